@@ -2,6 +2,7 @@
 // extents, members and registration. Drawing is in ZaDgTextDrawing.cpp.
 #include "dgn/elements/text/ZaDgTextElements.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -211,6 +212,115 @@ void ZaDgTextBody<Dim>::setOverrideBit(int word, int bit, bool on) {
   zadgSetOverride(f.overrides1, f.overrides2, f.styleOverrides, word, bit, on);
 }
 
+template <int Dim>
+void ZaDgTextBody<Dim>::setLength(double length) {
+  assertWriteEnabled(true, true);
+  text()->m_length = length;
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setHeight(double height) {
+  assertWriteEnabled(true, true);
+  text()->m_height = height;
+}
+
+template <int Dim>
+ZaDgTextEditField ZaDgTextBody<Dim>::getTextEditFieldAt(std::int16_t index) const {
+  const auto& fields = text()->m_edFields;
+  if (index < 0 || std::size_t(index) >= fields.size()) return ZaDgTextEditField();
+  const auto& f = fields[std::size_t(index)];
+  return ZaDgTextEditField{f[0], f[1], f[2]};
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setTextEditFieldAt(std::int16_t index, const ZaDgTextEditField& field) {
+  assertWriteEnabled(true, true);
+  auto& fields = text()->m_edFields;
+  if (index < 0 || std::size_t(index) >= fields.size()) return;
+  fields[std::size_t(index)] = {field.StartPosition, field.Length, field.Justification};
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::addTextEditField(const ZaDgTextEditField& field) {
+  assertWriteEnabled(true, true);
+  text()->m_edFields.push_back({field.StartPosition, field.Length, field.Justification});
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::removeTextEditFieldAt(std::int16_t index) {
+  assertWriteEnabled(true, true);
+  auto& fields = text()->m_edFields;
+  if (index < 0 || std::size_t(index) >= fields.size()) return;
+  fields.erase(fields.begin() + index);
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setSlant(double angle) {
+  TextExtendedFeatures& f = featuresForWrite();
+  f.slantAngle = angle;
+  if (std::fabs(angle) > kZero) {
+    f.slant = true;
+    setItalicsOverrideFlag(true);
+  }
+  setSlantOverrideFlag(true);
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setFirstLineIndentationOverride(double indentation) {
+  assertWriteEnabled(true, true);
+  text()->m_firstLineIndentation = indentation;
+  text()->m_indentationOverride = true;
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setParagraphIndentationOverride(double indentation) {
+  assertWriteEnabled(true, true);
+  text()->m_paragraphIndentation = indentation;
+  text()->m_indentationOverride = true;
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setTabStopArrayOverride(const std::vector<double>& tabs) {
+  assertWriteEnabled(true, true);
+  text()->m_tabStops = tabs;
+  text()->m_indentationOverride = true;
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setTextIndentationOverrideFlag(bool on) {
+  assertWriteEnabled(true, true);
+  text()->m_indentationOverride = on;
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setSpecialSymbolsAfterText(const std::vector<std::uint32_t>& symbols) {
+  assertWriteEnabled(true, true);
+  text()->m_specialSymbols = symbols;
+}
+
+template <int Dim>
+double ZaDgTextBody<Dim>::getAnnotationScale() const {
+  double scale = text()->m_annotationScale;
+  return std::fabs(scale) <= kZero ? 1.0 : scale;
+}
+
+template <int Dim>
+TextExtendedFeatures& ZaDgTextBody<Dim>::featuresForWrite() {
+  assertWriteEnabled(true, true);
+  return text()->m_features;
+}
+
+template <int Dim>
+std::uint32_t ZaDgTextBody<Dim>::elementColor() const {
+  return text()->getElementHeader().GetColor();
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setElementColor(std::uint32_t color, bool) {
+  assertWriteEnabled(true, true);
+  text()->getElementHeader().SetColor(color);
+}
+
 template class ZaDgTextBody<2>;
 template class ZaDgTextBody<3>;
 
@@ -220,6 +330,12 @@ ZaDgText2d::ZaDgText2d() : ZaDgTextBody(new EText2D()) {}
 ZaDgText3d::ZaDgText3d() : ZaDgTextBody(new EText3D()) {}
 
 // ----- Text nodes -----
+const ZaDgTextLayoutData* zadgTextLayoutOf(const ZaDgElement* element) {
+  if (auto* t2 = dynamic_cast<const ZaDgText2d*>(element)) return t2->text();
+  if (auto* t3 = dynamic_cast<const ZaDgText3d*>(element)) return t3->text();
+  return nullptr;
+}
+
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::add(ZaDgElement* child) {
   assertWriteEnabled(true, true);
@@ -312,6 +428,110 @@ void ZaDgTextNodeBody<Dim>::setOverrideBit(int word, int bit, bool on) {
   assertWriteEnabled(true, true);
   TextExtendedFeatures& f = node()->m_features;
   zadgSetOverride(f.overrides1, f.overrides2, f.styleOverrides, word, bit, on);
+}
+
+template <int Dim>
+std::vector<ZaDgElementPtr> ZaDgTextNodeBody<Dim>::openTexts() const {
+  std::vector<ZaDgElementPtr> texts;
+  for (const ZaDgElementId& id : children()) {
+    ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
+    if (zadgTextLayoutOf(child.get())) texts.push_back(child);
+  }
+  return texts;
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::getIndentations(double& defaultStep, double& firstLine, double& paragraphIndent,
+                                            std::vector<double>& tabs, bool& paragraph) const {
+  const Record* r = node();
+  defaultStep = 4.0 * r->GetCharHeight();
+  if (std::fabs(r->m_paragraphIndentation) > kZero || std::fabs(r->m_firstLineIndentation) > kZero ||
+      !r->m_tabStops.empty()) {
+    getTextNodeIndentations(firstLine, paragraphIndent, tabs, paragraph);
+    return;
+  }
+  for (const ZaDgElementPtr& t : openTexts()) {
+    if (!zadgTextLayoutOf(t.get())->m_indentationOverride) continue;
+    getTextIndentations(t.get(), firstLine, paragraphIndent, tabs, paragraph);
+    return;
+  }
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::getTextNodeIndentations(double& firstLine, double& paragraphIndent,
+                                                    std::vector<double>& tabs, bool& paragraph) const {
+  takeIndentations(*node(), firstLine, paragraphIndent, tabs, paragraph);
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::getTextIndentations(const ZaDgElement* text, double& firstLine, double& paragraphIndent,
+                                                std::vector<double>& tabs, bool& paragraph) const {
+  paragraph = false;
+  if (const ZaDgTextLayoutData* from = zadgTextLayoutOf(text))
+    takeIndentations(*from, firstLine, paragraphIndent, tabs, paragraph);
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::takeIndentations(const ZaDgTextLayoutData& from, double& firstLine,
+                                             double& paragraphIndent, std::vector<double>& tabs,
+                                             bool& paragraph) const {
+  firstLine = from.m_firstLineIndentation;
+  paragraphIndent = from.m_paragraphIndentation;
+  tabs = from.m_tabStops;
+  // Ascending; equal stops keep their order. The source keeps its own.
+  std::stable_sort(tabs.begin(), tabs.end());
+  paragraph = hasParagraphBreak();
+}
+
+template <int Dim>
+bool ZaDgTextNodeBody<Dim>::hasParagraphBreak() const {
+  auto hasParagraph = [](const std::vector<std::uint32_t>& symbols) {
+    return std::find(symbols.begin(), symbols.end(), std::uint32_t(ZaDgTextExtendedProperties::kParagraph)) !=
+           symbols.end();
+  };
+  if (hasParagraph(node()->m_specialSymbols)) return true;
+  for (const ZaDgElementPtr& t : openTexts())
+    if (hasParagraph(zadgTextLayoutOf(t.get())->m_specialSymbols)) return true;
+  return false;
+}
+
+template <int Dim>
+double ZaDgTextNodeBody<Dim>::getTabStopOffset(double position, double step, const std::vector<double>& tabs) {
+  if (!tabs.empty() && tabs.back() > position)
+    for (double t : tabs)
+      if (t > position) return t;
+  // A zero step has no next multiple: the position of no step is 0.
+  if (std::fabs(step) <= kZero) return 0.0;
+  return (std::trunc(position / step) + 1.0) * step;
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setBackwardsFlag(bool on) {
+  featuresForWrite().backwards = on;
+  setBackwardsOverrideFlag(true);
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setUpsidedownFlag(bool on) {
+  featuresForWrite().upsideDown = on;
+  setUpsidedownOverrideFlag(true);
+}
+
+template <int Dim>
+TextExtendedFeatures& ZaDgTextNodeBody<Dim>::featuresForWrite() {
+  assertWriteEnabled(true, true);
+  return node()->m_features;
+}
+
+template <int Dim>
+std::uint32_t ZaDgTextNodeBody<Dim>::elementColor() const {
+  return node()->getElementHeader().GetColor();
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setElementColor(std::uint32_t color, bool) {
+  assertWriteEnabled(true, true);
+  node()->getElementHeader().SetColor(color);
 }
 
 template class ZaDgTextNodeBody<2>;

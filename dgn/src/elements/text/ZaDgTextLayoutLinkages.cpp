@@ -93,7 +93,7 @@ bool ZaDgTextWhiteSpace::read(const std::uint8_t* record, std::uint32_t size) {
 }
 
 void ZaDgTextWhiteSpace::write(ZaBinaryData& record) const {
-  using namespace ZaDgTextExtendedProperties;
+  using enum ZaDgTextExtendedProperties::ZaDgSpecialSymbol;
   ZaDgRecordWriter w;
   w.wrUInt32(0);
   w.wrUInt32(kWhiteSpaceMask);
@@ -111,7 +111,7 @@ void ZaDgTextWhiteSpace::write(ZaBinaryData& record) const {
 }
 
 ZaString ZaDgTextWhiteSpace::createString() const {
-  using namespace ZaDgTextExtendedProperties;
+  using enum ZaDgTextExtendedProperties::ZaDgSpecialSymbol;
   std::wstring s;
   for (std::uint32_t symbol : symbols) {
     if (symbol == kTab) s += L"\\t";

@@ -561,7 +561,7 @@ namespace zatest_DgTextElementsTest {
 // Catches symbols packed at the wrong bits, a wrong bit or word count, a
 // missing zero fill, and a code 3 kept on writing.
 TEST_F(DgText, WhiteSpaceLinkagesPackTwoBitsPerSymbol) {
-  using namespace ZaDgTextExtendedProperties;
+  using enum ZaDgTextExtendedProperties::ZaDgSpecialSymbol;
   ZaDgTextWhiteSpace ws;
   ws.symbols = {kTab, kNewLine, kParagraph};
   ZaBinaryData out;
@@ -829,5 +829,217 @@ TEST_F(DgText, SettersStoreMultipliersAndMarkOverrides) {
   EXPECT_EQ(t->text()->m_features.overrides1, 0x20Du);
   t->setOrigin(ZaGePoint3d(1, 2, 3));
   EXPECT_EQ(t->getOrigin(), ZaGePoint3d(1, 2, 0));
+}
+}  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// Catches indentations taken from a text when the node has its own, tab
+// stops left unsorted, a paragraph end missed after a text, and a tab
+// position that is not beyond the point.
+TEST_F(DgText, TextNodesResolveTheirIndentations) {
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaDgTextNode2d::createObject();
+  node->node()->m_heightMult = 1 / 0.006;
+  TextFields f;
+  f.text = {0x41};
+  ZaSmartPtr<ZaDgText2d> text = made<ZaDgText2d>(textRecord(f, false));
+  text->text()->m_indentationOverride = true;
+  text->text()->m_firstLineIndentation = 2.0;
+  text->text()->m_tabStops = {3.0, 1.0};
+  text->text()->m_specialSymbols = {ZaDgTextExtendedProperties::kNewLine, ZaDgTextExtendedProperties::kParagraph};
+  node->add(text.get());
+  double step = 0, first = -1, paragraphIndent = -1;
+  std::vector<double> tabs;
+  bool paragraph = false;
+  node->getIndentations(step, first, paragraphIndent, tabs, paragraph);
+  EXPECT_EQ(step, 4.0 * (1 / 0.006) * 0.006);
+  EXPECT_EQ(first, 2.0);
+  EXPECT_EQ(paragraphIndent, 0.0);
+  EXPECT_EQ(tabs, (std::vector<double>{1.0, 3.0}));
+  EXPECT_TRUE(paragraph);
+  // The node's own first-line indentation wins over the text's override.
+  node->node()->m_firstLineIndentation = 0.5;
+  node->node()->m_tabStops = {30.0, 10.0, 20.0};
+  node->getIndentations(step, first, paragraphIndent, tabs, paragraph);
+  EXPECT_EQ(first, 0.5);
+  EXPECT_EQ(tabs, (std::vector<double>{10.0, 20.0, 30.0}));
+  EXPECT_EQ(node->node()->m_tabStops, (std::vector<double>{30.0, 10.0, 20.0}));
+  // Tab and new-line symbols alone are no paragraph break.
+  text->text()->m_specialSymbols = {ZaDgTextExtendedProperties::kTab, ZaDgTextExtendedProperties::kNewLine};
+  node->getIndentations(step, first, paragraphIndent, tabs, paragraph);
+  EXPECT_FALSE(paragraph);
+}
+
+TEST(DgTextNodeTabs, NextTabPosition) {
+  struct Case {
+    double position, step;
+    std::vector<double> tabs;
+    double expected;
+  };
+  const Case cases[] = {
+      {10.0, 4.0, {10.0, 20.0}, 20.0},  // a stop at the position is passed over
+      {20.0, 4.0, {10.0, 20.0}, 24.0},  // none beyond: the next multiple
+      {0.0, 4.0, {}, 4.0},
+      {2.5, 4.0, {1.0, 3.0}, 3.0},
+      {4.0, 0.0, {}, 0.0},              // a zero step
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ZaDgTextNode2d::getTabStopOffset(c.position, c.step, c.tabs), c.expected) << c.position;
+}
+}  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// Catches a setter that marks the wrong style override bits, forgets the
+// flag its value needs, or marks bits where it should mark none.
+TEST_F(DgText, FormatSettersMarkTheirOverrideBits) {
+  using P = ZaDgTextExtendedProperties;
+  struct Case {
+    const char* name;
+    void (*set)(ZaDgTextExtended&);
+    std::uint32_t word1, word2;
+    bool styleOverrides;
+  };
+  const Case cases[] = {
+      {"underline off", [](ZaDgTextExtended& t) { t.setUnderlineFlag(false); }, 0x2000, 0, true},
+      {"slant flag", [](ZaDgTextExtended& t) { t.setSlantFlag(true); }, 0x10, 0, true},
+      {"big font flag", [](ZaDgTextExtended& t) { t.setShxBigFontFlag(true); }, 0x2, 0, true},
+      {"subscript", [](ZaDgTextExtended& t) { t.setSubscriptFlag(true); }, 0x40000, 0, true},
+      {"superscript", [](ZaDgTextExtended& t) { t.setSuperscriptFlag(true); }, 0x20000, 0, true},
+      {"bold", [](ZaDgTextExtended& t) { t.setBoldFlag(true); }, 0x10000, 0, true},
+      {"full justification", [](ZaDgTextExtended& t) { t.setFullJustificationFlag(true); }, 0, 0x80, true},
+      {"colour flag", [](ZaDgTextExtended& t) { t.setColorFlag(true); }, 0, 0x10, true},
+      {"AutoCAD spacing flag", [](ZaDgTextExtended& t) { t.setZevuInterCharSpacingFlag(true); }, 0, 0x800, true},
+      {"vertical", [](ZaDgTextExtended& t) { t.setVerticalFlag(true); }, 0, 0, false},
+      {"code page", [](ZaDgTextExtended& t) { t.setCodePage(1252); }, 0, 0, false},
+      {"line spacing type", [](ZaDgTextExtended& t) { t.setLineSpacingType(P::kAtLeast); }, 0, 0x100, true},
+      {"underline spacing", [](ZaDgTextExtended& t) { t.setUnderlineSpacing(0.5); }, 0x2080, 0, true},
+      {"overline spacing", [](ZaDgTextExtended& t) { t.setOverlineSpacing(0.5); }, 0x4100, 0, true},
+      {"line offset", [](ZaDgTextExtended& t) { t.setLineOffset(ZaGePoint2d(1, 2)); }, 0, 0x1, true},
+      {"underline style", [](ZaDgTextExtended& t) { t.setUnderlineStyle(1, 2, 3); }, 0x1C000000, 0, true},
+      {"overline style", [](ZaDgTextExtended& t) { t.setOverlineStyle(1, 2, 3); }, 0xE0000000, 0, true},
+      {"background", [](ZaDgTextExtended& t) { t.setBackground(1, 2, 3, 4, ZaGePoint2d(0.1, 0.2)); }, 0x3F00000, 0,
+       true},
+      {"zero slant", [](ZaDgTextExtended& t) { t.setSlant(0.0); }, 0x10, 0, true},
+      {"slant", [](ZaDgTextExtended& t) { t.setSlant(0.2); }, 0x8010, 0, true},
+      {"italics", [](ZaDgTextExtended& t) { t.setItalicsOverrideFlag(true); }, 0x8000, 0, true},
+      {"text style", [](ZaDgTextExtended& t) { t.setTextStyleEntryId(4); }, 0, 0, false},
+      {"spacing none", [](ZaDgTextExtended& t) { t.setSpacing(0.5, P::kSpacingNone); }, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    ZaSmartPtr<ZaDgText2d> t = ZaDgText2d::cast(ZaDgText2d::desc()->create().get());
+    c.set(*t);
+    const TextExtendedFeatures& f = t->getTextExtendedFeatures();
+    EXPECT_EQ(f.overrides1, c.word1) << c.name;
+    EXPECT_EQ(f.overrides2, c.word2) << c.name;
+    EXPECT_EQ(f.styleOverrides, c.styleOverrides) << c.name;
+  }
+}
+
+// Catches values stored in the wrong members (the background takes its
+// arguments in another order than the lines), a spacing mode that keeps
+// another mode's flag or sets the bits it must clear, and a colour that
+// does not reach the element.
+TEST_F(DgText, FormatValuesLandInTheirMembers) {
+  using P = ZaDgTextExtendedProperties;
+  ZaSmartPtr<ZaDgText3d> t = ZaDgText3d::cast(ZaDgText3d::desc()->create().get());
+  t->setUnderlineStyle(1, 2, 3);
+  t->setOverlineStyle(4, 5, 6);
+  t->setBackground(7, 8, 9, 10, ZaGePoint2d(0.1, 0.2));
+  EXPECT_EQ((std::vector<std::uint32_t>{t->getUnderlineColorIndex(), t->getUnderlineLineStyleEntryId(),
+                                        t->getUnderlineLineWeight(), t->getOverlineColorIndex(),
+                                        t->getOverlineLineStyleEntryId(), t->getOverlineLineWeight()}),
+            (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ((std::vector<std::uint32_t>{t->getBackgroundLineStyleEntryId(), t->getBackgroundLineWeight(),
+                                        t->getBackgroundColorIndex(), t->getBackgroundFillColorIndex()}),
+            (std::vector<std::uint32_t>{7, 8, 9, 10}));
+  EXPECT_TRUE(t->getUnderlineStyleFlag() && t->getOverlineStyleFlag() && t->getBgColorFlag());
+  EXPECT_EQ(t->getBackgroundBorder(), ZaGePoint2d(0.1, 0.2));
+  // Spacing: the first set flag gives the mode; a mode leaves its flag alone.
+  t->setInterCharSpacingFlag(true);
+  t->setFixedWidthSpacingFlag(true);
+  double v = 0;
+  P::Spacing mode = P::kSpacingNone;
+  t->getSpacing(v, mode);
+  EXPECT_EQ(mode, P::kSpacingInterChar);
+  t->setLineCharSpacingOverrideFlag(true);
+  t->setFixedSpacingOverrideFlag(true);
+  t->setZevuInterCharSpacingOverrideFlag(true);
+  t->setSpacing(0.5, P::kSpacingFixedWidth);
+  t->getSpacing(v, mode);
+  EXPECT_EQ(v, 0.5);
+  EXPECT_EQ(mode, P::kSpacingFixedWidth);
+  EXPECT_FALSE(t->getInterCharSpacingFlag() || t->getLineCharSpacingOverrideFlag() ||
+               t->getFixedSpacingOverrideFlag() || t->getZevuInterCharSpacingOverrideFlag());
+  t->setSpacing(0.7, P::Spacing(7));
+  t->getSpacing(v, mode);
+  EXPECT_EQ(v, 0.7);
+  EXPECT_EQ(mode, P::kSpacingFixedWidth);
+  // Big font 0 clears the font, its flag and its override bit.
+  t->setShxBigFontEntryId(12);
+  EXPECT_TRUE(t->getShxBigFontFlag() && t->getShxBigFontOverrideFlag());
+  t->setShxBigFontEntryId(0);
+  EXPECT_FALSE(t->getShxBigFontFlag() || t->getShxBigFontOverrideFlag());
+  EXPECT_EQ(t->getShxBigFontEntryId(), 0u);
+  // The colour: the element's until the text sets its own, then both.
+  t->text()->getElementHeader().SetColor(3);
+  EXPECT_EQ(t->getColorIndex(), 3u);
+  t->setColorIndex(5);
+  EXPECT_EQ(t->getColorIndex(), 5u);
+  EXPECT_EQ(t->text()->getElementHeader().GetColor(), 5u);
+  EXPECT_TRUE(t->getColorOverrideFlag());
+  // Italics: the own flag while the italics override is set.
+  EXPECT_FALSE(t->getItalics());
+  t->setItalics(true);
+  EXPECT_TRUE(t->getItalics() && t->getSlantFlag());
+  // The values are stored with the text's attributes.
+  ZaSmartPtr<ZaDgText3d> back = made<ZaDgText3d>(written(t.get()));
+  ASSERT_FALSE(back.isNull());
+  EXPECT_EQ(back->getOverlineLineWeight(), 6u);
+  EXPECT_EQ(back->getBackgroundFillColorIndex(), 10u);
+  EXPECT_EQ(back->getTextExtendedFeatures().overrides1, t->getTextExtendedFeatures().overrides1);
+}
+
+// Catches enter-data field indices not checked, a line-break flag that is
+// not the count, and indentation setters that leave the override flag.
+TEST_F(DgText, FieldsLineBreaksAndIndentationOverrides) {
+  ZaSmartPtr<ZaDgText2d> t = ZaDgText2d::cast(ZaDgText2d::desc()->create().get());
+  t->addTextEditField({1, 2, 3});
+  t->addTextEditField({4, 5, 6});
+  EXPECT_EQ(t->getTextEditFieldCount(), 2);
+  EXPECT_EQ(t->getTextEditFieldAt(-1), ZaDgTextEditField());
+  EXPECT_EQ(t->getTextEditFieldAt(2), ZaDgTextEditField());
+  t->setTextEditFieldAt(5, {9, 9, 9});
+  t->removeTextEditFieldAt(2);
+  t->removeTextEditFieldAt(0);
+  EXPECT_EQ(t->getTextEditFieldCount(), 1);
+  EXPECT_EQ(t->getTextEditFieldAt(0), (ZaDgTextEditField{4, 5, 6}));
+  t->setCrCount(3);
+  EXPECT_TRUE(t->getEndOfLineFlag());
+  t->setEndOfLineFlag(true);
+  EXPECT_EQ(t->getCrCount(), 1);
+  EXPECT_FALSE(t->getTextIndentationOverrideFlag());
+  t->setTabStopArrayOverride({2.0, 1.0});
+  EXPECT_TRUE(t->getTextIndentationOverrideFlag());
+  EXPECT_EQ(t->getTabStopArrayOverride(), (std::vector<double>{2.0, 1.0}));
+  t->text()->m_annotationScale = 0.0;
+  EXPECT_EQ(t->getAnnotationScale(), 1.0);
+}
+
+// Catches node setters that differ from the texts' and the node's mirror
+// flags left without their override bits.
+TEST_F(DgText, TextNodesAnswerTheFormatProperties) {
+  ZaSmartPtr<ZaDgTextNode3d> node = ZaDgTextNode3d::createObject();
+  node->setSlant(0.2);
+  EXPECT_TRUE(node->getSlantFlag());
+  EXPECT_FALSE(node->getItalicsOverrideFlag());
+  node->setTextnodeWordWrapLength(40.0);
+  EXPECT_TRUE(node->getWordWrapTextNodeFlag());
+  EXPECT_EQ(node->getTextnodeWordWrapLength(), 40.0);
+  node->setBackwardsFlag(true);
+  EXPECT_TRUE(node->getBackwardsFlag() && node->getBackwardsOverrideFlag());
+  node->setStackedFractionType(2);
+  EXPECT_EQ(node->getStackedFractionType(), 2);
+  ZaDgTextExtendedProperties& props = *node;
+  props.setColorIndex(4);
+  EXPECT_EQ(node->node()->getElementHeader().GetColor(), 4u);
 }
 }  // namespace zatest_DgTextElementsTest

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/elements/text/ZaDgTextExtendedProperties.h"
 #include "dgn/elements/text/ZaDgTextRecords.h"
-#include "dgn/elements/text/ZaDgTextStyleOverrideFlags.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGiTextStyle;
@@ -53,30 +53,63 @@ struct ZaDgTextDrawing {
 
 /// The text questions both dimensions answer.
 template <int Dim>
-class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextStyleOverrideFlags {
+class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<ZaDgTextExtended> {
  public:
   using Record = std::conditional_t<Dim == 2, EText2D, EText3D>;
   using ZaDgGraphicsElement::ZaDgGraphicsElement;
   Record* text() const { return static_cast<Record*>(m_pImpl); }
 
-  ZaString getText() const { return text()->GetText(); }
+  ZaString getText() const override { return text()->GetText(); }
   /// Needs write access.
-  void setText(const ZaString& s);
-  std::uint32_t getFontEntryId() const { return text()->m_fontId; }
-  std::uint16_t getJustification() const { return text()->m_justification; }
+  void setText(const ZaString& s) override;
+  std::uint32_t getFontEntryId() const override { return text()->m_fontId; }
+  std::uint16_t getJustification() const override { return text()->m_justification; }
   ZaGePoint3d getOrigin() const { return text()->m_origin; }
+  /// The stored length and height.
+  double getLength() const override { return text()->m_length; }
+  void setLength(double length) override;
+  double getHeight() const override { return text()->m_height; }
+  void setHeight(double height) override;
   /// The character height and width: 0.006 × the stored multipliers.
-  double getHeightMultiplier() const { return text()->GetCharHeight(); }
-  double getLengthMultiplier() const { return text()->GetCharWidth(); }
+  double getHeightMultiplier() const override { return text()->GetCharHeight(); }
+  double getLengthMultiplier() const override { return text()->GetCharWidth(); }
   /// Store value ÷ 0.006 and mark the height or width as overriding the
   /// text style (need write access).
-  void setHeightMultiplier(double h);
-  void setLengthMultiplier(double w);
+  void setHeightMultiplier(double h) override;
+  void setLengthMultiplier(double w) override;
   /// Marks the font number or the justification as overriding the text
   /// style (need write access).
-  void setFontEntryId(std::uint32_t id);
-  void setJustification(std::uint16_t justification);
+  void setFontEntryId(std::uint32_t id) override;
+  void setJustification(std::uint16_t justification) override;
   void setOrigin(const ZaGePoint3d& origin);
+  std::uint16_t getTextEditFieldCount() const override { return std::uint16_t(text()->m_edFields.size()); }
+  ZaDgTextEditField getTextEditFieldAt(std::int16_t index) const override;
+  void setTextEditFieldAt(std::int16_t index, const ZaDgTextEditField& field) override;
+  void addTextEditField(const ZaDgTextEditField& field) override;
+  void removeTextEditFieldAt(std::int16_t index) override;
+  /// A line break follows the text: a line-break count other than 0.
+  bool getEndOfLineFlag() const { return getCrCount() != 0; }
+  void setEndOfLineFlag(bool on) { setCrCount(on ? 1 : 0); }
+  bool getUpsideDownFlag() const { return getUpsidedownFlag(); }
+  void setUpsideDownFlag(bool on) { setUpsidedownFlag(on); }
+  /// A non-zero angle sets the slant flag and marks the italics override.
+  void setSlant(double angle) override;
+  /// The indentations of the text; the setters also set its indentation
+  /// override flag.
+  double getFirstLineIndentationOverride() const { return text()->m_firstLineIndentation; }
+  void setFirstLineIndentationOverride(double indentation);
+  double getParagraphIndentationOverride() const { return text()->m_paragraphIndentation; }
+  void setParagraphIndentationOverride(double indentation);
+  const std::vector<double>& getTabStopArrayOverride() const { return text()->m_tabStops; }
+  void setTabStopArrayOverride(const std::vector<double>& tabs);
+  bool getTextIndentationOverrideFlag() const { return text()->m_indentationOverride; }
+  void setTextIndentationOverrideFlag(bool on);
+  /// The white space that follows the text.
+  const std::vector<std::uint32_t>& getSpecialSymbolsAfterText() const { return text()->m_specialSymbols; }
+  void setSpecialSymbolsAfterText(const std::vector<std::uint32_t>& symbols);
+  bool getAnnotationScaleFlag() const { return text()->m_useAnnotationScale; }
+  /// The stored annotation scale; one for a scale of zero.
+  double getAnnotationScale() const;
   double getCharHeight() const { return text()->GetCharHeight(); }
   double getCharWidth() const { return text()->GetCharWidth(); }
   const TextExtendedFeatures& getTextExtendedFeatures() const { return text()->m_features; }
@@ -91,14 +124,14 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextStyleOverrideFla
   /// names (needs write access); with a zero size the box is the stored
   /// length by the character height.
   void setPosition(const ZaGePoint3d& position);
-  bool getBackwardsFlag() const { return text()->m_features.backwards; }
-  bool getUpsidedownFlag() const { return text()->m_features.upsideDown; }
+  bool getBackwardsFlag() const override { return text()->m_features.backwards; }
+  bool getUpsidedownFlag() const override { return text()->m_features.upsideDown; }
   /// Mirror the text along its baseline or across it, keeping the point the
   /// justification names, and mark the flag as overriding the text style
   /// (needs write access). 2D texts carry the mirroring in the signs of the
   /// multipliers, 3D texts in the rotation.
-  void setBackwardsFlag(bool on);
-  void setUpsidedownFlag(bool on);
+  void setBackwardsFlag(bool on) override;
+  void setUpsidedownFlag(bool on) override;
   /// The slant flag; `angle` receives the slant angle.
   bool getSlantAngle(double& angle) const;
   /// What the element draws; false when a size is zero (nothing drawn).
@@ -110,6 +143,10 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextStyleOverrideFla
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
   bool overrideBit(int word, int bit) const override;
   void setOverrideBit(int word, int bit, bool on) override;
+  const TextExtendedFeatures& textFeatures() const override { return text()->m_features; }
+  TextExtendedFeatures& featuresForWrite() override;
+  std::uint32_t elementColor() const override;
+  void setElementColor(std::uint32_t color, bool doSubents) override;
 
  private:
   /// The frame and box of the justification point (`measured` false: the
@@ -136,10 +173,13 @@ class ZaDgText3d : public ZaDgTextBody<3> {
   const ZaGeQuaternion& getRotation() const { return text()->m_quaternion; }
 };
 
+/// The layout data of a text, either dimension; null for another element.
+const ZaDgTextLayoutData* zadgTextLayoutOf(const ZaDgElement* element);
+
 /// The text node questions both dimensions answer; its texts are its
 /// members, placed as stored.
 template <int Dim>
-class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextStyleOverrideFlags {
+class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<ZaDgTextNodeInterfaces> {
  public:
   using Record = std::conditional_t<Dim == 2, ETextNode2D, ETextNode3D>;
   using ZaDgGraphicsElement::ZaDgGraphicsElement;
@@ -151,6 +191,12 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextStyleOverrid
   double getLineSpacing() const { return node()->m_lineSpacing; }
   ZaGePoint3d getOrigin() const { return node()->m_origin; }
   const TextExtendedFeatures& getTextExtendedFeatures() const { return node()->m_features; }
+  bool getBackwardsFlag() const override { return node()->m_features.backwards; }
+  bool getUpsidedownFlag() const override { return node()->m_features.upsideDown; }
+  /// Set the flag and mark it as overriding the text style (need write
+  /// access); the node's texts keep theirs.
+  void setBackwardsFlag(bool on) override;
+  void setUpsidedownFlag(bool on) override;
   /// Adds a text (needs write access).
   void add(ZaDgElement* child);
   std::vector<ZaDgElementId> children() const;
@@ -164,10 +210,38 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextStyleOverrid
   /// The marker's x and y directions.
   void getMarkerAxes(ZaGeVector3d& x, ZaGeVector3d& y) const;
 
+  /// The indentations the layout uses: the node's own when it has any,
+  /// else those of its first text with an indentation override, else the
+  /// values passed in. The tab stops come sorted; `paragraph` tells whether
+  /// a paragraph end stands before the node's texts or after any of them.
+  /// The default step is four character heights.
+  void getIndentations(double& defaultStep, double& firstLine, double& paragraphIndent, std::vector<double>& tabs,
+                       bool& paragraph) const;
+  /// The node's own indentations, tab stops sorted.
+  void getTextNodeIndentations(double& firstLine, double& paragraphIndent, std::vector<double>& tabs,
+                               bool& paragraph) const;
+  /// The override indentations of one of its texts (another element leaves
+  /// them as passed in); `paragraph` is the node's.
+  void getTextIndentations(const ZaDgElement* text, double& firstLine, double& paragraphIndent,
+                           std::vector<double>& tabs, bool& paragraph) const;
+  /// The next tab position after `position`: the first tab stop beyond it,
+  /// else the next multiple of `step` (0 for a zero step).
+  static double getTabStopOffset(double position, double step, const std::vector<double>& tabs);
+
  protected:
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
   bool overrideBit(int word, int bit) const override;
   void setOverrideBit(int word, int bit, bool on) override;
+  const TextExtendedFeatures& textFeatures() const override { return node()->m_features; }
+  TextExtendedFeatures& featuresForWrite() override;
+  std::uint32_t elementColor() const override;
+  void setElementColor(std::uint32_t color, bool doSubents) override;
+
+ private:
+  std::vector<ZaDgElementPtr> openTexts() const;
+  void takeIndentations(const ZaDgTextLayoutData& from, double& firstLine, double& paragraphIndent,
+                        std::vector<double>& tabs, bool& paragraph) const;
+  bool hasParagraphBreak() const;
 };
 
 class ZaDgTextNode2d : public ZaDgTextNodeBody<2> {

@@ -12,12 +12,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "dgn/elements/text/ZaDgTextExtendedProperties.h"
 #include "dgn/linkage/ZaDgLinkageData.h"
 #include "runtime/text/ZaString.h"
 
-namespace ZaDgTextExtendedProperties {
-enum ZaDgSpecialSymbol : std::uint32_t { kTab = 0, kParagraph = 1, kNewLine = 2 };
-}  // namespace ZaDgTextExtendedProperties
 
 /// The indentation linkage's values; the leading and tab-list words are
 /// kept as read, the no-tab value (written when there is no tab stop) too.
