@@ -534,8 +534,103 @@ void ZaDgTextNodeBody<Dim>::setElementColor(std::uint32_t color, bool) {
   node()->getElementHeader().SetColor(color);
 }
 
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setLineSpacing(double spacing) {
+  assertWriteEnabled(true, true);
+  node()->SetLineSpacing(spacing);
+  setLineSpacingOverrideFlag(true);
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setFirstLineIndentation(double indentation) {
+  assertWriteEnabled(true, true);
+  node()->m_firstLineIndentation = indentation;
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setParagraphIndentation(double indentation) {
+  assertWriteEnabled(true, true);
+  node()->m_paragraphIndentation = indentation;
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setTabStopArray(const std::vector<double>& tabs) {
+  assertWriteEnabled(true, true);
+  node()->m_tabStops = tabs;
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setTextNodeStartSpecialSymbols(const std::vector<std::uint32_t>& symbols) {
+  assertWriteEnabled(true, true);
+  node()->m_specialSymbols = symbols;
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setFontEntryId(std::uint32_t id) {
+  assertWriteEnabled(true, true);
+  // TODO-INTEGRATION: a number above the resource font range that the font
+  // table does not hold is refused once the font table is read.
+  node()->m_fontId = id;
+  setFontNumberOverrideFlag(true);
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setMaxLength(std::uint16_t length) {
+  assertWriteEnabled(true, true);
+  node()->m_maxLength = length;
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setJustification(std::uint16_t justification) {
+  assertWriteEnabled(true, true);
+  node()->m_justification = justification;
+  setJustificationOverrideFlag(true);
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setTextNodeNumber(std::uint32_t number) {
+  assertWriteEnabled(true, true);
+  node()->m_nodeNumber = number;
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setLengthMultiplier(double w) {
+  assertWriteEnabled(true, true);
+  node()->m_lengthMult = w / 0.006;
+  setWidthOverrideFlag(true);
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setHeightMultiplier(double h) {
+  assertWriteEnabled(true, true);
+  node()->m_heightMult = h / 0.006;
+  setHeightOverrideFlag(true);
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setOrigin(const ZaGePoint3d& origin) {
+  assertWriteEnabled(true, true);
+  node()->m_origin = Dim == 2 ? ZaGePoint3d(origin.x, origin.y, 0.0) : origin;
+}
+
+template <int Dim>
+double ZaDgTextNodeBody<Dim>::getAnnotationScale() const {
+  double scale = node()->getAnnotationScale();
+  return std::fabs(scale) <= kZero ? 1.0 : scale;
+}
+
 template class ZaDgTextNodeBody<2>;
 template class ZaDgTextNodeBody<3>;
+
+void ZaDgTextNode2d::setRotation(double angle) {
+  assertWriteEnabled(true, true);
+  node()->m_angle = angle;
+}
+
+void ZaDgTextNode3d::setRotation(const ZaGeQuaternion& rotation) {
+  assertWriteEnabled(true, true);
+  node()->m_quaternion = rotation;
+}
 
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgTextNode2d, ZaDgGraphicsElement, 7, 0,
                              (&zadgNewObjectWithImpl<ZaDgTextNode2d, ETextNode2D>))

@@ -3,6 +3,7 @@
 #include "dgn/elements/text/ZaDgTextRecords.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dgn/elements/text/ZaDgTextCodec.h"
 #include "runtime/rx/ZaError.h"
@@ -25,6 +26,12 @@ void ZaDgTextLinkedData::writeTextLinkages(ZaDgLinkageData& linkages) const {
   saveLayout(linkages);
   zadgAttributesFromFeatures(m_features, m_attributes, m_nodeLayout);
   m_attributes.writeLinkageData(linkages);
+}
+
+void ZaDgTextLinkedData::setAnnotationScale(double scale) {
+  if (std::fabs(scale - m_annotationScale) <= 1e-10) return;
+  m_annotationScale = scale;
+  m_useAnnotationScale = true;
 }
 
 namespace {
@@ -233,6 +240,28 @@ void ETextNode<Dim>::dgnOutLinkages(ZaDgRecordWriter& out) const {
 template <int Dim>
 void ETextNode<Dim>::updateLinkageBasedData(std::uint16_t id, bool present) {
   refreshLayout(linkages(), id, present, getStoredScale());
+}
+
+
+template <int Dim>
+ZaResult ETextNode<Dim>::SetCharWidth(double w) {
+  if (!(w > 0.0)) return eInvalidInput;
+  m_lengthMult = w / 0.006;
+  return eOk;
+}
+
+template <int Dim>
+ZaResult ETextNode<Dim>::SetCharHeight(double h) {
+  if (!(h > 0.0)) return eInvalidInput;
+  m_heightMult = h / 0.006;
+  return eOk;
+}
+
+template <int Dim>
+ZaResult ETextNode<Dim>::SetLineSpacing(double spacing) {
+  if (spacing < 0.0) return eInvalidInput;
+  m_lineSpacing = spacing;
+  return eOk;
 }
 
 template class ETextNode<2>;

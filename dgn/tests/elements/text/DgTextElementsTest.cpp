@@ -1042,4 +1042,34 @@ TEST_F(DgText, TextNodesAnswerTheFormatProperties) {
   props.setColorIndex(4);
   EXPECT_EQ(node->node()->getElementHeader().GetColor(), 4u);
 }
+
+// Catches a negative line spacing or a size of zero stored, an override
+// flag not set when the value is refused, and an annotation scale that
+// turns a text annotative without changing.
+TEST_F(DgText, TextNodePropertiesRefuseWhatTheyCannotHold) {
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaDgTextNode2d::createObject();
+  node->setLineSpacing(0.0);
+  EXPECT_EQ(node->getLineSpacing(), 0.0);
+  node->node()->m_features.overrides1 = 0;
+  node->setLineSpacing(-0.5);
+  EXPECT_EQ(node->getLineSpacing(), 0.0);
+  EXPECT_TRUE(node->getLineSpacingOverrideFlag());
+  ETextNode2D* r = node->node();
+  r->m_lengthMult = 7.0;
+  EXPECT_EQ(r->SetCharWidth(0.0), eInvalidInput);
+  EXPECT_EQ(r->SetCharHeight(-1.0), eInvalidInput);
+  EXPECT_EQ(r->m_lengthMult, 7.0);
+  node->setLengthMultiplier(-2.0);
+  EXPECT_DOUBLE_EQ(r->m_lengthMult, -2.0 / 0.006);
+  node->setHeightMultiplier(2.5);
+  EXPECT_DOUBLE_EQ(node->getDefaultTabStep(), 10.0);
+  EXPECT_TRUE(node->getWidthOverrideFlag() && node->getHeightOverrideFlag());
+  r->setAnnotationScale(1.0 + 1e-11);
+  EXPECT_FALSE(r->getUseAnnotationScale());
+  r->setAnnotationScale(2.0);
+  EXPECT_TRUE(node->getAnnotationScaleFlag());
+  EXPECT_EQ(node->getAnnotationScale(), 2.0);
+  node->setOrigin(ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(node->getOrigin(), ZaGePoint3d(1, 2, 0));
+}
 }  // namespace zatest_DgTextElementsTest

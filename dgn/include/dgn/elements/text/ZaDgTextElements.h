@@ -197,6 +197,39 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
   /// access); the node's texts keep theirs.
   void setBackwardsFlag(bool on) override;
   void setUpsidedownFlag(bool on) override;
+  bool getUpsideDownFlag() const { return getUpsidedownFlag(); }
+  void setUpsideDownFlag(bool on) { setUpsidedownFlag(on); }
+
+  // The node's own properties; every setter needs write access. The texts
+  // keep the places they have: the layout is not run again.
+  /// A negative spacing is not stored; the override flag is set either way.
+  void setLineSpacing(double spacing);
+  double getFirstLineIndentation() const { return node()->m_firstLineIndentation; }
+  void setFirstLineIndentation(double indentation);
+  double getParagraphIndentation() const { return node()->m_paragraphIndentation; }
+  void setParagraphIndentation(double indentation);
+  const std::vector<double>& getTabStopArray() const { return node()->m_tabStops; }
+  void setTabStopArray(const std::vector<double>& tabs);
+  double getDefaultTabStep() const { return node()->getDefaultTabStep(); }
+  /// The white space before the node's first text.
+  const std::vector<std::uint32_t>& getTextNodeStartSpecialSymbols() const { return node()->m_specialSymbols; }
+  void setTextNodeStartSpecialSymbols(const std::vector<std::uint32_t>& symbols);
+  /// Marks the font number as overriding the text style.
+  void setFontEntryId(std::uint32_t id);
+  void setMaxLength(std::uint16_t length);
+  /// Marks the justification as overriding the text style.
+  void setJustification(std::uint16_t justification);
+  void setTextNodeNumber(std::uint32_t number);
+  /// The character width and height: 0.006 × the stored multipliers. The
+  /// setters store value ÷ 0.006 and mark the width or height override.
+  double getLengthMultiplier() const { return node()->GetCharWidth(); }
+  void setLengthMultiplier(double w);
+  double getHeightMultiplier() const { return node()->GetCharHeight(); }
+  void setHeightMultiplier(double h);
+  void setOrigin(const ZaGePoint3d& origin);
+  bool getAnnotationScaleFlag() const { return node()->getUseAnnotationScale(); }
+  /// The stored annotation scale; one for a scale of zero.
+  double getAnnotationScale() const;
   /// Adds a text (needs write access).
   void add(ZaDgElement* child);
   std::vector<ZaDgElementId> children() const;
@@ -250,6 +283,8 @@ class ZaDgTextNode2d : public ZaDgTextNodeBody<2> {
   ZaDgTextNode2d();
   explicit ZaDgTextNode2d(ZaDgElementImpl* record) : ZaDgTextNodeBody(record) {}
   double getRotationAngle() const { return node()->m_angle; }
+  double getRotation() const { return node()->m_angle; }
+  void setRotation(double angle);
 };
 
 class ZaDgTextNode3d : public ZaDgTextNodeBody<3> {
@@ -258,6 +293,7 @@ class ZaDgTextNode3d : public ZaDgTextNodeBody<3> {
   ZaDgTextNode3d();
   explicit ZaDgTextNode3d(ZaDgElementImpl* record) : ZaDgTextNodeBody(record) {}
   const ZaGeQuaternion& getRotation() const { return node()->m_quaternion; }
+  void setRotation(const ZaGeQuaternion& rotation);
 };
 
 /// Registration in the module's order: the text nodes before the

@@ -52,6 +52,13 @@ class ZaDgTextLinkedData : public ZaDgTextLayoutData {
   /// Puts the members back into the linkages.
   void writeTextLinkages(ZaDgLinkageData& linkages) const;
 
+  double getAnnotationScale() const { return m_annotationScale; }
+  /// A scale other than the stored one (beyond 1e-10) is stored and makes
+  /// the element annotative; another leaves both as they are.
+  void setAnnotationScale(double scale);
+  bool getUseAnnotationScale() const { return m_useAnnotationScale; }
+  void setUseAnnotationScale(bool on) { m_useAnnotationScale = on; }
+
   mutable CDGAttribText m_attributes;
   TextExtendedFeatures m_features;
   double m_annotationScale = 1.0;
@@ -139,6 +146,13 @@ class ETextNode : public ZaDgKeptTail<CDGComplexGeneral>, public ZaDgTextLinkedD
 
   double GetCharWidth() const { return 0.006 * m_lengthMult; }
   double GetCharHeight() const { return 0.006 * m_heightMult; }
+  /// eInvalidInput (nothing changed) for a size of 0 or less.
+  ZaResult SetCharWidth(double w);
+  ZaResult SetCharHeight(double h);
+  /// eInvalidInput (nothing changed) below 0.
+  ZaResult SetLineSpacing(double spacing);
+  /// Four character heights.
+  double getDefaultTabStep() const { return 4.0 * GetCharHeight(); }
 
   std::uint32_t m_nodeNumber = 0;
   std::uint32_t m_fontId = 0;
