@@ -305,6 +305,65 @@ double ZaDgTextBody<Dim>::getAnnotationScale() const {
 }
 
 template <int Dim>
+void ZaDgTextBody<Dim>::setColorIndex(std::uint32_t color, bool) {
+  assertWriteEnabled(true, true);
+  TextExtendedFeatures& f = text()->m_features;
+  if (f.colorFlag || (f.textStyle != 0 && f.textStyle != 0xFFFFFFFFu)) {
+    f.color = color;
+    f.colorFlag = true;
+    setColorOverrideFlag(true);
+    setColorFlagOverrideFlag(true);
+  }
+  setElementColor(color, false);
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::copyFrom(const ZaRxObject* other) {
+  if (!other) throw ZaError(eNullObjectPointer);
+  ZaSmartPtr<ZaDgElement> source = ZaDgElement::cast(other);
+  if (source.isNull()) throw ZaError_NotThatKindOfClass(other->isA(), ZaDgElement::desc());
+  if (other->isA() != isA()) throw ZaError(eWrongObjectType);
+  ZaRxObject* from = source->database();
+  if (from && database() && database() != from) throw ZaError(eWrongDatabase);
+  // The record through the copy filer: fields, characters and linkages.
+  ZaDgRecordWriter w(ZaDg::kCopyFiler);
+  source->dgnOut(w);
+  ZaDgRecordReader in(w.data().getPtr(), w.data().length(), ZaDg::kCopyFiler);
+  ZaResult r = dgnIn(in);
+  if (r != eOk) throw ZaError(r);
+  if (from && !database()) m_pImpl->setOwnDatabase(from);
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::getBoundingPoints(std::vector<ZaGePoint3d>& points) const {
+  const Record* r = text();
+  ZaGePoint3d o = r->m_origin;
+  double h = r->GetCharHeight(), w = r->GetCharWidth();
+  if (std::fabs(h) <= kZero || std::fabs(w) <= kZero) {
+    points.insert(points.end(), 4, o);
+    return;
+  }
+  ZaGeVector3d x, y, normal;
+  getAxes(x, y, normal);
+  if constexpr (Dim == 2) {
+    // The frame's x runs backwards when exactly one mirroring applies; the
+    // box itself is not mirrored.
+    bool backward = r->m_features.backwards || w < 0, upsideDown = r->m_features.upsideDown || h < 0;
+    x.set(std::cos(r->m_angle), std::sin(r->m_angle), 0);
+    y.set(-x.y, x.x, 0);
+    if (backward != upsideDown) x = -x;
+  }
+  if (r->m_features.lineOffset) o = o + x * r->m_features.offset.x + y * r->m_features.offset.y;
+  // TODO-INTEGRATION: the box is measured with the font once the font
+  // table is read; until then it is the stored length (else one width per
+  // character) by the character height.
+  double len = std::fabs(r->m_length) > kZero ? r->m_length : r->GetText().getLength() * std::fabs(w);
+  double lo = std::min(0.0, len), hi = std::max(0.0, len), top = std::fabs(h);
+  for (const auto& c : {std::pair{lo, 0.0}, std::pair{lo, top}, std::pair{hi, top}, std::pair{hi, 0.0}})
+    points.push_back(o + x * c.first + y * c.second);
+}
+
+template <int Dim>
 TextExtendedFeatures& ZaDgTextBody<Dim>::featuresForWrite() {
   assertWriteEnabled(true, true);
   return text()->m_features;

@@ -979,13 +979,12 @@ TEST_F(DgText, FormatValuesLandInTheirMembers) {
   t->setShxBigFontEntryId(0);
   EXPECT_FALSE(t->getShxBigFontFlag() || t->getShxBigFontOverrideFlag());
   EXPECT_EQ(t->getShxBigFontEntryId(), 0u);
-  // The colour: the element's until the text sets its own, then both.
+  // The colour: the element's until the text has its own.
   t->text()->getElementHeader().SetColor(3);
   EXPECT_EQ(t->getColorIndex(), 3u);
-  t->setColorIndex(5);
-  EXPECT_EQ(t->getColorIndex(), 5u);
-  EXPECT_EQ(t->text()->getElementHeader().GetColor(), 5u);
-  EXPECT_TRUE(t->getColorOverrideFlag());
+  t->text()->m_features.color = 8;
+  t->setColorFlag(true);
+  EXPECT_EQ(t->getColorIndex(), 8u);
   // Italics: the own flag while the italics override is set.
   EXPECT_FALSE(t->getItalics());
   t->setItalics(true);
@@ -1071,5 +1070,63 @@ TEST_F(DgText, TextNodePropertiesRefuseWhatTheyCannotHold) {
   EXPECT_EQ(node->getAnnotationScale(), 2.0);
   node->setOrigin(ZaGePoint3d(1, 2, 3));
   EXPECT_EQ(node->getOrigin(), ZaGePoint3d(1, 2, 0));
+}
+}  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// Catches a text colour stored without a colour of its own or a style to
+// override, a copy across classes or databases, a copy that loses the
+// characters or attributes, and bounding points placed at the justified
+// point or mirrored.
+TEST_F(DgText, ColourCopyAndBoundingPoints) {
+  ZaSmartPtr<ZaDgText2d> t = ZaDgText2d::cast(ZaDgText2d::desc()->create().get());
+  t->setTextStyleEntryId(0);
+  t->setColorIndex(5);
+  EXPECT_FALSE(t->getColorFlag());
+  EXPECT_EQ(t->text()->getElementHeader().GetColor(), 5u);
+  t->setTextStyleEntryId(3);
+  t->setColorIndex(6);
+  EXPECT_TRUE(t->getColorFlag() && t->getColorOverrideFlag() && t->getColorFlagOverrideFlag());
+  EXPECT_EQ(t->getColorIndex(), 6u);
+
+  TextFields f;
+  f.text = {0x41, 0x42, 0x43, 0x44};
+  f.length = 0;
+  f.lm = 10;
+  f.hm = 20;
+  f.origin[0] = 1;
+  f.origin[1] = 2;
+  f.justification = ZaDg::kCenterCenter;
+  ZaSmartPtr<ZaDgText2d> source = made<ZaDgText2d>(textRecord(f, false));
+  source->setUnderlineSpacing(0.25);
+  ZaSmartPtr<ZaDgText2d> copy = ZaDgText2d::cast(source->clone().get());
+  ASSERT_FALSE(copy.isNull());
+  EXPECT_EQ(chars(copy->getText()), L"ABCD");
+  EXPECT_EQ(copy->getUnderlineSpacing(), 0.25);
+  EXPECT_EQ(copy->getJustification(), ZaDg::kCenterCenter);
+  ZaSmartPtr<ZaDgText3d> other = ZaDgText3d::cast(ZaDgText3d::desc()->create().get());
+  EXPECT_THROW(other->copyFrom(source.get()), ZaError);
+  EXPECT_THROW(other->copyFrom(nullptr), ZaError);
+
+  // The box of 4 characters 0.06 wide and 0.12 high at the origin.
+  std::vector<ZaGePoint3d> points(1);
+  source->getBoundingPoints(points);
+  ASSERT_EQ(points.size(), 5u);
+  const ZaGePoint3d want[] = {{1, 2, 0}, {1, 2.12, 0}, {1.24, 2.12, 0}, {1.24, 2, 0}};
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(points[i + 1].isEqualTo(want[i], ZaGeTol(1e-12))) << i;
+  // Backwards and upside down cancel: the frame is not reversed.
+  source->text()->m_features.backwards = true;
+  source->text()->m_features.upsideDown = true;
+  points.clear();
+  source->getBoundingPoints(points);
+  EXPECT_TRUE(points[2].isEqualTo(ZaGePoint3d(1.24, 2.12, 0), ZaGeTol(1e-12)));
+  source->text()->m_features.upsideDown = false;
+  points.clear();
+  source->getBoundingPoints(points);
+  EXPECT_TRUE(points[2].isEqualTo(ZaGePoint3d(0.76, 2.12, 0), ZaGeTol(1e-12)));
+  ZaSmartPtr<ZaDgText2d> empty = ZaDgText2d::cast(ZaDgText2d::desc()->create().get());
+  points.clear();
+  empty->getBoundingPoints(points);
+  EXPECT_EQ(points, std::vector<ZaGePoint3d>(4, ZaGePoint3d()));
 }
 }  // namespace zatest_DgTextElementsTest

@@ -94,6 +94,19 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   void setUpsideDownFlag(bool on) { setUpsidedownFlag(on); }
   /// A non-zero angle sets the slant flag and marks the italics override.
   void setSlant(double angle) override;
+  /// The text keeps a colour of its own (flag and overrides) when it has
+  /// one already or follows a text style; the element colour follows in
+  /// every case.
+  void setColorIndex(std::uint32_t color, bool doSubents = true) override;
+  /// Makes this text a copy of another of its class. Throws
+  /// ZaError(eNullObjectPointer), ZaError_NotThatKindOfClass for another
+  /// kind of object, ZaError(eWrongObjectType) for another class and
+  /// ZaError(eWrongDatabase) for a text of another database.
+  void copyFrom(const ZaRxObject* other) override;
+  /// The corners of the text's box at its origin (lower left, upper left,
+  /// upper right, lower right), appended; the origin four times when a
+  /// size is zero.
+  void getBoundingPoints(std::vector<ZaGePoint3d>& points) const;
   /// The indentations of the text; the setters also set its indentation
   /// override flag.
   double getFirstLineIndentationOverride() const { return text()->m_firstLineIndentation; }
