@@ -4,7 +4,8 @@
 // and linkages, and after them whole member records (the texts of a
 // node). The target builds the record's headers, makes the element, adds
 // the members to a node, then reads its characters, writes it, takes its
-// justification point and extents and draws it. The same bytes also go to
+// justification point, box, copy and extents, resolves a node's
+// indentations and tab positions, and draws it. The same bytes also go to
 // the character decoder (under every font range and marker) and to the
 // text attribute reader, whose packed form is written and read again.
 // Reading may refuse only with eEndOfFile or eInvalidInput; no step may
@@ -87,11 +88,30 @@ void askText(T* text) {
   (void)s;
   ZaGePoint3d p;
   tolerate([&] { p = text->getPosition(); });
+  std::vector<ZaGePoint3d> box;
+  text->getBoundingPoints(box);
+  zafuzz::check(box.size() == 4, "a text box without four corners");
+  tolerate([&] {
+    ZaRxObjectPtr copy = text->clone();
+    (void)copy;
+  });
+}
+
+template <class T>
+void askNode(T* node) {
+  double step = 0, first = 0, paragraph = 0;
+  std::vector<double> tabs;
+  bool found = false;
+  node->getIndentations(step, first, paragraph, tabs, found);
+  double position = 0;
+  for (int i = 0; i < 8; ++i) position = T::getTabStopOffset(position, step, tabs);
 }
 
 void exercise(ZaDgElement* element) {
   if (auto* t2 = dynamic_cast<ZaDgText2d*>(element)) askText(t2);
   if (auto* t3 = dynamic_cast<ZaDgText3d*>(element)) askText(t3);
+  if (auto* n2 = dynamic_cast<ZaDgTextNode2d*>(element)) askNode(n2);
+  if (auto* n3 = dynamic_cast<ZaDgTextNode3d*>(element)) askNode(n3);
   tolerate([&] {
     ZaDgRecordWriter out(ZaDg::kCopyFiler);
     element->dgnOut(out);
