@@ -50,18 +50,32 @@ void zadgFillStyle(const TextExtendedFeatures& f, double hm, double lm, const Za
 }
 
 /// The width of the characters: measured when a context can, else the
-/// stored length, else one length multiplier per character.
-double zadgTextWidth(ZaGiContext* context, const ZaGiTextStyle& style, const ZaString& s, double length, double lm) {
-  if (s.isEmpty()) return 0.0;
-  double width = 0.0;
+/// stored length, else one length multiplier per character; with the
+/// measured box across and the measured drop of a vertical text.
+void zadgMeasure(ZaGiContext* context, const ZaGiTextStyle& style, double length, double lm, ZaDgTextDrawing& d) {
+  const ZaString& s = d.text;
+  if (s.isEmpty()) return;
   if (context) {
     ZaGePoint3d lo, hi, end;
     context->textExtentsBox(style, s.c_str(), s.getLength(), 0, lo, hi, &end);
-    width = std::max(std::fabs(hi.x), std::fabs(end.x));
+    d.width = std::max(std::fabs(hi.x), std::fabs(end.x));
+    d.verticalExtent = std::fabs(end.y);
+    d.minX = lo.x;
+    d.maxX = hi.x;
   }
-  if (width <= kZero) width = std::fabs(length);
-  if (width <= kZero) width = s.getLength() * std::fabs(lm);
-  return width;
+  if (d.width <= kZero) d.width = std::fabs(length);
+  if (d.width <= kZero) d.width = s.getLength() * std::fabs(lm);
+}
+
+/// The drop of a vertical text: one character height per character with
+/// the spacing between them.
+double zadgVerticalExtent(const TextExtendedFeatures& f, double hm, std::size_t count) {
+  double h = std::fabs(hm), v = f.charSpacing, gap = v;
+  if (f.zevuInterchar)
+    gap = std::fabs(v) > kZero ? (v - 1.0) * h : 0.0;
+  else if (f.fixedWidth)
+    gap = v - h;
+  return std::fabs(h + gap) * double(count) - gap;
 }
 
 /// The slant correction of an offset across the baseline.
@@ -69,17 +83,38 @@ double zadgSlanted(const TextExtendedFeatures& f, double v) {
   return f.slant && std::fabs(f.slantAngle - 1.5707963267948966) > kZero ? v / std::cos(f.slantAngle) : v;
 }
 
+/// The box behind the characters: `mx` beyond them along the text, `my`
+/// below (`top` above) them across; a vertical text's box hangs down from
+/// the origin over its measured width.
+std::vector<ZaGePoint3d> zadgBox(const TextExtendedFeatures& f, const ZaDgTextDrawing& d, double mx, double my,
+                                 double top, double H) {
+  const ZaGeVector3d& x = d.direction;
+  const ZaGeVector3d& y = d.up;
+  my = zadgSlanted(f, my);
+  top = zadgSlanted(f, top);
+  if (f.vertical) {
+    double drop = zadgSlanted(f, d.verticalExtent);
+    ZaGePoint3d p0 = d.origin + x * d.minX + y * my - x * mx;
+    ZaGeVector3d across = x * (2 * mx + d.maxX - d.minX);
+    ZaGePoint3d p1 = p0 + across, p2 = p1 - y * (my + top + drop), p3 = p2 - across;
+    return {p0, p1, p2, p3, p0};
+  }
+  ZaGePoint3d p0 = d.origin - y * my - x * mx;
+  ZaGeVector3d across = x * (2 * mx + d.width);
+  ZaGePoint3d p1 = p0 + across, p2 = p1 + y * (my + top + zadgSlanted(f, H)), p3 = p2 - across;
+  return {p0, p1, p2, p3, p0};
+}
+
 void zadgDecorations(const TextExtendedFeatures& f, bool upsideDown, double H, double L, ZaDgTextDrawing& d) {
   const ZaGePoint3d& o = d.origin;
   const ZaGeVector3d& y = d.up;
   ZaGeVector3d dir = d.direction * (d.width / std::max(d.direction.length(), kZero));
-  if (f.background) {
-    double mx = f.bgBorder.x, my = zadgSlanted(f, f.bgBorder.y), h = zadgSlanted(f, H);
-    ZaGePoint3d p0 = o - y * my - d.direction * mx;
-    ZaGeVector3d across = d.direction * (2 * mx + d.width);
-    ZaGePoint3d p1 = p0 + across, p2 = p1 + y * (2 * my + h), p3 = p2 - across;
-    d.background = {p0, p1, p2, p3, p0};
-  }
+  // TODO-INTEGRATION: the box of a text field reaches the font's descent
+  // below the baseline once fonts are measured; until then it starts there.
+  if (d.dataField)
+    d.background = zadgBox(f, d, 0.0, 0.0, 0.0, H);
+  else if (f.background)
+    d.background = zadgBox(f, d, f.bgBorder.x, f.bgBorder.y, f.bgBorder.y, H);
   if (f.underline && !f.vertical) {
     double off = zadgSlanted(f, f.underlineSpacing + (upsideDown ? H : 0.0));
     ZaGePoint3d s = upsideDown ? o + y * off : o - y * off;
@@ -197,8 +232,9 @@ bool ZaDgTextBody<Dim>::getDrawing(ZaDgTextDrawing& d, ZaGiContext* context) con
   }
   d.xDir = x;
   d.direction = backward != upsideDown ? -x : x;
-  d.width = zadgTextWidth(context, style, d.text, r->m_length, lm);
+  zadgMeasure(context, style, r->m_length, lm, d);
   if (f.slant) y = zadgTurn(y, normal, -f.slantAngle);
+  if (f.vertical) d.verticalExtent = zadgVerticalExtent(f, hm, std::size_t(d.text.getLength()));
   double H = std::fabs(hm), L = std::fabs(lm);
   if (f.subscript || f.superscript) {
     d.origin = d.origin + y * (H * (f.subscript ? -0.25 : 0.75));
@@ -206,7 +242,9 @@ bool ZaDgTextBody<Dim>::getDrawing(ZaDgTextDrawing& d, ZaGiContext* context) con
     H *= 0.3;
     L *= 0.3;
     d.width *= 0.3;
+    if (Dim == 3) d.verticalExtent *= 0.3;
   }
+  d.dataField = hasXAttributes(kZaDgTextFieldXAttributeId);
   d.up = y;
   d.normal = normal;
   d.xScale = style.xScale();
@@ -223,7 +261,15 @@ bool ZaDgTextBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
   ZaDgTextTraitsMemo memo(draw->subEntityTraits());
   if (!d.background.empty()) {
     memo.fill(kZaGiFillAlways);
-    zadgSetSubItemSettings(*text(), f, ZaDgSubItem::kBackground, memo);
+    if (d.dataField) {
+      // A text field's box: grey inside and around.
+      ZaCmEntityColor grey;
+      grey.setRGB(0xA0, 0xA0, 0xA0);
+      memo.color(grey, true);
+      memo.color(grey, false);
+    } else {
+      zadgSetSubItemSettings(*text(), f, ZaDgSubItem::kBackground, memo);
+    }
     g.polygon(std::int32_t(d.background.size()), d.background.data());
     memo.restore();
   }

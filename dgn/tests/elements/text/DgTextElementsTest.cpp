@@ -12,6 +12,7 @@
 #include "dgn/elements/text/ZaDgTextCodec.h"
 #include "dgn/elements/text/ZaDgTextIterator.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
+#include "dgn/xattributes/ZaDgXAttribute.h"
 #include "dgn/colors/ZaDgSymbologyResolution.h"
 #include "elements/curves/DgCurveFixtures.h"
 #include "runtime/gi/GiTextStyle.h"
@@ -511,6 +512,42 @@ TEST_F(DgText, DecorationsStandWhereTheyBelong) {
   ASSERT_EQ(styles.size(), 1u);
   EXPECT_DOUBLE_EQ(styles[0].textSize(), -2.0);
   EXPECT_TRUE(styles[0].isUpsideDown());
+}
+
+// Catches a vertical text's box laid along the baseline, a drop that
+// ignores the characters, and a text field drawn with the text's own
+// background instead of its grey box.
+TEST_F(DgText, VerticalAndTextFieldBoxes) {
+  TextFields f;
+  f.text = {0x41, 0x42};
+  f.hm = 2.0 / 0.006;
+  f.lm = 1.0 / 0.006;
+  f.length = 3.0;
+  f.origin[0] = 1;
+  f.origin[1] = 2;
+  // Vertical with a background border (0.1, 0.2).
+  std::uint16_t primary = 0x0010 | 0x0800;
+  Bytes attrs = linkageOf(0x80D4, cat({u16s(primary), u16s(0), u32s(0), u32s(0), u32s(0), u32s(0), f64s(0.1),
+                                        f64s(0.2), u32s(0)}));
+  std::vector<std::string> lines = drawnLines(elementOf(textRecord(f, false, attrs)).get());
+  // Two characters 2 high: a drop of 4 below the origin, the border around.
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "polygon (0.9,2.2,0) (1.1,2.2,0) (1.1,-2.2,0) (0.9,-2.2,0) (0.9,2.2,0)");
+  // A text field: the grey box over the characters, not the background.
+  primary = 0x0800;
+  attrs = linkageOf(0x80D4, cat({u16s(primary), u16s(0), u32s(0), u32s(0), u32s(0), u32s(0), f64s(0.1),
+                                 f64s(0.2), u32s(0)}));
+  ZaDgElementPtr e = elementOf(textRecord(f, false, attrs));
+  ZaSmartPtr<ZaDgProxyXAttribute> field = ZaDgProxyXAttribute::desc()->create();
+  field->setHandlerId(kZaDgTextFieldXAttributeId);
+  e->addXAttribute(kZaDgTextFieldXAttributeId, ZaRxObjectPtr(field.get()));
+  GiDrawRecorder rec;
+  rec.drawTop(e.get());
+  std::vector<std::string> drawn = rec.geometryLines();
+  ASSERT_EQ(drawn.size(), 2u);
+  const std::string& box = drawn[0];
+  const std::string want = "polygon (1,2,0) (4,2,0) (4,4,0) (1,4,0) (1,2,0) {c=rgb(160,160,160)";
+  EXPECT_EQ(box.substr(0, want.size()), want);
 }
 
 // ----- Hostile records -----

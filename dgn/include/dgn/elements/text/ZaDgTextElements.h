@@ -41,15 +41,23 @@ ZaGeVector3d zadgJustificationOffset(std::uint16_t justification, const ZaDgText
 
 /// What a text draws, in world terms: the characters at `origin` along
 /// `xDir` with `size` (negative upside down) and `xScale`, the decorations
-/// (running along `direction`, across along `up`) as point lists.
+/// (running along `direction`, across along `up`) as point lists. A
+/// vertical text runs down `up` over `verticalExtent`, between `minX` and
+/// `maxX` across. `dataField`: the box behind the characters is the grey
+/// box of a text field, not the text's background.
 struct ZaDgTextDrawing {
   ZaGePoint3d origin;
   ZaGeVector3d xDir, direction, up, normal;
   double size = 0.0, xScale = 1.0, width = 0.0;
+  double minX = 0.0, maxX = 0.0, verticalExtent = 0.0;
+  bool dataField = false;
   ZaString text;
   ZaDgTextFont font;
   std::vector<ZaGePoint3d> background, underline, overline, fractionBar;
 };
+
+/// The handler id of the text field XAttribute.
+constexpr std::uint32_t kZaDgTextFieldXAttributeId = 0x57050000u;
 
 /// The text questions both dimensions answer.
 template <int Dim>
