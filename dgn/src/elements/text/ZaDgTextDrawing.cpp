@@ -20,7 +20,7 @@ ZaGeVector3d zadgTurn(const ZaGeVector3d& v, const ZaGeVector3d& normal, double 
 }
 
 /// The style the characters draw with (font, size, width, spacing, slant).
-void zadgFillStyle(const TextExtendedFeatures& f, double hm, double lm, const ZaDgTextFont& font,
+void zadgFillStyle(const TextExtendedFeatures& f, double hm, double lm, const ZaDgTextFont& font, bool is3d,
                    ZaGiTextStyle& style) {
   bool italic = f.slant && std::fabs(f.slantAngle) <= kZero;
   if (!font.name.isEmpty()) {
@@ -31,9 +31,12 @@ void zadgFillStyle(const TextExtendedFeatures& f, double hm, double lm, const Za
       style.setFileName(font.name);
     }
   }
-  style.setTextSize(hm);
+  // A 3D text carries its mirroring in its rotation: its sizes are
+  // magnitudes and its spacing turns with the backwards flag.
+  style.setTextSize(is3d ? std::fabs(hm) : hm);
   style.setXScale(std::fabs(lm) / std::fabs(hm));
-  double spacing = lm < 0 && !f.zevuInterchar ? -f.charSpacing : f.charSpacing;
+  bool reversed = is3d ? f.backwards : lm < 0;
+  double spacing = reversed && !f.zevuInterchar ? -f.charSpacing : f.charSpacing;
   if (f.zevuInterchar) {
     style.setUseIntercharSpacing(false);
     style.setFixedIntercharSpacing(false);
@@ -211,7 +214,7 @@ bool ZaDgTextBody<Dim>::getDrawing(ZaDgTextDrawing& d, ZaGiContext* context) con
   d.text = r->GetText();
   d.font = zadgTextFontForDrawing(database(), r->m_fontId);
   ZaGiTextStyle style;
-  zadgFillStyle(f, hm, lm, d.font, style);
+  zadgFillStyle(f, hm, lm, d.font, Dim == 3, style);
   // The frame before mirroring: the rotation's baseline and normal.
   ZaGeVector3d x, y, normal;
   if constexpr (Dim == 2) {
@@ -225,7 +228,7 @@ bool ZaDgTextBody<Dim>::getDrawing(ZaDgTextDrawing& d, ZaGiContext* context) con
   if (f.lineOffset) d.origin = d.origin + x * f.offset.x + y * f.offset.y;
   bool backward = Dim == 2 && (f.backwards || lm < 0);
   bool upsideDown = Dim == 2 && (f.upsideDown || hm < 0);
-  d.size = upsideDown && hm > 0 ? -hm : hm;
+  d.size = Dim == 3 ? std::fabs(hm) : upsideDown && hm > 0 ? -hm : hm;
   if (upsideDown) {
     x = -x;
     y = -y;
@@ -285,7 +288,7 @@ bool ZaDgTextBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
   }
   memo.fill(kZaGiFillAlways);
   ZaGiTextStyle style;
-  zadgFillStyle(text()->m_features, text()->GetCharHeight(), text()->GetCharWidth(), d.font, style);
+  zadgFillStyle(text()->m_features, text()->GetCharHeight(), text()->GetCharWidth(), d.font, Dim == 3, style);
   style.setTextSize(d.size);
   if (Dim == 2 && (text()->m_features.backwards || text()->GetCharWidth() < 0)) style.setBackward(true);
   if (d.size < 0) style.setUpsideDown(true);

@@ -550,6 +550,29 @@ TEST_F(DgText, VerticalAndTextFieldBoxes) {
   EXPECT_EQ(box.substr(0, want.size()), want);
 }
 
+// Catches a 3D text mirrored by the sign of its multipliers (its rotation
+// carries the mirroring) and a spacing that does not turn with its
+// backwards flag.
+TEST_F(DgText, ThreeDimensionalTextsTakeTheirSizesAsMagnitudes) {
+  TextFields f;
+  f.text = {0x41, 0x42};
+  f.hm = -2.0 / 0.006;
+  f.lm = -1.0 / 0.006;
+  // Inter-character spacing 0.5 and the backwards flag.
+  Bytes attrs = linkageOf(0x80D4, cat({u16s(0x0001), u16s(0), u32s(0x02000000), f64s(0.5)}));
+  std::vector<ZaGiTextStyle> styles;
+  drawnLines(elementOf(textRecord(f, true, attrs)).get(), &styles);
+  ASSERT_EQ(styles.size(), 1u);
+  EXPECT_DOUBLE_EQ(styles[0].textSize(), 2.0);
+  EXPECT_FALSE(styles[0].isUpsideDown() || styles[0].isBackward());
+  EXPECT_DOUBLE_EQ(styles[0].getIntercharSpacing(), -0.5);
+  // The 2D form of the same record mirrors by the signs.
+  drawnLines(elementOf(textRecord(f, false, attrs)).get(), &styles);
+  ASSERT_EQ(styles.size(), 1u);
+  EXPECT_DOUBLE_EQ(styles[0].textSize(), -2.0);
+  EXPECT_TRUE(styles[0].isUpsideDown() && styles[0].isBackward());
+}
+
 // ----- Hostile records -----
 
 // Catches a crash or a read past the record on lying counts: the text
