@@ -388,6 +388,16 @@ ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgText3d, ZaDgGraphicsElement, 17, 1, (&zadgNewOb
 ZaDgText2d::ZaDgText2d() : ZaDgTextBody(new EText2D()) {}
 ZaDgText3d::ZaDgText3d() : ZaDgTextBody(new EText3D()) {}
 
+void ZaDgText2d::setRotation(double angle) {
+  assertWriteEnabled(true, true);
+  text()->m_angle = angle;
+}
+
+void ZaDgText3d::setRotation(const ZaGeQuaternion& rotation) {
+  assertWriteEnabled(true, true);
+  text()->m_quaternion = rotation;
+}
+
 // ----- Text nodes -----
 const ZaDgTextLayoutData* zadgTextLayoutOf(const ZaDgElement* element) {
   if (auto* t2 = dynamic_cast<const ZaDgText2d*>(element)) return t2->text();
@@ -402,9 +412,14 @@ void ZaDgTextNodeBody<Dim>::add(ZaDgElement* child) {
 }
 
 template <int Dim>
+ZaDgElementIteratorPtr ZaDgTextNodeBody<Dim>::createIterator(bool, bool) const {
+  return m_pImpl->createIterator(true, true);
+}
+
+template <int Dim>
 std::vector<ZaDgElementId> ZaDgTextNodeBody<Dim>::children() const {
   std::vector<ZaDgElementId> out;
-  ZaDgElementIteratorPtr it = m_pImpl->createIterator(true, true);
+  ZaDgElementIteratorPtr it = createIterator(true, true);
   for (; !it.isNull() && !it->done(); it->step(true, true)) out.push_back(it->item());
   return out;
 }

@@ -1130,6 +1130,14 @@ TEST_F(DgText, TextNodePropertiesRefuseWhatTheyCannotHold) {
   EXPECT_EQ(node->getAnnotationScale(), 2.0);
   node->setOrigin(ZaGePoint3d(1, 2, 3));
   EXPECT_EQ(node->getOrigin(), ZaGePoint3d(1, 2, 0));
+  // Its members from the first whatever the flags ask.
+  TextFields f;
+  f.text = {0x41};
+  ZaSmartPtr<ZaDgText2d> a = made<ZaDgText2d>(textRecord(f, false));
+  node->add(a.get());
+  ZaDgElementIteratorPtr it = node->createIterator(false, false);
+  ASSERT_FALSE(it.isNull() || it->done());
+  EXPECT_EQ(it->item().openObject(ZaDg::kForRead, false).get(), a.get());
 }
 }  // namespace zatest_DgTextElementsTest
 

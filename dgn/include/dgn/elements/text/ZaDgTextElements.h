@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/text/ZaDgTextExtendedProperties.h"
 #include "dgn/elements/text/ZaDgTextRecords.h"
@@ -184,6 +185,9 @@ class ZaDgText2d : public ZaDgTextBody<2> {
   ZaDgText2d();
   explicit ZaDgText2d(ZaDgElementImpl* record) : ZaDgTextBody(record) {}
   double getRotationAngle() const { return text()->m_angle; }
+  double getRotation() const { return text()->m_angle; }
+  /// Needs write access.
+  void setRotation(double angle);
 };
 
 class ZaDgText3d : public ZaDgTextBody<3> {
@@ -192,6 +196,8 @@ class ZaDgText3d : public ZaDgTextBody<3> {
   ZaDgText3d();
   explicit ZaDgText3d(ZaDgElementImpl* record) : ZaDgTextBody(record) {}
   const ZaGeQuaternion& getRotation() const { return text()->m_quaternion; }
+  /// Needs write access.
+  void setRotation(const ZaGeQuaternion& rotation);
 };
 
 /// The layout data of a text, either dimension; null for another element.
@@ -254,6 +260,9 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
   /// Adds a text (needs write access).
   void add(ZaDgElement* child);
   std::vector<ZaDgElementId> children() const;
+  /// The node's members from the first, erased ones skipped (the flags are
+  /// accepted and change nothing).
+  ZaDgElementIteratorPtr createIterator(bool atBeginning = true, bool skipErased = true) const;
   /// The box of the node's marker (2D: its cross, the character width
   /// along x and height along y; 3D: the width of the node number on either
   /// side along x, the height along y) and of its texts.
