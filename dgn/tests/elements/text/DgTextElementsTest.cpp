@@ -1172,6 +1172,14 @@ TEST_F(DgText, ColourCopyAndBoundingPoints) {
   EXPECT_EQ(chars(copy->getText()), L"ABCD");
   EXPECT_EQ(copy->getUnderlineSpacing(), 0.25);
   EXPECT_EQ(copy->getJustification(), ZaDg::kCenterCenter);
+  // A text that had linkages of its own becomes the copy alone.
+  ZaSmartPtr<ZaDgText2d> used = ZaDgText2d::cast(ZaDgText2d::desc()->create().get());
+  used->setOverlineSpacing(0.5);
+  used->setTabStopArrayOverride({1.0});
+  ZaDgRecordWriter ignored(ZaDg::kFileFiler);
+  used->dgnOut(ignored);
+  used->copyFrom(source.get());
+  EXPECT_EQ(written(used.get()), written(source.get()));
   ZaSmartPtr<ZaDgText3d> other = ZaDgText3d::cast(ZaDgText3d::desc()->create().get());
   EXPECT_THROW(other->copyFrom(source.get()), ZaError);
   EXPECT_THROW(other->copyFrom(nullptr), ZaError);
