@@ -2,7 +2,9 @@
 #include "dgn/database/ZaDgDatabasePE.h"
 
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/elements/text/ZaDgTextIterator.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "runtime/rx/ZaError.h"
 
 
@@ -24,6 +26,12 @@ ZaDbBaseHostAppServices* ZaDgDatabasePE::appServices(ZaRxObject* db) const {
 
 ZaString ZaDgDatabasePE::getFilename(ZaRxObject* db) const {
   return dgDatabaseOf(db)->getFilename();
+}
+
+ZaRxObjectPtr ZaDgDatabasePE::createTextIterator(ZaRxObject* db, const wchar_t* text, int length, bool raw,
+                                                 const ZaGiTextStyle* style) const {
+  dgDatabaseOf(db);
+  return ZaRxObjectPtr(ZaDgTextIterator::createObject(text, length, raw, style->getCodePage(), style).get());
 }
 
 ZaSmartPtr<ZaGiDefaultContext> ZaDgDatabasePE::createGiContext(ZaRxObject*) const { notYet(); }

@@ -1,9 +1,10 @@
-// Registration order of the line, curve, cell and colour table classes.
+// Registration order of the line, curve, text, cell and colour table classes.
 #include "dgn/elements/ZaDgElementClassGroups.h"
 
 #include "dgn/colors/ZaDgColorTable.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgn/elements/text/ZaDgTextElements.h"
 
 void zadgInitElementClassesBeforeHeader() {
   zadgInitCurveClassesBeforeHeader();
@@ -11,19 +12,25 @@ void zadgInitElementClassesBeforeHeader() {
   zadgInitLinearClassesBeforeHeader();
   ZaDgColorTable::rxInit();
   zadgInitShapeClassesBeforeHeader();
+  zadgInitTextNodeClasses();
 }
 
 void zadgInitElementClassesAfterHeader() {
   zadgInitCurveClassesAfterHeader();
+  zadgInitTextClasses();
+  zadgInitPointStringClassesAfterHeader();
   zadgInitCellClassesAfterHeader();
 }
 
 void zadgUninitElementClassesAfterHeader() {
   zadgUninitCellClassesAfterHeader();
+  zadgUninitPointStringClassesAfterHeader();
+  zadgUninitTextClasses();
   zadgUninitCurveClassesAfterHeader();
 }
 
 void zadgUninitElementClassesBeforeHeader() {
+  zadgUninitTextNodeClasses();
   zadgUninitShapeClassesBeforeHeader();
   ZaDgColorTable::rxUninit();
   zadgUninitLinearClassesBeforeHeader();

@@ -331,11 +331,20 @@ void GiRecorderGeometry<B>::text(const ZaGePoint3d& p, const ZaGeVector3d&, cons
   m_rec.add("text " + m_rec.point(p) + " h=" + giRecNumber(h) + " \"" + giRecText(msg) + "\"");
 }
 template <class B>
-void GiRecorderGeometry<B>::text(const ZaGePoint3d& p, const ZaGeVector3d&, const ZaGeVector3d&, const wchar_t* msg,
-                                  std::int32_t length, bool, const ZaGiTextStyle* style) {
+void GiRecorderGeometry<B>::text(const ZaGePoint3d& p, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
+                                  const wchar_t* msg, std::int32_t length, bool, const ZaGiTextStyle* style) {
   if (style) m_rec.textStyles.push_back(*style);
   ZaString s = length < 0 ? ZaString(msg) : ZaString(msg, length);
-  m_rec.add("text " + m_rec.point(p) + " \"" + giRecText(s) + "\"");
+  std::string frame;
+  if (m_rec.textFrames) {
+    const ZaGeMatrix3d& m = m_rec.transforms.back();
+    ZaGeVector3d d = m * direction, n = m * normal;
+    auto v = [](const ZaGeVector3d& w) {
+      return "(" + giRecNumber(w.x) + "," + giRecNumber(w.y) + "," + giRecNumber(w.z) + ")";
+    };
+    frame = " dir=" + v(d) + " n=" + v(n);
+  }
+  m_rec.add("text " + m_rec.point(p) + " \"" + giRecText(s) + "\"" + frame);
 }
 template <class B>
 void GiRecorderGeometry<B>::xline(const ZaGePoint3d& a, const ZaGePoint3d& b) {

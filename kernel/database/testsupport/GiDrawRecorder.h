@@ -144,6 +144,9 @@ class GiDrawRecorder {
   bool meshBoxes = false;
   /// Adds the draw flags to the traits (df=0x...).
   bool drawFlagsShown = false;
+  /// Adds to text lines their direction and normal in world coordinates
+  /// (dir=(...) n=(...)).
+  bool textFrames = false;
   /// The viewport's device corners.
   ZaGePoint2d dcLowerLeft{0.0, 0.0}, dcUpperRight{100.0, 100.0};
   /// What the contexts' isDragging answers.

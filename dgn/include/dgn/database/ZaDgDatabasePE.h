@@ -15,6 +15,9 @@ class ZaDgDatabasePE : public ZaBaseDatabasePEImpl {
  public:
   ZaDbBaseHostAppServices* appServices(ZaRxObject* db) const override;
   ZaString getFilename(ZaRxObject* db) const override;
+  /// A DGN text iterator with the code page the style keeps.
+  ZaRxObjectPtr createTextIterator(ZaRxObject* db, const wchar_t* text, int length, bool raw,
+                                   const ZaGiTextStyle* style) const override;
 
   ZaSmartPtr<ZaGiDefaultContext> createGiContext(ZaRxObject* db) const override;
   ZaSmartPtr<ZaGsDevice> setupActiveLayoutViews(ZaGsDevice* device, ZaGiDefaultContext* context) override;

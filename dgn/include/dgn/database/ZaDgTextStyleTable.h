@@ -9,67 +9,11 @@
 
 #include "dgn/database/ZaDgTable.h"
 #include "dgn/database/ZaDgTextStyleData.h"
+#include "dgn/elements/text/ZaDgTextStyleOverrideFlags.h"
 
 class ZaDgDatabase;
 class ZaFont;
 class ZaGiTextStyle;
-
-/// The override bits of a style: a set bit keeps the style's own value.
-class ZaDgTextStyleOverrideFlags {
- public:
-  virtual ~ZaDgTextStyleOverrideFlags() = default;
-  virtual bool getOverrideFlag(unsigned bit) const = 0;
-  virtual void setOverrideFlag(unsigned bit, bool on) = 0;
-
-#define ZA_DG_TEXT_OVERRIDE(Name, Bit)                                            \
-  bool get##Name##OverrideFlag() const { return getOverrideFlag(Bit); }          \
-  void set##Name##OverrideFlag(bool on) { setOverrideFlag(Bit, on); }
-  ZA_DG_TEXT_OVERRIDE(FontNumber, 0)
-  ZA_DG_TEXT_OVERRIDE(ShxBigFont, 1)
-  ZA_DG_TEXT_OVERRIDE(Width, 2)
-  ZA_DG_TEXT_OVERRIDE(Height, 3)
-  ZA_DG_TEXT_OVERRIDE(Slant, 4)
-  ZA_DG_TEXT_OVERRIDE(LineSpacing, 5)
-  ZA_DG_TEXT_OVERRIDE(LineCharSpacing, 6)
-  ZA_DG_TEXT_OVERRIDE(UnderlineOffset, 7)
-  ZA_DG_TEXT_OVERRIDE(OverlineOffset, 8)
-  ZA_DG_TEXT_OVERRIDE(Justification, 9)
-  ZA_DG_TEXT_OVERRIDE(NodeJustification, 10)
-  ZA_DG_TEXT_OVERRIDE(LineLength, 11)
-  ZA_DG_TEXT_OVERRIDE(Direction, 12)
-  ZA_DG_TEXT_OVERRIDE(Underline, 13)
-  ZA_DG_TEXT_OVERRIDE(Overline, 14)
-  ZA_DG_TEXT_OVERRIDE(Italics, 15)
-  ZA_DG_TEXT_OVERRIDE(Bold, 16)
-  ZA_DG_TEXT_OVERRIDE(Superscript, 17)
-  ZA_DG_TEXT_OVERRIDE(Subscript, 18)
-  ZA_DG_TEXT_OVERRIDE(FixedSpacing, 19)
-  ZA_DG_TEXT_OVERRIDE(Background, 20)
-  ZA_DG_TEXT_OVERRIDE(BackgroundStyle, 21)
-  ZA_DG_TEXT_OVERRIDE(BackgroundWeight, 22)
-  ZA_DG_TEXT_OVERRIDE(BackgroundColor, 23)
-  ZA_DG_TEXT_OVERRIDE(BackgroundFillColor, 24)
-  ZA_DG_TEXT_OVERRIDE(BackgroundBorder, 25)
-  ZA_DG_TEXT_OVERRIDE(UnderlineStyle, 26)
-  ZA_DG_TEXT_OVERRIDE(UnderlineWeight, 27)
-  ZA_DG_TEXT_OVERRIDE(UnderlineColor, 28)
-  ZA_DG_TEXT_OVERRIDE(OverlineStyle, 29)
-  ZA_DG_TEXT_OVERRIDE(OverlineWeight, 30)
-  ZA_DG_TEXT_OVERRIDE(OverlineColor, 31)
-  ZA_DG_TEXT_OVERRIDE(LineOffset, 32)
-  ZA_DG_TEXT_OVERRIDE(Fractions, 33)
-  ZA_DG_TEXT_OVERRIDE(OverlineStyleFlag, 34)
-  ZA_DG_TEXT_OVERRIDE(UnderlineStyleFlag, 35)
-  ZA_DG_TEXT_OVERRIDE(Color, 36)
-  ZA_DG_TEXT_OVERRIDE(WidthFactor, 37)
-  ZA_DG_TEXT_OVERRIDE(ColorFlag, 38)
-  ZA_DG_TEXT_OVERRIDE(FullJustification, 39)
-  ZA_DG_TEXT_OVERRIDE(LineSpacingType, 40)
-  ZA_DG_TEXT_OVERRIDE(Backwards, 41)
-  ZA_DG_TEXT_OVERRIDE(Upsidedown, 42)
-  ZA_DG_TEXT_OVERRIDE(ZevuInterCharSpacing, 43)
-#undef ZA_DG_TEXT_OVERRIDE
-};
 
 /// A text style. Value getters inherit: a property the style does not
 /// override comes from the nearest style up the parent chain that does (or
@@ -192,10 +136,15 @@ class ZaDgTextStyleTableRecord : public ZaDgTableRecord, public ZaDgTextStyleOve
   /// style. Throws ZaError(eNotOpenForRead) on a style not open.
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
 
-  bool getOverrideFlag(unsigned bit) const override { return bit < 64 && ((rec().data().overrideFlags >> bit) & 1u); }
-  void setOverrideFlag(unsigned bit, bool on) override;
+  /// The override bit of its number, 0 to 43 (word 1's bits, then word 2's).
+  bool getOverrideFlag(unsigned bit) const { return bit < 64 && ((rec().data().overrideFlags >> bit) & 1u); }
+  void setOverrideFlag(unsigned bit, bool on);
 
   CDGTextStyle& rec() const { return *static_cast<CDGTextStyle*>(m_pImpl); }
+
+ protected:
+  bool overrideBit(int word, int bit) const override { return getOverrideFlag(unsigned((word - 1) * 32 + bit)); }
+  void setOverrideBit(int word, int bit, bool on) override { setOverrideFlag(unsigned((word - 1) * 32 + bit), on); }
 
  private:
   /// The style that gives the value under override bit `bit`; `keep`

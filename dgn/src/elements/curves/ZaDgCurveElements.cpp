@@ -676,13 +676,19 @@ void zadgInitCurveClassesAfterHeader() {
   ZaDgEllipse3d::rxInit();
   ZaDgArc2d::rxInit();
   ZaDgArc3d::rxInit();
+}
+
+void zadgInitPointStringClassesAfterHeader() {
   ZaDgPointString2d::rxInit();
   ZaDgPointString3d::rxInit();
 }
 
-void zadgUninitCurveClassesAfterHeader() {
+void zadgUninitPointStringClassesAfterHeader() {
   ZaDgPointString3d::rxUninit();
   ZaDgPointString2d::rxUninit();
+}
+
+void zadgUninitCurveClassesAfterHeader() {
   ZaDgArc3d::rxUninit();
   ZaDgArc2d::rxUninit();
   ZaDgEllipse3d::rxUninit();

@@ -29,6 +29,9 @@ class DgRecordBuilder {
     if (complexCount >= 0) i32(complexCount);
   }
   DgRecordBuilder& i16(std::int16_t v) { return raw(&v, 2); }
+  DgRecordBuilder& u16(std::uint16_t v) { return raw(&v, 2); }
+  DgRecordBuilder& u32(std::uint32_t v) { return raw(&v, 4); }
+  DgRecordBuilder& data(const Bytes& b) { return raw(b.data(), b.size()); }
   DgRecordBuilder& i32(std::int32_t v) { return raw(&v, 4); }
   DgRecordBuilder& u64(std::uint64_t v) { return raw(&v, 8); }
   DgRecordBuilder& d(double v) { return raw(&v, 8); }

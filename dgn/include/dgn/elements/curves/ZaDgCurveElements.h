@@ -442,7 +442,10 @@ class ZaDgComplexShape : public ZaDgComplexCurve {
 void zadgInitCurveClassesBeforeHeader();
 void zadgInitLinearClassesBeforeHeader();
 void zadgInitShapeClassesBeforeHeader();
+/// The curves up to the arcs; the point strings follow the texts.
 void zadgInitCurveClassesAfterHeader();
+void zadgInitPointStringClassesAfterHeader();
+void zadgUninitPointStringClassesAfterHeader();
 void zadgUninitCurveClassesAfterHeader();
 void zadgUninitShapeClassesBeforeHeader();
 void zadgUninitLinearClassesBeforeHeader();

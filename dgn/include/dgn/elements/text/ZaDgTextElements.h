@@ -1,0 +1,334 @@
+// The DGN text elements (type 17) and text nodes (type 7) in their 2D and
+// 3D classes: their characters and properties, the point the justification
+// names, their drawing (background box, underline, overline, fraction bar,
+// the characters) and the font they draw with.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/elements/text/ZaDgTextExtendedProperties.h"
+#include "dgn/elements/text/ZaDgTextRecords.h"
+#include "geometry/basics/ZaGeVector3d.h"
+
+class ZaGiTextStyle;
+
+/// The font a text draws with.
+struct ZaDgTextFont {
+  /// Empty: the drawing system's default font.
+  ZaString name;
+  bool trueType = true;
+};
+
+/// The seam between the texts and the font table: the font of a font
+/// number. Today every number gives the default TrueType font; once the
+/// font table is read, this resolves the number through it.
+ZaDgTextFont zadgTextFontForDrawing(ZaRxObject* database, std::uint32_t fontId);
+
+/// The frame and sizes a text is laid out in: the baseline direction x, the
+/// up direction y (the box grows along both from the origin) and the
+/// normal, the box width W and height H and the descender drop D.
+struct ZaDgTextFrame {
+  ZaGeVector3d x, y, normal;
+  double width = 0.0, height = 0.0, descender = 0.0;
+  bool vertical = false;
+};
+
+/// The offset from a text's origin to the point its justification names;
+/// justifications outside the table give none.
+ZaGeVector3d zadgJustificationOffset(std::uint16_t justification, const ZaDgTextFrame& frame);
+
+/// What a text draws, in world terms: the characters at `origin` along
+/// `xDir` with `size` (negative upside down) and `xScale`, the decorations
+/// (running along `direction`, across along `up`) as point lists. A
+/// vertical text runs down `up` over `verticalExtent`, between `minX` and
+/// `maxX` across. `dataField`: the box behind the characters is the grey
+/// box of a text field, not the text's background.
+struct ZaDgTextDrawing {
+  ZaGePoint3d origin;
+  ZaGeVector3d xDir, direction, up, normal;
+  double size = 0.0, xScale = 1.0, width = 0.0;
+  double minX = 0.0, maxX = 0.0, verticalExtent = 0.0;
+  bool dataField = false;
+  ZaString text;
+  ZaDgTextFont font;
+  std::vector<ZaGePoint3d> background, underline, overline, fractionBar;
+};
+
+/// The handler id of the text field XAttribute.
+constexpr std::uint32_t kZaDgTextFieldXAttributeId = 0x57050000u;
+
+/// The text questions both dimensions answer.
+template <int Dim>
+class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<ZaDgTextExtended> {
+ public:
+  using Record = std::conditional_t<Dim == 2, EText2D, EText3D>;
+  using ZaDgGraphicsElement::ZaDgGraphicsElement;
+  Record* text() const { return static_cast<Record*>(m_pImpl); }
+
+  ZaString getText() const override { return text()->GetText(); }
+  /// Needs write access.
+  void setText(const ZaString& s) override;
+  std::uint32_t getFontEntryId() const override { return text()->m_fontId; }
+  std::uint16_t getJustification() const override { return text()->m_justification; }
+  ZaGePoint3d getOrigin() const { return text()->m_origin; }
+  /// The stored length and height.
+  double getLength() const override { return text()->m_length; }
+  void setLength(double length) override;
+  double getHeight() const override { return text()->m_height; }
+  void setHeight(double height) override;
+  /// The character height and width: 0.006 × the stored multipliers.
+  double getHeightMultiplier() const override { return text()->GetCharHeight(); }
+  double getLengthMultiplier() const override { return text()->GetCharWidth(); }
+  /// Store value ÷ 0.006 and mark the height or width as overriding the
+  /// text style (need write access).
+  void setHeightMultiplier(double h) override;
+  void setLengthMultiplier(double w) override;
+  /// Marks the font number or the justification as overriding the text
+  /// style (need write access).
+  void setFontEntryId(std::uint32_t id) override;
+  void setJustification(std::uint16_t justification) override;
+  void setOrigin(const ZaGePoint3d& origin);
+  std::uint16_t getTextEditFieldCount() const override { return std::uint16_t(text()->m_edFields.size()); }
+  ZaDgTextEditField getTextEditFieldAt(std::int16_t index) const override;
+  void setTextEditFieldAt(std::int16_t index, const ZaDgTextEditField& field) override;
+  void addTextEditField(const ZaDgTextEditField& field) override;
+  void removeTextEditFieldAt(std::int16_t index) override;
+  /// A line break follows the text: a line-break count other than 0.
+  bool getEndOfLineFlag() const { return getCrCount() != 0; }
+  void setEndOfLineFlag(bool on) { setCrCount(on ? 1 : 0); }
+  bool getUpsideDownFlag() const { return getUpsidedownFlag(); }
+  void setUpsideDownFlag(bool on) { setUpsidedownFlag(on); }
+  /// A non-zero angle sets the slant flag and marks the italics override.
+  void setSlant(double angle) override;
+  /// The text keeps a colour of its own (flag and overrides) when it has
+  /// one already or follows a text style; the element colour follows in
+  /// every case.
+  void setColorIndex(std::uint32_t color, bool doSubents = true) override;
+  /// Makes this text a copy of another of its class. Throws
+  /// ZaError(eNullObjectPointer), ZaError_NotThatKindOfClass for another
+  /// kind of object, ZaError(eWrongObjectType) for another class and
+  /// ZaError(eWrongDatabase) for a text of another database.
+  void copyFrom(const ZaRxObject* other) override;
+  /// The corners of the text's box at its origin (lower left, upper left,
+  /// upper right, lower right), appended; the origin four times when a
+  /// size is zero.
+  void getBoundingPoints(std::vector<ZaGePoint3d>& points) const;
+  /// The indentations of the text; the setters also set its indentation
+  /// override flag.
+  double getFirstLineIndentationOverride() const { return text()->m_firstLineIndentation; }
+  void setFirstLineIndentationOverride(double indentation);
+  double getParagraphIndentationOverride() const { return text()->m_paragraphIndentation; }
+  void setParagraphIndentationOverride(double indentation);
+  const std::vector<double>& getTabStopArrayOverride() const { return text()->m_tabStops; }
+  void setTabStopArrayOverride(const std::vector<double>& tabs);
+  bool getTextIndentationOverrideFlag() const { return text()->m_indentationOverride; }
+  void setTextIndentationOverrideFlag(bool on);
+  /// The white space that follows the text.
+  const std::vector<std::uint32_t>& getSpecialSymbolsAfterText() const { return text()->m_specialSymbols; }
+  void setSpecialSymbolsAfterText(const std::vector<std::uint32_t>& symbols);
+  bool getAnnotationScaleFlag() const { return text()->m_useAnnotationScale; }
+  /// The stored annotation scale; one for a scale of zero.
+  double getAnnotationScale() const;
+  double getCharHeight() const { return text()->GetCharHeight(); }
+  double getCharWidth() const { return text()->GetCharWidth(); }
+  const TextExtendedFeatures& getTextExtendedFeatures() const { return text()->m_features; }
+  /// Baseline direction, up direction (backwards and upside down turn
+  /// them in 2D) and normal.
+  void getAxes(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& normal) const;
+  /// The point the justification names: origin plus the offset of the
+  /// stored length by the character height (0.006 × height multiplier); the
+  /// origin itself when a size is zero.
+  ZaGePoint3d getPosition() const;
+  /// Moves the origin so that `position` is the point the justification
+  /// names (needs write access); with a zero size the box is the stored
+  /// length by the character height.
+  void setPosition(const ZaGePoint3d& position);
+  bool getBackwardsFlag() const override { return text()->m_features.backwards; }
+  bool getUpsidedownFlag() const override { return text()->m_features.upsideDown; }
+  /// Mirror the text along its baseline or across it, keeping the point the
+  /// justification names, and mark the flag as overriding the text style
+  /// (needs write access). 2D texts carry the mirroring in the signs of the
+  /// multipliers, 3D texts in the rotation.
+  void setBackwardsFlag(bool on) override;
+  void setUpsidedownFlag(bool on) override;
+  /// The slant flag; `angle` receives the slant angle.
+  bool getSlantAngle(double& angle) const;
+  /// What the element draws; false when a size is zero (nothing drawn).
+  bool getDrawing(ZaDgTextDrawing& drawing, ZaGiContext* context) const;
+  ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+  bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  bool overrideBit(int word, int bit) const override;
+  void setOverrideBit(int word, int bit, bool on) override;
+  const TextExtendedFeatures& textFeatures() const override { return text()->m_features; }
+  TextExtendedFeatures& featuresForWrite() override;
+  std::uint32_t elementColor() const override;
+  void setElementColor(std::uint32_t color, bool doSubents) override;
+
+ private:
+  /// The frame and box of the justification point (`measured` false: the
+  /// box of a zero size).
+  ZaDgTextFrame justificationFrame() const;
+  /// The mirroring of one flag: the multiplier to negate (2D) or the rows
+  /// to turn over (3D), the override bit of word 2.
+  void setMirrorFlag(bool on, bool backwards);
+};
+
+class ZaDgText2d : public ZaDgTextBody<2> {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgText2d);
+  ZaDgText2d();
+  explicit ZaDgText2d(ZaDgElementImpl* record) : ZaDgTextBody(record) {}
+  double getRotationAngle() const { return text()->m_angle; }
+  double getRotation() const { return text()->m_angle; }
+  /// Needs write access.
+  void setRotation(double angle);
+};
+
+class ZaDgText3d : public ZaDgTextBody<3> {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgText3d);
+  ZaDgText3d();
+  explicit ZaDgText3d(ZaDgElementImpl* record) : ZaDgTextBody(record) {}
+  const ZaGeQuaternion& getRotation() const { return text()->m_quaternion; }
+  /// Needs write access.
+  void setRotation(const ZaGeQuaternion& rotation);
+};
+
+/// The layout data of a text, either dimension; null for another element.
+const ZaDgTextLayoutData* zadgTextLayoutOf(const ZaDgElement* element);
+
+/// The text node questions both dimensions answer; its texts are its
+/// members, placed as stored.
+template <int Dim>
+class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<ZaDgTextNodeInterfaces> {
+ public:
+  using Record = std::conditional_t<Dim == 2, ETextNode2D, ETextNode3D>;
+  using ZaDgGraphicsElement::ZaDgGraphicsElement;
+  Record* node() const { return static_cast<Record*>(m_pImpl); }
+  std::uint32_t getTextNodeNumber() const { return node()->m_nodeNumber; }
+  std::uint32_t getFontEntryId() const { return node()->m_fontId; }
+  std::uint16_t getJustification() const { return node()->m_justification; }
+  std::uint16_t getMaxLength() const { return node()->m_maxLength; }
+  double getLineSpacing() const { return node()->m_lineSpacing; }
+  ZaGePoint3d getOrigin() const { return node()->m_origin; }
+  const TextExtendedFeatures& getTextExtendedFeatures() const { return node()->m_features; }
+  bool getBackwardsFlag() const override { return node()->m_features.backwards; }
+  bool getUpsidedownFlag() const override { return node()->m_features.upsideDown; }
+  /// Set the flag and mark it as overriding the text style (need write
+  /// access); the node's texts keep theirs.
+  void setBackwardsFlag(bool on) override;
+  void setUpsidedownFlag(bool on) override;
+  bool getUpsideDownFlag() const { return getUpsidedownFlag(); }
+  void setUpsideDownFlag(bool on) { setUpsidedownFlag(on); }
+
+  // The node's own properties; every setter needs write access. The texts
+  // keep the places they have: the layout is not run again.
+  /// A negative spacing is not stored; the override flag is set either way.
+  void setLineSpacing(double spacing);
+  double getFirstLineIndentation() const { return node()->m_firstLineIndentation; }
+  void setFirstLineIndentation(double indentation);
+  double getParagraphIndentation() const { return node()->m_paragraphIndentation; }
+  void setParagraphIndentation(double indentation);
+  const std::vector<double>& getTabStopArray() const { return node()->m_tabStops; }
+  void setTabStopArray(const std::vector<double>& tabs);
+  double getDefaultTabStep() const { return node()->getDefaultTabStep(); }
+  /// The white space before the node's first text.
+  const std::vector<std::uint32_t>& getTextNodeStartSpecialSymbols() const { return node()->m_specialSymbols; }
+  void setTextNodeStartSpecialSymbols(const std::vector<std::uint32_t>& symbols);
+  /// Marks the font number as overriding the text style.
+  void setFontEntryId(std::uint32_t id);
+  void setMaxLength(std::uint16_t length);
+  /// Marks the justification as overriding the text style.
+  void setJustification(std::uint16_t justification);
+  void setTextNodeNumber(std::uint32_t number);
+  /// The character width and height: 0.006 × the stored multipliers. The
+  /// setters store value ÷ 0.006 and mark the width or height override.
+  double getLengthMultiplier() const { return node()->GetCharWidth(); }
+  void setLengthMultiplier(double w);
+  double getHeightMultiplier() const { return node()->GetCharHeight(); }
+  void setHeightMultiplier(double h);
+  void setOrigin(const ZaGePoint3d& origin);
+  bool getAnnotationScaleFlag() const { return node()->getUseAnnotationScale(); }
+  /// The stored annotation scale; one for a scale of zero.
+  double getAnnotationScale() const;
+  /// Adds a text (needs write access).
+  void add(ZaDgElement* child);
+  std::vector<ZaDgElementId> children() const;
+  /// The node's members from the first, erased ones skipped (the flags are
+  /// accepted and change nothing).
+  ZaDgElementIteratorPtr createIterator(bool atBeginning = true, bool skipErased = true) const;
+  /// The box of the node's marker (2D: its cross, the character width
+  /// along x and height along y; 3D: the width of the node number on either
+  /// side along x, the height along y) and of its texts.
+  ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// Copies of the graphic members; the texts of the node's dimension go
+  /// on the node's level.
+  ZaResult explode(ZaArray<ZaRxObjectPtr>& out) const;
+  /// The marker's x and y directions.
+  void getMarkerAxes(ZaGeVector3d& x, ZaGeVector3d& y) const;
+
+  /// The indentations the layout uses: the node's own when it has any,
+  /// else those of its first text with an indentation override, else the
+  /// values passed in. The tab stops come sorted; `paragraph` tells whether
+  /// a paragraph end stands before the node's texts or after any of them.
+  /// The default step is four character heights.
+  void getIndentations(double& defaultStep, double& firstLine, double& paragraphIndent, std::vector<double>& tabs,
+                       bool& paragraph) const;
+  /// The node's own indentations, tab stops sorted.
+  void getTextNodeIndentations(double& firstLine, double& paragraphIndent, std::vector<double>& tabs,
+                               bool& paragraph) const;
+  /// The override indentations of one of its texts (another element leaves
+  /// them as passed in); `paragraph` is the node's.
+  void getTextIndentations(const ZaDgElement* text, double& firstLine, double& paragraphIndent,
+                           std::vector<double>& tabs, bool& paragraph) const;
+  /// The next tab position after `position`: the first tab stop beyond it,
+  /// else the next multiple of `step` (0 for a zero step).
+  static double getTabStopOffset(double position, double step, const std::vector<double>& tabs);
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  bool overrideBit(int word, int bit) const override;
+  void setOverrideBit(int word, int bit, bool on) override;
+  const TextExtendedFeatures& textFeatures() const override { return node()->m_features; }
+  TextExtendedFeatures& featuresForWrite() override;
+  std::uint32_t elementColor() const override;
+  void setElementColor(std::uint32_t color, bool doSubents) override;
+
+ private:
+  std::vector<ZaDgElementPtr> openTexts() const;
+  void takeIndentations(const ZaDgTextLayoutData& from, double& firstLine, double& paragraphIndent,
+                        std::vector<double>& tabs, bool& paragraph) const;
+  bool hasParagraphBreak() const;
+};
+
+class ZaDgTextNode2d : public ZaDgTextNodeBody<2> {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgTextNode2d);
+  ZaDgTextNode2d();
+  explicit ZaDgTextNode2d(ZaDgElementImpl* record) : ZaDgTextNodeBody(record) {}
+  double getRotationAngle() const { return node()->m_angle; }
+  double getRotation() const { return node()->m_angle; }
+  void setRotation(double angle);
+};
+
+class ZaDgTextNode3d : public ZaDgTextNodeBody<3> {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgTextNode3d);
+  ZaDgTextNode3d();
+  explicit ZaDgTextNode3d(ZaDgElementImpl* record) : ZaDgTextNodeBody(record) {}
+  const ZaGeQuaternion& getRotation() const { return node()->m_quaternion; }
+  void setRotation(const ZaGeQuaternion& rotation);
+};
+
+/// Registration in the module's order: the text nodes before the
+/// design-file header, the texts after the arcs.
+void zadgInitTextNodeClasses();
+void zadgInitTextClasses();
+void zadgUninitTextClasses();
+void zadgUninitTextNodeClasses();

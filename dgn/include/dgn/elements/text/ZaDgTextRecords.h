@@ -1,0 +1,169 @@
+// The records of DGN texts (type 17) and text nodes (type 7), in a 2D and
+// a 3D form each: the fixed fields as stored, the characters (kept as
+// stored bytes until first needed), the text attributes and the annotation
+// scale that live in linkages.
+//
+// A 2D text "AB" with font 3 after the headers:
+//   03 00 00 00  font     02 00  justification   02 00  byte count
+//   8 doubles: length and height multipliers, length, height, angle, x, y
+//   00 00  enter-data fields   41 42  the characters
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "dgn/elements/curves/ZaDgCurveRecords.h"
+#include "dgn/elements/text/ZaDgTextAttributes.h"
+#include "dgn/elements/text/ZaDgTextLayoutLinkages.h"
+#include "geometry/basics/ZaGeQuaternion.h"
+
+namespace ZaDg {
+/// Where the origin of a text sits in its box.
+enum TextJustification : std::uint16_t {
+  kLeftTop = 0,
+  kLeftCenter = 1,
+  kLeftBottom = 2,
+  kLeftMarginTop = 3,
+  kLeftMarginCenter = 4,
+  kLeftMarginBottom = 5,
+  kCenterTop = 6,
+  kCenterCenter = 7,
+  kCenterBottom = 8,
+  kRightMarginTop = 9,
+  kRightMarginCenter = 10,
+  kRightMarginBottom = 11,
+  kRightTop = 12,
+  kRightCenter = 13,
+  kRightBottom = 14,
+  kLeftDescender = 16,
+  kCenterDescender = 20,
+  kRightDescender = 24,
+};
+}  // namespace ZaDg
+
+/// What the texts and the text nodes share: the attributes, their unpacked
+/// features, the annotation scale and the layout (indentations, tab stops,
+/// special symbols), moved to and from the linkages.
+class ZaDgTextLinkedData : public ZaDgTextLayoutData {
+ public:
+  /// Fills the members from the element's linkages.
+  void readTextLinkages(const ZaDgLinkageData& linkages);
+  /// Puts the members back into the linkages.
+  void writeTextLinkages(ZaDgLinkageData& linkages) const;
+
+  double getAnnotationScale() const { return m_annotationScale; }
+  /// A scale other than the stored one (beyond 1e-10) is stored and makes
+  /// the element annotative; another leaves both as they are.
+  void setAnnotationScale(double scale);
+  bool getUseAnnotationScale() const { return m_useAnnotationScale; }
+  void setUseAnnotationScale(bool on) { m_useAnnotationScale = on; }
+
+  mutable CDGAttribText m_attributes;
+  TextExtendedFeatures m_features;
+  double m_annotationScale = 1.0;
+  bool m_useAnnotationScale = false;
+};
+
+/// The text record of one dimension (2D: an angle and x, y; 3D: a
+/// quaternion and x, y, z).
+template <int Dim>
+class EText : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgTextLinkedData {
+ public:
+  static constexpr std::uint32_t kFixedSize = Dim == 2 ? 66 : 98;
+  using EDField = std::array<std::uint8_t, 3>;
+  EText();
+
+  ZaResult dgnInHeader(ZaDgRecordReader& in) override;
+  /// Reads the fixed fields and the stored characters. A byte count past
+  /// the record's fixed part keeps the bytes there (`isTextCut`); enter-data
+  /// fields past the record's end are dropped and reading goes on at its end.
+  ZaResult dgnInFields(ZaDgRecordReader& in) override;
+  /// Throws ZaError(eInvalidInput) for more than 65535 stored bytes or
+  /// enter-data fields.
+  void dgnOutFields(ZaDgRecordWriter& out) const override;
+  ZaResult dgnInLinkages(ZaDgRecordReader& in, std::uint32_t elementStart) override;
+  void dgnOutLinkages(ZaDgRecordWriter& out) const override;
+  /// The layout members follow an indentation or white space linkage
+  /// added or removed through the element.
+  void updateLinkageBasedData(std::uint16_t id, bool present) override;
+
+  /// The characters (the stored bytes decoded on first need).
+  const ZaString& GetText() const;
+  void SetText(const ZaString& text);
+  /// The bytes the characters are stored as: the bytes read while the
+  /// characters are those they decode to, else the characters encoded.
+  void getText(ZaBinaryData& out) const;
+  /// The code page of the characters: the code page of the attributes, else
+  /// that of the font, 0 for the default.
+  ZaCodePageId getCodepage() const;
+  bool isTextCut() const { return m_textCut; }
+  const ZaBinaryData& storedBytes() const { return m_sourceBytes; }
+
+  double GetCharWidth() const { return 0.006 * m_lengthMult; }
+  double GetCharHeight() const { return 0.006 * m_heightMult; }
+  void SetCharWidth(double w) { m_lengthMult = w / 0.006; }
+  void SetCharHeight(double h) { m_heightMult = h / 0.006; }
+
+  std::uint32_t m_fontId = 127;
+  std::uint16_t m_justification = ZaDg::kLeftTop;
+  double m_lengthMult = 0.0, m_heightMult = 0.0, m_length = 0.0, m_height = 0.0;
+  double m_angle = 0.0;
+  ZaGeQuaternion m_quaternion;
+  ZaGePoint3d m_origin;
+  double m_conversionAngle = 0.0;
+  ZaGeQuaternion m_conversionQuaternion;
+  std::vector<EDField> m_edFields;
+  std::uint16_t m_numChars = 0;
+
+ private:
+  void decodeIfNeeded() const;
+
+  std::uint32_t m_start = 0;
+  std::uint8_t m_pad = 0;
+  bool m_textCut = false;
+  /// The bytes as read and the characters they decode to.
+  ZaBinaryData m_sourceBytes;
+  mutable bool m_decoded = true;
+  mutable ZaString m_text;
+  mutable ZaString m_sourceText;
+};
+class EText2D : public EText<2> {};
+class EText3D : public EText<3> {};
+
+/// The text node record: a complex element whose children are its texts.
+template <int Dim>
+class ETextNode : public ZaDgKeptTail<CDGComplexGeneral>, public ZaDgTextLinkedData {
+ public:
+  static constexpr std::uint32_t kRawDataSize = Dim == 2 ? 60 : 92;
+  ETextNode();
+  bool allowMTInit() const override { return false; }
+  ZaResult dgnInFields(ZaDgRecordReader& in) override;
+  void dgnOutFields(ZaDgRecordWriter& out) const override;
+  ZaResult dgnInLinkages(ZaDgRecordReader& in, std::uint32_t elementStart) override;
+  void dgnOutLinkages(ZaDgRecordWriter& out) const override;
+  void updateLinkageBasedData(std::uint16_t id, bool present) override;
+
+  double GetCharWidth() const { return 0.006 * m_lengthMult; }
+  double GetCharHeight() const { return 0.006 * m_heightMult; }
+  /// eInvalidInput (nothing changed) for a size of 0 or less.
+  ZaResult SetCharWidth(double w);
+  ZaResult SetCharHeight(double h);
+  /// eInvalidInput (nothing changed) below 0.
+  ZaResult SetLineSpacing(double spacing);
+  /// Four character heights.
+  double getDefaultTabStep() const { return 4.0 * GetCharHeight(); }
+
+  std::uint32_t m_nodeNumber = 0;
+  std::uint32_t m_fontId = 0;
+  std::uint16_t m_maxLength = 0;
+  std::uint16_t m_justification = 0;
+  double m_lineSpacing = 0.0, m_lengthMult = 0.0, m_heightMult = 0.0;
+  double m_angle = 0.0;
+  ZaGeQuaternion m_quaternion;
+  ZaGePoint3d m_origin;
+  double m_conversionAngle = 0.0;
+  ZaGeQuaternion m_conversionQuaternion;
+};
+class ETextNode2D : public ETextNode<2> {};
+class ETextNode3D : public ETextNode<3> {};
