@@ -102,7 +102,10 @@ void JobRun::readInput() {
   if (tail == ".dgn") {
     m_services.xrefSearchFolders.push_back(m_job.tempPath);
     m_inputKind = "dwg";
-    m_database = zaAppImportDgn(m_services, m_inputPath);
+    ZaAppDgnOptions options;
+    options.underlineTextDataFields = m_job.underlineTextDataFields;
+    options.namedPlotStyles = !m_plotStyles.changed && !m_styleFileName.empty();
+    m_database = zaAppImportDgn(m_services, m_dgn, m_inputPath, options);
     return;
   }
   if (tail == ".dwf") {

@@ -1,0 +1,182 @@
+// Lines become lines; line strings polylines (a 2D polyline when the points
+// share one plane parallel to XY, else a 3D polyline); unfilled shapes
+// closed polylines; arcs arcs (elliptical ones ellipse arcs) and ellipses
+// circles or ellipses. Geometry that is not finite is refused
+// (eInvalidInput), which leaves the element out.
+#include "DgnCurveImporters.h"
+
+#include <cmath>
+#include <vector>
+
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgnimport/elements/DgnImportPE.h"
+#include "entities/curves/ZaDbArc.h"
+#include "entities/curves/ZaDbCircle.h"
+#include "entities/curves/ZaDbEllipse.h"
+#include "entities/curves/ZaDbLine.h"
+#include "entities/explode/ZaGiDrawObjectForExplode.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "runtime/rx/ZaError.h"
+
+namespace KV_DGN_IMPORT {
+namespace dgncurves {
+
+void checkFinite(const ZaGePoint3d& p) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || std::fabs(p.x) > 1e100 ||
+      std::fabs(p.y) > 1e100 || std::fabs(p.z) > 1e100)
+    throw ZaError(eInvalidInput);
+}
+
+template <class Line>
+class LineImportPE : public ZaDgnImportPE {
+ public:
+  DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) override {
+    const auto* line = dynamic_cast<const Line*>(element);
+    if (!line) return ZaDgnImportPE::subImportElement(element, block);
+    const ZaGePoint3d s = line->getStartPoint(), e = line->getEndPoint();
+    checkFinite(s);
+    checkFinite(e);
+    ZaSmartPtr<ZaDbLine> entity = ZaDbLine::createObject();
+    entity->setStartPoint(s);
+    entity->setEndPoint(e);
+    appendImportedEntity(entity.get(), element, block);
+    return DgnImportRoute::kOwnImporter;
+  }
+};
+
+/// The polyline through the points (closed when `closed`), made as the
+/// explode output makes its polylines.
+ZaSmartPtr<ZaDbEntity> polylineThrough(std::vector<ZaGePoint3d> points, bool closed) {
+  for (const ZaGePoint3d& p : points) checkFinite(p);
+  if (closed && points.size() > 2 && !points.front().isEqualTo(points.back())) points.push_back(points.front());
+  ZaStaticRxObject<ZaGiDrawObjectForExplode> maker;
+  return maker.makePolyline(std::int32_t(points.size()), points.data());
+}
+
+template <class Vertices>
+std::vector<ZaGePoint3d> verticesOf(const Vertices* element) {
+  std::vector<ZaGePoint3d> points;
+  const std::uint32_t n = element->getVerticesCount();
+  points.reserve(n);
+  for (std::uint32_t i = 0; i < n; ++i) points.push_back(element->getVertexAt(i));
+  return points;
+}
+
+template <class LineString>
+class LineStringImportPE : public ZaDgnImportPE {
+ public:
+  DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) override {
+    const auto* string = dynamic_cast<const LineString*>(element);
+    if (!string) return ZaDgnImportPE::subImportElement(element, block);
+    std::vector<ZaGePoint3d> points = verticesOf(string);
+    // A break vertex splits the string: the collector draws those.
+    for (const ZaGePoint3d& p : points)
+      if (p.isEqualTo(LineString::getBreakLineValue())) return ZaDgnImportPE::subImportElement(element, block);
+    ZaSmartPtr<ZaDbEntity> entity = polylineThrough(points, false);
+    if (!entity) return DgnImportRoute::kLeftOut;
+    appendImportedEntity(entity.get(), element, block);
+    return DgnImportRoute::kOwnImporter;
+  }
+};
+
+template <class Shape>
+class ShapeImportPE : public ZaDgnImportPE {
+ public:
+  DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) override {
+    const auto* shape = dynamic_cast<const Shape*>(element);
+    std::uint32_t fill = 0;
+    // A filled shape draws its fill through the collector.
+    if (!shape || shape->getFillColor(fill)) return ZaDgnImportPE::subImportElement(element, block);
+    ZaSmartPtr<ZaDbEntity> entity = polylineThrough(verticesOf(shape), true);
+    if (!entity) return DgnImportRoute::kLeftOut;
+    appendImportedEntity(entity.get(), element, block);
+    return DgnImportRoute::kOwnImporter;
+  }
+};
+
+/// The angle of a point about the centre in the object coordinate system
+/// of the normal.
+double ocsAngle(const ZaGePoint3d& center, const ZaGeVector3d& normal, const ZaGePoint3d& point) {
+  const ZaGeMatrix3d toPlane = ZaGeMatrix3d::worldToPlane(normal);
+  const ZaGeVector3d v = (point - center).transformBy(toPlane);
+  return std::atan2(v.y, v.x);
+}
+
+/// A circle, an arc, an ellipse or an ellipse arc of the geometry.
+ZaSmartPtr<ZaDbEntity> conicOf(const ZaGeEllipArc3d& arc) {
+  checkFinite(arc.center());
+  const double major = arc.majorRadius(), minor = arc.minorRadius();
+  if (!std::isfinite(major) || !std::isfinite(minor) || major <= 1e-10 || minor <= 1e-10 ||
+      !std::isfinite(arc.startAng()) || !std::isfinite(arc.endAng()))
+    throw ZaError(eInvalidInput);
+  ZaGeVector3d normal = arc.normal();
+  normal.normalize();
+  const double sweep = arc.endAng() - arc.startAng();
+  const bool full = std::fabs(sweep) >= 2 * M_PI - 1e-10;
+  if (std::fabs(major - minor) <= 1e-10 * major) {
+    if (full) {
+      ZaSmartPtr<ZaDbCircle> circle = ZaDbCircle::createObject();
+      circle->setCenter(arc.center());
+      circle->setNormal(normal);
+      circle->setRadius(major);
+      return ZaSmartPtr<ZaDbEntity>(circle.get());
+    }
+    ZaSmartPtr<ZaDbArc> made = ZaDbArc::createObject();
+    made->setCenter(arc.center());
+    made->setNormal(normal);
+    made->setRadius(major);
+    made->setStartAngle(ocsAngle(arc.center(), normal, arc.startPoint()));
+    made->setEndAngle(ocsAngle(arc.center(), normal, arc.endPoint()));
+    return ZaSmartPtr<ZaDbEntity>(made.get());
+  }
+  ZaSmartPtr<ZaDbEllipse> ellipse = ZaDbEllipse::createObject();
+  ZaGeVector3d axis = arc.majorAxis();
+  axis.normalize();
+  ellipse->set(arc.center(), normal, axis * major, minor / major, full ? 0.0 : arc.startAng(),
+               full ? 2 * M_PI : arc.endAng());
+  return ZaSmartPtr<ZaDbEntity>(ellipse.get());
+}
+
+template <class Conic>
+class ConicImportPE : public ZaDgnImportPE {
+ public:
+  DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) override {
+    const auto* conic = dynamic_cast<const Conic*>(element);
+    if (!conic) return ZaDgnImportPE::subImportElement(element, block);
+    ZaSmartPtr<ZaDbEntity> entity = conicOf(conic->getEllipArc());
+    appendImportedEntity(entity.get(), element, block);
+    return DgnImportRoute::kOwnImporter;
+  }
+};
+
+template <class PE, class Element>
+struct Row {
+  static ZaDgnImportPE* pe() {
+    static ZaStaticRxObject<PE> instance;
+    return &instance;
+  }
+  static void attach() { Element::desc()->addX(ZaDgnImportPE::desc(), pe()); }
+  static void detach() { Element::desc()->delX(ZaDgnImportPE::desc()); }
+};
+
+template <class... Rows>
+struct Table {
+  static void attach() { (Rows::attach(), ...); }
+  static void detach() { (Rows::detach(), ...); }
+};
+
+using CurveTable = Table<Row<LineImportPE<ZaDgLine2d>, ZaDgLine2d>, Row<LineImportPE<ZaDgLine3d>, ZaDgLine3d>,
+                         Row<ConicImportPE<ZaDgArc3d>, ZaDgArc3d>, Row<ConicImportPE<ZaDgArc2d>, ZaDgArc2d>,
+                         Row<LineStringImportPE<ZaDgLineString2d>, ZaDgLineString2d>,
+                         Row<LineStringImportPE<ZaDgLineString3d>, ZaDgLineString3d>,
+                         Row<ConicImportPE<ZaDgEllipse2d>, ZaDgEllipse2d>,
+                         Row<ConicImportPE<ZaDgEllipse3d>, ZaDgEllipse3d>,
+                         Row<ShapeImportPE<ZaDgShape2d>, ZaDgShape2d>, Row<ShapeImportPE<ZaDgShape3d>, ZaDgShape3d>>;
+
+}  // namespace dgncurves
+
+void attachCurveImporters() { dgncurves::CurveTable::attach(); }
+void detachCurveImporters() { dgncurves::CurveTable::detach(); }
+
+}  // namespace KV_DGN_IMPORT
