@@ -73,9 +73,7 @@ void ZaVNDrawObjectForExplode::setTraitsTo(ZaDbEntity* entity) const {
   const Drawn none;
   const Drawn& d = m_drawn.empty() ? none : m_drawn.back();
   entity->setLayer(layerOfLevel(d.symbology.level), false, false);
-  ZaCmColor color;
-  color.setColor(trueColor().color());
-  entity->setColor(color, false);
+  entity->setColor(dwgColorOf(d.symbology.color, d.symbology.level, trueColor()), false);
   const DgnImportContext* context = currentImportContext();
   if (context && context->properties && context->properties->lineWeights)
     entity->setLineWeight(ZaDb::LineWeight(context->properties->lineWeights->getLineWeightByDgnIndex(d.symbology.weight)),

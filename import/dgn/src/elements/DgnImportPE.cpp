@@ -100,9 +100,7 @@ void appendImportedEntity(ZaDbEntity* entity, const ZaDgElement* element, ZaDbBl
     const ZaDgSymbology s = zadgEffectiveSymbology(*record);
     entity->setLayer(layerOfLevel(s.level), false, false);
     ZaRxObject* dgn = record->isDBRO() ? record->elementId().database() : record->ownDatabase();
-    ZaCmColor color;
-    color.setColor(Dgn8::drawingColor(s.color, s.level, dgn).color());
-    entity->setColor(color, false);
+    entity->setColor(dwgColorOf(s.color, s.level, Dgn8::drawingColor(s.color, s.level, dgn)), false);
     if (context && context->properties && context->properties->lineWeights)
       entity->setLineWeight(ZaDb::LineWeight(context->properties->lineWeights->getLineWeightByDgnIndex(s.weight)),
                             false);

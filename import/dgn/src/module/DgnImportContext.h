@@ -11,6 +11,7 @@
 #include "database/object/ZaDbObjectId.h"
 #include "dgnimport/module/DgnProperties.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
+#include "database/object/ZaCmColor.h"
 
 class ZaDbDatabase;
 class ZaDgDatabase;
@@ -21,8 +22,9 @@ struct DgnImportContext {
   DgnProperties* properties = nullptr;
   ZaDgDatabase* dgnDatabase = nullptr;
   ZaDbDatabase* database = nullptr;
-  /// Level entry id to the layer it became.
+  /// Level entry id to the layer it became, and to its element colour.
   std::map<std::uint32_t, ZaDbObjectId> levelLayers;
+  std::map<std::uint32_t, std::uint32_t> levelColors;
   /// Element handle to the drawing object it became (the first one).
   std::map<std::uint64_t, ZaDbObjectId> objectPaths;
   /// From the model's storage coordinates into drawing units.
@@ -39,5 +41,13 @@ void popImportContext();
 /// The layer a level entry id became; layer "0" of the context's database
 /// when none did.
 ZaDbObjectId layerOfLevel(std::uint32_t levelEntryId);
+
+/// The drawing colour of a colour drawn for a DGN colour index (by level
+/// resolved through the level's element colour): the drawing index whose
+/// palette colour is exactly the drawn one (white and black of index 0 as
+/// index 7, so that they print against the paper), else the true colour;
+/// always the true colour above index 255 or when the context converts
+/// indices to true colours. By-layer and by-block colours pass unchanged.
+ZaCmColor dwgColorOf(std::uint32_t dgnIndex, std::uint32_t levelEntryId, const ZaCmEntityColor& drawn);
 
 }  // namespace KV_DGN_IMPORT

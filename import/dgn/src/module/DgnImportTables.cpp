@@ -42,10 +42,11 @@ void copyLayerProperties(const ZaDgLevelTableRecord& level, ZaDbLayerTableRecord
   layer.setIsOff(!level.getIsDisplayedFlag());
   layer.setIsLocked(level.getElementAccess() == ZaDgLevelTableRecord::ElementAccess(1));
   layer.setIsPlottable(level.getIsPlotFlag());
-  const std::uint32_t rgb = ZaDgColorTable::lookupRGB(dgn, level.getElementColorIndex());
-  ZaCmColor color;
-  color.setRGB(std::uint8_t(rgb & 0xFF), std::uint8_t(rgb >> 8 & 0xFF), std::uint8_t(rgb >> 16 & 0xFF));
-  layer.setColor(color);
+  const std::uint32_t index = level.getElementColorIndex();
+  const std::uint32_t rgb = ZaDgColorTable::lookupRGB(dgn, index);
+  ZaCmEntityColor drawn;
+  drawn.setRGB(std::uint8_t(rgb & 0xFF), std::uint8_t(rgb >> 8 & 0xFF), std::uint8_t(rgb >> 16 & 0xFF));
+  layer.setColor(dwgColorOf(index, level.getEntryId(), drawn));
   const ZaString description = level.getDescription();
   if (!description.isEmpty()) layer.setDescription(description);
 }
@@ -69,6 +70,7 @@ void DgnImporter::copyLayers(ZaDgDatabase* dgn, ZaDbDatabase* database, DgnImpor
       id = table->add(made.get());
     }
     context.levelLayers[level->getEntryId()] = id;
+    context.levelColors[level->getEntryId()] = level->getElementColorIndex();
     context.objectPaths[std::uint64_t(level->elementId().getHandle())] = id;
     ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(id.openObject(ZaDb::kForWrite).get());
     if (layer) dgntables::copyLayerProperties(*level, *layer, dgn, context);
