@@ -22,17 +22,16 @@
 
 #include <gtest/gtest.h>
 
+#include "AppDgnScan.h"
 #include "AppJobFixture.h"
-#include "../../dgn/tests/database/DgCfbScan.h"
-#include "../../dgn/tests/elements/DgCompoundScan.h"
 
 namespace zatest_AppDgnCorpusTest {
 namespace fs = std::filesystem;
-using zatest_DgCfbScan::DgCfbFile;
-using zatest_DgCompoundScan::Bytes;
-using zatest_DgCompoundScan::chunkRecords;
-using zatest_DgCompoundScan::inflateChunk;
-using zatest_DgCompoundScan::le32;
+using zatest_AppDgnScan::Bytes;
+using zatest_AppDgnScan::chunkRecords;
+using zatest_AppDgnScan::inflateChunk;
+using zatest_AppDgnScan::le32;
+using DgCfbFile = zatest_AppDgnScan::DgnScanFile;
 
 bool haveTools() { return std::system("command -v qpdf pdfinfo pdftoppm > /dev/null 2>&1") == 0; }
 

@@ -1,4 +1,4 @@
-// Benchmark: reads V8 design files and imports each into a new drawing
+// Benchmark of the DGN import: reads V8 design files and imports each into a new drawing
 // database, printing per file the best time of five imports (read and
 // import apart), the entities made and the process's peak resident memory
 // after them. Files come from the command line; with none,
