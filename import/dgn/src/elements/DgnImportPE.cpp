@@ -7,6 +7,7 @@
 #include "../module/DgnImportContext.h"
 #include "DgnCurveImporters.h"
 #include "DgnExplodeCollector.h"
+#include "DgnSharedCells.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntity.h"
 #include "dgn/colors/ZaDgSymbologyResolution.h"
@@ -124,9 +125,11 @@ ZaDgnImportPE* defaultPE() {
 void setImportPEToElements() {
   ZaDgElement::desc()->addX(ZaDgnImportPE::desc(), dgnimportpe::defaultPE());
   attachCurveImporters();
+  attachSharedCellImporter();
 }
 
 void removeImportPEFromElements() {
+  detachSharedCellImporter();
   detachCurveImporters();
   ZaDgElement::desc()->delX(ZaDgnImportPE::desc());
 }

@@ -30,13 +30,16 @@ std::vector<ZaDgModelPtr> models(ZaDgDatabase* dgn) {
   return out;
 }
 
-/// The scaling from the model's units of resolution to its master units.
+}  // namespace dgnspaces
+
 ZaGeMatrix3d toMasterUnits(const ZaDgModel* model) {
   if (!model) return ZaGeMatrix3d::kIdentity;
   const double s = model->getMeasuresConversion(ZaDgModel::kWuUnitOfResolution, ZaDgModel::kWuMasterUnit);
   if (!(s > 1e-300) || std::fabs(s - 1.0) <= 1e-10) return ZaGeMatrix3d::kIdentity;
   return ZaGeMatrix3d::scaling(s);
 }
+
+namespace dgnspaces {
 
 /// A layout name the drawing does not have yet.
 ZaString freeLayoutName(ZaDbDatabase* database, const ZaString& wanted) {
@@ -85,7 +88,7 @@ void DgnImporter::chooseModels(ZaDgDatabase* dgn) {
 
 void DgnImporter::copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* block) {
   if (!model || !block) return;
-  m_context.toDrawing = dgnspaces::toMasterUnits(model);
+  m_context.toDrawing = toMasterUnits(model);
   for (const ZaDgElementId& id : model->graphicElementIds()) {
     ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
     if (element.isNull()) continue;

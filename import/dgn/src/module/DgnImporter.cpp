@@ -8,6 +8,7 @@
 #include "database/database/ZaDbHostAppServices.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgnimport/elements/DgnImportPE.h"
+#include "../elements/DgnSharedCells.h"
 #include "runtime/rx/ZaError.h"
 
 namespace KV_DGN_IMPORT {
@@ -120,6 +121,11 @@ std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices
   chooseModels(dgn.get());
   copyLayers(dgn.get(), database.get(), m_context);
   if (newDatabase) setActiveUnits(m_sourceModel.get(), database.get());
+  // The shared cell definitions become blocks in the units of the model
+  // that model space takes.
+  m_context.toDrawing = toMasterUnits(m_sourceModel.get());
+  copySharedCellBlocks(dgn.get(), database.get());
+  m_context.toDrawing = ZaGeMatrix3d::kIdentity;
   database->setLWDISPLAY(true);
   database->setXCLIPFRAME(0);
   if (m_fillModelSpace) copyModelSpace(m_sourceModel.get(), database.get());

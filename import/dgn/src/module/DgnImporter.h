@@ -15,11 +15,16 @@ class ZaDgHostAppServices;
 
 namespace KV_DGN_IMPORT {
 
+/// The scaling from the model's units of resolution to its master units
+/// (the identity without a model).
+ZaGeMatrix3d toMasterUnits(const ZaDgModel* model);
+
 class DgnImporter : public ZaDgnImport {
  public:
   DgnImporter();
   std::int32_t import() override;
   ZaSmartPtr<ZaRxDictionary> properties() override;
+  using ZaDgnImport::clone;
   ZaSmartPtr<ZaDgnImport> clone() override;
 
   /// One layer per level of the file's own level table ("Default" becomes

@@ -24,7 +24,9 @@ class ZaDgnImport : public ZaRxObject {
   virtual std::int32_t import() = 0;
   /// The importer's own property dictionary (DgnProperties.h), not a copy.
   virtual ZaSmartPtr<ZaRxDictionary> properties() = 0;
-  /// A fresh importer of the module, with default properties.
+  /// A fresh importer of the module, with default properties (the const
+  /// copy of a run-time object stays as the object model has it).
+  using ZaRxObject::clone;
   virtual ZaSmartPtr<ZaDgnImport> clone() = 0;
 };
 
