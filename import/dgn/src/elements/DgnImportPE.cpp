@@ -6,6 +6,7 @@
 
 #include "../module/DgnImportContext.h"
 #include "DgnCurveImporters.h"
+#include "DgnCells.h"
 #include "DgnExplodeCollector.h"
 #include "DgnSharedCells.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -126,9 +127,11 @@ void setImportPEToElements() {
   ZaDgElement::desc()->addX(ZaDgnImportPE::desc(), dgnimportpe::defaultPE());
   attachCurveImporters();
   attachSharedCellImporter();
+  attachCellImporters();
 }
 
 void removeImportPEFromElements() {
+  detachCellImporters();
   detachSharedCellImporter();
   detachCurveImporters();
   ZaDgElement::desc()->delX(ZaDgnImportPE::desc());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "database/object/ZaDbObjectId.h"
@@ -29,6 +30,8 @@ struct DgnImportContext {
   std::map<std::uint64_t, ZaDbObjectId> objectPaths;
   /// From the model's storage coordinates into drawing units.
   ZaGeMatrix3d toDrawing;
+  /// Per block base name, the next suffix a cell block of that name takes.
+  std::map<std::wstring, std::uint32_t> cellBlockNextIndex;
   bool importInvisible = true;
   bool convertColorIndexToTrueColor = false;
 };
