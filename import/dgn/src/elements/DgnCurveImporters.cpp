@@ -1,11 +1,13 @@
-// Lines become lines; line strings polylines (a 2D polyline when the points
-// share one plane parallel to XY, else a 3D polyline); unfilled shapes
-// closed polylines; arcs arcs (elliptical ones ellipse arcs) and ellipses
+// Lines become lines; line strings lightweight polylines (in XY for a 2D
+// string, in the points' plane for a 3D one, a 3D polyline for points off
+// one plane, a line for one or two points); arcs arcs (elliptical ones ellipse arcs) and ellipses
 // circles or ellipses. Geometry that is not finite is refused
 // (eInvalidInput), which leaves the element out.
 #include "DgnCurveImporters.h"
+#include "DgnPolylines.h"
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -15,7 +17,6 @@
 #include "entities/curves/ZaDbCircle.h"
 #include "entities/curves/ZaDbEllipse.h"
 #include "entities/curves/ZaDbLine.h"
-#include "entities/explode/ZaGiDrawObjectForExplode.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "runtime/rx/ZaError.h"
 
@@ -45,24 +46,6 @@ class LineImportPE : public ZaDgnImportPE {
   }
 };
 
-/// The polyline through the points (closed when `closed`), made as the
-/// explode output makes its polylines.
-ZaSmartPtr<ZaDbEntity> polylineThrough(std::vector<ZaGePoint3d> points, bool closed) {
-  for (const ZaGePoint3d& p : points) checkFinite(p);
-  if (closed && points.size() > 2 && !points.front().isEqualTo(points.back())) points.push_back(points.front());
-  ZaStaticRxObject<ZaGiDrawObjectForExplode> maker;
-  return maker.makePolyline(std::int32_t(points.size()), points.data());
-}
-
-template <class Vertices>
-std::vector<ZaGePoint3d> verticesOf(const Vertices* element) {
-  std::vector<ZaGePoint3d> points;
-  const std::uint32_t n = element->getVerticesCount();
-  points.reserve(n);
-  for (std::uint32_t i = 0; i < n; ++i) points.push_back(element->getVertexAt(i));
-  return points;
-}
-
 template <class LineString>
 class LineStringImportPE : public ZaDgnImportPE {
  public:
@@ -70,25 +53,14 @@ class LineStringImportPE : public ZaDgnImportPE {
     const auto* string = dynamic_cast<const LineString*>(element);
     if (!string) return ZaDgnImportPE::subImportElement(element, block);
     std::vector<ZaGePoint3d> points = verticesOf(string);
-    // A break vertex splits the string: the collector draws those.
+    // A break vertex splits the string and a vertex out of range has no
+    // polyline: the collector draws those.
     for (const ZaGePoint3d& p : points)
-      if (p.isEqualTo(LineString::getBreakLineValue())) return ZaDgnImportPE::subImportElement(element, block);
-    ZaSmartPtr<ZaDbEntity> entity = polylineThrough(points, false);
-    if (!entity) return DgnImportRoute::kLeftOut;
-    appendImportedEntity(entity.get(), element, block);
-    return DgnImportRoute::kOwnImporter;
-  }
-};
-
-template <class Shape>
-class ShapeImportPE : public ZaDgnImportPE {
- public:
-  DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) override {
-    const auto* shape = dynamic_cast<const Shape*>(element);
-    std::uint32_t fill = 0;
-    // A filled shape draws its fill through the collector.
-    if (!shape || shape->getFillColor(fill)) return ZaDgnImportPE::subImportElement(element, block);
-    ZaSmartPtr<ZaDbEntity> entity = polylineThrough(verticesOf(shape), true);
+      if (p.isEqualTo(LineString::getBreakLineValue()) || outOfRange(p))
+        return ZaDgnImportPE::subImportElement(element, block);
+    for (const ZaGePoint3d& p : points) checkFinite(p);
+    constexpr bool flat = std::is_same_v<LineString, ZaDgLineString2d>;
+    ZaSmartPtr<ZaDbEntity> entity = flat ? lineString2dEntity(points) : lineString3dEntity(points);
     if (!entity) return DgnImportRoute::kLeftOut;
     appendImportedEntity(entity.get(), element, block);
     return DgnImportRoute::kOwnImporter;
@@ -171,8 +143,7 @@ using CurveTable = Table<Row<LineImportPE<ZaDgLine2d>, ZaDgLine2d>, Row<LineImpo
                          Row<LineStringImportPE<ZaDgLineString2d>, ZaDgLineString2d>,
                          Row<LineStringImportPE<ZaDgLineString3d>, ZaDgLineString3d>,
                          Row<ConicImportPE<ZaDgEllipse2d>, ZaDgEllipse2d>,
-                         Row<ConicImportPE<ZaDgEllipse3d>, ZaDgEllipse3d>,
-                         Row<ShapeImportPE<ZaDgShape2d>, ZaDgShape2d>, Row<ShapeImportPE<ZaDgShape3d>, ZaDgShape3d>>;
+                         Row<ConicImportPE<ZaDgEllipse3d>, ZaDgEllipse3d>>;
 
 }  // namespace dgncurves
 

@@ -1,12 +1,33 @@
 // The importers of the DGN line and curve elements that become drawing
-// entities of their own: lines, line strings, shapes without a fill,
-// arcs and ellipses. Filled shapes and every other kind take the default
-// import through the explode collector.
+// entities of their own: lines, line strings, shapes, arcs and ellipses.
+// Every other kind takes the default import through the explode collector.
 #pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "database/entity/ZaDbEntity.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 namespace KV_DGN_IMPORT {
 
 void attachCurveImporters();
 void detachCurveImporters();
+void attachShapeImporters();
+void detachShapeImporters();
+
+namespace dgncurves {
+/// Throws eInvalidInput for a point that is not finite or out of range.
+void checkFinite(const ZaGePoint3d& p);
+/// The stored vertices of a line string or shape, in order.
+template <class Vertices>
+std::vector<ZaGePoint3d> verticesOf(const Vertices* element) {
+  std::vector<ZaGePoint3d> points;
+  const std::uint32_t n = element->getVerticesCount();
+  points.reserve(n);
+  for (std::uint32_t i = 0; i < n; ++i) points.push_back(element->getVertexAt(i));
+  return points;
+}
+}  // namespace dgncurves
 
 }  // namespace KV_DGN_IMPORT

@@ -126,6 +126,7 @@ ZaDgnImportPE* defaultPE() {
 void setImportPEToElements() {
   ZaDgElement::desc()->addX(ZaDgnImportPE::desc(), dgnimportpe::defaultPE());
   attachCurveImporters();
+  attachShapeImporters();
   attachSharedCellImporter();
   attachCellImporters();
 }
@@ -133,6 +134,7 @@ void setImportPEToElements() {
 void removeImportPEFromElements() {
   detachCellImporters();
   detachSharedCellImporter();
+  detachShapeImporters();
   detachCurveImporters();
   ZaDgElement::desc()->delX(ZaDgnImportPE::desc());
 }

@@ -119,6 +119,7 @@ std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices
   }
   m_context.importInvisible = !p.dontImportInvisibleElements;
   chooseModels(dgn.get());
+  copyRegApps(dgn.get(), database.get());
   copyLayers(dgn.get(), database.get(), m_context);
   if (newDatabase) setActiveUnits(m_sourceModel.get(), database.get());
   // The shared cell definitions become blocks in the units of the model
@@ -126,6 +127,7 @@ std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices
   m_context.toDrawing = toMasterUnits(m_sourceModel.get());
   copySharedCellBlocks(dgn.get(), database.get());
   m_context.toDrawing = ZaGeMatrix3d::kIdentity;
+  if (newDatabase) copyDatabaseDefaults(dgn.get(), database.get(), m_context);
   database->setLWDISPLAY(true);
   database->setXCLIPFRAME(0);
   if (m_fillModelSpace) copyModelSpace(m_sourceModel.get(), database.get());

@@ -31,6 +31,12 @@ class DgnImporter : public ZaDgnImport {
   /// "0"; a level named like "Defpoints" gets "DGN_" before its name), with
   /// the level's display settings.
   static void copyLayers(ZaDgDatabase* dgn, ZaDbDatabase* database, DgnImportContext& context);
+  /// The DGN registered applications as drawing ones (an empty name as the
+  /// first free "RegApp%d"; a name the drawing has is not added again).
+  static void copyRegApps(ZaDgDatabase* dgn, ZaDbDatabase* database);
+  /// CECOLOR and CLAYER from the file's active colour and level, and the
+  /// image frames hidden.
+  static void copyDatabaseDefaults(ZaDgDatabase* dgn, ZaDbDatabase* database, const DgnImportContext& context);
   /// INSUNITS, LUNITS, AUNITS, AUPREC and LUPREC from the model.
   static void setActiveUnits(const ZaDgModel* model, ZaDbDatabase* database);
   /// The drawing insertion units of a DGN master unit.
