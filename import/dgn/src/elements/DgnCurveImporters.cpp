@@ -6,6 +6,7 @@
 #include "DgnCurveImporters.h"
 #include "DgnPolylines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -75,18 +76,35 @@ double ocsAngle(const ZaGePoint3d& center, const ZaGeVector3d& normal, const ZaG
   return std::atan2(v.y, v.x);
 }
 
-/// A circle, an arc, an ellipse or an ellipse arc of the geometry.
+/// The line an ellipse flattened onto one axis covers: the whole extent of
+/// the other axis through the centre.
+ZaSmartPtr<ZaDbEntity> flattenedConic(const ZaGeEllipArc3d& arc) {
+  const bool onMajor = arc.majorRadius() >= arc.minorRadius();
+  ZaGeVector3d axis = onMajor ? arc.majorAxis() : arc.minorAxis();
+  axis.normalize();
+  const ZaGeVector3d half = axis * (onMajor ? arc.majorRadius() : arc.minorRadius());
+  ZaSmartPtr<ZaDbLine> line = ZaDbLine::createObject();
+  line->setStartPoint(arc.center() + half);
+  line->setEndPoint(arc.center() - half);
+  return ZaSmartPtr<ZaDbEntity>(line.get());
+}
+
 ZaSmartPtr<ZaDbEntity> conicOf(const ZaGeEllipArc3d& arc) {
   checkFinite(arc.center());
   const double major = arc.majorRadius(), minor = arc.minorRadius();
-  if (!std::isfinite(major) || !std::isfinite(minor) || major <= 1e-10 || minor <= 1e-10 ||
-      !std::isfinite(arc.startAng()) || !std::isfinite(arc.endAng()))
+  if (!std::isfinite(major) || !std::isfinite(minor) || !std::isfinite(arc.startAng()) ||
+      !std::isfinite(arc.endAng()))
     throw ZaError(eInvalidInput);
+  const bool circular = std::fabs(major - minor) <= 1e-10;
+  if (!circular && std::max(major, minor) < 1e-6) return {};
+  if (!circular && std::min(major, minor) <= 1e-10) return flattenedConic(arc);
+  // A circle of no radius stands for nothing; a tiny one is kept.
+  if (!(major > 0.0)) throw ZaError(eInvalidInput);
   ZaGeVector3d normal = arc.normal();
   normal.normalize();
   const double sweep = arc.endAng() - arc.startAng();
   const bool full = std::fabs(sweep) >= 2 * M_PI - 1e-10;
-  if (std::fabs(major - minor) <= 1e-10 * major) {
+  if (circular) {
     if (full) {
       ZaSmartPtr<ZaDbCircle> circle = ZaDbCircle::createObject();
       circle->setCenter(arc.center());
@@ -117,6 +135,7 @@ class ConicImportPE : public ZaDgnImportPE {
     const auto* conic = dynamic_cast<const Conic*>(element);
     if (!conic) return ZaDgnImportPE::subImportElement(element, block);
     ZaSmartPtr<ZaDbEntity> entity = conicOf(conic->getEllipArc());
+    if (!entity) return DgnImportRoute::kLeftOut;
     appendImportedEntity(entity.get(), element, block);
     return DgnImportRoute::kOwnImporter;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/entity/ZaDbEntity.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "geometry/basics/ZaGePoint3d.h"
 
 namespace KV_DGN_IMPORT {
@@ -19,6 +20,11 @@ void detachShapeImporters();
 namespace dgncurves {
 /// Throws eInvalidInput for a point that is not finite or out of range.
 void checkFinite(const ZaGePoint3d& p);
+/// The entity of an arc or ellipse: a circle, an arc, an ellipse (or its
+/// arc), a line for an ellipse with an axis of no length; null for an
+/// ellipse below 1e-6 across; eInvalidInput for values that are not finite
+/// and for a circle of no radius.
+ZaSmartPtr<ZaDbEntity> conicOf(const ZaGeEllipArc3d& arc);
 /// The stored vertices of a line string or shape, in order.
 template <class Vertices>
 std::vector<ZaGePoint3d> verticesOf(const Vertices* element) {

@@ -1,10 +1,14 @@
 // The polylines of line strings and shapes: each vertex comes back where
 // the element has it, the normal points up (a 3D string) or against the
 // vertex order (a shape), points off one plane make a 3D polyline, one or
-// two points a line.
+// two points a line. Arcs and ellipses as the simplest entity of their
+// shape.
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "DgnImportTestSupport.h"
+#include "elements/DgnCurveImporters.h"
 #include "elements/DgnPolylines.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/polylines/ZaDb3dPolyline.h"
@@ -85,6 +89,39 @@ TEST_F(DgnPolylines, ShapeOutlinesCloseInTheirPlane) {
   expectThrough(*outline, tilted);
   // Points on one line span no plane.
   EXPECT_FALSE(KV_DGN_IMPORT::createVertexPolyline({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, outline, 0.0, ZaGeVector3d()));
+}
+
+}  // namespace zatest_dgnimport
+
+namespace zatest_dgnimport {
+
+TEST_F(DgnPolylines, ArcsBecomeTheSimplestEntityOfTheirShape) {
+  struct Case {
+    const char* what;
+    double major, minor, start, end;
+    const char* entity;  // null: left out
+  };
+  const Case cases[] = {
+      {"full circle", 5, 5, 0, 2 * M_PI, "AcDbCircle"},
+      {"tiny circle", 1e-8, 1e-8, 0, 2 * M_PI, "AcDbCircle"},
+      {"half circle", 5, 5, 0, M_PI, "AcDbArc"},
+      {"ellipse arc", 5, 2, 0, M_PI, "AcDbEllipse"},
+      {"flattened ellipse", 5, 0, 0, M_PI / 2, "AcDbLine"},
+      {"tiny ellipse", 5e-7, 2e-7, 0, 2 * M_PI, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ZaGeEllipArc3d arc(ZaGePoint3d(1, 1, 0), ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, c.major, c.minor, c.start,
+                             c.end);
+    ZaSmartPtr<ZaDbEntity> made = KV_DGN_IMPORT::dgncurves::conicOf(arc);
+    if (!c.entity) {
+      EXPECT_TRUE(made.isNull());
+      continue;
+    }
+    ASSERT_FALSE(made.isNull());
+    const std::string want = c.entity;
+    EXPECT_EQ(std::wstring(made->isA()->name().c_str()), std::wstring(want.begin(), want.end()));
+  }
 }
 
 }  // namespace zatest_dgnimport
