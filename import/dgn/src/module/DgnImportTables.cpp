@@ -47,6 +47,11 @@ void copyLayerProperties(const ZaDgLevelTableRecord& level, ZaDbLayerTableRecord
   ZaCmEntityColor drawn;
   drawn.setRGB(std::uint8_t(rgb & 0xFF), std::uint8_t(rgb >> 8 & 0xFF), std::uint8_t(rgb >> 16 & 0xFF));
   layer.setColor(dwgColorOf(index, level.getEntryId(), drawn));
+  // A by-alpha word of alpha 0 leaves the layer as it is.
+  const std::uint32_t t = level.getTransparency();
+  const auto method = ZaCmTransparency::transparencyMethod(t >> 24);
+  if (method == ZaCmTransparency::kByAlpha && (t & 0xFF) != 0) layer.setTransparency(ZaCmTransparency(std::uint8_t(t & 0xFF)));
+  else if (method != ZaCmTransparency::kByAlpha) layer.setTransparency(ZaCmTransparency(method));
   const ZaString description = level.getDescription();
   if (!description.isEmpty()) layer.setDescription(description);
 }

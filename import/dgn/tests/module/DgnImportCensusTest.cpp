@@ -3,10 +3,12 @@
 // explode collector, and how many were left out.
 #include <algorithm>
 #include <cstdio>
+#include <cwctype>
 
 #include "DgnImportTestSupport.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/models/ZaDgModel.h"
@@ -90,6 +92,27 @@ class DgnImportCensus : public ImportFixture {
       if (auto block = ZaDbBlockTableRecord::cast(it->getRecord(ZaDb::kForRead).get())) hatches += solidHatchesOf(*block);
     return hatches;
   }
+  /// The layer of each level named plainly (letters and digits) has the
+  /// level's alpha.
+  static void expectLevelTransparencies(ZaDgDatabase* dgn, ZaDbDatabase* db) {
+    ZaDgLevelTablePtr levels = dgn->getLevelTable();
+    if (levels.isNull()) return;
+    auto layers = ZaDbSymbolTable::cast(db->getLayerTableId().openObject(ZaDb::kForRead).get());
+    for (ZaDgElementIteratorPtr it = levels->createIterator(true, true); !it->done(); it->step()) {
+      auto level = ZaDgLevelTableRecord::cast(it->item().openObject(ZaDg::kForRead).get());
+      if (level.isNull() || level->getName().isEmpty()) continue;
+      const std::wstring name = level->getName().c_str();
+      if (name == L"Default" || name == L"Defpoints" || !std::all_of(name.begin(), name.end(), [](wchar_t c) { return std::iswalnum(c) != 0; }))
+        continue;
+      const std::uint32_t t = level->getTransparency();
+      if (t >> 24 != 2 || (t & 0xFF) == 0) continue;
+      auto layer = ZaDbLayerTableRecord::cast(layers->getAt(level->getName()).openObject(ZaDb::kForRead).get());
+      EXPECT_TRUE(layer) << name;
+      if (layer) {
+        EXPECT_EQ(layer->transparency().alpha(), t & 0xFF) << name;
+      }
+    }
+  }
   /// Every named registered application of the file is one of the drawing.
   static void expectRegAppsCopied(ZaDgDatabase* dgn, ZaDbDatabase* db) {
     ZaDgRegAppTablePtr apps = dgn->getRegAppTable();
@@ -130,6 +153,7 @@ TEST_F(DgnImportCensus, EveryLoadingFileImportsAndPrintsItsCensus) {
     if (!levels.isNull() && !levels->getAt(ZaString(L"Default")).isNull()) ++withDefault;
     expectActiveLevelCurrent(dgn.get(), db.get());
     expectRegAppsCopied(dgn.get(), db.get());
+    expectLevelTransparencies(dgn.get(), db.get());
     expectFilledShapesHatched(dgn.get(), db.get());
     hatched += tiedHatches(db.get());
     std::printf("census %s:", path.substr(path.rfind('/') + 1).c_str());
