@@ -15,6 +15,7 @@
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgNonModelCollection.h"
+#include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgnimport/elements/DgnImportPE.h"
 
@@ -59,7 +60,16 @@ ZaDbObjectId makeBlock(const ZaDgSharedCellDefinition& def, ZaDbDatabase* databa
 void fillBlock(const ZaDgSharedCellDefinition& def, const ZaDbObjectId& blockId) {
   auto block = ZaDbBlockTableRecord::cast(blockId.openObject(ZaDb::kForWrite).get());
   if (!block) return;
-  for (const ZaDgElementId& id : def.children()) {
+  const auto* record = dynamic_cast<const CDGElementGeneral*>(def.impl());
+  const bool flat = record && !record->get3dFormatFlag();
+  std::vector<ZaDgElementId> ids;
+  for (const ZaDgElementId& id : def.children()) ids.push_back(id);
+  if (flat) {
+    ZaArray<ZaDgElementId> stored;
+    for (const ZaDgElementId& id : ids) stored.append(id);
+    ids = sortElementsByPriority(stored);
+  }
+  for (const ZaDgElementId& id : ids) {
     ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
     if (element.isNull()) continue;
     if (ZaDgnImportPE* pe = importPEOf(element.get())) pe->importElement(element.get(), block.get());

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "database/object/ZaDbObjectId.h"
+#include "dgn/elements/ZaDgElementId.h"
+#include "runtime/base/ZaArray.h"
 #include "dgnimport/module/DgnProperties.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "database/object/ZaCmColor.h"
@@ -32,6 +34,9 @@ struct DgnImportContext {
   ZaGeMatrix3d toDrawing;
   /// Per block base name, the next suffix a cell block of that name takes.
   std::map<std::wstring, std::uint32_t> cellBlockNextIndex;
+  /// Level entry id to the level's priority, read once per run.
+  std::map<std::uint32_t, std::int32_t> levelPriorities;
+  bool levelPrioritiesRead = false;
   bool importInvisible = true;
   bool convertColorIndexToTrueColor = false;
 };
@@ -44,6 +49,12 @@ void popImportContext();
 /// The layer a level entry id became; layer "0" of the context's database
 /// when none did.
 ZaDbObjectId layerOfLevel(std::uint32_t levelEntryId);
+
+/// The element ids in drawing order when the run supports priorities of
+/// 2D elements: by the element's priority plus 1000 times its level's,
+/// ascending, ties in their order (an element whose priority is not known
+/// at 0). Unchanged otherwise.
+std::vector<ZaDgElementId> sortElementsByPriority(const ZaArray<ZaDgElementId>& ids);
 
 /// The drawing colour of a colour drawn for a DGN colour index (by level
 /// resolved through the level's element colour): the drawing index whose

@@ -89,7 +89,10 @@ void DgnImporter::chooseModels(ZaDgDatabase* dgn) {
 void DgnImporter::copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* block) {
   if (!model || !block) return;
   m_context.toDrawing = toMasterUnits(model);
-  for (const ZaDgElementId& id : model->graphicElementIds()) {
+  const ZaArray<ZaDgElementId>& stored = model->graphicElementIds();
+  const std::vector<ZaDgElementId> ids =
+      model->getModelIs3dFlag() ? std::vector<ZaDgElementId>(stored.begin(), stored.end()) : sortElementsByPriority(stored);
+  for (const ZaDgElementId& id : ids) {
     ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
     if (element.isNull()) continue;
     if (ZaDgnImportPE* pe = importPEOf(element.get())) pe->importElement(element.get(), block);
