@@ -3,6 +3,10 @@
 
 #include <cstdio>
 
+#include "database/fonts/ZaDbFontServices.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
+
 void ZaExDgnHostAppServices::setMS_SYMBRSRC(const std::vector<std::string>& files) {
   ZaArray<ZaString> list;
   for (const std::string& file : files) list.append(zaAppWide(file));
@@ -42,8 +46,13 @@ void ZaExDgnHostAppProgressMeter::updateMeter(std::int32_t count) {
 }
 
 bool ZaExDgnHostAppServices::ttfFileNameByDescriptor(const ZaTtfDescriptor& description, ZaString& fileName) {
-  // The kernel's font services answer no descriptor lookup: the linked
-  // drawing host services do.
+  // The font services of the registry first, then the linked drawing host
+  // services.
+  if (ZaRxObjectPtr entry = zarxSysRegistry()->getAt(ZaString(L"ZaDbFontServices")); !entry.isNull()) {
+    auto* fonts = dynamic_cast<ZaDbFontServices*>(entry.get());
+    if (!fonts) throw ZaError_NotThatKindOfClass(entry->isA(), ZaDbFontServices::desc());
+    if (fonts->ttfFileNameByDescriptor(description, fileName, this)) return true;
+  }
   if (auto* db = dynamic_cast<ZaDbBaseHostAppServices*>(getDbHostAppServices()))
     return db->ttfFileNameByDescriptor(description, fileName);
   return false;

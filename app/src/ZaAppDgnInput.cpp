@@ -5,12 +5,17 @@
 #include "app/ExDgnHostAppServices.h"
 #include "app/ZaAppDrawingAccess.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/layout/ZaDbLayout.h"
+#include "database/layout/ZaDbLayoutIterator.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgnimport/module/DgnImport.h"
 #include "dgnimport/module/DgnProperties.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/RxVariant.h"
 #include "runtime/rx/ZaError.h"
+
+#include <vector>
 
 namespace zaapp_dgn_input {
 
@@ -26,6 +31,33 @@ ZaSmartPtr<KV_DGN_IMPORT::ZaDgnImport> createDgnImporter() {
   if (!importModule) throw ZaError_NotThatKindOfClass(module->isA(), ZaRxModule::desc());
   ZaSmartPtr<ZaRxObject> made = importModule->create();
   return ZaSmartPtr<KV_DGN_IMPORT::ZaDgnImport>(dynamic_cast<KV_DGN_IMPORT::ZaDgnImport*>(made.get()));
+}
+
+/// The model layout shades "as displayed"; every layout whose block holds
+/// entities plots transparency.
+void prepareLayouts(ZaDbDatabase* database) {
+  std::vector<ZaDbObjectId> layouts;
+  try {
+    for (auto it = ZaDbLayoutIterator::createObject(database); !it->done(); it->next())
+      if (auto* layout = dynamic_cast<ZaDbLayout*>(it->object().get())) layouts.push_back(layout->objectId());
+  } catch (const ZaError&) {
+    return;  // No layout dictionary: nothing to set.
+  }
+  for (const ZaDbObjectId& id : layouts) {
+    ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(id.openObject(ZaDb::kForWrite).get());
+    if (!layout) continue;
+    const ZaDbObjectId blockId = layout->getBlockTableRecordId();
+    if (blockId == database->modelSpaceId()) layout->setShadePlot(ZaDbPlotSettings::kAsDisplayed);
+    auto block = ZaDbBlockTableRecord::cast(blockId.openObject(ZaDb::kForRead).get());
+    if (block && !block->newIterator()->done()) layout->setPlotTransparency(true);
+  }
+}
+
+/// The file name without its folder and its last four characters.
+std::string baseNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
 }
 
 /// A name cut before its last ".".
@@ -88,5 +120,9 @@ ZaSmartPtr<ZaDbDatabase> zaAppImportDgn(CVXPdfExport& services, CVXDgnImport& dg
   if (options.namedPlotStyles) putBool(*p, L"UseNamedPlotStylesMode", true);
   importer->import();
   ZaSmartPtr<ZaDbDatabase> database(dynamic_cast<ZaDbDatabase*>(p->getAt(ZaString(L"Database")).get()));
+  if (database.isNull()) return database;
+  database->convertForSave(ZaDb::kDHL_1032);
+  services.initDGNXRefLayers(database.get(), baseNameOf(path), references);
+  prepareLayouts(database.get());
   return database;
 }

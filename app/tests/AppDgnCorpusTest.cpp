@@ -5,7 +5,8 @@
 // the ink of each page (pdftoppm) stays off the paper's edge; the
 // optional-content groups are named after levels of the file (the level
 // "Default" as layer "0", which the PDF shows as "Default"); the ".i.dgn" files end with the converter's message for them
-// and its error code, and no PDF.
+// and its error code, and no PDF; the report's reference tree is the file
+// alone with layers named after its levels.
 //
 // Texts are not compared: the DGN text elements are not imported yet.
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AppDgnScan.h"
 #include "AppJobFixture.h"
@@ -259,6 +261,22 @@ TEST_F(AppDgnCorpus, EveryV8FileConvertsAsItsOwnReadingSays) {
     EXPECT_GE(pages, least);
     EXPECT_LE(pages, most);
     EXPECT_EQ(edgeInk(work / "out.pdf", work), 0u);
+    // The report's reference tree: the file alone, with its used layers.
+    const nlohmann::json report = nlohmann::json::parse(slurp(work / "report.json"), nullptr, false);
+    ASSERT_TRUE(report.contains("xref-tree-v2"));
+    const nlohmann::json& tree = report["xref-tree-v2"];
+    ASSERT_EQ(tree.size(), 1u);
+    const std::string file = fs::path(path).filename().string();
+    EXPECT_EQ(tree[0]["name"], file.substr(0, file.size() - 4));
+    EXPECT_EQ(tree[0]["parent"], -1);
+    for (const auto& layer : tree[0]["layers"]) {
+      const std::string name = layer.get<std::string>();
+      EXPECT_EQ(name.find("Defpoints"), std::string::npos);
+      const std::u16string wide(name.begin(), name.end());
+      EXPECT_TRUE(name == "0" || inLevels(stored.levelRecords, wide) ||
+                  inLevels(stored.levelRecords, wide.substr(std::min<std::size_t>(4, wide.size()))))
+          << name;
+    }
     for (const std::u16string& name : ocgNames(work / "out.pdf", work)) {
       // Layer "0" (where the level "Default" goes) shows as "Default" in
       // the PDF; no layer of its own is named after that level.

@@ -1,8 +1,8 @@
 // The DGN host services of the converter: the DGN library's host services
 // with their defaults, the resource fonts the converter finds, the DGN
 // progress meter (silent in a conversion), the thread counts of the
-// multi-threaded modes and the TrueType lookup through the drawing host
-// services.
+// multi-threaded modes and the TrueType lookup through the font services
+// and the drawing host services.
 #pragma once
 
 #include <atomic>
@@ -45,7 +45,8 @@ class ZaExDgnHostAppServices : public ZaDgHostAppServices {
   /// Every caller gets the embedded meter; releasing it does nothing.
   ZaDbHostAppProgressMeter* newProgressMeter() override { return &meter; }
   void releaseProgressMeter(ZaDbHostAppProgressMeter*) override {}
-  /// The answer of the linked drawing host services, else false.
+  /// The answer of the registry's "ZaDbFontServices" when it finds the
+  /// file, else that of the linked drawing host services, else false.
   bool ttfFileNameByDescriptor(const ZaTtfDescriptor& description, ZaString& fileName) override;
   /// Modes 1 and 2: 1 while the mode is off, else the count set for it or
   /// the base answer; other modes 1.

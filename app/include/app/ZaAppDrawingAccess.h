@@ -118,9 +118,11 @@ struct ZaAppDgnOptions {
 /// The DGN road: the file read into a DGN database through the DGN host
 /// services, imported into a new drawing database by the module
 /// "KV_DgnImport" with the converter's importer properties (in their
-/// order), converted for saving at the newest version, its model shade
-/// plot "as displayed" and every layout's plot transparency on. A kernel
-/// error of the read, the module load or the import passes on.
+/// order), converted for saving at the newest version, its layers grouped
+/// into the services' DGN reference records, its model shade plot "as
+/// displayed" and plot transparency on in every layout that holds
+/// entities. A kernel error of the read, the module load or the import
+/// passes on.
 ZaSmartPtr<ZaDbDatabase> zaAppImportDgn(CVXPdfExport& services, CVXDgnImport& dgn, const std::string& path,
                                         const ZaAppDgnOptions& options);
 /// The importer properties the converter puts, in order: "Services",

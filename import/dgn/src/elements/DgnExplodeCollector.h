@@ -16,6 +16,7 @@ namespace KV_DGN_IMPORT {
 class ZaVNDrawObjectForExplode : public ZaGiDrawObjectForExplode {
  public:
   ZaVNDrawObjectForExplode();
+  using ZaGiDrawObjectForExplode::explode;
   /// Draws the element and appends the entities made to `entities`: eOk
   /// when it grew, else eCannotExplodeEntity.
   ZaResult explode(const ZaDgElement* element, ZaDbDatabase* database, ZaArray<ZaRxObjectPtr>& entities);
