@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "database/entity/ZaDbEntity.h"
+#include "dgn/elements/ZaDgElement.h"
+#include "entities/polylines/ZaDbPolyline.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "geometry/basics/ZaGePoint3d.h"
+
+class ZaDbBlockTableRecord;
 
 namespace KV_DGN_IMPORT {
 
@@ -16,6 +20,14 @@ void attachCurveImporters();
 void detachCurveImporters();
 void attachShapeImporters();
 void detachShapeImporters();
+void attachComplexImporters();
+void detachComplexImporters();
+
+/// The solid hatch in the element's fill colour over the outline, then the
+/// outline, both with the properties of `base`; the hatch is tied to the
+/// outline.
+void appendFilledOutline(const ZaDgElement* element, const ZaDgElement* base, ZaSmartPtr<ZaDbPolyline> outline,
+                         std::uint32_t fill, ZaDbBlockTableRecord* block);
 
 namespace dgncurves {
 /// Throws eInvalidInput for a point that is not finite or out of range.

@@ -127,6 +127,7 @@ void setImportPEToElements() {
   ZaDgElement::desc()->addX(ZaDgnImportPE::desc(), dgnimportpe::defaultPE());
   attachCurveImporters();
   attachShapeImporters();
+  attachComplexImporters();
   attachSharedCellImporter();
   attachCellImporters();
 }
@@ -134,6 +135,7 @@ void setImportPEToElements() {
 void removeImportPEFromElements() {
   detachCellImporters();
   detachSharedCellImporter();
+  detachComplexImporters();
   detachShapeImporters();
   detachCurveImporters();
   ZaDgElement::desc()->delX(ZaDgnImportPE::desc());

@@ -62,6 +62,23 @@ ZaCmColor fillColorOf(const ZaDgElement* element, std::uint32_t fill) {
   return dwgColorOf(fill, level, Dgn8::drawingColor(fill, level, dgn));
 }
 
+}  // namespace dgnshapes
+
+void appendFilledOutline(const ZaDgElement* element, const ZaDgElement* base, ZaSmartPtr<ZaDbPolyline> outline,
+                         std::uint32_t fill, ZaDbBlockTableRecord* block) {
+  ZaSmartPtr<ZaDbHatch> hatch = dgnshapes::solidHatchOver(*outline);
+  appendImportedEntity(hatch.get(), base, block);
+  hatch->setColor(dgnshapes::fillColorOf(element, fill), false);
+  appendImportedEntity(outline.get(), base, block);
+  ZaArray<ZaDbObjectId> sources;
+  sources.append(outline->objectId());
+  outline = ZaSmartPtr<ZaDbPolyline>();
+  hatch->setAssociative(true);
+  hatch->setAssocObjIdsAt(0, sources);
+}
+
+namespace dgnshapes {
+
 /// A filled shape: the solid hatch first, then its outline, the hatch tied
 /// to the outline; the background fill as a wipeout alone. False for
 /// points off one plane, which have no hatch.
@@ -78,15 +95,7 @@ bool importFilled(const ZaDgElement* element, std::vector<ZaGePoint3d> points, s
   }
   ZaSmartPtr<ZaDbPolyline> outline;
   if (!createVertexPolyline(points, outline, 0.0, ZaGeVector3d())) return false;
-  ZaSmartPtr<ZaDbHatch> hatch = solidHatchOver(*outline);
-  appendImportedEntity(hatch.get(), element, block);
-  hatch->setColor(fillColorOf(element, fill), false);
-  appendImportedEntity(outline.get(), element, block);
-  ZaArray<ZaDbObjectId> sources;
-  sources.append(outline->objectId());
-  outline = ZaSmartPtr<ZaDbPolyline>();
-  hatch->setAssociative(true);
-  hatch->setAssocObjIdsAt(0, sources);
+  appendFilledOutline(element, element, outline, fill, block);
   return true;
 }
 

@@ -125,3 +125,50 @@ TEST_F(DgnPolylines, ArcsBecomeTheSimplestEntityOfTheirShape) {
 }
 
 }  // namespace zatest_dgnimport
+
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgn/models/ZaDgModel.h"
+
+namespace zatest_dgnimport {
+
+TEST_F(DgnPolylines, ComplexShapesOfCircularArcsBecomeClosedPolylinesWithBulges) {
+  std::string source;
+  for (const std::string& f : v8Files())
+    if (f.ends_with("/MSPythonSamples/data/Reference.dgn")) source = f;
+  if (source.empty()) GTEST_SKIP() << "no real-world drawings";
+  ZaSmartPtr<ZaDgDatabase> dgn = readDgn(source);
+  ASSERT_FALSE(dgn.isNull());
+  auto model = ZaDgModel::cast(dgn->getActiveModelId().openObject(ZaDg::kForRead).get());
+  ASSERT_FALSE(model.isNull());
+  std::vector<ZaDgBulgePolyline> chains;
+  for (const ZaDgElementId& id : model->graphicElementIds()) {
+    auto chain = ZaDgComplexShape::cast(id.openObject(ZaDg::kForRead).get());
+    ZaDgBulgePolyline bulges;
+    if (!chain.isNull() && chain->getBulgePolyline(bulges)) chains.push_back(bulges);
+  }
+  ASSERT_FALSE(chains.empty());
+  ZaSmartPtr<ZaDbDatabase> db = importDgn(dgn.get());
+  const double s = model->getMeasuresConversion(ZaDgModel::kWuUnitOfResolution, ZaDgModel::kWuMasterUnit);
+  auto space = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForRead).get());
+  std::size_t i = 0;
+  for (auto it = space->newIterator(); !it->done(); it->step()) {
+    auto polyline = ZaDbPolyline::cast(it->entity().get());
+    if (!polyline || i >= chains.size()) continue;
+    SCOPED_TRACE(i);
+    const ZaDgBulgePolyline& chain = chains[i++];
+    // The closing point is the first one again.
+    const std::size_t n = chain.points.size() - (chain.points.front().isEqualTo(chain.points.back()) ? 1 : 0);
+    ASSERT_EQ(polyline->numVerts(), n);
+    EXPECT_TRUE(polyline->isClosed());
+    for (unsigned k = 0; k < n; ++k) {
+      ZaGePoint3d p;
+      polyline->getPointAt(k, p);
+      EXPECT_LE(p.distanceTo(ZaGePoint3d::kOrigin + chain.points[k].asVector() * s), 1e-6 * (1 + p.asVector().length()));
+      EXPECT_NEAR(polyline->getBulgeAt(k), chain.bulges[k], 1e-9);
+    }
+  }
+  EXPECT_EQ(i, chains.size());
+}
+
+}  // namespace zatest_dgnimport

@@ -43,8 +43,17 @@ class DgnImportCensus : public ImportFixture {
   }
   /// The filled shapes of the active design model (in a fill other than
   /// the background's, three corners or more): one per 2D shape, one per
-  /// 3D shape at most (a 3D one off one plane is drawn through the
-  /// collector).
+  /// 3D or complex shape at most (one off one plane, or a chain of other
+  /// members than lines and circular arcs, is drawn through the collector).
+  static std::size_t filledChains(const ZaDgModel& model) {
+    std::size_t chains = 0;
+    for (const ZaDgElementId& id : model.graphicElementIds()) {
+      auto chain = ZaDgComplexShape::cast(id.openObject(ZaDg::kForRead).get());
+      std::uint32_t fill = 0;
+      chains += !chain.isNull() && zadgGetFillColor(*chain->impl(), fill) && fill != 255 ? 1 : 0;
+    }
+    return chains;
+  }
   template <class Shape>
   static std::size_t filledShapes(const ZaDgModel& model) {
     std::size_t shapes = 0;
@@ -82,7 +91,7 @@ class DgnImportCensus : public ImportFixture {
     auto space = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForRead).get());
     const std::size_t hatches = solidHatchesOf(*space);
     EXPECT_GE(hatches, flat);
-    EXPECT_LE(hatches, flat + solid);
+    EXPECT_LE(hatches, flat + solid + filledChains(*model));
   }
   /// The solid hatches of every block.
   static std::size_t tiedHatches(ZaDbDatabase* db) {
