@@ -4,9 +4,10 @@
 // own compound-file reader, zlib and a walk over the record heads) tells;
 // the ink of each page (pdftoppm) stays off the paper's edge; the
 // optional-content groups are named after levels of the file (the level
-// "Default" as layer "0", which the PDF shows as "Default"); the ".i.dgn" files end with the converter's message for them
-// and its error code, and no PDF; the report's reference tree is the file
-// alone with layers named after its levels.
+// "Default" as layer "0", which keeps that name in the PDF); the ".i.dgn"
+// files end with the converter's message for them and its error code, and
+// no PDF; the report's reference tree is the file alone with layers named
+// after its levels.
 //
 // Texts are not compared: the DGN text elements are not imported yet.
 #include <algorithm>
@@ -278,9 +279,10 @@ TEST_F(AppDgnCorpus, EveryV8FileConvertsAsItsOwnReadingSays) {
           << name;
     }
     for (const std::u16string& name : ocgNames(work / "out.pdf", work)) {
-      // Layer "0" (where the level "Default" goes) shows as "Default" in
-      // the PDF; no layer of its own is named after that level.
-      if (name == u"Default" || name == u"0") continue;
+      // Layer "0" (where the level "Default" goes) keeps its name in the
+      // PDF of a DGN input.
+      EXPECT_TRUE(name != u"Default");
+      if (name == u"0") continue;
       const std::u16string level = name.starts_with(u"DGN_") && !inLevels(stored.levelRecords, name) ? name.substr(4) : name;
       EXPECT_TRUE(inLevels(stored.levelRecords, level)) << std::string(name.begin(), name.end());
     }
