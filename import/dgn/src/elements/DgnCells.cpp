@@ -59,7 +59,7 @@ ZaGeMatrix3d cellToBlock(const ZaGePoint3d& origin, ZaGeMatrix3d r) {
 }
 
 template <class Cell>
-class CellHeaderImportPE : public ZaDgnImportPE {
+class ZaDgnCellHeaderImportPE : public ZaDgnImportPE {
  public:
   DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* target) override {
     const auto* cell = dynamic_cast<const Cell*>(element);
@@ -96,7 +96,7 @@ class CellHeaderImportPE : public ZaDgnImportPE {
 
 template <class Cell>
 ZaDgnImportPE* pe() {
-  static ZaStaticRxObject<CellHeaderImportPE<Cell>> instance;
+  static ZaStaticRxObject<ZaDgnCellHeaderImportPE<Cell>> instance;
   return &instance;
 }
 

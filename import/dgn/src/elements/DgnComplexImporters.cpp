@@ -100,17 +100,20 @@ class ComplexImportPE : public ZaDgnImportPE {
   }
 };
 
-template <class Chain>
+using ZaDgComplexStringImportPE = ComplexImportPE<ZaDgComplexString>;
+using ZaDgComplexShapeImportPE = ComplexImportPE<ZaDgComplexShape>;
+
+template <class PE>
 ZaDgnImportPE* pe() {
-  static ZaStaticRxObject<ComplexImportPE<Chain>> instance;
+  static ZaStaticRxObject<PE> instance;
   return &instance;
 }
 
 }  // namespace dgncomplex
 
 void attachComplexImporters() {
-  ZaDgComplexString::desc()->addX(ZaDgnImportPE::desc(), dgncomplex::pe<ZaDgComplexString>());
-  ZaDgComplexShape::desc()->addX(ZaDgnImportPE::desc(), dgncomplex::pe<ZaDgComplexShape>());
+  ZaDgComplexString::desc()->addX(ZaDgnImportPE::desc(), dgncomplex::pe<dgncomplex::ZaDgComplexStringImportPE>());
+  ZaDgComplexShape::desc()->addX(ZaDgnImportPE::desc(), dgncomplex::pe<dgncomplex::ZaDgComplexShapeImportPE>());
 }
 
 void detachComplexImporters() {

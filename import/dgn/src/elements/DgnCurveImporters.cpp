@@ -157,12 +157,20 @@ struct Table {
   static void detach() { (Rows::detach(), ...); }
 };
 
-using CurveTable = Table<Row<LineImportPE<ZaDgLine2d>, ZaDgLine2d>, Row<LineImportPE<ZaDgLine3d>, ZaDgLine3d>,
-                         Row<ConicImportPE<ZaDgArc3d>, ZaDgArc3d>, Row<ConicImportPE<ZaDgArc2d>, ZaDgArc2d>,
-                         Row<LineStringImportPE<ZaDgLineString2d>, ZaDgLineString2d>,
-                         Row<LineStringImportPE<ZaDgLineString3d>, ZaDgLineString3d>,
-                         Row<ConicImportPE<ZaDgEllipse2d>, ZaDgEllipse2d>,
-                         Row<ConicImportPE<ZaDgEllipse3d>, ZaDgEllipse3d>>;
+using ZaDgnLine2dImportPE = LineImportPE<ZaDgLine2d>;
+using ZaDgnLine3dImportPE = LineImportPE<ZaDgLine3d>;
+using ZaDgnArc2dImportPE = ConicImportPE<ZaDgArc2d>;
+using ZaDgnArc3dImportPE = ConicImportPE<ZaDgArc3d>;
+using ZaDgnEllipse2dImportPE = ConicImportPE<ZaDgEllipse2d>;
+using ZaDgnEllipse3dImportPE = ConicImportPE<ZaDgEllipse3d>;
+using ZaDgLineString2dImportPE = LineStringImportPE<ZaDgLineString2d>;
+using ZaDgLineString3dImportPE = LineStringImportPE<ZaDgLineString3d>;
+
+using CurveTable = Table<Row<ZaDgnLine2dImportPE, ZaDgLine2d>, Row<ZaDgnLine3dImportPE, ZaDgLine3d>,
+                         Row<ZaDgnArc3dImportPE, ZaDgArc3d>, Row<ZaDgnArc2dImportPE, ZaDgArc2d>,
+                         Row<ZaDgLineString2dImportPE, ZaDgLineString2d>,
+                         Row<ZaDgLineString3dImportPE, ZaDgLineString3d>,
+                         Row<ZaDgnEllipse2dImportPE, ZaDgEllipse2d>, Row<ZaDgnEllipse3dImportPE, ZaDgEllipse3d>>;
 
 }  // namespace dgncurves
 

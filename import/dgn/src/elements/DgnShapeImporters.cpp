@@ -119,7 +119,7 @@ bool continuousStyle(const ZaDgElement* element) {
 }
 
 template <class Shape>
-class ShapeImportPE : public ZaDgnImportPE {
+class ZaDgShapeImportPE : public ZaDgnImportPE {
  public:
   DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) override {
     const auto* shape = dynamic_cast<const Shape*>(element);
@@ -148,7 +148,7 @@ class ShapeImportPE : public ZaDgnImportPE {
 
 template <class Shape>
 ZaDgnImportPE* pe() {
-  static ZaStaticRxObject<ShapeImportPE<Shape>> instance;
+  static ZaStaticRxObject<ZaDgShapeImportPE<Shape>> instance;
   return &instance;
 }
 

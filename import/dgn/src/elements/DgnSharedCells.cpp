@@ -77,7 +77,7 @@ void fillBlock(const ZaDgSharedCellDefinition& def, const ZaDbObjectId& blockId)
 }
 
 /// Shared cell references as block references.
-class SharedCellReferenceImportPE : public ZaDgnImportPE {
+class ZaDgSharedCellReferenceImportPE : public ZaDgnImportPE {
  public:
   DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* owner) override {
     const auto* ref = dynamic_cast<const ZaDgSharedCellReference*>(element);
@@ -103,7 +103,7 @@ class SharedCellReferenceImportPE : public ZaDgnImportPE {
 };
 
 ZaDgnImportPE* referencePE() {
-  static ZaStaticRxObject<SharedCellReferenceImportPE> pe;
+  static ZaStaticRxObject<ZaDgSharedCellReferenceImportPE> pe;
   return &pe;
 }
 

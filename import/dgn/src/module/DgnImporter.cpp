@@ -15,7 +15,7 @@ namespace KV_DGN_IMPORT {
 namespace dgnimporter {
 
 /// The DGN host services of a run that was given none.
-class ImportHostAppServices : public ZaDgHostAppServices {
+class ZaExDgnImportHostAppServices : public ZaDgHostAppServices {
  public:
   ZaString getAlternateFontName() const override {
     return m_alternateFont.isEmpty() ? ZaDgHostAppServices::getAlternateFontName() : m_alternateFont;
@@ -71,7 +71,7 @@ std::int32_t DgnImporter::import() {
   ZaSmartPtr<ZaDgHostAppServices> dgnServices(dgnimporter::objectOf<ZaDgHostAppServices>(p.dgnServices));
   if (dgnServices.isNull())
     dgnServices = ZaSmartPtr<ZaDgHostAppServices>(
-        ZaRxObjectImpl<dgnimporter::ImportHostAppServices, ZaDgHostAppServices>::createObject().get());
+        ZaRxObjectImpl<dgnimporter::ZaExDgnImportHostAppServices, ZaDgHostAppServices>::createObject().get());
   ZaSmartPtr<ZaDgDatabase> given(dgnimporter::objectOf<ZaDgDatabase>(p.dgnDatabase));
   if (given.isNull()) {
     if (p.symbolResources.length()) dgnServices->setMS_SYMBRSRC(p.symbolResources);
