@@ -89,7 +89,8 @@ class ComplexImportPE : public ZaDgnImportPE {
     ZaDgElementPtr holder;
     const ZaDgElement* base = propertyBase(*chain, holder);
     std::uint32_t fill = 0;
-    if (shape && zadgGetFillColor(*element->impl(), fill)) {
+    // A chain of two vertices or fewer has no area to fill.
+    if (shape && polyline->numVerts() > 2 && zadgGetFillColor(*element->impl(), fill)) {
       // The background fill has no hatch: the collector draws it.
       if (fill == 255) return ZaDgnImportPE::subImportElement(element, block);
       appendFilledOutline(element, base, polyline, fill, block);
