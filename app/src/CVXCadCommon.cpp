@@ -197,6 +197,7 @@ void CVXPdfExport::deleteTempFilesFromTempFontPath() {
 void CVXPdfExport::cleanUp() {
   layoutMap.clear();
   xrefMap.clear();
+  dgnXrefs.clear();
   for (const std::string& path : tempFilesToDelete) {
     if (std::remove(path.c_str()) != 0) files_to_delete_retry.push_back(path);
   }

@@ -102,7 +102,10 @@ void JobRun::readInput() {
   if (tail == ".dgn") {
     m_services.xrefSearchFolders.push_back(m_job.tempPath);
     m_inputKind = "dwg";
-    m_database = zaAppImportDgn(m_services, m_inputPath);
+    ZaAppDgnOptions options;
+    options.underlineTextDataFields = m_job.underlineTextDataFields;
+    options.namedPlotStyles = !m_plotStyles.changed && !m_styleFileName.empty();
+    m_database = zaAppImportDgn(m_services, m_dgn, m_inputPath, options);
     return;
   }
   if (tail == ".dwf") {
@@ -138,7 +141,11 @@ void JobRun::fillExportParams() {
 }
 
 void JobRun::prepareDrawing() {
-  if (zaAppHasReferences(m_database.get())) {
+  if (!m_services.dgnXrefs.empty()) {
+    // A DGN input's reference records are the tree, the first its root.
+    for (std::size_t i = 0; i < m_services.dgnXrefs.size(); ++i)
+      m_services.addDgnXRef(m_services.dgnXrefs[i], i == 0 ? 0 : 1, i == 0 ? -1 : 0);
+  } else if (zaAppHasReferences(m_database.get())) {
     const std::size_t slash = m_inputPath.find_last_of("/\\");
     m_services.fillXrefTree(m_database.get(), m_inputPath.substr(slash == std::string::npos ? 0 : slash + 1), 0, -1);
     m_services.bindXrefs(m_database.get());

@@ -86,8 +86,6 @@ ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport& services, const std::str
   }
 }
 
-ZaSmartPtr<ZaDbDatabase> zaAppImportDgn(CVXPdfExport&, const std::string&) { throw ZaError(eNotImplementedYet); }
-
 namespace zaapp_drawing_access {
 
 template <class T>

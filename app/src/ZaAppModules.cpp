@@ -4,7 +4,7 @@
 // "VizAzarad.qxv", "ZaOleSsItemHandler", "RxRasterServices",
 // "RasterProcessor",
 // "AcIdViewObj", "AECIIB", "ZaZurevAreRiv", "DuDavedoziver",
-// "KV_DynBlocks", "KV_3DSolidHistory", "RoDarED", "KV_DgnImport",
+// "KV_DynBlocks", "KV_3DSolidHistory", "RoDarED",
 // "VN_ModelerGeometry", "ZaSpatialReference", "ZaGeoData",
 // "VeViraviderizEvo" and "ZaDbGeoMapPE". "WinOpenGL.qxv"
 // stays out until a display device exists.
@@ -26,6 +26,7 @@
 #include "dgn/module/ZaDgnModule.h"
 #include "dgn/v7/ZaDgn7IOModule.h"
 #include "dwf/module/ZaDwfImport.h"
+#include "dgnimport/module/DgnImport.h"
 #include "pdfunderlay/module/PdfUnderlay.h"
 
 const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
@@ -46,6 +47,7 @@ const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
       {L"KV_Dwf7Import", zarxCreateModuleObject_For_Dwf7ImportModule},
       {L"VN_Db", zarxCreateModuleObject_For_ZaDgnModule},
       {L"VN_Dgn7IO", zarxCreateModuleObject_For_ZaDgn7IOModuleImpl},
+      {L"KV_DgnImport", zarxCreateModuleObject_For_DgnImportModule},
       {L"PDFiumModule", zarxCreateModuleObject_For_PdfUnderlayModule},
       {nullptr, nullptr},
   };

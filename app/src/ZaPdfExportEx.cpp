@@ -37,6 +37,7 @@ std::string programPath() {
 void JobRun::startKernel() {
   zarxInitialize(&m_dgn);
   m_dgn.progressSilent = true;
+  m_dgn.dbServices = static_cast<ZaDbHostAppServices*>(&m_services);
   m_services.includeInvisibleLayers = true;
   m_services.includeNonPlottableLayers = false;
   zaInitialize(&m_services);

@@ -89,6 +89,14 @@ struct xref {
   std::vector<std::string> layers;
 };
 
+/// One reference file of a DGN input as the imported drawing's layers show
+/// it: the reference name (or the input's base name) and the full names of
+/// its layers in layer-table order.
+struct dgnxref {
+  std::string name;
+  std::vector<std::string> layers;
+};
+
 /// The converter's services object and the job's state.
 class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
  public:
@@ -175,6 +183,13 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
   void prepareForLayerZero(ZaDbDatabase* database);
   /// Layer "0" is shown as "Default" (or "Default1", ... when taken).
   void remapLayerZeroName(ZaDbDatabase* database, ZaAppPdfExportParams& params);
+  /// Groups the used layers of the drawing a DGN import filled into
+  /// `dgnXrefs` ("Defpoints" and "Mview" passed over): by the reference
+  /// name before the last "|" when the importer adopted the levels of
+  /// references, else all in one record named `baseName`. Gives `adopted`.
+  bool initDGNXRefLayers(ZaDbDatabase* database, const std::string& baseName, bool adopted);
+  /// One node of the cross-reference tree from a DGN reference record.
+  void addDgnXRef(const dgnxref& record, std::int32_t level, std::int32_t parent);
 
   // Clean-up.
   void cleanUp();
@@ -198,6 +213,7 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
   bool includeInvisibleLayers = true;
   bool includeNonPlottableLayers = false;
   std::map<std::int32_t, xref> xrefMap;
+  std::vector<dgnxref> dgnXrefs;
   std::map<std::int32_t, layout> layoutMap;
   /// The answers of `findFile` for the folders and input they were found
   /// with (the key's context): the files a search reads do not change

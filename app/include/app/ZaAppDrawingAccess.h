@@ -107,10 +107,31 @@ void applyPlotSize(CVXPdfExport& services, ZaDbDatabase* database, ZaAppPdfExpor
 /// Writes the PDF; 0 on success, else an export error code whose text is
 /// put into `errorText`. The output file appears only when complete.
 std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorText);
-/// Throw ZaError(eNotImplementedYet).
-/// TODO-INTEGRATION: waits for the DGN import library (import/dgn), which
-/// this then calls.
-ZaSmartPtr<ZaDbDatabase> zaAppImportDgn(CVXPdfExport& services, const std::string& path);
+class CVXDgnImport;
+/// What the job gives the DGN road beside its services.
+struct ZaAppDgnOptions {
+  bool underlineTextDataFields = false;
+  /// The job switches the drawing to named plot styles (a style file name
+  /// and no accepted direct override).
+  bool namedPlotStyles = false;
+};
+/// The DGN road: the file read into a DGN database through the DGN host
+/// services, imported into a new drawing database by the module
+/// "KV_DgnImport" with the converter's importer properties (in their
+/// order), converted for saving at the newest version, its layers grouped
+/// into the services' DGN reference records, its model shade plot "as
+/// displayed" and plot transparency on in every layout that holds
+/// entities. A kernel error of the read, the module load or the import
+/// passes on.
+ZaSmartPtr<ZaDbDatabase> zaAppImportDgn(CVXPdfExport& services, CVXDgnImport& dgn, const std::string& path,
+                                        const ZaAppDgnOptions& options);
+/// The importer properties the converter puts, in order: "Services",
+/// "DgnDatabase", "DgnServices", then the options.
+void zaAppPutDgnImportProperties(ZaRxDictionary& properties, CVXPdfExport& services, ZaRxObject* dgnDatabase,
+                                 CVXDgnImport& dgn, bool references, const ZaAppDgnOptions& options);
+/// Whether the DGN database's active model holds a reference attachment
+/// with a file name (none can be read yet: false).
+bool zaAppDgnHasXRefs(ZaRxObject* dgnDatabase);
 /// One import of a DWF package into a new database through the module
 /// "KV_Dwf7Import" (the linker's error when it cannot be loaded): every
 /// sheet, model sheets as layouts, embedded fonts extracted into the job's

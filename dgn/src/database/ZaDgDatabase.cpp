@@ -64,7 +64,11 @@ ZaDgNonModelElementCollectionPtr ZaDgDatabase::getNonModelElementCollection() co
   return dbImpl()->nonModelCollection();
 }
 
-ZaDgDatabase::~ZaDgDatabase() = default;
+ZaDgDatabase::~ZaDgDatabase() {
+  // The file controller hands its progress meter back through this
+  // database's host services: it goes while the database is still whole.
+  if (m_pImpl) dbImpl()->m_fileController = ZaRxObjectPtr();
+}
 
 void ZaDgDatabase::addRef() { m_pImpl->refs().fetch_add(1); }
 

@@ -1,0 +1,180 @@
+// Lines become lines; line strings lightweight polylines (in XY for a 2D
+// string, in the points' plane for a 3D one, a 3D polyline for points off
+// one plane, a line for one or two points); arcs arcs (elliptical ones ellipse arcs) and ellipses
+// circles or ellipses. Geometry that is not finite is refused
+// (eInvalidInput), which leaves the element out.
+#include "DgnCurveImporters.h"
+#include "DgnPolylines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+#include <vector>
+
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgnimport/elements/DgnImportPE.h"
+#include "entities/curves/ZaDbArc.h"
+#include "entities/curves/ZaDbCircle.h"
+#include "entities/curves/ZaDbEllipse.h"
+#include "entities/curves/ZaDbLine.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "runtime/rx/ZaError.h"
+
+namespace KV_DGN_IMPORT {
+namespace dgncurves {
+
+void checkFinite(const ZaGePoint3d& p) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || std::fabs(p.x) > 1e100 ||
+      std::fabs(p.y) > 1e100 || std::fabs(p.z) > 1e100)
+    throw ZaError(eInvalidInput);
+}
+
+template <class Line>
+class LineImportPE : public ZaDgnImportPE {
+ public:
+  DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) override {
+    const auto* line = dynamic_cast<const Line*>(element);
+    if (!line) return ZaDgnImportPE::subImportElement(element, block);
+    const ZaGePoint3d s = line->getStartPoint(), e = line->getEndPoint();
+    checkFinite(s);
+    checkFinite(e);
+    ZaSmartPtr<ZaDbLine> entity = ZaDbLine::createObject();
+    entity->setStartPoint(s);
+    entity->setEndPoint(e);
+    appendImportedEntity(entity.get(), element, block);
+    return DgnImportRoute::kOwnImporter;
+  }
+};
+
+template <class LineString>
+class LineStringImportPE : public ZaDgnImportPE {
+ public:
+  DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) override {
+    const auto* string = dynamic_cast<const LineString*>(element);
+    if (!string) return ZaDgnImportPE::subImportElement(element, block);
+    std::vector<ZaGePoint3d> points = verticesOf(string);
+    // A break vertex splits the string and a vertex out of range has no
+    // polyline: the collector draws those.
+    for (const ZaGePoint3d& p : points)
+      if (p.isEqualTo(LineString::getBreakLineValue()) || outOfRange(p))
+        return ZaDgnImportPE::subImportElement(element, block);
+    for (const ZaGePoint3d& p : points) checkFinite(p);
+    constexpr bool flat = std::is_same_v<LineString, ZaDgLineString2d>;
+    ZaSmartPtr<ZaDbEntity> entity = flat ? lineString2dEntity(points) : lineString3dEntity(points);
+    if (!entity) return DgnImportRoute::kLeftOut;
+    appendImportedEntity(entity.get(), element, block);
+    return DgnImportRoute::kOwnImporter;
+  }
+};
+
+/// The angle of a point about the centre in the object coordinate system
+/// of the normal.
+double ocsAngle(const ZaGePoint3d& center, const ZaGeVector3d& normal, const ZaGePoint3d& point) {
+  const ZaGeMatrix3d toPlane = ZaGeMatrix3d::worldToPlane(normal);
+  const ZaGeVector3d v = (point - center).transformBy(toPlane);
+  return std::atan2(v.y, v.x);
+}
+
+/// The line an ellipse flattened onto one axis covers: the whole extent of
+/// the other axis through the centre.
+ZaSmartPtr<ZaDbEntity> flattenedConic(const ZaGeEllipArc3d& arc) {
+  const bool onMajor = arc.majorRadius() >= arc.minorRadius();
+  ZaGeVector3d axis = onMajor ? arc.majorAxis() : arc.minorAxis();
+  axis.normalize();
+  const ZaGeVector3d half = axis * (onMajor ? arc.majorRadius() : arc.minorRadius());
+  ZaSmartPtr<ZaDbLine> line = ZaDbLine::createObject();
+  line->setStartPoint(arc.center() + half);
+  line->setEndPoint(arc.center() - half);
+  return ZaSmartPtr<ZaDbEntity>(line.get());
+}
+
+ZaSmartPtr<ZaDbEntity> conicOf(const ZaGeEllipArc3d& arc) {
+  checkFinite(arc.center());
+  const double major = arc.majorRadius(), minor = arc.minorRadius();
+  if (!std::isfinite(major) || !std::isfinite(minor) || !std::isfinite(arc.startAng()) ||
+      !std::isfinite(arc.endAng()))
+    throw ZaError(eInvalidInput);
+  const bool circular = std::fabs(major - minor) <= 1e-10;
+  if (!circular && std::max(major, minor) < 1e-6) return {};
+  if (!circular && std::min(major, minor) <= 1e-10) return flattenedConic(arc);
+  // A circle of no radius stands for nothing; a tiny one is kept.
+  if (!(major > 0.0)) throw ZaError(eInvalidInput);
+  ZaGeVector3d normal = arc.normal();
+  normal.normalize();
+  const double sweep = arc.endAng() - arc.startAng();
+  const bool full = std::fabs(sweep) >= 2 * M_PI - 1e-10;
+  if (circular) {
+    if (full) {
+      ZaSmartPtr<ZaDbCircle> circle = ZaDbCircle::createObject();
+      circle->setCenter(arc.center());
+      circle->setNormal(normal);
+      circle->setRadius(major);
+      return ZaSmartPtr<ZaDbEntity>(circle.get());
+    }
+    ZaSmartPtr<ZaDbArc> made = ZaDbArc::createObject();
+    made->setCenter(arc.center());
+    made->setNormal(normal);
+    made->setRadius(major);
+    made->setStartAngle(ocsAngle(arc.center(), normal, arc.startPoint()));
+    made->setEndAngle(ocsAngle(arc.center(), normal, arc.endPoint()));
+    return ZaSmartPtr<ZaDbEntity>(made.get());
+  }
+  ZaSmartPtr<ZaDbEllipse> ellipse = ZaDbEllipse::createObject();
+  ZaGeVector3d axis = arc.majorAxis();
+  axis.normalize();
+  ellipse->set(arc.center(), normal, axis * major, minor / major, full ? 0.0 : arc.startAng(),
+               full ? 2 * M_PI : arc.endAng());
+  return ZaSmartPtr<ZaDbEntity>(ellipse.get());
+}
+
+template <class Conic>
+class ConicImportPE : public ZaDgnImportPE {
+ public:
+  DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) override {
+    const auto* conic = dynamic_cast<const Conic*>(element);
+    if (!conic) return ZaDgnImportPE::subImportElement(element, block);
+    ZaSmartPtr<ZaDbEntity> entity = conicOf(conic->getEllipArc());
+    if (!entity) return DgnImportRoute::kLeftOut;
+    appendImportedEntity(entity.get(), element, block);
+    return DgnImportRoute::kOwnImporter;
+  }
+};
+
+template <class PE, class Element>
+struct Row {
+  static ZaDgnImportPE* pe() {
+    static ZaStaticRxObject<PE> instance;
+    return &instance;
+  }
+  static void attach() { Element::desc()->addX(ZaDgnImportPE::desc(), pe()); }
+  static void detach() { Element::desc()->delX(ZaDgnImportPE::desc()); }
+};
+
+template <class... Rows>
+struct Table {
+  static void attach() { (Rows::attach(), ...); }
+  static void detach() { (Rows::detach(), ...); }
+};
+
+using ZaDgnLine2dImportPE = LineImportPE<ZaDgLine2d>;
+using ZaDgnLine3dImportPE = LineImportPE<ZaDgLine3d>;
+using ZaDgnArc2dImportPE = ConicImportPE<ZaDgArc2d>;
+using ZaDgnArc3dImportPE = ConicImportPE<ZaDgArc3d>;
+using ZaDgnEllipse2dImportPE = ConicImportPE<ZaDgEllipse2d>;
+using ZaDgnEllipse3dImportPE = ConicImportPE<ZaDgEllipse3d>;
+using ZaDgLineString2dImportPE = LineStringImportPE<ZaDgLineString2d>;
+using ZaDgLineString3dImportPE = LineStringImportPE<ZaDgLineString3d>;
+
+using CurveTable = Table<Row<ZaDgnLine2dImportPE, ZaDgLine2d>, Row<ZaDgnLine3dImportPE, ZaDgLine3d>,
+                         Row<ZaDgnArc3dImportPE, ZaDgArc3d>, Row<ZaDgnArc2dImportPE, ZaDgArc2d>,
+                         Row<ZaDgLineString2dImportPE, ZaDgLineString2d>,
+                         Row<ZaDgLineString3dImportPE, ZaDgLineString3d>,
+                         Row<ZaDgnEllipse2dImportPE, ZaDgEllipse2d>, Row<ZaDgnEllipse3dImportPE, ZaDgEllipse3d>>;
+
+}  // namespace dgncurves
+
+void attachCurveImporters() { dgncurves::CurveTable::attach(); }
+void detachCurveImporters() { dgncurves::CurveTable::detach(); }
+
+}  // namespace KV_DGN_IMPORT

@@ -1,0 +1,51 @@
+// The importers of the DGN line and curve elements that become drawing
+// entities of their own: lines, line strings, shapes, arcs and ellipses.
+// Every other kind takes the default import through the explode collector.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "database/entity/ZaDbEntity.h"
+#include "dgn/elements/ZaDgElement.h"
+#include "entities/polylines/ZaDbPolyline.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+
+class ZaDbBlockTableRecord;
+
+namespace KV_DGN_IMPORT {
+
+void attachCurveImporters();
+void detachCurveImporters();
+void attachShapeImporters();
+void detachShapeImporters();
+void attachComplexImporters();
+void detachComplexImporters();
+
+/// The solid hatch in the element's fill colour over the outline, then the
+/// outline, both with the properties of `base`; the hatch is tied to the
+/// outline.
+void appendFilledOutline(const ZaDgElement* element, const ZaDgElement* base, ZaSmartPtr<ZaDbPolyline> outline,
+                         std::uint32_t fill, ZaDbBlockTableRecord* block);
+
+namespace dgncurves {
+/// Throws eInvalidInput for a point that is not finite or out of range.
+void checkFinite(const ZaGePoint3d& p);
+/// The entity of an arc or ellipse: a circle, an arc, an ellipse (or its
+/// arc), a line for an ellipse with an axis of no length; null for an
+/// ellipse below 1e-6 across; eInvalidInput for values that are not finite
+/// and for a circle of no radius.
+ZaSmartPtr<ZaDbEntity> conicOf(const ZaGeEllipArc3d& arc);
+/// The stored vertices of a line string or shape, in order.
+template <class Vertices>
+std::vector<ZaGePoint3d> verticesOf(const Vertices* element) {
+  std::vector<ZaGePoint3d> points;
+  const std::uint32_t n = element->getVerticesCount();
+  points.reserve(n);
+  for (std::uint32_t i = 0; i < n; ++i) points.push_back(element->getVertexAt(i));
+  return points;
+}
+}  // namespace dgncurves
+
+}  // namespace KV_DGN_IMPORT

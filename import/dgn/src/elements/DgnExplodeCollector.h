@@ -1,0 +1,41 @@
+// The explode collector: a DGN element draws itself into it as for display
+// and every primitive becomes a drawing entity with the layer of the level
+// of the element (or cell member) being drawn, the colour of the traits,
+// the lineweight of its weight and its visibility.
+#pragma once
+
+#include <vector>
+
+#include "dgn/elements/cells/ZaDgSymbology.h"
+#include "entities/explode/ZaGiDrawObjectForExplode.h"
+
+class ZaDgElement;
+
+namespace KV_DGN_IMPORT {
+
+class ZaVNDrawObjectForExplode : public ZaGiDrawObjectForExplode {
+ public:
+  ZaVNDrawObjectForExplode();
+  using ZaGiDrawObjectForExplode::explode;
+  /// Draws the element and appends the entities made to `entities`: eOk
+  /// when it grew, else eCannotExplodeEntity.
+  ZaResult explode(const ZaDgElement* element, ZaDbDatabase* database, ZaArray<ZaRxObjectPtr>& entities);
+  /// A DGN drawable (a cell member too) draws with its own symbology in
+  /// force; others as the base vectorizer draws them.
+  void draw(const ZaGiDrawable* drawable) override;
+  void addEntity(const ZaSmartPtr<ZaDbEntity>& entity, bool transform) override;
+  void addTransformedCopy(const ZaSmartPtr<ZaDbEntity>& entity) override;
+  void getEntityArray(ZaArray<ZaRxObjectPtr>& pieces) const override;
+
+ private:
+  void setTraitsTo(ZaDbEntity* entity) const;
+
+  struct Drawn {
+    ZaDgSymbology symbology;
+    bool invisible = false;
+  };
+  std::vector<Drawn> m_drawn;
+  ZaArray<ZaRxObjectPtr> m_made;
+};
+
+}  // namespace KV_DGN_IMPORT

@@ -1,0 +1,149 @@
+// The default element import (through the explode collector), the
+// permission test, the registry of the import extensions on the DGN
+// element classes, the common properties of imported entities and the
+// census of a run.
+#include "dgnimport/elements/DgnImportPE.h"
+
+#include "../module/DgnImportContext.h"
+#include "DgnCurveImporters.h"
+#include "DgnCells.h"
+#include "DgnExplodeCollector.h"
+#include "DgnSharedCells.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbEntity.h"
+#include "dgn/colors/ZaDgSymbologyResolution.h"
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/elements/ZaDgElementHeaders.h"
+#include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/elements/cells/ZaDgSymbology.h"
+#include "dgn/levels/ZaDgLevelTable.h"
+#include "runtime/rx/ZaError.h"
+
+namespace KV_DGN_IMPORT {
+
+ZA_NO_CONS_DEFINE_MEMBERS(ZaDgnImportPE, ZaRxObject)
+
+namespace dgnimportpe {
+
+DgnImportCensus& census() {
+  static DgnImportCensus rows;
+  return rows;
+}
+
+const CDGElementGeneral* recordOf(const ZaDgElement* element) {
+  return element ? dynamic_cast<const CDGElementGeneral*>(element->impl()) : nullptr;
+}
+
+/// A level that is off or frozen hides its elements.
+bool levelShown(std::uint32_t entryId) {
+  const DgnImportContext* context = currentImportContext();
+  if (!context || !context->dgnDatabase) return true;
+  ZaDgLevelTablePtr table = context->dgnDatabase->getLevelTable();
+  if (table.isNull()) return true;
+  ZaDgLevelTableRecordPtr level = ZaDgLevelTableRecord::cast(table->getAt(entryId).openObject(ZaDg::kForRead).get());
+  return level.isNull() || (level->getIsDisplayedFlag() && !level->getIsFrozenFlag());
+}
+
+}  // namespace dgnimportpe
+
+const DgnImportCensus& lastImportCensus() { return dgnimportpe::census(); }
+
+void countImported(std::uint32_t elementType, DgnImportRoute route) {
+  DgnImportCensusRow& row = dgnimportpe::census()[elementType];
+  if (route == DgnImportRoute::kOwnImporter) ++row.own;
+  else if (route == DgnImportRoute::kExplodeCollector) ++row.exploded;
+  else ++row.leftOut;
+}
+
+void ZaDgnImportPE::importElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) {
+  if (!element) return;
+  const std::uint32_t type = element->getElementType();
+  DgnImportRoute route = DgnImportRoute::kLeftOut;
+  try {
+    if (allowImportElement(element)) route = subImportElement(element, block);
+  } catch (...) {
+    // One element that cannot be imported never ends the run.
+    route = DgnImportRoute::kLeftOut;
+  }
+  countImported(type, route);
+}
+
+bool ZaDgnImportPE::allowImportElement(const ZaDgElement* element) {
+  const DgnImportContext* context = currentImportContext();
+  if (!context || context->importInvisible) return true;
+  const CDGElementGeneral* record = dgnimportpe::recordOf(element);
+  if (!record || !record->getElementHeader().displayData()) return true;
+  if (record->getElementHeader().GetProperties() & Dgn8::kPropInvisible) return false;
+  return dgnimportpe::levelShown(zadgOwnSymbology(*record).level);
+}
+
+DgnImportRoute ZaDgnImportPE::subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) {
+  const DgnImportContext* context = currentImportContext();
+  if (!context || !block) return DgnImportRoute::kLeftOut;
+  ZaStaticRxObject<ZaVNDrawObjectForExplode> collector;
+  ZaArray<ZaRxObjectPtr> entities;
+  if (collector.explode(element, context->database, entities) != eOk) return DgnImportRoute::kLeftOut;
+  for (const ZaRxObjectPtr& object : entities)
+    if (auto* entity = dynamic_cast<ZaDbEntity*>(object.get())) appendCollectedEntity(entity, block);
+  return DgnImportRoute::kExplodeCollector;
+}
+
+void appendCollectedEntity(ZaDbEntity* entity, ZaDbBlockTableRecord* block) {
+  const DgnImportContext* context = currentImportContext();
+  if (context && !context->toDrawing.isEqualTo(ZaGeMatrix3d::kIdentity) && entity->transformBy(context->toDrawing) != eOk)
+    throw ZaError(eCannotScaleNonUniformly);
+  block->appendZaDbEntity(entity);
+}
+
+void appendImportedEntity(ZaDbEntity* entity, const ZaDgElement* element, ZaDbBlockTableRecord* block) {
+  const CDGElementGeneral* record = dgnimportpe::recordOf(element);
+  const DgnImportContext* context = currentImportContext();
+  if (record && record->getElementHeader().displayData()) {
+    const ZaDgSymbology s = zadgEffectiveSymbology(*record);
+    entity->setLayer(layerOfLevel(s.level), false, false);
+    ZaRxObject* dgn = record->isDBRO() ? record->elementId().database() : record->ownDatabase();
+    entity->setColor(dwgColorOf(s.color, s.level, Dgn8::drawingColor(s.color, s.level, dgn)), false);
+    if (context && context->properties && context->properties->lineWeights)
+      entity->setLineWeight(ZaDb::LineWeight(context->properties->lineWeights->getLineWeightByDgnIndex(s.weight)),
+                            false);
+    if (record->getElementHeader().GetProperties() & Dgn8::kPropInvisible)
+      entity->setVisibility(ZaDb::kInvisible, true);
+  }
+  appendCollectedEntity(entity, block);
+}
+
+// ----- Registry -----
+
+namespace dgnimportpe {
+
+ZaDgnImportPE* defaultPE() {
+  static ZaStaticRxObject<ZaDgnImportPE> pe;
+  return &pe;
+}
+
+}  // namespace dgnimportpe
+
+void setImportPEToElements() {
+  ZaDgElement::desc()->addX(ZaDgnImportPE::desc(), dgnimportpe::defaultPE());
+  attachCurveImporters();
+  attachShapeImporters();
+  attachComplexImporters();
+  attachSharedCellImporter();
+  attachCellImporters();
+}
+
+void removeImportPEFromElements() {
+  detachCellImporters();
+  detachSharedCellImporter();
+  detachComplexImporters();
+  detachShapeImporters();
+  detachCurveImporters();
+  ZaDgElement::desc()->delX(ZaDgnImportPE::desc());
+}
+
+ZaDgnImportPE* importPEOf(const ZaDgElement* element) {
+  if (!element || !ZaDgnImportPE::desc()) return nullptr;
+  return static_cast<ZaDgnImportPE*>(element->queryX(ZaDgnImportPE::desc()));
+}
+
+}  // namespace KV_DGN_IMPORT

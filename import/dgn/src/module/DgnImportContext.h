@@ -1,0 +1,67 @@
+// The import context of one run: what the element importers ask while a
+// run lasts (the databases, the layers the levels became, the modes and
+// flags the properties give, the scale into drawing units). A run pushes
+// one record and pops it at its end; the records form a stack.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "database/object/ZaDbObjectId.h"
+#include "dgn/elements/ZaDgElementId.h"
+#include "runtime/base/ZaArray.h"
+#include "dgnimport/module/DgnProperties.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "database/object/ZaCmColor.h"
+
+class ZaDbDatabase;
+class ZaDgDatabase;
+
+namespace KV_DGN_IMPORT {
+
+struct DgnImportContext {
+  DgnProperties* properties = nullptr;
+  ZaDgDatabase* dgnDatabase = nullptr;
+  ZaDbDatabase* database = nullptr;
+  /// Level entry id to the layer it became, and to its element colour.
+  std::map<std::uint32_t, ZaDbObjectId> levelLayers;
+  std::map<std::uint32_t, std::uint32_t> levelColors;
+  /// Element handle to the drawing object it became (the first one).
+  std::map<std::uint64_t, ZaDbObjectId> objectPaths;
+  /// From the model's storage coordinates into drawing units.
+  ZaGeMatrix3d toDrawing;
+  /// Per block base name, the next suffix a cell block of that name takes.
+  std::map<std::wstring, std::uint32_t> cellBlockNextIndex;
+  /// Level entry id to the level's priority, read once per run.
+  std::map<std::uint32_t, std::int32_t> levelPriorities;
+  bool levelPrioritiesRead = false;
+  bool importInvisible = true;
+  bool convertColorIndexToTrueColor = false;
+};
+
+/// The record on top of the stack (null outside a run).
+DgnImportContext* currentImportContext();
+void pushImportContext(DgnImportContext* context);
+void popImportContext();
+
+/// The layer a level entry id became; layer "0" of the context's database
+/// when none did.
+ZaDbObjectId layerOfLevel(std::uint32_t levelEntryId);
+
+/// The element ids in drawing order when the run supports priorities of
+/// 2D elements: by the element's priority plus 1000 times its level's,
+/// ascending, ties in their order (an element whose priority is not known
+/// at 0). Unchanged otherwise.
+std::vector<ZaDgElementId> sortElementsByPriority(const ZaArray<ZaDgElementId>& ids);
+
+/// The drawing colour of a colour drawn for a DGN colour index (by level
+/// resolved through the level's element colour): the drawing index whose
+/// palette colour is exactly the drawn one (white and black of index 0 as
+/// index 7, so that they print against the paper), else the true colour;
+/// always the true colour above index 255 or when the context converts
+/// indices to true colours. By-layer and by-block colours pass unchanged.
+ZaCmColor dwgColorOf(std::uint32_t dgnIndex, std::uint32_t levelEntryId, const ZaCmEntityColor& drawn);
+
+}  // namespace KV_DGN_IMPORT

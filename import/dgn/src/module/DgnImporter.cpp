@@ -1,0 +1,146 @@
+// The import run: set-up from the properties, the guarded part (tables,
+// units, model space, layouts) and the wind-down that every way out of
+// the run goes through.
+#include "DgnImporter.h"
+#include "runtime/rx/RxInit.h"
+
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "dgn/host/ZaDgHostAppServices.h"
+#include "dgnimport/elements/DgnImportPE.h"
+#include "../elements/DgnSharedCells.h"
+#include "runtime/rx/ZaError.h"
+
+namespace KV_DGN_IMPORT {
+namespace dgnimporter {
+
+/// The DGN host services of a run that was given none.
+class ZaExDgnImportHostAppServices : public ZaDgHostAppServices {
+ public:
+  ZaString getAlternateFontName() const override {
+    return m_alternateFont.isEmpty() ? ZaDgHostAppServices::getAlternateFontName() : m_alternateFont;
+  }
+  virtual void setAlternateFontName(const ZaString& name) { m_alternateFont = name; }
+
+ private:
+  ZaString m_alternateFont;
+};
+
+/// Attaches the element import extensions for the time of a run and pops
+/// the context record however the run ends.
+class RunScope {
+ public:
+  explicit RunScope(DgnImportContext* context) {
+    setImportPEToElements();
+    pushImportContext(context);
+  }
+  ~RunScope() {
+    popImportContext();
+    removeImportPEFromElements();
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+};
+
+template <class T>
+T* objectOf(const ZaRxObjectPtr& p) {
+  return p.isNull() ? nullptr : dynamic_cast<T*>(p.get());
+}
+
+}  // namespace dgnimporter
+
+DgnImporter::DgnImporter() : m_properties(newDgnProperties()) {}
+
+ZaSmartPtr<ZaRxDictionary> DgnImporter::properties() { return ZaSmartPtr<ZaRxDictionary>(m_properties.get()); }
+
+ZaSmartPtr<ZaDgnImport> DgnImporter::clone() {
+  ZaRxModulePtr module = zarxDynamicLinker()->loadApp(L"KV_DgnImport", false);
+  auto* importModule = dynamic_cast<ZaDgnImportModule*>(module.get());
+  if (!importModule) throw ZaError(eNotThatKindOfClass);
+  ZaSmartPtr<ZaRxObject> made = importModule->create();
+  auto* importer = dynamic_cast<ZaDgnImport*>(made.get());
+  if (!importer) throw ZaError(eNotThatKindOfClass);
+  return ZaSmartPtr<ZaDgnImport>(importer);
+}
+
+std::int32_t DgnImporter::import() {
+  DgnProperties& p = *m_properties;
+  auto* services = dgnimporter::objectOf<ZaDbHostAppServices>(p.services);
+  if (!services) return 1;
+  auto* givenDatabase = dgnimporter::objectOf<ZaDbDatabase>(p.database);
+  ZaSmartPtr<ZaDgHostAppServices> dgnServices(dgnimporter::objectOf<ZaDgHostAppServices>(p.dgnServices));
+  if (dgnServices.isNull())
+    dgnServices = ZaSmartPtr<ZaDgHostAppServices>(
+        ZaRxObjectImpl<dgnimporter::ZaExDgnImportHostAppServices, ZaDgHostAppServices>::createObject().get());
+  ZaSmartPtr<ZaDgDatabase> given(dgnimporter::objectOf<ZaDgDatabase>(p.dgnDatabase));
+  if (given.isNull()) {
+    if (p.symbolResources.length()) dgnServices->setMS_SYMBRSRC(p.symbolResources);
+    if (!p.dgnFastFont.isEmpty()) dgnServices->setFAST_FONT(p.dgnFastFont);
+    dgnServices->setMS_REF_NEWLEVELDISPLAY(p.showNewXRefLevels);
+  }
+  dgnServices->setMtMode(p.enableMtLoading ? 1 : 0);
+  const_cast<DgnImportCensus&>(lastImportCensus()).clear();
+  m_context = DgnImportContext();
+  m_context.properties = &p;
+  m_context.convertColorIndexToTrueColor = p.convertColorIndicesToTrueColors;
+  dgnimporter::RunScope scope(&m_context);
+  try {
+    return run(services, dgnServices.get(), given.get(), givenDatabase);
+  } catch (const ZaError& e) {
+    services->warning(e);
+    return 1;
+  }
+}
+
+std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices* dgnServices, ZaDgDatabase* given,
+                              ZaDbDatabase* givenDatabase) {
+  DgnProperties& p = *m_properties;
+  ZaSmartPtr<ZaDgDatabase> dgn(given);
+  if (dgn.isNull()) {
+    // A file that cannot be read (missing, refused) gives no database.
+    try {
+      ZaRxObjectPtr read = dgnServices->readFile(p.dgnPath, 0x20, false);
+      dgn = ZaSmartPtr<ZaDgDatabase>(dgnimporter::objectOf<ZaDgDatabase>(read));
+    } catch (const ZaError& e) {
+      services->warning(e);
+    }
+    if (dgn.isNull()) return 3;
+  }
+  ZaSmartPtr<ZaDbDatabase> database(givenDatabase);
+  const bool newDatabase = database.isNull();
+  if (newDatabase) database = services->createDatabase(false, ZaDb::kEnglish);
+  m_context.dgnDatabase = dgn.get();
+  m_context.database = database.get();
+  // Drawing objects made from here on take handles above the DGN seed.
+  database->getZaDbObjectId(dgn->getHandseed(), true);
+  if (newDatabase) {
+    database->initialize(ZaDb::kEnglish);
+    if (p.useNamedPlotStylesMode) zaDbSetPSTYLEMODE(database.get(), false);
+  }
+  m_context.importInvisible = !p.dontImportInvisibleElements;
+  chooseModels(dgn.get());
+  copyRegApps(dgn.get(), database.get());
+  copyLayers(dgn.get(), database.get(), m_context);
+  if (newDatabase) setActiveUnits(m_sourceModel.get(), database.get());
+  // The shared cell definitions become blocks in the units of the model
+  // that model space takes.
+  m_context.toDrawing = toMasterUnits(m_sourceModel.get());
+  copySharedCellBlocks(dgn.get(), database.get());
+  m_context.toDrawing = ZaGeMatrix3d::kIdentity;
+  if (newDatabase) copyDatabaseDefaults(dgn.get(), database.get(), m_context);
+  database->setLWDISPLAY(true);
+  database->setXCLIPFRAME(0);
+  if (m_fillModelSpace) copyModelSpace(m_sourceModel.get(), database.get());
+  database->startTransaction();
+  try {
+    if (!m_fillModelSpace || p.importPaperSpaceModels) copyLayouts(dgn.get(), database.get(), newDatabase);
+  } catch (...) {
+    database->endTransaction();
+    throw;
+  }
+  database->endTransaction();
+  if (p.database.get() != database.get()) p.database = ZaRxObjectPtr(database.get());
+  return 0;
+}
+
+}  // namespace KV_DGN_IMPORT

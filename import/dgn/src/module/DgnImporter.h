@@ -1,0 +1,64 @@
+// The importer object: its property dictionary and the import run that
+// fills one drawing database from one DGN database.
+#pragma once
+
+#include <cstdint>
+
+#include "DgnImportContext.h"
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/models/ZaDgModel.h"
+#include "dgnimport/module/DgnImport.h"
+
+class ZaDbBlockTableRecord;
+class ZaDbHostAppServices;
+class ZaDgHostAppServices;
+
+namespace KV_DGN_IMPORT {
+
+/// The scaling from the model's units of resolution to its master units
+/// (the identity without a model).
+ZaGeMatrix3d toMasterUnits(const ZaDgModel* model);
+
+class DgnImporter : public ZaDgnImport {
+ public:
+  DgnImporter();
+  std::int32_t import() override;
+  ZaSmartPtr<ZaRxDictionary> properties() override;
+  using ZaDgnImport::clone;
+  ZaSmartPtr<ZaDgnImport> clone() override;
+
+  /// One layer per level of the file's own level table ("Default" becomes
+  /// "0"; a level named like "Defpoints" gets "DGN_" before its name), with
+  /// the level's display settings.
+  static void copyLayers(ZaDgDatabase* dgn, ZaDbDatabase* database, DgnImportContext& context);
+  /// The DGN registered applications as drawing ones (an empty name as the
+  /// first free "RegApp%d"; a name the drawing has is not added again).
+  static void copyRegApps(ZaDgDatabase* dgn, ZaDbDatabase* database);
+  /// CECOLOR and CLAYER from the file's active colour and level, and the
+  /// image frames hidden.
+  static void copyDatabaseDefaults(ZaDgDatabase* dgn, ZaDbDatabase* database, const DgnImportContext& context);
+  /// INSUNITS, LUNITS, AUNITS, AUPREC and LUPREC from the model.
+  static void setActiveUnits(const ZaDgModel* model, ZaDbDatabase* database);
+  /// The drawing insertion units of a DGN master unit.
+  static std::int16_t insunitsOf(const Dgn8::MeasureUnit& unit, std::int32_t measure);
+
+ private:
+  /// The guarded part of the run (steps that a kernel error ends).
+  std::int32_t run(ZaDbHostAppServices* services, ZaDgHostAppServices* dgnServices, ZaDgDatabase* given,
+                   ZaDbDatabase* givenDatabase);
+  void chooseModels(ZaDgDatabase* dgn);
+  void copyModelSpace(const ZaDgModel* model, ZaDbDatabase* database);
+  void copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* block);
+  void copyLayouts(ZaDgDatabase* dgn, ZaDbDatabase* database, bool newDatabase);
+
+  ZaSmartPtr<DgnProperties> m_properties;
+  DgnImportContext m_context;
+  // The model choice of a run.
+  ZaDgModelPtr m_sourceModel;
+  bool m_fillModelSpace = false;
+  ZaDgElementId m_skippedModel;
+  bool m_activeSheet = false;
+  ZaDgElementId m_activeModel;
+};
+
+}  // namespace KV_DGN_IMPORT

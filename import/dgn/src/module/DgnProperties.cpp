@@ -1,0 +1,268 @@
+// The descriptor table of the importer's properties and the dictionary
+// operations over it. Each descriptor reads its field into a new value
+// object and writes a value of its own kind back into the field; a value
+// is read whole before the field changes, so a failed put keeps the old.
+#include "dgnimport/module/DgnProperties.h"
+
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/host/ZaDgHostAppServices.h"
+#include "runtime/rx/ZaError.h"
+
+namespace KV_DGN_IMPORT {
+namespace dgnproperties {
+
+/// The default weights of indices 0 to 31.
+constexpr std::int32_t kDefaultWeights[32] = {0,   13,  30,  40,  53,  70,  80,  100, 106, 120, 140,
+                                              158, 158, 158, 200, 211, 211, 211, 211, 211, 211, 211,
+                                              211, 211, 211, 211, 211, 211, 211, 211, 211, 211};
+
+class LineWeightsMapImpl : public ZaDgnImportLineWeightsMap {
+ public:
+  LineWeightsMapImpl() {
+    for (std::uint32_t i = 0; i < 32; ++i) m_weights[i] = kDefaultWeights[i];
+    m_weights[0xFFFFFFFFu] = -1;
+    m_weights[0xFFFFFFFEu] = -2;
+  }
+  std::int32_t getLineWeightByDgnIndex(std::uint32_t index) const override {
+    auto it = m_weights.find(index);
+    return it == m_weights.end() ? 0 : it->second;
+  }
+  void setLineWeightForDgnIndex(std::uint32_t index, std::int32_t weight) override { m_weights[index] = weight; }
+
+ private:
+  std::map<std::uint32_t, std::int32_t> m_weights;
+};
+
+class RscFontExchangeMapImpl : public ZaDgnImportRscFontExchangeMap {
+ public:
+  ZaString getTrueTypeFontByRscFont(const ZaString& rscFont) const override {
+    auto it = m_fonts.find(std::wstring(rscFont.c_str()));
+    return it == m_fonts.end() ? ZaString() : ZaString(it->second.c_str());
+  }
+  void setTrueTypeFontForRscFont(const ZaString& rscFont, const ZaString& ttfFont) override {
+    m_fonts[std::wstring(rscFont.c_str())] = std::wstring(ttfFont.c_str());
+  }
+
+ private:
+  std::map<std::wstring, std::wstring> m_fonts;
+};
+
+using Getter = ZaRxObjectPtr (*)(const DgnProperties&);
+using Putter = void (*)(DgnProperties&, ZaRxObject*);
+
+/// One property: its name and how it is read and written.
+struct PropDesc {
+  const wchar_t* name;
+  Getter get;
+  Putter put;
+};
+
+ZaRxObjectPtr value(const ZaRxVariantValue& v) { return ZaRxObjectPtr(v.get()); }
+
+/// The variant a value property is written with; anything else (null
+/// included) is refused as another class.
+const ZaRxVariant& variantOf(ZaRxObject* object, ZaRxVariantValue& holder) {
+  auto* variant = dynamic_cast<ZaRxVariant*>(object);
+  if (!variant) throw ZaError_NotThatKindOfClass(object ? object->isA() : nullptr, ZaRxVariant::desc());
+  holder = ZaRxVariantValue(static_cast<const ZaRxObject*>(object));
+  return *holder.get();
+}
+
+template <class T>
+void storeObject(ZaRxObjectPtr& field, ZaRxObject* object) {
+  if (!object) {
+    field = ZaRxObjectPtr();
+    return;
+  }
+  if (!dynamic_cast<T*>(object)) throw ZaError_NotThatKindOfClass(object->isA(), T::desc());
+  if (field.get() != object) field = ZaRxObjectPtr(object);
+}
+
+/// A read-only property: a value of the interface (or null) is refused
+/// all the same.
+template <class T>
+void refuseObject(DgnProperties&, ZaRxObject* object) {
+  if (object && !dynamic_cast<T*>(object))
+    throw ZaError_NotThatKindOfClass(object->isA()->name(), ZaString(L"ZaDgnImportObject"));
+  throw ZaError(eNotImplementedYet);
+}
+
+std::uint8_t byteOf(ZaRxObject* object) {
+  ZaRxVariantValue h(false);
+  const ZaRxVariant& v = variantOf(object, h);
+  return v.getUInt8();
+}
+
+#define ZA_DGN_BOOL(field)                                                       \
+  [](const DgnProperties& p) { return value(ZaRxVariantValue(p.field)); },       \
+      [](DgnProperties& p, ZaRxObject* o) {                                      \
+        ZaRxVariantValue h(false);                                               \
+        p.field = variantOf(o, h).getBool();                                     \
+      }
+#define ZA_DGN_BYTE(field)                                                       \
+  [](const DgnProperties& p) { return value(ZaRxVariantValue(std::uint8_t(p.field))); }, \
+      [](DgnProperties& p, ZaRxObject* o) { p.field = byteOf(o); }
+#define ZA_DGN_STRING(field)                                                     \
+  [](const DgnProperties& p) { return value(ZaRxVariantValue(p.field)); },       \
+      [](DgnProperties& p, ZaRxObject* o) {                                      \
+        ZaRxVariantValue h(false);                                               \
+        p.field = variantOf(o, h).getString();                                   \
+      }
+#define ZA_DGN_OBJECT(field, Class)                                              \
+  [](const DgnProperties& p) { return p.field; },                                \
+      [](DgnProperties& p, ZaRxObject* o) { storeObject<Class>(p.field, o); }
+
+ZaRxObjectPtr symbolResourcesValue(const DgnProperties& p) {
+  ZaSmartPtr<ZaRxVariant> v = ZaRxObjectImpl<ZaRxVariant>::createObject();
+  v->setStringArray(p.symbolResources);
+  return ZaRxObjectPtr(v.get());
+}
+
+void putSymbolResources(DgnProperties& p, ZaRxObject* o) {
+  ZaRxVariantValue h(false);
+  p.symbolResources = variantOf(o, h).getStringArray();
+}
+
+ZaRxObjectPtr viewIndexValue(const DgnProperties& p) { return value(ZaRxVariantValue(p.importViewIndex)); }
+void putViewIndex(DgnProperties& p, ZaRxObject* o) { p.importViewIndex = std::int8_t(byteOf(o)); }
+
+/// The properties in the order of registration: the id is the position.
+const PropDesc kProps[] = {
+    {L"DgnPath", ZA_DGN_STRING(dgnPath)},
+    {L"DgnDatabase", ZA_DGN_OBJECT(dgnDatabase, ZaDgDatabase)},
+    {L"Database", ZA_DGN_OBJECT(database, ZaDbDatabase)},
+    {L"Services", ZA_DGN_OBJECT(services, ZaDbHostAppServices)},
+    {L"DgnServices", ZA_DGN_OBJECT(dgnServices, ZaDgHostAppServices)},
+    {L"ImportActiveModelToModelSpace", ZA_DGN_BOOL(importActiveModelToModelSpace)},
+    {L"ImportPaperSpaceModels", ZA_DGN_BOOL(importPaperSpaceModels)},
+    {L"XRefImportMode", ZA_DGN_BYTE(xrefImportMode)},
+    {L"ExplodeTextNodes", ZA_DGN_BOOL(explodeTextNodes)},
+    {L"ImportDgTextsAsDbMTexts", ZA_DGN_BOOL(importTextsAsMTexts)},
+    {L"RecomputeDimensionsAfterImport", ZA_DGN_BOOL(recomputeDimensionsAfterImport)},
+    {L"MS_SYMBRSRC", symbolResourcesValue, putSymbolResources},
+    {L"DontImportInvisibleElements", ZA_DGN_BOOL(dontImportInvisibleElements)},
+    {L"ImportViewIndex", viewIndexValue, putViewIndex},
+    {L"3dEllipseImportMode", ZA_DGN_BYTE(ellipseImportMode3d)},
+    {L"2dEllipseImportMode", ZA_DGN_BYTE(ellipseImportMode2d)},
+    {L"3dShapeImportMode", ZA_DGN_BYTE(shapeImportMode3d)},
+    {L"3dObjectImportMode", ZA_DGN_BYTE(objectImportMode3d)},
+    {L"2dShapeImportMode", ZA_DGN_BYTE(shapeImportMode2d)},
+    {L"3dClosedBSplineCurveImportMode", ZA_DGN_BYTE(closedBSplineImportMode3d)},
+    {L"2dClosedBSplineCurveImportMode", ZA_DGN_BYTE(closedBSplineImportMode2d)},
+    {L"shxFontsPath", ZA_DGN_STRING(shxFontsPath)},
+    {L"dgnFastFont", ZA_DGN_STRING(dgnFastFont)},
+    {L"BreakDimensionAssociation", ZA_DGN_BOOL(breakDimensionAssociation)},
+    {L"LineStyleImporter", [](const DgnProperties&) { return dgnImportLineStyleImporter(); },
+     [](DgnProperties&, ZaRxObject*) { throw ZaError(eNotImplementedYet); }},
+    {L"LineWeightsMap", [](const DgnProperties& p) { return ZaRxObjectPtr(p.lineWeights.get()); },
+     refuseObject<ZaDgnImportLineWeightsMap>},
+    {L"ConvertDgnColorIndicesToTrueColors", ZA_DGN_BOOL(convertColorIndicesToTrueColors)},
+    {L"ConvertEmptyDataFieldsToSpaces", ZA_DGN_BOOL(convertEmptyDataFieldsToSpaces)},
+    {L"EraseUnusedResources", ZA_DGN_BOOL(eraseUnusedResources)},
+    {L"CropXRefExtraClipByExtents", ZA_DGN_BOOL(cropXRefExtraClipByExtents)},
+    {L"EnableDgnFileMTLoading", ZA_DGN_BOOL(enableMtLoading)},
+    {L"ShowNewXRefLevels", ZA_DGN_BOOL(showNewXRefLevels)},
+    {L"ConvertFilledRscFonts", ZA_DGN_BOOL(convertFilledRscFonts)},
+    {L"RscFontExchangeMap", [](const DgnProperties& p) { return ZaRxObjectPtr(p.rscFonts.get()); },
+     refuseObject<ZaDgnImportRscFontExchangeMap>},
+    {L"UnderlineTextDataFields", ZA_DGN_BOOL(underlineTextDataFields)},
+    {L"ViewportImportMode", ZA_DGN_BYTE(viewportImportMode)},
+    {L"SupportPriorityFor2dElements", ZA_DGN_BOOL(supportPriorityFor2dElements)},
+    {L"TempPath", ZA_DGN_STRING(tempPath)},
+    {L"AdoptXRefLevels", ZA_DGN_BOOL(adoptXRefLevels)},
+    {L"UseNamedPlotStylesMode", ZA_DGN_BOOL(useNamedPlotStylesMode)},
+};
+#undef ZA_DGN_BOOL
+#undef ZA_DGN_BYTE
+#undef ZA_DGN_STRING
+#undef ZA_DGN_OBJECT
+
+constexpr std::uint32_t kCount = sizeof kProps / sizeof kProps[0];
+static_assert(kCount == 40, "the importer has forty properties");
+
+std::uint32_t indexOf(const ZaString& key) {
+  for (std::uint32_t i = 0; i < kCount; ++i)
+    if (key == ZaString(kProps[i].name)) return i;
+  return ZaRxDictionary::kNoId;
+}
+
+const PropDesc& descOf(std::uint32_t id) {
+  if (id >= kCount) throw ZaError(eInvalidInput);
+  return kProps[id];
+}
+
+/// Walks the fixed entries by id, forwards or backwards.
+class Iterator : public ZaRxDictionaryIterator {
+ public:
+  Iterator(const DgnProperties* owner, bool backwards) : m_owner(owner), m_backwards(backwards) {}
+  bool done() const override { return m_i >= kCount; }
+  bool next() override { return ++m_i < kCount; }
+  ZaRxObjectPtr object() const override { return m_owner->getAt(checked()); }
+  ZaString getKey() const override { return ZaString(kProps[checked()].name); }
+  std::uint32_t id() const override { return checked(); }
+
+ private:
+  std::uint32_t checked() const {
+    if (done()) throw ZaError_InvalidIndex();
+    return m_backwards ? kCount - 1 - m_i : m_i;
+  }
+  ZaSmartPtr<DgnProperties> m_owner;
+  bool m_backwards;
+  std::uint32_t m_i = 0;
+};
+
+}  // namespace dgnproperties
+
+ZaRxObjectPtr& dgnImportLineStyleImporter() {
+  static ZaRxObjectPtr importer;
+  return importer;
+}
+
+DgnProperties::DgnProperties() {
+  lineWeights = ZaSmartPtr<ZaDgnImportLineWeightsMap>(
+      ZaRxObjectImpl<dgnproperties::LineWeightsMapImpl, ZaDgnImportLineWeightsMap>::createObject().get());
+  rscFonts = ZaSmartPtr<ZaDgnImportRscFontExchangeMap>(
+      ZaRxObjectImpl<dgnproperties::RscFontExchangeMapImpl, ZaDgnImportRscFontExchangeMap>::createObject().get());
+}
+
+ZaRxObjectPtr DgnProperties::getAt(const ZaString& key) const { return getAt(dgnproperties::indexOf(key)); }
+
+ZaRxObjectPtr DgnProperties::getAt(std::uint32_t id) const { return dgnproperties::descOf(id).get(*this); }
+
+ZaRxObjectPtr DgnProperties::putAt(const ZaString& key, ZaRxObject* object, std::uint32_t* retId) {
+  const std::uint32_t id = dgnproperties::indexOf(key);
+  if (retId) *retId = id;
+  return putAt(id, object);
+}
+
+ZaRxObjectPtr DgnProperties::putAt(std::uint32_t id, ZaRxObject* object) {
+  const dgnproperties::PropDesc& d = dgnproperties::descOf(id);
+  ZaRxObjectPtr previous = d.get(*this);
+  d.put(*this, object);
+  return previous;
+}
+
+bool DgnProperties::resetKey(std::uint32_t, const ZaString&) { throw ZaError(eNotApplicable); }
+ZaRxObjectPtr DgnProperties::remove(const ZaString&) { throw ZaError(eNotApplicable); }
+ZaRxObjectPtr DgnProperties::remove(std::uint32_t) { throw ZaError(eNotApplicable); }
+bool DgnProperties::has(const ZaString& key) const { return dgnproperties::indexOf(key) != kNoId; }
+bool DgnProperties::has(std::uint32_t id) const { return id < dgnproperties::kCount; }
+std::uint32_t DgnProperties::idAt(const ZaString& key) const { return dgnproperties::indexOf(key); }
+
+ZaString DgnProperties::keyAt(std::uint32_t id) const {
+  if (id >= dgnproperties::kCount) throw ZaError_InvalidIndex();
+  return ZaString(dgnproperties::kProps[id].name);
+}
+
+std::uint32_t DgnProperties::numEntries() const { return dgnproperties::kCount; }
+
+ZaRxDictionaryIteratorPtr DgnProperties::newIterator(ZaRx::DictIterType type) {
+  return ZaRxObjectImpl<dgnproperties::Iterator, ZaRxDictionaryIterator>::createObject(
+      this, type == ZaRx::kDictReverseIdOrder);
+}
+
+ZaSmartPtr<DgnProperties> newDgnProperties() { return ZaRxObjectImpl<DgnProperties>::createObject(); }
+
+}  // namespace KV_DGN_IMPORT
