@@ -19,6 +19,7 @@
 #include "database/entity/ZaDbEntityContainer.h"
 #include "annotation/recompute/ZaArcDimRecomputor.h"
 #include "annotation/recompute/ZaOrdinateDimRecomputor.h"
+#include "annotation/recompute/ZaRadialLargeDimRecomputor.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbLine.h"
@@ -75,6 +76,15 @@ std::string arcDim(const std::string& x1, const std::string& x2, const std::stri
                  {30, "0"}, {11, "0"}, {21, "0"}, {31, "0"}, {70, "40"}, {1, ""}, {3, "Standard"},
                  {100, "AcDbArcDimension"}, {13, x1}, {23, "0"}, {33, "0"}, {14, x2}, {24, "0"}, {34, "0"}, {15, "0"},
                  {25, "0"}, {35, "0"}, {70, "0"}, {40, "0"}, {41, "0"}, {71, "1"}});
+}
+
+/// A jogged radius dimension about the origin to the chord point
+/// (x,0), with its override centre and jog point; R2004 or later.
+std::string largeRadialDim(const std::string& x, const std::string& overrideX, const std::string& jogX) {
+  return groups({{0, "LARGE_RADIAL_DIMENSION"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbDimension"}, {10, "0"},
+                 {20, "0"}, {30, "0"}, {11, "0"}, {21, "0"}, {31, "0"}, {70, "9"}, {1, ""}, {3, "Standard"},
+                 {100, "AcDbRadialDimensionLarge"}, {13, overrideX}, {23, "4"}, {33, "0"}, {14, jogX}, {24, "2"},
+                 {34, "0"}, {15, x}, {25, "0"}, {35, "0"}, {40, "0"}});
 }
 
 std::string arcHeader(const std::string& more = "") { return groups({{9, "$ACADVER"}, {1, "AC1018"}}) + more; }
@@ -190,6 +200,17 @@ TEST_F(Fixture, HostileDimensionsEndInAPage) {
       {"arc length, zero scale, huge arrows",
        arcHeader(groups({{9, "$DIMSCALE"}, {40, "0"}, {9, "$DIMASZ"}, {40, "1e30"}})), arcDim("10", "-10", "15"),
        "31.4159"},
+      // A jogged radius of 10 (stored without a block) beside the hostile
+      // one.
+      {"jogged radius, coincident points", arcHeader(), largeRadialDim("0", "0", "0") + largeRadialDim("10", "4", "7"),
+       "R10.0000"},
+      {"jogged radius, not a number", arcHeader(),
+       largeRadialDim("nan", "inf", "7") + largeRadialDim("10", "4", "7"), "R10.0000"},
+      {"jogged radius, huge coordinates", arcHeader(),
+       largeRadialDim("1e300", "-1e300", "7") + largeRadialDim("10", "4", "7"), "R10.0000"},
+      {"jogged radius, zero scale, huge arrows",
+       arcHeader(groups({{9, "$DIMSCALE"}, {40, "0"}, {9, "$DIMASZ"}, {40, "1e30"}})), largeRadialDim("10", "4", "7"),
+       "R10.0000"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -484,6 +505,71 @@ TEST_F(OrdinateRecompute, NegativeGapFramesTheText) {
 }
 
 
+// Catches jogged radius blocks that draw the flip line without an
+// arrowhead size, that DIMSD2 does not strip of every line (the flip line
+// too) or strips of the arrowhead, and an extension arc drawn with DIMSE1
+// on or with angles above a full turn. Centre (0,0), chord point (10,0),
+// override centre (4,4), jog point (7,2), DIMASZ 1, no text.
+TEST_F(OrdinateRecompute, JoggedRadiusPiecesFollowTheStyle) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  const struct {
+    const char* name;
+    bool flipped, sd2, se1;
+    double asz;
+    std::size_t lines, solids, arcs;
+  } rows[] = {
+      {"plain", false, false, false, 1, 3, 1, 1},
+      {"flipped", true, false, false, 1, 4, 1, 1},
+      {"flipped, no arrowhead size", true, false, false, 0, 3, 0, 1},  // an arrowhead of no size draws nothing
+      {"DIMSD2", true, true, false, 1, 0, 1, 1},
+      {"DIMSE1", false, false, true, 1, 3, 1, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimasz(row.asz);
+    vars(s.get()).setDimsd2(row.sd2);
+    vars(s.get()).setDimse1(row.se1);
+    vars(s.get()).setDimjogang(1.5707963267948966);
+    ZaRxObjectImpl<ZaRadialLargeDimRecomputor> r;
+    r.m_normal = ZaGeVector3d::kZAxis;
+    r.m_dimlfac = 1.0;
+    r.m_dimensionText = L" ";
+    r.m_chordPoint = ZaGePoint3d(10, 0, 0);
+    r.m_overrideCenter = ZaGePoint3d(4, 4, 0);
+    r.m_jogPoint = ZaGePoint3d(7, 2, 0);
+    r.m_arrowFirstIsFlipped = row.flipped;
+    r.m_extArcOn = true;
+    r.m_extArcStartAngle = 0.5 + 2 * M_PI;
+    r.m_extArcEndAngle = 1.0 + 2 * M_PI;
+    ZaDimEntityArray ents;
+    build(r, ents, s.get(), db.get());
+    std::size_t solids = 0, arcs = 0;
+    for (const ZaSmartPtr<ZaDbEntity>& e : ents) {
+      solids += ZaDbSolid::cast(e.get()) ? 1 : 0;
+      if (ZaSmartPtr<ZaDbArc> arc = ZaDbArc::cast(e.get())) {
+        ++arcs;
+        EXPECT_LE(arc->endAngle(), 2 * M_PI);
+        EXPECT_NEAR(arc->radius(), 10.0, 1e-12);
+      }
+    }
+    const std::vector<Segment> got = lines(ents);
+    EXPECT_EQ(got.size(), row.lines);
+    EXPECT_EQ(solids, row.solids);
+    EXPECT_EQ(arcs, row.arcs);
+    if (row.lines == 4) {  // the flip line beyond the turned arrowhead
+      expectNear(got[0].a, ZaGePoint3d(11, 0, 0));
+      expectNear(got[0].b, ZaGePoint3d(12, 0, 0));
+      expectNear(got[3].b, ZaGePoint3d(10, 0, 0));  // the last piece reaches the tip
+    } else if (row.lines == 3) {
+      expectNear(got[2].b, ZaGePoint3d(10 - row.asz, 0, 0));
+    }
+    const std::vector<ZaGePoint3d> defs = points(ents);
+    ASSERT_EQ(defs.size(), 3u);
+    expectNear(defs[1], ZaGePoint3d(4, 4, 0));
+  }
+}
+
 // Catches ordinate blocks that disagree with the blocks the program that
 // wrote the corpus stored: the leader's bends, the gap at the feature, the
 // text direction and the three definition points. The numbers are those
@@ -716,5 +802,110 @@ TEST_F(RecomputeRuntime, AngularBlockAgreesWithTheStoredOne) {
                                 {-276.854801, 4701.847035, 0}, centre};
   ASSERT_EQ(defs.size(), 5u);
   for (std::size_t i = 0; i < defs.size(); ++i) EXPECT_NEAR(defs[i].distanceTo(stored[i]), 0.0, 1e-5) << i;
+}
+
+// Catches jogged radius blocks that disagree with the blocks the program
+// that wrote the drawing stored (the numbers of a plain scan of
+// uncommon.dxf): the line from the override centre to the jog, the jog,
+// the last piece broken around the text, the arrowhead, the text string
+// and place, and the three definition points. Differences, each with its
+// reason: the stored lines run from the far end towards the jog, these
+// the other way, so segments compare without their sense; the two ends
+// where the text box breaks the last piece follow the text's extents,
+// which this program's fonts measure differently (the stored box is not
+// even centred on its text), so they are held to 0.1; the arrowhead's two
+// back corners are stored in the other order.
+TEST_F(RecomputeRuntime, JoggedRadiusBlocksAgreeWithStoredOnes) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "ezdxf" / "examples_dxf" / "uncommon.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "realworld drawings missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  ASSERT_TRUE(db);
+  struct Stored {
+    ZaGePoint3d center;
+    Segment lines[4];  // override centre to jog, jog, the two pieces of the last line
+    ZaGePoint3d arrow[3];
+    const wchar_t* text;
+    ZaGePoint3d textAt, defs[3];
+  } rows[] = {
+      {{46.57002769699686, 54.16002082875706, 0},
+       {{{46.57002769699682, 54.25002082875703, 0}, {48.04158412202284, 53.38065422278944, 0}},
+        {{48.04158412202284, 53.38065422278944, 0}, {47.93545516846856, 53.35335312211611, 0}},
+        {{48.09043068189225, 53.26179663551322, 0}, {47.93545516846856, 53.35335312211611, 0}},
+        {{49.07494901255136, 52.68016256081372, 0}, {48.62310452898904, 52.94710339870436, 0}}},
+       {{49.09020842698517, 52.70599181305101, 0},
+        {49.05968959811755, 52.65433330857644, 0},
+        {49.22992452597505, 52.58860607421084, 0}},
+       L"\\A1;R3.0894",
+       {48.31509744610074, 53.12906792803588, 0},
+       {{49.22992452597505, 52.58860607421084, 0},
+        {46.57002769699682, 54.25002082875701, 0},
+        {47.9885196452457, 53.36700367245278, 0}}},
+      {{62.48195423091833, 51.48940586338991, 0},
+       {{{63.13537936201239, 51.14722058669588, 0}, {65.78908190130173, 52.90212779802406, 0}},
+        {{65.78908190130173, 52.90212779802406, 0}, {64.89412296940637, 53.08458552329497, 0}},
+        {{65.11933228228841, 53.23351760644428, 0}, {64.89412296940637, 53.08458552329497, 0}},
+        {{67.03773685100799, 54.50216846766409, 0}, {65.6694660050765, 53.59732388202408, 0}}},
+       {{67.02118884176917, 54.52719172465098, 0},
+        {67.05428486024679, 54.4771452106772, 0},
+        {67.18787639292937, 54.60145652309696, 0}},
+       L"\\A1;R5.6419",
+       {65.39439914368246, 53.41542074423415, 0},
+       {{67.18787639292937, 54.60145652309696, 0},
+        {63.13537936201239, 51.14722058669588, 0},
+        {65.34160243535405, 52.9933566606595, 0}}},
+  };
+  std::vector<ZaDbObjectId> dims;
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbRadialDimensionLarge::cast(it->entity().get())) dims.push_back(it->objectId());
+  ASSERT_EQ(dims.size(), 2u);
+  for (const Stored& row : rows) {
+    SCOPED_TRACE(row.center.x);
+    ZaDbObjectId blockId;
+    for (const ZaDbObjectId& id : dims) {
+      ZaSmartPtr<ZaDbDimension> dim = ZaDbDimension::cast(id.openObject(ZaDb::kForWrite).get());
+      if (dim->dimImpl()->m_defPoint.distanceTo(row.center) > 1e-9) continue;
+      dim->recomputeDimBlock(true);
+      blockId = dim->dimBlockId();
+      EXPECT_NEAR(dim->getMeasurement(), row.center.distanceTo(row.defs[0]), 1e-9);
+    }
+    ASSERT_FALSE(blockId.isNull());
+    std::vector<ZaSmartPtr<ZaDbEntity>> ents;
+    for (const ZaDbObjectId& id : blockEntities(blockId))
+      ents.push_back(ZaDbEntity::cast(id.openObject(ZaDb::kForRead).get()));
+    const std::vector<Segment> got = lines(ents);
+    ASSERT_EQ(got.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      // Without sense: the stored line may run either way.
+      const Segment& s = row.lines[i];
+      const bool same = got[i].a.distanceTo(s.a) + got[i].b.distanceTo(s.b) <=
+                        got[i].a.distanceTo(s.b) + got[i].b.distanceTo(s.a);
+      const ZaGePoint3d& a = same ? s.a : s.b;
+      const ZaGePoint3d& b = same ? s.b : s.a;
+      // Ends where the text breaks the line: the stored block's first
+      // point of line 3 and second of line 4.
+      EXPECT_NEAR(got[i].a.distanceTo(a), 0.0, (i == 2 && same) || (i == 3 && !same) ? 0.1 : 1e-6) << i;
+      EXPECT_NEAR(got[i].b.distanceTo(b), 0.0, (i == 2 && !same) || (i == 3 && same) ? 0.1 : 1e-6) << i;
+    }
+    ZaSmartPtr<ZaDbSolid> solid;
+    ZaSmartPtr<ZaDbMText> text;
+    for (const ZaSmartPtr<ZaDbEntity>& e : ents) {
+      if (!solid) solid = ZaDbSolid::cast(e.get());
+      if (!text) text = ZaDbMText::cast(e.get());
+    }
+    ASSERT_TRUE(solid && text);
+    // The two back corners of the arrowhead come in the other order.
+    const double straight = solid->getPointAt(0).distanceTo(row.arrow[0]) + solid->getPointAt(1).distanceTo(row.arrow[1]);
+    const double crossed = solid->getPointAt(0).distanceTo(row.arrow[1]) + solid->getPointAt(1).distanceTo(row.arrow[0]);
+    EXPECT_NEAR(std::min(straight, crossed), 0.0, 1e-6);
+    EXPECT_NEAR(solid->getPointAt(2).distanceTo(row.arrow[2]), 0.0, 1e-6);
+    EXPECT_EQ(std::wstring(text->contents().c_str()), row.text);
+    EXPECT_NEAR(text->location().distanceTo(row.textAt), 0.0, 1e-6);
+    const std::vector<ZaGePoint3d> defs = points(ents);
+    ASSERT_EQ(defs.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(defs[i].distanceTo(row.defs[i]), 0.0, 1e-6) << i;
+  }
 }
 }  // namespace zatest_AppDimensionRecomputeTest

@@ -7,6 +7,7 @@
 
 #include "annotation/recompute/ZaAlignedDimRecomputor.h"
 #include "annotation/recompute/ZaRadialDimRecomputor.h"
+#include "annotation/recompute/ZaRadialLargeDimRecomputor.h"
 #include "annotation/recompute/ZaRotatedDimRecomputor.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
@@ -218,6 +219,10 @@ ZaSmartPtr<ZaDimRecomputor> ZaDbRotatedDimRecomputePEImpl::createRecomputor() {
 
 ZaSmartPtr<ZaDimRecomputor> ZaDbRadialDimRecomputePEImpl::createRecomputor() {
   return ZaRxObjectImpl<ZaRadialDimRecomputor, ZaDimRecomputor>::createObject();
+}
+
+ZaSmartPtr<ZaDimRecomputor> ZaDbRadialDimLargeRecomputePEImpl::createRecomputor() {
+  return ZaRxObjectImpl<ZaRadialLargeDimRecomputor, ZaDimRecomputor>::createObject();
 }
 
 ZaSmartPtr<ZaDimRecomputor> ZaDbDiametricDimRecomputePEImpl::createRecomputor() {

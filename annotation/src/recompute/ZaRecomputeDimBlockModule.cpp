@@ -6,9 +6,8 @@
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaRecomputeDimBlockModule)
 
-// TODO-INTEGRATION: the large radial recomputor and the multileader
-// break points join the attached extensions as they are built; large
-// radial dimensions keep the blocks their files store until then.
+// TODO-INTEGRATION: the multileader break points join the attached
+// extensions as they are built.
 void ZaRecomputeDimBlockModule::initApp() {
   ZaRxClass* base = ZaDbDimension::desc();
   if (!base || !ZaDbDimensionRecomputePE::desc()) throw ZaError(eNotInitializedYet);
@@ -17,6 +16,7 @@ void ZaRecomputeDimBlockModule::initApp() {
   ZaDbRotatedDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_rotated);
   ZaDbRadialDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_radial);
   ZaDbDiametricDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_diametric);
+  ZaDbRadialDimensionLarge::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_largeRadial);
   ZaDbOrdinateDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_ordinate);
   ZaDbArcDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_arcLength);
   ZaDb3PointAngularDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_threePointAngular);
@@ -28,6 +28,7 @@ void ZaRecomputeDimBlockModule::uninitApp() {
   if (ZaRxClass* c = ZaDbRotatedDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDbRadialDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDbDiametricDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
+  if (ZaRxClass* c = ZaDbRadialDimensionLarge::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDbOrdinateDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDbArcDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDb3PointAngularDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());

@@ -24,6 +24,7 @@ class ZaRecomputeDimBlockModule : public ZaRxModule {
   ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> m_rotated;
   ZaStaticRxObject<ZaDbRadialDimRecomputePEImpl> m_radial;
   ZaStaticRxObject<ZaDbDiametricDimRecomputePEImpl> m_diametric;
+  ZaStaticRxObject<ZaDbRadialDimLargeRecomputePEImpl> m_largeRadial;
   ZaStaticRxObject<ZaDbOrdinateDimRecomputePEImpl> m_ordinate;
   ZaStaticRxObject<ZaDbArcDimRecomputePEImpl> m_arcLength;
   ZaStaticRxObject<ZaDb3PointAngularDimRecomputePEImpl> m_threePointAngular;
