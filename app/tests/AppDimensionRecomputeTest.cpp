@@ -20,6 +20,7 @@
 #include "annotation/recompute/ZaArcDimRecomputor.h"
 #include "annotation/recompute/ZaOrdinateDimRecomputor.h"
 #include "annotation/recompute/ZaRadialLargeDimRecomputor.h"
+#include "annotation/recompute/ZaRecomputorEngine.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbLine.h"
@@ -567,6 +568,61 @@ TEST_F(OrdinateRecompute, JoggedRadiusPiecesFollowTheStyle) {
     const std::vector<ZaGePoint3d> defs = points(ents);
     ASSERT_EQ(defs.size(), 3u);
     expectNear(defs[1], ZaGePoint3d(4, 4, 0));
+  }
+}
+
+// Catches inspection frames with the wrong pieces for their flags, texts
+// not spaced by two gaps or not centred on the old text place, and a box
+// missing (or drawn) for a frame without a shape. Label 2, value 4 and
+// rate 1 wide, all 1 high, gap 0.5, at (10,5) along the X axis: the row
+// is 9 wide from x 5.5 to 14.5, the frame 2 high.
+TEST_F(OrdinateRecompute, InspectionFramesFollowTheirFlags) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  const struct {
+    const char* name;
+    int flags;
+    double gap;
+    std::size_t lines, arcs;
+  } rows[] = {
+      {"label, rate, round ends", 0x31, 0.5, 4, 2},
+      {"label, rate, pointed ends", 0x32, 0.5, 8, 0},
+      {"label and rate only", 0x30, 0.5, 0, 0},
+      {"label and rate, negative gap", 0x30, -0.5, 4, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimgap(row.gap);
+    ZaRxObjectImpl<ZaRadialLargeDimRecomputor> r;
+    r.m_database = db.get();
+    r.m_inspection = true;
+    r.m_inspectionFrame = row.flags;
+    ZaRecomputorEngine e;
+    e.setTextParams(0, 0, row.gap);
+    e.setInspection(row.flags & 0x10, row.flags & 0x20, (row.flags & 3) != 0);
+    e.m_textPosition = ZaGePoint3d(10, 5, 0);
+    e.m_textWidth = 4;
+    e.m_textHeight = 1;
+    e.m_textExtents.set(ZaGePoint3d(-2, -0.5, 0), ZaGePoint3d(2, 0.5, 0));
+    e.m_labelExtents.set(ZaGePoint3d(-1, -0.5, 0), ZaGePoint3d(1, 0.5, 0));
+    e.m_rateExtents.set(ZaGePoint3d(-0.5, -0.5, 0), ZaGePoint3d(0.5, 0.5, 0));
+    ZaDimEntityArray ents;
+    r.makeInspectionFrame(s.get(), &e, ents);
+    std::size_t arcs = 0;
+    for (const ZaSmartPtr<ZaDbEntity>& x : ents) arcs += ZaDbArc::cast(x.get()) ? 1 : 0;
+    const std::vector<Segment> got = lines(ents);
+    EXPECT_EQ(got.size(), row.lines);
+    EXPECT_EQ(arcs, row.arcs);
+    expectNear(e.m_labelPosition, ZaGePoint3d(6.5, 5, 0));
+    expectNear(e.m_textPosition, ZaGePoint3d(10.5, 5, 0));
+    expectNear(e.m_ratePosition, ZaGePoint3d(14, 5, 0));
+    if (row.lines >= 4 && row.gap > 0) {
+      expectNear(got[0].a, ZaGePoint3d(5.5, 6, 0));  // top
+      expectNear(got[1].b, ZaGePoint3d(14.5, 4, 0));  // bottom
+      EXPECT_NEAR(got[2].a.x, 8.0, 1e-9);             // after the label
+      EXPECT_NEAR(got[3].a.x, 13.0, 1e-9);            // before the rate
+    }
+    if (row.gap < 0) expectNear(got[0].a, ZaGePoint3d(5.0, 6, 0));  // the box reaches a gap further
   }
 }
 

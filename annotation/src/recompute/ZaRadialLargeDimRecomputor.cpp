@@ -169,6 +169,14 @@ void ZaRadialLargeDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimS
     e.m_hasXText = true;
   }
   e.calcTextExtents(text.get(), false, false);
+  ZaSmartPtr<ZaDbMText> label, rate;
+  if (m_inspection) {
+    e.setInspection(m_inspectionFrame & 0x10, m_inspectionFrame & 0x20, (m_inspectionFrame & 0x03) != 0);
+    if (text) {
+      createInspectionEntitisForDimGraphic(label, rate, style);
+      e.calcInspectionExtents(label.get(), rate.get(), true);
+    }
+  }
   const ZaDbObjectId block = getDimsah(style) ? getDimblk1(style) : getDimblk(style);
   const double asz = getDimasz(style);
   e.m_arrowSize1 = toExtend(block) || !std::isfinite(asz) || asz < 0 ? 0.0 : asz;
@@ -179,7 +187,18 @@ void ZaRadialLargeDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimS
   // The arrowhead draws whatever DIMSD1 and DIMSD2 say.
   const ZaDbObjectId arrow = getDimsah(style) && !getDimblk2(style).isNull() ? getDimblk2(style) : getDimblk(style);
   buildArrow(e.m_chordPoint, e.m_dimLineDir, ents, style, arrow);
-  if (text) {
+  if (text && m_inspection) {
+    makeInspectionFrame(style, &e, ents);
+    const auto place = [&](ZaSmartPtr<ZaDbMText>& t, const ZaGePoint3d& at) {
+      if (!t) return;
+      t->setLocation(at);
+      t->setDirection(e.m_textDirection);
+      ents.append(ZaSmartPtr<ZaDbEntity>(t.get()));
+    };
+    place(text, e.m_textPosition);
+    place(label, e.m_labelPosition);
+    place(rate, e.m_ratePosition);
+  } else if (text) {
     ents.append(ZaSmartPtr<ZaDbEntity>(text.get()));
     buildBoundaryBox(style, text.get(), ents);
   }

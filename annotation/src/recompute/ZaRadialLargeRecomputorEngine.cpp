@@ -56,10 +56,12 @@ void ZaRadialLargeRecomputorEngine::setTextParams(std::uint16_t dimtad, double d
 }
 
 double ZaRadialLargeRecomputorEngine::boxWidth(bool withGap) const {
+  if (m_labelShown || m_rateShown || m_inspectionShape) return textWidth() - (withGap ? 0.0 : 2 * m_gap);
   return m_textWidth > 0 ? m_textWidth + (withGap ? 2 * m_gap : 0.0) : 0.0;
 }
 
 double ZaRadialLargeRecomputorEngine::boxHeight(bool withGap) const {
+  if (m_labelShown || m_rateShown || m_inspectionShape) return textHeight() - (withGap ? 0.0 : 2 * m_gap);
   return m_textHeight > 0 ? m_textHeight + (withGap ? 2 * m_gap : 0.0) : 0.0;
 }
 

@@ -2,6 +2,7 @@
 // arrowhead parameters, text measuring.
 #include "annotation/recompute/ZaRecomputorEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -43,8 +44,58 @@ void ZaRecomputorEngine::calcTextExtents(ZaDbMText* text, bool, bool) {
   m_textExtents.set(ZaGePoint3d(-m_textWidth / 2, -m_textHeight / 2, 0), ZaGePoint3d(m_textWidth / 2, m_textHeight / 2, 0));
 }
 
-double ZaRecomputorEngine::textWidth() const { return m_textWidth > 0 ? m_textWidth + 2 * m_gap : 0.0; }
-double ZaRecomputorEngine::textHeight() const { return m_textHeight > 0 ? m_textHeight + 2 * m_gap : 0.0; }
+double ZaRecomputorEngine::textWidth() const {
+  if (m_labelShown || m_rateShown) return overallWidth() + (m_inspectionShape ? overallHeight() : 0.0) + 2 * m_gap;
+  if (m_inspectionShape) return overallWidth() + overallHeight() + 2 * m_gap;
+  return m_textWidth > 0 ? m_textWidth + 2 * m_gap : 0.0;
+}
+
+double ZaRecomputorEngine::textHeight() const {
+  if (m_labelShown || m_rateShown || m_inspectionShape) return overallHeight() + 2 * m_gap;
+  return m_textHeight > 0 ? m_textHeight + 2 * m_gap : 0.0;
+}
+
+void ZaRecomputorEngine::setInspection(bool label, bool rate, bool shape) {
+  m_labelShown = label;
+  m_rateShown = rate;
+  m_inspectionShape = shape;
+  if (shape) m_boxedText = true;
+}
+
+namespace za_recomputor_engine {
+bool valid(const ZaGeExtents3d& box) { return box.minPoint().x <= box.maxPoint().x; }
+double width(const ZaGeExtents3d& box) { return valid(box) ? box.maxPoint().x - box.minPoint().x : 0.0; }
+double height(const ZaGeExtents3d& box) { return valid(box) ? box.maxPoint().y - box.minPoint().y : 0.0; }
+void measure(ZaDbMText* text, const ZaGePoint3d& at, ZaGeExtents3d& box) {
+  if (!text) {
+    box.set(at, at);
+    return;
+  }
+  const double w = finiteOr0(text->actualWidth()), h = finiteOr0(text->actualHeight());
+  box.set(ZaGePoint3d(-w / 2, -h / 2, 0), ZaGePoint3d(w / 2, h / 2, 0));
+}
+}  // namespace za_recomputor_engine
+
+void ZaRecomputorEngine::calcInspectionExtents(ZaDbMText* label, ZaDbMText* rate, bool force) {
+  namespace e = za_recomputor_engine;
+  if (!force && e::valid(m_labelExtents)) return;
+  e::measure(label, m_textPosition, m_labelExtents);
+  if (!force && e::valid(m_rateExtents)) return;
+  e::measure(rate, m_textPosition, m_rateExtents);
+}
+
+double ZaRecomputorEngine::overallWidth() const {
+  namespace e = za_recomputor_engine;
+  double w = m_textWidth + e::width(m_labelExtents) + e::width(m_rateExtents);
+  if (m_labelShown) w += 2 * m_gap;
+  if (m_rateShown) w += 2 * m_gap;
+  return w;
+}
+
+double ZaRecomputorEngine::overallHeight() const {
+  namespace e = za_recomputor_engine;
+  return std::max({m_textHeight, e::height(m_labelExtents), e::height(m_rateExtents)});
+}
 
 void ZaRecomputorEngine::joinLowerText(ZaDbMText* text) {
   if (!text) return;
