@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "annotation/recompute/ZaAlignedDimRecomputor.h"
+#include "annotation/recompute/ZaBreakDimEngine.h"
 #include "annotation/recompute/ZaRadialDimRecomputor.h"
 #include "annotation/recompute/ZaRadialLargeDimRecomputor.h"
 #include "annotation/recompute/ZaRotatedDimRecomputor.h"
@@ -17,6 +18,7 @@
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/sysvars/ZaDbDimVarExchange.h"
+#include "database/objects/ZaDbDictionary.h"
 #include "entities/curves/ZaDbPoint.h"
 #include "entities/dimensions/ZaDbDimension.h"
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
@@ -134,6 +136,29 @@ bool hasLowerText(const ZaDimEntityArray& ents) {
   return false;
 }
 
+/// The dimension's lines cut where the objects of its break data cross
+/// them; nothing without break data or with breaks switched off. A
+/// ZaError here reaches the recompute's guard: the old block stays.
+void applyBreaks(const ZaDbDimension* dim, const ZaDimRecomputor& r, ZaDbDimStyleTableRecord* style,
+                 ZaDimEntityArray& ents) {
+  if (!zadbIsEnableDimensionBreak()) return;
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dim->extensionDictionary().openObject(ZaDb::kForRead).get());
+  if (!dict) return;
+  ZaSmartPtr<ZaDbBreakData> data =
+      ZaDbBreakData::cast(dict->getAt(ZaDbFileLiterals::kBreakDataDictKey, ZaDb::kForRead).get());
+  if (!data) return;
+  // A dimension without a style has no break size: no breaks.
+  if (dim->dimensionStyle().isNull()) return;
+  ZaSmartPtr<ZaDbObject> own = dim->dimensionStyle().openObject(ZaDb::kForRead);
+  if (!ZaDbDimStyleTableRecord::cast(own.get())) throw ZaError(eNotThatKindOfClass);
+  const double size = ZaDbDimensionImpl::dimBreak(own.get()) * r.getDimscale(style);
+  ZaBreakDimEngine engine;
+  engine.m_halfBreakSize = std::isfinite(size) ? size * 0.5 : 0.0;
+  engine.setDimensionEnts(ents, dim->dimBlockTransform());
+  engine.breakDimension(data);
+  ents = engine.m_resultEnts;
+}
+
 /// The dimension's "TEXT" field copied onto the new text; a dimension
 /// without one keeps its rebuilt block as it is.
 void copyTextField(ZaDbDimension* dim, const ZaDbObjectId& textId) {
@@ -172,6 +197,7 @@ void ZaDbDimRecomputePEImpl::recomputeDimBlock(ZaDbDimension* dim, ZaDbDimension
     }
     r->setDimParams(dim, data);
     setMeasurementValue(dim, r->m_measurement);
+    p::applyBreaks(dim, *r, style.get(), ents);
     if (vars.dimtxtdirection())
       for (ZaSmartPtr<ZaDbEntity>& e : ents)
         if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get())) t->setDirection(-t->direction());

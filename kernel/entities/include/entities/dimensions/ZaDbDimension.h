@@ -137,6 +137,9 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   /// -1.0 when absent; a negative stored height reads as 0.0.
   static double jogSymbolHeight(const ZaDbObject* object);
   static void setJogSymbolHeight(ZaDbObject* object, double height);
+  /// DIMBREAK of a dimension style record: its extended data, else 0.125
+  /// (3.75 in a drawing of metric measurement).
+  static double dimBreak(const ZaDbObject* styleRecord);
   static bool extArcOn(const ZaDbDimension* dim);
   static void setExtArcOn(ZaDbDimension* dim, bool on);
   /// The radial extension arc is on when its flag is present at all.
