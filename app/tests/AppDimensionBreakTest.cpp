@@ -20,7 +20,9 @@
 #include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
+#include "database/objects/ZaDbMLeaderStyle.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "runtime/db/DbLib.h"
@@ -290,5 +292,80 @@ TEST_F(BreakRuntime, CrossedDimensionGetsItsGap) {
   dim->recomputeDimBlock(true);
   zadbSetEnableDimensionBreak(true);
   EXPECT_EQ(blockLines(dim->dimBlockId()).size(), before.size());
+}
+
+/// Break data on `owner` listing `breaker`.
+void addBreakData(ZaDbDatabase* db, ZaDbObject* owner, const ZaDbObjectId& breaker) {
+  owner->createExtensionDictionary();
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(owner->extensionDictionary().openObject(ZaDb::kForWrite).get());
+  ASSERT_TRUE(dict);
+  ZaSmartPtr<ZaDbBreakData> data(new ZaDbBreakData, kZaRxObjAttach);
+  data->setDimObjId(owner->objectId());
+  ZaSmartPtr<ZaDbBreakPointRef> ref(new ZaDbBreakPointRef, kZaRxObjAttach);
+  ZaDbXrefFullSubentPath path;
+  path.objectIds().append(breaker);
+  ref->setBreakPointId(path);
+  data->addBreakPointRef(ref.get());
+  db->addZaDbObject(data.get(), dict->objectId());
+  dict->setAt(ZaDbFileLiterals::kBreakDataDictKey, data.get());
+}
+
+// Catches multileaders whose crossed leader-line segment gets no gap (or
+// one not of the style's break size centred on the crossing), gaps filed
+// under the wrong segment, and the guard cases (no break data, breaks
+// switched off) that change anything. A multileader of the corpus's
+// architectural drawing; a line crosses the middle of its first segment.
+TEST_F(BreakRuntime, CrossedMultileaderGetsItsGap) {
+  const fs::path file = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "tika" / "tika-parsers" /
+                        "tika-parsers-standard" / "tika-parsers-standard-modules" / "tika-parser-cad-module" /
+                        "src" / "test" / "resources" / "test-documents" /
+                        "architectural_-_annotation_scaling_and_multileaders.dwg";
+  if (!fs::exists(file)) GTEST_SKIP() << "realworld drawing missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, file.string(), recovered);
+  ASSERT_TRUE(db);
+  ZaDbObjectId leaderId, spaceId;
+  for (const ZaDbObjectId& s : {db->getModelSpaceId(), db->getPaperSpaceId()}) {
+    ZaSmartPtr<ZaDbBlockTableRecord> space = ZaDbBlockTableRecord::cast(s.openObject(ZaDb::kForRead).get());
+    for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); leaderId.isNull() && !it->done(); it->step()) {
+      ZaSmartPtr<ZaDbMLeader> m = ZaDbMLeader::cast(it->entity().get());
+      if (!m) continue;
+      ZaArray<std::int32_t> lines;
+      m->getLeaderLineIndexes(lines);
+      std::int32_t n = 0;
+      if (!lines.isEmpty() && m->numVertices(lines[0], n) == eOk && n >= 2) leaderId = it->objectId(), spaceId = s;
+    }
+  }
+  ASSERT_FALSE(leaderId.isNull());
+  ZaSmartPtr<ZaDbMLeader> m = ZaDbMLeader::cast(leaderId.openObject(ZaDb::kForWrite).get());
+  EXPECT_EQ(m->recomputeBreakPoints(), eNotApplicable);  // no break data yet
+  ZaArray<std::int32_t> lines;
+  m->getLeaderLineIndexes(lines);
+  ZaGePoint3d a, b;
+  ASSERT_EQ(m->getVertex(lines[0], 0, a), eOk);
+  ASSERT_EQ(m->getVertex(lines[0], 1, b), eOk);
+  const ZaGePoint3d mid = a + (b - a) / 2;
+  const ZaGeVector3d across = (b - a).perpVector() * a.distanceTo(b);
+  ZaSmartPtr<ZaDbBlockTableRecord> space = ZaDbBlockTableRecord::cast(spaceId.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbLine> crossing(new ZaDbLine(mid - across, mid + across), kZaRxObjAttach);
+  const ZaDbObjectId crossingId = space->appendZaDbEntity(crossing.get());
+  crossing = nullptr;
+  addBreakData(db.get(), m.get(), crossingId);
+  ZaSmartPtr<ZaDbMLeaderStyle> style = ZaDbMLeaderStyle::cast(m->mleaderStyle().openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(style);
+  const double half = style->breakSize() / 2;
+  zadbSetEnableDimensionBreak(false);
+  EXPECT_EQ(m->recomputeBreakPoints(), eNotApplicable);
+  zadbSetEnableDimensionBreak(true);
+  ASSERT_EQ(m->recomputeBreakPoints(), eOk);
+  const ML_Leader* line = m->mleaderImpl()->getCurContextData(m.get(), nullptr)->leaderLine(lines[0]);
+  ASSERT_TRUE(line);
+  ASSERT_EQ(line->m_breaks.length(), 1u);
+  const ZaDbMLeaderBreaks::BreakInfo& gap = line->m_breaks[0];
+  EXPECT_EQ(gap.m_segmentIndex, 0);
+  ASSERT_EQ(gap.m_startPoints.length(), 1u);
+  const ZaGeVector3d dir = (b - a).normal();
+  EXPECT_NEAR(gap.m_startPoints[0].distanceTo(mid - dir * half), 0.0, 1e-9);
+  EXPECT_NEAR(gap.m_endPoints[0].distanceTo(mid + dir * half), 0.0, 1e-9);
 }
 }  // namespace zatest_AppDimensionBreakTest

@@ -3,11 +3,10 @@
 
 #include "entities/dimensions/ZaDbDimension.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "entities/mleader/ZaDbMLeader.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaRecomputeDimBlockModule)
 
-// TODO-INTEGRATION: the multileader break points join the attached
-// extensions as they are built.
 void ZaRecomputeDimBlockModule::initApp() {
   ZaRxClass* base = ZaDbDimension::desc();
   if (!base || !ZaDbDimensionRecomputePE::desc()) throw ZaError(eNotInitializedYet);
@@ -21,6 +20,8 @@ void ZaRecomputeDimBlockModule::initApp() {
   ZaDbArcDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_arcLength);
   ZaDb3PointAngularDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_threePointAngular);
   ZaDb2LineAngularDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_twoLineAngular);
+  if (ZaDbMLeader::desc() && ZaDbMLeaderRecomputePE::desc())
+    ZaDbMLeader::desc()->addX(ZaDbMLeaderRecomputePE::desc(), &m_multileader);
 }
 
 void ZaRecomputeDimBlockModule::uninitApp() {
@@ -33,5 +34,6 @@ void ZaRecomputeDimBlockModule::uninitApp() {
   if (ZaRxClass* c = ZaDbArcDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDb3PointAngularDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDb2LineAngularDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
+  if (ZaRxClass* c = ZaDbMLeader::desc(); c && ZaDbMLeaderRecomputePE::desc()) c->delX(ZaDbMLeaderRecomputePE::desc());
   m_dimensionModule = ZaRxModulePtr();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "annotation/recompute/ZaDbDimRecomputePEImpl.h"
+#include "annotation/recompute/ZaDbMLeaderRecomputePEImpl.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/text/ZaString.h"
 
@@ -12,7 +13,7 @@
 class ZaRecomputeDimBlockModule : public ZaRxModule {
  public:
   /// Attaches one extension to each dimension class it has a recomputor
-  /// for and pins the module of the dimension classes; ZaError
+  /// for and one to the multileader class, and pins the module of the dimension classes; ZaError
   /// (eNotInitializedYet) when the dimension classes are not registered,
   /// with nothing attached.
   void initApp() override;
@@ -29,6 +30,7 @@ class ZaRecomputeDimBlockModule : public ZaRxModule {
   ZaStaticRxObject<ZaDbArcDimRecomputePEImpl> m_arcLength;
   ZaStaticRxObject<ZaDb3PointAngularDimRecomputePEImpl> m_threePointAngular;
   ZaStaticRxObject<ZaDb2LineAngularDimRecomputePEImpl> m_twoLineAngular;
+  ZaStaticRxObject<ZaDbMLeaderRecomputePEImpl> m_multileader;
   ZaRxModulePtr m_dimensionModule;
 };
 

@@ -48,6 +48,7 @@
 #include "entities/dimensions/ZaDbFcf.h"
 #include "entities/leaders/ZaDbLeader.h"
 #include "entities/mleader/ZaDbMLeader.h"
+#include "entities/mleader/ZaDbMLeaderRecomputePE.h"
 #include "database/objects/ZaDbFieldList.h"
 #include "entities/fields/ZaDbField.h"
 #include "entities/fields/ZaDuDavedoziverInterfacePE.h"
@@ -129,7 +130,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbTable>(),
     zaEntModEntry<ZaDbLinkedData>(), zaEntModEntry<ZaDbLinkedTableData>(), zaEntModEntry<ZaDbCellStyleMap>(),
     zaEntModEntry<ZaDbDataCell>(), zaEntModEntry<ZaDbDataColumn>(), zaEntModEntry<ZaDbDataTable>(),
-    zaEntModEntry<ZaDbMLeader>(), zaEntModEntry<ZaDbMLeaderObjectContextData>(),
+    zaEntModEntry<ZaDbMLeader>(), zaEntModEntry<ZaDbMLeaderObjectContextData>(), zaEntModEntry<ZaDbMLeaderRecomputePE>(),
     // The class a lights provider module derives from.
     zaEntModEntry<ZaAveModule>(),
     // The live drawings of the process, in the system registry.
