@@ -184,8 +184,8 @@ TEST_F(Fixture, HostileDimensionsEndInAPage) {
        rotatedDim("0", "20", "8")},
       {"negative scale", groups({{9, "$DIMSCALE"}, {40, "-3"}}), rotatedDim("0", "20", "8")},
       {"huge text", "", rotatedDim("0", "20", "8", std::string(100000, 'W') + "<>"), "WWWWWWWWWW"},
-      // A text with a part below the dimension line is not rebuilt, so its
-      // code never shows raw.
+      // A text with a part below the dimension line: split (linear) or
+      // not rebuilt, its code never shows raw.
       {"lower text code", "", rotatedDim("0", "20", "8", "<>\\Xbelow")},
       {"ordinate, coincident points", "", ordinateDim("3", "3", "3", true)},
       {"ordinate, not a number", "", ordinateDim("nan", "inf", "3", false)},
@@ -224,6 +224,19 @@ TEST_F(Fixture, HostileDimensionsEndInAPage) {
   }
 }
 
+// Catches a dimension with a lower text that stays without a block (or
+// shows the raw code): both parts of the text show on the page.
+TEST_F(Fixture, DimensionWithLowerTextDraws) {
+  if (!haveTools()) GTEST_SKIP() << "pdftotext missing";
+  const std::string dxf =
+      "0\nSECTION\n2\nENTITIES\n0\nDIMENSION\n8\n0\n10\n20\n20\n8\n30\n0\n11\n0\n21\n0\n31\n0\n70\n0\n1\n"
+      "<>\\Xbelow\n13\n0\n23\n0\n33\n0\n14\n20\n24\n0\n34\n0\n50\n0\n0\nENDSEC\n0\nEOF\n";
+  ASSERT_TRUE(convertDxf(dxf));
+  const std::string text = zatest_support::runCommand("pdftotext -q -raw '" + (dir / "out.pdf").string() + "' -").out;
+  EXPECT_NE(text.find("20.0000"), std::string::npos) << text;
+  EXPECT_NE(text.find("below"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\\X"), std::string::npos) << text;
+}
 class RecomputeRuntime : public ::testing::Test {
  protected:
   RecomputeRuntime() {

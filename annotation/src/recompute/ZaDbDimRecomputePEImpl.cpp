@@ -127,9 +127,9 @@ ZaDbObjectId fillBlock(ZaDbBlockTableRecord* block, ZaDimEntityArray& ents, bool
   return textId;
 }
 
-/// Whether a text of `ents` holds the code "\X" that puts the rest of the
-/// text below the dimension line; the linear layout does not split texts,
-/// so such a dimension keeps the block it has.
+/// Whether a text of `ents` still holds the code "\X" that puts the rest
+/// of the text below the dimension line: a kind whose layout does not
+/// split texts keeps the block it has.
 bool hasLowerText(const ZaDimEntityArray& ents) {
   for (const ZaSmartPtr<ZaDbEntity>& e : ents)
     if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get()); t && t->contents().find(L"\\X") >= 0) return true;

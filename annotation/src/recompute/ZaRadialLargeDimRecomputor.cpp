@@ -162,12 +162,8 @@ void ZaRadialLargeDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimS
   loadEngine(e, style);
   ZaSmartPtr<ZaDbMText> text = createTextEntityForDimGraphic(style);
   e.m_textPosition = b::flat(ZaGeMatrix3d::worldToPlane(m_normal) * m_textPosition);
-  // The text never splits at "\X": the code becomes a paragraph break
-  // and the text keeps its place on the line.
-  if (text && text->contents().find(L"\\X") >= 0) {
-    ZaRecomputorEngine::joinLowerText(text.get());
-    e.m_hasXText = true;
-  }
+  // The text never splits at "\X": the code becomes a paragraph break.
+  e.createXText(text.get(), getDimtmove(style), m_userDefTextPos, m_textRotation, true);
   e.calcTextExtents(text.get(), false, false);
   ZaSmartPtr<ZaDbMText> label, rate;
   if (m_inspection) {

@@ -40,6 +40,10 @@ void ZaRecomputorEngine::calcTextExtents(ZaDbMText* text, bool, bool) {
   m_textWidth = text ? e::finiteOr0(text->actualWidth()) : 0.0;
   m_textHeight = text ? e::finiteOr0(text->actualHeight()) : 0.0;
   if (text && m_textHeight == 0.0 && !text->contents().isEmpty()) m_textHeight = e::finiteOr0(text->textHeight());
+  if (m_hasXText) {
+    m_mainTextHeight = m_textHeight;
+    m_textMaxWidth = std::max(m_textMaxWidth, m_textWidth);
+  }
   if (m_textWidth == 0.0 && m_textHeight == 0.0) return;
   m_textExtents.set(ZaGePoint3d(-m_textWidth / 2, -m_textHeight / 2, 0), ZaGePoint3d(m_textWidth / 2, m_textHeight / 2, 0));
 }
@@ -47,11 +51,13 @@ void ZaRecomputorEngine::calcTextExtents(ZaDbMText* text, bool, bool) {
 double ZaRecomputorEngine::textWidth() const {
   if (m_labelShown || m_rateShown) return overallWidth() + (m_inspectionShape ? overallHeight() : 0.0) + 2 * m_gap;
   if (m_inspectionShape) return overallWidth() + overallHeight() + 2 * m_gap;
+  if (m_hasXText && m_textMaxWidth > 0) return m_textMaxWidth + 2 * m_gap;
   return m_textWidth > 0 ? m_textWidth + 2 * m_gap : 0.0;
 }
 
 double ZaRecomputorEngine::textHeight() const {
   if (m_labelShown || m_rateShown || m_inspectionShape) return overallHeight() + 2 * m_gap;
+  if (m_hasXText && m_mainTextHeight > 0) return m_mainTextHeight + 2 * m_gap;
   return m_textHeight > 0 ? m_textHeight + 2 * m_gap : 0.0;
 }
 
@@ -110,4 +116,66 @@ void ZaRecomputorEngine::joinLowerText(ZaDbMText* text) {
     else out += s[i];
   }
   text->setContents(ZaString(out.c_str()));
+}
+
+namespace za_recomputor_engine {
+/// `s` without any "\\X" code.
+std::wstring withoutX(const std::wstring& s) {
+  std::wstring out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s.compare(i, 2, L"\\X") == 0) ++i;
+    else out += s[i];
+  }
+  return out;
+}
+}  // namespace za_recomputor_engine
+
+ZaSmartPtr<ZaDbMText> ZaRecomputorEngine::createXText(ZaDbMText* text, int dimtmove, bool userPosition,
+                                                      double rotation, bool forceSingle) {
+  namespace e = za_recomputor_engine;
+  if (!text) return ZaSmartPtr<ZaDbMText>();
+  const std::wstring s = text->contents().c_str();
+  const std::size_t b = s.rfind(L"\\X");
+  if (b == std::wstring::npos) return ZaSmartPtr<ZaDbMText>();
+  const bool semicolon = b + 2 < s.size() && s[b + 2] == L';';
+  if (forceSingle || std::fabs(rotation) > 1e-10) {
+    const std::wstring joined = s.substr(0, b) + (semicolon ? L";\\P" : L"\\P") + s.substr(b + (semicolon ? 3 : 2));
+    text->setContents(ZaString(e::withoutX(joined).c_str()));
+    if ((userPosition && dimtmove <= 1) || forceSingle) m_hasXText = true;
+    return ZaSmartPtr<ZaDbMText>();
+  }
+  const std::wstring upper = s.substr(0, b) + (semicolon ? L";" : L"");
+  std::wstring lower = s.substr(b + (semicolon ? 3 : 2));
+  lower.erase(0, std::min(lower.find_first_not_of(L" \t\r\n"), lower.size()));
+  text->setContents(ZaString(e::withoutX(upper).c_str()));
+  if (lower.empty()) return ZaSmartPtr<ZaDbMText>();
+  if (!ZaDbMText::desc()) throw ZaError(ZaString(L"ZaDbZaDbMTextis not loaded"));
+  ZaSmartPtr<ZaDbMText> out = ZaDbMText::createObject();
+  if (!out) throw ZaError(eNotThatKindOfClass);
+  out->copyFrom(text);
+  out->setContents(ZaString(lower.c_str()));
+  m_hasXText = true;
+  m_hasSeparateXText = true;
+  return out;
+}
+
+void ZaRecomputorEngine::applyXText(ZaDbMText* lower, ZaArray<ZaGePoint3d>& frame) {
+  namespace e = za_recomputor_engine;
+  if (!lower) return;
+  ZaGeVector3d n = m_textDirection.perpVector();
+  if (!n.isZeroLength()) n.normalize();
+  n = -n;
+  const double h = m_hasXText && m_mainTextHeight > 0 ? m_mainTextHeight : m_textHeight;
+  const double lw = e::finiteOr0(lower->actualWidth()), half = e::finiteOr0(lower->actualHeight()) / 2;
+  ZaGePoint3d at = m_textPosition + n * (2 * m_gap + h / 2 + half);
+  if (m_hasLeader && m_textMaxWidth > lw) at += m_textDirection * (lw / 2 - m_textMaxWidth / 2);
+  lower->setLocation(at);
+  lower->setDirection(m_textDirection);
+  if (!m_boxedText) return;
+  frame.setLogicalLength(4);
+  const double w = textWidth();
+  frame[0] = at + n * (half + m_gap) - m_textDirection * (w / 2);
+  frame[1] = frame[0] - n * (2 * (2 * m_gap + h / 2 + half));
+  frame[2] = frame[1] + m_textDirection * w;
+  frame[3] = frame[0] + m_textDirection * w;
 }

@@ -37,7 +37,6 @@ class ZaRadialLargeRecomputorEngine : public ZaRecomputorEngine {
   double boxHeight(bool withGap) const;
 
   bool m_textFrame = false;
-  bool m_hasXText = false;
   ZaGePoint3d m_center;
   ZaGePoint3d m_chordPoint;
   ZaGePoint3d m_overrideCenter;
