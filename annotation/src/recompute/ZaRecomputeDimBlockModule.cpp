@@ -1,6 +1,7 @@
 // The module "RecomputeDimBlock": attaching and removing the extensions.
 #include "annotation/recompute/ZaRecomputeDimBlockModule.h"
 
+#include "entities/dimensions/ZaDbDimAssoc.h"
 #include "entities/dimensions/ZaDbDimension.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "entities/mleader/ZaDbMLeader.h"
@@ -22,6 +23,7 @@ void ZaRecomputeDimBlockModule::initApp() {
   ZaDb2LineAngularDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_twoLineAngular);
   if (ZaDbMLeader::desc() && ZaDbMLeaderRecomputePE::desc())
     ZaDbMLeader::desc()->addX(ZaDbMLeaderRecomputePE::desc(), &m_multileader);
+  if (ZaDbDimAssoc::desc()) ZaDbDimAssoc::desc()->addX(ZaDbEvalWatcherPE::desc(), &m_assocWatcher);
 }
 
 void ZaRecomputeDimBlockModule::uninitApp() {
@@ -35,5 +37,6 @@ void ZaRecomputeDimBlockModule::uninitApp() {
   if (ZaRxClass* c = ZaDb3PointAngularDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDb2LineAngularDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDbMLeader::desc(); c && ZaDbMLeaderRecomputePE::desc()) c->delX(ZaDbMLeaderRecomputePE::desc());
+  if (ZaRxClass* c = ZaDbDimAssoc::desc()) c->delX(ZaDbEvalWatcherPE::desc());
   m_dimensionModule = ZaRxModulePtr();
 }

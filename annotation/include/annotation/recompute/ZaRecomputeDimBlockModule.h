@@ -2,6 +2,7 @@
 // the recompute extensions to the dimension classes while it is loaded.
 #pragma once
 
+#include "annotation/recompute/ZaDbDimAssocWatcherPEImpl.h"
 #include "annotation/recompute/ZaDbDimRecomputePEImpl.h"
 #include "annotation/recompute/ZaDbMLeaderRecomputePEImpl.h"
 #include "runtime/rx/RxDynamicLinker.h"
@@ -13,7 +14,8 @@
 class ZaRecomputeDimBlockModule : public ZaRxModule {
  public:
   /// Attaches one extension to each dimension class it has a recomputor
-  /// for and one to the multileader class, and pins the module of the dimension classes; ZaError
+  /// for, one to the multileader class and the watcher that keeps
+  /// associative dimensions on their geometry to the associativity class, and pins the module of the dimension classes; ZaError
   /// (eNotInitializedYet) when the dimension classes are not registered,
   /// with nothing attached.
   void initApp() override;
@@ -31,6 +33,7 @@ class ZaRecomputeDimBlockModule : public ZaRxModule {
   ZaStaticRxObject<ZaDb3PointAngularDimRecomputePEImpl> m_threePointAngular;
   ZaStaticRxObject<ZaDb2LineAngularDimRecomputePEImpl> m_twoLineAngular;
   ZaStaticRxObject<ZaDbMLeaderRecomputePEImpl> m_multileader;
+  ZaStaticRxObject<ZaDbDimAssocWatcherPEImpl> m_assocWatcher;
   ZaRxModulePtr m_dimensionModule;
 };
 

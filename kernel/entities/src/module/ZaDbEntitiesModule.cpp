@@ -30,6 +30,7 @@
 #include "entities/hatch/ZaDbHatchXDataFiler.h"
 #include "entities/hatch/ZaDbHatchPatternManager.h"
 #include "database/database/ZaDbHostAppServices.h"
+#include "runtime/rx/RxInit.h"
 #include "entities/curves/ZaDbHelix.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/text/ZaDbMText.h"

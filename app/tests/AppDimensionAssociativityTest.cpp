@@ -1,0 +1,130 @@
+// Dimensions kept in step with what they depend on, in real drawings read
+// with the converter's services: associative dimensions follow their
+// geometry, and the dimensions of a changed style rebuild their blocks.
+// Expected values are the measurements the files store (group 42), taken
+// with a plain scan of the files (python3).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/CVXCadCommon.h"
+#include "app/ExDgnHostAppServices.h"
+#include "app/ZaAppDrawingAccess.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbEntityContainer.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "entities/text/ZaDbMText.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "runtime/db/DbLib.h"
+#include "runtime/rx/RxInit.h"
+
+namespace zatest_AppDimensionAssociativityTest {
+namespace fs = std::filesystem;
+
+class Associativity : public ::testing::Test {
+ protected:
+  Associativity() {
+    zarxInitStaticModuleMap(zaAppStaticModuleMap());
+    zaInitialize(&services);
+  }
+  ~Associativity() override {
+    db = nullptr;
+    zaUninitialize();
+  }
+  bool read(const fs::path& path) {
+    if (!fs::exists(path)) return false;
+    bool recovered = false;
+    db = zaAppReadDrawing(services, path.string(), recovered);
+    return bool(db);
+  }
+  ZaDbObjectId byHandle(std::uint64_t h) const { return db->getZaDbObjectId(ZaDbHandle(h), false); }
+  template <class T>
+  ZaSmartPtr<T> open(std::uint64_t h, ZaDb::OpenMode mode = ZaDb::kForRead) const {
+    return T::cast(byHandle(h).openObject(mode).get());
+  }
+  /// The texts of the dimension's block, joined.
+  std::wstring blockText(std::uint64_t h) const {
+    std::wstring out;
+    ZaSmartPtr<ZaDbDimension> dim = open<ZaDbDimension>(h);
+    ZaSmartPtr<ZaDbBlockTableRecord> block =
+        ZaDbBlockTableRecord::cast(dim->dimBlockId().openObject(ZaDb::kForRead).get());
+    if (!block) return out;
+    for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step())
+      if (ZaSmartPtr<ZaDbMText> text = ZaDbMText::cast(it->entity().get())) out += text->contents().c_str();
+    return out;
+  }
+  CVXPdfExport services;
+  ZaSmartPtr<ZaDbDatabase> db;
+};
+
+// Catches associative dimensions that keep measuring where their geometry
+// was: the polyline that six dimensions of the drawing refer to (by the
+// start and end points of its segments) is scaled by 2 about the origin.
+// Lengths and ordinates double; the angle between two segments stays.
+TEST_F(Associativity, DimensionsFollowTheirMovedGeometry) {
+  if (!read(fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2018.dxf")) GTEST_SKIP() << "corpus drawing missing";
+  const std::pair<std::uint64_t, double> stored[] = {
+      {0x467, 277.8674976627796}, {0x47F, 514.3364331409575}, {0x497, 449.5990555872588},
+      {0x4AF, 317.8773973334996}, {0x453, 4701.847034571434},
+  };
+  for (const auto& [h, value] : stored) EXPECT_NEAR(open<ZaDbDimension>(h)->getMeasurement(), value, 1e-6) << h;
+  const std::wstring before = blockText(0x467);
+  {
+    ZaSmartPtr<ZaDbEntity> outline = open<ZaDbEntity>(0x419, ZaDb::kForWrite);
+    ASSERT_TRUE(outline);
+    ASSERT_EQ(outline->transformBy(ZaGeMatrix3d::scaling(2.0)), eOk);
+  }
+  for (const auto& [h, value] : stored) {
+    EXPECT_NEAR(open<ZaDbDimension>(h)->getMeasurement(), 2.0 * value, 2e-6 * value) << h;
+  }
+  // The rotated dimension's first extension-line origin is the scaled
+  // start of its segment; its text shows the new length as the stored
+  // block shows the old one ("277,87": two places, a decimal comma).
+  ZaSmartPtr<ZaDbRotatedDimension> rotated = open<ZaDbRotatedDimension>(0x467);
+  EXPECT_NEAR(rotated->kindImpl()->m_xLine1.x, 2 * -1069.058731770188, 1e-6);
+  EXPECT_NEAR(rotated->kindImpl()->m_xLine1.y, 2 * 4152.277196884142, 1e-6);
+  EXPECT_NE(blockText(0x467), before);
+  const std::wstring after = blockText(0x467);
+  EXPECT_NE(after.find(L"555,73"), std::string::npos) << std::string(after.begin(), after.end());
+  // The 2-line angular dimension's lines are the two scaled segments; its
+  // arc point stays where it was.
+  ZaSmartPtr<ZaDb2LineAngularDimension> angular = open<ZaDb2LineAngularDimension>(0x43B);
+  const ZaDb2LineAngularDimensionImpl* a = angular->kindImpl();
+  const std::pair<ZaGePoint3d, ZaGePoint3d> points[] = {
+      {a->m_xLine1Start, {490.6216519543077, 4118.24274338716, 0}},
+      {a->m_xLine1End, {-276.8548009664508, 4701.847034571434, 0}},
+      {a->m_xLine2Start, {172.7442546208081, 3207.985617767696, 0}},
+      {a->m_defPoint, {490.6216519543077, 4118.24274338716, 0}},
+  };
+  for (const auto& [moved, was] : points) EXPECT_LT(moved.distanceTo(ZaGePoint3d::kOrigin + was.asVector() * 2.0), 1e-6);
+}
+
+// Catches a style change that leaves the dimensions of the style with
+// their old blocks: two decimal places instead of four.
+TEST_F(Associativity, StyleChangeRebuildsTheDimensionsOfTheStyle) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "qcad" / "support" / "data" / "tests" /
+                        "dimaligned" / "dimaligned000.dxf";
+  if (!read(path)) GTEST_SKIP() << "realworld drawing missing";
+  ZaDbObjectId dimId;
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbAlignedDimension::cast(it->entity().get())) dimId = it->objectId();
+  ASSERT_FALSE(dimId.isNull());
+  const std::uint64_t h = std::uint64_t(dimId.getHandle());
+  EXPECT_NE(blockText(h).find(L"36.0555"), std::string::npos);
+  {
+    ZaSmartPtr<ZaDbDimStyleTableRecord> style = ZaDbDimStyleTableRecord::cast(
+        open<ZaDbDimension>(h)->dimensionStyle().openObject(ZaDb::kForWrite).get());
+    ASSERT_TRUE(style);
+    ZaDimensionInfo info = style->dimensionInfo();
+    info.setDimdec(2);
+    style->setDimensionInfo(info);
+  }
+  EXPECT_NE(blockText(h).find(L"36.06"), std::string::npos);
+  EXPECT_EQ(blockText(h).find(L"36.0555"), std::string::npos);
+}
+}  // namespace zatest_AppDimensionAssociativityTest
