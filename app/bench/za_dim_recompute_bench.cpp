@@ -2,7 +2,8 @@
 // (files, or every DWG and DXF under given folders) with the converter's
 // services, each in a child process of its own, then rebuilds the block
 // of every dimension it holds (model space, layouts and block definitions)
-// and prints per drawing the dimensions, the seconds of the recompute
+// and prints per drawing the dimensions, the failed recomputes with the
+// result code of the first, the seconds of the recompute
 // alone, the microseconds per dimension and the child's peak memory; then
 // the totals.
 //
@@ -37,6 +38,7 @@ namespace fs = std::filesystem;
 struct Timing {
   long dimensions = 0, failed = 0;
   double seconds = 0.0;
+  int firstError = 0;  // the result code of the first failed recompute
 };
 
 struct Result {
@@ -88,8 +90,8 @@ Timing recomputeAll(ZaDbDatabase* db) {
       ZaSmartPtr<ZaDbDimension> dim = ZaDbDimension::cast(id.openObject(ZaDb::kForWrite).get());
       if (dim) dim->recomputeDimBlock(true);
       else ++t.failed;
-    } catch (const ZaError&) {
-      ++t.failed;
+    } catch (const ZaError& e) {
+      if (t.failed++ == 0) t.firstError = int(e.code());
     }
   }
   t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -102,10 +104,12 @@ Timing recomputeAll(ZaDbDatabase* db) {
   CVXPdfExport services;
   zaInitialize(&services);
   Timing t;
-  {
+  try {
     bool recovered = false;
     ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, drawing, recovered);
     if (db) t = recomputeAll(db.get());
+  } catch (const ZaError&) {
+    _exit(1);  // not read
   }
   if (write(pipeOut, &t, sizeof t) != ssize_t(sizeof t)) _exit(3);
   _exit(0);  // the runtime's shut-down is not what is measured
@@ -136,8 +140,8 @@ Result measure(const std::string& drawing) {
 double microsEach(const Timing& t) { return t.dimensions ? t.seconds * 1e6 / double(t.dimensions) : 0.0; }
 
 void printRow(const Result& r) {
-  std::printf("%6ld %5ld  %9.4f %9.1f  %7ld %4d  %s\n", r.timing.dimensions, r.timing.failed, r.timing.seconds,
-              microsEach(r.timing), r.peakKiB / 1024, r.status, r.path.c_str());
+  std::printf("%6ld %5ld %5d  %9.4f %9.1f  %7ld %4d  %s\n", r.timing.dimensions, r.timing.failed, r.timing.firstError,
+              r.timing.seconds, microsEach(r.timing), r.peakKiB / 1024, r.status, r.path.c_str());
   std::fflush(stdout);
 }
 }  // namespace zadim_bench
@@ -151,7 +155,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> drawings;
   for (int i = 1; i < argc; ++i)
     for (std::string& d : drawingsUnder(argv[i])) drawings.push_back(std::move(d));
-  std::printf("%6s %5s  %9s %9s  %7s %4s  %s\n", "dims", "fail", "recomp s", "us/dim", "MiB", "exit", "drawing");
+  std::printf("%6s %5s %5s  %9s %9s  %7s %4s  %s\n", "dims", "fail", "code", "recomp s", "us/dim", "MiB", "exit", "drawing");
   Timing total;
   long peak = 0;
   int crashed = 0;
@@ -164,7 +168,7 @@ int main(int argc, char** argv) {
     peak = std::max(peak, r.peakKiB);
     crashed += r.status != 0;
   }
-  std::printf("\n%zu drawings, %ld dimensions, %ld failed, %d drawings not read to the end; recompute %.3f s, "
+  std::printf("\n%zu drawings, %ld dimensions, %ld failed, %d drawings not read; recompute %.3f s, "
               "%.1f us per dimension; largest peak memory %ld MiB\n",
               drawings.size(), total.dimensions, total.failed, crashed, total.seconds, microsEach(total), peak / 1024);
   return 0;

@@ -39,17 +39,23 @@ int entityCount(const ZaDbObjectId& blockId) {
   return n;
 }
 
-Counts countDimensions(ZaDbDatabase* db) {
-  Counts out;
+std::vector<ZaDbObjectId> dimensionsOf(ZaDbDatabase* db) {
+  std::vector<ZaDbObjectId> out;
   ZaSmartPtr<ZaDbSymbolTable> blocks = ZaDbSymbolTable::cast(db->getBlockTableId().safeOpenObject().get());
   for (auto it = blocks->newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(it->getRecordId().safeOpenObject().get());
     for (ZaSmartPtr<ZaDbObjectIterator> e = block->newIterator(); !e->done(); e->step()) {
-      ZaSmartPtr<ZaDbDimension> dim = ZaDbDimension::cast(e->entity().get());
-      if (!dim) continue;
-      ++out.dimensions;
-      out.withGraphics += entityCount(dim->dimBlockId()) > 0;
+      if (ZaDbDimension::cast(e->entity().get())) out.push_back(e->objectId());
     }
+  }
+  return out;
+}
+
+Counts countDimensions(ZaDbDatabase* db) {
+  Counts out;
+  for (const ZaDbObjectId& id : dimensionsOf(db)) {
+    ++out.dimensions;
+    out.withGraphics += entityCount(ZaDbDimension::cast(id.openObject(ZaDb::kForRead).get())->dimBlockId()) > 0;
   }
   return out;
 }
@@ -117,6 +123,25 @@ std::string pageText(const fs::path& pdf) {
   for (char c : zatest_support::runCommand("pdftotext -q -raw '" + pdf.string() + "' -").out)
     if (!std::isspace(static_cast<unsigned char>(c))) out.push_back(c);
   return out;
+}
+
+// Catches blocks made at load under a name the block table then refuses to
+// the blocks of later recomputes: the dimensions of this drawing all name
+// one block that the file does not hold.
+TEST_F(BlocksAtLoad, DimensionsRecomputeAgainAfterTheRead) {
+  const fs::path file = kRoot / "ezdxf" / "integration_tests" / "data" / "duplicate_handles.dxf";
+  if (!fs::exists(file)) GTEST_SKIP() << "realworld drawing missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, file.string(), recovered);
+  ASSERT_TRUE(db);
+  const std::vector<ZaDbObjectId> ids = dimensionsOf(db.get());
+  ASSERT_EQ(ids.size(), 7u);
+  for (const ZaDbObjectId& id : ids) {
+    ZaSmartPtr<ZaDbDimension> dim = ZaDbDimension::cast(id.openObject(ZaDb::kForWrite).get());
+    EXPECT_NO_THROW(dim->recomputeDimBlock(true));
+    EXPECT_GT(entityCount(dim->dimBlockId()), 0);
+  }
+  EXPECT_EQ(countDimensions(db.get()).withGraphics, 7);
 }
 
 bool haveTools() { return std::system("command -v pdftotext > /dev/null 2>&1") == 0; }
