@@ -14,7 +14,11 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntityContainer.h"
+#include "database/annotation/ZaDbObjectContext.h"
+#include "database/annotation/ZaDbObjectContextPE.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "entities/text/ZaDbMText.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
@@ -59,6 +63,21 @@ class Associativity : public ::testing::Test {
   CVXPdfExport services;
   ZaSmartPtr<ZaDbDatabase> db;
 };
+
+/// The context extension of `object`, as the scale data's users find it.
+ZaSmartPtr<ZaDbObjectContextPE> contextPE(const ZaDbObject* object) {
+  return ZaSmartPtr<ZaDbObjectContextPE>(
+      dynamic_cast<ZaDbObjectContextPE*>(object->queryX(ZaDbObjectContextInterface::desc())), kZaRxObjAttach);
+}
+
+/// The height of the first text of the block; 0 without one.
+double textHeight(const ZaDbObjectId& blockId) {
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.openObject(ZaDb::kForRead).get());
+  if (!block) return 0.0;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step())
+    if (ZaSmartPtr<ZaDbMText> text = ZaDbMText::cast(it->entity().get())) return text->textHeight();
+  return 0.0;
+}
 
 // Catches associative dimensions that keep measuring where their geometry
 // was: the polyline that six dimensions of the drawing refer to (by the
@@ -126,5 +145,50 @@ TEST_F(Associativity, StyleChangeRebuildsTheDimensionsOfTheStyle) {
   }
   EXPECT_NE(blockText(h).find(L"36.06"), std::string::npos);
   EXPECT_EQ(blockText(h).find(L"36.0555"), std::string::npos);
+}
+// Catches an annotation scale added to an annotative dimension that draws
+// the block of another scale: the new scale gets a block of its own, whose
+// text is drawn at the size the new scale asks (1/2" = 1'-0" is twice
+// 1/4" = 1'-0", so the text is half as high in drawing units).
+TEST_F(Associativity, AddedAnnotationScaleGetsItsOwnBlock) {
+  const fs::path file = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "tika" / "tika-parsers" /
+                        "tika-parsers-standard" / "tika-parsers-standard-modules" / "tika-parser-cad-module" /
+                        "src" / "test" / "resources" / "test-documents" /
+                        "architectural_-_annotation_scaling_and_multileaders.dwg";
+  if (!read(file)) GTEST_SKIP() << "realworld drawing missing";
+  ZaDbObjectContextCollection* scales =
+      db->objectContextManager()->contextCollection(ZaDbFileLiterals::kAnnotationScalesCollection);
+  ASSERT_TRUE(scales);
+  ZaSmartPtr<ZaDbObjectContext> quarter = scales->getContext(L"1/4\" = 1'-0\"");
+  ZaSmartPtr<ZaDbObjectContext> half = scales->getContext(L"1/2\" = 1'-0\"");
+  ASSERT_TRUE(quarter && half);
+  ZaDbObjectId dimId;
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done() && dimId.isNull(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> ent = it->entity();
+    ZaSmartPtr<ZaDbObjectContextPE> pe = contextPE(ent.get());
+    if (ZaDbRotatedDimension::cast(ent.get()) && pe && pe->hasContext(ent.get(), *quarter) &&
+        !pe->hasContext(ent.get(), *half))
+      dimId = it->objectId();
+  }
+  space = nullptr;
+  ASSERT_FALSE(dimId.isNull());
+  {
+    ZaSmartPtr<ZaDbEntity> dim = ZaDbEntity::cast(dimId.openObject(ZaDb::kForWrite).get());
+    ASSERT_EQ(contextPE(dim.get())->addContext(dim.get(), *half), eOk);
+  }
+  ZaSmartPtr<ZaDbEntity> dim = ZaDbEntity::cast(dimId.openObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = contextPE(dim.get());
+  ZaSmartPtr<ZaDbDimensionObjectContextData> quarterData =
+      ZaDbDimensionObjectContextData::cast(pe->getContextData(dim.get(), *quarter).get());
+  ZaSmartPtr<ZaDbDimensionObjectContextData> halfData =
+      ZaDbDimensionObjectContextData::cast(pe->getContextData(dim.get(), *half).get());
+  ASSERT_TRUE(quarterData && halfData);
+  ASSERT_FALSE(halfData->blockIndex().isNull());
+  EXPECT_NE(halfData->blockIndex(), quarterData->blockIndex());
+  const double quarterHeight = textHeight(quarterData->blockIndex()), halfHeight = textHeight(halfData->blockIndex());
+  ASSERT_GT(quarterHeight, 0.0);
+  EXPECT_NEAR(halfHeight / quarterHeight, 0.5, 1e-9);
 }
 }  // namespace zatest_AppDimensionAssociativityTest
