@@ -33,10 +33,14 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   virtual int getDimTypeFlag() const { return 0; }
   /// Moves the members every dimension has by `xform`: definition point,
   /// normal, text position with the elevation, the horizontal rotation
-  /// when `turnHorizontal`, the block insertion, and each annotation
+  /// when `turnHorizontal`, the block insertion of a dimension outside a
+  /// drawing, and each annotation
   /// scale's data; a matrix that scales an axis drops the measurement
   /// (-1). The kinds move their own points after this.
   virtual ZaResult transformBy(ZaDbDimension* dim, const ZaGeMatrix3d& xform, bool turnHorizontal);
+  /// The block insertion of a dimension outside a drawing taken from the
+  /// transformed insertion `placed`.
+  void setBlockPlacement(const ZaGeMatrix3d& placed);
   /// Puts the definition point on `elevation` and stores it; the kinds
   /// bring their own points along. `toPlane` and `toWorld` are the
   /// dimension plane's matrices.
