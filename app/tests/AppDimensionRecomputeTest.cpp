@@ -297,6 +297,57 @@ TEST_F(RecomputeRuntime, EditedDimensionRebuildsItsBlockInPlace) {
   for (const ZaDbObjectId& id : after) EXPECT_FALSE(id.isErased());
 }
 
+// Catches a jogged linear dimension drawn without its zigzag, or with a
+// dimension line the jog does not cut: the jog adds three zigzag strokes
+// and one more dimension-line piece (the line broken around the text gets
+// a piece beside the jog), the middle stroke 1.5 text heights across the
+// line and half a height along it; the jog point is moved onto the line.
+TEST_F(RecomputeRuntime, JoggedLinearDimensionDrawsItsZigzag) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "qcad" / "support" / "data" / "tests" /
+                        "dimaligned" / "dimaligned000.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "realworld drawings missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  ASSERT_TRUE(db);
+  ZaDbObjectId dimId;
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbAlignedDimension::cast(it->entity().get())) dimId = it->objectId();
+  ASSERT_FALSE(dimId.isNull());
+  const auto lines = [&] {
+    std::vector<std::pair<ZaGePoint3d, ZaGePoint3d>> out;
+    ZaSmartPtr<ZaDbDimension> dim = ZaDbDimension::cast(dimId.openObject(ZaDb::kForRead).get());
+    for (const ZaDbObjectId& id : blockEntities(dim->dimBlockId()))
+      if (ZaSmartPtr<ZaDbLine> line = ZaDbLine::cast(id.openObject(ZaDb::kForRead).get()))
+        out.emplace_back(line->startPoint(), line->endPoint());
+    return out;
+  };
+  const std::size_t before = lines().size();
+  ZaGePoint3d onLine;
+  {
+    ZaSmartPtr<ZaDbAlignedDimension> dim = ZaDbAlignedDimension::cast(dimId.openObject(ZaDb::kForWrite).get());
+    // A quarter of the way from the first extension line's end to the
+    // second's, off the line by 2.
+    const ZaGePoint3d a = dim->kindImpl()->m_xLine1, b = dim->kindImpl()->m_xLine2;
+    const ZaGePoint3d p = dim->dimLinePoint();
+    const ZaGeVector3d along = (b - a).normal();
+    const ZaGePoint3d start = p - along * (b - a).length();
+    onLine = start + along * ((b - a).length() / 4);
+    const ZaGeVector3d across(-along.y, along.x, 0);
+    ZaDbDimensionImpl::setJogSymbolOn(dim.get(), true, onLine + across * 2.0);
+  }
+  const std::vector<std::pair<ZaGePoint3d, ZaGePoint3d>> after = lines();
+  EXPECT_EQ(after.size(), before + 4);
+  ZaSmartPtr<ZaDbAlignedDimension> dim = ZaDbAlignedDimension::cast(dimId.openObject(ZaDb::kForRead).get());
+  EXPECT_LT(ZaDbDimensionImpl::jogSymbolPosition(dim.get()).distanceTo(onLine), 1e-6);
+  const double factor = ZaDbDimensionImpl::jogSymbolHeight(dim.get());
+  const double h = (factor < 0 ? 1.5 : factor) * dim->dimVar(140).d * dim->dimVar(40).d;
+  int middle = 0;
+  for (const auto& [s, e] : after) middle += std::fabs(s.distanceTo(e) - h * std::sqrt(1.0 + 1.0 / 9.0)) < 1e-9;
+  EXPECT_EQ(middle, 1);
+}
+
 /// Ordinate recomputes in a drawing read with the converter's services,
 /// so that texts measure with real fonts.
 class OrdinateRecompute : public RecomputeRuntime {

@@ -57,16 +57,35 @@ void ZaAlignedDimRecomputor::appendDimLines(ZaAlignedRecomputorEngine& e, ZaDimE
     appendLine(e.m_leaderPoint2, e.m_leaderPoint1, ents, style, -1);
   }
   const ZaGePoint3d mid = e.m_dimLineMiddle;
-  if (e.m_dimLineParts == 2) {
+  const bool jogged = !sd1 && !sd2 && appendJoggedLine(e, ents, style);
+  if (!jogged && e.m_dimLineParts == 2) {
     if (!sd1) appendLine(e.m_dimLine1Start, e.m_dimLine1End, ents, style, 3);
     if (!sd2) appendLine(e.m_dimLine2Start, e.m_dimLine2End, ents, style, 3);
-  } else if (e.m_dimLineParts == 1 && !(sd1 && sd2)) {
+  } else if (!jogged && e.m_dimLineParts == 1 && !(sd1 && sd2)) {
     appendLine(sd1 ? mid : e.m_dimLine1Start, sd2 ? mid : e.m_dimLine2End, ents, style, 3);
   }
   const bool drop = getDimsoxd(style) && !e.m_arrowsInside;
   if (drop) return;
   if (e.m_hasTail1 && !sd1) appendLine(e.m_tail1Start, e.m_tail1End, ents, style, 3);
   if (e.m_hasTail2 && !sd2) appendLine(e.m_tail2Start, e.m_tail2End, ents, style, 3);
+}
+
+// A jogged dimension line with both halves drawn: the two pieces the jog
+// cuts (and the extra segment of a line broken around the text), then the
+// zigzag; the jog point written back is the one used.
+bool ZaAlignedDimRecomputor::appendJoggedLine(ZaAlignedRecomputorEngine& e, ZaDimEntityArray& ents,
+                                              ZaDbDimStyleTableRecord* style) {
+  if (!m_jogSymbolOn) return false;
+  e.m_mainTextHeight = getDimtxt(style);
+  ZaArray<ZaGePoint3d> zigzag;
+  if (!e.makeJogSymbol(m_jogSymbolPosition, m_jogSymbolHeight, zigzag, true, true)) return false;
+  if (e.m_dimLineParts == 1 || e.m_dimLineParts == 2) {
+    appendLine(e.m_dimLine1Start, e.m_dimLine1End, ents, style, 3);
+    appendLine(e.m_dimLine2End, e.m_dimLine2Start, ents, style, 3);
+  }
+  if (e.m_dimLineParts == 2 && e.m_hasJogLine) appendLine(e.m_jogLineStart, e.m_jogLineEnd, ents, style, 3);
+  for (std::size_t i = 0; i + 1 < zigzag.length(); ++i) appendLine(zigzag[i], zigzag[i + 1], ents, style, -1);
+  return true;
 }
 
 void ZaAlignedDimRecomputor::appendArrows(ZaAlignedRecomputorEngine& e, ZaDimEntityArray& ents,
