@@ -23,6 +23,7 @@
 #include "annotation/recompute/ZaRecomputorEngine.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "entities/curves/ZaDbArc.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/curves/ZaDbTrace.h"
 #include "entities/curves/ZaDbPoint.h"
@@ -756,6 +757,71 @@ TEST_F(RecomputeRuntime, OrdinateBlocksAgreeWithStoredOnes) {
     EXPECT_NEAR(defs[1].distanceTo(row.leaderEnd), 0.0, 1e-6);
     EXPECT_NEAR(defs[2].distanceTo(ZaGePoint3d(0, 0, 0)), 0.0, 1e-6);
   }
+}
+
+// Catches a rotated dimension's block that disagrees with the block the
+// program that wrote the corpus stored (its numbers, a plain scan of
+// example_2018.dxf, block "*D10"): both extension lines, the dimension
+// line between the arrowheads' tips, the two arrowheads at the line's
+// ends, the text with its decimal comma and place, and the three
+// definition points.
+TEST_F(RecomputeRuntime, RotatedBlockAgreesWithTheStoredOne) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2018.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "corpus missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  ASSERT_TRUE(db);
+  ZaDbObjectId blockId;
+  {
+    ZaSmartPtr<ZaDbRotatedDimension> dim =
+        ZaDbRotatedDimension::cast(db->getZaDbObjectId(ZaDbHandle(0x467), false).openObject(ZaDb::kForWrite).get());
+    ASSERT_TRUE(dim);
+    dim->recomputeDimBlock(true);
+    blockId = dim->dimBlockId();
+  }
+  std::vector<ZaSmartPtr<ZaDbEntity>> ents;
+  for (const ZaDbObjectId& id : blockEntities(blockId)) ents.push_back(ZaDbEntity::cast(id.openObject(ZaDb::kForRead).get()));
+  const std::vector<Segment> stored = {
+      {{-1069.058731770188, 4151.652196884142, 0}, {-1069.058731770188, 2782.030182684132, 0}},
+      {{-791.1912341074083, 3228.395066817358, 0}, {-791.1912341074083, 2782.030182684132, 0}},
+      {{-1066.558731770188, 2783.280182684132, 0}, {-793.6912341074084, 2783.280182684132, 0}},
+  };
+  const std::vector<Segment> got = lines(ents);
+  ASSERT_EQ(got.size(), stored.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i].a.distanceTo(stored[i].a), 0.0, 1e-6) << i;
+    EXPECT_NEAR(got[i].b.distanceTo(stored[i].b), 0.0, 1e-6) << i;
+  }
+  int arrows = 0;
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents) {
+    ZaGeExtents3d ext;
+    if (ZaDbLine::cast(e.get()) || ZaDbPoint::cast(e.get()) || ZaDbMText::cast(e.get()) ||
+        e->getGeomExtents(ext) != eOk)
+      continue;
+    // The stored arrowheads reach back 2.5 from the extension lines.
+    const bool first = std::fabs(ext.minPoint().x - -1069.058731770188) < 1e-6 &&
+                       std::fabs(ext.maxPoint().x - -1066.558731770188) < 1e-6;
+    const bool second = std::fabs(ext.minPoint().x - -793.6912341074084) < 1e-6 &&
+                        std::fabs(ext.maxPoint().x - -791.1912341074083) < 1e-6;
+    arrows += first || second;
+  }
+  EXPECT_EQ(arrows, 2);
+  ZaSmartPtr<ZaDbMText> text;
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+    if (!text) text = ZaDbMText::cast(e.get());
+  ASSERT_TRUE(text);
+  EXPECT_EQ(std::wstring(text->contents().c_str()), L"277,87");
+  EXPECT_NEAR(text->location().x, -930.1249829387982, 1e-6);
+  // Above the line by the gap and half the text's height, which follows
+  // the font: the stored place implies a text about 2.92 high, ours
+  // stands about 2.98.
+  EXPECT_NEAR(text->location().y, 2785.363516017465, 0.1);
+  const std::vector<ZaGePoint3d> defs = points(ents);
+  const ZaGePoint3d storedDefs[] = {{-1069.058731770188, 4152.277196884142, 0},
+                                    {-791.1912341074083, 3229.020066817358, 0},
+                                    {-791.1912341074083, 2783.280182684132, 0}};
+  ASSERT_EQ(defs.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(defs[i].distanceTo(storedDefs[i]), 0.0, 1e-6) << i;
 }
 
 // Catches an arc-length block that disagrees with the block the program
