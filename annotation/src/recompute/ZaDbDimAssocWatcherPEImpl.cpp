@@ -2,6 +2,7 @@
 #include "annotation/recompute/ZaDbDimAssocWatcherPEImpl.h"
 
 #include "entities/dimensions/ZaDbDimAssoc.h"
+#include "entities/dimensions/ZaDbDimension.h"
 
 namespace ZaDbDimAssocWatcherDetail {
 /// Set while an update runs: the dimension's own close and the geometry
@@ -21,5 +22,7 @@ void ZaDbDimAssocWatcherPEImpl::modified(ZaDbObject* watcher, const ZaDbObject* 
   ZaSmartPtr<ZaDbDimAssoc> assoc(watcher);
   if (d::t_updating || changed->objectId() == assoc->dimObjId() || changed->isErased()) return;
   d::UpdatingScope scope;
-  assoc->updateDimension(true, false);
+  ZaSmartPtr<ZaDbObject> obj;
+  if (assoc->dimObjId().openObject(obj, ZaDb::kForWrite) != eOk || !obj) return;
+  if (ZaSmartPtr<ZaDbDimension> dim = ZaDbDimension::cast(obj.get())) assoc->followGeometry(dim.get());
 }

@@ -13,7 +13,10 @@
 /// end moves to (20,0).
 class ZaDbDimAssocWatcherPEImpl : public ZaDbEvalWatcherPE {
  public:
-  /// A change of anything but the association's own dimension moves the dimension (`ZaDbDimAssoc::updateDimension`); the
-  /// changes that move makes do not come back here.
+  /// A change of anything but the association's own dimension moves the
+  /// dimension onto its geometry (`ZaDbDimAssoc::followGeometry`); a
+  /// dimension that moves rebuilds its block when it closes, one already
+  /// in place keeps the block it has. The changes that move makes do not
+  /// come back here.
   void modified(ZaDbObject* watcher, const ZaDbObject* changed) override;
 };
