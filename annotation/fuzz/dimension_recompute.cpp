@@ -1,6 +1,8 @@
 // Fuzz target of the dimension block recompute: the first byte picks the
 // kind (modulo 9: rotated, aligned, radial, diametric, ordinate, arc
-// length, 3-point angular, 2-line angular, jogged radius), the rest is DXF text, code and value
+// length, 3-point angular, 2-line angular, jogged radius) and, when its
+// ninth is odd, turns the jog symbol on at the text position (the jog of
+// linear dimensions); the rest is DXF text, code and value
 // lines (a point's value may give "x,y,z") read into the dimension outside
 // a drawing. The recompute then measures, formats and builds the block;
 // it ends with a block of finite entities or none, and never throws.
@@ -151,6 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     dim->dxfInFields(&filer);
+    if ((data[0] / 9) % 2 == 1) ZaDbDimensionImpl::setJogSymbolOn(dim.get(), true, dim->textPosition());
   } catch (const ZaError&) {
   }
   try {
