@@ -29,7 +29,7 @@ namespace zatest_AppDimensionAssociativityTest {
 namespace fs = std::filesystem;
 
 class Associativity : public ::testing::Test {
- protected:
+ public:
   Associativity() {
     zarxInitStaticModuleMap(zaAppStaticModuleMap());
     zaInitialize(&services);
@@ -80,37 +80,38 @@ double textHeight(const ZaDbObjectId& blockId) {
 }
 
 // Catches associative dimensions that keep measuring where their geometry
-// was: the polyline that six dimensions of the drawing refer to (by the
-// start and end points of its segments) is scaled by 2 about the origin.
-// Lengths and ordinates double; the angle between two segments stays.
-TEST_F(Associativity, DimensionsFollowTheirMovedGeometry) {
-  if (!read(fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2018.dxf")) GTEST_SKIP() << "corpus drawing missing";
+// was: the polyline that six dimensions of the corpus example drawings
+// refer to (by the start and end points of its segments) is scaled by 2
+// about the origin, then the arc of the arc-length dimension about its
+// centre. Lengths and
+// ordinates double; the 2-line angular dimension's lines are the scaled
+// segments. The drawings of every
+// version, DXF and DWG, hold the same objects under the same handles.
+void expectDimensionsFollow(Associativity& t) {
   const std::pair<std::uint64_t, double> stored[] = {
       {0x467, 277.8674976627796}, {0x47F, 514.3364331409575}, {0x497, 449.5990555872588},
       {0x4AF, 317.8773973334996}, {0x453, 4701.847034571434},
   };
-  for (const auto& [h, value] : stored) EXPECT_NEAR(open<ZaDbDimension>(h)->getMeasurement(), value, 1e-6) << h;
-  const std::wstring before = blockText(0x467);
+  for (const auto& [h, value] : stored) EXPECT_NEAR(t.open<ZaDbDimension>(h)->getMeasurement(), value, 1e-6) << h;
+  const std::wstring before = t.blockText(0x467);
   {
-    ZaSmartPtr<ZaDbEntity> outline = open<ZaDbEntity>(0x419, ZaDb::kForWrite);
+    ZaSmartPtr<ZaDbEntity> outline = t.open<ZaDbEntity>(0x419, ZaDb::kForWrite);
     ASSERT_TRUE(outline);
     ASSERT_EQ(outline->transformBy(ZaGeMatrix3d::scaling(2.0)), eOk);
   }
-  for (const auto& [h, value] : stored) {
-    EXPECT_NEAR(open<ZaDbDimension>(h)->getMeasurement(), 2.0 * value, 2e-6 * value) << h;
-  }
+  for (const auto& [h, value] : stored)
+    EXPECT_NEAR(t.open<ZaDbDimension>(h)->getMeasurement(), 2.0 * value, 2e-6 * value) << h;
   // The rotated dimension's first extension-line origin is the scaled
   // start of its segment; its text shows the new length as the stored
   // block shows the old one ("277,87": two places, a decimal comma).
-  ZaSmartPtr<ZaDbRotatedDimension> rotated = open<ZaDbRotatedDimension>(0x467);
+  ZaSmartPtr<ZaDbRotatedDimension> rotated = t.open<ZaDbRotatedDimension>(0x467);
   EXPECT_NEAR(rotated->kindImpl()->m_xLine1.x, 2 * -1069.058731770188, 1e-6);
   EXPECT_NEAR(rotated->kindImpl()->m_xLine1.y, 2 * 4152.277196884142, 1e-6);
-  EXPECT_NE(blockText(0x467), before);
-  const std::wstring after = blockText(0x467);
+  const std::wstring after = t.blockText(0x467);
+  EXPECT_NE(after, before);
   EXPECT_NE(after.find(L"555,73"), std::string::npos) << std::string(after.begin(), after.end());
-  // The 2-line angular dimension's lines are the two scaled segments; its
-  // arc point stays where it was.
-  ZaSmartPtr<ZaDb2LineAngularDimension> angular = open<ZaDb2LineAngularDimension>(0x43B);
+  // The arc point of the 2-line angular dimension stays where it was.
+  ZaSmartPtr<ZaDb2LineAngularDimension> angular = t.open<ZaDb2LineAngularDimension>(0x43B);
   const ZaDb2LineAngularDimensionImpl* a = angular->kindImpl();
   const std::pair<ZaGePoint3d, ZaGePoint3d> points[] = {
       {a->m_xLine1Start, {490.6216519543077, 4118.24274338716, 0}},
@@ -119,6 +120,31 @@ TEST_F(Associativity, DimensionsFollowTheirMovedGeometry) {
       {a->m_defPoint, {490.6216519543077, 4118.24274338716, 0}},
   };
   for (const auto& [moved, was] : points) EXPECT_LT(moved.distanceTo(ZaGePoint3d::kOrigin + was.asVector() * 2.0), 1e-6);
+  // The arc-length dimension refers to the start, end and centre of its
+  // arc: with the arc scaled about its centre (its arc point, which picks
+  // the side measured, staying on the same side), it measures twice the
+  // length.
+  const double arcLength = t.open<ZaDbDimension>(0x399)->getMeasurement();
+  const ZaGePoint3d centre = t.open<ZaDbArcDimension>(0x399)->kindImpl()->m_center;
+  {
+    ZaSmartPtr<ZaDbEntity> arc = t.open<ZaDbEntity>(0x398, ZaDb::kForWrite);
+    ASSERT_TRUE(arc);
+    ASSERT_EQ(arc->transformBy(ZaGeMatrix3d::scaling(2.0, centre)), eOk);
+  }
+  EXPECT_NEAR(t.open<ZaDbDimension>(0x399)->getMeasurement(), 2.0 * arcLength, 1e-6 * arcLength);
+}
+
+TEST_F(Associativity, DimensionsFollowTheirMovedGeometry) {
+  bool any = false;
+  for (const char* version : {"2000", "2004", "2007", "2010", "2018"})
+    for (const char* ext : {".dxf", ".dwg"}) {
+      const std::string name = std::string("example_") + version + ext;
+      SCOPED_TRACE(name);
+      if (!read(fs::path(ZA_CORPUS_DIR) / "dwg" / name)) continue;
+      any = true;
+      expectDimensionsFollow(*this);
+    }
+  if (!any) GTEST_SKIP() << "corpus drawings missing";
 }
 
 // Catches a style change that leaves the dimensions of the style with
