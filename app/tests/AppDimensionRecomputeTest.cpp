@@ -19,7 +19,7 @@
 #include "database/entity/ZaDbEntityContainer.h"
 #include "annotation/recompute/ZaArcDimRecomputor.h"
 #include "annotation/recompute/ZaOrdinateDimRecomputor.h"
-#include "annotation/recompute/ZaRadialLargeDimRecomputor.h"
+#include "annotation/recompute/ZaRadialDimLargeRecomputor.h"
 #include "annotation/recompute/ZaRecomputorEngine.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "entities/curves/ZaDbArc.h"
@@ -597,7 +597,7 @@ TEST_F(OrdinateRecompute, JoggedRadiusPiecesFollowTheStyle) {
     vars(s.get()).setDimsd2(row.sd2);
     vars(s.get()).setDimse1(row.se1);
     vars(s.get()).setDimjogang(1.5707963267948966);
-    ZaRxObjectImpl<ZaRadialLargeDimRecomputor> r;
+    ZaRxObjectImpl<ZaRadialDimLargeRecomputor> r;
     r.m_normal = ZaGeVector3d::kZAxis;
     r.m_dimlfac = 1.0;
     r.m_dimensionText = L" ";
@@ -658,7 +658,7 @@ TEST_F(OrdinateRecompute, InspectionFramesFollowTheirFlags) {
     SCOPED_TRACE(row.name);
     ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
     vars(s.get()).setDimgap(row.gap);
-    ZaRxObjectImpl<ZaRadialLargeDimRecomputor> r;
+    ZaRxObjectImpl<ZaRadialDimLargeRecomputor> r;
     r.m_database = db.get();
     r.m_inspection = true;
     r.m_inspectionFrame = row.flags;

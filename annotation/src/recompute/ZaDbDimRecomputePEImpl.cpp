@@ -8,7 +8,7 @@
 #include "annotation/recompute/ZaAlignedDimRecomputor.h"
 #include "annotation/recompute/ZaBreakDimEngine.h"
 #include "annotation/recompute/ZaRadialDimRecomputor.h"
-#include "annotation/recompute/ZaRadialLargeDimRecomputor.h"
+#include "annotation/recompute/ZaRadialDimLargeRecomputor.h"
 #include "annotation/recompute/ZaRotatedDimRecomputor.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
@@ -248,7 +248,7 @@ ZaSmartPtr<ZaDimRecomputor> ZaDbRadialDimRecomputePEImpl::createRecomputor() {
 }
 
 ZaSmartPtr<ZaDimRecomputor> ZaDbRadialDimLargeRecomputePEImpl::createRecomputor() {
-  return ZaRxObjectImpl<ZaRadialLargeDimRecomputor, ZaDimRecomputor>::createObject();
+  return ZaRxObjectImpl<ZaRadialDimLargeRecomputor, ZaDimRecomputor>::createObject();
 }
 
 ZaSmartPtr<ZaDimRecomputor> ZaDbDiametricDimRecomputePEImpl::createRecomputor() {

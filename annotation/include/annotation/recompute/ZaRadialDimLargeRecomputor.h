@@ -12,7 +12,7 @@ class ZaRadialLargeRecomputorEngine;
 /// block holds the line from the override centre to the jog, the jog, the
 /// last piece to the arrowhead's back, the arrowhead, the text and the
 /// chord point, override centre and jog point as definition points.
-class ZaRadialLargeDimRecomputor : public ZaDimRecomputor {
+class ZaRadialDimLargeRecomputor : public ZaDimRecomputor {
  public:
   /// ZaError(eNotThatKindOfClass) when the dimension is not a jogged
   /// radius one. The centre is always the dimension's; the three other

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "annotation/recompute/ZaRadialLargeDimRecomputor.h"
+#include "annotation/recompute/ZaRadialDimLargeRecomputor.h"
 #include "annotation/recompute/ZaRadialLargeRecomputorEngine.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 
-namespace zatest_ZaRadialLargeDimRecomputorTest {
+namespace zatest_ZaRadialDimLargeRecomputorTest {
 void expectNear(const ZaGePoint3d& a, const ZaGePoint3d& b) {
   EXPECT_NEAR(a.x, b.x, 1e-9);
   EXPECT_NEAR(a.y, b.y, 1e-9);
@@ -150,7 +150,7 @@ TEST(ZaRadialLargeRecomputorEngine, ExtensionArc) {
 // Catches points not taken from the scale's data (the centre excepted),
 // the radius measured to the wrong point, the "R" prefix on a template
 // that holds the value's place, and a dimension of another kind taken.
-TEST(ZaRadialLargeDimRecomputor, PointsMeasurementAndPrefix) {
+TEST(ZaRadialDimLargeRecomputor, PointsMeasurementAndPrefix) {
   ZaDbRadialDimensionLarge::rxInit();
   ZaDbRadialDimensionLargeObjectContextData::rxInit();
   ZaSmartPtr<ZaDbRadialDimensionLarge> dim(new ZaDbRadialDimensionLarge, kZaRxObjAttach);
@@ -163,7 +163,7 @@ TEST(ZaRadialLargeDimRecomputor, PointsMeasurementAndPrefix) {
   data->setChordPoint(ZaGePoint3d(7, 9, 0));
   data->setOverrideCenter(ZaGePoint3d(5, 5, 0));
   data->setJogPoint(ZaGePoint3d(6, 6, 0));
-  ZaRxObjectImpl<ZaRadialLargeDimRecomputor> own, scaled;
+  ZaRxObjectImpl<ZaRadialDimLargeRecomputor> own, scaled;
   own.getDimParams(dim.get(), nullptr);
   scaled.getDimParams(dim.get(), data.get());
   expectNear(own.m_chordPoint, ZaGePoint3d(4, 5, 0));
@@ -196,4 +196,4 @@ TEST(ZaRadialLargeDimRecomputor, PointsMeasurementAndPrefix) {
     EXPECT_EQ(e.code(), eNotThatKindOfClass);
   }
 }
-}  // namespace zatest_ZaRadialLargeDimRecomputorTest
+}  // namespace zatest_ZaRadialDimLargeRecomputorTest

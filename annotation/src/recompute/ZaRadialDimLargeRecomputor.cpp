@@ -1,7 +1,7 @@
 // The jogged radius recomputor: its points, the measured radius, the "R"
 // prefix and the block: the jogged dimension line, the arrowhead at the
 // chord point, the text, the extension arc and the definition points.
-#include "annotation/recompute/ZaRadialLargeDimRecomputor.h"
+#include "annotation/recompute/ZaRadialDimLargeRecomputor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@ bool zero(double v) { return !(std::fabs(v) > 1e-10); }
 ZaGePoint3d flat(const ZaGePoint3d& p) { return ZaGePoint3d(p.x, p.y, 0.0); }
 }  // namespace za_radial_large_build
 
-void ZaRadialLargeDimRecomputor::getDimParams(const ZaDbDimension* dim, ZaDbDimensionObjectContextData* data) {
+void ZaRadialDimLargeRecomputor::getDimParams(const ZaDbDimension* dim, ZaDbDimensionObjectContextData* data) {
   ZaDimRecomputor::getDimParams(dim, data);
   const ZaDbRadialDimensionLarge* large = ZaDbRadialDimensionLarge::cast(dim).get();
   if (!large) throw ZaError(eNotThatKindOfClass);
@@ -44,11 +44,11 @@ void ZaRadialLargeDimRecomputor::getDimParams(const ZaDbDimension* dim, ZaDbDime
   m_extArcEndAngle = ZaDbDimensionImpl::extArcEndAngle(dim);
 }
 
-void ZaRadialLargeDimRecomputor::updateMeasurement(ZaDbDimStyleTableRecord*) {
+void ZaRadialDimLargeRecomputor::updateMeasurement(ZaDbDimStyleTableRecord*) {
   m_measurement = m_chordPoint.distanceTo(m_center) * m_dimlfac;
 }
 
-void ZaRadialLargeDimRecomputor::formatDimStrWithLimsAndTols(
+void ZaRadialDimLargeRecomputor::formatDimStrWithLimsAndTols(
     ZaString& text, bool limits, bool tolerance, double value, short unit, double lowerTol, double upperTol,
     short tolZin, double tolHeightFactor, short tolPrecision, double rnd, wchar_t decSep, short fracStyle,
     double textHeight, short zin, short precision, ZaString post, bool primary, bool altOn) {
@@ -59,7 +59,7 @@ void ZaRadialLargeDimRecomputor::formatDimStrWithLimsAndTols(
   text = ZaString(L"R") + text;
 }
 
-void ZaRadialLargeDimRecomputor::appendLine(const ZaGePoint3d& a, const ZaGePoint3d& b, ZaDimEntityArray& ents,
+void ZaRadialDimLargeRecomputor::appendLine(const ZaGePoint3d& a, const ZaGePoint3d& b, ZaDimEntityArray& ents,
                                             ZaDbDimStyleTableRecord* style) {
   ents.append(makeDimLine(a, b, style));
   setDimLineIndex(ents.last(), 3);
@@ -67,7 +67,7 @@ void ZaRadialLargeDimRecomputor::appendLine(const ZaGePoint3d& a, const ZaGePoin
 
 // The four points into the plane, the UCS, the jog angle, the text
 // settings and the arrowhead's length.
-void ZaRadialLargeDimRecomputor::loadEngine(ZaRadialLargeRecomputorEngine& e, ZaDbDimStyleTableRecord* style) {
+void ZaRadialDimLargeRecomputor::loadEngine(ZaRadialLargeRecomputorEngine& e, ZaDbDimStyleTableRecord* style) {
   e.m_center = m_center;
   e.m_chordPoint = m_chordPoint;
   e.m_overrideCenter = m_overrideCenter;
@@ -82,7 +82,7 @@ void ZaRadialLargeDimRecomputor::loadEngine(ZaRadialLargeRecomputorEngine& e, Za
 }
 
 // Rotation or horizontal text, then the home position or the user's.
-void ZaRadialLargeDimRecomputor::placeText(ZaRadialLargeRecomputorEngine& e, ZaDbMText* text,
+void ZaRadialDimLargeRecomputor::placeText(ZaRadialLargeRecomputorEngine& e, ZaDbMText* text,
                                            ZaDbDimStyleTableRecord* style) {
   namespace b = za_radial_large_build;
   const bool tih = getDimtih(style);
@@ -112,7 +112,7 @@ void ZaRadialLargeDimRecomputor::placeText(ZaRadialLargeRecomputorEngine& e, ZaD
   e.m_textRotation = text->rotation();
 }
 
-void ZaRadialLargeDimRecomputor::appendDimLines(ZaRadialLargeRecomputorEngine& e, ZaDimEntityArray& ents,
+void ZaRadialDimLargeRecomputor::appendDimLines(ZaRadialLargeRecomputorEngine& e, ZaDimEntityArray& ents,
                                                 ZaDbDimStyleTableRecord* style) {
   const double asz = getDimasz(style);
   const bool sd2 = getDimsd2(style);
@@ -134,7 +134,7 @@ void ZaRadialLargeDimRecomputor::appendDimLines(ZaRadialLargeRecomputorEngine& e
   }
 }
 
-void ZaRadialLargeDimRecomputor::appendExtensionArc(ZaRadialLargeRecomputorEngine& e, ZaDimEntityArray& ents,
+void ZaRadialDimLargeRecomputor::appendExtensionArc(ZaRadialLargeRecomputorEngine& e, ZaDimEntityArray& ents,
                                                     ZaDbDimStyleTableRecord* style) {
   namespace b = za_radial_large_build;
   if (!m_extArcOn || getDimse1(style)) return;
@@ -156,7 +156,7 @@ void ZaRadialLargeDimRecomputor::appendExtensionArc(ZaRadialLargeRecomputorEngin
   ents.append(ZaSmartPtr<ZaDbEntity>(arc.get()));
 }
 
-void ZaRadialLargeDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style) {
+void ZaRadialDimLargeRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style) {
   namespace b = za_radial_large_build;
   ZaRadialLargeRecomputorEngine e;
   loadEngine(e, style);
