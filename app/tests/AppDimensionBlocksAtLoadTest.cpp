@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,8 +127,10 @@ std::string pageText(const fs::path& pdf) {
 }
 
 // Catches blocks made at load under a name the block table then refuses to
-// the blocks of later recomputes: the dimensions of this drawing all name
-// one block that the file does not hold.
+// the blocks of later recomputes, and dimensions led by the name their
+// file gives to a block the recompute made for another one: the
+// dimensions of this drawing all name one block that the file does not
+// hold, and each gets one of its own.
 TEST_F(BlocksAtLoad, DimensionsRecomputeAgainAfterTheRead) {
   const fs::path file = kRoot / "ezdxf" / "integration_tests" / "data" / "duplicate_handles.dxf";
   if (!fs::exists(file)) GTEST_SKIP() << "realworld drawing missing";
@@ -136,6 +139,9 @@ TEST_F(BlocksAtLoad, DimensionsRecomputeAgainAfterTheRead) {
   ASSERT_TRUE(db);
   const std::vector<ZaDbObjectId> ids = dimensionsOf(db.get());
   ASSERT_EQ(ids.size(), 7u);
+  std::set<ZaDbObjectId> blocks;
+  for (const ZaDbObjectId& id : ids) blocks.insert(ZaDbDimension::cast(id.openObject(ZaDb::kForRead).get())->dimBlockId());
+  EXPECT_EQ(blocks.size(), 7u);
   for (const ZaDbObjectId& id : ids) {
     ZaSmartPtr<ZaDbDimension> dim = ZaDbDimension::cast(id.openObject(ZaDb::kForWrite).get());
     EXPECT_NO_THROW(dim->recomputeDimBlock(true));

@@ -125,6 +125,11 @@ TEST_F(Fixture, RealDimensionsWithoutBlockShowTheirText) {
       {"qcad/support/data/tests/dimangular/dimangular004.dxf", {"32.1", "250°"}},
       // Arc lengths, DIMDEC 4: 41.646372731566906 and 24.83647066449023.
       {"qcad/support/data/tests/dimarclength/dimarclength005.dxf", {"41.6464", "24.8365"}},
+      // All its dimensions name one block the file does not hold.
+      {"ezdxf/integration_tests/data/duplicate_handles.dxf",
+       {"89.1501", "67.0795", "156.2296", "311.1924", "44.9397", "134.8191", "R1.0000"}},
+      // A decimal comma.
+      {"qcad/libraries/templates/metric/dl3dl/TGL31006.dxf", {"5,6", "259", "126", "91", "63"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);

@@ -174,8 +174,13 @@ void ZaDbDimension::resolvePendingNames() const {
   ZaDbDatabase* db = database();
   if (!db) return;
   if (!impl->m_pendingBlockName.isEmpty()) {
-    impl->m_dimBlock = db->blockIdOf(impl->m_pendingBlockName);
-    if (!impl->m_dimBlock.isNull()) impl->m_pendingBlockName = ZaString();
+    // The name the file gives; a block the recompute made at load for
+    // another dimension is not the one it names.
+    const ZaDbObjectId found = db->blockIdOf(impl->m_pendingBlockName);
+    if (!found.isNull() && !ZaDbDatabaseImpl::getImpl(db)->isDimBlockMadeAtLoad(found)) {
+      impl->m_dimBlock = found;
+      impl->m_pendingBlockName = ZaString();
+    }
   }
   if (!impl->m_pendingStyleName.isEmpty()) {
     impl->m_dimStyle = db->dimStyleIdOf(impl->m_pendingStyleName);

@@ -89,6 +89,7 @@ ZaDbObjectId ZaDbDimensionImpl::addDimBlock(ZaDbDatabase* db, ZaDbBlockTableReco
   block->setName(name);
   const ZaDbObjectId id = table->add(block);
   static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubHardReferenced, true);
+  if (db->isDatabaseLoading()) ZaDbDatabaseImpl::getImpl(db)->noteDimBlockMadeAtLoad(id);
   return id;
 }
 
