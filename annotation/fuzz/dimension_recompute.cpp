@@ -1,6 +1,8 @@
 // Fuzz target of the dimension block recompute: the first byte picks the
-// kind (modulo 8: rotated, aligned, radial, diametric, ordinate, arc
-// length, 3-point angular, 2-line angular), the rest is DXF text, code and value
+// kind (modulo 9: rotated, aligned, radial, diametric, ordinate, arc
+// length, 3-point angular, 2-line angular, jogged radius) and, when its
+// ninth is odd, turns the jog symbol on at the text position (the jog of
+// linear dimensions); the rest is DXF text, code and value
 // lines (a point's value may give "x,y,z") read into the dimension outside
 // a drawing. The recompute then measures, formats and builds the block;
 // it ends with a block of finite entities or none, and never throws.
@@ -58,6 +60,7 @@ void classesUp() {
     up<ZaDbArcDimension>();
     up<ZaDb3PointAngularDimension>();
     up<ZaDb2LineAngularDimension>();
+    up<ZaDbRadialDimensionLarge>();
     up<ZaDbDimensionRecomputePE>();
     return true;
   }();
@@ -134,9 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static ZaStaticRxObject<ZaDbArcDimRecomputePEImpl> arcPE;
   static ZaStaticRxObject<ZaDb3PointAngularDimRecomputePEImpl> angular3PE;
   static ZaStaticRxObject<ZaDb2LineAngularDimRecomputePEImpl> angular2PE;
+  static ZaStaticRxObject<ZaDbRadialDimLargeRecomputePEImpl> largeRadialPE;
   ZaSmartPtr<ZaDbDimension> dim;
   ZaDbDimRecomputePEImpl* pe = nullptr;
-  switch (data[0] % 8) {
+  switch (data[0] % 9) {
     case 0: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbRotatedDimension, kZaRxObjAttach), pe = &rotatedPE; break;
     case 1: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbAlignedDimension, kZaRxObjAttach), pe = &alignedPE; break;
     case 2: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbRadialDimension, kZaRxObjAttach), pe = &radialPE; break;
@@ -144,10 +148,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 4: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbOrdinateDimension, kZaRxObjAttach), pe = &ordinatePE; break;
     case 5: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbArcDimension, kZaRxObjAttach), pe = &arcPE; break;
     case 6: dim = ZaSmartPtr<ZaDbDimension>(new ZaDb3PointAngularDimension, kZaRxObjAttach), pe = &angular3PE; break;
-    default: dim = ZaSmartPtr<ZaDbDimension>(new ZaDb2LineAngularDimension, kZaRxObjAttach), pe = &angular2PE; break;
+    case 7: dim = ZaSmartPtr<ZaDbDimension>(new ZaDb2LineAngularDimension, kZaRxObjAttach), pe = &angular2PE; break;
+    default: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbRadialDimensionLarge, kZaRxObjAttach), pe = &largeRadialPE; break;
   }
   try {
     dim->dxfInFields(&filer);
+    if ((data[0] / 9) % 2 == 1) ZaDbDimensionImpl::setJogSymbolOn(dim.get(), true, dim->textPosition());
   } catch (const ZaError&) {
   }
   try {

@@ -19,8 +19,11 @@
 #include "database/entity/ZaDbEntityContainer.h"
 #include "annotation/recompute/ZaArcDimRecomputor.h"
 #include "annotation/recompute/ZaOrdinateDimRecomputor.h"
+#include "annotation/recompute/ZaRadialDimLargeRecomputor.h"
+#include "annotation/recompute/ZaRecomputorEngine.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "entities/curves/ZaDbArc.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/curves/ZaDbTrace.h"
 #include "entities/curves/ZaDbPoint.h"
@@ -77,6 +80,15 @@ std::string arcDim(const std::string& x1, const std::string& x2, const std::stri
                  {25, "0"}, {35, "0"}, {70, "0"}, {40, "0"}, {41, "0"}, {71, "1"}});
 }
 
+/// A jogged radius dimension about the origin to the chord point
+/// (x,0), with its override centre and jog point; R2004 or later.
+std::string largeRadialDim(const std::string& x, const std::string& overrideX, const std::string& jogX) {
+  return groups({{0, "LARGE_RADIAL_DIMENSION"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbDimension"}, {10, "0"},
+                 {20, "0"}, {30, "0"}, {11, "0"}, {21, "0"}, {31, "0"}, {70, "9"}, {1, ""}, {3, "Standard"},
+                 {100, "AcDbRadialDimensionLarge"}, {13, overrideX}, {23, "4"}, {33, "0"}, {14, jogX}, {24, "2"},
+                 {34, "0"}, {15, x}, {25, "0"}, {35, "0"}, {40, "0"}});
+}
+
 std::string arcHeader(const std::string& more = "") { return groups({{9, "$ACADVER"}, {1, "AC1018"}}) + more; }
 
 std::string drawing(const std::string& header, const std::string& entities) {
@@ -113,6 +125,11 @@ TEST_F(Fixture, RealDimensionsWithoutBlockShowTheirText) {
       {"qcad/support/data/tests/dimangular/dimangular004.dxf", {"32.1", "250°"}},
       // Arc lengths, DIMDEC 4: 41.646372731566906 and 24.83647066449023.
       {"qcad/support/data/tests/dimarclength/dimarclength005.dxf", {"41.6464", "24.8365"}},
+      // All its dimensions name one block the file does not hold.
+      {"ezdxf/integration_tests/data/duplicate_handles.dxf",
+       {"89.1501", "67.0795", "156.2296", "311.1924", "44.9397", "134.8191", "R1.0000"}},
+      // A decimal comma.
+      {"qcad/libraries/templates/metric/dl3dl/TGL31006.dxf", {"5,6", "259", "126", "91", "63"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
@@ -173,8 +190,8 @@ TEST_F(Fixture, HostileDimensionsEndInAPage) {
        rotatedDim("0", "20", "8")},
       {"negative scale", groups({{9, "$DIMSCALE"}, {40, "-3"}}), rotatedDim("0", "20", "8")},
       {"huge text", "", rotatedDim("0", "20", "8", std::string(100000, 'W') + "<>"), "WWWWWWWWWW"},
-      // A text with a part below the dimension line is not rebuilt, so its
-      // code never shows raw.
+      // A text with a part below the dimension line: split (linear) or
+      // not rebuilt, its code never shows raw.
       {"lower text code", "", rotatedDim("0", "20", "8", "<>\\Xbelow")},
       {"ordinate, coincident points", "", ordinateDim("3", "3", "3", true)},
       {"ordinate, not a number", "", ordinateDim("nan", "inf", "3", false)},
@@ -190,6 +207,17 @@ TEST_F(Fixture, HostileDimensionsEndInAPage) {
       {"arc length, zero scale, huge arrows",
        arcHeader(groups({{9, "$DIMSCALE"}, {40, "0"}, {9, "$DIMASZ"}, {40, "1e30"}})), arcDim("10", "-10", "15"),
        "31.4159"},
+      // A jogged radius of 10 (stored without a block) beside the hostile
+      // one.
+      {"jogged radius, coincident points", arcHeader(), largeRadialDim("0", "0", "0") + largeRadialDim("10", "4", "7"),
+       "R10.0000"},
+      {"jogged radius, not a number", arcHeader(),
+       largeRadialDim("nan", "inf", "7") + largeRadialDim("10", "4", "7"), "R10.0000"},
+      {"jogged radius, huge coordinates", arcHeader(),
+       largeRadialDim("1e300", "-1e300", "7") + largeRadialDim("10", "4", "7"), "R10.0000"},
+      {"jogged radius, zero scale, huge arrows",
+       arcHeader(groups({{9, "$DIMSCALE"}, {40, "0"}, {9, "$DIMASZ"}, {40, "1e30"}})), largeRadialDim("10", "4", "7"),
+       "R10.0000"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -202,6 +230,19 @@ TEST_F(Fixture, HostileDimensionsEndInAPage) {
   }
 }
 
+// Catches a dimension with a lower text that stays without a block (or
+// shows the raw code): both parts of the text show on the page.
+TEST_F(Fixture, DimensionWithLowerTextDraws) {
+  if (!haveTools()) GTEST_SKIP() << "pdftotext missing";
+  const std::string dxf =
+      "0\nSECTION\n2\nENTITIES\n0\nDIMENSION\n8\n0\n10\n20\n20\n8\n30\n0\n11\n0\n21\n0\n31\n0\n70\n0\n1\n"
+      "<>\\Xbelow\n13\n0\n23\n0\n33\n0\n14\n20\n24\n0\n34\n0\n50\n0\n0\nENDSEC\n0\nEOF\n";
+  ASSERT_TRUE(convertDxf(dxf));
+  const std::string text = zatest_support::runCommand("pdftotext -q -raw '" + (dir / "out.pdf").string() + "' -").out;
+  EXPECT_NE(text.find("20.0000"), std::string::npos) << text;
+  EXPECT_NE(text.find("below"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\\X"), std::string::npos) << text;
+}
 class RecomputeRuntime : public ::testing::Test {
  protected:
   RecomputeRuntime() {
@@ -260,6 +301,57 @@ TEST_F(RecomputeRuntime, EditedDimensionRebuildsItsBlockInPlace) {
   EXPECT_GT(firstLineEnd(after).distanceTo(endBefore), 1.0);
   EXPECT_NEAR(dim->getMeasurement(), 36.055512754639892, 1e-9);  // (0,30)-(30,10)
   for (const ZaDbObjectId& id : after) EXPECT_FALSE(id.isErased());
+}
+
+// Catches a jogged linear dimension drawn without its zigzag, or with a
+// dimension line the jog does not cut: the jog adds three zigzag strokes
+// and one more dimension-line piece (the line broken around the text gets
+// a piece beside the jog), the middle stroke 1.5 text heights across the
+// line and half a height along it; the jog point is moved onto the line.
+TEST_F(RecomputeRuntime, JoggedLinearDimensionDrawsItsZigzag) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "qcad" / "support" / "data" / "tests" /
+                        "dimaligned" / "dimaligned000.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "realworld drawings missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  ASSERT_TRUE(db);
+  ZaDbObjectId dimId;
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbAlignedDimension::cast(it->entity().get())) dimId = it->objectId();
+  ASSERT_FALSE(dimId.isNull());
+  const auto lines = [&] {
+    std::vector<std::pair<ZaGePoint3d, ZaGePoint3d>> out;
+    ZaSmartPtr<ZaDbDimension> dim = ZaDbDimension::cast(dimId.openObject(ZaDb::kForRead).get());
+    for (const ZaDbObjectId& id : blockEntities(dim->dimBlockId()))
+      if (ZaSmartPtr<ZaDbLine> line = ZaDbLine::cast(id.openObject(ZaDb::kForRead).get()))
+        out.emplace_back(line->startPoint(), line->endPoint());
+    return out;
+  };
+  const std::size_t before = lines().size();
+  ZaGePoint3d onLine;
+  {
+    ZaSmartPtr<ZaDbAlignedDimension> dim = ZaDbAlignedDimension::cast(dimId.openObject(ZaDb::kForWrite).get());
+    // A quarter of the way from the first extension line's end to the
+    // second's, off the line by 2.
+    const ZaGePoint3d a = dim->kindImpl()->m_xLine1, b = dim->kindImpl()->m_xLine2;
+    const ZaGePoint3d p = dim->dimLinePoint();
+    const ZaGeVector3d along = (b - a).normal();
+    const ZaGePoint3d start = p - along * (b - a).length();
+    onLine = start + along * ((b - a).length() / 4);
+    const ZaGeVector3d across(-along.y, along.x, 0);
+    ZaDbDimensionImpl::setJogSymbolOn(dim.get(), true, onLine + across * 2.0);
+  }
+  const std::vector<std::pair<ZaGePoint3d, ZaGePoint3d>> after = lines();
+  EXPECT_EQ(after.size(), before + 4);
+  ZaSmartPtr<ZaDbAlignedDimension> dim = ZaDbAlignedDimension::cast(dimId.openObject(ZaDb::kForRead).get());
+  EXPECT_LT(ZaDbDimensionImpl::jogSymbolPosition(dim.get()).distanceTo(onLine), 1e-6);
+  const double factor = ZaDbDimensionImpl::jogSymbolHeight(dim.get());
+  const double h = (factor < 0 ? 1.5 : factor) * dim->dimVar(140).d * dim->dimVar(40).d;
+  int middle = 0;
+  for (const auto& [s, e] : after) middle += std::fabs(s.distanceTo(e) - h * std::sqrt(1.0 + 1.0 / 9.0)) < 1e-9;
+  EXPECT_EQ(middle, 1);
 }
 
 /// Ordinate recomputes in a drawing read with the converter's services,
@@ -484,6 +576,126 @@ TEST_F(OrdinateRecompute, NegativeGapFramesTheText) {
 }
 
 
+// Catches jogged radius blocks that draw the flip line without an
+// arrowhead size, that DIMSD2 does not strip of every line (the flip line
+// too) or strips of the arrowhead, and an extension arc drawn with DIMSE1
+// on or with angles above a full turn. Centre (0,0), chord point (10,0),
+// override centre (4,4), jog point (7,2), DIMASZ 1, no text.
+TEST_F(OrdinateRecompute, JoggedRadiusPiecesFollowTheStyle) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  const struct {
+    const char* name;
+    bool flipped, sd2, se1;
+    double asz;
+    std::size_t lines, solids, arcs;
+  } rows[] = {
+      {"plain", false, false, false, 1, 3, 1, 1},
+      {"flipped", true, false, false, 1, 4, 1, 1},
+      {"flipped, no arrowhead size", true, false, false, 0, 3, 0, 1},  // an arrowhead of no size draws nothing
+      {"DIMSD2", true, true, false, 1, 0, 1, 1},
+      {"DIMSE1", false, false, true, 1, 3, 1, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimasz(row.asz);
+    vars(s.get()).setDimsd2(row.sd2);
+    vars(s.get()).setDimse1(row.se1);
+    vars(s.get()).setDimjogang(1.5707963267948966);
+    ZaRxObjectImpl<ZaRadialDimLargeRecomputor> r;
+    r.m_normal = ZaGeVector3d::kZAxis;
+    r.m_dimlfac = 1.0;
+    r.m_dimensionText = L" ";
+    r.m_chordPoint = ZaGePoint3d(10, 0, 0);
+    r.m_overrideCenter = ZaGePoint3d(4, 4, 0);
+    r.m_jogPoint = ZaGePoint3d(7, 2, 0);
+    r.m_arrowFirstIsFlipped = row.flipped;
+    r.m_extArcOn = true;
+    r.m_extArcStartAngle = 0.5 + 2 * M_PI;
+    r.m_extArcEndAngle = 1.0 + 2 * M_PI;
+    ZaDimEntityArray ents;
+    build(r, ents, s.get(), db.get());
+    std::size_t solids = 0, arcs = 0;
+    for (const ZaSmartPtr<ZaDbEntity>& e : ents) {
+      solids += ZaDbSolid::cast(e.get()) ? 1 : 0;
+      if (ZaSmartPtr<ZaDbArc> arc = ZaDbArc::cast(e.get())) {
+        ++arcs;
+        EXPECT_LE(arc->endAngle(), 2 * M_PI);
+        EXPECT_NEAR(arc->radius(), 10.0, 1e-12);
+      }
+    }
+    const std::vector<Segment> got = lines(ents);
+    EXPECT_EQ(got.size(), row.lines);
+    EXPECT_EQ(solids, row.solids);
+    EXPECT_EQ(arcs, row.arcs);
+    if (row.lines == 4) {  // the flip line beyond the turned arrowhead
+      expectNear(got[0].a, ZaGePoint3d(11, 0, 0));
+      expectNear(got[0].b, ZaGePoint3d(12, 0, 0));
+      expectNear(got[3].b, ZaGePoint3d(10, 0, 0));  // the last piece reaches the tip
+    } else if (row.lines == 3) {
+      expectNear(got[2].b, ZaGePoint3d(10 - row.asz, 0, 0));
+    }
+    const std::vector<ZaGePoint3d> defs = points(ents);
+    ASSERT_EQ(defs.size(), 3u);
+    expectNear(defs[1], ZaGePoint3d(4, 4, 0));
+  }
+}
+
+// Catches inspection frames with the wrong pieces for their flags, texts
+// not spaced by two gaps or not centred on the old text place, and a box
+// missing (or drawn) for a frame without a shape. Label 2, value 4 and
+// rate 1 wide, all 1 high, gap 0.5, at (10,5) along the X axis: the row
+// is 9 wide from x 5.5 to 14.5, the frame 2 high.
+TEST_F(OrdinateRecompute, InspectionFramesFollowTheirFlags) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  const struct {
+    const char* name;
+    int flags;
+    double gap;
+    std::size_t lines, arcs;
+  } rows[] = {
+      {"label, rate, round ends", 0x31, 0.5, 4, 2},
+      {"label, rate, pointed ends", 0x32, 0.5, 8, 0},
+      {"label and rate only", 0x30, 0.5, 0, 0},
+      {"label and rate, negative gap", 0x30, -0.5, 4, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimgap(row.gap);
+    ZaRxObjectImpl<ZaRadialDimLargeRecomputor> r;
+    r.m_database = db.get();
+    r.m_inspection = true;
+    r.m_inspectionFrame = row.flags;
+    ZaRecomputorEngine e;
+    e.setTextParams(0, 0, row.gap);
+    e.setInspection(row.flags & 0x10, row.flags & 0x20, (row.flags & 3) != 0);
+    e.m_textPosition = ZaGePoint3d(10, 5, 0);
+    e.m_textWidth = 4;
+    e.m_textHeight = 1;
+    e.m_textExtents.set(ZaGePoint3d(-2, -0.5, 0), ZaGePoint3d(2, 0.5, 0));
+    e.m_labelExtents.set(ZaGePoint3d(-1, -0.5, 0), ZaGePoint3d(1, 0.5, 0));
+    e.m_rateExtents.set(ZaGePoint3d(-0.5, -0.5, 0), ZaGePoint3d(0.5, 0.5, 0));
+    ZaDimEntityArray ents;
+    r.makeInspectionFrame(s.get(), &e, ents);
+    std::size_t arcs = 0;
+    for (const ZaSmartPtr<ZaDbEntity>& x : ents) arcs += ZaDbArc::cast(x.get()) ? 1 : 0;
+    const std::vector<Segment> got = lines(ents);
+    EXPECT_EQ(got.size(), row.lines);
+    EXPECT_EQ(arcs, row.arcs);
+    expectNear(e.m_labelPosition, ZaGePoint3d(6.5, 5, 0));
+    expectNear(e.m_textPosition, ZaGePoint3d(10.5, 5, 0));
+    expectNear(e.m_ratePosition, ZaGePoint3d(14, 5, 0));
+    if (row.lines >= 4 && row.gap > 0) {
+      expectNear(got[0].a, ZaGePoint3d(5.5, 6, 0));  // top
+      expectNear(got[1].b, ZaGePoint3d(14.5, 4, 0));  // bottom
+      EXPECT_NEAR(got[2].a.x, 8.0, 1e-9);             // after the label
+      EXPECT_NEAR(got[3].a.x, 13.0, 1e-9);            // before the rate
+    }
+    if (row.gap < 0) expectNear(got[0].a, ZaGePoint3d(5.0, 6, 0));  // the box reaches a gap further
+  }
+}
+
 // Catches ordinate blocks that disagree with the blocks the program that
 // wrote the corpus stored: the leader's bends, the gap at the feature, the
 // text direction and the three definition points. The numbers are those
@@ -550,6 +762,71 @@ TEST_F(RecomputeRuntime, OrdinateBlocksAgreeWithStoredOnes) {
     EXPECT_NEAR(defs[1].distanceTo(row.leaderEnd), 0.0, 1e-6);
     EXPECT_NEAR(defs[2].distanceTo(ZaGePoint3d(0, 0, 0)), 0.0, 1e-6);
   }
+}
+
+// Catches a rotated dimension's block that disagrees with the block the
+// program that wrote the corpus stored (its numbers, a plain scan of
+// example_2018.dxf, block "*D10"): both extension lines, the dimension
+// line between the arrowheads' tips, the two arrowheads at the line's
+// ends, the text with its decimal comma and place, and the three
+// definition points.
+TEST_F(RecomputeRuntime, RotatedBlockAgreesWithTheStoredOne) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2018.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "corpus missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  ASSERT_TRUE(db);
+  ZaDbObjectId blockId;
+  {
+    ZaSmartPtr<ZaDbRotatedDimension> dim =
+        ZaDbRotatedDimension::cast(db->getZaDbObjectId(ZaDbHandle(0x467), false).openObject(ZaDb::kForWrite).get());
+    ASSERT_TRUE(dim);
+    dim->recomputeDimBlock(true);
+    blockId = dim->dimBlockId();
+  }
+  std::vector<ZaSmartPtr<ZaDbEntity>> ents;
+  for (const ZaDbObjectId& id : blockEntities(blockId)) ents.push_back(ZaDbEntity::cast(id.openObject(ZaDb::kForRead).get()));
+  const std::vector<Segment> stored = {
+      {{-1069.058731770188, 4151.652196884142, 0}, {-1069.058731770188, 2782.030182684132, 0}},
+      {{-791.1912341074083, 3228.395066817358, 0}, {-791.1912341074083, 2782.030182684132, 0}},
+      {{-1066.558731770188, 2783.280182684132, 0}, {-793.6912341074084, 2783.280182684132, 0}},
+  };
+  const std::vector<Segment> got = lines(ents);
+  ASSERT_EQ(got.size(), stored.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i].a.distanceTo(stored[i].a), 0.0, 1e-6) << i;
+    EXPECT_NEAR(got[i].b.distanceTo(stored[i].b), 0.0, 1e-6) << i;
+  }
+  int arrows = 0;
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents) {
+    ZaGeExtents3d ext;
+    if (ZaDbLine::cast(e.get()) || ZaDbPoint::cast(e.get()) || ZaDbMText::cast(e.get()) ||
+        e->getGeomExtents(ext) != eOk)
+      continue;
+    // The stored arrowheads reach back 2.5 from the extension lines.
+    const bool first = std::fabs(ext.minPoint().x - -1069.058731770188) < 1e-6 &&
+                       std::fabs(ext.maxPoint().x - -1066.558731770188) < 1e-6;
+    const bool second = std::fabs(ext.minPoint().x - -793.6912341074084) < 1e-6 &&
+                        std::fabs(ext.maxPoint().x - -791.1912341074083) < 1e-6;
+    arrows += first || second;
+  }
+  EXPECT_EQ(arrows, 2);
+  ZaSmartPtr<ZaDbMText> text;
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+    if (!text) text = ZaDbMText::cast(e.get());
+  ASSERT_TRUE(text);
+  EXPECT_EQ(std::wstring(text->contents().c_str()), L"277,87");
+  EXPECT_NEAR(text->location().x, -930.1249829387982, 1e-6);
+  // Above the line by the gap and half the text's height, which follows
+  // the font: the stored place implies a text about 2.92 high, ours
+  // stands about 2.98.
+  EXPECT_NEAR(text->location().y, 2785.363516017465, 0.1);
+  const std::vector<ZaGePoint3d> defs = points(ents);
+  const ZaGePoint3d storedDefs[] = {{-1069.058731770188, 4152.277196884142, 0},
+                                    {-791.1912341074083, 3229.020066817358, 0},
+                                    {-791.1912341074083, 2783.280182684132, 0}};
+  ASSERT_EQ(defs.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(defs[i].distanceTo(storedDefs[i]), 0.0, 1e-6) << i;
 }
 
 // Catches an arc-length block that disagrees with the block the program
@@ -716,5 +993,110 @@ TEST_F(RecomputeRuntime, AngularBlockAgreesWithTheStoredOne) {
                                 {-276.854801, 4701.847035, 0}, centre};
   ASSERT_EQ(defs.size(), 5u);
   for (std::size_t i = 0; i < defs.size(); ++i) EXPECT_NEAR(defs[i].distanceTo(stored[i]), 0.0, 1e-5) << i;
+}
+
+// Catches jogged radius blocks that disagree with the blocks the program
+// that wrote the drawing stored (the numbers of a plain scan of
+// uncommon.dxf): the line from the override centre to the jog, the jog,
+// the last piece broken around the text, the arrowhead, the text string
+// and place, and the three definition points. Differences, each with its
+// reason: the stored lines run from the far end towards the jog, these
+// the other way, so segments compare without their sense; the two ends
+// where the text box breaks the last piece follow the text's extents,
+// which this program's fonts measure differently (the stored box is not
+// even centred on its text), so they are held to 0.1; the arrowhead's two
+// back corners are stored in the other order.
+TEST_F(RecomputeRuntime, JoggedRadiusBlocksAgreeWithStoredOnes) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "ezdxf" / "examples_dxf" / "uncommon.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "realworld drawings missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  ASSERT_TRUE(db);
+  struct Stored {
+    ZaGePoint3d center;
+    Segment lines[4];  // override centre to jog, jog, the two pieces of the last line
+    ZaGePoint3d arrow[3];
+    const wchar_t* text;
+    ZaGePoint3d textAt, defs[3];
+  } rows[] = {
+      {{46.57002769699686, 54.16002082875706, 0},
+       {{{46.57002769699682, 54.25002082875703, 0}, {48.04158412202284, 53.38065422278944, 0}},
+        {{48.04158412202284, 53.38065422278944, 0}, {47.93545516846856, 53.35335312211611, 0}},
+        {{48.09043068189225, 53.26179663551322, 0}, {47.93545516846856, 53.35335312211611, 0}},
+        {{49.07494901255136, 52.68016256081372, 0}, {48.62310452898904, 52.94710339870436, 0}}},
+       {{49.09020842698517, 52.70599181305101, 0},
+        {49.05968959811755, 52.65433330857644, 0},
+        {49.22992452597505, 52.58860607421084, 0}},
+       L"\\A1;R3.0894",
+       {48.31509744610074, 53.12906792803588, 0},
+       {{49.22992452597505, 52.58860607421084, 0},
+        {46.57002769699682, 54.25002082875701, 0},
+        {47.9885196452457, 53.36700367245278, 0}}},
+      {{62.48195423091833, 51.48940586338991, 0},
+       {{{63.13537936201239, 51.14722058669588, 0}, {65.78908190130173, 52.90212779802406, 0}},
+        {{65.78908190130173, 52.90212779802406, 0}, {64.89412296940637, 53.08458552329497, 0}},
+        {{65.11933228228841, 53.23351760644428, 0}, {64.89412296940637, 53.08458552329497, 0}},
+        {{67.03773685100799, 54.50216846766409, 0}, {65.6694660050765, 53.59732388202408, 0}}},
+       {{67.02118884176917, 54.52719172465098, 0},
+        {67.05428486024679, 54.4771452106772, 0},
+        {67.18787639292937, 54.60145652309696, 0}},
+       L"\\A1;R5.6419",
+       {65.39439914368246, 53.41542074423415, 0},
+       {{67.18787639292937, 54.60145652309696, 0},
+        {63.13537936201239, 51.14722058669588, 0},
+        {65.34160243535405, 52.9933566606595, 0}}},
+  };
+  std::vector<ZaDbObjectId> dims;
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbRadialDimensionLarge::cast(it->entity().get())) dims.push_back(it->objectId());
+  ASSERT_EQ(dims.size(), 2u);
+  for (const Stored& row : rows) {
+    SCOPED_TRACE(row.center.x);
+    ZaDbObjectId blockId;
+    for (const ZaDbObjectId& id : dims) {
+      ZaSmartPtr<ZaDbDimension> dim = ZaDbDimension::cast(id.openObject(ZaDb::kForWrite).get());
+      if (dim->dimImpl()->m_defPoint.distanceTo(row.center) > 1e-9) continue;
+      dim->recomputeDimBlock(true);
+      blockId = dim->dimBlockId();
+      EXPECT_NEAR(dim->getMeasurement(), row.center.distanceTo(row.defs[0]), 1e-9);
+    }
+    ASSERT_FALSE(blockId.isNull());
+    std::vector<ZaSmartPtr<ZaDbEntity>> ents;
+    for (const ZaDbObjectId& id : blockEntities(blockId))
+      ents.push_back(ZaDbEntity::cast(id.openObject(ZaDb::kForRead).get()));
+    const std::vector<Segment> got = lines(ents);
+    ASSERT_EQ(got.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      // Without sense: the stored line may run either way.
+      const Segment& s = row.lines[i];
+      const bool same = got[i].a.distanceTo(s.a) + got[i].b.distanceTo(s.b) <=
+                        got[i].a.distanceTo(s.b) + got[i].b.distanceTo(s.a);
+      const ZaGePoint3d& a = same ? s.a : s.b;
+      const ZaGePoint3d& b = same ? s.b : s.a;
+      // Ends where the text breaks the line: the stored block's first
+      // point of line 3 and second of line 4.
+      EXPECT_NEAR(got[i].a.distanceTo(a), 0.0, (i == 2 && same) || (i == 3 && !same) ? 0.1 : 1e-6) << i;
+      EXPECT_NEAR(got[i].b.distanceTo(b), 0.0, (i == 2 && !same) || (i == 3 && same) ? 0.1 : 1e-6) << i;
+    }
+    ZaSmartPtr<ZaDbSolid> solid;
+    ZaSmartPtr<ZaDbMText> text;
+    for (const ZaSmartPtr<ZaDbEntity>& e : ents) {
+      if (!solid) solid = ZaDbSolid::cast(e.get());
+      if (!text) text = ZaDbMText::cast(e.get());
+    }
+    ASSERT_TRUE(solid && text);
+    // The two back corners of the arrowhead come in the other order.
+    const double straight = solid->getPointAt(0).distanceTo(row.arrow[0]) + solid->getPointAt(1).distanceTo(row.arrow[1]);
+    const double crossed = solid->getPointAt(0).distanceTo(row.arrow[1]) + solid->getPointAt(1).distanceTo(row.arrow[0]);
+    EXPECT_NEAR(std::min(straight, crossed), 0.0, 1e-6);
+    EXPECT_NEAR(solid->getPointAt(2).distanceTo(row.arrow[2]), 0.0, 1e-6);
+    EXPECT_EQ(std::wstring(text->contents().c_str()), row.text);
+    EXPECT_NEAR(text->location().distanceTo(row.textAt), 0.0, 1e-6);
+    const std::vector<ZaGePoint3d> defs = points(ents);
+    ASSERT_EQ(defs.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(defs[i].distanceTo(row.defs[i]), 0.0, 1e-6) << i;
+  }
 }
 }  // namespace zatest_AppDimensionRecomputeTest

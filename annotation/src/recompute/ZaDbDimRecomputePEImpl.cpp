@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "annotation/recompute/ZaAlignedDimRecomputor.h"
+#include "annotation/recompute/ZaBreakDimEngine.h"
 #include "annotation/recompute/ZaRadialDimRecomputor.h"
+#include "annotation/recompute/ZaRadialDimLargeRecomputor.h"
 #include "annotation/recompute/ZaRotatedDimRecomputor.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
@@ -16,6 +18,7 @@
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/sysvars/ZaDbDimVarExchange.h"
+#include "database/objects/ZaDbDictionary.h"
 #include "entities/curves/ZaDbPoint.h"
 #include "entities/dimensions/ZaDbDimension.h"
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
@@ -124,13 +127,36 @@ ZaDbObjectId fillBlock(ZaDbBlockTableRecord* block, ZaDimEntityArray& ents, bool
   return textId;
 }
 
-/// Whether a text of `ents` holds the code "\X" that puts the rest of the
-/// text below the dimension line; the linear layout does not split texts,
-/// so such a dimension keeps the block it has.
+/// Whether a text of `ents` still holds the code "\X" that puts the rest
+/// of the text below the dimension line: a kind whose layout does not
+/// split texts keeps the block it has.
 bool hasLowerText(const ZaDimEntityArray& ents) {
   for (const ZaSmartPtr<ZaDbEntity>& e : ents)
     if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get()); t && t->contents().find(L"\\X") >= 0) return true;
   return false;
+}
+
+/// The dimension's lines cut where the objects of its break data cross
+/// them; nothing without break data or with breaks switched off. A
+/// ZaError here reaches the recompute's guard: the old block stays.
+void applyBreaks(const ZaDbDimension* dim, const ZaDimRecomputor& r, ZaDbDimStyleTableRecord* style,
+                 ZaDimEntityArray& ents) {
+  if (!zadbIsEnableDimensionBreak()) return;
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dim->extensionDictionary().openObject(ZaDb::kForRead).get());
+  if (!dict) return;
+  ZaSmartPtr<ZaDbBreakData> data =
+      ZaDbBreakData::cast(dict->getAt(ZaDbFileLiterals::kBreakDataDictKey, ZaDb::kForRead).get());
+  if (!data) return;
+  // A dimension without a style has no break size: no breaks.
+  if (dim->dimensionStyle().isNull()) return;
+  ZaSmartPtr<ZaDbObject> own = dim->dimensionStyle().openObject(ZaDb::kForRead);
+  if (!ZaDbDimStyleTableRecord::cast(own.get())) throw ZaError(eNotThatKindOfClass);
+  const double size = ZaDbDimensionImpl::dimBreak(own.get()) * r.getDimscale(style);
+  ZaBreakDimEngine engine;
+  engine.m_halfBreakSize = std::isfinite(size) ? size * 0.5 : 0.0;
+  engine.setDimensionEnts(ents, dim->dimBlockTransform());
+  engine.breakDimension(data);
+  ents = engine.m_resultEnts;
 }
 
 /// The dimension's "TEXT" field copied onto the new text; a dimension
@@ -171,6 +197,7 @@ void ZaDbDimRecomputePEImpl::recomputeDimBlock(ZaDbDimension* dim, ZaDbDimension
     }
     r->setDimParams(dim, data);
     setMeasurementValue(dim, r->m_measurement);
+    p::applyBreaks(dim, *r, style.get(), ents);
     if (vars.dimtxtdirection())
       for (ZaSmartPtr<ZaDbEntity>& e : ents)
         if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get())) t->setDirection(-t->direction());
@@ -218,6 +245,10 @@ ZaSmartPtr<ZaDimRecomputor> ZaDbRotatedDimRecomputePEImpl::createRecomputor() {
 
 ZaSmartPtr<ZaDimRecomputor> ZaDbRadialDimRecomputePEImpl::createRecomputor() {
   return ZaRxObjectImpl<ZaRadialDimRecomputor, ZaDimRecomputor>::createObject();
+}
+
+ZaSmartPtr<ZaDimRecomputor> ZaDbRadialDimLargeRecomputePEImpl::createRecomputor() {
+  return ZaRxObjectImpl<ZaRadialDimLargeRecomputor, ZaDimRecomputor>::createObject();
 }
 
 ZaSmartPtr<ZaDimRecomputor> ZaDbDiametricDimRecomputePEImpl::createRecomputor() {

@@ -48,11 +48,10 @@ ZaString lineCodes(const ZaString& s) {
 }
 }  // namespace za_dim_text_entity
 
-ZaSmartPtr<ZaDbMText> ZaDimRecomputor::createTextEntityForDimGraphic(ZaDbDimStyleTableRecord* style) {
+void ZaDimRecomputor::setTextProperty(ZaSmartPtr<ZaDbMText>& text, ZaDbDimStyleTableRecord* style) {
   namespace t = za_dim_text_entity;
-  if (m_dimensionText == L" ") return ZaSmartPtr<ZaDbMText>();
   if (!ZaDbMText::desc()) throw ZaError(ZaString(L"ZaDbZaDbMTextis not loaded"));
-  ZaSmartPtr<ZaDbMText> text = ZaDbMText::createObject();
+  text = ZaDbMText::createObject();
   if (!text) throw ZaError(eNotThatKindOfClass);
   text->setDatabaseDefaults(m_database, false);
   double fixed = 0.0;
@@ -78,6 +77,13 @@ ZaSmartPtr<ZaDbMText> ZaDimRecomputor::createTextEntityForDimGraphic(ZaDbDimStyl
     if (m_bgrndTxtFlags & 2) text->setBackgroundFillColor(m_bgrndTxtColor);
   }
   if (m_textDefinedWidth > 0 && std::isfinite(m_textDefinedWidth)) text->setWidth(m_textDefinedWidth);
+}
+
+ZaSmartPtr<ZaDbMText> ZaDimRecomputor::createTextEntityForDimGraphic(ZaDbDimStyleTableRecord* style) {
+  namespace t = za_dim_text_entity;
+  if (m_dimensionText == L" ") return ZaSmartPtr<ZaDbMText>();
+  ZaSmartPtr<ZaDbMText> text;
+  setTextProperty(text, style);
   text->setLocation(ZaGePoint3d(m_textPosition.x, m_textPosition.y, 0.0));
   ZaString s;
   formatMeasurement(s, style);

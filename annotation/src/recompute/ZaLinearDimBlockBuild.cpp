@@ -4,6 +4,7 @@
 #include "annotation/recompute/ZaAlignedDimRecomputor.h"
 
 #include <cmath>
+#include <cwchar>
 
 #include "annotation/recompute/ZaAlignedRecomputorEngine.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
@@ -56,16 +57,35 @@ void ZaAlignedDimRecomputor::appendDimLines(ZaAlignedRecomputorEngine& e, ZaDimE
     appendLine(e.m_leaderPoint2, e.m_leaderPoint1, ents, style, -1);
   }
   const ZaGePoint3d mid = e.m_dimLineMiddle;
-  if (e.m_dimLineParts == 2) {
+  const bool jogged = !sd1 && !sd2 && appendJoggedLine(e, ents, style);
+  if (!jogged && e.m_dimLineParts == 2) {
     if (!sd1) appendLine(e.m_dimLine1Start, e.m_dimLine1End, ents, style, 3);
     if (!sd2) appendLine(e.m_dimLine2Start, e.m_dimLine2End, ents, style, 3);
-  } else if (e.m_dimLineParts == 1 && !(sd1 && sd2)) {
+  } else if (!jogged && e.m_dimLineParts == 1 && !(sd1 && sd2)) {
     appendLine(sd1 ? mid : e.m_dimLine1Start, sd2 ? mid : e.m_dimLine2End, ents, style, 3);
   }
   const bool drop = getDimsoxd(style) && !e.m_arrowsInside;
   if (drop) return;
   if (e.m_hasTail1 && !sd1) appendLine(e.m_tail1Start, e.m_tail1End, ents, style, 3);
   if (e.m_hasTail2 && !sd2) appendLine(e.m_tail2Start, e.m_tail2End, ents, style, 3);
+}
+
+// A jogged dimension line with both halves drawn: the two pieces the jog
+// cuts (and the extra segment of a line broken around the text), then the
+// zigzag; the jog point written back is the one used.
+bool ZaAlignedDimRecomputor::appendJoggedLine(ZaAlignedRecomputorEngine& e, ZaDimEntityArray& ents,
+                                              ZaDbDimStyleTableRecord* style) {
+  if (!m_jogSymbolOn) return false;
+  e.m_mainTextHeight = getDimtxt(style);
+  ZaArray<ZaGePoint3d> zigzag;
+  if (!e.makeJogSymbol(m_jogSymbolPosition, m_jogSymbolHeight, zigzag, true, true)) return false;
+  if (e.m_dimLineParts == 1 || e.m_dimLineParts == 2) {
+    appendLine(e.m_dimLine1Start, e.m_dimLine1End, ents, style, 3);
+    appendLine(e.m_dimLine2End, e.m_dimLine2Start, ents, style, 3);
+  }
+  if (e.m_dimLineParts == 2 && e.m_hasJogLine) appendLine(e.m_jogLineStart, e.m_jogLineEnd, ents, style, 3);
+  for (std::size_t i = 0; i + 1 < zigzag.length(); ++i) appendLine(zigzag[i], zigzag[i + 1], ents, style, -1);
+  return true;
 }
 
 void ZaAlignedDimRecomputor::appendArrows(ZaAlignedRecomputorEngine& e, ZaDimEntityArray& ents,
@@ -86,6 +106,34 @@ void ZaAlignedDimRecomputor::appendArrows(ZaAlignedRecomputorEngine& e, ZaDimEnt
   buildArrow2(e.m_arrow2Point, e.m_arrow2Dir, ents, style);
 }
 
+// The part of the text after its "\X", below the upper part, with the
+// frame around both for a negative DIMGAP.
+void ZaAlignedDimRecomputor::appendLowerText(ZaAlignedRecomputorEngine& e, ZaDbMText* text, ZaDbMText* xText,
+                                             ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style, unsigned tad) {
+  const double gap = getDimgap(style);
+  e.setTextParams(getDimjust(style), tad, gap);
+  ZaArray<ZaGePoint3d> corners;
+  e.applyXText(xText, corners);
+  if (getDimtmove(style) == 1 && e.m_hasLeader && getDimalt(style)) {
+    const double w = text->actualWidth() - xText->actualWidth();
+    const ZaGeVector3d v = e.m_leaderPoint2 - e.m_leaderPoint1;
+    if (m_userDefTextPos && e.m_textDirection.isCodirectionalTo(v)) {
+      if (w >= -1e-10) xText->setLocation(xText->location() + xText->direction() * w);
+      else text->setLocation(text->location() + text->direction() * (-w * 0.5));
+    } else if (w < -1e-10) {
+      text->setLocation(text->location() + text->direction() * (w * 0.5));
+    }
+  }
+  if (const int tolj = getDimtolj(style)) {
+    wchar_t code[16];
+    std::swprintf(code, 16, L"\\A%i;", tolj);
+    xText->setContents(ZaString(code) + xText->contents());
+  }
+  ents.append(ZaSmartPtr<ZaDbEntity>(xText));
+  if (gap >= 0 || corners.length() < 4) return;
+  for (int i = 0; i < 4; ++i) appendLine(corners[i], corners[(i + 1) % 4], ents, style, -1);
+}
+
 void ZaAlignedDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style) {
   ZaAlignedRecomputorEngine engine;
   engine.m_defPoint1 = m_xLine1Point;
@@ -94,7 +142,15 @@ void ZaAlignedDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyle
   engine.transformBy(ZaGeMatrix3d::worldToPlane(m_normal));
   getUCS(engine.m_ucsXAxis, engine.m_ucsYAxis);
   ZaSmartPtr<ZaDbMText> text = createTextEntityForDimGraphic(style);
-  engine.setTextParams(getDimjust(style), unsigned(std::max<short>(getDimtad(style), 0)), getDimgap(style));
+  const int tmove = getDimtmove(style);
+  ZaSmartPtr<ZaDbMText> xText = engine.createXText(text.get(), tmove, m_userDefTextPos, m_textRotation, false);
+  const unsigned tad = engine.m_hasXText && tmove == 1 ? 0u : unsigned(std::max<short>(getDimtad(style), 0));
+  engine.setTextParams(getDimjust(style), tad, xText ? std::fabs(getDimgap(style)) : getDimgap(style));
+  if (xText) {
+    engine.m_xTextHeight = std::isfinite(xText->actualHeight()) ? xText->actualHeight() : 0.0;
+    const double w = xText->actualWidth();
+    if (std::isfinite(w)) engine.m_textMaxWidth = std::max(engine.m_textMaxWidth, w);
+  }
   const ZaDbObjectId b1 = getDimsah(style) ? getDimblk1(style) : getDimblk(style);
   const ZaDbObjectId b2 = getDimsah(style) ? getDimblk2(style) : getDimblk(style);
   const double tsz = getDimtsz(style), asz = getDimasz(style);
@@ -128,6 +184,8 @@ void ZaAlignedDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyle
   appendArrows(engine, ents, style);
   if (text) {
     ents.append(ZaSmartPtr<ZaDbEntity>(text.get()));
+    if (xText) appendLowerText(engine, text.get(), xText.get(), ents, style, tad);
+    else buildBoundaryBox(style, text.get(), ents);
     text->setAttachmentMovingLocation(ZaDbMText::AttachmentPoint(m_textAttachment >= 1 && m_textAttachment <= 9
                                                                       ? m_textAttachment
                                                                       : ZaDbMText::kMiddleCenter));

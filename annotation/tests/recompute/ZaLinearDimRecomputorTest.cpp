@@ -128,4 +128,75 @@ TEST(ZaAlignedRecomputorEngine, FitAndPieces) {
   bad.calcDimLinesPoints(0, true);
   EXPECT_EQ(bad.m_arrowSize, 0.0);
 }
+
+/// The engine of a dimension line from (0,0) to (10,0) with arrowheads of
+/// 0.18 and a main text height of 0.18, whole or broken around a text 3
+/// wide at (5,0).
+ZaAlignedRecomputorEngine jogEngine(bool broken) {
+  ZaAlignedRecomputorEngine e;
+  e.m_dimLinePoint1 = ZaGePoint3d(0, 0, 0);
+  e.m_dimLinePoint2 = e.m_dimLinePoint = ZaGePoint3d(10, 0, 0);
+  e.m_arrowSize = 0.18;
+  e.m_mainTextHeight = 0.18;
+  e.m_textPosition = ZaGePoint3d(5, 0, 0);
+  e.m_dimLineParts = broken ? 2 : 1;
+  e.m_dimLine1Start = e.m_dimLine2Start = ZaGePoint3d(0.18, 0, 0);
+  e.m_dimLine1End = e.m_dimLine2End = ZaGePoint3d(9.82, 0, 0);
+  if (broken) {
+    e.m_dimLine1End = ZaGePoint3d(3.5, 0, 0);
+    e.m_dimLine2Start = ZaGePoint3d(6.5, 0, 0);
+  }
+  return e;
+}
+
+// Catches a jog drawn outside the extension lines, into the arrowheads,
+// on a suppressed half or into the gap left for the text, a zigzag of the
+// wrong shape (H = 0.27 for the factor 1.5: a middle stroke H across and
+// H/3 along the line) and pieces not cut at it.
+TEST(ZaAlignedRecomputorEngine, JogSymbol) {
+  const struct Row {
+    const char* name;
+    bool broken;
+    ZaGePoint3d jog;
+    bool sd1, sd2, made;
+    ZaGePoint3d used, p1, piece1End, piece2Start;
+    bool jogLine;
+  } rows[] = {
+      {"whole line", false, {4, 1, 0}, true, true, true, {4, 0, 0}, {4.045, -0.135, 0}, {3.865, 0, 0},
+       {4.135, 0, 0}, false},
+      // The extra segment runs from the jog to the old end of piece 1.
+      {"whole line, first half suppressed", false, {4, 1, 0}, true, false, true, {4, 0, 0}, {4.045, -0.135, 0},
+       {4.135, 0, 0}, {0.18, 0, 0}, true},
+      {"outside the extension lines", false, {12, 0, 0}, true, true, false, {}, {}, {}, {}, false},
+      {"within an arrowhead and half the jog", false, {0.2, 0, 0}, true, true, false, {}, {}, {}, {}, false},
+      {"on the suppressed first piece", false, {7, 0, 0}, true, false, false, {}, {}, {}, {}, false},
+      // Inside the text gap (3.5 to 6.5): beside the gap, no extra piece.
+      {"inside the text gap", true, {5.5, 0, 0}, true, true, true, {3.365, 0, 0}, {3.41, -0.135, 0},
+       {3.23, 0, 0}, {6.5, 0, 0}, false},
+      {"on the broken line", true, {2, 0, 0}, true, true, true, {2, 0, 0}, {2.045, -0.135, 0}, {1.865, 0, 0},
+       {6.5, 0, 0}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaAlignedRecomputorEngine e = jogEngine(row.broken);
+    ZaGePoint3d jog = row.jog;
+    ZaArray<ZaGePoint3d> points;
+    ASSERT_EQ(e.makeJogSymbol(jog, 1.5, points, row.sd1, row.sd2), row.made);
+    if (!row.made) {
+      expectNear(jog, row.jog);
+      EXPECT_TRUE(points.isEmpty());
+      EXPECT_FALSE(e.m_hasJogLine);
+      continue;
+    }
+    ASSERT_EQ(points.length(), 4u);
+    expectNear(jog, row.used);
+    expectNear(points[0], row.used + ZaGeVector3d(0.135, 0, 0));
+    expectNear(points[1], row.p1);
+    expectNear(points[3], row.used - ZaGeVector3d(0.135, 0, 0));
+    expectNear(points[2], points[3] + ZaGeVector3d(0.09, 0.135, 0));
+    expectNear(e.m_dimLine1End, row.piece1End);
+    expectNear(e.m_dimLine2Start, row.piece2Start);
+    EXPECT_EQ(e.m_hasJogLine, row.jogLine);
+  }
+}
 }  // namespace zatest_ZaLinearDimRecomputorTest

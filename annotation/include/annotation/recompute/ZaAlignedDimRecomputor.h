@@ -46,6 +46,11 @@ class ZaAlignedDimRecomputor : public ZaDimRecomputor {
   void placeText(ZaAlignedRecomputorEngine& engine, ZaDbMText* text, ZaDbDimStyleTableRecord* style);
   void appendDimLines(ZaAlignedRecomputorEngine& engine, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
   void appendArrows(ZaAlignedRecomputorEngine& engine, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
+  /// False, drawing nothing, for a dimension without a jog or one that
+  /// does not fit.
+  bool appendJoggedLine(ZaAlignedRecomputorEngine& engine, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
+  void appendLowerText(ZaAlignedRecomputorEngine& e, ZaDbMText* text, ZaDbMText* xText, ZaDimEntityArray& ents,
+                       ZaDbDimStyleTableRecord* style, unsigned tad);
   void appendLine(const ZaGePoint3d& a, const ZaGePoint3d& b, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style,
                   int index);
 };

@@ -32,6 +32,22 @@ class ZaAlignedRecomputorEngine : public ZaRecomputorEngine {
   /// Arrowhead tips and directions, the dimension-line pieces and tails.
   void calcDimLinesPoints(double dimdle, bool tofl);
 
+  /// The zigzag of a jogged dimension line at `jog` (moved onto the
+  /// dimension line), `factor` times the main text height high: its four
+  /// points go to `points` and the dimension-line piece it lies on is cut
+  /// (beside the gap left for the text when it would run into it); `jog`
+  /// receives the point used. With `sd1` and `sd2` both on the line is
+  /// cut at the jog, otherwise the cut piece gets an extra segment
+  /// (m_jogLineStart to m_jogLineEnd). False, with nothing changed, when
+  /// the jog lies outside the extension lines, does not fit beside the
+  /// arrowheads or lies on a suppressed piece.
+  ///
+  /// Example: the line (0,0)-(10,0) whole, arrowheads 0.18, main text
+  /// height 0.18, factor 1.5, jog (4,1): H = 0.27, the points (4.135,0),
+  /// (4.045,-0.135), (3.955,0.135), (3.865,0); piece 1 ends at (3.865,0),
+  /// piece 2 at (4.135,0).
+  bool makeJogSymbol(ZaGePoint3d& jog, double factor, ZaArray<ZaGePoint3d>& points, bool sd1, bool sd2);
+
   /// The readable direction of the text along the dimension line, or
   /// horizontal (DIMTIH inside, DIMTOH outside).
   ZaGeVector3d textDirectionFor(bool inside) const;
@@ -52,8 +68,16 @@ class ZaAlignedRecomputorEngine : public ZaRecomputorEngine {
   ZaGePoint3d m_dimLine1Start, m_dimLine1End, m_dimLine2Start, m_dimLine2End;
   bool m_hasTail1 = false, m_hasTail2 = false;
   ZaGePoint3d m_tail1Start, m_tail1End, m_tail2Start, m_tail2End;
+  // The extra segment of a dimension-line piece cut by a jog.
+  bool m_hasJogLine = false;
+  ZaGePoint3d m_jogLineStart, m_jogLineEnd;
 
  private:
   void placeDimLine(const ZaGePoint3d& through);
+  /// The zigzag's four points at `jog`, `h` high.
+  void jogPoints(const ZaGePoint3d& jog, double h, ZaGePoint3d (&p)[4]) const;
+  /// Cuts the line broken around the text at the jog; false when a jog
+  /// moved beside the text gap no longer fits.
+  bool cutBrokenLine(ZaGePoint3d& jog, double h, ZaGePoint3d (&p)[4]);
   void setOffLine(ZaGePoint3d& center) const;
 };

@@ -109,7 +109,6 @@ class ZaAngularRecomputorEngine : public ZaRecomputorEngine {
   double m_extArcStartAngle = 0.0, m_extArcEndAngle = 0.0;
 
   bool m_textFrame = false;
-  bool m_hasXText = false;
   bool m_textCentered = false;
   bool m_textWiderThanArrows = false;
   bool m_arrow1Inside = true;

@@ -59,3 +59,8 @@ class ZaDb2LineAngularDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
  public:
   ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
 };
+
+class ZaDbRadialDimLargeRecomputePEImpl : public ZaDbDimRecomputePEImpl {
+ public:
+  ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
+};

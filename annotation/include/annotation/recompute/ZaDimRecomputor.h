@@ -26,6 +26,7 @@ class ZaDbDimStyleTableRecord;
 class ZaDbEntity;
 class ZaDbMText;
 class ZaGeExtents3d;
+class ZaRecomputorEngine;
 
 /// The entities of one dimension block, in drawing order.
 using ZaDimEntityArray = ZaArray<ZaSmartPtr<ZaDbEntity>>;
@@ -118,6 +119,19 @@ class ZaDimRecomputor : public ZaRxObject {
   /// The MText of the dimension text (null when the text is empty or a
   /// single blank); its contents come from formatMeasurement.
   ZaSmartPtr<ZaDbMText> createTextEntityForDimGraphic(ZaDbDimStyleTableRecord* style);
+  /// A new MText with the look of the dimension's text (style, height,
+  /// colour, spacing, mask, width) in `text`.
+  void setTextProperty(ZaSmartPtr<ZaDbMText>& text, ZaDbDimStyleTableRecord* style);
+  /// The label and rate texts of an inspection dimension that shows them
+  /// (frame flags 0x10 and 0x20); nothing for other dimensions.
+  void createInspectionEntitisForDimGraphic(ZaSmartPtr<ZaDbMText>& label, ZaSmartPtr<ZaDbMText>& rate,
+                                            ZaDbDimStyleTableRecord* style);
+  /// Lays label, value and rate side by side on the engine's text place
+  /// (moving its text position, setting its label and rate positions) and
+  /// appends the inspection frame: top and bottom lines, separators and
+  /// round (0x01) or pointed (0x02) ends; without a shape, the box of a
+  /// negative DIMGAP.
+  void makeInspectionFrame(ZaDbDimStyleTableRecord* style, ZaRecomputorEngine* engine, ZaDimEntityArray& ents) const;
   /// A dimension-line segment with the dimension line's look.
   ZaSmartPtr<ZaDbEntity> makeDimLine(const ZaGePoint3d& start, const ZaGePoint3d& end,
                                      ZaDbDimStyleTableRecord* style) const;

@@ -2,7 +2,9 @@
 // the recompute extensions to the dimension classes while it is loaded.
 #pragma once
 
+#include "annotation/recompute/ZaDbDimAssocWatcherPEImpl.h"
 #include "annotation/recompute/ZaDbDimRecomputePEImpl.h"
+#include "annotation/recompute/ZaDbMLeaderRecomputePEImpl.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/text/ZaString.h"
 
@@ -12,7 +14,8 @@
 class ZaRecomputeDimBlockModule : public ZaRxModule {
  public:
   /// Attaches one extension to each dimension class it has a recomputor
-  /// for and pins the module of the dimension classes; ZaError
+  /// for, one to the multileader class and the watcher that keeps
+  /// associative dimensions on their geometry to the associativity class, and pins the module of the dimension classes; ZaError
   /// (eNotInitializedYet) when the dimension classes are not registered,
   /// with nothing attached.
   void initApp() override;
@@ -24,10 +27,13 @@ class ZaRecomputeDimBlockModule : public ZaRxModule {
   ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> m_rotated;
   ZaStaticRxObject<ZaDbRadialDimRecomputePEImpl> m_radial;
   ZaStaticRxObject<ZaDbDiametricDimRecomputePEImpl> m_diametric;
+  ZaStaticRxObject<ZaDbRadialDimLargeRecomputePEImpl> m_largeRadial;
   ZaStaticRxObject<ZaDbOrdinateDimRecomputePEImpl> m_ordinate;
   ZaStaticRxObject<ZaDbArcDimRecomputePEImpl> m_arcLength;
   ZaStaticRxObject<ZaDb3PointAngularDimRecomputePEImpl> m_threePointAngular;
   ZaStaticRxObject<ZaDb2LineAngularDimRecomputePEImpl> m_twoLineAngular;
+  ZaStaticRxObject<ZaDbMLeaderRecomputePEImpl> m_multileader;
+  ZaStaticRxObject<ZaDbDimAssocWatcherPEImpl> m_assocWatcher;
   ZaRxModulePtr m_dimensionModule;
 };
 

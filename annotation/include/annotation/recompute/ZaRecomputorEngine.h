@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "runtime/base/ZaArray.h"
+#include "runtime/rx/RxObject.h"
+
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGePoint3d.h"
@@ -30,9 +33,29 @@ class ZaRecomputorEngine {
   /// A text that is not split at "\X" (rotated, moved, or of a kind that
   /// never splits): its last "\X" becomes a paragraph break, the others go.
   static void joinLowerText(ZaDbMText* text);
-  /// Width and height of the text box (0 for no text).
+  /// The text's last "\X": with `forceSingle` or a rotated text it becomes
+  /// a paragraph break (null result); otherwise the text keeps what stands
+  /// before it and the part after it is returned as a new MText of the same
+  /// look (null when that part is empty).
+  ZaSmartPtr<ZaDbMText> createXText(ZaDbMText* text, int dimtmove, bool userPosition, double rotation,
+                                    bool forceSingle);
+  /// Puts the lower text a double gap below the upper one, along the text
+  /// direction; for framed text `frame` gets the four corners of the frame
+  /// around both.
+  void applyXText(ZaDbMText* lower, ZaArray<ZaGePoint3d>& frame);
+  /// Width and height of the text box (0 for no text); with inspection
+  /// parts, the row of label, value and rate with its gaps.
   double textWidth() const;
   double textHeight() const;
+  /// The parts of an inspection frame: label, rate, shaped ends (which
+  /// also frame the text).
+  void setInspection(bool label, bool rate, bool shape);
+  /// The label's and the rate's extents, measured like the text's.
+  void calcInspectionExtents(ZaDbMText* label, ZaDbMText* rate, bool force);
+  /// Label, value and rate side by side with 2 gaps between neighbours.
+  double overallWidth() const;
+  /// The tallest of label, value and rate.
+  double overallHeight() const;
 
   unsigned m_dimjust = 0;
   unsigned m_dimtad = 0;
@@ -79,4 +102,15 @@ class ZaRecomputorEngine {
   double m_textHeight = 0.0;
   /// Set by setTextParams for a negative gap: the text gets a frame.
   bool m_boxedText = false;
+  bool m_hasXText = false;
+  bool m_hasSeparateXText = false;
+  double m_xTextHeight = 0.0;
+  double m_mainTextHeight = 0.0;
+  double m_textMaxWidth = 0.0;
+  bool m_labelShown = false;
+  bool m_rateShown = false;
+  bool m_inspectionShape = false;
+  ZaGeExtents3d m_labelExtents{ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20)};
+  ZaGeExtents3d m_rateExtents{ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20)};
+  ZaGePoint3d m_labelPosition, m_ratePosition;
 };

@@ -207,6 +207,7 @@ ZaResult ZaDbDimAssoc::updateDimension(bool recompute, bool) {
   ZaSmartPtr<ZaDbObject> obj;
   if (assocImpl()->m_dimId.openObject(obj, ZaDb::kForWrite) != eOk || !obj) return eNullObjectPointer;
   ZaSmartPtr<ZaDbDimension> dim(obj.get());
+  followGeometry(dim.get());
   dim->recomputeDimBlock(recompute);
   return eOk;
 }

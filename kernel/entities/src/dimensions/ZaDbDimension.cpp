@@ -174,8 +174,13 @@ void ZaDbDimension::resolvePendingNames() const {
   ZaDbDatabase* db = database();
   if (!db) return;
   if (!impl->m_pendingBlockName.isEmpty()) {
-    impl->m_dimBlock = db->blockIdOf(impl->m_pendingBlockName);
-    if (!impl->m_dimBlock.isNull()) impl->m_pendingBlockName = ZaString();
+    // The name the file gives; a block the recompute made at load for
+    // another dimension is not the one it names.
+    const ZaDbObjectId found = db->blockIdOf(impl->m_pendingBlockName);
+    if (!found.isNull() && !ZaDbDatabaseImpl::getImpl(db)->isDimBlockMadeAtLoad(found)) {
+      impl->m_dimBlock = found;
+      impl->m_pendingBlockName = ZaString();
+    }
   }
   if (!impl->m_pendingStyleName.isEmpty()) {
     impl->m_dimStyle = db->dimStyleIdOf(impl->m_pendingStyleName);
@@ -303,22 +308,12 @@ void moveBreakPoints(const ZaDbDimension* dim, const ZaGeMatrix3d& m) {
 }
 }  // namespace ZaDbDimensionDetail
 
-// Points move with the transform; the dimension block moves with the
-// dimension: its insertion goes through the same transform, as scaling
-// after rotation so that a mirror stays in the x scale. (The block is
-// moved also for a dimension in a drawing: without a recompute of the
-// block it would stay where it was; a recompute puts the insertion back
-// to the origin anyway.)
-ZaResult ZaDbDimensionImpl::transformBy(ZaDbDimension* dim, const ZaGeMatrix3d& xform, bool turnHorizontal) {
-  const ZaGeMatrix3d placed = xform * dim->dimBlockTransform();
-  const ZaGeMatrix3d oldToWorld = ZaDbDimensionDetail::toWorld(m_normal);
-  m_defPoint.transformBy(xform);
-  ZaGeVector3d normal = m_normal;
-  normal.transformBy(xform);
-  m_normal = normal.normal();
-  const ZaGeMatrix3d oldToNew = ZaDbDimensionDetail::toPlane(m_normal) * xform * oldToWorld;
-  m_textPosition.transformBy(oldToNew);
-  if (turnHorizontal) m_horizontalRotation = ZaDbDimensionDetail::turned(oldToNew, m_horizontalRotation);
+// The insertion of a dimension outside a drawing (a transformed copy)
+// becomes `placed` (the transform times the old insertion), as scaling
+// after rotation so that a mirror stays in the x scale; a dimension in a
+// drawing keeps its insertion, its block being rebuilt from the moved
+// points when it closes.
+void ZaDbDimensionImpl::setBlockPlacement(const ZaGeMatrix3d& placed) {
   const ZaGeMatrix3d inPlane = ZaDbDimensionDetail::toPlane(m_normal) * placed;
   const ZaGePoint3d origin = inPlane * ZaGePoint3d::kOrigin;
   m_blockPosition = ZaGePoint2d(origin.x, origin.y);
@@ -331,6 +326,21 @@ ZaResult ZaDbDimensionImpl::transformBy(ZaDbDimension* dim, const ZaGeMatrix3d& 
   const double c = std::cos(m_blockRotation), s = std::sin(m_blockRotation);
   m_blockScale =
       ZaGeScale3d(xAxis.x * c - yAxis.x * s, std::hypot(xAxis.y, yAxis.y), (inPlane * ZaGeVector3d::kZAxis).z);
+}
+
+// Points move with the transform; see setBlockPlacement for the
+// dimension block's insertion.
+ZaResult ZaDbDimensionImpl::transformBy(ZaDbDimension* dim, const ZaGeMatrix3d& xform, bool turnHorizontal) {
+  const ZaGeMatrix3d placed = xform * dim->dimBlockTransform();
+  const ZaGeMatrix3d oldToWorld = ZaDbDimensionDetail::toWorld(m_normal);
+  m_defPoint.transformBy(xform);
+  ZaGeVector3d normal = m_normal;
+  normal.transformBy(xform);
+  m_normal = normal.normal();
+  const ZaGeMatrix3d oldToNew = ZaDbDimensionDetail::toPlane(m_normal) * xform * oldToWorld;
+  m_textPosition.transformBy(oldToNew);
+  if (turnHorizontal) m_horizontalRotation = ZaDbDimensionDetail::turned(oldToNew, m_horizontalRotation);
+  if (dim->objectId().isNull()) setBlockPlacement(placed);
   if (ZaDbDimensionDetail::scalesAnAxis(xform)) m_measurement = -1.0;
   ZaDbTextAnnotation::forEachScaleData(dim, [&xform](ZaDbObjectContextData* data) {
     if (ZaDbDimensionObjectContextData::cast(data))

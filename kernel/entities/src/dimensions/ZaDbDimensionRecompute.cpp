@@ -76,12 +76,20 @@ ZaDbObjectId ZaDbDimensionImpl::addDimBlock(ZaDbDatabase* db, ZaDbBlockTableReco
   ZaSmartPtr<ZaDbObject> tableObj = db->getBlockTableId().safeOpenObject(ZaDb::kForWrite);
   auto* table = dynamic_cast<ZaDbSymbolTable*>(tableObj.get());
   if (!table) throw ZaError(eNotThatKindOfClass);
+  // While a drawing is read the table keeps the names it is given: the
+  // block takes a free numbered name, never the bare prefix, which the
+  // table would then hold as a name of its own and refuse to the blocks
+  // made after the read.
   ZaString name = ZaDbFileLiterals::kDimBlockPrefix;
-  if (db->isDatabaseLoading())
-    for (unsigned n = 1; table->has(name); ++n) name = ZaString(ZaDbFileLiterals::kDimBlockPrefix) + ZaString().format(L"%u", n);
+  if (db->isDatabaseLoading()) {
+    unsigned n = 1;
+    do name = ZaString(ZaDbFileLiterals::kDimBlockPrefix) + ZaString().format(L"%u", n++);
+    while (table->has(name));
+  }
   block->setName(name);
   const ZaDbObjectId id = table->add(block);
   static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubHardReferenced, true);
+  if (db->isDatabaseLoading()) ZaDbDatabaseImpl::getImpl(db)->noteDimBlockMadeAtLoad(id);
   return id;
 }
 

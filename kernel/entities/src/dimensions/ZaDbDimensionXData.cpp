@@ -3,6 +3,7 @@
 // a 1070 marker group and a value group. Setters change a pair in place or
 // append it at the end of the chain.
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "entities/dimensions/ZaDbDimension.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/object/ZaResBuf.h"
@@ -173,6 +174,13 @@ double ZaDbDimensionImpl::jogSymbolHeight(const ZaDbObject* object) {
 void ZaDbDimensionImpl::setJogSymbolHeight(ZaDbObject* object, double height) {
   object->assertWriteEnabled();
   ZaDbDimXDataDetail::setReal(object, ZaDbFileLiterals::kDimJagApp, 388, height);
+}
+double ZaDbDimensionImpl::dimBreak(const ZaDbObject* styleRecord) {
+  ZaDbDatabase* db = styleRecord ? styleRecord->database() : nullptr;
+  const bool metric = db && ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() == ZaDb::kMetric;
+  if (!styleRecord || ZaDbDimXDataDetail::Chain(styleRecord, ZaDbFileLiterals::kDimBreakApp).find(391).isNull())
+    return metric ? 3.75 : 0.125;
+  return ZaDbDimXDataDetail::realOf(styleRecord, ZaDbFileLiterals::kDimBreakApp, 391, 0.125);
 }
 bool ZaDbDimensionImpl::extArcOn(const ZaDbDimension* dim) {
   return ZaDbDimXDataDetail::intOf(dim, ZaDbFileLiterals::kDimAngularExtensionApp, 387, 0) != 0;

@@ -166,6 +166,29 @@ Landing landingOf(const Pass& p, const ML_LeaderRoot& r) {
   return l;
 }
 
+/// A straight leader line with the gaps its segments store: one run from
+/// gap to gap.
+void drawBrokenLine(const Pass& p, const ML_Leader& line, const ZaGePoint3dArray& points) {
+  ZaGePoint3dArray run;
+  run.append(points[0]);
+  const auto flush = [&] {
+    if (run.length() >= 2) p.g.polyline(std::int32_t(run.length()), run.asArrayPtr(), &p.normal, -1);
+    run.setLogicalLength(0);
+  };
+  for (unsigned k = 0; k + 1 < points.length(); ++k) {
+    for (const ZaDbMLeaderBreaks::BreakInfo& b : line.m_breaks) {
+      if (b.m_segmentIndex != std::int32_t(k)) continue;
+      for (unsigned j = 0; j < b.m_startPoints.length() && j < b.m_endPoints.length(); ++j) {
+        run.append(b.m_startPoints[j]);
+        flush();
+        run.append(b.m_endPoints[j]);
+      }
+    }
+    run.append(points[k + 1]);
+  }
+  flush();
+}
+
 void drawLine(const Pass& p, const ML_LeaderRoot& root, const ML_Leader& line, const Landing& landing) {
   ZaGiSubEntityTraits& traits = p.draw->subEntityTraits();
   traits.setTrueColor(getLeaderLineColor(p, &line));
@@ -185,7 +208,9 @@ void drawLine(const Pass& p, const ML_LeaderRoot& root, const ML_Leader& line, c
   drawArrowHead(p, size, points, line.m_leaderLineIndex);
   traits.setSelectionMarker(line.m_leaderLineIndex + 5001);
   traits.setTrueColor(getLeaderLineColor(p, &line));
-  if (type == ZaDbMLeaderStyle::kStraightLeader)
+  if (type == ZaDbMLeaderStyle::kStraightLeader && !line.m_breaks.isEmpty() && !p.entity->objectId().isNull())
+    drawBrokenLine(p, line, points);
+  else if (type == ZaDbMLeaderStyle::kStraightLeader)
     p.g.polyline(std::int32_t(points.length()), points.asArrayPtr(), &p.normal, -1);
   else if (type == ZaDbMLeaderStyle::kSplineLeader)
     drawSpline(p, root, points);

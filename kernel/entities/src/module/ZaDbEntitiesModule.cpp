@@ -30,6 +30,7 @@
 #include "entities/hatch/ZaDbHatchXDataFiler.h"
 #include "entities/hatch/ZaDbHatchPatternManager.h"
 #include "database/database/ZaDbHostAppServices.h"
+#include "runtime/rx/RxInit.h"
 #include "entities/curves/ZaDbHelix.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/text/ZaDbMText.h"
@@ -48,6 +49,7 @@
 #include "entities/dimensions/ZaDbFcf.h"
 #include "entities/leaders/ZaDbLeader.h"
 #include "entities/mleader/ZaDbMLeader.h"
+#include "entities/mleader/ZaDbMLeaderRecomputePE.h"
 #include "database/objects/ZaDbFieldList.h"
 #include "entities/fields/ZaDbField.h"
 #include "entities/fields/ZaDuDavedoziverInterfacePE.h"
@@ -129,7 +131,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbTable>(),
     zaEntModEntry<ZaDbLinkedData>(), zaEntModEntry<ZaDbLinkedTableData>(), zaEntModEntry<ZaDbCellStyleMap>(),
     zaEntModEntry<ZaDbDataCell>(), zaEntModEntry<ZaDbDataColumn>(), zaEntModEntry<ZaDbDataTable>(),
-    zaEntModEntry<ZaDbMLeader>(), zaEntModEntry<ZaDbMLeaderObjectContextData>(),
+    zaEntModEntry<ZaDbMLeader>(), zaEntModEntry<ZaDbMLeaderObjectContextData>(), zaEntModEntry<ZaDbMLeaderRecomputePE>(),
     // The class a lights provider module derives from.
     zaEntModEntry<ZaAveModule>(),
     // The live drawings of the process, in the system registry.

@@ -155,9 +155,11 @@ TEST(ZaDbDimension, DrawsItsBlockAtTheBlockTransform) {
   EXPECT_NE(lines[0].find("c=3"), std::string::npos) << lines[0];
 }
 
-// Catches a transform that moves the definition points but not the block
-// (or the reverse), or loses a mirror: the drawing after a move, turn and
-// scale (mirrored in the second row) is the drawing before, transformed.
+// Catches a transformed copy that moves the definition points but not the
+// block (or the reverse), or loses a mirror: the copy's block after a
+// move, turn and scale (mirrored in the second row) lies where the block
+// before lay, transformed. The dimension in the drawing keeps its block's insertion:
+// its block is rebuilt from the moved points (here no recompute runs).
 TEST(ZaDbDimension, TransformMovesPointsAndBlockTogether) {
   for (double mirror : {1.0, -1.0}) {
   SCOPED_TRACE(mirror);
@@ -165,7 +167,6 @@ TEST(ZaDbDimension, TransformMovesPointsAndBlockTogether) {
   const ZaDbObjectId block = f.db->addBlock(L"*D2");
   ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(1, 2, 0), ZaGePoint3d(4, 2, 0)), kZaRxObjAttach);
   f.db->append(block, line.detach());
-  f.db->append(block, new ZaDbPoint(ZaGePoint3d(1, 2, 0)));  // a definition point: not exploded
   ZaSmartPtr<ZaDbRotatedDimension> d(new ZaDbRotatedDimension, kZaRxObjAttach);
   d->setDatabaseDefaults(f.db.get());
   d->setDimBlockId(block);
@@ -175,16 +176,19 @@ TEST(ZaDbDimension, TransformMovesPointsAndBlockTogether) {
   const ZaGeMatrix3d m = ZaGeMatrix3d::translation(ZaGeVector3d(5, -2, 0)) *
                          ZaGeMatrix3d::rotation(kTestPi / 6, ZaGeVector3d::kZAxis) *
                          ZaGeMatrix3d::scaling(ZaGeScale3d(2.0 * mirror, 2.0, 2.0));
-  ASSERT_EQ(f.write<ZaDbDimension>(id)->transformBy(m), eOk);
-  ZaSmartPtr<ZaDbRotatedDimension> moved = f.read<ZaDbRotatedDimension>(id);
-  GiDrawRecorder after;
-  after.drawTop(moved.get());
-  const std::vector<std::string> lines = after.geometryLines();
-  ASSERT_EQ(lines.size(), 2u);  // the line and the point
-  const std::string wanted =
-      "polyline " + after.point(m * ZaGePoint3d(2, 3, 0)) + " " + after.point(m * ZaGePoint3d(5, 3, 0));
-  EXPECT_EQ(lines[0].find(wanted), 0u) << lines[0] << " / " << wanted;
+  ZaSmartPtr<ZaDbEntity> copy;
+  ASSERT_EQ(f.read<ZaDbDimension>(id)->getTransformedCopy(m, copy), eOk);
+  ZaSmartPtr<ZaDbRotatedDimension> moved = ZaDbRotatedDimension::cast(copy.get());
+  ASSERT_TRUE(moved);
+  // The block's line, drawn through the copy's insertion.
+  EXPECT_PT_NEAR(moved->dimBlockTransform() * ZaGePoint3d(1, 2, 0), m * ZaGePoint3d(2, 3, 0), 1e-9);
+  EXPECT_PT_NEAR(moved->dimBlockTransform() * ZaGePoint3d(4, 2, 0), m * ZaGePoint3d(5, 3, 0), 1e-9);
   EXPECT_PT_NEAR(moved->kindImpl()->m_xLine1, m * ZaGePoint3d(1, 0, 0), 1e-9);
+  ASSERT_EQ(f.write<ZaDbDimension>(id)->transformBy(m), eOk);
+  ZaSmartPtr<ZaDbRotatedDimension> inPlace = f.read<ZaDbRotatedDimension>(id);
+  EXPECT_PT_NEAR(inPlace->kindImpl()->m_xLine1, m * ZaGePoint3d(1, 0, 0), 1e-9);
+  EXPECT_PT_NEAR(inPlace->dimBlockPosition(), ZaGePoint3d(1, 1, 0), 1e-12);
+  EXPECT_EQ(inPlace->dimBlockRotation(), 0.0);
   }
 }
 
@@ -248,8 +252,8 @@ void expectBlockTransform(const ZaGeMatrix3d& m, const double (&rows)[12]) {
 // the definition point (2,1,2), the first extension-line origin (1,0,2),
 // the text at (3,4) on elevation 2, horizontal rotation 0.25, the block
 // at (1,1) and the jog symbol at (2,2,2). Catches a text position or
-// elevation left in the old plane when the normal turns, a block that
-// stays behind (in place or in a copy), a mirror lost from the block, a
+// elevation left in the old plane when the normal turns, a copy's block
+// that stays behind, an insertion moved in place, a mirror lost, a
 // jog symbol left behind and a horizontal rotation turned in place.
 TEST(ZaDbDimension, TransformTableAgainstOutsideValues) {
   DimFixture f;
@@ -304,11 +308,17 @@ TEST(ZaDbDimension, TransformTableAgainstOutsideValues) {
       EXPECT_PT_NEAR(impl->m_textPosition, row.textEcs.p(), 1e-12);
       EXPECT_NEAR(dim->elevation(), row.textEcs.z, 1e-12);
       EXPECT_PT_NEAR(ZaDbDimensionImpl::jogSymbolPosition(dim), row.jog.p(), 1e-12);
-      expectBlockTransform(dim->dimBlockTransform(), row.block);
-      ZaGeMatrix3d compound;
-      ASSERT_EQ(dim->getCompoundObjectTransform(compound), eOk);
-      expectBlockTransform(compound, row.block);
     }
+    // The copy's block goes with it; the dimension in the drawing keeps
+    // its insertion (at its new elevation, in its new plane).
+    expectBlockTransform(copy->dimBlockTransform(), row.block);
+    ZaGeMatrix3d compound;
+    ASSERT_EQ(copy->getCompoundObjectTransform(compound), eOk);
+    expectBlockTransform(compound, row.block);
+    EXPECT_EQ(after->dimImpl()->m_blockPosition.x, 1.0);
+    EXPECT_EQ(after->dimImpl()->m_blockPosition.y, 1.0);
+    EXPECT_EQ(after->dimBlockRotation(), 0.0);
+    EXPECT_EQ(after->dimBlockScale().sx, 1.0);
     EXPECT_EQ(after->horizontalRotation(), 0.25);
     EXPECT_NEAR(copy->horizontalRotation(), row.copyHorizontal, 1e-12);
   }

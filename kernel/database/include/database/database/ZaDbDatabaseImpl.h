@@ -135,6 +135,12 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   int annotativeObjectCount() const { return m_annotativeObjectCount; }
   void increaseAnnotativeObjectCount();
   void decreaseAnnotativeObjectCount();
+  // ----- Dimension blocks made while the drawing was read -----
+  /// A block that the recompute made for a dimension read without one: a
+  /// name that other dimensions of the file give, and that the file does
+  /// not hold, must not lead them to it.
+  void noteDimBlockMadeAtLoad(const ZaDbObjectId& id) { m_dimBlocksMadeAtLoad.insert(id); }
+  bool isDimBlockMadeAtLoad(const ZaDbObjectId& id) const { return m_dimBlocksMadeAtLoad.count(id) != 0; }
   // ----- Objects to recompose after a load (ZaDbRecomposeSet.cpp) -----
   void addToRecompose(const ZaDbObjectId& id) { m_recompose.insert(id); }
   bool isRecomposed(const ZaDbObjectId& id) const { return m_recompose.count(id) != 0; }
@@ -333,6 +339,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaArray<ZaDbDatabaseReactor*> m_reactors;
   int m_annotativeObjectCount = 0;
   std::set<ZaDbObjectId> m_recompose;
+  std::set<ZaDbObjectId> m_dimBlocksMadeAtLoad;
   std::set<ZaDbObjectId> m_recomposeAsRead;
   std::unique_ptr<ZaHandleTree> m_pHandleTree;
   std::shared_ptr<ZaDbEntWalkState> m_pEntWalk;

@@ -800,6 +800,8 @@ inline constexpr const wchar_t* kDimJagApp = L"ACAD_DSTYLE_DIMJAG";
 inline constexpr const wchar_t* kDimAngularExtensionApp = L"ACAD_DSTYLE_DIMANGULAR_EXTENSION";
 inline constexpr const wchar_t* kDimRadialExtensionApp = L"ACAD_DSTYLE_DIMRADIAL_EXTENSION";
 inline constexpr const wchar_t* kDimTalnApp = L"ACAD_DSTYLE_DIMTALN";
+/// DIMBREAK, extended data of a dimension style record (code 391, a real).
+inline constexpr const wchar_t* kDimBreakApp = L"ACAD_DSTYLE_DIMBREAK";
 /// Classes of the DIMENSION records of files before R13, which carry no
 /// subclass markers, by the kind code in the low bits of their group 70.
 inline constexpr const wchar_t* kR12DimensionClassByKind[] = {
@@ -1112,6 +1114,8 @@ inline constexpr const wchar_t* kBreakDataClassName = L"AcDbBreakData";
 inline constexpr const wchar_t* kBreakDataDxfName = L"BREAKDATA";
 inline constexpr const wchar_t* kBreakPointRefClassName = L"AcDbBreakPointRef";
 inline constexpr const wchar_t* kBreakPointRefDxfName = L"BREAKPOINTREF";
+/// Spelled by the rule of the other extension-dictionary keys: no drawing
+/// at hand carries break data.
 inline constexpr const wchar_t* kBreakDataDictKey = L"ACAD_BREAKDATA";
 /// Dimension properties that R2000 and R2004 files carry in extended data,
 /// one application each.

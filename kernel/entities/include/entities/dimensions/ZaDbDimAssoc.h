@@ -14,6 +14,7 @@
 
 class ZaDbIdMapping;
 class ZaDbViewport;
+class ZaDbDimension;
 class ZaGeMatrix3d;
 
 /// A subentity path that also keeps the handles of its objects inside an
@@ -173,7 +174,14 @@ class ZaDbDimAssoc : public ZaDbObject {
   ZaResult post(const ZaDbObjectId& dimId, ZaDbObjectId& assocId, bool isActive = true);
   void addToDimensionReactor(bool add = true);
   void addToPointRefReactor();
+  /// Moves the dimension onto its geometry (each slot whose reference
+  /// evaluates to a finite point) and recomputes its block, forced when
+  /// `update` is true; skipReactors has no effect.
   ZaResult updateDimension(bool update = true, bool skipReactors = false);
+  /// Moves each slot's point of `dim` (open for write) to where its
+  /// reference evaluates; references that do not evaluate leave theirs.
+  /// True when a point moved.
+  bool followGeometry(ZaDbDimension* dim);
   /// Detaches from the geometry and takes this object out of the dimension.
   void removeAssociativity(bool force = true);
   /// Drops one reference and the reactors no other slot needs.

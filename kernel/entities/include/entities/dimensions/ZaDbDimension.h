@@ -33,10 +33,14 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   virtual int getDimTypeFlag() const { return 0; }
   /// Moves the members every dimension has by `xform`: definition point,
   /// normal, text position with the elevation, the horizontal rotation
-  /// when `turnHorizontal`, the block insertion, and each annotation
+  /// when `turnHorizontal`, the block insertion of a dimension outside a
+  /// drawing, and each annotation
   /// scale's data; a matrix that scales an axis drops the measurement
   /// (-1). The kinds move their own points after this.
   virtual ZaResult transformBy(ZaDbDimension* dim, const ZaGeMatrix3d& xform, bool turnHorizontal);
+  /// The block insertion of a dimension outside a drawing taken from the
+  /// transformed insertion `placed`.
+  void setBlockPlacement(const ZaGeMatrix3d& placed);
   /// Puts the definition point on `elevation` and stores it; the kinds
   /// bring their own points along. `toPlane` and `toWorld` are the
   /// dimension plane's matrices.
@@ -137,6 +141,9 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   /// -1.0 when absent; a negative stored height reads as 0.0.
   static double jogSymbolHeight(const ZaDbObject* object);
   static void setJogSymbolHeight(ZaDbObject* object, double height);
+  /// DIMBREAK of a dimension style record: its extended data, else 0.125
+  /// (3.75 in a drawing of metric measurement).
+  static double dimBreak(const ZaDbObject* styleRecord);
   static bool extArcOn(const ZaDbDimension* dim);
   static void setExtArcOn(ZaDbDimension* dim, bool on);
   /// The radial extension arc is on when its flag is present at all.

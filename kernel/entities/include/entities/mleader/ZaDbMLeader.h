@@ -32,6 +32,14 @@ struct BreakInfo {
   ZaGePoint3dArray m_startPoints;
   ZaGePoint3dArray m_endPoints;
 };
+/// Replaces the gaps of leader line `lineIndex` (current context); an
+/// empty list, or one record without points, clears them. eInvalidInput
+/// for an unknown line.
+ZaResult setBreaks(ZaDbMLeader* leader, std::int32_t lineIndex, const ZaArray<BreakInfo>& breaks);
+/// Replaces the dog-leg gaps of leader `leaderIndex`; eInvalidInput for an
+/// unknown leader or lists of unequal length.
+ZaResult setDoglegBreaks(ZaDbMLeader* leader, std::int32_t leaderIndex, const ZaGePoint3dArray& starts,
+                         const ZaGePoint3dArray& ends);
 }  // namespace ZaDbMLeaderBreaks
 
 /// One leader line: vertices from the arrow head on; the connection point
@@ -390,6 +398,15 @@ class ZaDbMLeader : public ZaDbEntity {
   /// unknown leader.
   ZaResult doglegLength(std::int32_t leaderIndex, double& length) const;
   ZaResult getDoglegDirection(std::int32_t leaderIndex, ZaGeVector3d& direction) const;
+  /// The leader-line indexes of one leader.
+  void getLeaderLineIndexes(std::int32_t leaderIndex, ZaArray<std::int32_t>& indexes) const;
+  /// Where the landing of the leader whose dog-leg points against
+  /// `direction` meets the content (the end of its drawn dog-leg; its
+  /// connection point when it draws none); eInvalidInput without one.
+  ZaResult connectionPoint(const ZaGeVector3d& direction, ZaGePoint3d& point) const;
+  /// The break gaps again, through the recompute extension of the class;
+  /// eNotApplicable without one.
+  ZaResult recomputeBreakPoints();
 
   bool isPlanar() const override { return true; }
   /// The plane of the context in use.
@@ -401,6 +418,8 @@ class ZaDbMLeader : public ZaDbEntity {
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  /// A changed multileader of a database gets its break gaps again.
+  void subClose() override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
