@@ -9,6 +9,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgn/elements/text/ZaDgTextResources.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiGeometry.h"
@@ -17,10 +18,13 @@ namespace {
 constexpr double kZero = 1e-10;
 }
 
-ZaDgTextFont zadgTextFontForDrawing(ZaRxObject*, std::uint32_t) {
-  // TODO-INTEGRATION: resolve the number through the font table (its name
-  // and whether it is a TrueType, SHX or resource font).
-  return ZaDgTextFont();
+ZaDgTextFont zadgTextFontForDrawing(ZaRxObject* database, std::uint32_t fontId) {
+  ZaDgFontTableRecordPtr record = zadgTextFontRecord(database, fontId);
+  ZaDgTextFont font;
+  if (record.isNull()) return font;
+  font.name = record->getName();
+  font.trueType = record->getType() == kFontTypeTrueType;
+  return font;
 }
 
 ZaGeVector3d zadgJustificationOffset(std::uint16_t justification, const ZaDgTextFrame& f) {
@@ -71,8 +75,7 @@ void ZaDgTextBody<Dim>::setLengthMultiplier(double w) {
 template <int Dim>
 void ZaDgTextBody<Dim>::setFontEntryId(std::uint32_t id) {
   assertWriteEnabled(true, true);
-  // TODO-INTEGRATION: a number the font table does not hold is refused
-  // once the font table is read.
+  if (!zadgFontNumberAccepted(database(), id, true)) return;
   text()->m_fontId = id;
   setFontNumberOverrideFlag(true);
 }
@@ -174,10 +177,19 @@ void ZaDgTextBody<Dim>::setUpsidedownFlag(bool on) {
 
 template <int Dim>
 bool ZaDgTextBody<Dim>::getSlantAngle(double& angle) const {
-  // TODO-INTEGRATION: a text style's italics and slant stand in for the
-  // element's own unless overridden, once the text style table is read.
-  angle = text()->m_features.slantAngle;
-  return text()->m_features.slant;
+  const TextExtendedFeatures& f = text()->m_features;
+  angle = f.slantAngle;
+  bool slanted = f.slant;
+  const bool ownItalics = getItalicsOverrideFlag(), ownSlant = getSlantOverrideFlag();
+  // The text style speaks only for a text that names one and keeps
+  // overrides; each of the two values it does not override comes from it.
+  if (!f.styleOverrides || (ownItalics && ownSlant) || !f.textStyleFlag || std::int32_t(f.textStyle) < 1)
+    return slanted;
+  ZaDgTextStyleTableRecordPtr style = zadgTextStyleOf(database(), f, true);
+  if (style.isNull()) return slanted;
+  if (!ownItalics) slanted = style->getItalicsFlag();
+  if (!ownSlant) angle = style->getSlant();
+  return slanted;
 }
 
 template <int Dim>
@@ -642,8 +654,7 @@ void ZaDgTextNodeBody<Dim>::setTextNodeStartSpecialSymbols(const std::vector<std
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::setFontEntryId(std::uint32_t id) {
   assertWriteEnabled(true, true);
-  // TODO-INTEGRATION: a number above the resource font range that the font
-  // table does not hold is refused once the font table is read.
+  if (!zadgFontNumberAccepted(database(), id, true)) return;
   node()->m_fontId = id;
   setFontNumberOverrideFlag(true);
 }

@@ -22,9 +22,9 @@ struct ZaDgTextFont {
   bool trueType = true;
 };
 
-/// The seam between the texts and the font table: the font of a font
-/// number. Today every number gives the default TrueType font; once the
-/// font table is read, this resolves the number through it.
+/// The font of a font number through the database's font table with its
+/// fallbacks (the host's alternate font, then its fast font); without a
+/// database, the drawing system's default TrueType font.
 ZaDgTextFont zadgTextFontForDrawing(ZaRxObject* database, std::uint32_t fontId);
 
 /// The frame and sizes a text is laid out in: the baseline direction x, the
@@ -86,8 +86,9 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   /// text style (need write access).
   void setHeightMultiplier(double h) override;
   void setLengthMultiplier(double w) override;
-  /// Marks the font number or the justification as overriding the text
-  /// style (need write access).
+  /// Mark the font number or the justification as overriding the text
+  /// style (need write access). A font number of 256 or more that the font
+  /// table of the text's database does not hold changes nothing.
   void setFontEntryId(std::uint32_t id) override;
   void setJustification(std::uint16_t justification) override;
   void setOrigin(const ZaGePoint3d& origin);
@@ -154,7 +155,10 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   /// multipliers, 3D texts in the rotation.
   void setBackwardsFlag(bool on) override;
   void setUpsidedownFlag(bool on) override;
-  /// The slant flag; `angle` receives the slant angle.
+  /// The effective slant flag; `angle` receives the slant angle. A text
+  /// with style overrides that names a text style (its record, else the
+  /// default style) takes the style's italics flag and slant where it does
+  /// not override them; otherwise the text's own values.
   bool getSlantAngle(double& angle) const;
   /// What the element draws; false when a size is zero (nothing drawn).
   bool getDrawing(ZaDgTextDrawing& drawing, ZaGiContext* context) const;
@@ -169,6 +173,7 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   TextExtendedFeatures& featuresForWrite() override;
   std::uint32_t elementColor() const override;
   void setElementColor(std::uint32_t color, bool doSubents) override;
+  ZaRxObject* textDatabase() const override { return database(); }
 
  private:
   /// The frame and box of the justification point (`measured` false: the
@@ -241,7 +246,9 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
   /// The white space before the node's first text.
   const std::vector<std::uint32_t>& getTextNodeStartSpecialSymbols() const { return node()->m_specialSymbols; }
   void setTextNodeStartSpecialSymbols(const std::vector<std::uint32_t>& symbols);
-  /// Marks the font number as overriding the text style.
+  /// Marks the font number as overriding the text style; a number of 256
+  /// or more that the font table of the node's database does not hold
+  /// changes nothing.
   void setFontEntryId(std::uint32_t id);
   void setMaxLength(std::uint16_t length);
   /// Marks the justification as overriding the text style.
@@ -299,6 +306,7 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
   TextExtendedFeatures& featuresForWrite() override;
   std::uint32_t elementColor() const override;
   void setElementColor(std::uint32_t color, bool doSubents) override;
+  ZaRxObject* textDatabase() const override { return database(); }
 
  private:
   std::vector<ZaDgElementPtr> openTexts() const;

@@ -11,6 +11,8 @@
 #include "dgn/elements/text/ZaDgTextStyleOverrideFlags.h"
 #include "runtime/text/ZaString.h"
 
+class ZaRxObject;
+
 /// The feature flags: accessor name, member of the features, and the style
 /// override bit (word, bit) its setter marks; word 0 marks none.
 #define ZA_DG_TEXT_FEATURE_FLAGS(X)                                                                             \
@@ -123,7 +125,8 @@ class ZaDgTextFeatureAccess : public Interfaces {
   std::uint32_t getCodePage() const override { return textFeatures().codepage; }
   void setCodePage(std::uint32_t codepage) override;
   std::uint32_t getShxBigFontEntryId() const override { return textFeatures().shxBigFont; }
-  /// 0 clears the big font and its override bit.
+  /// 0 clears the big font and its override bit; a number the font table
+  /// of the element's database does not hold changes nothing.
   void setShxBigFontEntryId(std::uint32_t id) override;
   std::uint32_t getBackgroundLineStyleEntryId() const override { return textFeatures().bgStyle; }
   std::uint32_t getBackgroundLineWeight() const override { return textFeatures().bgWeight; }
@@ -134,7 +137,8 @@ class ZaDgTextFeatureAccess : public Interfaces {
   void setOverlineSpacing(double spacing) override;
   std::uint32_t getTextStyleEntryId() const override { return textFeatures().textStyle; }
   /// Stores the number and sets the text style flag; the style's values
-  /// are not applied.
+  /// are not applied. An entry id the text style table of the element's
+  /// database does not answer changes nothing.
   void setTextStyleEntryId(std::uint32_t id) override;
   std::uint32_t getUnderlineColorIndex() const override { return textFeatures().ulColor; }
   std::uint32_t getUnderlineLineStyleEntryId() const override { return textFeatures().ulStyle; }
@@ -163,7 +167,8 @@ class ZaDgTextFeatureAccess : public Interfaces {
   std::uint8_t getStackedFractionType() const { return textFeatures().fractionType; }
   void setStackedFractionType(std::uint8_t v) { featuresForWrite().fractionType = v; }
   /// The element's own slant flag when it overrides the italics of its
-  /// text style, else the style's italics (false without one).
+  /// text style, else the italics of its text style, or of the default
+  /// style when the table lacks it (false without database or style).
   bool getItalics() const;
   /// Stores the slant flag and marks the italics override.
   void setItalics(bool on);
@@ -172,6 +177,8 @@ class ZaDgTextFeatureAccess : public Interfaces {
   virtual const TextExtendedFeatures& textFeatures() const = 0;
   virtual TextExtendedFeatures& featuresForWrite() = 0;
   virtual std::uint32_t elementColor() const = 0;
+  /// The database whose tables the element's numbers refer to; may be null.
+  virtual ZaRxObject* textDatabase() const = 0;
   virtual void setElementColor(std::uint32_t color, bool doSubents) = 0;
   void markOverrides(int word, int firstBit, int lastBit) {
     for (int bit = firstBit; bit <= lastBit; ++bit) this->setOverrideBit(word, bit, true);
