@@ -204,7 +204,7 @@ void ZaDgTextStyleTableRecord::getGiTextStyle(ZaGiTextStyle& style) const {
 }
 
 std::uint32_t ZaDgTextStyleTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {
-  if (!isReadEnabled()) throw ZaError(eNotOpenForRead);
+  assertReadEnabled();
   const std::uint32_t flags = ZaDgTableRecord::subSetAttributes(traits);
   ZaGiTextStyle style;
   getGiTextStyle(style);
@@ -229,7 +229,7 @@ void ZaDgTextStyleTableRecordEx::getGiTextStyle(ZaGiTextStyle& style) const {
 }
 
 std::uint32_t ZaDgTextStyleTableRecordEx::subSetAttributes(ZaGiDrawableTraits* traits) const {
-  if (!isReadEnabled()) throw ZaError(eNotOpenForRead);
+  assertReadEnabled();
   const std::uint32_t flags = ZaDgTableRecord::subSetAttributes(traits);
   ZaGiTextStyle style;
   getGiTextStyle(style);

@@ -34,19 +34,20 @@ ZaGeVector3d zadgJustificationOffset(std::uint16_t justification, const ZaDgText
   // Along x: 0 for the left group, ½W centre, W right; along y the
   // horizontal and vertical layouts differ.
   auto at = [&](double ax, double hy, double vy) { return x * (ax * w) + y * (f.vertical ? vy : hy); };
+  using namespace ZaDg;
   switch (justification) {
-    case 0: case 3: return at(0, h, 0);
-    case 1: case 4: return at(0, 0.5 * h, -0.5 * h);
-    case 2: case 5: return at(0, 0, -h);
-    case 6: return at(0.5, h, 0);
-    case 7: return at(0.5, 0.5 * h, -0.5 * h);
-    case 8: return at(0.5, 0, -h);
-    case 9: case 12: return at(1, h, 0);
-    case 10: case 13: return at(1, 0.5 * h, -0.5 * h);
-    case 11: case 14: return at(1, 0, -h);
-    case 16: return at(0, -d, -(h + d));
-    case 20: return at(0.5, -d, -(h + d));
-    case 24: return at(1, -d, -(h + d));
+    case kLeftTop: case kLeftMarginTop: return at(0, h, 0);
+    case kLeftCenter: case kLeftMarginCenter: return at(0, 0.5 * h, -0.5 * h);
+    case kLeftBottom: case kLeftMarginBottom: return at(0, 0, -h);
+    case kCenterTop: return at(0.5, h, 0);
+    case kCenterCenter: return at(0.5, 0.5 * h, -0.5 * h);
+    case kCenterBottom: return at(0.5, 0, -h);
+    case kRightMarginTop: case kRightTop: return at(1, h, 0);
+    case kRightMarginCenter: case kRightCenter: return at(1, 0.5 * h, -0.5 * h);
+    case kRightMarginBottom: case kRightBottom: return at(1, 0, -h);
+    case kLeftDescender: return at(0, -d, -(h + d));
+    case kCenterDescender: return at(0.5, -d, -(h + d));
+    case kRightDescender: return at(1, -d, -(h + d));
     default: return ZaGeVector3d(0, 0, 0);
   }
 }
@@ -119,9 +120,9 @@ ZaDgTextFrame ZaDgTextBody<Dim>::justificationFrame() const {
   getAxes(frame.x, frame.y, frame.normal);
   frame.vertical = r->m_features.vertical;
   double h = std::fabs(r->GetCharHeight());
-  // TODO-INTEGRATION: the box is measured with the font once the font
-  // table is read; until then it is the stored length by the height, and
-  // the descender drop that of a font without its own.
+  const std::uint16_t j = r->m_justification;
+  const bool descender = j == ZaDg::kLeftDescender || j == ZaDg::kCenterDescender || j == ZaDg::kRightDescender;
+  if (h > kZero && std::fabs(r->GetCharWidth()) > kZero && measureBox(frame, descender)) return frame;
   frame.width = std::fabs(r->m_length);
   frame.height = h;
   frame.descender = 0.3 * h;

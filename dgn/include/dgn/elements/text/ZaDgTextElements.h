@@ -139,13 +139,13 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   /// Baseline direction, up direction (backwards and upside down turn
   /// them in 2D) and normal.
   void getAxes(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& normal) const;
-  /// The point the justification names: origin plus the offset of the
-  /// stored length by the character height (0.006 × height multiplier); the
-  /// origin itself when a size is zero.
+  /// The point the justification names: origin plus the offset of the box
+  /// measured with the font (without a database, the stored length by the
+  /// character height); the origin itself when a size is zero.
   ZaGePoint3d getPosition() const;
   /// Moves the origin so that `position` is the point the justification
-  /// names (needs write access); with a zero size the box is the stored
-  /// length by the character height.
+  /// names (needs write access); with a zero size or without a database
+  /// the box is the stored length by the character height.
   void setPosition(const ZaGePoint3d& position);
   bool getBackwardsFlag() const override { return text()->m_features.backwards; }
   bool getUpsidedownFlag() const override { return text()->m_features.upsideDown; }
@@ -176,9 +176,14 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   ZaRxObject* textDatabase() const override { return database(); }
 
  private:
-  /// The frame and box of the justification point (`measured` false: the
-  /// box of a zero size).
+  /// The frame and box of the justification point: measured with the font
+  /// when the text has a database and both sizes, else the stored length by
+  /// the character height.
   ZaDgTextFrame justificationFrame() const;
+  /// The box of the characters measured with the text style and font of
+  /// the text (trailing spaces included); the descender drop that of the
+  /// font when `descender`, else 0.3 of the height. False without database.
+  bool measureBox(ZaDgTextFrame& frame, bool descender) const;
   /// The mirroring of one flag: the multiplier to negate (2D) or the rows
   /// to turn over (3D), the override bit of word 2.
   void setMirrorFlag(bool on, bool backwards);
