@@ -109,9 +109,11 @@ bool ZaDgTextBody<Dim>::measureBox(ZaDgTextFrame& frame, bool descender) const {
     frame.height = std::fabs(h);
     frame.width = Dim == 2 ? std::max(std::fabs(hi.x), std::fabs(lo.x)) : hi.x;
     if (n > 0) {
-      ZaGePoint3d slo, shi;
-      context.textExtentsBox(style, L" ", 1, 0, slo, shi, nullptr);
-      frame.width += double(n) * (Dim == 2 ? std::max(std::fabs(shi.x), std::fabs(slo.x)) : shi.x);
+      // A space draws nothing: its width is the pen's advance.
+      ZaGePoint3d slo, shi, send;
+      context.textExtentsBox(style, L" ", 1, 0, slo, shi, &send);
+      const double space = std::max(shi.x, send.x);
+      frame.width += double(n) * (Dim == 2 ? std::max(std::fabs(space), std::fabs(slo.x)) : space);
     }
   }
   frame.descender = descender ? zadgDescenderRatio(font, db) * std::fabs(h) : 0.3 * std::fabs(h);
