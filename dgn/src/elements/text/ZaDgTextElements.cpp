@@ -27,7 +27,7 @@ ZaDgTextFont zadgTextFontForDrawing(ZaRxObject* database, std::uint32_t fontId) 
   return font;
 }
 
-ZaGeVector3d zadgJustificationOffset(std::uint16_t justification, const ZaDgTextFrame& f) {
+ZaGeVector3d zadgJustificationOffset(ZaDg::TextJustification justification, const ZaDgTextFrame& f) {
   const ZaGeVector3d& x = f.x;
   const ZaGeVector3d& y = f.y;
   double w = f.width, h = f.height, d = f.descender;
@@ -82,7 +82,7 @@ void ZaDgTextBody<Dim>::setFontEntryId(std::uint32_t id) {
 }
 
 template <int Dim>
-void ZaDgTextBody<Dim>::setJustification(std::uint16_t justification) {
+void ZaDgTextBody<Dim>::setJustification(ZaDg::TextJustification justification) {
   assertWriteEnabled(true, true);
   text()->m_justification = justification;
   setJustificationOverrideFlag(true);
@@ -120,7 +120,7 @@ ZaDgTextFrame ZaDgTextBody<Dim>::justificationFrame() const {
   getAxes(frame.x, frame.y, frame.normal);
   frame.vertical = r->m_features.vertical;
   double h = std::fabs(r->GetCharHeight());
-  const std::uint16_t j = r->m_justification;
+  const auto j = ZaDg::TextJustification(r->m_justification);
   const bool descender = j == ZaDg::kLeftDescender || j == ZaDg::kCenterDescender || j == ZaDg::kRightDescender;
   if (h > kZero && std::fabs(r->GetCharWidth()) > kZero && measureBox(frame, descender)) return frame;
   frame.width = std::fabs(r->m_length);
@@ -133,14 +133,14 @@ template <int Dim>
 ZaGePoint3d ZaDgTextBody<Dim>::getPosition() const {
   const Record* r = text();
   if (std::fabs(r->GetCharHeight()) <= kZero || std::fabs(r->GetCharWidth()) <= kZero) return r->m_origin;
-  return r->m_origin + zadgJustificationOffset(r->m_justification, justificationFrame());
+  return r->m_origin + zadgJustificationOffset(ZaDg::TextJustification(r->m_justification), justificationFrame());
 }
 
 template <int Dim>
 void ZaDgTextBody<Dim>::setPosition(const ZaGePoint3d& position) {
   assertWriteEnabled(true, true);
   Record* r = text();
-  r->m_origin = position - zadgJustificationOffset(r->m_justification, justificationFrame());
+  r->m_origin = position - zadgJustificationOffset(ZaDg::TextJustification(r->m_justification), justificationFrame());
   if (Dim == 2) r->m_origin.z = 0.0;
 }
 
@@ -667,7 +667,7 @@ void ZaDgTextNodeBody<Dim>::setMaxLength(std::uint16_t length) {
 }
 
 template <int Dim>
-void ZaDgTextNodeBody<Dim>::setJustification(std::uint16_t justification) {
+void ZaDgTextNodeBody<Dim>::setJustification(ZaDg::TextJustification justification) {
   assertWriteEnabled(true, true);
   node()->m_justification = justification;
   setJustificationOverrideFlag(true);

@@ -14,6 +14,7 @@
 #include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGiTextStyle;
+class ZaDgTextStyleTableRecord;
 
 /// The font a text draws with.
 struct ZaDgTextFont {
@@ -38,7 +39,7 @@ struct ZaDgTextFrame {
 
 /// The offset from a text's origin to the point its justification names;
 /// justifications outside the table give none.
-ZaGeVector3d zadgJustificationOffset(std::uint16_t justification, const ZaDgTextFrame& frame);
+ZaGeVector3d zadgJustificationOffset(ZaDg::TextJustification justification, const ZaDgTextFrame& frame);
 
 /// What a text draws, in world terms: the characters at `origin` along
 /// `xDir` with `size` (negative upside down) and `xScale`, the decorations
@@ -72,7 +73,9 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   /// Needs write access.
   void setText(const ZaString& s) override;
   std::uint32_t getFontEntryId() const override { return text()->m_fontId; }
-  std::uint16_t getJustification() const override { return text()->m_justification; }
+  ZaDg::TextJustification getJustification() const override {
+    return ZaDg::TextJustification(text()->m_justification);
+  }
   ZaGePoint3d getOrigin() const { return text()->m_origin; }
   /// The stored length and height.
   double getLength() const override { return text()->m_length; }
@@ -90,7 +93,7 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   /// style (need write access). A font number of 256 or more that the font
   /// table of the text's database does not hold changes nothing.
   void setFontEntryId(std::uint32_t id) override;
-  void setJustification(std::uint16_t justification) override;
+  void setJustification(ZaDg::TextJustification justification) override;
   void setOrigin(const ZaGePoint3d& origin);
   std::uint16_t getTextEditFieldCount() const override { return std::uint16_t(text()->m_edFields.size()); }
   ZaDgTextEditField getTextEditFieldAt(std::int16_t index) const override;
@@ -162,6 +165,20 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   bool getSlantAngle(double& angle) const;
   /// What the element draws; false when a size is zero (nothing drawn).
   bool getDrawing(ZaDgTextDrawing& drawing, ZaGiContext* context) const;
+  /// Copies a text style onto the text (a null id: the database's default
+  /// style), its sizes converted from the units of the database's first
+  /// model to those of the text's model (with `useActiveModel`, the active
+  /// model for a text without one; without models, `fallbackScale` when
+  /// above 0, else 1), and clears the override flags of what it copied;
+  /// the width and height override flags stay set. `forceStyleSize` takes
+  /// the style's height even when it is 0; otherwise a zero style height
+  /// keeps the text's size, or gives a text without one the default
+  /// style's (else the host's) text size. Needs write access. False only
+  /// for a null id on a text without database; throws
+  /// ZaError_NotThatKindOfClass when the id is no text style, and the open
+  /// errors of the id.
+  bool applyTextStyle(const ZaDgElementId& styleId, bool useActiveModel = true, double fallbackScale = -1.0,
+                      bool forceStyleSize = true);
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
 
  protected:
@@ -174,8 +191,17 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   std::uint32_t elementColor() const override;
   void setElementColor(std::uint32_t color, bool doSubents) override;
   ZaRxObject* textDatabase() const override { return database(); }
+  /// Applies the database's default text style (entry id 0), the style's
+  /// size forced.
+  void subSetDatabaseDefaults(ZaRxObject* database, bool doSubElements) override;
 
  private:
+  double textStyleScale(bool useActiveModel, double fallbackScale) const;
+  void applyStyleSize(const ZaDgTextStyleTableRecord& style, double scale, bool forceStyleSize);
+  /// Spacing, slant, offsets, direction, big font, colour and flags.
+  void applyStyleFormat(const ZaDgTextStyleTableRecord& style);
+  /// Background, underline and overline.
+  void applyStyleLines(const ZaDgTextStyleTableRecord& style);
   /// The frame and box of the justification point: measured with the font
   /// when the text has a database and both sizes, else the stored length by
   /// the character height.
@@ -223,7 +249,7 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
   Record* node() const { return static_cast<Record*>(m_pImpl); }
   std::uint32_t getTextNodeNumber() const { return node()->m_nodeNumber; }
   std::uint32_t getFontEntryId() const { return node()->m_fontId; }
-  std::uint16_t getJustification() const { return node()->m_justification; }
+  ZaDg::TextJustification getJustification() const { return ZaDg::TextJustification(node()->m_justification); }
   std::uint16_t getMaxLength() const { return node()->m_maxLength; }
   double getLineSpacing() const { return node()->m_lineSpacing; }
   ZaGePoint3d getOrigin() const { return node()->m_origin; }
@@ -257,7 +283,7 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
   void setFontEntryId(std::uint32_t id);
   void setMaxLength(std::uint16_t length);
   /// Marks the justification as overriding the text style.
-  void setJustification(std::uint16_t justification);
+  void setJustification(ZaDg::TextJustification justification);
   void setTextNodeNumber(std::uint32_t number);
   /// The character width and height: 0.006 × the stored multipliers. The
   /// setters store value ÷ 0.006 and mark the width or height override.

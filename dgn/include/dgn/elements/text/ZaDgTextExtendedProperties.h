@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "dgn/elements/text/ZaDgTextAttributes.h"
+#include "dgn/elements/text/ZaDgTextEnums.h"
 #include "dgn/elements/text/ZaDgTextStyleOverrideFlags.h"
 #include "runtime/text/ZaString.h"
 
@@ -202,8 +203,8 @@ class ZaDgTextExtended : public ZaDgTextExtendedProperties, public ZaDgTextStyle
   virtual void setText(const ZaString& text) = 0;
   virtual std::uint32_t getFontEntryId() const = 0;
   virtual void setFontEntryId(std::uint32_t id) = 0;
-  virtual std::uint16_t getJustification() const = 0;
-  virtual void setJustification(std::uint16_t justification) = 0;
+  virtual ZaDg::TextJustification getJustification() const = 0;
+  virtual void setJustification(ZaDg::TextJustification justification) = 0;
   virtual double getLength() const = 0;
   virtual void setLength(double length) = 0;
   virtual double getHeight() const = 0;
