@@ -167,4 +167,53 @@ TEST_F(DgTextTables, JustificationBoxIsMeasuredWithTheFont) {
   EXPECT_GT(spaced, ab);
   EXPECT_DOUBLE_EQ(rightBottomX(L"AB", false), 100.0);
 }
+// Catches a style applied without its values, with overrides left set, at
+// the wrong scale, or left scaled afterwards.
+TEST_F(DgTextTables, ApplyingATextStyleCopiesAndFollowsIt) {
+  m_style->setFontEntryId(1024);
+  m_style->setJustification(ZaDg::kCenterCenter);
+  m_style->setTextHeight(5.0);
+  m_style->setTextWidth(4.0);
+  m_style->setUnderlineFlag(true);
+  m_style->setColorIndex(3);
+  m_style->setTextDirection(ZaDg::kBackwards);
+  const struct { double fallbackScale, height, width; } rows[] = {{-1.0, 5.0, 4.0}, {2.0, 10.0, 8.0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.fallbackScale);
+    ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"A");
+    t->setFontEntryId(512);
+    t->setJustification(ZaDg::kRightTop);
+    ASSERT_TRUE(t->applyTextStyle(m_style->elementId(), true, row.fallbackScale, true));
+    EXPECT_EQ(t->getTextStyleEntryId(), m_style->getEntryId());
+    EXPECT_EQ(t->getFontEntryId(), 1024u);
+    EXPECT_FALSE(t->getFontNumberOverrideFlag());
+    EXPECT_EQ(t->getJustification(), ZaDg::kCenterCenter);
+    EXPECT_FALSE(t->getJustificationOverrideFlag());
+    EXPECT_DOUBLE_EQ(t->getHeightMultiplier(), row.height);
+    EXPECT_DOUBLE_EQ(t->getLengthMultiplier(), -row.width) << "a backwards 2D text runs its width negative";
+    EXPECT_TRUE(t->getHeightOverrideFlag());
+    EXPECT_TRUE(t->getUnderlineFlag());
+    EXPECT_FALSE(t->getUnderlineOverrideFlag());
+    EXPECT_TRUE(t->getBackwardsFlag());
+    EXPECT_EQ(t->getColorIndex(), 3u);
+    EXPECT_DOUBLE_EQ(m_style->getTextHeight(), 5.0) << "the style is put back";
+  }
+  // A zero style height keeps the text's size unless forced.
+  m_style->setTextHeight(0.0);
+  ZaSmartPtr<ZaDgText2d> kept = text<ZaDgText2d>(L"A");
+  kept->applyTextStyle(m_style->elementId(), true, -1.0, false);
+  EXPECT_DOUBLE_EQ(kept->getHeightMultiplier(), 2.0);
+  EXPECT_FALSE(text<ZaDgText2d>(L"A", false)->applyTextStyle(ZaDgElementId()));
+  EXPECT_THROW(kept->applyTextStyle(m_fonts->elementId()), ZaError);
+}
+
+// Catches a new text that does not take the database's default style.
+TEST_F(DgTextTables, DatabaseDefaultsApplyTheDefaultStyle) {
+  m_styles->styleTable()->correctDefaultTextStyleByDatabase(m_db.get());
+  ZaSmartPtr<ZaDgText3d> t = text<ZaDgText3d>(L"A", false);
+  t->setDatabaseDefaults(m_db.get());
+  EXPECT_DOUBLE_EQ(t->getHeightMultiplier(), m_host.getVN_TEXTSIZE());
+  EXPECT_TRUE(t->getTextStyleFlag());
+  EXPECT_EQ(t->getTextStyleEntryId(), 0u);
+}
 }  // namespace zatest_DgTextTablesTest
