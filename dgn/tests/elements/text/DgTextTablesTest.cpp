@@ -14,6 +14,7 @@
 #include "dgn/fonts/ZaDgFontTable.h"
 #include "dgn/fonts/ZaDgRscFontMap.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/xattributes/ZaDgXAttribute.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_DgTextTablesTest {
@@ -215,5 +216,20 @@ TEST_F(DgTextTables, DatabaseDefaultsApplyTheDefaultStyle) {
   EXPECT_DOUBLE_EQ(t->getHeightMultiplier(), m_host.getVN_TEXTSIZE());
   EXPECT_TRUE(t->getTextStyleFlag());
   EXPECT_EQ(t->getTextStyleEntryId(), 0u);
+}
+// Catches a text field box that is not the font's descent below the
+// baseline and the height with a tenth of the descent above it (the fast
+// font has no descent: its box stands on the baseline).
+TEST_F(DgTextTables, TextFieldBoxReachesTheFontsDescent) {
+  ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"gA");
+  ZaSmartPtr<ZaDgProxyXAttribute> field = ZaDgProxyXAttribute::desc()->create();
+  field->setHandlerId(kZaDgTextFieldXAttributeId);
+  t->addXAttribute(kZaDgTextFieldXAttributeId, ZaRxObjectPtr(field.get()));
+  ZaDgTextDrawing d;
+  ASSERT_TRUE(t->getDrawing(d, nullptr));
+  ASSERT_EQ(d.background.size(), 5u);
+  const double descent = -d.background[0].y, height = d.background[2].y - d.background[1].y;
+  EXPECT_GE(descent, 0.0);
+  EXPECT_NEAR(height, 1.1 * descent + 2.0, 1e-9);
 }
 }  // namespace zatest_DgTextTablesTest
