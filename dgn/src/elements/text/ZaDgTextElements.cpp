@@ -359,20 +359,28 @@ void ZaDgTextBody<Dim>::getBoundingPoints(std::vector<ZaGePoint3d>& points) cons
   ZaGeVector3d x, y, normal;
   getAxes(x, y, normal);
   if constexpr (Dim == 2) {
+    x.set(std::cos(r->m_angle), std::sin(r->m_angle), 0);
+    y.set(-x.y, x.x, 0);
+  }
+  if (r->m_features.lineOffset) o = o + x * r->m_features.offset.x + y * r->m_features.offset.y;
+  if constexpr (Dim == 2) {
     // The frame's x runs backwards when exactly one mirroring applies; the
     // box itself is not mirrored.
     bool backward = r->m_features.backwards || w < 0, upsideDown = r->m_features.upsideDown || h < 0;
-    x.set(std::cos(r->m_angle), std::sin(r->m_angle), 0);
-    y.set(-x.y, x.x, 0);
     if (backward != upsideDown) x = -x;
   }
-  if (r->m_features.lineOffset) o = o + x * r->m_features.offset.x + y * r->m_features.offset.y;
-  // TODO-INTEGRATION: the box is measured with the font once the font
-  // table is read; until then it is the stored length (else one width per
-  // character) by the character height.
-  double len = std::fabs(r->m_length) > kZero ? r->m_length : r->GetText().getLength() * std::fabs(w);
-  double lo = std::min(0.0, len), hi = std::max(0.0, len), top = std::fabs(h);
-  for (const auto& c : {std::pair{lo, 0.0}, std::pair{lo, top}, std::pair{hi, top}, std::pair{hi, 0.0}})
+  ZaGePoint3d lo, hi;
+  switch (measureCorners(lo, hi)) {
+    case MeasuredCorners::kNoFont: points.insert(points.end(), 4, r->m_origin); return;
+    case MeasuredCorners::kMeasured: break;
+    case MeasuredCorners::kNoDatabase: {
+      double len = std::fabs(r->m_length) > kZero ? r->m_length : r->GetText().getLength() * std::fabs(w);
+      lo.set(std::min(0.0, len), 0.0, 0.0);
+      hi.set(std::max(0.0, len), std::fabs(h), 0.0);
+      break;
+    }
+  }
+  for (const auto& c : {std::pair{lo.x, lo.y}, std::pair{lo.x, hi.y}, std::pair{hi.x, hi.y}, std::pair{hi.x, lo.y}})
     points.push_back(o + x * c.first + y * c.second);
 }
 

@@ -10,6 +10,7 @@
 #include "dgn/elements/text/ZaDgTextResources.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/gi/ZaFont.h"
+#include "runtime/text/ZaCharMapper.h"
 
 namespace {
 constexpr double kMeasureZero = 1e-10;
@@ -120,5 +121,55 @@ bool ZaDgTextBody<Dim>::measureBox(ZaDgTextFrame& frame, bool descender) const {
   return true;
 }
 
+template <int Dim>
+typename ZaDgTextBody<Dim>::MeasuredCorners ZaDgTextBody<Dim>::measureCorners(ZaGePoint3d& min,
+                                                                             ZaGePoint3d& max) const {
+  ZaRxObject* db = database();
+  if (!ZaDgDatabase::cast(db).get()) return MeasuredCorners::kNoDatabase;
+  const Record* r = text();
+  const TextExtendedFeatures& f = r->m_features;
+  ZaDgFontTableRecordPtr font = zadgTextFontRecord(db, r->m_fontId);
+  if (font.isNull()) return MeasuredCorners::kNoFont;
+  const double h = r->GetCharHeight(), w = r->GetCharWidth();
+  ZaGiTextStyle style;
+  ZaDgTextStyleTableRecordPtr textStyle = zadgTextStyleOf(db, f, true);
+  if (!textStyle.isNull()) textStyle->getGiTextStyle(style);
+  style.setCodePage(ZaCharMapper::ansiCpToZevuCp(f.codepage));
+  style.setBackward(false);
+  style.setUpsideDown(false);
+  zadgMeasureFont(font, f, style);
+  style.loadStyleRec(db);
+  style.setTextSize(Dim == 3 ? std::fabs(h) : h);
+  style.setXScale(std::fabs(w) / std::fabs(h));
+  // The spacing turns with a reversed text (2D: a negative width, 3D: the
+  // backwards flag), except the AutoCAD-style tracking.
+  TextExtendedFeatures spaced = f;
+  if (!f.zevuInterchar && (Dim == 2 ? w < 0 : f.backwards)) spaced.charSpacing = -f.charSpacing;
+  zadgMeasureSpacing(spaced, h, w, style);
+  style.setVertical(f.vertical);
+  style.setObliquingAngle(f.slant && std::fabs(f.slantAngle) > kMeasureZero && !f.vertical ? f.slantAngle : 0.0);
+  if (Dim == 2) mirrorForCorners(style);
+  ZaStaticRxObject<ZaDgTextMeasureContext> context(db);
+  const ZaString& s = r->GetText();
+  context.textExtentsBox(style, s.c_str(), s.getLength(), 0, min, max, nullptr);
+  return MeasuredCorners::kMeasured;
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::mirrorForCorners(ZaGiTextStyle& style) const {
+  const Record* r = text();
+  const TextExtendedFeatures& f = r->m_features;
+  if (f.backwards || r->GetCharWidth() < 0) style.setBackward(true);
+  if (f.upsideDown || r->GetCharHeight() < 0) {
+    if (style.textSize() > 0) style.setTextSize(-style.textSize());
+    style.setUpsideDown(true);
+  }
+  if (style.isBackward() != style.isUpsideDown() && f.slant && std::fabs(f.slantAngle) > kMeasureZero)
+    style.setObliquingAngle(-f.slantAngle);
+}
+
 template bool ZaDgTextBody<2>::measureBox(ZaDgTextFrame&, bool) const;
+template ZaDgTextBody<2>::MeasuredCorners ZaDgTextBody<2>::measureCorners(ZaGePoint3d&, ZaGePoint3d&) const;
+template ZaDgTextBody<3>::MeasuredCorners ZaDgTextBody<3>::measureCorners(ZaGePoint3d&, ZaGePoint3d&) const;
+template void ZaDgTextBody<2>::mirrorForCorners(ZaGiTextStyle&) const;
 template bool ZaDgTextBody<3>::measureBox(ZaDgTextFrame&, bool) const;

@@ -232,4 +232,21 @@ TEST_F(DgTextTables, TextFieldBoxReachesTheFontsDescent) {
   EXPECT_GE(descent, 0.0);
   EXPECT_NEAR(height, 1.1 * descent + 2.0, 1e-9);
 }
+// Catches bounding points that are still the stored length: measured with
+// the font, at the origin, in the order lower left, upper left, upper
+// right, lower right, the same box the justification uses.
+TEST_F(DgTextTables, BoundingPointsAreMeasuredWithTheFont) {
+  ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"AB");
+  t->setOrigin(ZaGePoint3d(10, 5, 0));
+  std::vector<ZaGePoint3d> points;
+  t->getBoundingPoints(points);
+  ASSERT_EQ(points.size(), 4u);
+  EXPECT_DOUBLE_EQ(points[0].x, points[1].x);
+  EXPECT_DOUBLE_EQ(points[1].y, points[2].y);
+  EXPECT_DOUBLE_EQ(points[2].x, points[3].x);
+  EXPECT_DOUBLE_EQ(points[3].y, points[0].y);
+  EXPECT_GT(points[2].y, points[0].y);
+  t->setJustification(ZaDg::kRightBottom);
+  EXPECT_NEAR(points[2].x, t->getPosition().x, 1e-9);
+}
 }  // namespace zatest_DgTextTablesTest

@@ -117,8 +117,10 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   /// ZaError(eWrongDatabase) for a text of another database.
   void copyFrom(const ZaRxObject* other) override;
   /// The corners of the text's box at its origin (lower left, upper left,
-  /// upper right, lower right), appended; the origin four times when a
-  /// size is zero.
+  /// upper right, lower right), appended: measured with its text style and
+  /// font; without a database the stored length (else one width per
+  /// character) by the character height; the origin four times when a
+  /// size is zero or no font resolves.
   void getBoundingPoints(std::vector<ZaGePoint3d>& points) const;
   /// The indentations of the text; the setters also set its indentation
   /// override flag.
@@ -210,6 +212,13 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   /// the text (trailing spaces included); the descender drop that of the
   /// font when `descender`, else 0.3 of the height. False without database.
   bool measureBox(ZaDgTextFrame& frame, bool descender) const;
+  enum class MeasuredCorners { kMeasured, kNoDatabase, kNoFont };
+  /// The corners of the characters' box in the text's frame, measured with
+  /// the text style and font as the bounding points take them.
+  MeasuredCorners measureCorners(ZaGePoint3d& min, ZaGePoint3d& max) const;
+  /// The backward and upside-down flags of a 2D text on its measuring
+  /// style, the size and slant turned with them.
+  void mirrorForCorners(ZaGiTextStyle& style) const;
   /// The mirroring of one flag: the multiplier to negate (2D) or the rows
   /// to turn over (3D), the override bit of word 2.
   void setMirrorFlag(bool on, bool backwards);
