@@ -401,8 +401,50 @@ void ZaDgTextBody<Dim>::setElementColor(std::uint32_t color, bool) {
   text()->getElementHeader().SetColor(color);
 }
 
-template class ZaDgTextBody<2>;
-template class ZaDgTextBody<3>;
+// Each member where it is defined: the drawing, measuring and style files
+// instantiate their own.
+#define ZA_DG_TEXT_BODY_MEMBERS(D) \
+  template void ZaDgTextBody<D>::setText(const ZaString& s); \
+  template void ZaDgTextBody<D>::setHeightMultiplier(double h); \
+  template void ZaDgTextBody<D>::setLengthMultiplier(double w); \
+  template void ZaDgTextBody<D>::setFontEntryId(std::uint32_t id); \
+  template void ZaDgTextBody<D>::setJustification(ZaDg::TextJustification justification); \
+  template void ZaDgTextBody<D>::setOrigin(const ZaGePoint3d& origin); \
+  template void ZaDgTextBody<D>::getAxes(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& normal) const; \
+  template ZaDgTextFrame ZaDgTextBody<D>::justificationFrame() const; \
+  template ZaGePoint3d ZaDgTextBody<D>::getPosition() const; \
+  template void ZaDgTextBody<D>::setPosition(const ZaGePoint3d& position); \
+  template void ZaDgTextBody<D>::setMirrorFlag(bool on, bool backwards); \
+  template void ZaDgTextBody<D>::setBackwardsFlag(bool on); \
+  template void ZaDgTextBody<D>::setUpsidedownFlag(bool on); \
+  template bool ZaDgTextBody<D>::getSlantAngle(double& angle) const; \
+  template ZaResult ZaDgTextBody<D>::getGeomExtents(ZaGeExtents3d& extents) const; \
+  template std::uint32_t ZaDgTextBody<D>::subSetAttributes(ZaGiDrawableTraits* traits) const; \
+  template bool ZaDgTextBody<D>::overrideBit(int word, int bit) const; \
+  template void ZaDgTextBody<D>::setOverrideBit(int word, int bit, bool on); \
+  template void ZaDgTextBody<D>::setLength(double length); \
+  template void ZaDgTextBody<D>::setHeight(double height); \
+  template ZaDgTextEditField ZaDgTextBody<D>::getTextEditFieldAt(std::int16_t index) const; \
+  template void ZaDgTextBody<D>::setTextEditFieldAt(std::int16_t index, const ZaDgTextEditField& field); \
+  template void ZaDgTextBody<D>::addTextEditField(const ZaDgTextEditField& field); \
+  template void ZaDgTextBody<D>::removeTextEditFieldAt(std::int16_t index); \
+  template void ZaDgTextBody<D>::setSlant(double angle); \
+  template void ZaDgTextBody<D>::setFirstLineIndentationOverride(double indentation); \
+  template void ZaDgTextBody<D>::setParagraphIndentationOverride(double indentation); \
+  template void ZaDgTextBody<D>::setTabStopArrayOverride(const std::vector<double>& tabs); \
+  template void ZaDgTextBody<D>::setTextIndentationOverrideFlag(bool on); \
+  template void ZaDgTextBody<D>::setSpecialSymbolsAfterText(const std::vector<std::uint32_t>& symbols); \
+  template double ZaDgTextBody<D>::getAnnotationScale() const; \
+  template void ZaDgTextBody<D>::setColorIndex(std::uint32_t color, bool); \
+  template void ZaDgTextBody<D>::copyFrom(const ZaRxObject* other); \
+  template void ZaDgTextBody<D>::getBoundingPoints(std::vector<ZaGePoint3d>& points) const; \
+  template TextExtendedFeatures& ZaDgTextBody<D>::featuresForWrite(); \
+  template std::uint32_t ZaDgTextBody<D>::elementColor() const; \
+  template void ZaDgTextBody<D>::setElementColor(std::uint32_t color, bool); \
+  static_assert(true)
+ZA_DG_TEXT_BODY_MEMBERS(2);
+ZA_DG_TEXT_BODY_MEMBERS(3);
+#undef ZA_DG_TEXT_BODY_MEMBERS
 
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgText2d, ZaDgGraphicsElement, 17, 0, (&zadgNewObjectWithImpl<ZaDgText2d, EText2D>))
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgText3d, ZaDgGraphicsElement, 17, 1, (&zadgNewObjectWithImpl<ZaDgText3d, EText3D>))
