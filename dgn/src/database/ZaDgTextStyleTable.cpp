@@ -129,12 +129,12 @@ void ZaDgTextStyleTableRecord::setColorIndex(std::uint32_t v) {
   setColorFlag(true);
 }
 
-std::uint32_t ZaDgTextStyleTableRecord::getLineSpacingType() const {
+ZaDgTextExtendedProperties::LineSpacingType ZaDgTextStyleTableRecord::getLineSpacingType() const {
   ZaDgTextStyleTableRecordPtr keep;
-  return (source(40, keep).data().flags >> 14) & 3u;
+  return ZaDgTextExtendedProperties::LineSpacingType((source(40, keep).data().flags >> 14) & 3u);
 }
 
-void ZaDgTextStyleTableRecord::setLineSpacingType(std::uint32_t type) {
+void ZaDgTextStyleTableRecord::setLineSpacingType(ZaDgTextExtendedProperties::LineSpacingType type) {
   assertWriteEnabled(true, true);
   std::uint32_t& flags = rec().data().flags;
   flags = (flags & ~ZaDgTextStyleFlags::kLineSpacingType) | ((type & 3u) << 14);
@@ -196,15 +196,16 @@ void ZaDgTextStyleTableRecord::getGiTextStyle(ZaGiTextStyle& style) const {
   if (getUnderlineFlag()) style.setUnderlined(true);
   if (getOverlineFlag()) style.setOverlined(true);
   if (getItalicsFlag()) style.setObliquingAngle(getSlant());
-  const std::uint32_t direction = getTextDirection();
-  style.setBackward(direction == 32);
-  style.setUpsideDown(direction == 16);
-  style.setVertical(direction == 4);
+  // Only a direction alone sets its flag; a combination sets none.
+  const ZaDg::TextDirection direction = getTextDirection();
+  style.setBackward(direction == ZaDg::kBackwards);
+  style.setUpsideDown(direction == ZaDg::kUpsideDown);
+  style.setVertical(direction == ZaDg::kVertical);
   style.setStyleName(rec().getName());
 }
 
 std::uint32_t ZaDgTextStyleTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {
-  if (!isReadEnabled()) throw ZaError(eNotOpenForRead);
+  assertReadEnabled();
   const std::uint32_t flags = ZaDgTableRecord::subSetAttributes(traits);
   ZaGiTextStyle style;
   getGiTextStyle(style);
@@ -229,7 +230,7 @@ void ZaDgTextStyleTableRecordEx::getGiTextStyle(ZaGiTextStyle& style) const {
 }
 
 std::uint32_t ZaDgTextStyleTableRecordEx::subSetAttributes(ZaGiDrawableTraits* traits) const {
-  if (!isReadEnabled()) throw ZaError(eNotOpenForRead);
+  assertReadEnabled();
   const std::uint32_t flags = ZaDgTableRecord::subSetAttributes(traits);
   ZaGiTextStyle style;
   getGiTextStyle(style);

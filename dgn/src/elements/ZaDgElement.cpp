@@ -113,6 +113,10 @@ void ZaDgElement::setLockedFlag(bool locked) {
   m_pImpl->setLockedFlag(locked);
 }
 
+void ZaDgElement::assertReadEnabled() const {
+  if (!isReadEnabled()) throw ZaError(eNotOpenForRead);
+}
+
 void ZaDgElement::assertWriteEnabled(bool, bool recordModified) {
   if (!isWriteEnabled()) throw ZaError(eNotOpenForWrite);
   if (recordModified) m_pImpl->setModified(true);

@@ -16,6 +16,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/elements/text/ZaDgTextMirrorControlPE.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgChunk.h"
 #include "dgn/fileio/ZaDgFileController.h"
@@ -106,6 +107,7 @@ void ZaDgnModule::initApp() {
   ZaDgElementIterator::rxInit();
   attachKernelExtensions();
   // R21.
+  ZaDgTextMirrorControlPE::rxInit();
   ZaDgFontTablePE::rxInit();
   // R22 (the compound storage of V8 files, the XAttribute set), R23, the
   // linkage handlers (no typed reader exists yet: every linkage is a proxy),
@@ -166,6 +168,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgXAttributeSet::rxUninit();
   detachExtensions();
   ZaDgFontTablePE::rxUninit();
+  ZaDgTextMirrorControlPE::rxUninit();
   zarxSysRegistry()->remove(kZaDgRxEventKey);
   zarxSysRegistry()->remove(kZaDgEditorKey);
   ZaDgRxEvent::rxUninit();

@@ -178,8 +178,8 @@ TEST_F(DgTextStyle, OverridesStopInheritance) {
   EXPECT_TRUE(parent->getColorFlag());
   child->setUnderlineFlag(false);
   EXPECT_TRUE(child->getUnderlineOverrideFlag());
-  child->setLineSpacingType(7);
-  EXPECT_EQ(child->getLineSpacingType(), 3u);
+  child->setLineSpacingType(ZaDgTextExtendedProperties::LineSpacingType(7));
+  EXPECT_EQ(child->getLineSpacingType(), ZaDgTextExtendedProperties::kAtLeast);
   // A colour index above 255 is refused but still marks the override.
   child->setUnderlineColorIndex(256);
   EXPECT_EQ(child->rec().GetUnderlineLineColor(), 0u);

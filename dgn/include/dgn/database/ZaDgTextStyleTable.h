@@ -9,6 +9,8 @@
 
 #include "dgn/database/ZaDgTable.h"
 #include "dgn/database/ZaDgTextStyleData.h"
+#include "dgn/elements/text/ZaDgTextEnums.h"
+#include "dgn/elements/text/ZaDgTextExtendedProperties.h"
 #include "dgn/elements/text/ZaDgTextStyleOverrideFlags.h"
 
 class ZaDgDatabase;
@@ -50,14 +52,23 @@ class ZaDgTextStyleTableRecord : public ZaDgTableRecord, public ZaDgTextStyleOve
   virtual void setUnderlineOffset(double v) { setD(7, &CDGTextStyle::SetUnderlineOffset, v); }
   virtual double getOverlineOffset() const { return inheritD(8, &CDGTextStyle::GetOverlineOffset); }
   virtual void setOverlineOffset(double v) { setD(8, &CDGTextStyle::SetOverlineOffset, v); }
-  virtual std::uint32_t getJustification() const { return inheritU(9, &CDGTextStyle::GetJustification); }
-  virtual void setJustification(std::uint32_t v) { setU(9, &CDGTextStyle::SetJustification, v); }
-  virtual std::uint32_t getTextNodeJustification() const { return inheritU(10, &CDGTextStyle::GetTextNodeJustification); }
-  virtual void setTextNodeJustification(std::uint32_t v) { setU(10, &CDGTextStyle::SetTextNodeJustification, v); }
+  virtual ZaDg::TextJustification getJustification() const {
+    return ZaDg::TextJustification(inheritU(9, &CDGTextStyle::GetJustification));
+  }
+  virtual void setJustification(ZaDg::TextJustification v) { setU(9, &CDGTextStyle::SetJustification, v); }
+  virtual ZaDg::TextJustification getTextNodeJustification() const {
+    return ZaDg::TextJustification(inheritU(10, &CDGTextStyle::GetTextNodeJustification));
+  }
+  virtual void setTextNodeJustification(ZaDg::TextJustification v) {
+    setU(10, &CDGTextStyle::SetTextNodeJustification, v);
+  }
   virtual std::uint32_t getLineLength() const { return inheritU(11, &CDGTextStyle::GetLineLength); }
   virtual void setLineLength(std::uint32_t v) { setU(11, &CDGTextStyle::SetLineLength, v); }
-  virtual std::uint32_t getTextDirection() const { return inheritU(12, &CDGTextStyle::GetTextDirection); }
-  virtual void setTextDirection(std::uint32_t v) { setU(12, &CDGTextStyle::SetTextDirection, v); }
+  /// A combination of directions comes as stored.
+  virtual ZaDg::TextDirection getTextDirection() const {
+    return ZaDg::TextDirection(inheritU(12, &CDGTextStyle::GetTextDirection));
+  }
+  virtual void setTextDirection(ZaDg::TextDirection v) { setU(12, &CDGTextStyle::SetTextDirection, v); }
   virtual std::uint32_t getBackgroundLineStyleEntryId() const { return inheritU(21, &CDGTextStyle::GetBackgroundLineStyleID); }
   virtual void setBackgroundLineStyleEntryId(std::uint32_t v) { setU(21, &CDGTextStyle::SetBackgroundLineStyleID, v); }
   virtual std::uint32_t getBackgroundLineWeight() const { return inheritU(22, &CDGTextStyle::GetBackgroundLineWeight); }
@@ -85,8 +96,9 @@ class ZaDgTextStyleTableRecord : public ZaDgTableRecord, public ZaDgTextStyleOve
   virtual std::uint32_t getColorIndex() const { return inheritU(36, &CDGTextStyle::GetColor); }
   virtual void setColorIndex(std::uint32_t v);
   /// Flag bits 14-15 (0 to 3), inherited under override bit 40.
-  virtual std::uint32_t getLineSpacingType() const;
-  virtual void setLineSpacingType(std::uint32_t type);
+  virtual ZaDgTextExtendedProperties::LineSpacingType getLineSpacingType() const;
+  /// Stores the low two bits of the value.
+  virtual void setLineSpacingType(ZaDgTextExtendedProperties::LineSpacingType type);
   virtual double getInterCharacter() const { return inheritD(43, &CDGTextStyle::GetIntercharSpacing); }
   virtual void setInterCharacter(double v) { setD(43, &CDGTextStyle::SetIntercharSpacing, v); }
 

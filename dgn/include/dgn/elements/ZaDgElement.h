@@ -80,6 +80,8 @@ class ZaDgElement : public ZaGiDrawable {
   bool isNotifyEnabled() const { return m_pImpl->hasFlag(ZaDgElementFlags::kNotifyEnabled); }
   bool isNewObject() const { return m_pImpl->hasFlag(ZaDgElementFlags::kNewObject); }
   bool isModifiedGraphics() const { return m_pImpl->hasFlag(ZaDgElementFlags::kModifiedGraphics); }
+  /// Throws ZaError(eNotOpenForRead) unless open for read.
+  void assertReadEnabled() const;
   /// Throws ZaError(eNotOpenForWrite) unless open for write.
   void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
   void upgradeOpen();

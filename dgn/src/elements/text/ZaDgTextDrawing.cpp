@@ -11,6 +11,7 @@
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "runtime/gi/GiTextStyle.h"
+#include "runtime/gi/ZaFont.h"
 
 namespace {
 constexpr double kDrawZero = 1e-10;
@@ -108,14 +109,27 @@ std::vector<ZaGePoint3d> zadgBox(const TextExtendedFeatures& f, const ZaDgTextDr
   return {p0, p1, p2, p3, p0};
 }
 
-void zadgDecorations(const TextExtendedFeatures& f, bool upsideDown, double H, double L, ZaDgTextDrawing& d) {
+/// The descent of the style's font against its height; 0 (a box on the
+/// baseline) when no font loads.
+double zadgDescentRatio(const ZaGiTextStyle& style, ZaRxObject* database) {
+  if (!database) return 0.0;
+  ZaGiTextStyle loaded = style;
+  loaded.loadStyleRec(database);
+  const ZaFont* font = loaded.getFont();
+  if (!font || std::fabs(font->getHeight()) <= kDrawZero) return 0.0;
+  return std::fabs(font->getBelow() / font->getHeight());
+}
+
+void zadgDecorations(const TextExtendedFeatures& f, bool upsideDown, double H, double L, double descentRatio,
+                     ZaDgTextDrawing& d) {
   const ZaGePoint3d& o = d.origin;
   const ZaGeVector3d& y = d.up;
   ZaGeVector3d dir = d.direction * (d.width / std::max(d.direction.length(), kDrawZero));
-  // TODO-INTEGRATION: the box of a text field reaches the font's descent
-  // below the baseline once fonts are measured; until then it starts there.
+  // A text field's box reaches the font's descent below the baseline and
+  // a tenth of it above the characters.
+  const double descent = descentRatio * (f.vertical ? d.verticalExtent : H);
   if (d.dataField)
-    d.background = zadgBox(f, d, 0.0, 0.0, 0.0, H);
+    d.background = zadgBox(f, d, 0.0, descent, 0.1 * descent, H);
   else if (f.background)
     d.background = zadgBox(f, d, f.bgBorder.x, f.bgBorder.y, f.bgBorder.y, H);
   if (f.underline && !f.vertical) {
@@ -251,7 +265,8 @@ bool ZaDgTextBody<Dim>::getDrawing(ZaDgTextDrawing& d, ZaGiContext* context) con
   d.up = y;
   d.normal = normal;
   d.xScale = style.xScale();
-  zadgDecorations(f, upsideDown, H, L, d);
+  const double descentRatio = d.dataField ? zadgDescentRatio(style, database()) : 0.0;
+  zadgDecorations(f, upsideDown, H, L, descentRatio, d);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgn/elements/text/ZaDgTextResources.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiGeometry.h"
@@ -17,32 +18,36 @@ namespace {
 constexpr double kZero = 1e-10;
 }
 
-ZaDgTextFont zadgTextFontForDrawing(ZaRxObject*, std::uint32_t) {
-  // TODO-INTEGRATION: resolve the number through the font table (its name
-  // and whether it is a TrueType, SHX or resource font).
-  return ZaDgTextFont();
+ZaDgTextFont zadgTextFontForDrawing(ZaRxObject* database, std::uint32_t fontId) {
+  ZaDgFontTableRecordPtr record = zadgTextFontRecord(database, fontId);
+  ZaDgTextFont font;
+  if (record.isNull()) return font;
+  font.name = record->getName();
+  font.trueType = record->getType() == kFontTypeTrueType;
+  return font;
 }
 
-ZaGeVector3d zadgJustificationOffset(std::uint16_t justification, const ZaDgTextFrame& f) {
+ZaGeVector3d zadgJustificationOffset(ZaDg::TextJustification justification, const ZaDgTextFrame& f) {
   const ZaGeVector3d& x = f.x;
   const ZaGeVector3d& y = f.y;
   double w = f.width, h = f.height, d = f.descender;
   // Along x: 0 for the left group, ½W centre, W right; along y the
   // horizontal and vertical layouts differ.
   auto at = [&](double ax, double hy, double vy) { return x * (ax * w) + y * (f.vertical ? vy : hy); };
+  using namespace ZaDg;
   switch (justification) {
-    case 0: case 3: return at(0, h, 0);
-    case 1: case 4: return at(0, 0.5 * h, -0.5 * h);
-    case 2: case 5: return at(0, 0, -h);
-    case 6: return at(0.5, h, 0);
-    case 7: return at(0.5, 0.5 * h, -0.5 * h);
-    case 8: return at(0.5, 0, -h);
-    case 9: case 12: return at(1, h, 0);
-    case 10: case 13: return at(1, 0.5 * h, -0.5 * h);
-    case 11: case 14: return at(1, 0, -h);
-    case 16: return at(0, -d, -(h + d));
-    case 20: return at(0.5, -d, -(h + d));
-    case 24: return at(1, -d, -(h + d));
+    case kLeftTop: case kLeftMarginTop: return at(0, h, 0);
+    case kLeftCenter: case kLeftMarginCenter: return at(0, 0.5 * h, -0.5 * h);
+    case kLeftBottom: case kLeftMarginBottom: return at(0, 0, -h);
+    case kCenterTop: return at(0.5, h, 0);
+    case kCenterCenter: return at(0.5, 0.5 * h, -0.5 * h);
+    case kCenterBottom: return at(0.5, 0, -h);
+    case kRightMarginTop: case kRightTop: return at(1, h, 0);
+    case kRightMarginCenter: case kRightCenter: return at(1, 0.5 * h, -0.5 * h);
+    case kRightMarginBottom: case kRightBottom: return at(1, 0, -h);
+    case kLeftDescender: return at(0, -d, -(h + d));
+    case kCenterDescender: return at(0.5, -d, -(h + d));
+    case kRightDescender: return at(1, -d, -(h + d));
     default: return ZaGeVector3d(0, 0, 0);
   }
 }
@@ -71,14 +76,13 @@ void ZaDgTextBody<Dim>::setLengthMultiplier(double w) {
 template <int Dim>
 void ZaDgTextBody<Dim>::setFontEntryId(std::uint32_t id) {
   assertWriteEnabled(true, true);
-  // TODO-INTEGRATION: a number the font table does not hold is refused
-  // once the font table is read.
+  if (!zadgFontNumberAccepted(database(), id, true)) return;
   text()->m_fontId = id;
   setFontNumberOverrideFlag(true);
 }
 
 template <int Dim>
-void ZaDgTextBody<Dim>::setJustification(std::uint16_t justification) {
+void ZaDgTextBody<Dim>::setJustification(ZaDg::TextJustification justification) {
   assertWriteEnabled(true, true);
   text()->m_justification = justification;
   setJustificationOverrideFlag(true);
@@ -116,9 +120,9 @@ ZaDgTextFrame ZaDgTextBody<Dim>::justificationFrame() const {
   getAxes(frame.x, frame.y, frame.normal);
   frame.vertical = r->m_features.vertical;
   double h = std::fabs(r->GetCharHeight());
-  // TODO-INTEGRATION: the box is measured with the font once the font
-  // table is read; until then it is the stored length by the height, and
-  // the descender drop that of a font without its own.
+  const auto j = ZaDg::TextJustification(r->m_justification);
+  const bool descender = j == ZaDg::kLeftDescender || j == ZaDg::kCenterDescender || j == ZaDg::kRightDescender;
+  if (h > kZero && std::fabs(r->GetCharWidth()) > kZero && measureBox(frame, descender)) return frame;
   frame.width = std::fabs(r->m_length);
   frame.height = h;
   frame.descender = 0.3 * h;
@@ -129,14 +133,14 @@ template <int Dim>
 ZaGePoint3d ZaDgTextBody<Dim>::getPosition() const {
   const Record* r = text();
   if (std::fabs(r->GetCharHeight()) <= kZero || std::fabs(r->GetCharWidth()) <= kZero) return r->m_origin;
-  return r->m_origin + zadgJustificationOffset(r->m_justification, justificationFrame());
+  return r->m_origin + zadgJustificationOffset(ZaDg::TextJustification(r->m_justification), justificationFrame());
 }
 
 template <int Dim>
 void ZaDgTextBody<Dim>::setPosition(const ZaGePoint3d& position) {
   assertWriteEnabled(true, true);
   Record* r = text();
-  r->m_origin = position - zadgJustificationOffset(r->m_justification, justificationFrame());
+  r->m_origin = position - zadgJustificationOffset(ZaDg::TextJustification(r->m_justification), justificationFrame());
   if (Dim == 2) r->m_origin.z = 0.0;
 }
 
@@ -174,10 +178,19 @@ void ZaDgTextBody<Dim>::setUpsidedownFlag(bool on) {
 
 template <int Dim>
 bool ZaDgTextBody<Dim>::getSlantAngle(double& angle) const {
-  // TODO-INTEGRATION: a text style's italics and slant stand in for the
-  // element's own unless overridden, once the text style table is read.
-  angle = text()->m_features.slantAngle;
-  return text()->m_features.slant;
+  const TextExtendedFeatures& f = text()->m_features;
+  angle = f.slantAngle;
+  bool slanted = f.slant;
+  const bool ownItalics = getItalicsOverrideFlag(), ownSlant = getSlantOverrideFlag();
+  // The text style speaks only for a text that names one and keeps
+  // overrides; each of the two values it does not override comes from it.
+  if (!f.styleOverrides || (ownItalics && ownSlant) || !f.textStyleFlag || std::int32_t(f.textStyle) < 1)
+    return slanted;
+  ZaDgTextStyleTableRecordPtr style = zadgTextStyleOf(database(), f, true);
+  if (style.isNull()) return slanted;
+  if (!ownItalics) slanted = style->getItalicsFlag();
+  if (!ownSlant) angle = style->getSlant();
+  return slanted;
 }
 
 template <int Dim>
@@ -346,20 +359,28 @@ void ZaDgTextBody<Dim>::getBoundingPoints(std::vector<ZaGePoint3d>& points) cons
   ZaGeVector3d x, y, normal;
   getAxes(x, y, normal);
   if constexpr (Dim == 2) {
+    x.set(std::cos(r->m_angle), std::sin(r->m_angle), 0);
+    y.set(-x.y, x.x, 0);
+  }
+  if (r->m_features.lineOffset) o = o + x * r->m_features.offset.x + y * r->m_features.offset.y;
+  if constexpr (Dim == 2) {
     // The frame's x runs backwards when exactly one mirroring applies; the
     // box itself is not mirrored.
     bool backward = r->m_features.backwards || w < 0, upsideDown = r->m_features.upsideDown || h < 0;
-    x.set(std::cos(r->m_angle), std::sin(r->m_angle), 0);
-    y.set(-x.y, x.x, 0);
     if (backward != upsideDown) x = -x;
   }
-  if (r->m_features.lineOffset) o = o + x * r->m_features.offset.x + y * r->m_features.offset.y;
-  // TODO-INTEGRATION: the box is measured with the font once the font
-  // table is read; until then it is the stored length (else one width per
-  // character) by the character height.
-  double len = std::fabs(r->m_length) > kZero ? r->m_length : r->GetText().getLength() * std::fabs(w);
-  double lo = std::min(0.0, len), hi = std::max(0.0, len), top = std::fabs(h);
-  for (const auto& c : {std::pair{lo, 0.0}, std::pair{lo, top}, std::pair{hi, top}, std::pair{hi, 0.0}})
+  ZaGePoint3d lo, hi;
+  switch (measureCorners(lo, hi)) {
+    case MeasuredCorners::kNoFont: points.insert(points.end(), 4, r->m_origin); return;
+    case MeasuredCorners::kMeasured: break;
+    case MeasuredCorners::kNoDatabase: {
+      double len = std::fabs(r->m_length) > kZero ? r->m_length : r->GetText().getLength() * std::fabs(w);
+      lo.set(std::min(0.0, len), 0.0, 0.0);
+      hi.set(std::max(0.0, len), std::fabs(h), 0.0);
+      break;
+    }
+  }
+  for (const auto& c : {std::pair{lo.x, lo.y}, std::pair{lo.x, hi.y}, std::pair{hi.x, hi.y}, std::pair{hi.x, lo.y}})
     points.push_back(o + x * c.first + y * c.second);
 }
 
@@ -380,8 +401,50 @@ void ZaDgTextBody<Dim>::setElementColor(std::uint32_t color, bool) {
   text()->getElementHeader().SetColor(color);
 }
 
-template class ZaDgTextBody<2>;
-template class ZaDgTextBody<3>;
+// Each member where it is defined: the drawing, measuring and style files
+// instantiate their own.
+#define ZA_DG_TEXT_BODY_MEMBERS(D) \
+  template void ZaDgTextBody<D>::setText(const ZaString& s); \
+  template void ZaDgTextBody<D>::setHeightMultiplier(double h); \
+  template void ZaDgTextBody<D>::setLengthMultiplier(double w); \
+  template void ZaDgTextBody<D>::setFontEntryId(std::uint32_t id); \
+  template void ZaDgTextBody<D>::setJustification(ZaDg::TextJustification justification); \
+  template void ZaDgTextBody<D>::setOrigin(const ZaGePoint3d& origin); \
+  template void ZaDgTextBody<D>::getAxes(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& normal) const; \
+  template ZaDgTextFrame ZaDgTextBody<D>::justificationFrame() const; \
+  template ZaGePoint3d ZaDgTextBody<D>::getPosition() const; \
+  template void ZaDgTextBody<D>::setPosition(const ZaGePoint3d& position); \
+  template void ZaDgTextBody<D>::setMirrorFlag(bool on, bool backwards); \
+  template void ZaDgTextBody<D>::setBackwardsFlag(bool on); \
+  template void ZaDgTextBody<D>::setUpsidedownFlag(bool on); \
+  template bool ZaDgTextBody<D>::getSlantAngle(double& angle) const; \
+  template ZaResult ZaDgTextBody<D>::getGeomExtents(ZaGeExtents3d& extents) const; \
+  template std::uint32_t ZaDgTextBody<D>::subSetAttributes(ZaGiDrawableTraits* traits) const; \
+  template bool ZaDgTextBody<D>::overrideBit(int word, int bit) const; \
+  template void ZaDgTextBody<D>::setOverrideBit(int word, int bit, bool on); \
+  template void ZaDgTextBody<D>::setLength(double length); \
+  template void ZaDgTextBody<D>::setHeight(double height); \
+  template ZaDgTextEditField ZaDgTextBody<D>::getTextEditFieldAt(std::int16_t index) const; \
+  template void ZaDgTextBody<D>::setTextEditFieldAt(std::int16_t index, const ZaDgTextEditField& field); \
+  template void ZaDgTextBody<D>::addTextEditField(const ZaDgTextEditField& field); \
+  template void ZaDgTextBody<D>::removeTextEditFieldAt(std::int16_t index); \
+  template void ZaDgTextBody<D>::setSlant(double angle); \
+  template void ZaDgTextBody<D>::setFirstLineIndentationOverride(double indentation); \
+  template void ZaDgTextBody<D>::setParagraphIndentationOverride(double indentation); \
+  template void ZaDgTextBody<D>::setTabStopArrayOverride(const std::vector<double>& tabs); \
+  template void ZaDgTextBody<D>::setTextIndentationOverrideFlag(bool on); \
+  template void ZaDgTextBody<D>::setSpecialSymbolsAfterText(const std::vector<std::uint32_t>& symbols); \
+  template double ZaDgTextBody<D>::getAnnotationScale() const; \
+  template void ZaDgTextBody<D>::setColorIndex(std::uint32_t color, bool); \
+  template void ZaDgTextBody<D>::copyFrom(const ZaRxObject* other); \
+  template void ZaDgTextBody<D>::getBoundingPoints(std::vector<ZaGePoint3d>& points) const; \
+  template TextExtendedFeatures& ZaDgTextBody<D>::featuresForWrite(); \
+  template std::uint32_t ZaDgTextBody<D>::elementColor() const; \
+  template void ZaDgTextBody<D>::setElementColor(std::uint32_t color, bool); \
+  static_assert(true)
+ZA_DG_TEXT_BODY_MEMBERS(2);
+ZA_DG_TEXT_BODY_MEMBERS(3);
+#undef ZA_DG_TEXT_BODY_MEMBERS
 
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgText2d, ZaDgGraphicsElement, 17, 0, (&zadgNewObjectWithImpl<ZaDgText2d, EText2D>))
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgText3d, ZaDgGraphicsElement, 17, 1, (&zadgNewObjectWithImpl<ZaDgText3d, EText3D>))
@@ -642,8 +705,7 @@ void ZaDgTextNodeBody<Dim>::setTextNodeStartSpecialSymbols(const std::vector<std
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::setFontEntryId(std::uint32_t id) {
   assertWriteEnabled(true, true);
-  // TODO-INTEGRATION: a number above the resource font range that the font
-  // table does not hold is refused once the font table is read.
+  if (!zadgFontNumberAccepted(database(), id, true)) return;
   node()->m_fontId = id;
   setFontNumberOverrideFlag(true);
 }
@@ -655,7 +717,7 @@ void ZaDgTextNodeBody<Dim>::setMaxLength(std::uint16_t length) {
 }
 
 template <int Dim>
-void ZaDgTextNodeBody<Dim>::setJustification(std::uint16_t justification) {
+void ZaDgTextNodeBody<Dim>::setJustification(ZaDg::TextJustification justification) {
   assertWriteEnabled(true, true);
   node()->m_justification = justification;
   setJustificationOverrideFlag(true);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "dgn/elements/text/ZaDgTextResources.h"
+
 namespace {
 /// An angle within this of zero is no slant.
 constexpr double kNoSlant = 1e-10;
@@ -84,8 +86,7 @@ void ZaDgTextFeatureAccess<I>::setCodePage(std::uint32_t codepage) {
 template <class I>
 void ZaDgTextFeatureAccess<I>::setShxBigFontEntryId(std::uint32_t id) {
   TextExtendedFeatures& f = featuresForWrite();
-  // TODO-INTEGRATION: a number the font table does not hold is refused
-  // once the font table is read.
+  if (id != 0 && !zadgFontNumberAccepted(textDatabase(), id, false)) return;
   f.shxBigFont = id;
   f.shxBigFontFlag = id != 0;
   this->setOverrideBit(1, 1, id != 0);
@@ -94,8 +95,7 @@ void ZaDgTextFeatureAccess<I>::setShxBigFontEntryId(std::uint32_t id) {
 template <class I>
 void ZaDgTextFeatureAccess<I>::setTextStyleEntryId(std::uint32_t id) {
   TextExtendedFeatures& f = featuresForWrite();
-  // TODO-INTEGRATION: an entry id the text style table does not hold is
-  // refused once the text style table is read.
+  if (!zadgTextStyleAccepted(textDatabase(), id)) return;
   f.textStyle = id;
   f.textStyleFlag = true;
 }
@@ -157,9 +157,8 @@ void ZaDgTextFeatureAccess<I>::setColorIndex(std::uint32_t color, bool doSubents
 template <class I>
 bool ZaDgTextFeatureAccess<I>::getItalics() const {
   if (this->getItalicsOverrideFlag()) return textFeatures().slant;
-  // TODO-INTEGRATION: the italics of the text style (the element's, else
-  // the default style) once the text style table is read.
-  return false;
+  ZaDgTextStyleTableRecordPtr style = zadgTextStyleOf(textDatabase(), textFeatures(), true);
+  return !style.isNull() && style->getItalicsFlag();
 }
 
 template <class I>

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dgn/elements/text/ZaDgTextCodec.h"
+#include "dgn/elements/text/ZaDgTextResources.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/text/ZaCharMapper.h"
 
@@ -150,9 +151,7 @@ ZaCodePageId EText<Dim>::getCodepage() const {
     ZaCodePageId id = ZaCharMapper::ansiCpToZevuCp(m_features.codepage);
     if (id != CP_UNDEFINED) return id;
   }
-  // TODO-INTEGRATION: the code page of the font (its name in the font
-  // table, looked up among the big fonts) waits for the font table.
-  return CP_UNDEFINED;
+  return zadgFontCodePage(isDBRO() ? elementId().database() : ownDatabase(), m_fontId);
 }
 
 template <int Dim>

@@ -14,6 +14,7 @@
 #include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGiTextStyle;
+class ZaDgTextStyleTableRecord;
 
 /// The font a text draws with.
 struct ZaDgTextFont {
@@ -22,9 +23,9 @@ struct ZaDgTextFont {
   bool trueType = true;
 };
 
-/// The seam between the texts and the font table: the font of a font
-/// number. Today every number gives the default TrueType font; once the
-/// font table is read, this resolves the number through it.
+/// The font of a font number through the database's font table with its
+/// fallbacks (the host's alternate font, then its fast font); without a
+/// database, the drawing system's default TrueType font.
 ZaDgTextFont zadgTextFontForDrawing(ZaRxObject* database, std::uint32_t fontId);
 
 /// The frame and sizes a text is laid out in: the baseline direction x, the
@@ -38,7 +39,7 @@ struct ZaDgTextFrame {
 
 /// The offset from a text's origin to the point its justification names;
 /// justifications outside the table give none.
-ZaGeVector3d zadgJustificationOffset(std::uint16_t justification, const ZaDgTextFrame& frame);
+ZaGeVector3d zadgJustificationOffset(ZaDg::TextJustification justification, const ZaDgTextFrame& frame);
 
 /// What a text draws, in world terms: the characters at `origin` along
 /// `xDir` with `size` (negative upside down) and `xScale`, the decorations
@@ -72,7 +73,9 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   /// Needs write access.
   void setText(const ZaString& s) override;
   std::uint32_t getFontEntryId() const override { return text()->m_fontId; }
-  std::uint16_t getJustification() const override { return text()->m_justification; }
+  ZaDg::TextJustification getJustification() const override {
+    return ZaDg::TextJustification(text()->m_justification);
+  }
   ZaGePoint3d getOrigin() const { return text()->m_origin; }
   /// The stored length and height.
   double getLength() const override { return text()->m_length; }
@@ -86,10 +89,11 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   /// text style (need write access).
   void setHeightMultiplier(double h) override;
   void setLengthMultiplier(double w) override;
-  /// Marks the font number or the justification as overriding the text
-  /// style (need write access).
+  /// Mark the font number or the justification as overriding the text
+  /// style (need write access). A font number of 256 or more that the font
+  /// table of the text's database does not hold changes nothing.
   void setFontEntryId(std::uint32_t id) override;
-  void setJustification(std::uint16_t justification) override;
+  void setJustification(ZaDg::TextJustification justification) override;
   void setOrigin(const ZaGePoint3d& origin);
   std::uint16_t getTextEditFieldCount() const override { return std::uint16_t(text()->m_edFields.size()); }
   ZaDgTextEditField getTextEditFieldAt(std::int16_t index) const override;
@@ -113,8 +117,10 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   /// ZaError(eWrongDatabase) for a text of another database.
   void copyFrom(const ZaRxObject* other) override;
   /// The corners of the text's box at its origin (lower left, upper left,
-  /// upper right, lower right), appended; the origin four times when a
-  /// size is zero.
+  /// upper right, lower right), appended: measured with its text style and
+  /// font; without a database the stored length (else one width per
+  /// character) by the character height; the origin four times when a
+  /// size is zero or no font resolves.
   void getBoundingPoints(std::vector<ZaGePoint3d>& points) const;
   /// The indentations of the text; the setters also set its indentation
   /// override flag.
@@ -138,13 +144,13 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   /// Baseline direction, up direction (backwards and upside down turn
   /// them in 2D) and normal.
   void getAxes(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& normal) const;
-  /// The point the justification names: origin plus the offset of the
-  /// stored length by the character height (0.006 × height multiplier); the
-  /// origin itself when a size is zero.
+  /// The point the justification names: origin plus the offset of the box
+  /// measured with the font (without a database, the stored length by the
+  /// character height); the origin itself when a size is zero.
   ZaGePoint3d getPosition() const;
   /// Moves the origin so that `position` is the point the justification
-  /// names (needs write access); with a zero size the box is the stored
-  /// length by the character height.
+  /// names (needs write access); with a zero size or without a database
+  /// the box is the stored length by the character height.
   void setPosition(const ZaGePoint3d& position);
   bool getBackwardsFlag() const override { return text()->m_features.backwards; }
   bool getUpsidedownFlag() const override { return text()->m_features.upsideDown; }
@@ -154,10 +160,27 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   /// multipliers, 3D texts in the rotation.
   void setBackwardsFlag(bool on) override;
   void setUpsidedownFlag(bool on) override;
-  /// The slant flag; `angle` receives the slant angle.
+  /// The effective slant flag; `angle` receives the slant angle. A text
+  /// with style overrides that names a text style (its record, else the
+  /// default style) takes the style's italics flag and slant where it does
+  /// not override them; otherwise the text's own values.
   bool getSlantAngle(double& angle) const;
   /// What the element draws; false when a size is zero (nothing drawn).
   bool getDrawing(ZaDgTextDrawing& drawing, ZaGiContext* context) const;
+  /// Copies a text style onto the text (a null id: the database's default
+  /// style), its sizes converted from the units of the database's first
+  /// model to those of the text's model (with `useActiveModel`, the active
+  /// model for a text without one; without models, `fallbackScale` when
+  /// above 0, else 1), and clears the override flags of what it copied;
+  /// the width and height override flags stay set. `forceStyleSize` takes
+  /// the style's height even when it is 0; otherwise a zero style height
+  /// keeps the text's size, or gives a text without one the default
+  /// style's (else the host's) text size. Needs write access. False only
+  /// for a null id on a text without database; throws
+  /// ZaError_NotThatKindOfClass when the id is no text style, and the open
+  /// errors of the id.
+  bool applyTextStyle(const ZaDgElementId& styleId, bool useActiveModel = true, double fallbackScale = -1.0,
+                      bool forceStyleSize = true);
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
 
  protected:
@@ -169,11 +192,33 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   TextExtendedFeatures& featuresForWrite() override;
   std::uint32_t elementColor() const override;
   void setElementColor(std::uint32_t color, bool doSubents) override;
+  ZaRxObject* textDatabase() const override { return database(); }
+  /// Applies the database's default text style (entry id 0), the style's
+  /// size forced.
+  void subSetDatabaseDefaults(ZaRxObject* database, bool doSubElements) override;
 
  private:
-  /// The frame and box of the justification point (`measured` false: the
-  /// box of a zero size).
+  double textStyleScale(bool useActiveModel, double fallbackScale) const;
+  void applyStyleSize(const ZaDgTextStyleTableRecord& style, double scale, bool forceStyleSize);
+  /// Spacing, slant, offsets, direction, big font, colour and flags.
+  void applyStyleFormat(const ZaDgTextStyleTableRecord& style);
+  /// Background, underline and overline.
+  void applyStyleLines(const ZaDgTextStyleTableRecord& style);
+  /// The frame and box of the justification point: measured with the font
+  /// when the text has a database and both sizes, else the stored length by
+  /// the character height.
   ZaDgTextFrame justificationFrame() const;
+  /// The box of the characters measured with the text style and font of
+  /// the text (trailing spaces included); the descender drop that of the
+  /// font when `descender`, else 0.3 of the height. False without database.
+  bool measureBox(ZaDgTextFrame& frame, bool descender) const;
+  enum class MeasuredCorners { kMeasured, kNoDatabase, kNoFont };
+  /// The corners of the characters' box in the text's frame, measured with
+  /// the text style and font as the bounding points take them.
+  MeasuredCorners measureCorners(ZaGePoint3d& min, ZaGePoint3d& max) const;
+  /// The backward and upside-down flags of a 2D text on its measuring
+  /// style, the size and slant turned with them.
+  void mirrorForCorners(ZaGiTextStyle& style) const;
   /// The mirroring of one flag: the multiplier to negate (2D) or the rows
   /// to turn over (3D), the override bit of word 2.
   void setMirrorFlag(bool on, bool backwards);
@@ -213,7 +258,7 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
   Record* node() const { return static_cast<Record*>(m_pImpl); }
   std::uint32_t getTextNodeNumber() const { return node()->m_nodeNumber; }
   std::uint32_t getFontEntryId() const { return node()->m_fontId; }
-  std::uint16_t getJustification() const { return node()->m_justification; }
+  ZaDg::TextJustification getJustification() const { return ZaDg::TextJustification(node()->m_justification); }
   std::uint16_t getMaxLength() const { return node()->m_maxLength; }
   double getLineSpacing() const { return node()->m_lineSpacing; }
   ZaGePoint3d getOrigin() const { return node()->m_origin; }
@@ -241,11 +286,13 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
   /// The white space before the node's first text.
   const std::vector<std::uint32_t>& getTextNodeStartSpecialSymbols() const { return node()->m_specialSymbols; }
   void setTextNodeStartSpecialSymbols(const std::vector<std::uint32_t>& symbols);
-  /// Marks the font number as overriding the text style.
+  /// Marks the font number as overriding the text style; a number of 256
+  /// or more that the font table of the node's database does not hold
+  /// changes nothing.
   void setFontEntryId(std::uint32_t id);
   void setMaxLength(std::uint16_t length);
   /// Marks the justification as overriding the text style.
-  void setJustification(std::uint16_t justification);
+  void setJustification(ZaDg::TextJustification justification);
   void setTextNodeNumber(std::uint32_t number);
   /// The character width and height: 0.006 × the stored multipliers. The
   /// setters store value ÷ 0.006 and mark the width or height override.
@@ -299,6 +346,7 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
   TextExtendedFeatures& featuresForWrite() override;
   std::uint32_t elementColor() const override;
   void setElementColor(std::uint32_t color, bool doSubents) override;
+  ZaRxObject* textDatabase() const override { return database(); }
 
  private:
   std::vector<ZaDgElementPtr> openTexts() const;

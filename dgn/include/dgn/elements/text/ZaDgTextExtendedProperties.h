@@ -8,8 +8,11 @@
 #include <cstdint>
 
 #include "dgn/elements/text/ZaDgTextAttributes.h"
+#include "dgn/elements/text/ZaDgTextEnums.h"
 #include "dgn/elements/text/ZaDgTextStyleOverrideFlags.h"
 #include "runtime/text/ZaString.h"
+
+class ZaRxObject;
 
 /// The feature flags: accessor name, member of the features, and the style
 /// override bit (word, bit) its setter marks; word 0 marks none.
@@ -123,7 +126,8 @@ class ZaDgTextFeatureAccess : public Interfaces {
   std::uint32_t getCodePage() const override { return textFeatures().codepage; }
   void setCodePage(std::uint32_t codepage) override;
   std::uint32_t getShxBigFontEntryId() const override { return textFeatures().shxBigFont; }
-  /// 0 clears the big font and its override bit.
+  /// 0 clears the big font and its override bit; a number the font table
+  /// of the element's database does not hold changes nothing.
   void setShxBigFontEntryId(std::uint32_t id) override;
   std::uint32_t getBackgroundLineStyleEntryId() const override { return textFeatures().bgStyle; }
   std::uint32_t getBackgroundLineWeight() const override { return textFeatures().bgWeight; }
@@ -134,7 +138,8 @@ class ZaDgTextFeatureAccess : public Interfaces {
   void setOverlineSpacing(double spacing) override;
   std::uint32_t getTextStyleEntryId() const override { return textFeatures().textStyle; }
   /// Stores the number and sets the text style flag; the style's values
-  /// are not applied.
+  /// are not applied. An entry id the text style table of the element's
+  /// database does not answer changes nothing.
   void setTextStyleEntryId(std::uint32_t id) override;
   std::uint32_t getUnderlineColorIndex() const override { return textFeatures().ulColor; }
   std::uint32_t getUnderlineLineStyleEntryId() const override { return textFeatures().ulStyle; }
@@ -163,7 +168,8 @@ class ZaDgTextFeatureAccess : public Interfaces {
   std::uint8_t getStackedFractionType() const { return textFeatures().fractionType; }
   void setStackedFractionType(std::uint8_t v) { featuresForWrite().fractionType = v; }
   /// The element's own slant flag when it overrides the italics of its
-  /// text style, else the style's italics (false without one).
+  /// text style, else the italics of its text style, or of the default
+  /// style when the table lacks it (false without database or style).
   bool getItalics() const;
   /// Stores the slant flag and marks the italics override.
   void setItalics(bool on);
@@ -172,6 +178,8 @@ class ZaDgTextFeatureAccess : public Interfaces {
   virtual const TextExtendedFeatures& textFeatures() const = 0;
   virtual TextExtendedFeatures& featuresForWrite() = 0;
   virtual std::uint32_t elementColor() const = 0;
+  /// The database whose tables the element's numbers refer to; may be null.
+  virtual ZaRxObject* textDatabase() const = 0;
   virtual void setElementColor(std::uint32_t color, bool doSubents) = 0;
   void markOverrides(int word, int firstBit, int lastBit) {
     for (int bit = firstBit; bit <= lastBit; ++bit) this->setOverrideBit(word, bit, true);
@@ -195,8 +203,8 @@ class ZaDgTextExtended : public ZaDgTextExtendedProperties, public ZaDgTextStyle
   virtual void setText(const ZaString& text) = 0;
   virtual std::uint32_t getFontEntryId() const = 0;
   virtual void setFontEntryId(std::uint32_t id) = 0;
-  virtual std::uint16_t getJustification() const = 0;
-  virtual void setJustification(std::uint16_t justification) = 0;
+  virtual ZaDg::TextJustification getJustification() const = 0;
+  virtual void setJustification(ZaDg::TextJustification justification) = 0;
   virtual double getLength() const = 0;
   virtual void setLength(double length) = 0;
   virtual double getHeight() const = 0;

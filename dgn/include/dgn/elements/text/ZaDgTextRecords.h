@@ -15,32 +15,10 @@
 
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
 #include "dgn/elements/text/ZaDgTextAttributes.h"
+#include "dgn/elements/text/ZaDgTextEnums.h"
 #include "dgn/elements/text/ZaDgTextLayoutLinkages.h"
 #include "geometry/basics/ZaGeQuaternion.h"
 
-namespace ZaDg {
-/// Where the origin of a text sits in its box.
-enum TextJustification : std::uint16_t {
-  kLeftTop = 0,
-  kLeftCenter = 1,
-  kLeftBottom = 2,
-  kLeftMarginTop = 3,
-  kLeftMarginCenter = 4,
-  kLeftMarginBottom = 5,
-  kCenterTop = 6,
-  kCenterCenter = 7,
-  kCenterBottom = 8,
-  kRightMarginTop = 9,
-  kRightMarginCenter = 10,
-  kRightMarginBottom = 11,
-  kRightTop = 12,
-  kRightCenter = 13,
-  kRightBottom = 14,
-  kLeftDescender = 16,
-  kCenterDescender = 20,
-  kRightDescender = 24,
-};
-}  // namespace ZaDg
 
 /// What the texts and the text nodes share: the attributes, their unpacked
 /// features, the annotation scale and the layout (indentations, tab stops,

@@ -1,0 +1,252 @@
+// Texts against their database's tables: font numbers resolved through the
+// font table (the drawing font, the code page of a big font, setters that
+// refuse unknown numbers), the text style's italics and slant, and the
+// justification box measured with the font.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DgTestModule.h"
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/database/ZaDgTextStyleTable.h"
+#include "dgn/elements/text/ZaDgTextElements.h"
+#include "dgn/fonts/ZaDgFontTable.h"
+#include "dgn/fonts/ZaDgRscFontMap.h"
+#include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/xattributes/ZaDgXAttribute.h"
+#include "runtime/rx/ZaError.h"
+
+namespace zatest_DgTextTablesTest {
+using zatest_DgTestModule::DgModuleTest;
+
+class DgTextHost : public ZaDgHostAppServices {
+ public:
+  void addRef() override {}
+  void release() override {}
+  ZaString findFile(const ZaString&, ZaRxObject*, FindFileHint) override { return ZaString(); }
+};
+
+// A database with a font table (a TrueType font 1024, an SHX font 512, a
+// big font 513) and a text style table (an italic style with a slant).
+class DgTextTables : public DgModuleTest {
+ protected:
+  DgTextTables() {
+    ZaDgRscFontMap::uninit();
+    ZaDgRscFontMap::init(&m_host);
+    m_db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+    m_db->setAppServices(&m_host);
+    m_fonts = ZaDgFontTable::cast(ZaDgFontTable::desc()->create().get());
+    m_db->addZaDgElement(m_fonts.get());
+    m_db->dbImpl()->m_fontTable = m_fonts;
+    m_fonts->add(font(L"Arial", kFontTypeTrueType));
+    m_fonts->add(font(L"romans", kFontTypeShx));
+    m_fonts->add(font(L"chineset", kFontTypeBig));
+    m_styles = ZaDgTextStyleTable::cast(ZaDgTextStyleTable::desc()->create().get());
+    m_db->addZaDgElement(m_styles.get());
+    m_db->dbImpl()->m_textStyleTable = m_styles;
+    m_style = ZaDgTextStyleTableRecord::cast(ZaDgTextStyleTableRecord::desc()->create().get());
+    m_style->setName(L"Slanted");
+    m_db->addZaDgElement(m_style.get());
+    m_styles->add(m_style);
+    m_style->setItalicsFlag(true);
+    m_style->setSlant(0.25);
+  }
+  ~DgTextTables() override { ZaDgRscFontMap::uninit(); }
+  static ZaDgFontTableRecordPtr font(const wchar_t* name, ZaTagFontType kind) {
+    ZaDgFontTableRecordPtr record = ZaDgFontTableRecord::cast(ZaDgFontTableRecord::desc()->create().get());
+    record->setName(name);
+    static_cast<CDGFont*>(record->impl())->setType(kind);
+    return record;
+  }
+  template <class T>
+  ZaSmartPtr<T> text(const wchar_t* characters, bool resident = true) {
+    ZaSmartPtr<T> t = T::cast(T::desc()->create().get());
+    if (resident) m_db->addZaDgElement(t.get());
+    t->setText(characters);
+    t->setHeightMultiplier(2.0);
+    t->setLengthMultiplier(2.0);
+    t->setLength(100.0);
+    return t;
+  }
+
+  DgTextHost m_host;
+  ZaDgDatabasePtr m_db;
+  ZaDgFontTablePtr m_fonts;
+  ZaDgTextStyleTablePtr m_styles;
+  ZaDgTextStyleTableRecordPtr m_style;
+};
+
+// Catches setters that store numbers the tables do not hold, or refuse the
+// resource numbers and a text without database.
+TEST_F(DgTextTables, SettersRefuseWhatTheTablesDoNotHold) {
+  ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"A");
+  t->setFontNumberOverrideFlag(false);
+  t->setFontEntryId(300);
+  EXPECT_EQ(t->getFontEntryId(), 127u) << "a number above the resource fonts the table lacks";
+  EXPECT_FALSE(t->getFontNumberOverrideFlag());
+  for (std::uint32_t accepted : {200u, 1024u, 512u}) {
+    t->setFontEntryId(accepted);
+    EXPECT_EQ(t->getFontEntryId(), accepted);
+  }
+  EXPECT_TRUE(t->getFontNumberOverrideFlag());
+  t->setShxBigFontEntryId(600);
+  EXPECT_EQ(t->getShxBigFontEntryId(), 0u);
+  t->setShxBigFontEntryId(513);
+  EXPECT_EQ(t->getShxBigFontEntryId(), 513u);
+  t->setTextStyleEntryId(99);
+  EXPECT_FALSE(t->getTextStyleFlag());
+  t->setTextStyleEntryId(m_style->getEntryId());
+  EXPECT_TRUE(t->getTextStyleFlag());
+  EXPECT_EQ(t->getTextStyleEntryId(), m_style->getEntryId());
+
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaDgTextNode2d::cast(ZaDgTextNode2d::desc()->create().get());
+  m_db->addZaDgElement(node.get());
+  node->setFontEntryId(300);
+  EXPECT_NE(node->getFontEntryId(), 300u);
+  node->setFontEntryId(1024);
+  EXPECT_EQ(node->getFontEntryId(), 1024u);
+
+  ZaSmartPtr<ZaDgText2d> loose = text<ZaDgText2d>(L"A", false);
+  loose->setFontEntryId(300);
+  EXPECT_EQ(loose->getFontEntryId(), 300u) << "without a database any number goes";
+}
+
+// Catches a drawing font or code page that does not come from the font
+// table: the font's name and kind, the fast font for a number nobody
+// holds, the code page of a big font's name.
+TEST_F(DgTextTables, FontNumbersResolveThroughTheFontTable) {
+  const struct { std::uint32_t number; const wchar_t* name; bool trueType; ZaCodePageId codePage; } rows[] = {
+      {1024, L"Arial", true, CP_UNDEFINED},
+      {512, L"romans", false, CP_UNDEFINED},
+      {513, L"chineset", false, CP_ANSI_950},
+      {40, L"CHAR_FAST_FONT", false, CP_UNDEFINED},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.number);
+    ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"AB");
+    t->text()->m_fontId = row.number;
+    ZaDgTextDrawing d;
+    ASSERT_TRUE(t->getDrawing(d, nullptr));
+    EXPECT_STREQ(d.font.name.c_str(), row.name);
+    EXPECT_EQ(d.font.trueType, row.trueType);
+    EXPECT_EQ(t->text()->getCodepage(), row.codePage);
+  }
+  EXPECT_TRUE(zadgTextFontForDrawing(nullptr, 1024).name.isEmpty());
+}
+
+// Catches italics and slant that ignore the text style, or that override
+// what the text itself overrides.
+TEST_F(DgTextTables, ItalicsAndSlantComeFromTheTextStyle) {
+  ZaSmartPtr<ZaDgText3d> t = text<ZaDgText3d>(L"A");
+  double angle = -1.0;
+  EXPECT_FALSE(t->getSlantAngle(angle)) << "no style named";
+  EXPECT_FALSE(t->getItalics());
+  t->setTextStyleEntryId(m_style->getEntryId());
+  t->setStyleOverridesFlag(true);
+  EXPECT_TRUE(t->getSlantAngle(angle));
+  EXPECT_DOUBLE_EQ(angle, 0.25);
+  EXPECT_TRUE(t->getItalics());
+  t->setItalics(false);
+  EXPECT_FALSE(t->getItalics()) << "the text overrides the italics";
+  EXPECT_FALSE(t->getSlantAngle(angle));
+  EXPECT_DOUBLE_EQ(angle, 0.25) << "the slant still comes from the style";
+}
+
+// Catches a justification box that is still the stored length: measured
+// with the font it is far shorter than the stored 100, each trailing space
+// widens it, and without a database the stored length stands.
+TEST_F(DgTextTables, JustificationBoxIsMeasuredWithTheFont) {
+  auto rightBottomX = [&](const wchar_t* characters, bool resident) {
+    ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(characters, resident);
+    t->setJustification(ZaDg::kRightBottom);
+    return t->getPosition().x;
+  };
+  const double ab = rightBottomX(L"AB", true), spaced = rightBottomX(L"AB ", true);
+  EXPECT_GT(ab, 0.0);
+  EXPECT_LT(ab, 20.0);
+  EXPECT_GT(spaced, ab);
+  EXPECT_DOUBLE_EQ(rightBottomX(L"AB", false), 100.0);
+}
+// Catches a style applied without its values, with overrides left set, at
+// the wrong scale, or left scaled afterwards.
+TEST_F(DgTextTables, ApplyingATextStyleCopiesAndFollowsIt) {
+  m_style->setFontEntryId(1024);
+  m_style->setJustification(ZaDg::kCenterCenter);
+  m_style->setTextHeight(5.0);
+  m_style->setTextWidth(4.0);
+  m_style->setUnderlineFlag(true);
+  m_style->setColorIndex(3);
+  m_style->setTextDirection(ZaDg::kBackwards);
+  const struct { double fallbackScale, height, width; } rows[] = {{-1.0, 5.0, 4.0}, {2.0, 10.0, 8.0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.fallbackScale);
+    ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"A");
+    t->setFontEntryId(512);
+    t->setJustification(ZaDg::kRightTop);
+    ASSERT_TRUE(t->applyTextStyle(m_style->elementId(), true, row.fallbackScale, true));
+    EXPECT_EQ(t->getTextStyleEntryId(), m_style->getEntryId());
+    EXPECT_EQ(t->getFontEntryId(), 1024u);
+    EXPECT_FALSE(t->getFontNumberOverrideFlag());
+    EXPECT_EQ(t->getJustification(), ZaDg::kCenterCenter);
+    EXPECT_FALSE(t->getJustificationOverrideFlag());
+    EXPECT_DOUBLE_EQ(t->getHeightMultiplier(), row.height);
+    EXPECT_DOUBLE_EQ(t->getLengthMultiplier(), -row.width) << "a backwards 2D text runs its width negative";
+    EXPECT_TRUE(t->getHeightOverrideFlag());
+    EXPECT_TRUE(t->getUnderlineFlag());
+    EXPECT_FALSE(t->getUnderlineOverrideFlag());
+    EXPECT_TRUE(t->getBackwardsFlag());
+    EXPECT_EQ(t->getColorIndex(), 3u);
+    EXPECT_DOUBLE_EQ(m_style->getTextHeight(), 5.0) << "the style is put back";
+  }
+  // A zero style height keeps the text's size unless forced.
+  m_style->setTextHeight(0.0);
+  ZaSmartPtr<ZaDgText2d> kept = text<ZaDgText2d>(L"A");
+  kept->applyTextStyle(m_style->elementId(), true, -1.0, false);
+  EXPECT_DOUBLE_EQ(kept->getHeightMultiplier(), 2.0);
+  EXPECT_FALSE(text<ZaDgText2d>(L"A", false)->applyTextStyle(ZaDgElementId()));
+  EXPECT_THROW(kept->applyTextStyle(m_fonts->elementId()), ZaError);
+}
+
+// Catches a new text that does not take the database's default style.
+TEST_F(DgTextTables, DatabaseDefaultsApplyTheDefaultStyle) {
+  m_styles->styleTable()->correctDefaultTextStyleByDatabase(m_db.get());
+  ZaSmartPtr<ZaDgText3d> t = text<ZaDgText3d>(L"A", false);
+  t->setDatabaseDefaults(m_db.get());
+  EXPECT_DOUBLE_EQ(t->getHeightMultiplier(), m_host.getVN_TEXTSIZE());
+  EXPECT_TRUE(t->getTextStyleFlag());
+  EXPECT_EQ(t->getTextStyleEntryId(), 0u);
+}
+// Catches a text field box that is not the font's descent below the
+// baseline and the height with a tenth of the descent above it (the fast
+// font has no descent: its box stands on the baseline).
+TEST_F(DgTextTables, TextFieldBoxReachesTheFontsDescent) {
+  ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"gA");
+  ZaSmartPtr<ZaDgProxyXAttribute> field = ZaDgProxyXAttribute::desc()->create();
+  field->setHandlerId(kZaDgTextFieldXAttributeId);
+  t->addXAttribute(kZaDgTextFieldXAttributeId, ZaRxObjectPtr(field.get()));
+  ZaDgTextDrawing d;
+  ASSERT_TRUE(t->getDrawing(d, nullptr));
+  ASSERT_EQ(d.background.size(), 5u);
+  const double descent = -d.background[0].y, height = d.background[2].y - d.background[1].y;
+  EXPECT_GE(descent, 0.0);
+  EXPECT_NEAR(height, 1.1 * descent + 2.0, 1e-9);
+}
+// Catches bounding points that are still the stored length: measured with
+// the font, at the origin, in the order lower left, upper left, upper
+// right, lower right, the same box the justification uses.
+TEST_F(DgTextTables, BoundingPointsAreMeasuredWithTheFont) {
+  ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"AB");
+  t->setOrigin(ZaGePoint3d(10, 5, 0));
+  std::vector<ZaGePoint3d> points;
+  t->getBoundingPoints(points);
+  ASSERT_EQ(points.size(), 4u);
+  EXPECT_DOUBLE_EQ(points[0].x, points[1].x);
+  EXPECT_DOUBLE_EQ(points[1].y, points[2].y);
+  EXPECT_DOUBLE_EQ(points[2].x, points[3].x);
+  EXPECT_DOUBLE_EQ(points[3].y, points[0].y);
+  EXPECT_GT(points[2].y, points[0].y);
+  t->setJustification(ZaDg::kRightBottom);
+  EXPECT_NEAR(points[2].x, t->getPosition().x, 1e-9);
+}
+}  // namespace zatest_DgTextTablesTest
