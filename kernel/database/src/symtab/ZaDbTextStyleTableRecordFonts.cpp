@@ -140,7 +140,11 @@ ZaResult ZaDbTextStyleTableRecord::subErase(bool erasing) {
     if (self == ZaDbSymUtil::textStyleStandardId(db) || self == ZaDbDatabaseImpl::getImpl(db)->getTEXTSTYLE())
       return eCannotBeErasedByCaller;
   }
-  return ZaDbSymbolTableRecord::subErase(erasing);
+  const ZaResult result = ZaDbSymbolTableRecord::subErase(erasing);
+  if (result != eOk) return result;
+  styleImpl()->m_fontDependency.subErase(erasing, db);
+  styleImpl()->m_bigFontDependency.subErase(erasing, db);
+  return eOk;
 }
 
 void giFromDbTextStyle(const ZaDbTextStyleTableRecord* record, ZaGiTextStyle& style) {

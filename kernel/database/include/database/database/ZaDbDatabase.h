@@ -16,6 +16,7 @@
 class ZaDbBaseHostAppServices;
 class ZaDbDatabaseImpl;
 class ZaDbLayerStateManager;
+class ZaFileDependencyManager;
 class ZaDbDate;
 class ZaAuditInfo;
 class ZaStreamBuf;
@@ -364,6 +365,9 @@ class ZaDbDatabase : public ZaDbObject {
   /// The drawing's layer state manager, made and bound on first use
   /// (src/layerstates/ZaDbLayerStateManager.cpp).
   ZaDbLayerStateManager* getLayerStateManager();
+  /// The drawing's file dependency manager (src/filedeps); null only
+  /// while a manager that opened this drawing goes away.
+  ZaSmartPtr<ZaFileDependencyManager> fileDependencyManager() const;
 
   // ----- System variables (ZaDbSysVar*.cpp) -----
   ZA_DB_SYSVAR_DATABASE_MEMBERS
