@@ -3,6 +3,7 @@
 // out handles and finds objects again by handle.
 #pragma once
 
+#include "runtime/base/ZaArray.h"
 #include "runtime/rx/RxClass.h"
 #include "database/filing/ZaDbFiler.h"
 #include "runtime/text/ZaCodePageId.h"
@@ -256,6 +257,25 @@ class ZaDbDatabase : public ZaDbObject {
   void auditDatabase(ZaAuditInfo* info);
   /// The same as auditDatabase.
   void audit(ZaAuditInfo* info);
+
+  // ----- Linetype definition files (src/symtab/ZaDbLinetypeFile.cpp) -----
+  /// Loads every linetype of the file at `path` whose name matches the
+  /// wildcard `pattern` (any case); `mode` settles names the table holds
+  /// (ZaDb::DuplicateLinetypeLoading), `encoding` is a
+  /// ZaDb::TextFileEncoding. ZaError(eUndefinedLineType) for a definition
+  /// that does not read or when nothing was loaded.
+  void loadLineTypeFile(const ZaString& pattern, const ZaString& path, ZaDb::DuplicateLinetypeLoading mode,
+                        ZaDb::TextFileEncoding encoding);
+
+  // ----- Purge (ZaDbDatabasePurge.cpp) -----
+  /// Keeps in `ids`, in their order, only the objects of this drawing that
+  /// nothing hard-references (hard pointer or hard ownership from anything
+  /// reachable from the header); nothing is erased.
+  void purge(ZaArray<ZaDbObjectId>& ids) const;
+  /// Adds to counts[i] the hard references to ids[i]; counters are not
+  /// reset, a repeated id counts in its last place, null `counts` does
+  /// nothing.
+  void countHardReferences(const ZaArray<ZaDbObjectId>& ids, std::uint32_t* counts) const;
 
   // ----- Drawing-wide settings (ZaDbDrawingSettings.cpp) -----
   /// The path of the file the database was read from or last saved to.
