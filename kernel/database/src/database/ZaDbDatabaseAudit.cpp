@@ -62,10 +62,14 @@ int ZaDbDatabaseImpl::auditDimlfac(ZaAuditInfo* info) {
   return 1;
 }
 
+// The header variables' own audit (src/sysvars/ZaDbHeaderAudit.cpp).
+void zadbAuditHeaderVariables(ZaDbDatabase* db, ZaAuditInfo* audit);
+
 void ZaDbDatabaseImpl::audit(ZaAuditInfo* info) {
   ZaDbDatabase* db = database();
   const bool fix = info->fixErrors();
   auditDefaultObjects(db, info, fix);
+  zadbAuditHeaderVariables(db, info);
   auditDimInfo(info, db, nullptr);
   const int errors = auditDimlfac(info);
   if (errors == 0) return;

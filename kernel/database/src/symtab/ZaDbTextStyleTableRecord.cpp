@@ -28,7 +28,7 @@ void ZaDbTextStyleTableRecord::setFileName(const ZaString& name) {
   assertWriteEnabled();
   styleImpl()->m_style.setFileName(name);
   styleImpl()->setTTFXData(this);
-  styleImpl()->m_fontDependency.setFileName(ZaDbTextStyleTableRecordImpl::dependencyName(name), database(), true);
+  styleImpl()->m_fontDependency.setFileName(styleImpl()->fontDependencyName(database()), database(), true);
 }
 ZaString ZaDbTextStyleTableRecord::bigFontFileName() const {
   assertReadEnabled();
@@ -38,6 +38,15 @@ void ZaDbTextStyleTableRecord::setBigFontFileName(const ZaString& name) {
   assertWriteEnabled();
   styleImpl()->m_style.setBigFontFileName(name);
   styleImpl()->m_bigFontDependency.setFileName(ZaDbTextStyleTableRecordImpl::dependencyName(name), database(), true);
+}
+
+ZaString ZaDbTextStyleTableRecordImpl::fontDependencyName(ZaDbDatabase* db) const {
+  const ZaTtfDescriptor& ttf = m_style.ttfdescriptor();
+  if (ttf.typeface().isEmpty()) return dependencyName(ttf.fileName());
+  ZaDbBaseHostAppServices* host = db ? db->appServices() : nullptr;
+  ZaString found;
+  if (host && host->ttfFileNameByDescriptor(ttf, found) && !found.isEmpty()) return found;
+  return ttf.fileName();
 }
 
 ZaString ZaDbTextStyleTableRecordImpl::dependencyName(const ZaString& fileName) {

@@ -118,6 +118,7 @@ void ZaDbTextStyleTableRecord::setFont(const ZaString& typeface, bool bold, bool
     fileName = zadb_tstylefonts::fileNameOnly(fileName);
   ttf.setFileName(fileName);
   impl->setTTFXData(this);
+  if (db) impl->m_fontDependency.setFileName(impl->fontDependencyName(db), db, true);
 }
 
 void ZaDbTextStyleTableRecord::setXData(const ZaResBuf* chain) {

@@ -249,6 +249,9 @@ TEST(ZaFileDependencyManager, ObjectsEnterTheirFiles) {
   EXPECT_EQ(f.count(F::kText, L"simplex.shx"), 0);
   EXPECT_EQ(style->erase(false), eOk);
   EXPECT_EQ(f.count(F::kText, L"simplex.shx"), 1);
+  // A TrueType font takes the shape font's place.
+  style->setFont(L"Arial", false, false, 0, 0);
+  EXPECT_EQ(f.count(F::kText, L"simplex.shx"), 0);
 
   ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
   f.db->addZaDbObject(block.get());

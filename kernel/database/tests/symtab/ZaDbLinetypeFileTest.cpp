@@ -199,7 +199,7 @@ TEST(ZaDbLinetypeFile, TextFormats) {
   for (const Bytes& file : files) {
     LinRuntime rt;
     // A value of no format detects like the default.
-    rt.load(file, L"*", ZaDb::kDuplicateLinetypeError, ZaDb::TextFileEncoding(99));
+    rt.load(file, L"*", ZaDb::kDuplicateLinetypeError, ZaDb::TextFileEncoding(40));
     EXPECT_TRUE(rt.linetype(L"\u00C9")) << file.size();
   }
 }

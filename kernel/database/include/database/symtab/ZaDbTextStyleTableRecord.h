@@ -68,6 +68,10 @@ class ZaDbTextStyleTableRecordImpl : public ZaDbSymbolTableRecordImpl {
   /// A font file as the file dependency list names it: with ".shx" added
   /// unless it is empty or has a '.' fourth from its end.
   static ZaString dependencyName(const ZaString& fileName);
+  /// The font file the drawing depends on: for a TrueType style the file
+  /// the host finds for the descriptor, else the descriptor's own; for a
+  /// shape font its `dependencyName`.
+  ZaString fontDependencyName(ZaDbDatabase* db) const;
   /// Advanced each time the record is closed after a change (not while new
   /// or while its database loads); text that lays itself out once keeps
   /// the value it saw.

@@ -9,10 +9,10 @@
 
 namespace ZaDb {
 /// What loading does with a linetype whose name the table already holds.
-enum DuplicateLinetypeLoading { kDuplicateLinetypeError = 0, kDuplicateLinetypeIgnore = 1, kDuplicateLinetypeReplace = 2 };
+enum DuplicateLinetypeLoading : int { kDuplicateLinetypeError = 0, kDuplicateLinetypeIgnore = 1, kDuplicateLinetypeReplace = 2 };
 /// The text format of a file; kTextEncodingDefault detects it from the
 /// byte-order mark when reading and writes UTF-16 little-endian.
-enum TextFileEncoding {
+enum TextFileEncoding : int {
   kTextEncodingDefault = 0,
   kTextEncodingAnsi = 1,
   kTextEncodingUtf8 = 11,
