@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "database/root/ZaAuditInfo.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
@@ -75,6 +78,35 @@ TEST(ZaDbHeaderAudit, ReportsAndRepairsOutOfRangeValues) {
       EXPECT_DOUBLE_EQ(row.read(h), m == ZaDb::kMetric ? row.metric : row.imperial);
     }
   }
+}
+
+// Catches another object under the variable dictionary's key passed over,
+// removed without the fix switch, or kept with it.
+TEST(ZaDbHeaderAudit, VariableDictionaryThatIsNoDictionary) {
+  SysVarRuntime rt;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const wchar_t* key = ZaDbFileLiterals::kVariableDictionary;
+  {
+    ZaSmartPtr<ZaDbDictionary> named =
+        ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite).get());
+    if (!named->getAt(key).isNull()) named->remove(ZaString(key));
+    ZaSmartPtr<ZaDbXrecord> wrong(new ZaDbXrecord, kZaRxObjAttach);
+    db->addZaDbObject(wrong.get());
+    named->setAt(key, wrong.get());
+  }
+  auto entry = [&] {
+    return ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject().get())->getAt(key);
+  };
+  Log report;
+  ZaDbDatabaseImpl::getImpl(db.get())->audit(&report);
+  EXPECT_EQ(report.numErrors(), 1);
+  EXPECT_FALSE(entry().isNull());
+  Log repair;
+  repair.setFixErrors(true);
+  ZaDbDatabaseImpl::getImpl(db.get())->audit(&repair);
+  EXPECT_EQ(repair.numFixes(), 1);
+  EXPECT_TRUE(entry().isNull());
 }
 
 }  // namespace zatest_ZaDbHeaderAuditTest
