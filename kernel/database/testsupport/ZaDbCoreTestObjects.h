@@ -4,6 +4,7 @@
 
 #include "runtime/testsupport/RxTestRuntime.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/filedeps/ZaFileDependency.h"
 
 /// A custom object class that can refuse opening.
 class CoreTestObject : public ZaDbObject {
@@ -25,6 +26,9 @@ struct CoreRuntime {
   ScopedRxClass<ZaDbObject> object;
   ScopedRxClass<ZaDbDatabase> database;
   ScopedRxClass<ZaDbDatabaseReactor> reactor;
+  // Entries of the drawings' file dependency managers.
+  ScopedRxClass<ZaFileDependencyInfo> fileDependency;
+  ScopedRxClass<ZaFileDependencyManager> fileDependencyManager;
   ScopedRxClass<CoreTestObject> testObject;
   ScopedRxClass<CoreOtherObject> otherObject;
 };

@@ -8,6 +8,7 @@
 
 #include "runtime/testsupport/RxTestRuntime.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/filedeps/ZaFileDependency.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/objects/ZaDbDictionary.h"
@@ -43,6 +44,8 @@ struct DxfRuntime {
   ScopedRxClass<ZaDbDxfFiler> dxfFiler;
   ScopedRxClass<ZaDbDatabase> database;
   ScopedRxClass<ZaDbDatabaseReactor> dbReactor;
+  ScopedRxClass<ZaFileDependencyInfo> fileDependency;
+  ScopedRxClass<ZaFileDependencyManager> fileDependencyManager;
   ScopedRxClass<ZaDbObjectReactor> reactor;
   ScopedRxClass<ZaResBuf> resBuf;
   ScopedRxClass<ZaDbDxfStandIn> standIn;

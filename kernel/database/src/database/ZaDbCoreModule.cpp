@@ -85,6 +85,8 @@
 #include "database/root/ZaDbRootModule.h"
 #include "database/sysvars/ZaDbSysVarDict.h"
 #include "database/database/ZaDbSummaryInfo.h"
+#include "database/database/ZaTraceStorage.h"
+#include "database/filedeps/ZaFileDependency.h"
 #include "database/gicontext/ZaGiFilteredContextForDbDatabase.h"
 #include "database/layout/ZaGsLayoutHelper.h"
 #include "database/object/ZaResBuf.h"
@@ -166,6 +168,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),
     entry<ZaDbDictionaryVar>(),
     entry<ZaDbDatabaseSummaryInfo>(),
+    entry<ZaFileDependencyInfo>(), entry<ZaFileDependencyManager>(), entry<ZaTraceStorage>(),
     // Layer filters and their manager.
     ClassEntry{zaLyRegisterLayerFilters, zaLyUnregisterLayerFilters},
     // The process's event source in the system registry.

@@ -17,9 +17,9 @@ std::unique_ptr<ZaDbStubFactory> temporaryFactory() { return std::unique_ptr<ZaD
 ZA_DEFINE_MEMBERS_EX(ZaDbDatabase, ZaDbObject, L"ZaDbDatabase", makeDatabase)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDatabaseReactor, ZaRxObject)
 
-// TODO-INTEGRATION: waits for the file dependency list, which joins the
-// construction (the units formatter, the layer filter and layer state
-// managers and the annotation scale collections are made on first use).
+// The file dependency manager joins the construction (the units
+// formatter, the layer filter and layer state managers and the annotation
+// scale collections are made on first use).
 ZaDbDatabase::ZaDbDatabase() : ZaDbObject(new ZaDbDatabaseImpl) {
   m_pImpl = static_cast<ZaDbDatabaseImpl*>(ZaDbSystemInternals::getImpl(this));
   ZaDbStub* own = temporaryFactory()->createStub(this, ZaDbHandle());
@@ -29,6 +29,7 @@ ZaDbDatabase::ZaDbDatabase() : ZaDbObject(new ZaDbDatabaseImpl) {
   m_pImpl->setDatabase(this);
   own->setObject(this);
   own->setFlag(ZaDbStub::kStubDatabase, true);
+  m_pImpl->fileDependencyManagerSlot() = zadbCreateFileDependencyManager(this);
 }
 
 ZaDbDatabase::~ZaDbDatabase() {
@@ -76,6 +77,10 @@ ZaDb::DwgVersion ZaDbDatabase::originalFileSavedByVersion(ZaDb::MaintReleaseVer*
 }
 
 bool ZaDbDatabase::isDatabaseLoading() const { return m_pImpl->isDatabaseLoading(); }
+
+ZaSmartPtr<ZaFileDependencyManager> ZaDbDatabase::fileDependencyManager() const {
+  return m_pImpl->fileDependencyManagerSlot();
+}
 
 ZaDbBaseHostAppServices* ZaDbDatabase::appServices() const { return m_pImpl->appServices(); }
 

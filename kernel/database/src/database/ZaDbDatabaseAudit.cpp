@@ -9,6 +9,8 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbEntitiesServices.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/sysvars/ZaDbSysVarAuditor.h"
 #include "runtime/rx/ZaError.h"
 
@@ -62,12 +64,39 @@ int ZaDbDatabaseImpl::auditDimlfac(ZaAuditInfo* info) {
   return 1;
 }
 
+// The header variables' own audit (src/sysvars/ZaDbHeaderAudit.cpp).
+void zadbAuditHeaderVariables(ZaDbDatabase* db, ZaAuditInfo* audit);
+
+namespace zadb_dbaudit {
+constexpr unsigned kMsgNamedEntry = 520;
+constexpr unsigned kMsgObjectName = 844;
+
+// The variable dictionary's entry of the named-objects dictionary must be a
+// dictionary; another object is reported and, when fixing, removed.
+int auditVariableDictionary(ZaDbDatabase* db, ZaAuditInfo* info) {
+  const wchar_t* key = ZaDbFileLiterals::kVariableDictionary;
+  ZaSmartPtr<ZaDbDictionary> named =
+      ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForRead).get());
+  const ZaDbObjectId id = named ? named->getAt(key) : ZaDbObjectId();
+  ZaSmartPtr<ZaDbObject> entry = id.isNull() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForRead);
+  if (!entry || ZaDbDictionary::cast(entry.get())) return 0;
+  const ZaString name = zaDbGetObjectName(entry.get());
+  info->printError(zadbHostMessage(db, kMsgNamedEntry, key), zadbHostMessage(db, kMsgObjectName, name.c_str()),
+                   L"Invalid", L"Removed");
+  if (!info->fixErrors()) return 1;
+  named->upgradeOpen();
+  named->remove(ZaString(key));
+  return 1;
+}
+}  // namespace zadb_dbaudit
+
 void ZaDbDatabaseImpl::audit(ZaAuditInfo* info) {
   ZaDbDatabase* db = database();
   const bool fix = info->fixErrors();
   auditDefaultObjects(db, info, fix);
+  zadbAuditHeaderVariables(db, info);
   auditDimInfo(info, db, nullptr);
-  const int errors = auditDimlfac(info);
+  const int errors = auditDimlfac(info) + zadb_dbaudit::auditVariableDictionary(db, info);
   if (errors == 0) return;
   info->errorsFound(errors);
   if (fix) info->errorsFixed(errors);

@@ -106,6 +106,7 @@ void fillBlock(BlockImpl *block, ZaDbBlockTableRecord *record, const Header &h) 
   block->setXrefResolved(false);
   block->m_comments = h.comments;
   block->m_xrefPath = h.path;
+  block->syncXrefDependency(record ? record->database() : nullptr, block->testFlag(BlockImpl::kXref));
   block->m_origin = h.origin;
   block->m_state =
       std::uint16_t(h.unloaded ? block->m_state | BlockImpl::kUnloaded : block->m_state & ~BlockImpl::kUnloaded);

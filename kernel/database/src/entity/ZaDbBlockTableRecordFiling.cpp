@@ -182,8 +182,21 @@ ZaResult ZaDbBlockTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   ZaDbDwgInVisitor v(filer);
   v.onHook = [&](const ZaDbFieldDecl& f) { zadb_blkfile::readHook(filer, impl, f); };
   dwgFields(*this, v);
-  if (filer->filerType() == ZaDb::kFileFiler) zadb_blkfile::repairSpaceName(impl);
+  const bool file = filer->filerType() == ZaDb::kFileFiler;
+  if (file) zadb_blkfile::repairSpaceName(impl);
+  impl->syncXrefDependency(database(), file && impl->testFlag(ZaDbBlockTableRecordImpl::kXref));
   return eOk;
+}
+
+void ZaDbBlockTableRecord::subClose() {
+  blockImpl()->m_xrefDependency.subClose(database());
+  ZaDbSymbolTableRecord::subClose();
+}
+
+ZaResult ZaDbBlockTableRecord::subErase(bool erasing) {
+  const ZaResult result = ZaDbSymbolTableRecord::subErase(erasing);
+  if (result == eOk) blockImpl()->m_xrefDependency.subErase(erasing, database());
+  return result;
 }
 
 ZaDbObjectId ZaDbBlockTableRecord::blockBeginId() const {
@@ -210,6 +223,7 @@ void ZaDbBlockTableRecord::setPathName(const ZaString& path) {
   assertWriteEnabled();
   if (path != blockImpl()->m_xrefPath) blockImpl()->setXrefFileNotFound(false);
   blockImpl()->m_xrefPath = path;
+  blockImpl()->syncXrefDependency(database(), true);
 }
 bool ZaDbBlockTableRecord::isAnonymous() const {
   assertReadEnabled();

@@ -10,24 +10,6 @@
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 
-namespace zadb_geodata {
-// Metres of each insertion-units code, 0 to 24.
-constexpr double kMetres[] = {0.0,     0.0254,  0.3048,        1609.344, 0.001,  0.01,   1.0,
-                              1000.0,  2.54e-8, 2.54e-5,       0.9144,   1e-10,  1e-9,   1e-6,
-                              0.1,     10.0,    100.0,         1e9,      1.495978707e11, 9.4607304725808e15,
-                              3.08567758146719e16, 1200.0 / 3937.0, 1200.0 / 3937.0 / 12.0,
-                              1200.0 / 3937.0 * 3.0, 1200.0 / 3937.0 * 5280.0};
-
-double metres(ZaDb::UnitsValue units) {
-  const int code = int(units);
-  return code >= 0 && code < int(std::size(kMetres)) ? kMetres[code] : 0.0;
-}
-}  // namespace zadb_geodata
-
-double zadbGetUnitsConversion(ZaDb::UnitsValue from, ZaDb::UnitsValue to) {
-  const double target = zadb_geodata::metres(to);
-  return target > 0.0 ? zadb_geodata::metres(from) / target : 0.0;
-}
 
 ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbGeoData, ZaDbObject)
 ZaRxObjectPtr ZaDbGeoData::pseudoConstructor() { return ZaRxObjectPtr(new ZaDbGeoData, kZaRxObjAttach); }

@@ -145,6 +145,7 @@ ZaResult ZaDbRasterImageDef::setSourceFileName(const ZaString& name) {
     failed = setActiveFileName(name) != eOk;
   }
   if (name != d->m_sourceFileName) d->m_sourceFileName = name, d->m_loadFailed = false;
+  d->m_dependency.setFileName(name, database(), true);
   return failed ? eFileAccessErr : eOk;
 }
 
@@ -269,7 +270,21 @@ ZaResult ZaDbRasterImageDef::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled(false, true);
   const ZaResult result = ZaDbObject::dwgInFields(filer);
   if (result != eOk) return result;
-  return defImpl()->dwgInFields(filer);
+  ZaDbRasterImageDefImpl* d = defImpl();
+  const ZaResult read = d->dwgInFields(filer);
+  d->m_dependency.setFileName(d->m_sourceFileName, database(), filer->filerType() == ZaDb::kFileFiler);
+  return read;
+}
+
+void ZaDbRasterImageDef::subClose() {
+  defImpl()->m_dependency.subClose(database());
+  ZaDbObject::subClose();
+}
+
+ZaResult ZaDbRasterImageDef::subErase(bool erasing) {
+  const ZaResult result = ZaDbObject::subErase(erasing);
+  if (result == eOk) defImpl()->m_dependency.subErase(erasing, database());
+  return result;
 }
 
 ZaResult ZaDbRasterImageDef::dwgOutFields(ZaDbDwgFiler* filer) const {
@@ -299,6 +314,7 @@ ZaResult ZaDbRasterImageDef::dxfInFields(ZaDbDxfFiler* filer) {
       default: break;
     }
   }
+  d->m_dependency.setFileName(d->m_sourceFileName, database(), filer->filerType() == ZaDb::kFileFiler);
   return eOk;
 }
 

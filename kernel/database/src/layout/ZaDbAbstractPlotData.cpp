@@ -138,9 +138,10 @@ ZaDbPlotSettingsImpl* writable(ZaDbPlotSettings* ps) {
     return eOk;                                                       \
   }
 
-// TODO-INTEGRATION: waits for the drawing's file dependency list, which a
-// ".pc3" device name and the style sheet enter.
-ZA_DB_SET_PLOT_SETTINGS(setPlotCfgName(PS* ps, const ZaString& name), d->m_plotCfgName = name)
+// A ".pc3" device name and the style sheet enter the drawing's file
+// dependencies.
+ZA_DB_SET_PLOT_SETTINGS(setPlotCfgName(PS* ps, const ZaString& name),
+                        (d->m_plotCfgName = name, d->syncFileDependencies(ps->database(), true)))
 ZA_DB_SET_PLOT_SETTINGS(setPlotLayoutFlags(PS* ps, std::uint16_t flags), d->m_plotFlags = flags)
 ZA_DB_SET_PLOT_SETTINGS(setMargins(PS* ps, double left, double bottom, double right, double top),
                         (d->m_leftMargin = left, d->m_bottomMargin = bottom, d->m_rightMargin = right,
@@ -158,7 +159,8 @@ ZA_DB_SET_PLOT_SETTINGS(setPlotWindowArea(PS* ps, double xmin, double ymin, doub
 ZA_DB_SET_PLOT_SETTINGS(setPlotView(PS* ps, const ZaDbObjectId& viewId), d->m_plotViewId = viewId)
 ZA_DB_SET_PLOT_SETTINGS(setPrintScale(PS* ps, double numerator, double denominator),
                         (d->m_customPaperUnits = numerator, d->m_customDrawingUnits = denominator))
-ZA_DB_SET_PLOT_SETTINGS(setStyleSheet(PS* ps, const ZaString& name), d->m_styleSheet = name)
+ZA_DB_SET_PLOT_SETTINGS(setStyleSheet(PS* ps, const ZaString& name),
+                        (d->m_styleSheet = name, d->syncFileDependencies(ps->database(), true)))
 ZA_DB_SET_PLOT_SETTINGS(setScaleType(PS* ps, PS::StdScaleType type), d->m_stdScaleType = std::int16_t(type))
 ZA_DB_SET_PLOT_SETTINGS(setScaleFactor(PS* ps, double factor), d->m_stdScaleFactor = factor)
 

@@ -232,6 +232,31 @@ ZaResult ZaDbPlotSettings::dwgInFields(ZaDbDwgFiler* filer) {
   ZaResult result = ZaDbObject::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbPlotSettingsImpl::getImpl(this)->dwgInPageSetup(filer);
+  ZaDbPlotSettingsImpl::getImpl(this)->syncFileDependencies(database(), filer->filerType() == ZaDb::kFileFiler);
+  return eOk;
+}
+
+void ZaDbPlotSettingsImpl::syncFileDependencies(ZaDbDatabase* db, bool count) {
+  if (m_styleSheet != m_styleSheetDependency.fileName()) m_styleSheetDependency.setFileName(m_styleSheet, db, count);
+  const int n = m_plotCfgName.getLength();
+  const bool pc3 = n >= 4 && m_plotCfgName.right(4).iCompare(L".pc3") == 0;
+  if (pc3 && m_plotCfgName != m_plotCfgDependency.fileName()) m_plotCfgDependency.setFileName(m_plotCfgName, db, count);
+}
+
+void ZaDbPlotSettings::subClose() {
+  ZaDbPlotSettingsImpl* d = ZaDbPlotSettingsImpl::getImpl(this);
+  if (isWriteEnabled()) d->syncFileDependencies(database(), true);
+  d->m_plotCfgDependency.subClose(database());
+  d->m_styleSheetDependency.subClose(database());
+  ZaDbObject::subClose();
+}
+
+ZaResult ZaDbPlotSettings::subErase(bool erasing) {
+  const ZaResult result = ZaDbObject::subErase(erasing);
+  if (result != eOk) return result;
+  ZaDbPlotSettingsImpl* d = ZaDbPlotSettingsImpl::getImpl(this);
+  d->m_plotCfgDependency.subErase(erasing, database());
+  d->m_styleSheetDependency.subErase(erasing, database());
   return eOk;
 }
 
@@ -260,6 +285,7 @@ ZaResult ZaDbPlotSettings::dxfInFields(ZaDbDxfFiler* filer) {
     }
     d->dxfInGroup(filer, code);  // other groups are skipped
   }
+  d->syncFileDependencies(database(), filer->filerType() == ZaDb::kFileFiler);
   return eOk;
 }
 

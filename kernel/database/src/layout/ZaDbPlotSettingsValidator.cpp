@@ -169,6 +169,7 @@ ZaResult ZaDbPlotSettingsValidatorImpl::setCurrentStyleSheet(PS* ps, const ZaStr
   ZaDbPlotSettingsImpl& d = zadb_psv::data(ps);
   if (name.isEmpty()) {
     d.m_styleSheet = ZaString();
+    d.syncFileDependencies(ps->database(), true);
     return eOk;
   }
   if (!ps->objectId().isNull() && !ps->database()) return eNoDatabase;
@@ -180,6 +181,7 @@ ZaResult ZaDbPlotSettingsValidatorImpl::setCurrentStyleSheet(PS* ps, const ZaStr
                             [&](const ZaString& sheet) { return sheet.iCompare(name) == 0; });
   if (found == m_styleSheets.end()) return eInvalidInput;
   d.m_styleSheet = name;
+  d.syncFileDependencies(ps->database(), true);
   return eOk;
 }
 

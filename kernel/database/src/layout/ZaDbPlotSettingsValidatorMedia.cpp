@@ -130,9 +130,9 @@ ZaResult ZaDbPlotSettingsValidatorImpl::setPlotCfgName(PS* ps, const ZaString& d
   ps->assertWriteEnabled();
   if (changeActiveDevice(ps, device) != eOk) return eInvalidInput;
   const bool none = device.iCompare(zadb_psv_media::kNone) == 0;
-  // TODO-INTEGRATION: waits for the drawing's file dependency list, which a
-  // name ending in ".pc3" enters as the device file.
+  // A name ending in ".pc3" enters the drawing's file dependencies.
   ZaDbPlotSettingsImpl::getImpl(ps)->m_plotCfgName = none ? ZaString(ZaDbFileLiterals::kNoneDevice) : device;
+  ZaDbPlotSettingsImpl::getImpl(ps)->syncFileDependencies(ps->database(), true);
   ZaString chosen = media.isEmpty() ? chooseMedia(ps, device) : media;
   return setCanonicalMediaName(ps, chosen, !media.isEmpty());
 }

@@ -28,6 +28,7 @@ void ZaDbTextStyleTableRecord::setFileName(const ZaString& name) {
   assertWriteEnabled();
   styleImpl()->m_style.setFileName(name);
   styleImpl()->setTTFXData(this);
+  styleImpl()->m_fontDependency.setFileName(styleImpl()->fontDependencyName(database()), database(), true);
 }
 ZaString ZaDbTextStyleTableRecord::bigFontFileName() const {
   assertReadEnabled();
@@ -36,6 +37,22 @@ ZaString ZaDbTextStyleTableRecord::bigFontFileName() const {
 void ZaDbTextStyleTableRecord::setBigFontFileName(const ZaString& name) {
   assertWriteEnabled();
   styleImpl()->m_style.setBigFontFileName(name);
+  styleImpl()->m_bigFontDependency.setFileName(ZaDbTextStyleTableRecordImpl::dependencyName(name), database(), true);
+}
+
+ZaString ZaDbTextStyleTableRecordImpl::fontDependencyName(ZaDbDatabase* db) const {
+  const ZaTtfDescriptor& ttf = m_style.ttfdescriptor();
+  if (ttf.typeface().isEmpty()) return dependencyName(ttf.fileName());
+  ZaDbBaseHostAppServices* host = db ? db->appServices() : nullptr;
+  ZaString found;
+  if (host && host->ttfFileNameByDescriptor(ttf, found) && !found.isEmpty()) return found;
+  return ttf.fileName();
+}
+
+ZaString ZaDbTextStyleTableRecordImpl::dependencyName(const ZaString& fileName) {
+  const int n = fileName.getLength();
+  if (n == 0 || (n >= 4 && fileName.getAt(n - 4) == L'.')) return fileName;
+  return fileName + L".shx";
 }
 double ZaDbTextStyleTableRecord::textSize() const {
   assertReadEnabled();
@@ -335,5 +352,7 @@ void ZaDbTextStyleTableRecord::subClose() {
     // The fonts are loaded again before the next use.
     impl->m_style.setPreLoaded(false);
   }
+  impl->m_fontDependency.subClose(db);
+  impl->m_bigFontDependency.subClose(db);
   ZaDbSymbolTableRecord::subClose();
 }

@@ -118,6 +118,7 @@ void ZaDbTextStyleTableRecord::setFont(const ZaString& typeface, bool bold, bool
     fileName = zadb_tstylefonts::fileNameOnly(fileName);
   ttf.setFileName(fileName);
   impl->setTTFXData(this);
+  if (db) impl->m_fontDependency.setFileName(impl->fontDependencyName(db), db, true);
 }
 
 void ZaDbTextStyleTableRecord::setXData(const ZaResBuf* chain) {
@@ -140,7 +141,11 @@ ZaResult ZaDbTextStyleTableRecord::subErase(bool erasing) {
     if (self == ZaDbSymUtil::textStyleStandardId(db) || self == ZaDbDatabaseImpl::getImpl(db)->getTEXTSTYLE())
       return eCannotBeErasedByCaller;
   }
-  return ZaDbSymbolTableRecord::subErase(erasing);
+  const ZaResult result = ZaDbSymbolTableRecord::subErase(erasing);
+  if (result != eOk) return result;
+  styleImpl()->m_fontDependency.subErase(erasing, db);
+  styleImpl()->m_bigFontDependency.subErase(erasing, db);
+  return eOk;
 }
 
 void giFromDbTextStyle(const ZaDbTextStyleTableRecord* record, ZaGiTextStyle& style) {

@@ -548,7 +548,12 @@ ZaResult ZaDbDatabase::dwgInFields(ZaDbDwgFiler* filer) {
   return m_pImpl->dwgInFields(filer, info);
 }
 
+// Purge and wblock filers also get what the drawing needs although no
+// object may point to it (ZaDbDatabasePurge.cpp).
+void zadbAddHeaderReferences(ZaDbDatabase* db, ZaDbDwgFiler* filer);
+
 ZaResult ZaDbDatabase::dwgOutFields(ZaDbDwgFiler* filer) const {
   m_pImpl->dwgOutFields(filer, this);
+  zadbAddHeaderReferences(const_cast<ZaDbDatabase*>(this), filer);
   return eOk;
 }

@@ -141,6 +141,8 @@ void ZaDwgFileLoader::loadPagedStructure() {
   loadPagedSectionsTogether();
   setSectionThreads(1);
   loadSummaryInfo();
+  keepFileDepList();
+  loadTraceSection();
   loadInfoSections();
 }
 
@@ -400,6 +402,7 @@ void ZaDwgFileLoader::endDbLoading() {
     ZaDbDatabaseLoadingScope loading(database());
     loadObjects();
   }
+  loadFileDepList();
   ZaAuditInfo* audit = getAuditInfo();
   if (!audit) return;
   audit->printInfo(ZaString().format(L"Total errors found during recover: %d.", audit->numErrors()));

@@ -3,6 +3,7 @@
 // out handles and finds objects again by handle.
 #pragma once
 
+#include "runtime/base/ZaArray.h"
 #include "runtime/rx/RxClass.h"
 #include "database/filing/ZaDbFiler.h"
 #include "runtime/text/ZaCodePageId.h"
@@ -16,6 +17,7 @@
 class ZaDbBaseHostAppServices;
 class ZaDbDatabaseImpl;
 class ZaDbLayerStateManager;
+class ZaFileDependencyManager;
 class ZaDbDate;
 class ZaAuditInfo;
 class ZaStreamBuf;
@@ -256,6 +258,25 @@ class ZaDbDatabase : public ZaDbObject {
   /// The same as auditDatabase.
   void audit(ZaAuditInfo* info);
 
+  // ----- Linetype definition files (src/symtab/ZaDbLinetypeFile.cpp) -----
+  /// Loads every linetype of the file at `path` whose name matches the
+  /// wildcard `pattern` (any case); `mode` settles names the table holds
+  /// (ZaDb::DuplicateLinetypeLoading), `encoding` is a
+  /// ZaDb::TextFileEncoding. ZaError(eUndefinedLineType) for a definition
+  /// that does not read or when nothing was loaded.
+  void loadLineTypeFile(const ZaString& pattern, const ZaString& path, ZaDb::DuplicateLinetypeLoading mode,
+                        ZaDb::TextFileEncoding encoding);
+
+  // ----- Purge (ZaDbDatabasePurge.cpp) -----
+  /// Keeps in `ids`, in their order, only the objects of this drawing that
+  /// nothing hard-references (hard pointer or hard ownership from anything
+  /// reachable from the header); nothing is erased.
+  void purge(ZaArray<ZaDbObjectId>& ids) const;
+  /// Adds to counts[i] the hard references to ids[i]; counters are not
+  /// reset, a repeated id counts in its last place, null `counts` does
+  /// nothing.
+  void countHardReferences(const ZaArray<ZaDbObjectId>& ids, std::uint32_t* counts) const;
+
   // ----- Drawing-wide settings (ZaDbDrawingSettings.cpp) -----
   /// The path of the file the database was read from or last saved to.
   ZaString getFilename() const;
@@ -364,6 +385,9 @@ class ZaDbDatabase : public ZaDbObject {
   /// The drawing's layer state manager, made and bound on first use
   /// (src/layerstates/ZaDbLayerStateManager.cpp).
   ZaDbLayerStateManager* getLayerStateManager();
+  /// The drawing's file dependency manager (src/filedeps); null only
+  /// while a manager that opened this drawing goes away.
+  ZaSmartPtr<ZaFileDependencyManager> fileDependencyManager() const;
 
   // ----- System variables (ZaDbSysVar*.cpp) -----
   ZA_DB_SYSVAR_DATABASE_MEMBERS

@@ -18,6 +18,7 @@
 #include "database/root/ZaHandleTree.h"
 #include "database/root/ZaMutexPool.h"
 #include "database/database/ZaThumbnailImage.h"
+#include "database/filedeps/ZaFileDependency.h"
 
 class ZaAuditInfo;
 class ZaDbConversionMeter;
@@ -26,9 +27,9 @@ class ZaDbDatabaseReactor;
 
 /// All state of a database. The reference count is that of the object part.
 ///
-/// TODO-INTEGRATION: waits for database paging and the file dependency
-/// list (the units formatter and the layer filter and layer state managers
-/// are made on first use).
+/// TODO-INTEGRATION: waits for database paging (the units formatter and
+/// the layer filter and layer state managers are made on first use; the
+/// file dependency manager with the database).
 struct ZaDbEntWalkState;
 
 class ZaDbIdMapping;
@@ -200,6 +201,11 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaSecurityParams& security() { return m_security; }
   /// The stored document properties (ZaDbSummaryInfo.h); null until the first put.
   ZaRxObjectPtr& summaryInfo() { return m_summaryInfo; }
+  /// The file dependency manager, made with the database.
+  ZaFileDependencyManagerPtr& fileDependencyManagerSlot() { return m_fileDependencyManager; }
+  /// The trace storage (ZaTraceStorage.h), once a file brought one or a
+  /// host set one; null otherwise.
+  ZaRxObjectPtr& traceStorageSlot() { return m_traceStorage; }
   void setOriginalFileName(const ZaString& name) { m_originalFileName = name; }
 
   /// Reads the header section fields; R14 dimension block names go to
@@ -368,6 +374,8 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaThumbnailImage m_thumbnail;
   ZaSecurityParams m_security;
   ZaRxObjectPtr m_summaryInfo;
+  ZaFileDependencyManagerPtr m_fileDependencyManager;
+  ZaRxObjectPtr m_traceStorage;
   ZaRxObjectPtr m_unitsFormatter;
   ZaRxObjectPtr m_layerFilterManager;
   ZaRxObjectPtr m_layerStateManager;

@@ -11,6 +11,8 @@
 #include "database/object/ZaBinaryData.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbEntityContainer.h"
+#include "database/filedeps/ZaFileDependency.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/objects/ZaDbFields.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "geometry/basics/ZaGePoint3d.h"
@@ -170,6 +172,14 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   ZaString m_keyName;
   ZaDbObjectId m_blockBeginId, m_blockEndId;
   ZaString m_comments, m_xrefPath;
+  /// The referenced drawing's entry in the drawing's file dependencies.
+  ZaDb::FileDependency m_xrefDependency{ZaDbFileLiterals::FileDependency::kXRef};
+  /// Brings the dependency to the path; `count` enters it in the manager
+  /// of `db` (setters and file reads of references), otherwise it only
+  /// counts as registered (copies and undo).
+  void syncXrefDependency(ZaDbDatabase* db, bool count) {
+    if (m_xrefPath != m_xrefDependency.fileName()) m_xrefDependency.setFileName(m_xrefPath, db, count);
+  }
   std::vector<std::uint8_t> m_preview;
   std::vector<ZaDbObjectId> m_nestedXrefs;
   std::int16_t m_insertUnits = 0;
@@ -320,6 +330,9 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// against the bytes left.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  /// The reference's file dependency counts while the record lives.
+  void subClose() override;
+  ZaResult subErase(bool erasing) override;
   ZaDbObjectId blockBeginId() const;
   ZaDbObjectId blockEndId() const;
   /// The begin or end marker opened in `mode`: created (owned by this

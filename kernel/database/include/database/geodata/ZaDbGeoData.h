@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "database/object/ZaDbObject.h"
+#include "database/database/ZaDbUnitsConversion.h"
 #include "database/sysvars/ZaDbHeaderTypes.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGePoint2d.h"
@@ -15,9 +16,6 @@
 #include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/base/ZaArray.h"
 
-/// Metres of one unit of an insertion-units code (0 for undefined or an
-/// unknown code).
-double zadbGetUnitsConversion(ZaDb::UnitsValue from, ZaDb::UnitsValue to);
 
 /// A triangle over the observation points, by their indices.
 struct ZaGeoMeshFace {

@@ -3,7 +3,9 @@
 // images that show it) and the reactor by which it reaches those images.
 #pragma once
 
+#include "database/filedeps/ZaFileDependency.h"
 #include "database/object/ZaDbObject.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/object/ZaDbObjectReactor.h"
 #include "geometry/basics/ZaGeVector2d.h"
 #include "runtime/gi/GiRasterImage.h"
@@ -23,6 +25,8 @@ class ZaDbRasterImageDefImpl : public ZaDbObjectImpl {
   ZaSmartPtr<ZaGiRasterImage> m_image;
   ZaString m_sourceFileName;
   ZaString m_activeFileName;
+  /// The image file's entry in the drawing's file dependencies.
+  ZaDb::FileDependency m_dependency{ZaDbFileLiterals::FileDependency::kImage};
 
   ZaResult load(ZaDbObject* self);
   void setImage(const ZaSmartPtr<ZaGiRasterImage>& image);
@@ -66,6 +70,9 @@ class ZaDbRasterImageDef : public ZaDbObject {
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// The image's file dependency counts while the definition lives.
+  void subClose() override;
+  ZaResult subErase(bool erasing) override;
 
  protected:
   /// A definition whose owner has no place in the destination yet lands in

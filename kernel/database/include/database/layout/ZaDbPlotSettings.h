@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include "database/filedeps/ZaFileDependency.h"
 #include "database/object/ZaDbObject.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/object/ZaDbObjectImpl.h"
 #include "geometry/basics/ZaGePoint2d.h"
 
@@ -50,6 +52,16 @@ struct ZaDbPlotSettingsData {
 class ZaDbPlotSettingsImpl : public ZaDbObjectImpl, public ZaDbPlotSettingsData {
  public:
   static ZaDbPlotSettingsImpl* getImpl(const ZaDbPlotSettings* pageSetup);
+
+  /// The device configuration file (names ending in ".pc3" only) and the
+  /// style sheet in the drawing's file dependencies.
+  ZaDb::FileDependency m_plotCfgDependency{ZaDbFileLiterals::FileDependency::kPlotConfig};
+  ZaDb::FileDependency m_styleSheetDependency{ZaDbFileLiterals::FileDependency::kPlotStyle};
+  /// Brings both dependencies to the names held; `count` enters them in
+  /// the manager of `db` (setters and file reads), otherwise they only
+  /// count as registered (copies and undo). A device name that is no
+  /// ".pc3" file leaves the configuration dependency as it is.
+  void syncFileDependencies(ZaDbDatabase* db, bool count);
 
   /// The `modelType` flag bit; a layout answers whether it shows model space.
   virtual bool isModelLayout() const;
@@ -175,6 +187,9 @@ class ZaDbPlotSettings : public ZaDbObject {
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  /// The file dependencies count while the page setup lives.
+  void subClose() override;
+  ZaResult subErase(bool erasing) override;
   /// Without the page setup's subclass nothing more is read.
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;

@@ -1593,6 +1593,18 @@ inline constexpr const wchar_t* kWipeoutKey = L"ACAD_WIPEOUT_VARS";
 
 // Raster images: class records and subclass markers, the image dictionary,
 // the file-dependency feature and the round trip of inverted clips.
+/// Features of the file dependency list (the paged DWG section
+/// "AcDb:FileDepList"), and the font entry a save writes for a drawing
+/// whose manager has none.
+namespace ZaDbFileLiterals::FileDependency {
+inline constexpr const wchar_t* kText = L"Acad:Text";
+inline constexpr const wchar_t* kXRef = L"Acad:XRef";
+inline constexpr const wchar_t* kImage = L"Acad:Image";
+inline constexpr const wchar_t* kPlotConfig = L"Acad:PlotConfig";
+inline constexpr const wchar_t* kPlotStyle = L"Acad:PlotStyle";
+inline constexpr const wchar_t* kDefaultFont = L"txt.shx";
+}  // namespace ZaDbFileLiterals::FileDependency
+
 namespace ZaDbFileLiterals::RasterImage {
 inline constexpr const wchar_t* kImageClassName = L"AcDbImage";
 inline constexpr const wchar_t* kClassName = L"AcDbRasterImage";
@@ -1604,7 +1616,6 @@ inline constexpr const wchar_t* kReactorClassName = L"AcDbRasterImageDefReactor"
 inline constexpr const wchar_t* kReactorDxfName = L"IMAGEDEF_REACTOR";
 inline constexpr const wchar_t* kTransReactorClassName = L"ZaDbRasterImageDefTransReactor";
 inline constexpr const wchar_t* kImageDictKey = L"ACAD_IMAGE_DICT";
-inline constexpr const wchar_t* kFileDependencyFeature = L"Acad:Image";
 inline constexpr const wchar_t* kRoundTripXrecord = L"ACAD_XREC_ROUNDTRIP";
 /// Markers of the inverted clip's sections in the round-trip record.
 inline constexpr const wchar_t* kInvertedClipRoundTrip = L"ACAD_INVERTEDCLIP_ROUNDTRIP";

@@ -100,6 +100,9 @@ class ZaDbLayerTable : public ZaDbSymbolTable {
   ZaDbLayerTable();
   ZaSmartPtr<ZaDbLayerTableRecord> getRecord(const ZaString& name, ZaDb::OpenMode mode,
                                              bool allowErased = false) const;
+  /// Sets each layer's in-use flag but the first's (the layer "0"): true
+  /// for a layer something refers to, false for one a purge would take.
+  void generateUsageData();
   /// True when a live layer is not reconciled.
   bool hasUnreconciledLayers() const;
   /// The live layers not reconciled, in table order; `ids` is emptied

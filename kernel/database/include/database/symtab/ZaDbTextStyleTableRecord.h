@@ -3,6 +3,8 @@
 #pragma once
 
 #include "runtime/gi/GiTextStyle.h"
+#include "database/filedeps/ZaFileDependency.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/objects/ZaDbFields.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 
@@ -60,6 +62,16 @@ class ZaDbTextStyleTableRecordImpl : public ZaDbSymbolTableRecordImpl {
  public:
   ZaGiTextStyle m_style;
   double m_priorSize = 0.2;
+  /// The drawing's file dependency entries of the font and the big font.
+  ZaDb::FileDependency m_fontDependency{ZaDbFileLiterals::FileDependency::kText};
+  ZaDb::FileDependency m_bigFontDependency{ZaDbFileLiterals::FileDependency::kText};
+  /// A font file as the file dependency list names it: with ".shx" added
+  /// unless it is empty or has a '.' fourth from its end.
+  static ZaString dependencyName(const ZaString& fileName);
+  /// The font file the drawing depends on: for a TrueType style the file
+  /// the host finds for the descriptor, else the descriptor's own; for a
+  /// shape font its `dependencyName`.
+  ZaString fontDependencyName(ZaDbDatabase* db) const;
   /// Advanced each time the record is closed after a change (not while new
   /// or while its database loads); text that lays itself out once keeps
   /// the value it saw.

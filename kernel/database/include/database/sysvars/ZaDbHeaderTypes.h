@@ -8,6 +8,21 @@
 #include "runtime/gi/Gi.h"
 
 namespace ZaDb {
+/// What loading does with a linetype whose name the table already holds.
+enum DuplicateLinetypeLoading : int { kDuplicateLinetypeError = 0, kDuplicateLinetypeIgnore = 1, kDuplicateLinetypeReplace = 2 };
+/// The text format of a file; kTextEncodingDefault detects it from the
+/// byte-order mark when reading and writes UTF-16 little-endian.
+enum TextFileEncoding : int {
+  kTextEncodingDefault = 0,
+  kTextEncodingAnsi = 1,
+  kTextEncodingUtf8 = 11,
+  kTextEncodingUtf16 = 21,
+  kTextEncodingUtf16LE = 22,
+  kTextEncodingUtf16BE = 23,
+  kTextEncodingUtf32 = 31,
+  kTextEncodingUtf32LE = 32,
+  kTextEncodingUtf32BE = 33
+};
 /// Imperial or metric drawing.
 enum MeasurementValue : std::int32_t { kEnglish = 0, kMetric = 1 };
 

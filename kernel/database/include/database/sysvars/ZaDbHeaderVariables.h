@@ -307,6 +307,7 @@ class ZaDbHeaderVariables {
 
  private:
   friend class ZaDbHeaderSectionFiler;
+  friend struct ZaDbHeaderAudit;
 #define ZA_DB_HDR_FIELD(T, N, imp, met, kind, F) T m_##N = imp;
   ZA_DB_HEADER_VARS(ZA_DB_HDR_FIELD)
 #undef ZA_DB_HDR_FIELD

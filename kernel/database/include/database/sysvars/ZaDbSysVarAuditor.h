@@ -71,6 +71,12 @@ class ZaSysVarAuditor : public ZaSysVarValidator<T> {
     }
   }
   void ValidatePositive() { signRule([this] { Base::ValidatePositive(); }, 554); }
+  /// "Not >0" and "Not >=0" whatever the limit.
+  void ValidateGr(double limit) { signRule([this, limit] { Base::ValidateGr(limit); }, 553); }
+  void ValidateEqGr(double limit) { signRule([this, limit] { Base::ValidateEqGr(limit); }, 554); }
+  void ValidateNonZero() { intRule([this] { Base::ValidateNonZero(); }, 557); }
+  void ValidatePDMODE() { intRule([this] { Base::ValidatePDMODE(); }, 563); }
+  void ValidateANNOTATIVEDWG() { ValidateRange(0, 1); }
   void ValidatePositiveNonZero() { signRule([this] { Base::ValidatePositiveNonZero(); }, 553); }
   void ValidateLineWeight(bool standardOnly) {
     try {
@@ -113,6 +119,14 @@ class ZaSysVarAuditor : public ZaSysVarValidator<T> {
       rule();
     } catch (const ZaError_InvalidSysvarValue&) {
       fixError(msg(validation), msg(568, double(m_fix)));
+    }
+  }
+  template <class F>
+  void intRule(F rule, unsigned validation) {
+    try {
+      rule();
+    } catch (const ZaError_InvalidSysvarValue&) {
+      fixError(msg(validation), msg(569, int(m_fix)));
     }
   }
   bool fixing() const { return zadb_sysvaraudit::fixing(m_audit); }

@@ -180,6 +180,15 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// The document properties of a paged file's summary section, when it
   /// has one; a damaged section is reported and passed over in recovery.
   void loadSummaryInfo();
+  /// The file dependency section of a paged file, kept until the objects
+  /// are read (`keepFileDepList`), then read into the drawing's manager
+  /// (`loadFileDepList`), so that the stored counts stand; a damaged
+  /// section is reported and passed over in recovery.
+  void keepFileDepList();
+  void loadFileDepList();
+  /// The trace section of a paged file, when it has one and the drawing no
+  /// trace storage yet (ZaDwgTraceSection.h).
+  void loadTraceSection();
   /// The object free-space record (kept, `objFreeSpace`), the application
   /// information and the revision history of a paged file, each when the
   /// file has it. A damaged free-space record fails the read; damage in
@@ -246,6 +255,7 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   std::vector<ZaDwgClassRecord> m_classes;
   ZaThumbnailImage m_preview;
   ZaDwgSummaryWords m_summaryWords;
+  std::vector<std::uint8_t> m_fileDepList;
   ZaDwgObjFreeSpace m_objFreeSpace;
   /// The arrow block names an R13 or R14 header gives.
   ZaDbHeaderLoadInfo m_headerInfo;

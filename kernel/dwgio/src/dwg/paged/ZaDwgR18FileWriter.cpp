@@ -27,7 +27,9 @@
 #include "dwgio/dwg/ZaDwgFileLoader.h"
 #include "dwgio/dwg/paged/ZaDwgFileSecurity.h"
 #include "dwgio/dwg/ZaDwgFileSections.h"
+#include "dwgio/dwg/ZaDwgFileDepList.h"
 #include "dwgio/dwg/ZaDwgSummaryInfo.h"
+#include "dwgio/dwg/ZaDwgTraceSection.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"
 #include "dwgio/dwg/ZaDwgFileWriter.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileController.h"
@@ -498,6 +500,9 @@ SectionInfo appInfoDefaults(const std::string& name, bool r2007, ZaDb::DwgVersio
 /// Settings of a made section the source lacks (R2007 values by name).
 SectionInfo madeDefaults(const std::string& name, bool r2007, ZaDb::DwgVersion version) {
   if (name == L::kDwgSectionAppInfo) return appInfoDefaults(name, r2007, version);
+  // The file dependency list is stored plain in small pages.
+  if (name == L::kDwgSectionFileDepList)
+    return r2007 ? SectionInfo{name, 0, 0x100, 0, 2, 0x6C4205CA, 1, false} : SectionInfo{name, 0, 0x80, 1, 0, 0, 4, false};
   struct Row {
     const char* name;
     std::uint64_t hash, pageSize;
@@ -718,6 +723,12 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   if (container.fresh() ||
       std::any_of(kept.begin(), kept.end(), [summary](const SectionInfo& s) { return s.name == summary; }))
     made[summary] = zadwgWriteSummaryInfo(db, source.getDwgVer(nullptr) >= ZaDb::kDHL_2100a, source.summaryWords());
+  // The files the drawing depends on now, from its manager.
+  made[L::kDwgSectionFileDepList] =
+      zadwgWriteFileDepList(db, source.getDwgVer(nullptr) >= ZaDb::kDHL_2100a, int(source.getDwgVer(nullptr)));
+  // The trace bytes the drawing's storage holds.
+  if (Bytes trace; zadwgTraceSection(db, int(source.getDwgVer(nullptr)), trace))
+    made[L::kDwgSectionTrace] = std::move(trace);
   // The aux header counts the save (R2007 files made fresh have none: the
   // section's settings there are not known).
   ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);

@@ -126,7 +126,7 @@ bool madeAgain(const std::string& name) {
   namespace L = ZaDbFileLiterals;
   for (const char* made : {L::kDwgSectionHeader, L::kDwgSectionClasses, L::kDwgSectionHandles,
                            L::kDwgSectionObjects, L::kDwgSectionTemplate, L::kDwgSectionSummaryInfo,
-                           L::kDwgSectionAuxHeader, L::kDwgSectionPreview})
+                           L::kDwgSectionAuxHeader, L::kDwgSectionPreview, L::kDwgSectionFileDepList})
     if (name == made) return true;
   return false;
 }
