@@ -65,6 +65,8 @@
 #include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbLinkedTableData.h"
 #include "entities/tables/ZaDbTable.h"
+#include "entities/tables/ZaDbTableContent.h"
+#include "entities/tables/ZaDbTableGeometry.h"
 #include "entities/text/ZaDbTextObjectContextData.h"
 #include "entities/text/ZaDbMTextObjectContextData.h"
 #include "entities/text/ZaDbTextContextPE.h"
@@ -127,7 +129,8 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbRadialDimensionLargeObjectContextData>(), zaEntModEntry<ZaDbFcfObjectContextData>(), zaEntModEntry<ZaDbLeaderObjectContextData>(),
     zaEntModEntry<ZaDbDimensionContextPEAttachment>(),
     zaEntModEntry<ZaDbTable>(),
-    zaEntModEntry<ZaDbLinkedData>(), zaEntModEntry<ZaDbLinkedTableData>(), zaEntModEntry<ZaDbCellStyleMap>(),
+    zaEntModEntry<ZaDbLinkedData>(), zaEntModEntry<ZaDbLinkedTableData>(), zaEntModEntry<ZaDbFormattedTableData>(),
+    zaEntModEntry<ZaDbTableContent>(), zaEntModEntry<ZaDbTableGeometry>(), zaEntModEntry<ZaDbCellStyleMap>(),
     zaEntModEntry<ZaDbDataCell>(), zaEntModEntry<ZaDbDataColumn>(), zaEntModEntry<ZaDbDataTable>(),
     zaEntModEntry<ZaDbMLeader>(), zaEntModEntry<ZaDbMLeaderObjectContextData>(),
     // The class a lights provider module derives from.

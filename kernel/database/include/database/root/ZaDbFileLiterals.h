@@ -284,6 +284,16 @@ inline constexpr const wchar_t* kDataTableDxfName = L"DATATABLE";
 inline constexpr const wchar_t* kDataTableOldMarker = L"ACDBDATATABLE";
 inline constexpr const wchar_t* kDataColumnClassName = L"ZaDbDataColumn";
 inline constexpr const wchar_t* kDataCellClassName = L"ZaDbDataCell";
+/// The formatted grid, the table content and the table geometry objects.
+inline constexpr const wchar_t* kFormattedTableDataClassName = L"AcDbFormattedTableData";
+inline constexpr const wchar_t* kTableContentClassName = L"AcDbTableContent";
+inline constexpr const wchar_t* kTableContentDxfName = L"TABLECONTENT";
+inline constexpr const wchar_t* kTableGeometryClassName = L"AcDbTableGeometry";
+inline constexpr const wchar_t* kTableGeometryDxfName = L"TABLEGEOMETRY";
+/// The group-300 word before the table-level format of a formatted grid.
+inline constexpr const wchar_t* kTableFormatWord = L"TABLEFORMAT";
+/// The custom data key of a cell's text checksum, kept for older releases.
+inline constexpr const wchar_t* kCellChecksumKey = L"ACAD_ROUNDTRIP_2008_CELL_CHECKSUM";
 }  // namespace ZaDbFileLiterals::TableData
 
 /// The nested blocks of the table grid and cell style records in DXF: a

@@ -8,6 +8,7 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/object/ZaCmColor.h"
 #include "entities/fields/ZaValue.h"
+#include "entities/tables/ZaDbTableContent.h"
 #include "entities/tables/ZaTableVariant.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
@@ -82,8 +83,35 @@ std::uint32_t getCellOverrideByMask(std::uint32_t mask);
 /// The mask without the edge values this cell does not itself store.
 std::uint32_t overrideGridFlags(std::uint32_t edgeFlags, std::uint32_t virtualFlags, std::uint32_t mask);
 
-/// Record of a table: the block reference's, the style, direction and the
-/// legacy representation.
+/// A manual fragment height of a broken table.
+struct ZaBreakHeight {
+  ZaGeVector3d position;
+  double height = 0.0;
+  std::int32_t flags = 2;
+};
+
+/// The rows of one fragment of a broken table.
+struct ZaBreakRowRange {
+  ZaGeVector3d position;
+  std::int32_t startRow = 0;
+  std::int32_t endRow = 0;
+};
+
+/// How a table breaks into fragments; option 0 is a table not broken.
+struct ZaBreakData {
+  std::int32_t breakOption = 0;
+  std::int32_t breakFlowDirection = 1;
+  ZaArray<ZaBreakHeight> breakHeights;
+  double breakSpacing = 0.99;
+  ZaArray<ZaBreakRowRange> breakRowRanges;
+  ZaArray<ZaDbObjectId> fragmentIds;
+  std::int32_t breakValueA = 0;
+  std::int32_t breakValueB = 0;
+  void clear() { *this = ZaBreakData(); }
+};
+
+/// Record of a table: the block reference's, the style, direction, the
+/// legacy representation and the table content.
 class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
  public:
   ZaDbTableImpl();
@@ -114,6 +142,30 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   std::int32_t keptLong2013 = 0;
   /// Bit 1: a new table, not read from a filer.
   std::uint8_t stateBits = 2;
+  ZaBreakData breakData;
+  /// The content copy and the geometry object of a save for an older
+  /// release.
+  ZaDbObjectId roundTripContentId;
+  ZaDbObjectId geometryId;
+  ZaSmartPtr<ZaDbTableContent> content;
+  /// The legacy grid was read after the content was last made from it:
+  /// the content is made again when it is next asked for.
+  bool contentStale = false;
+
+  /// Row type of a legacy row: 2 title, 4 header, 1 data.
+  int rowType(std::uint32_t row) const;
+  bool isTitleSuppressed() const;
+  bool isHeaderSuppressed() const;
+  /// The content from the legacy grid: sizes, cell styles by row type,
+  /// values, fields, blocks with attribute values, the cell's own format
+  /// overrides, text checksums and merges.
+  void makeContent(ZaDbTable* table);
+  /// The legacy grid from `from`; a content without rows or columns
+  /// changes nothing.
+  void setFromContent(const ZaDbTableContent* from);
+  /// The table geometry object of a save for an older release, made once
+  /// in the table's database.
+  void makeTableGeometryData(ZaDbTable* table);
 };
 
 /// A table. It shows the table block it references; the legacy grid gives
@@ -136,9 +188,13 @@ class ZaDbTable : public ZaDbBlockReference {
   /// The cell text; empty outside the grid.
   ZaString textString(std::uint32_t row, std::uint32_t column) const;
   bool isNewTable() const;
+  /// The table content; made from the legacy grid when that was read last.
+  ZaSmartPtr<ZaDbTableContent> content() const;
+  const ZaBreakData& breakData() const;
 
-  /// Legacy layout up to R2007; the content layout reads the values before
-  /// the content and reports eNotImplementedYet on writing.
+  /// Legacy layout up to R2007; the content layout (R2010 on) files the
+  /// content inline, then the direction and the break data. A content
+  /// layout that fails to read reports eNotImplementedYet.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   /// The block reference's groups, then the legacy record of "AcDbTable".
