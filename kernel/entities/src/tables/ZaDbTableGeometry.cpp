@@ -111,10 +111,11 @@ ZaResult ZaDbTableGeometry::dwgInFields(ZaDbDwgFiler* f) {
   const std::int32_t rows = nonNegative(f->rdInt32());
   const std::int32_t columns = nonNegative(f->rdInt32());
   f->rdInt32();
-  // A cell takes at least six bytes; the limit bounds what a grid may hold.
+  // A cell takes at least a byte (four zero numbers of two bits); the
+  // limit bounds what a grid may hold.
   const std::uint64_t cells = std::uint64_t(rows) * std::uint64_t(columns);
   if (cells > kMaxItems) throw ZaError(eInvalidDrawing);
-  if (cells > 0) zadbCheckCount(f, std::int64_t(cells), 6);
+  if (cells > 0) zadbCheckCount(f, std::int64_t(cells), 1);
   g->numRows = rows;
   g->numColumns = columns;
   g->resizeGrid();

@@ -475,7 +475,7 @@ inline constexpr const char* kRecordNames[] = {
     // Table styles.
     "TABLESTYLE",
     // Tables and the cell style maps of table styles.
-    "ACAD_TABLE", "CELLSTYLEMAP", "DATATABLE",
+    "ACAD_TABLE", "CELLSTYLEMAP", "DATATABLE", "TABLECONTENT", "TABLEGEOMETRY",
     // Dictionary variables (header values kept outside the header).
     "DICTIONARYVAR",
     // The wipeout frame setting of files up to 2010.

@@ -1,0 +1,235 @@
+// Real drawings: the table content and table geometry records read as
+// their classes, and each table's content agrees with its legacy grid: the
+// content a DXF table makes from its legacy cells matches the content
+// object the file stores beside it, a DWG table's content matches its DXF
+// twin's, and legacy cells made into content and back are the cells read.
+// Skipped when the drawings are absent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DxfEntityTestSupport.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/root/ZaHandleTree.h"
+#include "dwgio/dxf/ZaDbDxfStandIn.h"
+#include "dwgio/testsupport/DwgTestSupport.h"
+#include "entities/fields/ZaValue.h"
+#include "entities/tables/ZaDbTable.h"
+#include "entities/tables/ZaDbTableContent.h"
+#include "entities/tables/ZaDbTableGeometry.h"
+
+namespace zatest_ZaDbTableContentCorpusTest {
+namespace fs = std::filesystem;
+
+struct ContentCorpusRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+  ScopedRxClass<ZaValue> value;
+  ScopedRxClass<ZaDbLinkedData> linkedData;
+  ScopedRxClass<ZaDbLinkedTableData> tableData;
+  ScopedRxClass<ZaDbFormattedTableData> formatted;
+  ScopedRxClass<ZaDbTableContent> content;
+  ScopedRxClass<ZaDbTableGeometry> geometry;
+  ScopedRxClass<ZaDbTable> table;
+};
+
+std::string narrow(const ZaString& s) {
+  std::string out;
+  for (int i = 0; i < s.getLength(); ++i) out += char(s.getAt(i) < 128 ? s.getAt(i) : '?');
+  return out;
+}
+
+/// A grid as both models show it: sizes, texts, kinds and merges.
+struct Grid {
+  int rows = 0, columns = 0;
+  std::vector<double> heights, widths;
+  std::vector<std::string> cells;  // kind and text
+  std::vector<std::string> merges;
+  std::string style;
+};
+
+Grid gridOf(const ZaDbTableContent* c) {
+  const ZaDbTableContentImpl* r = c->contentImpl();
+  Grid g;
+  g.rows = r->rows();
+  g.columns = r->columns();
+  for (const ZaRowData& row : r->rowArray) g.heights.push_back(row.height);
+  for (const ZaColumnData& col : r->columnArray) g.widths.push_back(col.width);
+  for (const ZaRowData& row : r->rowArray)
+    for (const ZaCellData& cell : row.cells) {
+      if (cell.contents.isEmpty()) {
+        g.cells.push_back("v:");
+        continue;
+      }
+      const ZaCellContent& first = cell.contents[0];
+      const std::string kind = first.contentType == ZaCellContent::kBlock ? "b:" : "v:";
+      g.cells.push_back(kind + (first.contentType == ZaCellContent::kBlock ? narrow(first.objectId.getHandle().ascii())
+                                                                            : narrow(ZaValue(first.value).format())));
+    }
+  for (const ZaCellRange& m : r->mergedRanges)
+    g.merges.push_back(std::to_string(m.topRow) + "," + std::to_string(m.leftColumn) + "," +
+                       std::to_string(m.bottomRow) + "," + std::to_string(m.rightColumn));
+  std::sort(g.merges.begin(), g.merges.end());
+  g.style = narrow(r->tableStyleId.getHandle().ascii());
+  return g;
+}
+
+void expectSame(const Grid& got, const Grid& want) {
+  EXPECT_EQ(got.rows, want.rows);
+  EXPECT_EQ(got.columns, want.columns);
+  ASSERT_EQ(got.heights.size(), want.heights.size());
+  for (std::size_t i = 0; i < want.heights.size(); ++i) EXPECT_NEAR(got.heights[i], want.heights[i], 1e-9);
+  ASSERT_EQ(got.widths.size(), want.widths.size());
+  for (std::size_t i = 0; i < want.widths.size(); ++i) EXPECT_NEAR(got.widths[i], want.widths[i], 1e-9);
+  EXPECT_EQ(got.cells, want.cells);
+  EXPECT_EQ(got.merges, want.merges);
+  EXPECT_EQ(got.style, want.style);
+}
+
+struct Drawing {
+  std::map<std::string, ZaSmartPtr<ZaDbTable>> tables;
+  std::vector<ZaSmartPtr<ZaDbTableContent>> contents;  // the stored copies
+  int geometries = 0, standIns = 0;
+};
+
+Drawing scan(ZaDbDatabase* db) {
+  Drawing d;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaSmartPtr<ZaDbObject> object = ZaDbObjectId(it.getCurrentObjectId()).openObject(ZaDb::kForRead);
+    if (!object) continue;
+    if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object.get())) {
+      const std::string name = narrow(standIn->dxfName());
+      if (name == "ACAD_TABLE" || name == "TABLECONTENT" || name == "TABLEGEOMETRY") ++d.standIns;
+    }
+    if (auto* kept = dynamic_cast<ZaDxfRecordData*>(object.get())) {
+      const std::string& name = kept->recordName();
+      if (name == "ACAD_TABLE" || name == "TABLECONTENT" || name == "TABLEGEOMETRY") ++d.standIns;
+    }
+    if (ZaSmartPtr<ZaDbTable> t = ZaDbTable::cast(object.get())) d.tables[narrow(t->objectId().getHandle().ascii())] = t;
+    if (ZaSmartPtr<ZaDbTableContent> c = ZaDbTableContent::cast(object.get())) d.contents.push_back(c);
+    if (ZaDbTableGeometry::cast(object.get())) ++d.geometries;
+  }
+  return d;
+}
+
+fs::path corpusFile(const std::string& name) { return fs::path(ZA_CORPUS_DIR) / "dwg" / name; }
+fs::path realFile(const char* name) {
+  return fs::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "ezdxf" / "examples_dxf" / name;
+}
+
+std::vector<fs::path> dxfFiles() {
+  std::vector<fs::path> out;
+  for (const char* y : {"2000", "2004", "2007", "2010", "2018"})
+    if (fs::exists(corpusFile(std::string("example_") + y + ".dxf"))) out.push_back(corpusFile(std::string("example_") + y + ".dxf"));
+  for (const char* n : {"acad_table_simple.dxf", "acad_table_with_blk_ref.dxf"})
+    if (fs::exists(realFile(n))) out.push_back(realFile(n));
+  return out;
+}
+
+// Each of these files holds one table, its content copy and its geometry
+// object (by a plain scan of their records).
+TEST(ZaDbTableContentCorpus, DxfContentMadeFromTheLegacyCellsMatchesTheStoredContent) {
+  const auto files = dxfFiles();
+  if (files.empty()) GTEST_SKIP() << "no drawings";
+  ContentCorpusRuntime rt;
+  int compared = 0;
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    readDrawing(db.get(), dwgFileBytes(path));
+    const Drawing d = scan(db.get());
+    EXPECT_EQ(d.standIns, 0);
+    ASSERT_EQ(d.tables.size(), 1u);
+    ASSERT_EQ(d.contents.size(), 1u);
+    EXPECT_EQ(d.geometries, 1);
+    const ZaSmartPtr<ZaDbTable>& table = d.tables.begin()->second;
+    expectSame(gridOf(table->content().get()), gridOf(d.contents[0].get()));
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+}
+
+TEST(ZaDbTableContentCorpus, DwgContentsMatchTheirDxfTwins) {
+  ContentCorpusRuntime rt;
+  int compared = 0;
+  for (const char* y : {"2000", "2004", "2007", "2010", "2018"}) {
+    const std::string base = std::string("example_") + y;
+    if (!fs::exists(corpusFile(base + ".dwg")) || !fs::exists(corpusFile(base + ".dxf"))) continue;
+    SCOPED_TRACE(base);
+    DwgDrawing dwg(dwgFileBytes(corpusFile(base + ".dwg")));
+    const Drawing a = scan(dwg.db.get());
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    readDrawing(db.get(), dwgFileBytes(corpusFile(base + ".dxf")));
+    const Drawing b = scan(db.get());
+    EXPECT_EQ(a.standIns, 0);
+    ASSERT_EQ(a.tables.size(), b.tables.size());
+    for (const auto& [handle, table] : b.tables) {
+      SCOPED_TRACE(handle);
+      ASSERT_TRUE(a.tables.count(handle));
+      expectSame(gridOf(a.tables.at(handle)->content().get()), gridOf(table->content().get()));
+      ++compared;
+    }
+  }
+  if (compared == 0) GTEST_SKIP() << "no drawings";
+}
+
+// Every table record of the DWG drawings reads as a table, and its content
+// copy and geometry records as their classes (one of each per drawing, by
+// a plain scan of their class tables and records).
+TEST(ZaDbTableContentCorpus, DwgTableRecordsReadAsTheirClasses) {
+  ContentCorpusRuntime rt;
+  const struct {
+    const char* name;
+    std::size_t tables;
+  } files[] = {{"example_2000.dwg", 1}, {"example_2004.dwg", 1}, {"example_2007.dwg", 1},
+               {"example_2010.dwg", 1}, {"example_2018.dwg", 1}, {"example_r13.dwg", 1}};
+  int seen = 0;
+  for (const auto& f : files) {
+    if (!fs::exists(corpusFile(f.name))) continue;
+    SCOPED_TRACE(f.name);
+    DwgDrawing dwg(dwgFileBytes(corpusFile(f.name)));
+    const Drawing d = scan(dwg.db.get());
+    EXPECT_EQ(d.standIns, 0);
+    EXPECT_EQ(d.tables.size(), f.tables);
+    for (const auto& [handle, t] : d.tables) {
+      EXPECT_GT(t->numRows(), 0u);
+      EXPECT_EQ(t->content()->numRows(), int(t->numRows()));
+    }
+    EXPECT_EQ(d.contents.size(), 1u);
+    EXPECT_EQ(d.geometries, 1);
+    ++seen;
+  }
+  if (seen == 0) GTEST_SKIP() << "no drawings";
+}
+
+std::vector<std::string> legacyCells(const ZaDbTableImpl* t) {
+  std::vector<std::string> out;
+  for (const auto& row : t->cells)
+    for (const ZaCell& c : row)
+      out.push_back(std::to_string(c.cellType) + "|" + narrow(c.getText()) + "|" + std::to_string(c.mergedFlag) + "|" +
+                    std::to_string(c.mergedWidth) + "x" + std::to_string(c.mergedHeight) + "|" +
+                    narrow(c.contentId.getHandle().ascii()) + "|" + std::to_string(c.attrDefs.length()));
+  return out;
+}
+
+TEST(ZaDbTableContentCorpus, LegacyCellsMadeIntoContentAndBackAreTheCellsRead) {
+  const auto files = dxfFiles();
+  if (files.empty()) GTEST_SKIP() << "no drawings";
+  ContentCorpusRuntime rt;
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    readDrawing(db.get(), dwgFileBytes(path));
+    for (const auto& [handle, table] : scan(db.get()).tables) {
+      const ZaDbTableImpl* read = ZaDbTableImpl::getImpl(table.get());
+      ZaSmartPtr<ZaDbTable> back = ZaDbTable::createObject();
+      ZaDbTableImpl* made = ZaDbTableImpl::getImpl(back.get());
+      made->setFromContent(table->content().get());
+      EXPECT_EQ(made->numRows, read->numRows);
+      EXPECT_EQ(made->numColumns, read->numColumns);
+      EXPECT_EQ(legacyCells(made), legacyCells(read));
+    }
+  }
+}
+}  // namespace zatest_ZaDbTableContentCorpusTest
