@@ -2,6 +2,8 @@
 // made from the legacy cells after a legacy record was read, and the
 // legacy cells made from the content before a legacy record is written or
 // after a content record was read.
+#include <tuple>
+
 #include "database/database/ZaDbDatabase.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/tables/ZaDbTable.h"
@@ -223,6 +225,17 @@ void ZaDbTableImpl::makeContent(ZaDbTable* table) {
     data.rowArray.setLogicalLength(unsigned(rows));
     for (ZaRowData& r : data.rowArray) r.cells.setLogicalLength(unsigned(columns));
     data.mergedRanges.clear();
+  }
+  // The table's own cell margins: horizontal (left and right), vertical
+  // (top and bottom).
+  for (const auto& [key, first, second, bits] : {std::tuple{4u, 1, 3, 0x400 | 0x1000}, {5u, 0, 2, 0x800 | 0x2000}}) {
+    ZaTableVariant v;
+    if (!(tableOverrideFlags & (1u << (key - 1))) || !tableOverrideValues.getValue(key, v)) continue;
+    const std::optional<double> m = v.as<double>();
+    if (!m) continue;
+    data.tableFormat.margins[first] = data.tableFormat.margins[second] = *m;
+    data.tableFormat.propertyFlags |= bits;
+    data.tableFormat.hasFormatData = 1;
   }
   for (int i = 0; i < rows; ++i) data.rowArray[unsigned(i)].height = i < int(rowHeights.size()) ? rowHeights[i] : 0.0;
   for (int j = 0; j < columns; ++j)

@@ -12,12 +12,19 @@
 #include <vector>
 
 #include "DxfEntityTestSupport.h"
+#include "database/objects/ZaDbTableStyle.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/root/ZaHandleTree.h"
 #include "dwgio/dxf/ZaDbDxfStandIn.h"
 #include "dwgio/testsupport/DwgTestSupport.h"
+#include "entities/fields/ZaDbField.h"
 #include "entities/fields/ZaValue.h"
+#include "entities/curves/ZaDbLine.h"
+#include "entities/curves/ZaDbTrace.h"
 #include "entities/tables/ZaDbTable.h"
+#include "entities/tables/ZaDbTableBlockBuilder.h"
+#include "entities/text/ZaDbMText.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "entities/tables/ZaDbTableGeometry.h"
 
@@ -31,6 +38,9 @@ struct ContentCorpusRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbFormattedTableData> formatted;
   ScopedRxClass<ZaDbTableContent> content;
   ScopedRxClass<ZaDbTableGeometry> geometry;
+  ScopedRxClass<ZaFieldValue> fieldValue;
+  ScopedRxClass<ZaDbField> field;
+  ScopedRxClass<ZaDbTableStyle> tableStyle;
   ScopedRxClass<ZaDbTable> table;
 };
 
@@ -231,5 +241,140 @@ TEST(ZaDbTableContentCorpus, LegacyCellsMadeIntoContentAndBackAreTheCellsRead) {
       EXPECT_EQ(legacyCells(made), legacyCells(read));
     }
   }
+}
+// --- The table block rebuilt from the content ---------------------------------------------
+
+/// An entity of a table block as the comparison sees it: kind, rounded
+/// points and text.
+std::string keyOf(char kind, const ZaGePoint3d& a, const ZaGePoint3d& b, double tol, const std::string& text) {
+  auto q = [tol](double v) { return std::to_string(std::llround(v / tol)); };
+  // A line is the same line whichever way it runs.
+  ZaGePoint3d p = a, r = b;
+  if (kind == 'L' && (r.x < p.x - tol || (std::abs(r.x - p.x) <= tol && r.y > p.y + tol))) std::swap(p, r);
+  return std::string(1, kind) + " " + q(p.x) + "," + q(p.y) + " " + q(r.x) + "," + q(r.y) + " " + text;
+}
+
+std::vector<std::string> storedBlock(ZaDbTable* t, double tol) {
+  std::vector<std::string> out;
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(t->blockTableRecord().openObject(ZaDb::kForRead).get());
+  if (!block) return out;
+  for (ZaSmartPtr<ZaDbObjectIterator> e = block->newIterator(); !e->done(); e->step(true, true)) {
+    ZaSmartPtr<ZaDbEntity> entity = e->entity(ZaDb::kForRead, false);
+    if (ZaSmartPtr<ZaDbLine> l = ZaDbLine::cast(entity.get()))
+      out.push_back(keyOf('L', l->startPoint(), l->endPoint(), tol, ""));
+    else if (ZaSmartPtr<ZaDbMText> m = ZaDbMText::cast(entity.get()))
+      out.push_back(keyOf('T', m->location(), m->location(), tol, std::to_string(int(m->attachment()))));
+    else if (ZaSmartPtr<ZaDbSolid> s = ZaDbSolid::cast(entity.get()))
+      out.push_back(keyOf('S', s->getPointAt(0), s->getPointAt(3), tol, ""));
+    else if (ZaSmartPtr<ZaDbBlockReference> b = ZaDbBlockReference::cast(entity.get()))
+      out.push_back(keyOf('B', b->position(), b->position(), tol, narrow(b->blockTableRecord().getHandle().ascii())));
+    else
+      out.push_back(std::string("? ") + narrow(entity->isA()->name()));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> rebuiltBlock(ZaDbTable* t, double tol) {
+  ZaSmartPtr<ZaDbTableContent> content = t->content();
+  ZaSmartPtr<ZaDbObject> opened = content->tableStyleId().isNull() ? ZaSmartPtr<ZaDbObject>()
+                                                                    : content->tableStyleId().openObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(opened.get());
+  std::vector<std::string> out;
+  for (const ZaTableBlockItem& i : ZaTableBlockBuilder(content.get(), style.get()).build()) {
+    if (i.kind == ZaTableBlockItem::kLine) out.push_back(keyOf('L', i.start, i.end, tol, ""));
+    if (i.kind == ZaTableBlockItem::kText) out.push_back(keyOf('T', i.start, i.start, tol, std::to_string(i.attachment)));
+    if (i.kind == ZaTableBlockItem::kSolid)
+      out.push_back(keyOf('S', ZaGePoint3d(i.start.x, i.end.y, 0), ZaGePoint3d(i.end.x, i.start.y, 0), tol, ""));
+    if (i.kind == ZaTableBlockItem::kBlock)
+      out.push_back(keyOf('B', i.start, i.start, tol, narrow(i.blockId.getHandle().ascii())));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> minus(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::vector<std::string> out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+// Positions are compared in units of 1e-6 of the table's size. The
+// differences each file is known to show, with their reasons:
+// - the corpus examples store a zero-length line on layer "Defpoints" at
+//   the table's corner, which the rebuild does not make;
+// - the block cell of acad_table_with_blk_ref.dxf is stored at the place
+//   its block's extents give it inside the cell; the rebuild places the
+//   block's insertion point by the cell's alignment and margins, as the
+//   measurement of block contents is not made yet; so are the three block
+//   cells of the second table of dynblock_r2018.dwg;
+// - the first table of dynblock_r2018.dwg shows the text of the field in
+//   cell (1, 0), which the rebuild leaves out: the field holds no cached
+//   text and fields are not evaluated here.
+// Both tables of dynblock_r2018.dwg (handles 11D and 533) go into one list.
+const std::map<std::string, std::vector<std::string>> kKnownDifferences = {
+    {"example_2000", {"only stored: L 0,0 0,0 "}},
+    {"example_2004", {"only stored: L 0,0 0,0 "}},
+    {"example_2007", {"only stored: L 0,0 0,0 "}},
+    {"example_2010", {"only stored: L 0,0 0,0 "}},
+    {"example_2018", {"only stored: L 0,0 0,0 "}},
+    {"acad_table_with_blk_ref",
+     {"only rebuilt: B 900000,-212500 900000,-212500 10B", "only stored: B 894435,-207457 894435,-207457 10B"}},
+    {"dynblock_r2018",
+     {"only stored: L 0,0 0,0 ", "only stored: T 166667,-168444 166667,-168444 5",
+      "only rebuilt: B 141434,-119640 141434,-119640 538", "only rebuilt: B 424288,-119640 424288,-119640 59B",
+      "only rebuilt: B 782854,-119640 782854,-119640 5B0", "only stored: B 286353,-317930 286353,-317930 59B",
+      "only stored: B 3514,-395510 3514,-395510 538", "only stored: B 607769,-357581 607769,-357581 5B0",
+      "only stored: L 0,0 0,0 "}},
+};
+
+std::vector<std::string> blockDifferences(ZaDbTable* t) {
+  const double tol = 1e-6 * std::max(t->width(), t->height());
+  const auto stored = storedBlock(t, tol), rebuilt = rebuiltBlock(t, tol);
+  EXPECT_GT(stored.size(), 0u);
+  std::vector<std::string> out;
+  for (const auto& s : minus(stored, rebuilt)) out.push_back("only stored: " + s);
+  for (const auto& s : minus(rebuilt, stored)) out.push_back("only rebuilt: " + s);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> known(const fs::path& path) {
+  const auto it = kKnownDifferences.find(path.stem().string());
+  std::vector<std::string> out = it == kKnownDifferences.end() ? std::vector<std::string>() : it->second;
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(ZaDbTableContentCorpus, RebuiltBlockMatchesTheStoredBlock) {
+  ContentCorpusRuntime rt;
+  int compared = 0;
+  for (const fs::path& path : dxfFiles()) {
+    SCOPED_TRACE(path.filename().string());
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    readDrawing(db.get(), dwgFileBytes(path));
+    for (const auto& [handle, t] : scan(db.get()).tables) {
+      EXPECT_EQ(blockDifferences(t.get()), known(path));
+      ++compared;
+    }
+  }
+  std::vector<fs::path> dwgs;
+  for (const char* y : {"2000", "2004", "2007", "2010", "2018"}) dwgs.push_back(corpusFile(std::string("example_") + y + ".dwg"));
+  dwgs.push_back(fs::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "librecad" / "librecad" / "src" / "lib" /
+                 "filters" / "tests" / "testdata" / "dynblock_r2018.dwg");
+  for (const fs::path& path : dwgs) {
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path.filename().string());
+    DwgDrawing dwg(dwgFileBytes(path));
+    std::vector<std::string> all;
+    for (const auto& [handle, t] : scan(dwg.db.get()).tables) {
+      for (const auto& d : blockDifferences(t.get())) all.push_back(d);
+      ++compared;
+    }
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, known(path));
+  }
+  if (compared == 0) GTEST_SKIP() << "no drawings";
 }
 }  // namespace zatest_ZaDbTableContentCorpusTest
