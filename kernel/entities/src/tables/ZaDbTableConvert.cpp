@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbTableStyle.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/tables/ZaDbTable.h"
 #include "entities/tables/ZaDbTableGeometry.h"
@@ -219,6 +220,17 @@ void ZaDbTableImpl::makeContent(ZaDbTable* table) {
   ZaDbObjectId style = tableStyleId;
   if (style.isNull() && table->database()) style = table->database()->tablestyle();
   data.tableStyleId = style;
+  // The flow direction: the table's own, else its style's.
+  std::int16_t flow = 0;
+  ZaTableVariant v;
+  if ((tableOverrideFlags & 4) && tableOverrideValues.getValue(3, v)) {
+    flow = v.as<std::int16_t>().value_or(0);
+  } else if (!style.isNull()) {
+    ZaSmartPtr<ZaDbObject> opened = style.openObject(ZaDb::kForRead);
+    if (const ZaSmartPtr<ZaDbTableStyle> s = ZaDbTableStyle::cast(opened.get())) flow = std::int16_t(s->flowDirection());
+  }
+  data.tableFormat.cellFlags = flow != 0 ? data.tableFormat.cellFlags | kFlowBottomToTop
+                                         : data.tableFormat.cellFlags & ~kFlowBottomToTop;
   const int rows = int(numRows), columns = int(numColumns);
   if (data.rows() != rows || data.columns() != columns) {
     data.columnArray.setLogicalLength(unsigned(columns));

@@ -9,6 +9,7 @@
 #include "entities/tables/ZaDbTable.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "entities/tables/ZaDbTableGeometry.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zatest_ZaDbTableContentTest {
 
@@ -364,5 +365,41 @@ TEST(ZaDbTableConversion, AMergeReachingOutsideTheGridIsCutToIt) {
   const ZaDbTableContentImpl* c = r->content->contentImpl();
   ASSERT_EQ(c->mergedRanges.length(), 1u);
   EXPECT_EQ(c->mergedRanges[0], (ZaCellRange{0, 0, 1, 0}));
+}
+}  // namespace zatest_ZaDbTableContentTest
+
+namespace zatest_ZaDbTableContentTest {
+TEST(ZaDbTableServices, ExtentsCoverTheCellsInTheFlowDirection) {
+  ContentRuntime rt;
+  ZaSmartPtr<ZaDbTable> t = ZaDbTable::createObject();
+  ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+  r->numRows = 2;
+  r->numColumns = 2;
+  r->rowHeights = ZaArray<double>();
+  r->columnWidths = ZaArray<double>();
+  for (double v : {1.0, 3.0}) r->rowHeights.append(v);
+  for (double v : {4.0, 6.0}) r->columnWidths.append(v);
+  r->cells.resize(2);
+  for (auto& row : r->cells) row.resize(2);
+  r->contentStale = true;
+  ZaGeExtents3d down;
+  ASSERT_EQ(t->getGeomExtents(down), eOk);
+  EXPECT_EQ(down.minPoint(), ZaGePoint3d(0, -4, 0));
+  EXPECT_EQ(down.maxPoint(), ZaGePoint3d(10, 0, 0));
+  // Flowing bottom to top (the table's own flow direction).
+  r->tableOverrideFlags |= 4;
+  r->tableOverrideValues.setValue(3, std::int16_t(1));
+  r->contentStale = true;
+  ZaGeExtents3d up;
+  ASSERT_EQ(t->getGeomExtents(up), eOk);
+  EXPECT_EQ(up.minPoint(), ZaGePoint3d(0, 0, 0));
+  EXPECT_EQ(up.maxPoint(), ZaGePoint3d(10, 4, 0));
+
+  EXPECT_FALSE(t->isRegenerateTableSuppressed());
+  t->suppressRegenerateTable(true);
+  t->suppressRegenerateTable(true);
+  EXPECT_TRUE(t->isRegenerateTableSuppressed());
+  t->suppressRegenerateTable(false);
+  EXPECT_FALSE(t->isRegenerateTableSuppressed());
 }
 }  // namespace zatest_ZaDbTableContentTest

@@ -201,6 +201,18 @@ class ZaDbTable : public ZaDbBlockReference {
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
+  /// The cells' corners: the table's position, its width along its
+  /// direction and its height in the direction its rows flow.
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  /// The block reference's pieces: the entities of the table block.
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  ZaResult subHighlight(bool highlight) const override;
+  /// Whether the table block is kept as it is when the table changes.
+  bool isRegenerateTableSuppressed() const;
+  void suppressRegenerateTable(bool suppress);
+  /// Rows flow bottom to top when the content's table format says so.
+  bool flowsBottomToTop() const;
+
   /// Most cells a table read from a file may hold.
   static constexpr std::uint64_t kMaxCells = 1u << 18;
 
