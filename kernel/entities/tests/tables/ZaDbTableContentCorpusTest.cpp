@@ -21,7 +21,9 @@
 #include "entities/fields/ZaValue.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/curves/ZaDbTrace.h"
+#include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbTable.h"
+#include "dwgio/dwg/ZaDwgSaveAs.h"
 #include "entities/tables/ZaDbTableBlockBuilder.h"
 #include "entities/text/ZaDbMText.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -42,6 +44,9 @@ struct ContentCorpusRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbField> field;
   ScopedRxClass<ZaDbTableStyle> tableStyle;
   ScopedRxClass<ZaDbTable> table;
+  ScopedRxClass<ZaDbDataCell> dataCell;
+  ScopedRxClass<ZaDbDataColumn> dataColumn;
+  ScopedRxClass<ZaDbDataTable> dataTable;
 };
 
 std::string narrow(const ZaString& s) {
@@ -106,7 +111,9 @@ struct Drawing {
 Drawing scan(ZaDbDatabase* db) {
   Drawing d;
   for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
-    ZaSmartPtr<ZaDbObject> object = ZaDbObjectId(it.getCurrentObjectId()).openObject(ZaDb::kForRead);
+    // The load consumes the content copy a table's round-trip record
+    // holds: it is erased then, and read still.
+    ZaSmartPtr<ZaDbObject> object = ZaDbObjectId(it.getCurrentObjectId()).openObject(ZaDb::kForRead, true);
     if (!object) continue;
     if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object.get())) {
       const std::string name = narrow(standIn->dxfName());
@@ -185,8 +192,8 @@ TEST(ZaDbTableContentCorpus, DwgContentsMatchTheirDxfTwins) {
 }
 
 // Every table record of the DWG drawings reads as a table, and its content
-// copy and geometry records as their classes (one of each per drawing, by
-// a plain scan of their class tables and records).
+// copy (consumed by the load) and geometry records as their classes (one
+// of each per drawing, by a plain scan of their class tables and records).
 TEST(ZaDbTableContentCorpus, DwgTableRecordsReadAsTheirClasses) {
   ContentCorpusRuntime rt;
   const struct {
@@ -206,11 +213,43 @@ TEST(ZaDbTableContentCorpus, DwgTableRecordsReadAsTheirClasses) {
       EXPECT_GT(t->numRows(), 0u);
       EXPECT_EQ(t->content()->numRows(), int(t->numRows()));
     }
-    EXPECT_EQ(d.contents.size(), 1u);
+    // The load took the content copy into the table and erased it; a copy
+    // read as a stand-in would have stayed and counted above.
+    EXPECT_EQ(d.contents.size(), 0u);
     EXPECT_EQ(d.geometries, 1);
     ++seen;
   }
   if (seen == 0) GTEST_SKIP() << "no drawings";
+}
+
+// DWG drawings saved for older releases and read back keep each table's
+// grid: R2007 and R2004 through the round-trip record's content copy,
+// R2000 through that and the legacy grid, R2018 through its own content.
+TEST(ZaDbTableContentCorpus, TablesSavedForOlderReleasesComeBack) {
+  ContentCorpusRuntime rt;
+  int compared = 0;
+  for (const char* name : {"example_2018.dwg", "example_2010.dwg", "example_2007.dwg", "example_2000.dwg"}) {
+    if (!fs::exists(corpusFile(name))) continue;
+    SCOPED_TRACE(name);
+    DwgDrawing dwg(dwgFileBytes(corpusFile(name)));
+    std::map<std::string, Grid> before;
+    for (const auto& [handle, t] : scan(dwg.db.get()).tables) before[handle] = gridOf(t->content().get());
+    for (ZaDb::DwgVersion v : {ZaDb::kDHL_1015, ZaDb::kDHL_1800, ZaDb::kDHL_1021, ZaDb::kDHL_1032}) {
+      SCOPED_TRACE(int(v));
+      std::vector<std::uint8_t> out;
+      ASSERT_NO_THROW(zadwgSaveAs(dwg.db.get(), v, out));
+      DwgDrawing back(std::string(out.begin(), out.end()));
+      const Drawing d = scan(back.db.get());
+      ASSERT_EQ(d.tables.size(), before.size());
+      for (const auto& [handle, t] : d.tables) {
+        SCOPED_TRACE(handle);
+        ASSERT_TRUE(before.count(handle));
+        expectSame(gridOf(t->content().get()), before.at(handle));
+        ++compared;
+      }
+    }
+  }
+  if (compared == 0) GTEST_SKIP() << "no drawings";
 }
 
 std::vector<std::string> legacyCells(const ZaDbTableImpl* t) {

@@ -10,6 +10,8 @@
 #include "entities/tables/ZaDbTableContent.h"
 #include "entities/tables/ZaDbTableGeometry.h"
 #include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include <cmath>
 
 namespace zatest_ZaDbTableContentTest {
 
@@ -401,5 +403,19 @@ TEST(ZaDbTableServices, ExtentsCoverTheCellsInTheFlowDirection) {
   EXPECT_TRUE(t->isRegenerateTableSuppressed());
   t->suppressRegenerateTable(false);
   EXPECT_FALSE(t->isRegenerateTableSuppressed());
+}
+}  // namespace zatest_ZaDbTableContentTest
+
+namespace zatest_ZaDbTableContentTest {
+TEST(ZaDbTableServices, TransformTurnsTheDirectionAndRefusesNonUniformScaling) {
+  ContentRuntime rt;
+  ZaSmartPtr<ZaDbTable> t = ZaDbTable::createObject();
+  EXPECT_EQ(t->transformBy(ZaGeMatrix3d::scaling(ZaGeScale3d(2, 1, 1))), eCannotScaleNonUniformly);
+  EXPECT_EQ(t->direction(), ZaGeVector3d::kXAxis);
+  ASSERT_EQ(t->transformBy(ZaGeMatrix3d::rotation(M_PI / 2, ZaGeVector3d::kZAxis)), eOk);
+  EXPECT_TRUE(t->direction().isEqualTo(ZaGeVector3d::kYAxis));
+  ASSERT_EQ(t->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(5, 0, 0))), eOk);
+  EXPECT_TRUE(t->direction().isEqualTo(ZaGeVector3d::kYAxis));
+  EXPECT_TRUE(t->position().isEqualTo(ZaGePoint3d(5, 0, 0)));
 }
 }  // namespace zatest_ZaDbTableContentTest

@@ -294,6 +294,11 @@ inline constexpr const wchar_t* kTableGeometryDxfName = L"TABLEGEOMETRY";
 inline constexpr const wchar_t* kTableFormatWord = L"TABLEFORMAT";
 /// The custom data key of a cell's text checksum, kept for older releases.
 inline constexpr const wchar_t* kCellChecksumKey = L"ACAD_ROUNDTRIP_2008_CELL_CHECKSUM";
+/// The sections of a table's round-trip xrecord (group 102), and the
+/// marker before its cells' values.
+inline constexpr const wchar_t* kRoundTrip2008Table = L"ACAD_ROUNDTRIP_2008_TABLE_ENTITY";
+inline constexpr const wchar_t* kRoundTripPre2007Table = L"ACAD_ROUNDTRIP_PRE2007_TABLE";
+inline constexpr const wchar_t* kRoundTripPre2007Cell = L"ACAD_ROUNDTRIP_PRE2007_TABLECELL";
 }  // namespace ZaDbFileLiterals::TableData
 
 /// The nested blocks of the table grid and cell style records in DXF: a

@@ -14,6 +14,7 @@
 
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
+class ZaResBuf;
 
 
 struct ZaPropertyValuePair {
@@ -68,6 +69,17 @@ class ZaCell {
   /// The value formatted without a drawing.
   ZaString getText() const;
   void setText(const ZaString& text);
+
+  /// The checksum of a text kept for older releases: the sum of each
+  /// character as a signed byte times its position from 1.
+  static double roundTripChecksum(const ZaString& text);
+  /// The cell's checksum, override flags, extended flags and value.
+  void getRoudtripData(double& checksum, std::uint32_t& overrideFlags, std::uint32_t& extended,
+                       ZaSmartPtr<ZaResBuf>& chain) const;
+  /// The extended flags and value when `checksum` is the current text's;
+  /// the override flags when their low 18 bits are the current ones.
+  void setRoudtripData(double checksum, std::uint32_t overrideFlags, std::uint32_t extended,
+                       const ZaSmartPtr<ZaResBuf>& chain);
 
   void dwgIn(ZaDbDwgFiler* filer);
   void dwgOut(ZaDbDwgFiler* filer) const;
@@ -166,6 +178,41 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// The table geometry object of a save for an older release, made once
   /// in the table's database.
   void makeTableGeometryData(ZaDbTable* table);
+  /// The drawing's current table style for the table and its content;
+  /// nothing without a database.
+  void setDefaultTableStyle(ZaDbDatabase* db);
+  /// The block reference's audit, then a table style that does not open:
+  /// one error, fixed by the drawing's current table style.
+  void audit(ZaAuditInfo* info) override;
+
+  /// Before a save for an older release: the plain block reference of the
+  /// table block for releases without tables (and R2000 without
+  /// SAVEROUNDTRIP); else the legacy grid from the content and, with
+  /// SAVEROUNDTRIP, the round-trip xrecord (ZaDbTableRoundTrip.cpp).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// After a load: the text coding of older files, then the round-trip
+  /// xrecord read back; the content comes from the copy it holds or from
+  /// the legacy grid, and the xrecord goes once it is no longer needed.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbBlockReferenceImpl::composeForLoad;
+  /// The break data, the content copy and the geometry of the 2008
+  /// section whose marker is `rb`; the item where the section ends.
+  const ZaResBuf* read2008RoundTripData(const ZaResBuf* rb, ZaBreakData& breakData);
+  /// The formats and cell values of the older section whose marker is
+  /// `rb`; `cellsRead` when the cells' data table was of the grid's size.
+  const ZaResBuf* read2007RoundTripData(const ZaResBuf* rb, bool& cellsRead);
+  /// Text cells without a field, their text decoded again for the code
+  /// pages of their fonts.
+  void correctTextCoding(ZaDbTable* table);
+
+ private:
+  void saveAsBlockReference(ZaDbTable* table);
+  void keep2008RoundTrip(ZaDbTable* table, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  void keepPre2007RoundTrip(ZaDbTable* table);
+  bool readCellRows(const ZaDbObjectId& dataId);
+  void composeRoundTrip(ZaDbTable* table, ZaDb::SaveType saveType, bool legacyFirst, bool recomposed);
+  void composeContent(ZaDbTable* table, ZaDb::SaveType saveType, bool legacyFirst, bool fragmented,
+                      const ZaBreakData& local);
 };
 
 /// A table. It shows the table block it references; the legacy grid gives
@@ -207,6 +254,10 @@ class ZaDbTable : public ZaDbBlockReference {
   /// The block reference's pieces: the entities of the table block.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
   ZaResult subHighlight(bool highlight) const override;
+  /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled
+  /// and orthogonal; else the direction turns with the table, which keeps
+  /// showing its block through the block reference's transform.
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
   /// Whether the table block is kept as it is when the table changes.
   bool isRegenerateTableSuppressed() const;
   void suppressRegenerateTable(bool suppress);
