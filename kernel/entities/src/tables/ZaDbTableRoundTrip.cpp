@@ -254,23 +254,41 @@ void ZaCell::setRoudtripData(double checksum, std::uint32_t overrideFlags, std::
 
 // ----- Save -----
 
-void ZaDbTableImpl::saveAsBlockReference(ZaDbTable* table) {
+bool ZaDbTableImpl::savesAsBlockReference(const ZaDbObject* table, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
+  const bool dxf = saveType == ZaDb::kDxf;
+  return version <= ZaDb::kDHL_1009 || (version <= ZaDb::kDHL_1014 && dxf) ||
+         (version <= ZaDb::kDHL_1015 && !zadb_troundtrip::saveRoundTrip(table));
+}
+
+// The block reference reads what it recognises of the table's record: the
+// insert of the table block.
+ZaSmartPtr<ZaDbBlockReference> ZaDbTableImpl::plainBlockReference(const ZaDbTable* table) {
   ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::createObject();
   ZaSmartPtr<ZaDbDwgFiler> filer = zadbCreateCopyFiler(table->database());
   table->dwgOutFields(filer.get());
   filer->seek(0, ZaDb::kSeekFromStart);
-  table->handOverTo(ref.get(), true, true);
   ref->dwgInFields(filer.get());
+  return ref;
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbTable::decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                                                   ZaDbObjectId& replaceId, bool& exchangeXData) {
+  if (!ZaDbTableImpl::savesAsBlockReference(this, saveType, version))
+    return ZaDbBlockReference::decomposeForSave(saveType, version, replaceId, exchangeXData);
+  replaceId.setNull();
+  exchangeXData = true;
+  return ZaDbTableImpl::plainBlockReference(this);
 }
 
 void ZaDbTableImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   using namespace zadb_troundtrip;
+  // The entity's own step puts the table's plain block reference in its
+  // place where the release keeps no table (ZaDbTable::decomposeForSave).
   ZaDbBlockReferenceImpl::decomposeForSave(object, saveType, version);
+  if (savesAsBlockReference(object, saveType, version)) return;
   auto* table = static_cast<ZaDbTable*>(object);
   const bool roundTrip = saveRoundTrip(object);
   const bool dxf = saveType == ZaDb::kDxf;
-  if (version <= ZaDb::kDHL_1009 || (version <= ZaDb::kDHL_1014 && dxf) || (version <= ZaDb::kDHL_1015 && !roundTrip))
-    return saveAsBlockReference(table);
   const ZaSmartPtr<ZaDbTableContent> held = table->content();
   setFromContent(held.get());
   if (!roundTrip || (version <= ZaDb::kDHL_1015 && dxf) || !table->database()) return;

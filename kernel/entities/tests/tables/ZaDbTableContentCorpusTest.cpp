@@ -24,6 +24,9 @@
 #include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbTable.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
+#include "dwgio/dxf/ZaDbDxfFilerImpl.h"
+#include "dwgio/dxf/ZaDbDxfWriter.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "entities/tables/ZaDbTableBlockBuilder.h"
 #include "entities/text/ZaDbMText.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -250,6 +253,56 @@ TEST(ZaDbTableContentCorpus, TablesSavedForOlderReleasesComeBack) {
     }
   }
   if (compared == 0) GTEST_SKIP() << "no drawings";
+}
+
+std::string dxfWritten(ZaDbDatabase* db, const ZaDbDxfLoader& loader, ZaDb::DwgVersion version) {
+  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
+  ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
+  ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
+  writer->setDwgVer(version, ZaDb::MaintReleaseVer(0));
+  writer->openW(out.get());
+  writer->startDbSaving(db);
+  writer->setFiler(filer.get());
+  writer->writeDatabase(loader.contents());
+  writer->setFiler(nullptr);
+  std::string bytes(out->length(), '\0');
+  out->seek(0, ZaDb::kSeekFromStart);
+  out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
+  return bytes;
+}
+
+// DXF drawings written as DXF of R2018 and R2000 and read back keep each
+// table's grid; as R12 DXF a table is the block reference of its block.
+TEST(ZaDbTableContentCorpus, DxfTablesWrittenAndReadBackKeepTheirGrid) {
+  const auto files = dxfFiles();
+  if (files.empty()) GTEST_SKIP() << "no drawings";
+  ContentCorpusRuntime rt;
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dwgFileBytes(path));
+    std::map<std::string, Grid> before;
+    for (const auto& [handle, t] : scan(db.get()).tables) before[handle] = gridOf(t->content().get());
+    for (ZaDb::DwgVersion v : {ZaDb::kDHL_1032, ZaDb::kDHL_1015, ZaDb::kDHL_1009}) {
+      SCOPED_TRACE(int(v));
+      const std::string written = dxfWritten(db.get(), *loader, v);
+      ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+      readDrawing(again.get(), written);
+      const Drawing d = scan(again.get());
+      if (v == ZaDb::kDHL_1009) {
+        EXPECT_TRUE(d.tables.empty());
+        EXPECT_EQ(written.find("ACAD_TABLE"), std::string::npos);
+        EXPECT_NE(written.find("INSERT"), std::string::npos) << written.substr(written.find("ENTITIES"), 3000);
+        continue;
+      }
+      ASSERT_EQ(d.tables.size(), before.size());
+      for (const auto& [handle, t] : d.tables) {
+        SCOPED_TRACE(handle);
+        ASSERT_TRUE(before.count(handle));
+        expectSame(gridOf(t->content().get()), before.at(handle));
+      }
+    }
+  }
 }
 
 std::vector<std::string> legacyCells(const ZaDbTableImpl* t) {

@@ -204,9 +204,14 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// Text cells without a field, their text decoded again for the code
   /// pages of their fonts.
   void correctTextCoding(ZaDbTable* table);
+  /// Whether a file of `version` holds the plain block reference in the
+  /// table's place.
+  static bool savesAsBlockReference(const ZaDbObject* table, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  /// A block reference of the table's block with the table's placement
+  /// and entity properties, not yet in the drawing.
+  static ZaSmartPtr<ZaDbBlockReference> plainBlockReference(const ZaDbTable* table);
 
  private:
-  void saveAsBlockReference(ZaDbTable* table);
   void keep2008RoundTrip(ZaDbTable* table, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
   void keepPre2007RoundTrip(ZaDbTable* table);
   bool readCellRows(const ZaDbObjectId& dataId);
@@ -258,6 +263,12 @@ class ZaDbTable : public ZaDbBlockReference {
   /// and orthogonal; else the direction turns with the table, which keeps
   /// showing its block through the block reference's transform.
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// For R12, R14 DXF and R2000 without SAVEROUNDTRIP, the plain block
+  /// reference of the table block that takes the table's place in the
+  /// file; null for the releases that keep the table.
+  using ZaDbBlockReference::decomposeForSave;
+  ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
+                                          bool& exchangeXData) override;
   /// Whether the table block is kept as it is when the table changes.
   bool isRegenerateTableSuppressed() const;
   void suppressRegenerateTable(bool suppress);
