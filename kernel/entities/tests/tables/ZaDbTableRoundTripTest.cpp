@@ -1,8 +1,10 @@
-// A table in a drawing: the audit of its table style, and its saves for
-// older releases: the plain block reference where a release knows no
-// table, the round-trip xrecord's sections by release, and the load that
-// reads them back.
+// A table in a drawing: the audit of its table style; its saves for older
+// releases (the plain block reference where a release knows no table, the
+// round-trip xrecord's sections by release, and the load that reads them
+// back); its break into sub-tables.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "DxfEntityTestSupport.h"
 #include "database/database/ZaDbDatabase.h"
@@ -241,6 +243,101 @@ TEST(ZaDbTableRoundTrip, LoadTakesTheContentFromItsCopy) {
     EXPECT_EQ(t->content()->columnWidth(2), 5.0);
     EXPECT_EQ(roundTripItems(t.get()).empty(), listed);
   }
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+/// `rows` rows of height 1 and columns 3, 3 and 4 wide; the legacy rows
+/// give the content's cell styles (title, header, then data).
+ZaSmartPtr<ZaDbTable> tableOfRows(TableDrawing& d, unsigned rows) {
+  ZaSmartPtr<ZaDbTable> t = d.addTable();
+  ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+  r->numRows = rows;
+  r->rowHeights.clear();
+  r->columnWidths.clear();
+  for (unsigned i = 0; i < rows; ++i) r->rowHeights.append(1.0);
+  for (double w : {3.0, 3.0, 4.0}) r->columnWidths.append(w);
+  r->cells.resize(rows);
+  for (ZaArray<ZaCell>& row : r->cells) row.resize(3);
+  r->makeContent(t.get());
+  return t;
+}
+
+std::string rangesOf(const ZaDbTable* t) {
+  std::string out;
+  for (const ZaBreakRowRange& r : t->breakData().breakRowRanges) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%d-%d h%g (%g,%g) ", r.startRow, r.endRow, r.height, r.position.x, r.position.y);
+    out += text;
+  }
+  return out;
+}
+
+// The ranges of the break calculation: sub-tables no taller than the break
+// height, side by side or one after another, merged rows kept together,
+// no break inside or just after the repeated label rows.
+TEST(ZaDbTableBreak, RowsRunIntoSubTablesByTheBreakHeight) {
+  const struct Row {
+    const char* name;
+    unsigned rows;
+    std::int32_t option, flow;
+    double height;
+    int mergeTop, mergeBottom;
+    const char* ranges;
+  } rows[] = {
+      {"flow right", 5, 1, 1, 2.0, -1, -1, "0-1 h2 (0,0) 2-3 h2 (10.99,0) 4-4 h1 (21.98,0) "},
+      {"flow down", 5, 1, 2, 2.0, -1, -1, "0-1 h2 (0,0) 2-3 h2 (0,-2.99) 4-4 h1 (0,-5.98) "},
+      {"merged rows stay together", 5, 1, 1, 2.0, 2, 4, "0-1 h2 (0,0) 2-4 h3 (10.99,0) "},
+      {"repeated top labels, no break height", 6, 3, 1, 0.0, -1, -1,
+       "0-2 h3 (0,0) 3-3 h3 (10.99,0) 4-4 h3 (21.98,0) 5-5 h3 (32.97,0) "},
+      {"fits under the break height", 3, 1, 1, 5.0, -1, -1, "0-2 h3 (0,0) "},
+      {"breaking off", 3, 0, 1, 1.0, -1, -1, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TableDrawing d;
+    ZaSmartPtr<ZaDbTable> t = tableOfRows(d, row.rows);
+    ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+    if (row.mergeTop >= 0) {
+      ZaCellRange m;
+      m.topRow = row.mergeTop;
+      m.bottomRow = row.mergeBottom;
+      m.leftColumn = m.rightColumn = 0;
+      r->content->contentImpl()->mergedRanges.append(m);
+    }
+    r->breakData.breakOption = row.option;
+    r->breakData.breakFlowDirection = row.flow;
+    if (row.height > 0.0) {
+      ZaBreakHeight h;
+      h.height = row.height;
+      r->breakData.breakHeights.append(h);
+    }
+    ZaDbTableImpl::calcBreakData(t.get());
+    EXPECT_EQ(rangesOf(t.get()), row.ranges);
+  }
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+// A manual position of sub-table 1 places it; sub-table 2, without an
+// entry of its own, follows it by one flow step.
+TEST(ZaDbTableBreak, ManualPositionsMoveTheSubTablesAfterThem) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = tableOfRows(d, 5);
+  ZaBreakData& b = ZaDbTableImpl::getImpl(t.get())->breakData;
+  b.breakOption = 1 | 8;
+  ZaBreakHeight first, second;
+  first.height = 2.0;
+  second.flags = 1;
+  second.position = ZaGeVector3d(50, 0, 0);
+  b.breakHeights.append(first);
+  b.breakHeights.append(second);
+  ZaDbTableImpl::calcBreakData(t.get());
+  EXPECT_EQ(rangesOf(t.get()), "0-1 h2 (0,0) 2-3 h2 (50,0) 4-4 h1 (60.99,0) ");
 }
 
 }  // namespace zatest_ZaDbTableRoundTripTest

@@ -107,6 +107,8 @@ struct ZaBreakRowRange {
   ZaGeVector3d position;
   std::int32_t startRow = 0;
   std::int32_t endRow = 0;
+  /// The sub-table's height with the label rows it repeats.
+  double height = 0.0;
 };
 
 /// How a table breaks into fragments; option 0 is a table not broken.
@@ -204,6 +206,20 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// Text cells without a field, their text decoded again for the code
   /// pages of their fonts.
   void correctTextCoding(ZaDbTable* table);
+  /// Breaking into sub-tables (ZaDbTableBreak.cpp). A label row: a title
+  /// or header row whose merges over several rows hold such rows only.
+  static bool isLabelRow(const ZaDbTable* table, int row);
+  /// The label rows repeated at the top and at the bottom of sub-tables.
+  static void getTopBottomLabels(const ZaDbTable* table, int& top, int& bottom);
+  static void heightLabelRows(const ZaDbTable* table, double& top, double& bottom);
+  /// The last row of the group of rows that vertical merges tie to `row`.
+  static int getLastNoMergedRow(const ZaDbTable* table, int row);
+  /// Sums of the content's row heights and column widths; 0 for none.
+  static double heightRows(const ZaDbTable* table, int first, int last);
+  static double widthCols(const ZaDbTable* table, int first, int last);
+  /// With breaking enabled, the break data's row ranges anew: each
+  /// sub-table's rows, height and offset from the table's position.
+  static void calcBreakData(ZaDbTable* table);
   /// Whether a file of `version` holds the plain block reference in the
   /// table's place.
   static bool savesAsBlockReference(const ZaDbObject* table, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
