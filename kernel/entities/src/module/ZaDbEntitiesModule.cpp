@@ -62,6 +62,7 @@
 #include "database/layout/ZaGsLayoutHelper.h"
 #include "entities/curves/ZaDbTrace.h"
 #include "entities/tables/ZaDbCellStyleMap.h"
+#include "database/objects/ZaDbTableStyle.h"
 #include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbLinkedTableData.h"
 #include "entities/tables/ZaDbTable.h"
@@ -157,6 +158,7 @@ void ZaDbEntitiesModule::initApp() {
   ZaDmUtil::setArrowHeadCreator(&zaDbCreateArrowHead);
   loadRTextModule();
   ZaDbDimStyleTableRecordImpl::setTextCoder(&ZaDbMTextImpl::correctMTextCoding);
+  ZaDbTableStyleImpl::setCellStyleMapHooks(&ZaDbCellStyleMap::makeFor, &ZaDbCellStyleMap::stylesOf);
   ZaDbBreakDataWatcherPE::attach();
   ZaDbDimensionWatcherPE::attach();
   zadbSetPatternManagerMaker(&ZaHatchPatternManagerImpl::makeForHost);
@@ -185,6 +187,7 @@ void ZaDbEntitiesModule::uninitApp() {
   ZaDbDimensionWatcherPE::detach();
   ZaDbBreakDataWatcherPE::detach();
   ZaDbDimStyleTableRecordImpl::setTextCoder(nullptr);
+  ZaDbTableStyleImpl::setCellStyleMapHooks(nullptr, nullptr);
   ZaDmUtil::setArrowHeadCreator(nullptr);
   zadbUninitFieldEngine();
   for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();

@@ -1,7 +1,7 @@
 // A table in a drawing: the audit of its table style; its saves for older
 // releases (the plain block reference where a release knows no table, the
 // round-trip xrecord's sections by release, and the load that reads them
-// back); its break into sub-tables.
+// back); its break into sub-tables; the table style's cell style map.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,7 +19,9 @@
 #include "database/root/ZaAuditInfo.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/fields/ZaValue.h"
+#include "entities/tables/ZaDbCellStyleMap.h"
 #include "entities/tables/ZaDbDataTable.h"
+#include "database/root/ZaDbStub.h"
 #include "entities/tables/ZaDbTable.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "entities/tables/ZaDbTableGeometry.h"
@@ -338,6 +340,60 @@ TEST(ZaDbTableBreak, ManualPositionsMoveTheSubTablesAfterThem) {
   b.breakHeights.append(second);
   ZaDbTableImpl::calcBreakData(t.get());
   EXPECT_EQ(rangesOf(t.get()), "0-1 h2 (0,0) 2-3 h2 (50,0) 4-4 h1 (60.99,0) ");
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+// A table style saved for DWG up to R2007 or for DXF keeps its cell styles
+// in a cell style map of its extension dictionary; the load of the style
+// the save listed takes them back, its own styles too, and drops the map.
+TEST(ZaDbTableStyleCellStyleMap, SavesKeepTheCellStylesInAMap) {
+  const struct Row {
+    const char* name;
+    ZaDb::SaveType type;
+    ZaDb::DwgVersion version;
+    bool map;
+  } rows[] = {
+      {"DWG R2004", ZaDb::kDwg, ZaDb::kDHL_1800, true},
+      {"DWG R2007", ZaDb::kDwg, ZaDb::kDHL_1021, true},
+      {"DWG R2018", ZaDb::kDwg, ZaDb::kDHL_1032, false},
+      {"DXF R2018", ZaDb::kDxf, ZaDb::kDHL_1032, true},
+  };
+  ScopedRxClass<ZaDbCellStyleMap> mapClass;
+  ZaDbTableStyleImpl::setCellStyleMapHooks(&ZaDbCellStyleMap::makeFor, &ZaDbCellStyleMap::stylesOf);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TableDrawing d;
+    ZaSmartPtr<ZaDbTableStyle> style =
+        ZaDbTableStyle::cast(d.db->tablestyle().safeOpenObject(ZaDb::kForWrite).get());
+    ZaDbTableStyleImpl* s = style->styleImpl();
+    s->addCellStyle(L"Notes");
+    const unsigned count = s->cellStyles.length();
+    style->convertForSave(row.version, row.type);
+    const ZaDbObjectId dictId = style->extensionDictionary();
+    ZaSmartPtr<ZaDbDictionary> dict =
+        ZaDbDictionary::cast(dictId.isNull() ? nullptr : dictId.openObject(ZaDb::kForRead).get());
+    const ZaDbObjectId mapId =
+        dict ? dict->getAt(ZaDbFileLiterals::TableStyleRecords::kCellStyleMapKey) : ZaDbObjectId();
+    dict.release();
+    ASSERT_EQ(!mapId.isNull(), row.map);
+    if (!row.map) continue;
+    ZaSmartPtr<ZaDbCellStyleMap> map = ZaDbCellStyleMap::cast(mapId.openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->mapImpl()->cellStyles.length(), count);
+    map.release();
+    // A file that kept the standard styles only.
+    s->cellStyles.setLogicalLength(3);
+    static_cast<ZaDbStub*>(style->objectId())->setFlag(ZaDbStub::kStubComposed, false);
+    style->composeForLoad(row.type, row.version, nullptr);
+    ASSERT_EQ(s->cellStyles.length(), count);
+    EXPECT_EQ(s->cellStyles.last().name, ZaString(L"Notes"));
+    EXPECT_EQ(s->cellStyles[1].name, ZaString(L"_TITLE"));
+    EXPECT_TRUE(mapId.isErased());
+  }
+  ZaDbTableStyleImpl::setCellStyleMapHooks(nullptr, nullptr);
 }
 
 }  // namespace zatest_ZaDbTableRoundTripTest

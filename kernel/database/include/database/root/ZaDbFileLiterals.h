@@ -1485,6 +1485,8 @@ inline constexpr const wchar_t* kRoundTripMarker = L"MATERIAL";
 // formats kept in the round-trip xrecord.
 namespace ZaDbFileLiterals::TableStyleRecords {
 inline constexpr const wchar_t* kPre2007Marker = L"ACAD_ROUNDTRIP_PRE2007_TABLESTYLE";
+/// The extension-dictionary key of a table style's cell style map.
+inline constexpr const wchar_t* kCellStyleMapKey = L"ACAD_ROUNDTRIP_2008_TABLESTYLE_CELLSTYLEMAP";
 }  // namespace ZaDbFileLiterals::TableStyleRecords
 
 // Multileader styles in files before R2013: the sections of the round-trip
