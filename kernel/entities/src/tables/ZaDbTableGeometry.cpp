@@ -57,6 +57,13 @@ namespace zadb_tgeom {
 /// The most cells and entries one object read from a file may hold.
 constexpr std::uint64_t kMaxItems = ZaDbLinkedTableDataImpl::kMaxCells;
 
+/// A grid within the limit: its cells, and its rows and columns alone (a
+/// grid without columns holds rows still).
+void checkGridSize(std::int32_t rows, std::int32_t columns) {
+  const std::uint64_t r = std::uint64_t(rows), c = std::uint64_t(columns);
+  if (r > kMaxItems || c > kMaxItems || r * c > kMaxItems) throw ZaError(eInvalidDrawing);
+}
+
 /// The array element, ZaError(eInvalidIndex) when the array is short.
 template <typename T>
 const T& at(const ZaArray<T>& a, std::int32_t i) {
@@ -113,8 +120,8 @@ ZaResult ZaDbTableGeometry::dwgInFields(ZaDbDwgFiler* f) {
   f->rdInt32();
   // A cell takes at least a byte (four zero numbers of two bits); the
   // limit bounds what a grid may hold.
+  checkGridSize(rows, columns);
   const std::uint64_t cells = std::uint64_t(rows) * std::uint64_t(columns);
-  if (cells > kMaxItems) throw ZaError(eInvalidDrawing);
   if (cells > 0) zadbCheckCount(f, std::int64_t(cells), 1);
   g->numRows = rows;
   g->numColumns = columns;
@@ -213,7 +220,7 @@ ZaResult ZaDbTableGeometry::dxfInFields(ZaDbDxfFiler* f) {
         f->rdInt32();
         rows = zadb_tgeom::nonNegative(rows);
         columns = zadb_tgeom::nonNegative(columns);
-        if (std::uint64_t(rows) * std::uint64_t(columns) > zadb_tgeom::kMaxItems) throw ZaError(eInvalidDrawing);
+        zadb_tgeom::checkGridSize(rows, columns);
         g->numRows = rows;
         g->numColumns = columns;
         g->resizeGrid();

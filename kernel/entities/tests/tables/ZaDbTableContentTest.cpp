@@ -224,14 +224,20 @@ TEST(ZaDbTableGeometry, DwgRecordReadsBackEveryField) {
   EXPECT_EQ(r->cellGeometry[0][0].dataCount, 0);
   EXPECT_GT(common, 0u);
 
-  // Counts the bytes cannot hold.
-  TestDwgFiler bad;
-  bad.ctrl = &ctrl;
-  ASSERT_EQ(ZaDbTableGeometry::createObject()->dwgOutFields(&bad), eOk);
-  bad.bytes.resize(bad.bytes.size() - 12);
-  for (int v : {1000, 1000, 0}) bad.wrInt32(v);
-  bad.pos = 0;
-  EXPECT_THROW(ZaDbTableGeometry::createObject()->dwgInFields(&bad), ZaError);
+  // Counts the bytes cannot hold, and a grid of 2^31 - 1 rows without
+  // columns (no cells to check against the bytes).
+  const struct {
+    int rows, columns;
+  } sizes[] = {{1000, 1000}, {0x7FFFFFFF, 0}};
+  for (const auto& size : sizes) {
+    TestDwgFiler bad;
+    bad.ctrl = &ctrl;
+    ASSERT_EQ(ZaDbTableGeometry::createObject()->dwgOutFields(&bad), eOk);
+    bad.bytes.resize(bad.bytes.size() - 12);
+    for (int v : {size.rows, size.columns, 0}) bad.wrInt32(v);
+    bad.pos = 0;
+    EXPECT_THROW(ZaDbTableGeometry::createObject()->dwgInFields(&bad), ZaError);
+  }
 }
 
 TEST(ZaDbTableGeometry, DxfSizesTheGridFromTheLastCountsAtGroup92) {
