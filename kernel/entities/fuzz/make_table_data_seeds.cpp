@@ -13,6 +13,8 @@
 #include "entities/tables/ZaDbCellStyleMap.h"
 #include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbLinkedTableData.h"
+#include "entities/tables/ZaDbTableContent.h"
+#include "entities/tables/ZaDbTableGeometry.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 #include "table_records.h"
 
@@ -84,6 +86,9 @@ int main(int argc, char** argv) {
   ZaValue::rxInit();
   ZaDbLinkedData::rxInit();
   ZaDbLinkedTableData::rxInit();
+  ZaDbFormattedTableData::rxInit();
+  ZaDbTableContent::rxInit();
+  ZaDbTableGeometry::rxInit();
   ZaDbCellStyleMap::rxInit();
   ZaDbDataCell::rxInit();
   ZaDbDataColumn::rxInit();
@@ -105,6 +110,24 @@ int main(int argc, char** argv) {
     tableDataSeedWrite(dir + "/dwg-grid-" + std::to_string(v), v, own.bytes);
     tableDataSeedWrite(dir + "/dwg-embedded-" + std::to_string(v), std::uint8_t(16 | v), embedded.bytes);
     tableDataSeedWrite(dir + "/dwg-map-" + std::to_string(v), std::uint8_t(8 | v), styles.bytes);
+    // The table content in both forms, and a geometry grid of 2 x 2.
+    ZaSmartPtr<ZaDbTableContent> content = ZaDbTableContent::createObject();
+    content->contentImpl()->rowArray = grid->tableDataImpl()->rowArray;
+    content->contentImpl()->columnArray = grid->tableDataImpl()->columnArray;
+    content->contentImpl()->merge(ZaCellRange{0, 0, 1, 0});
+    TestDwgFiler contentOwn, contentInline, geometryOwn;
+    contentOwn.ctrl = contentInline.ctrl = geometryOwn.ctrl = &ctrl;
+    content->dwgOutFields(&contentOwn);
+    content->contentImpl()->dwgOut(&contentInline, true);
+    ZaSmartPtr<ZaDbTableGeometry> geometry = ZaDbTableGeometry::createObject();
+    geometry->geometryImpl()->numRows = geometry->geometryImpl()->numColumns = 2;
+    geometry->geometryImpl()->resizeGrid();
+    geometry->geometryImpl()->cellGeometry[1][1].dataCount = 1;
+    geometry->geometryImpl()->cellGeometry[1][1].data.setLogicalLength(1);
+    geometry->dwgOutFields(&geometryOwn);
+    tableDataSeedWrite(dir + "/dwg-content-" + std::to_string(v), std::uint8_t(64 | v), contentOwn.bytes);
+    tableDataSeedWrite(dir + "/dwg-content-inline-" + std::to_string(v), std::uint8_t(64 | 16 | v), contentInline.bytes);
+    tableDataSeedWrite(dir + "/dwg-geometry-" + std::to_string(v), std::uint8_t(128 | v), geometryOwn.bytes);
   }
   return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes seeds of the table_data_record fuzz target from the corpus DXF
 files: the grid part of each TABLECONTENT record (from its AcDbLinkedData
-marker to the next class's), each CELLSTYLEMAP record and each data table
+marker to the next class's) and the whole of it, each TABLEGEOMETRY
+record, each CELLSTYLEMAP record and each data table
 record (either name), as DXF code and
 value lines after a first byte that picks the DXF form of the file's
 version (R2004 for older files, R2018 else) and the record kind. Records
@@ -38,6 +39,24 @@ def grid_part(groups):
                 inside = True
             elif value not in ("AcDbLinkedTableData",):
                 break
+        if inside:
+            out.append((code, value))
+    return out
+
+
+def content_part(groups):
+    out, inside = [], False
+    for code, value in groups:
+        inside = inside or (code == 100 and value == "AcDbLinkedData")
+        if inside:
+            out.append((code, value))
+    return out
+
+
+def geometry_part(groups):
+    out, inside = [], False
+    for code, value in groups:
+        inside = inside or (code == 100 and value == "AcDbTableGeometry")
         if inside:
             out.append((code, value))
     return out
@@ -89,6 +108,9 @@ def main():
             version = 0 if ("AC1015" in text[:2000] or "AC1018" in text[:2000]) else 3
             for i, r in enumerate(records(path, "TABLECONTENT")):
                 once(os.path.join(out, "grid-%s-%d" % (stem, i)), 4 | version, grid_part(r))
+                once(os.path.join(out, "content-%s-%d" % (stem, i)), 64 | 4 | version, content_part(r))
+            for i, r in enumerate(records(path, "TABLEGEOMETRY")):
+                once(os.path.join(out, "geometry-%s-%d" % (stem, i)), 128 | 4 | version, geometry_part(r))
             for i, r in enumerate(records(path, "CELLSTYLEMAP")):
                 once(os.path.join(out, "map-%s-%d" % (stem, i)), 8 | 4 | version, map_part(r))
             for name in ("DATATABLE", "ACDBDATATABLE"):

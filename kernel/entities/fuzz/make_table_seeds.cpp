@@ -83,6 +83,10 @@ int main(int argc, char** argv) {
   ZaDbEntity::rxInit();
   ZaDbBlockReference::rxInit();
   ZaValue::rxInit();
+  ZaDbLinkedData::rxInit();
+  ZaDbLinkedTableData::rxInit();
+  ZaDbFormattedTableData::rxInit();
+  ZaDbTableContent::rxInit();
   ZaDbTable::rxInit();
   const std::string dir = argv[1];
   ZaSmartPtr<ZaDbTable> t = tableSeedSample();
@@ -104,16 +108,18 @@ int main(int argc, char** argv) {
     t->dxfOutFields(&dxf);
     tableSeedWrite(dir + "/dxf-" + std::to_string(v), std::uint8_t(4 | v), tableSeedDxfText(dxf));
   }
-  // The content layout: the values before the content, then content bytes
-  // the reader does not take.
-  TestController ctrl;
-  ctrl.version = ZaDb::kDHL_1032;
-  TestDwgFiler head;
-  head.ctrl = &ctrl;
-  head.type = ZaDb::kCopyFiler;
+  // The content layout of R2010 and R2018: the table's content made from
+  // its legacy grid, filed inline.
   ZaDbTableImpl::getImpl(t.get())->m_blockRecordId = ZaDbObjectId();
-  static_cast<ZaDbBlockReference*>(t.get())->ZaDbBlockReference::dwgOutFields(&head);
-  for (int i = 0; i < 12; ++i) head.bytes.push_back(std::uint8_t(i));
-  tableSeedWrite(dir + "/dwg-content-3", 3, std::string(head.bytes.begin(), head.bytes.end()));
+  ZaDbTableImpl::getImpl(t.get())->makeContent(t.get());
+  for (std::uint8_t v = 2; v < 4; ++v) {
+    TestController ctrl;
+    ctrl.version = zafuzz_table::kVersions[v];
+    TestDwgFiler dwg;
+    dwg.ctrl = &ctrl;
+    dwg.type = ZaDb::kCopyFiler;
+    t->dwgOutFields(&dwg);
+    tableSeedWrite(dir + "/dwg-content-" + std::to_string(v), v, std::string(dwg.bytes.begin(), dwg.bytes.end()));
+  }
   return 0;
 }

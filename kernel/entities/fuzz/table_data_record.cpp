@@ -1,8 +1,9 @@
 // Fuzz target of the table grid, cell style map and data table records: the
 // first byte picks the file version (bits 0 and 1: R2004, R2007, R2010,
 // R2018), DWG or DXF (bit 2), the record (bit 3 the cell style map, else
-// bit 5 the data table, else the grid) and, for the grid in DWG, the form
-// embedded in a table's record (bit 4); the rest is
+// bit 5 the data table, else bit 6 the table content, else bit 7 the table
+// geometry, else the grid) and, for the grid and the content in DWG, the
+// form embedded in a table's record (bit 4); the rest is
 // the record as test DWG filer bytes or DXF code and value lines. A read
 // ends or raises a ZaError; what it read is queried and written again.
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include "entities/tables/ZaDbCellStyleMap.h"
 #include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbLinkedTableData.h"
+#include "entities/tables/ZaDbTableContent.h"
+#include "entities/tables/ZaDbTableGeometry.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 #include "table_records.h"
 
@@ -23,6 +26,9 @@ void tableDataFuzzClassesUp() {
     ZaValue::rxInit();
     ZaDbLinkedData::rxInit();
     ZaDbLinkedTableData::rxInit();
+    ZaDbFormattedTableData::rxInit();
+    ZaDbTableContent::rxInit();
+    ZaDbTableGeometry::rxInit();
     ZaDbCellStyleMap::rxInit();
     ZaDbDataCell::rxInit();
     ZaDbDataColumn::rxInit();
@@ -64,12 +70,15 @@ void tableDataFuzzRun(ZaDbObject* object, ZaDbLinkedTableData* grid, std::uint8_
   TestDwgFiler in;
   in.ctrl = &ctrl;
   in.bytes.assign(data, data + size);
-  if (embedded) grid->tableDataImpl()->dwgIn(&in, true);
+  ZaSmartPtr<ZaDbTableContent> content = ZaDbTableContent::cast(object);
+  if (embedded && content) content->contentImpl()->dwgIn(&in, true);
+  else if (embedded) grid->tableDataImpl()->dwgIn(&in, true);
   else if (object->dwgInFields(&in) != eOk) return;
   if (grid) tableDataFuzzQuery(grid);
   TestDwgFiler out;
   out.ctrl = &ctrl;
-  if (embedded) grid->tableDataImpl()->dwgOut(&out, true);
+  if (embedded && content) content->contentImpl()->dwgOut(&out, true);
+  else if (embedded) grid->tableDataImpl()->dwgOut(&out, true);
   else object->dwgOutFields(&out);
 }
 }  // namespace
@@ -86,6 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ZaSmartPtr<ZaDbDataTable> table = ZaDbDataTable::createObject();
       tableDataFuzzRun(table.get(), nullptr, data[0], data + 1, size - 1);
       for (std::uint32_t c = 0; c < table->numColumns() && c < 16; ++c) (void)table->columnNameAt(c);
+    } else if (data[0] & 64) {
+      ZaSmartPtr<ZaDbTableContent> content = ZaDbTableContent::createObject();
+      tableDataFuzzRun(content.get(), content.get(), data[0], data + 1, size - 1);
+    } else if (data[0] & 128) {
+      ZaSmartPtr<ZaDbTableGeometry> geometry = ZaDbTableGeometry::createObject();
+      tableDataFuzzRun(geometry.get(), nullptr, data[0], data + 1, size - 1);
     } else {
       ZaSmartPtr<ZaDbLinkedTableData> grid = ZaDbLinkedTableData::createObject();
       tableDataFuzzRun(grid.get(), grid.get(), data[0], data + 1, size - 1);

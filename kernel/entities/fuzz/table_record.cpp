@@ -20,6 +20,10 @@ void tableFuzzClassesUp() {
     ZaDbEntity::rxInit();
     ZaDbBlockReference::rxInit();
     ZaValue::rxInit();
+    ZaDbLinkedData::rxInit();
+    ZaDbLinkedTableData::rxInit();
+    ZaDbFormattedTableData::rxInit();
+    ZaDbTableContent::rxInit();
     ZaDbTable::rxInit();
     return true;
   }();
@@ -32,6 +36,10 @@ void tableFuzzQuery(ZaDbTable* t) {
   (void)t->width();
   for (std::uint32_t r = 0; r < rows && r < 64; ++r)
     for (std::uint32_t c = 0; c < columns && c < 64; ++c) (void)t->textString(r, c);
+  // The content, made from the legacy grid when that was read, and the
+  // legacy grid made from it again.
+  ZaSmartPtr<ZaDbTableContent> content = t->content();
+  ZaDbTableImpl::getImpl(t)->setFromContent(content.get());
 }
 }  // namespace
 

@@ -89,7 +89,69 @@ bool readRoundTrip(ZaDbObject* object, ZaDbTableStyleImpl* s, ZaDbDictionary* di
   xrec->erase(true);
   return true;
 }
+ZaDbTableStyleImpl::CellStyleMapMaker g_mapMaker = nullptr;
+ZaDbTableStyleImpl::CellStyleMapReader g_mapReader = nullptr;
+
+ZaSmartPtr<ZaDbDictionary> extensionDictionary(ZaDbObject* object) {
+  const ZaDbObjectId id = object->extensionDictionary();
+  return ZaDbDictionary::cast(id.isNull() ? nullptr : id.openObject(ZaDb::kForWrite).get());
+}
+
+/// The cell styles go into a cell style map under the style's extension
+/// dictionary, and the style onto the recompose list.
+void writeCellStyleMap(ZaDbObject* object, const ZaDbTableStyleImpl* s) {
+  ZaDbDatabase* db = object->database();
+  if (!g_mapMaker || !db) return;
+  ZaSmartPtr<ZaDbObject> map = g_mapMaker(s->cellStyles);
+  if (!map) return;
+  object->createExtensionDictionary();
+  ZaSmartPtr<ZaDbDictionary> dict = extensionDictionary(object);
+  if (!dict) return;
+  db->addZaDbObject(map.get());
+  dict->setAt(ZaDbFileLiterals::TableStyleRecords::kCellStyleMapKey, map.get());
+  ZaDbDatabaseImpl::getImpl(db)->addToRecompose(object->objectId());
+}
+
+/// A map's standard style (ids 1 title, 2 header, 3 data) into its place
+/// and name; in older and DXF files the legacy values of the style win.
+void placeStandardStyle(ZaCellStyle& into, const ZaCellStyle& from, const wchar_t* name, bool legacyWins) {
+  const ZaCellStyle kept = into;
+  into = from;
+  into.name = name;
+  if (!legacyWins) return;
+  into.alignment = kept.alignment;
+  into.contentColor = kept.contentColor;
+  into.textStyleId = kept.textStyleId;
+  into.textHeight = kept.textHeight;
+}
+
+/// The cell styles of the map a save for recomposition left; the entry
+/// goes. False when there is none to take.
+bool readCellStyleMap(ZaDbObject* object, ZaDbTableStyleImpl* s, ZaDbDictionary* dict, bool legacyWins) {
+  ZaDbDatabase* db = object->database();
+  if (!g_mapReader || !db || !ZaDbDatabaseImpl::getImpl(db)->isRecomposed(object->objectId())) return false;
+  const ZaDbObjectId id = dict->getAt(ZaDbFileLiterals::TableStyleRecords::kCellStyleMapKey);
+  ZaSmartPtr<ZaDbObject> map = id.isNull() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForWrite);
+  ZaArray<ZaCellStyle> styles;
+  if (!map || !g_mapReader(map.get(), styles)) return false;
+  s->cellStyles.setLogicalLength(3);
+  for (const ZaCellStyle& style : styles) {
+    namespace L = ZaDbFileLiterals;
+    if (style.cellStyleId == 1) placeStandardStyle(s->cellStyles[1], style, L::kCellStyleTitle, legacyWins);
+    else if (style.cellStyleId == 2) placeStandardStyle(s->cellStyles[2], style, L::kCellStyleHeader, legacyWins);
+    else if (style.cellStyleId == 3) placeStandardStyle(s->cellStyles[0], style, L::kCellStyleData, legacyWins);
+    else s->cellStyles.append(style);
+  }
+  dict->remove(ZaDbFileLiterals::TableStyleRecords::kCellStyleMapKey);
+  map->erase(true);
+  return true;
+}
 }  // namespace zadb_tsconvert
+
+void ZaDbTableStyleImpl::setCellStyleMapHooks(CellStyleMapMaker maker, CellStyleMapReader reader) {
+  zadb_tsconvert::g_mapMaker = maker;
+  zadb_tsconvert::g_mapReader = reader;
+}
 
 void ZaDbTableStyleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   using namespace zadb_tsconvert;
@@ -104,10 +166,11 @@ void ZaDbTableStyleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType sav
   if (version <= ZaDb::kDHL_1015 && saveType != ZaDb::kDwg) return;
   legacyHorzMargin = tableCellStyle.margins[1];
   legacyVertMargin = tableCellStyle.margins[0];
-  // TODO-INTEGRATION: waits for tables (the cell style map and table
-  // template classes) and the database's recompose set: from R2007 on the
-  // map and the template go into the extension dictionary.
   if (version <= ZaDb::kDHL_1800) writeRoundTrip(object, this);
+  // DWG files of R2010 on keep the cell styles in the record itself.
+  if (version < ZaDb::kDHL_1024 || saveType != ZaDb::kDwg) writeCellStyleMap(object, this);
+  // TODO-INTEGRATION: waits for the table template class: DXF saves above
+  // R2000 put the style's template into the extension dictionary too.
 }
 
 void ZaDbTableStyleImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
@@ -116,9 +179,17 @@ void ZaDbTableStyleImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveT
   ZaSmartPtr<ZaDbDictionary> dict =
       ZaDbDictionary::cast(dictId.isNull() ? nullptr : dictId.openObject(ZaDb::kForWrite).get());
   const bool taken = dict && zadb_tsconvert::readRoundTrip(object, this, dict.get());
+  const bool legacyWins = version < ZaDb::kDHL_2400a || saveType != ZaDb::kDwg;
+  const bool mapped = dict && zadb_tsconvert::readCellStyleMap(object, this, dict.get(), legacyWins);
   dict.release();
-  correctDefaultValue(saveType, version);
-  if (taken) object->releaseExtensionDictionary();
+  if (mapped && legacyWins) {
+    tableCellStyle.margins[0] = tableCellStyle.margins[2] = legacyVertMargin;
+    tableCellStyle.margins[1] = tableCellStyle.margins[3] = legacyHorzMargin;
+    tableCellStyle.margins[4] = tableCellStyle.margins[5] = 0.06;
+  } else if (!mapped) {
+    correctDefaultValue(saveType, version);
+  }
+  if (taken || mapped) object->releaseExtensionDictionary();
 }
 
 void ZaDbTableStyleImpl::correctDefaultValue(ZaDb::SaveType saveType, ZaDb::DwgVersion version) {

@@ -64,9 +64,12 @@
 #include "database/layout/ZaGsLayoutHelper.h"
 #include "entities/curves/ZaDbTrace.h"
 #include "entities/tables/ZaDbCellStyleMap.h"
+#include "database/objects/ZaDbTableStyle.h"
 #include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbLinkedTableData.h"
 #include "entities/tables/ZaDbTable.h"
+#include "entities/tables/ZaDbTableContent.h"
+#include "entities/tables/ZaDbTableGeometry.h"
 #include "entities/text/ZaDbTextObjectContextData.h"
 #include "entities/text/ZaDbMTextObjectContextData.h"
 #include "entities/text/ZaDbTextContextPE.h"
@@ -129,7 +132,8 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbRadialDimensionLargeObjectContextData>(), zaEntModEntry<ZaDbFcfObjectContextData>(), zaEntModEntry<ZaDbLeaderObjectContextData>(),
     zaEntModEntry<ZaDbDimensionContextPEAttachment>(),
     zaEntModEntry<ZaDbTable>(),
-    zaEntModEntry<ZaDbLinkedData>(), zaEntModEntry<ZaDbLinkedTableData>(), zaEntModEntry<ZaDbCellStyleMap>(),
+    zaEntModEntry<ZaDbLinkedData>(), zaEntModEntry<ZaDbLinkedTableData>(), zaEntModEntry<ZaDbFormattedTableData>(),
+    zaEntModEntry<ZaDbTableContent>(), zaEntModEntry<ZaDbTableGeometry>(), zaEntModEntry<ZaDbCellStyleMap>(),
     zaEntModEntry<ZaDbDataCell>(), zaEntModEntry<ZaDbDataColumn>(), zaEntModEntry<ZaDbDataTable>(),
     zaEntModEntry<ZaDbMLeader>(), zaEntModEntry<ZaDbMLeaderObjectContextData>(), zaEntModEntry<ZaDbMLeaderRecomputePE>(),
     // The class a lights provider module derives from.
@@ -156,6 +160,7 @@ void ZaDbEntitiesModule::initApp() {
   ZaDmUtil::setArrowHeadCreator(&zaDbCreateArrowHead);
   loadRTextModule();
   ZaDbDimStyleTableRecordImpl::setTextCoder(&ZaDbMTextImpl::correctMTextCoding);
+  ZaDbTableStyleImpl::setCellStyleMapHooks(&ZaDbCellStyleMap::makeFor, &ZaDbCellStyleMap::stylesOf);
   ZaDbBreakDataWatcherPE::attach();
   ZaDbDimensionWatcherPE::attach();
   zadbSetPatternManagerMaker(&ZaHatchPatternManagerImpl::makeForHost);
@@ -184,6 +189,7 @@ void ZaDbEntitiesModule::uninitApp() {
   ZaDbDimensionWatcherPE::detach();
   ZaDbBreakDataWatcherPE::detach();
   ZaDbDimStyleTableRecordImpl::setTextCoder(nullptr);
+  ZaDbTableStyleImpl::setCellStyleMapHooks(nullptr, nullptr);
   ZaDmUtil::setArrowHeadCreator(nullptr);
   zadbUninitFieldEngine();
   for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();

@@ -146,3 +146,17 @@ ZaResult ZaDbCellStyleMap::dxfInFields(ZaDbDxfFiler* f) {
   zadb_cellstylemap::takeInListOrder(mapImpl()->cellStyles, read, true);
   return eOk;
 }
+
+ZaSmartPtr<ZaDbObject> ZaDbCellStyleMap::makeFor(const ZaArray<ZaCellStyle>& styles) {
+  if (!desc()) return ZaSmartPtr<ZaDbObject>();
+  ZaSmartPtr<ZaDbCellStyleMap> map = createObject();
+  map->mapImpl()->cellStyles = styles;
+  return ZaSmartPtr<ZaDbObject>(map.get());
+}
+
+bool ZaDbCellStyleMap::stylesOf(const ZaDbObject* object, ZaArray<ZaCellStyle>& styles) {
+  const ZaSmartPtr<ZaDbCellStyleMap> map = cast(object);
+  if (!map) return false;
+  styles = map->mapImpl()->cellStyles;
+  return true;
+}

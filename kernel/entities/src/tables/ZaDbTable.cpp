@@ -41,6 +41,7 @@ ZaDbTableImpl::ZaDbTableImpl() {
   rowHeights.resize(1, 0.0);
   cells.resize(1);
   cells[0].resize(1);
+  content = ZaSmartPtr<ZaDbTableContent>(new ZaDbTableContent, kZaRxObjAttach);
 }
 
 ZaDbTableImpl* ZaDbTableImpl::getImpl(const ZaDbTable* table) {

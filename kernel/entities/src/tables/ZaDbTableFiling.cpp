@@ -181,6 +181,91 @@ void zaTableFilingDwgOutLegacy(ZaDbDwgFiler* f, const ZaDbTableImpl& t) {
   zaTableFilingDwgOutBorder(f, t, t.borderLineWeightOverrideFlags, 70);
   zaTableFilingDwgOutBorder(f, t, t.borderVisibilityOverrideFlags, 100);
 }
+
+// The break data of the content layout; counts are checked against the
+// bytes left (a height entry or row range takes at least two bytes).
+void zaTableFilingDwgInBreak(ZaDbDwgFiler* f, ZaBreakData& b) {
+  b.clear();
+  if (f->rdInt32() != 0) {
+    b.breakOption = f->rdInt32();
+    b.breakFlowDirection = f->rdInt32();
+    b.breakSpacing = f->rdDouble();
+    b.breakValueA = f->rdInt32();
+    b.breakValueB = f->rdInt32();
+    const std::int32_t heights = f->rdInt32();
+    if (heights < 0) throw ZaError(eInvalidDrawing);
+    if (heights > 0) zadbCheckCount(f, heights, 2);
+    b.breakHeights.setLogicalLength(unsigned(heights));
+    for (ZaBreakHeight& h : b.breakHeights) {
+      h.position = f->rdVector3d();
+      h.height = f->rdDouble();
+      h.flags = f->rdInt32();
+    }
+  }
+  const std::int32_t ranges = f->rdInt32();
+  if (ranges < 0) throw ZaError(eInvalidDrawing);
+  if (ranges > 0) zadbCheckCount(f, ranges, 2);
+  b.breakRowRanges.setLogicalLength(unsigned(ranges));
+  for (ZaBreakRowRange& r : b.breakRowRanges) {
+    r.position = f->rdVector3d();
+    r.startRow = f->rdInt32();
+    r.endRow = f->rdInt32();
+  }
+}
+
+void zaTableFilingDwgOutBreak(ZaDbDwgFiler* f, const ZaDbTableImpl& t) {
+  const ZaBreakData& b = t.breakData;
+  if (b.breakOption == 0) {
+    f->wrInt32(0);
+    f->wrInt32(1);
+    f->wrVector3d(ZaGeVector3d());
+    f->wrInt32(0);
+    f->wrInt32(t.content->contentImpl()->rows() - 1);
+    return;
+  }
+  f->wrInt32(1);
+  f->wrInt32(b.breakOption);
+  f->wrInt32(b.breakFlowDirection);
+  f->wrDouble(b.breakSpacing);
+  f->wrInt32(b.breakValueA);
+  f->wrInt32(b.breakValueB);
+  f->wrInt32(std::int32_t(b.breakHeights.length()));
+  for (const ZaBreakHeight& h : b.breakHeights) {
+    f->wrVector3d(h.position);
+    f->wrDouble(h.height);
+    f->wrInt32(h.flags);
+  }
+  f->wrInt32(std::int32_t(b.breakRowRanges.length()));
+  for (const ZaBreakRowRange& r : b.breakRowRanges) {
+    f->wrVector3d(r.position);
+    f->wrInt32(r.startRow);
+    f->wrInt32(r.endRow);
+  }
+}
+
+void zaTableFilingDwgInContent(ZaDbDwgFiler* f, ZaDbTableImpl& t) {
+  t.keptByte = f->rdUInt8();
+  t.keptObjectId = f->rdSoftPointerId();
+  t.keptLong = f->rdInt32();
+  if (f->dwgVersion() > ZaDb::kDHL_1024) t.keptLong2013 = f->rdInt32();
+  else t.keptFlag = f->rdBool();
+  t.content->contentImpl()->dwgIn(f, true);
+  t.keptShort = f->rdInt16();
+  t.direction = f->rdVector3d();
+  zaTableFilingDwgInBreak(f, t.breakData);
+}
+
+void zaTableFilingDwgOutContent(ZaDbDwgFiler* f, const ZaDbTableImpl& t) {
+  f->wrUInt8(t.keptByte);
+  f->wrSoftPointerId(t.keptObjectId);
+  f->wrInt32(t.keptLong);
+  if (f->dwgVersion() > ZaDb::kDHL_1024) f->wrInt32(t.keptLong2013);
+  else f->wrBool(t.keptFlag);
+  t.content->contentImpl()->dwgOut(f, true);
+  f->wrInt16(t.keptShort);
+  f->wrVector3d(t.direction);
+  zaTableFilingDwgOutBreak(f, t);
+}
 }  // namespace
 
 ZaResult ZaDbTable::dwgInFields(ZaDbDwgFiler* filer) {
@@ -191,19 +276,30 @@ ZaResult ZaDbTable::dwgInFields(ZaDbDwgFiler* filer) {
   t->stateBits &= ~2u;
   if (filer->dwgVersion() <= ZaDb::kDHL_1021) {
     zaTableFilingDwgInLegacy(filer, *t);
+    t->contentStale = true;
     return eOk;
   }
-  // From R2010 on the record carries the table content, which is not read
-  // yet: the record stays as read, so that a save writes it back whole.
-  return eNotImplementedYet;
+  try {
+    zaTableFilingDwgInContent(filer, *t);
+  } catch (const ZaError&) {
+    return eNotImplementedYet;
+  }
+  // The legacy grid mirrors the content for the getters and older saves.
+  t->contentStale = false;
+  t->setFromContent(t->content.get());
+  return eOk;
 }
 
 ZaResult ZaDbTable::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   const ZaDbTableImpl* t = tableImpl();
-  // The content layout of R2010 on is not written yet: refuse rather than
-  // write a table without its content.
-  if (filer->dwgVersion() > ZaDb::kDHL_1021) return eNotImplementedYet;
+  if (filer->dwgVersion() > ZaDb::kDHL_1021) {
+    const ZaSmartPtr<ZaDbTableContent> held = content();
+    const ZaResult result = ZaDbBlockReference::dwgOutFields(filer);
+    if (result != eOk) return result;
+    zaTableFilingDwgOutContent(filer, *t);
+    return eOk;
+  }
   if (std::uint64_t(t->numRows) * t->numColumns > kMaxCells) return eInvalidInput;
   const ZaResult result = ZaDbBlockReference::dwgOutFields(filer);
   if (result != eOk) return result;
@@ -321,7 +417,9 @@ bool zaTableFilingDxfItem(ZaDbDxfFiler* f, ZaDbTable& table, ZaDbTableImpl& t, Z
 // record cannot hold.
 ZaResult zaTableFilingDxfCells(ZaDbDxfFiler* f, ZaDbTableImpl& t, ZaDbDatabase* db) {
   const std::uint64_t count = std::uint64_t(t.numRows) * t.numColumns;
-  if (t.numRows >= 0x7FFFFFFFu || t.numColumns >= 0x7FFFFFFFu || count > ZaDbTable::kMaxCells) return eInvalidDrawing;
+  // Each count alone is bounded too: rows without columns still take room.
+  if (t.numRows > ZaDbTable::kMaxCells || t.numColumns > ZaDbTable::kMaxCells || count > ZaDbTable::kMaxCells)
+    return eInvalidDrawing;
   t.cells.clear();
   t.cells.resize(int(t.numRows));
   bool more = true;
@@ -361,6 +459,7 @@ ZaResult ZaDbTable::dxfInFields(ZaDbDxfFiler* filer) {
   // Counts may come without cells or after them: the grid they name must
   // still be one a table can hold.
   if (std::uint64_t(t->numRows) * t->numColumns > kMaxCells) return eInvalidDrawing;
+  t->contentStale = true;
   return eOk;
 }
 

@@ -199,13 +199,8 @@ TEST(ZaDbTableCorpus, DwgTwinsAgreeWithTheirDxf) {
     ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
     readDrawing(db.get(), dwgFileBytes(files.at(base + ".dxf")));
     const Scan dxf = readTables(db.get());
-    // From R2010 on the DWG record carries the table content, which is not
-    // read yet: the record stays as read (saved back whole), not a table.
-    if (std::string(y) >= "2010") {
-      EXPECT_TRUE(dwg.tables.empty());
-      EXPECT_EQ(dwg.standIns, int(dxf.tables.size()));
-      continue;
-    }
+    // From R2010 on the DWG record carries the content, which gives the
+    // legacy grid the DXF twin stores.
     EXPECT_EQ(dwg.standIns, 0);
     ASSERT_EQ(dwg.tables.size(), dxf.tables.size());
     ASSERT_FALSE(dwg.tables.empty());
@@ -216,21 +211,26 @@ TEST(ZaDbTableCorpus, DwgTwinsAgreeWithTheirDxf) {
     }
   }
 }
-// An R2018 drawing's tables stay as read until the table content is read:
-// both of dynblock_r2018.dwg are kept whole for its saves, and the read
-// says so for each, by handle and class.
-TEST(ZaDbTableCorpus, R2018TablesAreKeptAsRead) {
+// Both tables of an R2018 drawing read from their content, with the grid
+// a plain scan of the drawing's bytes shows (rows and columns from the
+// record, by handle).
+TEST(ZaDbTableCorpus, R2018TablesReadFromTheirContent) {
   const fs::path path = fs::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "librecad" / "librecad" / "src" / "lib" /
                         "filters" / "tests" / "testdata" / "dynblock_r2018.dwg";
   if (!fs::exists(path)) GTEST_SKIP() << "no drawing";
   TableCorpusRuntime rt;
   DwgDrawing drawing(dwgFileBytes(path));
   const Scan s = readTables(drawing.db.get());
-  EXPECT_TRUE(s.tables.empty());
-  EXPECT_EQ(s.standIns, 2);
-  std::vector<std::string> kept;
-  for (const ZaString& w : drawing.controller->warnings())
-    if (narrow(w).find("kept as read") != std::string::npos) kept.push_back(narrow(w).substr(0, 30));
-  EXPECT_EQ(kept, (std::vector<std::string>{"Record 11D of class AcDbTable ", "Record 533 of class AcDbTable "}));
+  EXPECT_EQ(s.standIns, 0);
+  ASSERT_EQ(s.tables.size(), 2u);
+  EXPECT_TRUE(s.tables.count("11D"));
+  EXPECT_TRUE(s.tables.count("533"));
+  for (const auto& [handle, t] : s.tables) {
+    SCOPED_TRACE(handle);
+    EXPECT_GT(t.rows, 0);
+    EXPECT_GT(t.columns, 0);
+    for (double h : t.heights) EXPECT_GT(h, 0.0);
+    for (double w : t.widths) EXPECT_GT(w, 0.0);
+  }
 }
 }  // namespace zatest_ZaDbTableCorpusTest

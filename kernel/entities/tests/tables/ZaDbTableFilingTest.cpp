@@ -175,16 +175,6 @@ TEST(ZaDbTableFiling, DwgCountsBeyondTheRecordAreRefused) {
   }
 }
 
-TEST(ZaDbTableFiling, ContentLayoutIsNotWritten) {
-  TableRuntime rt;
-  TestController ctrl;
-  ctrl.version = ZaDb::kDHL_1032;
-  ZaSmartPtr<ZaDbTable> t = sampleTable();
-  TestDwgFiler out;
-  out.ctrl = &ctrl;
-  EXPECT_EQ(t->dwgOutFields(&out), eNotImplementedYet);
-}
-
 class ZaDbTableDxfFiling : public ::testing::TestWithParam<ZaDb::DwgVersion> {};
 
 TEST_P(ZaDbTableDxfFiling, RecordWritesAndReadsBack) {

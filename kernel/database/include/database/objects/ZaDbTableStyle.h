@@ -126,15 +126,27 @@ class ZaDbTableStyleImpl : public ZaDbObjectImpl {
   /// SAVEROUNDTRIP off, files up to R2000; the flow direction into the
   /// table-level flags, the table-level margins into the legacy ones, and
   /// up to R2004 the row data types and formats into the round-trip
-  /// xrecord.
+  /// xrecord; the cell styles in a cell style map of the extension
+  /// dictionary (DWG up to R2007, every DXF), the style listed for
+  /// recomposition.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
-  /// After a load: the round-trip row data back; the margins and flags of
-  /// files that carry only the legacy values derived from them.
+  /// After a load: the round-trip row data back, and the cell styles of
+  /// the cell style map a save for recomposition left (the legacy values
+  /// of the standard styles win in older and DXF files); the margins and
+  /// flags of files that carry only the legacy values derived from them.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbObjectImpl::composeForLoad;
   /// The margins and flags from the legacy values (files before R2010 and
   /// DXF), else the legacy margins from the table-level or data style.
   void correctDefaultValue(ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+
+  /// The cell style map object holding a copy of `styles`, and the cell
+  /// styles a map object holds (false for another object); installed by
+  /// the module that has the map's class. Without them the map is neither
+  /// written nor read.
+  using CellStyleMapMaker = ZaSmartPtr<ZaDbObject> (*)(const ZaArray<ZaCellStyle>& styles);
+  using CellStyleMapReader = bool (*)(const ZaDbObject* map, ZaArray<ZaCellStyle>& styles);
+  static void setCellStyleMapHooks(CellStyleMapMaker maker, CellStyleMapReader reader);
 
   ZaString description;
   std::int32_t flowDirection = 0;

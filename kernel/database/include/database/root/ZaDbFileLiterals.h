@@ -306,6 +306,21 @@ inline constexpr const wchar_t* kDataTableDxfName = L"DATATABLE";
 inline constexpr const wchar_t* kDataTableOldMarker = L"ACDBDATATABLE";
 inline constexpr const wchar_t* kDataColumnClassName = L"ZaDbDataColumn";
 inline constexpr const wchar_t* kDataCellClassName = L"ZaDbDataCell";
+/// The formatted grid, the table content and the table geometry objects.
+inline constexpr const wchar_t* kFormattedTableDataClassName = L"AcDbFormattedTableData";
+inline constexpr const wchar_t* kTableContentClassName = L"AcDbTableContent";
+inline constexpr const wchar_t* kTableContentDxfName = L"TABLECONTENT";
+inline constexpr const wchar_t* kTableGeometryClassName = L"AcDbTableGeometry";
+inline constexpr const wchar_t* kTableGeometryDxfName = L"TABLEGEOMETRY";
+/// The group-300 word before the table-level format of a formatted grid.
+inline constexpr const wchar_t* kTableFormatWord = L"TABLEFORMAT";
+/// The custom data key of a cell's text checksum, kept for older releases.
+inline constexpr const wchar_t* kCellChecksumKey = L"ACAD_ROUNDTRIP_2008_CELL_CHECKSUM";
+/// The sections of a table's round-trip xrecord (group 102), and the
+/// marker before its cells' values.
+inline constexpr const wchar_t* kRoundTrip2008Table = L"ACAD_ROUNDTRIP_2008_TABLE_ENTITY";
+inline constexpr const wchar_t* kRoundTripPre2007Table = L"ACAD_ROUNDTRIP_PRE2007_TABLE";
+inline constexpr const wchar_t* kRoundTripPre2007Cell = L"ACAD_ROUNDTRIP_PRE2007_TABLECELL";
 }  // namespace ZaDbFileLiterals::TableData
 
 /// The nested blocks of the table grid and cell style records in DXF: a
@@ -487,7 +502,7 @@ inline constexpr const char* kRecordNames[] = {
     // Table styles.
     "TABLESTYLE",
     // Tables and the cell style maps of table styles.
-    "ACAD_TABLE", "CELLSTYLEMAP", "DATATABLE",
+    "ACAD_TABLE", "CELLSTYLEMAP", "DATATABLE", "TABLECONTENT", "TABLEGEOMETRY",
     // Dictionary variables (header values kept outside the header).
     "DICTIONARYVAR",
     // The wipeout frame setting of files up to 2010.
@@ -1496,6 +1511,8 @@ inline constexpr const wchar_t* kRoundTripMarker = L"MATERIAL";
 // formats kept in the round-trip xrecord.
 namespace ZaDbFileLiterals::TableStyleRecords {
 inline constexpr const wchar_t* kPre2007Marker = L"ACAD_ROUNDTRIP_PRE2007_TABLESTYLE";
+/// The extension-dictionary key of a table style's cell style map.
+inline constexpr const wchar_t* kCellStyleMapKey = L"ACAD_ROUNDTRIP_2008_TABLESTYLE_CELLSTYLEMAP";
 }  // namespace ZaDbFileLiterals::TableStyleRecords
 
 // Multileader styles in files before R2013: the sections of the round-trip

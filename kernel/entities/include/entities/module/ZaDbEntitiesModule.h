@@ -9,7 +9,7 @@
 #include "runtime/text/ZaString.h"
 
 /// TODO-INTEGRATION: waits for the module's other classes (multileaders,
-/// the table content and geometry classes, fields, raster images and wipeouts, 3D solids), with their DWG
+/// fields, raster images and wipeouts, 3D solids), with their DWG
 /// class map bindings and protocol extensions, and for multi-threaded
 /// drawing (the thread-counter reactor).
 class ZaDbEntitiesModule : public ZaRxModule, public ZaDbEntitiesServices {

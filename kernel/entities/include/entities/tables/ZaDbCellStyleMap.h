@@ -32,6 +32,12 @@ class ZaDbCellStyleMap : public ZaDbObject {
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
+  /// A map holding a copy of `styles` (null while the class is not
+  /// registered), and the styles of a map (false for another object): the
+  /// table style's hooks for its saves and loads.
+  static ZaSmartPtr<ZaDbObject> makeFor(const ZaArray<ZaCellStyle>& styles);
+  static bool stylesOf(const ZaDbObject* object, ZaArray<ZaCellStyle>& styles);
+
   ZaDbCellStyleMapImpl* mapImpl() const {
     return static_cast<ZaDbCellStyleMapImpl*>(ZaDbSystemInternals::getImpl(this));
   }

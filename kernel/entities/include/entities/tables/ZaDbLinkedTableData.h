@@ -82,6 +82,9 @@ struct ZaCellGeometryData {
   std::int32_t flags = 0;
   void dwgOut(ZaDbDwgFiler* filer) const;
   void dwgIn(ZaDbDwgFiler* filer);
+  /// Groups 10, 11, 43 to 46 and the end marker 95 0; `flags` stays out.
+  void dxfOut(ZaDbDxfFiler* filer) const;
+  void dxfIn(ZaDbDxfFiler* filer);
 };
 
 /// One cell.

@@ -8,11 +8,13 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/object/ZaCmColor.h"
 #include "entities/fields/ZaValue.h"
+#include "entities/tables/ZaDbTableContent.h"
 #include "entities/tables/ZaTableVariant.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
+class ZaResBuf;
 
 
 struct ZaPropertyValuePair {
@@ -68,6 +70,17 @@ class ZaCell {
   ZaString getText() const;
   void setText(const ZaString& text);
 
+  /// The checksum of a text kept for older releases: the sum of each
+  /// character as a signed byte times its position from 1.
+  static double roundTripChecksum(const ZaString& text);
+  /// The cell's checksum, override flags, extended flags and value.
+  void getRoudtripData(double& checksum, std::uint32_t& overrideFlags, std::uint32_t& extended,
+                       ZaSmartPtr<ZaResBuf>& chain) const;
+  /// The extended flags and value when `checksum` is the current text's;
+  /// the override flags when their low 18 bits are the current ones.
+  void setRoudtripData(double checksum, std::uint32_t overrideFlags, std::uint32_t extended,
+                       const ZaSmartPtr<ZaResBuf>& chain);
+
   void dwgIn(ZaDbDwgFiler* filer);
   void dwgOut(ZaDbDwgFiler* filer) const;
   /// Reads one cell whose group 171 is current; true when it stopped at
@@ -82,8 +95,37 @@ std::uint32_t getCellOverrideByMask(std::uint32_t mask);
 /// The mask without the edge values this cell does not itself store.
 std::uint32_t overrideGridFlags(std::uint32_t edgeFlags, std::uint32_t virtualFlags, std::uint32_t mask);
 
-/// Record of a table: the block reference's, the style, direction and the
-/// legacy representation.
+/// A manual fragment height of a broken table.
+struct ZaBreakHeight {
+  ZaGeVector3d position;
+  double height = 0.0;
+  std::int32_t flags = 2;
+};
+
+/// The rows of one fragment of a broken table.
+struct ZaBreakRowRange {
+  ZaGeVector3d position;
+  std::int32_t startRow = 0;
+  std::int32_t endRow = 0;
+  /// The sub-table's height with the label rows it repeats.
+  double height = 0.0;
+};
+
+/// How a table breaks into fragments; option 0 is a table not broken.
+struct ZaBreakData {
+  std::int32_t breakOption = 0;
+  std::int32_t breakFlowDirection = 1;
+  ZaArray<ZaBreakHeight> breakHeights;
+  double breakSpacing = 0.99;
+  ZaArray<ZaBreakRowRange> breakRowRanges;
+  ZaArray<ZaDbObjectId> fragmentIds;
+  std::int32_t breakValueA = 0;
+  std::int32_t breakValueB = 0;
+  void clear() { *this = ZaBreakData(); }
+};
+
+/// Record of a table: the block reference's, the style, direction, the
+/// legacy representation and the table content.
 class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
  public:
   ZaDbTableImpl();
@@ -114,6 +156,84 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   std::int32_t keptLong2013 = 0;
   /// Bit 1: a new table, not read from a filer.
   std::uint8_t stateBits = 2;
+  ZaBreakData breakData;
+  /// The content copy and the geometry object of a save for an older
+  /// release.
+  ZaDbObjectId roundTripContentId;
+  ZaDbObjectId geometryId;
+  ZaSmartPtr<ZaDbTableContent> content;
+  /// The legacy grid was read after the content was last made from it:
+  /// the content is made again when it is next asked for.
+  bool contentStale = false;
+
+  /// Row type of a legacy row: 2 title, 4 header, 1 data.
+  int rowType(std::uint32_t row) const;
+  bool isTitleSuppressed() const;
+  bool isHeaderSuppressed() const;
+  /// The content from the legacy grid: sizes, cell styles by row type,
+  /// values, fields, blocks with attribute values, the cell's own format
+  /// overrides, text checksums and merges.
+  void makeContent(ZaDbTable* table);
+  /// The legacy grid from `from`; a content without rows or columns
+  /// changes nothing.
+  void setFromContent(const ZaDbTableContent* from);
+  /// The table geometry object of a save for an older release, made once
+  /// in the table's database.
+  void makeTableGeometryData(ZaDbTable* table);
+  /// The drawing's current table style for the table and its content;
+  /// nothing without a database.
+  void setDefaultTableStyle(ZaDbDatabase* db);
+  /// The block reference's audit, then a table style that does not open:
+  /// one error, fixed by the drawing's current table style.
+  void audit(ZaAuditInfo* info) override;
+
+  /// Before a save for an older release: the plain block reference of the
+  /// table block for releases without tables (and R2000 without
+  /// SAVEROUNDTRIP); else the legacy grid from the content and, with
+  /// SAVEROUNDTRIP, the round-trip xrecord (ZaDbTableRoundTrip.cpp).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// After a load: the text coding of older files, then the round-trip
+  /// xrecord read back; the content comes from the copy it holds or from
+  /// the legacy grid, and the xrecord goes once it is no longer needed.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbBlockReferenceImpl::composeForLoad;
+  /// The break data, the content copy and the geometry of the 2008
+  /// section whose marker is `rb`; the item where the section ends.
+  const ZaResBuf* read2008RoundTripData(const ZaResBuf* rb, ZaBreakData& breakData);
+  /// The formats and cell values of the older section whose marker is
+  /// `rb`; `cellsRead` when the cells' data table was of the grid's size.
+  const ZaResBuf* read2007RoundTripData(const ZaResBuf* rb, bool& cellsRead);
+  /// Text cells without a field, their text decoded again for the code
+  /// pages of their fonts.
+  void correctTextCoding(ZaDbTable* table);
+  /// Breaking into sub-tables (ZaDbTableBreak.cpp). A label row: a title
+  /// or header row whose merges over several rows hold such rows only.
+  static bool isLabelRow(const ZaDbTable* table, int row);
+  /// The label rows repeated at the top and at the bottom of sub-tables.
+  static void getTopBottomLabels(const ZaDbTable* table, int& top, int& bottom);
+  static void heightLabelRows(const ZaDbTable* table, double& top, double& bottom);
+  /// The last row of the group of rows that vertical merges tie to `row`.
+  static int getLastNoMergedRow(const ZaDbTable* table, int row);
+  /// Sums of the content's row heights and column widths; 0 for none.
+  static double heightRows(const ZaDbTable* table, int first, int last);
+  static double widthCols(const ZaDbTable* table, int first, int last);
+  /// With breaking enabled, the break data's row ranges anew: each
+  /// sub-table's rows, height and offset from the table's position.
+  static void calcBreakData(ZaDbTable* table);
+  /// Whether a file of `version` holds the plain block reference in the
+  /// table's place.
+  static bool savesAsBlockReference(const ZaDbObject* table, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  /// A block reference of the table's block with the table's placement
+  /// and entity properties, not yet in the drawing.
+  static ZaSmartPtr<ZaDbBlockReference> plainBlockReference(const ZaDbTable* table);
+
+ private:
+  void keep2008RoundTrip(ZaDbTable* table, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  void keepPre2007RoundTrip(ZaDbTable* table);
+  bool readCellRows(const ZaDbObjectId& dataId);
+  void composeRoundTrip(ZaDbTable* table, ZaDb::SaveType saveType, bool legacyFirst, bool recomposed);
+  void composeContent(ZaDbTable* table, ZaDb::SaveType saveType, bool legacyFirst, bool fragmented,
+                      const ZaBreakData& local);
 };
 
 /// A table. It shows the table block it references; the legacy grid gives
@@ -136,14 +256,40 @@ class ZaDbTable : public ZaDbBlockReference {
   /// The cell text; empty outside the grid.
   ZaString textString(std::uint32_t row, std::uint32_t column) const;
   bool isNewTable() const;
+  /// The table content; made from the legacy grid when that was read last.
+  ZaSmartPtr<ZaDbTableContent> content() const;
+  const ZaBreakData& breakData() const;
 
-  /// Legacy layout up to R2007; the content layout reads the values before
-  /// the content and reports eNotImplementedYet on writing.
+  /// Legacy layout up to R2007; the content layout (R2010 on) files the
+  /// content inline, then the direction and the break data. A content
+  /// layout that fails to read reports eNotImplementedYet.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   /// The block reference's groups, then the legacy record of "AcDbTable".
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  /// The cells' corners: the table's position, its width along its
+  /// direction and its height in the direction its rows flow.
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  /// The block reference's pieces: the entities of the table block.
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  ZaResult subHighlight(bool highlight) const override;
+  /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled
+  /// and orthogonal; else the direction turns with the table, which keeps
+  /// showing its block through the block reference's transform.
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// For R12, R14 DXF and R2000 without SAVEROUNDTRIP, the plain block
+  /// reference of the table block that takes the table's place in the
+  /// file; null for the releases that keep the table.
+  using ZaDbBlockReference::decomposeForSave;
+  ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
+                                          bool& exchangeXData) override;
+  /// Whether the table block is kept as it is when the table changes.
+  bool isRegenerateTableSuppressed() const;
+  void suppressRegenerateTable(bool suppress);
+  /// Rows flow bottom to top when the content's table format says so.
+  bool flowsBottomToTop() const;
 
   /// Most cells a table read from a file may hold.
   static constexpr std::uint64_t kMaxCells = 1u << 18;

@@ -1,0 +1,85 @@
+// The table block rebuilt from a table's content: per row the cell
+// backgrounds and contents, then the grid lines, in the table's plane with
+// the top-left corner at the origin, rows going down and columns right.
+// Formats resolve from the content (content, cell, row, column, table) and
+// then from the cell style of the table style that the cell names.
+#pragma once
+
+#include <cstdint>
+
+#include "database/object/ZaCmColor.h"
+#include "entities/tables/ZaDbTableContent.h"
+#include "geometry/basics/ZaGePoint3d.h"
+
+class ZaDbTableStyle;
+
+/// One entity of the table block.
+struct ZaTableBlockItem {
+  enum Kind { kLine, kSolid, kText, kBlock };
+  Kind kind = kLine;
+  /// Line: its ends; solid: the top-left corner and the bottom-right one;
+  /// text and block: the location.
+  ZaGePoint3d start, end;
+  ZaCmColor color{ZaCmEntityColor::kByBlock};
+  std::int32_t lineWeight = -2;
+  /// Text: its contents, attachment (1 to 9), height and width.
+  ZaString text;
+  std::int32_t attachment = 1;
+  double height = 0.0;
+  double width = 0.0;
+  /// Block: the block table record and its scale.
+  ZaDbObjectId blockId;
+  double scale = 1.0;
+  std::int32_t row = -1, column = -1;
+};
+
+/// The resolved line of one cell edge (grid line type 1, 2, 4, 8, 16, 32).
+struct ZaTableEdge {
+  bool visible = true;
+  ZaCmColor color{ZaCmEntityColor::kByBlock};
+  std::int32_t lineWeight = -2;
+  bool operator==(const ZaTableEdge& o) const {
+    return visible == o.visible && color == o.color && lineWeight == o.lineWeight;
+  }
+};
+
+class ZaTableBlockBuilder {
+ public:
+  /// `style` may be null: the content's own formats and the defaults then
+  /// apply.
+  ZaTableBlockBuilder(const ZaDbTableContent* content, const ZaDbTableStyle* style);
+
+  /// Backgrounds and contents row by row, then the horizontal and the
+  /// vertical grid lines.
+  ZaArray<ZaTableBlockItem> build() const;
+
+  /// The resolved formats of a cell.
+  ZaTableEdge edge(int row, int column, std::int32_t type) const;
+  std::int32_t alignment(int row, int column) const;
+  double textHeight(int row, int column) const;
+  /// Margin 1 top, 2 left, 4 bottom, 8 right.
+  double margin(int row, int column, std::int32_t which) const;
+  ZaCmColor backgroundColor(int row, int column) const;
+
+ private:
+  /// The format records of a cell from the nearest level out; the style's
+  /// cell style last (null without a style).
+  struct Levels {
+    const ZaContentFormat* content = nullptr;
+    const ZaCellStyle* records[4] = {nullptr, nullptr, nullptr, nullptr};
+    const ZaCellStyle* style = nullptr;
+  };
+  Levels levelsOf(int row, int column) const;
+  /// The anchor's merged extent, 1 x 1 for a cell outside every merge.
+  void spanOf(int row, int column, int& rows, int& columns) const;
+  bool isCovered(int row, int column) const;
+  double widthOf(int column, int count) const;
+  double heightOf(int row, int count) const;
+  void addRowContent(int row, double top, ZaArray<ZaTableBlockItem>& out) const;
+  void addHorizontalLines(ZaArray<ZaTableBlockItem>& out) const;
+  void addVerticalLines(ZaArray<ZaTableBlockItem>& out) const;
+
+  const ZaDbTableContent* m_content;
+  const ZaDbTableContentImpl* m_data;
+  const ZaDbTableStyle* m_style;
+};

@@ -1,0 +1,309 @@
+// The table block from the content: cell backgrounds and texts or blocks
+// placed by alignment and margins, and grid lines that run on through the
+// cells whose edges continue them with the same properties.
+#include "entities/tables/ZaDbTableBlockBuilder.h"
+
+#include <algorithm>
+
+#include "database/objects/ZaDbTableStyle.h"
+#include "entities/fields/ZaValue.h"
+
+namespace zadb_tblock {
+// Property bits of a format record.
+constexpr std::int32_t kAlignment = 0x10, kTextHeight = 0x80, kBackground = 0x200;
+// Grid line override bits.
+constexpr std::int32_t kLineWeightBit = 2, kColorBit = 8, kVisibilityBit = 0x10;
+
+/// The margin's bit among a record's property flags.
+std::int32_t marginFlag(std::int32_t which) {
+  switch (which) {
+    case 1: return 0x800;
+    case 2: return 0x400;
+    case 4: return 0x2000;
+    case 8: return 0x1000;
+    default: return 0;
+  }
+}
+
+int marginIndex(std::int32_t which) {
+  switch (which) {
+    case 1: return 0;
+    case 2: return 1;
+    case 4: return 2;
+    default: return 3;
+  }
+}
+
+const ZaTableGridLine* lineOf(const ZaCellStyle* s, std::int32_t type) {
+  if (!s) return nullptr;
+  const int i = ZaCellStyle::getGridIndexByType(type);
+  return i < 0 ? nullptr : &s->gridLines[i];
+}
+
+bool samePoint(const ZaGePoint3d& a, const ZaGePoint3d& b) {
+  return std::abs(a.x - b.x) < 1e-10 && std::abs(a.y - b.y) < 1e-10 && std::abs(a.z - b.z) < 1e-10;
+}
+
+ZaString textOf(const ZaCellContent& c) { return ZaValue(c.value).format(); }
+}  // namespace zadb_tblock
+
+ZaTableBlockBuilder::ZaTableBlockBuilder(const ZaDbTableContent* content, const ZaDbTableStyle* style)
+    : m_content(content), m_data(content->contentImpl()), m_style(style) {}
+
+ZaTableBlockBuilder::Levels ZaTableBlockBuilder::levelsOf(int row, int column) const {
+  Levels l;
+  const ZaCellData* cell = m_data->getCell(row, column);
+  const ZaRowData* r = m_data->getRow(row);
+  const ZaColumnData* c = m_data->getColumnData(column);
+  if (cell && !cell->contents.isEmpty()) l.content = &cell->contents[0].contentFormat;
+  l.records[0] = cell ? &cell->tableFormat : nullptr;
+  l.records[1] = r ? &r->tableFormat : nullptr;
+  l.records[2] = c ? &c->tableFormat : nullptr;
+  l.records[3] = &m_data->tableFormat;
+  if (!m_style) return l;
+  const std::uint32_t id = m_data->cellStyleId(row, column);
+  for (const ZaCellStyle& s : m_style->styleImpl()->cellStyles)
+    if (std::uint32_t(s.cellStyleId) == id) l.style = &s;
+  return l;
+}
+
+ZaTableEdge ZaTableBlockBuilder::edge(int row, int column, std::int32_t type) const {
+  using namespace zadb_tblock;
+  const Levels l = levelsOf(row, column);
+  ZaTableEdge e;
+  bool visibility = false, color = false, weight = false;
+  for (const ZaCellStyle* s : {l.records[0], l.records[1], l.records[2], l.records[3]}) {
+    const ZaTableGridLine* g = lineOf(s, type);
+    if (!g || !g->isSet) continue;
+    if (!visibility && (g->overrideFlags & kVisibilityBit)) e.visible = g->visibility == 0, visibility = true;
+    if (!color && (g->overrideFlags & kColorBit)) e.color = g->color, color = true;
+    if (!weight && (g->overrideFlags & kLineWeightBit)) e.lineWeight = g->lineWeight, weight = true;
+  }
+  if (const ZaTableGridLine* g = lineOf(l.style, type)) {
+    if (!visibility) e.visible = g->visibility == 0;
+    if (!color) e.color = g->color;
+    if (!weight) e.lineWeight = g->lineWeight;
+  }
+  return e;
+}
+
+std::int32_t ZaTableBlockBuilder::alignment(int row, int column) const {
+  const Levels l = levelsOf(row, column);
+  if (l.content && (l.content->propertyFlags & zadb_tblock::kAlignment)) return l.content->alignment;
+  for (const ZaCellStyle* s : l.records)
+    if (s && (s->propertyFlags & zadb_tblock::kAlignment)) return s->alignment;
+  return l.style ? l.style->alignment : 1;
+}
+
+double ZaTableBlockBuilder::textHeight(int row, int column) const {
+  const Levels l = levelsOf(row, column);
+  if (l.content && (l.content->propertyFlags & zadb_tblock::kTextHeight)) return l.content->textHeight;
+  for (const ZaCellStyle* s : l.records)
+    if (s && (s->propertyFlags & zadb_tblock::kTextHeight)) return s->textHeight;
+  return l.style ? l.style->textHeight : 0.18;
+}
+
+double ZaTableBlockBuilder::margin(int row, int column, std::int32_t which) const {
+  const Levels l = levelsOf(row, column);
+  const std::int32_t bit = zadb_tblock::marginFlag(which);
+  const int index = zadb_tblock::marginIndex(which);
+  for (const ZaCellStyle* s : l.records)
+    if (s && (s->propertyFlags & bit)) return s->margins[index];
+  if (l.style && l.style->hasMargins) return l.style->margins[index];
+  // A style of an older file keeps one vertical and one horizontal margin.
+  if (m_style) {
+    const ZaDbTableStyleImpl* s = m_style->styleImpl();
+    return which == 1 || which == 4 ? s->legacyVertMargin : s->legacyHorzMargin;
+  }
+  return 0.06;
+}
+
+ZaCmColor ZaTableBlockBuilder::backgroundColor(int row, int column) const {
+  const Levels l = levelsOf(row, column);
+  for (const ZaCellStyle* s : l.records)
+    if (s && (s->propertyFlags & zadb_tblock::kBackground)) return s->backgroundColor;
+  return l.style && l.style->backgroundFill ? l.style->backgroundColor : ZaCmColor(ZaCmEntityColor::kNone);
+}
+
+void ZaTableBlockBuilder::spanOf(int row, int column, int& rows, int& columns) const {
+  rows = columns = 1;
+  for (const ZaCellRange& m : m_data->mergedRanges)
+    if (m.topRow == row && m.leftColumn == column) {
+      rows = std::max(1, std::min(m.bottomRow, m_data->rows() - 1) - row + 1);
+      columns = std::max(1, std::min(m.rightColumn, m_data->columns() - 1) - column + 1);
+      return;
+    }
+}
+
+bool ZaTableBlockBuilder::isCovered(int row, int column) const {
+  for (const ZaCellRange& m : m_data->mergedRanges)
+    if (row >= m.topRow && row <= m.bottomRow && column >= m.leftColumn && column <= m.rightColumn)
+      return row != m.topRow || column != m.leftColumn;
+  return false;
+}
+
+double ZaTableBlockBuilder::widthOf(int column, int count) const {
+  double sum = 0.0;
+  for (int c = column; c < column + count && c < m_data->columns(); ++c) sum += m_data->columnArray[unsigned(c)].width;
+  return sum;
+}
+
+double ZaTableBlockBuilder::heightOf(int row, int count) const {
+  double sum = 0.0;
+  for (int r = row; r < row + count && r < m_data->rows(); ++r) sum += m_data->rowArray[unsigned(r)].height;
+  return sum;
+}
+
+void ZaTableBlockBuilder::addRowContent(int row, double top, ZaArray<ZaTableBlockItem>& out) const {
+  double left = 0.0;
+  for (int c = 0; c < m_data->columns(); left += m_data->columnArray[unsigned(c)].width, ++c) {
+    if (isCovered(row, c)) continue;
+    int rows = 1, columns = 1;
+    spanOf(row, c, rows, columns);
+    const double w = widthOf(c, columns), h = heightOf(row, rows);
+    const ZaCmColor background = backgroundColor(row, c);
+    if (background.colorMethod() != ZaCmEntityColor::kNone) {
+      ZaTableBlockItem solid;
+      solid.kind = ZaTableBlockItem::kSolid;
+      solid.start = ZaGePoint3d(left, top, 0);
+      solid.end = ZaGePoint3d(left + w, top - h, 0);
+      solid.color = background;
+      solid.row = row, solid.column = c;
+      out.append(solid);
+    }
+    const ZaCellData* cell = m_data->getCell(row, c);
+    if (!cell || cell->contents.isEmpty()) continue;
+    const ZaCellContent& content = cell->contents[0];
+    ZaTableBlockItem item;
+    item.row = row, item.column = c;
+    item.attachment = std::clamp(alignment(row, c), 1, 9);
+    const double lm = margin(row, c, 2), rm = margin(row, c, 8), tm = margin(row, c, 1), bm = margin(row, c, 4);
+    const int across = (item.attachment - 1) % 3, down = (item.attachment - 1) / 3;
+    const double x = across == 0 ? left + lm : across == 1 ? left + w / 2 : left + w - rm;
+    const double y = down == 0 ? top - tm : down == 1 ? top - h / 2 : top - h + bm;
+    item.start = ZaGePoint3d(x, y, 0);
+    item.color = content.contentFormat.contentColor;
+    if (content.contentType == ZaCellContent::kBlock) {
+      if (content.objectId.isNull()) continue;
+      item.kind = ZaTableBlockItem::kBlock;
+      item.blockId = content.objectId;
+      item.scale = content.contentFormat.scale;
+    } else {
+      // A field content shows its field's text.
+      item.text = content.contentType == ZaCellContent::kField ? m_content->getText(row, c, 0) : zadb_tblock::textOf(content);
+      if (item.text.isEmpty()) continue;
+      item.kind = ZaTableBlockItem::kText;
+      item.height = textHeight(row, c);
+      item.width = std::max(0.0, w - lm - rm);
+    }
+    out.append(item);
+  }
+}
+
+namespace zadb_tblock {
+/// Appends the piece, or extends `last` when the piece continues it.
+void addPiece(ZaArray<ZaTableBlockItem>& lines, int& last, const ZaGePoint3d& a, const ZaGePoint3d& b,
+              const ZaTableEdge& e) {
+  if (!e.visible) {
+    last = -1;
+    return;
+  }
+  if (last >= 0) {
+    ZaTableBlockItem& l = lines[unsigned(last)];
+    if (samePoint(l.end, a) && l.color == e.color && l.lineWeight == e.lineWeight) {
+      l.end = b;
+      return;
+    }
+  }
+  ZaTableBlockItem line;
+  line.start = a;
+  line.end = b;
+  line.color = e.color;
+  line.lineWeight = e.lineWeight;
+  lines.append(line);
+  last = int(lines.length()) - 1;
+}
+}  // namespace zadb_tblock
+
+void ZaTableBlockBuilder::addHorizontalLines(ZaArray<ZaTableBlockItem>& out) const {
+  const int rows = m_data->rows(), columns = m_data->columns();
+  double top = 0.0;
+  for (int r = 0; r <= rows; ++r) {
+    // The top line of each row, then the bottom line of the last one.
+    const bool bottom = r == rows;
+    const int row = bottom ? rows - 1 : r;
+    int last = -1;
+    double left = 0.0;
+    for (int c = 0; c < columns;) {
+      int span = 1;
+      int anchorRow = row, anchorColumn = c;
+      if (bottom) {
+        // The bottom edge belongs to the anchor of a merge covering it.
+        for (const ZaCellRange& m : m_data->mergedRanges)
+          if (row >= m.topRow && row <= m.bottomRow && c >= m.leftColumn && c <= m.rightColumn)
+            anchorRow = m.topRow, anchorColumn = m.leftColumn;
+      } else if (isCovered(row, c)) {
+        last = -1;
+        left += m_data->columnArray[unsigned(c)].width;
+        ++c;
+        continue;
+      } else {
+        int rowsSpan = 1;
+        spanOf(row, c, rowsSpan, span);
+      }
+      const double w = widthOf(c, span);
+      std::int32_t type = bottom ? 4 : 1;
+      if (!bottom && r > 0 && m_data->cellStyleId(r - 1, c) == m_data->cellStyleId(r, c)) type = 2;
+      zadb_tblock::addPiece(out, last, ZaGePoint3d(left, top, 0), ZaGePoint3d(left + w, top, 0),
+                            edge(anchorRow, anchorColumn, type));
+      left += w;
+      c += span;
+    }
+    if (r < rows) top -= m_data->rowArray[unsigned(r)].height;
+  }
+}
+
+void ZaTableBlockBuilder::addVerticalLines(ZaArray<ZaTableBlockItem>& out) const {
+  const int rows = m_data->rows(), columns = m_data->columns();
+  // The line each column's left edge (and the right edge) may extend.
+  std::vector<int> last(std::size_t(columns) + 1, -1);
+  double top = 0.0;
+  for (int r = 0; r < rows; ++r) {
+    double left = 0.0;
+    int c = 0;
+    for (; c < columns;) {
+      if (isCovered(r, c)) {
+        last[std::size_t(c)] = -1;
+        left += m_data->columnArray[unsigned(c)].width;
+        ++c;
+        continue;
+      }
+      int span = 1, rowsSpan = 1;
+      spanOf(r, c, rowsSpan, span);
+      const std::int32_t type = c == 0 || m_data->cellStyleId(r, c - 1) != m_data->cellStyleId(r, c) ? 8 : 16;
+      zadb_tblock::addPiece(out, last[std::size_t(c)], ZaGePoint3d(left, top, 0),
+                            ZaGePoint3d(left, top - heightOf(r, rowsSpan), 0), edge(r, c, type));
+      for (int k = c + 1; k < c + span && k < columns; ++k) last[std::size_t(k)] = -1;
+      const double w = widthOf(c, span);
+      // The table's right edge from the last cell of the row.
+      if (c + span >= columns)
+        zadb_tblock::addPiece(out, last[std::size_t(columns)], ZaGePoint3d(left + w, top, 0),
+                              ZaGePoint3d(left + w, top - heightOf(r, rowsSpan), 0), edge(r, c, 32));
+      left += w;
+      c += span;
+    }
+    top -= m_data->rowArray[unsigned(r)].height;
+  }
+}
+
+ZaArray<ZaTableBlockItem> ZaTableBlockBuilder::build() const {
+  ZaArray<ZaTableBlockItem> out;
+  double top = 0.0;
+  for (int r = 0; r < m_data->rows(); ++r) {
+    addRowContent(r, top, out);
+    top -= m_data->rowArray[unsigned(r)].height;
+  }
+  addHorizontalLines(out);
+  addVerticalLines(out);
+  return out;
+}

@@ -1,0 +1,184 @@
+// Breaking a table into sub-tables: runs of rows no taller than the break
+// height, placed beside one another or one after another in the direction
+// the rows flow, with the label rows repeated where the break options ask;
+// rows tied by vertical merges stay together.
+#include <algorithm>
+#include <cmath>
+
+#include "database/root/ZaDbFileLiterals.h"
+#include "entities/tables/ZaDbTable.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+
+namespace zadb_tbreak {
+namespace L = ZaDbFileLiterals;
+constexpr double kTol = 1e-10;
+constexpr std::int32_t kEnableBreaking = 1, kRepeatTopLabels = 2, kRepeatBottomLabels = 4,
+                       kAllowManualPositions = 8, kAllowManualHeights = 16;
+constexpr std::int32_t kFlowRight = 1, kFlowDownOrUp = 2, kFlowLeft = 4;
+
+/// 2 title, 4 header, 1 data by the row's cell style name; 0 for others.
+int rowTypeContent(const ZaDbTableContent* content, int row) {
+  const ZaString name = content->cellStyle(row, -1);
+  if (name == L::kCellStyleTitle) return 2;
+  if (name == L::kCellStyleHeader) return 4;
+  return name == L::kCellStyleData ? 1 : 0;
+}
+bool isLabelType(int type) { return type == 2 || type == 4; }
+
+/// 1 outside every merge, the range's rows at its top-left cell, else 0.
+int mergedHeight(const ZaDbTableContentImpl* d, int row, int column) {
+  for (const ZaCellRange& m : d->mergedRanges) {
+    if (row < m.topRow || row > m.bottomRow || column < m.leftColumn || column > m.rightColumn) continue;
+    return row == m.topRow && column == m.leftColumn ? m.bottomRow - m.topRow + 1 : 0;
+  }
+  return 1;
+}
+
+double breakHeight(const ZaBreakData& b, std::size_t k) {
+  return k < b.breakHeights.size() ? b.breakHeights[unsigned(k)].height : 0.0;
+}
+
+/// The break calculation's running state.
+struct Walk {
+  ZaGeVector3d x, y;
+  double totalWidth = 0.0, topHeight = 0.0, bottomHeight = 0.0;
+  int topCount = 0, bottomCount = 0;
+  ZaGeVector3d autoOffset, manualOffset;
+  bool usedManual = false, anyManual = false;
+};
+
+/// The offset of the next sub-table after the one of height `closed`.
+void stepOffsets(Walk& w, const ZaBreakData& b, double closed) {
+  ZaGeVector3d step;
+  if (b.breakFlowDirection == kFlowRight) step = w.x * (b.breakSpacing + w.totalWidth);
+  else if (b.breakFlowDirection == kFlowLeft) step = -w.x * (b.breakSpacing + w.totalWidth);
+  else if (b.breakFlowDirection == kFlowDownOrUp) step = w.y * (b.breakSpacing + closed);
+  w.autoOffset += step;
+  if (!w.usedManual) w.manualOffset += step;
+}
+
+ZaGeVector3d nextOffset(const Walk& w, const ZaBreakData& b, std::size_t k) {
+  const bool manual = (b.breakOption & kAllowManualPositions) != 0;
+  ZaGeVector3d offset = w.autoOffset;
+  if (manual && !w.usedManual && k < b.breakHeights.size() && b.breakHeights[unsigned(k)].flags == 0)
+    offset = w.manualOffset;
+  if (manual && w.usedManual) offset = w.manualOffset;
+  if (w.anyManual && k >= b.breakHeights.size()) offset = w.manualOffset;
+  return offset;
+}
+struct Walk;
+void breakRows(const ZaDbTable* table, ZaBreakData& b, Walk& w, int rows);
+}  // namespace zadb_tbreak
+
+bool ZaDbTableImpl::isLabelRow(const ZaDbTable* table, int row) {
+  using namespace zadb_tbreak;
+  const ZaSmartPtr<ZaDbTableContent> content = table->content();
+  if (!isLabelType(rowTypeContent(content.get(), row))) return false;
+  for (const ZaCellRange& m : content->contentImpl()->mergedRanges) {
+    if (row < m.topRow || row > m.bottomRow || m.bottomRow == m.topRow) continue;
+    for (int r = m.topRow; r <= m.bottomRow; ++r)
+      if (!isLabelType(rowTypeContent(content.get(), r))) return false;
+  }
+  return true;
+}
+
+void ZaDbTableImpl::getTopBottomLabels(const ZaDbTable* table, int& top, int& bottom) {
+  using namespace zadb_tbreak;
+  top = bottom = 0;
+  const std::int32_t options = table->breakData().breakOption;
+  const int n = table->content()->contentImpl()->rows();
+  if (options & kRepeatTopLabels)
+    while (top < n && isLabelRow(table, top)) ++top;
+  if (options & kRepeatBottomLabels)
+    while (bottom < n && isLabelRow(table, n - 1 - bottom)) ++bottom;
+}
+
+void ZaDbTableImpl::heightLabelRows(const ZaDbTable* table, double& top, double& bottom) {
+  int topCount = 0, bottomCount = 0;
+  getTopBottomLabels(table, topCount, bottomCount);
+  const int n = table->content()->contentImpl()->rows();
+  top = heightRows(table, 0, topCount - 1);
+  bottom = heightRows(table, n - bottomCount, n - 1);
+}
+
+int ZaDbTableImpl::getLastNoMergedRow(const ZaDbTable* table, int row) {
+  const ZaSmartPtr<ZaDbTableContent> content = table->content();
+  const ZaDbTableContentImpl* d = content->contentImpl();
+  int span = 0;
+  for (int c = 0; c < d->columns(); ++c) span = std::max(span, zadb_tbreak::mergedHeight(d, row, c));
+  if (span == 1) return row;
+  int last = row;
+  for (int j = row + 1; j < row + span && j < d->rows(); ++j) last = std::max(last, getLastNoMergedRow(table, j));
+  return last;
+}
+
+double ZaDbTableImpl::heightRows(const ZaDbTable* table, int first, int last) {
+  const ZaSmartPtr<ZaDbTableContent> content = table->content();
+  double sum = 0.0;
+  for (int r = std::max(first, 0); r <= last; ++r) sum += content->rowHeight(r);
+  return sum;
+}
+
+double ZaDbTableImpl::widthCols(const ZaDbTable* table, int first, int last) {
+  const ZaSmartPtr<ZaDbTableContent> content = table->content();
+  double sum = 0.0;
+  for (int c = std::max(first, 0); c <= last; ++c) sum += content->columnWidth(c);
+  return sum;
+}
+
+void ZaDbTableImpl::calcBreakData(ZaDbTable* table) {
+  using namespace zadb_tbreak;
+  ZaBreakData& b = getImpl(table)->breakData;
+  if (!(b.breakOption & kEnableBreaking)) return;
+  Walk w;
+  w.x = table->direction();
+  w.x.transformBy(ZaGeMatrix3d::worldToPlane(table->normal()));
+  w.y = table->flowsBottomToTop() ? ZaGeVector3d::kZAxis.crossProduct(w.x) : w.x.crossProduct(ZaGeVector3d::kZAxis);
+  ZaGe::ErrorCondition flag = ZaGe::kConditionOk;
+  w.x.normalize(ZaGeContext::gTol, flag);
+  w.y.normalize(ZaGeContext::gTol, flag);
+  const int rows = table->content()->contentImpl()->rows();
+  w.totalWidth = widthCols(table, 0, table->content()->contentImpl()->columns() - 1);
+  b.breakRowRanges.clear();
+  heightLabelRows(table, w.topHeight, w.bottomHeight);
+  getTopBottomLabels(table, w.topCount, w.bottomCount);
+  breakRows(table, b, w, rows);
+}
+
+namespace zadb_tbreak {
+void breakRows(const ZaDbTable* table, ZaBreakData& b, Walk& w, int rows) {
+  double limit = breakHeight(b, 0), running = w.bottomHeight;
+  std::size_t k = 0;
+  int start = 0;
+  ZaBreakRowRange range;
+  for (int i = 0; i < rows;) {
+    const int last = ZaDbTableImpl::getLastNoMergedRow(table, i);
+    const double h = ZaDbTableImpl::heightRows(table, i, last);
+    running += h;
+    if (running - limit > kTol && i > w.topCount && i < rows - w.bottomCount) {
+      ++k;
+      range.endRow = i - 1;
+      range.height = running - h;
+      b.breakRowRanges.append(range);
+      range = ZaBreakRowRange();
+      range.startRow = start = i;
+      w.usedManual = false;
+      const bool manual = (b.breakOption & kAllowManualPositions) != 0;
+      if (manual && k < b.breakHeights.size() && (b.breakHeights[unsigned(k)].flags & 1)) {
+        w.manualOffset = b.breakHeights[unsigned(k)].position;
+        w.usedManual = w.anyManual = true;
+      }
+      stepOffsets(w, b, running - h);
+      range.position = nextOffset(w, b, k);
+      running = h + w.topHeight + w.bottomHeight;
+      const double own = breakHeight(b, k);
+      limit = (b.breakOption & kAllowManualHeights) && std::abs(own) > kTol ? own : breakHeight(b, 0);
+    }
+    i = last + 1;
+  }
+  if (rows - start <= w.bottomCount) return;
+  range.endRow = rows - 1;
+  range.height = running - w.bottomHeight;
+  b.breakRowRanges.append(range);
+}
+}  // namespace zadb_tbreak

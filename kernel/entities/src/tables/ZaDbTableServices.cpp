@@ -1,0 +1,103 @@
+// The table's entity services: its extents from the cells, explode into
+// the entities of its block, highlighting and the switch that keeps the
+// table block as it is.
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbTableStyle.h"
+#include "database/root/ZaAuditInfo.h"
+#include "entities/tables/ZaDbTable.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "runtime/rx/ZaError.h"
+
+namespace zadb_tservices {
+// State bits of the table record.
+constexpr std::uint8_t kHighlighted = 1u << 3, kSuppressRegenerate = 1u << 5;
+// Flow bottom to top in the table-level format's cell flags.
+constexpr std::int32_t kFlowBottomToTop = 0x10000;
+}  // namespace zadb_tservices
+
+bool ZaDbTable::flowsBottomToTop() const {
+  assertReadEnabled();
+  return (content()->contentImpl()->tableFormat.cellFlags & zadb_tservices::kFlowBottomToTop) != 0;
+}
+
+ZaResult ZaDbTable::subGetGeomExtents(ZaGeExtents3d& extents) const {
+  assertReadEnabled();
+  ZaGeVector3d d = direction();
+  const ZaGeVector3d n = normal();
+  ZaGeVector3d y = flowsBottomToTop() ? n.crossProduct(d) : d.crossProduct(n);
+  // A damaged direction gives no side rather than failing.
+  ZaGe::ErrorCondition flag = ZaGe::kConditionOk;
+  d.normalize(ZaGeContext::gTol, flag);
+  y.normalize(ZaGeContext::gTol, flag);
+  const ZaGePoint3d p = position();
+  // The cells at the scale the table block is shown at.
+  const double scale = std::abs(scaleFactors().sx);
+  const double w = width() * scale, h = height() * scale;
+  for (const ZaGePoint3d& corner : {p, p + d * w, p + d * w + y * h, p + y * h}) extents.addPoint(corner);
+  return eOk;
+}
+
+ZaResult ZaDbTable::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
+  assertReadEnabled();
+  return explodeGeometry(pieces);
+}
+
+ZaResult ZaDbTable::subHighlight(bool highlight) const {
+  ZaDbTableImpl* t = tableImpl();
+  if (highlight != ((t->stateBits & zadb_tservices::kHighlighted) != 0)) {
+    t->stateBits = std::uint8_t(highlight ? t->stateBits | zadb_tservices::kHighlighted : t->stateBits & ~zadb_tservices::kHighlighted);
+  }
+  return ZaDbBlockReference::subHighlight(highlight);
+}
+
+bool ZaDbTable::isRegenerateTableSuppressed() const {
+  assertReadEnabled();
+  return (tableImpl()->stateBits & zadb_tservices::kSuppressRegenerate) != 0;
+}
+
+void ZaDbTable::suppressRegenerateTable(bool suppress) {
+  if (suppress == ((tableImpl()->stateBits & zadb_tservices::kSuppressRegenerate) != 0)) return;
+  assertWriteEnabled(true, !suppress);
+  ZaDbTableImpl* t = tableImpl();
+  t->stateBits = std::uint8_t(suppress ? t->stateBits | zadb_tservices::kSuppressRegenerate : t->stateBits & ~zadb_tservices::kSuppressRegenerate);
+}
+
+ZaResult ZaDbTable::subTransformBy(const ZaGeMatrix3d& m) {
+  if (!m.isUniScaledOrtho()) return eCannotScaleNonUniformly;
+  assertWriteEnabled();
+  ZaGeVector3d d = tableImpl()->direction;
+  d.transformBy(m);
+  ZaGe::ErrorCondition flag = ZaGe::kConditionOk;
+  d.normalize(ZaGeContext::gTol, flag);
+  if (flag == ZaGe::kConditionOk) tableImpl()->direction = d;
+  return ZaDbBlockReference::subTransformBy(m);
+}
+
+void ZaDbTableImpl::setDefaultTableStyle(ZaDbDatabase* db) {
+  if (!db) return;
+  tableStyleId = db->tablestyle();
+  content->contentImpl()->tableStyleId = tableStyleId;
+}
+
+void ZaDbTableImpl::audit(ZaAuditInfo* info) {
+  if (!database()) throw ZaError(eNoDatabase);
+  ZaDbTable* self = static_cast<ZaDbTable*>(getObject());
+  ZaDbBlockReferenceImpl::audit(info);
+  const ZaDbObjectId style = content->contentImpl()->tableStyleId.isNull() ? tableStyleId : content->contentImpl()->tableStyleId;
+  bool opens = false;
+  try {
+    ZaSmartPtr<ZaDbObject> opened = style.isNull() ? ZaSmartPtr<ZaDbObject>() : style.openObject(ZaDb::kForRead);
+    opens = ZaDbTableStyle::cast(opened.get()).get() != nullptr;
+  } catch (const ZaError&) {
+    opens = false;
+  }
+  if (opens) return;
+  ZaString value;
+  info->printError(self, value.format(L"TableStyle (%ls)", tableStyleId.getHandle().ascii().c_str()), L"Invalid",
+                   L"Set to Default");
+  info->errorsFound(1);
+  if (!info->fixErrors()) return;
+  setDefaultTableStyle(database());
+  info->errorsFixed(1);
+}

@@ -1,0 +1,472 @@
+// Real drawings: the table content and table geometry records read as
+// their classes, and each table's content agrees with its legacy grid: the
+// content a DXF table makes from its legacy cells matches the content
+// object the file stores beside it, a DWG table's content matches its DXF
+// twin's, and legacy cells made into content and back are the cells read.
+// Skipped when the drawings are absent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DxfEntityTestSupport.h"
+#include "database/objects/ZaDbTableStyle.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/root/ZaHandleTree.h"
+#include "dwgio/dxf/ZaDbDxfStandIn.h"
+#include "dwgio/testsupport/DwgTestSupport.h"
+#include "entities/fields/ZaDbField.h"
+#include "entities/fields/ZaValue.h"
+#include "entities/curves/ZaDbLine.h"
+#include "entities/curves/ZaDbTrace.h"
+#include "entities/tables/ZaDbDataTable.h"
+#include "entities/tables/ZaDbTable.h"
+#include "dwgio/dwg/ZaDwgSaveAs.h"
+#include "dwgio/dxf/ZaDbDxfFilerImpl.h"
+#include "dwgio/dxf/ZaDbDxfWriter.h"
+#include "runtime/io/ZaMemoryStream.h"
+#include "entities/tables/ZaDbTableBlockBuilder.h"
+#include "entities/text/ZaDbMText.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "entities/tables/ZaDbTableContent.h"
+#include "entities/tables/ZaDbTableGeometry.h"
+
+namespace zatest_ZaDbTableContentCorpusTest {
+namespace fs = std::filesystem;
+
+struct ContentCorpusRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+  ScopedRxClass<ZaValue> value;
+  ScopedRxClass<ZaDbLinkedData> linkedData;
+  ScopedRxClass<ZaDbLinkedTableData> tableData;
+  ScopedRxClass<ZaDbFormattedTableData> formatted;
+  ScopedRxClass<ZaDbTableContent> content;
+  ScopedRxClass<ZaDbTableGeometry> geometry;
+  ScopedRxClass<ZaFieldValue> fieldValue;
+  ScopedRxClass<ZaDbField> field;
+  ScopedRxClass<ZaDbTableStyle> tableStyle;
+  ScopedRxClass<ZaDbTable> table;
+  ScopedRxClass<ZaDbDataCell> dataCell;
+  ScopedRxClass<ZaDbDataColumn> dataColumn;
+  ScopedRxClass<ZaDbDataTable> dataTable;
+};
+
+std::string narrow(const ZaString& s) {
+  std::string out;
+  for (int i = 0; i < s.getLength(); ++i) out += char(s.getAt(i) < 128 ? s.getAt(i) : '?');
+  return out;
+}
+
+/// A grid as both models show it: sizes, texts, kinds and merges.
+struct Grid {
+  int rows = 0, columns = 0;
+  std::vector<double> heights, widths;
+  std::vector<std::string> cells;  // kind and text
+  std::vector<std::string> merges;
+  std::string style;
+};
+
+Grid gridOf(const ZaDbTableContent* c) {
+  const ZaDbTableContentImpl* r = c->contentImpl();
+  Grid g;
+  g.rows = r->rows();
+  g.columns = r->columns();
+  for (const ZaRowData& row : r->rowArray) g.heights.push_back(row.height);
+  for (const ZaColumnData& col : r->columnArray) g.widths.push_back(col.width);
+  for (const ZaRowData& row : r->rowArray)
+    for (const ZaCellData& cell : row.cells) {
+      if (cell.contents.isEmpty()) {
+        g.cells.push_back("v:");
+        continue;
+      }
+      const ZaCellContent& first = cell.contents[0];
+      const std::string kind = first.contentType == ZaCellContent::kBlock ? "b:" : "v:";
+      g.cells.push_back(kind + (first.contentType == ZaCellContent::kBlock ? narrow(first.objectId.getHandle().ascii())
+                                                                            : narrow(ZaValue(first.value).format())));
+    }
+  for (const ZaCellRange& m : r->mergedRanges)
+    g.merges.push_back(std::to_string(m.topRow) + "," + std::to_string(m.leftColumn) + "," +
+                       std::to_string(m.bottomRow) + "," + std::to_string(m.rightColumn));
+  std::sort(g.merges.begin(), g.merges.end());
+  g.style = narrow(r->tableStyleId.getHandle().ascii());
+  return g;
+}
+
+void expectSame(const Grid& got, const Grid& want) {
+  EXPECT_EQ(got.rows, want.rows);
+  EXPECT_EQ(got.columns, want.columns);
+  ASSERT_EQ(got.heights.size(), want.heights.size());
+  for (std::size_t i = 0; i < want.heights.size(); ++i) EXPECT_NEAR(got.heights[i], want.heights[i], 1e-9);
+  ASSERT_EQ(got.widths.size(), want.widths.size());
+  for (std::size_t i = 0; i < want.widths.size(); ++i) EXPECT_NEAR(got.widths[i], want.widths[i], 1e-9);
+  EXPECT_EQ(got.cells, want.cells);
+  EXPECT_EQ(got.merges, want.merges);
+  EXPECT_EQ(got.style, want.style);
+}
+
+struct Drawing {
+  std::map<std::string, ZaSmartPtr<ZaDbTable>> tables;
+  std::vector<ZaSmartPtr<ZaDbTableContent>> contents;  // the stored copies
+  int geometries = 0, standIns = 0;
+};
+
+Drawing scan(ZaDbDatabase* db) {
+  Drawing d;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    // The load consumes the content copy a table's round-trip record
+    // holds: it is erased then, and read still.
+    ZaSmartPtr<ZaDbObject> object = ZaDbObjectId(it.getCurrentObjectId()).openObject(ZaDb::kForRead, true);
+    if (!object) continue;
+    if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object.get())) {
+      const std::string name = narrow(standIn->dxfName());
+      if (name == "ACAD_TABLE" || name == "TABLECONTENT" || name == "TABLEGEOMETRY") ++d.standIns;
+    }
+    if (auto* kept = dynamic_cast<ZaDxfRecordData*>(object.get())) {
+      const std::string& name = kept->recordName();
+      if (name == "ACAD_TABLE" || name == "TABLECONTENT" || name == "TABLEGEOMETRY") ++d.standIns;
+    }
+    if (ZaSmartPtr<ZaDbTable> t = ZaDbTable::cast(object.get())) d.tables[narrow(t->objectId().getHandle().ascii())] = t;
+    if (ZaSmartPtr<ZaDbTableContent> c = ZaDbTableContent::cast(object.get())) d.contents.push_back(c);
+    if (ZaDbTableGeometry::cast(object.get())) ++d.geometries;
+  }
+  return d;
+}
+
+fs::path corpusFile(const std::string& name) { return fs::path(ZA_CORPUS_DIR) / "dwg" / name; }
+fs::path realFile(const char* name) {
+  return fs::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "ezdxf" / "examples_dxf" / name;
+}
+
+std::vector<fs::path> dxfFiles() {
+  std::vector<fs::path> out;
+  for (const char* y : {"2000", "2004", "2007", "2010", "2018"})
+    if (fs::exists(corpusFile(std::string("example_") + y + ".dxf"))) out.push_back(corpusFile(std::string("example_") + y + ".dxf"));
+  for (const char* n : {"acad_table_simple.dxf", "acad_table_with_blk_ref.dxf"})
+    if (fs::exists(realFile(n))) out.push_back(realFile(n));
+  return out;
+}
+
+// Each of these files holds one table, its content copy and its geometry
+// object (by a plain scan of their records).
+TEST(ZaDbTableContentCorpus, DxfContentMadeFromTheLegacyCellsMatchesTheStoredContent) {
+  const auto files = dxfFiles();
+  if (files.empty()) GTEST_SKIP() << "no drawings";
+  ContentCorpusRuntime rt;
+  int compared = 0;
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    readDrawing(db.get(), dwgFileBytes(path));
+    const Drawing d = scan(db.get());
+    EXPECT_EQ(d.standIns, 0);
+    ASSERT_EQ(d.tables.size(), 1u);
+    ASSERT_EQ(d.contents.size(), 1u);
+    EXPECT_EQ(d.geometries, 1);
+    const ZaSmartPtr<ZaDbTable>& table = d.tables.begin()->second;
+    expectSame(gridOf(table->content().get()), gridOf(d.contents[0].get()));
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+}
+
+TEST(ZaDbTableContentCorpus, DwgContentsMatchTheirDxfTwins) {
+  ContentCorpusRuntime rt;
+  int compared = 0;
+  for (const char* y : {"2000", "2004", "2007", "2010", "2018"}) {
+    const std::string base = std::string("example_") + y;
+    if (!fs::exists(corpusFile(base + ".dwg")) || !fs::exists(corpusFile(base + ".dxf"))) continue;
+    SCOPED_TRACE(base);
+    DwgDrawing dwg(dwgFileBytes(corpusFile(base + ".dwg")));
+    const Drawing a = scan(dwg.db.get());
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    readDrawing(db.get(), dwgFileBytes(corpusFile(base + ".dxf")));
+    const Drawing b = scan(db.get());
+    EXPECT_EQ(a.standIns, 0);
+    ASSERT_EQ(a.tables.size(), b.tables.size());
+    for (const auto& [handle, table] : b.tables) {
+      SCOPED_TRACE(handle);
+      ASSERT_TRUE(a.tables.count(handle));
+      expectSame(gridOf(a.tables.at(handle)->content().get()), gridOf(table->content().get()));
+      ++compared;
+    }
+  }
+  if (compared == 0) GTEST_SKIP() << "no drawings";
+}
+
+// Every table record of the DWG drawings reads as a table, and its content
+// copy (consumed by the load) and geometry records as their classes (one
+// of each per drawing, by a plain scan of their class tables and records).
+TEST(ZaDbTableContentCorpus, DwgTableRecordsReadAsTheirClasses) {
+  ContentCorpusRuntime rt;
+  const struct {
+    const char* name;
+    std::size_t tables;
+  } files[] = {{"example_2000.dwg", 1}, {"example_2004.dwg", 1}, {"example_2007.dwg", 1},
+               {"example_2010.dwg", 1}, {"example_2018.dwg", 1}, {"example_r13.dwg", 1}};
+  int seen = 0;
+  for (const auto& f : files) {
+    if (!fs::exists(corpusFile(f.name))) continue;
+    SCOPED_TRACE(f.name);
+    DwgDrawing dwg(dwgFileBytes(corpusFile(f.name)));
+    const Drawing d = scan(dwg.db.get());
+    EXPECT_EQ(d.standIns, 0);
+    EXPECT_EQ(d.tables.size(), f.tables);
+    for (const auto& [handle, t] : d.tables) {
+      EXPECT_GT(t->numRows(), 0u);
+      EXPECT_EQ(t->content()->numRows(), int(t->numRows()));
+    }
+    // The load took the content copy into the table and erased it; a copy
+    // read as a stand-in would have stayed and counted above.
+    EXPECT_EQ(d.contents.size(), 0u);
+    EXPECT_EQ(d.geometries, 1);
+    ++seen;
+  }
+  if (seen == 0) GTEST_SKIP() << "no drawings";
+}
+
+// DWG drawings saved for older releases and read back keep each table's
+// grid: R2007 and R2004 through the round-trip record's content copy,
+// R2000 through that and the legacy grid, R2018 through its own content.
+TEST(ZaDbTableContentCorpus, TablesSavedForOlderReleasesComeBack) {
+  ContentCorpusRuntime rt;
+  int compared = 0;
+  for (const char* name : {"example_2018.dwg", "example_2010.dwg", "example_2007.dwg", "example_2000.dwg"}) {
+    if (!fs::exists(corpusFile(name))) continue;
+    SCOPED_TRACE(name);
+    DwgDrawing dwg(dwgFileBytes(corpusFile(name)));
+    std::map<std::string, Grid> before;
+    for (const auto& [handle, t] : scan(dwg.db.get()).tables) before[handle] = gridOf(t->content().get());
+    for (ZaDb::DwgVersion v : {ZaDb::kDHL_1015, ZaDb::kDHL_1800, ZaDb::kDHL_1021, ZaDb::kDHL_1032}) {
+      SCOPED_TRACE(int(v));
+      std::vector<std::uint8_t> out;
+      ASSERT_NO_THROW(zadwgSaveAs(dwg.db.get(), v, out));
+      DwgDrawing back(std::string(out.begin(), out.end()));
+      const Drawing d = scan(back.db.get());
+      ASSERT_EQ(d.tables.size(), before.size());
+      for (const auto& [handle, t] : d.tables) {
+        SCOPED_TRACE(handle);
+        ASSERT_TRUE(before.count(handle));
+        expectSame(gridOf(t->content().get()), before.at(handle));
+        ++compared;
+      }
+    }
+  }
+  if (compared == 0) GTEST_SKIP() << "no drawings";
+}
+
+std::string dxfWritten(ZaDbDatabase* db, const ZaDbDxfLoader& loader, ZaDb::DwgVersion version) {
+  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
+  ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
+  ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
+  writer->setDwgVer(version, ZaDb::MaintReleaseVer(0));
+  writer->openW(out.get());
+  writer->startDbSaving(db);
+  writer->setFiler(filer.get());
+  writer->writeDatabase(loader.contents());
+  writer->setFiler(nullptr);
+  std::string bytes(out->length(), '\0');
+  out->seek(0, ZaDb::kSeekFromStart);
+  out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
+  return bytes;
+}
+
+// DXF drawings written as DXF of R2018 and R2000 and read back keep each
+// table's grid; as R12 DXF a table is the block reference of its block.
+TEST(ZaDbTableContentCorpus, DxfTablesWrittenAndReadBackKeepTheirGrid) {
+  const auto files = dxfFiles();
+  if (files.empty()) GTEST_SKIP() << "no drawings";
+  ContentCorpusRuntime rt;
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dwgFileBytes(path));
+    std::map<std::string, Grid> before;
+    for (const auto& [handle, t] : scan(db.get()).tables) before[handle] = gridOf(t->content().get());
+    for (ZaDb::DwgVersion v : {ZaDb::kDHL_1032, ZaDb::kDHL_1015, ZaDb::kDHL_1009}) {
+      SCOPED_TRACE(int(v));
+      const std::string written = dxfWritten(db.get(), *loader, v);
+      ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+      readDrawing(again.get(), written);
+      const Drawing d = scan(again.get());
+      if (v == ZaDb::kDHL_1009) {
+        EXPECT_TRUE(d.tables.empty());
+        EXPECT_EQ(written.find("ACAD_TABLE"), std::string::npos);
+        EXPECT_NE(written.find("INSERT"), std::string::npos) << written.substr(written.find("ENTITIES"), 3000);
+        continue;
+      }
+      ASSERT_EQ(d.tables.size(), before.size());
+      for (const auto& [handle, t] : d.tables) {
+        SCOPED_TRACE(handle);
+        ASSERT_TRUE(before.count(handle));
+        expectSame(gridOf(t->content().get()), before.at(handle));
+      }
+    }
+  }
+}
+
+std::vector<std::string> legacyCells(const ZaDbTableImpl* t) {
+  std::vector<std::string> out;
+  for (const auto& row : t->cells)
+    for (const ZaCell& c : row)
+      out.push_back(std::to_string(c.cellType) + "|" + narrow(c.getText()) + "|" + std::to_string(c.mergedFlag) + "|" +
+                    std::to_string(c.mergedWidth) + "x" + std::to_string(c.mergedHeight) + "|" +
+                    narrow(c.contentId.getHandle().ascii()) + "|" + std::to_string(c.attrDefs.length()));
+  return out;
+}
+
+TEST(ZaDbTableContentCorpus, LegacyCellsMadeIntoContentAndBackAreTheCellsRead) {
+  const auto files = dxfFiles();
+  if (files.empty()) GTEST_SKIP() << "no drawings";
+  ContentCorpusRuntime rt;
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    readDrawing(db.get(), dwgFileBytes(path));
+    for (const auto& [handle, table] : scan(db.get()).tables) {
+      const ZaDbTableImpl* read = ZaDbTableImpl::getImpl(table.get());
+      ZaSmartPtr<ZaDbTable> back = ZaDbTable::createObject();
+      ZaDbTableImpl* made = ZaDbTableImpl::getImpl(back.get());
+      made->setFromContent(table->content().get());
+      EXPECT_EQ(made->numRows, read->numRows);
+      EXPECT_EQ(made->numColumns, read->numColumns);
+      EXPECT_EQ(legacyCells(made), legacyCells(read));
+    }
+  }
+}
+// --- The table block rebuilt from the content ---------------------------------------------
+
+/// An entity of a table block as the comparison sees it: kind, rounded
+/// points and text.
+std::string keyOf(char kind, const ZaGePoint3d& a, const ZaGePoint3d& b, double tol, const std::string& text) {
+  auto q = [tol](double v) { return std::to_string(std::llround(v / tol)); };
+  // A line is the same line whichever way it runs.
+  ZaGePoint3d p = a, r = b;
+  if (kind == 'L' && (r.x < p.x - tol || (std::abs(r.x - p.x) <= tol && r.y > p.y + tol))) std::swap(p, r);
+  return std::string(1, kind) + " " + q(p.x) + "," + q(p.y) + " " + q(r.x) + "," + q(r.y) + " " + text;
+}
+
+std::vector<std::string> storedBlock(ZaDbTable* t, double tol) {
+  std::vector<std::string> out;
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(t->blockTableRecord().openObject(ZaDb::kForRead).get());
+  if (!block) return out;
+  for (ZaSmartPtr<ZaDbObjectIterator> e = block->newIterator(); !e->done(); e->step(true, true)) {
+    ZaSmartPtr<ZaDbEntity> entity = e->entity(ZaDb::kForRead, false);
+    if (ZaSmartPtr<ZaDbLine> l = ZaDbLine::cast(entity.get()))
+      out.push_back(keyOf('L', l->startPoint(), l->endPoint(), tol, ""));
+    else if (ZaSmartPtr<ZaDbMText> m = ZaDbMText::cast(entity.get()))
+      out.push_back(keyOf('T', m->location(), m->location(), tol, std::to_string(int(m->attachment()))));
+    else if (ZaSmartPtr<ZaDbSolid> s = ZaDbSolid::cast(entity.get()))
+      out.push_back(keyOf('S', s->getPointAt(0), s->getPointAt(3), tol, ""));
+    else if (ZaSmartPtr<ZaDbBlockReference> b = ZaDbBlockReference::cast(entity.get()))
+      out.push_back(keyOf('B', b->position(), b->position(), tol, narrow(b->blockTableRecord().getHandle().ascii())));
+    else
+      out.push_back(std::string("? ") + narrow(entity->isA()->name()));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> rebuiltBlock(ZaDbTable* t, double tol) {
+  ZaSmartPtr<ZaDbTableContent> content = t->content();
+  ZaSmartPtr<ZaDbObject> opened = content->tableStyleId().isNull() ? ZaSmartPtr<ZaDbObject>()
+                                                                    : content->tableStyleId().openObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(opened.get());
+  std::vector<std::string> out;
+  for (const ZaTableBlockItem& i : ZaTableBlockBuilder(content.get(), style.get()).build()) {
+    if (i.kind == ZaTableBlockItem::kLine) out.push_back(keyOf('L', i.start, i.end, tol, ""));
+    if (i.kind == ZaTableBlockItem::kText) out.push_back(keyOf('T', i.start, i.start, tol, std::to_string(i.attachment)));
+    if (i.kind == ZaTableBlockItem::kSolid)
+      out.push_back(keyOf('S', ZaGePoint3d(i.start.x, i.end.y, 0), ZaGePoint3d(i.end.x, i.start.y, 0), tol, ""));
+    if (i.kind == ZaTableBlockItem::kBlock)
+      out.push_back(keyOf('B', i.start, i.start, tol, narrow(i.blockId.getHandle().ascii())));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> minus(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::vector<std::string> out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+// Positions are compared in units of 1e-6 of the table's size. The
+// differences each file is known to show, with their reasons:
+// - the corpus examples store a zero-length line on layer "Defpoints" at
+//   the table's corner, which the rebuild does not make;
+// - the block cell of acad_table_with_blk_ref.dxf is stored at the place
+//   its block's extents give it inside the cell; the rebuild places the
+//   block's insertion point by the cell's alignment and margins, as the
+//   measurement of block contents is not made yet; so are the three block
+//   cells of the second table of dynblock_r2018.dwg;
+// - the first table of dynblock_r2018.dwg shows the text of the field in
+//   cell (1, 0), which the rebuild leaves out: the field holds no cached
+//   text and fields are not evaluated here.
+// Both tables of dynblock_r2018.dwg (handles 11D and 533) go into one list.
+const std::map<std::string, std::vector<std::string>> kKnownDifferences = {
+    {"example_2000", {"only stored: L 0,0 0,0 "}},
+    {"example_2004", {"only stored: L 0,0 0,0 "}},
+    {"example_2007", {"only stored: L 0,0 0,0 "}},
+    {"example_2010", {"only stored: L 0,0 0,0 "}},
+    {"example_2018", {"only stored: L 0,0 0,0 "}},
+    {"acad_table_with_blk_ref",
+     {"only rebuilt: B 900000,-212500 900000,-212500 10B", "only stored: B 894435,-207457 894435,-207457 10B"}},
+    {"dynblock_r2018",
+     {"only stored: L 0,0 0,0 ", "only stored: T 166667,-168444 166667,-168444 5",
+      "only rebuilt: B 141434,-119640 141434,-119640 538", "only rebuilt: B 424288,-119640 424288,-119640 59B",
+      "only rebuilt: B 782854,-119640 782854,-119640 5B0", "only stored: B 286353,-317930 286353,-317930 59B",
+      "only stored: B 3514,-395510 3514,-395510 538", "only stored: B 607769,-357581 607769,-357581 5B0",
+      "only stored: L 0,0 0,0 "}},
+};
+
+std::vector<std::string> blockDifferences(ZaDbTable* t) {
+  const double tol = 1e-6 * std::max(t->width(), t->height());
+  const auto stored = storedBlock(t, tol), rebuilt = rebuiltBlock(t, tol);
+  EXPECT_GT(stored.size(), 0u);
+  std::vector<std::string> out;
+  for (const auto& s : minus(stored, rebuilt)) out.push_back("only stored: " + s);
+  for (const auto& s : minus(rebuilt, stored)) out.push_back("only rebuilt: " + s);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> known(const fs::path& path) {
+  const auto it = kKnownDifferences.find(path.stem().string());
+  std::vector<std::string> out = it == kKnownDifferences.end() ? std::vector<std::string>() : it->second;
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(ZaDbTableContentCorpus, RebuiltBlockMatchesTheStoredBlock) {
+  ContentCorpusRuntime rt;
+  int compared = 0;
+  for (const fs::path& path : dxfFiles()) {
+    SCOPED_TRACE(path.filename().string());
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    readDrawing(db.get(), dwgFileBytes(path));
+    for (const auto& [handle, t] : scan(db.get()).tables) {
+      EXPECT_EQ(blockDifferences(t.get()), known(path));
+      ++compared;
+    }
+  }
+  std::vector<fs::path> dwgs;
+  for (const char* y : {"2000", "2004", "2007", "2010", "2018"}) dwgs.push_back(corpusFile(std::string("example_") + y + ".dwg"));
+  dwgs.push_back(fs::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "librecad" / "librecad" / "src" / "lib" /
+                 "filters" / "tests" / "testdata" / "dynblock_r2018.dwg");
+  for (const fs::path& path : dwgs) {
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path.filename().string());
+    DwgDrawing dwg(dwgFileBytes(path));
+    std::vector<std::string> all;
+    for (const auto& [handle, t] : scan(dwg.db.get()).tables) {
+      for (const auto& d : blockDifferences(t.get())) all.push_back(d);
+      ++compared;
+    }
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, known(path));
+  }
+  if (compared == 0) GTEST_SKIP() << "no drawings";
+}
+}  // namespace zatest_ZaDbTableContentCorpusTest

@@ -1,0 +1,399 @@
+// A table in a drawing: the audit of its table style; its saves for older
+// releases (the plain block reference where a release knows no table, the
+// round-trip xrecord's sections by release, and the load that reads them
+// back); its break into sub-tables; the table style's cell style map.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "DxfEntityTestSupport.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/object/ZaResBuf.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbTableStyle.h"
+#include "database/objects/ZaDbXrecord.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "entities/fields/ZaValue.h"
+#include "entities/tables/ZaDbCellStyleMap.h"
+#include "entities/tables/ZaDbDataTable.h"
+#include "database/root/ZaDbStub.h"
+#include "entities/tables/ZaDbTable.h"
+#include "entities/tables/ZaDbTableContent.h"
+#include "entities/tables/ZaDbTableGeometry.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/testsupport/ZaTestTable.h"
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+struct TableDrawing {
+  DxfEntityRuntime rt;
+  ScopedRxClass<ZaValue> value;
+  ScopedRxClass<ZaDbLinkedData> linkedData;
+  ScopedRxClass<ZaDbLinkedTableData> tableData;
+  ScopedRxClass<ZaDbFormattedTableData> formatted;
+  ScopedRxClass<ZaDbTableContent> content;
+  ScopedRxClass<ZaDbTableGeometry> geometry;
+  ScopedRxClass<ZaDbTableStyle> tableStyle;
+  ScopedRxClass<ZaDbDataCell> dataCell;
+  ScopedRxClass<ZaDbDataColumn> dataColumn;
+  ScopedRxClass<ZaDbDataTable> dataTable;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbTable> tableClass;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaDbObjectId blockId;
+
+  TableDrawing() {
+    db->initialize();
+    ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
+    block->setName(L"*T");
+    ZaSmartPtr<ZaDbBlockTable> blocks = ZaDbBlockTable::cast(db->getBlockTableId().openObject(ZaDb::kForWrite).get());
+    blockId = blocks->add(block.get());
+  }
+  /// A table of 2 rows and 3 columns, texts "a" to "f", in model space.
+  ZaSmartPtr<ZaDbTable> addTable() {
+    ZaSmartPtr<ZaDbTable> t = ZaDbTable::createObject();
+    t->setBlockTableRecord(blockId);
+    ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+    r->numRows = 2;
+    r->numColumns = 3;
+    r->rowHeights.clear();
+    r->columnWidths.clear();
+    for (double h : {1.0, 2.0}) r->rowHeights.append(h);
+    for (double w : {3.0, 4.0, 5.0}) r->columnWidths.append(w);
+    r->cells.resize(2);
+    const wchar_t* texts[] = {L"a", L"b", L"c", L"d", L"e", L"f"};
+    for (unsigned row = 0; row < 2; ++row) {
+      r->cells[row].resize(3);
+      for (unsigned col = 0; col < 3; ++col) r->cells[row][col].setText(texts[row * 3 + col]);
+    }
+    r->tableStyleId = db->tablestyle();
+    r->makeContent(t.get());
+    ZaSmartPtr<ZaDbBlockTableRecord> space =
+        ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    space->appendZaDbEntity(t.get());
+    return t;
+  }
+};
+
+/// The round-trip xrecord's items as "code:value" words.
+std::vector<std::string> roundTripItems(ZaDbObject* table) {
+  std::vector<std::string> out;
+  if (table->extensionDictionary().isNull()) return out;
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(table->extensionDictionary().openObject(ZaDb::kForRead).get());
+  const ZaDbObjectId id = dict ? dict->getAt(ZaDbFileLiterals::kRoundTripXrecord) : ZaDbObjectId();
+  ZaSmartPtr<ZaDbXrecord> xrec = ZaDbXrecord::cast(id.isNull() ? nullptr : id.openObject(ZaDb::kForRead).get());
+  if (!xrec) return out;
+  for (ZaSmartPtr<ZaResBuf> rb = xrec->rbChain(table->database()); rb; rb = rb->next()) {
+    const int code = rb->restype();
+    std::string word = std::to_string(code) + ":";
+    if (code == 102 || code == 2) {
+      const ZaString s = rb->getString();
+      for (int i = 0; i < s.getLength(); ++i) word += char(s[i]);
+    } else if (code >= 90 && code < 100) {
+      word += std::to_string(rb->getInt32());
+    } else if (code == 70) {
+      word += std::to_string(rb->getInt16());
+    }
+    out.push_back(word);
+  }
+  return out;
+}
+
+/// An audit that keeps the last error it was told.
+struct RecordingAudit : ZaAuditInfo {
+  ZaString value, defaultValue;
+  using ZaAuditInfo::printError;
+  void printError(const ZaString&, const ZaString& v, const ZaString&, const ZaString& d) override {
+    value = v;
+    defaultValue = d;
+  }
+};
+
+void decompose(ZaDbTable* t, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  ZaDbSystemInternals::getImpl(t)->decomposeForSave(t, type, version);
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+TEST(ZaDbTableAudit, ATableWithoutItsStyleGetsTheCurrentOne) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.addTable();
+  ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+  RecordingAudit info;
+  info.setFixErrors(true);
+  // The drawing's own style: nothing to report.
+  t->audit(&info);
+  EXPECT_EQ(info.numErrors(), 0);
+  r->tableStyleId = ZaDbObjectId();
+  r->content->setTableStyleId(ZaDbObjectId());
+  t->audit(&info);
+  EXPECT_EQ(info.numErrors(), 1);
+  EXPECT_EQ(info.value, ZaString(L"TableStyle (0)"));
+  EXPECT_EQ(info.defaultValue, ZaString(L"Set to Default"));
+  EXPECT_EQ(t->tableStyle(), d.db->tablestyle());
+  EXPECT_EQ(t->content()->tableStyleId(), d.db->tablestyle());
+  // Without a database the audit is refused.
+  ZaSmartPtr<ZaDbTable> loose = ZaDbTable::createObject();
+  EXPECT_THROW(ZaDbTableImpl::getImpl(loose.get())->audit(&info), ZaError);
+}
+
+TEST(ZaDbTableRoundTrip, CellChecksumWeighsEachCharacterByItsPlace) {
+  EXPECT_EQ(ZaCell::roundTripChecksum(L"abc"), 97.0 + 2 * 98.0 + 3 * 99.0);
+  EXPECT_EQ(ZaCell::roundTripChecksum(L""), 0.0);
+  // A character beyond 127 counts as a signed byte.
+  EXPECT_EQ(ZaCell::roundTripChecksum(L"a\u00FF"), 97.0 - 2.0);
+}
+
+// The sections each release's save keeps in the round-trip xrecord.
+TEST(ZaDbTableRoundTrip, SavesKeepTheSectionsTheirReleaseLacks) {
+  const std::vector<std::string> k2008 = {"102:ACAD_ROUNDTRIP_2008_TABLE_ENTITY", "360:", "70:2", "90:1", "10:",
+                                          "90:0", "90:1", "361:"};
+  const std::vector<std::string> kPre2007 = {"102:ACAD_ROUNDTRIP_PRE2007_TABLE", "90:2", "91:3",
+                                             "2:ACAD_ROUNDTRIP_PRE2007_TABLECELL", "360:"};
+  std::vector<std::string> both = k2008;
+  both.insert(both.end(), kPre2007.begin(), kPre2007.end());
+  const struct Row {
+    const char* name;
+    ZaDb::SaveType type;
+    ZaDb::DwgVersion version;
+    std::vector<std::string> items;
+  } rows[] = {
+      {"DWG R2004", ZaDb::kDwg, ZaDb::kDHL_1800, both},
+      {"DWG R2000", ZaDb::kDwg, ZaDb::kDHL_1015, both},
+      {"DWG R2007", ZaDb::kDwg, ZaDb::kDHL_1021, k2008},
+      {"DWG R2018", ZaDb::kDwg, ZaDb::kDHL_1032, {}},
+      {"DXF R2018", ZaDb::kDxf, ZaDb::kDHL_1032, k2008},
+      {"DXF R2000", ZaDb::kDxf, ZaDb::kDHL_1015, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TableDrawing d;
+    ZaSmartPtr<ZaDbTable> t = d.addTable();
+    decompose(t.get(), row.type, row.version);
+    EXPECT_EQ(roundTripItems(t.get()), row.items);
+  }
+}
+
+// Releases without tables, and R2000 without SAVEROUNDTRIP, get a block
+// reference of the table block under the table's handle.
+TEST(ZaDbTableRoundTrip, ReleasesWithoutTablesGetTheTableBlock) {
+  const struct Row {
+    const char* name;
+    ZaDb::SaveType type;
+    ZaDb::DwgVersion version;
+    bool roundTrip;
+  } rows[] = {
+      {"DWG R12", ZaDb::kDwg, ZaDb::kDHL_1009, true},
+      {"DXF R14", ZaDb::kDxf, ZaDb::kDHL_1014, true},
+      {"DWG R2000 without SAVEROUNDTRIP", ZaDb::kDwg, ZaDb::kDHL_1015, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TableDrawing d;
+    ZaStaticRxObject<ZaDbHostAppServices> host;
+    host.setSAVEROUNDTRIP(row.roundTrip);
+    ZaDbBaseHostAppServices* was = d.db->appServices();
+    ZaDbDatabaseImpl::getImpl(d.db.get())->setAppServices(&host);
+    ZaSmartPtr<ZaDbTable> t = d.addTable();
+    t->setPosition(ZaGePoint3d(4, 5, 0));
+    const ZaDbObjectId id = t->objectId();
+    decompose(t.get(), row.type, row.version);
+    t.release();
+    ZaSmartPtr<ZaDbObject> now = id.openObject(ZaDb::kForRead);
+    ZaDbDatabaseImpl::getImpl(d.db.get())->setAppServices(was);
+    ASSERT_TRUE(now);
+    EXPECT_FALSE(ZaDbTable::cast(now.get()));
+    ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(now.get());
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ref->blockTableRecord(), d.blockId);
+    EXPECT_TRUE(ref->position().isEqualTo(ZaGePoint3d(4, 5, 0)));
+  }
+}
+
+// An R2004 save read back: the content comes from its copy, which holds
+// what the file's legacy grid lost, and the grid stays as read; the xrecord of a table the save listed
+// for recomposition goes, that of a table another program wrote stays.
+TEST(ZaDbTableRoundTrip, LoadTakesTheContentFromItsCopy) {
+  for (const bool listed : {true, false}) {
+    SCOPED_TRACE(listed ? "listed" : "not listed");
+    TableDrawing d;
+    ZaSmartPtr<ZaDbTable> t = d.addTable();
+    ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+    r->cells[0][1].value = ZaValue(2.5);
+    r->makeContent(t.get());
+    decompose(t.get(), ZaDb::kDwg, ZaDb::kDHL_1800);
+    if (!listed) ZaDbDatabaseImpl::getImpl(d.db.get())->clearRecomposeSet();
+    // A file whose grid kept the cell's text only.
+    r->cells[0][1].setText(L"2.5");
+    r->contentStale = true;
+    r->composeForLoad(t.get(), ZaDb::kDwg, ZaDb::kDHL_1800);
+    const ZaCellData& cell = t->content()->contentImpl()->rowArray[0].cells[1];
+    ASSERT_EQ(cell.contents.size(), 1u);
+    EXPECT_EQ(cell.contents[0].value.dataType(), ZaValue::kDouble);
+    // The file's grid stays as read.
+    EXPECT_EQ(r->cells[0][1].value.dataType(), ZaValue::kString);
+    EXPECT_EQ(t->textString(1, 2), ZaString(L"f"));
+    EXPECT_EQ(t->content()->contentImpl()->rows(), 2);
+    EXPECT_EQ(t->content()->columnWidth(2), 5.0);
+    EXPECT_EQ(roundTripItems(t.get()).empty(), listed);
+  }
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+/// `rows` rows of height 1 and columns 3, 3 and 4 wide; the legacy rows
+/// give the content's cell styles (title, header, then data).
+ZaSmartPtr<ZaDbTable> tableOfRows(TableDrawing& d, unsigned rows) {
+  ZaSmartPtr<ZaDbTable> t = d.addTable();
+  ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+  r->numRows = rows;
+  r->rowHeights.clear();
+  r->columnWidths.clear();
+  for (unsigned i = 0; i < rows; ++i) r->rowHeights.append(1.0);
+  for (double w : {3.0, 3.0, 4.0}) r->columnWidths.append(w);
+  r->cells.resize(rows);
+  for (ZaArray<ZaCell>& row : r->cells) row.resize(3);
+  r->makeContent(t.get());
+  return t;
+}
+
+std::string rangesOf(const ZaDbTable* t) {
+  std::string out;
+  for (const ZaBreakRowRange& r : t->breakData().breakRowRanges) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%d-%d h%g (%g,%g) ", r.startRow, r.endRow, r.height, r.position.x, r.position.y);
+    out += text;
+  }
+  return out;
+}
+
+// The ranges of the break calculation: sub-tables no taller than the break
+// height, side by side or one after another, merged rows kept together,
+// no break inside or just after the repeated label rows.
+TEST(ZaDbTableBreak, RowsRunIntoSubTablesByTheBreakHeight) {
+  const struct Row {
+    const char* name;
+    unsigned rows;
+    std::int32_t option, flow;
+    double height;
+    int mergeTop, mergeBottom;
+    const char* ranges;
+  } rows[] = {
+      {"flow right", 5, 1, 1, 2.0, -1, -1, "0-1 h2 (0,0) 2-3 h2 (10.99,0) 4-4 h1 (21.98,0) "},
+      {"flow down", 5, 1, 2, 2.0, -1, -1, "0-1 h2 (0,0) 2-3 h2 (0,-2.99) 4-4 h1 (0,-5.98) "},
+      {"merged rows stay together", 5, 1, 1, 2.0, 2, 4, "0-1 h2 (0,0) 2-4 h3 (10.99,0) "},
+      {"repeated top labels, no break height", 6, 3, 1, 0.0, -1, -1,
+       "0-2 h3 (0,0) 3-3 h3 (10.99,0) 4-4 h3 (21.98,0) 5-5 h3 (32.97,0) "},
+      {"fits under the break height", 3, 1, 1, 5.0, -1, -1, "0-2 h3 (0,0) "},
+      {"breaking off", 3, 0, 1, 1.0, -1, -1, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TableDrawing d;
+    ZaSmartPtr<ZaDbTable> t = tableOfRows(d, row.rows);
+    ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+    if (row.mergeTop >= 0) {
+      ZaCellRange m;
+      m.topRow = row.mergeTop;
+      m.bottomRow = row.mergeBottom;
+      m.leftColumn = m.rightColumn = 0;
+      r->content->contentImpl()->mergedRanges.append(m);
+    }
+    r->breakData.breakOption = row.option;
+    r->breakData.breakFlowDirection = row.flow;
+    if (row.height > 0.0) {
+      ZaBreakHeight h;
+      h.height = row.height;
+      r->breakData.breakHeights.append(h);
+    }
+    ZaDbTableImpl::calcBreakData(t.get());
+    EXPECT_EQ(rangesOf(t.get()), row.ranges);
+  }
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+// A manual position of sub-table 1 places it; sub-table 2, without an
+// entry of its own, follows it by one flow step.
+TEST(ZaDbTableBreak, ManualPositionsMoveTheSubTablesAfterThem) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = tableOfRows(d, 5);
+  ZaBreakData& b = ZaDbTableImpl::getImpl(t.get())->breakData;
+  b.breakOption = 1 | 8;
+  ZaBreakHeight first, second;
+  first.height = 2.0;
+  second.flags = 1;
+  second.position = ZaGeVector3d(50, 0, 0);
+  b.breakHeights.append(first);
+  b.breakHeights.append(second);
+  ZaDbTableImpl::calcBreakData(t.get());
+  EXPECT_EQ(rangesOf(t.get()), "0-1 h2 (0,0) 2-3 h2 (50,0) 4-4 h1 (60.99,0) ");
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+// A table style saved for DWG up to R2007 or for DXF keeps its cell styles
+// in a cell style map of its extension dictionary; the load of the style
+// the save listed takes them back, its own styles too, and drops the map.
+TEST(ZaDbTableStyleCellStyleMap, SavesKeepTheCellStylesInAMap) {
+  const struct Row {
+    const char* name;
+    ZaDb::SaveType type;
+    ZaDb::DwgVersion version;
+    bool map;
+  } rows[] = {
+      {"DWG R2004", ZaDb::kDwg, ZaDb::kDHL_1800, true},
+      {"DWG R2007", ZaDb::kDwg, ZaDb::kDHL_1021, true},
+      {"DWG R2018", ZaDb::kDwg, ZaDb::kDHL_1032, false},
+      {"DXF R2018", ZaDb::kDxf, ZaDb::kDHL_1032, true},
+  };
+  ScopedRxClass<ZaDbCellStyleMap> mapClass;
+  ZaDbTableStyleImpl::setCellStyleMapHooks(&ZaDbCellStyleMap::makeFor, &ZaDbCellStyleMap::stylesOf);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TableDrawing d;
+    ZaSmartPtr<ZaDbTableStyle> style =
+        ZaDbTableStyle::cast(d.db->tablestyle().safeOpenObject(ZaDb::kForWrite).get());
+    ZaDbTableStyleImpl* s = style->styleImpl();
+    s->addCellStyle(L"Notes");
+    const unsigned count = s->cellStyles.length();
+    style->convertForSave(row.version, row.type);
+    const ZaDbObjectId dictId = style->extensionDictionary();
+    ZaSmartPtr<ZaDbDictionary> dict =
+        ZaDbDictionary::cast(dictId.isNull() ? nullptr : dictId.openObject(ZaDb::kForRead).get());
+    const ZaDbObjectId mapId =
+        dict ? dict->getAt(ZaDbFileLiterals::TableStyleRecords::kCellStyleMapKey) : ZaDbObjectId();
+    dict.release();
+    ASSERT_EQ(!mapId.isNull(), row.map);
+    if (!row.map) continue;
+    ZaSmartPtr<ZaDbCellStyleMap> map = ZaDbCellStyleMap::cast(mapId.openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->mapImpl()->cellStyles.length(), count);
+    map.release();
+    // A file that kept the standard styles only.
+    s->cellStyles.setLogicalLength(3);
+    static_cast<ZaDbStub*>(style->objectId())->setFlag(ZaDbStub::kStubComposed, false);
+    style->composeForLoad(row.type, row.version, nullptr);
+    ASSERT_EQ(s->cellStyles.length(), count);
+    EXPECT_EQ(s->cellStyles.last().name, ZaString(L"Notes"));
+    EXPECT_EQ(s->cellStyles[1].name, ZaString(L"_TITLE"));
+    EXPECT_TRUE(mapId.isErased());
+  }
+  ZaDbTableStyleImpl::setCellStyleMapHooks(nullptr, nullptr);
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest
