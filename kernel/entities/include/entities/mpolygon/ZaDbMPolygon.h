@@ -5,6 +5,8 @@
 
 #include "entities/hatch/ZaDbHatch.h"
 #include "entities/hatch/ZaDbHatchImpl.h"
+#include "entities/polylines/ZaDbPolyline.h"
+#include "geometry/basics/ZaGeContext.h"
 
 class ZaDbMPolygon;
 
@@ -28,6 +30,9 @@ class ZaDbMPolygonImpl : public ZaDbEntityImpl {
   double m_edgeDeviation = 0.0;
   ZaSmartPtr<ZaDbHatch> m_hatch;
   ZaArray<ZaDbHatchImpl::Loop> m_excludedLoops;
+  /// The outlines drawn last, one closed polyline per loop (fill loops
+  /// first); not filed, emptied by every change of the loops.
+  ZaArray<ZaSmartPtr<ZaDbPolyline>> m_edgeCache;
 };
 
 class ZaDbMPolygon : public ZaDbEntity {
@@ -80,7 +85,21 @@ class ZaDbMPolygon : public ZaDbEntity {
   void setGradientColors(const ZaArray<ZaCmColor>& colors, const ZaArray<double>& values);
   void setGradient(ZaDbHatch::GradientPatternType type, const ZaString& name);
 
+  /// The loop nearest to `point` (loop coordinates) within the pick box,
+  /// or -1.
+  virtual int getClosestLoopTo(const ZaGePoint3d& point) const;
+  /// The loops whose boundary passes through `point`, else the innermost
+  /// loop holding it; the number of indices listed.
+  virtual int isPointInsideMPolygon(const ZaGePoint3d& point, ZaArray<std::int32_t>& loopIndices,
+                                    const ZaGeTol& tol = ZaGeContext::gTol) const;
+  virtual bool isPointOnLoopBoundary(const ZaGePoint3d& point, int loop,
+                                     const ZaGeTol& tol = ZaGeContext::gTol) const;
+
   void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;

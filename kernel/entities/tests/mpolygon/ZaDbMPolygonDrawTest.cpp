@@ -1,0 +1,245 @@
+// The MPolygon drawn as golden draw logs (fill by the hatch, outlines by the
+// MPolygon, chosen by "POLYDISPLAY", shifted by the offset vector), moved,
+// exploded, taken apart edge by edge and asked which loop holds a point.
+#include <gtest/gtest.h>
+
+#include "../DxfEntityTestSupport.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbSubentId.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/sysvars/ZaDbDictionaryVar.h"
+#include "database/testsupport/GiDrawRecorder.h"
+#include "dwgio/testsupport/DwgTestSupport.h"
+#include "entities/curves/ZaDbArc.h"
+#include "entities/curves/ZaDbLine.h"
+#include "entities/mpolygon/ZaDbMPolygon.h"
+#include "geometry/basics/ZaGeScale3d.h"
+#include "geometry/polylines/ZaGeSegmentChain2d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+
+namespace zatest_ZaDbMPolygonDrawTest {
+
+struct MPolygonDrawing {
+  DwgLoaderRuntime<DxfEntityRuntime> rt;
+  ScopedRxClass<ZaDbHatch> hatch;
+  ScopedRxClass<ZaDbMPolygon> mpolygon;
+  ScopedRxClass<ZaDbDictionaryVar> dictVar;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaStaticRxObject<ZaGiContextForDbDatabase> context;
+  MPolygonDrawing() {
+    db->initialize();
+    context.setDatabase(db.get(), false);
+  }
+  ~MPolygonDrawing() { context.setDatabase(nullptr, false); }
+  MPolygonDrawing(const MPolygonDrawing&) = delete;
+  MPolygonDrawing& operator=(const MPolygonDrawing&) = delete;
+
+  void setPolyDisplay(int mode) {
+    ZaSmartPtr<ZaDbDictionary> nod =
+        ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbDictionary> vars =
+        ZaDbDictionary::cast(nod->getAt(ZaDbFileLiterals::kVariableDictionary, ZaDb::kForWrite).get());
+    if (!vars) {
+      vars = ZaDbDictionary::createObject();
+      db->addZaDbObject(vars.get());
+      nod->setAt(ZaDbFileLiterals::kVariableDictionary, vars.get());
+    }
+    ZaSmartPtr<ZaDbDictionaryVar> var = ZaDbDictionaryVar::createObject();
+    var->setValue(mode);
+    db->addZaDbObject(var.get());
+    vars->setAt(ZaString(L"POLYDISPLAY"), var.get());
+  }
+
+  std::vector<std::string> draw(const ZaDbMPolygon* m) {
+    GiDrawRecorder rec;
+    rec.giContext = &context;
+    rec.drawTop(m);
+    std::vector<std::string> lines;
+    for (std::string line : rec.geometryLines()) {
+      const std::size_t traits = line.find(" {");
+      if (traits != std::string::npos) line.resize(traits);
+      lines.push_back(line);
+    }
+    return lines;
+  }
+};
+
+ZaDbHatchImpl::Loop squareLoop(double x0, double y0, double size, bool clockwise) {
+  ZaDbHatchImpl::Loop loop(ZaDbHatch::kPolyline);
+  auto chain = std::make_unique<ZaGeSegmentChain2d>();
+  const ZaGePoint2d ccw[4] = {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+  for (int i = 0; i < 4; ++i) chain->vertices().append(ccw[clockwise ? 3 - i : i]);
+  for (int i = 0; i < 4; ++i) chain->bulges().append(0.0);
+  chain->setClosed(true);
+  loop.setChain(std::move(chain));
+  return loop;
+}
+
+/// A solid MPolygon: an outer square of 10 with a clockwise island of 4,
+/// and an excluded square of 2 beside them.
+ZaSmartPtr<ZaDbMPolygon> nested(bool withExcluded = true) {
+  ZaSmartPtr<ZaDbMPolygon> m(new ZaDbMPolygon, kZaRxObjAttach);
+  m->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"));
+  ZaDbHatchImpl* h = m->mpolygonImpl()->hatchImpl();
+  h->m_loops.append(squareLoop(0, 0, 10, false));
+  h->m_loops.append(squareLoop(3, 3, 4, true));
+  if (withExcluded) m->mpolygonImpl()->m_excludedLoops.append(squareLoop(20, 0, 2, false));
+  return m;
+}
+
+std::size_t countPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
+  return std::size_t(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+TEST(ZaDbMPolygonDraw, PolyDisplayChoosesFillAndOutlines) {
+  struct Case {
+    int mode;  // -1: no variable
+    std::size_t outlines;
+    bool fill;
+  };
+  for (const Case c : {Case{-1, 3, true}, Case{0, 3, true}, Case{1, 2, true}, Case{2, 3, false}}) {
+    SCOPED_TRACE(c.mode);
+    MPolygonDrawing d;
+    if (c.mode >= 0) d.setPolyDisplay(c.mode);
+    ZaSmartPtr<ZaDbMPolygon> m = nested();
+    const std::vector<std::string> lines = d.draw(m.get());
+    const std::size_t fills = countPrefix(lines, "shell") + countPrefix(lines, "polygon");
+    EXPECT_EQ(fills > 0, c.fill);
+    EXPECT_EQ(countPrefix(lines, "pline"), c.mode == 1 ? 0u : c.outlines);
+    EXPECT_EQ(m->mpolygonImpl()->m_edgeCache.length(), c.mode == 1 ? 0u : c.outlines);
+  }
+}
+
+TEST(ZaDbMPolygonDraw, OutlinesShiftedByTheOffsetAndKeptBetweenDrawings) {
+  MPolygonDrawing d;
+  ZaSmartPtr<ZaDbMPolygon> m = nested(false);
+  m->mpolygonImpl()->hatchImpl()->m_offset = ZaGeVector2d(1, 0);
+  d.draw(m.get());
+  ASSERT_EQ(m->mpolygonImpl()->m_edgeCache.length(), 2u);
+  const ZaDbPolyline* first = m->mpolygonImpl()->m_edgeCache[0].get();
+  ZaGePoint2d p;
+  first->getPointAt(0, p);
+  EXPECT_EQ(p, ZaGePoint2d(1, 0));
+  first->getPointAt(2, p);
+  EXPECT_EQ(p, ZaGePoint2d(11, 10));
+  d.draw(m.get());
+  EXPECT_EQ(m->mpolygonImpl()->m_edgeCache[0].get(), first);  // same deviation: the cache stays
+
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(m->explode(pieces), eOk);
+  ASSERT_EQ(pieces.length(), 2u);
+  ZaSmartPtr<ZaDbPolyline> pl = ZaDbPolyline::cast(pieces[1].get());
+  ASSERT_TRUE(pl);
+  EXPECT_TRUE(pl->isClosed());
+  pl->getPointAt(0, p);
+  EXPECT_EQ(p, ZaGePoint2d(4, 7));  // the island's first vertex (3,7) shifted
+  double area = 0.0;
+  ASSERT_EQ(m->getArea(area), eOk);
+  EXPECT_NEAR(area, 100.0 - 16.0, 1e-9);
+}
+
+TEST(ZaDbMPolygonDraw, ExplodeGivesOnePolylinePerLoop) {
+  MPolygonDrawing d;
+  ZaSmartPtr<ZaDbMPolygon> m = nested();
+  m->setColorIndex(3);
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(m->explode(pieces), eOk);
+  ASSERT_EQ(pieces.length(), 3u);
+  for (const ZaRxObjectPtr& piece : pieces) {
+    ZaSmartPtr<ZaDbPolyline> pl = ZaDbPolyline::cast(piece.get());
+    ASSERT_TRUE(pl);
+    EXPECT_EQ(pl->numVerts(), 4u);
+    EXPECT_EQ(pl->colorIndex(), 3);
+  }
+}
+
+TEST(ZaDbMPolygonDraw, TransformMovesEveryLoopOrNone) {
+  MPolygonDrawing d;
+  ZaSmartPtr<ZaDbMPolygon> m = nested();
+  d.draw(m.get());
+  EXPECT_EQ(m->transformBy(ZaGeMatrix3d::scaling(ZaGeScale3d(2, 1, 1))), eCannotScaleNonUniformly);
+  EXPECT_EQ(m->numMPolygonLoops(), 3);
+  EXPECT_EQ(m->mpolygonImpl()->m_edgeCache.length(), 3u);
+  ZaArray<ZaGePoint2d> v;
+  ZaArray<double> b;
+  m->getMPolygonLoopAt(2, v, b);
+  EXPECT_EQ(v[0], ZaGePoint2d(20, 0));
+
+  ASSERT_EQ(m->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(0, 0, 5))), eOk);
+  EXPECT_NEAR(m->elevation(), 5.0, 1e-12);
+  EXPECT_TRUE(m->mpolygonImpl()->m_edgeCache.isEmpty());
+  d.draw(m.get());
+  EXPECT_NEAR(m->mpolygonImpl()->m_edgeCache[2]->elevation(), 5.0, 1e-12);
+
+  // Mirrored in the YZ plane: the excluded square goes to x -20..-22 with
+  // the fill loops.
+  ASSERT_EQ(m->transformBy(ZaGeMatrix3d::mirroring(ZaGePlane(ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis))), eOk);
+  const ZaGeMatrix3d toWorld = ZaGeMatrix3d::planeToWorld(m->normal());
+  m->getMPolygonLoopAt(2, v, b);
+  ZaGePoint3d excluded = toWorld * ZaGePoint3d(v[0].x, v[0].y, m->elevation());
+  EXPECT_NEAR(excluded.x, -20.0, 1e-9);
+  m->getMPolygonLoopAt(0, v, b);
+  ZaGePoint3d filled = toWorld * ZaGePoint3d(v[1].x, v[1].y, m->elevation());
+  EXPECT_NEAR(filled.x, -10.0, 1e-9);
+  EXPECT_NEAR(excluded.z, 5.0, 1e-9);
+}
+
+TEST(ZaDbMPolygonDraw, EdgesAsSubEntities) {
+  MPolygonDrawing d;
+  ZaSmartPtr<ZaDbMPolygon> m = nested();
+  auto edge = [&](std::int64_t index) {
+    return m->subentPtr(ZaDbFullSubentPath(ZaDbObjectId(), ZaDb::kEdgeSubentType, index));
+  };
+  EXPECT_FALSE(edge(0));
+  ZaSmartPtr<ZaDbLine> first = ZaDbLine::cast(edge(1).get());
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->startPoint(), ZaGePoint3d(0, 0, 0));
+  EXPECT_EQ(first->endPoint(), ZaGePoint3d(10, 0, 0));
+  ZaSmartPtr<ZaDbLine> fifth = ZaDbLine::cast(edge(5).get());  // loop 1's first edge
+  ASSERT_TRUE(fifth);
+  EXPECT_EQ(fifth->startPoint(), ZaGePoint3d(3, 7, 0));
+  EXPECT_TRUE(edge(12));
+  EXPECT_FALSE(edge(13));
+  EXPECT_FALSE(m->subentPtr(ZaDbFullSubentPath(ZaDbObjectId(), ZaDb::kVertexSubentType, 1)));
+
+  // A bulge of 1 makes the first edge a half circle.
+  m->mpolygonImpl()->hatchImpl()->m_loops[0].chain()->bulges()[0] = 1.0;
+  ZaSmartPtr<ZaDbArc> arc = ZaDbArc::cast(edge(1).get());
+  ASSERT_TRUE(arc);
+  EXPECT_NEAR(arc->radius(), 5.0, 1e-9);
+  EXPECT_NEAR(arc->center().distanceTo(ZaGePoint3d(5, 0, 0)), 0.0, 1e-9);
+}
+
+TEST(ZaDbMPolygonDraw, LoopsHoldingAPoint) {
+  MPolygonDrawing d;
+  ZaSmartPtr<ZaDbMPolygon> m = nested();
+  struct Case {
+    ZaGePoint3d point;
+    std::vector<std::int32_t> loops;
+  };
+  const Case cases[] = {
+      {{5, 5, 0}, {1}},     // inside the island
+      {{1, 5, 0}, {0}},     // between the outer square and the island
+      {{10, 5, 0}, {0}},    // on the outer square's edge
+      {{15, 5, 0}, {}},     // outside both, left of the excluded square
+      {{21, 1, 0}, {2}},    // inside the excluded square
+      {{-1, 1, 0}, {}},     // left of everything: the ray crosses squares twice
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.point.x);
+    ZaArray<std::int32_t> found;
+    EXPECT_EQ(m->isPointInsideMPolygon(c.point, found), int(c.loops.size()));
+    EXPECT_EQ(std::vector<std::int32_t>(found.begin(), found.end()), c.loops);
+  }
+  EXPECT_TRUE(m->isPointOnLoopBoundary(ZaGePoint3d(10, 5, 0), 0));
+  EXPECT_FALSE(m->isPointOnLoopBoundary(ZaGePoint3d(10, 5, 0), 1));
+  EXPECT_FALSE(m->isPointOnLoopBoundary(ZaGePoint3d(10, 5, 0), 7));
+  EXPECT_EQ(m->getClosestLoopTo(ZaGePoint3d(6.5, 5, 0)), 1);
+  EXPECT_EQ(m->getClosestLoopTo(ZaGePoint3d(0.5, 5, 0)), 0);
+  EXPECT_EQ(m->getClosestLoopTo(ZaGePoint3d(50, 50, 0)), -1);
+}
+
+}  // namespace zatest_ZaDbMPolygonDrawTest
