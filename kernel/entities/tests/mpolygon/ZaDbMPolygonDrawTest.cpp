@@ -13,6 +13,7 @@
 #include "database/testsupport/GiDrawRecorder.h"
 #include "dwgio/testsupport/DwgTestSupport.h"
 #include "entities/curves/ZaDbArc.h"
+#include "entities/curves/ZaDbCircle.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/mpolygon/ZaDbMPolygon.h"
 #include "geometry/basics/ZaGeScale3d.h"
@@ -243,3 +244,140 @@ TEST(ZaDbMPolygonDraw, LoopsHoldingAPoint) {
 }
 
 }  // namespace zatest_ZaDbMPolygonDrawTest
+
+namespace zatest_ZaDbMPolygonLoopsTest {
+using zatest_ZaDbMPolygonDrawTest::MPolygonDrawing;
+
+ZaArray<ZaGePoint2d> pts(std::initializer_list<ZaGePoint2d> list) {
+  ZaArray<ZaGePoint2d> out;
+  for (const ZaGePoint2d& p : list) out.append(p);
+  return out;
+}
+
+ZaArray<double> zeros(unsigned n) {
+  ZaArray<double> out;
+  for (unsigned i = 0; i < n; ++i) out.append(0.0);
+  return out;
+}
+
+TEST(ZaDbMPolygonLoops, CrossingLoopsRefused) {
+  MPolygonDrawing d;
+  struct Case {
+    const char* name;
+    ZaArray<ZaGePoint2d> second;
+    ZaResult checked;
+  };
+  const ZaArray<ZaGePoint2d> square = pts({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  const Case cases[] = {
+      {"figure eight", pts({{20, 0}, {30, 10}, {30, 0}, {20, 10}}), eAmbiguousInput},
+      {"shared corner", pts({{10, 10}, {20, 10}, {20, 20}, {10, 20}}), eOk},
+      {"edges cross", pts({{5, 5}, {15, 5}, {15, 15}, {5, 15}}), eAmbiguousInput},
+      {"island", pts({{3, 3}, {7, 3}, {7, 7}, {3, 7}}), eOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool check : {true, false}) {
+      ZaDbMPolygon m;
+      ASSERT_EQ(m.appendMPolygonLoop(square, zeros(5)), eOk);
+      EXPECT_EQ(m.appendMPolygonLoop(c.second, zeros(4), check), check ? c.checked : eOk);
+      EXPECT_EQ(m.numMPolygonLoops(), (check && c.checked != eOk) ? 1 : 2);
+    }
+  }
+  ZaDbMPolygon m;
+  ASSERT_EQ(m.appendMPolygonLoop(square, zeros(5)), eOk);
+  ZaArray<ZaGePoint2d> v;
+  ZaArray<double> b;
+  m.getMPolygonLoopAt(0, v, b);
+  EXPECT_EQ(v.length(), 4u);  // the repeated first vertex is not stored
+  // A bulge within the tolerance is a straight edge: the square beside
+  // this one only touches it.
+  ZaArray<double> tiny = zeros(4);
+  tiny[3] = 5e-11;
+  EXPECT_EQ(m.appendMPolygonLoop(pts({{20, 0}, {20, 10}, {10, 10}, {10, 0}}), tiny, true, 1e-10), eOk);
+}
+
+TEST(ZaDbMPolygonLoops, InsertReplaceRemoveAndTheExcludedList) {
+  MPolygonDrawing d;
+  ZaDbMPolygon m;
+  const ZaArray<ZaGePoint2d> a = pts({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const ZaArray<ZaGePoint2d> c = pts({{20, 0}, {22, 0}, {22, 2}, {20, 2}});
+  ASSERT_EQ(m.appendMPolygonLoop(a, zeros(4)), eOk);
+  m.mpolygonImpl()->m_excludedLoops.append(m.loopAt(0));
+  m.mpolygonImpl()->m_excludedLoops[0].chain()->vertices()[0] = ZaGePoint2d(40, 0);
+  ASSERT_EQ(m.appendMPolygonLoop(c, zeros(4), false), eOk);
+  EXPECT_EQ(m.mpolygonImpl()->m_excludedLoops.length(), 2u);  // joins the excluded loops
+  EXPECT_EQ(m.replaceMPolygonLoopAt(3, c, zeros(4)), eInvalidIndex);
+  EXPECT_EQ(m.insertMPolygonLoopAt(4, c, zeros(4)), eInvalidIndex);
+  ASSERT_EQ(m.replaceMPolygonLoopAt(2, pts({{30, 0}, {32, 0}, {32, 2}, {30, 2}}), zeros(4)), eOk);
+  ZaArray<ZaGePoint2d> v;
+  ZaArray<double> b;
+  m.getMPolygonLoopAt(2, v, b);
+  EXPECT_EQ(v[0], ZaGePoint2d(30, 0));
+  EXPECT_EQ(m.numMPolygonLoops(), 3);
+  EXPECT_EQ(m.removeMPolygonLoopAt(3), eInvalidIndex);
+  ASSERT_EQ(m.removeMPolygonLoopAt(0), eOk);
+  EXPECT_EQ(m.numMPolygonLoops(), 2);
+  EXPECT_TRUE(m.mpolygonImpl()->hatchImpl()->m_loops.isEmpty());
+}
+
+TEST(ZaDbMPolygonLoops, CreateLoopsAllOrNothing) {
+  MPolygonDrawing d;
+  ZaDbMPolygon m;
+  ZaArray<ZaArray<ZaGePoint2d>> vs;
+  ZaArray<ZaArray<double>> bs;
+  vs.append(pts({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+  bs.append(zeros(4));
+  vs.append(pts({{5, 5}, {15, 5}, {15, 15}, {5, 15}}));
+  bs.append(zeros(4));
+  ZaArray<std::int32_t> rejected;
+  EXPECT_EQ(m.createLoops(vs, bs, rejected), eAmbiguousInput);
+  ASSERT_EQ(rejected.length(), 1u);
+  EXPECT_EQ(rejected[0], 1);
+  EXPECT_EQ(m.numMPolygonLoops(), 0);
+  rejected.setLogicalLength(0);
+  ASSERT_EQ(m.createLoops(vs, bs, rejected, false), eOk);
+  EXPECT_EQ(m.numMPolygonLoops(), 2);
+  EXPECT_EQ(m.createLoops(vs, bs, rejected), eAmbiguousInput);  // it has loops already
+}
+
+TEST(ZaDbMPolygonLoops, DirectionsAndBoundaries) {
+  MPolygonDrawing d;
+  ZaDbMPolygon m;
+  ASSERT_EQ(m.appendMPolygonLoop(pts({{0, 0}, {0, 10}, {10, 10}, {10, 0}}), zeros(4)), eOk);  // clockwise
+  ZaDbMPolygon::loopDir dir = ZaDbMPolygon::kLoopCounterClockwise;
+  ASSERT_EQ(m.getLoopDirection(0, dir), eOk);
+  EXPECT_EQ(dir, ZaDbMPolygon::kLoopClockwise);
+  ASSERT_EQ(m.setLoopDirection(0, ZaDbMPolygon::kLoopIgnored), eOk);
+  m.getLoopDirection(0, dir);
+  EXPECT_EQ(dir, ZaDbMPolygon::kLoopIgnored);
+  ASSERT_EQ(m.setLoopDirection(0, ZaDbMPolygon::kLoopCounterClockwise), eOk);
+  m.getLoopDirection(0, dir);
+  EXPECT_EQ(dir, ZaDbMPolygon::kLoopCounterClockwise);
+  ZaArray<ZaGePoint2d> v;
+  ZaArray<double> b;
+  m.getMPolygonLoopAt(0, v, b);
+  EXPECT_EQ(v[1], ZaGePoint2d(10, 0));  // vertex 0 kept, the others reversed
+  EXPECT_EQ(m.getLoopDirection(1, dir), eInvalidInput);
+  double area = 0.0;
+  m.getArea(area);
+  EXPECT_NEAR(area, 100.0, 1e-9);
+
+  ZaSmartPtr<ZaDbCircle> circle = ZaDbCircle::createObject();
+  circle->setCenter(ZaGePoint3d(5, 5, 0));
+  circle->setRadius(2);
+  ASSERT_EQ(m.appendLoopFromBoundary(circle.get()), eOk);
+  m.getMPolygonLoopAt(1, v, b);
+  ASSERT_EQ(v.length(), 2u);
+  EXPECT_EQ(v[0], ZaGePoint2d(7, 5));
+  EXPECT_EQ(v[1], ZaGePoint2d(3, 5));
+  EXPECT_EQ(b[0], 1.0);
+  ZaSmartPtr<ZaDbPolyline> pl = ZaDbPolyline::createObject();
+  pl->addVertexAt(0, ZaGePoint2d(20, 0));
+  pl->addVertexAt(1, ZaGePoint2d(22, 0), 0.5);
+  pl->addVertexAt(2, ZaGePoint2d(22, 2));
+  ASSERT_EQ(m.appendLoopFromBoundary(pl.get()), eOk);
+  m.getMPolygonLoopAt(2, v, b);
+  EXPECT_EQ(v.length(), 3u);
+  EXPECT_EQ(b[1], 0.5);
+}
+}  // namespace zatest_ZaDbMPolygonLoopsTest

@@ -9,6 +9,7 @@
 #include "geometry/basics/ZaGeContext.h"
 
 class ZaDbMPolygon;
+class ZaDbCircle;
 
 class ZaDbMPolygonImpl : public ZaDbEntityImpl {
  public:
@@ -18,6 +19,17 @@ class ZaDbMPolygonImpl : public ZaDbEntityImpl {
   void audit(ZaAuditInfo* info) override;
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
 
+  /// Empties the outlines and the hatch's strokes after a change of loops.
+  void clearCaches();
+  /// Whether a new loop crosses itself, a fill loop or an excluded loop
+  /// (`skip` aside).
+  bool refusesLoop(const ZaArray<ZaGePoint2d>& v, const ZaArray<double>& b, double tol,
+                   const ZaDbHatchImpl::Loop* skip) const;
+  /// Inserts a loop at the combined `index`: into the excluded loops when
+  /// `toFillList` is false or the index lies past the fill loops while
+  /// excluded ones exist. eAmbiguousInput for a loop that crosses.
+  ZaResult insertLoop(int index, const ZaArray<ZaGePoint2d>& v, const ZaArray<double>& b, bool toFillList,
+                      bool checkCrossings, double tol, const ZaDbHatchImpl::Loop* skip);
   ZaResult dwgInRecord(ZaDbDwgFiler* filer);
   void dwgOutRecord(ZaDbDwgFiler* filer) const;
   /// Reads to the end of the object; `self` takes the entity colour.
@@ -72,6 +84,30 @@ class ZaDbMPolygon : public ZaDbEntity {
   /// ZaError_InvalidIndex beyond both lists.
   virtual void getMPolygonLoopAt(int index, ZaArray<ZaGePoint2d>& vertices, ZaArray<double>& bulges) const;
   virtual bool isBalanced() const;
+  /// A loop that crosses itself or another loop is refused with
+  /// eAmbiguousInput when `checkCrossings` is set; once excluded loops
+  /// exist, new loops join them.
+  virtual ZaResult appendMPolygonLoop(const ZaArray<ZaGePoint2d>& vertices, const ZaArray<double>& bulges,
+                                      bool checkCrossings = true, double tol = 1e-10);
+  virtual ZaResult insertMPolygonLoopAt(int index, const ZaArray<ZaGePoint2d>& vertices, const ZaArray<double>& bulges,
+                                        bool checkCrossings = true, double tol = 1e-10);
+  virtual ZaResult replaceMPolygonLoopAt(int index, const ZaArray<ZaGePoint2d>& vertices,
+                                         const ZaArray<double>& bulges, bool checkCrossings = true, double tol = 1e-10);
+  virtual ZaResult removeMPolygonLoopAt(int index);
+  /// All loops or none, on an MPolygon without loops; `rejected` lists the
+  /// loops refused.
+  virtual ZaResult createLoops(const ZaArray<ZaArray<ZaGePoint2d>>& vertexLists,
+                               const ZaArray<ZaArray<double>>& bulgeLists, ZaArray<std::int32_t>& rejected,
+                               bool checkCrossings = true, double tol = 1e-10);
+  /// A circle as two half circles through its leftmost and rightmost points.
+  virtual ZaResult appendLoopFromBoundary(const ZaDbCircle* circle, bool checkCrossings = true, double tol = 1e-10);
+  /// A polyline as a closed loop, brought into the MPolygon's plane.
+  virtual ZaResult appendLoopFromBoundary(const ZaDbPolyline* polyline, bool checkCrossings = true,
+                                          double tol = 1e-10);
+  virtual ZaResult getLoopDirection(int index, loopDir& direction) const;
+  /// kLoopIgnored marks the loop alone; another direction reverses the loop
+  /// when it runs the other way.
+  virtual ZaResult setLoopDirection(int index, loopDir direction);
   /// From the hatch, or the signed areas of the loops not ignored (clockwise
   /// loops subtract).
   virtual ZaResult getArea(double& area, bool fromHatch = false) const;
