@@ -56,6 +56,10 @@ class ZaDbGeoDataImpl : public ZaDbObjectImpl {
   double northDirection() const;
   void setNorthAngle(double theta);
   void clearMesh();
+  /// Derives the matrices to and from longitude, latitude and altitude
+  /// from the stored fields; the status of a coordinate-system transformer
+  /// that cannot be had.
+  ZaResult updateTransformationMatrix();
   ZaResult dwgInFields(ZaDbDwgFiler* filer);
   void dwgOutFields(ZaDbDwgFiler* filer) const;
   /// Reads from the object version group on (the subclass marker passed).
@@ -129,6 +133,19 @@ class ZaDbGeoData : public ZaDbObject {
   /// eOutOfRange for a negative index; an index past the end appends.
   ZaResult addMeshFace(int index, int first, int second, int third);
 
+  /// eNotImplementedYet without the geographic module's extension,
+  /// eInvalidInput for a string it refuses; an empty string drops the
+  /// coordinate system alone.
+  ZaResult setCoordinateSystem(const ZaString& coordinateSystem);
+  void updateTransformationMatrix();
+  /// Through the geographic module's extension; eNotImplementedYet without it.
+  ZaResult transformToLonLatAlt(double x, double y, double z, double& longitude, double& latitude,
+                                double& altitude) const;
+  ZaResult transformToLonLatAlt(const ZaGePoint3d& point, ZaGePoint3d& lonLatAlt) const;
+  ZaResult transformFromLonLatAlt(double longitude, double latitude, double altitude, double& x, double& y,
+                                  double& z) const;
+  ZaResult transformFromLonLatAlt(const ZaGePoint3d& lonLatAlt, ZaGePoint3d& point) const;
+
   const ZaGeMatrix3d& getMatrixToLLA() const;
   const ZaGeMatrix3d& getMatrixFromLLA() const;
   const ZaGeMatrix3d& getMatrixLocalToLLA() const;
@@ -151,3 +168,8 @@ class ZaDbGeoData : public ZaDbObject {
 /// The drawing's geographic data object: eNoDatabase for a null database,
 /// eKeyNotFound when model space holds none.
 ZaResult zadbGetGeoDataObjId(ZaDbDatabase* db, ZaDbObjectId& id);
+
+/// Where, turned and scaled how, the drawing `attached` goes into `host` so
+/// that their geographic data agree.
+ZaResult zadbGetGeoDataTransform(ZaDbDatabase* host, ZaDbDatabase* attached, ZaGePoint3d& insertion,
+                                 double& rotation, double& scale);

@@ -1,0 +1,192 @@
+// The geographic data's matrices by coordinate type and units, the
+// conversions and coordinate-system changes through the geographic
+// module's extension (a stand-in module here) or without it, and the fit
+// of one drawing's geographic data onto another's.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "database/geodata/ZaDbGeoData.h"
+#include "database/geodata/ZaDbGeoDataPE.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+
+namespace zatest_ZaDbGeoDataTransformTest {
+using namespace zatest_sysvar_support;
+
+/// A geographic module that maps a drawing unit to 1/1024 degree around
+/// (10, 50) and records the notifications it hears.
+class TestGeoModule : public ZaStaticRxObject<ZaDbGeoDataPE> {
+ public:
+  mutable std::vector<std::string> heard;
+  ZaResult transformFromLonLatAlt(const ZaDbGeoData*, double lon, double lat, double alt, double& x, double& y,
+                                  double& z) const override {
+    x = (lon - 10.0) * 1024.0, y = (lat - 50.0) * 1024.0, z = alt;
+    return eOk;
+  }
+  ZaResult transformToLonLatAlt(const ZaDbGeoData*, double x, double y, double z, double& lon, double& lat,
+                                double& alt) const override {
+    lon = 10.0 + x / 1024.0, lat = 50.0 + y / 1024.0, alt = z;
+    return eOk;
+  }
+  bool validateCs(const ZaString& cs) const override { return cs != ZaString(L"bad"); }
+  void geoCoordinateSystemWillChange(ZaDbGeoData*, const ZaString& id) override { note("will", id); }
+  void geoCoordinateSystemChanged(ZaDbGeoData*, const ZaString& id) override { note("changed", id); }
+  using ZaDbGeoDataPE::geoCoordinateSystemChanged;
+  using ZaDbGeoDataPE::geoCoordinateSystemWillChange;
+
+ private:
+  void note(const char* what, const ZaString& id) const {
+    heard.push_back(std::string(what) + " '" + std::string(static_cast<const char*>(id)) + "'");
+  }
+};
+
+struct GeoRuntime : SysVarRuntime {
+  ScopedRxClass<ZaDbGeoData> geoData;
+  ScopedRxClass<ZaDbGeoDataPE> geoDataPE;
+};
+
+/// The stand-in module attached for the scope.
+struct ScopedGeoModule {
+  TestGeoModule module;
+  ScopedGeoModule() { ZaDbGeoData::desc()->addX(ZaDbGeoDataPE::desc(), &module); }
+  ~ScopedGeoModule() { ZaDbGeoData::desc()->delX(ZaDbGeoDataPE::desc()); }
+  ScopedGeoModule(const ScopedGeoModule&) = delete;
+  ScopedGeoModule& operator=(const ScopedGeoModule&) = delete;
+};
+
+ZaSmartPtr<ZaDbGeoData> newGeoData() { return ZaSmartPtr<ZaDbGeoData>(new ZaDbGeoData, kZaRxObjAttach); }
+
+TEST(ZaDbGeoDataTransform, MatricesByCoordinateType) {
+  GeoRuntime rt;
+  constexpr double k = 8.999280057595392e-6;
+  struct Case {
+    const char* name;
+    std::int16_t type;
+    std::int32_t units;
+    double latitude;
+    std::int32_t method;
+    double factor;
+    double xx, yy, zz;
+  };
+  const double feet = 2.742980028362413e-6;
+  const Case cases[] = {
+      {"unknown in feet at 60", 0, ZaDb::kUnitsFeet, 60.0, 3, 1.0, feet / std::cos(M_PI / 3.0), feet, 0.3048},
+      {"unknown at the pole", 0, ZaDb::kUnitsFeet, 90.0, 3, 1.0, feet / std::cos(89.975 * M_PI / 180.0), feet,
+       0.3048},
+      {"unknown in a unit of its own", 0, ZaDb::kUnitsUndefined, 0.0, 3, 1.0, k, k, 1.0},
+      {"local, user scale", 1, ZaDb::kUnitsMeters, 0.0, 2, 2.0, 2.0 * k, 2.0 * k, 1.0},
+      {"local, reference point scale", 1, ZaDb::kUnitsMeters, 0.0, 3, 2.0, k, k, 1.0},
+      {"geographic", 3, ZaDb::kUnitsMeters, 45.0, 3, 1.0, 1.0, 1.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZaSmartPtr<ZaDbGeoData> geo = newGeoData();
+    ZaDbGeoDataImpl& d = *static_cast<ZaDbGeoDataImpl*>(ZaDbSystemInternals::getImpl(geo.get()));
+    d.m_coordinateType = c.type;
+    d.m_horizontalUnits = c.units;
+    d.m_referencePoint = ZaGePoint3d(7.0, c.latitude, 3.0);
+    d.m_scaleEstimationMethod = c.method;
+    d.m_scaleFactor = c.factor;
+    geo->updateTransformationMatrix();
+    const ZaGeMatrix3d& m = geo->getMatrixToLLA();
+    EXPECT_DOUBLE_EQ(m[0][0], c.xx);
+    EXPECT_DOUBLE_EQ(m[1][1], c.yy);
+    EXPECT_DOUBLE_EQ(m[2][2], c.zz);
+    EXPECT_EQ(m.translation(), ZaGeVector3d(7.0, c.latitude, 3.0));
+    EXPECT_TRUE((m * geo->getMatrixFromLLA()).isEqualTo(ZaGeMatrix3d::kIdentity));
+  }
+  // The value of the Part's own example, in double arithmetic.
+  ZaSmartPtr<ZaDbGeoData> geo = newGeoData();
+  ZaDbGeoDataImpl& d = *static_cast<ZaDbGeoDataImpl*>(ZaDbSystemInternals::getImpl(geo.get()));
+  d.m_horizontalUnits = ZaDb::kUnitsFeet;
+  d.m_referencePoint = ZaGePoint3d(0.0, 60.0, 0.0);
+  geo->updateTransformationMatrix();
+  EXPECT_NEAR(geo->getMatrixToLLA()[0][0], 5.485960056724825e-6, 1e-20);
+}
+
+TEST(ZaDbGeoDataTransform, WithoutTheGeographicModule) {
+  GeoRuntime rt;
+  ZaSmartPtr<ZaDbGeoData> geo = newGeoData();
+  ZaGePoint3d out;
+  EXPECT_EQ(geo->transformToLonLatAlt(ZaGePoint3d(1, 2, 3), out), eNotImplementedYet);
+  EXPECT_EQ(geo->transformFromLonLatAlt(ZaGePoint3d(1, 2, 3), out), eNotImplementedYet);
+  EXPECT_EQ(geo->setCoordinateSystem(ZaString()), eOk);  // the one it has
+  EXPECT_EQ(geo->setCoordinateSystem(ZaString(L"UTM84-32N")), eNotImplementedYet);
+  EXPECT_TRUE(geo->coordinateSystem().isEmpty());
+}
+
+TEST(ZaDbGeoDataTransform, CoordinateSystemChangesThroughTheModule) {
+  GeoRuntime rt;
+  ScopedGeoModule module;
+  ZaSmartPtr<ZaDbGeoData> geo = newGeoData();
+  ZaDbGeoDataImpl& d = *static_cast<ZaDbGeoDataImpl*>(ZaDbSystemInternals::getImpl(geo.get()));
+  d.m_coordinateSystem = L"<xml/>";
+  d.m_designPoint = ZaGePoint3d(5, 6, 7);
+  EXPECT_EQ(geo->setCoordinateSystem(ZaString(L"<xml/>")), eOk);
+  EXPECT_TRUE(module.module.heard.empty());
+  EXPECT_EQ(geo->setCoordinateSystem(ZaString(L"bad")), eInvalidInput);
+  EXPECT_TRUE(module.module.heard.empty());
+  ASSERT_EQ(geo->setCoordinateSystem(ZaString()), eOk);
+  EXPECT_EQ(module.module.heard, (std::vector<std::string>{"will ''", "changed ''"}));
+  EXPECT_TRUE(geo->coordinateSystem().isEmpty());
+  EXPECT_EQ(geo->designPoint(), ZaGePoint3d(5, 6, 7));
+
+  ZaGePoint3d lla, back;
+  ASSERT_EQ(geo->transformToLonLatAlt(ZaGePoint3d(100, 200, 3), lla), eOk);
+  EXPECT_NEAR(lla.x, 10.0 + 100.0 / 1024.0, 1e-12);
+  EXPECT_NEAR(lla.y, 50.0 + 200.0 / 1024.0, 1e-12);
+  ASSERT_EQ(geo->transformFromLonLatAlt(lla, back), eOk);
+  EXPECT_TRUE(back.isEqualTo(ZaGePoint3d(100, 200, 3)));
+}
+
+TEST(ZaDbGeoDataTransform, OneDrawingFittedOntoAnother) {
+  GeoRuntime rt;
+  ScopedGeoModule module;
+  ZaSmartPtr<ZaDbDatabase> host = rt.host.createDatabase(true, ZaDb::kMetric);
+  ZaSmartPtr<ZaDbDatabase> attached = rt.host.createDatabase(true, ZaDb::kMetric);
+  ZaGePoint3d at;
+  double rotation = 1.0, scale = 0.0;
+  EXPECT_EQ(zadbGetGeoDataTransform(host.get(), attached.get(), at, rotation, scale), eKeyNotFound);
+  auto post = [](ZaDbDatabase* db, const ZaGePoint3d& design, double north) {
+    ZaSmartPtr<ZaDbGeoData> geo = newGeoData();
+    ASSERT_EQ(geo->setBlockTableRecordId(db->getModelSpaceId()), eOk);
+    geo->setDesignPoint(design);
+    geo->setNorthDirectionVector(ZaGeVector2d(std::sin(north), std::cos(north)));
+    ZaDbObjectId id;
+    ASSERT_EQ(geo->postToDb(id), eOk);
+  };
+  post(host.get(), ZaGePoint3d(100, 50, 0), 0.0);
+  post(attached.get(), ZaGePoint3d(100, 50, 0), 0.0);
+  ASSERT_EQ(zadbGetGeoDataTransform(host.get(), attached.get(), at, rotation, scale), eOk);
+  EXPECT_TRUE(at.isEqualTo(ZaGePoint3d::kOrigin));
+  EXPECT_EQ(rotation, 0.0);
+  EXPECT_EQ(scale, 1.0);
+}
+
+TEST(ZaDbGeoDataTransform, FitTurnsAboutTheAttachedDesignPoint) {
+  GeoRuntime rt;
+  ScopedGeoModule module;
+  ZaSmartPtr<ZaDbDatabase> host = rt.host.createDatabase(true, ZaDb::kMetric);
+  ZaSmartPtr<ZaDbDatabase> attached = rt.host.createDatabase(true, ZaDb::kMetric);
+  for (auto [db, design, north] : {std::tuple{host.get(), ZaGePoint3d(0, 0, 0), 0.0},
+                                   std::tuple{attached.get(), ZaGePoint3d(10, 0, 0), M_PI / 2.0}}) {
+    ZaSmartPtr<ZaDbGeoData> geo = newGeoData();
+    ASSERT_EQ(geo->setBlockTableRecordId(db->getModelSpaceId()), eOk);
+    geo->setDesignPoint(design);
+    geo->setNorthDirectionVector(ZaGeVector2d(std::sin(north), std::cos(north)));
+    ZaDbObjectId id;
+    ASSERT_EQ(geo->postToDb(id), eOk);
+  }
+  ZaGePoint3d at;
+  double rotation = 0.0, scale = 0.0;
+  ASSERT_EQ(zadbGetGeoDataTransform(host.get(), attached.get(), at, rotation, scale), eOk);
+  // The attached design point lies at host (10, 0); its origin is 10 to
+  // the left of it, turned a quarter turn about it: (10, -10).
+  EXPECT_NEAR(rotation, M_PI / 2.0, 1e-12);
+  EXPECT_TRUE(at.isEqualTo(ZaGePoint3d(10, -10, 0)));
+}
+
+}  // namespace zatest_ZaDbGeoDataTransformTest
