@@ -89,6 +89,7 @@ ZaResult ZaDbGeoDataImpl::updateTransformationMatrix() {
   m_matrixToLLA[1][3] = l.y;
   m_matrixToLLA[2][3] = l.z;
   m_matrixFromLLA = inverseOrIdentity(m_matrixToLLA);
+  m_observationMesh.set(this);
   // Transformers between a named system and longitude and latitude come
   // from the coordinate-system library of the geographic module.
   return m_coordinateSystem.isEmpty() ? eOk : eNotImplementedYet;
@@ -97,6 +98,14 @@ ZaResult ZaDbGeoDataImpl::updateTransformationMatrix() {
 void ZaDbGeoData::updateTransformationMatrix() {
   assertWriteEnabled();
   geoImpl()->updateTransformationMatrix();
+}
+
+ZaResult ZaDbGeoData::meshTransformToLLA(const ZaGePoint2d& point, ZaGePoint2d& lonLat) const {
+  return geoImpl()->m_observationMesh.transformToLLA(point, lonLat);
+}
+
+ZaResult ZaDbGeoData::meshTransformFromLLA(const ZaGePoint2d& lonLat, ZaGePoint2d& point) const {
+  return geoImpl()->m_observationMesh.transformFromLLA(lonLat, point);
 }
 
 ZaResult ZaDbGeoData::setCoordinateSystem(const ZaString& coordinateSystem) {

@@ -10,6 +10,8 @@
 
 #include "database/geodata/ZaDbGeoData.h"
 #include "database/geodata/ZaDbGeoDataPE.h"
+#include "database/geodata/ZaDbObservationMesh.h"
+#include "runtime/rx/ZaError.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
@@ -190,3 +192,51 @@ TEST(ZaDbGeoDataTransform, FitTurnsAboutTheAttachedDesignPoint) {
 }
 
 }  // namespace zatest_ZaDbGeoDataTransformTest
+
+namespace zatest_ZaDbObservationMeshTest {
+using zatest_ZaDbGeoDataTransformTest::GeoRuntime;
+
+TEST(ZaDbObservationMesh, CircumcircleAndTwinTriangles) {
+  ZaGePoint2d centre;
+  double r2 = -1.0;
+  calculatePoint({0, 0}, {4, 0}, {0, 2}, centre, r2);
+  EXPECT_EQ(centre, ZaGePoint2d(2, 1));
+  EXPECT_DOUBLE_EQ(r2, 5.0);
+  calculatePoint({1, 1}, {2, 2}, {3, 3}, centre, r2);  // on a line
+  EXPECT_EQ(centre, ZaGePoint2d(1, 1));
+  EXPECT_EQ(r2, 0.0);
+  ZaGePoint2d q;
+  // u = 0.25, v = 0.5 in the unit triangle; the twin doubled and moved.
+  projectPointOnFace({0, 0}, {1, 0}, {0, 1}, {10, 10}, {12, 10}, {10, 12}, {0.25, 0.5}, q);
+  EXPECT_EQ(q, ZaGePoint2d(10.5, 11));
+}
+
+TEST(ZaDbObservationMesh, ConvertsInsideItsTrianglesBothWays) {
+  GeoRuntime rt;
+  ZaSmartPtr<ZaDbGeoData> geo(new ZaDbGeoData, kZaRxObjAttach);
+  // A square of 100 units onto a degree square at (15, 47), as two faces.
+  const ZaGePoint2d src[4] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  const ZaGePoint2d dst[4] = {{15, 47}, {16, 47}, {16, 48}, {15, 48}};
+  ZaArray<ZaGePoint2d> s, d;
+  for (int i = 0; i < 4; ++i) s.append(src[i]), d.append(dst[i]);
+  ASSERT_EQ(geo->setMeshPointMaps(s, d), eOk);
+  ASSERT_EQ(geo->addMeshFace(0, 0, 1, 2), eOk);
+  ASSERT_EQ(geo->addMeshFace(1, 2, 3, 0), eOk);
+  ZaGePoint2d q(-1, -1);
+  EXPECT_EQ(geo->meshTransformToLLA({25, 50}, q), eInvalidInput);  // not derived yet
+  geo->updateTransformationMatrix();
+  ASSERT_EQ(geo->meshTransformToLLA({25, 50}, q), eOk);
+  EXPECT_NEAR(q.x, 15.25, 1e-12);
+  EXPECT_NEAR(q.y, 47.5, 1e-12);
+  ASSERT_EQ(geo->meshTransformFromLLA({15.75, 47.25}, q), eOk);
+  EXPECT_NEAR(q.x, 75.0, 1e-9);
+  EXPECT_NEAR(q.y, 25.0, 1e-9);
+  q = ZaGePoint2d(-1, -1);
+  EXPECT_EQ(geo->meshTransformToLLA({150, 50}, q), eInvalidInput);
+  EXPECT_EQ(q, ZaGePoint2d(-1, -1));
+
+  // A filed face naming a point the mesh does not have.
+  ASSERT_EQ(geo->addMeshFace(2, 0, 1, 7), eOk);
+  EXPECT_THROW(geo->updateTransformationMatrix(), ZaError);
+}
+}  // namespace zatest_ZaDbObservationMeshTest

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "database/geodata/ZaDbObservationMesh.h"
 #include "database/object/ZaDbObject.h"
 #include "database/sysvars/ZaDbHeaderTypes.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
@@ -51,6 +52,8 @@ class ZaDbGeoDataImpl : public ZaDbObjectImpl {
   ZaArray<ZaGeoMeshFace> m_meshFaces;
   std::int32_t m_maintenanceVersion = 55;
   ZaGeMatrix3d m_matrixToLLA, m_matrixFromLLA, m_matrixLocalToLLA, m_matrixLocalFromLLA;
+  /// The mesh as the transforms were last derived.
+  ZaDbObservationMesh m_observationMesh;
 
   /// The signed clockwise angle from +Y to the north vector, in (-pi, pi].
   double northDirection() const;
@@ -145,6 +148,11 @@ class ZaDbGeoData : public ZaDbObject {
   ZaResult transformFromLonLatAlt(double longitude, double latitude, double altitude, double& x, double& y,
                                   double& z) const;
   ZaResult transformFromLonLatAlt(const ZaGePoint3d& lonLatAlt, ZaGePoint3d& point) const;
+
+  /// Through the observation mesh as the transforms were last derived;
+  /// eInvalidInput outside its triangles.
+  ZaResult meshTransformToLLA(const ZaGePoint2d& point, ZaGePoint2d& lonLat) const;
+  ZaResult meshTransformFromLLA(const ZaGePoint2d& lonLat, ZaGePoint2d& point) const;
 
   const ZaGeMatrix3d& getMatrixToLLA() const;
   const ZaGeMatrix3d& getMatrixFromLLA() const;
