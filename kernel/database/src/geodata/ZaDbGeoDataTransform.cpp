@@ -7,6 +7,7 @@
 
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/geodata/ZaDbGeoCoordinateSystem.h"
 #include "database/geodata/ZaDbGeoData.h"
 #include "database/geodata/ZaDbGeoDataPE.h"
 #include "runtime/rx/ZaError.h"
@@ -49,6 +50,20 @@ void unknownSystemScales(std::int32_t units, double unitScale, double& horizonta
 
 double clampedLatitude(double latitude) { return std::clamp(latitude, -kLatitudeLimit, kLatitudeLimit); }
 
+const ZaString kLL84(L"LL84");
+
+/// The horizontal system of `cs` when it places the drawing on the earth.
+ZaSmartPtr<ZaDbGeoCoordinateSystem> usableSystem(const ZaString& cs) {
+  ZaSmartPtr<ZaDbGeoCoordinateSystem> g;
+  if (cs.isEmpty() || ZaDbGeoCoordinateSystem::create(cs, g) != eOk || !g) return {};
+  ZaDbGeoCoordinateSystem::ProjectionCode code = ZaDbGeoCoordinateSystem::kProjectionCodeUnknown;
+  g->getProjectionCode(code);
+  if (code == 0 || code == ZaDbGeoCoordinateSystem::kProjectionCodeNerth ||
+      code == ZaDbGeoCoordinateSystem::kProjectionCodeNerthSrt)
+    return {};
+  return g;
+}
+
 ZaGeMatrix3d inverseOrIdentity(const ZaGeMatrix3d& m) {
   ZaGeMatrix3d inverse;
   return m.inverse(inverse, 1e-300) ? inverse : ZaGeMatrix3d::kIdentity;
@@ -60,9 +75,10 @@ using namespace zadb_geotransform;
 ZaResult ZaDbGeoDataImpl::updateTransformationMatrix() {
   m_matrixToLLA = m_matrixFromLLA = m_matrixLocalToLLA = m_matrixLocalFromLLA = ZaGeMatrix3d::kIdentity;
   double h = 1.0, v = 1.0, f = 1.0;
-  const ZaGePoint3d l = m_referencePoint;
+  ZaGePoint3d l = m_referencePoint;
   switch (m_coordinateType) {
-    case 1:  // local: without a coordinate-system library no grid axes exist
+    case 1:
+      if (ZaSmartPtr<ZaDbGeoCoordinateSystem> g = usableSystem(m_coordinateSystem)) l = deriveLocalMatrices(*g);
       if (m_coordinateSystem.isEmpty() && m_scaleEstimationMethod == 2) h = m_scaleFactor;
       h *= m_horizontalUnitScale * kDegreesPerMetre;
       break;
@@ -90,9 +106,41 @@ ZaResult ZaDbGeoDataImpl::updateTransformationMatrix() {
   m_matrixToLLA[2][3] = l.z;
   m_matrixFromLLA = inverseOrIdentity(m_matrixToLLA);
   m_observationMesh.set(this);
-  // Transformers between a named system and longitude and latitude come
-  // from the coordinate-system library of the geographic module.
-  return m_coordinateSystem.isEmpty() ? eOk : eNotImplementedYet;
+  return makeTransformers();
+}
+
+ZaResult ZaDbGeoDataImpl::makeTransformers() {
+  m_transformerToLLA = m_transformerFromLLA = ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer>();
+  if (m_coordinateSystem.isEmpty()) return eOk;
+  const ZaResult r = ZaDbGeoCoordinateSystemTransformer::create(kLL84, m_coordinateSystem, m_transformerFromLLA);
+  if (r != eOk) return r;
+  return ZaDbGeoCoordinateSystemTransformer::create(m_coordinateSystem, kLL84, m_transformerToLLA);
+}
+
+ZaGePoint3d ZaDbGeoDataImpl::deriveLocalMatrices(const ZaDbGeoCoordinateSystem& g) {
+  ZaString id;
+  g.getId(id);
+  double s = 1.0;
+  g.getUnitScale(s);
+  ZaGePoint3d l = m_referencePoint;
+  ZaDbGeoCoordinateSystemTransformer::transformPoint(id, kLL84, m_referencePoint, l);
+  auto gridAxis = [&](const ZaGeVector3d& probe) {
+    ZaGePoint3d q = l + probe;
+    ZaDbGeoCoordinateSystemTransformer::transformPoint(kLL84, id, l + probe, q);
+    return (q - m_referencePoint).normal();
+  };
+  ZaGeVector3d nC = gridAxis(ZaGeVector3d(0.0, 1e-4, 0.0)), eC = gridAxis(ZaGeVector3d(1e-4, 0.0, 0.0));
+  ZaGeVector3d uC = eC.crossProduct(nC);
+  nC /= s, eC /= s, uC /= s;
+  double a = std::atan2(-m_northDirectionVector.x, m_northDirectionVector.y);
+  if (a < 0.0) a += 2.0 * M_PI;
+  ZaGeVector3d x = m_upDirection.crossProduct(m_upDirection.perpVector());
+  x.rotateBy(a, m_upDirection);
+  const ZaGeVector3d y = x.crossProduct(m_upDirection);
+  m_matrixLocalToLLA.setToAlignCoordSys(m_designPoint, y / m_horizontalUnitScale, x / m_horizontalUnitScale,
+                                        m_upDirection / m_verticalUnitScale, m_referencePoint, eC, nC, uC);
+  m_matrixLocalFromLLA = inverseOrIdentity(m_matrixLocalToLLA);
+  return l;
 }
 
 void ZaDbGeoData::updateTransformationMatrix() {
@@ -108,6 +156,85 @@ ZaResult ZaDbGeoData::meshTransformFromLLA(const ZaGePoint2d& lonLat, ZaGePoint2
   return geoImpl()->m_observationMesh.transformFromLLA(lonLat, point);
 }
 
+namespace zadb_geotransform {
+/// The ids of the horizontal and vertical parts of the compound system
+/// `cs`; empty ones where it has none.
+void systemIds(const ZaString& cs, ZaString& horizontal, ZaString& vertical) {
+  ZaSmartPtr<ZaDbGeoCompoundCoordinateSystem> compound;
+  if (ZaDbGeoCompoundCoordinateSystem::create(cs, compound) != eOk || !compound) return;
+  ZaSmartPtr<ZaDbGeoCoordinateSystem> g;
+  if (compound->getGeodeticCoordinateSystem(g) == eOk && g) g->getId(horizontal);
+  ZaSmartPtr<ZaDbGeoVerticalCoordinateSystem> v;
+  if (compound->getVerticalCoordinateSystem(v) == eOk && v) v->getId(vertical);
+}
+
+std::int16_t coordinateTypeOf(ZaDbGeoCoordinateSystem::ProjectionCode code) {
+  if (code == ZaDbGeoCoordinateSystem::kProjectionCodeLL) return ZaDbGeoData::kCoordTypeGeographic;
+  if (code == 0 || code == ZaDbGeoCoordinateSystem::kProjectionCodeNerth ||
+      code == ZaDbGeoCoordinateSystem::kProjectionCodeNerthSrt)
+    return ZaDbGeoData::kCoordTypeUnknown;
+  return ZaDbGeoData::kCoordTypeGrid;
+}
+
+ZaGePoint3d applied(const ZaDbGeoCoordinateSystemTransformer& t, const ZaGePoint3d& p) {
+  ZaGePoint3d q = p;
+  t.transformPoint(p, q);
+  return q;
+}
+
+/// Units with a drawing-units code of their own.
+bool namedUnits(ZaDb::UnitsValue u) {
+  return (u >= 1 && u <= 7) || u == 10 || u == 15 || u == 16 || (u >= 21 && u <= 24);
+}
+
+/// Where a new coordinate system puts the drawing: reference and design
+/// points, north and up.
+struct Placement {
+  ZaGePoint3d reference, design;
+  ZaGeVector2d north{0.0, 1.0};
+  ZaGeVector3d up{0.0, 0.0, 1.0};
+};
+
+/// Places the drawing on the earth through the transformers between the
+/// system `xml` and longitude and latitude; eNotApplicable without them.
+ZaResult place(const ZaString& xml, const ZaDbGeoCoordinateSystem& g, Placement& at) {
+  ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer> f, b;
+  if (ZaDbGeoCoordinateSystemTransformer::create(kLL84, xml, f) != eOk || !f ||
+      ZaDbGeoCoordinateSystemTransformer::create(xml, kLL84, b) != eOk || !b)
+    return eNotApplicable;
+  ZaGeExtents2d geodetic;
+  if (g.getGeodeticExtents(geodetic) == eOk) {
+    const ZaGePoint2d c = geodetic.minPoint() + (geodetic.maxPoint() - geodetic.minPoint()) * 0.5;
+    at.reference = ZaGePoint3d(c.x, c.y, 0.0);
+    at.design = applied(*f, at.reference);
+  } else {
+    at.reference = applied(*b, at.design);
+  }
+  const ZaGeVector3d n = applied(*f, at.reference + ZaGeVector3d(0.0, 1e-4, 0.0)) - at.design;
+  const ZaGeVector3d e = applied(*f, at.reference + ZaGeVector3d(1e-4, 0.0, 0.0)) - at.design;
+  at.up = e.crossProduct(n);
+  at.north = ZaGeVector2d(n.x, n.y);
+  return eOk;
+}
+
+void takeUnits(ZaDbGeoData& geo, const ZaDbGeoCoordinateSystem& g, bool geographic) {
+  ZaDb::UnitsValue u = ZaDb::kUnitsUndefined;
+  g.getUnit(u);
+  if (namedUnits(u)) {
+    geo.setHorizontalUnits(u);
+    geo.setVerticalUnits(geographic ? ZaDb::kUnitsMeters : u);
+    return;
+  }
+  double scale = 1.0;
+  g.getUnitScale(scale);
+  geo.setHorizontalUnitScale(scale);
+  if (geographic)
+    geo.setVerticalUnits(ZaDb::kUnitsMeters);
+  else
+    geo.setVerticalUnitScale(scale);
+}
+}  // namespace zadb_geotransform
+
 ZaResult ZaDbGeoData::setCoordinateSystem(const ZaString& coordinateSystem) {
   assertWriteEnabled();
   ZaDbGeoDataImpl* impl = geoImpl();
@@ -115,14 +242,76 @@ ZaResult ZaDbGeoData::setCoordinateSystem(const ZaString& coordinateSystem) {
   ZaSmartPtr<ZaDbGeoDataPE> pe = extension();
   if (!pe) return eNotImplementedYet;
   if (!pe->validateCs(coordinateSystem)) return eInvalidInput;
-  // The ids of the systems, old and new, come from the coordinate-system
-  // library; without it a named system cannot be taken.
-  if (!coordinateSystem.isEmpty()) return eNotImplementedYet;
-  const ZaString none;
-  pe->geoCoordinateSystemWillChange(this, none, none);
-  impl->m_coordinateSystem = none;
-  pe->geoCoordinateSystemChanged(this, none, none);
+  ZaString oldHorizontal, oldVertical;
+  systemIds(impl->m_coordinateSystem, oldHorizontal, oldVertical);
+  if (coordinateSystem.isEmpty()) {
+    pe->geoCoordinateSystemWillChange(this, ZaString(), ZaString());
+    impl->m_coordinateSystem = ZaString();
+    pe->geoCoordinateSystemChanged(this, oldHorizontal, oldVertical);
+    return eOk;
+  }
+  ZaSmartPtr<ZaDbGeoCompoundCoordinateSystem> compound;
+  ZaString xml;
+  ZaSmartPtr<ZaDbGeoCoordinateSystem> g;
+  ZaResult r = ZaDbGeoCompoundCoordinateSystem::create(coordinateSystem, compound);
+  if (r == eOk) r = compound ? compound->getXmlRepresentation(xml) : eNullPtr;
+  if (r == eOk) r = compound->getGeodeticCoordinateSystem(g);
+  if (r == eOk && !g) r = eNullPtr;
+  if (r != eOk) return r;
+  ZaString newHorizontal, newVertical;
+  g->getId(newHorizontal);
+  ZaSmartPtr<ZaDbGeoVerticalCoordinateSystem> vertical;
+  if (compound->getVerticalCoordinateSystem(vertical) == eOk && vertical) vertical->getId(newVertical);
+  pe->geoCoordinateSystemWillChange(this, newHorizontal, newVertical);
+  return takeCoordinateSystem(xml, *g, oldHorizontal, oldVertical, *pe);
+}
+
+ZaResult ZaDbGeoData::takeCoordinateSystem(const ZaString& xml, const ZaDbGeoCoordinateSystem& g,
+                                           const ZaString& oldHorizontal, const ZaString& oldVertical,
+                                           ZaDbGeoDataPE& pe) {
+  ZaDbGeoDataImpl* impl = geoImpl();
+  ZaDbGeoCoordinateSystem::ProjectionCode code = ZaDbGeoCoordinateSystem::kProjectionCodeUnknown;
+  g.getProjectionCode(code);
+  const std::int16_t type = coordinateTypeOf(code);
+  ZaDbGeoCoordinateSystem::Type kind = ZaDbGeoCoordinateSystem::kTypeUnknown;
+  g.getType(kind);
+  ZaGeExtents2d extents(ZaGePoint2d(0.0, 0.0), ZaGePoint2d(1.0, 1.0));
+  if (kind == ZaDbGeoCoordinateSystem::kTypeProjected) g.getCartesianExtents(extents);
+  Placement at;
+  const ZaGePoint2d centre = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5;
+  at.design = ZaGePoint3d(centre.x, centre.y, 0.0);
+  if (type != kCoordTypeUnknown) {
+    if (place(xml, g, at) != eOk) return eNotApplicable;
+    setReferencePoint(at.reference);
+  }
+  impl->m_coordinateType = type;
+  impl->m_coordinateSystem = xml;
+  setDesignPoint(at.design);
+  setNorthDirectionVector(at.north);
+  setUpDirection(at.up);
+  takeUnits(*this, g, code == ZaDbGeoCoordinateSystem::kProjectionCodeLL);
+  resetMeshPointMaps();
+  impl->updateTransformationMatrix();
+  if (ZaDbDatabase* db = database()) {
+    if (type != kCoordTypeUnknown) {
+      db->setLONGITUDE(at.reference.x);
+      db->setLATITUDE(at.reference.y);
+    }
+    db->setNORTHDIRECTION(northDirection());
+  }
+  pe.geoCoordinateSystemChanged(this, oldHorizontal, oldVertical);
   return eOk;
+}
+
+ZaResult ZaDbGeoData::getSimpleTransformerToLLA(ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer>& transformer) const {
+  transformer = geoImpl()->m_transformerToLLA;
+  return transformer ? eOk : eNullPtr;
+}
+
+ZaResult ZaDbGeoData::getSimpleTransformerFromLLA(
+    ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer>& transformer) const {
+  transformer = geoImpl()->m_transformerFromLLA;
+  return transformer ? eOk : eNullPtr;
 }
 
 ZaResult ZaDbGeoData::transformToLonLatAlt(double x, double y, double z, double& longitude, double& latitude,

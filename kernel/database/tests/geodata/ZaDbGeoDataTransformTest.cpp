@@ -240,3 +240,177 @@ TEST(ZaDbObservationMesh, ConvertsInsideItsTrianglesBothWays) {
   EXPECT_THROW(geo->updateTransformationMatrix(), ZaError);
 }
 }  // namespace zatest_ZaDbObservationMeshTest
+
+namespace zatest_ZaDbGeoCoordinateSystemTest {
+using zatest_ZaDbGeoDataTransformTest::GeoRuntime;
+using zatest_ZaDbGeoDataTransformTest::ScopedGeoModule;
+
+struct CsRuntime : GeoRuntime {
+  ScopedRxClass<ZaDbGeoCoordinateSystemCategory> category;
+  ScopedRxClass<ZaDbGeoCoordinateSystem> cs;
+  ScopedRxClass<ZaDbGeoVerticalCoordinateSystem> vcs;
+  ScopedRxClass<ZaDbGeoCompoundCoordinateSystem> ccs;
+  ScopedRxClass<ZaDbGeoCoordinateSystemTransformer> transformer;
+  ScopedRxClass<ZaDbGeoCoordinateSystemPE> csPE;
+  ScopedRxClass<ZaDbGeoCompoundCoordinateSystemPE> ccsPE;
+  ScopedRxClass<ZaDbGeoCoordinateSystemTransformerPE> transformerPE;
+};
+
+/// A grid system "GRID-X" of metres, 1000 units per degree about (11, 51).
+class TestSystem : public ZaDbGeoCoordinateSystem {
+ public:
+  ZaResult getId(ZaString& id) const override { return id = L"GRID-X", eOk; }
+  ZaResult getEpsgCode(int& code) const override { return code = 0, eOk; }
+  ZaResult getType(Type& type) const override { return type = kTypeProjected, eOk; }
+  ZaResult getDescription(ZaString&) const override { return eOk; }
+  ZaResult getSource(ZaString&) const override { return eOk; }
+  ZaResult getUnit(ZaDb::UnitsValue& units) const override { return units = ZaDb::kUnitsMeters, eOk; }
+  ZaResult getUnit(Unit& unit) const override { return unit = kUnitMeter, eOk; }
+  ZaResult getUnit(ZaString& name) const override { return name = L"Meter", eOk; }
+  ZaResult getUnitScale(double& scale) const override { return scale = 1.0, eOk; }
+  ZaResult getProjectionCode(ProjectionCode& code) const override { return code = kProjectionCodeUtm, eOk; }
+  ZaResult getProjectionParameters(ZaArray<ZaDbGeoProjectionParameter>&, bool) const override { return eOk; }
+  ZaResult getDatum(ZaDbGeoDatum&) const override { return eNotApplicable; }
+  ZaResult getDatumId(ZaString&) const override { return eNotApplicable; }
+  ZaResult getEllipsoid(ZaDbGeoEllipsoid&) const override { return eNotApplicable; }
+  ZaResult getOffset(ZaGeVector2d& offset) const override { return offset = ZaGeVector2d(), eOk; }
+  ZaResult getCartesianExtents(ZaGeExtents2d& e) const override {
+    return e = ZaGeExtents2d(ZaGePoint2d(-1000, -1000), ZaGePoint2d(1000, 1000)), eOk;
+  }
+  ZaResult getGeodeticExtents(ZaGeExtents2d& e) const override {
+    return e = ZaGeExtents2d(ZaGePoint2d(10, 50), ZaGePoint2d(12, 52)), eOk;
+  }
+  ZaResult getXmlRepresentation(ZaString& xml) const override { return xml = L"<grid-x/>", eOk; }
+  ZaResult getWktRepresentation(ZaString&) const override { return eNotApplicable; }
+  ZaResult getStatus(StatusType& status) const override { return status = kStatusUnprotected, eOk; }
+};
+
+class TestCompound : public ZaDbGeoCompoundCoordinateSystem {
+ public:
+  ZaResult getGeodeticCoordinateSystem(ZaSmartPtr<ZaDbGeoCoordinateSystem>& cs) const override {
+    cs = ZaSmartPtr<ZaDbGeoCoordinateSystem>(new ZaRxObjectImpl<TestSystem>, kZaRxObjAttach);
+    return eOk;
+  }
+  ZaResult getVerticalCoordinateSystem(ZaSmartPtr<ZaDbGeoVerticalCoordinateSystem>&) const override {
+    return eNotApplicable;
+  }
+  ZaResult getXmlRepresentation(ZaString& xml) const override { return xml = L"<grid-x/>", eOk; }
+  ZaResult getWktRepresentation(ZaString&) const override { return eNotApplicable; }
+};
+
+class TestTransformer : public ZaDbGeoCoordinateSystemTransformer {
+ public:
+  bool toGrid = true;
+  ZaResult getSourceCoordinateSystemId(ZaString& id) const override { return id = toGrid ? L"LL84" : L"GRID-X", eOk; }
+  ZaResult getTargetCoordinateSystemId(ZaString& id) const override { return id = toGrid ? L"GRID-X" : L"LL84", eOk; }
+  ZaResult transformPoint(const ZaGePoint3d& in, ZaGePoint3d& out) const override {
+    out = toGrid ? ZaGePoint3d((in.x - 11) * 1000, (in.y - 51) * 1000, in.z)
+                 : ZaGePoint3d(in.x / 1000 + 11, in.y / 1000 + 51, in.z);
+    return eOk;
+  }
+  ZaResult transformPoints(const ZaArray<ZaGePoint3d>&, ZaArray<ZaGePoint3d>&) const override { return eOk; }
+};
+
+/// Every system the module knows is GRID-X, whatever it is asked for; an
+/// empty string names none.
+class TestFactories {
+ public:
+  struct Cs : ZaStaticRxObject<ZaDbGeoCoordinateSystemPE> {
+    ZaResult create(const ZaString&, ZaSmartPtr<ZaDbGeoCoordinateSystem>& cs) const override {
+      cs = ZaSmartPtr<ZaDbGeoCoordinateSystem>(new ZaRxObjectImpl<TestSystem>, kZaRxObjAttach);
+      return eOk;
+    }
+    ZaResult createAll(const ZaGePoint3d&, ZaArray<ZaSmartPtr<ZaDbGeoCoordinateSystem>>&) const override { return eOk; }
+    ZaResult createAll(ZaArray<ZaSmartPtr<ZaDbGeoCoordinateSystem>>&,
+                       const ZaDbGeoCoordinateSystemCategory*) const override {
+      return eOk;
+    }
+  } cs;
+  struct Ccs : ZaStaticRxObject<ZaDbGeoCompoundCoordinateSystemPE> {
+    ZaResult create(const ZaString& s, ZaSmartPtr<ZaDbGeoCompoundCoordinateSystem>& ccs) const override {
+      if (s.isEmpty()) return eInvalidInput;
+      ccs = ZaSmartPtr<ZaDbGeoCompoundCoordinateSystem>(new ZaRxObjectImpl<TestCompound>, kZaRxObjAttach);
+      return eOk;
+    }
+    ZaResult verify(const ZaString&, const ZaString&) const override { return eOk; }
+  } ccs;
+  struct Transformers : ZaStaticRxObject<ZaDbGeoCoordinateSystemTransformerPE> {
+    ZaResult transformPoint(const ZaString& from, const ZaString& to, const ZaGePoint3d& in,
+                            ZaGePoint3d& out) const override {
+      ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer> t;
+      create(from, to, t);
+      return t->transformPoint(in, out);
+    }
+    ZaResult transformPoints(const ZaString&, const ZaString&, const ZaArray<ZaGePoint3d>&,
+                             ZaArray<ZaGePoint3d>&) const override {
+      return eOk;
+    }
+    ZaResult create(const ZaString& from, const ZaString&,
+                    ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer>& t) const override {
+      auto* made = new ZaRxObjectImpl<TestTransformer>;
+      made->toGrid = from == ZaString(L"LL84");
+      t = ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer>(made, kZaRxObjAttach);
+      return eOk;
+    }
+  } transformers;
+  TestFactories() {
+    ZaDbGeoCoordinateSystem::desc()->addX(ZaDbGeoCoordinateSystemPE::desc(), &cs);
+    ZaDbGeoCompoundCoordinateSystem::desc()->addX(ZaDbGeoCompoundCoordinateSystemPE::desc(), &ccs);
+    ZaDbGeoCoordinateSystemTransformer::desc()->addX(ZaDbGeoCoordinateSystemTransformerPE::desc(), &transformers);
+  }
+  ~TestFactories() {
+    ZaDbGeoCoordinateSystem::desc()->delX(ZaDbGeoCoordinateSystemPE::desc());
+    ZaDbGeoCompoundCoordinateSystem::desc()->delX(ZaDbGeoCompoundCoordinateSystemPE::desc());
+    ZaDbGeoCoordinateSystemTransformer::desc()->delX(ZaDbGeoCoordinateSystemTransformerPE::desc());
+  }
+  TestFactories(const TestFactories&) = delete;
+  TestFactories& operator=(const TestFactories&) = delete;
+};
+
+TEST(ZaDbGeoCoordinateSystem, FactoriesWithoutTheModule) {
+  CsRuntime rt;
+  ZaSmartPtr<ZaDbGeoCoordinateSystem> cs;
+  EXPECT_EQ(ZaDbGeoCoordinateSystem::create(ZaString(L"LL84"), cs), eNullPtr);
+  EXPECT_TRUE(cs.isNull());
+  ZaGePoint3d out(1, 2, 3);
+  EXPECT_EQ(ZaDbGeoCoordinateSystemTransformer::transformPoint(ZaString(L"LL84"), ZaString(L"UTM84-32N"),
+                                                               ZaGePoint3d(7, 8, 9), out),
+            eNullPtr);
+  EXPECT_EQ(out, ZaGePoint3d(1, 2, 3));
+  ZaArray<ZaSmartPtr<ZaDbGeoCoordinateSystemCategory>> categories;
+  categories.append(ZaSmartPtr<ZaDbGeoCoordinateSystemCategory>());
+  EXPECT_EQ(ZaDbGeoCoordinateSystemCategory::createAll(categories), eNullPtr);
+  EXPECT_EQ(categories.length(), 1u);  // left as it was
+}
+
+TEST(ZaDbGeoCoordinateSystem, ChoosingASystemPlacesTheDrawing) {
+  CsRuntime rt;
+  ScopedGeoModule module;
+  TestFactories factories;
+  ZaSmartPtr<ZaDbGeoData> geo(new ZaDbGeoData, kZaRxObjAttach);
+  ASSERT_EQ(geo->setCoordinateSystem(ZaString(L"GRID-X")), eOk);
+  EXPECT_EQ(module.module.heard, (std::vector<std::string>{"will 'GRID-X'", "changed ''"}));
+  EXPECT_EQ(geo->coordinateSystem(), ZaString(L"<grid-x/>"));
+  EXPECT_EQ(geo->coordinateType(), ZaDbGeoData::kCoordTypeGrid);
+  EXPECT_TRUE(geo->referencePoint().isEqualTo(ZaGePoint3d(11, 51, 0)));
+  EXPECT_TRUE(geo->designPoint().isEqualTo(ZaGePoint3d(0, 0, 0)));
+  EXPECT_TRUE(geo->upDirection().isEqualTo(ZaGeVector3d(0, 0, 1)));
+  EXPECT_TRUE(geo->northDirectionVector().isEqualTo(ZaGeVector2d(0, 1)));
+  EXPECT_EQ(geo->horizontalUnits(), ZaDb::kUnitsMeters);
+  EXPECT_EQ(geo->verticalUnits(), ZaDb::kUnitsMeters);
+  EXPECT_DOUBLE_EQ(geo->getMatrixToLLA()[1][1], 8.999280057595392e-6);
+  ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer> toLLA;
+  ASSERT_EQ(geo->getSimpleTransformerToLLA(toLLA), eOk);
+  ZaGePoint3d lla;
+  ASSERT_EQ(toLLA->transformPoint(ZaGePoint3d(500, -250, 0), lla), eOk);
+  EXPECT_TRUE(lla.isEqualTo(ZaGePoint3d(11.5, 50.75, 0)));
+
+  // Back to none: the old system's id in the changed notification.
+  module.module.heard.clear();
+  ASSERT_EQ(geo->setCoordinateSystem(ZaString()), eOk);
+  EXPECT_EQ(module.module.heard, (std::vector<std::string>{"will ''", "changed 'GRID-X'"}));
+  EXPECT_EQ(geo->coordinateType(), ZaDbGeoData::kCoordTypeGrid);
+  geo->updateTransformationMatrix();
+  EXPECT_EQ(geo->getSimpleTransformerToLLA(toLLA), eNullPtr);
+}
+}  // namespace zatest_ZaDbGeoCoordinateSystemTest

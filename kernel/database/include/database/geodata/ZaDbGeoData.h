@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "database/geodata/ZaDbGeoCoordinateSystem.h"
 #include "database/geodata/ZaDbObservationMesh.h"
 #include "database/object/ZaDbObject.h"
 #include "database/sysvars/ZaDbHeaderTypes.h"
@@ -24,6 +25,8 @@ double zadbGetUnitsConversion(ZaDb::UnitsValue from, ZaDb::UnitsValue to);
 struct ZaGeoMeshFace {
   std::int32_t first = 0, second = 0, third = 0;
 };
+
+class ZaDbGeoDataPE;
 
 class ZaDbGeoDataImpl : public ZaDbObjectImpl {
  public:
@@ -54,6 +57,8 @@ class ZaDbGeoDataImpl : public ZaDbObjectImpl {
   ZaGeMatrix3d m_matrixToLLA, m_matrixFromLLA, m_matrixLocalToLLA, m_matrixLocalFromLLA;
   /// The mesh as the transforms were last derived.
   ZaDbObservationMesh m_observationMesh;
+  /// Between the coordinate system and longitude and latitude ("LL84").
+  ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer> m_transformerToLLA, m_transformerFromLLA;
 
   /// The signed clockwise angle from +Y to the north vector, in (-pi, pi].
   double northDirection() const;
@@ -63,6 +68,11 @@ class ZaDbGeoDataImpl : public ZaDbObjectImpl {
   /// from the stored fields; the status of a coordinate-system transformer
   /// that cannot be had.
   ZaResult updateTransformationMatrix();
+  /// The local matrices from the grid axes of the coordinate system at the
+  /// reference point; the reference point in longitude and latitude.
+  ZaGePoint3d deriveLocalMatrices(const ZaDbGeoCoordinateSystem& g);
+  /// The transformers between the coordinate system and "LL84".
+  ZaResult makeTransformers();
   ZaResult dwgInFields(ZaDbDwgFiler* filer);
   void dwgOutFields(ZaDbDwgFiler* filer) const;
   /// Reads from the object version group on (the subclass marker passed).
@@ -141,6 +151,10 @@ class ZaDbGeoData : public ZaDbObject {
   /// coordinate system alone.
   ZaResult setCoordinateSystem(const ZaString& coordinateSystem);
   void updateTransformationMatrix();
+  /// The transformers of the last derivation; eNullPtr without a
+  /// coordinate system.
+  ZaResult getSimpleTransformerToLLA(ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer>& transformer) const;
+  ZaResult getSimpleTransformerFromLLA(ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer>& transformer) const;
   /// Through the geographic module's extension; eNotImplementedYet without it.
   ZaResult transformToLonLatAlt(double x, double y, double z, double& longitude, double& latitude,
                                 double& altitude) const;
@@ -170,6 +184,10 @@ class ZaDbGeoData : public ZaDbObject {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
  private:
+  /// The fields a new coordinate system `xml` (horizontal part `g`) sets,
+  /// the changed notification last.
+  ZaResult takeCoordinateSystem(const ZaString& xml, const ZaDbGeoCoordinateSystem& g, const ZaString& oldHorizontal,
+                                const ZaString& oldVertical, ZaDbGeoDataPE& pe);
   ZaDbGeoDataImpl* geoImpl() const { return static_cast<ZaDbGeoDataImpl*>(ZaDbSystemInternals::getImpl(this)); }
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "database/object/ZaDbObjectId.h"
+#include "runtime/rx/RxClass.h"
 #include "runtime/rx/RxObject.h"
 #include "runtime/text/ZaString.h"
 
