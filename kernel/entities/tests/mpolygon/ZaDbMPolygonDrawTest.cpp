@@ -288,7 +288,9 @@ TEST(ZaDbMPolygonLoops, CrossingLoopsRefused) {
   ZaArray<ZaGePoint2d> v;
   ZaArray<double> b;
   m.getMPolygonLoopAt(0, v, b);
-  EXPECT_EQ(v.length(), 4u);  // the repeated first vertex is not stored
+  EXPECT_EQ(v.length(), 5u);  // stored with four, handed out closed
+  EXPECT_EQ(m.loopAt(0).chain()->vertices().length(), 4u);
+  EXPECT_EQ(m.getMPolygonLoopAt(1, v, b), eInvalidInput);
   // A bulge within the tolerance is a straight edge: the square beside
   // this one only touches it.
   ZaArray<double> tiny = zeros(4);
@@ -367,7 +369,7 @@ TEST(ZaDbMPolygonLoops, DirectionsAndBoundaries) {
   circle->setRadius(2);
   ASSERT_EQ(m.appendLoopFromBoundary(circle.get()), eOk);
   m.getMPolygonLoopAt(1, v, b);
-  ASSERT_EQ(v.length(), 2u);
+  ASSERT_EQ(v.length(), 3u);
   EXPECT_EQ(v[0], ZaGePoint2d(7, 5));
   EXPECT_EQ(v[1], ZaGePoint2d(3, 5));
   EXPECT_EQ(b[0], 1.0);
@@ -377,7 +379,7 @@ TEST(ZaDbMPolygonLoops, DirectionsAndBoundaries) {
   pl->addVertexAt(2, ZaGePoint2d(22, 2));
   ASSERT_EQ(m.appendLoopFromBoundary(pl.get()), eOk);
   m.getMPolygonLoopAt(2, v, b);
-  EXPECT_EQ(v.length(), 3u);
+  EXPECT_EQ(v.length(), 4u);
   EXPECT_EQ(b[1], 0.5);
 }
 }  // namespace zatest_ZaDbMPolygonLoopsTest

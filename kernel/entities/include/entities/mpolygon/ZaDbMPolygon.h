@@ -81,8 +81,9 @@ class ZaDbMPolygon : public ZaDbEntity {
   virtual ZaGeVector2d getOffsetVector() const;
   /// Fill loops first, then excluded loops.
   virtual int numMPolygonLoops() const;
-  /// ZaError_InvalidIndex beyond both lists.
-  virtual void getMPolygonLoopAt(int index, ZaArray<ZaGePoint2d>& vertices, ZaArray<double>& bulges) const;
+  /// The loop shifted by the offset vector, closed by its first vertex
+  /// again; eInvalidInput beyond both lists.
+  virtual ZaResult getMPolygonLoopAt(int index, ZaArray<ZaGePoint2d>& vertices, ZaArray<double>& bulges) const;
   virtual bool isBalanced() const;
   /// A loop that crosses itself or another loop is refused with
   /// eAmbiguousInput when `checkCrossings` is set; once excluded loops
