@@ -2,6 +2,7 @@
 // simple boundary entities, each new loop checked for crossing itself and
 // the loops already there; loop directions read and set.
 #include <cmath>
+#include <map>
 
 #include "entities/curves/ZaDbCircle.h"
 #include "entities/mpolygon/ZaDbMPolygon.h"
@@ -205,6 +206,65 @@ ZaResult ZaDbMPolygon::replaceMPolygonLoopAt(int index, const ZaArray<ZaGePoint2
   const ZaResult r = mpolygonImpl()->insertLoop(index, vertices, bulges, fill, checkCrossings, tol, &loopAt(index));
   if (r != eOk) return r;
   return removeMPolygonLoopAt(index + 1);
+}
+
+namespace ZaDbMPolygonLoopsDetail {
+/// One loop of a multiple replacement.
+struct Replacement {
+  int index = 0;
+  bool fill = false;
+  const ZaArray<ZaGePoint2d>* vertices = nullptr;
+  const ZaArray<double>* bulges = nullptr;
+};
+
+/// Puts a saved loop back at its own index.
+void putBack(ZaDbMPolygonImpl& m, int index, const ZaDbHatchImpl::Loop& loop) {
+  const int fills = int(m.hatchImpl()->m_loops.length());
+  if (index > fills)
+    m.m_excludedLoops.insertAt(unsigned(index - fills), loop);
+  else
+    m.hatchImpl()->m_loops.insertAt(unsigned(index), loop);
+}
+}  // namespace ZaDbMPolygonLoopsDetail
+
+ZaResult ZaDbMPolygon::replaceMPolygonLoopAt(const ZaArray<std::int32_t>& indices,
+                                             const ZaArray<ZaArray<ZaGePoint2d>>& vertexLists,
+                                             const ZaArray<ZaArray<double>>& bulgeLists,
+                                             ZaArray<std::int32_t>& rejected, bool checkCrossings, double tol) {
+  assertWriteEnabled();
+  if (indices.isEmpty() || indices.length() != vertexLists.length() || indices.length() != bulgeLists.length())
+    return eInvalidInput;
+  rejected.setLogicalLength(0);
+  ZaDbMPolygonImpl& m = *mpolygonImpl();
+  std::map<int, Replacement> byIndex;
+  for (unsigned i = 0; i < indices.length(); ++i) {
+    if (indices[i] < 0 || indices[i] >= numMPolygonLoops()) return eInvalidIndex;
+    byIndex.emplace(indices[i], Replacement{indices[i], indices[i] < int(m.hatchImpl()->m_loops.length()),
+                                            &vertexLists[i], &bulgeLists[i]});
+  }
+  std::map<int, ZaDbHatchImpl::Loop> saved;
+  for (auto it = byIndex.rbegin(); it != byIndex.rend(); ++it) {
+    saved.emplace(it->first, loopAt(it->first));
+    removeMPolygonLoopAt(it->first);
+  }
+  std::vector<int> inserted;
+  for (const auto& [index, r] : byIndex) {
+    ZaResult result = eAmbiguousInput;
+    try {
+      result = m.insertLoop(index, *r.vertices, *r.bulges, r.fill, checkCrossings, tol, nullptr);
+    } catch (const ZaError&) {
+    }
+    if (result == eOk) {
+      inserted.push_back(index);
+      continue;
+    }
+    rejected.append(index);
+    for (auto it = inserted.rbegin(); it != inserted.rend(); ++it) removeMPolygonLoopAt(*it);
+    for (const auto& [at, loop] : saved) putBack(m, at, loop);
+    m.clearCaches();
+    return eAmbiguousInput;
+  }
+  return eOk;
 }
 
 ZaResult ZaDbMPolygon::removeMPolygonLoopAt(int index) {

@@ -382,4 +382,41 @@ TEST(ZaDbMPolygonLoops, DirectionsAndBoundaries) {
   EXPECT_EQ(v.length(), 4u);
   EXPECT_EQ(b[1], 0.5);
 }
+TEST(ZaDbMPolygonLoops, SeveralLoopsReplacedAllOrNone) {
+  MPolygonDrawing d;
+  ZaDbMPolygon m;
+  ASSERT_EQ(m.appendMPolygonLoop(pts({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), zeros(4)), eOk);
+  ASSERT_EQ(m.appendMPolygonLoop(pts({{3, 3}, {7, 3}, {7, 7}, {3, 7}}), zeros(4)), eOk);
+  ASSERT_EQ(m.appendMPolygonLoop(pts({{20, 0}, {22, 0}, {22, 2}, {20, 2}}), zeros(4)), eOk);
+  ZaArray<std::int32_t> indices;
+  indices.append(0);
+  indices.append(1);
+  ZaArray<ZaArray<ZaGePoint2d>> vs;
+  vs.append(pts({{0, 0}, {11, 0}, {11, 11}, {0, 11}}));
+  vs.append(pts({{19, 1}, {21, 1}, {21, 3}, {19, 3}}));  // crosses loop 2
+  ZaArray<ZaArray<double>> bs;
+  bs.append(zeros(4));
+  bs.append(zeros(4));
+  ZaArray<std::int32_t> rejected;
+  EXPECT_EQ(m.replaceMPolygonLoopAt(indices, vs, bs, rejected), eAmbiguousInput);
+  ASSERT_EQ(rejected.length(), 1u);
+  EXPECT_EQ(rejected[0], 1);
+  ASSERT_EQ(m.numMPolygonLoops(), 3);
+  ZaArray<ZaGePoint2d> v;
+  ZaArray<double> b;
+  m.getMPolygonLoopAt(0, v, b);
+  EXPECT_EQ(v[1], ZaGePoint2d(10, 0));
+  m.getMPolygonLoopAt(1, v, b);
+  EXPECT_EQ(v[0], ZaGePoint2d(3, 3));
+
+  vs[1] = pts({{4, 4}, {6, 4}, {6, 6}, {4, 6}});
+  ASSERT_EQ(m.replaceMPolygonLoopAt(indices, vs, bs, rejected), eOk);
+  EXPECT_TRUE(rejected.isEmpty());
+  m.getMPolygonLoopAt(0, v, b);
+  EXPECT_EQ(v[1], ZaGePoint2d(11, 0));
+  m.getMPolygonLoopAt(1, v, b);
+  EXPECT_EQ(v[0], ZaGePoint2d(4, 4));
+  indices[1] = 3;
+  EXPECT_EQ(m.replaceMPolygonLoopAt(indices, vs, bs, rejected), eInvalidIndex);
+}
 }  // namespace zatest_ZaDbMPolygonLoopsTest

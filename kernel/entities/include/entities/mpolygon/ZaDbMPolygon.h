@@ -94,6 +94,12 @@ class ZaDbMPolygon : public ZaDbEntity {
                                         bool checkCrossings = true, double tol = 1e-10);
   virtual ZaResult replaceMPolygonLoopAt(int index, const ZaArray<ZaGePoint2d>& vertices,
                                          const ZaArray<double>& bulges, bool checkCrossings = true, double tol = 1e-10);
+  /// Several loops at once, all or none: on a refusal `rejected` names the
+  /// loop refused and the loops replaced so far go back as they were.
+  virtual ZaResult replaceMPolygonLoopAt(const ZaArray<std::int32_t>& indices,
+                                         const ZaArray<ZaArray<ZaGePoint2d>>& vertexLists,
+                                         const ZaArray<ZaArray<double>>& bulgeLists, ZaArray<std::int32_t>& rejected,
+                                         bool checkCrossings = true, double tol = 1e-10);
   virtual ZaResult removeMPolygonLoopAt(int index);
   /// All loops or none, on an MPolygon without loops; `rejected` lists the
   /// loops refused.
