@@ -5,6 +5,7 @@
 #include <map>
 
 #include "entities/curves/ZaDbCircle.h"
+#include "entities/polylines/ZaDb2dPolyline.h"
 #include "entities/mpolygon/ZaDbMPolygon.h"
 #include "geometry/arcs/ZaGeCircArc2d.h"
 #include "geometry/basics/ZaGeExtents2d.h"
@@ -136,6 +137,13 @@ void invertLoop(P& v, B& b) {
   if (b.isEmpty()) return;
   std::reverse(b.begin(), b.begin() + std::min(b.length(), n));
   if (b.length() > n) b[n] = b[0];
+  for (double& x : b) x = -x;
+}
+
+/// A boundary seen from the other side of the plane runs the other way:
+/// its arcs keep their side only with the bulges negated.
+void turnBulges(Bulges& b, const ZaGeVector3d& from, const ZaGeVector3d& to) {
+  if (from.dotProduct(to) >= 0.0) return;
   for (double& x : b) x = -x;
 }
 
@@ -318,6 +326,20 @@ ZaResult ZaDbMPolygon::appendLoopFromBoundary(const ZaDbCircle* circle, bool che
   return appendMPolygonLoop(v, b, checkCrossings, tol);
 }
 
+void ZaDbMPolygonImpl::transformToOcs(ZaArray<ZaGePoint2d>& vertices, const ZaGeVector3d& normal,
+                                      double elevation) const {
+  const ZaDbHatchImpl& h = *hatchImpl();
+  if (normal == h.m_normal) return;
+  const ZaGeMatrix3d toWorld =
+      ZaGeMatrix3d::planeToWorld(ZaGePlane(ZaGePoint3d::kOrigin + normal * elevation, normal));
+  const ZaGeMatrix3d toPlane =
+      ZaGeMatrix3d::worldToPlane(ZaGePlane(ZaGePoint3d::kOrigin + h.m_normal * h.m_elevation, h.m_normal));
+  for (ZaGePoint2d& p : vertices) {
+    const ZaGePoint3d q = toPlane * (toWorld * ZaGePoint3d(p.x, p.y, 0.0));
+    p.set(q.x, q.y);
+  }
+}
+
 ZaResult ZaDbMPolygon::appendLoopFromBoundary(const ZaDbPolyline* polyline, bool checkCrossings, double tol) {
   ZaArray<ZaGePoint2d> v;
   ZaArray<double> b;
@@ -327,17 +349,23 @@ ZaResult ZaDbMPolygon::appendLoopFromBoundary(const ZaDbPolyline* polyline, bool
     v.append(p);
     b.append(polyline->getBulgeAt(i));
   }
-  const ZaDbHatchImpl& h = *mpolygonImpl()->hatchImpl();
-  if (polyline->normal() != h.m_normal) {
-    const ZaGeMatrix3d toWorld = ZaGeMatrix3d::planeToWorld(
-        ZaGePlane(ZaGePoint3d::kOrigin + polyline->normal() * polyline->elevation(), polyline->normal()));
-    const ZaGeMatrix3d toPlane =
-        ZaGeMatrix3d::worldToPlane(ZaGePlane(ZaGePoint3d::kOrigin + h.m_normal * h.m_elevation, h.m_normal));
-    for (ZaGePoint2d& p : v) {
-      const ZaGePoint3d q = toPlane * (toWorld * ZaGePoint3d(p.x, p.y, 0.0));
-      p.set(q.x, q.y);
-    }
+  mpolygonImpl()->transformToOcs(v, polyline->normal(), polyline->elevation());
+  turnBulges(b, polyline->normal(), mpolygonImpl()->hatchImpl()->m_normal);
+  return appendMPolygonLoop(v, b, checkCrossings, tol);
+}
+
+ZaResult ZaDbMPolygon::appendLoopFromBoundary(const ZaDb2dPolyline* polyline, bool checkCrossings, double tol) {
+  ZaArray<ZaGePoint2d> v;
+  ZaArray<double> b;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = polyline->vertexIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDb2dVertex> vertex = ZaDb2dVertex::cast(it->entity().get());
+    if (!vertex) continue;
+    const ZaGePoint3d p = vertex->position();
+    v.append(ZaGePoint2d(p.x, p.y));
+    b.append(vertex->bulge());
   }
+  mpolygonImpl()->transformToOcs(v, polyline->normal(), polyline->elevation());
+  turnBulges(b, polyline->normal(), mpolygonImpl()->hatchImpl()->m_normal);
   return appendMPolygonLoop(v, b, checkCrossings, tol);
 }
 

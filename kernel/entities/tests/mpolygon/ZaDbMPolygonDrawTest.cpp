@@ -16,6 +16,7 @@
 #include "entities/curves/ZaDbCircle.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/mpolygon/ZaDbMPolygon.h"
+#include "entities/polylines/ZaDb2dPolyline.h"
 #include "geometry/basics/ZaGeScale3d.h"
 #include "geometry/polylines/ZaGeSegmentChain2d.h"
 #include "geometry/surfaces/ZaGePlane.h"
@@ -382,6 +383,30 @@ TEST(ZaDbMPolygonLoops, DirectionsAndBoundaries) {
   EXPECT_EQ(v.length(), 4u);
   EXPECT_EQ(b[1], 0.5);
 }
+TEST(ZaDbMPolygonLoops, TwoDPolylineBoundaryInAnotherPlane) {
+  MPolygonDrawing d;
+  ZaSmartPtr<ZaDb2dPolyline> pl(new ZaDb2dPolyline, kZaRxObjAttach);
+  for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(4, 0, 0), ZaGePoint3d(4, 4, 0)}) {
+    ZaSmartPtr<ZaDb2dVertex> v(new ZaDb2dVertex(p, p.x == 4 && p.y == 0 ? 0.25 : 0.0), kZaRxObjAttach);
+    pl->appendVertex(v.get());
+  }
+  pl->setNormal(ZaGeVector3d(0, 0, -1));  // seen from below: x runs the other way
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(d.db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+  const ZaDbObjectId id = space->appendZaDbEntity(pl.get());
+  space = ZaSmartPtr<ZaDbBlockTableRecord>();
+  pl = ZaSmartPtr<ZaDb2dPolyline>();
+  ZaSmartPtr<ZaDb2dPolyline> read = ZaDb2dPolyline::cast(id.safeOpenObject(ZaDb::kForRead).get());
+  ZaDbMPolygon m;
+  ASSERT_EQ(m.appendLoopFromBoundary(read.get()), eOk);
+  ZaArray<ZaGePoint2d> v;
+  ZaArray<double> b;
+  m.getMPolygonLoopAt(0, v, b);
+  ASSERT_EQ(v.length(), 4u);
+  EXPECT_TRUE(v[1].isEqualTo(ZaGePoint2d(-4, 0)));
+  EXPECT_EQ(b[1], -0.25);  // the arc keeps its side: the loop runs the other way
+}
+
 TEST(ZaDbMPolygonLoops, SeveralLoopsReplacedAllOrNone) {
   MPolygonDrawing d;
   ZaDbMPolygon m;

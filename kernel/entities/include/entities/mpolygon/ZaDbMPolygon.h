@@ -10,6 +10,7 @@
 
 class ZaDbMPolygon;
 class ZaDbCircle;
+class ZaDb2dPolyline;
 
 class ZaDbMPolygonImpl : public ZaDbEntityImpl {
  public:
@@ -30,6 +31,9 @@ class ZaDbMPolygonImpl : public ZaDbEntityImpl {
   /// excluded ones exist. eAmbiguousInput for a loop that crosses.
   ZaResult insertLoop(int index, const ZaArray<ZaGePoint2d>& v, const ZaArray<double>& b, bool toFillList,
                       bool checkCrossings, double tol, const ZaDbHatchImpl::Loop* skip);
+  /// Brings vertices of the plane of `normal` at `elevation` into the
+  /// MPolygon's plane; left as they are when the normals agree.
+  void transformToOcs(ZaArray<ZaGePoint2d>& vertices, const ZaGeVector3d& normal, double elevation) const;
   ZaResult dwgInRecord(ZaDbDwgFiler* filer);
   void dwgOutRecord(ZaDbDwgFiler* filer) const;
   /// Reads to the end of the object; `self` takes the entity colour.
@@ -110,6 +114,10 @@ class ZaDbMPolygon : public ZaDbEntity {
   virtual ZaResult appendLoopFromBoundary(const ZaDbCircle* circle, bool checkCrossings = true, double tol = 1e-10);
   /// A polyline as a closed loop, brought into the MPolygon's plane.
   virtual ZaResult appendLoopFromBoundary(const ZaDbPolyline* polyline, bool checkCrossings = true,
+                                          double tol = 1e-10);
+  /// A 2D polyline as a closed loop of its vertices, brought into the
+  /// MPolygon's plane.
+  virtual ZaResult appendLoopFromBoundary(const ZaDb2dPolyline* polyline, bool checkCrossings = true,
                                           double tol = 1e-10);
   virtual ZaResult getLoopDirection(int index, loopDir& direction) const;
   /// kLoopIgnored marks the loop alone; another direction reverses the loop
