@@ -170,6 +170,11 @@ bool ZaDbMPolygonImpl::refusesLoop(const ZaArray<ZaGePoint2d>& v, const ZaArray<
          crossesExistingLoops(m_excludedLoops, v, b, tol, skip);
 }
 
+bool ZaDbMPolygonImpl::crossesOthers(const ZaArray<ZaDbHatchImpl::Loop>& loops, ZaGeSegmentChain2d& chain,
+                                     const ZaDbHatchImpl::Loop* skip) const {
+  return crossesExistingLoops(loops, chain.vertices(), chain.bulges(), 1e-6, skip);
+}
+
 ZaResult ZaDbMPolygonImpl::insertLoop(int index, const ZaArray<ZaGePoint2d>& v, const ZaArray<double>& b,
                                       bool toFillList, bool checkCrossings, double tol,
                                       const ZaDbHatchImpl::Loop* skip) {

@@ -444,4 +444,45 @@ TEST(ZaDbMPolygonLoops, SeveralLoopsReplacedAllOrNone) {
   indices[1] = 3;
   EXPECT_EQ(m.replaceMPolygonLoopAt(indices, vs, bs, rejected), eInvalidIndex);
 }
+TEST(ZaDbMPolygonLoops, NestingTreeAndBalancing) {
+  MPolygonDrawing d;
+  ZaDbMPolygon m;
+  ZaDbMPolygonNode* root = nullptr;
+  ASSERT_EQ(m.getMPolygonTree(root), eOk);  // no loops: the root alone
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(root->children.isEmpty());
+  m.deleteMPolygonTree(root);
+  // Three nested squares, the outer one clockwise, the middle one too.
+  ASSERT_EQ(m.appendMPolygonLoop(pts({{0, 0}, {0, 10}, {10, 10}, {10, 0}}), zeros(4)), eOk);
+  ASSERT_EQ(m.appendMPolygonLoop(pts({{2, 2}, {2, 8}, {8, 8}, {8, 2}}), zeros(4)), eOk);
+  ASSERT_EQ(m.appendMPolygonLoop(pts({{4, 4}, {6, 4}, {6, 6}, {4, 6}}), zeros(4)), eOk);
+  EXPECT_EQ(m.getParentLoop(0), -1);
+  EXPECT_EQ(m.getParentLoop(1), 0);
+  EXPECT_EQ(m.getParentLoop(2), 1);
+  EXPECT_EQ(m.getParentLoop(-1), -2);
+  EXPECT_EQ(m.getParentLoop(3), -2);
+  ZaArray<std::int32_t> children;
+  ASSERT_EQ(m.getChildLoops(0, children), eOk);
+  EXPECT_EQ(std::vector<std::int32_t>(children.begin(), children.end()), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(m.getChildLoops(3, children), eInvalidInput);
+  ASSERT_EQ(m.balanceTree(), eOk);
+  ZaDbMPolygon::loopDir dir = ZaDbMPolygon::kLoopIgnored;
+  const ZaDbMPolygon::loopDir wanted[] = {ZaDbMPolygon::kLoopCounterClockwise, ZaDbMPolygon::kLoopClockwise,
+                                          ZaDbMPolygon::kLoopCounterClockwise};
+  for (int i = 0; i < 3; ++i) {
+    m.getLoopDirection(i, dir);
+    EXPECT_EQ(dir, wanted[i]) << i;
+  }
+  EXPECT_TRUE(m.isBalanced());
+  double area = 0.0;
+  m.getArea(area);
+  EXPECT_NEAR(area, 100.0 - 36.0 + 4.0, 1e-9);
+
+  // A loop crossing the first leaves the fill on balancing.
+  ASSERT_EQ(m.appendMPolygonLoop(pts({{9, 9}, {12, 9}, {12, 12}, {9, 12}}), zeros(4), false), eOk);
+  ASSERT_EQ(m.balanceTree(), eOk);
+  EXPECT_FALSE(m.isBalanced());
+  EXPECT_EQ(m.mpolygonImpl()->hatchImpl()->m_loops.length(), 3u);
+  ASSERT_EQ(m.mpolygonImpl()->m_excludedLoops.length(), 1u);
+}
 }  // namespace zatest_ZaDbMPolygonLoopsTest

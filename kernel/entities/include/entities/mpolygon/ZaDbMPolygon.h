@@ -12,6 +12,13 @@ class ZaDbMPolygon;
 class ZaDbCircle;
 class ZaDb2dPolyline;
 
+/// One node of the loop tree: the root stands for no loop (index -1).
+struct ZaDbMPolygonNode {
+  ZaDbMPolygonNode* parent = nullptr;
+  ZaArray<ZaDbMPolygonNode*> children;
+  std::int32_t loopIndex = -1;
+};
+
 class ZaDbMPolygonImpl : public ZaDbEntityImpl {
  public:
   ZaDbMPolygonImpl();
@@ -26,6 +33,10 @@ class ZaDbMPolygonImpl : public ZaDbEntityImpl {
   /// (`skip` aside).
   bool refusesLoop(const ZaArray<ZaGePoint2d>& v, const ZaArray<double>& b, double tol,
                    const ZaDbHatchImpl::Loop* skip) const;
+  /// Whether the polyline loop `chain` crosses one of `loops` other than
+  /// `skip`, within 1e-6.
+  bool crossesOthers(const ZaArray<ZaDbHatchImpl::Loop>& loops, ZaGeSegmentChain2d& chain,
+                     const ZaDbHatchImpl::Loop* skip) const;
   /// Inserts a loop at the combined `index`: into the excluded loops when
   /// `toFillList` is false or the index lies past the fill loops while
   /// excluded ones exist. eAmbiguousInput for a loop that crosses.
@@ -120,6 +131,18 @@ class ZaDbMPolygon : public ZaDbEntity {
   virtual ZaResult appendLoopFromBoundary(const ZaDb2dPolyline* polyline, bool checkCrossings = true,
                                           double tol = 1e-10);
   virtual ZaResult getLoopDirection(int index, loopDir& direction) const;
+  /// The innermost loop enclosing loop `index`; -1 for none, -2 for an
+  /// index outside the loops.
+  virtual int getParentLoop(int index) const;
+  /// The loops by their nesting under a root node; the caller frees it
+  /// with deleteMPolygonTree.
+  virtual ZaResult getMPolygonTree(ZaDbMPolygonNode*& root) const;
+  virtual void deleteMPolygonTree(ZaDbMPolygonNode* node) const;
+  /// Every loop nested in loop `index`, depth first.
+  virtual ZaResult getChildLoops(int index, ZaArray<std::int32_t>& loops) const;
+  /// Outermost loops counter-clockwise, the levels inside alternating, fill
+  /// loops that cross others moved to the excluded loops (the first stays).
+  virtual ZaResult balanceTree();
   /// kLoopIgnored marks the loop alone; another direction reverses the loop
   /// when it runs the other way.
   virtual ZaResult setLoopDirection(int index, loopDir direction);
@@ -157,6 +180,12 @@ class ZaDbMPolygon : public ZaDbEntity {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
   ZaDbMPolygonImpl* mpolygonImpl() const;
+
+ private:
+  void checkWise(ZaDbMPolygonNode* node, int wanted);
+  bool moveCrossingFillLoopsOut();
+
+ public:
   /// The loop of the combined index; ZaError_InvalidIndex beyond both lists.
   const ZaDbHatchImpl::Loop& loopAt(int index) const;
 };
