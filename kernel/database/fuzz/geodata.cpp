@@ -3,7 +3,9 @@
 // filer of 2018, DXF items, see FuzzDxfItems.h); the rest is the record.
 // Mesh counts come from the input, so a count far beyond the record must
 // end at the end of data. A record that reads is written and read again
-// to the same mesh.
+// to the same mesh, and its transforms are derived from it: a face naming
+// a point the mesh lacks must be refused, and a conversion through the mesh
+// must end.
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +32,19 @@ void expectSameMesh(const ZaDbGeoDataImpl& a, const ZaDbGeoDataImpl& b) {
                     a.m_meshDestinationPoints.size() == b.m_meshDestinationPoints.size() &&
                     a.m_meshFaces.size() == b.m_meshFaces.size(),
                 "written geographic data does not read back to the same mesh");
+}
+
+/// Derives the transforms and converts the first mesh point both ways.
+void deriveAndConvert(ZaDbGeoDataImpl& geo) {
+  try {
+    geo.updateTransformationMatrix();
+  } catch (const ZaError&) {
+    return;
+  }
+  const ZaGePoint2d p = geo.m_meshSourcePoints.empty() ? ZaGePoint2d() : geo.m_meshSourcePoints[0];
+  ZaGePoint2d q;
+  geo.m_observationMesh.transformToLLA(p, q);
+  geo.m_observationMesh.transformFromLLA(q, q);
 }
 
 ZaResult readDwg(ZaDbGeoDataImpl& geo, std::vector<std::uint8_t>& bytes, ZaDb::FilerType type,
@@ -59,6 +74,7 @@ void dwg(std::vector<std::uint8_t>& bytes, ZaDb::FilerType type, ZaDb::DwgVersio
   ZaDbGeoDataImpl back;
   zafuzz::check(readDwg(back, again, type, version) == eOk, "written geographic data does not read");
   expectSameMesh(geo, back);
+  deriveAndConvert(geo);
 }
 
 void dxf(const std::uint8_t* data, std::size_t size) {
@@ -75,6 +91,7 @@ void dxf(const std::uint8_t* data, std::size_t size) {
   ZaDbGeoDataImpl back;
   zafuzz::check(back.dxfInFields(&out) == eOk, "geographic data written as DXF does not read");
   expectSameMesh(geo, back);
+  deriveAndConvert(geo);
 }
 
 }  // namespace zafuzz_geodata

@@ -1,7 +1,9 @@
 // Fuzz target of the MPolygon's record readers: the first byte picks DWG of
 // R2000, 2004 or 2018, or DXF; the rest is the record's own fields as a DWG
 // bit stream carries them, or DXF groups made from the bytes. A read either
-// succeeds or ends in a ZaError; no count sizes memory before its data.
+// succeeds or ends in a ZaError; no count sizes memory before its data. A
+// record that reads is exploded, taken apart edge by edge and asked which
+// loop holds a point.
 #include <cstdint>
 #include <cstring>
 
@@ -9,6 +11,8 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/testsupport/ZaDbTestFilers.h"
 #include "dwgio/dwg/ZaDwgStream.h"
+#include "entities/curves/ZaDbArc.h"
+#include "entities/curves/ZaDbLine.h"
 #include "entities/mpolygon/ZaDbMPolygon.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 
@@ -61,9 +65,27 @@ void mpolygonFuzzClasses() {
     ZaDbObject::rxInit();
     ZaDbEntity::rxInit();
     ZaDbHatch::rxInit();
+    ZaDbCurve::rxInit();
+    ZaDbPolyline::rxInit();
+    ZaDbLine::rxInit();
+    ZaDbArc::rxInit();
     return true;
   }();
   (void)up;
+}
+}  // namespace
+
+namespace {
+void queries(const ZaDbMPolygon& m) {
+  ZaArray<ZaRxObjectPtr> pieces;
+  m.explode(pieces);
+  for (std::int64_t k = 1; k <= 8; ++k) m.subentPtr(ZaDbFullSubentPath(ZaDbObjectId(), ZaDb::kEdgeSubentType, k));
+  ZaArray<std::int32_t> found;
+  const ZaGePoint3d p(1.0, 1.0, 0.0);
+  m.isPointInsideMPolygon(p, found);
+  m.getClosestLoopTo(p);
+  double area = 0.0;
+  m.getArea(area);
 }
 }  // namespace
 
@@ -89,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZaArray<ZaGePoint2d> v;
     ZaArray<double> b;
     for (int i = 0; i < m->numMPolygonLoops(); ++i) m->getMPolygonLoopAt(i, v, b);
+    queries(*m);
   } catch (const ZaError&) {
   }
   return 0;

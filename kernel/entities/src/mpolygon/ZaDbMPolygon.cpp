@@ -124,14 +124,22 @@ const ZaDbHatchImpl::Loop& ZaDbMPolygon::loopAt(int index) const {
   return m->m_excludedLoops[unsigned(rest)];
 }
 
-void ZaDbMPolygon::getMPolygonLoopAt(int index, ZaArray<ZaGePoint2d>& vertices, ZaArray<double>& bulges) const {
+ZaResult ZaDbMPolygon::getMPolygonLoopAt(int index, ZaArray<ZaGePoint2d>& vertices, ZaArray<double>& bulges) const {
   assertReadEnabled();
+  if (index < 0 || index >= numMPolygonLoops()) return eInvalidInput;
   const ZaDbHatchImpl::Loop& loop = loopAt(index);
   vertices.clear();
   bulges.clear();
-  if (!loop.chain()) return;
-  for (const ZaGePoint2d& p : loop.chain()->vertices()) vertices.append(p);
+  if (!loop.chain()) return eOk;
+  const ZaGeVector2d offset = mpolygonImpl()->hatchImpl()->m_offset;
+  for (const ZaGePoint2d& p : loop.chain()->vertices()) vertices.append(p + offset);
   for (double b : loop.chain()->bulges()) bulges.append(b);
+  // Handed out closed: the first vertex again at the end.
+  if (!vertices.isEmpty() && !vertices.last().isEqualTo(vertices.first())) {
+    vertices.append(vertices.first());
+    if (!bulges.isEmpty() && bulges.length() < vertices.length()) bulges.append(bulges.first());
+  }
+  return eOk;
 }
 
 bool ZaDbMPolygon::isBalanced() const {

@@ -72,8 +72,9 @@ TEST(ZaDbMPolygonFile, DwgVersionsReadBackAsMPolygons) {
     ZaArray<ZaGePoint2d> v;
     ZaArray<double> b;
     m->getMPolygonLoopAt(1, v, b);
-    ASSERT_EQ(v.length(), 3u);
-    EXPECT_EQ(v[2], ZaGePoint2d(3, 4));
+    ASSERT_EQ(v.length(), 4u);  // closed again, shifted by the offset vector
+    EXPECT_EQ(v[2], ZaGePoint2d(3.5, 4.25));
+    EXPECT_EQ(v[3], v[0]);
     EXPECT_EQ(b[0], 0.25);
     EXPECT_FALSE(m->isBalanced());
     EXPECT_EQ(m->elevation(), 1.25);

@@ -72,13 +72,14 @@ void expectLoops(const ZaDbMPolygon& m) {
   ZaArray<ZaGePoint2d> v;
   ZaArray<double> b;
   m.getMPolygonLoopAt(0, v, b);
-  ASSERT_EQ(v.length(), 4u);  // the closing duplicate is gone
-  EXPECT_EQ(b.length(), 4u);
+  ASSERT_EQ(v.length(), 5u);  // stored without the closing duplicate, handed out closed
+  EXPECT_EQ(b.length(), 5u);
+  EXPECT_EQ(v[4], v[0]);
   EXPECT_EQ(b[1], 0.5);
   m.getMPolygonLoopAt(1, v, b);
   EXPECT_EQ(v.length(), 1u);  // two equal vertices are written, the reader drops the repeat
   m.getMPolygonLoopAt(2, v, b);
-  EXPECT_EQ(v.length(), 3u);
+  EXPECT_EQ(v.length(), 4u);
   EXPECT_TRUE(b.isEmpty());
   const ZaDbHatchImpl::Loop& excluded = m.loopAt(2);
   EXPECT_EQ(excluded.m_ignored, 1);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "database/geodata/ZaDbGeoCoordinateSystem.h"
+#include "database/geodata/ZaDbObservationMesh.h"
 #include "database/object/ZaDbObject.h"
 #include "database/database/ZaDbUnitsConversion.h"
 #include "database/sysvars/ZaDbHeaderTypes.h"
@@ -21,6 +23,8 @@
 struct ZaGeoMeshFace {
   std::int32_t first = 0, second = 0, third = 0;
 };
+
+class ZaDbGeoDataPE;
 
 class ZaDbGeoDataImpl : public ZaDbObjectImpl {
  public:
@@ -49,11 +53,24 @@ class ZaDbGeoDataImpl : public ZaDbObjectImpl {
   ZaArray<ZaGeoMeshFace> m_meshFaces;
   std::int32_t m_maintenanceVersion = 55;
   ZaGeMatrix3d m_matrixToLLA, m_matrixFromLLA, m_matrixLocalToLLA, m_matrixLocalFromLLA;
+  /// The mesh as the transforms were last derived.
+  ZaDbObservationMesh m_observationMesh;
+  /// Between the coordinate system and longitude and latitude ("LL84").
+  ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer> m_transformerToLLA, m_transformerFromLLA;
 
   /// The signed clockwise angle from +Y to the north vector, in (-pi, pi].
   double northDirection() const;
   void setNorthAngle(double theta);
   void clearMesh();
+  /// Derives the matrices to and from longitude, latitude and altitude
+  /// from the stored fields; the status of a coordinate-system transformer
+  /// that cannot be had.
+  ZaResult updateTransformationMatrix();
+  /// The local matrices from the grid axes of the coordinate system at the
+  /// reference point; the reference point in longitude and latitude.
+  ZaGePoint3d deriveLocalMatrices(const ZaDbGeoCoordinateSystem& g);
+  /// The transformers between the coordinate system and "LL84".
+  ZaResult makeTransformers();
   ZaResult dwgInFields(ZaDbDwgFiler* filer);
   void dwgOutFields(ZaDbDwgFiler* filer) const;
   /// Reads from the object version group on (the subclass marker passed).
@@ -127,6 +144,28 @@ class ZaDbGeoData : public ZaDbObject {
   /// eOutOfRange for a negative index; an index past the end appends.
   ZaResult addMeshFace(int index, int first, int second, int third);
 
+  /// eNotImplementedYet without the geographic module's extension,
+  /// eInvalidInput for a string it refuses; an empty string drops the
+  /// coordinate system alone.
+  ZaResult setCoordinateSystem(const ZaString& coordinateSystem);
+  void updateTransformationMatrix();
+  /// The transformers of the last derivation; eNullPtr without a
+  /// coordinate system.
+  ZaResult getSimpleTransformerToLLA(ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer>& transformer) const;
+  ZaResult getSimpleTransformerFromLLA(ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer>& transformer) const;
+  /// Through the geographic module's extension; eNotImplementedYet without it.
+  ZaResult transformToLonLatAlt(double x, double y, double z, double& longitude, double& latitude,
+                                double& altitude) const;
+  ZaResult transformToLonLatAlt(const ZaGePoint3d& point, ZaGePoint3d& lonLatAlt) const;
+  ZaResult transformFromLonLatAlt(double longitude, double latitude, double altitude, double& x, double& y,
+                                  double& z) const;
+  ZaResult transformFromLonLatAlt(const ZaGePoint3d& lonLatAlt, ZaGePoint3d& point) const;
+
+  /// Through the observation mesh as the transforms were last derived;
+  /// eInvalidInput outside its triangles.
+  ZaResult meshTransformToLLA(const ZaGePoint2d& point, ZaGePoint2d& lonLat) const;
+  ZaResult meshTransformFromLLA(const ZaGePoint2d& lonLat, ZaGePoint2d& point) const;
+
   const ZaGeMatrix3d& getMatrixToLLA() const;
   const ZaGeMatrix3d& getMatrixFromLLA() const;
   const ZaGeMatrix3d& getMatrixLocalToLLA() const;
@@ -143,9 +182,18 @@ class ZaDbGeoData : public ZaDbObject {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
  private:
+  /// The fields a new coordinate system `xml` (horizontal part `g`) sets,
+  /// the changed notification last.
+  ZaResult takeCoordinateSystem(const ZaString& xml, const ZaDbGeoCoordinateSystem& g, const ZaString& oldHorizontal,
+                                const ZaString& oldVertical, ZaDbGeoDataPE& pe);
   ZaDbGeoDataImpl* geoImpl() const { return static_cast<ZaDbGeoDataImpl*>(ZaDbSystemInternals::getImpl(this)); }
 };
 
 /// The drawing's geographic data object: eNoDatabase for a null database,
 /// eKeyNotFound when model space holds none.
 ZaResult zadbGetGeoDataObjId(ZaDbDatabase* db, ZaDbObjectId& id);
+
+/// Where, turned and scaled how, the drawing `attached` goes into `host` so
+/// that their geographic data agree.
+ZaResult zadbGetGeoDataTransform(ZaDbDatabase* host, ZaDbDatabase* attached, ZaGePoint3d& insertion,
+                                 double& rotation, double& scale);

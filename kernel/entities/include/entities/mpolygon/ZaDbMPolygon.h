@@ -5,8 +5,19 @@
 
 #include "entities/hatch/ZaDbHatch.h"
 #include "entities/hatch/ZaDbHatchImpl.h"
+#include "entities/polylines/ZaDbPolyline.h"
+#include "geometry/basics/ZaGeContext.h"
 
 class ZaDbMPolygon;
+class ZaDbCircle;
+class ZaDb2dPolyline;
+
+/// One node of the loop tree: the root stands for no loop (index -1).
+struct ZaDbMPolygonNode {
+  ZaDbMPolygonNode* parent = nullptr;
+  ZaArray<ZaDbMPolygonNode*> children;
+  std::int32_t loopIndex = -1;
+};
 
 class ZaDbMPolygonImpl : public ZaDbEntityImpl {
  public:
@@ -16,6 +27,24 @@ class ZaDbMPolygonImpl : public ZaDbEntityImpl {
   void audit(ZaAuditInfo* info) override;
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
 
+  /// Empties the outlines and the hatch's strokes after a change of loops.
+  void clearCaches();
+  /// Whether a new loop crosses itself, a fill loop or an excluded loop
+  /// (`skip` aside).
+  bool refusesLoop(const ZaArray<ZaGePoint2d>& v, const ZaArray<double>& b, double tol,
+                   const ZaDbHatchImpl::Loop* skip) const;
+  /// Whether the polyline loop `chain` crosses one of `loops` other than
+  /// `skip`, within 1e-6.
+  bool crossesOthers(const ZaArray<ZaDbHatchImpl::Loop>& loops, ZaGeSegmentChain2d& chain,
+                     const ZaDbHatchImpl::Loop* skip) const;
+  /// Inserts a loop at the combined `index`: into the excluded loops when
+  /// `toFillList` is false or the index lies past the fill loops while
+  /// excluded ones exist. eAmbiguousInput for a loop that crosses.
+  ZaResult insertLoop(int index, const ZaArray<ZaGePoint2d>& v, const ZaArray<double>& b, bool toFillList,
+                      bool checkCrossings, double tol, const ZaDbHatchImpl::Loop* skip);
+  /// Brings vertices of the plane of `normal` at `elevation` into the
+  /// MPolygon's plane; left as they are when the normals agree.
+  void transformToOcs(ZaArray<ZaGePoint2d>& vertices, const ZaGeVector3d& normal, double elevation) const;
   ZaResult dwgInRecord(ZaDbDwgFiler* filer);
   void dwgOutRecord(ZaDbDwgFiler* filer) const;
   /// Reads to the end of the object; `self` takes the entity colour.
@@ -28,6 +57,9 @@ class ZaDbMPolygonImpl : public ZaDbEntityImpl {
   double m_edgeDeviation = 0.0;
   ZaSmartPtr<ZaDbHatch> m_hatch;
   ZaArray<ZaDbHatchImpl::Loop> m_excludedLoops;
+  /// The outlines drawn last, one closed polyline per loop (fill loops
+  /// first); not filed, emptied by every change of the loops.
+  ZaArray<ZaSmartPtr<ZaDbPolyline>> m_edgeCache;
 };
 
 class ZaDbMPolygon : public ZaDbEntity {
@@ -64,9 +96,56 @@ class ZaDbMPolygon : public ZaDbEntity {
   virtual ZaGeVector2d getOffsetVector() const;
   /// Fill loops first, then excluded loops.
   virtual int numMPolygonLoops() const;
-  /// ZaError_InvalidIndex beyond both lists.
-  virtual void getMPolygonLoopAt(int index, ZaArray<ZaGePoint2d>& vertices, ZaArray<double>& bulges) const;
+  /// The loop shifted by the offset vector, closed by its first vertex
+  /// again; eInvalidInput beyond both lists.
+  virtual ZaResult getMPolygonLoopAt(int index, ZaArray<ZaGePoint2d>& vertices, ZaArray<double>& bulges) const;
   virtual bool isBalanced() const;
+  /// A loop that crosses itself or another loop is refused with
+  /// eAmbiguousInput when `checkCrossings` is set; once excluded loops
+  /// exist, new loops join them.
+  virtual ZaResult appendMPolygonLoop(const ZaArray<ZaGePoint2d>& vertices, const ZaArray<double>& bulges,
+                                      bool checkCrossings = true, double tol = 1e-10);
+  virtual ZaResult insertMPolygonLoopAt(int index, const ZaArray<ZaGePoint2d>& vertices, const ZaArray<double>& bulges,
+                                        bool checkCrossings = true, double tol = 1e-10);
+  virtual ZaResult replaceMPolygonLoopAt(int index, const ZaArray<ZaGePoint2d>& vertices,
+                                         const ZaArray<double>& bulges, bool checkCrossings = true, double tol = 1e-10);
+  /// Several loops at once, all or none: on a refusal `rejected` names the
+  /// loop refused and the loops replaced so far go back as they were.
+  virtual ZaResult replaceMPolygonLoopAt(const ZaArray<std::int32_t>& indices,
+                                         const ZaArray<ZaArray<ZaGePoint2d>>& vertexLists,
+                                         const ZaArray<ZaArray<double>>& bulgeLists, ZaArray<std::int32_t>& rejected,
+                                         bool checkCrossings = true, double tol = 1e-10);
+  virtual ZaResult removeMPolygonLoopAt(int index);
+  /// All loops or none, on an MPolygon without loops; `rejected` lists the
+  /// loops refused.
+  virtual ZaResult createLoops(const ZaArray<ZaArray<ZaGePoint2d>>& vertexLists,
+                               const ZaArray<ZaArray<double>>& bulgeLists, ZaArray<std::int32_t>& rejected,
+                               bool checkCrossings = true, double tol = 1e-10);
+  /// A circle as two half circles through its leftmost and rightmost points.
+  virtual ZaResult appendLoopFromBoundary(const ZaDbCircle* circle, bool checkCrossings = true, double tol = 1e-10);
+  /// A polyline as a closed loop, brought into the MPolygon's plane.
+  virtual ZaResult appendLoopFromBoundary(const ZaDbPolyline* polyline, bool checkCrossings = true,
+                                          double tol = 1e-10);
+  /// A 2D polyline as a closed loop of its vertices, brought into the
+  /// MPolygon's plane.
+  virtual ZaResult appendLoopFromBoundary(const ZaDb2dPolyline* polyline, bool checkCrossings = true,
+                                          double tol = 1e-10);
+  virtual ZaResult getLoopDirection(int index, loopDir& direction) const;
+  /// The innermost loop enclosing loop `index`; -1 for none, -2 for an
+  /// index outside the loops.
+  virtual int getParentLoop(int index) const;
+  /// The loops by their nesting under a root node; the caller frees it
+  /// with deleteMPolygonTree.
+  virtual ZaResult getMPolygonTree(ZaDbMPolygonNode*& root) const;
+  virtual void deleteMPolygonTree(ZaDbMPolygonNode* node) const;
+  /// Every loop nested in loop `index`, depth first.
+  virtual ZaResult getChildLoops(int index, ZaArray<std::int32_t>& loops) const;
+  /// Outermost loops counter-clockwise, the levels inside alternating, fill
+  /// loops that cross others moved to the excluded loops (the first stays).
+  virtual ZaResult balanceTree();
+  /// kLoopIgnored marks the loop alone; another direction reverses the loop
+  /// when it runs the other way.
+  virtual ZaResult setLoopDirection(int index, loopDir direction);
   /// From the hatch, or the signed areas of the loops not ignored (clockwise
   /// loops subtract).
   virtual ZaResult getArea(double& area, bool fromHatch = false) const;
@@ -80,13 +159,33 @@ class ZaDbMPolygon : public ZaDbEntity {
   void setGradientColors(const ZaArray<ZaCmColor>& colors, const ZaArray<double>& values);
   void setGradient(ZaDbHatch::GradientPatternType type, const ZaString& name);
 
+  /// The loop nearest to `point` (loop coordinates) within the pick box,
+  /// or -1.
+  virtual int getClosestLoopTo(const ZaGePoint3d& point) const;
+  /// The loops whose boundary passes through `point`, else the innermost
+  /// loop holding it; the number of indices listed.
+  virtual int isPointInsideMPolygon(const ZaGePoint3d& point, ZaArray<std::int32_t>& loopIndices,
+                                    const ZaGeTol& tol = ZaGeContext::gTol) const;
+  virtual bool isPointOnLoopBoundary(const ZaGePoint3d& point, int loop,
+                                     const ZaGeTol& tol = ZaGeContext::gTol) const;
+
   void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
   ZaDbMPolygonImpl* mpolygonImpl() const;
+
+ private:
+  void checkWise(ZaDbMPolygonNode* node, int wanted);
+  bool moveCrossingFillLoopsOut();
+
+ public:
   /// The loop of the combined index; ZaError_InvalidIndex beyond both lists.
   const ZaDbHatchImpl::Loop& loopAt(int index) const;
 };
