@@ -84,6 +84,12 @@ class ZaGsBitmapVectorizeDevice : public ZaGsBaseVectorizeDevice, public ZaGiRas
   std::uint32_t scanLinesAlignment() const override { return 4; }
   ImageSource imageSource() const override { return kFromBitmapDevice; }
 
+  ZaRxObject* queryX(const ZaRxClass* c) const override {
+    if (ZaRxObject* x = ZaGsBaseVectorizeDevice::queryX(c)) return x;
+    return ZaGiRasterImage::queryX(c);
+  }
+  ZaRxClass* isA() const override { return ZaGsBaseVectorizeDevice::isA(); }
+
   // Both bases count references; the concrete class counts once for both.
   void addRef() override = 0;
   void release() override = 0;

@@ -1,0 +1,83 @@
+// The view of the software raster device: the vectorizer's geometry, in
+// device coordinates, goes through the view's own geometry simplifier and
+// becomes the device's pixel primitives.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gi/simplifier/GiGeometrySimplifier.h"
+#include "gs/GsBaseVectorizeViewJoin.h"
+
+class ZaGsBitmapVectorizeDevice;
+class ZaColorConverterCallback;
+
+/// The last four conversions of a colour converter, most recently used
+/// first. Without a converter colours pass unchanged.
+class ZaColorConverterCallbackCaching {
+ public:
+  void setConverter(const ZaColorConverterCallback* converter);
+  std::uint32_t convert(std::uint32_t color);
+
+ private:
+  struct Entry {
+    std::uint32_t input = 0, output = 0;
+  };
+  const ZaColorConverterCallback* m_converter = nullptr;
+  Entry m_entries[4];
+  std::uint32_t m_used = 0;
+};
+
+/// Colours come from the traits or, while plot styles are in effect, from
+/// the effective plot style; lineweights in pixels from the view. Thin
+/// lines are Bresenham lines (anti-aliased when the context and the view
+/// ask for it in 2D), wide ones two triangles and end discs when both
+/// styles are round, else the extended lineweight pieces. Filled polygons
+/// and shell faces are filled by parity at pixel centres. Render modes of 3
+/// and more draw as wireframe, and hidden-line mode too unless the device
+/// removes hidden lines itself.
+class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeometrySimplifier {
+ public:
+  ZaGsBitmapVectorizeView();
+
+  void setRenderMode(int mode) override;
+  void beginViewVectorization() override;
+  void onTraitsModified() override;
+  void updateLineweightOverride(const ZaGiLineweightOverride& current) override;
+
+  void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
+  void polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal) override;
+  void triangleOut(const std::int32_t* vertices, const ZaGeVector3d* pNormal) override;
+  void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+                 const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
+                 const ZaGiVertexData* pVertexData) override;
+  using ZaGiGeometrySimplifier::polylineOut;
+
+  void setColor(std::uint32_t color) { m_color = color; }
+  void setLineweight(std::int32_t pixels) { m_lineweight = pixels; }
+  std::uint32_t currentColor() const { return m_color; }
+  std::int32_t currentLineweight() const { return m_lineweight; }
+
+  ZaRxObject* queryX(const ZaRxClass* c) const override { return ZaGsBaseVectorizeViewDef::queryX(c); }
+
+ protected:
+  ZaGsBitmapVectorizeDevice* bitmapDevice() const;
+
+ private:
+  void drawWideSegments(std::int32_t numPoints, const ZaGePoint3d* points);
+  /// Fills the loops together by parity, sampled at pixel centres.
+  void fillLoops(const std::vector<std::vector<ZaGePoint3d>>& loops);
+  std::uint32_t colorOf(const ZaCmEntityColor& color) const;
+
+  std::uint32_t m_color = 0xFF000000;
+  std::int32_t m_lineweight = 0;
+  std::int32_t m_endStyle = 2, m_joinStyle = 2;
+  bool m_roundStyles = true;
+  ZaColorConverterCallbackCaching m_colorCache;
+  bool m_pointLineweight = true;
+  std::int32_t m_defaultEndStyle = 2, m_defaultJoinStyle = 2;
+  bool m_defaultRoundStyles = true;
+  bool m_antiAlias = false;
+  bool m_transparency = true;
+  bool m_lineweightLocked = false;
+};

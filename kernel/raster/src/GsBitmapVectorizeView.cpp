@@ -1,0 +1,259 @@
+#include "raster/GsBitmapVectorizeView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gs/GsCommonDeviceProps.h"
+#include "raster/ExExtendedLineWeightStyleClient.h"
+#include "raster/GsBitmapVectorizeDevice.h"
+#include "runtime/color/ZaCmTransparency.h"
+#include "runtime/gi/GiContext.h"
+
+namespace {
+std::int32_t toPixel(double v) {
+  const double f = std::floor(v);
+  return std::int32_t(v - f >= 0.5 ? f + 1.0 : f);
+}
+
+constexpr std::uint8_t kByACI = 0xC3, kByDgnIndex = 0xC7;
+
+// The pieces of a wide polyline as device triangles and discs.
+class BitmapLineweightClient : public ZaExExtendedLineWeightStyleClient {
+ public:
+  BitmapLineweightClient(ZaGsBitmapVectorizeDevice& device, std::uint32_t color) : m_device(device), m_color(color) {}
+  bool elsPolygonOut(const ZaGePoint3d* p, std::uint32_t n) override {
+    m_device.draw_triangle(toPixel(p[0].x), toPixel(p[0].y), toPixel(p[1].x), toPixel(p[1].y),
+                           toPixel(p[2].x), toPixel(p[2].y), m_color);
+    if (n == 4)
+      m_device.draw_triangle(toPixel(p[0].x), toPixel(p[0].y), toPixel(p[2].x), toPixel(p[2].y),
+                             toPixel(p[3].x), toPixel(p[3].y), m_color);
+    return true;
+  }
+  bool elsCircleOut(const ZaGePoint3d& centre, const ZaGeVector3d&, double radius) override {
+    m_device.draw_filled_circle(toPixel(centre.x), toPixel(centre.y), radius, m_color);
+    return true;
+  }
+
+ private:
+  ZaGsBitmapVectorizeDevice& m_device;
+  std::uint32_t m_color;
+};
+}  // namespace
+
+void ZaColorConverterCallbackCaching::setConverter(const ZaColorConverterCallback* converter) {
+  m_converter = converter;
+  m_used = 0;
+}
+
+std::uint32_t ZaColorConverterCallbackCaching::convert(std::uint32_t color) {
+  if (!m_converter) return color;
+  for (std::uint32_t i = 0; i < m_used; ++i) {
+    if (m_entries[i].input != color) continue;
+    const Entry hit = m_entries[i];
+    std::move_backward(m_entries, m_entries + i, m_entries + i + 1);
+    m_entries[0] = hit;
+    return hit.output;
+  }
+  if (m_used < 4) ++m_used;
+  std::move_backward(m_entries, m_entries + m_used - 1, m_entries + m_used);
+  m_entries[0] = Entry{color, m_converter->convert(color)};
+  return m_entries[0].output;
+}
+
+ZaGsBitmapVectorizeView::ZaGsBitmapVectorizeView() {
+  output().setDestGeometry(static_cast<ZaGiGeometrySimplifier&>(*this));
+  setDrawContext(this);
+}
+
+ZaGsBitmapVectorizeDevice* ZaGsBitmapVectorizeView::bitmapDevice() const {
+  return dynamic_cast<ZaGsBitmapVectorizeDevice*>(device());
+}
+
+void ZaGsBitmapVectorizeView::setRenderMode(int mode) {
+  ZaGsBitmapVectorizeDevice* d = bitmapDevice();
+  if (mode == 2 && !(d && d->softwareHLR())) mode = 1;
+  else if (mode >= 3) mode = 1;
+  ZaGsBaseVectorizeViewDef::setRenderMode(mode);
+}
+
+void ZaGsBitmapVectorizeView::beginViewVectorization() {
+  ZaGsBaseVectorizeViewDef::beginViewVectorization();
+  ZaGiLineweightOverride neutral;
+  updateLineweightOverride(neutral);
+  const ZaGiContext* context = userGiContext();
+  m_antiAlias = context && (context->antiAliasingMode() & 1) && ZaGsBaseVectorizeView::renderMode() == 0;
+  m_transparency = isPlotTransparency() || !(context && context->isPlotGeneration());
+  ZaGsBitmapVectorizeDevice* d = bitmapDevice();
+  m_colorCache.setConverter(d ? d->getColorConverter() : nullptr);
+  setDrawContext(this);
+  ZaGeDoubleArray deviations;
+  for (int type = 0; type < 5; ++type)
+    deviations.append(handleDeviationMultiplier(ZaGiDeviationType(type), 0.5));
+  setDeviation(deviations);
+}
+
+void ZaGsBitmapVectorizeView::updateLineweightOverride(const ZaGiLineweightOverride& current) {
+  ZaGsBaseVectorizeViewDef::updateLineweightOverride(current);
+  if (current.flags & ZaGiLineweightOverride::kHasStyles) {
+    m_defaultEndStyle = current.endStyle, m_defaultJoinStyle = current.joinStyle;
+  } else if (const ZaGiContext* context = userGiContext()) {
+    m_defaultEndStyle = std::int32_t(context->lineWeightConfiguration(ZaGiContext::LineWeightStyle(1)));
+    m_defaultJoinStyle = std::int32_t(context->lineWeightConfiguration(ZaGiContext::LineWeightStyle(2)));
+    m_pointLineweight = context->lineWeightConfiguration(ZaGiContext::LineWeightStyle(0)) != 0;
+  }
+  m_defaultRoundStyles = m_defaultEndStyle == 2 && m_defaultJoinStyle == 2;
+}
+
+std::uint32_t ZaGsBitmapVectorizeView::colorOf(const ZaCmEntityColor& color) const {
+  const std::uint8_t method = std::uint8_t(color.colorMethod());
+  if (method == kByACI || method == kByDgnIndex) return paletteColor(std::uint16_t(color.colorIndex()));
+  return std::uint32_t(color.red()) | std::uint32_t(color.green()) << 8 | std::uint32_t(color.blue()) << 16;
+}
+
+void ZaGsBitmapVectorizeView::onTraitsModified() {
+  ZaGsBaseVectorizeViewDef::onTraitsModified();
+  if (passFlags() & (kQueryPass | kExtentsPass)) return;
+  const ZaGiSubEntityTraitsData& traits = effectiveTraits();
+  const bool byPlotStyle = plotStyleType() != 0;
+  const ZaPsPlotStyleData* style = byPlotStyle ? &effectivePlotStyle() : nullptr;
+  std::uint32_t alpha = 255;
+  const ZaCmTransparency transparency = traits.transparency();
+  if (m_transparency && transparency.isByAlpha()) alpha = transparency.alpha();
+  m_color = (colorOf(style ? style->m_color : traits.trueColor()) & 0xFFFFFF) | alpha << 24;
+  if (!m_lineweightLocked) {
+    if (style) {
+      const double pixels = currentLineweightOverride() ? lineweightToPixelsOverride(style->m_lineweight, true)
+                                                        : view().lineweightToPixels(style->m_lineweight);
+      m_lineweight = std::int32_t(std::round(pixels));
+    } else {
+      m_lineweight = std::int32_t(currentLineweightOverride() ? lineweightToPixelsOverrideInt(traits.lineWeight())
+                                                              : view().lineweightToPixels(int(traits.lineWeight())));
+    }
+  }
+  m_endStyle = style && style->m_endStyle != 4 ? style->m_endStyle : m_defaultEndStyle;
+  m_joinStyle = style && style->m_joinStyle != 5 ? style->m_joinStyle : m_defaultJoinStyle;
+  m_roundStyles = style ? (m_endStyle == 2 && m_joinStyle == 2) : m_defaultRoundStyles;
+  ZaGsBitmapVectorizeDevice* d = bitmapDevice();
+  ZaColorConverterCallback* converter = d ? d->getColorConverter() : nullptr;
+  if (converter && (converter->convertBackgroundColor() || !(traits.drawFlags() & 0x80)))
+    m_color = m_colorCache.convert(m_color);
+}
+
+void ZaGsBitmapVectorizeView::polylineOut(std::int32_t numPoints, const ZaGePoint3d* points) {
+  ZaGsBitmapVectorizeDevice* d = bitmapDevice();
+  if (!d || numPoints <= 0) return;
+  if (numPoints == 2 && points[0].isEqualTo(points[1])) numPoints = 1;
+  if (numPoints == 1) {
+    if (m_pointLineweight && m_lineweight > 1)
+      d->draw_filled_circle(toPixel(points[0].x), toPixel(points[0].y), m_lineweight * 0.5, m_color);
+    else
+      d->putPixelAt(toPixel(points[0].x), std::int64_t(d->pixelHeight()) - toPixel(points[0].y), m_color);
+    return;
+  }
+  if (m_lineweight >= 2) return drawWideSegments(numPoints, points);
+  for (std::int32_t i = 0; i + 1 < numPoints; ++i) {
+    const ZaGePoint3d &a = points[i], &b = points[i + 1];
+    if (m_antiAlias) d->draw_lineAntiAlias(a.x, a.y, b.x, b.y, m_color);
+    else d->draw_line(toPixel(a.x), toPixel(a.y), toPixel(b.x), toPixel(b.y), m_color);
+  }
+}
+
+void ZaGsBitmapVectorizeView::drawWideSegments(std::int32_t numPoints, const ZaGePoint3d* points) {
+  ZaGsBitmapVectorizeDevice& d = *bitmapDevice();
+  if (m_roundStyles) {
+    for (std::int32_t i = 0; i + 1 < numPoints; ++i)
+      d.draw_lwLine(toPixel(points[i].x), toPixel(points[i].y), toPixel(points[i + 1].x),
+                    toPixel(points[i + 1].y), m_lineweight, m_color);
+    return;
+  }
+  BitmapLineweightClient client(d, m_color);
+  client.m_normal = ZaGeVector3d(0.0, 0.0, 1.0);
+  client.m_lineweight = m_lineweight;
+  client.m_halfLineweight = m_lineweight * 0.5;
+  client.m_endStyle = ZaPs::LineEndStyle(m_endStyle);
+  client.m_joinStyle = ZaPs::LineJoinStyle(m_joinStyle);
+  client.process(points, std::uint32_t(numPoints));
+}
+
+void ZaGsBitmapVectorizeView::polygonOut(std::int32_t numPoints, const ZaGePoint3d* points, const ZaGeVector3d*) {
+  if (numPoints < 3) return polylineOut(numPoints, points);
+  if (!fillMode()) {
+    std::vector<ZaGePoint3d> closed(points, points + numPoints);
+    closed.push_back(points[0]);
+    return polylineOut(std::int32_t(closed.size()), closed.data());
+  }
+  fillLoops({std::vector<ZaGePoint3d>(points, points + numPoints)});
+}
+
+void ZaGsBitmapVectorizeView::triangleOut(const std::int32_t* vertices, const ZaGeVector3d*) {
+  ZaGsBitmapVectorizeDevice* d = bitmapDevice();
+  if (!d) return;
+  ZaGePoint3d p[3];
+  for (int i = 0; i < 3; ++i) {
+    if (vertices[i] < 0 || vertices[i] >= m_vertexCount) throw ZaError(eInvalidIndex);
+    p[i] = m_pVertexList[vertices[i]];
+  }
+  d->draw_triangle(toPixel(p[0].x), toPixel(p[0].y), toPixel(p[1].x), toPixel(p[1].y),
+                   toPixel(p[2].x), toPixel(p[2].y), m_color);
+}
+
+void ZaGsBitmapVectorizeView::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
+                                        std::int32_t faceListSize, const std::int32_t* faceList,
+                                        const ZaGiEdgeData*, const ZaGiFaceData*, const ZaGiVertexData*) {
+  if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList) return;
+  const bool fill = fillMode();
+  std::vector<std::vector<ZaGePoint3d>> loops;
+  auto flush = [&] {
+    if (fill && !loops.empty()) fillLoops(loops);
+    loops.clear();
+  };
+  for (std::int32_t i = 0; i < faceListSize;) {
+    const std::int32_t count = faceList[i++];
+    const std::int32_t n = count < 0 ? -count : count;
+    if (n == 0 || i + n > faceListSize) break;
+    if (count > 0) flush();
+    std::vector<ZaGePoint3d> loop;
+    for (std::int32_t k = 0; k < n; ++k) {
+      const std::int32_t index = faceList[i + k];
+      if (index >= 0 && index < numVertices) loop.push_back(vertexList[index]);
+    }
+    i += n;
+    if (!fill && loop.size() > 1) {
+      loop.push_back(loop.front());
+      polylineOut(std::int32_t(loop.size()), loop.data());
+    } else {
+      loops.push_back(std::move(loop));
+    }
+  }
+  flush();
+}
+
+void ZaGsBitmapVectorizeView::fillLoops(const std::vector<std::vector<ZaGePoint3d>>& loops) {
+  ZaGsBitmapVectorizeDevice* d = bitmapDevice();
+  if (!d || !d->scanLines()) return;
+  double minY = 1e300, maxY = -1e300;
+  for (const auto& loop : loops)
+    for (const ZaGePoint3d& p : loop) minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  const std::int64_t height = d->pixelHeight();
+  const ZaGsDCRect& clip = d->clipRect();
+  // Scan y covers memory row height - 1 - y; only rows inside the clip.
+  const std::int64_t first = std::max<std::int64_t>(std::int64_t(std::floor(minY)), height - 1 - clip.m_maxY);
+  const std::int64_t last = std::min<std::int64_t>(std::int64_t(std::ceil(maxY)), height - 1 - clip.m_minY);
+  std::vector<double> crossings;
+  for (std::int64_t y = first; y <= last; ++y) {
+    const double yc = double(y) + 0.5;
+    crossings.clear();
+    for (const auto& loop : loops)
+      for (std::size_t i = 0, n = loop.size(); i < n; ++i) {
+        const ZaGePoint3d &a = loop[i], &b = loop[(i + 1) % n];
+        if ((a.y <= yc) == (b.y <= yc)) continue;
+        crossings.push_back(a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
+      }
+    std::sort(crossings.begin(), crossings.end());
+    for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+      const std::int64_t from = std::max<std::int64_t>(std::int64_t(std::ceil(crossings[k] - 0.5)), clip.m_minX);
+      const std::int64_t to = std::min<std::int64_t>(std::int64_t(std::ceil(crossings[k + 1] - 0.5)) - 1, clip.m_maxX);
+      for (std::int64_t x = from; x <= to; ++x) d->putPixelAt(x, height - 1 - y, m_color);
+    }
+  }
+}
