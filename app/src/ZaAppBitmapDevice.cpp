@@ -3,6 +3,7 @@
 #include "app/CVXCadCommon.h"
 #include "runtime/gi/RxRootInterfaces.h"
 #include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
 
 ZaSmartPtr<ZaGsDevice> CVXPdfExport::gsBitmapDevice(ZaRxObject*, ZaRxObject*, std::uint32_t flags) {
   if ((flags & 2) && (flags & 4)) return {};

@@ -53,7 +53,9 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeom
                  const ZaGiVertexData* pVertexData) override;
   using ZaGiGeometrySimplifier::polylineOut;
 
+  /// The colour word drawn next; the traits' colour setters stay.
   void setColor(std::uint32_t color) { m_color = color; }
+  using ZaGsBaseVectorizer::setColor;
   void setLineweight(std::int32_t pixels) { m_lineweight = pixels; }
   std::uint32_t currentColor() const { return m_color; }
   std::int32_t currentLineweight() const { return m_lineweight; }
