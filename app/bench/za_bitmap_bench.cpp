@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/CVXCadCommon.h"
+#include "runtime/color/ColorMapping.h"
 #include "app/ExDgnHostAppServices.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
@@ -50,6 +51,7 @@ int render(CVXPdfExport& services, const char* path) {
   const Clock::time_point start = Clock::now();
   ZaSmartPtr<ZaGsDevice> helper = pe->setupActiveLayoutViews(device.get(), context.get());
   helper->setBackgroundColor(0xFFFFFF);
+  helper->setLogicalPalette(zacmZevuPalette(0xFFFFFF), 256);
   helper->onSize(ZaGsDCRect{0, 2000, 3000, 0});
   helper->update();
   const double renderSeconds = secondsSince(start);

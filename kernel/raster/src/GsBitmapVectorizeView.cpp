@@ -6,6 +6,7 @@
 #include "gs/GsCommonDeviceProps.h"
 #include "raster/ExExtendedLineWeightStyleClient.h"
 #include "raster/GsBitmapVectorizeDevice.h"
+#include "runtime/color/ColorMapping.h"
 #include "runtime/color/ZaCmTransparency.h"
 #include "runtime/gi/GiContext.h"
 
@@ -106,7 +107,14 @@ void ZaGsBitmapVectorizeView::updateLineweightOverride(const ZaGiLineweightOverr
 
 std::uint32_t ZaGsBitmapVectorizeView::colorOf(const ZaCmEntityColor& color) const {
   const std::uint8_t method = std::uint8_t(color.colorMethod());
-  if (method == kByACI || method == kByDgnIndex) return paletteColor(std::uint16_t(color.colorIndex()));
+  if (method == kByACI || method == kByDgnIndex) {
+    // An index past the device's palette takes the standard colour.
+    const auto index = std::uint16_t(color.colorIndex());
+    int count = 0;
+    getPalette(&count);
+    if (index < count) return paletteColor(index);
+    return index >= 1 && index <= 255 ? zacmLookupRGB(index, zacmZevuPlotPalette()) & 0xFFFFFF : 0;
+  }
   return std::uint32_t(color.red()) | std::uint32_t(color.green()) << 8 | std::uint32_t(color.blue()) << 16;
 }
 

@@ -171,3 +171,15 @@ TEST(ExBitmapModule, ThirtyTwoBitsRecoverTheAlphaOfATransparentBackground) {
   EXPECT_EQ(bare[2], 255);
   EXPECT_EQ(bare[3], 0);
 }
+
+// An index colour past the device's palette (here none at all) takes the
+// standard colour instead of failing the drawable.
+TEST(ExBitmapModule, IndexColoursWithoutAPaletteTakeTheStandardColours) {
+  Shape square;
+  square.polygon = true;
+  square.color.setColorIndex(5);  // blue
+  square.points = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+  Scene scene({&square});
+  scene.device->update();
+  EXPECT_EQ(scene.count(0, 0, 255), 16);
+}
