@@ -18,6 +18,7 @@
 #include "runtime/gi/GiRasterImage.h"
 #include "runtime/gi/RxRootInterfaces.h"
 #include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zaapp_bitmap_bench {
 using Clock = std::chrono::steady_clock;
@@ -68,7 +69,14 @@ int main(int argc, char** argv) {
   CVXPdfExport services;
   zaInitialize(&services);
   int status = 0;
-  for (int i = 1; i < argc; ++i) status |= zaapp_bitmap_bench::render(services, argv[i]);
+  for (int i = 1; i < argc; ++i) {
+    try {
+      status |= zaapp_bitmap_bench::render(services, argv[i]);
+    } catch (const ZaError& error) {
+      std::fprintf(stderr, "%s: %s\n", argv[i], (const char*)error.description());
+      status = 1;
+    }
+  }
   zaUninitialize();
   return status;
 }
