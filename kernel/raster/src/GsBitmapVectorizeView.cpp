@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "gs/GsCommonDeviceProps.h"
 #include "raster/ExExtendedLineWeightStyleClient.h"
@@ -68,6 +69,69 @@ ZaGsBitmapVectorizeView::ZaGsBitmapVectorizeView() {
 
 ZaGsBitmapVectorizeDevice* ZaGsBitmapVectorizeView::bitmapDevice() const {
   return dynamic_cast<ZaGsBitmapVectorizeDevice*>(device());
+}
+
+namespace {
+// Halves away from zero; eArithmeticOverflow beyond the 64-bit range.
+std::int64_t roundAway(double v) {
+  const double r = v >= 0.0 ? v + 0.5 : v - 0.5;
+  if (!(r > -9.2e18 && r < 9.2e18)) throw ZaError(eArithmeticOverflow);
+  return std::int64_t(r);
+}
+}  // namespace
+
+void ZaGsBitmapVectorizeView::getViewportClipRect(ZaGsDCRect& rect) const {
+  ZaGsDCRect output;
+  device()->getSize(output);
+  const double w = double(std::abs(output.m_maxX - output.m_minX));
+  const double h = double(std::abs(output.m_maxY - output.m_minY));
+  ZaGePoint2d lowerLeft, upperRight;
+  getViewport(lowerLeft, upperRight);
+  rect.m_minX = roundAway(w * lowerLeft.x), rect.m_maxX = roundAway(w * upperRight.x);
+  if (output.m_maxY < output.m_minY) {
+    rect.m_minY = std::int64_t(h) - roundAway(h * lowerLeft.y);
+    rect.m_maxY = std::int64_t(h) - roundAway(h * upperRight.y);
+  } else {
+    rect.m_minY = roundAway(h * lowerLeft.y), rect.m_maxY = roundAway(h * upperRight.y);
+  }
+  ZaGsDCRect screen;
+  getViewport(screen);
+  auto order = [](ZaGsDCRect& r) {
+    if (r.m_maxX < r.m_minX) std::swap(r.m_minX, r.m_maxX);
+    if (r.m_maxY < r.m_minY) std::swap(r.m_minY, r.m_maxY);
+  };
+  order(rect), order(screen);
+  rect.m_minX = std::max(rect.m_minX, screen.m_minX), rect.m_maxX = std::min(rect.m_maxX, screen.m_maxX);
+  rect.m_minY = std::max(rect.m_minY, screen.m_minY), rect.m_maxY = std::min(rect.m_maxY, screen.m_maxY);
+  std::swap(rect.m_minY, rect.m_maxY);
+}
+
+void ZaGsBitmapVectorizeView::loadViewport() {
+  ZaGsBitmapVectorizeDevice* d = bitmapDevice();
+  if (!d) return;
+  if (d->numViews() > 1) {
+    ZaGsDCRect rect;
+    getViewportClipRect(rect);
+    d->setClipRegion(rect);
+  }
+  d->resetNRCClipping();
+}
+
+void ZaGsBitmapVectorizeView::drawViewportFrame() {
+  if (ZaGsBitmapVectorizeDevice* d = bitmapDevice()) {
+    d->resetNRCClipping();
+    ZaGsDCRect output;
+    d->getSize(output);
+    d->setClipRegion(output);
+  }
+  const bool antiAlias = std::exchange(m_antiAlias, false);
+  try {
+    ZaGsBaseVectorizeViewDef::drawViewportFrame();
+  } catch (...) {
+    m_antiAlias = antiAlias;
+    throw;
+  }
+  m_antiAlias = antiAlias;
 }
 
 void ZaGsBitmapVectorizeView::setRenderMode(int mode) {

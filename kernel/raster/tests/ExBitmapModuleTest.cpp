@@ -183,3 +183,24 @@ TEST(ExBitmapModule, IndexColoursWithoutAPaletteTakeTheStandardColours) {
   scene.device->update();
   EXPECT_EQ(scene.count(0, 0, 255), 16);
 }
+
+// With two views on the device each draws only inside its own rectangle
+// (both ends of its columns included): a band across the whole world shown
+// by the left view stops at column 10.
+TEST(ExBitmapModule, SideBySideViewsClipToTheirRectangles) {
+  Shape wide;
+  wide.polygon = true;
+  wide.points = {{-100, 0, 0}, {100, 0, 0}, {100, 10, 0}, {-100, 10, 0}};
+  Scene scene({&wide});
+  scene.view->setViewport(ZaGePoint2d(0.0, 0.0), ZaGePoint2d(0.5, 1.0));
+  scene.view->setView({5, 5, 10}, {5, 5, 0}, {0, 1, 0}, 10, 10);
+  ZaSmartPtr<ZaGsView> right = scene.device->createView();
+  right->setViewport(ZaGePoint2d(0.5, 0.0), ZaGePoint2d(1.0, 1.0));
+  right->setView({10, 5, 10}, {10, 5, 0}, {0, 1, 0}, 10, 10);
+  scene.device->update();
+  int left = 0, beyond = 0;
+  for (std::uint32_t y = 0; y < 10; ++y)
+    for (std::uint32_t x = 0; x < 20; ++x) (x <= 10 ? left : beyond) += scene.at(x, y)[0] == 0;
+  EXPECT_GT(left, 0);
+  EXPECT_EQ(beyond, 0);
+}

@@ -44,6 +44,11 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeom
   void beginViewVectorization() override;
   void onTraitsModified() override;
   void updateLineweightOverride(const ZaGiLineweightOverride& current) override;
+  /// With several views on the device, the device clips to this view's
+  /// rectangle.
+  void loadViewport() override;
+  /// The frame is drawn over the whole device.
+  void drawViewportFrame() override;
 
   void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
   void polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal) override;
@@ -57,6 +62,9 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeom
   void setColor(std::uint32_t color) { m_color = color; }
   using ZaGsBaseVectorizer::setColor;
   void setLineweight(std::int32_t pixels) { m_lineweight = pixels; }
+  /// The view's part of the device, its minimum y above its maximum y
+  /// like the device's output rectangle.
+  void getViewportClipRect(ZaGsDCRect& rect) const;
   std::uint32_t currentColor() const { return m_color; }
   std::int32_t currentLineweight() const { return m_lineweight; }
 
