@@ -65,7 +65,7 @@ void putPixel(std::uint8_t* pixel, std::uint8_t red, std::uint8_t green, std::ui
   pixel[2] = blend(pixel[2], red, alpha);
 }
 
-ZaGsBitmapVectorizeDevice::~ZaGsBitmapVectorizeDevice() = default;
+ZaGsBitmapVectorizeDevice::~ZaGsBitmapVectorizeDevice() { clearRasterImage(); }
 
 void ZaGsBitmapVectorizeDevice::initMetrics() {
   ZaGsDCRect output;
@@ -319,4 +319,76 @@ ZaGiRasterImage::PixelFormatInfo ZaGsBitmapVectorizeDevice::pixelFormat() const 
   PixelFormatInfo format;
   format.setBGRA();
   return format;
+}
+
+bool ZaGsBitmapVectorizeDevice::isRasterImageProcessible(const ZaGiRasterImage& image) {
+  const std::uint32_t depth = image.colorDepth();
+  return depth == 1 || depth == 4 || depth == 8 || depth == 24 || depth == 32;
+}
+
+namespace {
+bool redFirst(const ZaGiRasterImage::PixelFormatInfo& f, std::uint32_t bits) {
+  return f.redOffset == 0 && f.greenOffset == 8 && f.blueOffset == 16 && f.numRedBits == 8 && f.numGreenBits == 8 &&
+         f.numBlueBits == 8 && f.bitsPerPixel == bits && (bits == 24 || (f.alphaOffset == 24 && f.numAlphaBits == 8));
+}
+}  // namespace
+
+void ZaGsBitmapVectorizeDevice::setRasterImage(const ZaGiRasterImage* image, bool transparency) {
+  clearRasterImage();
+  if (!image) return;
+  ZaGsBitmapTextureKind kind;
+  const std::uint32_t depth = image->colorDepth();
+  const bool indexed = depth == 1 || depth == 4 || depth == 8;
+  if (indexed) {
+    kind.kind = depth == 1 ? 0 : depth == 4 ? 1 : 2;
+    kind.transparent = transparency && std::int32_t(image->transparentColor()) >= 0;
+  } else if (depth == 24 || depth == 32) {
+    kind.kind = depth == 24 ? 3 : 4;
+    kind.rgbOrder = redFirst(image->pixelFormat(), depth);
+    if (depth == 32 && transparency) {
+      const std::int32_t mode = image->transparencyMode();
+      kind.transparent = mode != 0;
+      kind.transparencyMode = mode == 1 || mode == 2 ? mode : 0;
+    }
+  } else {
+    throw ZaError(eNotApplicable);
+  }
+  m_texture = image;
+  m_textureWidth = image->pixelWidth(), m_textureHeight = image->pixelHeight();
+  m_textureScanLineSize = image->scanLineSize();
+  if (indexed) {
+    std::vector<std::uint8_t> quads(image->paletteDataSize());
+    if (!quads.empty()) image->paletteData(quads.data());
+    for (std::size_t i = 0; i + 3 < quads.size(); i += 4)
+      m_texturePalette.push_back(quads[i + 2] | std::uint32_t(quads[i + 1]) << 8 | std::uint32_t(quads[i]) << 16 |
+                                 0xFF000000u);
+    if (kind.transparent && image->transparentColor() < m_texturePalette.size())
+      m_texturePalette[image->transparentColor()] &= 0x00FFFFFFu;
+    m_texturePalette.resize(std::size_t(1) << depth, 0xFF000000u);
+  }
+  m_texturePixels = image->scanLines();
+  if (!m_texturePixels) {
+    m_texturePixelCopy.resize(std::size_t(m_textureScanLineSize) * m_textureHeight);
+    if (!m_texturePixelCopy.empty()) image->scanLines(m_texturePixelCopy.data(), 0, m_textureHeight);
+    m_texturePixels = m_texturePixelCopy.empty() ? nullptr : m_texturePixelCopy.data();
+  }
+  m_textureBlit = chooseBlitFuncFor(kind);
+}
+
+void ZaGsBitmapVectorizeDevice::clearRasterImage() {
+  m_texturePixels = nullptr;
+  m_texturePalette.clear();
+  m_texturePixelCopy.clear();
+  m_texture = nullptr;
+  m_textureBlit = nullptr;
+  m_textureWidth = m_textureHeight = m_textureScanLineSize = 0;
+}
+
+void ZaGsBitmapVectorizeDevice::putTexel(std::int64_t column, std::int64_t row, std::int32_t x, std::int32_t y) {
+  if (!m_texturePixels || !m_textureBlit || !m_pixels || !m_textureWidth || !m_textureHeight) return;
+  if (column < m_clip.m_minX || column > m_clip.m_maxX || row < m_clip.m_minY || row > m_clip.m_maxY) return;
+  if (!maskAllows(column, row)) return;
+  textureAddressing_Clamp(x, y, std::int32_t(m_textureWidth), std::int32_t(m_textureHeight));
+  m_textureBlit(m_texturePixels, m_texturePalette.empty() ? nullptr : m_texturePalette.data(), m_textureScanLineSize,
+                x, y, pixelAt(column, row));
 }

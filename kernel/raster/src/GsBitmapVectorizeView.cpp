@@ -7,6 +7,7 @@
 #include "gs/GsCommonDeviceProps.h"
 #include "raster/ExExtendedLineWeightStyleClient.h"
 #include "raster/GsBitmapVectorizeDevice.h"
+#include "raster/RasterProcessingServices.h"
 #include "runtime/color/ColorMapping.h"
 #include "runtime/color/ZaCmTransparency.h"
 #include "runtime/gi/GiContext.h"
@@ -65,6 +66,9 @@ std::uint32_t ZaColorConverterCallbackCaching::convert(std::uint32_t color) {
 ZaGsBitmapVectorizeView::ZaGsBitmapVectorizeView() {
   output().setDestGeometry(static_cast<ZaGiGeometrySimplifier&>(*this));
   setDrawContext(this);
+  // Drawables that draw per viewport (raster images among them) take their
+  // viewport draw too.
+  setVectorizerFlags(kWorldDrawOnly, false);
 }
 
 ZaGsBitmapVectorizeDevice* ZaGsBitmapVectorizeView::bitmapDevice() const {
@@ -300,17 +304,19 @@ void ZaGsBitmapVectorizeView::shellProc(std::int32_t numVertices, const ZaGePoin
   flush();
 }
 
-void ZaGsBitmapVectorizeView::fillLoops(const std::vector<std::vector<ZaGePoint3d>>& loops) {
+template <class Pixel>
+void ZaGsBitmapVectorizeView::scanLoops(const std::vector<std::vector<ZaGePoint3d>>& loops, Pixel pixel) {
   ZaGsBitmapVectorizeDevice* d = bitmapDevice();
   if (!d || !d->scanLines()) return;
   double minY = 1e300, maxY = -1e300;
   for (const auto& loop : loops)
     for (const ZaGePoint3d& p : loop) minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  if (!(minY <= maxY)) return;
   const std::int64_t height = d->pixelHeight();
   const ZaGsDCRect& clip = d->clipRect();
   // Scan y covers memory row height - 1 - y; only rows inside the clip.
-  const std::int64_t first = std::max<std::int64_t>(std::int64_t(std::floor(minY)), height - 1 - clip.m_maxY);
-  const std::int64_t last = std::min<std::int64_t>(std::int64_t(std::ceil(maxY)), height - 1 - clip.m_minY);
+  const std::int64_t first = std::max<std::int64_t>(std::int64_t(std::floor(std::max(minY, -1e15))), height - 1 - clip.m_maxY);
+  const std::int64_t last = std::min<std::int64_t>(std::int64_t(std::ceil(std::min(maxY, 1e15))), height - 1 - clip.m_minY);
   std::vector<double> crossings;
   for (std::int64_t y = first; y <= last; ++y) {
     const double yc = double(y) + 0.5;
@@ -323,9 +329,67 @@ void ZaGsBitmapVectorizeView::fillLoops(const std::vector<std::vector<ZaGePoint3
       }
     std::sort(crossings.begin(), crossings.end());
     for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
-      const std::int64_t from = std::max<std::int64_t>(std::int64_t(std::ceil(crossings[k] - 0.5)), clip.m_minX);
-      const std::int64_t to = std::min<std::int64_t>(std::int64_t(std::ceil(crossings[k + 1] - 0.5)) - 1, clip.m_maxX);
-      for (std::int64_t x = from; x <= to; ++x) d->putPixelAt(x, height - 1 - y, m_color);
+      const double from = std::max(std::ceil(crossings[k] - 0.5), double(clip.m_minX));
+      const double to = std::min(std::ceil(crossings[k + 1] - 0.5) - 1.0, double(clip.m_maxX));
+      for (auto x = std::int64_t(from); x <= std::int64_t(to); ++x) pixel(x, y);
     }
   }
 }
+
+void ZaGsBitmapVectorizeView::fillLoops(const std::vector<std::vector<ZaGePoint3d>>& loops) {
+  ZaGsBitmapVectorizeDevice* d = bitmapDevice();
+  if (!d) return;
+  const std::int64_t height = d->pixelHeight();
+  scanLoops(loops, [&](std::int64_t x, std::int64_t y) { d->putPixelAt(x, height - 1 - y, m_color); });
+}
+
+namespace {
+bool neutralAdjustments(double brightness, double contrast, double fade) {
+  return std::abs(brightness - 50.0) <= 1e-10 && std::abs(contrast - 50.0) <= 1e-10 && std::abs(fade) <= 1e-10;
+}
+}  // namespace
+
+void ZaGsBitmapVectorizeView::rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                                              const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary,
+                                              std::uint32_t numBoundPts, bool transparency, double brightness,
+                                              double contrast, double fade) {
+  ZaGsBitmapVectorizeDevice* d = bitmapDevice();
+  if (!d || !pImage || !pImage->pixelWidth() || !pImage->pixelHeight()) return;
+  const double det = u.x * v.y - u.y * v.x;
+  if (std::abs(det) < 1e-20) return;
+  ZaSmartPtr<ZaGiRasterImage> texture(pImage);
+  if (!ZaGsBitmapVectorizeDevice::isRasterImageProcessible(*pImage) ||
+      !neutralAdjustments(brightness, contrast, fade)) {
+    ZaRasterImageImpl::Fields fields;
+    fields.width = pImage->pixelWidth(), fields.height = pImage->pixelHeight();
+    fields.depth = transparency ? 32 : 24;
+    fields.format.setBGRA();
+    if (!transparency) fields.format.numAlphaBits = 0, fields.format.bitsPerPixel = 24;
+    ZaSmartPtr<ZaRasterImageImpl> description = ZaRxObjectImpl<ZaRasterImageImpl>::createObject(std::move(fields));
+    int count = 0;
+    const std::uint32_t* palette = d->getLogicalPalette(count);
+    texture = pImage->convert(true, brightness, contrast, fade, count ? palette[0] : 0, false, false, false,
+                              description.get(), false);
+    if (!texture) return;
+  }
+  d->setRasterImage(texture.get(), transparency);
+  const double w = texture->pixelWidth(), h = texture->pixelHeight();
+  const ZaGePoint3d topLeft = origin + v * h;
+  std::vector<ZaGePoint3d> outline;
+  if (uvBoundary && numBoundPts >= 3) {
+    for (std::uint32_t i = 0; i < numBoundPts; ++i)
+      outline.push_back(topLeft + u * (uvBoundary[i].x + 0.5) - v * (uvBoundary[i].y + 0.5));
+  } else {
+    outline = {origin, origin + u * w, origin + u * w + v * h, origin + v * h};
+  }
+  const std::int64_t height = d->pixelHeight();
+  scanLoops({outline}, [&](std::int64_t x, std::int64_t y) {
+    // The texel under the pixel centre: solve centre - origin = s u + t v.
+    const double px = double(x) + 0.5 - origin.x, py = double(y) + 0.5 - origin.y;
+    const double s = (px * v.y - py * v.x) / det, t = (u.x * py - u.y * px) / det;
+    if (s < 0.0 || t < 0.0 || s >= w || t >= h) return;
+    d->putTexel(x, height - 1 - y, std::int32_t(s), std::int32_t(t));
+  });
+  d->clearRasterImage();
+}
+

@@ -10,6 +10,7 @@
 #include "raster/ExBitmapModule.h"
 #include "raster/RasterProcessingServices.h"
 #include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/gi/GiImageBGRA32.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_ExBitmapModuleTest {
@@ -46,6 +47,27 @@ class Shape : public ZaStaticRxObject<ZaGiDrawable> {
   void subViewportDraw(ZaGiViewportDraw*) const override {}
 };
 
+// A 2 x 2 picture: red and green in its bottom row, blue and white above,
+// each pixel `scale` units wide.
+class Picture : public ZaStaticRxObject<ZaGiDrawable> {
+ public:
+  double scale = 2.0;
+  ZaGiPixelBGRA32 pixels[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+  ZaGiImageBGRA32 image{2, 2, pixels};
+  bool isPersistent() const override { return false; }
+  ZaDbStub* id() const override { return nullptr; }
+  void setGsNode(ZaGsCache*) override {}
+  ZaGsCache* gsNode() const override { return nullptr; }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 0; }
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    wd->geometry().image(image, ZaGePoint3d(0, 0, 0), ZaGeVector3d(2 * scale, 0, 0), ZaGeVector3d(0, 2 * scale, 0), 0);
+    return true;
+  }
+  void subViewportDraw(ZaGiViewportDraw*) const override {}
+};
+
 struct GiModuleScope {
   GiModuleScope() { zagiInitialize(); }
   ~GiModuleScope() { zagiUninitialize(); }
@@ -61,7 +83,7 @@ struct Scene {
   ZaSmartPtr<ZaGsDevice> device;
   ExBitmapDevice* bitmap = nullptr;
   ZaSmartPtr<ZaGsView> view;
-  explicit Scene(std::vector<Shape*> shapes) {
+  explicit Scene(std::vector<ZaGiDrawable*> shapes) {
     device = module.createBitmapDevice();
     bitmap = dynamic_cast<ExBitmapDevice*>(device.get());
     device->setUserGiContext(&context);
@@ -70,7 +92,7 @@ struct Scene {
     view = device->createView();
     view->setViewport(ZaGsDCRect{0, 10, 20, 0});
     view->setView({10, 5, 10}, {10, 5, 0}, {0, 1, 0}, 20, 10);
-    for (Shape* s : shapes) view->add(s, nullptr);
+    for (ZaGiDrawable* s : shapes) view->add(s, nullptr);
   }
   /// The pixel of world cell (x, y) as blue, green, red: the picture is
   /// stored bottom row first.
@@ -203,4 +225,21 @@ TEST(ExBitmapModule, SideBySideViewsClipToTheirRectangles) {
     for (std::uint32_t x = 0; x < 20; ++x) (x <= 10 ? left : beyond) += scene.at(x, y)[0] == 0;
   EXPECT_GT(left, 0);
   EXPECT_EQ(beyond, 0);
+}
+
+// A picture's pixels land on the device cells they cover, bottom row first.
+TEST(ExBitmapModule, RasterImagesTakeTheTexelUnderEachPixel) {
+  Picture picture;
+  Scene scene({&picture});
+  scene.device->update();
+  const std::uint8_t* red = scene.at(0, 0);
+  const std::uint8_t* green = scene.at(3, 1);
+  const std::uint8_t* blue = scene.at(1, 3);
+  EXPECT_EQ(red[2], 255);
+  EXPECT_EQ(red[1], 0);
+  EXPECT_EQ(green[1], 255);
+  EXPECT_EQ(green[2], 0);
+  EXPECT_EQ(blue[0], 255);
+  EXPECT_EQ(blue[2], 0);
+  EXPECT_EQ(scene.count(255, 255, 255), 200 - 12);  // the white texel and the rest of the device
 }

@@ -7,6 +7,7 @@
 
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsCommonDeviceProps.h"
+#include "raster/GsTextureBlit.h"
 #include <vector>
 #include "runtime/gi/GiRasterImage.h"
 #include "runtime/gi/RxRootInterfaces.h"
@@ -62,6 +63,20 @@ class ZaGsBitmapVectorizeDevice : public ZaGsBaseVectorizeDevice, public ZaGiRas
   /// rectangle and where the mask allows.
   void putPixelAt(std::int64_t column, std::int64_t row, std::uint32_t color);
 
+  /// Images of 1, 4, 8, 24 or 32 bits per pixel.
+  static bool isRasterImageProcessible(const ZaGiRasterImage& image);
+  /// Makes `image` the texture: its texels, palette (transparent entry
+  /// cleared when transparency is asked and the image has one) and blit
+  /// rule. ZaError(eNotApplicable) for a depth the device cannot take.
+  void setRasterImage(const ZaGiRasterImage* image, bool transparency);
+  void clearRasterImage();
+  bool hasTexture() const { return m_texturePixels != nullptr; }
+  std::uint32_t textureWidth() const { return m_textureWidth; }
+  std::uint32_t textureHeight() const { return m_textureHeight; }
+  /// Texel (x, y) of the texture (clamped into it) onto pixel (column,
+  /// row), inside the clip rectangle and where the mask allows.
+  void putTexel(std::int64_t column, std::int64_t row, std::int32_t x, std::int32_t y);
+
   /// The device property "ColorConverter", or none; no reference is taken.
   ZaColorConverterCallback* getColorConverter();
 
@@ -110,4 +125,11 @@ class ZaGsBitmapVectorizeDevice : public ZaGsBaseVectorizeDevice, public ZaGiRas
   std::int64_t m_maskOriginX = 0, m_maskOriginY = 0;
   std::uint32_t m_maskWidth = 0, m_maskHeight = 0;
   std::uint8_t* m_mask = nullptr;
+
+  ZaSmartPtr<ZaGiRasterImage> m_texture;
+  std::uint32_t m_textureWidth = 0, m_textureHeight = 0, m_textureScanLineSize = 0;
+  std::vector<std::uint8_t> m_texturePixelCopy;
+  const std::uint8_t* m_texturePixels = nullptr;
+  std::vector<std::uint32_t> m_texturePalette;
+  ZaGsTextureBlitFunc m_textureBlit = nullptr;
 };

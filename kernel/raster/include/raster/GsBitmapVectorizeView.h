@@ -56,6 +56,12 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeom
   void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
                  const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
                  const ZaGiVertexData* pVertexData) override;
+  /// The image's pixels inside its clip boundary (the whole image without
+  /// one), each device pixel taking the texel under its centre; adjusted
+  /// or unusual images are converted to 24 or 32 bits first.
+  void rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                       const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary, std::uint32_t numBoundPts,
+                       bool transparency, double brightness, double contrast, double fade) override;
   using ZaGiGeometrySimplifier::polylineOut;
 
   /// The colour word drawn next; the traits' colour setters stay.
@@ -77,6 +83,10 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeom
   void drawWideSegments(std::int32_t numPoints, const ZaGePoint3d* points);
   /// Fills the loops together by parity, sampled at pixel centres.
   void fillLoops(const std::vector<std::vector<ZaGePoint3d>>& loops);
+  /// Calls `pixel(x, y)` for every device pixel whose centre the loops
+  /// enclose by parity, inside the device's clip rows and columns.
+  template <class Pixel>
+  void scanLoops(const std::vector<std::vector<ZaGePoint3d>>& loops, Pixel pixel);
   std::uint32_t colorOf(const ZaCmEntityColor& color) const;
 
   std::uint32_t m_color = 0xFF000000;
