@@ -7,6 +7,7 @@
 
 #include "gi/testsupport/GiTestSupport.h"
 #include "gi/vectorizer/GiModule.h"
+#include "gi/vectorizer/GiRasterWrappers.h"
 #include "raster/ExBitmapModule.h"
 #include "raster/RasterProcessingServices.h"
 #include "runtime/gi/GiSubEntityTraits.h"
@@ -52,6 +53,7 @@ class Shape : public ZaStaticRxObject<ZaGiDrawable> {
 class Picture : public ZaStaticRxObject<ZaGiDrawable> {
  public:
   double scale = 2.0;
+  bool perViewport = false;  // drawn as a device raster of the viewport draw
   ZaGiPixelBGRA32 pixels[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
   ZaGiImageBGRA32 image{2, 2, pixels};
   bool isPersistent() const override { return false; }
@@ -62,10 +64,15 @@ class Picture : public ZaStaticRxObject<ZaGiDrawable> {
  protected:
   std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 0; }
   bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    if (perViewport) return false;
     wd->geometry().image(image, ZaGePoint3d(0, 0, 0), ZaGeVector3d(2 * scale, 0, 0), ZaGeVector3d(0, 2 * scale, 0), 0);
     return true;
   }
-  void subViewportDraw(ZaGiViewportDraw*) const override {}
+  void subViewportDraw(ZaGiViewportDraw* vd) const override {
+    ZaSmartPtr<ZaGiRasterImage> raster = ZaGiRasterImageBGRA32::createObject(&image);
+    vd->geometry().rasterImageDc(ZaGePoint3d(0, 0, 0), ZaGeVector3d(scale, 0, 0), ZaGeVector3d(0, scale, 0),
+                                 raster.get(), nullptr, 0);
+  }
 };
 
 struct GiModuleScope {
@@ -227,19 +234,25 @@ TEST(ExBitmapModule, SideBySideViewsClipToTheirRectangles) {
   EXPECT_EQ(beyond, 0);
 }
 
-// A picture's pixels land on the device cells they cover, bottom row first.
+// A picture's pixels land on the device cells they cover, bottom row first,
+// whether it comes with the world draw or as a device raster of the
+// viewport draw.
 TEST(ExBitmapModule, RasterImagesTakeTheTexelUnderEachPixel) {
-  Picture picture;
-  Scene scene({&picture});
-  scene.device->update();
-  const std::uint8_t* red = scene.at(0, 0);
-  const std::uint8_t* green = scene.at(3, 1);
-  const std::uint8_t* blue = scene.at(1, 3);
-  EXPECT_EQ(red[2], 255);
-  EXPECT_EQ(red[1], 0);
-  EXPECT_EQ(green[1], 255);
-  EXPECT_EQ(green[2], 0);
-  EXPECT_EQ(blue[0], 255);
-  EXPECT_EQ(blue[2], 0);
-  EXPECT_EQ(scene.count(255, 255, 255), 200 - 12);  // the white texel and the rest of the device
+  for (bool perViewport : {false, true}) {
+    SCOPED_TRACE(perViewport);
+    Picture picture;
+    picture.perViewport = perViewport;
+    Scene scene({&picture});
+    scene.device->update();
+    const std::uint8_t* red = scene.at(0, 0);
+    const std::uint8_t* green = scene.at(3, 1);
+    const std::uint8_t* blue = scene.at(1, 3);
+    EXPECT_EQ(red[2], 255);
+    EXPECT_EQ(red[1], 0);
+    EXPECT_EQ(green[1], 255);
+    EXPECT_EQ(green[2], 0);
+    EXPECT_EQ(blue[0], 255);
+    EXPECT_EQ(blue[2], 0);
+    EXPECT_EQ(scene.count(255, 255, 255), 200 - 12);  // the white texel and the rest of the device
+  }
 }
