@@ -113,12 +113,32 @@ void ZaGsBitmapVectorizeView::getViewportClipRect(ZaGsDCRect& rect) const {
 void ZaGsBitmapVectorizeView::loadViewport() {
   ZaGsBitmapVectorizeDevice* d = bitmapDevice();
   if (!d) return;
-  if (d->numViews() > 1) {
-    ZaGsDCRect rect;
-    getViewportClipRect(rect);
-    d->setClipRegion(rect);
-  }
   d->resetNRCClipping();
+  if (d->numViews() <= 1) return;
+  ZaGsDCRect rect;
+  getViewportClipRect(rect);
+  d->setClipRegion(rect);
+  std::vector<int> counts;
+  std::vector<ZaGePoint2d> points;
+  viewportClipRegion(counts, points);
+  const ZaGsDCRect& clip = d->clipRect();
+  if (counts.empty() || clip.m_minX > clip.m_maxX || clip.m_minY > clip.m_maxY) return;
+  std::vector<std::vector<ZaGePoint3d>> loops;
+  std::size_t next = 0;
+  for (int count : counts) {
+    std::vector<ZaGePoint3d> loop;
+    for (int k = 0; k < std::abs(count) && next < points.size(); ++k, ++next)
+      loop.emplace_back(points[next].x, points[next].y, 0.0);
+    loops.push_back(std::move(loop));
+  }
+  const auto width = std::uint32_t(clip.m_maxX - clip.m_minX + 1), height = std::uint32_t(clip.m_maxY - clip.m_minY + 1);
+  m_mask.assign(std::size_t(width) * height, 0);
+  const std::int64_t rows = d->pixelHeight();
+  scanLoops(loops, [&](std::int64_t x, std::int64_t y) {
+    const std::int64_t row = rows - 1 - y;
+    m_mask[std::size_t(row - clip.m_minY) * width + std::size_t(x - clip.m_minX)] = 1;
+  });
+  d->setNRCClipping(clip.m_minX, clip.m_minY, width, height, m_mask.data());
 }
 
 void ZaGsBitmapVectorizeView::drawViewportFrame() {

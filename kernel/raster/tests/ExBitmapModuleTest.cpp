@@ -256,3 +256,26 @@ TEST(ExBitmapModule, RasterImagesTakeTheTexelUnderEachPixel) {
     EXPECT_EQ(scene.count(255, 255, 255), 200 - 12);  // the white texel and the rest of the device
   }
 }
+
+// A view with a clip region draws only inside it: the left half of the
+// device clipped to the triangle of its lower left corner.
+TEST(ExBitmapModule, ClipRegionMasksTheView) {
+  Shape wide;
+  wide.polygon = true;
+  wide.points = {{-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}};
+  Scene scene({&wide});
+  scene.view->setViewport(ZaGePoint2d(0.0, 0.0), ZaGePoint2d(0.5, 1.0));
+  // Device coordinates have y down: (0, 10) is the lower left corner.
+  const int counts[] = {3};
+  const ZaGePoint2d corner[] = {{0, 10}, {10, 10}, {0, 0}};
+  scene.view->setViewportClipRegion(1, counts, corner);
+  ZaSmartPtr<ZaGsView> right = scene.device->createView();
+  right->setViewport(ZaGePoint2d(0.5, 0.0), ZaGePoint2d(1.0, 1.0));
+  scene.device->update();
+  int inside = 0, outside = 0;
+  for (std::uint32_t y = 0; y < 10; ++y)
+    for (std::uint32_t x = 0; x < 20; ++x)
+      if (scene.at(x, y)[0] == 0) (x + y < 10 ? inside : outside) += 1;
+  EXPECT_GT(inside, 40);
+  EXPECT_EQ(outside, 0);
+}

@@ -45,7 +45,8 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeom
   void onTraitsModified() override;
   void updateLineweightOverride(const ZaGiLineweightOverride& current) override;
   /// With several views on the device, the device clips to this view's
-  /// rectangle.
+  /// rectangle and, when the view has a clip region, to the pixels whose
+  /// centres the region's contours enclose by parity.
   void loadViewport() override;
   /// The frame is drawn over the whole device.
   void drawViewportFrame() override;
@@ -100,4 +101,5 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeom
   bool m_antiAlias = false;
   bool m_transparency = true;
   bool m_lineweightLocked = false;
+  std::vector<std::uint8_t> m_mask;
 };
