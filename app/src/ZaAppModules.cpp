@@ -1,8 +1,7 @@
 // The converter's static module map. Modules are listed in the order the
 // converter knows them; rows join the map as their modules are built:
 // "ModelerGeometry", "KV_RasterExport",
-// "VizAzarad.qxv", "ZaOleSsItemHandler", "RxRasterServices",
-// "RasterProcessor",
+// "ZaOleSsItemHandler",
 // "AcIdViewObj", "AECIIB", "ZaZurevAreRiv", "DuDavedoziver",
 // "KV_DynBlocks", "KV_3DSolidHistory", "RoDarED",
 // "VN_ModelerGeometry", "ZaSpatialReference", "ZaGeoData",
@@ -11,6 +10,7 @@
 #include "app/ExDgnHostAppServices.h"
 #include "gi/vectorizer/GiModule.h"
 #include "pdf/export/PdfExport.h"
+#include "raster/ExBitmapModule.h"
 #include "raster/PlotSettingsValidatorModule.h"
 #include "raster/PsPlotStyleServices.h"
 #include "raster/RasterProcessingServices.h"
@@ -43,6 +43,7 @@ const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
       {L"PlotStyleServices", zarxCreateModuleObject_For_ZaPsPlotStyleServicesImpl},
       {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},
       {L"RasterProcessor", zarxCreateModuleObject_For_ZaRasterProcessingServicesImpl},
+      {L"VizAzarad.qxv", zarxCreateModuleObject_For_BitmapModule},
       {L"KV_PdfExport", zarxCreateModuleObject_For_ZaPdfExportModule},
       {L"KV_Dwf7Import", zarxCreateModuleObject_For_Dwf7ImportModule},
       {L"VN_Db", zarxCreateModuleObject_For_ZaDgnModule},

@@ -111,6 +111,13 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
   using ExHostAppServices::formatMessage;
   using ExHostAppServices::warning;
 
+  /// The offscreen OpenGL device of "WinOpenGL.qxv" when that module
+  /// loads, else the software device of "VizAzarad.qxv"; none when the
+  /// flags hold both 2 and 4 or neither module loads. A module that is no
+  /// graphics-device module throws ZaError_NotThatKindOfClass.
+  ZaSmartPtr<ZaGsDevice> gsBitmapDevice(ZaRxObject* pViewObj = nullptr, ZaRxObject* pDb = nullptr,
+                                        std::uint32_t flags = 0) override;
+
   // File search.
   ZaString findFile(const ZaString& fileName, ZaRxObject* pDb = nullptr, FindFileHint hint = kDefault) override;
   std::string findFile(const std::string& fileName, FindFileHint hint = kDefault);

@@ -11,7 +11,8 @@
 namespace za_gs_vectorizer_vpdraw_detail {
 /// The viewport geometry over the vectorizer: the common operations are
 /// forwarded, eye and device coordinates enter its coordinate-system entry
-/// points; device rasters and metafiles are not drawn.
+/// points, device rasters go to the conveyor as raster images; metafiles are
+/// not drawn.
 class ViewportGeometry : public ZaGiWrapperGeometry<ZaGiViewportGeometry> {
  public:
   explicit ViewportGeometry(ZaGiBaseVectorizerImpl& v) : m_v(v) { setGeom(static_cast<ZaGiWorldGeometry*>(&v)); }
@@ -19,8 +20,11 @@ class ViewportGeometry : public ZaGiWrapperGeometry<ZaGiViewportGeometry> {
   void polygonEye(std::uint32_t n, const ZaGePoint3d* points) override { m_v.polygonEye(n, points); }
   void polylineDc(std::uint32_t n, const ZaGePoint3d* points) override { m_v.polylineDc(n, points); }
   void polygonDc(std::uint32_t n, const ZaGePoint3d* points) override { m_v.polygonDc(n, points); }
-  void rasterImageDc(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, const ZaGiRasterImage*,
-                     const ZaGePoint2d*, std::uint32_t, bool, double, double, double) override {}
+  void rasterImageDc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                     const ZaGiRasterImage* image, const ZaGePoint2d* boundary, std::uint32_t count, bool transparency,
+                     double brightness, double contrast, double fade) override {
+    m_v.rasterImageDc(origin, u, v, image, boundary, count, transparency, brightness, contrast, fade);
+  }
   void metafileDc(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, const ZaGiMetafile*, bool,
                   bool) override {}
   void addRef() override {}

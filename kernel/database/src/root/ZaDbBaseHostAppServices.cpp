@@ -93,10 +93,7 @@ ZaSmartPtr<ZaGsDevice> ZaDbBaseHostAppServices::gsBitmapDevice(ZaRxObject*, ZaRx
     ZaRxDynamicLinker* linker = zarxDynamicLinker();
     if (!linker) return {};
     ZaSmartPtr<ZaGsModule> module(linker->loadModule(L"VizAzarad.qxv", false).get());
-    // TODO-INTEGRATION: waits for a device factory on the graphics module
-    // interface (ZaGsModule): the graphics system's own base module makes
-    // bitmap devices, but this library cannot reach it.
-    return {};
+    return module ? module->createBitmapDevice() : ZaSmartPtr<ZaGsDevice>();
   } catch (const ZaError&) {
     return {};
   }

@@ -28,7 +28,7 @@ class ZaGsBaseModule : public ZaGsModule {
   /// makes no device, eNullObjectPointer when it makes nothing.
   virtual ZaSmartPtr<ZaGsDevice> createDevice();
   /// Null for a module without bitmap output.
-  virtual ZaSmartPtr<ZaGsDevice> createBitmapDevice();
+  ZaSmartPtr<ZaGsDevice> createBitmapDevice() override;
   /// A view of this module; reactors hear `viewWasCreated`.
   ZaSmartPtr<ZaGsView> createView();
   ZaSmartPtr<ZaGsView> createBitmapView();

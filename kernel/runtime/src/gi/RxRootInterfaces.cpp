@@ -12,6 +12,7 @@ ZA_NO_CONS_DEFINE_MEMBERS(ZaGsCache, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsSimpleParam, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsLight, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsModule, ZaRxModule)
+ZaSmartPtr<ZaGsDevice> ZaGsModule::createBitmapDevice() { return {}; }
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsDevice, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsView, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaPsPlotStyleServices, ZaRxModule)

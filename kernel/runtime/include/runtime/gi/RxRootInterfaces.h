@@ -78,8 +78,6 @@ class ZaFontServices : public ZaRxObject {
 ZA_ROOT_INTERFACE(ZaGsCache, ZaRxObject);
 ZA_ROOT_INTERFACE(ZaGsSimpleParam, ZaRxObject);
 ZA_ROOT_INTERFACE(ZaGsLight, ZaRxObject);
-ZA_ROOT_INTERFACE(ZaGsModule, ZaRxModule);
-
 class ZaGiContext;
 class ZaGiDrawable;
 class ZaDbStub;
@@ -89,6 +87,15 @@ class ZaGeVector3d;
 class ZaGeMatrix3d;
 class ZaGsView;
 class ZaGsFiler;
+class ZaGsDevice;
+
+/// A graphics-device module.
+class ZaGsModule : public ZaRxModule {
+ public:
+  ZA_DECLARE_MEMBERS(ZaGsModule);
+  /// A new device that draws into pixels; none for a module without one.
+  virtual ZaSmartPtr<ZaGsDevice> createBitmapDevice();
+};
 
 /// A graphics device. The rectangle operations in fractional pixels round
 /// to whole pixels (halves away from zero, clamped to the 64-bit range) and

@@ -1,0 +1,80 @@
+// The module "VizAzarad.qxv": the software bitmap devices of the graphics
+// system and their view.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gs/GsBaseModule.h"
+#include "runtime/gi/GiImageBGRA32.h"
+#include "gs/GsCommonDeviceProps.h"
+#include "raster/GsBitmapVectorizeDevice.h"
+#include "raster/GsBitmapVectorizeView.h"
+
+/// The view of both bitmap devices.
+class ExGsBitmapVectorizeView : public ZaGsBitmapVectorizeView {};
+
+/// The device the graphics module hands out as its bitmap device: the
+/// common properties, then "RasterImage" (the picture at "BitPerPixel"),
+/// "BitPerPixel" (24 at first), "EnableSoftwareHLR" and "PrecisionMode".
+/// At 24 bits the picture is the device itself; below, it is mapped onto
+/// the logical palette (above 4 bits), the sixteen-colour palette (2 to 4)
+/// or black and white; at 32 bits it carries an alpha channel, found by
+/// drawing once over black and once over white when the background is not
+/// opaque.
+class ExBitmapDevice : public ZaGsBitmapVectorizeDevice, public ZaCommonDeviceProps {
+ public:
+  ZaRxObjectPtr properties() override { return ZaRxObjectPtr(static_cast<ZaRxDictionary*>(this)); }
+  ZaRxDictionaryPtr propertiesInfo() const override;
+  void generatePropMap(ZaRxDictionary* map) const override;
+  void update(ZaGsDCRect* updatedRect = nullptr) override;
+
+  std::int32_t bitsPerPixel() const { return m_bitsPerPixel; }
+  void setBitsPerPixel(std::int32_t bits) { m_bitsPerPixel = bits; }
+  /// The picture at the current depth; none at 32 bits before an update.
+  ZaSmartPtr<ZaGiRasterImage> rasterImage() const;
+
+  ZaRxObject* queryX(const ZaRxClass* c) const override {
+    if (ZaRxObject* x = ZaGsBitmapVectorizeDevice::queryX(c)) return x;
+    return ZaCommonDeviceProps::queryX(c);
+  }
+  ZaRxClass* isA() const override { return ZaGsBitmapVectorizeDevice::isA(); }
+
+ private:
+  void updateWithAlpha(ZaGsDCRect* updatedRect);
+  std::int32_t m_bitsPerPixel = 24;
+  std::vector<ZaGiPixelBGRA32> m_bgra;
+  ZaGiImageBGRA32 m_header;
+  ZaSmartPtr<ZaGiRasterImage> m_image;
+};
+
+/// The device of the module's plain `createDevice`: the common properties,
+/// "EnableSoftwareHLR" and "PrecisionMode"; its picture stays the device.
+class ExBitmap2ScreenDevice : public ZaGsBitmapVectorizeDevice, public ZaCommonDeviceProps {
+ public:
+  ZaRxObjectPtr properties() override { return ZaRxObjectPtr(static_cast<ZaRxDictionary*>(this)); }
+  ZaRxDictionaryPtr propertiesInfo() const override;
+  void generatePropMap(ZaRxDictionary* map) const override;
+  ZaRxObject* queryX(const ZaRxClass* c) const override {
+    if (ZaRxObject* x = ZaGsBitmapVectorizeDevice::queryX(c)) return x;
+    return ZaCommonDeviceProps::queryX(c);
+  }
+  ZaRxClass* isA() const override { return ZaGsBitmapVectorizeDevice::isA(); }
+};
+
+class BitmapModule : public ZaGsBaseModule {
+ protected:
+  ZaRxObjectPtr createDeviceObject() override;
+  ZaSmartPtr<ZaGsView> createViewObject() override;
+  ZaRxObjectPtr createBitmapDeviceObject() override;
+  ZaSmartPtr<ZaGsView> createBitmapViewObject() override { return createViewObject(); }
+};
+
+/// The picture of `image` (24 or 32 bits, blue first) as an indexed image
+/// of `bits` bits per pixel over `palette` (0x00RRGGBB words as blue,
+/// green, red, 0 bytes), each pixel the nearest palette colour.
+ZaSmartPtr<ZaGiRasterImage> zaRasterToPalette(const ZaGiRasterImage& image, const std::vector<std::uint8_t>& palette,
+                                              std::uint32_t bits);
+
+/// The entry function of the static module map.
+ZaRxModule* zarxCreateModuleObject_For_BitmapModule(const ZaString& moduleName);

@@ -1,0 +1,105 @@
+// The view of the software raster device: the vectorizer's geometry, in
+// device coordinates, goes through the view's own geometry simplifier and
+// becomes the device's pixel primitives.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gi/simplifier/GiGeometrySimplifier.h"
+#include "gs/GsBaseVectorizeViewJoin.h"
+
+class ZaGsBitmapVectorizeDevice;
+class ZaColorConverterCallback;
+
+/// The last four conversions of a colour converter, most recently used
+/// first. Without a converter colours pass unchanged.
+class ZaColorConverterCallbackCaching {
+ public:
+  void setConverter(const ZaColorConverterCallback* converter);
+  std::uint32_t convert(std::uint32_t color);
+
+ private:
+  struct Entry {
+    std::uint32_t input = 0, output = 0;
+  };
+  const ZaColorConverterCallback* m_converter = nullptr;
+  Entry m_entries[4];
+  std::uint32_t m_used = 0;
+};
+
+/// Colours come from the traits or, while plot styles are in effect, from
+/// the effective plot style; lineweights in pixels from the view. Thin
+/// lines are Bresenham lines (anti-aliased when the context and the view
+/// ask for it in 2D), wide ones two triangles and end discs when both
+/// styles are round, else the extended lineweight pieces. Filled polygons
+/// and shell faces are filled by parity at pixel centres. Render modes of 3
+/// and more draw as wireframe, and hidden-line mode too unless the device
+/// removes hidden lines itself.
+class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeometrySimplifier {
+ public:
+  ZaGsBitmapVectorizeView();
+
+  void setRenderMode(int mode) override;
+  void beginViewVectorization() override;
+  void onTraitsModified() override;
+  void updateLineweightOverride(const ZaGiLineweightOverride& current) override;
+  /// With several views on the device, the device clips to this view's
+  /// rectangle and, when the view has a clip region, to the pixels whose
+  /// centres the region's contours enclose by parity.
+  void loadViewport() override;
+  /// The frame is drawn over the whole device.
+  void drawViewportFrame() override;
+
+  void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
+  void polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal) override;
+  void triangleOut(const std::int32_t* vertices, const ZaGeVector3d* pNormal) override;
+  void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+                 const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
+                 const ZaGiVertexData* pVertexData) override;
+  /// The image's pixels inside its clip boundary (the whole image without
+  /// one), each device pixel taking the texel under its centre; adjusted
+  /// or unusual images are converted to 24 or 32 bits first.
+  void rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                       const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary, std::uint32_t numBoundPts,
+                       bool transparency, double brightness, double contrast, double fade) override;
+  using ZaGiGeometrySimplifier::polylineOut;
+
+  /// The colour word drawn next; the traits' colour setters stay.
+  void setColor(std::uint32_t color) { m_color = color; }
+  using ZaGsBaseVectorizer::setColor;
+  void setLineweight(std::int32_t pixels) { m_lineweight = pixels; }
+  /// The view's part of the device, its minimum y above its maximum y
+  /// like the device's output rectangle.
+  void getViewportClipRect(ZaGsDCRect& rect) const;
+  std::uint32_t currentColor() const { return m_color; }
+  std::int32_t currentLineweight() const { return m_lineweight; }
+
+  ZaRxObject* queryX(const ZaRxClass* c) const override { return ZaGsBaseVectorizeViewDef::queryX(c); }
+
+ protected:
+  ZaGsBitmapVectorizeDevice* bitmapDevice() const;
+
+ private:
+  void drawWideSegments(std::int32_t numPoints, const ZaGePoint3d* points);
+  /// Fills the loops together by parity, sampled at pixel centres.
+  void fillLoops(const std::vector<std::vector<ZaGePoint3d>>& loops);
+  /// Calls `pixel(x, y)` for every device pixel whose centre the loops
+  /// enclose by parity, inside the device's clip rows and columns.
+  template <class Pixel>
+  void scanLoops(const std::vector<std::vector<ZaGePoint3d>>& loops, Pixel pixel);
+  std::uint32_t colorOf(const ZaCmEntityColor& color) const;
+
+  std::uint32_t m_color = 0xFF000000;
+  std::int32_t m_lineweight = 0;
+  std::int32_t m_endStyle = 2, m_joinStyle = 2;
+  bool m_roundStyles = true;
+  ZaColorConverterCallbackCaching m_colorCache;
+  bool m_pointLineweight = true;
+  std::int32_t m_defaultEndStyle = 2, m_defaultJoinStyle = 2;
+  bool m_defaultRoundStyles = true;
+  bool m_antiAlias = false;
+  bool m_transparency = true;
+  bool m_lineweightLocked = false;
+  std::vector<std::uint8_t> m_mask;
+};

@@ -1,0 +1,281 @@
+// The bitmap devices of the module "VizAzarad.qxv" drawing small scenes
+// through their view: the pixels lines and fills leave, the property set,
+// and the picture handed out at the depths the callers ask for.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gi/testsupport/GiTestSupport.h"
+#include "gi/vectorizer/GiModule.h"
+#include "gi/vectorizer/GiRasterWrappers.h"
+#include "raster/ExBitmapModule.h"
+#include "raster/RasterProcessingServices.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/gi/GiImageBGRA32.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+
+namespace zatest_ExBitmapModuleTest {
+ZaCmEntityColor rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  ZaCmEntityColor c;
+  c.setRGB(r, g, b);
+  return c;
+}
+
+class Shape : public ZaStaticRxObject<ZaGiDrawable> {
+ public:
+  ZaCmEntityColor color = rgb(255, 0, 0);
+  std::vector<ZaGePoint3d> points;
+  bool polygon = false;
+  ZaDb::LineWeight lineweight = ZaDb::LineWeight(0);
+  bool isPersistent() const override { return false; }
+  ZaDbStub* id() const override { return nullptr; }
+  void setGsNode(ZaGsCache*) override {}
+  ZaGsCache* gsNode() const override { return nullptr; }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    ZaSmartPtr<ZaGiSubEntityTraits> t = ZaGiSubEntityTraits::cast(traits);
+    t->setTrueColor(color);
+    t->setLineWeight(lineweight);
+    if (polygon) t->setFillType(kZaGiFillAlways);
+    return 0x1;
+  }
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    if (polygon) wd->geometry().polygon(std::int32_t(points.size()), points.data());
+    else wd->geometry().polyline(std::int32_t(points.size()), points.data());
+    return true;
+  }
+  void subViewportDraw(ZaGiViewportDraw*) const override {}
+};
+
+// A 2 x 2 picture: red and green in its bottom row, blue and white above,
+// each pixel `scale` units wide.
+class Picture : public ZaStaticRxObject<ZaGiDrawable> {
+ public:
+  double scale = 2.0;
+  bool perViewport = false;  // drawn as a device raster of the viewport draw
+  ZaGiPixelBGRA32 pixels[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+  ZaGiImageBGRA32 image{2, 2, pixels};
+  bool isPersistent() const override { return false; }
+  ZaDbStub* id() const override { return nullptr; }
+  void setGsNode(ZaGsCache*) override {}
+  ZaGsCache* gsNode() const override { return nullptr; }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 0; }
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    if (perViewport) return false;
+    wd->geometry().image(image, ZaGePoint3d(0, 0, 0), ZaGeVector3d(2 * scale, 0, 0), ZaGeVector3d(0, 2 * scale, 0), 0);
+    return true;
+  }
+  void subViewportDraw(ZaGiViewportDraw* vd) const override {
+    ZaSmartPtr<ZaGiRasterImage> raster = ZaGiRasterImageBGRA32::createObject(&image);
+    vd->geometry().rasterImageDc(ZaGePoint3d(0, 0, 0), ZaGeVector3d(scale, 0, 0), ZaGeVector3d(0, scale, 0),
+                                 raster.get(), nullptr, 0);
+  }
+};
+
+struct GiModuleScope {
+  GiModuleScope() { zagiInitialize(); }
+  ~GiModuleScope() { zagiUninitialize(); }
+};
+
+/// A 20 x 10 white bitmap device whose one view shows the world square
+/// (0, 0)-(20, 10) one unit a pixel.
+struct Scene {
+  ScopedRxRuntime runtime;
+  GiModuleScope gi;
+  GiTestGiContext context;
+  ZaRxStaticModule<BitmapModule> module{ZaString(L"VizAzarad.qxv")};
+  ZaSmartPtr<ZaGsDevice> device;
+  ExBitmapDevice* bitmap = nullptr;
+  ZaSmartPtr<ZaGsView> view;
+  explicit Scene(std::vector<ZaGiDrawable*> shapes) {
+    device = module.createBitmapDevice();
+    bitmap = dynamic_cast<ExBitmapDevice*>(device.get());
+    device->setUserGiContext(&context);
+    device->setBackgroundColor(0xFFFFFF);
+    device->onSize(ZaGsDCRect{0, 10, 20, 0});
+    view = device->createView();
+    view->setViewport(ZaGsDCRect{0, 10, 20, 0});
+    view->setView({10, 5, 10}, {10, 5, 0}, {0, 1, 0}, 20, 10);
+    for (ZaGiDrawable* s : shapes) view->add(s, nullptr);
+  }
+  /// The pixel of world cell (x, y) as blue, green, red: the picture is
+  /// stored bottom row first.
+  const std::uint8_t* at(std::uint32_t x, std::uint32_t y) const {
+    return bitmap->scanLines() + y * bitmap->scanLineSize() + 3 * x;
+  }
+  int count(std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
+    int n = 0;
+    for (std::uint32_t y = 0; y < 10; ++y)
+      for (std::uint32_t x = 0; x < 20; ++x) n += at(x, y)[0] == b && at(x, y)[1] == g && at(x, y)[2] == r;
+    return n;
+  }
+};
+}  // namespace zatest_ExBitmapModuleTest
+using namespace zatest_ExBitmapModuleTest;
+
+TEST(ExBitmapModule, DevicesListTheirPropertiesInOrder) {
+  ScopedRxRuntime runtime;
+  ZaRxStaticModule<BitmapModule> module{ZaString(L"VizAzarad.qxv")};
+  ZaSmartPtr<ZaGsDevice> bitmap = module.createBitmapDevice();
+  ZaRxDictionaryPtr props(bitmap->properties());
+  ASSERT_EQ(props->numEntries(), 14u);
+  EXPECT_EQ(props->keyAt(10), ZaString(L"RasterImage"));
+  EXPECT_EQ(props->keyAt(11), ZaString(L"BitPerPixel"));
+  EXPECT_EQ(props->keyAt(12), ZaString(L"EnableSoftwareHLR"));
+  EXPECT_EQ(props->keyAt(13), ZaString(L"PrecisionMode"));
+  EXPECT_EQ(ZaRxVariantValue(props->getAt(ZaString(L"BitPerPixel")).get())->getInt32(), 24);
+  // At 24 bits the picture is the device itself.
+  EXPECT_EQ(props->getAt(ZaString(L"RasterImage")).get(),
+            static_cast<ZaRxObject*>(static_cast<ZaGiRasterImage*>(dynamic_cast<ExBitmapDevice*>(bitmap.get()))));
+  props->putAt(ZaString(L"BitPerPixel"), ZaRxVariantValue(std::int32_t(32)).get());
+  EXPECT_FALSE(props->getAt(ZaString(L"RasterImage")));
+  EXPECT_THROW(props->putAt(ZaString(L"RasterImage"), ZaRxVariantValue(true).get()), ZaError);
+
+  ZaSmartPtr<ZaGsDevice> screen = module.createDevice();
+  ZaRxDictionaryPtr screenProps(screen->properties());
+  ASSERT_EQ(screenProps->numEntries(), 12u);
+  EXPECT_EQ(screenProps->keyAt(10), ZaString(L"EnableSoftwareHLR"));
+  EXPECT_EQ(screenProps->keyAt(11), ZaString(L"PrecisionMode"));
+}
+
+TEST(ExBitmapModule, ViewDrawsThinAndWideLinesAndFills) {
+  Shape line, wide, square;
+  line.points = {{0.5, 1.5, 0}, {19.5, 1.5, 0}};  // along cell row 1
+  square.polygon = true, square.color = rgb(0, 0, 255);
+  square.points = {{2, 4, 0}, {6, 4, 0}, {6, 8, 0}, {2, 8, 0}};  // 4 x 4 cells
+  Scene scene({&line, &square});
+  scene.device->update();
+  EXPECT_EQ(scene.count(0, 0, 255), 16);
+  EXPECT_GE(scene.count(255, 0, 0), 19);
+  EXPECT_EQ(scene.at(10, 1)[2], 255);
+  EXPECT_EQ(scene.at(10, 1)[0], 0);
+  EXPECT_EQ(scene.at(10, 3)[0], 255);  // white above the line
+}
+
+TEST(ExBitmapModule, PictureBelow24BitsTakesTheNearestPaletteColour) {
+  Shape square;
+  square.polygon = true, square.color = rgb(250, 10, 10);
+  square.points = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  Scene scene({&square});
+  const std::uint32_t palette[3] = {0x000000, 0xFFFFFF, 0x0000FF};  // black, white, red
+  scene.device->setLogicalPalette(palette, 3);
+  ZaRxDictionaryPtr props(scene.device->properties());
+  props->putAt(ZaString(L"BitPerPixel"), ZaRxVariantValue(std::int32_t(8)).get());
+  scene.device->update();
+  ZaSmartPtr<ZaGiRasterImage> image = ZaGiRasterImage::cast(props->getAt(ZaString(L"RasterImage")).get());
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->colorDepth(), 8u);
+  EXPECT_EQ(image->numColors(), 3u);
+  const std::uint8_t* rows = image->scanLines();
+  const std::uint32_t line = image->scanLineSize();
+  EXPECT_EQ(rows[9 * line + 2], 2);   // red cell
+  EXPECT_EQ(rows[9 * line + 15], 1);  // white cell
+  props->putAt(ZaString(L"BitPerPixel"), ZaRxVariantValue(std::int32_t(1)).get());
+  image = ZaGiRasterImage::cast(props->getAt(ZaString(L"RasterImage")).get());
+  EXPECT_EQ(image->colorDepth(), 1u);
+  EXPECT_EQ(image->scanLines()[9 * image->scanLineSize() + 1], 0x3F);  // columns 10 to 15 white
+}
+
+TEST(ExBitmapModule, ThirtyTwoBitsRecoverTheAlphaOfATransparentBackground) {
+  Shape square;
+  square.polygon = true, square.color = rgb(0, 0, 0);
+  square.points = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  Scene scene({&square});
+  scene.device->setBackgroundColor(0x00FFFFFF);
+  ZaRxDictionaryPtr props(scene.device->properties());
+  props->putAt(ZaString(L"BitPerPixel"), ZaRxVariantValue(std::int32_t(32)).get());
+  scene.device->update();
+  EXPECT_EQ(scene.device->getBackgroundColor(), 0x00FFFFFFu);
+  ZaSmartPtr<ZaGiRasterImage> image = ZaGiRasterImage::cast(props->getAt(ZaString(L"RasterImage")).get());
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->colorDepth(), 32u);
+  const std::uint8_t* covered = image->scanLines() + 4 * 2;
+  const std::uint8_t* bare = image->scanLines() + 4 * 15;
+  EXPECT_EQ(covered[0], 0);
+  EXPECT_EQ(covered[3], 255);
+  EXPECT_EQ(bare[0], 255);
+  EXPECT_EQ(bare[2], 255);
+  EXPECT_EQ(bare[3], 0);
+}
+
+// An index colour past the device's palette (here none at all) takes the
+// standard colour instead of failing the drawable.
+TEST(ExBitmapModule, IndexColoursWithoutAPaletteTakeTheStandardColours) {
+  Shape square;
+  square.polygon = true;
+  square.color.setColorIndex(5);  // blue
+  square.points = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+  Scene scene({&square});
+  scene.device->update();
+  EXPECT_EQ(scene.count(0, 0, 255), 16);
+}
+
+// With two views on the device each draws only inside its own rectangle
+// (both ends of its columns included): a band across the whole world shown
+// by the left view stops at column 10.
+TEST(ExBitmapModule, SideBySideViewsClipToTheirRectangles) {
+  Shape wide;
+  wide.polygon = true;
+  wide.points = {{-100, 0, 0}, {100, 0, 0}, {100, 10, 0}, {-100, 10, 0}};
+  Scene scene({&wide});
+  scene.view->setViewport(ZaGePoint2d(0.0, 0.0), ZaGePoint2d(0.5, 1.0));
+  scene.view->setView({5, 5, 10}, {5, 5, 0}, {0, 1, 0}, 10, 10);
+  ZaSmartPtr<ZaGsView> right = scene.device->createView();
+  right->setViewport(ZaGePoint2d(0.5, 0.0), ZaGePoint2d(1.0, 1.0));
+  right->setView({10, 5, 10}, {10, 5, 0}, {0, 1, 0}, 10, 10);
+  scene.device->update();
+  int left = 0, beyond = 0;
+  for (std::uint32_t y = 0; y < 10; ++y)
+    for (std::uint32_t x = 0; x < 20; ++x) (x <= 10 ? left : beyond) += scene.at(x, y)[0] == 0;
+  EXPECT_GT(left, 0);
+  EXPECT_EQ(beyond, 0);
+}
+
+// A picture's pixels land on the device cells they cover, bottom row first,
+// whether it comes with the world draw or as a device raster of the
+// viewport draw.
+TEST(ExBitmapModule, RasterImagesTakeTheTexelUnderEachPixel) {
+  for (bool perViewport : {false, true}) {
+    SCOPED_TRACE(perViewport);
+    Picture picture;
+    picture.perViewport = perViewport;
+    Scene scene({&picture});
+    scene.device->update();
+    const std::uint8_t* red = scene.at(0, 0);
+    const std::uint8_t* green = scene.at(3, 1);
+    const std::uint8_t* blue = scene.at(1, 3);
+    EXPECT_EQ(red[2], 255);
+    EXPECT_EQ(red[1], 0);
+    EXPECT_EQ(green[1], 255);
+    EXPECT_EQ(green[2], 0);
+    EXPECT_EQ(blue[0], 255);
+    EXPECT_EQ(blue[2], 0);
+    EXPECT_EQ(scene.count(255, 255, 255), 200 - 12);  // the white texel and the rest of the device
+  }
+}
+
+// A view with a clip region draws only inside it: the left half of the
+// device clipped to the triangle of its lower left corner.
+TEST(ExBitmapModule, ClipRegionMasksTheView) {
+  Shape wide;
+  wide.polygon = true;
+  wide.points = {{-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}};
+  Scene scene({&wide});
+  scene.view->setViewport(ZaGePoint2d(0.0, 0.0), ZaGePoint2d(0.5, 1.0));
+  // Device coordinates have y down: (0, 10) is the lower left corner.
+  const int counts[] = {3};
+  const ZaGePoint2d corner[] = {{0, 10}, {10, 10}, {0, 0}};
+  scene.view->setViewportClipRegion(1, counts, corner);
+  ZaSmartPtr<ZaGsView> right = scene.device->createView();
+  right->setViewport(ZaGePoint2d(0.5, 0.0), ZaGePoint2d(1.0, 1.0));
+  scene.device->update();
+  int inside = 0, outside = 0;
+  for (std::uint32_t y = 0; y < 10; ++y)
+    for (std::uint32_t x = 0; x < 20; ++x)
+      if (scene.at(x, y)[0] == 0) (x + y < 10 ? inside : outside) += 1;
+  EXPECT_GT(inside, 40);
+  EXPECT_EQ(outside, 0);
+}
