@@ -45,7 +45,9 @@
 #include "database/objects/ZaDbMlineStyle.h"
 #include "database/objects/ZaDbMLeaderStyle.h"
 #include "database/sysvars/ZaDbFrameVariables.h"
+#include "database/geodata/ZaDbGeoCoordinateSystem.h"
 #include "database/geodata/ZaDbGeoData.h"
+#include "database/geodata/ZaDbGeoDataPE.h"
 #include "database/geodata/ZaDbGeoDataMarker.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/annotation/ZaDbObjectContext.h"
@@ -130,7 +132,13 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbGeoData>(),
     // The geographic drawables of layout views and the map extension.
     entry<ZaDbGeoDataMarker>(), entry<ZaDbGeoDataChunks>(), entry<ZaDbGeoDataProvidersString>(),
-    entry<ZaDbGeoDataChunksPE>(),
+    entry<ZaDbGeoDataChunksPE>(), entry<ZaDbGeoDataPE>(),
+    // Coordinate systems, which the geographic module's extensions answer.
+    entry<ZaDbGeoCoordinateSystemCategory>(), entry<ZaDbGeoCoordinateSystem>(),
+    entry<ZaDbGeoVerticalCoordinateSystem>(), entry<ZaDbGeoCompoundCoordinateSystem>(),
+    entry<ZaDbGeoCoordinateSystemTransformer>(), entry<ZaDbGeoCoordinateSystemCategoryPE>(),
+    entry<ZaDbGeoCoordinateSystemPE>(), entry<ZaDbGeoVerticalCoordinateSystemPE>(),
+    entry<ZaDbGeoCompoundCoordinateSystemPE>(), entry<ZaDbGeoCoordinateSystemTransformerPE>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),
