@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "AppAlignedDimensionDrawing.h"
 #include "app/CVXCadCommon.h"
 #include "app/ExDgnHostAppServices.h"
 #include "app/ZaAppDrawingAccess.h"
@@ -150,14 +151,9 @@ TEST_F(Associativity, DimensionsFollowTheirMovedGeometry) {
 // Catches a style change that leaves the dimensions of the style with
 // their old blocks: two decimal places instead of four.
 TEST_F(Associativity, StyleChangeRebuildsTheDimensionsOfTheStyle) {
-  const fs::path path = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "qcad" / "support" / "data" / "tests" /
-                        "dimaligned" / "dimaligned000.dxf";
+  const fs::path path = zaAppAlignedDimensionDrawing();
   if (!read(path)) GTEST_SKIP() << "realworld drawing missing";
-  ZaDbObjectId dimId;
-  ZaSmartPtr<ZaDbBlockTableRecord> space =
-      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
-  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
-    if (ZaDbAlignedDimension::cast(it->entity().get())) dimId = it->objectId();
+  const ZaDbObjectId dimId = zaAppAlignedDimensionOf(db.get());
   ASSERT_FALSE(dimId.isNull());
   const std::uint64_t h = std::uint64_t(dimId.getHandle());
   EXPECT_NE(blockText(h).find(L"36.0555"), std::string::npos);

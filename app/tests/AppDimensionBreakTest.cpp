@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "AppAlignedDimensionDrawing.h"
 #include "annotation/recompute/ZaBreakDimEngine.h"
 #include "app/CVXCadCommon.h"
 #include "app/ExDgnHostAppServices.h"
@@ -229,17 +230,12 @@ std::vector<ZaSmartPtr<ZaDbLine>> blockLines(const ZaDbObjectId& blockId) {
 // dimaligned000.dxf (stored without a block); the line runs across the
 // middle of its dimension line.
 TEST_F(BreakRuntime, CrossedDimensionGetsItsGap) {
-  const fs::path path = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "qcad" / "support" / "data" / "tests" /
-                        "dimaligned" / "dimaligned000.dxf";
+  const fs::path path = zaAppAlignedDimensionDrawing();
   if (!fs::exists(path)) GTEST_SKIP() << "realworld drawings missing";
   bool recovered = false;
   ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
   ASSERT_TRUE(db);
-  ZaDbObjectId dimId;
-  ZaSmartPtr<ZaDbBlockTableRecord> space =
-      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForWrite).get());
-  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
-    if (ZaDbAlignedDimension::cast(it->entity().get())) dimId = it->objectId();
+  const ZaDbObjectId dimId = zaAppAlignedDimensionOf(db.get());
   ASSERT_FALSE(dimId.isNull());
   ZaSmartPtr<ZaDbAlignedDimension> dim = ZaDbAlignedDimension::cast(dimId.openObject(ZaDb::kForWrite).get());
   const std::vector<ZaSmartPtr<ZaDbLine>> before = blockLines(dim->dimBlockId());
@@ -253,6 +249,8 @@ TEST_F(BreakRuntime, CrossedDimensionGetsItsGap) {
   const ZaGePoint3d mid = s + (e - s) / 2;
   const ZaGeVector3d across = (e - s).perpVector() * 2.0;
   ZaSmartPtr<ZaDbLine> crossing(new ZaDbLine(mid - across, mid + across), kZaRxObjAttach);
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForWrite).get());
   const ZaDbObjectId crossingId = space->appendZaDbEntity(crossing.get());
   crossing = nullptr;
   dim->createExtensionDictionary();

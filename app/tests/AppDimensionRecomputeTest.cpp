@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AppAlignedDimensionDrawing.h"
 #include "AppJobFixture.h"
 #include "app/CVXCadCommon.h"
 #include "app/ExDgnHostAppServices.h"
@@ -265,17 +266,12 @@ std::vector<ZaDbObjectId> blockEntities(const ZaDbObjectId& blockId) {
 // entities (or keeps stale ones), and a measurement not taken from the
 // moved geometry.
 TEST_F(RecomputeRuntime, EditedDimensionRebuildsItsBlockInPlace) {
-  const fs::path path = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "qcad" / "support" / "data" / "tests" /
-                        "dimaligned" / "dimaligned000.dxf";
+  const fs::path path = zaAppAlignedDimensionDrawing();
   if (!fs::exists(path)) GTEST_SKIP() << "realworld drawings missing";
   bool recovered = false;
   ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
   ASSERT_TRUE(db);
-  ZaDbObjectId dimId;
-  ZaSmartPtr<ZaDbBlockTableRecord> space =
-      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
-  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
-    if (ZaDbAlignedDimension::cast(it->entity().get())) dimId = it->objectId();
+  const ZaDbObjectId dimId = zaAppAlignedDimensionOf(db.get());
   ASSERT_FALSE(dimId.isNull());
   ZaDbObjectId blockId;
   {
@@ -309,17 +305,12 @@ TEST_F(RecomputeRuntime, EditedDimensionRebuildsItsBlockInPlace) {
 // a piece beside the jog), the middle stroke 1.5 text heights across the
 // line and half a height along it; the jog point is moved onto the line.
 TEST_F(RecomputeRuntime, JoggedLinearDimensionDrawsItsZigzag) {
-  const fs::path path = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "qcad" / "support" / "data" / "tests" /
-                        "dimaligned" / "dimaligned000.dxf";
+  const fs::path path = zaAppAlignedDimensionDrawing();
   if (!fs::exists(path)) GTEST_SKIP() << "realworld drawings missing";
   bool recovered = false;
   ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
   ASSERT_TRUE(db);
-  ZaDbObjectId dimId;
-  ZaSmartPtr<ZaDbBlockTableRecord> space =
-      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
-  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
-    if (ZaDbAlignedDimension::cast(it->entity().get())) dimId = it->objectId();
+  const ZaDbObjectId dimId = zaAppAlignedDimensionOf(db.get());
   ASSERT_FALSE(dimId.isNull());
   const auto lines = [&] {
     std::vector<std::pair<ZaGePoint3d, ZaGePoint3d>> out;
