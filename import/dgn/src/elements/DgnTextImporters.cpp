@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "../module/DgnImportContext.h"
+#include "DgnCurveImporters.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
@@ -110,6 +111,22 @@ void place(const Text* element, ZaDbText* text, const ZaGeMatrix3d& frame, ZaDbD
   }
 }
 
+/// Throws eInvalidInput for sizes, angles or a position that are not
+/// finite, which leaves the element out.
+template <class Text>
+void checkFinite(const Text* text) {
+  for (double v : {text->getHeightMultiplier(), text->getLengthMultiplier(), text->getSlant()})
+    if (!std::isfinite(v)) throw ZaError(eInvalidInput);
+  if constexpr (std::is_same_v<Text, ZaDgText2d>) {
+    if (!std::isfinite(text->getRotation())) throw ZaError(eInvalidInput);
+  } else {
+    const ZaGeQuaternion& q = text->getRotation();
+    for (double v : {q.w, q.x, q.y, q.z})
+      if (!std::isfinite(v)) throw ZaError(eInvalidInput);
+  }
+  dgncurves::checkFinite(text->getPosition());
+}
+
 template <class Text, class Node>
 class TextImportPE : public ZaDgnImportPE {
  public:
@@ -118,6 +135,7 @@ class TextImportPE : public ZaDgnImportPE {
     const DgnImportContext* context = currentImportContext();
     if (!dgn || !context || !block) return ZaDgnImportPE::subImportElement(element, block);
     if (std::fabs(dgn->getHeightMultiplier()) <= kZero) return DgnImportRoute::kLeftOut;
+    checkFinite(dgn);
     constexpr bool threeD = std::is_same_v<Text, ZaDgText3d>;
     ZaSmartPtr<ZaDbText> text = ZaDbText::createObject();
     text->setDatabaseDefaults(context->database);
