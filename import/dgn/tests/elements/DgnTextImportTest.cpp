@@ -121,3 +121,104 @@ TEST_F(DgnTextImport, EveryTextOfTheActiveModelBecomesADrawingText) {
 }
 
 }  // namespace zatest_dgnimport
+
+namespace zatest_dgnimport {
+
+/// The first 2D text of a design model's own elements.
+ZaDgElementId firstText(const ZaDgModel& model) {
+  for (const ZaDgElementId& e : model.graphicElementIds())
+    if (!ZaDgText2d::cast(e.openObject(ZaDg::kForRead).get()).isNull()) return e;
+  return {};
+}
+
+/// One change to a real-world text and the drawing text it must give.
+struct TextCase {
+  const char* what;
+  double h, l, slant;
+  std::uint16_t justification;
+  bool superscript, subscript;
+  double height, widthFactor, oblique, upShift;  // height and shift in master units
+  bool upsideDown, backwards;
+  ZaDb::TextHorzMode horizontal;
+  ZaDb::TextVertMode vertical;
+};
+
+// Catches signed sizes that do not mirror, slants beyond 85 degrees that
+// are applied (or ones within that are not), sub- and superscript texts at
+// the wrong height or shift, and a justification outside the table that
+// moves the text.
+class DgnChangedText : public DgnTextImport {
+ protected:
+  /// Whether the file's active design model holds a 2D text of its own.
+  bool hasText(const std::string& path) {
+    ZaSmartPtr<ZaDgDatabase> dgn = readDgn(path);
+    if (dgn.isNull()) return false;
+    auto model = ZaDgModel::cast(dgn->getActiveModelId().openObject(ZaDg::kForRead).get());
+    return !model.isNull() && model->getType() != ZaDgModel::kSheetModel && !firstText(*model).isNull();
+  }
+};
+
+TEST_F(DgnChangedText, SizesSlantsAndScriptsOfAChangedTextComeThrough) {
+  std::string source;
+  for (const std::string& f : v8Files())
+    if (source.empty() && !isEncryptedName(f) && hasText(f)) source = f;
+  if (source.empty()) GTEST_SKIP() << "no real-world drawings";
+  const double pi = std::numbers::pi;
+  const TextCase cases[] = {
+      {"upside down", -2.5, 2.0, 0, 2, false, false, 2.5, 0.8, 0, 0, true, false, ZaDb::kTextLeft, ZaDb::kTextBase},
+      {"backwards too", -2.5, -2.0, 0, 2, false, false, 2.5, 0.8, 0, 0, true, true, ZaDb::kTextLeft, ZaDb::kTextBase},
+      {"slant 270 degrees", 1, 1, 1.5 * pi, 2, false, false, 1, 1, 0, 0, false, false, ZaDb::kTextLeft,
+       ZaDb::kTextBase},
+      {"slant -80 degrees", 1, 1, -80 * pi / 180, 2, false, false, 1, 1, -80 * pi / 180, 0, false, false,
+       ZaDb::kTextLeft, ZaDb::kTextBase},
+      {"superscript", 10, 10, 0, 7, true, false, 3, 1, 0, 3.5, false, false, ZaDb::kTextCenter, ZaDb::kTextVertMid},
+      {"subscript", 10, 10, 0, 0, false, true, 3, 1, 0, -9, false, false, ZaDb::kTextLeft, ZaDb::kTextTop},
+      {"justification 15", 1, 1, 0, 15, false, false, 1, 1, 0, 0, false, false, ZaDb::kTextLeft, ZaDb::kTextBase},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZaSmartPtr<ZaDgDatabase> dgn = readDgn(source);
+    ASSERT_FALSE(dgn.isNull());
+    auto model = ZaDgModel::cast(dgn->getActiveModelId().openObject(ZaDg::kForRead).get());
+    ASSERT_FALSE(model.isNull());
+    const ZaDgElementId id = firstText(*model);
+    ASSERT_FALSE(id.isNull());
+    ZaGePoint3d at;
+    double rotation = 0;
+    std::wstring string;
+    {
+      auto text = ZaDgText2d::cast(id.openObject(ZaDg::kForWrite).get());
+      text->setText(ZaString(L"changed text"));
+      text->setHeightMultiplier(c.h);
+      text->setLengthMultiplier(c.l);
+      text->setSlant(c.slant);
+      text->setJustification(c.justification);
+      text->setSuperscriptFlag(c.superscript);
+      text->setSubscriptFlag(c.subscript);
+      at = text->getPosition();
+      rotation = text->getRotation();
+    }
+    const double s = model->getMeasuresConversion(ZaDgModel::kWuUnitOfResolution, ZaDgModel::kWuMasterUnit);
+    newImporter();
+    ZaSmartPtr<ZaDbDatabase> db = importDgn(dgn.get());
+    ASSERT_TRUE(db);
+    ZaSmartPtr<ZaDbText> got;
+    for (const auto& text : modelTexts(db.get()))
+      if (std::wstring(text->textString().c_str()) == L"changed text") got = text;
+    ASSERT_FALSE(got.isNull());
+    const double unit = s;
+    EXPECT_NEAR(got->height(), c.height * unit, 1e-9 * unit);
+    EXPECT_NEAR(got->widthFactor(), c.widthFactor, 1e-12);
+    EXPECT_LE(angleGap(got->oblique(), c.oblique), 1e-12);
+    EXPECT_EQ(got->isMirroredInY(), c.upsideDown);
+    EXPECT_EQ(got->isMirroredInX(), c.backwards);
+    EXPECT_EQ(got->horizontalMode(), c.horizontal);
+    EXPECT_EQ(got->verticalMode(), c.vertical);
+    const ZaGeVector3d up(-std::sin(rotation), std::cos(rotation), 0);
+    const ZaGePoint3d want = ZaGePoint3d::kOrigin + (at.asVector() + up * c.upShift) * s;
+    const ZaGePoint3d placed = c.justification == 2 || c.justification == 15 ? got->position() : got->alignmentPoint();
+    EXPECT_LE(placed.distanceTo(want), 1e-9 * (1 + want.asVector().length()));
+  }
+}
+
+}  // namespace zatest_dgnimport
