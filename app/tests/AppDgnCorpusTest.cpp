@@ -7,10 +7,10 @@
 // "Default" as layer "0", which keeps that name in the PDF); the ".i.dgn"
 // files end with the converter's message for them and its error code, and
 // no PDF; the report's reference tree is the file alone with layers named
-// after its levels.
-//
-// Texts are not compared: the DGN text elements are not imported yet.
+// after its levels; every string of a visible text on a level that is on,
+// in the models the pages show, comes back from pdftotext.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,7 +36,7 @@ using zatest_AppDgnScan::inflateChunk;
 using zatest_AppDgnScan::le32;
 using DgCfbFile = zatest_AppDgnScan::DgnScanFile;
 
-bool haveTools() { return std::system("command -v qpdf pdfinfo pdftoppm > /dev/null 2>&1") == 0; }
+bool haveTools() { return std::system("command -v qpdf pdfinfo pdftoppm pdftotext > /dev/null 2>&1") == 0; }
 
 fs::path realWorld() {
   const fs::path p = fs::path(ZA_CORPUS_DIR).parent_path() / "realworld";
@@ -49,12 +49,19 @@ bool alwaysDraws(std::uint32_t type) {
   return type == 3 || type == 4 || type == 6 || type == 11 || type == 12 || type == 14 || type == 15 || type == 16;
 }
 
+/// A text record's string and level.
+struct StoredText {
+  std::u16string text;
+  std::uint32_t level = 0;
+};
+
 /// One model as the file stores it.
 struct StoredModel {
   std::uint32_t entryId = 0;
   bool sheet = false;
   bool draws = false;     // holds a record of a kind that always draws
   bool graphics = false;  // holds any graphic record
+  std::vector<StoredText> texts;
 };
 
 /// A stream inflated whole (the model header), or nothing.
@@ -85,6 +92,44 @@ void walkRecords(const DgCfbFile& cfb, const std::wstring& storage, Visit visit)
 }
 
 std::uint32_t typeAt(const Bytes& raw, std::size_t at) { return std::uint32_t(raw[at + 4] | raw[at + 5] << 8) & 0x7F; }
+std::uint16_t le16(const Bytes& raw, std::size_t at) { return std::uint16_t(raw[at] | raw[at + 1] << 8); }
+double leDouble(const Bytes& raw, std::size_t at) {
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < 8; ++i) bits |= std::uint64_t(raw[at + i]) << (8 * i);
+  double v = 0.0;
+  std::memcpy(&v, &bits, 8);
+  return v;
+}
+
+/// The string of a visible 2D text record of some height (type 17: the
+/// element header, the display header with its properties at 44, then
+/// font, justification, character count at 114, the length and height
+/// multipliers at 116 and 124, the rotation and origin, the data-field
+/// count and the bytes at 174). 3D texts are not judged: the page draws
+/// a text out of the view's plane as geometry. Plain 8-bit text, FF FE 01 00 with 8-bit text, or
+/// FF FE with 16-bit units; big-font codes (FF FD) and characters beyond
+/// plain ASCII in 8-bit text give none, as does anything cut short.
+bool storedText(const Bytes& raw, std::size_t at, std::size_t size, StoredText& out) {
+  if (size < 174 || (le16(raw, at + 44) & 0x0880)) return false;
+  const std::size_t start = at + 174, n = le16(raw, at + 114);
+  if (start + n > at + size || !(std::fabs(leDouble(raw, at + 124)) > 1e-10) || !(std::fabs(leDouble(raw, at + 116)) > 1e-10))
+    return false;
+  out.level = le32(raw, at + 16);
+  out.text.clear();
+  if (n >= 4 && raw[start] == 0xFF && raw[start + 1] == 0xFE && raw[start + 2] == 1 && raw[start + 3] == 0) {
+    for (std::size_t i = 4; i < n && raw[start + i]; ++i) out.text += char16_t(raw[start + i]);
+  } else if (n >= 2 && raw[start] == 0xFF && raw[start + 1] == 0xFE) {
+    for (std::size_t i = 2; i + 1 < n; i += 2) out.text += char16_t(le16(raw, start + i));
+  } else if (n >= 2 && raw[start] == 0xFF && raw[start + 1] == 0xFD) {
+    return false;
+  } else {
+    for (std::size_t i = 0; i < n && raw[start + i]; ++i) {
+      if (raw[start + i] > 0x7E) return false;
+      out.text += char16_t(raw[start + i]);
+    }
+  }
+  return true;
+}
 
 /// The file as the test reads it: its models, the active model's entry id
 /// and the bytes of its level records.
@@ -92,15 +137,19 @@ struct StoredFile {
   std::vector<StoredModel> models;
   std::uint32_t activeEntry = 0xFFFFFFFFu;
   Bytes levelRecords;
+  std::map<std::uint32_t, bool> levelsOn;
 };
 
 StoredFile readStored(const std::string& path) {
   StoredFile file;
   DgCfbFile cfb(path);
+  // Level records: entry id at 36, flags at 46 (0x20 displayed, 0x4000
+  // frozen).
   if (!cfb.ok()) return file;
   walkRecords(cfb, L"Dgn^Nm", [&](const Bytes& raw, std::size_t at, std::size_t size) {
     const std::uint32_t type = typeAt(raw, at);
     if (type == 9 && size >= 36 + 564) file.activeEntry = le32(raw, at + 36 + 560);
+    if (type == 95 && size >= 48) file.levelsOn[le32(raw, at + 36)] = (le16(raw, at + 46) & 0x4020) == 0x20;
     if (type == 95 || type == 96) file.levelRecords.insert(file.levelRecords.end(), raw.begin() + std::ptrdiff_t(at),
                                                            raw.begin() + std::ptrdiff_t(at + size));
   });
@@ -119,20 +168,20 @@ StoredFile readStored(const std::string& path) {
         model.sheet = type == 1 && !(flags & 0x400);
       }
     }
-    walkRecords(cfb, storage + L"/Dgn^G", [&](const Bytes& raw, std::size_t at, std::size_t) {
+    walkRecords(cfb, storage + L"/Dgn^G", [&](const Bytes& raw, std::size_t at, std::size_t size) {
       model.graphics = true;
       if (alwaysDraws(typeAt(raw, at))) model.draws = true;
+      StoredText text;
+      if (typeAt(raw, at) == 17 && storedText(raw, at, size, text)) model.texts.push_back(text);
     });
     file.models.push_back(model);
   }
   return file;
 }
 
-/// The least and most pages the layouts of the file can give: model space
-/// from the active model (from the only design model when the active one
-/// is a sheet), one layout per sheet model; a model counts surely when it
-/// holds a kind that always draws, possibly when it holds any graphics.
-std::pair<std::size_t, std::size_t> expectedPages(const StoredFile& file) {
+/// The models the pages show: model space from the active model (from the
+/// only design model when the active one is a sheet), and the sheets.
+std::vector<const StoredModel*> pageModels(const StoredFile& file) {
   std::size_t designs = 0;
   const StoredModel* active = nullptr;
   for (const StoredModel& m : file.models) {
@@ -146,11 +195,20 @@ std::pair<std::size_t, std::size_t> expectedPages(const StoredFile& file) {
   if (!space)
     for (const StoredModel& m : file.models)
       if (!m.sheet && !space) space = &m;
+  std::vector<const StoredModel*> shown;
+  for (const StoredModel& m : file.models)
+    if (&m == space || m.sheet) shown.push_back(&m);
+  return shown;
+}
+
+/// The least and most pages the layouts of the file can give: a model
+/// counts surely when it holds a kind that always draws, possibly when it
+/// holds any graphics.
+std::pair<std::size_t, std::size_t> expectedPages(const StoredFile& file) {
   std::size_t least = 0, most = 0;
-  for (const StoredModel& m : file.models) {
-    if (&m != space && !m.sheet) continue;
-    least += m.draws ? 1 : 0;
-    most += m.graphics ? 1 : 0;
+  for (const StoredModel* m : pageModels(file)) {
+    least += m->draws ? 1 : 0;
+    most += m->graphics ? 1 : 0;
   }
   // A drawing without entities still gives its one page.
   return {std::max<std::size_t>(least, 1), std::max<std::size_t>(most, 1)};
@@ -219,6 +277,47 @@ std::size_t edgeInk(const fs::path& pdf, const fs::path& dir) {
   return dark;
 }
 
+/// UTF-8 of a string without its white space.
+std::string compactUtf8(const std::u16string& s) {
+  std::string out;
+  for (char16_t c : s) {
+    if (c <= 0x20 || c == 0xA0) continue;
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | c >> 6);
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xE0 | c >> 12);
+      out += char(0x80 | (c >> 6 & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+/// The text of the PDF without white space.
+std::string pdfText(const fs::path& pdf, const fs::path& dir) {
+  const fs::path out = dir / "text.txt";
+  std::system(("pdftotext -q -enc UTF-8 '" + pdf.string() + "' '" + out.string() + "'").c_str());
+  std::string text = slurp(out);
+  std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; });
+  return text;
+}
+
+/// Every text string of the pages' models on a level that is on is in the
+/// PDF's text.
+void expectTexts(const StoredFile& stored, const fs::path& pdf, const fs::path& dir) {
+  const std::string text = pdfText(pdf, dir);
+  for (const StoredModel* model : pageModels(stored))
+    for (const StoredText& t : model->texts) {
+      const auto level = stored.levelsOn.find(t.level);
+      if (level != stored.levelsOn.end() && !level->second) continue;
+      const std::string want = compactUtf8(t.text);
+      EXPECT_NE(text.find(want), std::string::npos) << want;
+    }
+}
+
 class AppDgnCorpus : public zatest_support::AppJobFixture {};
 
 TEST_F(AppDgnCorpus, EveryV8FileConvertsAsItsOwnReadingSays) {
@@ -262,6 +361,7 @@ TEST_F(AppDgnCorpus, EveryV8FileConvertsAsItsOwnReadingSays) {
     EXPECT_GE(pages, least);
     EXPECT_LE(pages, most);
     EXPECT_EQ(edgeInk(work / "out.pdf", work), 0u);
+    expectTexts(stored, work / "out.pdf", work);
     // The report's reference tree: the file alone, with its used layers.
     const nlohmann::json report = nlohmann::json::parse(slurp(work / "report.json"), nullptr, false);
     ASSERT_TRUE(report.contains("xref-tree-v2"));

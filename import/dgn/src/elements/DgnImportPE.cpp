@@ -9,6 +9,7 @@
 #include "DgnCells.h"
 #include "DgnExplodeCollector.h"
 #include "DgnSharedCells.h"
+#include "DgnTextImporters.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntity.h"
 #include "dgn/colors/ZaDgSymbologyResolution.h"
@@ -130,9 +131,11 @@ void setImportPEToElements() {
   attachComplexImporters();
   attachSharedCellImporter();
   attachCellImporters();
+  attachTextImporters();
 }
 
 void removeImportPEFromElements() {
+  detachTextImporters();
   detachCellImporters();
   detachSharedCellImporter();
   detachComplexImporters();
