@@ -15,6 +15,7 @@
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbSymUtil.h"
+#include "runtime/db/DbLib.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"

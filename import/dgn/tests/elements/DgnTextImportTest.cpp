@@ -192,7 +192,7 @@ TEST_F(DgnChangedText, SizesSlantsAndScriptsOfAChangedTextComeThrough) {
       text->setHeightMultiplier(c.h);
       text->setLengthMultiplier(c.l);
       text->setSlant(c.slant);
-      text->setJustification(c.justification);
+      text->setJustification(ZaDg::TextJustification(c.justification));
       text->setSuperscriptFlag(c.superscript);
       text->setSubscriptFlag(c.subscript);
       at = text->getPosition();
