@@ -76,7 +76,7 @@ class GiRecCommon : public ZaStaticRxObject<Base> {
   bool regenAbort() const override { return false; }
   ZaGiSubEntityTraits& subEntityTraits() const override { return m_rec.traits; }
   bool isDragging() const override { return m_rec.dragging; }
-  double deviation(const ZaGiDeviationType, const ZaGePoint3d&) const override { return 0.0; }
+  double deviation(const ZaGiDeviationType, const ZaGePoint3d&) const override { return m_rec.deviation; }
   std::uint32_t numberOfIsolines() const override { return 4; }
   ZaGiContext* context() const override { return m_rec.giContext; }
   const ZaGiPathNode* currentGiPath() const override { return m_rec.giPath; }

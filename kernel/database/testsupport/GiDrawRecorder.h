@@ -151,6 +151,8 @@ class GiDrawRecorder {
   ZaGePoint2d dcLowerLeft{0.0, 0.0}, dcUpperRight{100.0, 100.0};
   /// What the contexts' isDragging answers.
   bool dragging = false;
+  /// What both draw contexts answer for the deviation of every kind.
+  double deviation = 0.0;
   /// What both draw contexts answer as their context (not owned).
   ZaGiContext* giContext = nullptr;
   /// The annotation scale of the viewport being drawn.

@@ -31,6 +31,8 @@ struct MPolygonDrawing {
   ScopedRxClass<ZaDbDictionaryVar> dictVar;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   ZaStaticRxObject<ZaGiContextForDbDatabase> context;
+  /// What the draws answer for their deviation (0: none, outlines made anew).
+  double deviation = 0.0;
   MPolygonDrawing() {
     db->initialize();
     context.setDatabase(db.get(), false);
@@ -58,6 +60,7 @@ struct MPolygonDrawing {
   std::vector<std::string> draw(const ZaDbMPolygon* m) {
     GiDrawRecorder rec;
     rec.giContext = &context;
+    rec.deviation = deviation;
     rec.drawTop(m);
     std::vector<std::string> lines;
     for (std::string line : rec.geometryLines()) {
@@ -117,6 +120,7 @@ TEST(ZaDbMPolygonDraw, PolyDisplayChoosesFillAndOutlines) {
 
 TEST(ZaDbMPolygonDraw, OutlinesShiftedByTheOffsetAndKeptBetweenDrawings) {
   MPolygonDrawing d;
+  d.deviation = 0.01;
   ZaSmartPtr<ZaDbMPolygon> m = nested(false);
   m->mpolygonImpl()->hatchImpl()->m_offset = ZaGeVector2d(1, 0);
   d.draw(m.get());
