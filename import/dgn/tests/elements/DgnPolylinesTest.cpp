@@ -165,7 +165,9 @@ TEST_F(DgnPolylines, ComplexShapesOfCircularArcsBecomeClosedPolylinesWithBulges)
       ZaGePoint3d p;
       polyline->getPointAt(k, p);
       EXPECT_LE(p.distanceTo(ZaGePoint3d::kOrigin + chain.points[k].asVector() * s), 1e-6 * (1 + p.asVector().length()));
-      EXPECT_NEAR(polyline->getBulgeAt(k), chain.bulges[k], 1e-9);
+      // A chain not closed by its first point again holds no bulge for
+      // the closing segment, which is straight.
+      EXPECT_NEAR(polyline->getBulgeAt(k), k < chain.bulges.size() ? chain.bulges[k] : 0.0, 1e-9);
     }
   }
   EXPECT_EQ(i, chains.size());

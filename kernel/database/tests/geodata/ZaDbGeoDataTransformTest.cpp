@@ -288,7 +288,7 @@ class TestSystem : public ZaDbGeoCoordinateSystem {
 class TestCompound : public ZaDbGeoCompoundCoordinateSystem {
  public:
   ZaResult getGeodeticCoordinateSystem(ZaSmartPtr<ZaDbGeoCoordinateSystem>& cs) const override {
-    cs = ZaSmartPtr<ZaDbGeoCoordinateSystem>(new ZaRxObjectImpl<TestSystem>, kZaRxObjAttach);
+    cs = ZaRxObjectImpl<TestSystem, ZaDbGeoCoordinateSystem>::createObject();
     return eOk;
   }
   ZaResult getVerticalCoordinateSystem(ZaSmartPtr<ZaDbGeoVerticalCoordinateSystem>&) const override {
@@ -317,7 +317,7 @@ class TestFactories {
  public:
   struct Cs : ZaStaticRxObject<ZaDbGeoCoordinateSystemPE> {
     ZaResult create(const ZaString&, ZaSmartPtr<ZaDbGeoCoordinateSystem>& cs) const override {
-      cs = ZaSmartPtr<ZaDbGeoCoordinateSystem>(new ZaRxObjectImpl<TestSystem>, kZaRxObjAttach);
+      cs = ZaRxObjectImpl<TestSystem, ZaDbGeoCoordinateSystem>::createObject();
       return eOk;
     }
     ZaResult createAll(const ZaGePoint3d&, ZaArray<ZaSmartPtr<ZaDbGeoCoordinateSystem>>&) const override { return eOk; }
@@ -329,7 +329,7 @@ class TestFactories {
   struct Ccs : ZaStaticRxObject<ZaDbGeoCompoundCoordinateSystemPE> {
     ZaResult create(const ZaString& s, ZaSmartPtr<ZaDbGeoCompoundCoordinateSystem>& ccs) const override {
       if (s.isEmpty()) return eInvalidInput;
-      ccs = ZaSmartPtr<ZaDbGeoCompoundCoordinateSystem>(new ZaRxObjectImpl<TestCompound>, kZaRxObjAttach);
+      ccs = ZaRxObjectImpl<TestCompound, ZaDbGeoCompoundCoordinateSystem>::createObject();
       return eOk;
     }
     ZaResult verify(const ZaString&, const ZaString&) const override { return eOk; }
@@ -347,9 +347,9 @@ class TestFactories {
     }
     ZaResult create(const ZaString& from, const ZaString&,
                     ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer>& t) const override {
-      auto* made = new ZaRxObjectImpl<TestTransformer>;
+      ZaSmartPtr<TestTransformer> made = ZaRxObjectImpl<TestTransformer>::createObject();
       made->toGrid = from == ZaString(L"LL84");
-      t = ZaSmartPtr<ZaDbGeoCoordinateSystemTransformer>(made, kZaRxObjAttach);
+      t = made;
       return eOk;
     }
   } transformers;
