@@ -96,14 +96,21 @@ void appendCollectedEntity(ZaDbEntity* entity, ZaDbBlockTableRecord* block) {
   block->appendZaDbEntity(entity);
 }
 
+ZaCmColor importedColorOf(const ZaDgElement* element) {
+  const CDGElementGeneral* record = dgnimportpe::recordOf(element);
+  if (!record || !record->getElementHeader().displayData()) return ZaCmColor();
+  const ZaDgSymbology s = zadgEffectiveSymbology(*record);
+  ZaRxObject* dgn = record->isDBRO() ? record->elementId().database() : record->ownDatabase();
+  return dwgColorOf(s.color, s.level, Dgn8::drawingColor(s.color, s.level, dgn));
+}
+
 void appendImportedEntity(ZaDbEntity* entity, const ZaDgElement* element, ZaDbBlockTableRecord* block) {
   const CDGElementGeneral* record = dgnimportpe::recordOf(element);
   const DgnImportContext* context = currentImportContext();
   if (record && record->getElementHeader().displayData()) {
     const ZaDgSymbology s = zadgEffectiveSymbology(*record);
     entity->setLayer(layerOfLevel(s.level), false, false);
-    ZaRxObject* dgn = record->isDBRO() ? record->elementId().database() : record->ownDatabase();
-    entity->setColor(dwgColorOf(s.color, s.level, Dgn8::drawingColor(s.color, s.level, dgn)), false);
+    entity->setColor(importedColorOf(element), false);
     if (context && context->properties && context->properties->lineWeights)
       entity->setLineWeight(ZaDb::LineWeight(context->properties->lineWeights->getLineWeightByDgnIndex(s.weight)),
                             false);

@@ -1,9 +1,9 @@
-// A DGN text comes in as one drawing text. Its sizes come from the signed
+// A DGN text comes in as one drawing text in the style of its font. Its sizes come from the signed
 // multipliers (a negative height turns it upside down, a negative width
 // backwards), its slant as the oblique angle up to 85 degrees, a sub- or
 // superscript text at 0.3 of the height shifted along its up direction,
 // a line offset as a shift; a text of a text node sits on the node's
-// level, and a text node comes in as its texts. A 3D text is turned by its quaternion at the origin first, which
+// level. A 3D text is turned by its quaternion at the origin first, which
 // sets its normal and rotation.
 #include "DgnTextImporters.h"
 
@@ -14,6 +14,8 @@
 
 #include "../module/DgnImportContext.h"
 #include "DgnCurveImporters.h"
+#include "DgnTextNodeImport.h"
+#include "DgnTextStyles.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
@@ -139,6 +141,7 @@ class TextImportPE : public ZaDgnImportPE {
     constexpr bool threeD = std::is_same_v<Text, ZaDgText3d>;
     ZaSmartPtr<ZaDbText> text = ZaDbText::createObject();
     text->setDatabaseDefaults(context->database);
+    setTextStyle(dgn, text.get());
     text->setTextString(decoratedString(dgn, threeD));
     setSizes(dgn, text.get());
     const ZaGeMatrix3d frame = frameOf(dgn);
@@ -149,24 +152,6 @@ class TextImportPE : public ZaDgnImportPE {
     appendImportedEntity(text.get(), element, block);
     std::uint32_t level = 0;
     if (nodeLevel<Node>(element, level)) text->setLayer(layerOfLevel(level), false, false);
-    return DgnImportRoute::kOwnImporter;
-  }
-};
-
-/// A text node comes in as its elements, each through its own import
-/// extension; an element that does not open, or one of a class without an
-/// extension, is passed over.
-template <class Node>
-class ZaDgnComplexElementImportPE : public ZaDgnImportPE {
- public:
-  DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) override {
-    const auto* node = dynamic_cast<const Node*>(element);
-    if (!node || !block) return ZaDgnImportPE::subImportElement(element, block);
-    for (ZaDgElementIteratorPtr it = node->createIterator(true, true); !it->done(); it->step()) {
-      ZaSmartPtr<ZaDgElement> member = it->item().openObject(ZaDg::kForRead);
-      if (member.isNull()) continue;
-      if (ZaDgnImportPE* pe = importPEOf(member.get())) pe->importElement(member.get(), block);
-    }
     return DgnImportRoute::kOwnImporter;
   }
 };
@@ -184,8 +169,8 @@ ZaDgText3dImportPE& text3d() {
 }
 
 template <class Node>
-ZaDgnComplexElementImportPE<Node>& nodePE() {
-  static ZaStaticRxObject<ZaDgnComplexElementImportPE<Node>> pe;
+ZaDgnTextNodeImportPE<Node>& nodePE() {
+  static ZaStaticRxObject<ZaDgnTextNodeImportPE<Node>> pe;
   return pe;
 }
 

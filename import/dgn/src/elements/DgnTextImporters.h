@@ -1,6 +1,7 @@
 // The importers of the DGN texts and text nodes: a 2D or 3D text becomes a single-line
 // drawing text with its origin, height, width factor, rotation, slant,
-// mirroring, justification, colour and layer; a text node its texts.
+// mirroring, justification, font, colour and layer; a text node one
+// multiline text.
 #pragma once
 
 #include <cstdint>

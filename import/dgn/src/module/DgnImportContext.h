@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/object/ZaDbObjectId.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "dgn/elements/ZaDgElementId.h"
 #include "runtime/base/ZaArray.h"
 #include "dgnimport/module/DgnProperties.h"
@@ -37,6 +40,10 @@ struct DgnImportContext {
   /// Level entry id to the level's priority, read once per run.
   std::map<std::uint32_t, std::int32_t> levelPriorities;
   bool levelPrioritiesRead = false;
+  /// The text styles the run made, with the graphics style each came from.
+  std::vector<std::pair<ZaDbObjectId, ZaGiTextStyle>> textStyles;
+  /// Resource fonts whose shape file was asked for already.
+  std::set<std::wstring> rscFontNames;
   bool importInvisible = true;
   bool convertColorIndexToTrueColor = false;
 };

@@ -1,6 +1,6 @@
 // The DGN texts as drawing texts: the justification table, and every 2D
 // text of the real-world files' active design models, alone or in a text
-// node, against the text it became (string, width factor, rotation,
+// node taken apart, against the text it became (string, width factor, rotation,
 // mirroring).
 #include <cmath>
 #include <numbers>
@@ -103,6 +103,7 @@ TEST_F(DgnTextImport, EveryTextOfTheActiveModelBecomesADrawingText) {
     auto model = ZaDgModel::cast(dgn->getActiveModelId().openObject(ZaDg::kForRead).get());
     if (model.isNull() || model->getType() == ZaDgModel::kSheetModel) continue;
     newImporter();
+    put(L"ExplodeTextNodes", true);
     ZaSmartPtr<ZaDbDatabase> db = importDgn(dgn.get());
     ASSERT_TRUE(db);
     const std::vector<ZaSmartPtr<ZaDbText>> texts = modelTexts(db.get());

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 
+#include "database/object/ZaCmColor.h"
 #include "database/object/ZaDbObjectId.h"
 #include "dgn/elements/ZaDgElement.h"
 #include "runtime/rx/RxClass.h"
@@ -55,6 +56,8 @@ void removeImportPEFromElements();
 /// attached; null otherwise).
 ZaDgnImportPE* importPEOf(const ZaDgElement* element);
 
+/// The drawing colour of an element's effective colour.
+ZaCmColor importedColorOf(const ZaDgElement* element);
 /// The common properties of an imported entity from its element: layer of
 /// the element's level, colour, linetype, lineweight, visibility; then the
 /// entity is moved into drawing units and appended to the block.
