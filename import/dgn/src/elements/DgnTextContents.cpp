@@ -13,7 +13,9 @@
 #include <string>
 
 #include "../module/DgnImportContext.h"
+#include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
+#include "dgn/fonts/ZaDgFontTable.h"
 #include "dgnimport/elements/DgnImportPE.h"
 #include "dgnimport/module/DgnProperties.h"
 #include "runtime/rx/ZaError.h"
@@ -42,15 +44,6 @@ std::wstring tabNumber(double v) {
   while (!s.empty() && s.back() == L'0') s.pop_back();
   if (!s.empty() && s.back() == L'.') s.pop_back();
   return s.empty() ? L"0" : s;
-}
-
-std::wstring symbols(const std::vector<std::uint32_t>& codes) {
-  std::wstring s;
-  for (std::uint32_t c : codes) {
-    if (c == ZaDgTextExtendedProperties::kTab) s += L'\t';
-    else if (c == ZaDgTextExtendedProperties::kParagraph || c == ZaDgTextExtendedProperties::kNewLine) s += L"\\P";
-  }
-  return s;
 }
 
 /// The colour of a run: indexed (by ACI or by layer as 256) or true.
@@ -141,39 +134,6 @@ std::wstring escaped(const std::wstring& text) {
   return s;
 }
 
-/// The data fields underlined, or their spaces made "_" when the import
-/// keeps empty fields as they are.
-template <class Text>
-std::wstring withDataFields(const Text* text, std::wstring s, bool underlined) {
-  const DgnImportContext* context = currentImportContext();
-  const bool toSpaces = !context || !context->properties || context->properties->convertEmptyDataFieldsToSpaces;
-  const bool underline = context && context->properties && context->properties->underlineTextDataFields;
-  const std::uint16_t count = text->getTextEditFieldCount();
-  if (!toSpaces && !underline) {
-    for (std::int16_t i = 0; i < std::int16_t(count); ++i) {
-      const ZaDgTextEditField f = text->getTextEditFieldAt(i);
-      if (f.StartPosition == 0) continue;
-      const std::size_t start = f.StartPosition - 1u, end = std::min(s.size(), start + f.Length);
-      for (std::size_t k = start; k < end; ++k)
-        if (s[k] == L' ') s[k] = L'_';
-    }
-    return s;
-  }
-  if (underlined || !underline || count == 0) return s;
-  std::wstring out;
-  std::size_t p = 0;
-  for (std::int16_t i = 0; i < std::int16_t(count); ++i) {
-    const ZaDgTextEditField f = text->getTextEditFieldAt(i);
-    if (f.Length == 0 || f.StartPosition == 0) continue;
-    const std::size_t start = f.StartPosition - 1u;
-    if (start > p) out += s.substr(p, start - p);
-    out += L"\\L" + (start < s.size() ? s.substr(start, f.Length) : std::wstring());
-    p = std::min(s.size(), start + f.Length);
-    if (p < s.size()) out += L"\\l";
-  }
-  return out + (p < s.size() ? s.substr(p) : std::wstring());
-}
-
 template <class Text>
 std::wstring stacked(const Text* text, std::wstring run, std::wstring chars, ZaDgTextNodeImportData& state) {
   if (state.fractionPending) {
@@ -201,6 +161,64 @@ const std::vector<double>* overrideTabs(const Node* node) {
 }
 
 }  // namespace dgncontents
+
+ZaString convertEmptyDataFieldsTo_(const ZaString& text, const ZaDgTextEditField& field) {
+  std::wstring s = text.c_str();
+  if (field.StartPosition == 0) return text;
+  const std::size_t start = field.StartPosition - 1u, end = std::min(s.size(), start + field.Length);
+  for (std::size_t k = start; k < end; ++k)
+    if (s[k] == L' ') s[k] = L'_';
+  return ZaString(s.c_str());
+}
+
+template <class Text>
+ZaString withDataFields(const Text* text, const ZaString& chars, bool underlined, const wchar_t* on,
+                        const wchar_t* off) {
+  const DgnImportContext* context = currentImportContext();
+  const bool toSpaces = !context || !context->properties || context->properties->convertEmptyDataFieldsToSpaces;
+  const bool underline = context && context->properties && context->properties->underlineTextDataFields;
+  const std::uint16_t count = text->getTextEditFieldCount();
+  if (!toSpaces && !underline) {
+    ZaString s = chars;
+    for (std::int16_t i = 0; i < std::int16_t(count); ++i) s = convertEmptyDataFieldsTo_(s, text->getTextEditFieldAt(i));
+    return s;
+  }
+  if (underlined || !underline || count == 0) return chars;
+  const std::wstring s = chars.c_str();
+  std::wstring out;
+  std::size_t p = 0;
+  for (std::int16_t i = 0; i < std::int16_t(count); ++i) {
+    const ZaDgTextEditField f = text->getTextEditFieldAt(i);
+    if (f.Length == 0 || f.StartPosition == 0) continue;
+    const std::size_t start = f.StartPosition - 1u;
+    if (start > p) out += s.substr(p, start - p);
+    out += on + (start < s.size() ? s.substr(start, f.Length) : std::wstring());
+    p = std::min(s.size(), start + f.Length);
+    if (p < s.size()) out += off;
+  }
+  return ZaString((out + (p < s.size() ? s.substr(p) : std::wstring())).c_str());
+}
+
+ZaString createSpecialSymbolString(const std::vector<std::uint32_t>& symbols) {
+  std::wstring s;
+  for (std::uint32_t c : symbols) {
+    if (c == ZaDgTextExtendedProperties::kTab) s += L'\t';
+    else if (c == ZaDgTextExtendedProperties::kParagraph || c == ZaDgTextExtendedProperties::kNewLine) s += L"\\P";
+  }
+  return ZaString(s.c_str());
+}
+
+ZaString addTextNodeSpecialSymbols(const ZaDgElement* element) {
+  if (const auto* n3 = dynamic_cast<const ZaDgTextNode3d*>(element))
+    return createSpecialSymbolString(n3->getTextNodeStartSpecialSymbols());
+  if (const auto* n2 = dynamic_cast<const ZaDgTextNode2d*>(element))
+    return createSpecialSymbolString(n2->getTextNodeStartSpecialSymbols());
+  if (const auto* t3 = dynamic_cast<const ZaDgText3d*>(element))
+    return createSpecialSymbolString(t3->getSpecialSymbolsAfterText());
+  if (const auto* t2 = dynamic_cast<const ZaDgText2d*>(element))
+    return createSpecialSymbolString(t2->getSpecialSymbolsAfterText());
+  return ZaString();
+}
 
 template <class Node>
 ZaString addTabSpaces(const Node* node) {
@@ -241,8 +259,14 @@ ZaString addTextItem(const Text* text, ZaDgTextNodeImportData& state) {
   state.overline = overline;
   run += d::colorCode(d::runColor(text), state);
   run += d::sizeCodes(h, slant, w, t, state);
-  const std::wstring chars = d::withDataFields(text, d::escaped(text->getText().c_str()), underline);
-  run = d::stacked(text, run, chars, state);
+  ZaString chars = text->getText();
+  if (!trueType) {
+    const auto* dgn = dynamic_cast<const ZaDgDatabase*>(text->database());
+    const bool known = dgn && !ZaDgFontTable::getFont(dgn, text->getFontEntryId()).isNull();
+    chars = convertTextSymbolsFromRscToShx(dgn, chars, text->getFontEntryId(), known);
+  }
+  chars = withDataFields(text, ZaString(d::escaped(chars.c_str()).c_str()), underline, L"\\L", L"\\l");
+  run = d::stacked(text, run, chars.c_str(), state);
   for (int i = 0; i < int(text->getCrCount() & 0xFF); ++i) run += L"\\P";
   return ZaString(run.c_str());
 }
@@ -251,16 +275,16 @@ template <class Node>
 ZaString getMTextContents(const Node* node, ZaDgTextNodeImportData& state) {
   constexpr bool threeD = std::is_same_v<Node, ZaDgTextNode3d>;
   std::wstring s = addTabSpaces(node).c_str();
-  s += dgncontents::symbols(node->getTextNodeStartSpecialSymbols());
+  s += addTextNodeSpecialSymbols(node).c_str();
   for (ZaDgElementIteratorPtr it = node->createIterator(true, true); !it->done(); it->step()) {
     ZaSmartPtr<ZaDgElement> e = it->item().openObject(ZaDg::kForRead);
     if (e.isNull()) continue;
     if (const auto* t3 = threeD ? dynamic_cast<const ZaDgText3d*>(e.get()) : nullptr) {
       s += addTextItem(t3, state).c_str();
-      s += dgncontents::symbols(t3->getSpecialSymbolsAfterText());
+      s += addTextNodeSpecialSymbols(t3).c_str();
     } else if (const auto* t2 = dynamic_cast<const ZaDgText2d*>(e.get())) {
       s += addTextItem(t2, state).c_str();
-      s += dgncontents::symbols(t2->getSpecialSymbolsAfterText());
+      s += addTextNodeSpecialSymbols(t2).c_str();
     } else if (!threeD) {
       throw ZaError(eNotThatKindOfClass);
     }
@@ -268,6 +292,8 @@ ZaString getMTextContents(const Node* node, ZaDgTextNodeImportData& state) {
   return ZaString(s.c_str());
 }
 
+template ZaString withDataFields(const ZaDgText2d*, const ZaString&, bool, const wchar_t*, const wchar_t*);
+template ZaString withDataFields(const ZaDgText3d*, const ZaString&, bool, const wchar_t*, const wchar_t*);
 template ZaString addTabSpaces(const ZaDgTextNode2d*);
 template ZaString addTabSpaces(const ZaDgTextNode3d*);
 template ZaString addTextItem(const ZaDgText2d*, ZaDgTextNodeImportData&);

@@ -14,12 +14,16 @@
 
 #include "../module/DgnImportContext.h"
 #include "DgnCurveImporters.h"
+#include "DgnTextContents.h"
 #include "DgnTextNodeImport.h"
 #include "DgnTextStyles.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
+#include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
+#include "dgn/fonts/ZaDgFontTable.h"
+#include "dgn/host/ZaDgHostAppServices.h"
 #include "dgnimport/elements/DgnImportPE.h"
 #include "entities/text/ZaDbText.h"
 #include "runtime/rx/ZaError.h"
@@ -71,12 +75,22 @@ bool nodeLevel(const ZaDgElement* text, std::uint32_t& level) {
   return true;
 }
 
-/// The string with the whole-text underline and overline codes.
+/// The string with the characters only a missing font carried replaced,
+/// the data fields, the whole-text underline and overline codes and the
+/// symbols of resource fonts.
 template <class Text>
 ZaString decoratedString(const Text* text, bool threeD) {
+  const auto* dgn = dynamic_cast<const ZaDgDatabase*>(text->database());
+  const std::uint32_t font = text->getFontEntryId();
+  ZaDgFontTableRecordPtr record = dgn ? ZaDgFontTable::getFont(dgn, font) : ZaDgFontTableRecordPtr();
   ZaString s = text->getText();
-  if (text->getUnderlineFlag()) s = ZaString(threeD ? L"%%U" : L"%%u") + s;
+  if (!record.isNull() && dgn->appServices() && record->getName() == dgn->appServices()->getFAST_FONT())
+    substituteCharsWithUnicode(font, s);
+  if (text->getUnderlineFlag()) s = ZaString(threeD ? L"%%U" : L"%%u") + withDataFields(text, s, true, L"", L"");
+  else s = withDataFields(text, s, false, L"%%U", L"%%u");
   if (text->getOverlineFlag()) s = ZaString(threeD ? L"%%O" : L"%%o") + s;
+  if (record.isNull() || record->getType() == kFontTypeRsc)
+    s = convertTextSymbolsFromRscToShx(dgn, s, font, !record.isNull());
   return s;
 }
 

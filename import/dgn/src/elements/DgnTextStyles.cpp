@@ -6,6 +6,7 @@
 // single-line text a style named after its font.
 #include "DgnTextStyles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 #include <map>
@@ -447,6 +448,57 @@ ZaDbObjectId createStyleForDbText(ZaDbDatabase* db, const ZaGiTextStyle& style, 
   const ZaDbObjectId id = d::addNumbered(table.get(), record.get());
   if (!id.isNull()) registerDbTextStyle(style, id);
   return id;
+}
+
+namespace dgnstyles {
+
+/// The fraction glyphs of a resource font, cached per run.
+void fractionInterval(const ZaDgDatabase* dgn, std::uint32_t number, wchar_t& first, wchar_t& last) {
+  first = last = 0;
+  DgnImportContext* context = currentImportContext();
+  if (context) {
+    const auto it = context->rscFractionIntervals.find(number);
+    if (it != context->rscFractionIntervals.end()) {
+      first = it->second.first;
+      last = it->second.second;
+      return;
+    }
+  }
+  ZaSmartPtr<ZaDgFontTable> table = dgn ? dgn->getFontTable() : ZaSmartPtr<ZaDgFontTable>();
+  if (!table.isNull()) {
+    auto* pe = dynamic_cast<ZaDgFontTablePE*>(table->queryX(ZaDgFontTablePE::desc()));
+    if (!pe) throw ZaError(eNotThatKindOfClass);
+    if (!pe->getRscFontFractionInterval(table.get(), number, first, last)) first = last = 0;
+  }
+  if (context) context->rscFractionIntervals[number] = {first, last};
+}
+
+}  // namespace dgnstyles
+
+ZaString convertTextSymbolsFromRscToShx(const ZaDgDatabase* dgn, const ZaString& text, std::uint32_t fontNumber,
+                                        bool hasFont) {
+  wchar_t first = 0, last = 0;
+  if (hasFont) dgnstyles::fractionInterval(dgn, fontNumber, first, last);
+  std::wstring s = text.c_str();
+  for (wchar_t& c : s) {
+    if (c == 200) c = 0x00B4;
+    else if (c == 201) c = 0x2205;
+    else if (c == L'^') c = 0x00B0;
+    else if ((first != 0 || last != 0) && c >= first && c <= last) c = wchar_t(0xE000 + (c - first));
+  }
+  return ZaString(s.c_str());
+}
+
+void substituteCharsWithUnicode(std::uint32_t fontNumber, ZaString& text) {
+  if (fontNumber != 102) return;
+  static const std::pair<wchar_t, wchar_t> pairs[] = {
+      {L'B', 0x276D}, {L'b', 0x276D}, {L'C', 0x25BA}, {L'c', 0x25BA}, {L'D', 0x25BB}, {L'd', 0x25BB},
+      {L'E', 0x02C3}, {L'e', 0x02C3}, {L'F', 0x25BA}, {L'f', 0x25BA}, {L'g', 0x25BB}, {L'G', 0x25BB},
+      {L'H', 0x02C3}, {L'h', 0x02C3}, {L'I', 0x27C5}, {L'i', 0x27C5}, {L'J', 0x2205}, {L'j', 0x2205},
+      {L'M', 0x21E5}, {L'm', 0x21E5}, {L'N', 0x2981}, {L'n', 0x2981}};
+  std::wstring s = text.c_str();
+  for (const auto& [from, to] : pairs) std::replace(s.begin(), s.end(), from, to);
+  text = ZaString(s.c_str());
 }
 
 template ZaString getDgnTextFontName(const ZaDgText2d*, bool&);

@@ -75,4 +75,13 @@ ZaDbObjectId getRegisteredDbTextStyle(const ZaGiTextStyle& style, bool compareWi
 /// An equal style of the drawing, else a new one named "Style_<n>".
 ZaDbObjectId createStyleForDbText(ZaDbDatabase* db, const ZaGiTextStyle& style, bool compareSize, bool zeroSize);
 
+/// The characters resource fonts draw as symbols as the code points of
+/// the converted font: "^" the degree sign, 200 the acute accent, 201 the
+/// diameter sign, and the font's fraction glyphs from U+E000 on.
+ZaString convertTextSymbolsFromRscToShx(const ZaDgDatabase* dgn, const ZaString& text, std::uint32_t fontNumber,
+                                        bool hasFont);
+/// The symbols of the fonts drawn from their own glyph tables (font 102)
+/// as their Unicode characters.
+void substituteCharsWithUnicode(std::uint32_t fontNumber, ZaString& text);
+
 }  // namespace KV_DGN_IMPORT

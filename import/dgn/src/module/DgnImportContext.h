@@ -44,6 +44,8 @@ struct DgnImportContext {
   std::vector<std::pair<ZaDbObjectId, ZaGiTextStyle>> textStyles;
   /// Resource fonts whose shape file was asked for already.
   std::set<std::wstring> rscFontNames;
+  /// Per resource font number, the first and last of its fraction glyphs.
+  std::map<std::uint32_t, std::pair<wchar_t, wchar_t>> rscFractionIntervals;
   bool importInvisible = true;
   bool convertColorIndexToTrueColor = false;
 };

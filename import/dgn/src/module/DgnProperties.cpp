@@ -4,6 +4,9 @@
 // is read whole before the field changes, so a failed put keeps the old.
 #include "dgnimport/module/DgnProperties.h"
 
+#include <cwctype>
+#include <iterator>
+
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "dgn/database/ZaDgDatabase.h"
@@ -35,15 +38,48 @@ class LineWeightsMapImpl : public ZaDgnImportLineWeightsMap {
   std::map<std::uint32_t, std::int32_t> m_weights;
 };
 
+std::wstring lowered(const ZaString& name) {
+  std::wstring s = name.c_str();
+  for (wchar_t& c : s) c = wchar_t(std::towlower(c));
+  return s;
+}
+
 class RscFontExchangeMapImpl : public ZaDgnImportRscFontExchangeMap {
  public:
+  void setTrueTypeFontForRscFont(const ZaString& rscFont, const ZaString& ttfFont) override {
+    const std::wstring key = lowered(rscFont);
+    for (const auto& standard : standardRscFontNames())
+      if (lowered(ZaString(standard.second)) == key) return;
+    m_fonts[key] = std::wstring(ttfFont.c_str());
+  }
+  void copyRscFontExchangeMap(const ZaDgnImportRscFontExchangeMap* source) override {
+    clear();
+    if (!source) return;
+    for (std::uint32_t i = 0; i < source->getNumberOfExchangePairs(); ++i) {
+      ZaString rsc, ttf;
+      source->getExchangePair(i, rsc, ttf);
+      setTrueTypeFontForRscFont(rsc, ttf);
+    }
+  }
   ZaString getTrueTypeFontByRscFont(const ZaString& rscFont) const override {
-    auto it = m_fonts.find(std::wstring(rscFont.c_str()));
+    auto it = m_fonts.find(lowered(rscFont));
     return it == m_fonts.end() ? ZaString() : ZaString(it->second.c_str());
   }
-  void setTrueTypeFontForRscFont(const ZaString& rscFont, const ZaString& ttfFont) override {
-    m_fonts[std::wstring(rscFont.c_str())] = std::wstring(ttfFont.c_str());
+  ZaString getRscFontByTrueTypeFont(const ZaString& ttfFont) const override {
+    for (const auto& [rsc, ttf] : m_fonts)
+      if (ttf == ttfFont.c_str()) return ZaString(rsc.c_str());
+    return ZaString();
   }
+  std::uint32_t getNumberOfExchangePairs() const override { return std::uint32_t(m_fonts.size()); }
+  void getExchangePair(std::uint32_t index, ZaString& rscFont, ZaString& ttfFont) const override {
+    rscFont = ZaString();
+    ttfFont = ZaString();
+    if (index >= m_fonts.size()) return;
+    auto it = std::next(m_fonts.begin(), std::ptrdiff_t(index));
+    rscFont = ZaString(it->first.c_str());
+    ttfFont = ZaString(it->second.c_str());
+  }
+  void clear() override { m_fonts.clear(); }
 
  private:
   std::map<std::wstring, std::wstring> m_fonts;
@@ -264,5 +300,22 @@ ZaRxDictionaryIteratorPtr DgnProperties::newIterator(ZaRx::DictIterType type) {
 }
 
 ZaSmartPtr<DgnProperties> newDgnProperties() { return ZaRxObjectImpl<DgnProperties>::createObject(); }
+
+const std::map<std::uint32_t, const wchar_t*>& standardRscFontNames() {
+  static const std::map<std::uint32_t, const wchar_t*> names = {
+      {0, L"STANDARD"},        {1, L"WORKING"},          {2, L"FANCY"},
+      {3, L"ENGINEERING"},     {7, L"COMPRESSED"},       {15, L"IGES1001"},
+      {16, L"IGES1002"},       {17, L"IGES1003"},        {23, L"ITALICS"},
+      {26, L"GREEK"},          {27, L"ISOREC"},          {30, L"INTL_FONTLEFT"},
+      {31, L"INTL_FONTRIGHT"}, {32, L"INTL_ENGINEERING"}, {33, L"INTL_WORKING"},
+      {41, L"ARCHITECTURAL"},  {42, L"BLOCK_OUTLINE"},   {43, L"LOW_RES_FILLED"},
+      {50, L"UPPERCASE"},      {60, L"FONT060"},         {100, L"ANSI_SYMBOLS"},
+      {101, L"FEATURE_CONTROL_SYMB"}, {102, L"SYMB_FAST"}, {105, L"INTL_ISO"},
+      {106, L"INTL_ISO_EQUAL"}, {107, L"INTL_ISO_ITALIC"}, {108, L"INTL_ISO_ITALIC_EQUA"},
+      {127, L"CHAR_FAST_FONT"}, {130, L"gen_eng"},        {140, L"font75"},
+      {144, L"font85"},        {148, L"font95"},         {235, L"font_iso"},
+  };
+  return names;
+}
 
 }  // namespace KV_DGN_IMPORT

@@ -1,6 +1,6 @@
 // DGN text nodes as multiline texts: the runs of the contents against the
 // format in force, the tab-stop code, the attachment table, the first
-// line's extra height, and every text node of the real-world active
+// line's extra height, the special symbols, and every text node of the real-world active
 // models against the multiline text it became.
 #include <cmath>
 #include <string>
@@ -12,6 +12,8 @@
 #include "dgn/models/ZaDgModel.h"
 #include "elements/DgnTextContents.h"
 #include "elements/DgnTextNodeImport.h"
+#include "elements/DgnTextStyles.h"
+#include "dgnimport/module/DgnProperties.h"
 #include "entities/text/ZaDbMText.h"
 
 namespace zatest_dgnimport {
@@ -145,9 +147,41 @@ TEST_F(DgnTextNodeImport, AttachmentsAndFirstLineHeight) {
       {L"\\H1.5x;a\\H2.5x;b", 2.0, 3.0},      {L"\\H0.5x;a", 1.0, 0.0},
       {L"\\Hx", 1.0, 0.0},                    {L"plain", 4.0, 0.0},
   };
+  EXPECT_STREQ(KV_DGN_IMPORT::createSpecialSymbolString({0, 1, 2, 7}).c_str(), L"\t\\P\\P");
+  EXPECT_TRUE(KV_DGN_IMPORT::addTextNodeSpecialSymbols(nullptr).isEmpty());
   for (const Row& r : rows)
     EXPECT_DOUBLE_EQ(KV_DGN_IMPORT::getMTextOffsetForExactlyLineSpacing(ZaString(r.contents), r.height), r.offset)
         << std::wstring(r.contents).size();
+}
+
+// Catches a standard resource font that can be mapped, a case-sensitive
+// lookup, pairs out of name order, symbols of resource fonts left as
+// stored, and characters of a missing symbol font not replaced.
+TEST_F(DgnTextNodeImport, FontExchangeMapAndResourceFontCharacters) {
+  ZaSmartPtr<ZaRxObject> value = props->getAt(ZaString(L"RscFontExchangeMap"));
+  auto* map = dynamic_cast<KV_DGN_IMPORT::ZaDgnImportRscFontExchangeMap*>(value.get());
+  ASSERT_NE(map, nullptr);
+  map->setTrueTypeFontForRscFont(ZaString(L"Engineering"), ZaString(L"Arial"));  // a standard font: refused
+  map->setTrueTypeFontForRscFont(ZaString(L"MyFont"), ZaString(L"Verdana"));
+  map->setTrueTypeFontForRscFont(ZaString(L"Alpha"), ZaString(L"Verdana"));
+  EXPECT_EQ(map->getNumberOfExchangePairs(), 2u);
+  EXPECT_STREQ(map->getTrueTypeFontByRscFont(ZaString(L"MYFONT")).c_str(), L"Verdana");
+  EXPECT_TRUE(map->getTrueTypeFontByRscFont(ZaString(L"engineering")).isEmpty());
+  EXPECT_STREQ(map->getRscFontByTrueTypeFont(ZaString(L"Verdana")).c_str(), L"alpha");
+  ZaString rsc, ttf;
+  map->getExchangePair(1, rsc, ttf);
+  EXPECT_STREQ(rsc.c_str(), L"myfont");
+  map->getExchangePair(2, rsc, ttf);
+  EXPECT_TRUE(rsc.isEmpty() && ttf.isEmpty());
+  const std::wstring stored = {L'9', L'0', L'^', wchar_t(200), wchar_t(201)};
+  EXPECT_STREQ(KV_DGN_IMPORT::convertTextSymbolsFromRscToShx(nullptr, ZaString(stored.c_str()), 3, false).c_str(),
+               L"90\u00B0\u00B4\u2205");
+  ZaString symbols(L"Bcx");
+  KV_DGN_IMPORT::substituteCharsWithUnicode(102, symbols);
+  EXPECT_STREQ(symbols.c_str(), L"\u276D\u25BAx");
+  ZaString other(L"Bcx");
+  KV_DGN_IMPORT::substituteCharsWithUnicode(3, other);
+  EXPECT_STREQ(other.c_str(), L"Bcx");
 }
 
 // Catches nodes that do not become one multiline text, or lose a text's

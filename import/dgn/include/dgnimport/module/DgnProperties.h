@@ -22,13 +22,26 @@ class ZaDgnImportLineWeightsMap : public ZaRxObject {
   virtual void setLineWeightForDgnIndex(std::uint32_t index, std::int32_t weight) = 0;
 };
 
-/// Resource font name to TrueType font name.
+/// Resource font name (case-blind) to TrueType font name; the names of
+/// the standard resource fonts cannot be mapped.
 class ZaDgnImportRscFontExchangeMap : public ZaRxObject {
  public:
+  virtual void setTrueTypeFontForRscFont(const ZaString& rscFont, const ZaString& ttfFont) = 0;
+  /// Clears the map, then takes every pair of `source`.
+  virtual void copyRscFontExchangeMap(const ZaDgnImportRscFontExchangeMap* source) = 0;
   /// Empty when the map has no pair for the name.
   virtual ZaString getTrueTypeFontByRscFont(const ZaString& rscFont) const = 0;
-  virtual void setTrueTypeFontForRscFont(const ZaString& rscFont, const ZaString& ttfFont) = 0;
+  /// The resource font of the first pair (in name order) mapped to exactly
+  /// `ttfFont`; empty when none.
+  virtual ZaString getRscFontByTrueTypeFont(const ZaString& ttfFont) const = 0;
+  virtual std::uint32_t getNumberOfExchangePairs() const = 0;
+  /// The pair at `index` in name order; both empty past the end.
+  virtual void getExchangePair(std::uint32_t index, ZaString& rscFont, ZaString& ttfFont) const = 0;
+  virtual void clear() = 0;
 };
+
+/// The standard resource font names by font number.
+const std::map<std::uint32_t, const wchar_t*>& standardRscFontNames();
 
 /// The values, with their defaults.
 struct DgnPropertyValues {
