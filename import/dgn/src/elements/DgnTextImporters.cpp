@@ -25,6 +25,7 @@
 #include "dgn/fonts/ZaDgFontTable.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgnimport/elements/DgnImportPE.h"
+#include "dgnimport/module/DgnProperties.h"
 #include "entities/text/ZaDbText.h"
 #include "runtime/rx/ZaError.h"
 
@@ -152,6 +153,7 @@ class TextImportPE : public ZaDgnImportPE {
     if (!dgn || !context || !block) return ZaDgnImportPE::subImportElement(element, block);
     if (std::fabs(dgn->getHeightMultiplier()) <= kZero) return DgnImportRoute::kLeftOut;
     checkFinite(dgn);
+    if (context->properties && context->properties->importTextsAsMTexts) return convertTextToMText(dgn, block);
     constexpr bool threeD = std::is_same_v<Text, ZaDgText3d>;
     ZaSmartPtr<ZaDbText> text = ZaDbText::createObject();
     text->setDatabaseDefaults(context->database);

@@ -31,8 +31,9 @@ namespace dgnnodes {
 constexpr double kZero = 1e-10;
 constexpr double kSpacingZero = 1e-8;
 
-template <class Node>
-constexpr bool kThreeD = std::is_same_v<Node, ZaDgTextNode3d>;
+/// Whether the element is turned by a quaternion (a 3D text or node).
+template <class Element>
+constexpr bool kThreeD = std::is_same_v<Element, ZaDgTextNode3d> || std::is_same_v<Element, ZaDgText3d>;
 
 /// Whether every element of the node opens and is a text.
 template <class Node>
@@ -202,6 +203,35 @@ DgnImportRoute ZaDgnTextNodeImportPE<Node>::subImportElement(const ZaDgElement* 
   return DgnImportRoute::kOwnImporter;
 }
 
+template <class Text>
+DgnImportRoute convertTextToMText(const Text* element, ZaDbBlockTableRecord* block) {
+  const DgnImportContext* context = currentImportContext();
+  const double h = std::fabs(element->getHeightMultiplier()), l = std::fabs(element->getLengthMultiplier());
+  if (h <= dgnnodes::kZero || !context) return DgnImportRoute::kLeftOut;
+  ZaDgTextNodeImportData state;
+  ZaGePoint3d at = element->getPosition();
+  if constexpr (!dgnnodes::kThreeD<Text>) at.z = 0.0;
+  const ZaDbObjectId style = getDbTextStyle(element, h, context->database, state, false);
+  ZaSmartPtr<ZaDbMText> text = ZaDbMText::createObject();
+  text->setDatabaseDefaults(context->database);
+  text->setNormal(getMTextNormal(element));
+  text->setAttachment(ZaDbMText::AttachmentPoint(convertTextNodeJustification(element->getJustification())));
+  text->setLocation(at);
+  text->setRotation(getMTextRotAngle(element));
+  text->setTextHeight(h);
+  if (!style.isNull()) text->setTextStyle(style);
+  const double n = double(element->getText().getLength());
+  text->setWidth(n * (l > dgnnodes::kZero ? l : h));
+  text->setLineSpacingStyle(ZaDb::kAtLeast);
+  text->setLineSpacingFactor(1.0);
+  text->setColor(importedColorOf(element), false);
+  dgnnodes::seedColor(text.get(), state);
+  text->setContents(addTextItem(element, state));
+  if (text->actualWidth() < 0.9 * text->width()) text->setWidth(1.1 * text->actualWidth());
+  appendImportedEntity(text.get(), element, block);
+  return DgnImportRoute::kOwnImporter;
+}
+
 int convertTextNodeJustification(std::uint16_t justification) {
   switch (justification) {
     case ZaDg::kLeftTop:
@@ -294,6 +324,12 @@ template class ZaDgnComplexElementImportPE<ZaDgTextNode2d>;
 template class ZaDgnComplexElementImportPE<ZaDgTextNode3d>;
 template class ZaDgnTextNodeImportPE<ZaDgTextNode2d>;
 template class ZaDgnTextNodeImportPE<ZaDgTextNode3d>;
+template DgnImportRoute convertTextToMText(const ZaDgText2d*, ZaDbBlockTableRecord*);
+template DgnImportRoute convertTextToMText(const ZaDgText3d*, ZaDbBlockTableRecord*);
+template ZaGeVector3d getMTextNormal(const ZaDgText2d*);
+template ZaGeVector3d getMTextNormal(const ZaDgText3d*);
+template double getMTextRotAngle(const ZaDgText2d*);
+template double getMTextRotAngle(const ZaDgText3d*);
 template ZaGePoint3d getMTextPosition(const ZaDgTextNode2d*);
 template ZaGePoint3d getMTextPosition(const ZaDgTextNode3d*);
 template ZaGeVector3d getMTextNormal(const ZaDgTextNode2d*);

@@ -27,13 +27,17 @@ class ZaDgnTextNodeImportPE : public ZaDgnComplexElementImportPE<Node> {
   DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) override;
 };
 
+/// A text as a multiline text of one run (the importer's
+/// "ImportDgTextsAsDbMTexts"); a text without height is left out.
+template <class Text>
+DgnImportRoute convertTextToMText(const Text* element, ZaDbBlockTableRecord* block);
 /// The multiline text attachment (1 to 9) of a DGN justification.
 int convertTextNodeJustification(std::uint16_t justification);
 /// The insertion point: the origin, moved along the base line by the line
 /// length for the margin justifications.
 template <class Node>
 ZaGePoint3d getMTextPosition(const Node* node);
-/// The text plane's normal (the Z axis for 2D nodes).
+/// The text plane's normal of a node or text (the Z axis in 2D).
 template <class Node>
 ZaGeVector3d getMTextNormal(const Node* node);
 /// The rotation in the plane of the normal.

@@ -223,4 +223,34 @@ TEST_F(DgnTextNodeImport, EveryNodeOfTheActiveModelBecomesOneMultilineText) {
   EXPECT_GT(checked, 0u);
 }
 
+// Catches texts that the multiline form loses or leaves as single-line
+// texts when the importer asks for multiline texts.
+TEST_F(DgnTextNodeImport, TextsBecomeMultilineTextsWhenAsked) {
+  std::size_t checked = 0;
+  for (const std::string& path : v8Files()) {
+    if (isEncryptedName(path)) continue;
+    ZaSmartPtr<ZaDgDatabase> dgn = readDgn(path);
+    if (dgn.isNull()) continue;
+    auto model = ZaDgModel::cast(dgn->getActiveModelId().openObject(ZaDg::kForRead).get());
+    if (model.isNull() || model->getType() == ZaDgModel::kSheetModel) continue;
+    SCOPED_TRACE(path);
+    newImporter();
+    put(L"ImportDgTextsAsDbMTexts", true);
+    ZaSmartPtr<ZaDbDatabase> db = importDgn(dgn.get());
+    ASSERT_TRUE(db);
+    const std::vector<ZaSmartPtr<ZaDbMText>> texts = modelMTexts(db.get());
+    for (const ZaDgElementId& id : model->graphicElementIds()) {
+      auto text = ZaDgText2d::cast(id.openObject(ZaDg::kForRead).get());
+      if (text.isNull() || std::fabs(text->getHeightMultiplier()) <= 1e-10 || text->getText().isEmpty()) continue;
+      ++checked;
+      const std::wstring want = escapedText(text->getText());
+      bool found = false;
+      for (const auto& m : texts) found = found || std::wstring(m->contents().c_str()).find(want) != std::wstring::npos;
+      EXPECT_TRUE(found) << std::string(want.begin(), want.end());
+    }
+  }
+  if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
+  EXPECT_GT(checked, 0u);
+}
+
 }  // namespace zatest_dgnimport
