@@ -9,6 +9,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgTextStyleTable.h"
 #include "dgn/elements/ZaDgRecordStream.h"
+#include "dgn/elements/text/ZaDgTextCodec.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "runtime/rx/ZaError.h"
 
@@ -104,6 +105,16 @@ void CDGTextStyle::setName(const ZaString& name) {
   m_name = name;
 }
 
+/// A stored style name: 8-bit, or 16-bit behind the FF FE marker (the
+/// field may run past the text, filled with zeros).
+static ZaString nameOf(const std::string& bytes) {
+  const std::wstring decoded =
+      ZaDgTextCodec::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), std::uint32_t(bytes.size()), 0,
+                            CP_UNDEFINED)
+          .c_str();
+  return ZaString(decoded.substr(0, decoded.find(L'\0')).c_str());
+}
+
 ZaResult CDGTextStyle::dgnInFields(ZaDgRecordReader& in) {
   m_entryId = in.rdUInt32();
   m_referencedStyleEntryId = in.rdUInt32();
@@ -115,7 +126,7 @@ ZaResult CDGTextStyle::dgnInFields(ZaDgRecordReader& in) {
   const std::uint32_t length = std::min(stated, end > in.tell() ? end - in.tell() : 0u);
   m_nameBytes.assign(length, '\0');
   if (length) in.rdBytes(m_nameBytes.data(), length);
-  m_name = ZaString(m_nameBytes.c_str());
+  m_name = nameOf(m_nameBytes);
   // The padding after the name is kept, so that a record writes back as read.
   m_padding.clear();
   if (end > in.tell()) {
@@ -133,7 +144,7 @@ void CDGTextStyle::dgnOutFields(ZaDgRecordWriter& out) const {
   std::string bytes;
   for (const wchar_t* p = m_name.c_str(); *p; ++p) bytes.push_back(*p < 256 ? char(*p) : '?');
   // A name as read keeps its stored bytes (a field longer than the text).
-  if (m_paddingRead && bytes == m_nameBytes.c_str()) bytes = m_nameBytes;
+  if (m_paddingRead && nameOf(m_nameBytes) == m_name) bytes = m_nameBytes;
   out.wrUInt16(std::uint16_t(bytes.size()));
   if (!bytes.empty()) out.wrBytes(bytes.data(), std::uint32_t(bytes.size()));
   if (m_paddingRead) {

@@ -261,6 +261,11 @@ ZaString applyFont(ZaGiTextStyle& style, const ZaDgFontTableRecordPtr& font, boo
 
 }  // namespace dgnstyles
 
+ZaString ensureShxFontFile(const ZaString& name) {
+  dgnstyles::createShxFontFromRscFont(name);
+  return name + ZaString(L".shx");
+}
+
 ZaString shapeFileName(const ZaString& name) {
   const int n = name.getLength();
   if (n > 4 && name.c_str()[n - 4] == L'.') return name;
@@ -379,13 +384,42 @@ bool setSingleLineFont(ZaDbTextStyleTableRecord* record, const ZaDgFontTableReco
 
 }  // namespace dgnstyles
 
+namespace dgnstyles {
+
+/// The drawing style the element's DGN text style became, when that style
+/// draws the element as it is (font, direction and, for a TrueType font,
+/// bold and italic); null otherwise.
+template <class Text>
+ZaDbObjectId importedDgnStyle(const Text* element, const ZaDgDatabase* dgn, const ZaDgFontTableRecordPtr& font,
+                              bool bold, bool italic) {
+  const DgnImportContext* context = currentImportContext();
+  ZaSmartPtr<ZaDgTextStyleTable> table = dgn ? dgn->getTextStyleTable() : ZaSmartPtr<ZaDgTextStyleTable>();
+  if (!context || table.isNull() || element->getTextStyleEntryId() == 0) return {};
+  const ZaDgElementId id = table->getAt(element->getTextStyleEntryId());
+  ZaDgTextStyleTableRecordPtr style = ZaDgTextStyleTableRecord::cast(id.openObject(ZaDg::kForRead).get());
+  if (style.isNull()) return {};
+  if (element->getFontEntryId() != style->getFontEntryId()) return {};
+  if (((int(style->getTextDirection()) & 4) != 0) != element->getVerticalFlag()) return {};
+  if (!font.isNull() && isTrueType(font) &&
+      (style->getBoldFlag() != bold || italic != (style->getItalicsFlag() && std::fabs(style->getSlant()) <= kZero)))
+    return {};
+  const auto found = context->objectPaths.find(std::uint64_t(id.getHandle()));
+  return found == context->objectPaths.end() ? ZaDbObjectId() : found->second;
+}
+
+}  // namespace dgnstyles
+
 template <class Text>
 void setTextStyle(const Text* element, ZaDbText* text) {
   namespace d = dgnstyles;
   ZaDgDatabase* dgn = d::dgnOf(element);
   ZaDgFontTableRecordPtr font = d::fontOf(dgn, element->getFontEntryId());
-  if (font.isNull()) return;
   const bool bold = element->getBoldFlag(), italic = d::italicOf(element);
+  if (ZaDbObjectId imported = d::importedDgnStyle(element, dgn, font, bold, italic); !imported.isNull()) {
+    text->setTextStyle(imported);
+    return;
+  }
+  if (font.isNull()) return;
   ZaString mapped;
   if (d::isRsc(font)) {
     mapped = d::rscMapping(font->getName());

@@ -40,6 +40,9 @@ struct ZaDgTextNodeImportData {
   double obliqueAngle = 0.0;
 };
 
+/// Has the shape file of a resource font written once per run (when the
+/// font is one) and gives its file name: the name with ".shx".
+ZaString ensureShxFontFile(const ZaString& name);
 /// A shape-font name with its extension: kept when longer than four
 /// characters with a "." fourth from the end, else ".shx" appended.
 ZaString shapeFileName(const ZaString& name);

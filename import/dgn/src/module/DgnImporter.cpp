@@ -120,6 +120,7 @@ std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices
   m_context.importInvisible = !p.dontImportInvisibleElements;
   chooseModels(dgn.get());
   copyRegApps(dgn.get(), database.get());
+  copyTextStyles(dgn.get(), database.get(), newDatabase);
   copyLayers(dgn.get(), database.get(), m_context);
   if (newDatabase) setActiveUnits(m_sourceModel.get(), database.get());
   // The shared cell definitions become blocks in the units of the model

@@ -47,6 +47,9 @@ class DgnImporter : public ZaDgnImport {
   std::int32_t run(ZaDbHostAppServices* services, ZaDgHostAppServices* dgnServices, ZaDgDatabase* given,
                    ZaDbDatabase* givenDatabase);
   void chooseModels(ZaDgDatabase* dgn);
+  /// One drawing text style per DGN text style; TEXTSIZE from the default
+  /// style when asked.
+  void copyTextStyles(ZaDgDatabase* dgn, ZaDbDatabase* database, bool setDefaultTextSize);
   void copyModelSpace(const ZaDgModel* model, ZaDbDatabase* database);
   void copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* block);
   void copyLayouts(ZaDgDatabase* dgn, ZaDbDatabase* database, bool newDatabase);
