@@ -10,6 +10,7 @@
 #include "DgnExplodeCollector.h"
 #include "DgnSharedCells.h"
 #include "DgnTextImporters.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntity.h"
 #include "dgn/colors/ZaDgSymbologyResolution.h"
@@ -18,6 +19,8 @@
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/cells/ZaDgSymbology.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "entities/text/ZaDbMText.h"
+#include "entities/text/ZaDbText.h"
 #include "runtime/rx/ZaError.h"
 
 namespace KV_DGN_IMPORT {
@@ -89,7 +92,16 @@ DgnImportRoute ZaDgnImportPE::subImportElement(const ZaDgElement* element, ZaDbB
   return DgnImportRoute::kExplodeCollector;
 }
 
+/// Marks the layer, text style and block an entity uses as used.
+void markResourcesOf(const ZaDbEntity* entity) {
+  setResourceUsage(entity->layerId());
+  if (const auto* text = dynamic_cast<const ZaDbText*>(entity)) setResourceUsage(text->textStyle());
+  else if (const auto* mtext = dynamic_cast<const ZaDbMText*>(entity)) setResourceUsage(mtext->textStyle());
+  else if (const auto* reference = dynamic_cast<const ZaDbBlockReference*>(entity)) setResourceUsage(reference->blockTableRecord());
+}
+
 void appendCollectedEntity(ZaDbEntity* entity, ZaDbBlockTableRecord* block) {
+  markResourcesOf(entity);
   const DgnImportContext* context = currentImportContext();
   if (context && !context->toDrawing.isEqualTo(ZaGeMatrix3d::kIdentity) && entity->transformBy(context->toDrawing) != eOk)
     throw ZaError(eCannotScaleNonUniformly);

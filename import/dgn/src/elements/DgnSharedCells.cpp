@@ -119,6 +119,7 @@ void copySharedCellBlocks(ZaDgDatabase* dgn, ZaDbDatabase* database) {
   for (const auto& def : defs) {
     blocks.push_back(dgnsharedcells::makeBlock(*def, database, *table));
     context->objectPaths[dgnsharedcells::handleOf(def->elementId())] = blocks.back();
+    addResourceId(blocks.back());
   }
   table = ZaSmartPtr<ZaDbSymbolTable>();
   for (std::size_t i = 0; i < defs.size(); ++i) dgnsharedcells::fillBlock(*defs[i], blocks[i]);

@@ -1,7 +1,12 @@
 // The stack of import context records and the level-to-layer lookup.
 #include "DgnImportContext.h"
 
+#include <string>
+
 #include "database/database/ZaDbDatabase.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "dgnimport/module/DgnProperties.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_DGN_IMPORT {
 namespace dgncontext {
@@ -21,6 +26,53 @@ void pushImportContext(DgnImportContext* context) { dgncontext::stack().push_bac
 
 void popImportContext() {
   if (!dgncontext::stack().empty()) dgncontext::stack().pop_back();
+}
+
+namespace dgncontext {
+
+bool tracking(bool force) {
+  const DgnImportContext* context = currentImportContext();
+  return context && (force || (context->properties && context->properties->eraseUnusedResources));
+}
+
+void eraseIfUnused(const DgnImportContext& context, const ZaDbObjectId& id) {
+  const auto it = context.resourceUsage.find(id);
+  if (it == context.resourceUsage.end() || it->second) return;
+  ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForWrite).get();
+  if (object.isNull()) return;
+  try {
+    object->erase(true);
+  } catch (const ZaError&) {
+    // A record the drawing cannot lose (layer "0", the current layer) stays.
+  }
+}
+
+}  // namespace dgncontext
+
+void addResourceId(const ZaDbObjectId& id, bool force) {
+  if (id.isNull() || !dgncontext::tracking(force)) return;
+  currentImportContext()->resourceUsage.emplace(id, false);
+}
+
+void setResourceUsage(const ZaDbObjectId& id, bool force) {
+  if (id.isNull() || !dgncontext::tracking(force)) return;
+  auto& usage = currentImportContext()->resourceUsage;
+  if (auto it = usage.find(id); it != usage.end()) it->second = true;
+}
+
+void removeUnusedResources(ZaDbDatabase* database) {
+  const DgnImportContext* context = currentImportContext();
+  if (!context || !database) return;
+  if (context->properties && context->properties->eraseUnusedResources) {
+    for (const auto& [id, used] : context->resourceUsage)
+      if (!used) dgncontext::eraseIfUnused(*context, id);
+    return;
+  }
+  ZaSmartPtr<ZaDbSymbolTable> linetypes =
+      ZaDbSymbolTable::cast(database->getLinetypeTableId().openObject(ZaDb::kForRead).get());
+  if (!linetypes) return;
+  for (int i = 1; i <= 7; ++i)
+    dgncontext::eraseIfUnused(*context, linetypes->getAt(ZaString((L"DGN" + std::to_wstring(i)).c_str())));
 }
 
 ZaDbObjectId layerOfLevel(std::uint32_t levelEntryId) {

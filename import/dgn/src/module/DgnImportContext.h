@@ -46,6 +46,9 @@ struct DgnImportContext {
   std::set<std::wstring> rscFontNames;
   /// Per resource font number, the first and last of its fraction glyphs.
   std::map<std::uint32_t, std::pair<wchar_t, wchar_t>> rscFractionIntervals;
+  /// Per resource the import copied (layers, text styles, blocks):
+  /// whether an imported element uses it.
+  std::map<ZaDbObjectId, bool> resourceUsage;
   bool importInvisible = true;
   bool convertColorIndexToTrueColor = false;
 };
@@ -54,6 +57,17 @@ struct DgnImportContext {
 DgnImportContext* currentImportContext();
 void pushImportContext(DgnImportContext* context);
 void popImportContext();
+
+/// Enters a copied resource as unused (once), when the run erases unused
+/// resources or `force` is set.
+void addResourceId(const ZaDbObjectId& id, bool force = false);
+/// Marks an entered resource used (an id not entered is ignored), when
+/// the run erases unused resources or `force` is set.
+void setResourceUsage(const ZaDbObjectId& id, bool force = false);
+/// Erases the entered resources no element used, when the run erases
+/// unused resources; else only the unused linetypes of the built-in DGN
+/// line styles ("DGN1" to "DGN7").
+void removeUnusedResources(ZaDbDatabase* database);
 
 /// The layer a level entry id became; layer "0" of the context's database
 /// when none did.

@@ -74,6 +74,7 @@ void DgnImporter::copyLayers(ZaDgDatabase* dgn, ZaDbDatabase* database, DgnImpor
       made->setName(name);
       id = table->add(made.get());
     }
+    addResourceId(id);
     context.levelLayers[level->getEntryId()] = id;
     context.levelColors[level->getEntryId()] = level->getElementColorIndex();
     context.objectPaths[std::uint64_t(level->elementId().getHandle())] = id;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../elements/DgnTextStyles.h"
+#include "DgnImportContext.h"
 #include "DgnImporter.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/symtab/ZaDbSymUtil.h"
@@ -103,6 +104,7 @@ void DgnImporter::copyTextStyles(ZaDgDatabase* dgn, ZaDbDatabase* database, bool
     record->setIsUpsideDown(gi.isUpsideDown());
     d::setFontFiles(*record, gi);
     m_context.objectPaths[std::uint64_t(style->elementId().getHandle())] = id;
+    addResourceId(id);
   }
   if (!setDefaultTextSize || m_sourceModel.isNull()) return;
   ZaDgTextStyleTableRecordPtr standard = styles->getDefaultData(ZaDg::kForRead);

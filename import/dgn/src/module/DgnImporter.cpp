@@ -140,6 +140,7 @@ std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices
     throw;
   }
   database->endTransaction();
+  removeUnusedResources(database.get());
   if (p.database.get() != database.get()) p.database = ZaRxObjectPtr(database.get());
   return 0;
 }
