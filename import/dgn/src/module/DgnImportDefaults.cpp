@@ -9,6 +9,7 @@
 #include "dgn/colors/ZaDgColorTable.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgRegApp.h"
+#include "dgn/database/ZaDgTextStyleTable.h"
 
 #include <string>
 
@@ -34,6 +35,22 @@ ZaString regAppNameOf(const ZaString& dgnName, const ZaDbSymbolTable& table, ZaD
 void hideImageFrames(ZaDbDatabase* database) {
   if (ZaSmartPtr<ZaDbRasterVariables> vars = ZaDbRasterVariables::openRasterVariables(database, ZaDb::kForWrite))
     vars->setImageFrame(ZaDbRasterVariables::kFrameHidden);
+}
+
+}  // namespace dgndefaults
+
+namespace dgndefaults {
+
+/// The drawing text style the DGN default text style's table record became.
+ZaDbObjectId defaultTextStyle(ZaDgDatabase* dgn, const DgnImportContext& context) {
+  ZaSmartPtr<ZaDgTextStyleTable> styles = dgn->getTextStyleTable();
+  if (styles.isNull()) return {};
+  ZaDgTextStyleTableRecordPtr standard = styles->getDefaultData(ZaDg::kForRead);
+  if (standard.isNull()) return {};
+  const ZaDgElementId id = styles->getAt(standard->getName());
+  if (id.isNull()) return {};
+  const auto found = context.objectPaths.find(std::uint64_t(id.getHandle()));
+  return found == context.objectPaths.end() ? ZaDbObjectId() : found->second;
 }
 
 }  // namespace dgndefaults
@@ -75,6 +92,8 @@ void DgnImporter::copyDatabaseDefaults(ZaDgDatabase* dgn, ZaDbDatabase* database
     auto layer = context.levelLayers.find(header->getActiveLevelEntryId());
     if (layer != context.levelLayers.end() && !layer->second.isNull()) database->setCLAYER(layer->second);
   }
+  const ZaDbObjectId style = dgndefaults::defaultTextStyle(dgn, context);
+  if (!style.isNull()) database->setTEXTSTYLE(style);
   dgndefaults::hideImageFrames(database);
 }
 

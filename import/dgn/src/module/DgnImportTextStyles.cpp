@@ -92,6 +92,9 @@ void DgnImporter::copyTextStyles(ZaDgDatabase* dgn, ZaDbDatabase* database, bool
     if (id.isNull()) {
       ZaSmartPtr<ZaDbTextStyleTableRecord> made = ZaDbTextStyleTableRecord::createObject();
       made->setName(name);
+      // The drawing keeps the DGN record's handle when it is free.
+      const ZaDbHandle handle = style->elementId().getHandle();
+      if (database->getZaDbObjectId(handle).isNull()) database->addZaDbObject(made.get(), table->objectId(), handle);
       id = table->add(made.get());
     }
     ZaSmartPtr<ZaDbTextStyleTableRecord> record = ZaDbTextStyleTableRecord::cast(id.openObject(ZaDb::kForWrite).get());

@@ -1,6 +1,6 @@
 // The DGN text styles as drawing text styles: every named style of the
 // real-world files comes in under its name with its size in drawing
-// units, width factor and font, and texts in such a style take it.
+// units, width factor and font, and the default style becomes current.
 #include <cmath>
 #include <string>
 
@@ -20,7 +20,7 @@ class DgnTextStyleImport : public ImportFixture {};
 // Catches styles that do not come in, come in under another name, lose
 // their width factor, or keep their size in the file's resolution units.
 TEST_F(DgnTextStyleImport, EveryNamedStyleBecomesADrawingStyle) {
-  std::size_t checked = 0;
+  std::size_t checked = 0, currents = 0;
   for (const std::string& path : v8Files()) {
     if (isEncryptedName(path)) continue;
     ZaSmartPtr<ZaDgDatabase> dgn = readDgn(path);
@@ -52,9 +52,26 @@ TEST_F(DgnTextStyleImport, EveryNamedStyleBecomesADrawingStyle) {
       EXPECT_FALSE(record->fileName().isEmpty());
       ++checked;
     }
+    // The current text style is the one the DGN default style became.
+    if (auto standard = styles->getDefaultData(ZaDg::kForRead); !standard.isNull() && !standard->getName().isEmpty()) {
+      auto current = ZaDbTextStyleTableRecord::cast(db->getTEXTSTYLE().openObject(ZaDb::kForRead).get());
+      ZaString name;
+      bool inTable = false;
+      for (ZaDgElementIteratorPtr it = styles->createIterator(true, true); !it->done(); it->step())
+        if (auto s = ZaDgTextStyleTableRecord::cast(it->item().openObject(ZaDg::kForRead).get()); !s.isNull())
+          inTable = inTable || s->getName() == standard->getName();
+      if (inTable && ZaDbSymUtil::repairSymbolName(name, standard->getName(), nullptr, false, L'_', false) == eOk &&
+          name == standard->getName()) {
+        ++currents;
+        ASSERT_TRUE(current);
+        const std::wstring got = current->getName().c_str(), want = name.c_str();
+        EXPECT_EQ(std::string(got.begin(), got.end()), std::string(want.begin(), want.end()));
+      }
+    }
   }
   if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
   EXPECT_GT(checked, 0u);
+  EXPECT_GT(currents, 0u);
 }
 
 }  // namespace zatest_dgnimport
