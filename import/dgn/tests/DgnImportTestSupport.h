@@ -18,6 +18,7 @@
 #include "database/database/ZaDbHostAppServices.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/models/ZaDgModel.h"
 #include "dgn/module/ZaDgnModule.h"
 #include "dgnimport/elements/DgnImportPE.h"
 #include "dgnimport/module/DgnImport.h"
@@ -63,6 +64,29 @@ class Host : public ZaDbHostAppServices {
   std::vector<ZaResult> warnings;
 };
 
+/// The real-world drawings beside the corpus; empty when absent.
+inline std::filesystem::path realWorld() {
+  const std::filesystem::path p = std::filesystem::path(ZA_CORPUS_DIR).parent_path() / "realworld";
+  return std::filesystem::exists(p / "MANIFEST.tsv") ? p : std::filesystem::path();
+}
+
+/// The V8 files of the manifest, in its order.
+inline std::vector<std::string> v8Files() {
+  std::vector<std::string> out;
+  const std::filesystem::path root = realWorld();
+  if (root.empty()) return out;
+  std::ifstream manifest(root / "MANIFEST.tsv");
+  std::string line;
+  while (std::getline(manifest, line)) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos || line.substr(line.rfind('\t') + 1) != "DGN-V8") continue;
+    out.push_back((root / line.substr(0, tab)).string());
+  }
+  return out;
+}
+
+inline bool isEncryptedName(const std::string& path) { return path.size() > 6 && path.ends_with(".i.dgn"); }
+
 /// The kernel and one importer for one test.
 class ImportFixture : public ::testing::Test {
  protected:
@@ -106,6 +130,27 @@ class ImportFixture : public ::testing::Test {
     return ZaSmartPtr<ZaDbDatabase>(dynamic_cast<ZaDbDatabase*>(props->getAt(ZaString(L"Database")).get()));
   }
 
+  /// Imports the active design model of each real-world V8 file (sheet
+  /// models and files that do not read passed over), `setUp` run on each
+  /// fresh importer, and hands `check` the DGN database, its model and
+  /// the drawing.
+  template <class SetUp, class Check>
+  void forEachActiveDesignModel(SetUp setUp, Check check) {
+    for (const std::string& path : v8Files()) {
+      if (isEncryptedName(path)) continue;
+      SCOPED_TRACE(path);
+      ZaSmartPtr<ZaDgDatabase> dgn = readDgn(path);
+      if (dgn.isNull()) continue;
+      auto model = ZaDgModel::cast(dgn->getActiveModelId().openObject(ZaDg::kForRead).get());
+      if (model.isNull() || model->getType() == ZaDgModel::kSheetModel) continue;
+      newImporter();
+      setUp();
+      ZaSmartPtr<ZaDbDatabase> db = importDgn(dgn.get());
+      ASSERT_TRUE(db);
+      check(*dgn, *model, db.get());
+    }
+  }
+
   ZaStaticRxObject<RxSystemServicesImpl> system;
   ZaStaticRxObject<Host> host;
   DgnHost dgnHost;
@@ -114,27 +159,5 @@ class ImportFixture : public ::testing::Test {
   ZaSmartPtr<ZaRxDictionary> props;
 };
 
-/// The real-world drawings beside the corpus; empty when absent.
-inline std::filesystem::path realWorld() {
-  const std::filesystem::path p = std::filesystem::path(ZA_CORPUS_DIR).parent_path() / "realworld";
-  return std::filesystem::exists(p / "MANIFEST.tsv") ? p : std::filesystem::path();
-}
-
-/// The V8 files of the manifest, in its order.
-inline std::vector<std::string> v8Files() {
-  std::vector<std::string> out;
-  const std::filesystem::path root = realWorld();
-  if (root.empty()) return out;
-  std::ifstream manifest(root / "MANIFEST.tsv");
-  std::string line;
-  while (std::getline(manifest, line)) {
-    const std::size_t tab = line.find('\t');
-    if (tab == std::string::npos || line.substr(line.rfind('\t') + 1) != "DGN-V8") continue;
-    out.push_back((root / line.substr(0, tab)).string());
-  }
-  return out;
-}
-
-inline bool isEncryptedName(const std::string& path) { return path.size() > 6 && path.ends_with(".i.dgn"); }
 
 }  // namespace zatest_dgnimport

@@ -95,19 +95,10 @@ class DgnTextImport : public ImportFixture {
 // width, rotation or mirroring on the way.
 TEST_F(DgnTextImport, EveryTextOfTheActiveModelBecomesADrawingText) {
   std::size_t checked = 0;
-  for (const std::string& path : v8Files()) {
-    if (isEncryptedName(path)) continue;
-    SCOPED_TRACE(path);
-    ZaSmartPtr<ZaDgDatabase> dgn = readDgn(path);
-    if (dgn.isNull()) continue;
-    auto model = ZaDgModel::cast(dgn->getActiveModelId().openObject(ZaDg::kForRead).get());
-    if (model.isNull() || model->getType() == ZaDgModel::kSheetModel) continue;
-    newImporter();
-    put(L"ExplodeTextNodes", true);
-    ZaSmartPtr<ZaDbDatabase> db = importDgn(dgn.get());
-    ASSERT_TRUE(db);
-    const std::vector<ZaSmartPtr<ZaDbText>> texts = modelTexts(db.get());
-    for (const ZaDgElementId& id : textsOf(*model)) {
+  const auto apart = [&] { put(L"ExplodeTextNodes", true); };
+  forEachActiveDesignModel(apart, [&](ZaDgDatabase&, const ZaDgModel& model, ZaDbDatabase* db) {
+    const std::vector<ZaSmartPtr<ZaDbText>> texts = modelTexts(db);
+    for (const ZaDgElementId& id : textsOf(model)) {
       auto text = ZaDgText2d::cast(id.openObject(ZaDg::kForRead).get());
       if (text.isNull() || std::fabs(text->getHeightMultiplier()) <= 1e-10 ||
           std::fabs(text->getLengthMultiplier()) <= 1e-10)
@@ -116,7 +107,7 @@ TEST_F(DgnTextImport, EveryTextOfTheActiveModelBecomesADrawingText) {
       const std::wstring s = text->getText().c_str();
       EXPECT_TRUE(became(*text, texts)) << std::string(s.begin(), s.end());
     }
-  }
+  });
   if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
   EXPECT_GT(checked, 0u);
 }

@@ -188,18 +188,9 @@ TEST_F(DgnTextNodeImport, FontExchangeMapAndResourceFontCharacters) {
 // characters on the way.
 TEST_F(DgnTextNodeImport, EveryNodeOfTheActiveModelBecomesOneMultilineText) {
   std::size_t checked = 0;
-  for (const std::string& path : v8Files()) {
-    if (isEncryptedName(path)) continue;
-    SCOPED_TRACE(path);
-    ZaSmartPtr<ZaDgDatabase> dgn = readDgn(path);
-    if (dgn.isNull()) continue;
-    auto model = ZaDgModel::cast(dgn->getActiveModelId().openObject(ZaDg::kForRead).get());
-    if (model.isNull() || model->getType() == ZaDgModel::kSheetModel) continue;
-    newImporter();
-    ZaSmartPtr<ZaDbDatabase> db = importDgn(dgn.get());
-    ASSERT_TRUE(db);
-    const std::vector<ZaSmartPtr<ZaDbMText>> texts = modelMTexts(db.get());
-    for (const ZaDgElementId& id : model->graphicElementIds()) {
+  forEachActiveDesignModel([] {}, [&](ZaDgDatabase&, const ZaDgModel& model, ZaDbDatabase* db) {
+    const std::vector<ZaSmartPtr<ZaDbMText>> texts = modelMTexts(db);
+    for (const ZaDgElementId& id : model.graphicElementIds()) {
       auto node = ZaDgTextNode2d::cast(id.openObject(ZaDg::kForRead).get());
       if (node.isNull() || std::fabs(node->getHeightMultiplier()) <= 1e-10) continue;
       std::vector<std::wstring> wanted;
@@ -218,7 +209,7 @@ TEST_F(DgnTextNodeImport, EveryNodeOfTheActiveModelBecomesOneMultilineText) {
       }
       EXPECT_TRUE(found) << std::string(wanted[0].begin(), wanted[0].end());
     }
-  }
+  });
   if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
   EXPECT_GT(checked, 0u);
 }
@@ -227,19 +218,10 @@ TEST_F(DgnTextNodeImport, EveryNodeOfTheActiveModelBecomesOneMultilineText) {
 // texts when the importer asks for multiline texts.
 TEST_F(DgnTextNodeImport, TextsBecomeMultilineTextsWhenAsked) {
   std::size_t checked = 0;
-  for (const std::string& path : v8Files()) {
-    if (isEncryptedName(path)) continue;
-    ZaSmartPtr<ZaDgDatabase> dgn = readDgn(path);
-    if (dgn.isNull()) continue;
-    auto model = ZaDgModel::cast(dgn->getActiveModelId().openObject(ZaDg::kForRead).get());
-    if (model.isNull() || model->getType() == ZaDgModel::kSheetModel) continue;
-    SCOPED_TRACE(path);
-    newImporter();
-    put(L"ImportDgTextsAsDbMTexts", true);
-    ZaSmartPtr<ZaDbDatabase> db = importDgn(dgn.get());
-    ASSERT_TRUE(db);
-    const std::vector<ZaSmartPtr<ZaDbMText>> texts = modelMTexts(db.get());
-    for (const ZaDgElementId& id : model->graphicElementIds()) {
+  const auto asMText = [&] { put(L"ImportDgTextsAsDbMTexts", true); };
+  forEachActiveDesignModel(asMText, [&](ZaDgDatabase&, const ZaDgModel& model, ZaDbDatabase* db) {
+    const std::vector<ZaSmartPtr<ZaDbMText>> texts = modelMTexts(db);
+    for (const ZaDgElementId& id : model.graphicElementIds()) {
       auto text = ZaDgText2d::cast(id.openObject(ZaDg::kForRead).get());
       if (text.isNull() || std::fabs(text->getHeightMultiplier()) <= 1e-10 || text->getText().isEmpty()) continue;
       ++checked;
@@ -248,7 +230,7 @@ TEST_F(DgnTextNodeImport, TextsBecomeMultilineTextsWhenAsked) {
       for (const auto& m : texts) found = found || std::wstring(m->contents().c_str()).find(want) != std::wstring::npos;
       EXPECT_TRUE(found) << std::string(want.begin(), want.end());
     }
-  }
+  });
   if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
   EXPECT_GT(checked, 0u);
 }
