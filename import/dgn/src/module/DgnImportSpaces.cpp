@@ -1,5 +1,6 @@
 // The models of the run: which model fills model space, the model-space
-// import, and one paper-space layout per sheet model.
+// import, and one paper-space layout per sheet model (made by
+// DgnImportSheets.cpp).
 #include "DgnImporter.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -39,9 +40,6 @@ ZaGeMatrix3d toMasterUnits(const ZaDgModel* model) {
   return ZaGeMatrix3d::scaling(s);
 }
 
-namespace dgnspaces {
-
-/// A layout name the drawing does not have yet.
 ZaString freeLayoutName(ZaDbDatabase* database, const ZaString& wanted) {
   ZaString base = wanted.isEmpty() ? ZaString(L"Sheet") : wanted;
   if (database->findLayoutNamed(base).isNull()) return base;
@@ -50,8 +48,6 @@ ZaString freeLayoutName(ZaDbDatabase* database, const ZaString& wanted) {
     if (database->findLayoutNamed(name).isNull()) return name;
   }
 }
-
-}  // namespace dgnspaces
 
 void DgnImporter::chooseModels(ZaDgDatabase* dgn) {
   const DgnProperties& p = *m_properties;
@@ -114,11 +110,7 @@ void DgnImporter::copyLayouts(ZaDgDatabase* dgn, ZaDbDatabase* database, bool ne
   for (const ZaDgModelPtr& model : dgnspaces::models(dgn)) {
     if (model->elementId() == m_skippedModel) continue;
     if (dgnspaces::isSheet(model.get()) && p.importPaperSpaceModels) {
-      ZaDbObjectId blockId;
-      const ZaDbObjectId layoutId = database->createLayout(dgnspaces::freeLayoutName(database, model->getName()), &blockId);
-      if (ZaSmartPtr<ZaDbBlockTableRecord> block =
-              ZaDbBlockTableRecord::cast(blockId.openObject(ZaDb::kForWrite).get()))
-        copySpaceBlock(model.get(), block.get());
+      const ZaDbObjectId layoutId = copyLayout(model.get(), database);
       if (firstLayout && newDatabase && database->countLayouts() > 2) {
         for (const wchar_t* name : {L"Layout1", L"Layout2"}) {
           try {

@@ -19,6 +19,13 @@ namespace KV_DGN_IMPORT {
 /// (the identity without a model).
 ZaGeMatrix3d toMasterUnits(const ZaDgModel* model);
 
+/// A layout name the drawing does not have yet: `wanted` ("Sheet" when
+/// empty), else with "_1", "_2", ... after it.
+ZaString freeLayoutName(ZaDbDatabase* database, const ZaString& wanted);
+/// Transforms every entity of the block; paper-space viewports keep their
+/// view turned with them.
+void transformDwgBlockDef(ZaDbBlockTableRecord* block, const ZaGeMatrix3d& m);
+
 class DgnImporter : public ZaDgnImport {
  public:
   DgnImporter();
@@ -53,6 +60,9 @@ class DgnImporter : public ZaDgnImport {
   void copyModelSpace(const ZaDgModel* model, ZaDbDatabase* database);
   void copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* block);
   void copyLayouts(ZaDgDatabase* dgn, ZaDbDatabase* database, bool newDatabase);
+  /// A paper-space layout for a sheet model: its paper, margins, rotation,
+  /// origin and scale, and the sheet's elements.
+  ZaDbObjectId copyLayout(const ZaDgModel* model, ZaDbDatabase* database);
 
   ZaSmartPtr<DgnProperties> m_properties;
   DgnImportContext m_context;
