@@ -4,8 +4,16 @@
 // the symbology of the DGN drawable being drawn and keeps it.
 #include "DgnExplodeCollector.h"
 
+#include <type_traits>
+
 #include "../module/DgnImportContext.h"
 #include "database/entity/ZaDbEntity.h"
+#include "dgn/colors/ZaDgSymbologyResolution.h"
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "entities/hatch/ZaDbHatch.h"
+#include "entities/mpolygon/ZaDbMPolygon.h"
+#include "geometry/surfaces/ZaGeCalculatePlane.h"
 #include "dgn/elements/ZaDgElementHeaders.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgnimport/module/DgnProperties.h"
@@ -38,6 +46,7 @@ void ZaVNDrawObjectForExplode::draw(const ZaGiDrawable* drawable) {
   drawn.symbology = zadgEffectiveSymbology(*record);
   drawn.invisible = (record->getElementHeader().GetProperties() & Dgn8::kPropInvisible) != 0 ||
                     (!m_drawn.empty() && m_drawn.back().invisible);
+  drawn.filled = zadgGetFillColor(*record, drawn.fill);
   m_drawn.push_back(drawn);
   try {
     ZaGiBaseVectorizer::draw(drawable);
@@ -46,6 +55,65 @@ void ZaVNDrawObjectForExplode::draw(const ZaGiDrawable* drawable) {
     throw;
   }
   m_drawn.pop_back();
+}
+
+/// A hatch or MPolygon with the solid pattern in the plane of the points,
+/// and the points in that plane as one loop without bulges (not appended);
+/// null for fewer than three points or points off one plane.
+template <class T>
+ZaSmartPtr<T> makeHatchOrPolygon(std::int32_t count, const ZaGePoint3d* points, ZaArray<ZaGePoint2d>& vertices,
+                                 ZaArray<double>& bulges) {
+  if (count <= 2) return {};
+  ZaGeVector3d normal;
+  if (geCalculateNormal(points, unsigned(count), &normal, ZaGeContext::gTol) != ZaGe::kConditionOk) return {};
+  ZaGeMatrix3d toPlane;
+  if (normal.isParallelTo(ZaGeVector3d::kZAxis, ZaGeContext::gTol)) normal = ZaGeVector3d::kZAxis;
+  else toPlane.setToWorldToPlane(normal);
+  ZaSmartPtr<T> made = T::createObject();
+  made->setNormal(normal);
+  const double elevation = (toPlane * points[0]).z;
+  made->setElevation(elevation);
+  toPlane.setTranslation(ZaGeVector3d(0, 0, -elevation) + toPlane.translation());
+  for (std::int32_t i = 0; i < count; ++i) {
+    const ZaGePoint3d p = toPlane * points[i];
+    vertices.append(ZaGePoint2d(p.x, p.y));
+    bulges.append(0.0);
+  }
+  if constexpr (std::is_same_v<T, ZaDbHatch>) made->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"), 1);
+  else made->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"));
+  return made;
+}
+
+void ZaVNDrawObjectForExplode::polygon(std::int32_t count, const ZaGePoint3d* points) {
+  const bool filled = fillType() != kZaGiFillNever && !isClippingExplode();
+  const bool ownFill = filled && (drawFlags() & 0x8000) != 0 && !m_drawn.empty() && m_drawn.back().filled;
+  if (ownFill) {
+    if (ZaSmartPtr<ZaDbEntity> made = makeMPolygon(count, points)) addEntity(made, true);
+    return;
+  }
+  if (!filled || count < 5) {
+    ZaGiDrawObjectForExplode::polygon(count, points);
+    return;
+  }
+  ZaArray<ZaGePoint2d> vertices;
+  ZaArray<double> bulges;
+  ZaSmartPtr<ZaDbHatch> hatch = makeHatchOrPolygon<ZaDbHatch>(count, points, vertices, bulges);
+  if (!hatch) return;
+  hatch->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, vertices, bulges);
+  addEntity(hatch, true);
+}
+
+ZaSmartPtr<ZaDbEntity> ZaVNDrawObjectForExplode::makeMPolygon(std::int32_t count, const ZaGePoint3d* points) const {
+  ZaArray<ZaGePoint2d> vertices;
+  ZaArray<double> bulges;
+  ZaSmartPtr<ZaDbMPolygon> mpolygon = makeHatchOrPolygon<ZaDbMPolygon>(count, points, vertices, bulges);
+  if (!mpolygon) return {};
+  mpolygon->appendMPolygonLoop(vertices, bulges, true, 1e-6);
+  const Drawn& d = m_drawn.back();
+  const DgnImportContext* context = currentImportContext();
+  ZaRxObject* dgn = context ? context->dgnDatabase : nullptr;
+  mpolygon->setPatternColor(dwgColorOf(d.fill, d.symbology.level, Dgn8::drawingColor(d.fill, d.symbology.level, dgn)));
+  return mpolygon;
 }
 
 void ZaVNDrawObjectForExplode::addEntity(const ZaSmartPtr<ZaDbEntity>& entity, bool transform) {

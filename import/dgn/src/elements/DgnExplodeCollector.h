@@ -23,16 +23,23 @@ class ZaVNDrawObjectForExplode : public ZaGiDrawObjectForExplode {
   /// A DGN drawable (a cell member too) draws with its own symbology in
   /// force; others as the base vectorizer draws them.
   void draw(const ZaGiDrawable* drawable) override;
+  /// A filled polygon of five or more points becomes one solid hatch, one
+  /// filled in a colour of its element's own an MPolygon with that fill
+  /// colour; others as the kernel's explode makes them.
+  void polygon(std::int32_t count, const ZaGePoint3d* points) override;
   void addEntity(const ZaSmartPtr<ZaDbEntity>& entity, bool transform) override;
   void addTransformedCopy(const ZaSmartPtr<ZaDbEntity>& entity) override;
   void getEntityArray(ZaArray<ZaRxObjectPtr>& pieces) const override;
 
  private:
   void setTraitsTo(ZaDbEntity* entity) const;
+  ZaSmartPtr<ZaDbEntity> makeMPolygon(std::int32_t count, const ZaGePoint3d* points) const;
 
   struct Drawn {
     ZaDgSymbology symbology;
     bool invisible = false;
+    bool filled = false;
+    std::uint32_t fill = 0;
   };
   std::vector<Drawn> m_drawn;
   ZaArray<ZaRxObjectPtr> m_made;
