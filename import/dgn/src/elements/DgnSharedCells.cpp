@@ -22,7 +22,6 @@
 namespace KV_DGN_IMPORT {
 namespace dgnsharedcells {
 
-std::uint64_t handleOf(const ZaDgElementId& id) { return std::uint64_t(id.getHandle()); }
 
 /// The block name of a definition name.
 ZaString blockNameOf(const ZaString& name, ZaDbDatabase* database) {
@@ -87,15 +86,15 @@ class ZaDgSharedCellReferenceImportPE : public ZaDgnImportPE {
     if (ov.level || ov.color || ov.style || ov.weight) return ZaDgnImportPE::subImportElement(element, owner);
     const ZaDgElementId defId = ref->getDefinitionId();
     auto def = ZaDgSharedCellDefinition::cast(defId.openObject(ZaDg::kForRead).get());
-    auto found = def.isNull() ? context->objectPaths.end() : context->objectPaths.find(handleOf(defId));
-    if (found == context->objectPaths.end()) return DgnImportRoute::kLeftOut;
+    const ZaDbObjectId block = def.isNull() ? ZaDbObjectId() : getObjectId(defId);
+    if (block.isNull()) return DgnImportRoute::kLeftOut;
     // The placement maps block coordinates (drawing units) to the model's
     // storage coordinates; the common properties then move it into
     // drawing units like every other entity.
     ZaGeMatrix3d placement = ref->getPlacement(def->getOrigin()) * context->toDrawing.inverse();
     if (!placement.isScaledOrtho()) return ZaDgnImportPE::subImportElement(element, owner);
     ZaSmartPtr<ZaDbBlockReference> insert = ZaDbBlockReference::createObject();
-    insert->setBlockTableRecord(found->second);
+    insert->setBlockTableRecord(block);
     if (insert->setBlockTransform(placement) != eOk) return ZaDgnImportPE::subImportElement(element, owner);
     appendImportedEntity(insert.get(), element, owner);
     return DgnImportRoute::kOwnImporter;
@@ -118,7 +117,7 @@ void copySharedCellBlocks(ZaDgDatabase* dgn, ZaDbDatabase* database) {
   std::vector<ZaDbObjectId> blocks;
   for (const auto& def : defs) {
     blocks.push_back(dgnsharedcells::makeBlock(*def, database, *table));
-    context->objectPaths[dgnsharedcells::handleOf(def->elementId())] = blocks.back();
+    addObjectPath(def->elementId(), blocks.back());
     addResourceId(blocks.back());
   }
   table = ZaSmartPtr<ZaDbSymbolTable>();

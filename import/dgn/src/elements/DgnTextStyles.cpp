@@ -403,8 +403,7 @@ ZaDbObjectId importedDgnStyle(const Text* element, const ZaDgDatabase* dgn, cons
   if (!font.isNull() && isTrueType(font) &&
       (style->getBoldFlag() != bold || italic != (style->getItalicsFlag() && std::fabs(style->getSlant()) <= kZero)))
     return {};
-  const auto found = context->objectPaths.find(std::uint64_t(id.getHandle()));
-  return found == context->objectPaths.end() ? ZaDbObjectId() : found->second;
+  return getObjectId(id);
 }
 
 }  // namespace dgnstyles

@@ -75,6 +75,49 @@ void removeUnusedResources(ZaDbDatabase* database) {
     dgncontext::eraseIfUnused(*context, linetypes->getAt(ZaString((L"DGN" + std::to_wstring(i)).c_str())));
 }
 
+void addObjectPath(const ZaDgElementId& element, const ZaDgnImportPathToDwgObject& record) {
+  if (DgnImportContext* context = currentImportContext(); context && !element.isNull())
+    context->objectPaths[std::uint64_t(element.getHandle())] = record;
+}
+
+void addObjectPath(const ZaDgElementId& element, const ZaDbObjectId& object) {
+  ZaDgnImportPathToDwgObject record;
+  record.path.objectIds().append(object);
+  addObjectPath(element, record);
+}
+
+bool getObjectPath(const ZaDgElementId& element, ZaDgnImportPathToDwgObject& record) {
+  const DgnImportContext* context = currentImportContext();
+  if (!context || element.isNull()) return false;
+  const auto it = context->objectPaths.find(std::uint64_t(element.getHandle()));
+  if (it == context->objectPaths.end()) return false;
+  record = it->second;
+  return true;
+}
+
+ZaDbObjectId getObjectId(const ZaDgElementId& element) {
+  ZaDgnImportPathToDwgObject record;
+  if (!getObjectPath(element, record) || !record.wholeObject) return {};
+  if (record.path.objectIds().isEmpty()) throw ZaError(eInvalidIndex);
+  const ZaDbObjectId id = record.path.objectIds().last();
+  setResourceUsage(id);
+  return id;
+}
+
+void pushIdMap() {
+  DgnImportContext* context = currentImportContext();
+  if (!context) return;
+  context->objectPathStack.push_back(std::move(context->objectPaths));
+  context->objectPaths.clear();
+}
+
+void popIdMap() {
+  DgnImportContext* context = currentImportContext();
+  if (!context || context->objectPathStack.empty()) return;
+  context->objectPaths = std::move(context->objectPathStack.back());
+  context->objectPathStack.pop_back();
+}
+
 ZaDbObjectId layerOfLevel(std::uint32_t levelEntryId) {
   const DgnImportContext* context = currentImportContext();
   if (!context) return ZaDbObjectId();

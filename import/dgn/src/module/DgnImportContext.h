@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "database/entity/ZaDbSubentId.h"
 #include "database/object/ZaDbObjectId.h"
+#include "dgn/elements/ZaDgElementId.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "dgn/elements/ZaDgElementId.h"
 #include "runtime/base/ZaArray.h"
@@ -24,6 +26,16 @@ class ZaDgDatabase;
 
 namespace KV_DGN_IMPORT {
 
+/// What a DGN element became: the chain of drawing objects from the
+/// outermost owner to the object (last), whether the element became the
+/// whole object, and where in it otherwise.
+struct ZaDgnImportPathToDwgObject {
+  ZaDbFullSubentPath path;
+  bool wholeObject = true;
+  std::int32_t firstPartIndex = 0;
+  std::int32_t partExtent = 0;
+};
+
 struct DgnImportContext {
   DgnProperties* properties = nullptr;
   ZaDgDatabase* dgnDatabase = nullptr;
@@ -31,8 +43,10 @@ struct DgnImportContext {
   /// Level entry id to the layer it became, and to its element colour.
   std::map<std::uint32_t, ZaDbObjectId> levelLayers;
   std::map<std::uint32_t, std::uint32_t> levelColors;
-  /// Element handle to the drawing object it became (the first one).
-  std::map<std::uint64_t, ZaDbObjectId> objectPaths;
+  /// Element handle to the path of the drawing object it became; the maps
+  /// set aside while a reference file is imported.
+  std::map<std::uint64_t, ZaDgnImportPathToDwgObject> objectPaths;
+  std::vector<std::map<std::uint64_t, ZaDgnImportPathToDwgObject>> objectPathStack;
   /// From the model's storage coordinates into drawing units.
   ZaGeMatrix3d toDrawing;
   /// Per block base name, the next suffix a cell block of that name takes.
@@ -68,6 +82,19 @@ void setResourceUsage(const ZaDbObjectId& id, bool force = false);
 /// unused resources; else only the unused linetypes of the built-in DGN
 /// line styles ("DGN1" to "DGN7").
 void removeUnusedResources(ZaDbDatabase* database);
+
+/// Records what the element became (replacing an earlier record).
+void addObjectPath(const ZaDgElementId& element, const ZaDgnImportPathToDwgObject& record);
+/// The same for an element that became one whole object.
+void addObjectPath(const ZaDgElementId& element, const ZaDbObjectId& object);
+/// The object the element became as a whole, marked used as a resource;
+/// null when it became none or a part of one.
+ZaDbObjectId getObjectId(const ZaDgElementId& element);
+/// The whole record; false when the element has none.
+bool getObjectPath(const ZaDgElementId& element, ZaDgnImportPathToDwgObject& record);
+/// Sets the map aside (empty afterwards), and brings the last one back.
+void pushIdMap();
+void popIdMap();
 
 /// The layer a level entry id became; layer "0" of the context's database
 /// when none did.

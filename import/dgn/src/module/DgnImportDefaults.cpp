@@ -37,20 +37,15 @@ void hideImageFrames(ZaDbDatabase* database) {
     vars->setImageFrame(ZaDbRasterVariables::kFrameHidden);
 }
 
-}  // namespace dgndefaults
-
-namespace dgndefaults {
-
 /// The drawing text style the DGN default text style's table record became.
-ZaDbObjectId defaultTextStyle(ZaDgDatabase* dgn, const DgnImportContext& context) {
+ZaDbObjectId defaultTextStyle(ZaDgDatabase* dgn) {
   ZaSmartPtr<ZaDgTextStyleTable> styles = dgn->getTextStyleTable();
   if (styles.isNull()) return {};
   ZaDgTextStyleTableRecordPtr standard = styles->getDefaultData(ZaDg::kForRead);
   if (standard.isNull()) return {};
   const ZaDgElementId id = styles->getAt(standard->getName());
   if (id.isNull()) return {};
-  const auto found = context.objectPaths.find(std::uint64_t(id.getHandle()));
-  return found == context.objectPaths.end() ? ZaDbObjectId() : found->second;
+  return getObjectId(id);
 }
 
 }  // namespace dgndefaults
@@ -92,7 +87,7 @@ void DgnImporter::copyDatabaseDefaults(ZaDgDatabase* dgn, ZaDbDatabase* database
     auto layer = context.levelLayers.find(header->getActiveLevelEntryId());
     if (layer != context.levelLayers.end() && !layer->second.isNull()) database->setCLAYER(layer->second);
   }
-  const ZaDbObjectId style = dgndefaults::defaultTextStyle(dgn, context);
+  const ZaDbObjectId style = dgndefaults::defaultTextStyle(dgn);
   if (!style.isNull()) database->setTEXTSTYLE(style);
   dgndefaults::hideImageFrames(database);
 }

@@ -101,7 +101,7 @@ void DgnImporter::copyModelSpace(const ZaDgModel* model, ZaDbDatabase* database)
       ZaDbBlockTableRecord::cast(database->modelSpaceId().openObject(ZaDb::kForWrite).get());
   if (!block) return;
   copySpaceBlock(model, block.get());
-  if (model) m_context.objectPaths[std::uint64_t(model->elementId().getHandle())] = block->objectId();
+  if (model) addObjectPath(model->elementId(), block->objectId());
 }
 
 void DgnImporter::copyLayouts(ZaDgDatabase* dgn, ZaDbDatabase* database, bool newDatabase) {

@@ -77,7 +77,7 @@ void DgnImporter::copyLayers(ZaDgDatabase* dgn, ZaDbDatabase* database, DgnImpor
     addResourceId(id);
     context.levelLayers[level->getEntryId()] = id;
     context.levelColors[level->getEntryId()] = level->getElementColorIndex();
-    context.objectPaths[std::uint64_t(level->elementId().getHandle())] = id;
+    addObjectPath(level->elementId(), id);
     ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(id.openObject(ZaDb::kForWrite).get());
     if (layer) dgntables::copyLayerProperties(*level, *layer, dgn, context);
   }

@@ -106,7 +106,7 @@ void DgnImporter::copyTextStyles(ZaDgDatabase* dgn, ZaDbDatabase* database, bool
     record->setIsBackwards(gi.isBackward());
     record->setIsUpsideDown(gi.isUpsideDown());
     d::setFontFiles(*record, gi);
-    m_context.objectPaths[std::uint64_t(style->elementId().getHandle())] = id;
+    addObjectPath(style->elementId(), id);
     addResourceId(id);
   }
   if (!setDefaultTextSize || m_sourceModel.isNull()) return;
