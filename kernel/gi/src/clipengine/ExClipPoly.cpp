@@ -193,8 +193,14 @@ void ClipPoly::cleanPolygonChain() {
   if (m_polygonChain.isEmpty()) return;
   for (ClipPointElem* p = m_polygonChain.first; p;) {
     ClipPointElem* next = p->next;
-    if (p->scanData && (p->scanData->flags & PolyScanData::kCrossing)) m_polygonChain.remove(p);
-    else if (p->scanData) p->scanData->flags &= ~std::uint32_t(0x2 | 0x10 | 0x20 | 0x80 | 0x200);
+    if (!p->scanData || !(p->scanData->flags & 0x8)) {
+      m_polygonChain.remove(p);  // a crossing a clipper linked in
+    } else {
+      p->scanData->flags = 0x8;
+      // A vertex raised onto a subject goes back to the contour's plane.
+      toLocal(static_cast<const ClipEdgeComposition*>(p->scanData->edge)->start(), p->point);
+      p->vertexData = nullptr;
+    }
     p = next;
   }
   if (m_polygonChain.flags & PolygonChain::kReversed) m_polygonChain.reverse();
