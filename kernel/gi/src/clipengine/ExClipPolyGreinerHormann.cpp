@@ -177,7 +177,7 @@ class GreinerHormann {
   bool touchesSubject(PolygonChain& c);
   void trace();
   void traceFrom(PolygonChainElem* s, ClipPointElem* x);
-  void closeRing(PolygonChainElem* r);
+  void closeRing(PolygonChainElem* r, bool traced);
   void wholeContours();
   void simplifyTouched();
   void buildLocal();
@@ -450,11 +450,21 @@ void GreinerHormann::appendCopy(PolygonChainElem* r, const ClipPointElem* x) {
 }
 
 // Pieces made of parts of the subject and the contours keep the subject's
-// plane and orientation, but not what was known of its shape.
-void GreinerHormann::closeRing(PolygonChainElem* r) {
+// plane and orientation, but not what was known of its shape. A traced
+// piece has the region on its left: it is a hole when it runs clockwise
+// about the shape's normal, whichever subject polygon it started on (a
+// piece standing edge-on keeps the mark of that polygon).
+void GreinerHormann::closeRing(PolygonChainElem* r, bool traced) {
   r->flags &= ~std::uint32_t(PolygonChain::kConvexityChecked | PolygonChain::kConvex |
                              PolygonChain::kSimplicityChecked | PolygonChain::kSimple | PolygonChain::kExtentsValid |
-                             PolygonChain::kCentroidValid | PolygonChain::kAreaValid);
+                             PolygonChain::kCentroidValid | PolygonChain::kAreaValid | PolygonChain::kNormalValid |
+                             PolygonChain::kOrderComputed);
+  const ZaGeVector3d z = m_shape.basis().zAxis;
+  const double order = traced ? r->computeOrder(&z) : 0.0;
+  if (std::fabs(order) >= m_shape.tol3d().tol) {  // not for a piece standing edge-on
+    r->flags = order < 0.0 ? r->flags | PolygonChain::kFurtherContour
+                           : r->flags & ~std::uint32_t(PolygonChain::kFurtherContour);
+  }
   if (r->flags & PolygonChain::kReversed) r->reverse();
   m_out.append(r);
   ++m_stats.clipped;
@@ -485,7 +495,7 @@ void GreinerHormann::traceFrom(PolygonChainElem* s, ClipPointElem* x) {
     x = forward ? ghNext(*cur, x) : ghPrev(*cur, x);
     if (x->scanData->flags & kVisited) break;
   }
-  closeRing(r);
+  closeRing(r, true);
 }
 
 void GreinerHormann::trace() {
@@ -524,7 +534,7 @@ void GreinerHormann::wholeContours() {
                                  PolygonChain::kNegativeOrder);
       r->flags = k.hole ? r->flags | PolygonChain::kFurtherContour : r->flags & ~std::uint32_t(PolygonChain::kFurtherContour);
       for (ClipPointElem* x = c.first; x; x = x->next) appendCopy(r, x);
-      closeRing(r);
+      closeRing(r, false);
     }
     k.shape->cleanPolygonChain();
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gi/clipengine/ExClipSpace.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 namespace zatest_ExClipPolyGreinerHormannTest {
 using namespace ExClip;  // NOLINT: inside the test namespace only
@@ -271,6 +272,51 @@ TEST_F(ExClipPolyGreinerHormann, Dispatch) {
     EXPECT_EQ(shape->hasClipDataCache(), c.cache);
     polys.removeAll();
   }
+}
+
+// A logged run of linked cuts (holed, concave, inverted shapes; a subject
+// wholly around the U, one standing edge-on, one whose rings cross) replays
+// into a fresh space with the same pieces. (The log keeps the points of a
+// polygon, not its hole mark, so the subjects here have no holes.)
+TEST_F(ExClipPolyGreinerHormann, ReplayGivesTheSamePieces) {
+  struct Reader : ClipLogReader {
+    std::vector<std::vector<double>> pieces;
+    bool logClipSpaceClipPolygon(PolygonChainChain& list, PolygonChainChain* out) override {
+      const bool r = ClipLogReader::logClipSpaceClipPolygon(list, out);
+      pieces.emplace_back();
+      for (const PolygonChainElem* c = list.first; c; c = c->next) pieces.back().push_back(ringArea(*c));
+      return r;
+    }
+  };
+  const std::vector<std::vector<Ring>> subjectsLogged = {
+      subjects().at("band"), subjects().at("cw"), subjects().at("graze"),
+      {{{-5, -5, 0}, {10, -5, 0}, {10, 10, 0}, {-5, 10, 0}}},
+      {{{0.5, 0.5, 0}, {3, 0.5, 0}, {3, 0.5, 1}}},
+      {{{1, 1, 0}, {3, 3, 0}, {3, 1, 0}, {1, 3, 0}}}};
+  ZaMemoryStreamPtr log = ZaMemoryStream::createNew(4096);
+  std::vector<std::vector<double>> live;
+  space.activateLog(log.get());
+  for (const char* name : {"holedinv", "U", "invU"}) {
+    make(shapes().at(name));
+    for (const std::vector<Ring>& rings : subjectsLogged) {
+      PolygonChainChain polys;
+      subject(polys, rings, 0.125);
+      space.clipPolygon(polys, nullptr);
+      live.emplace_back();
+      for (const PolygonChainElem* c = polys.first; c; c = c->next) live.back().push_back(ringArea(*c));
+      polys.removeAll();
+    }
+  }
+  space.popShape(shape, true);
+  shape = nullptr;
+  space.deactivateLog();
+  ClipSpace replay;
+  Reader reader;
+  log->rewind();
+  ASSERT_TRUE(reader.read(log.get(), &replay));
+  EXPECT_EQ(reader.pieces, live);
+  EXPECT_EQ(live.size(), 18u);
+  while (ClipShapeElem* s = replay.firstShape()) replay.popShape(s, true);
 }
 
 }  // namespace zatest_ExClipPolyGreinerHormannTest
