@@ -682,14 +682,24 @@ void ClipPoly::ghCrossingGroup(PolygonChainChain& input, PolygonChainElem* f, Po
   group.removeAll();
 }
 
+// Linking tests every subject segment against every contour edge; groups
+// whose product of the two passes this go through the scan-beam clipper,
+// which sweeps them in about n log n.
+constexpr double kLinkingBudget = 2e7;
+
 void ClipPoly::greinerHormannClipper(PolygonChainChain& input, PolygonChainChain& output, PolyClipStats& stats) {
+  double edges = 0.0;
+  for (const ClipPoly* c = this; c; c = c->m_nextContour) edges += double(c->m_edges.size());
   for (PolygonChainElem* f = input.first; f;) {
     PolygonChainElem* g = f;
-    while (g->next && (g->next->flags & PolygonChain::kFurtherContour)) g = g->next;
+    double segments = double(f->size());
+    while (g->next && (g->next->flags & PolygonChain::kFurtherContour)) g = g->next, segments += double(g->size());
     PolygonChainElem* after = g->next;
     PolygonChainChain part;
+    const bool large = segments * edges > kLinkingBudget;
     try {
-      if (m_owner->getPolygonClipper() && ghGroupCrosses(*this, f, g)) ghCrossingGroup(input, f, g, part, stats);
+      if (m_owner->getPolygonClipper() && (large || ghGroupCrosses(*this, f, g)))
+        ghCrossingGroup(input, f, g, part, stats);
       else greinerHormannClipper(f, g, part, stats);
     } catch (...) {
       part.removeAll();

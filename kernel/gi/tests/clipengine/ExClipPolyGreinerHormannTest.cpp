@@ -274,6 +274,51 @@ TEST_F(ExClipPolyGreinerHormann, Dispatch) {
   }
 }
 
+// Hostile input ends with a result or a clear error in bounded time: NaN
+// and infinite corners, a zero-area ring, repeated points and coordinates
+// near 1e15 against the U; a star boundary of 10^5 vertices against a small
+// square and against a ring of 10^5 vertices (a pair too large to link).
+TEST_F(ExClipPolyGreinerHormann, HostileGeometry) {
+  make(shapes().at("U"));
+  const double nan = std::nan(""), inf = __builtin_inf();
+  const std::vector<Ring> bad[] = {
+      {{{0, 0, 0}, {nan, 1, 0}, {2, 2, 0}}},
+      {{{0, 0, 0}, {inf, 1, 0}, {2, -inf, 0}}},
+      {{{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}},
+      {{{0.5, 0.5, 0}, {0.5, 0.5, 0}, {2.5, 0.5, 0}, {2.5, 0.5, 0}, {2.5, 2.5, 0}, {0.5, 2.5, 0}}},
+      {{{1e15, 1e15, 0}, {1e15 + 0.5, 1e15, 0}, {1e15, 1e15 + 0.5, 0}}},
+  };
+  for (const std::vector<Ring>& r : bad) {
+    PolygonChainChain polys;
+    subject(polys, r);
+    try {
+      space.clipPolygon(polys, nullptr);
+    } catch (const ZaError&) {
+      // a clear error is an answer too
+    }
+    polys.removeAll();
+  }
+  const int n = 100000;
+  Ring star;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * i / n, r = i % 2 ? 0.99 : 1.0;
+    star.emplace_back(r * std::cos(a), r * std::sin(a), 0);
+  }
+  make(ShapeDef{star, {}});
+  const std::vector<std::vector<Ring>> subs = {{{{-0.5, -0.5, 0}, {0.5, -0.5, 0}, {0.5, 0.5, 0}, {-0.5, 0.5, 0}}},
+                                               {regular(n, 0.5, 0, 0.5)}};
+  const double areas[] = {1.0, M_PI * 0.25};
+  for (int k = 0; k < 2; ++k) {
+    PolygonChainChain polys;
+    subject(polys, subs[k]);
+    space.clipPolygon(polys, nullptr);
+    double area = 0.0;
+    for (PolygonChainElem* c = polys.first; c; c = c->next) area += std::fabs(ringArea(*c));
+    EXPECT_NEAR(area, areas[k], 1e-3);
+    polys.removeAll();
+  }
+}
+
 // A logged run of linked cuts (holed, concave, inverted shapes; a subject
 // wholly around the U, one standing edge-on, one whose rings cross) replays
 // into a fresh space with the same pieces. (The log keeps the points of a

@@ -203,8 +203,7 @@ class ClipPoly : public ClipShapeElem {
   // The convexity and simplicity bits are a cache that const tests fill.
   std::uint32_t& cacheFlags() const { return const_cast<ClipPoly*>(this)->m_flags; }
   bool edgesTouch(const ClipEdgeComposition& e, const ClipEdgeComposition& f) const;
-  bool ownEdgesTouch() const;
-  bool touchesContour(const ClipPoly& c) const;
+  bool anyEdgesTouch() const;
   bool closestEdgeOf(const ZaGePoint3d& p, PolygonChain*& chain, ClipPoint*& edgeStart, double* position,
                      double& best);
   bool probePoint(ZaGePoint3d& probe) const;
