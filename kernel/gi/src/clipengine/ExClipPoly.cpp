@@ -47,6 +47,7 @@ ClipPoly::~ClipPoly() {
 }
 
 void ClipPoly::releasePrepared() {
+  m_clipDataCache.reset();  // its edges hold the prepared points' scan records
   for (ClipPoly* c = this; c; c = c->m_nextContour) {
     c->m_polygonChain.removeAll();
     for (ClipEdgeElem* e = c->m_edges.first; e; e = e->next) e->localPoint.scanData = nullptr;

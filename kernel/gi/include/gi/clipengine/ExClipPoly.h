@@ -93,8 +93,9 @@ class ClipPoly : public ClipShapeElem {
 
   /// Drops every contour and edge; the frame, extents, tolerances and flags stay.
   void clear();
-  /// Gives back the prepared chain's points and scan records (they come from
-  /// the context's pools, which the owner is about to empty).
+  /// Gives back the prepared chain's points and scan records and the kept
+  /// scan-beam clip side (they come from the context's pools, which the
+  /// owner is about to empty).
   void releasePrepared();
   bool setPolygon(const Polygon2d& contour, PolyType type, ClipPoly* parent);
   bool setPolygon(const Polygon3d& contour, PolyType type, ClipPoly* parent);
