@@ -30,42 +30,26 @@ bool exClipPolylineRun(const ClipPoly& shape, ClipPolyline& run, ClipLinearBasic
 // with its origin outside misses the shape.
 bool ClipPoly::clipLine(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipParamChain& params, ClipInterval*) {
   const double tol = m_tol3d.tol;
-  if (m_nextContour || complexity() != 0) {
-    for (const Plane& p : m_rectPlanes) {
-      const bool crossed = p.traceBidirection(origin, dir, nullptr, nullptr, nullptr, tol);
-      const bool inner = p.dist(origin) >= -tol;
-      if (!crossed && !inner) return isInverted();
-      if (crossed && inner) break;
-    }
-  }
+  if ((m_nextContour || complexity() != 0) && !checkLineBBox<CheckXLineBBox>(origin, dir, m_rectPlanes, tol))
+    return isInverted();
   if (m_basis.zAxis.isParallelTo(dir, ZaGeTol(tol, tol))) return checkPtVisibility(origin);
   ClipPolyline run(this);
-  ClipLinearBasicDataProvider provider{m_owner, &params, {}, 0};
-  exClipPolylineRun(*this, run, provider, origin, origin + dir, false);
+  ClipXLineDataProvider provider;
+  provider.context = m_owner, provider.result = &params, provider.origin = &origin, provider.secondPoint = origin + dir;
+  exClipPolylineRun(*this, run, provider, origin, provider.secondPoint, false);
   provider.pending.removeAll();
   return params.isEmpty() ? isInverted() : !params.first->entering;
 }
 
 bool ClipPoly::clipRay(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipParamChain& params, ClipInterval*) {
   const double tol = m_tol3d.tol;
-  if (m_nextContour || complexity() != 0) {
-    bool reaches = true;
-    for (const Plane& p : m_rectPlanes) {
-      double t = 0.0;
-      const bool ahead = p.traceBidirection(origin, dir, nullptr, &t, nullptr, tol) && t >= -tol;
-      const bool inner = p.dist(origin) >= -tol;
-      if (!ahead && !inner) {
-        reaches = false;
-        break;
-      }
-      if (ahead && inner) break;
-    }
-    if (!reaches) return isInverted();
-  }
+  if ((m_nextContour || complexity() != 0) && !checkLineBBox<CheckRayBBox>(origin, dir, m_rectPlanes, tol))
+    return isInverted();
   if (m_basis.zAxis.isParallelTo(dir, ZaGeTol(tol, tol))) return checkPtVisibility(origin);
   ClipPolyline run(this);
-  ClipLinearBasicDataProvider provider{m_owner, &params, {}, 0};
-  exClipPolylineRun(*this, run, provider, origin, origin + dir, true);
+  ClipXLineDataProvider provider;
+  provider.context = m_owner, provider.result = &params, provider.origin = &origin, provider.secondPoint = origin + dir;
+  exClipPolylineRun(*this, run, provider, origin, provider.secondPoint, true);
   provider.pending.removeAll();
   return params.isEmpty() ? isInverted() : !params.first->entering;
 }
@@ -77,14 +61,16 @@ bool ClipPoly::clipLineSegment(unsigned n, const ZaGePoint3d* points, ClipParamC
   if (interval && interval->to) end = unsigned(interval->to->segment) + 1;
   if (end > n) end = n;
   ClipPolyline run(this);
-  ClipLinearBasicDataProvider provider{m_owner, &params, {}, 0};
+  ClipPolylineDataProvider provider;
+  provider.context = m_owner, provider.result = &params, provider.points = points;
+  provider.current = first, provider.last = end;
   int state = -1;
   unsigned deferred = 0;
   auto count = [&](int s) {
     (s ? run.insideCount : run.outsideCount) += deferred + 1;
     deferred = 0;
   };
-  for (unsigned i = first; i < end; ++i) {
+  for (unsigned i = first; i < end; ++i, provider.current = i) {
     provider.segment = std::int32_t(i);
     int behind = 0, recorded = 0;
     if (!run.segment(points[i], points[i + 1], true, true, provider, behind, recorded)) {

@@ -34,6 +34,47 @@ struct ClipLinearBasicDataProvider {
   void addJoint(double t, std::int32_t seg, bool entering) { result->insert(context->newParam(t, seg, entering)); }
 };
 
+/// One line through `origin` and `secondPoint` (parameter 0 and 1).
+struct ClipXLineDataProvider : ClipLinearBasicDataProvider {
+  const ZaGePoint3d* origin = nullptr;
+  ZaGePoint3d secondPoint{0.0, 0.0, 0.0};
+};
+
+/// Segments `current` .. `last` of a run of points; segment i runs from
+/// points[i] to points[i + 1].
+struct ClipPolylineDataProvider : ClipLinearBasicDataProvider {
+  std::uint32_t current = 0, last = 0;
+  const ZaGePoint3d* points = nullptr;
+};
+
+/// Pre-tests of a line against the four planes of a shape's rectangle.
+struct CheckRayBBox {
+  static bool reaches(const Plane& p, const ZaGePoint3d& o, const ZaGeVector3d& dir, double tol) {
+    double t = 0.0;
+    return p.traceBidirection(o, dir, nullptr, &t, nullptr, tol) && t >= -tol;
+  }
+};
+struct CheckXLineBBox {
+  static bool reaches(const Plane& p, const ZaGePoint3d& o, const ZaGeVector3d& dir, double tol) {
+    return p.traceBidirection(o, dir, nullptr, nullptr, nullptr, tol);
+  }
+};
+
+/// False when the line (or ray) cannot reach the shape: a plane it does not
+/// reach with its origin outside. True at the first plane it reaches from
+/// inside, and after the fourth (a line along the extrusion inside the
+/// rectangle, which the caller answers by point visibility).
+template <class Check>
+bool checkLineBBox(const ZaGePoint3d& origin, const ZaGeVector3d& dir, const Plane* planes, double tol) {
+  for (int i = 0; i < 4; ++i) {
+    const bool reached = Check::reaches(planes[i], origin, dir, tol);
+    const bool inner = planes[i].dist(origin) >= -tol;
+    if (!reached && !inner) return false;
+    if (reached && inner) return true;
+  }
+  return true;
+}
+
 /// The driver over one shape: the crossings of a projected segment A -> B.
 class ClipPolyline {
  public:
