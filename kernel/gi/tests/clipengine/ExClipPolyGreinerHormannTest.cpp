@@ -274,6 +274,35 @@ TEST_F(ExClipPolyGreinerHormann, Dispatch) {
   }
 }
 
+// With ghost output on, what a linking cut keeps and what it cuts away
+// make up the subject: the band across the U (area 7.5) keeps 3.5, the
+// band around the holed square (area 4 of 5) loses 1 to the square's hole.
+TEST_F(ExClipPolyGreinerHormann, GhostsAreTheCutAwayPart) {
+  struct Case {
+    const char* shape;
+    const char* subject;
+    double kept, cut;
+  };
+  for (const Case& c : {Case{"U", "band", 3.5, 4.0}, Case{"holedinv", "band", 4.0, 3.5}}) {
+    make(shapes().at(c.shape));
+    space.setGhostsGeneration(shape, true);
+    space.setGhostsOutputEnable(true);
+    PolygonChainChain polys, ghosts;
+    subject(polys, subjects().at(c.subject));
+    space.clipPolygon(polys, &ghosts);
+    double kept = 0.0, cut = 0.0;
+    for (PolygonChainElem* r = polys.first; r; r = r->next)
+      kept += (r->flags & PolygonChain::kFurtherContour ? -1 : 1) * std::fabs(ringArea(*r));
+    for (PolygonChainElem* r = ghosts.first; r; r = r->next)
+      cut += (r->flags & PolygonChain::kFurtherContour ? -1 : 1) * std::fabs(ringArea(*r));
+    EXPECT_NEAR(kept, c.kept, 1e-9) << c.shape;
+    EXPECT_NEAR(cut, c.cut, 1e-9) << c.shape;
+    polys.removeAll();
+    ghosts.removeAll();
+    space.setGhostsOutputEnable(false);
+  }
+}
+
 // Hostile input ends with a result or a clear error in bounded time: NaN
 // and infinite corners, a zero-area ring, repeated points and coordinates
 // near 1e15 against the U; a star boundary of 10^5 vertices against a small
