@@ -174,6 +174,16 @@ bool ClipPoly::anyEdgesTouch() const {
   for (const ClipPoly* c = this; c; c = c->m_nextContour, ++k) {
     const std::uint32_t n = c->m_edges.size();
     std::uint32_t i = 0;
+    // A contour without width (its area below the tolerance times its
+    // length) folds back onto itself.
+    double twiceArea = 0.0, length = 0.0;
+    for (const ClipEdgeElem* e = c->m_edges.first; e; e = e->next) {
+      const ZaGePoint3d& p = e->localPoint.point;
+      const ZaGePoint3d& q = (e->next ? e->next : c->m_edges.first)->localPoint.point;
+      twiceArea += p.x * q.y - q.x * p.y;
+      length += e->length;
+    }
+    if (!(std::fabs(twiceArea) > tau * length)) return true;
     for (const ClipEdgeElem* e = c->m_edges.first; e; e = e->next, ++i) {
       const ZaGePoint3d& p = e->localPoint.point;
       const ZaGePoint3d& q = (e->next ? e->next : c->m_edges.first)->localPoint.point;

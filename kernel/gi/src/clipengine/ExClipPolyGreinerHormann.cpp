@@ -151,13 +151,15 @@ unsigned ghRunSubject(ClipPoly& shape, PolygonChainElem* s, GHIntersectionChain&
 class GreinerHormann {
  public:
   GreinerHormann(ClipPoly& shape, PolygonChainElem* f, PolygonChainElem* g, PolygonChainChain& out,
-                 ClipShape::PolyClipStats& stats)
-      : m_shape(shape), m_ctx(*shape.owner()), m_f(f), m_g(g), m_out(out), m_stats(stats) {}
+                 ClipShape::PolyClipStats& stats, bool mayFallBack)
+      : m_shape(shape), m_ctx(*shape.owner()), m_f(f), m_g(g), m_out(out), m_stats(stats), m_mayFallBack(mayFallBack) {}
   ~GreinerHormann() {
     m_crossings.removeAll();
     m_local.removeAll();
   }
-  void run();
+  /// False, with the subjects as they came, when the crossings touch
+  /// vertices and the caller takes the scan-beam clipper instead.
+  bool run();
 
  private:
   struct Contour {
@@ -167,6 +169,8 @@ class GreinerHormann {
   };
   void collectContours();
   void orientAndCross();
+  bool touchesVertices() const;
+  void undoOrientation();
   void insertCrossings();
   void unifyAtVertex(GHIntersectionElem* i);
   void touchingPairs(const Contour& c);
@@ -174,6 +178,7 @@ class GreinerHormann {
   void markSubjects();
   void markContour(const Contour& c);
   void markWholeContour(const Contour& c);
+  bool contourInsideSubject(PolygonChain& c);
   bool touchesSubject(PolygonChain& c);
   void trace();
   void traceFrom(PolygonChainElem* s, ClipPointElem* x);
@@ -195,6 +200,13 @@ class GreinerHormann {
   std::vector<Contour> m_contours;
   GHIntersectionChain m_crossings;
   PolygonChainChain m_local;
+  bool m_mayFallBack;
+  struct Reoriented {
+    PolygonChainElem* polygon;
+    std::uint32_t flags;
+    bool reversed;
+  };
+  std::vector<Reoriented> m_reoriented;
   bool m_localBuilt = false;
   bool m_touched = false;
   int m_holes = 0;
@@ -224,12 +236,36 @@ void GreinerHormann::orientAndCross() {
   const ZaGeVector3d z = m_shape.basis().zAxis;
   for (PolygonChainElem* s = m_f; s; s = ghAfter(s, m_g)) {
     if (!s->first) continue;
+    const std::uint32_t flags = s->flags;
     s->computeOrder(&z);
-    if (((s->flags & PolygonChain::kNegativeOrder) != 0) != ((s->flags & PolygonChain::kFurtherContour) != 0))
-      s->reverse();
+    const bool reverse =
+        ((s->flags & PolygonChain::kNegativeOrder) != 0) != ((s->flags & PolygonChain::kFurtherContour) != 0);
+    if (reverse) s->reverse();
+    if (m_mayFallBack) m_reoriented.push_back({s, flags, reverse});
     if (ghRunSubject(m_shape, s, m_crossings) == 0) s->flags |= kNoneOutside;
     else s->flags &= ~kNoneOutside;
   }
+}
+
+// A subject vertex on a clip edge or a clip vertex on a subject edge: the
+// contacts (subject edges running along clip edges among them) where the
+// entry marks that linking starts from may be wrong.
+bool GreinerHormann::touchesVertices() const {
+  for (const GHIntersectionElem* i = m_crossings.first; i; i = i->next) {
+    const double t = i->subjectParam, u = i->clipParam;
+    if (std::fabs(t) <= kOnEdge || std::fabs(t - 1.0) <= kOnEdge || std::fabs(u) <= kOnEdge ||
+        std::fabs(u - 1.0) <= kOnEdge)
+      return true;
+  }
+  return false;
+}
+
+void GreinerHormann::undoOrientation() {
+  for (const Reoriented& r : m_reoriented) {
+    if (r.reversed) r.polygon->reverse();
+    r.polygon->flags = r.flags;
+  }
+  m_crossings.removeAll();
 }
 
 // A crossing at a clip vertex is kept on one edge at one position: later
@@ -384,10 +420,31 @@ bool GreinerHormann::touchesSubject(PolygonChain& c) {
   return false;
 }
 
+// A contour that crosses no subject edge lies wholly inside or outside the
+// subject, touching it at most at single points: the first of its vertices
+// and edge midpoints that is off the subject's boundary tells which.
+bool GreinerHormann::contourInsideSubject(PolygonChain& c) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (ClipPointElem* x = c.first; x; x = x->next) {
+      ZaGePoint3d probe = x->point;
+      if (pass == 1) probe = probe + (ghNext(c, x)->point - probe) * 0.5;
+      int outers = 0, holes = 0;
+      bool onBoundary = false;
+      for (PolygonChainElem* l = m_local.first; l && !onBoundary; l = l->next) {
+        const int v = pointInsidePolygon2d(*l, probe, m_tol2d);
+        onBoundary = v < 0;
+        if (v > 0) ++((l->flags & PolygonChain::kFurtherContour) ? holes : outers);
+      }
+      if (!onBoundary) return outers > holes;
+    }
+  }
+  return isPolygonInsideChain2d(m_local.first, m_local.last, c, m_tol2d, m_tol2d2, false);
+}
+
 void GreinerHormann::markWholeContour(const Contour& k) {
   PolygonChain& c = *k.chain;
   buildLocal();
-  if (!isPolygonInsideChain2d(m_local.first, m_local.last, c, m_tol2d, m_tol2d2, false)) return;
+  if (!contourInsideSubject(c)) return;
   for (ClipPointElem* x = c.first; x; x = x->next) {
     x->scanData->flags |= kWholeInside | kInside;
     m_shape.interpolateInternalPoint(x, ghNext(c, x), m_local.first, m_local.last);
@@ -575,9 +632,13 @@ void GreinerHormann::simplifyTouched() {
     for (ClipPointElem* x = r->first; x; x = x->next) toWorld(x->point);
 }
 
-void GreinerHormann::run() {
+bool GreinerHormann::run() {
   collectContours();
   orientAndCross();
+  if (m_mayFallBack && touchesVertices()) {
+    undoOrientation();
+    return false;
+  }
   insertCrossings();
   for (const Contour& k : m_contours) touchingPairs(k);
   markSubjects();
@@ -586,6 +647,7 @@ void GreinerHormann::run() {
   wholeContours();
   if (m_holes > 0) classifyHoles(m_f, m_g, m_out, m_shape.tol3d().tol);
   simplifyTouched();
+  return true;
 }
 
 struct GhSegment {
@@ -651,17 +713,23 @@ bool ghGroupCrosses(const ClipPoly& shape, PolygonChainElem* f, PolygonChainElem
 
 void ClipPoly::greinerHormannClipper(PolygonChainElem* first, PolygonChainElem* last, PolygonChainChain& output,
                                      PolyClipStats& stats) {
-  GreinerHormann gh(*this, first, last, output, stats);
+  greinerHormannGroup(first, last, output, stats, false);
+}
+
+bool ClipPoly::greinerHormannGroup(PolygonChainElem* first, PolygonChainElem* last, PolygonChainChain& output,
+                                   PolyClipStats& stats, bool mayFallBack) {
+  GreinerHormann gh(*this, first, last, output, stats, mayFallBack);
   try {
-    gh.run();
+    return gh.run();
   } catch (...) {
     for (ClipPoly* c = this; c; c = c->m_nextContour) c->cleanPolygonChain();
     throw;
   }
 }
 
-// Rings that cross go through the scan-beam clipper, even-odd, like the
-// contours of a shape that crosses itself.
+// Rings that cross, and rings whose crossings touch vertices, go through
+// the scan-beam clipper, even-odd, like the contours of a shape that
+// crosses itself.
 void ClipPoly::ghCrossingGroup(PolygonChainChain& input, PolygonChainElem* f, PolygonChainElem* g,
                                PolygonChainChain& output, PolyClipStats& stats) {
   PolygonChainChain group;
@@ -698,9 +766,9 @@ void ClipPoly::greinerHormannClipper(PolygonChainChain& input, PolygonChainChain
     PolygonChainChain part;
     const bool large = segments * edges > kLinkingBudget;
     try {
-      if (m_owner->getPolygonClipper() && (large || ghGroupCrosses(*this, f, g)))
-        ghCrossingGroup(input, f, g, part, stats);
-      else greinerHormannClipper(f, g, part, stats);
+      const bool scanBeam = m_owner->getPolygonClipper() != nullptr;
+      if (scanBeam && (large || ghGroupCrosses(*this, f, g))) ghCrossingGroup(input, f, g, part, stats);
+      else if (!greinerHormannGroup(f, g, part, stats, scanBeam)) ghCrossingGroup(input, f, g, part, stats);
     } catch (...) {
       part.removeAll();
       throw;

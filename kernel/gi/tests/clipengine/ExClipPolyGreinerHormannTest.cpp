@@ -119,8 +119,8 @@ struct ExClipPolyGreinerHormann : testing::Test {
 
 // Against values computed once with shapely 1.8.5 (intersection, or
 // difference for the inverted U): area, outer polygons, holes and where the
-// probes fall ('b' within 1e-9 of the boundary, not checked). None of these
-// shapes keeps a scan-beam clip side.
+// probes fall ('b' within 1e-9 of the boundary, not checked). Pairs whose
+// crossings touch vertices go the scan-beam way.
 TEST_F(ExClipPolyGreinerHormann, AgainstShapely) {
   struct Row {
     const char* shape;
@@ -171,7 +171,6 @@ TEST_F(ExClipPolyGreinerHormann, AgainstShapely) {
       if (r.in[i] == 'b') continue;
       EXPECT_EQ(inside(polys, kProbes[i][0], kProbes[i][1]), r.in[i] == '1') << what << " probe " << i;
     }
-    EXPECT_FALSE(shape->hasClipDataCache()) << what;
     polys.removeAll();
   }
 }
@@ -300,6 +299,50 @@ TEST_F(ExClipPolyGreinerHormann, GhostsAreTheCutAwayPart) {
     polys.removeAll();
     ghosts.removeAll();
     space.setGhostsOutputEnable(false);
+  }
+}
+
+// Contacts found by comparing the clippers on random rings snapped to a
+// grid, against shapely 1.8.5: a shape hole touching the subject at one
+// vertex, an inverted shape sharing a vertex with the subject, and a subject
+// edge running along a clip edge up to a shared vertex.
+TEST_F(ExClipPolyGreinerHormann, DegenerateContacts) {
+  struct Case {
+    ShapeDef shape;
+    Ring subject;
+    double area;
+  };
+  const Case cases[] = {
+      {{{{1.25, 0, 0}, {1.5, 1, 0}, {0.25, 1, 0}, {-0.25, 1, 0}, {-1, 0.75, 0}, {-1.5, 0, 0}, {-1.5, -1, 0},
+         {-0.25, -1, 0}, {0.5, -1.25, 0}, {1.25, -1, 0}},
+        {{{0.25, 0, 0}, {0.25, 0.25, 0}, {0, 0.25, 0}, {-0.25, 0, 0}, {-0.25, -0.25, 0}, {0, -0.25, 0}, {0.25, -0.25, 0}}}},
+       {{1.75, -0.75, 0}, {0, -0.25, 0}, {-1, -0.75, 0}, {0, -1.75, 0}},
+       1.3705357142857144},
+      {{{{1.75, 0, 0}, {1.75, 0.75, 0}, {1.25, 1.25, 0}, {0.25, 0.75, 0}, {0, 0.75, 0}, {-0.25, 1, 0}, {-1.25, 1.25, 0},
+         {-1.75, 0.75, 0}, {-0.75, 0, 0}, {-0.75, -0.25, 0}, {-1.25, -1.25, 0}, {-0.75, -1.75, 0}, {0, -1.5, 0},
+         {0.5, -1.25, 0}, {0.75, -0.75, 0}, {1.5, -0.5, 0}},
+        {},
+        true},
+       {{1, -0.75, 0}, {0, -0.25, 0}, {-0.25, 0.75, 0}, {-1.25, 1.25, 0}, {-1.25, -0.25, 0}, {-2.25, -0.75, 0},
+        {-2, -1.5, 0}, {-1, -1.75, 0}, {-0.5, -1.5, 0}, {0, -1.25, 0}},
+       1.5791666666666668},
+      {{{{1.75, 0, 0}, {1.25, 0.75, 0}, {0.5, 1, 0}, {0, 1.25, 0}, {-0.25, 0.5, 0}, {-1.75, 1, 0}, {-0.75, 0, 0},
+         {-1, -0.5, 0}, {-0.5, -1, 0}, {0, -1.75, 0}, {0.25, -0.5, 0}, {1, -0.75, 0}},
+        {}},
+       {{1, -1, 0}, {1, -0.5, 0}, {1, 0.5, 0}, {0.25, -0.25, 0}, {-0.25, -0.25, 0}, {-1.5, 0, 0}, {-0.5, -1, 0},
+        {-1, -1.5, 0}, {-0.75, -2.25, 0}, {0.25, -2.25, 0}, {0.75, -2, 0}, {0.75, -1.25, 0}},
+       1.6136363636363635},
+  };
+  for (const Case& c : cases) {
+    make(c.shape);
+    PolygonChainChain polys;
+    subject(polys, {c.subject});
+    space.clipPolygon(polys, nullptr);
+    double area = 0.0;
+    for (PolygonChainElem* r = polys.first; r; r = r->next)
+      area += (r->flags & PolygonChain::kFurtherContour ? -1 : 1) * std::fabs(ringArea(*r));
+    EXPECT_NEAR(area, c.area, 1e-9);
+    polys.removeAll();
   }
 }
 

@@ -219,6 +219,8 @@ class ClipPoly : public ClipShapeElem {
   int combineContours(Test test) const;
   int preciseOBB(const ClipOBB& box) const;
   bool pvsAlongNormal(InfinitePVS& pvs) const;
+  bool greinerHormannGroup(PolygonChainElem* first, PolygonChainElem* last, PolygonChainChain& output,
+                           PolyClipStats& stats, bool mayFallBack);
   void ghCrossingGroup(PolygonChainChain& input, PolygonChainElem* f, PolygonChainElem* g, PolygonChainChain& output,
                        PolyClipStats& stats);
   void enhancedClipPaths(PolyClip& pc);
