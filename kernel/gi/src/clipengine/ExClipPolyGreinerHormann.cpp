@@ -48,6 +48,7 @@ PolygonChainElem* ghAfter(PolygonChainElem* c, PolygonChainElem* last) { return 
 
 /// Records where the edge ring of one subject polygon crosses the contours.
 struct ClipGreinerHormannDataProvider {
+  static constexpr bool kSingleSegment = false;
   ClipPoly* shape = nullptr;
   PolygonChainElem* subject = nullptr;
   GHIntersectionChain* result = nullptr;
@@ -83,6 +84,14 @@ struct ClipGreinerHormannDataProvider {
     }
     return state;
   }
+  bool segmentAt(ZaGePoint3d& a, ZaGePoint3d& b) {
+    if (!subjectPoint) return false;
+    a = subjectPoint->point, b = ghNext(*subject, subjectPoint)->point;
+    return true;
+  }
+  void advance() { subjectPoint = subjectPoint->next, ++segment; }
+  void finish() { subjectPoint = nullptr; }
+  void joint(std::int32_t seg, bool atEnd, bool entering) { breakParam(seg, atEnd, entering); }
   // A state change at a subject vertex, tied to the nearest clip edge.
   void breakParam(std::int32_t seg, bool atEnd, bool entering) {
     ClipPointElem* at = subjectPoint ? subjectPoint : subject->first;
@@ -105,44 +114,10 @@ struct ClipGreinerHormannDataProvider {
 
 /// The crossings of one subject ring; the number of its segments found outside.
 unsigned ghRunSubject(ClipPoly& shape, PolygonChainElem* s, GHIntersectionChain& result) {
-  ClipPolyline run(&shape);
   ClipGreinerHormannDataProvider pv;
-  pv.shape = &shape, pv.subject = s, pv.result = &result;
-  int state = -1, firstState = -1;
-  unsigned deferred = 0;
-  auto count = [&](int st) {
-    (st ? run.insideCount : run.outsideCount) += deferred + 1;
-    deferred = 0;
-  };
-  std::int32_t seg = 0;
-  for (ClipPointElem* a = s->first; a; a = a->next, ++seg) {
-    pv.subjectPoint = a;
-    pv.segment = seg;
-    int behind = 0, recorded = 0;
-    if (!run.segment(a->point, ghNext(*s, a)->point, true, true, pv, behind, recorded)) {
-      if (state < 0) ++deferred;
-      else count(state);
-      continue;
-    }
-    const int st = run.startState(behind);
-    bool jumped = false;
-    if (state < 0) firstState = st;
-    else if (state != st) {
-      jumped = true;
-      if (seg >= 1 && state == 1) pv.breakParam(seg - 1, true, false);
-      else pv.breakParam(seg, false, state == 0);
-    }
-    state = st;
-    if (recorded) state = pv.mergeParams(st);
-    else if (!jumped) count(st);
-  }
-  pv.subjectPoint = nullptr;
-  if (state < 0 && s->first) {
-    (shape.checkPtVisibility(run.project(s->first->point)) ? run.insideCount : run.outsideCount) += deferred;
-  } else if (state >= 0 && state != firstState) {
-    if (state == 0) pv.breakParam(seg - 1, true, true);
-    else pv.breakParam(0, false, false);
-  }
+  pv.shape = &shape, pv.subject = s, pv.result = &result, pv.subjectPoint = s->first;
+  ClipPolyline<ClipGreinerHormannDataProvider> run(&shape, &pv);
+  run.run(true, true, true);
   pv.pending.removeAll();
   return run.outsideCount;
 }

@@ -9,23 +9,6 @@
 
 namespace ExClip {
 
-namespace {
-
-bool exClipPolylineRun(const ClipPoly& shape, ClipPolyline& run, ClipLinearBasicDataProvider& provider,
-                       const ZaGePoint3d& a, const ZaGePoint3d& b, bool startBounded) {
-  int behind = 0, recorded = 0;
-  if (!run.segment(a, b, startBounded, false, provider, behind, recorded)) {
-    ++(shape.checkPtVisibility(run.project(b)) ? run.insideCount : run.outsideCount);
-    return false;
-  }
-  const int s = run.startState(behind);
-  if (recorded == 0) ++(s ? run.insideCount : run.outsideCount);
-  else provider.mergeParams(s);
-  return true;
-}
-
-}  // namespace
-
 // The rectangle pre-test of a complex shape: a line parallel to a side
 // with its origin outside misses the shape.
 bool ClipPoly::clipLine(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipParamChain& params, ClipInterval*) {
@@ -33,10 +16,10 @@ bool ClipPoly::clipLine(const ZaGePoint3d& origin, const ZaGeVector3d& dir, Clip
   if ((m_nextContour || complexity() != 0) && !checkLineBBox<CheckXLineBBox>(origin, dir, m_rectPlanes, tol))
     return isInverted();
   if (m_basis.zAxis.isParallelTo(dir, ZaGeTol(tol, tol))) return checkPtVisibility(origin);
-  ClipPolyline run(this);
   ClipXLineDataProvider provider;
   provider.context = m_owner, provider.result = &params, provider.origin = &origin, provider.secondPoint = origin + dir;
-  exClipPolylineRun(*this, run, provider, origin, provider.secondPoint, false);
+  ClipPolyline<ClipXLineDataProvider> run(this, &provider);
+  run.run(false, false, false);
   provider.pending.removeAll();
   return params.isEmpty() ? isInverted() : !params.first->entering;
 }
@@ -46,10 +29,10 @@ bool ClipPoly::clipRay(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipP
   if ((m_nextContour || complexity() != 0) && !checkLineBBox<CheckRayBBox>(origin, dir, m_rectPlanes, tol))
     return isInverted();
   if (m_basis.zAxis.isParallelTo(dir, ZaGeTol(tol, tol))) return checkPtVisibility(origin);
-  ClipPolyline run(this);
   ClipXLineDataProvider provider;
   provider.context = m_owner, provider.result = &params, provider.origin = &origin, provider.secondPoint = origin + dir;
-  exClipPolylineRun(*this, run, provider, origin, provider.secondPoint, true);
+  ClipPolyline<ClipXLineDataProvider> run(this, &provider);
+  run.run(true, false, false);
   provider.pending.removeAll();
   return params.isEmpty() ? isInverted() : !params.first->entering;
 }
@@ -60,39 +43,11 @@ bool ClipPoly::clipLineSegment(unsigned n, const ZaGePoint3d* points, ClipParamC
   if (interval && interval->from) first = unsigned(interval->from->segment);
   if (interval && interval->to) end = unsigned(interval->to->segment) + 1;
   if (end > n) end = n;
-  ClipPolyline run(this);
   ClipPolylineDataProvider provider;
   provider.context = m_owner, provider.result = &params, provider.points = points;
   provider.current = first, provider.last = end;
-  int state = -1;
-  unsigned deferred = 0;
-  auto count = [&](int s) {
-    (s ? run.insideCount : run.outsideCount) += deferred + 1;
-    deferred = 0;
-  };
-  for (unsigned i = first; i < end; ++i, provider.current = i) {
-    provider.segment = std::int32_t(i);
-    int behind = 0, recorded = 0;
-    if (!run.segment(points[i], points[i + 1], true, true, provider, behind, recorded)) {
-      if (state < 0) ++deferred;
-      else count(state);
-      continue;
-    }
-    const int s = run.startState(behind);
-    bool jumped = false;
-    if (state >= 0 && state != s) {
-      jumped = true;
-      if (i >= 1 && state == 1) provider.addJoint(1.0, std::int32_t(i) - 1, false);
-      else provider.addJoint(0.0, std::int32_t(i), state == 0);
-    }
-    state = s;
-    if (recorded) state = provider.mergeParams(s);
-    else if (!jumped) count(s);
-  }
-  if (state < 0 && end > first) {
-    const bool in = checkPtVisibility(run.project(points[end]));
-    (in ? run.insideCount : run.outsideCount) += deferred;
-  }
+  ClipPolyline<ClipPolylineDataProvider> run(this, &provider);
+  run.run(true, true, false);
   provider.pending.removeAll();
   if (!params.isEmpty()) return !params.first->entering;
   if (run.insideCount == end - first) return true;

@@ -32,10 +32,13 @@ struct ClipLinearBasicDataProvider {
     return state;
   }
   void addJoint(double t, std::int32_t seg, bool entering) { result->insert(context->newParam(t, seg, entering)); }
+  /// A state change at a vertex: at the end of segment `seg` or at its start.
+  void joint(std::int32_t seg, bool atEnd, bool entering) { addJoint(atEnd ? 1.0 : 0.0, seg, entering); }
 };
 
 /// One line through `origin` and `secondPoint` (parameter 0 and 1).
 struct ClipXLineDataProvider : ClipLinearBasicDataProvider {
+  static constexpr bool kSingleSegment = true;
   const ZaGePoint3d* origin = nullptr;
   ZaGePoint3d secondPoint{0.0, 0.0, 0.0};
 };
@@ -43,8 +46,18 @@ struct ClipXLineDataProvider : ClipLinearBasicDataProvider {
 /// Segments `current` .. `last` of a run of points; segment i runs from
 /// points[i] to points[i + 1].
 struct ClipPolylineDataProvider : ClipLinearBasicDataProvider {
+  static constexpr bool kSingleSegment = false;
   std::uint32_t current = 0, last = 0;
   const ZaGePoint3d* points = nullptr;
+
+  bool segmentAt(ZaGePoint3d& a, ZaGePoint3d& b) {
+    if (current >= last) return false;
+    segment = std::int32_t(current);
+    a = points[current], b = points[current + 1];
+    return true;
+  }
+  void advance() { ++current; }
+  void finish() {}
 };
 
 /// Pre-tests of a line against the four planes of a shape's rectangle.
@@ -75,10 +88,10 @@ bool checkLineBBox(const ZaGePoint3d& origin, const ZaGeVector3d& dir, const Pla
   return true;
 }
 
-/// The driver over one shape: the crossings of a projected segment A -> B.
-class ClipPolyline {
+/// The crossings of one projected segment A -> B with every contour edge.
+class ClipPolylineSegments {
  public:
-  explicit ClipPolyline(const ClipPoly* shape) : m_shape(shape) {
+  explicit ClipPolylineSegments(const ClipPoly* shape) : m_shape(shape) {
     m_tol = shape->tol3d().tol;
     m_tol2 = shape->tol3d().tol2;
     m_vtol = shape->tol3d().clampedTol;
@@ -110,13 +123,13 @@ class ClipPolyline {
   double m_w = 0.0;
 };
 
-inline ClipPolyline::Hit ClipPolyline::hitOf(const ClipEdgeComposition& e) const {
+inline ClipPolylineSegments::Hit ClipPolylineSegments::hitOf(const ClipEdgeComposition& e) const {
   const double s0 = e.sidePlane.dist(m_a), s1 = e.sidePlane.dist(m_b);
   const double t = -s0 / (s1 - s0);
   return {t, (m_a + m_d * t - e.start()).dotProduct(e.direction) / e.length};
 }
 
-inline const ClipEdgeElem* ClipPolyline::neighbour(const ClipPoly& c, const ClipEdgeElem* e, bool forward) const {
+inline const ClipEdgeElem* ClipPolylineSegments::neighbour(const ClipPoly& c, const ClipEdgeElem* e, bool forward) const {
   const ClipEdgeElem* n = e;
   for (;;) {
     n = forward ? (n->next ? n->next : c.edges().first) : (n->prev ? n->prev : c.edges().last);
@@ -126,7 +139,7 @@ inline const ClipEdgeElem* ClipPolyline::neighbour(const ClipPoly& c, const Clip
 }
 
 template <class Provider>
-bool ClipPolyline::segment(const ZaGePoint3d& a, const ZaGePoint3d& b, bool startBounded, bool endBounded,
+bool ClipPolylineSegments::segment(const ZaGePoint3d& a, const ZaGePoint3d& b, bool startBounded, bool endBounded,
                            Provider& provider, int& behind, int& recorded) {
   m_a = project(a);
   m_b = project(b);
@@ -178,6 +191,85 @@ bool ClipPolyline::segment(const ZaGePoint3d& a, const ZaGePoint3d& b, bool star
     }
   }
   return true;
+}
+
+/// The driver of one provider: its segments in order against the shape,
+/// with the states and counters that join them (a line provider has one).
+template <class Provider>
+class ClipPolyline : public ClipPolylineSegments {
+ public:
+  ClipPolyline(const ClipPoly* shape, Provider* provider) : ClipPolylineSegments(shape), m_shapeRef(*shape), provider(provider) {}
+  void run(bool startBounded, bool endBounded, bool closed) {
+    if constexpr (Provider::kSingleSegment) runLine(startBounded, endBounded, closed);
+    else runSegments(startBounded, endBounded, closed);
+  }
+
+ private:
+  void runLine(bool startBounded, bool endBounded, bool closed) {
+    const ZaGePoint3d& a = *provider->origin;
+    const ZaGePoint3d& b = provider->secondPoint;
+    int behind = 0, recorded = 0;
+    if (!segment(a, b, startBounded, endBounded, *provider, behind, recorded)) {
+      ++(m_shapeRef.checkPtVisibility(project(b)) ? insideCount : outsideCount);
+      return;
+    }
+    const int s = startState(behind);
+    if (recorded == 0) {
+      ++(s ? insideCount : outsideCount);
+      return;
+    }
+    const int e = provider->mergeParams(s);
+    if (closed && e != s) provider->joint(0, e == 0, e == 0);
+  }
+  void runSegments(bool startBounded, bool endBounded, bool closed);
+  void count(int state, unsigned& deferred) {
+    (state ? insideCount : outsideCount) += deferred + 1;
+    deferred = 0;
+  }
+
+  const ClipPoly& m_shapeRef;
+
+ public:
+  Provider* provider;
+};
+
+template <class Provider>
+void ClipPolyline<Provider>::runSegments(bool startBounded, bool endBounded, bool closed) {
+  int state = -1, firstState = -1;
+  unsigned deferred = 0;
+  std::int32_t lastSegment = -1;
+  ZaGePoint3d a, b, lastPoint;
+  while (provider->segmentAt(a, b)) {
+    const std::int32_t seg = provider->segment;
+    lastSegment = seg, lastPoint = b;
+    int behind = 0, recorded = 0;
+    if (!segment(a, b, startBounded, endBounded, *provider, behind, recorded)) {
+      if (state < 0) ++deferred;
+      else count(state, deferred);
+      provider->advance();
+      continue;
+    }
+    const int s = startState(behind);
+    bool jumped = false;
+    if (state < 0) {
+      firstState = s;
+    } else if (state != s) {
+      jumped = true;
+      if (seg >= 1 && state == 1) provider->joint(seg - 1, true, false);
+      else provider->joint(seg, false, state == 0);
+    }
+    state = s;
+    if (recorded) state = provider->mergeParams(s);
+    else if (!jumped) count(s, deferred);
+    provider->advance();
+  }
+  provider->finish();
+  if (state < 0) {
+    if (lastSegment >= 0) (m_shapeRef.checkPtVisibility(project(lastPoint)) ? insideCount : outsideCount) += deferred;
+  } else if (closed && state != firstState) {
+    if (state == 0) provider->joint(lastSegment, true, true);
+    else provider->joint(0, false, false);
+  }
 }
 
 }  // namespace ExClip
