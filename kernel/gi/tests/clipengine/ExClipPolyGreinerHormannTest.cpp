@@ -305,7 +305,8 @@ TEST_F(ExClipPolyGreinerHormann, GhostsAreTheCutAwayPart) {
 // Contacts found by comparing the clippers on random rings snapped to a
 // grid, against shapely 1.8.5: a shape hole touching the subject at one
 // vertex, an inverted shape sharing a vertex with the subject, and a subject
-// edge running along a clip edge up to a shared vertex.
+// edge running along a clip edge up to a shared vertex; and a shape hole
+// touching the subject's boundary from inside.
 TEST_F(ExClipPolyGreinerHormann, DegenerateContacts) {
   struct Case {
     ShapeDef shape;
@@ -332,6 +333,11 @@ TEST_F(ExClipPolyGreinerHormann, DegenerateContacts) {
        {{1, -1, 0}, {1, -0.5, 0}, {1, 0.5, 0}, {0.25, -0.25, 0}, {-0.25, -0.25, 0}, {-1.5, 0, 0}, {-0.5, -1, 0},
         {-1, -1.5, 0}, {-0.75, -2.25, 0}, {0.25, -2.25, 0}, {0.75, -2, 0}, {0.75, -1.25, 0}},
        1.6136363636363635},
+      // A diamond hole of the shape inside the subject, its corner on the
+      // subject's right edge (no crossing: the simplification pass).
+      {{{{-1, -1, 0}, {4, -1, 0}, {4, 4, 0}, {-1, 4, 0}}, {{{1, 1.5, 0}, {1.5, 1, 0}, {2, 1.5, 0}, {1.5, 2, 0}}}},
+       {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}},
+       5.5},
   };
   for (const Case& c : cases) {
     make(c.shape);
