@@ -4,6 +4,9 @@
 // boundary's edges prepared once, each subject swept against them). The
 // subjects stand for hatch loops: squares and 48-segment circles on a grid
 // over the boundary. Peak memory is the process's maximum resident size.
+// BM_ClipPolyShape: the same loops through the engine's polygon clip shape,
+// by linking and tracing crossings (argument 0) and through its scan-beam
+// clipper with the clip side kept between runs (argument 1).
 // BM_ScanBeamLargeBoolean: one large boolean, two wavy rings of n vertices
 // each (their edges cross about 2 x 37 times) with each of the four
 // operations, into polygon chains and into the outer/hole tree.
@@ -17,6 +20,7 @@
 
 #include "clip/GiClipSpace.h"
 #include "gi/clipengine/ExClipPolyClip.h"
+#include "gi/clipengine/ExClipSpace.h"
 
 namespace zabench_clip_engine {
 
@@ -106,6 +110,37 @@ void BM_ScanBeamEngine(benchmark::State& state) {
   peakMemory(state);
 }
 BENCHMARK(BM_ScanBeamEngine)->Unit(benchmark::kMillisecond);
+
+void BM_ClipPolyShape(benchmark::State& state) {
+  const bool scanBeam = state.range(0) != 0;
+  ExClip::ClipSpace space;
+  ExClip::ClipPoly* shape = space.createClipPoly();
+  const Loop b = boundary();
+  ExClip::Polygon3d poly;
+  poly.points = b.data();
+  poly.count = unsigned(b.size());
+  const ZaGeVector3d z = ZaGeVector3d::kZAxis;
+  poly.precompute(&z, true, nullptr);
+  space.appendPolygon(shape, poly, ExClip::ClipPoly::kOrdinary);
+  const std::vector<Loop> loops = subjects();
+  std::size_t pieces = 0;
+  for (auto _ : state) {
+    for (const Loop& l : loops) {
+      ExClip::PolygonChainChain in, out;
+      in.append(chainOf(space, l));
+      ExClip::ClipShape::PolyClipStats stats;
+      if (scanBeam) shape->enhancedClipper(in, out, stats);
+      else shape->greinerHormannClipper(in, out, stats);
+      pieces += out.size();
+      in.removeAll();
+      out.removeAll();
+    }
+  }
+  space.deleteShape(shape);
+  benchmark::DoNotOptimize(pieces);
+  peakMemory(state);
+}
+BENCHMARK(BM_ClipPolyShape)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A ring of n vertices around the origin whose radius waves `waves` times.
 Loop wavyRing(int n, double radius, int waves, double phase) {

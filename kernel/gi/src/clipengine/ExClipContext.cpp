@@ -21,6 +21,7 @@ ClipContext::ClipContext()
     : m_points(256),
       m_scanData(64),
       m_params(128),
+      m_ghIntersections(64),
       m_intervals(64),
       m_polyNodeLinks(64),
       m_edges(new ExClipContextEdgePool) {}
@@ -45,6 +46,7 @@ void ClipContext::clear() {
   m_scanData.clear();
   m_intervals.clear();
   m_params.clear();
+  m_ghIntersections.clear();
   m_curveData.clear();
 }
 

@@ -3,7 +3,9 @@
 // chain the polygon clippers walk and the nearest-edge search.
 #include "gi/clipengine/ExClipPoly.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "gi/clipengine/ExClipContext.h"
 #include "gi/clipengine/ExClipPolyClip.h"
@@ -45,6 +47,7 @@ ClipPoly::~ClipPoly() {
 }
 
 void ClipPoly::releasePrepared() {
+  m_clipDataCache.reset();  // its edges hold the prepared points' scan records
   for (ClipPoly* c = this; c; c = c->m_nextContour) {
     c->m_polygonChain.removeAll();
     for (ClipEdgeElem* e = c->m_edges.first; e; e = e->next) e->localPoint.scanData = nullptr;
@@ -144,33 +147,75 @@ bool ClipPoly::edgesTouch(const ClipEdgeComposition& e, const ClipEdgeCompositio
   return (std::fabs(sp) <= tau && within(p)) || (std::fabs(sq) <= tau && within(q));
 }
 
-bool ClipPoly::ownEdgesTouch() const {
-  for (const ClipEdgeElem* e = m_edges.first; e && e != m_edges.last; e = e->next) {
-    const ClipEdgeElem* stop = e == m_edges.first ? m_edges.last : nullptr;
-    for (const ClipEdgeElem* f = e->next ? e->next->next : nullptr; f && f != stop; f = f->next)
-      if (edgesTouch(*e, *f)) return true;
-  }
-  return false;
+namespace {
+
+struct ExClipPolyEdgeBox {
+  double x0, x1, y0, y1;
+  const ClipEdgeElem* edge;
+  std::uint32_t contour, index, count;
+};
+
+bool exClipPolyAdjacent(const ExClipPolyEdgeBox& a, const ExClipPolyEdgeBox& b) {
+  if (a.contour != b.contour) return false;
+  const std::uint32_t d = a.index > b.index ? a.index - b.index : b.index - a.index;
+  return d <= 1 || d + 1 == a.count;
 }
 
-bool ClipPoly::touchesContour(const ClipPoly& c) const {
-  for (const ClipEdgeElem* e = m_edges.first; e; e = e->next)
-    for (const ClipEdgeElem* f = c.m_edges.first; f; f = f->next)
-      if (edgesTouch(*e, *f)) return true;
+}  // namespace
+
+// Every pair of edges of all contours whose boxes meet, except neighbours
+// along one contour, by a sweep in x order. Past a budget of pair tests the
+// answer is "touching": the shape is then cut by the clipper that takes any
+// contours, so large shapes never cost quadratic time here.
+bool ClipPoly::anyEdgesTouch() const {
+  const double tau = m_tol3d.tol2;
+  std::vector<ExClipPolyEdgeBox> boxes;
+  std::uint32_t k = 0;
+  for (const ClipPoly* c = this; c; c = c->m_nextContour, ++k) {
+    const std::uint32_t n = c->m_edges.size();
+    std::uint32_t i = 0;
+    // A contour without width (its area below the tolerance times its
+    // length) folds back onto itself.
+    double twiceArea = 0.0, length = 0.0;
+    for (const ClipEdgeElem* e = c->m_edges.first; e; e = e->next) {
+      const ZaGePoint3d& p = e->localPoint.point;
+      const ZaGePoint3d& q = (e->next ? e->next : c->m_edges.first)->localPoint.point;
+      twiceArea += p.x * q.y - q.x * p.y;
+      length += e->length;
+    }
+    if (!(std::fabs(twiceArea) > tau * length)) return true;
+    for (const ClipEdgeElem* e = c->m_edges.first; e; e = e->next, ++i) {
+      const ZaGePoint3d& p = e->localPoint.point;
+      const ZaGePoint3d& q = (e->next ? e->next : c->m_edges.first)->localPoint.point;
+      const ExClipPolyEdgeBox box{std::fmin(p.x, q.x) - tau, std::fmax(p.x, q.x) + tau, std::fmin(p.y, q.y) - tau,
+                                  std::fmax(p.y, q.y) + tau, e, k, i, n};
+      if (!(box.x0 <= box.x1) || !(box.y0 <= box.y1)) return true;  // not finite
+      boxes.push_back(box);
+    }
+  }
+  std::sort(boxes.begin(), boxes.end(), [](const ExClipPolyEdgeBox& a, const ExClipPolyEdgeBox& b) { return a.x0 < b.x0; });
+  std::vector<const ExClipPolyEdgeBox*> active;
+  std::size_t budget = 64 * boxes.size() + 100000;
+  for (const ExClipPolyEdgeBox& b : boxes) {
+    std::size_t kept = 0;
+    for (const ExClipPolyEdgeBox* a : active) {
+      if (a->x1 < b.x0) continue;
+      active[kept++] = a;
+      if (budget-- == 0) return true;
+      if (a->y1 < b.y0 || b.y1 < a->y0 || exClipPolyAdjacent(*a, b)) continue;
+      if (edgesTouch(*a->edge, *b.edge) || edgesTouch(*b.edge, *a->edge)) return true;
+    }
+    active.resize(kept);
+    active.push_back(&b);
+  }
   return false;
 }
 
 void ClipPoly::checkSimple() const {
   if (m_flags & kSimpleKnown) return;
   const ClipEdgeElem* first = m_edges.first;
-  if (!first || first == m_edges.last || first->next == m_edges.last || ownEdgesTouch()) return markSimple(false);
-  for (const ClipPoly* c = m_nextContour; c; c = c->m_nextContour)
-    if (touchesContour(*c)) return markSimple(false);
-  for (const ClipPoly* c = m_nextContour; c; c = c->m_nextContour) {
-    c->checkSimple();
-    if (!(c->m_flags & kSimple)) return markSimple(false);
-  }
-  markSimple(true);
+  if (!first || first == m_edges.last || first->next == m_edges.last) return markSimple(false);
+  markSimple(!anyEdgesTouch());
 }
 
 PolygonChain* ClipPoly::preparePolygonChain() {
@@ -193,8 +238,14 @@ void ClipPoly::cleanPolygonChain() {
   if (m_polygonChain.isEmpty()) return;
   for (ClipPointElem* p = m_polygonChain.first; p;) {
     ClipPointElem* next = p->next;
-    if (p->scanData && (p->scanData->flags & PolyScanData::kCrossing)) m_polygonChain.remove(p);
-    else if (p->scanData) p->scanData->flags &= ~std::uint32_t(0x2 | 0x10 | 0x20 | 0x80 | 0x200);
+    if (!p->scanData || !(p->scanData->flags & 0x8)) {
+      m_polygonChain.remove(p);  // a crossing a clipper linked in
+    } else {
+      p->scanData->flags = 0x8;
+      // A vertex raised onto a subject goes back to the contour's plane.
+      toLocal(static_cast<const ClipEdgeComposition*>(p->scanData->edge)->start(), p->point);
+      p->vertexData = nullptr;
+    }
     p = next;
   }
   if (m_polygonChain.flags & PolygonChain::kReversed) m_polygonChain.reverse();

@@ -52,11 +52,12 @@ bool ClipPoly::clipCurve(CurveClipData* data, ClipParamChain& result, ClipInterv
 }
 
 void ClipPoly::clipPolygon(PolygonChainChain& input, PolygonChainChain& output, PolyClipStats& stats) {
-  checkConvex();
-  const bool convex = (m_flags & kConvex) != 0;
-  if (convex && !isInverted() && !m_nextContour && complexity() <= 2) return convexClipper(input, output, stats);
-  // Every other shape goes through the scan-beam clipper, simple ones too
-  // until the boundary-walking clipper comes.
+  if (!m_nextContour && complexity() <= 2 && !isInverted()) {
+    checkConvex();
+    if (m_flags & kConvex) return convexClipper(input, output, stats);
+  }
+  checkSimple();
+  if (m_flags & kSimple) return greinerHormannClipper(input, output, stats);
   enhancedClipper(input, output, stats);
 }
 

@@ -107,7 +107,9 @@ bool ClipPoly::enhancedResult(PolyNode& node, PolygonChainElem* f, PolygonChainE
   }
   if (!(f->flags & PolygonChain::kNormalValid)) f->computeNormal();
   r->flags &= ~std::uint32_t(PolygonChain::kNormalValid | PolygonChain::kAreaValid | PolygonChain::kExtentsValid |
-                             PolygonChain::kOrderComputed | PolygonChain::kCentroidValid);
+                             PolygonChain::kOrderComputed | PolygonChain::kCentroidValid |
+                             PolygonChain::kConvexityChecked | PolygonChain::kConvex |
+                             PolygonChain::kSimplicityChecked | PolygonChain::kSimple);
   r->computeNormal();
   const ZaGeVector3d& z = m_basis.zAxis;
   if (((r->normal.dotProduct(z) > 0.0) != hole) != (f->normal.dotProduct(z) > 0.0)) {
@@ -125,9 +127,20 @@ void ClipPoly::enhancedGroups(PolyClip& pcRef, PolygonChainChain& input, Polygon
     while (g->next && (g->next->flags & PolygonChain::kFurtherContour)) g = g->next;
     PolygonChainElem* after = g->next;
     if (!(f->flags & PolygonChain::kNormalValid)) f->computeNormal();
-    // A subject standing edge-on is the boundary-walking clipper's, which is not here yet.
-    if (std::fabs(m_basis.zAxis.dotProduct(f->normal)) < m_tol3d.tol)
-      m_owner->throwClippingException("Polygons standing edge-on to a polygon clip shape that is not convex are not cut yet.");
+    // A subject standing edge-on has no area in the shape's plane: its
+    // crossings are linked and traced instead.
+    if (std::fabs(m_basis.zAxis.dotProduct(f->normal)) < m_tol3d.tol) {
+      PolygonChainChain part;
+      try {
+        greinerHormannClipper(f, g, part, stats);
+      } catch (...) {
+        part.removeAll();
+        throw;
+      }
+      output.splice(part);
+      f = after;
+      continue;
+    }
     if (!clipPaths) enhancedClipPaths(*pc), clipPaths = true;
     for (PolygonChainElem* c = f; c; c = exClipPolyEnhancedNext(c, g)) {
       for (ClipPointElem* p = c->first; p; p = p->next) toLocal(p->point, p->point);

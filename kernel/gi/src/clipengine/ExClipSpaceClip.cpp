@@ -191,35 +191,53 @@ bool ClipSpace::clipPolygon(PolygonChainChain& polygons, PolygonChainChain* ghos
   return stats.clipped != 0 || (stats.inside != 0 && stats.outside != 0);
 }
 
-// Section contours of shape `from` pass the shapes after it, whose own
-// collectors take the edges these cuts make while sections accumulate.
-void ClipSpace::clipPolygonAfter(ClipShapeElem* from, PolygonChainChain& polygons) {
+// The caps of one shape pass the shapes from `from` on, whose own
+// collectors take the edges these cuts make while sections are output.
+void ClipSpace::processClosedSectionClipping(PolygonChainChain& out, PolygonChainChain& caps, ClipShapeElem* from,
+                                             bool output) {
+  if (!from || caps.isEmpty()) return;
   PolygonChainChain local;
-  PolygonChainChain* src = &polygons;
-  PolygonChainChain* dst = &local;
+  PolygonChainChain* current = &caps;
+  PolygonChainChain* other = &local;
   ClipShape::PolyClipStats stats;
   try {
-    for (ClipShapeElem* s = from->next; s && !src->isEmpty(); s = s->next) {
+    for (ClipShapeElem* s = from; s && !current->isEmpty(); s = s->next) {
       if (!s->isActive()) continue;
-      s->clipPolygon(*src, *dst, stats);
-      if (m_flags & kSectionOutput) s->collectClipSectionData(*dst);
-      src->removeAll();
-      std::swap(src, dst);
+      s->clipPolygon(*current, *other, stats);
+      current->removeAll();
+      if (other->isEmpty()) break;
+      if (m_flags & kSectionOutput) s->collectClipSectionData(*other);
+      std::swap(current, other);
     }
   } catch (...) {
     local.removeAll();
     throw;
   }
-  if (src != &polygons) polygons.splice(*src);
+  if (output) out.splice(*current);
+  current->removeAll();
   local.removeAll();
 }
 
-// An open section polyline keeps, as its intervals, what the shapes after
-// `from` keep of it; false when nothing is left.
-bool ClipSpace::clipOpenAfter(ClipShapeElem* from, OpenPolygonalChain& chain) {
+// The outlines of one shape keep, as their intervals, what the shapes from
+// `from` on keep of them; those with intervals left move to `out`.
+void ClipSpace::processOpenedSectionClipping(ChainLinker<OpenPolygonalChain>& out,
+                                             ChainLinker<OpenPolygonalChain>& lines, ClipShapeElem* from, bool last) {
+  if (!from && !last) return;
   std::vector<ZaGePoint3d> pts;
-  for (ClipPointElem* p = chain.first; p; p = p->next) pts.push_back(p->point);
-  if (pts.size() < 2) return false;  // an outline without a segment is dropped
+  for (OpenPolygonalChainElem* c = lines.first; c;) {
+    OpenPolygonalChainElem* next = c->next;
+    pts.clear();
+    for (ClipPointElem* p = c->first; p; p = p->next) pts.push_back(p->point);
+    if (pts.size() >= 2 && clipOpenAfter(from, *c, pts)) {  // an outline without a segment is dropped
+      lines.unlink(c);
+      out.append(c);
+      --c->refs;
+    }
+    c = next;
+  }
+}
+
+bool ClipSpace::clipOpenAfter(ClipShapeElem* from, OpenPolygonalChain& chain, const std::vector<ZaGePoint3d>& pts) {
   const ExClipSpacePolyline pl{unsigned(pts.size() - 1), pts.data()};
   ClipParamElem* start = newParam(0.0, 0, true);
   ClipParamElem* end = newParam(1.0, std::int32_t(pl.n - 1), false);
@@ -228,24 +246,29 @@ bool ClipSpace::clipOpenAfter(ClipShapeElem* from, OpenPolygonalChain& chain) {
     ClipParamChain none;
     convertParamsToIntervals(none, chain.intervals, start, end);
   }
-  for (ClipShapeElem* s = from->next; s && !chain.intervals.isEmpty(); s = s->next)
+  for (ClipShapeElem* s = from; s && !chain.intervals.isEmpty(); s = s->next)
     if (s->isActive()) plainPass(*s, chain.intervals, start, end, &exClipSpacePolylineOp, &pl);
   return !chain.intervals.isEmpty();
 }
 
-void ClipSpace::flushClosedSections(PolygonChainChain& out, bool keep) {
+void ClipSpace::flushClosedSections(PolygonChainChain& out, bool output) {
   if (!m_shapes.first || !(m_flags & kEffective)) return;
   out.removeAll();
   std::int32_t k = 0;
   for (ClipShapeElem* s = m_shapes.first; s; s = s->next, ++k) {
     if (!s->isActive()) continue;
     s->calculateSectionsData();
-    PolygonChainChain temp;
-    s->getClosedSectionsData(temp);
-    for (PolygonChainElem* c = temp.first; c; c = c->next) c->id = k;
-    clipPolygonAfter(s, temp);
-    if (keep) out.splice(temp);
-    temp.removeAll();
+    PolygonChainChain caps;
+    s->getClosedSectionsData(caps);
+    for (PolygonChainElem* c = caps.first; c; c = c->next) c->id = k;
+    try {
+      processClosedSectionClipping(out, caps, s->next, output);
+    } catch (...) {
+      caps.removeAll();
+      throw;
+    }
+    if (!s->next && output) out.splice(caps);
+    caps.removeAll();
   }
 }
 
@@ -255,15 +278,18 @@ void ClipSpace::flushOpenedSections(ChainLinker<OpenPolygonalChain>& out) {
   std::int32_t k = 0;
   for (ClipShapeElem* s = m_shapes.first; s; s = s->next, ++k) {
     if (!s->isActive()) continue;
-    ChainLinker<OpenPolygonalChain> temp;
-    s->getOpenedSectionsData(temp);
-    for (OpenPolygonalChainElem* c = temp.first; c;) {
-      OpenPolygonalChainElem* next = c->next;
-      c->id = k;
-      if (!clipOpenAfter(s, *c)) temp.remove(c);
-      c = next;
+    ChainLinker<OpenPolygonalChain> lines;
+    s->getOpenedSectionsData(lines);
+    for (OpenPolygonalChainElem* c = lines.first; c; c = c->next) c->id = k;
+    try {
+      // The last shape's outlines pass no shape; they still get the interval
+      // that spans them.
+      processOpenedSectionClipping(out, lines, s->next, !s->next);
+    } catch (...) {
+      lines.removeAll();
+      throw;
     }
-    out.splice(temp);
+    lines.removeAll();
   }
 }
 

@@ -183,7 +183,7 @@ TEST_F(ExClipPolyEnhanced, CountsCacheAndHeights) {
   ClipShape::PolyClipStats stats;
   shape->clipPolygon(in, out, stats);
   EXPECT_EQ(stats.clipped, 1);
-  EXPECT_TRUE(shape->hasClipDataCache());
+  EXPECT_FALSE(shape->hasClipDataCache());  // a simple shape links and traces
   ASSERT_EQ(out.size(), 1u);
   bool corner = false;
   for (ClipPointElem* p = out.first->first; p; p = p->next) {
@@ -212,6 +212,19 @@ TEST_F(ExClipPolyEnhanced, CountsCacheAndHeights) {
   EXPECT_EQ(away.outside, 1);
   EXPECT_TRUE(out.isEmpty());
   in.removeAll();
+  space.popShape(shape, true);
+  // A shape that crosses itself keeps its clip side between runs.
+  make("bowtie");
+  for (int run = 0; run < 2; ++run) {
+    subject(in, subjects().at("reflex"));
+    ClipShape::PolyClipStats lobes;
+    shape->clipPolygon(in, out, lobes);
+    EXPECT_EQ(lobes.clipped, 1);
+    EXPECT_EQ(out.size(), 2u);
+    EXPECT_TRUE(shape->hasClipDataCache());
+    in.removeAll();
+    out.removeAll();
+  }
   space.clearPolygon(shape);
   EXPECT_FALSE(shape->hasClipDataCache());
 }

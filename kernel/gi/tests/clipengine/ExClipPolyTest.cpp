@@ -286,16 +286,45 @@ TEST_F(ExClipPoly, ClearAndReuse) {
   EXPECT_TRUE(shape->checkPtVisibility({0.5, 0.5, 0}));
 }
 
-// A subject standing edge-on to a shape that is not convex waits for the
-// boundary-walking clipper: a clip error, nothing kept.
-TEST_F(ExClipPoly, EdgeOnSubjectOfANonConvexShapeIsRefused) {
-  ASSERT_TRUE(add(Contour3({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}})));
-  space.pushShape(shape);
-  PolygonChainChain polys;
-  polys.append(polyOf(space, {{0.5, 0.5, 0}, {3, 0.5, 0}, {3, 0.5, 1}}));
-  EXPECT_THROW(space.clipPolygon(polys, nullptr), ZaError);
-  polys.removeAll();
-  space.popShape(shape, false);
+// A subject standing edge-on to a shape that is not convex is cut by the
+// side planes its projection crosses: of the triangle x 0.5..3 in y = 0.5
+// (height (x - 0.5) / 2.5), the L keeps x <= 2, area 0.45 in its own plane;
+// a bow-tie (the scan-beam clipper's for other subjects) keeps x in
+// 0.5..0.75 and 1.25..2, area 0.0125 + 0.3375, through the same linking.
+TEST_F(ExClipPoly, EdgeOnSubjectOfANonConvexShapeIsCut) {
+  const ZaGeVector3d z = ZaGeVector3d::kZAxis;
+  struct Case {
+    Contour3 shape;
+    unsigned pieces;
+    double area;
+  };
+  const Case cases[] = {
+      {Contour3({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}}), 1, 0.45},
+      {Contour3({{0, -2, 0}, {2, 2, 0}, {2, -2, 0}, {0, 2, 0}}, &z), 2, 0.35},
+  };
+  for (const Case& c : cases) {
+    ClipPoly* s = space.createClipPoly();
+    ASSERT_TRUE(space.appendPolygon(s, c.shape.poly, ClipPoly::kOrdinary));
+    space.pushShape(s);
+    PolygonChainChain polys;
+    polys.append(polyOf(space, {{0.5, 0.5, 0}, {3, 0.5, 0}, {3, 0.5, 1}}));
+    space.clipPolygon(polys, nullptr);
+    EXPECT_EQ(polys.size(), c.pieces);
+    double area = 0.0;
+    for (const PolygonChainElem* r = polys.first; r; r = r->next) {
+      double twice = 0.0;
+      for (const ClipPointElem* p = r->first; p; p = p->next) {
+        const ZaGePoint3d& q = (p->next ? p->next : r->first)->point;
+        EXPECT_LE(p->point.x, 2.0 + 1e-12);
+        EXPECT_NEAR(p->point.y, 0.5, 1e-12);
+        twice += p->point.x * q.z - q.x * p->point.z;
+      }
+      area += std::fabs(twice) * 0.5;
+    }
+    EXPECT_NEAR(area, c.area, 1e-12);
+    polys.removeAll();
+    space.popShape(s, true);
+  }
 }
 
 TEST(ExClipPolySetup, ContourViewsAndHelpers) {

@@ -429,3 +429,43 @@ TEST(ExClipSections, WindingNumber) {
 }
 
 }  // namespace zatest_ExClipSectionsTest
+
+namespace zatest_ExClipSectionsTest {
+
+// Caps pass only the shapes after their own: the cap of z <= 1.5 lies
+// wholly beyond z <= 0.5 and is not output, the cap of z <= 0.5 (the 4 x 4
+// square) is, numbered by its stack position past an inactive shape.
+TEST(ExClipSections, CapsPassTheLaterShapes) {
+  ClipSpace space;
+  ClipPlane* a = space.createClipPlane();
+  space.setClipPlane(a, plane({0, 0, 1.5}, {0, 0, -1}), nullptr);
+  space.setAccumSections(a, true, nullptr);
+  space.pushShape(a);
+  ClipPlane* b = space.createClipPlane();
+  space.setClipPlane(b, plane({0, -10, 0}, {0, 1, 0}), nullptr);
+  space.pushShape(b);
+  space.deactivateShape(b);
+  ClipPlane* c = space.createClipPlane();
+  space.setClipPlane(c, plane({0, 0, 0.5}, {0, 0, -1}), nullptr);
+  space.setAccumSections(c, true, nullptr);
+  space.pushShape(c);
+  space.setSectionOutputEnable(true);
+  int base = 0;
+  PolygonChainChain polys;
+  walls(space, polys, 0, 0, 4, 4, base);
+  space.clipPolygon(polys, nullptr);
+  polys.removeAll();
+  PolygonChainChain closed;
+  ChainLinker<OpenPolygonalChain> opened;
+  space.flushSection(true, closed, opened, true, true, true);
+  ASSERT_EQ(closed.size(), 1u);
+  EXPECT_EQ(closed.first->id, 2);
+  for (const ClipPointElem* p = closed.first->first; p; p = p->next) EXPECT_NEAR(p->point.z, 0.5, 1e-12);
+  EXPECT_NEAR(areaXY(*closed.first), 16.0, 1e-9);
+  closed.removeAll();
+  opened.removeAll();
+  space.clear(true);
+  EXPECT_EQ(space.pointPool().busyCount(), 0u);
+}
+
+}  // namespace zatest_ExClipSectionsTest

@@ -45,6 +45,7 @@ class ClipContext {
   using VertexDataPool = ChainLoader<VertexData, ChainNewDelAllocator>;
   using ScanDataPool = ChainLoader<PolyScanData, ChainVectorAllocator<ChainRecord<PolyScanData>>>;
   using ParamPool = ChainLoader<ClipParam, ChainVectorAllocator<ChainRecord<ClipParam>>>;
+  using GHIntersectionPool = ChainLoader<GHIntersection, ChainVectorAllocator<ChainRecord<GHIntersection>>>;
   using IntervalPool = ChainLoader<ClipInterval, ChainVectorAllocator<ChainRecord<ClipInterval>>>;
   using GhostPool = ChainLoader<GhostPolyDataImpl<PolygonChain>, ChainNewDelAllocator>;
   using PolygonPool = ChainLoader<PolygonChain, ChainNewDelAllocator>;
@@ -118,6 +119,7 @@ class ClipContext {
   ChainElem<VertexData>* newVertexData() { return m_vertexData.take(); }
   ChainElem<PolyScanData>* newScanData() { return m_scanData.take(); }
   ClipParamElem* newParam(double value, std::int32_t segment, bool entering);
+  GHIntersectionElem* newGHIntersection() { return m_ghIntersections.take(); }
   ClipIntervalElem* newInterval(ClipParamElem* from, ClipParamElem* to);
   PolygonChainElem* newPolygon() { return m_polygons.take(); }
   OpenPolygonalChainElem* newOpenPolygon() { return m_openPolygons.take(); }
@@ -129,6 +131,7 @@ class ClipContext {
   VertexDataPool& vertexDataPool() { return m_vertexData; }
   ScanDataPool& scanDataPool() { return m_scanData; }
   ParamPool& paramPool() { return m_params; }
+  GHIntersectionPool& ghIntersectionPool() { return m_ghIntersections; }
   IntervalPool& intervalPool() { return m_intervals; }
   PolygonPool& polygonPool() { return m_polygons; }
   OpenPolygonPool& openPolygonPool() { return m_openPolygons; }
@@ -147,6 +150,7 @@ class ClipContext {
   VertexDataPool m_vertexData;
   ScanDataPool m_scanData;
   ParamPool m_params;
+  GHIntersectionPool m_ghIntersections;
   IntervalPool m_intervals;
   GhostPool m_ghostData;
   PolygonPool m_polygons;

@@ -93,8 +93,9 @@ class ClipPoly : public ClipShapeElem {
 
   /// Drops every contour and edge; the frame, extents, tolerances and flags stay.
   void clear();
-  /// Gives back the prepared chain's points and scan records (they come from
-  /// the context's pools, which the owner is about to empty).
+  /// Gives back the prepared chain's points and scan records and the kept
+  /// scan-beam clip side (they come from the context's pools, which the
+  /// owner is about to empty).
   void releasePrepared();
   bool setPolygon(const Polygon2d& contour, PolyType type, ClipPoly* parent);
   bool setPolygon(const Polygon3d& contour, PolyType type, ClipPoly* parent);
@@ -143,9 +144,9 @@ class ClipPoly : public ClipShapeElem {
   int checkOBBVisibility(const ClipOBB& box, bool precise) const override;
   int checkSphereVisibility(const ClipSphere& sphere, bool precise) const override;
   // Polygons: a convex, ordinary shape of one contour and at most sixteen
-  // edges cuts them by its side planes, every other shape through the
-  // scan-beam clipper (subjects standing edge-on to such a shape raise a
-  // clip error).
+  // edges cuts them by its side planes, any other simple shape by linking
+  // and tracing crossings, and a shape whose contours cross through the
+  // scan-beam clipper (subjects standing edge-on to it by linking).
   bool clipLine(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipParamChain& params,
                 ClipInterval* interval) override;
   bool clipRay(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipParamChain& params,
@@ -157,6 +158,12 @@ class ClipPoly : public ClipShapeElem {
   /// Cuts every input polygon (or outer contour with its holes) by each
   /// side plane in turn; the inputs are left without points.
   void convexClipper(PolygonChainChain& input, PolygonChainChain& output, PolyClipStats& stats);
+  /// Cuts every input polygon with its holes by linking the crossings into
+  /// subject and clip contours and tracing the result (a simple shape).
+  void greinerHormannClipper(PolygonChainChain& input, PolygonChainChain& output, PolyClipStats& stats);
+  /// The same for one outer polygon `first` and the holes after it up to `last`.
+  void greinerHormannClipper(PolygonChainElem* first, PolygonChainElem* last, PolygonChainChain& output,
+                             PolyClipStats& stats);
   /// Cuts every input polygon with its holes by the context's scan-beam
   /// clipper in the local frame, even-odd (difference for an inverted
   /// shape); the inputs are left in local coordinates.
@@ -197,8 +204,7 @@ class ClipPoly : public ClipShapeElem {
   // The convexity and simplicity bits are a cache that const tests fill.
   std::uint32_t& cacheFlags() const { return const_cast<ClipPoly*>(this)->m_flags; }
   bool edgesTouch(const ClipEdgeComposition& e, const ClipEdgeComposition& f) const;
-  bool ownEdgesTouch() const;
-  bool touchesContour(const ClipPoly& c) const;
+  bool anyEdgesTouch() const;
   bool closestEdgeOf(const ZaGePoint3d& p, PolygonChain*& chain, ClipPoint*& edgeStart, double* position,
                      double& best);
   bool probePoint(ZaGePoint3d& probe) const;
@@ -213,6 +219,10 @@ class ClipPoly : public ClipShapeElem {
   int combineContours(Test test) const;
   int preciseOBB(const ClipOBB& box) const;
   bool pvsAlongNormal(InfinitePVS& pvs) const;
+  bool greinerHormannGroup(PolygonChainElem* first, PolygonChainElem* last, PolygonChainChain& output,
+                           PolyClipStats& stats, bool mayFallBack);
+  void ghCrossingGroup(PolygonChainChain& input, PolygonChainElem* f, PolygonChainElem* g, PolygonChainChain& output,
+                       PolyClipStats& stats);
   void enhancedClipPaths(PolyClip& pc);
   void enhancedGroups(PolyClip& pc, PolygonChainChain& input, PolygonChainChain& output, PolyClipStats& stats,
                       bool& clipPaths);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <set>
+#include <vector>
 
 #include "gi/clipengine/ExClipContext.h"
 #include "gi/clipengine/ExClipLog.h"
@@ -158,9 +159,12 @@ class ClipSpace : public ClipContext {
                              ClipShape::PolyClipStats& stats);
   bool ghostPass(ClipShape& s, ClipIntervalChain& chain, ClipIntervalChain& ghosts, ClipParamElem* start,
                  ClipParamElem* end, ShapeOp op, const void* primitive);
-  void clipPolygonAfter(ClipShapeElem* from, PolygonChainChain& polygons);
-  bool clipOpenAfter(ClipShapeElem* from, OpenPolygonalChain& chain);
-  void flushClosedSections(PolygonChainChain& out, bool keep);
+  void processClosedSectionClipping(PolygonChainChain& out, PolygonChainChain& caps, ClipShapeElem* from, bool output);
+  /// `last`: the outlines of the last shape, which pass no shape.
+  void processOpenedSectionClipping(ChainLinker<OpenPolygonalChain>& out, ChainLinker<OpenPolygonalChain>& lines,
+                                    ClipShapeElem* from, bool last = false);
+  bool clipOpenAfter(ClipShapeElem* from, OpenPolygonalChain& chain, const std::vector<ZaGePoint3d>& pts);
+  void flushClosedSections(PolygonChainChain& out, bool output);
   void flushOpenedSections(ChainLinker<OpenPolygonalChain>& out);
   template <class Check>
   int checkBoxLike(unsigned short checkFlags, Check check) const;

@@ -186,6 +186,26 @@ struct GhostPolyDataImpl : public P {
   }
 };
 
+/// Where the edge ring of a subject polygon crosses a clip contour: the
+/// subject segment and position, the clip edge (its start point on the
+/// contour's prepared chain) and position, and whether the subject walks
+/// into the clip region there. Its pointers do not count.
+struct GHIntersection {
+  ChainElem<PolygonChain>* subjectChain = nullptr;
+  ChainElem<ClipPoint>* subjectPoint = nullptr;
+  double subjectParam = 0.0;
+  ChainElem<PolygonChain>* clipChain = nullptr;
+  ChainElem<ClipPoint>* clipPoint = nullptr;
+  double clipParam = 0.0;
+  std::int32_t segment = 0;
+  bool entering = false;
+
+  std::pair<std::int32_t, double> chainKey() const { return {segment, subjectParam}; }
+};
+
+using GHIntersectionElem = ChainElem<GHIntersection>;
+using GHIntersectionChain = ChainSorter<GHIntersection>;
+
 using GhostRecord = GhostPolyDataImpl<PolygonChain>;
 using GhostRecordElem = ChainElem<GhostRecord>;
 using GhostRecordChain = ChainLinker<GhostRecord>;
