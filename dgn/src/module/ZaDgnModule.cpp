@@ -29,6 +29,7 @@
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/module/ZaDgServices.h"
+#include "dgn/views/ZaDgViewGroup.h"
 #include "dgn/xattributes/ZaDgTextStyleXAttributes.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "gi/vectorizer/GiModule.h"
@@ -89,12 +90,14 @@ void ZaDgnModule::initApp() {
   ZaDgFontTable::rxInit();
   ZaDgTextStyleTable::rxInit();
   ZaDgRegAppTable::rxInit();
+  zadgInitViewClasses();
   // R17.
   ZaDgProxyElement::rxInit();
   ZaDgProxyGraphicsElement::rxInit();
   ZaDgComplexProxyElement::rxInit();
   ZaDgComplexProxyGraphicsElement::rxInit();
   ZaDgModel::rxInit();
+  zadgInitViewTableClasses();
   ZaDgModelTable::rxInit();
   ZaDgNonModelElementCollection::rxInit();
   ZaDgDatabase::rxInit();
@@ -184,6 +187,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgDatabase::rxUninit();
   ZaDgNonModelElementCollection::rxUninit();
   ZaDgModelTable::rxUninit();
+  zadgUninitViewTableClasses();
   ZaDgModel::rxUninit();
   ZaDgModelReactor::rxUninit();
   ZaDgSummaryInformation::rxUninit();
@@ -192,6 +196,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
+  zadgUninitViewClasses();
   ZaDgRegAppTable::rxUninit();
   ZaDgTextStyleTable::rxUninit();
   ZaDgFontTable::rxUninit();

@@ -1,0 +1,314 @@
+// The view record and the public view: fields, flags and the view box.
+#include "dgn/views/ZaDgView.h"
+
+#include <cstring>
+
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/elements/ZaDgRecordStream.h"
+#include "dgn/models/ZaDgModelTable.h"
+#include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/rx/ZaError.h"
+
+ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgView, ZaDgElement, 98, 0, (&zadgNewObjectWithImpl<ZaDgView, CDGView>))
+
+namespace {
+constexpr std::uint32_t kVisibleBit = 1u << 7;
+constexpr std::uint32_t kCameraBit = 1u << 22;
+
+// A zero keeps its sign, so that a view writes back as it was read; a
+// value that is not finite or not normal reads as 0.
+double viewDouble(ZaDgRecordReader& in) {
+  const std::uint64_t bits = in.rdUInt64();
+  const std::uint32_t exponent = std::uint32_t(bits >> 52) & 0x7FF;
+  if ((exponent == 0 && (bits << 1) != 0) || exponent == 0x7FF) return 0.0;
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+std::uint32_t viewFixedEnd(const Dgn8::SElementHeader& head) { return 2u * std::uint32_t(head.attributeOffset) + 4; }
+
+void viewReadPoint(ZaDgRecordReader& in, double& x, double& y, double& z) {
+  x = viewDouble(in);
+  y = viewDouble(in);
+  z = viewDouble(in);
+}
+
+void viewWritePoint(ZaDgRecordWriter& out, double x, double y, double z) {
+  out.wrDouble(x);
+  out.wrDouble(y);
+  out.wrDouble(z);
+}
+
+std::uint32_t viewWithBit(std::uint32_t word, std::uint32_t mask, bool on) { return on ? word | mask : word & ~mask; }
+}  // namespace
+
+// ----- The record -----
+CDGView::CDGView() {
+  Dgn8::SElementHeader& head = m_header.header();
+  head.type = 98;
+  head.level = 1;
+  head.flags = std::uint16_t((head.flags & ~0x01C0u & ~Dgn8::kHdrDisplayHeader) | 0x0040u | Dgn8::kHdrNonModel |
+                             Dgn8::kHdrLocked | Dgn8::kHdrComplexComponent);
+  m_clip[2].setDisplayFlag(false);
+  m_clip[3].setDisplayFlag(false);
+}
+
+ZaResult CDGView::dgnInFields(ZaDgRecordReader& in) {
+  ZaDgViewData& d = m_data;
+  d.reservedA = in.rdInt32();
+  d.rotation.setToIdentity();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) d.rotation[r][c] = viewDouble(in);
+  for (double& v : d.viewWindow) v = viewDouble(in);
+  viewReadPoint(in, d.origin.x, d.origin.y, d.origin.z);
+  viewReadPoint(in, d.extents.x, d.extents.y, d.extents.z);
+  viewReadPoint(in, d.position.x, d.position.y, d.position.z);
+  d.cameraAngle = viewDouble(in);
+  d.focalLength = viewDouble(in);
+  d.activeDepth = viewDouble(in);
+  for (std::uint16_t& v : d.viewRect) v = in.rdUInt16();
+  d.viewFlags = in.rdUInt32();
+  d.viewFlags2 = in.rdUInt32();
+  d.reservedB = in.rdInt32();
+  d.reservedC = in.rdInt16();
+  d.visibleCopy = in.rdInt16();
+  d.index = in.rdUInt16();
+  d.reservedD = in.rdInt16();
+  d.modelEntryId = in.rdInt32();
+  d.overridedBackgroundColor = in.rdUInt32();
+  for (std::int32_t& v : d.reservedTail) v = in.rdInt32();
+  // Bytes after the fields, up to the end of the fixed part, are kept.
+  const std::uint32_t end = std::min(viewFixedEnd(m_header.header()), in.size());
+  m_tail.resize(end > in.tell() ? end - in.tell() : 0);
+  in.rdBytes(m_tail.asArrayPtr(), m_tail.length());
+  if (GetCamera()) buildInternalCameraSettings();
+  m_recalculate = true;
+  return eOk;
+}
+
+void CDGView::dgnOutFields(ZaDgRecordWriter& out) const {
+  ZaDgViewData d = m_data;
+  // The stored numbers follow the live camera once it has moved; until
+  // then they stay as read, not rounded through the camera form.
+  if (GetCamera() && m_cameraChanged) externalCameraSettings(m_camera, d);
+  out.wrInt32(d.reservedA);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) out.wrDouble(d.rotation[r][c]);
+  for (double v : d.viewWindow) out.wrDouble(v);
+  viewWritePoint(out, d.origin.x, d.origin.y, d.origin.z);
+  viewWritePoint(out, d.extents.x, d.extents.y, d.extents.z);
+  viewWritePoint(out, d.position.x, d.position.y, d.position.z);
+  out.wrDouble(d.cameraAngle);
+  out.wrDouble(d.focalLength);
+  out.wrDouble(d.activeDepth);
+  for (std::uint16_t v : d.viewRect) out.wrUInt16(v);
+  out.wrUInt32(d.viewFlags);
+  out.wrUInt32(d.viewFlags2);
+  out.wrInt32(d.reservedB);
+  out.wrInt16(d.reservedC);
+  out.wrInt16(d.visibleCopy);
+  out.wrUInt16(d.index);
+  out.wrInt16(d.reservedD);
+  out.wrInt32(d.modelEntryId);
+  out.wrUInt32(d.overridedBackgroundColor);
+  for (std::int32_t v : d.reservedTail) out.wrInt32(v);
+  if (m_tail.length()) out.wrBytes(m_tail.getPtr(), m_tail.length());
+}
+
+void CDGView::setFlag(std::uint32_t mask, bool on) { m_data.viewFlags = viewWithBit(m_data.viewFlags, mask, on); }
+void CDGView::setFlag2(std::uint32_t mask, bool on) { m_data.viewFlags2 = viewWithBit(m_data.viewFlags2, mask, on); }
+
+void CDGView::setIndex(std::uint16_t index) {
+  if (index > 7 && index != 0xFFFF) throw ZaError(eInvalidInput);
+  m_data.index = index;
+}
+
+ZaDgElementId CDGView::getModelId() const {
+  if (m_modelIdKnown) return m_modelId;
+  ZaDgDatabase* database = zadgDatabaseOf(isDBRO() ? elementId().database() : ownDatabase());
+  if (!database || m_data.modelEntryId == -1) return m_modelId;
+  for (const ZaDgModelTablePtr& table : {database->getModelTable(), database->getModelTableExt()}) {
+    if (table.isNull()) continue;
+    m_modelId = table->getAt(std::uint32_t(m_data.modelEntryId));
+    if (!m_modelId.isNull()) break;
+  }
+  m_modelIdKnown = true;
+  return m_modelId;
+}
+
+void CDGView::SetRotation(const ZaGeMatrix3d& rotation) {
+  m_data.rotation.setToIdentity();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) m_data.rotation[r][c] = rotation[r][c];
+}
+
+CDGViewWindow CDGView::GetViewWindow() const {
+  const double* w = m_data.viewWindow;
+  return {w[0], w[1], w[2], w[3]};
+}
+
+ZaResult CDGView::SetViewWindow(const CDGViewWindow& w) {
+  if (!(w.x0 < w.x1 && w.y0 < w.y1 && w.x0 >= 0.0 && w.y0 >= 0.0 && w.x1 <= 1.0 && w.y1 <= 1.0)) return eInvalidInput;
+  m_data.viewWindow[0] = w.x0;
+  m_data.viewWindow[1] = w.y0;
+  m_data.viewWindow[2] = w.x1;
+  m_data.viewWindow[3] = w.y1;
+  return eOk;
+}
+
+CDGViewRect CDGView::GetViewRect() const {
+  const std::uint16_t* r = m_data.viewRect;
+  return {r[0], r[1], r[2], r[3]};
+}
+
+void CDGView::SetViewRect(const CDGViewRect& rect) {
+  m_data.viewRect[0] = rect.left;
+  m_data.viewRect[1] = rect.top;
+  m_data.viewRect[2] = rect.right;
+  m_data.viewRect[3] = rect.bottom;
+}
+
+ZaResult CDGView::SetActiveDepth(double depth) {
+  if (!(depth > 0.0)) return eInvalidInput;
+  m_data.activeDepth = depth;
+  return eOk;
+}
+
+void CDGView::SetVisible(bool on) {
+  setFlag(kVisibleBit, on);
+  m_data.visibleCopy = on ? 1 : 0;
+}
+
+void CDGView::SetCamera(bool on) {
+  const bool was = GetCamera();
+  setFlag(kCameraBit, on);
+  if (on && !was) buildInternalCameraSettings();
+  else if (!on && was) buildExternalCameraSettings();
+}
+
+ZaResult CDGView::Scale(double factor) {
+  if (factor == 0.0) return eInvalidInput;
+  ZaDgViewData& d = m_data;
+  d.origin = ZaGePoint3d(d.origin.x * factor, d.origin.y * factor, d.origin.z * factor);
+  d.extents *= factor;
+  d.position = ZaGePoint3d(d.position.x * factor, d.position.y * factor, d.position.z * factor);
+  d.focalLength *= factor;
+  d.activeDepth *= factor;
+  m_camera.scale(factor);
+  m_cameraChanged = true;
+  setScaleFactor(getStoredScale() * factor);
+  return eOk;
+}
+
+void CDGView::setDisplayStyleEntryId(std::int32_t id) {
+  m_displayStyleEntryId = id;
+  m_displayStyleChanged = true;
+}
+
+void CDGView::popLevelMaskId() {
+  if (!m_levelMaskStack.empty()) m_levelMaskStack.pop_back();
+}
+
+// ----- The public view -----
+void ZaDgView::setBit(std::uint32_t mask, bool on) {
+  assertWriteEnabled();
+  rec().setFlag(mask, on);
+}
+
+void ZaDgView::setBit2(std::uint32_t mask, bool on) {
+  assertWriteEnabled();
+  rec().setFlag2(mask, on);
+}
+
+void ZaDgView::setName(const ZaString& name) {
+  assertWriteEnabled();
+  m_pImpl->setStringLinkage(1, name);
+}
+
+void ZaDgView::setDescription(const ZaString& text) {
+  assertWriteEnabled();
+  m_pImpl->setStringLinkage(2, text);
+}
+
+void ZaDgView::setIndex(std::uint16_t index) {
+  assertWriteEnabled();
+  rec().setIndex(index);
+}
+
+void ZaDgView::add(ZaDgElement* element) {
+  assertWriteEnabled(false, true);
+  m_pImpl->add(element);
+}
+
+ZaGsDCRect ZaDgView::getViewRectangle() const {
+  const CDGViewRect r = rec().GetViewRect();
+  ZaGsDCRect rect;
+  rect.m_minX = r.left;
+  rect.m_minY = r.bottom;
+  rect.m_maxX = r.right;
+  rect.m_maxY = r.top;
+  return rect;
+}
+
+void ZaDgView::setViewRectangle(const ZaGsDCRect& rect) {
+  assertWriteEnabled();
+  rec().SetViewRect({std::uint16_t(rect.m_minX), std::uint16_t(rect.m_maxY), std::uint16_t(rect.m_maxX),
+                     std::uint16_t(rect.m_minY)});
+  changedView();
+}
+
+void ZaDgView::setOverridedBackgroundColor(std::uint32_t rgb) {
+  assertWriteEnabled();
+  rec().data().overridedBackgroundColor = rgb;
+}
+
+void ZaDgView::setVisibleFlag(bool on) {
+  assertWriteEnabled();
+  rec().SetVisible(on);
+}
+
+void ZaDgView::setUseCameraFlag(bool on) {
+  assertWriteEnabled();
+  rec().SetCamera(on);
+  changedView();
+}
+
+void ZaDgView::setDisplayMode(ZaDgDisplayMode mode) {
+  assertWriteEnabled();
+  std::uint32_t& flags = rec().data().viewFlags;
+  flags = (flags & ~(0x3Fu << 23)) | (std::uint32_t(mode) & 0x3Fu) << 23;
+  changedView();
+}
+
+void ZaDgView::setHiddenLineFlag(bool on) {
+  setBit2(1u << 11, on);
+  changedView();
+}
+
+void ZaDgView::setShowClipFrontFlag(bool on) {
+  setBit2(1u << 18, !on);
+  changedView();
+}
+
+void ZaDgView::setShowClipBackFlag(bool on) {
+  setBit2(1u << 19, !on);
+  changedView();
+}
+
+void ZaDgView::setClip(int which, const ZaDgVolumeClipSettings& s) {
+  assertWriteEnabled();
+  rec().setClipSettings(which, s);
+}
+
+void ZaDgView::setApplyVolumeClipFlag(bool on) {
+  assertWriteEnabled();
+  rec().setApplyVolumeClipFlag(on);
+}
+
+bool ZaDgView::isLevelVisible(const ZaDgElementId& levelId) const {
+  // TODO-INTEGRATION: waits for the level mask class: until it exists the
+  // masks a view owns stay proxies and every level is visible.
+  (void)levelId;
+  return true;
+}
