@@ -32,6 +32,7 @@ ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
   m_textStyleTable = ZaSmartPtr<ZaDgTable>();
   m_viewGroupTable = ZaSmartPtr<ZaDgElement>();
   m_namedViewTable = ZaSmartPtr<ZaDgElement>();
+  m_auxData = ZaSmartPtr<ZaRxObject>();
   m_modelTable = ZaSmartPtr<ZaDgModelTable>();
   m_modelTableExt = ZaSmartPtr<ZaDgModelTable>();
   m_nonModelCollection = ZaSmartPtr<ZaDgNonModelElementCollection>();

@@ -30,6 +30,7 @@
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/module/ZaDgServices.h"
 #include "dgn/views/ZaDgViewGroup.h"
+#include "dgn/views/ZaGiAuxDataForDgDatabase.h"
 #include "dgn/xattributes/ZaDgTextStyleXAttributes.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "gi/vectorizer/GiModule.h"
@@ -106,6 +107,7 @@ void ZaDgnModule::initApp() {
   ZaDgSummaryInformation::rxInit();
   ZaDgDocumentSummaryInformation::rxInit();
   ZaDgPropertyValue::rxInit();
+  zadgInitAuxDataClasses();
   // R19.
   ZaDgElementIterator::rxInit();
   attachKernelExtensions();
@@ -193,6 +195,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgSummaryInformation::rxUninit();
   ZaDgDocumentSummaryInformation::rxUninit();
   ZaDgPropertyValue::rxUninit();
+  zadgUninitAuxDataClasses();
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();

@@ -122,6 +122,8 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   /// first use.
   ZaSmartPtr<ZaDgElement> m_viewGroupTable;
   ZaSmartPtr<ZaDgElement> m_namedViewTable;
+  /// The auxiliary drawing data kept on the database (views/).
+  ZaSmartPtr<ZaRxObject> m_auxData;
   ZaDgElementId m_environmentMapTableId;
   ZaDgElementId m_displayStyleTableId;
   ZaDgElementId m_rootDictionaryId;

@@ -221,6 +221,10 @@ class CDGView : public CDGComplexGeneral, public ZaDgViewAsPerspectiveCamera, pu
   void pushLevelMaskId(const ZaDgElementId& id) { m_levelMaskStack.push_back(id); }
   void popLevelMaskId();
   const std::vector<ZaDgElementId>& levelMaskStack() const { return m_levelMaskStack; }
+  /// Whether the view shows construction elements only (kept beside the
+  /// flag words, not stored).
+  bool getConstructionOnly() const { return m_constructionOnly; }
+  void setConstructionOnly(bool on) { m_constructionOnly = on; }
   bool getRecalculateAbstractViewFlag() const { return m_recalculate; }
   void setRecalculateAbstractViewFlag(bool on) { m_recalculate = on; }
   const ParametersOfCamera& cameraParameters() const { return m_camera; }
@@ -275,6 +279,7 @@ class CDGView : public CDGComplexGeneral, public ZaDgViewAsPerspectiveCamera, pu
   bool m_levelMaskUpdated = false;
   std::vector<ZaDgElementId> m_levelMaskStack;
   bool m_recalculate = true;
+  bool m_constructionOnly = false;
   mutable ZaDgElementId m_modelId;
   mutable bool m_modelIdKnown = false;
 };
