@@ -17,6 +17,7 @@
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {

@@ -107,7 +107,7 @@ void ZaDgnModule::initApp() {
   ZaDgSummaryInformation::rxInit();
   ZaDgDocumentSummaryInformation::rxInit();
   ZaDgPropertyValue::rxInit();
-  zadgInitAuxDataClasses();
+  zadgInitDrawingClasses();
   // R19.
   ZaDgElementIterator::rxInit();
   attachKernelExtensions();
@@ -195,7 +195,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgSummaryInformation::rxUninit();
   ZaDgDocumentSummaryInformation::rxUninit();
   ZaDgPropertyValue::rxUninit();
-  zadgUninitAuxDataClasses();
+  zadgUninitDrawingClasses();
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();

@@ -3,6 +3,7 @@
 
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/views/ZaDgView.h"
+#include "dgn/views/ZaGiContextForDgDatabase.h"
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxInit.h"
@@ -174,12 +175,14 @@ void ZaGiAuxDataForDgDatabase::setLevelOverrides(const ZaSmartPtr<ZaGiLayerOverr
     throw ZaError_NotThatKindOfClass(overrides->isA(), ZaGiLayerOverridesForDgDatabase::desc());
 }
 
-void zadgInitAuxDataClasses() {
+void zadgInitDrawingClasses() {
+  ZaGiContextForDgDatabase::rxInit();
   ZaGiLayerOverridesForDgDatabase::rxInit();
   ZaGiAuxDataForDgDatabase::rxInit();
 }
 
-void zadgUninitAuxDataClasses() {
+void zadgUninitDrawingClasses() {
   ZaGiAuxDataForDgDatabase::rxUninit();
   ZaGiLayerOverridesForDgDatabase::rxUninit();
+  ZaGiContextForDgDatabase::rxUninit();
 }

@@ -194,6 +194,7 @@ class ZaGiAuxDataForDgDatabase : public ZaGiAuxiliaryData {
 };
 using ZaGiAuxDataForDgDatabasePtr = ZaSmartPtr<ZaGiAuxDataForDgDatabase>;
 
-/// Registration in the module's order: the layer overrides first.
-void zadgInitAuxDataClasses();
-void zadgUninitAuxDataClasses();
+/// Registration in the module's order: the drawing context, the layer
+/// overrides, the auxiliary data; removal the other way round.
+void zadgInitDrawingClasses();
+void zadgUninitDrawingClasses();
