@@ -9,9 +9,25 @@
 #include "dgn/elements/ZaDgElementHeaders.h"
 #include "dgn/elements/ZaDgElementImpl.h"
 
+class ZaDgGraphicsElement;
+class ZaGiAuxDataForDgDatabase;
+class ZaGiContextForDgDatabase;
+
 class CDGElementGeneral : public ZaDgElementImpl {
  public:
   CDGElementGeneral() = default;
+
+  /// Whether the element draws in the context's view: a sound range, the
+  /// invisible bit clear, the view's flags by element type and class (the
+  /// auxiliary data's flags when given). Visible without context or view
+  /// once range and bit pass (elements/ZaDgElementVisibility.cpp).
+  static bool isElementVisible(const ZaGiContextForDgDatabase* context, const ZaGiAuxDataForDgDatabase* aux,
+                               const ZaDgGraphicsElement* element);
+  /// Whether the record shows in the view: the invisible bit, a sound
+  /// range, its level (frozen, off, or hidden by the view's mask; skipped
+  /// with flag bit 0) and the view's own class flags. A view id that opens
+  /// to another class throws ZaError_NotThatKindOfClass.
+  virtual bool checkVisibility(const ZaDgElementId& viewId, std::uint32_t flags) const;
 
   ZaResult dgnInHeader(ZaDgRecordReader& in) override;
   void dgnOutHeader(ZaDgRecordWriter& out) const override;
