@@ -97,6 +97,10 @@ SEEDS = {
     "record-zero-offset": b"\0" + element_header(66, 0, 30, 0, 20, 7) + bytes(28),
     "linkages": b"\1" + linkage(0x56D4, b"\1\2\3") + linkage(0x0041, bytes(12)) + linkage(0x1234, bytes(300)),
     "linkage-remote-rest": b"\1" + struct.pack("<I", 0x56D45000) + bytes(20),
+    "xattributes-view": b"\2" + xattribute_set([(0x586A0000, 0, struct.pack("<I", 3)),
+                                                 (0x58620000, 0, struct.pack("<9I", 0, 1, 0xFFFFFFFF, 1, 5, 0, 2, 6, 7)),
+                                                 (0x58F50000, 0, b"\1\0P\0l\0a\0n\0\0\0"),
+                                                 (0x58F40000, 0, b"\1")]),
     "xattributes": b"\2" + xattribute_set([(0x57050000, 3, b"hello"), (0x57180000, 0, bytes(40))])
     + struct.pack("<I", 1) + xattribute_set([]),
 }

@@ -4,7 +4,8 @@
 // palette and name, a level its values, a level table its flags, a view
 // its box, camera and flags, a view group its display order and model),
 // 1 a linkage area (split and written
-// back), 2 a run of XAttribute sets (each read and written back). The rest
+// back), 2 a run of XAttribute sets (each read and written back, then
+// read by a view). The rest
 // is the input. A reader may refuse its input only with eEndOfFile or
 // eInvalidInput.
 #include <cstdint>
@@ -103,6 +104,11 @@ void fuzzXAttributes(const std::uint8_t* data, std::uint32_t size) {
     ZaDgRecordWriter out;
     set->write(out);
   }
+  // The state a view takes from its XAttributes.
+  ZaDgViewPtr view = ZaDgView::cast(ZaDgView::desc()->create().get());
+  view->impl()->setXAttributeSet(set.get());
+  view->rec().dgnInXAttributes();
+  (void)view->getViewPurpose().getLength();
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/models/ZaDgModelTable.h"
+#include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "runtime/gi/RxRootInterfaces.h"
 #include "runtime/rx/ZaError.h"
 
@@ -206,6 +207,56 @@ void CDGView::setDisplayStyleEntryId(std::int32_t id) {
   m_displayStyleChanged = true;
 }
 
+namespace {
+constexpr std::uint32_t kDisplayStyleNumberHandler = 0x586A0000u;
+constexpr std::uint32_t kClipVolumeSettingsHandler = 0x58620000u;
+constexpr std::uint32_t kDisciplineHandler = 0x58F40000u;
+constexpr std::uint32_t kPurposeHandler = 0x58F50000u;
+
+const ZaDgXAttributeData* firstOf(const ZaDgXAttributeSet& set, std::uint32_t handler) {
+  for (const ZaDgXAttributeData& block : set.blocks())
+    if (block.m_handlerId == handler) return &block;
+  return nullptr;
+}
+
+// A version word, then UTF-16 units up to a zero unit or the end.
+ZaString singleString(const ZaBinaryData& payload) {
+  std::wstring text;
+  for (std::uint32_t at = 2; at + 1 < payload.length(); at += 2) {
+    const wchar_t unit = wchar_t(payload[at] | payload[at + 1] << 8);
+    if (unit == 0) break;
+    text.push_back(unit);
+  }
+  return ZaString(text.c_str());
+}
+
+// Region flags: bit 0 displayed, bit 1 snapping off, bit 2 locating off.
+ZaDgVolumeClipSettings clipRegion(const std::uint8_t* p) {
+  const std::uint32_t flags = zadgLoad32(p);
+  ZaDgVolumeClipSettings s;
+  s.setDisplayFlag((flags & 1u) != 0);
+  s.setSnapFlag((flags & 2u) == 0);
+  s.setLocateFlag((flags & 4u) == 0);
+  s.setDisplayStyleEntryId(zadgLoad32(p + 4));
+  return s;
+}
+}  // namespace
+
+void CDGView::dgnInXAttributes() {
+  const ZaDgXAttributeSet* set = xAttributeSet();
+  if (!set) return;
+  if (const ZaDgXAttributeData* number = firstOf(*set, kDisplayStyleNumberHandler); number && number->m_data.length() >= 4) {
+    m_displayStyleEntryId = std::int32_t(zadgLoad32(number->m_data.getPtr()));
+    m_displayStyleChanged = false;
+  }
+  const ZaDgXAttributeData* clip = firstOf(*set, kClipVolumeSettingsHandler);
+  m_applyClip = clip != nullptr;
+  if (clip && clip->m_data.length() >= 36)
+    for (std::size_t region = 0; region < 4; ++region) m_clip[region] = clipRegion(clip->m_data.getPtr() + 4 + 8 * region);
+  if (const ZaDgXAttributeData* discipline = firstOf(*set, kDisciplineHandler)) m_discipline = singleString(discipline->m_data);
+  if (const ZaDgXAttributeData* purpose = firstOf(*set, kPurposeHandler)) m_purpose = singleString(purpose->m_data);
+}
+
 void CDGView::popLevelMaskId() {
   if (!m_levelMaskStack.empty()) m_levelMaskStack.pop_back();
 }
@@ -311,4 +362,14 @@ bool ZaDgView::isLevelVisible(const ZaDgElementId& levelId) const {
   // masks a view owns stay proxies and every level is visible.
   (void)levelId;
   return true;
+}
+
+void ZaDgView::setViewPurpose(const ZaString& purpose) {
+  assertWriteEnabled();
+  rec().setViewPurpose(purpose);
+}
+
+void ZaDgView::setViewDiscipline(const ZaString& discipline) {
+  assertWriteEnabled();
+  rec().setViewDiscipline(discipline);
 }

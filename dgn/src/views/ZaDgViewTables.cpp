@@ -89,11 +89,15 @@ ZaDgElementId zadgActiveViewGroupId(ZaDgDatabase* database) {
 
 bool zadgFileViewElement(ZaDgDatabase* database, ZaDgElement* element) {
   if (!database || !element) return false;
-  if (!ZaDgViewGroup::cast(element).isNull()) {
+  // The XAttributes come with the element once it is read: the views take
+  // their state from them now.
+  if (ZaDgViewGroupPtr group = ZaDgViewGroup::cast(element); !group.isNull()) {
+    for (const ZaDgViewPtr& view : group->rec().views()) view->rec().dgnInXAttributes();
     zadgViewGroupTable(database)->impl()->add(element);
     return true;
   }
-  if (!ZaDgView::cast(element).isNull()) {
+  if (ZaDgViewPtr view = ZaDgView::cast(element); !view.isNull()) {
+    view->rec().dgnInXAttributes();
     zadgNamedViewTable(database)->impl()->add(element);
     return true;
   }

@@ -20,6 +20,7 @@
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
+#include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "elements/DgCompoundScan.h"
 #include "runtime/gi/RxRootInterfaces.h"
 #include "runtime/rx/ZaError.h"
@@ -362,6 +363,53 @@ TEST_F(DgView, OrthographicBoxStaysUnderRotationAndClipping) {
   EXPECT_DOUBLE_EQ(clipped.minPoint().z, -10.0) << "not in front of the front";
 }
 
+ZaBinaryData payload(const Bytes& bytes) {
+  ZaBinaryData data;
+  data.resize(std::uint32_t(bytes.size()));
+  if (!bytes.empty()) std::memcpy(data.asArrayPtr(), bytes.data(), bytes.size());
+  return data;
+}
+
+// Catches view state lost from its XAttributes: the display style number,
+// the clip regions (displayed, snapping and locating off as negative bits)
+// and the single-string discipline and purpose; a short payload is passed
+// over.
+TEST_F(DgView, StateComesFromTheXAttributes) {
+  ZaDgViewPtr view = newView();
+  ZaSmartPtr<ZaDgXAttributeSet> set = ZaDgXAttributeSet::createObject();
+  set->addXAttributeData(ZaDgXAttributeData(0x586A0000u, 0, payload({3, 0, 0, 0})));
+  set->addXAttributeData(ZaDgXAttributeData(0x586A0000u, 1, payload({9, 0, 0, 0})));
+  set->addXAttributeData(ZaDgXAttributeData(
+      0x58620000u, 0, payload({0, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0,
+                                0xFF, 0xFF, 0xFF, 0xFF, 6, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})));
+  set->addXAttributeData(ZaDgXAttributeData(0x58F50000u, 0, payload({1, 0, 'P', 0, 'l', 0, 'a', 0, 'n', 0, 0, 0})));
+  set->addXAttributeData(ZaDgXAttributeData(0x58F40000u, 0, payload({1, 0, 'G', 0})));
+  view->impl()->setXAttributeSet(set.get());
+  view->rec().dgnInXAttributes();
+  EXPECT_EQ(view->getDisplayStyleEntryId(), 3);
+  EXPECT_FALSE(view->rec().getDisplayStyleChangedFlag());
+  EXPECT_TRUE(view->getApplyVolumeClipFlag());
+  EXPECT_EQ(view->getBackVolumeClipSettings().getDisplayStyleEntryId(), 5u);
+  EXPECT_FALSE(view->getCutVolumeClipSettings().getDisplayFlag());
+  EXPECT_TRUE(view->getCutVolumeClipSettings().getSnapFlag());
+  const ZaDgVolumeClipSettings outside = view->getOutsideVolumeClipSettings();
+  EXPECT_FALSE(outside.getDisplayFlag() || outside.getSnapFlag() || outside.getLocateFlag());
+  EXPECT_STREQ(view->getViewPurpose().c_str(), L"Plan");
+  EXPECT_STREQ(view->getViewDiscipline().c_str(), L"G");
+
+  ZaDgViewPtr shortOnes = newView();
+  ZaSmartPtr<ZaDgXAttributeSet> cut = ZaDgXAttributeSet::createObject();
+  cut->addXAttributeData(ZaDgXAttributeData(0x586A0000u, 0, payload({3, 0})));
+  cut->addXAttributeData(ZaDgXAttributeData(0x58620000u, 0, payload({0, 0, 0, 0, 0})));
+  cut->addXAttributeData(ZaDgXAttributeData(0x58F50000u, 0, payload({1})));
+  shortOnes->impl()->setXAttributeSet(cut.get());
+  shortOnes->rec().dgnInXAttributes();
+  EXPECT_EQ(shortOnes->getDisplayStyleEntryId(), -1);
+  EXPECT_TRUE(shortOnes->getApplyVolumeClipFlag()) << "stored, if unreadable";
+  EXPECT_TRUE(shortOnes->getForwardVolumeClipSettings().getDisplayFlag());
+  EXPECT_TRUE(shortOnes->getViewPurpose().isEmpty());
+}
+
 // ----- View groups -----
 // A database with one group of the given views (index, visible).
 struct GroupFixture {
@@ -532,6 +580,35 @@ StoredViews storedViews(const DgCfbFile& cfb) {
   return found;
 }
 
+std::size_t g_styledViews = 0, g_clippedViews = 0;
+
+/// The display style number and the forward clip region as the test reads
+/// the payloads of the view's XAttributes.
+void expectXAttributeState(const ZaDgViewPtr& view) {
+  const ZaDgXAttributeSet* set = view->impl()->xAttributeSet();
+  bool styled = false, clipped = false;
+  for (std::uint32_t i = 0; set && i < set->blocks().length(); ++i) {
+    const ZaDgXAttributeData& x = set->blocks()[i];
+    const Bytes p(x.m_data.getPtr(), x.m_data.getPtr() + x.m_data.length());
+    if (x.m_handlerId == 0x586A0000u && !styled && p.size() >= 4) {
+      styled = true;
+      EXPECT_EQ(view->getDisplayStyleEntryId(), std::int32_t(le32(p, 0)));
+    }
+    if (x.m_handlerId == 0x58620000u && !clipped && p.size() >= 36) {
+      clipped = true;
+      EXPECT_EQ(view->getForwardVolumeClipSettings().getDisplayFlag(), (le32(p, 4) & 1) != 0);
+      EXPECT_EQ(view->getOutsideVolumeClipSettings().getLocateFlag(), (le32(p, 28) & 4) == 0);
+      EXPECT_EQ(view->getCutVolumeClipSettings().getDisplayStyleEntryId(), le32(p, 24));
+    }
+  }
+  if (!styled) {
+    EXPECT_EQ(view->getDisplayStyleEntryId(), -1);
+  }
+  EXPECT_EQ(view->getApplyVolumeClipFlag(), clipped);
+  g_styledViews += styled;
+  g_clippedViews += clipped;
+}
+
 void expectView(const ZaDgViewPtr& view, const StoredView& s) {
   ASSERT_FALSE(view.isNull());
   EXPECT_EQ(view->getIndex(), s.index);
@@ -543,6 +620,7 @@ void expectView(const ZaDgViewPtr& view, const StoredView& s) {
     EXPECT_EQ(view->getOrigin().x, s.originX);
   }
   EXPECT_EQ(view->getActiveDepth(), s.activeDepth);
+  expectXAttributeState(view);
   Bytes out = written(*view);
   if (view->getUseCameraFlag() && out.size() == s.record.size()) {
     // With the camera on the stored box is rebuilt from the camera: equal
@@ -600,7 +678,9 @@ TEST_F(DgView, RealWorldViewGroupsAndViewsMatchTheStoredRecords) {
   }
   std::printf("views: %zu files, %zu view groups (%zu with a model) of %zu views, %zu named views, %zu active groups\n",
               loaded, groups, withModel, views, named, active);
+  std::printf("views: %zu with a display style, %zu with clip volume settings\n", g_styledViews, g_clippedViews);
   EXPECT_GT(views, 0u);
   EXPECT_GT(active, 0u);
+  EXPECT_GT(g_styledViews, 0u);
 }
 }  // namespace zatest_DgViewTest

@@ -216,6 +216,16 @@ class CDGView : public CDGComplexGeneral, public ZaDgViewAsPerspectiveCamera, pu
   bool getApplyVolumeClipFlag() const { return m_applyClip; }
   void setApplyVolumeClipFlag(bool on) { m_applyClip = on; }
 
+  /// The state the view keeps in its XAttributes, from the set it was
+  /// read with: the display style entry id, the clip volume settings
+  /// (applied when they are stored), the view discipline and purpose. A
+  /// payload too short for its kind is passed over.
+  void dgnInXAttributes();
+  const ZaString& getViewPurpose() const { return m_purpose; }
+  void setViewPurpose(const ZaString& purpose) { m_purpose = purpose; }
+  const ZaString& getViewDiscipline() const { return m_discipline; }
+  void setViewDiscipline(const ZaString& discipline) { m_discipline = discipline; }
+
   bool getLevelMaskUpdatedFlag() const { return m_levelMaskUpdated; }
   void setLevelMaskUpdatedFlag(bool on) { m_levelMaskUpdated = on; }
   void pushLevelMaskId(const ZaDgElementId& id) { m_levelMaskStack.push_back(id); }
@@ -275,6 +285,8 @@ class CDGView : public CDGComplexGeneral, public ZaDgViewAsPerspectiveCamera, pu
   std::int32_t m_displayStyleEntryId = -1;
   bool m_displayStyleChanged = true;
   std::array<ZaDgVolumeClipSettings, 4> m_clip;
+  ZaString m_purpose;
+  ZaString m_discipline;
   bool m_applyClip = false;
   bool m_levelMaskUpdated = false;
   std::vector<ZaDgElementId> m_levelMaskStack;
@@ -433,6 +445,11 @@ class ZaDgView : public ZaDgElement, public ZaDgViewAsPerspectiveCamera, public 
   void setOutsideVolumeClipSettings(const ZaDgVolumeClipSettings& s) { setClip(3, s); }
   bool getApplyVolumeClipFlag() const { return rec().getApplyVolumeClipFlag(); }
   void setApplyVolumeClipFlag(bool on);
+
+  ZaString getViewPurpose() const { return rec().getViewPurpose(); }
+  void setViewPurpose(const ZaString& purpose);
+  ZaString getViewDiscipline() const { return rec().getViewDiscipline(); }
+  void setViewDiscipline(const ZaString& discipline);
 
   /// True for a null level id; the view's level mask, where the library
   /// reads one, decides the others.
