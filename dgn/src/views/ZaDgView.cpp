@@ -5,7 +5,9 @@
 
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgRecordStream.h"
+#include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
+#include "dgn/views/ZaDgViewGroup.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "runtime/gi/RxRootInterfaces.h"
 #include "runtime/rx/ZaError.h"
@@ -136,6 +138,18 @@ ZaDgElementId CDGView::getModelId() const {
   }
   m_modelIdKnown = true;
   return m_modelId;
+}
+
+void CDGView::bindToModel(const ZaDgElement* model) {
+  ZaSmartPtr<ZaDgModel> typed = ZaDgModel::cast(model);
+  if (typed.isNull()) throw ZaError(eNullObjectPointer);
+  m_data.modelEntryId = std::int32_t(typed->getEntryId());
+  m_modelId = typed->elementId();
+  m_modelIdKnown = true;
+  const ZaDgElementId owner = ownerId();
+  ZaDgElementPtr group = owner.isNull() ? ZaDgElementPtr() : owner.openObject(ZaDg::kForRead);
+  if (ZaDgViewGroupPtr viewGroup = ZaDgViewGroup::cast(group.get()); !viewGroup.isNull())
+    viewGroup->rec().setUpdateMultiModeViewGroupFlag(true);
 }
 
 void CDGView::SetRotation(const ZaGeMatrix3d& rotation) {
@@ -372,4 +386,16 @@ void ZaDgView::setViewPurpose(const ZaString& purpose) {
 void ZaDgView::setViewDiscipline(const ZaString& discipline) {
   assertWriteEnabled();
   rec().setViewDiscipline(discipline);
+}
+
+void ZaDgView::setModelId(const ZaDgElementId& modelId) {
+  assertWriteEnabled();
+  const ZaDgElementId owner = ownerId();
+  ZaDgElementPtr group = owner.isNull() ? ZaDgElementPtr() : owner.openObject(ZaDg::kForRead);
+  if (!ZaDgViewGroup::cast(group.get()).isNull()) throw ZaError(eNotApplicable);
+  ZaDgElementPtr model = modelId.safeOpenObject(ZaDg::kForRead);
+  if (ZaDgModel::cast(model.get()).isNull()) throw ZaError_NotThatKindOfClass(model->isA(), ZaDgModel::desc());
+  // TODO-INTEGRATION: waits for the named view lists of models: the view is
+  // bound but no model lists it yet.
+  rec().bindToModel(model.get());
 }

@@ -3,10 +3,12 @@
 #include "dgn/views/ZaDgViewGroup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgRecordStream.h"
+#include "dgn/models/ZaDgModel.h"
 #include "dgn/views/ZaDgView.h"
 #include "runtime/rx/ZaError.h"
 
@@ -232,6 +234,48 @@ ZaDgElementId CDGViewGroup::getAt(std::uint16_t index) const {
   return ZaDgElementId();
 }
 
+void CDGViewGroup::bindToModel(const ZaDgElement* model) {
+  if (ZaDgModel::cast(model).isNull()) throw ZaError(eNullObjectPointer);
+  // TODO-INTEGRATION: waits for the view group lists of models: the views
+  // are bound but no model lists the group yet.
+  for (const ZaSmartPtr<ZaDgView>& view : views())
+    if (view->getIndex() != kNoIndex) view->rec().bindToModel(model);
+}
+
+namespace {
+ZaGeMatrix3d rot(double x, double y, double z, double angle) { return ZaGeMatrix3d::rotation(angle, ZaGeVector3d(x, y, z)); }
+
+// The eight standard view rotations.
+std::vector<ZaGeMatrix3d> standardRotations() {
+  const double q = std::atan(1.0), h = 2.0 * q, pi = 4.0 * q;
+  return {ZaGeMatrix3d(),
+          rot(-1, 0, 0, q) * rot(0, 0, 1, q),
+          rot(-1, 0, 0, h),
+          rot(0, 0, -1, h) * rot(0, -1, 0, h),
+          ZaGeMatrix3d(),
+          rot(-1, 0, 0, q) * rot(0, 0, -1, q),
+          rot(1, 0, 0, h) * rot(0, 1, 0, pi),
+          rot(0, 0, 1, h) * rot(0, 1, 0, h)};
+}
+}  // namespace
+
+ZaResult CDGViewGroup::Set3DOrientation(const CDGViewRect& a, const CDGViewRect& b) {
+  const CDGViewRect rects[4] = {a, {b.left, a.top, b.right, a.bottom}, {a.left, b.top, a.right, b.bottom}, b};
+  const CDGViewWindow windows[4] = {{0, 0, 0.5, 0.5}, {0.5, 0, 1, 0.5}, {0, 0.5, 0.5, 1}, {0.5, 0.5, 1, 1}};
+  const std::vector<ZaGeMatrix3d> rotations = standardRotations();
+  std::uint32_t i = 0;
+  for (ZaDgElementIteratorPtr it = createIterator(true, false); !it->done() && i < 8; it->step(true, false), ++i) {
+    ZaSmartPtr<ZaDgView> view = ZaDgView::cast(it->item().openObject(ZaDg::kForWrite, true).get());
+    if (view.isNull()) continue;
+    if (i < 4) {
+      view->rec().SetViewRect(rects[i]);
+      view->rec().SetViewWindow(windows[i]);
+    }
+    view->rec().SetRotation(rotations[i]);
+  }
+  return eOk;
+}
+
 // ----- The public group -----
 void ZaDgViewGroup::setName(const ZaString& name) {
   assertWriteEnabled();
@@ -274,3 +318,10 @@ void ZaDgViewGroup::add(ZaDgElement* element) {
 }
 
 ZaDgElementIteratorPtr ZaDgViewGroup::createIterator(bool) const { return m_pImpl->createIterator(true, true); }
+
+void ZaDgViewGroup::setModelId(const ZaDgElementId& modelId) {
+  assertWriteEnabled();
+  ZaDgElementPtr model = modelId.safeOpenObject(ZaDg::kForRead);
+  if (ZaDgModel::cast(model.get()).isNull()) throw ZaError_NotThatKindOfClass(model->isA(), ZaDgModel::desc());
+  rec().bindToModel(model.get());
+}

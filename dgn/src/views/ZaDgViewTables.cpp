@@ -4,6 +4,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/models/ZaDgModel.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
 #include "runtime/rx/ZaError.h"
@@ -52,6 +53,32 @@ ZaDgElementId ZaDgNamedViewTableImpl::getByName(const ZaString& name) const { re
 void ZaDgViewGroupTable::add(ZaDgElement* group) {
   assertWriteEnabled(false, true);
   impl()->add(group);
+}
+
+ZaSmartPtr<ZaDgViewGroup> ZaDgViewGroupTableImpl::createViewGroup(const ZaString& name, std::uint32_t visibleCount) {
+  if (!ZaDgViewGroup::desc() || !ZaDgView::desc()) throw ZaError(eNotInitializedYet);
+  ZaDgViewGroupPtr group = ZaDgViewGroup::cast(ZaDgViewGroup::desc()->create().get());
+  group->setName(name);
+  add(group.get());
+  // TODO-INTEGRATION: waits for the level mask class: the new views get no
+  // level mask.
+  for (std::uint32_t i = 0; i < 8; ++i) {
+    ZaDgViewPtr view = ZaDgView::cast(ZaDgView::desc()->create().get());
+    group->add(view.get());
+    view->rec().SetVisible(i < visibleCount);
+  }
+  return group;
+}
+
+ZaDgElementId ZaDgViewGroupTable::createViewGroupForModel(const ZaDgElement* model) {
+  ZaSmartPtr<ZaDgModel> typed = ZaDgModel::cast(model);
+  if (typed.isNull()) throw ZaError(eNullObjectPointer);
+  assertWriteEnabled();
+  const bool is3d = typed->getModelIs3dFlag();
+  ZaDgViewGroupPtr group = impl()->createViewGroup(ZaString(L"Default for ") + typed->getName(), is3d ? 4 : 1);
+  if (is3d) group->rec().Set3DOrientation({99, 82, 540, 342}, {563, 384, 1004, 643});
+  group->rec().bindToModel(model);
+  return group->elementId();
 }
 
 ZaDgElementIteratorPtr ZaDgViewGroupTable::createIterator(bool) const { return impl()->createIterator(true, true); }

@@ -18,6 +18,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/ZaDgRecordStream.h"
+#include "dgn/models/ZaDgModel.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
@@ -501,6 +502,44 @@ TEST_F(DgView, TablesFindByNameIgnoringCase) {
   named->add(view.get());
   EXPECT_EQ(named->getAt(L"PLAN"), view->elementId());
   EXPECT_EQ(zadgViewGroupTable(nullptr), ZaDgViewGroupTablePtr());
+}
+
+// Catches a default group for a model with the wrong name, visibility,
+// layout or binding, and a group view rebound past its group.
+TEST_F(DgView, DefaultGroupsForModels) {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaDgViewGroupTablePtr table = zadgViewGroupTable(db.get());
+  for (bool is3d : {false, true}) {
+    SCOPED_TRACE(is3d ? "3D" : "2D");
+    ZaDgModelPtr model = ZaDgModel::cast(ZaDgModel::desc()->create().get());
+    model->setName(L"Plan");
+    model->setModelIs3dFlag(is3d);
+    db->addZaDgElement(model.get());
+    ZaDgViewGroupPtr group = ZaDgViewGroup::cast(table->createViewGroupForModel(model.get()).openObject().get());
+    ASSERT_FALSE(group.isNull());
+    EXPECT_STREQ(group->getName().c_str(), L"Default for Plan");
+    std::vector<ZaSmartPtr<ZaDgView>> views = group->rec().views();
+    ASSERT_EQ(views.size(), 8u);
+    for (std::uint16_t i = 0; i < 8; ++i) {
+      EXPECT_EQ(views[i]->getIndex(), i);
+      EXPECT_EQ(views[i]->getVisibleFlag(), i < (is3d ? 4 : 1)) << i;
+      EXPECT_EQ(views[i]->getModelId(), model->elementId());
+    }
+    EXPECT_EQ(group->getModelId(), model->elementId());
+    EXPECT_FALSE(group->isMultiModelGroup());
+    if (is3d) {
+      EXPECT_EQ(views[1]->rec().GetViewRect().left, 563);
+      EXPECT_EQ(views[1]->rec().GetViewRect().top, 82);
+      EXPECT_EQ(views[3]->getViewWindow().x0, 0.5);
+      // View 2 looks at the front: the rotation about -X by a right angle.
+      const ZaGeMatrix3d& front = views[2]->rec().GetRotation();
+      EXPECT_NEAR(front[1][2], 1.0, 1e-12);
+      EXPECT_NEAR(front[2][1], -1.0, 1e-12);
+    }
+    EXPECT_THROW(views[0]->setModelId(model->elementId()), ZaError) << "the group decides";
+  }
+  EXPECT_THROW(table->createViewGroupForModel(nullptr), ZaError);
+  EXPECT_EQ(table->count(), 2u);
 }
 
 // ----- The real-world files -----

@@ -176,6 +176,10 @@ class CDGView : public CDGComplexGeneral, public ZaDgViewAsPerspectiveCamera, pu
   /// The model the view shows, looked up in the database's model tables by
   /// its entry id and kept; null without a database or with entry id -1.
   ZaDgElementId getModelId() const;
+  /// Shows the model: its entry id and element id; the owning group
+  /// recomputes whether it is multi-model. A null model throws
+  /// ZaError(eNullObjectPointer).
+  void bindToModel(const ZaDgElement* model);
 
   ZaGePoint3d GetOrigin() const { return m_data.origin; }
   void SetOrigin(const ZaGePoint3d& origin) { m_data.origin = origin; }
@@ -325,6 +329,10 @@ class ZaDgView : public ZaDgElement, public ZaDgViewAsPerspectiveCamera, public 
   std::int32_t getModelEntryId() const { return rec().getModelEntryId(); }
   /// The model the view shows; null when it is not known.
   ZaDgElementId getModelId() const { return rec().getModelId(); }
+  /// Binds a view of its own to a model. A view of a group throws
+  /// ZaError(eNotApplicable) (the group decides), an id that is no model
+  /// ZaError_NotThatKindOfClass.
+  void setModelId(const ZaDgElementId& modelId);
   /// minimum (left, bottom), maximum (right, top) of the stored rectangle.
   ZaGsDCRect getViewRectangle() const;
   void setViewRectangle(const ZaGsDCRect& rect);

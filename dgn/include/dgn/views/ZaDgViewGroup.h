@@ -20,6 +20,7 @@
 #include "dgn/elements/ZaDgElement.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/registry/ZaDgObjectWithImpl.h"
+#include "dgn/views/ZaDgView.h"
 
 class ZaDgDatabase;
 class ZaDgView;
@@ -90,6 +91,13 @@ class CDGViewGroup : public CDGComplexGeneral {
   ZaDgElementId getAt(std::uint16_t index) const;
   /// The views in storage order (children that do not open are left out).
   std::vector<ZaSmartPtr<ZaDgView>> views() const;
+  /// Binds every numbered view to the model; a null model throws
+  /// ZaError(eNullObjectPointer).
+  void bindToModel(const ZaDgElement* model);
+  /// The layout of four views of a 3D model: screen rectangles from the
+  /// corners of A and B, quartered windows, and the rotations of the eight
+  /// standard views (top, isometric, front, right, then their opposites).
+  ZaResult Set3DOrientation(const CDGViewRect& a, const CDGViewRect& b);
 
  private:
   ZaDgViewGroupData m_data;
@@ -133,6 +141,9 @@ class ZaDgViewGroup : public ZaDgElement {
   ZaDgElementId getModelId() const { return rec().getModelId(); }
   std::int32_t getModelEntryId() const { return rec().getModelEntryId(); }
   bool isMultiModelGroup() const { return rec().getMultiModeViewGroupFlag(); }
+  /// Binds the group's views to the model; an id that is no model throws
+  /// ZaError_NotThatKindOfClass.
+  void setModelId(const ZaDgElementId& modelId);
 
   CDGViewGroup& rec() const { return *static_cast<CDGViewGroup*>(m_pImpl); }
 };
@@ -142,6 +153,11 @@ using ZaDgViewGroupPtr = ZaSmartPtr<ZaDgViewGroup>;
 /// memory only.
 class ZaDgViewGroupTableImpl : public ZaDgNonDBROCollection {
  public:
+  /// A group of that name with eight views numbered 0 to 7, the first
+  /// `visibleCount` visible, added to the table.
+  ZaSmartPtr<ZaDgViewGroup> createViewGroup(const ZaString& name, std::uint32_t visibleCount);
+  /// The group "Default" with one visible view.
+  void initialize() { createViewGroup(ZaString(L"Default"), 1); }
   bool isValidChildClass(ZaRxClass* cls) const override;
   /// The first group whose name equals `name` ignoring case; null when none.
   ZaDgElementId getByName(const ZaString& name) const override;
@@ -166,6 +182,10 @@ class ZaDgViewGroupTable : public ZaDgElement {
   ZaDgElementId getAt(const ZaString& name, bool unused = false) const;
   bool has(const ZaDgElementId& id) const { return impl()->has(id); }
   std::uint32_t count() const { return impl()->ids().length(); }
+  /// "Default for " and the model's name, one visible view (four, laid
+  /// out, for a 3D model), bound to the model; a null model throws
+  /// ZaError(eNullObjectPointer).
+  ZaDgElementId createViewGroupForModel(const ZaDgElement* model);
 
   ZaDgViewGroupTableImpl* impl() const { return static_cast<ZaDgViewGroupTableImpl*>(m_pImpl); }
 };
