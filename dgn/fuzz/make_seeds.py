@@ -100,7 +100,10 @@ SEEDS = {
     "xattributes-view": b"\2" + xattribute_set([(0x586A0000, 0, struct.pack("<I", 3)),
                                                  (0x58620000, 0, struct.pack("<9I", 0, 1, 0xFFFFFFFF, 1, 5, 0, 2, 6, 7)),
                                                  (0x58F50000, 0, b"\1\0P\0l\0a\0n\0\0\0"),
-                                                 (0x58F40000, 0, b"\1")]),
+                                                 (0x58F40000, 0, b"\1"),
+                                                 (0x57170001, 0, struct.pack("<III13dQ", 0, 1, 1, 1, 2, 3, 1, 1, 0, 0,
+                                                                             0, 1, 0, 0, 0, 1, 0x77) + bytes(40))]),
+    "xattributes-acs-grid": b"\2" + xattribute_set([(0x57170001, 0, struct.pack("<III", 0x03271957, 0x100, 0))]),
     "xattributes": b"\2" + xattribute_set([(0x57050000, 3, b"hello"), (0x57180000, 0, bytes(40))])
     + struct.pack("<I", 1) + xattribute_set([]),
 }

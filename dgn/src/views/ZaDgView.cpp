@@ -226,6 +226,9 @@ constexpr std::uint32_t kDisplayStyleNumberHandler = 0x586A0000u;
 constexpr std::uint32_t kClipVolumeSettingsHandler = 0x58620000u;
 constexpr std::uint32_t kDisciplineHandler = 0x58F40000u;
 constexpr std::uint32_t kPurposeHandler = 0x58F50000u;
+constexpr std::uint32_t kAcsHandler = 0x57170001u;
+constexpr std::uint32_t kMilitaryGridMarker = 0x03271957u;
+constexpr std::uint32_t kAcsGeographic = 0, kAcsMilitaryGrid = 4, kAcsMilitaryGridWgs84 = 5;
 
 const ZaDgXAttributeData* firstOf(const ZaDgXAttributeSet& set, std::uint32_t handler) {
   for (const ZaDgXAttributeData& block : set.blocks())
@@ -256,9 +259,45 @@ ZaDgVolumeClipSettings clipRegion(const std::uint8_t* p) {
 }
 }  // namespace
 
+// A military grid record starts with a marker and the grid flags; every
+// record then holds type, view independence, origin, scale, the 3x3
+// rotation and the element handle, and a geographic one 40 bytes more.
+void CDGView::readAcs(const ZaBinaryData& payload) {
+  ZaDgRecordReader in(payload.getPtr(), payload.length());
+  m_acs.initialized = true;
+  m_acs.changed = false;
+  try {
+    std::uint32_t first = in.rdUInt32();
+    if (in.remaining() == 0) return;
+    if (first == kMilitaryGridMarker) {
+      m_acs.type = (in.rdUInt32() & 0x100u) ? kAcsMilitaryGridWgs84 : kAcsMilitaryGrid;
+      if (in.remaining() == 0) return;
+      first = in.rdUInt32();
+    }
+    m_acs.type = in.rdUInt32();
+    m_acs.viewIndependent = in.rdInt32() > 0;
+    m_acs.origin.x = in.rdDouble();
+    m_acs.origin.y = in.rdDouble();
+    m_acs.origin.z = in.rdDouble();
+    m_acs.scale = in.rdDouble();
+    m_acs.rotation.setToIdentity();
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) m_acs.rotation[r][c] = in.rdDouble();
+    m_acs.handle = in.rdUInt64();
+    if (in.remaining() > 39) {
+      m_acs.extra.resize(40);
+      in.rdBytes(m_acs.extra.asArrayPtr(), 40);
+      m_acs.type = kAcsGeographic;
+    }
+  } catch (const ZaError& e) {
+    if (e.code() != eEndOfFile) throw;
+  }
+}
+
 void CDGView::dgnInXAttributes() {
   const ZaDgXAttributeSet* set = xAttributeSet();
   if (!set) return;
+  if (const ZaDgXAttributeData* acs = firstOf(*set, kAcsHandler)) readAcs(acs->m_data);
   if (const ZaDgXAttributeData* number = firstOf(*set, kDisplayStyleNumberHandler); number && number->m_data.length() >= 4) {
     m_displayStyleEntryId = std::int32_t(zadgLoad32(number->m_data.getPtr()));
     m_displayStyleChanged = false;

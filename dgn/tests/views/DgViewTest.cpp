@@ -411,6 +411,60 @@ TEST_F(DgView, StateComesFromTheXAttributes) {
   EXPECT_TRUE(shortOnes->getViewPurpose().isEmpty());
 }
 
+/// An ACS record: type, view independence word, origin (1, 2, 3), scale
+/// 1, a rotation of 90 degrees about z, handle 0x77, then `extra` bytes.
+Bytes acsRecord(std::uint32_t type, std::uint32_t independent, std::size_t extra) {
+  ZaDgRecordWriter out;
+  out.wrUInt32(0);
+  out.wrUInt32(type);
+  out.wrUInt32(independent);
+  for (double v : {1.0, 2.0, 3.0, 1.0, 0.0, -1.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0}) out.wrDouble(v);
+  out.wrUInt64(0x77);
+  for (std::size_t i = 0; i < extra; ++i) out.wrUInt8(std::uint8_t(i));
+  return Bytes(out.data().getPtr(), out.data().getPtr() + out.data().length());
+}
+
+ZaDgViewPtr viewWithAcs(const Bytes& record) {
+  ZaDgViewPtr view = newView();
+  ZaSmartPtr<ZaDgXAttributeSet> set = ZaDgXAttributeSet::createObject();
+  set->addXAttributeData(ZaDgXAttributeData(0x57170001u, 0, payload(record)));
+  view->impl()->setXAttributeSet(set.get());
+  view->rec().dgnInXAttributes();
+  return view;
+}
+
+// Catches an ACS record read off its layout: the military grid prefix,
+// the extra bytes that make it geographic, a short tail and a cut record.
+TEST_F(DgView, AcsComesFromItsXAttribute) {
+  ZaDgViewPtr plain = viewWithAcs(acsRecord(2, 2, 30));
+  const CDGView& rec = plain->rec();
+  EXPECT_TRUE(rec.getAcsInitializedFlag());
+  EXPECT_EQ(rec.getAcsType(), 2u);
+  EXPECT_TRUE(rec.getAcsViewIndependentFlag());
+  EXPECT_EQ(rec.getAcsOrigin(), ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(rec.getAcsRotation()[0][1], -1.0);
+  EXPECT_EQ(rec.getAcsRotation()[3][3], 1.0);
+  EXPECT_EQ(rec.getAcsHandle(), 0x77u);
+  EXPECT_EQ(rec.getAcsExtraData().length(), 0u) << "30 bytes left are not extra data";
+
+  ZaDgViewPtr geographic = viewWithAcs(acsRecord(1, 0xFFFFFFFF, 40));
+  EXPECT_EQ(geographic->rec().getAcsType(), 0u);
+  EXPECT_FALSE(geographic->rec().getAcsViewIndependentFlag());
+  EXPECT_EQ(geographic->rec().getAcsExtraData().length(), 40u);
+
+  ZaDgViewPtr grid = viewWithAcs({0x57, 0x19, 0x27, 0x03, 0x00, 0x01, 0, 0});
+  EXPECT_EQ(grid->rec().getAcsType(), 5u);
+  EXPECT_EQ(grid->rec().getAcsOrigin(), ZaGePoint3d(0, 0, 0));
+
+  Bytes cut = acsRecord(3, 0, 0);
+  cut.resize(30);
+  ZaDgViewPtr partial = viewWithAcs(cut);
+  EXPECT_EQ(partial->rec().getAcsType(), 3u) << "what was read before the end stays";
+  EXPECT_EQ(partial->rec().getAcsOrigin().x, 1.0);
+  EXPECT_EQ(partial->rec().getAcsHandle(), 0u);
+  EXPECT_EQ(viewWithAcs({1, 0, 0, 0})->rec().getAcsType(), 1u);
+}
+
 // ----- View groups -----
 // A database with one group of the given views (index, visible).
 struct GroupFixture {
@@ -619,16 +673,22 @@ StoredViews storedViews(const DgCfbFile& cfb) {
   return found;
 }
 
-std::size_t g_styledViews = 0, g_clippedViews = 0;
+std::size_t g_styledViews = 0, g_clippedViews = 0, g_acsViews = 0;
 
 /// The display style number and the forward clip region as the test reads
 /// the payloads of the view's XAttributes.
 void expectXAttributeState(const ZaDgViewPtr& view) {
   const ZaDgXAttributeSet* set = view->impl()->xAttributeSet();
-  bool styled = false, clipped = false;
+  bool styled = false, clipped = false, acs = false;
   for (std::uint32_t i = 0; set && i < set->blocks().length(); ++i) {
     const ZaDgXAttributeData& x = set->blocks()[i];
     const Bytes p(x.m_data.getPtr(), x.m_data.getPtr() + x.m_data.length());
+    if (x.m_handlerId == 0x57170001u && !acs && p.size() >= 124 && le32(p, 0) != 0x03271957u) {
+      acs = true;
+      EXPECT_EQ(view->rec().getAcsOrigin().x, f64(p, 12));
+      EXPECT_EQ(view->rec().getAcsHandle(), le32(p, 116) | std::uint64_t(le32(p, 120)) << 32);
+      EXPECT_EQ(view->rec().getAcsType(), p.size() >= 164 ? 0u : le32(p, 4));
+    }
     if (x.m_handlerId == 0x586A0000u && !styled && p.size() >= 4) {
       styled = true;
       EXPECT_EQ(view->getDisplayStyleEntryId(), std::int32_t(le32(p, 0)));
@@ -644,6 +704,7 @@ void expectXAttributeState(const ZaDgViewPtr& view) {
     EXPECT_EQ(view->getDisplayStyleEntryId(), -1);
   }
   EXPECT_EQ(view->getApplyVolumeClipFlag(), clipped);
+  g_acsViews += acs;
   g_styledViews += styled;
   g_clippedViews += clipped;
 }
@@ -717,7 +778,8 @@ TEST_F(DgView, RealWorldViewGroupsAndViewsMatchTheStoredRecords) {
   }
   std::printf("views: %zu files, %zu view groups (%zu with a model) of %zu views, %zu named views, %zu active groups\n",
               loaded, groups, withModel, views, named, active);
-  std::printf("views: %zu with a display style, %zu with clip volume settings\n", g_styledViews, g_clippedViews);
+  std::printf("views: %zu with a display style, %zu with clip volume settings, %zu with an ACS\n", g_styledViews,
+              g_clippedViews, g_acsViews);
   EXPECT_GT(views, 0u);
   EXPECT_GT(active, 0u);
   EXPECT_GT(g_styledViews, 0u);

@@ -225,6 +225,20 @@ class CDGView : public CDGComplexGeneral, public ZaDgViewAsPerspectiveCamera, pu
   /// (applied when they are stored), the view discipline and purpose. A
   /// payload too short for its kind is passed over.
   void dgnInXAttributes();
+  /// The auxiliary coordinate system: from the view's ACS XAttribute when
+  /// it has one, else the defaults (element handle 0, origin, identity,
+  /// rectangular, view-dependent).
+  std::uint64_t getAcsHandle() const { return m_acs.handle; }
+  const ZaGePoint3d& getAcsOrigin() const { return m_acs.origin; }
+  const ZaGeMatrix3d& getAcsRotation() const { return m_acs.rotation; }
+  /// 0 geographic, 1 rectangular, 2 cylindrical, 3 spherical, 4 military
+  /// grid, 5 military grid on WGS84; a stored number is taken as it is.
+  std::uint32_t getAcsType() const { return m_acs.type; }
+  bool getAcsViewIndependentFlag() const { return m_acs.viewIndependent; }
+  /// The 40 bytes after a stored ACS record; empty when it had none.
+  const ZaBinaryData& getAcsExtraData() const { return m_acs.extra; }
+  /// Whether an ACS XAttribute was read.
+  bool getAcsInitializedFlag() const { return m_acs.initialized; }
   const ZaString& getViewPurpose() const { return m_purpose; }
   void setViewPurpose(const ZaString& purpose) { m_purpose = purpose; }
   const ZaString& getViewDiscipline() const { return m_discipline; }
@@ -291,6 +305,20 @@ class CDGView : public CDGComplexGeneral, public ZaDgViewAsPerspectiveCamera, pu
   std::array<ZaDgVolumeClipSettings, 4> m_clip;
   ZaString m_purpose;
   ZaString m_discipline;
+  struct Acs {
+    std::uint64_t handle = 0;
+    ZaGePoint3d origin;
+    ZaGeMatrix3d rotation;
+    double scale = 1.0;
+    std::uint32_t type = 1;
+    bool viewIndependent = false;
+    ZaBinaryData extra;
+    bool initialized = false;
+    bool changed = true;
+  } m_acs;
+  /// The ACS from its stored record; a record that ends inside its fields
+  /// keeps what was read before.
+  void readAcs(const ZaBinaryData& payload);
   bool m_applyClip = false;
   bool m_levelMaskUpdated = false;
   std::vector<ZaDgElementId> m_levelMaskStack;
