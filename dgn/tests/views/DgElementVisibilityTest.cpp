@@ -10,6 +10,7 @@
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/models/ZaDgModel.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaGiAuxDataForDgDatabase.h"
 #include "dgn/views/ZaGiContextForDgDatabase.h"
@@ -130,5 +131,36 @@ TEST_F(DgElementVisibility, LevelsHideInAView) {
   EXPECT_FALSE(record(*l).checkVisibility(ZaDgElementId(), 0));
   m_level->setIsDisplayedFlag(true);
   EXPECT_THROW(record(*l).checkVisibility(l->elementId(), 0), ZaError) << "an id that is no view";
+}
+// Catches the by-cell rule applied the wrong way round, and weights and
+// styles that skip the context's view.
+TEST_F(DgElementVisibility, ElementSymbologyThroughTheContext) {
+  ZaSmartPtr<ZaDgLine2d> member = line(0);
+  record(*member).getElementHeader().SetColor(0xFFFFFFFEu);
+  ZaDgCmEntityColor color;
+  EXPECT_FALSE(CDGElementGeneral::getElementColor(nullptr, nullptr, member.get(), nullptr, color));
+  ASSERT_TRUE(CDGElementGeneral::getElementColor(m_context.get(), nullptr, member.get(), nullptr, color));
+  EXPECT_TRUE(color.isByBlock()) << "outside the models by cell stays";
+  ZaDgModelPtr model = ZaDgModel::cast(ZaDgModel::desc()->create().get());
+  m_db->addZaDgElement(model.get());
+  ZaSmartPtr<ZaDgLine2d> inModel = line(0);
+  record(*inModel).getElementHeader().SetColor(0xFFFFFFFEu);
+  inModel->setOwnerId(model->elementId());
+  EXPECT_EQ(record(*inModel).getModelId(), model->elementId());
+  ASSERT_TRUE(CDGElementGeneral::getElementColor(m_context.get(), nullptr, inModel.get(), nullptr, color));
+  EXPECT_EQ(color.color(), 0xC7000000u) << "in a model by cell is index 0";
+
+  record(*member).getElementHeader().SetLineWeight(5);
+  std::uint32_t weight = 99, style = 99;
+  ASSERT_TRUE(CDGElementGeneral::getElementLineWeight(m_context.get(), nullptr, member.get(), nullptr, weight));
+  EXPECT_EQ(weight, 5u);
+  m_view->setShowLineWeightsFlag(false);
+  ASSERT_TRUE(CDGElementGeneral::getElementLineWeight(m_context.get(), nullptr, member.get(), nullptr, weight));
+  EXPECT_EQ(weight, 0u);
+  record(*member).getElementHeader().SetLineStyle(12);
+  m_view->setIgnoreLineStylesFlag(true);
+  ASSERT_TRUE(CDGElementGeneral::getElementLineStyle(m_context.get(), nullptr, member.get(), nullptr, style));
+  EXPECT_EQ(style, 0u);
+  EXPECT_FALSE(CDGElementGeneral::getShowFillsFlag(nullptr));
 }
 }  // namespace zatest_DgElementVisibilityTest
