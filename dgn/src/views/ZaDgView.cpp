@@ -212,6 +212,8 @@ ZaResult CDGView::Scale(double factor) {
   d.activeDepth *= factor;
   m_camera.scale(factor);
   m_cameraChanged = true;
+  m_acs.origin = ZaGePoint3d(m_acs.origin.x * factor, m_acs.origin.y * factor, m_acs.origin.z * factor);
+  m_acs.changed = true;
   setScaleFactor(getStoredScale() * factor);
   return eOk;
 }

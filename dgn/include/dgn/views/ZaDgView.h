@@ -207,7 +207,8 @@ class CDGView : public CDGComplexGeneral, public ZaDgViewAsPerspectiveCamera, pu
   double GetCameraAngle() const { return m_data.cameraAngle; }
   void SetCameraAngle(double angle) { m_data.cameraAngle = angle; }
   /// The factor multiplies the view box, the eye, focal length, active
-  /// depth and the camera parameters (not the lens angle); 0 gives
+  /// depth, the ACS origin and the camera parameters (not the lens
+  /// angle); 0 gives
   /// eInvalidInput and changes nothing.
   ZaResult Scale(double factor);
 
