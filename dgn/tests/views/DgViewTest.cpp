@@ -446,6 +446,8 @@ TEST_F(DgView, AcsComesFromItsXAttribute) {
   EXPECT_EQ(rec.getAcsRotation()[3][3], 1.0);
   EXPECT_EQ(rec.getAcsHandle(), 0x77u);
   EXPECT_EQ(rec.getAcsExtraData().length(), 0u) << "30 bytes left are not extra data";
+  EXPECT_EQ(plain->rec().Scale(2.0), eOk);
+  EXPECT_EQ(rec.getAcsOrigin(), ZaGePoint3d(2, 4, 6));
 
   ZaDgViewPtr geographic = viewWithAcs(acsRecord(1, 0xFFFFFFFF, 40));
   EXPECT_EQ(geographic->rec().getAcsType(), 0u);
