@@ -131,13 +131,18 @@ ZaDgElementId CDGView::getModelId() const {
   if (m_modelIdKnown) return m_modelId;
   ZaDgDatabase* database = zadgDatabaseOf(isDBRO() ? elementId().database() : ownDatabase());
   if (!database || m_data.modelEntryId == -1) return m_modelId;
+  // Loader threads may ask at once while a file loads with several.
+  ZaDgMutexAutoLockId lock(elementId().stub(), database);
+  if (m_modelIdKnown) return m_modelId;
+  ZaDgElementId found;
   for (const ZaDgModelTablePtr& table : {database->getModelTable(), database->getModelTableExt()}) {
     if (table.isNull()) continue;
-    m_modelId = table->getAt(std::uint32_t(m_data.modelEntryId));
-    if (!m_modelId.isNull()) break;
+    found = table->getAt(std::uint32_t(m_data.modelEntryId));
+    if (!found.isNull()) break;
   }
+  m_modelId = found;
   m_modelIdKnown = true;
-  return m_modelId;
+  return found;
 }
 
 void CDGView::bindToModel(const ZaDgElement* model) {

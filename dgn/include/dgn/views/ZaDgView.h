@@ -19,6 +19,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -326,7 +327,7 @@ class CDGView : public CDGComplexGeneral, public ZaDgViewAsPerspectiveCamera, pu
   bool m_recalculate = true;
   bool m_constructionOnly = false;
   mutable ZaDgElementId m_modelId;
-  mutable bool m_modelIdKnown = false;
+  mutable std::atomic<bool> m_modelIdKnown{false};
 };
 
 /// The public view element. Setters need the view open for write.
