@@ -59,7 +59,31 @@ def level(block_size, extra):
     return element_header(95, 0x4400, (fixed + len(links) - 4) // 2, (fixed - 4) // 2, 1, 0x44) + fields + links
 
 
+def view(flags1, flags2, focal=1.0, lens=0.0, cut=None):
+    fields = struct.pack("<i9d4d3d3d3dddd4HIIihhHhiI7i", 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 1, 5, 6, -1,
+                         100, 50, 20, 10, 10, 60, lens, focal, 1000.0, 0, 0, 1024, 768, flags1, flags2, 7, 8, 1,
+                         3, 9, 0, 0x102030, 1, 2, 3, 4, 5, 6, 7)
+    fields = fields if cut is None else fields[:cut]
+    links = linkage(0x56D2, struct.pack("<II", 1, 4) + b"Plan")
+    fixed = 40 + len(fields)
+    return (element_header(98, 0x6C40, (fixed + len(links) - 4) // 2, (fixed - 4) // 2, 1, 0x46)
+            + struct.pack("<i", 1) + fields + links)
+
+
+def view_group(order, count=8):
+    fields = struct.pack("<hhIIIIi6h12d", 0, 1, 64, 0x7FFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0, *([0] * 6), *([0.0] * 12))
+    links = linkage(0x5751, struct.pack("<HHI", 22534, 0, count) + bytes(order))
+    fixed = 40 + len(fields)
+    return (element_header(97, 0x2C40, (fixed + len(links) - 4) // 2, (fixed - 4) // 2, 1, 0x47)
+            + struct.pack("<i", 0) + fields + links)
+
+
 SEEDS = {
+    "record-view": b"\0" + view(0x0005B2F8, 0x000C8000),
+    "record-view-camera": b"\0" + view(0x0045B278, 0x000C0000, focal=0.0, lens=0.5),
+    "record-view-short": b"\0" + view(0x0005B278, 0x000C0000, cut=100),
+    "record-view-group": b"\0" + view_group([3, 1, 0, 0, 0, 0, 0, 0]),
+    "record-view-group-bad-order": b"\0" + view_group([9, 1, 1, 0xFF, 0, 2, 2, 2], count=0xFFFFFFFF),
     "record-line": b"\0" + record(3, 0x1000, bytes(range(48)), linkage(0x56D4, b"\1\2\3")),
     "record-complex": b"\0" + record(12, 0x3000, bytes(16), b""),
     "record-table": b"\0" + record(96, 0x2400, bytes(8), linkage(0x56D2, b"name"), display=False),
@@ -73,6 +97,13 @@ SEEDS = {
     "record-zero-offset": b"\0" + element_header(66, 0, 30, 0, 20, 7) + bytes(28),
     "linkages": b"\1" + linkage(0x56D4, b"\1\2\3") + linkage(0x0041, bytes(12)) + linkage(0x1234, bytes(300)),
     "linkage-remote-rest": b"\1" + struct.pack("<I", 0x56D45000) + bytes(20),
+    "xattributes-view": b"\2" + xattribute_set([(0x586A0000, 0, struct.pack("<I", 3)),
+                                                 (0x58620000, 0, struct.pack("<9I", 0, 1, 0xFFFFFFFF, 1, 5, 0, 2, 6, 7)),
+                                                 (0x58F50000, 0, b"\1\0P\0l\0a\0n\0\0\0"),
+                                                 (0x58F40000, 0, b"\1"),
+                                                 (0x57170001, 0, struct.pack("<III13dQ", 0, 1, 1, 1, 2, 3, 1, 1, 0, 0,
+                                                                             0, 1, 0, 0, 0, 1, 0x77) + bytes(40))]),
+    "xattributes-acs-grid": b"\2" + xattribute_set([(0x57170001, 0, struct.pack("<III", 0x03271957, 0x100, 0))]),
     "xattributes": b"\2" + xattribute_set([(0x57050000, 3, b"hello"), (0x57180000, 0, bytes(40))])
     + struct.pack("<I", 1) + xattribute_set([]),
 }
@@ -157,8 +188,12 @@ MODEL = (entry("Dgn-Md/#000000/Dgn~Mh", model_header("Default"))
               rec(3, 0x4000, 0x12, display=True), rec(17, 0, 0x13, zero_links=True)]))
          + entry("Dgn-Md/#000000/Dgn^C/$1", element_chunk_raw([rec(66, 0, 0x30)]))
          + entry("Dgn-Nd/#000001/Dgn~Mh", model_header("Sheet", 0, 1)))
+GROUP = bytearray(view_group([1, 0, 0, 0, 0, 0, 0, 0]))
+struct.pack_into("<i", GROUP, 36, 1)
+VIEWS = entry("Dgn^Nm/$2", element_chunk_raw([bytes(GROUP), view(0x0005B2F8, 0x000C0000), view(0x0005B278, 0x000C8000)]))
 READER_SEEDS = {
     "model": b"\0" + ROOT + MODEL,
+    "views": b"\0" + ROOT + VIEWS + MODEL,
     "encrypted": b"\0" + ROOT + entry("Dgn~ULC/x", b"") + MODEL,
     "damaged": b"\0" + ROOT + entry("Dgn-Md/#000000/Dgn^G/$1", element_chunk_raw(
         [rec(3, 0, 0x10), rec(3, 0, 0x11, fields=bytes(40))], claimed=5)[:-10]),

@@ -1,8 +1,11 @@
 // Fuzz target of the DGN record readers. The first byte picks the reader:
 // 0 an element record (head, then the element made through the class map
 // or as a proxy, read and written back; a colour table is asked its
-// palette and name, a level its values, a level table its flags), 1 a linkage area (split and written
-// back), 2 a run of XAttribute sets (each read and written back). The rest
+// palette and name, a level its values, a level table its flags, a view
+// its box, camera and flags, a view group its display order and model),
+// 1 a linkage area (split and written
+// back), 2 a run of XAttribute sets (each read and written back, then
+// read by a view). The rest
 // is the input. A reader may refuse its input only with eEndOfFile or
 // eInvalidInput.
 #include <cstdint>
@@ -12,7 +15,10 @@
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/linkage/ZaDgLinkageData.h"
 #include "dgn/module/ZaDgnModule.h"
+#include "dgn/views/ZaDgView.h"
+#include "dgn/views/ZaDgViewGroup.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
@@ -23,6 +29,35 @@ void moduleUp() {
     return true;
   }();
   (void)up;
+}
+
+// The questions a view answers whatever its numbers: the orthographic or
+// camera form, the clip distances and a camera switched off and on.
+void askView(ZaDgView& view) {
+  CDGView& rec = view.rec();
+  if (rec.GetCamera()) {
+    ZaGeExtents2d rectangle;
+    view.getCameraVisibleRectangle(rectangle);
+    (void)(view.getCameraFrontClippingDistance() + view.getCameraBackClippingDistance());
+  } else {
+    ZaGeExtents3d box;
+    view.getOrthographyVisibleBox(box);
+    (void)(view.getOrthographyFrontClippingDistance() + view.getOrthographyBackClippingDistance());
+  }
+  (void)view.getDisplayMode();
+  (void)view.getViewRectangle();
+  rec.SetCamera(!rec.GetCamera());
+  rec.SetCamera(!rec.GetCamera());
+  ZaDgRecordWriter out;
+  view.dgnOut(out);
+}
+
+void askViewGroup(ZaDgViewGroup& group) {
+  const std::vector<std::uint8_t> order = group.getViewDisplayOrder();
+  zafuzz::check(order.size() >= 8 && order.size() <= 16, "display order of an impossible length");
+  for (std::uint8_t v : order) zafuzz::check(v < 8, "display order names no view");
+  (void)group.getModelEntryId();
+  (void)group.isMultiModelGroup();
 }
 
 void fuzzRecord(const std::uint8_t* data, std::uint32_t size) {
@@ -42,6 +77,8 @@ void fuzzRecord(const std::uint8_t* data, std::uint32_t size) {
   }
   ZaDgLevelTablePtr levels = ZaDgLevelTable::cast(element.get());
   if (!levels.isNull()) (void)(levels->getReadOnlyFlag() || levels->isXrefOverride());
+  if (ZaDgViewPtr view = ZaDgView::cast(element.get()); !view.isNull()) askView(*view);
+  if (ZaDgViewGroupPtr group = ZaDgViewGroup::cast(element.get()); !group.isNull()) askViewGroup(*group);
   ZaDgColorTablePtr table = ZaDgColorTable::cast(element.get());
   if (table.isNull()) return;
   std::uint32_t index = 0;
@@ -67,6 +104,11 @@ void fuzzXAttributes(const std::uint8_t* data, std::uint32_t size) {
     ZaDgRecordWriter out;
     set->write(out);
   }
+  // The state a view takes from its XAttributes.
+  ZaDgViewPtr view = ZaDgView::cast(ZaDgView::desc()->create().get());
+  view->impl()->setXAttributeSet(set.get());
+  view->rec().dgnInXAttributes();
+  (void)view->getViewPurpose().getLength();
 }
 }  // namespace
 

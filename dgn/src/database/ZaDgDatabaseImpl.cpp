@@ -13,6 +13,7 @@
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgElementLoading.h"
 #include "dgn/registry/ZaDgClassConstants.h"
+#include "dgn/views/ZaDgViewGroup.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
@@ -29,6 +30,9 @@ ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
   m_levelTable = ZaSmartPtr<ZaDgLevelTable>();
   m_fontTable = ZaSmartPtr<ZaDgTable>();
   m_textStyleTable = ZaSmartPtr<ZaDgTable>();
+  m_viewGroupTable = ZaSmartPtr<ZaDgElement>();
+  m_namedViewTable = ZaSmartPtr<ZaDgElement>();
+  m_auxData = ZaSmartPtr<ZaRxObject>();
   m_modelTable = ZaSmartPtr<ZaDgModelTable>();
   m_modelTableExt = ZaSmartPtr<ZaDgModelTable>();
   m_nonModelCollection = ZaSmartPtr<ZaDgNonModelElementCollection>();
@@ -223,8 +227,10 @@ void ZaDgDatabaseImpl::processXAttributes() {
 void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* element) {
   // TODO-INTEGRATION: waits for the other table, collection and dictionary
   // classes of the named objects: until they exist, every element but the
-  // header, the colour table and the level, font, text style and
-  // registered-application tables goes to the non-model elements.
+  // header, the colour table, the views and view groups and the level,
+  // font, text style and registered-application tables goes to the
+  // non-model elements.
+  if (zadgFileViewElement(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
   switch (element->getElementType()) {
     case 9:
       m_designFileHeaderId = id;

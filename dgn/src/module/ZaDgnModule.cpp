@@ -29,6 +29,8 @@
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/module/ZaDgServices.h"
+#include "dgn/views/ZaDgViewGroup.h"
+#include "dgn/views/ZaGiAuxDataForDgDatabase.h"
 #include "dgn/xattributes/ZaDgTextStyleXAttributes.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "gi/vectorizer/GiModule.h"
@@ -89,12 +91,14 @@ void ZaDgnModule::initApp() {
   ZaDgFontTable::rxInit();
   ZaDgTextStyleTable::rxInit();
   ZaDgRegAppTable::rxInit();
+  zadgInitViewClasses();
   // R17.
   ZaDgProxyElement::rxInit();
   ZaDgProxyGraphicsElement::rxInit();
   ZaDgComplexProxyElement::rxInit();
   ZaDgComplexProxyGraphicsElement::rxInit();
   ZaDgModel::rxInit();
+  zadgInitViewTableClasses();
   ZaDgModelTable::rxInit();
   ZaDgNonModelElementCollection::rxInit();
   ZaDgDatabase::rxInit();
@@ -103,6 +107,7 @@ void ZaDgnModule::initApp() {
   ZaDgSummaryInformation::rxInit();
   ZaDgDocumentSummaryInformation::rxInit();
   ZaDgPropertyValue::rxInit();
+  zadgInitDrawingClasses();
   // R19.
   ZaDgElementIterator::rxInit();
   attachKernelExtensions();
@@ -184,14 +189,17 @@ void ZaDgnModule::uninitApp() {
   ZaDgDatabase::rxUninit();
   ZaDgNonModelElementCollection::rxUninit();
   ZaDgModelTable::rxUninit();
+  zadgUninitViewTableClasses();
   ZaDgModel::rxUninit();
   ZaDgModelReactor::rxUninit();
   ZaDgSummaryInformation::rxUninit();
   ZaDgDocumentSummaryInformation::rxUninit();
   ZaDgPropertyValue::rxUninit();
+  zadgUninitDrawingClasses();
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
+  zadgUninitViewClasses();
   ZaDgRegAppTable::rxUninit();
   ZaDgTextStyleTable::rxUninit();
   ZaDgFontTable::rxUninit();

@@ -156,6 +156,10 @@ class DgDatabaseRealWorld : public DgModuleTest {
       }
     }
     for (const ZaDgElementId& id : db->nonModelElements()) count(id, L"", census);
+    for (const ZaSmartPtr<ZaDgElement>* views : {&db->m_viewGroupTable, &db->m_namedViewTable})
+      if (!views->isNull())
+        for (ZaDgElementIteratorPtr it = (*views)->impl()->createIterator(true, true); !it->done(); it->step())
+          count(it->item(), L"", census);
     for (const ZaDgElementId& id : {db->m_designFileHeaderId, db->m_colorTableId})
       if (!id.isNull()) count(id, L"", census);
     if (!db->m_levelTable.isNull()) count(db->m_levelTable->elementId(), L"", census);

@@ -4,6 +4,7 @@
 // level records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -170,6 +171,8 @@ struct StoredLevel {
   std::wstring name;
   std::uint32_t entryId, number, color, fill, style, weight;
   std::uint16_t flags;
+  std::int32_t priority;  // as stored, times 1000
+  float transparency;
 };
 
 /// The text of string linkage 1 of a record, read from its linkage area.
@@ -216,9 +219,12 @@ std::map<std::uint64_t, std::vector<StoredLevel>> storedLevels(const DgCfbFile& 
       if (raw[at + 4] != 95 || raw[at + 5] != 0 || le32(raw, at + 16) != 1 || size < 36 + 64) continue;
       Bytes r(raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + size));
       const std::uint32_t fill = le32(r, 36 + 44), color = le32(r, 36 + 40);
+      float transparency;
+      std::memcpy(&transparency, r.data() + 36 + 48, 4);
       found[table].push_back({storedName(r), le32(r, 36), le32(r, 36 + 60),
                        fill != color && (fill & 0xFF) == color ? fill : color, fill, le32(r, 36 + 32),
-                       le32(r, 36 + 36), std::uint16_t(r[36 + 10] | r[36 + 11] << 8)});
+                       le32(r, 36 + 36), std::uint16_t(r[36 + 10] | r[36 + 11] << 8),
+                       std::int32_t(le32(r, 36 + 52)), transparency});
     }
   }
   return found;
@@ -259,6 +265,10 @@ TEST_F(DgLevel, RealWorldLevelTablesHoldTheStoredLevels) {
       EXPECT_EQ(read[i]->getElementLineStyleEntryId(), s.style);
       EXPECT_EQ(read[i]->getElementLineWeight(), s.weight);
       EXPECT_EQ(read[i]->getFlags(), s.flags);
+      EXPECT_EQ(read[i]->getPriority(), s.priority / 1000);
+      if (std::isfinite(s.transparency)) {
+        EXPECT_EQ(read[i]->getTransparencyValue(), double(s.transparency));
+      }
       if (!s.name.empty() && !read[i]->isErased()) {
         EXPECT_EQ(table->getAt(read[i]->getName()), read[i]->elementId()) << i << " " << std::string(s.name.begin(), s.name.end()) << " entry " << s.entryId;
       }

@@ -118,6 +118,12 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   /// file (the database's own copies).
   ZaSmartPtr<ZaDgTable> m_fontTable;
   ZaSmartPtr<ZaDgTable> m_textStyleTable;
+  /// The view group table and the named view table (views/), made on
+  /// first use.
+  ZaSmartPtr<ZaDgElement> m_viewGroupTable;
+  ZaSmartPtr<ZaDgElement> m_namedViewTable;
+  /// The auxiliary drawing data kept on the database (views/).
+  ZaSmartPtr<ZaRxObject> m_auxData;
   ZaDgElementId m_environmentMapTableId;
   ZaDgElementId m_displayStyleTableId;
   ZaDgElementId m_rootDictionaryId;

@@ -70,6 +70,8 @@ class ZaDgDesignFileHeader : public ZaDgElement {
   void setActiveLevelEntryId(std::uint32_t id) { rec().setU32(192, id); }
   std::uint32_t getActiveColorIndex() const { return rec().u32(204); }
   std::uint32_t getFillColorIndex() const { return rec().u32(208); }
+  /// The handle of the active view group; 0 for none.
+  std::uint64_t getActiveViewGroupHandle() const { return rec().u32(552) | std::uint64_t(rec().u32(556)) << 32; }
   /// The entry id of the active model.
   std::uint32_t getActiveModelIndex() const { return rec().u32(560); }
   void setActiveModelIndex(std::uint32_t entryId) { rec().setU32(560, entryId); }

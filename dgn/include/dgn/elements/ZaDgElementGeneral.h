@@ -9,9 +9,51 @@
 #include "dgn/elements/ZaDgElementHeaders.h"
 #include "dgn/elements/ZaDgElementImpl.h"
 
+class ZaDgCmEntityColor;
+class ZaDgGraphicsElement;
+class ZaDgLevelTableRecord;
+class ZaGiAuxDataForDgDatabase;
+class ZaGiContextForDgDatabase;
+class ZaGiDrawableTraits;
+
 class CDGElementGeneral : public ZaDgElementImpl {
  public:
   CDGElementGeneral() = default;
+
+  /// Whether the element draws in the context's view: a sound range, the
+  /// invisible bit clear, the view's flags by element type and class (the
+  /// auxiliary data's flags when given). Visible without context or view
+  /// once range and bit pass (elements/ZaDgElementVisibility.cpp).
+  static bool isElementVisible(const ZaGiContextForDgDatabase* context, const ZaGiAuxDataForDgDatabase* aux,
+                               const ZaDgGraphicsElement* element);
+  /// Whether the record shows in the view: the invisible bit, a sound
+  /// range, its level (frozen, off, or hidden by the view's mask; skipped
+  /// with flag bit 0) and the view's own class flags. A view id that opens
+  /// to another class throws ZaError_NotThatKindOfClass.
+  virtual bool checkVisibility(const ZaDgElementId& viewId, std::uint32_t flags) const;
+
+  // The element's symbology resolved by the drawing context
+  // (elements/ZaDgElementTraits.cpp). Each is false without a context or
+  // when the context fails, the output then left alone.
+  /// The model the element lies in: its owner when that is a model, else
+  /// the owner's model; null for an element outside the models.
+  ZaDgElementId getModelId() const;
+  /// The colour with level symbology; a by-cell result stays by cell only
+  /// for a database element outside the models (a shared cell's member),
+  /// else it becomes DGN index 0.
+  static bool getElementColor(ZaGiContextForDgDatabase* context, const ZaGiAuxDataForDgDatabase* aux,
+                              const ZaDgGraphicsElement* element, const ZaDgLevelTableRecord* level,
+                              ZaDgCmEntityColor& color);
+  /// 0 when the view hides weights; the level's override when shown.
+  static bool getElementLineWeight(ZaGiContextForDgDatabase* context, const ZaGiAuxDataForDgDatabase* aux,
+                                   const ZaDgGraphicsElement* element, const ZaDgLevelTableRecord* level,
+                                   std::uint32_t& weight);
+  static bool getElementLineStyle(ZaGiContextForDgDatabase* context, const ZaGiAuxDataForDgDatabase* aux,
+                                  const ZaDgGraphicsElement* element, const ZaDgLevelTableRecord* level,
+                                  std::uint32_t& style);
+  /// Whether fills draw: the view's fill flag through the traits' context
+  /// and auxiliary data; false without a DGN context.
+  static bool getShowFillsFlag(const ZaGiDrawableTraits* traits);
 
   ZaResult dgnInHeader(ZaDgRecordReader& in) override;
   void dgnOutHeader(ZaDgRecordWriter& out) const override;
