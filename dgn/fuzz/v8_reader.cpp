@@ -1,5 +1,5 @@
 // Fuzz target of the V8 reader: a block tree read into a DGN database (the
-// root streams, models with their element chunks, named objects), and the
+// root streams, models with their element chunks and sheets, named objects), and the
 // elements of the database walked afterwards. The first byte picks the
 // input: 0, a block tree written as entries (path length, path, data
 // length, data: a chunk's bytes as inflated, under storages made by the
@@ -12,6 +12,7 @@
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgFileController.h"
 #include "dgn/models/ZaDgModel.h"
+#include "dgn/models/ZaDgModelSheetInfo.h"
 #include "dgn/module/ZaDgnModule.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "runtime/rx/ZaError.h"
@@ -85,6 +86,8 @@ void walkDatabase(ZaDgDatabase* database) {
     ZaDgModelPtr model = ZaDgModel::cast(id.openObject(ZaDg::kForRead).get());
     zafuzz::check(!model.isNull(), "a model id that is no model");
     model->getName();
+    const ZaDgModelSheetInfo sheet = zadgReadSheetInfo(*model);
+    zafuzz::check(sheet.getSheetWidth() > 0 && sheet.getSheetHeight() > 0, "a sheet without size");
     for (const ZaDgElementId& e : model->graphicElementIds()) n += walk(e, 0);
     for (const ZaDgElementId& e : model->controlElementIds()) n += walk(e, 0);
   }
