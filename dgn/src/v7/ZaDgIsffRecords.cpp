@@ -4,13 +4,18 @@
 
 #include <algorithm>
 
+#include "dgn/fonts/ZaDgFontTable.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
 #include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaCharMapper.h"
 
 namespace {
 constexpr std::uint16_t kAssocLinkage = 32047;
 constexpr std::uint16_t kFillLinkage = 65;
 constexpr std::uint16_t kVertexLinkage = 20905;
+constexpr std::uint16_t kTextLinkage = 32980;
+/// Stored text sizes count 1/0.006 of a unit of resolution.
+constexpr double kTextSizeUnit = 0.006;
 
 std::uint32_t isffLe32(const std::vector<std::uint8_t>& b, std::size_t at) {
   if (at + 4 > b.size()) return 0;
@@ -94,6 +99,35 @@ std::uint32_t CAttribData::assocId() const {
 int CAttribData::fillColor() const {
   const CIsffLinkage* link = FindAttribute(kFillLinkage);
   return link && link->body.size() >= 6 ? link->body[4] : -1;
+}
+
+DG_TEXT_OPTIONS CAttribData::textOptions(double scale) const {
+  DG_TEXT_OPTIONS options;
+  const CIsffLinkage* link = FindAttribute(kTextLinkage);
+  if (!link || link->body.size() < 2) return options;
+  const std::vector<std::uint8_t>& b = link->body;
+  options.flags = isffLe16(b, 0);
+  std::size_t at = 2;
+  // The next 32-bit value when the linkage holds one.
+  auto next = [&](double& out) {
+    if (at + 4 > b.size()) return false;
+    out = ZaDgIsff::decodeInt(b.data() + at);
+    at += 4;
+    return true;
+  };
+  double v = 0.0;
+  if ((options.flags & 1) && next(v)) {
+    (options.flags & 2 ? options.fixedWidthSpacing : options.interCharSpacing) = v / scale * kTextSizeUnit;
+  }
+  if ((options.flags & 8) && next(v)) {
+    options.slant = v / 360000.0;
+    if (options.slant > 90.0) options.slant -= 360.0;
+  }
+  if ((options.flags & 4) && !(options.flags & 0x10)) {
+    if (next(v)) options.underlineSpacing = v / scale * kTextSizeUnit;
+    else options.flags = std::uint16_t(options.flags & ~4u);
+  }
+  return options;
 }
 
 void CDispHeader::readDisplayHeader(CIsffStream& in) {
@@ -302,6 +336,27 @@ void CIsffText::read(CIsffStream& in) {
   m_text = in.readBytes(chars);
   m_edFields.resize(fields);
   for (auto& f : m_edFields) in.readBytes(f.data(), 3);
+  m_textOptions = getAttribData().textOptions(in.m_scale);
+}
+
+ZaString CIsffText::GetText() const {
+  const std::vector<std::uint8_t>& b = m_text;
+  const std::size_t c = b.size();
+  std::wstring out;
+  if (c > 2 && b[0] == 0xFF && (b[1] == 0xFE || b[1] == 0xFD)) {
+    if (b[1] == 0xFE && c > 3 && b[2] == 1 && b[3] == 0) {
+      const ZaString font = ZaDgV7FontsMapper::getFontName(m_font);
+      const ZaCodePageId page = font.isEmpty() ? ZaCodePageId(0) : ZaCharMapper::getCpByBigFont(font);
+      ZaArray<wchar_t> wide;
+      ZaCharMapper::multiByteToWideChar(page, reinterpret_cast<const char*>(b.data() + 4), int(c - 4), wide);
+      for (std::size_t i = 0; i < std::size_t(wide.length()) && wide[i]; ++i) out += wide[i];
+      return ZaString(out.c_str());
+    }
+    for (std::size_t k = 0; 3 + 2 * k < c; ++k) out += wchar_t(b[2 + 2 * k] | b[3 + 2 * k] << 8);
+    return ZaString(out.c_str());
+  }
+  for (std::uint8_t ch : b) out += wchar_t(ch);
+  return ZaString(out.c_str());
 }
 
 void CIsffTextNode::read(CIsffStream& in) {
@@ -318,6 +373,7 @@ void CIsffTextNode::read(CIsffStream& in) {
   m_heightMult = in.readInt();
   m_rotation = in.readMatrix33();
   m_origin = in.readVertex();
+  m_textOptions = getAttribData().textOptions(in.m_scale);
   ZaDgIsffLoader::LoadDGNFile(in, -1, *this, m_componentCount, false);
 }
 

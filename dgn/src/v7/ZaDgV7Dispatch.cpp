@@ -8,6 +8,7 @@
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/v7/ZaDgV7Complexity.h"
 #include "dgn/v7/ZaDgV7Convert.h"
@@ -37,10 +38,12 @@ ZaDgElementPtr chooseConverter(ZaDgDatabase* database, DG7Context& context, CRec
     case 4:
     case 6:
     case 11: return is3d ? ConvertMultiVertices3D(record) : ConvertMultiVertices2D(record);
+    case 7: return is3d ? ConvertTextNode3D(&context, record) : ConvertTextNode2D(&context, record);
     case 12:
     case 14: return ConvertComplex(record);
     case 15: return is3d ? ConvertEllipse3D(record) : ConvertEllipse2D(record);
     case 16: return is3d ? ConvertArc3D(record) : ConvertArc2D(record);
+    case 17: return is3d ? ConvertText3D(record) : ConvertText2D(record);
     case 22: return is3d ? ConvertPointString3D(record) : ConvertPointString2D(record);
     case 35: return ConvertSharedCellInstance(record, is3d);
     case 34:
@@ -49,6 +52,21 @@ ZaDgElementPtr chooseConverter(ZaDgDatabase* database, DG7Context& context, CRec
   }
 }
 
+bool isTextNode(const ZaDgElement* element) {
+  return element && (element->isKindOf(ZaDgTextNode2d::desc()) || element->isKindOf(ZaDgTextNode3d::desc()));
+}
+
+/// The owner a text node goes to: the first owner up from `owner` that is
+/// not a text node; null when there is none.
+ZaDgElementPtr textNodeOwner(ZaDgElement* owner) {
+  ZaDgElementPtr current(owner);
+  while (isTextNode(current.get())) {
+    const ZaDgElementId up = current->ownerId();
+    if (up.isNull()) return ZaDgElementPtr();
+    current = up.openObject(ZaDg::kForWrite);
+  }
+  return current;
+}
 }  // namespace
 
 bool IsConvertible(unsigned type) {
@@ -79,6 +97,16 @@ ZaDgElementPtr convertV7Element(ZaDgDatabase* database, DG7Context& context, CRe
   }
   // Library cells and shared cell definitions number and file themselves.
   const bool placesItself = type == 1 || type == 34;
+  // A text node inside a text node goes to the first owner that is none.
+  ZaDgElementPtr nodeOwner;
+  if (isTextNode(element.get()) && isTextNode(owner)) {
+    nodeOwner = textNodeOwner(owner);
+    if (nodeOwner.isNull()) {
+      countLeftOutTree(context, record);
+      return ZaDgElementPtr();
+    }
+    owner = nodeOwner.get();
+  }
   if (!placesItself) {
     setUniqueIdToV8Element(record, element.get(), context.getHighestDefinedHandle());
     Complexity_extension* complexity = zadgComplexityOf(owner);

@@ -43,7 +43,7 @@ using Bytes = std::vector<std::uint8_t>;
 using Counts = std::map<unsigned, int>;
 
 /// The record kinds the conversion makes elements of.
-const std::set<unsigned> kConverted = {2, 3, 4, 6, 11, 12, 14, 15, 16, 22, 34};
+const std::set<unsigned> kConverted = {2, 3, 4, 6, 7, 11, 12, 14, 15, 16, 17, 22, 34};
 /// The kinds whose components follow them.
 const std::set<unsigned> kComplex = {1, 2, 7, 12, 14, 18, 19, 34, 87};
 

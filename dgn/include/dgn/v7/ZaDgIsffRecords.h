@@ -85,6 +85,15 @@ struct CIsffLinkage {
   bool isUserData() const { return (flags & 0x10) != 0; }
 };
 
+/// The text options of a text or text node (linkage 32980). Flags: bit 0 a
+/// character spacing is given, bit 1 it is the fixed-width kind (else
+/// inter-character), bit 2 underline, bit 3 a slant is given, bit 4
+/// vertical text. Spacings are in units of resolution, the slant in degrees.
+struct DG_TEXT_OPTIONS {
+  std::uint16_t flags = 0;
+  double interCharSpacing = 0.0, fixedWidthSpacing = 0.0, underlineSpacing = 0.0, slant = 0.0;
+};
+
 /// The attribute linkages of a display record.
 class CAttribData {
  public:
@@ -102,6 +111,9 @@ class CAttribData {
   std::uint32_t assocId() const;
   /// The fill colour (linkage 65), -1 when there is none.
   int fillColor() const;
+  /// The options of the first text-options linkage, all zero without one;
+  /// sizes are divided by `scale`.
+  DG_TEXT_OPTIONS textOptions(double scale) const;
 };
 
 /// A record with the display header: graphic group, attribute index,
@@ -294,6 +306,11 @@ class CIsffText : public CDispHeader {
  public:
   using CDispHeader::CDispHeader;
   void read(CIsffStream& in) override;
+  /// The characters: a 16-bit form (bytes FF FE or FF FD first: units of
+  /// 16 bits, or after FF FE 01 00 bytes of the font's code page), else one
+  /// character per byte.
+  ZaString GetText() const;
+  const DG_TEXT_OPTIONS& GetTextOptions() const { return m_textOptions; }
   std::uint8_t m_font = 0, m_justification = 0;
   double m_width = 0.0, m_height = 0.0;
   CMatrix33 m_rotation;
@@ -301,6 +318,7 @@ class CIsffText : public CDispHeader {
   /// The text bytes as stored.
   std::vector<std::uint8_t> m_text;
   std::vector<std::array<std::uint8_t, 3>> m_edFields;
+  DG_TEXT_OPTIONS m_textOptions;
 };
 
 /// Text nodes (7): the node's fields and its N component texts.
@@ -308,11 +326,13 @@ class CIsffTextNode : public CIsffComplexRecord {
  public:
   using CIsffComplexRecord::CIsffComplexRecord;
   void read(CIsffStream& in) override;
+  const DG_TEXT_OPTIONS& GetTextOptions() const { return m_textOptions; }
   std::uint16_t m_nodeNumber = 0;
-  std::uint8_t m_maxLength = 0, m_maxUsed = 0, m_font = 0, m_justification = 0;
-  std::int32_t m_lineSpacing = 0, m_lengthMult = 0, m_heightMult = 0;
+  std::uint8_t m_maxLength = 255, m_maxUsed = 0, m_font = 0, m_justification = 0;
+  std::int32_t m_lineSpacing = 0, m_lengthMult = 1, m_heightMult = 1;
   CMatrix33 m_rotation;
   VN_VERTEX m_origin;
+  DG_TEXT_OPTIONS m_textOptions;
 };
 
 /// Cells (2): name, class, levels, range, transformation, origin and the
