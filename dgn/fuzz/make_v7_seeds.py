@@ -67,6 +67,39 @@ def text():
     return record(17, 1, body)
 
 
+def text_options(flags, values):
+    body = word(flags) + b''.join(int32(v) for v in values)
+    return bytes([len(body) // 2 + 1, 0x10]) + word(32980) + body
+
+
+def linked_text(chars, links, is3d=False, flags=0):
+    rot = b''.join(int32(v) for v in (1518500250, 0, 0, 1518500250)) if is3d else int32(45 * 360000)
+    pos = b''.join(int32(v) for v in ((5, 6, 7) if is3d else (5, 6)))
+    body = bytes([2, 7]) + int32(1000) + int32(2000) + rot + pos + bytes([len(chars), 1]) + chars + bytes([0, 2, 1])
+    if len(body) % 2:
+        body += b'\0'
+    head = disp(0, 0x0800 if links else 0, (4 + 32 + len(body) - 32) // 2 if links else 0)
+    return record(17, 1, head + body + links, flags)
+
+
+def text_node(components, count=None, is3d=False, flags=0):
+    rot = b''.join(int32(v) for v in (2147483647, 0, 0, 0)) if is3d else int32(0)
+    pos = b''.join(int32(v) for v in ((1, 2, 3) if is3d else (1, 2)))
+    body = disp() + word(0) + word(len(components) if count is None else count) + word(5) + bytes([40, 0, 1, 2])
+    body += int32(1200) + int32(1000) + int32(2000) + rot + pos
+    return record(7, 2, body, flags) + b''.join(components)
+
+
+def texts(is3d):
+    wide = b'\xff\xfe' + 'AB\u043a'.encode('utf-16-le')
+    coded = b'\xff\xfe\x01\x00AB'
+    node = text_node([linked_text(wide, b'', is3d, 0x80), linked_text(coded, b'', is3d, 0x80)], is3d=is3d)
+    inner = text_node([linked_text(b'I', b'', is3d, 0x80)], is3d=is3d, flags=0x80)
+    nested = text_node([inner, linked_text(b'O', b'', is3d, 0x80)], count=3, is3d=is3d)
+    options = linked_text(b'opt', text_options(0x1F, [1000, 350 * 360000]) + text_options(0x0D, [1, 2, 3]), is3d)
+    return settings(is3d) + node + nested + options
+
+
 def linked_line():
     link = bytes([3, 0x10]) + word(32047) + struct.pack('<i', 42)
     fill = bytes([7, 0x10]) + word(65) + b'\0' * 4 + word(5) + b'\0' * 6
@@ -138,6 +171,8 @@ SEEDS = {
     'no_settings': line(0, 0, 1, 1) + cell(line(0, 0, 1, 1, 0x80)) + END,
     'shared_cells': settings(False) + shared_cells() + END,
     'library': record(5, 8, b'\0' * 1532) + library_cell(0) + library_cell(50) + END,
+    'texts2d': texts(False) + END,
+    'texts3d': texts(True) + END,
 }
 
 

@@ -25,6 +25,7 @@ std::uint64_t walk(const CIsffRecordsList& list) {
     if (CDispHeader* d = r->GetDispHeader()) sum += d->GetAssocID() + unsigned(d->GetFillColor() + 1) + d->color();
     if (auto* s = dynamic_cast<CIsffShape*>(r)) sum += s->GetPointsCount();
     if (auto* c = dynamic_cast<CIsffCellInst*>(r)) sum += c->m_name.GetString().getLength();
+    if (auto* t = dynamic_cast<CIsffText*>(r)) sum += t->GetText().getLength() + t->GetTextOptions().flags;
     if (CIsffRecordsList* sub = r->GetSubRecordsList()) sum += walk(*sub);
   }
   return sum;
