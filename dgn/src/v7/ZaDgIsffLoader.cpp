@@ -35,8 +35,9 @@ std::unique_ptr<CRecHeader> makeRecord(const CIsffStream& in, std::uint16_t word
   if (type == 1) return std::make_unique<CIsffCellHeader>(word);
   if (type == 9) return level == 8 && in.m_recordCounter == 1 ? std::make_unique<CIsffSettings>(word) : nullptr;
   if (type == 5 && level != 1 && level != 3 && level != 9) return nullptr;
-  // The colour table's entries follow its display header.
-  if (type == 5 && level == 1) return std::make_unique<CIsffDispHeaderUnknown>(word);
+  // The colour table's entries follow its display header, as do the named
+  // view's and the auxiliary coordinate system's fields.
+  if (type == 5 && (level == 1 || level == 3)) return std::make_unique<CIsffDispHeaderUnknown>(word);
   if (type == 92 || type == 93) return std::make_unique<CIsffDispHeaderUnknown>(word);
   return std::make_unique<CIsffUnknown>(word);
 }
@@ -45,6 +46,59 @@ std::unique_ptr<CRecHeader> makeRecord(const CIsffStream& in, std::uint16_t word
 bool colorMapKept(const CRecHeader& record) {
   const auto* map = dynamic_cast<const CIsffDispHeaderUnknown*>(&record);
   return map && map->data.size() >= 2 && map->data[0] == 0 && map->data[1] == 0;
+}
+
+/// The name of a named view: the packed text of its linkage 22.
+ZaString namedViewName(const CDispHeader& view) {
+  for (const CIsffLinkage& link : view.getAttribData().linkages)
+    if (link.isUserData() && link.userId == 22) return decompressString(link.body);
+  return ZaString();
+}
+
+/// A type 5, level 3 record of class 1 is a named view, which the list
+/// keeps once per name; any other class is an auxiliary coordinate system.
+void fileNamedView(CIsffStream& in, CIsffRecordsList& list, CRecHeader& record) {
+  CDispHeader* view = record.GetDispHeader();
+  if (!view || (view->GetProperties() & 0xF) != 1) {
+    ++in.m_reserveCount;
+    return;
+  }
+  const ZaString name = namedViewName(*view);
+  for (CRecHeader* other : list.m_namedViews)
+    if (other->GetDispHeader() && namedViewName(*other->GetDispHeader()) == name) return;
+  list.m_namedViews.push_back(&record);
+  ++in.m_namedViewCount;
+}
+
+/// The number of line style names of a type 66, level 23 record: from byte
+/// 36 of the record (32 of its body), a 32-bit length, then entries of a
+/// 32-bit number and a zero-ended name up to an empty name or the end.
+std::uint32_t lineStyleNameCount(const CIsffUnknown& record) {
+  const std::vector<std::uint8_t>& b = record.body;
+  std::size_t at = 32 + 4;
+  std::uint32_t count = 0;
+  while (at + 4 < b.size() && b[at + 4] != 0) {
+    at += 4;
+    while (at < b.size() && b[at] != 0) ++at;
+    if (at >= b.size()) break;
+    ++at;
+    ++count;
+  }
+  return count;
+}
+
+/// A type 66, level 25 record that is a reference order: the letters
+/// "cTxU" at body bytes 32 to 35 and more than one byte collected from byte
+/// 46 up to the second zero byte.
+bool isReferenceOrder(const CIsffUnknown& record) {
+  const std::vector<std::uint8_t>& b = record.body;
+  if (b.size() <= 46 || b[32] != 0x63 || b[33] != 0x54 || b[34] != 0x78 || b[35] != 0x55) return false;
+  std::size_t collected = 0, zeros = 0;
+  for (std::size_t at = 46; at < b.size(); ++at) {
+    if (b[at] == 0 && ++zeros == 2) break;
+    ++collected;
+  }
+  return collected > 1;
 }
 
 /// The reserve counts and side lists a record enters after its read.
@@ -59,6 +113,11 @@ bool fileRecord(CIsffStream& in, CIsffRecordsList& list, CRecHeader& record) {
   if ((type == 5 && level == 9) || (type == 66 && (level == 5 || level == 20)) || type == 90 || type == 93)
     ++in.m_reserveCount;
   if (type == 92) in.m_reserveCount += 2;
+  if (type == 5 && level == 3) fileNamedView(in, list, record);
+  if (const auto* unknown = dynamic_cast<const CIsffUnknown*>(&record); unknown && type == 66) {
+    if (level == 23) in.m_lineStyleAccordances = lineStyleNameCount(*unknown);
+    if (level == 25 && isReferenceOrder(*unknown)) ++in.m_reserveCount;
+  }
   if (type == 10 && !list.m_pLevelSymbology) list.m_pLevelSymbology = &record;
   if (type == 66 && level == 9) list.m_pTCB = &record;
   if (type == 66 && level == 24) list.m_tagSets.push_back(&record);

@@ -5,6 +5,12 @@
 // deep nesting), which ends in an error or the loader's stop.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "../DgTestModule.h"
 #include "DgIsffFixtures.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
 #include "runtime/rx/ZaError.h"
@@ -171,6 +177,66 @@ TEST(DgIsffLoader, DeletedSkippedAndNumbering) {
   EXPECT_EQ(list->GetRecordAt(1)->getRecordIndex(), 1u);
   // The type 5, level 0 record takes an index without entering the list.
   EXPECT_EQ(list->GetRecordAt(2)->getRecordIndex(), 3u);
+}
+
+/// A type 5, level 3 record of the class, named by a linkage 22 of packed
+/// text ("VIEW1" in two words) when it has one.
+Bytes viewRecord(unsigned viewClass, bool named) {
+  IsffWriter w;
+  displayHeader(w, 0, viewClass | (named ? 0x0800 : 0), named ? 4 : 0);
+  w.zeros(4);
+  if (named) {
+    w.byte(3);
+    w.byte(0x10);
+    w.word(22);
+    w.word(22 * 1600 + 9 * 40 + 5);  // V I E
+    w.word(23 * 1600 + 31 * 40);     // W 1 space
+  }
+  return record(5, 3, w.b);
+}
+
+// Catches element ids that collide with those the file-level records are
+// given: named views, auxiliary coordinate systems, line style names and
+// reference orders each raise the highest element id.
+class DgIsffLoaderByPath : public zatest_DgTestModule::DgModuleTest {};
+
+TEST_F(DgIsffLoaderByPath, FileLevelRecordsRaiseTheHighestElementId) {
+  // From byte 36 of the record: the byte length, then the names.
+  IsffWriter styles;
+  styles.zeros(32);
+  styles.int32(12);
+  for (auto [number, name] : {std::pair{5, "A"}, std::pair{7, "BB"}, std::pair{0, ""}}) {
+    styles.int32(number);
+    for (const char* c = name; *c; ++c) styles.byte(unsigned(*c));
+    styles.byte(0);
+  }
+  if (styles.b.size() % 2) styles.byte(0);
+  IsffWriter order;
+  order.zeros(32);
+  for (unsigned c : {0x63u, 0x54u, 0x78u, 0x55u}) order.byte(c);
+  order.zeros(10);
+  for (unsigned c : {3u, 1u, 0u, 2u, 0u, 5u}) order.byte(c);
+  struct Case {
+    const char* name;
+    Bytes extra;
+    std::uint32_t highest, namedViews;
+  } cases[] = {
+      {"none", {}, 69, 0},
+      {"named view once per name", file({viewRecord(1, true), viewRecord(1, true)}), 70, 1},
+      {"coordinate system", viewRecord(0, false), 70, 0},
+      {"two line style names", record(66, 23, styles.b), 72, 0},
+      {"reference order", record(66, 25, order.b), 70, 0},
+  };
+  const std::string path = "/tmp/za_dgisff_" + std::to_string(getpid()) + ".dgn";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes bytes = file({settings2d(), c.extra, line(0, 0, 1, 1), endOfDesign()});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto list = ZaDgIsffLoader::LoadFile(ZaString(std::wstring(path.begin(), path.end()).c_str()));
+    EXPECT_EQ(list->getHighestElementId(), c.highest);
+    EXPECT_EQ(list->GetNamedViewCount(), c.namedViews);
+  }
+  std::remove(path.c_str());
 }
 
 TEST(DgIsffLoader, LinkagesFixIdsAndVertices) {
