@@ -100,6 +100,24 @@ def texts(is3d):
     return settings(is3d) + node + nested + options
 
 
+def bspline(curve_word, poles, knots, weights, is3d, parts_order='kpw'):
+    n = len(poles)
+    head = record(27, 1, disp() + int32(0) + word(curve_word) + word(n) + word(len(knots)))
+    pole_body = disp() + word(n) + b''.join(b''.join(int32(c) for c in p[:3 if is3d else 2]) for p in poles)
+    parts = {'k': record(26, 1, disp() + b''.join(int32(k) for k in knots), 0x80) if knots else b'',
+             'p': record(21, 1, pole_body, 0x80),
+             'w': record(28, 1, disp() + b''.join(int32(v) for v in weights), 0x80) if weights else b''}
+    return head + b''.join(parts[c] for c in parts_order)
+
+
+def bsplines(is3d):
+    pts = [(0, 0, 0), (10, 20, 5), (30, 0, 1), (40, 10, 2)]
+    one = 2147483647
+    return (settings(is3d) + bspline(0x00C2, pts, [0, one // 2, one], [one, one // 2, one // 2, one], is3d, 'pkw') +
+            bspline(0x0011, pts[:3], [], [5, 6, 7], is3d) + bspline(0x0011, pts, [1] * 40, [], is3d)[:-8] +
+            line(0, 0, 1, 1))
+
+
 def linked_line():
     link = bytes([3, 0x10]) + word(32047) + struct.pack('<i', 42)
     fill = bytes([7, 0x10]) + word(65) + b'\0' * 4 + word(5) + b'\0' * 6
@@ -173,6 +191,8 @@ SEEDS = {
     'library': record(5, 8, b'\0' * 1532) + library_cell(0) + library_cell(50) + END,
     'texts2d': texts(False) + END,
     'texts3d': texts(True) + END,
+    'bsplines2d': bsplines(False) + END,
+    'bsplines3d': bsplines(True) + END,
 }
 
 

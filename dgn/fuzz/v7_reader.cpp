@@ -26,6 +26,10 @@ std::uint64_t walk(const CIsffRecordsList& list) {
     if (auto* s = dynamic_cast<CIsffShape*>(r)) sum += s->GetPointsCount();
     if (auto* c = dynamic_cast<CIsffCellInst*>(r)) sum += c->m_name.GetString().getLength();
     if (auto* t = dynamic_cast<CIsffText*>(r)) sum += t->GetText().getLength() + t->GetTextOptions().flags;
+    if (auto* c = dynamic_cast<CIsffBSplineCurve*>(r)) {
+      sum += c->GetOrder() + c->GetPolesCount() + c->GetKnotsCount() + c->GetWeightsCount();
+      if (c->GetKnotsCount()) sum += std::uint64_t(c->GetKnotAt(int(c->GetKnotsCount() - 1)) * 10);
+    }
     if (CIsffRecordsList* sub = r->GetSubRecordsList()) sum += walk(*sub);
   }
   return sum;

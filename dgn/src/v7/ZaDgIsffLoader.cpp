@@ -23,11 +23,12 @@ std::unique_ptr<CRecHeader> makeRecord(const CIsffStream& in, std::uint16_t word
     case 17: return std::make_unique<CIsffText>(word);
     case 18: case 19: return std::make_unique<CIsffSurface3D>(word);
     case 22: return std::make_unique<CIsffPointString>(word);
+    case 27: return std::make_unique<CIsffBSplineCurve>(word);
     case 34: return std::make_unique<CIsffSharedCellDef>(word);
-    // Read as bytes until their record classes exist: B-spline surfaces and
-    // curves, cones, dimensions, shared cell instances, multilines, tags,
-    // store components, raster headers and data.
-    case 23: case 24: case 27: case 33: case 35: case 36: case 37: case 38: case 87: case 88:
+    // Read as bytes until their record classes exist: B-spline surfaces,
+    // cones, dimensions, shared cell instances, multilines, tags, store
+    // components, raster headers and data.
+    case 23: case 24: case 33: case 35: case 36: case 37: case 38: case 87: case 88:
       return std::make_unique<CIsffDispHeaderUnknown>(word);
     default: break;
   }

@@ -323,6 +323,75 @@ void CIsffSurface3D::read(CIsffStream& in) {
   ZaDgIsffLoader::LoadDGNFile(in, -1, *this, m_componentCount, false);
 }
 
+namespace {
+/// The 32-bit values of a component record, as many of `count` as its
+/// bytes hold.
+std::vector<std::int32_t> readFixedPoint(CIsffStream& in, std::size_t count) {
+  std::vector<std::int32_t> out;
+  const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
+  while (out.size() < count && in.tell() + 4 <= end) out.push_back(in.readInt());
+  return out;
+}
+
+double fromFixedPoint(const std::vector<std::int32_t>& values, int i) {
+  if (i < 0 || std::size_t(i) >= values.size()) throw ZaError_InvalidIndex();
+  return values[std::size_t(i)] / 2147483647.0;
+}
+}  // namespace
+
+VN_VERTEX CIsffBSplineCurve::GetPoleAt(int i) const {
+  if (i < 0 || std::size_t(i) >= m_poles.size()) throw ZaError_InvalidIndex();
+  return m_poles[std::size_t(i)];
+}
+
+double CIsffBSplineCurve::GetKnotAt(int i) const { return fromFixedPoint(m_knots, i); }
+double CIsffBSplineCurve::GetWeightAt(int i) const { return fromFixedPoint(m_weights, i); }
+
+void CIsffBSplineCurve::read(CIsffStream& in) {
+  readDisplayHeader(in);
+  (void)in.readInt();  // the words of the description, found again below
+  m_curveWord = in.readWord();
+  const std::uint16_t poles = in.readWord();
+  const std::uint16_t knots = in.readWord();
+  readComponents(in, poles, knots);
+}
+
+void CIsffBSplineCurve::readComponents(CIsffStream& in, std::uint16_t poles, std::uint16_t knots) {
+  const std::size_t vertexSize = in.m_b3D ? 12 : 8;
+  for (;;) {
+    const std::uint64_t at = in.m_nextPos;
+    const std::int32_t counted = in.m_recordCounter;
+    if (at >= in.length()) return;
+    std::uint16_t word = 0;
+    try {
+      word = in.GetNextRecHeader(false);
+    } catch (const ZaError&) {
+      word = 0xFFFF;  // too few bytes for a header: the loader's stop
+    }
+    const unsigned type = word >> 8 & 0x7F;
+    const bool component = !(word & 0x8000) && (type == 26 || type == 21 || (type == 28 && IsRational()));
+    if (!component) {
+      // Weights of a curve that is not rational are passed over; any other
+      // record is the loader's.
+      if (type == 28 && !(word & 0x8000)) continue;
+      in.m_nextPos = at;
+      in.m_recordCounter = counted;
+      return;
+    }
+    CDispHeader part(word);
+    CIsffRecordsList::registerGraphicsElement(part, in);
+    part.readDisplayHeader(in);
+    if (type == 26) m_knots = readFixedPoint(in, knots);
+    if (type == 28) m_weights = readFixedPoint(in, poles);
+    if (type != 21) continue;
+    (void)in.readWord();
+    const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
+    m_poles.clear();
+    while (m_poles.size() < poles && in.tell() + vertexSize <= end) m_poles.push_back(in.readVertex());
+    if (m_poles.size() == poles) part.correctVertices(in, m_poles.data(), m_poles.size());
+  }
+}
+
 void CIsffText::read(CIsffStream& in) {
   readDisplayHeader(in);
   m_font = in.readByte();

@@ -179,6 +179,70 @@ TEST(DgIsffLoader, DeletedSkippedAndNumbering) {
   EXPECT_EQ(list->GetRecordAt(2)->getRecordIndex(), 3u);
 }
 
+/// A B-spline curve header (27) with its curve word, pole and knot counts.
+Bytes curveHeader(unsigned curveWord, unsigned poles, unsigned knots) {
+  IsffWriter w;
+  displayHeader(w);
+  w.int32(0);
+  w.word(curveWord);
+  w.word(poles);
+  w.word(knots);
+  return record(27, 1, w.b);
+}
+
+/// A component record of a curve: 32-bit values (knots 26, weights 28) or,
+/// for poles (21), the count word and the 2D vertices.
+Bytes curvePart(unsigned type, const std::vector<std::int32_t>& values) {
+  IsffWriter w;
+  displayHeader(w);
+  if (type == 21) w.word(unsigned(values.size() / 2));
+  for (std::int32_t v : values) w.int32(v);
+  return record(type, 1, w.b, 0x80);
+}
+
+// Catches components left as records of their own, knots and weights in
+// the wrong scale, a weight record taken for a curve that is not rational,
+// the record after the curve swallowed, and components counted past the
+// bytes their records hold.
+TEST(DgIsffLoader, BSplineCurvesGatherTheirComponents) {
+  const Bytes rational = file({curveHeader(0x00C2, 3, 2), curvePart(21, {0, 0, 10, 20, 30, 0}),
+                               curvePart(26, {0, 1073741823}), curvePart(28, {2147483647, 1073741823, 2147483647})});
+  // Order 3, not rational: its weight record is passed over.
+  const Bytes plain = file({curveHeader(0x0011, 2, 0), curvePart(28, {1, 2}), curvePart(21, {5, 5, 6, 6})});
+  // Counts beyond the records' bytes: as many as they hold.
+  const Bytes short_ = file({curveHeader(0x0011, 4, 9), curvePart(26, {7}), curvePart(21, {1, 1})});
+  auto list = load(file({settings2d(), rational, line(0, 0, 1, 1), plain, short_, endOfDesign()}));
+  ASSERT_EQ(list->GetCount(), 5u);
+  auto* curve = dynamic_cast<CIsffBSplineCurve*>(list->GetRecordAt(1));
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->GetOrder(), 4u);
+  EXPECT_TRUE(curve->IsRational());
+  EXPECT_TRUE(curve->IsClosed());
+  ASSERT_EQ(curve->GetPolesCount(), 3u);
+  EXPECT_EQ(curve->GetPoleAt(1).x, 10.0);
+  EXPECT_EQ(curve->GetPoleAt(1).y, 20.0);
+  ASSERT_EQ(curve->GetKnotsCount(), 2u);
+  EXPECT_EQ(curve->GetKnotAt(0), 0.0);
+  EXPECT_DOUBLE_EQ(curve->GetKnotAt(1), 1073741823 / 2147483647.0);
+  ASSERT_EQ(curve->GetWeightsCount(), 3u);
+  EXPECT_EQ(curve->GetWeightAt(0), 1.0);
+  EXPECT_THROW(curve->GetWeightAt(-1), ZaError);
+  EXPECT_THROW(curve->GetPoleAt(3), ZaError);
+  // The line after the curve is a record of its own, numbered after the
+  // curve's three components.
+  ASSERT_EQ(list->GetRecordAt(2)->GetType(), 3u);
+  EXPECT_EQ(list->GetRecordAt(2)->getRecordIndex(), curve->getRecordIndex() + 4);
+  auto* open = dynamic_cast<CIsffBSplineCurve*>(list->GetRecordAt(3));
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->GetOrder(), 3u);
+  EXPECT_EQ(open->GetWeightsCount(), 0u);
+  EXPECT_EQ(open->GetPolesCount(), 2u);
+  auto* cut = dynamic_cast<CIsffBSplineCurve*>(list->GetRecordAt(4));
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->GetKnotsCount(), 1u);
+  EXPECT_EQ(cut->GetPolesCount(), 1u);
+}
+
 /// A type 5, level 3 record of the class, named by a linkage 22 of packed
 /// text ("VIEW1" in two words) when it has one.
 Bytes viewRecord(unsigned viewClass, bool named) {

@@ -57,6 +57,10 @@ Scan scan(const Bytes& b) {
   Scan s;
   std::size_t p = 0;
   bool first = true;
+  // After a B-spline curve header (27) its knot (26), pole (21) and weight
+  // (28) records belong to it (weights of a curve that is not rational are
+  // passed over): no records of their own.
+  bool inCurve = false;
   while (p + 2 <= b.size()) {
     const unsigned w0 = word(b, p);
     if (w0 == 0xFFFF) {
@@ -67,6 +71,13 @@ Scan scan(const Bytes& b) {
     const std::size_t next = p + 4 + 2 * std::size_t(word(b, p + 2));
     if (next > b.size()) break;  // a record past the end is not whole
     const unsigned type = w0 >> 8 & 0x7F, level = w0 & 0x3F;
+    const bool curvePart = inCurve && !(w0 & 0x8000) && (type == 21 || type == 26 || type == 28);
+    inCurve = curvePart || (type == 27 && !(w0 & 0x8000));
+    if (curvePart) {
+      ++s.live[type];
+      p = next;
+      continue;
+    }
     if (!(w0 & 0x8000)) {
       ++s.live[type];
       bool kept = true;

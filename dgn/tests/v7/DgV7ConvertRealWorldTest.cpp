@@ -113,11 +113,20 @@ Scan scan(const Bytes& b) {
   std::size_t p = 0;
   unsigned owner = 0;
   bool first = true;
+  // A B-spline curve's knot, pole and weight records (26, 21, 28) are part
+  // of its header record (27).
+  bool inCurve = false;
   while (p + 4 <= b.size() && word(b, p) != 0xFFFF) {
     const unsigned w0 = word(b, p);
     const std::size_t next = p + 4 + 2 * std::size_t(word(b, p + 2));
     if (next > b.size()) break;
     const unsigned type = w0 >> 8 & 0x7F, level = w0 & 0x3F;
+    const bool curvePart = inCurve && !(w0 & 0x8000) && (type == 21 || type == 26 || type == 28);
+    inCurve = curvePart || (type == 27 && !(w0 & 0x8000));
+    if (curvePart) {
+      p = next;
+      continue;
+    }
     const bool component = (w0 & 0x80) != 0 && type != 9;
     if (!(w0 & 0x8000)) {
       if (first && type == 9) s.is3d = (w0 & 0x80) != 0;

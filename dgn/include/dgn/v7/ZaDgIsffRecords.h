@@ -138,7 +138,6 @@ class CDispHeader : public CElHeader {
   const CAttribData& getAttribData() const { return m_attribs; }
   CAttribData& getAttribData() { return m_attribs; }
 
- protected:
   /// Adds the fractions of the vertex linkage to the first `count` points
   /// when it holds exactly that many.
   void correctVertices(const CIsffStream& in, VN_VERTEX* points, std::size_t count) const;
@@ -299,6 +298,41 @@ class CIsffSurface3D : public CIsffComplexShape {
   using CIsffComplexShape::CIsffComplexShape;
   void read(CIsffStream& in) override;
   std::uint8_t m_surfaceType = 0, m_boundaryCount = 0;
+};
+
+/// B-spline curves (27) with the knots (26), poles (21) and weights (28)
+/// of the component records that follow the header, which hold no records
+/// of their own. Knots and weights are stored in units of 1/2147483647.
+/// A component holds at most what its record's bytes carry.
+class CIsffBSplineCurve : public CDispHeader {
+ public:
+  using CDispHeader::CDispHeader;
+  void read(CIsffStream& in) override;
+  /// Bits 0-3 order - 2, bit 4 curve display, bit 5 polygon display, bit 6
+  /// rational, bit 7 closed, bits 8-15 the curve type.
+  std::uint16_t m_curveWord = 0x0011;
+  std::vector<std::int32_t> m_knots;
+  std::vector<VN_VERTEX> m_poles;
+  std::vector<std::int32_t> m_weights;
+
+  unsigned GetOrder() const { return (m_curveWord & 0xF) + 2u; }
+  unsigned GetCurveType() const { return m_curveWord >> 8; }
+  bool IsCurveDisplay() const { return (m_curveWord & 0x10) != 0; }
+  bool IsPolyDisplay() const { return (m_curveWord & 0x20) != 0; }
+  bool IsRational() const { return (m_curveWord & 0x40) != 0; }
+  bool IsClosed() const { return (m_curveWord & 0x80) != 0; }
+  std::size_t GetPolesCount() const { return m_poles.size(); }
+  std::size_t GetKnotsCount() const { return m_knots.size(); }
+  std::size_t GetWeightsCount() const { return m_weights.size(); }
+  /// ZaError_InvalidIndex outside the arrays.
+  VN_VERTEX GetPoleAt(int i) const;
+  double GetKnotAt(int i) const;
+  double GetWeightAt(int i) const;
+
+ private:
+  /// Reads the component records after the header; the first record of
+  /// another type is left for the loader.
+  void readComponents(CIsffStream& in, std::uint16_t poles, std::uint16_t knots);
 };
 
 /// Texts (17).
