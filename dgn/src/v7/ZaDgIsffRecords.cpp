@@ -3,6 +3,7 @@
 #include "dgn/v7/ZaDgIsffRecords.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dgn/fonts/ZaDgFontTable.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
@@ -128,6 +129,39 @@ DG_TEXT_OPTIONS CAttribData::textOptions(double scale) const {
     else options.flags = std::uint16_t(options.flags & ~4u);
   }
   return options;
+}
+
+bool CAttribData::setTextOptions(const DG_TEXT_OPTIONS& options) {
+  CIsffLinkage* link = nullptr;
+  for (CIsffLinkage& l : linkages)
+    if (l.isUserData() && l.userId == kTextLinkage) {
+      link = &l;
+      break;
+    }
+  if (!link && options.flags == 0) return false;
+  // The stored form the reader takes: the flags, then the values they give.
+  std::vector<std::uint8_t> body;
+  auto put32 = [&body](double v) {
+    const std::uint32_t u = std::uint32_t(std::int32_t(std::llround(std::clamp(v, -2147483648.0, 2147483647.0))));
+    for (unsigned w : {u >> 16, u & 0xFFFF}) {
+      body.push_back(std::uint8_t(w));
+      body.push_back(std::uint8_t(w >> 8));
+    }
+  };
+  body.push_back(std::uint8_t(options.flags));
+  body.push_back(std::uint8_t(options.flags >> 8));
+  if (options.flags & 1) put32((options.flags & 2 ? options.fixedWidthSpacing : options.interCharSpacing) / kTextSizeUnit);
+  if (options.flags & 8) put32(options.slant * 360000.0);
+  if ((options.flags & 4) && !(options.flags & 0x10)) put32(options.underlineSpacing / kTextSizeUnit);
+  if (!link) {
+    linkages.emplace_back();
+    link = &linkages.back();
+    link->flags = 0x10;
+    link->userId = kTextLinkage;
+  }
+  link->body = std::move(body);
+  link->wordsToFollow = std::uint8_t(link->body.size() / 2 + 1);
+  return true;
 }
 
 void CDispHeader::readDisplayHeader(CIsffStream& in) {
@@ -406,6 +440,32 @@ void CIsffText::read(CIsffStream& in) {
   m_edFields.resize(fields);
   for (auto& f : m_edFields) in.readBytes(f.data(), 3);
   m_textOptions = getAttribData().textOptions(in.m_scale);
+}
+
+bool CIsffText::SetEdFieldCount(int count) {
+  if (count < 0) return false;
+  m_edFields.resize(std::size_t(count));
+  return true;
+}
+
+bool CIsffText::GetEdFieldByIndex(unsigned index, TEXT_ED_FIELD& field) const {
+  if (index >= m_edFields.size()) return false;
+  field = m_edFields[index];
+  return true;
+}
+
+bool CIsffText::SetEdFieldByIndex(unsigned index, const TEXT_ED_FIELD& field) {
+  if (index >= m_edFields.size()) return false;
+  m_edFields[index] = field;
+  return true;
+}
+
+std::uint8_t CIsffTextNode::GetMaxUsedLength() const {
+  std::uint8_t longest = 0;
+  for (std::uint32_t i = 0; i < GetCount(); ++i)
+    if (auto* text = dynamic_cast<const CIsffText*>(GetRecordAt(i)))
+      longest = std::max(longest, std::uint8_t(text->GetText().getLength()));
+  return longest;
 }
 
 ZaString CIsffText::GetText() const {

@@ -179,6 +179,55 @@ TEST(DgIsffLoader, DeletedSkippedAndNumbering) {
   EXPECT_EQ(list->GetRecordAt(2)->getRecordIndex(), 3u);
 }
 
+// Catches options stored where the record has no linkage for them, a
+// linkage not overwritten, and enter-data fields reached past their count.
+TEST(DgIsffLoader, TextOptionsAndEnterDataFields) {
+  CIsffText text(17 << 8);
+  DG_TEXT_OPTIONS none;
+  text.SetTextOptions(none);
+  EXPECT_TRUE(text.getAttribData().linkages.empty());
+  EXPECT_EQ(text.GetTextOptions().flags, 0u);
+  DG_TEXT_OPTIONS slanted;
+  slanted.flags = 0x0008;
+  slanted.slant = 15.0;
+  text.SetTextOptions(slanted);
+  ASSERT_EQ(text.getAttribData().linkages.size(), 1u);
+  const CIsffLinkage& link = text.getAttribData().linkages[0];
+  EXPECT_EQ(link.userId, 32980u);
+  EXPECT_TRUE(link.isUserData());
+  EXPECT_EQ(text.GetTextOptions().flags, 8u);
+  EXPECT_EQ(text.GetTextOptions().slant, 15.0);
+  // The stored form reads back the same.
+  EXPECT_EQ(text.getAttribData().textOptions(1.0).slant, 15.0);
+  EXPECT_EQ(text.GetProperties(), 0u);
+  // Zero flags overwrite the linkage, which stays.
+  text.SetTextOptions(none);
+  EXPECT_EQ(text.getAttribData().linkages.size(), 1u);
+  EXPECT_EQ(text.GetTextOptions().flags, 0u);
+  EXPECT_EQ(text.getAttribData().textOptions(1.0).slant, 0.0);
+  CIsffText::TEXT_ED_FIELD field = {9, 9, 9};
+  EXPECT_FALSE(text.GetEdFieldByIndex(0, field));
+  EXPECT_EQ(field[0], 9);
+  EXPECT_FALSE(text.SetEdFieldCount(-1));
+  EXPECT_TRUE(text.SetEdFieldCount(3));
+  EXPECT_EQ(text.GetEdFieldCount(), 3);
+  EXPECT_TRUE(text.GetEdFieldByIndex(2, field));
+  EXPECT_EQ(field, (CIsffText::TEXT_ED_FIELD{0, 0, 0}));
+  EXPECT_TRUE(text.SetEdFieldByIndex(1, {1, 2, 3}));
+  EXPECT_FALSE(text.SetEdFieldByIndex(3, {1, 2, 3}));
+  EXPECT_TRUE(text.GetEdFieldByIndex(1, field));
+  EXPECT_EQ(field, (CIsffText::TEXT_ED_FIELD{1, 2, 3}));
+  // A node's longest text, in characters.
+  CIsffTextNode node(7 << 8);
+  EXPECT_EQ(node.GetMaxUsedLength(), 0u);
+  for (const Bytes& chars : {Bytes{'A', 'B'}, Bytes{'A', 'B', 'C', 'D'}, Bytes{0xFF, 0xFE, 'X', 0, 'Y', 0}}) {
+    auto member = std::make_unique<CIsffText>(17 << 8);
+    member->m_text = chars;
+    node.append(std::move(member));
+  }
+  EXPECT_EQ(node.GetMaxUsedLength(), 4u);
+}
+
 /// A B-spline curve header (27) with its curve word, pole and knot counts.
 Bytes curveHeader(unsigned curveWord, unsigned poles, unsigned knots) {
   IsffWriter w;

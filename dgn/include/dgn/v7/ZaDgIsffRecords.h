@@ -114,6 +114,9 @@ class CAttribData {
   /// The options of the first text-options linkage, all zero without one;
   /// sizes are divided by `scale`.
   DG_TEXT_OPTIONS textOptions(double scale) const;
+  /// Stores the options in the first text-options linkage, appending one
+  /// unless the flags are 0; false when nothing was stored.
+  bool setTextOptions(const DG_TEXT_OPTIONS& options);
 };
 
 /// A record with the display header: graphic group, attribute index,
@@ -345,6 +348,17 @@ class CIsffText : public CDispHeader {
   /// character per byte.
   ZaString GetText() const;
   const DG_TEXT_OPTIONS& GetTextOptions() const { return m_textOptions; }
+  /// The properties word stays as it is.
+  void SetTextOptions(const DG_TEXT_OPTIONS& options) {
+    if (getAttribData().setTextOptions(options)) m_textOptions = options;
+  }
+  using TEXT_ED_FIELD = std::array<std::uint8_t, 3>;
+  int GetEdFieldCount() const { return int(m_edFields.size()); }
+  /// False for a negative count; new fields are zero.
+  bool SetEdFieldCount(int count);
+  /// False, the field unchanged, for an index at or past the count.
+  bool GetEdFieldByIndex(unsigned index, TEXT_ED_FIELD& field) const;
+  bool SetEdFieldByIndex(unsigned index, const TEXT_ED_FIELD& field);
   std::uint8_t m_font = 0, m_justification = 0;
   double m_width = 0.0, m_height = 0.0;
   CMatrix33 m_rotation;
@@ -361,6 +375,11 @@ class CIsffTextNode : public CIsffComplexRecord {
   using CIsffComplexRecord::CIsffComplexRecord;
   void read(CIsffStream& in) override;
   const DG_TEXT_OPTIONS& GetTextOptions() const { return m_textOptions; }
+  void SetTextOptions(const DG_TEXT_OPTIONS& options) {
+    if (getAttribData().setTextOptions(options)) m_textOptions = options;
+  }
+  /// The longest of the node's texts, in bytes modulo 256.
+  std::uint8_t GetMaxUsedLength() const;
   std::uint16_t m_nodeNumber = 0;
   std::uint8_t m_maxLength = 255, m_maxUsed = 0, m_font = 0, m_justification = 0;
   std::int32_t m_lineSpacing = 0, m_lengthMult = 1, m_heightMult = 1;
