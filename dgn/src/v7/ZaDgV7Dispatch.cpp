@@ -25,9 +25,11 @@ void countLeftOutTree(DG7Context& context, CRecHeader* record) {
 }
 
 /// Records the conversion takes up without an element of their own: the
-/// design-file settings and the colour map.
+/// design-file settings, the colour map, the level symbology and the named
+/// levels.
 bool consumedByDesign(const CRecHeader& record) {
-  return record.GetType() == 9 || (record.GetType() == 5 && record.GetLevel() == 1);
+  const unsigned type = record.GetType(), level = record.GetLevel();
+  return type == 9 || type == 10 || (type == 5 && level == 1) || (type == 66 && level == 6);
 }
 
 ZaDgElementPtr chooseConverter(ZaDgDatabase* database, DG7Context& context, CRecHeader* record, bool is3d) {

@@ -97,7 +97,7 @@ double vax(const Bytes& b, std::size_t at) {
 
 struct Scan {
   Counts converted;  // live records of converted kinds under converted headers
-  Counts leftOut;    // every other live record but the settings and colour map
+  Counts leftOut;    // every other live record but those the design takes up
   // Offsets of the top-level ellipses and arcs.
   std::vector<std::size_t> conics;
   // Top-level lines: offset and whether vertex fractions move them.
@@ -132,7 +132,9 @@ Scan scan(const Bytes& b) {
       if (first && type == 9) s.is3d = (w0 & 0x80) != 0;
       // A component after a record that takes none stands on its own.
       if (!component || !kComplex.count(owner)) owner = type;
-      const bool consumed = (type == 9) || (type == 5 && level == 1);
+      // The settings, colour map, level symbology and named levels make the
+      // design, not elements.
+      const bool consumed = type == 9 || type == 10 || (type == 5 && level == 1) || (type == 66 && level == 6);
       if (kConverted.count(type) && kConverted.count(owner)) ++s.converted[type];
       else if (!consumed) ++s.leftOut[type];
       if (type == 3 && owner == 3) s.lines.push_back({p, hasVertexLinkage(b, p, next)});
