@@ -69,6 +69,28 @@ ZaDgElementPtr textNodeOwner(ZaDgElement* owner) {
   }
   return current;
 }
+/// Numbers the element and adds it to its owner; false when the owner does
+/// not take it (or, for a text node inside text nodes only, there is none).
+bool place(DG7Context& context, CRecHeader* record, ZaDgElement* element, ZaDgElement* owner) {
+  // A text node inside a text node goes to the first owner that is none.
+  ZaDgElementPtr nodeOwner;
+  if (isTextNode(element) && isTextNode(owner)) {
+    nodeOwner = textNodeOwner(owner);
+    if (nodeOwner.isNull()) return false;
+    owner = nodeOwner.get();
+  }
+  setUniqueIdToV8Element(record, element, context.getHighestDefinedHandle());
+  Complexity_extension* complexity = zadgComplexityOf(owner);
+  if (!complexity) throw ZaError_NotThatKindOfClass(owner ? owner->isA() : nullptr, Complexity_extension::desc());
+  try {
+    complexity->add(owner, element);
+  } catch (const ZaError& e) {
+    // A component its owner does not take is left out.
+    if (e.code() != eNotThatKindOfClass || element->isDBRO()) throw;
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 bool IsConvertible(unsigned type) {
@@ -98,29 +120,9 @@ ZaDgElementPtr convertV7Element(ZaDgDatabase* database, DG7Context& context, CRe
     return element;
   }
   // Library cells and shared cell definitions number and file themselves.
-  const bool placesItself = type == 1 || type == 34;
-  // A text node inside a text node goes to the first owner that is none.
-  ZaDgElementPtr nodeOwner;
-  if (isTextNode(element.get()) && isTextNode(owner)) {
-    nodeOwner = textNodeOwner(owner);
-    if (nodeOwner.isNull()) {
-      countLeftOutTree(context, record);
-      return ZaDgElementPtr();
-    }
-    owner = nodeOwner.get();
-  }
-  if (!placesItself) {
-    setUniqueIdToV8Element(record, element.get(), context.getHighestDefinedHandle());
-    Complexity_extension* complexity = zadgComplexityOf(owner);
-    if (!complexity) throw ZaError_NotThatKindOfClass(owner ? owner->isA() : nullptr, Complexity_extension::desc());
-    try {
-      complexity->add(owner, element.get());
-    } catch (const ZaError& e) {
-      // A component its owner does not take is left out.
-      if (e.code() != eNotThatKindOfClass || element->isDBRO()) throw;
-      countLeftOutTree(context, record);
-      return ZaDgElementPtr();
-    }
+  if (type != 1 && type != 34 && !place(context, record, element.get(), owner)) {
+    countLeftOutTree(context, record);
+    return ZaDgElementPtr();
   }
   ConvertLevel(record, element.get());
   ConvertDisplayHeaderInfo(&context, record, element.get());
