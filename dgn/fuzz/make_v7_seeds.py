@@ -118,6 +118,16 @@ def bsplines(is3d):
             line(0, 0, 1, 1))
 
 
+def views():
+    desc = word(4 * 1600 + 5 * 40 + 19) + word(11 * 1600) + b'\0' * 14
+    name = bytes([3, 0x10]) + word(22) + word(22 * 1600 + 9 * 40 + 5) + word(23 * 1600 + 31 * 40)
+    view = word(7) + b'\x05' + b'\0' * 7 + b''.join(int32(v) for v in (10, 20, 30, 100, 200, 300))
+    view += vax(1.0) + vax(0.0) + vax(0.0) + vax(1.0) + b'\0' * 40 + vax(0.5) + int32(9)
+    named = disp(0, 0x0801, (4 + 32 + 18 + 2 + len(view) - 32) // 2) + desc + b'\1\2' + view + name
+    acs = disp(0x0F0B, 0) + desc + b''.join(vax(v) for v in range(1, 10))
+    return record(5, 3, named) + record(5, 3, named) + record(5, 3, acs) + record(5, 3, disp(0, 1) + desc)
+
+
 def linked_line():
     link = bytes([3, 0x10]) + word(32047) + struct.pack('<i', 42)
     fill = bytes([7, 0x10]) + word(65) + b'\0' * 4 + word(5) + b'\0' * 6
@@ -193,6 +203,7 @@ SEEDS = {
     'texts3d': texts(True) + END,
     'bsplines2d': bsplines(False) + END,
     'bsplines3d': bsplines(True) + END,
+    'views': settings(False) + views() + line(0, 0, 1, 1) + END,
 }
 
 

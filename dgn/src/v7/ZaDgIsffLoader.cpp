@@ -36,9 +36,9 @@ std::unique_ptr<CRecHeader> makeRecord(const CIsffStream& in, std::uint16_t word
   if (type == 1) return std::make_unique<CIsffCellHeader>(word);
   if (type == 9) return level == 8 && in.m_recordCounter == 1 ? std::make_unique<CIsffSettings>(word) : nullptr;
   if (type == 5 && level != 1 && level != 3 && level != 9) return nullptr;
-  // The colour table's entries follow its display header, as do the named
-  // view's and the auxiliary coordinate system's fields.
-  if (type == 5 && (level == 1 || level == 3)) return std::make_unique<CIsffDispHeaderUnknown>(word);
+  // The colour table's entries follow its display header.
+  if (type == 5 && level == 1) return std::make_unique<CIsffDispHeaderUnknown>(word);
+  if (type == 5 && level == 3) return std::make_unique<CIsffNamedViewInfo>(word);
   if (type == 92 || type == 93) return std::make_unique<CIsffDispHeaderUnknown>(word);
   return std::make_unique<CIsffUnknown>(word);
 }
@@ -49,24 +49,16 @@ bool colorMapKept(const CRecHeader& record) {
   return map && map->data.size() >= 2 && map->data[0] == 0 && map->data[1] == 0;
 }
 
-/// The name of a named view: the packed text of its linkage 22.
-ZaString namedViewName(const CDispHeader& view) {
-  for (const CIsffLinkage& link : view.getAttribData().linkages)
-    if (link.isUserData() && link.userId == 22) return decompressString(link.body);
-  return ZaString();
-}
-
-/// A type 5, level 3 record of class 1 is a named view, which the list
-/// keeps once per name; any other class is an auxiliary coordinate system.
+/// A named view goes into the list's named views once per name; an
+/// auxiliary coordinate system counts among the reserved ids.
 void fileNamedView(CIsffStream& in, CIsffRecordsList& list, CRecHeader& record) {
-  CDispHeader* view = record.GetDispHeader();
-  if (!view || (view->GetProperties() & 0xF) != 1) {
+  auto* view = dynamic_cast<CIsffNamedViewInfo*>(&record);
+  if (!view || !view->isNamedView()) {
     ++in.m_reserveCount;
     return;
   }
-  const ZaString name = namedViewName(*view);
   for (CRecHeader* other : list.m_namedViews)
-    if (other->GetDispHeader() && namedViewName(*other->GetDispHeader()) == name) return;
+    if (static_cast<CIsffNamedViewInfo*>(other)->getName() == view->getName()) return;
   list.m_namedViews.push_back(&record);
   ++in.m_namedViewCount;
 }

@@ -266,13 +266,65 @@ void CIsffDispHeaderUnknown::read(CIsffStream& in) {
   data = in.readBytes(end > in.tell() ? end - in.tell() : 0);
 }
 
+void CIsffViewInfo::read(CIsffStream& in) {
+  flags = in.readWord();
+  std::uint8_t mask[8];
+  in.readBytes(mask, 8);
+  levels = 0;
+  for (int i = 7; i >= 0; --i) levels = levels << 8 | mask[i];
+  for (VN_VERTEX* v : {&origin, &delta}) {
+    v->x = in.readInt() / in.m_scale;
+    v->y = in.readInt() / in.m_scale;
+    v->z = in.readInt() / in.m_scale;
+  }
+  rotation = in.readTransformation3D();
+  value = in.readDouble();
+  activeZ = in.readInt();
+}
+
+void CIsffNamedViewInfo::read(CIsffStream& in) {
+  readDisplayHeader(in);
+  m_description = decompressString(in.readBytes(18));
+  m_namedView = (GetProperties() & 0xF) == 1;
+  for (const CIsffLinkage& link : getAttribData().linkages)
+    if (link.isUserData() && link.userId == 22) {
+      m_name = decompressString(link.body);
+      break;
+    }
+  if (m_namedView) {
+    m_bytes[0] = in.readByte();
+    m_bytes[1] = in.readByte();
+    m_view.read(in);
+    return;
+  }
+  for (double& v : m_stored) v = in.readDouble();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) m_acs.m[r][c] = m_stored[3 * c + r];
+}
+
+CMatrix33 CIsffNamedViewInfo::getACSRotation2d() const {
+  CMatrix33 m;
+  m.m[0][0] = m_stored[0], m.m[1][0] = m_stored[1], m.m[0][1] = m_stored[2], m.m[1][1] = m_stored[3];
+  return m;
+}
+
+VN_VERTEX CIsffNamedViewInfo::getACSOrigin() const {
+  VN_VERTEX low, high;
+  GetRange(low, high);
+  return low;
+}
+
 void CIsffSettings::read(CIsffStream& in) {
   in.m_b3D = Is3D();
   readElementHeader(in);
   headerWord2 = in.readWord();
   unitsDouble = in.readDouble();
   settingsBlock = in.readBytes(8);
-  views = in.readBytes(9 * 118);
+  views = in.readBytes(9 * CIsffViewInfo::kSize);
+  CIsffStream viewStream(views.data(), views.size());
+  viewStream.m_b3D = in.m_b3D;
+  viewStream.m_scale = in.m_scale;
+  for (CIsffViewInfo& view : viewInfos) view.read(viewStream);
   valueC = in.readInt();
   subPerMaster = in.readInt();
   uorPerSub = in.readInt();

@@ -292,13 +292,38 @@ TEST(DgIsffLoader, BSplineCurvesGatherTheirComponents) {
   EXPECT_EQ(cut->GetPolesCount(), 1u);
 }
 
-/// A type 5, level 3 record of the class, named by a linkage 22 of packed
-/// text ("VIEW1" in two words) when it has one.
-Bytes viewRecord(unsigned viewClass, bool named) {
+/// A type 5, level 3 record of the class: the description "DESK" (packed,
+/// 18 bytes), then for a named view two bytes and a saved view (flags 7,
+/// levels 1 and 3, origin (10, 20, 30), delta (100, 200, 300), the 2D
+/// identity, value 0.5, active Z 9), for a coordinate system the nine
+/// values 1 to 9; named "VIEW1" by a linkage 22 when `named`.
+Bytes viewRecord(unsigned viewClass, bool named, unsigned symbology = 0) {
   IsffWriter w;
-  displayHeader(w, 0, viewClass | (named ? 0x0800 : 0), named ? 4 : 0);
-  w.zeros(4);
+  for (std::int32_t v : {5, 6, 0, 50, 60, 0}) w.uint32(std::uint32_t(v));
+  w.word(0);
+  w.word(0);  // attribute index, set below
+  w.word(viewClass | (named ? 0x0800 : 0));
+  w.word(symbology);
+  w.word(4 * 1600 + 5 * 40 + 19);  // D E S
+  w.word(11 * 1600);               // K
+  w.zeros(14);
+  if (viewClass == 1) {
+    w.byte(1);
+    w.byte(2);
+    w.word(7);
+    w.byte(0x05);
+    w.zeros(7);
+    for (int v : {10, 20, 30, 100, 200, 300}) w.int32(v);
+    for (double v : {1.0, 0.0, 0.0, 1.0}) w.vax(v);
+    w.zeros(40);
+    w.vax(0.5);
+    w.int32(9);
+  } else {
+    for (int v = 1; v <= 9; ++v) w.vax(v);
+  }
   if (named) {
+    const unsigned index = unsigned((4 + w.b.size() - 32) / 2);
+    w.b[26] = std::uint8_t(index), w.b[27] = std::uint8_t(index >> 8);
     w.byte(3);
     w.byte(0x10);
     w.word(22);
@@ -308,9 +333,42 @@ Bytes viewRecord(unsigned viewClass, bool named) {
   return record(5, 3, w.b);
 }
 
-// Catches element ids that collide with those the file-level records are
-// given: named views, auxiliary coordinate systems, line style names and
-// reference orders each raise the highest element id.
+// Catches a named view taken for a coordinate system (or the other way
+// round), its saved view read from the wrong bytes, and a coordinate
+// system's rotation filled by rows instead of columns.
+TEST(DgIsffLoader, NamedViewsAndCoordinateSystems) {
+  auto list = load(file({settings2d(), viewRecord(1, true), viewRecord(0, false, 0x0F0B), endOfDesign()}));
+  ASSERT_EQ(list->GetCount(), 3u);
+  auto* view = dynamic_cast<CIsffNamedViewInfo*>(list->GetRecordAt(1));
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isNamedView());
+  EXPECT_STREQ(view->getName().c_str(), L"VIEW1");
+  EXPECT_STREQ(view->getDescription().c_str(), L"DESK");
+  EXPECT_EQ(view->view().flags, 7u);
+  EXPECT_EQ(view->view().levels, 0x5u);
+  EXPECT_EQ(view->view().origin.z, 30.0);
+  EXPECT_EQ(view->view().delta.y, 200.0);
+  EXPECT_EQ(view->view().rotation.m[1][1], 1.0);
+  EXPECT_EQ(view->view().value, 0.5);
+  EXPECT_EQ(view->view().activeZ, 9);
+  ASSERT_EQ(list->GetNamedViewCount(), 1u);
+  auto* acs = dynamic_cast<CIsffNamedViewInfo*>(list->GetRecordAt(2));
+  ASSERT_NE(acs, nullptr);
+  EXPECT_FALSE(acs->isNamedView());
+  const double rows[3][3] = {{1, 4, 7}, {2, 5, 8}, {3, 6, 9}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(acs->getACSRotation3d().m[r][c], rows[r][c]) << r << c;
+  const CMatrix33 flat = acs->getACSRotation2d();
+  EXPECT_EQ(flat.m[0][0], 1.0);
+  EXPECT_EQ(flat.m[0][1], 3.0);
+  EXPECT_EQ(flat.m[1][0], 2.0);
+  EXPECT_EQ(flat.m[1][1], 4.0);
+  EXPECT_EQ(flat.m[2][2], 1.0);
+  EXPECT_EQ(acs->getACSType(), 3u);
+  EXPECT_EQ(acs->getACSOrigin().x, 5.0);
+  EXPECT_EQ(acs->getACSOrigin().y, 6.0);
+}
+
 class DgIsffLoaderByPath : public zatest_DgTestModule::DgModuleTest {};
 
 TEST_F(DgIsffLoaderByPath, FileLevelRecordsRaiseTheHighestElementId) {

@@ -134,6 +134,24 @@ TEST(DgIsffRealWorld, RecordCensusEqualsPlainScan) {
     ASSERT_NE(byPath->GetFileSettings(), nullptr);
     EXPECT_EQ(byPath->GetCount(), list.GetCount());
     EXPECT_GT(byPath->getLastDbElementId(), byPath->getHighestElementId());
+    // The nine saved views of the design-file header, 118 bytes each from
+    // byte 46: flags, levels, origin and delta (ints, high word first) and
+    // the active Z.
+    const auto* settings = dynamic_cast<const CIsffSettings*>(byPath->GetFileSettings());
+    ASSERT_NE(settings, nullptr);
+    auto int32 = [&](std::size_t at) { return double(std::int32_t(std::uint32_t(word(bytes, at)) << 16 | word(bytes, at + 2))); };
+    for (std::size_t v = 0; v < 9 && bytes.size() >= 46 + 118 * 9; ++v) {
+      const std::size_t o = 46 + 118 * v;
+      const CIsffViewInfo& view = settings->viewInfos[v];
+      EXPECT_EQ(view.flags, word(bytes, o)) << v;
+      std::uint64_t levels = 0;
+      for (int i = 7; i >= 0; --i) levels = levels << 8 | bytes[o + 2 + std::size_t(i)];
+      EXPECT_EQ(view.levels, levels) << v;
+      EXPECT_EQ(view.origin.x, int32(o + 10)) << v;
+      EXPECT_EQ(view.origin.z, int32(o + 18)) << v;
+      EXPECT_EQ(view.delta.y, int32(o + 26)) << v;
+      EXPECT_EQ(double(view.activeZ), int32(o + 114)) << v;
+    }
   }
   EXPECT_EQ(checked, 10);
 }

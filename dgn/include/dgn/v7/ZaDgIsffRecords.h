@@ -219,8 +219,23 @@ class CIsffDispHeaderUnknown : public CDispHeader {
   std::vector<std::uint8_t> data;
 };
 
+/// A saved view as the design-file header and the named views hold it
+/// (118 bytes): flags, levels displayed (bit n - 1 for level n), origin and
+/// delta of the view volume, rotation, a value kept for writing back, and
+/// the active Z.
+struct CIsffViewInfo {
+  static constexpr std::size_t kSize = 118;
+  std::uint16_t flags = 0;
+  std::uint64_t levels = 0;
+  VN_VERTEX origin, delta;
+  CMatrix33 rotation;
+  double value = 0.0;
+  std::int32_t activeZ = 0;
+  void read(CIsffStream& in);
+};
+
 /// The design-file header (type 9): 2D or 3D, working units, global origin;
-/// the views and the settings block are kept as bytes.
+/// the views (also decoded) and the settings block are kept as bytes.
 class CIsffSettings : public CElHeader {
  public:
   using CElHeader::CElHeader;
@@ -229,6 +244,8 @@ class CIsffSettings : public CElHeader {
   std::uint16_t headerWord2 = 0;
   double unitsDouble = 0.0;
   std::vector<std::uint8_t> views;
+  /// Views 1 to 8, then a ninth that is only kept.
+  std::array<CIsffViewInfo, 9> viewInfos;
   std::int32_t valueC = 0;
   std::int32_t subPerMaster = 1;
   std::int32_t uorPerSub = 1;
@@ -236,6 +253,36 @@ class CIsffSettings : public CElHeader {
   VN_VERTEX globalOrigin;
   /// The bytes from offset 36 to the end that are not decoded here.
   std::vector<std::uint8_t> settingsBlock;
+};
+
+/// A named view or an auxiliary coordinate system (type 5, level 3), told
+/// apart by the class: 1 a named view with its saved view, any other an
+/// auxiliary coordinate system with its rotation (nine doubles, column by
+/// column), whose origin is the low corner of the range and whose type is
+/// the line style of the symbology. The description is the packed text at
+/// byte 36, the name that of the linkage 22.
+class CIsffNamedViewInfo : public CDispHeader {
+ public:
+  using CDispHeader::CDispHeader;
+  void read(CIsffStream& in) override;
+  bool isNamedView() const { return m_namedView; }
+  const ZaString& getName() const { return m_name; }
+  const ZaString& getDescription() const { return m_description; }
+  const CIsffViewInfo& view() const { return m_view; }
+  const CMatrix33& getACSRotation3d() const { return m_acs; }
+  /// The identity with the first four stored values in its upper-left 2x2.
+  CMatrix33 getACSRotation2d() const;
+  VN_VERTEX getACSOrigin() const;
+  unsigned getACSType() const { return GetLineSymb() & 7; }
+  std::uint8_t m_bytes[2] = {0, 0};
+
+ private:
+  ZaString m_name, m_description;
+  CIsffViewInfo m_view;
+  CMatrix33 m_acs;
+  /// The nine stored values, column by column.
+  double m_stored[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  bool m_namedView = true;
 };
 
 /// Line strings, shapes and curves (4, 6, 11) and lines (3, two vertices).
