@@ -204,6 +204,9 @@ SEEDS = {
     'bsplines2d': bsplines(False) + END,
     'bsplines3d': bsplines(True) + END,
     'views': settings(False) + views() + line(0, 0, 1, 1) + END,
+    'control_block': settings(True) + record(66, 9, disp() + vax(1.0) + vax(2.0) + b''.join(
+        uint32(1 << 22) + word(1) + word(2) + b''.join(vax(v) for v in (0, 0.5, 100, 1, 2, 3)) + b'\0' * 64
+        for _ in range(8)) + uint32(0) + int32(0x12345678) + b'\0' * 60 + b'TEXT' + b'\0' * 50) + END,
 }
 
 

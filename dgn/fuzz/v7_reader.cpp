@@ -26,6 +26,8 @@ std::uint64_t walk(const CIsffRecordsList& list) {
     if (auto* s = dynamic_cast<CIsffShape*>(r)) sum += s->GetPointsCount();
     if (auto* c = dynamic_cast<CIsffCellInst*>(r)) sum += c->m_name.GetString().getLength();
     if (auto* t = dynamic_cast<CIsffText*>(r)) sum += t->GetText().getLength() + t->GetTextOptions().flags;
+    if (auto* t = dynamic_cast<CIsffMicroStationTCB*>(r))
+      sum += t->name1.GetString().getLength() + t->text.size() + unsigned(t->views[0].usesCamera());
     if (auto* v = dynamic_cast<CIsffNamedViewInfo*>(r))
       sum += v->getName().getLength() + v->view().flags + v->getACSType() + unsigned(v->isNamedView());
     if (auto* c = dynamic_cast<CIsffBSplineCurve*>(r)) {

@@ -282,6 +282,43 @@ void CIsffViewInfo::read(CIsffStream& in) {
   activeZ = in.readInt();
 }
 
+void CExtViewInfo::read(CIsffStream& in) {
+  const std::uint64_t start = in.tell();
+  flags = in.readUnsigned();
+  word1 = in.readWord();
+  word2 = in.readWord();
+  (void)in.readDouble();
+  lensAngle = in.readDouble();
+  focalLength = in.readDouble();
+  position.x = in.readDouble();
+  position.y = in.readDouble();
+  position.z = in.readDouble();
+  (void)in.readBytes(kSize - (in.tell() - start));
+}
+
+void CIsffMicroStationTCB::read(CIsffStream& in) {
+  readDisplayHeader(in);
+  value1 = in.readDouble();
+  value2 = in.readDouble();
+  for (CExtViewInfo& view : views) view.read(in);
+  value3 = in.readUnsigned();
+  name1.value = std::uint32_t(in.readInt());
+  value4 = in.readDouble();
+  name2.value = std::uint32_t(in.readInt());
+  value5 = in.readInt();
+  value6 = in.readDouble();
+  value7 = in.readDouble();
+  value8 = in.readInt();
+  name3.value = std::uint32_t(in.readInt());
+  value9 = in.readDouble();
+  name4.value = std::uint32_t(in.readInt());
+  for (std::uint16_t& w : words) w = in.readWord();
+  text = in.readLimitedString(50);
+  for (std::uint16_t& w : words2) w = in.readWord();
+  const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
+  tail = in.readBytes(end > in.tell() ? end - in.tell() : 0);
+}
+
 void CIsffNamedViewInfo::read(CIsffStream& in) {
   readDisplayHeader(in);
   m_description = decompressString(in.readBytes(18));
@@ -332,6 +369,14 @@ void CIsffSettings::read(CIsffStream& in) {
   subName = in.readLimitedString(2);
   const std::vector<std::uint8_t> block = in.readBytes(1240 - 1124);
   settingsBlock.insert(settingsBlock.end(), block.begin(), block.end());
+  // The two points: three ints each, at 1216 and 1228.
+  CIsffStream points(block.data() + (1216 - 1124), 24);
+  points.m_scale = in.m_scale;
+  for (VN_VERTEX* p : {&point1, &point2}) {
+    p->x = points.readInt() / in.m_scale;
+    p->y = points.readInt() / in.m_scale;
+    p->z = points.readInt() / in.m_scale;
+  }
   globalOrigin = in.readFPoint3D();
   const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
   const std::vector<std::uint8_t> tail = in.readBytes(end > in.tell() ? end - in.tell() : 0);

@@ -228,6 +228,16 @@ TEST(DgIsffLoader, TextOptionsAndEnterDataFields) {
   EXPECT_EQ(node.GetMaxUsedLength(), 4u);
 }
 
+/// Three characters in one RAD50 word (space 0, A-Z 1-26, 0-9 30-39).
+unsigned rad50Word(const char* three) {
+  unsigned v = 0;
+  for (int i = 0; i < 3; ++i) {
+    const char c = three[i];
+    v = v * 40 + (c >= 'A' && c <= 'Z' ? unsigned(c - 'A' + 1) : c >= '0' && c <= '9' ? unsigned(c - '0' + 30) : 0);
+  }
+  return v;
+}
+
 /// A B-spline curve header (27) with its curve word, pole and knot counts.
 Bytes curveHeader(unsigned curveWord, unsigned poles, unsigned knots) {
   IsffWriter w;
@@ -331,6 +341,50 @@ Bytes viewRecord(unsigned viewClass, bool named, unsigned symbology = 0) {
     w.word(23 * 1600 + 31 * 40);     // W 1 space
   }
   return record(5, 3, w.b);
+}
+
+// Catches the control block's cameras and names read from the wrong bytes
+// and the settings' two points left unread.
+TEST(DgIsffLoader, ControlBlockCamerasAndSettingsPoints) {
+  IsffWriter tcb;
+  displayHeader(tcb);
+  tcb.vax(1.5);
+  tcb.vax(2.5);
+  for (int v = 0; v < 8; ++v) {
+    tcb.uint32(v == 2 ? 1u << 22 : 0u);
+    tcb.word(v);
+    tcb.word(0);
+    tcb.vax(0.0);
+    for (double d : {0.25 * v, 100.0 + v, 1.0, 2.0, 3.0 + v}) tcb.vax(d);
+    tcb.zeros(64);
+  }
+  tcb.uint32(0);
+  tcb.int32(std::int32_t(rad50Word("ABC") << 16 | rad50Word("DEF")));
+  tcb.zeros(1080 - 1020);
+  for (char c : std::string("MY TEXT")) tcb.byte(unsigned(c));
+  tcb.zeros(50 - 7 + 4 + 10);
+  Bytes settings = settings2d();
+  // Points at 1216 and 1228: (1, 2, 3) and (-4, -5, -6).
+  IsffWriter points;
+  for (int v : {1, 2, 3, -4, -5, -6}) points.int32(v);
+  std::copy(points.b.begin(), points.b.end(), settings.begin() + 1216);
+  auto list = load(file({settings, record(66, 9, tcb.b), endOfDesign()}));
+  auto* block = dynamic_cast<CIsffMicroStationTCB*>(list->GetMicroStationTCB());
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->value2, 2.5);
+  EXPECT_TRUE(block->views[2].usesCamera());
+  EXPECT_FALSE(block->views[3].usesCamera());
+  EXPECT_EQ(block->views[3].word1, 3u);
+  EXPECT_EQ(block->views[3].lensAngle, 0.75);
+  EXPECT_EQ(block->views[3].focalLength, 103.0);
+  EXPECT_EQ(block->views[3].position.z, 6.0);
+  EXPECT_STREQ(block->name1.GetString().c_str(), L"ABCDEF");
+  EXPECT_EQ(block->text, "MY TEXT");
+  EXPECT_EQ(block->tail.size(), 10u);
+  const auto* s = dynamic_cast<const CIsffSettings*>(list->GetFileSettings());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->point1.z, 3.0);
+  EXPECT_EQ(s->point2.x, -4.0);
 }
 
 // Catches a named view taken for a coordinate system (or the other way

@@ -253,6 +253,8 @@ class CIsffSettings : public CElHeader {
   VN_VERTEX globalOrigin;
   /// The bytes from offset 36 to the end that are not decoded here.
   std::vector<std::uint8_t> settingsBlock;
+  /// The two points of the settings (bytes 1216 and 1228 of the record).
+  VN_VERTEX point1, point2;
 };
 
 /// A named view or an auxiliary coordinate system (type 5, level 3), told
@@ -283,6 +285,38 @@ class CIsffNamedViewInfo : public CDispHeader {
   /// The nine stored values, column by column.
   double m_stored[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   bool m_namedView = true;
+};
+
+/// An extended view of the MicroStation control block (120 bytes): the flag
+/// word (bit 22: the view uses a camera), two words, the camera's lens
+/// angle, focal length and position.
+struct CExtViewInfo {
+  static constexpr std::size_t kSize = 120;
+  std::uint32_t flags = 0;
+  std::uint16_t word1 = 0, word2 = 0;
+  double lensAngle = 0.0, focalLength = 0.0;
+  VN_VERTEX position;
+  bool usesCamera() const { return (flags & 1u << 22) != 0; }
+  void read(CIsffStream& in);
+};
+
+/// The MicroStation control block (type 66, level 9): the eight extended
+/// views with their cameras, the values and names around them, and the
+/// rest of the record kept as bytes.
+class CIsffMicroStationTCB : public CDispHeader {
+ public:
+  using CDispHeader::CDispHeader;
+  void read(CIsffStream& in) override;
+  double value1 = 0.0, value2 = 0.0;
+  std::array<CExtViewInfo, 8> views;
+  std::uint32_t value3 = 0;
+  CIsffRad50 name1, name2, name3, name4;
+  double value4 = 0.0, value6 = 0.0, value7 = 0.0, value9 = 0.0;
+  std::int32_t value5 = 0, value8 = 0;
+  std::uint16_t words[4] = {0, 0, 0, 0};
+  std::string text;
+  std::uint16_t words2[2] = {0, 0};
+  std::vector<std::uint8_t> tail;
 };
 
 /// Line strings, shapes and curves (4, 6, 11) and lines (3, two vertices).
