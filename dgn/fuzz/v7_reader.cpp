@@ -32,7 +32,7 @@ std::uint64_t walk(const CIsffRecordsList& list) {
       sum += v->getName().getLength() + v->view().flags + v->getACSType() + unsigned(v->isNamedView());
     if (auto* c = dynamic_cast<CIsffBSplineCurve*>(r)) {
       sum += c->GetOrder() + c->GetPolesCount() + c->GetKnotsCount() + c->GetWeightsCount();
-      if (c->GetKnotsCount()) sum += std::uint64_t(c->GetKnotAt(int(c->GetKnotsCount() - 1)) * 10);
+      if (c->GetKnotsCount()) sum += std::uint64_t(std::int64_t(c->GetKnotAt(int(c->GetKnotsCount() - 1)) * 10));
     }
     if (CIsffRecordsList* sub = r->GetSubRecordsList()) sum += walk(*sub);
   }

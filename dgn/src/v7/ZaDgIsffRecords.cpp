@@ -150,7 +150,8 @@ bool CAttribData::setTextOptions(const DG_TEXT_OPTIONS& options) {
   };
   body.push_back(std::uint8_t(options.flags));
   body.push_back(std::uint8_t(options.flags >> 8));
-  if (options.flags & 1) put32((options.flags & 2 ? options.fixedWidthSpacing : options.interCharSpacing) / kTextSizeUnit);
+  const double spacing = options.flags & 2 ? options.fixedWidthSpacing : options.interCharSpacing;
+  if (options.flags & 1) put32(spacing / kTextSizeUnit);
   if (options.flags & 8) put32(options.slant * 360000.0);
   if ((options.flags & 4) && !(options.flags & 0x10)) put32(options.underlineSpacing / kTextSizeUnit);
   if (!link) {

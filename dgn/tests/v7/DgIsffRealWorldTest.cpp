@@ -139,7 +139,9 @@ TEST(DgIsffRealWorld, RecordCensusEqualsPlainScan) {
     // the active Z.
     const auto* settings = dynamic_cast<const CIsffSettings*>(byPath->GetFileSettings());
     ASSERT_NE(settings, nullptr);
-    auto int32 = [&](std::size_t at) { return double(std::int32_t(std::uint32_t(word(bytes, at)) << 16 | word(bytes, at + 2))); };
+    auto int32 = [&](std::size_t at) {
+      return double(std::int32_t(std::uint32_t(word(bytes, at)) << 16 | word(bytes, at + 2)));
+    };
     for (std::size_t v = 0; v < 9 && bytes.size() >= 46 + 118 * 9; ++v) {
       const std::size_t o = 46 + 118 * v;
       const CIsffViewInfo& view = settings->viewInfos[v];
