@@ -67,6 +67,67 @@ def text():
     return record(17, 1, body)
 
 
+def text_options(flags, values):
+    body = word(flags) + b''.join(int32(v) for v in values)
+    return bytes([len(body) // 2 + 1, 0x10]) + word(32980) + body
+
+
+def linked_text(chars, links, is3d=False, flags=0):
+    rot = b''.join(int32(v) for v in (1518500250, 0, 0, 1518500250)) if is3d else int32(45 * 360000)
+    pos = b''.join(int32(v) for v in ((5, 6, 7) if is3d else (5, 6)))
+    body = bytes([2, 7]) + int32(1000) + int32(2000) + rot + pos + bytes([len(chars), 1]) + chars + bytes([0, 2, 1])
+    if len(body) % 2:
+        body += b'\0'
+    head = disp(0, 0x0800 if links else 0, (4 + 32 + len(body) - 32) // 2 if links else 0)
+    return record(17, 1, head + body + links, flags)
+
+
+def text_node(components, count=None, is3d=False, flags=0):
+    rot = b''.join(int32(v) for v in (2147483647, 0, 0, 0)) if is3d else int32(0)
+    pos = b''.join(int32(v) for v in ((1, 2, 3) if is3d else (1, 2)))
+    body = disp() + word(0) + word(len(components) if count is None else count) + word(5) + bytes([40, 0, 1, 2])
+    body += int32(1200) + int32(1000) + int32(2000) + rot + pos
+    return record(7, 2, body, flags) + b''.join(components)
+
+
+def texts(is3d):
+    wide = b'\xff\xfe' + 'AB\u043a'.encode('utf-16-le')
+    coded = b'\xff\xfe\x01\x00AB'
+    node = text_node([linked_text(wide, b'', is3d, 0x80), linked_text(coded, b'', is3d, 0x80)], is3d=is3d)
+    inner = text_node([linked_text(b'I', b'', is3d, 0x80)], is3d=is3d, flags=0x80)
+    nested = text_node([inner, linked_text(b'O', b'', is3d, 0x80)], count=3, is3d=is3d)
+    options = linked_text(b'opt', text_options(0x1F, [1000, 350 * 360000]) + text_options(0x0D, [1, 2, 3]), is3d)
+    return settings(is3d) + node + nested + options
+
+
+def bspline(curve_word, poles, knots, weights, is3d, parts_order='kpw'):
+    n = len(poles)
+    head = record(27, 1, disp() + int32(0) + word(curve_word) + word(n) + word(len(knots)))
+    pole_body = disp() + word(n) + b''.join(b''.join(int32(c) for c in p[:3 if is3d else 2]) for p in poles)
+    parts = {'k': record(26, 1, disp() + b''.join(int32(k) for k in knots), 0x80) if knots else b'',
+             'p': record(21, 1, pole_body, 0x80),
+             'w': record(28, 1, disp() + b''.join(int32(v) for v in weights), 0x80) if weights else b''}
+    return head + b''.join(parts[c] for c in parts_order)
+
+
+def bsplines(is3d):
+    pts = [(0, 0, 0), (10, 20, 5), (30, 0, 1), (40, 10, 2)]
+    one = 2147483647
+    return (settings(is3d) + bspline(0x00C2, pts, [0, one // 2, one], [one, one // 2, one // 2, one], is3d, 'pkw') +
+            bspline(0x0011, pts[:3], [], [5, 6, 7], is3d) + bspline(0x0011, pts, [1] * 40, [], is3d)[:-8] +
+            line(0, 0, 1, 1))
+
+
+def views():
+    desc = word(4 * 1600 + 5 * 40 + 19) + word(11 * 1600) + b'\0' * 14
+    name = bytes([3, 0x10]) + word(22) + word(22 * 1600 + 9 * 40 + 5) + word(23 * 1600 + 31 * 40)
+    view = word(7) + b'\x05' + b'\0' * 7 + b''.join(int32(v) for v in (10, 20, 30, 100, 200, 300))
+    view += vax(1.0) + vax(0.0) + vax(0.0) + vax(1.0) + b'\0' * 40 + vax(0.5) + int32(9)
+    named = disp(0, 0x0801, (4 + 32 + 18 + 2 + len(view) - 32) // 2) + desc + b'\1\2' + view + name
+    acs = disp(0x0F0B, 0) + desc + b''.join(vax(v) for v in range(1, 10))
+    return record(5, 3, named) + record(5, 3, named) + record(5, 3, acs) + record(5, 3, disp(0, 1) + desc)
+
+
 def linked_line():
     link = bytes([3, 0x10]) + word(32047) + struct.pack('<i', 42)
     fill = bytes([7, 0x10]) + word(65) + b'\0' * 4 + word(5) + b'\0' * 6
@@ -138,6 +199,14 @@ SEEDS = {
     'no_settings': line(0, 0, 1, 1) + cell(line(0, 0, 1, 1, 0x80)) + END,
     'shared_cells': settings(False) + shared_cells() + END,
     'library': record(5, 8, b'\0' * 1532) + library_cell(0) + library_cell(50) + END,
+    'texts2d': texts(False) + END,
+    'texts3d': texts(True) + END,
+    'bsplines2d': bsplines(False) + END,
+    'bsplines3d': bsplines(True) + END,
+    'views': settings(False) + views() + line(0, 0, 1, 1) + END,
+    'control_block': settings(True) + record(66, 9, disp() + vax(1.0) + vax(2.0) + b''.join(
+        uint32(1 << 22) + word(1) + word(2) + b''.join(vax(v) for v in (0, 0.5, 100, 1, 2, 3)) + b'\0' * 64
+        for _ in range(8)) + uint32(0) + int32(0x12345678) + b'\0' * 60 + b'TEXT' + b'\0' * 50) + END,
 }
 
 

@@ -25,6 +25,15 @@ std::uint64_t walk(const CIsffRecordsList& list) {
     if (CDispHeader* d = r->GetDispHeader()) sum += d->GetAssocID() + unsigned(d->GetFillColor() + 1) + d->color();
     if (auto* s = dynamic_cast<CIsffShape*>(r)) sum += s->GetPointsCount();
     if (auto* c = dynamic_cast<CIsffCellInst*>(r)) sum += c->m_name.GetString().getLength();
+    if (auto* t = dynamic_cast<CIsffText*>(r)) sum += t->GetText().getLength() + t->GetTextOptions().flags;
+    if (auto* t = dynamic_cast<CIsffMicroStationTCB*>(r))
+      sum += t->name1.GetString().getLength() + t->text.size() + unsigned(t->views[0].usesCamera());
+    if (auto* v = dynamic_cast<CIsffNamedViewInfo*>(r))
+      sum += v->getName().getLength() + v->view().flags + v->getACSType() + unsigned(v->isNamedView());
+    if (auto* c = dynamic_cast<CIsffBSplineCurve*>(r)) {
+      sum += c->GetOrder() + c->GetPolesCount() + c->GetKnotsCount() + c->GetWeightsCount();
+      if (c->GetKnotsCount()) sum += std::uint64_t(std::int64_t(c->GetKnotAt(int(c->GetKnotsCount() - 1)) * 10));
+    }
     if (CIsffRecordsList* sub = r->GetSubRecordsList()) sum += walk(*sub);
   }
   return sum;

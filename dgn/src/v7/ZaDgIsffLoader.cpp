@@ -23,11 +23,12 @@ std::unique_ptr<CRecHeader> makeRecord(const CIsffStream& in, std::uint16_t word
     case 17: return std::make_unique<CIsffText>(word);
     case 18: case 19: return std::make_unique<CIsffSurface3D>(word);
     case 22: return std::make_unique<CIsffPointString>(word);
+    case 27: return std::make_unique<CIsffBSplineCurve>(word);
     case 34: return std::make_unique<CIsffSharedCellDef>(word);
-    // Read as bytes until their record classes exist: B-spline surfaces and
-    // curves, cones, dimensions, shared cell instances, multilines, tags,
-    // store components, raster headers and data.
-    case 23: case 24: case 27: case 33: case 35: case 36: case 37: case 38: case 87: case 88:
+    // Read as bytes until their record classes exist: B-spline surfaces,
+    // cones, dimensions, shared cell instances, multilines, tags, store
+    // components, raster headers and data.
+    case 23: case 24: case 33: case 35: case 36: case 37: case 38: case 87: case 88:
       return std::make_unique<CIsffDispHeaderUnknown>(word);
     default: break;
   }
@@ -37,7 +38,9 @@ std::unique_ptr<CRecHeader> makeRecord(const CIsffStream& in, std::uint16_t word
   if (type == 5 && level != 1 && level != 3 && level != 9) return nullptr;
   // The colour table's entries follow its display header.
   if (type == 5 && level == 1) return std::make_unique<CIsffDispHeaderUnknown>(word);
+  if (type == 5 && level == 3) return std::make_unique<CIsffNamedViewInfo>(word);
   if (type == 92 || type == 93) return std::make_unique<CIsffDispHeaderUnknown>(word);
+  if (type == 66 && level == 9) return std::make_unique<CIsffMicroStationTCB>(word);
   return std::make_unique<CIsffUnknown>(word);
 }
 
@@ -45,6 +48,51 @@ std::unique_ptr<CRecHeader> makeRecord(const CIsffStream& in, std::uint16_t word
 bool colorMapKept(const CRecHeader& record) {
   const auto* map = dynamic_cast<const CIsffDispHeaderUnknown*>(&record);
   return map && map->data.size() >= 2 && map->data[0] == 0 && map->data[1] == 0;
+}
+
+/// A named view goes into the list's named views once per name; an
+/// auxiliary coordinate system counts among the reserved ids.
+void fileNamedView(CIsffStream& in, CIsffRecordsList& list, CRecHeader& record) {
+  auto* view = dynamic_cast<CIsffNamedViewInfo*>(&record);
+  if (!view || !view->isNamedView()) {
+    ++in.m_reserveCount;
+    return;
+  }
+  for (CRecHeader* other : list.m_namedViews)
+    if (static_cast<CIsffNamedViewInfo*>(other)->getName() == view->getName()) return;
+  list.m_namedViews.push_back(&record);
+  ++in.m_namedViewCount;
+}
+
+/// The number of line style names of a type 66, level 23 record: from byte
+/// 36 of the record (32 of its body), a 32-bit length, then entries of a
+/// 32-bit number and a zero-ended name up to an empty name or the end.
+std::uint32_t lineStyleNameCount(const CIsffUnknown& record) {
+  const std::vector<std::uint8_t>& b = record.body;
+  std::size_t at = 32 + 4;
+  std::uint32_t count = 0;
+  while (at + 4 < b.size() && b[at + 4] != 0) {
+    at += 4;
+    while (at < b.size() && b[at] != 0) ++at;
+    if (at >= b.size()) break;
+    ++at;
+    ++count;
+  }
+  return count;
+}
+
+/// A type 66, level 25 record that is a reference order: the letters
+/// "cTxU" at body bytes 32 to 35 and more than one byte collected from byte
+/// 46 up to the second zero byte.
+bool isReferenceOrder(const CIsffUnknown& record) {
+  const std::vector<std::uint8_t>& b = record.body;
+  if (b.size() <= 46 || b[32] != 0x63 || b[33] != 0x54 || b[34] != 0x78 || b[35] != 0x55) return false;
+  std::size_t collected = 0, zeros = 0;
+  for (std::size_t at = 46; at < b.size(); ++at) {
+    if (b[at] == 0 && ++zeros == 2) break;
+    ++collected;
+  }
+  return collected > 1;
 }
 
 /// The reserve counts and side lists a record enters after its read.
@@ -59,6 +107,11 @@ bool fileRecord(CIsffStream& in, CIsffRecordsList& list, CRecHeader& record) {
   if ((type == 5 && level == 9) || (type == 66 && (level == 5 || level == 20)) || type == 90 || type == 93)
     ++in.m_reserveCount;
   if (type == 92) in.m_reserveCount += 2;
+  if (type == 5 && level == 3) fileNamedView(in, list, record);
+  if (const auto* unknown = dynamic_cast<const CIsffUnknown*>(&record); unknown && type == 66) {
+    if (level == 23) in.m_lineStyleAccordances = lineStyleNameCount(*unknown);
+    if (level == 25 && isReferenceOrder(*unknown)) ++in.m_reserveCount;
+  }
   if (type == 10 && !list.m_pLevelSymbology) list.m_pLevelSymbology = &record;
   if (type == 66 && level == 9) list.m_pTCB = &record;
   if (type == 66 && level == 24) list.m_tagSets.push_back(&record);

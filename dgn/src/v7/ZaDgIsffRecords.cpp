@@ -3,14 +3,20 @@
 #include "dgn/v7/ZaDgIsffRecords.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "dgn/fonts/ZaDgFontTable.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
 #include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaCharMapper.h"
 
 namespace {
 constexpr std::uint16_t kAssocLinkage = 32047;
 constexpr std::uint16_t kFillLinkage = 65;
 constexpr std::uint16_t kVertexLinkage = 20905;
+constexpr std::uint16_t kTextLinkage = 32980;
+/// Stored text sizes count 1/0.006 of a unit of resolution.
+constexpr double kTextSizeUnit = 0.006;
 
 std::uint32_t isffLe32(const std::vector<std::uint8_t>& b, std::size_t at) {
   if (at + 4 > b.size()) return 0;
@@ -94,6 +100,69 @@ std::uint32_t CAttribData::assocId() const {
 int CAttribData::fillColor() const {
   const CIsffLinkage* link = FindAttribute(kFillLinkage);
   return link && link->body.size() >= 6 ? link->body[4] : -1;
+}
+
+DG_TEXT_OPTIONS CAttribData::textOptions(double scale) const {
+  DG_TEXT_OPTIONS options;
+  const CIsffLinkage* link = FindAttribute(kTextLinkage);
+  if (!link || link->body.size() < 2) return options;
+  const std::vector<std::uint8_t>& b = link->body;
+  options.flags = isffLe16(b, 0);
+  std::size_t at = 2;
+  // The next 32-bit value when the linkage holds one.
+  auto next = [&](double& out) {
+    if (at + 4 > b.size()) return false;
+    out = ZaDgIsff::decodeInt(b.data() + at);
+    at += 4;
+    return true;
+  };
+  double v = 0.0;
+  if ((options.flags & 1) && next(v)) {
+    (options.flags & 2 ? options.fixedWidthSpacing : options.interCharSpacing) = v / scale * kTextSizeUnit;
+  }
+  if ((options.flags & 8) && next(v)) {
+    options.slant = v / 360000.0;
+    if (options.slant > 90.0) options.slant -= 360.0;
+  }
+  if ((options.flags & 4) && !(options.flags & 0x10)) {
+    if (next(v)) options.underlineSpacing = v / scale * kTextSizeUnit;
+    else options.flags = std::uint16_t(options.flags & ~4u);
+  }
+  return options;
+}
+
+bool CAttribData::setTextOptions(const DG_TEXT_OPTIONS& options) {
+  CIsffLinkage* link = nullptr;
+  for (CIsffLinkage& l : linkages)
+    if (l.isUserData() && l.userId == kTextLinkage) {
+      link = &l;
+      break;
+    }
+  if (!link && options.flags == 0) return false;
+  // The stored form the reader takes: the flags, then the values they give.
+  std::vector<std::uint8_t> body;
+  auto put32 = [&body](double v) {
+    const std::uint32_t u = std::uint32_t(std::int32_t(std::llround(std::clamp(v, -2147483648.0, 2147483647.0))));
+    for (unsigned w : {u >> 16, u & 0xFFFF}) {
+      body.push_back(std::uint8_t(w));
+      body.push_back(std::uint8_t(w >> 8));
+    }
+  };
+  body.push_back(std::uint8_t(options.flags));
+  body.push_back(std::uint8_t(options.flags >> 8));
+  const double spacing = options.flags & 2 ? options.fixedWidthSpacing : options.interCharSpacing;
+  if (options.flags & 1) put32(spacing / kTextSizeUnit);
+  if (options.flags & 8) put32(options.slant * 360000.0);
+  if ((options.flags & 4) && !(options.flags & 0x10)) put32(options.underlineSpacing / kTextSizeUnit);
+  if (!link) {
+    linkages.emplace_back();
+    link = &linkages.back();
+    link->flags = 0x10;
+    link->userId = kTextLinkage;
+  }
+  link->body = std::move(body);
+  link->wordsToFollow = std::uint8_t(link->body.size() / 2 + 1);
+  return true;
 }
 
 void CDispHeader::readDisplayHeader(CIsffStream& in) {
@@ -198,13 +267,102 @@ void CIsffDispHeaderUnknown::read(CIsffStream& in) {
   data = in.readBytes(end > in.tell() ? end - in.tell() : 0);
 }
 
+void CIsffViewInfo::read(CIsffStream& in) {
+  flags = in.readWord();
+  std::uint8_t mask[8];
+  in.readBytes(mask, 8);
+  levels = 0;
+  for (int i = 7; i >= 0; --i) levels = levels << 8 | mask[i];
+  for (VN_VERTEX* v : {&origin, &delta}) {
+    v->x = in.readInt() / in.m_scale;
+    v->y = in.readInt() / in.m_scale;
+    v->z = in.readInt() / in.m_scale;
+  }
+  rotation = in.readTransformation3D();
+  value = in.readDouble();
+  activeZ = in.readInt();
+}
+
+void CExtViewInfo::read(CIsffStream& in) {
+  const std::uint64_t start = in.tell();
+  flags = in.readUnsigned();
+  word1 = in.readWord();
+  word2 = in.readWord();
+  (void)in.readDouble();
+  lensAngle = in.readDouble();
+  focalLength = in.readDouble();
+  position.x = in.readDouble();
+  position.y = in.readDouble();
+  position.z = in.readDouble();
+  (void)in.readBytes(kSize - (in.tell() - start));
+}
+
+void CIsffMicroStationTCB::read(CIsffStream& in) {
+  readDisplayHeader(in);
+  value1 = in.readDouble();
+  value2 = in.readDouble();
+  for (CExtViewInfo& view : views) view.read(in);
+  value3 = in.readUnsigned();
+  name1.value = std::uint32_t(in.readInt());
+  value4 = in.readDouble();
+  name2.value = std::uint32_t(in.readInt());
+  value5 = in.readInt();
+  value6 = in.readDouble();
+  value7 = in.readDouble();
+  value8 = in.readInt();
+  name3.value = std::uint32_t(in.readInt());
+  value9 = in.readDouble();
+  name4.value = std::uint32_t(in.readInt());
+  for (std::uint16_t& w : words) w = in.readWord();
+  text = in.readLimitedString(50);
+  for (std::uint16_t& w : words2) w = in.readWord();
+  const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
+  tail = in.readBytes(end > in.tell() ? end - in.tell() : 0);
+}
+
+void CIsffNamedViewInfo::read(CIsffStream& in) {
+  readDisplayHeader(in);
+  m_description = decompressString(in.readBytes(18));
+  m_namedView = (GetProperties() & 0xF) == 1;
+  for (const CIsffLinkage& link : getAttribData().linkages)
+    if (link.isUserData() && link.userId == 22) {
+      m_name = decompressString(link.body);
+      break;
+    }
+  if (m_namedView) {
+    m_bytes[0] = in.readByte();
+    m_bytes[1] = in.readByte();
+    m_view.read(in);
+    return;
+  }
+  for (double& v : m_stored) v = in.readDouble();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) m_acs.m[r][c] = m_stored[3 * c + r];
+}
+
+CMatrix33 CIsffNamedViewInfo::getACSRotation2d() const {
+  CMatrix33 m;
+  m.m[0][0] = m_stored[0], m.m[1][0] = m_stored[1], m.m[0][1] = m_stored[2], m.m[1][1] = m_stored[3];
+  return m;
+}
+
+VN_VERTEX CIsffNamedViewInfo::getACSOrigin() const {
+  VN_VERTEX low, high;
+  GetRange(low, high);
+  return low;
+}
+
 void CIsffSettings::read(CIsffStream& in) {
   in.m_b3D = Is3D();
   readElementHeader(in);
   headerWord2 = in.readWord();
   unitsDouble = in.readDouble();
   settingsBlock = in.readBytes(8);
-  views = in.readBytes(9 * 118);
+  views = in.readBytes(9 * CIsffViewInfo::kSize);
+  CIsffStream viewStream(views.data(), views.size());
+  viewStream.m_b3D = in.m_b3D;
+  viewStream.m_scale = in.m_scale;
+  for (CIsffViewInfo& view : viewInfos) view.read(viewStream);
   valueC = in.readInt();
   subPerMaster = in.readInt();
   uorPerSub = in.readInt();
@@ -212,6 +370,14 @@ void CIsffSettings::read(CIsffStream& in) {
   subName = in.readLimitedString(2);
   const std::vector<std::uint8_t> block = in.readBytes(1240 - 1124);
   settingsBlock.insert(settingsBlock.end(), block.begin(), block.end());
+  // The two points: three ints each, at 1216 and 1228.
+  CIsffStream points(block.data() + (1216 - 1124), 24);
+  points.m_scale = in.m_scale;
+  for (VN_VERTEX* p : {&point1, &point2}) {
+    p->x = points.readInt() / in.m_scale;
+    p->y = points.readInt() / in.m_scale;
+    p->z = points.readInt() / in.m_scale;
+  }
   globalOrigin = in.readFPoint3D();
   const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
   const std::vector<std::uint8_t> tail = in.readBytes(end > in.tell() ? end - in.tell() : 0);
@@ -289,6 +455,75 @@ void CIsffSurface3D::read(CIsffStream& in) {
   ZaDgIsffLoader::LoadDGNFile(in, -1, *this, m_componentCount, false);
 }
 
+namespace {
+/// The 32-bit values of a component record, as many of `count` as its
+/// bytes hold.
+std::vector<std::int32_t> readFixedPoint(CIsffStream& in, std::size_t count) {
+  std::vector<std::int32_t> out;
+  const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
+  while (out.size() < count && in.tell() + 4 <= end) out.push_back(in.readInt());
+  return out;
+}
+
+double fromFixedPoint(const std::vector<std::int32_t>& values, int i) {
+  if (i < 0 || std::size_t(i) >= values.size()) throw ZaError_InvalidIndex();
+  return values[std::size_t(i)] / 2147483647.0;
+}
+}  // namespace
+
+VN_VERTEX CIsffBSplineCurve::GetPoleAt(int i) const {
+  if (i < 0 || std::size_t(i) >= m_poles.size()) throw ZaError_InvalidIndex();
+  return m_poles[std::size_t(i)];
+}
+
+double CIsffBSplineCurve::GetKnotAt(int i) const { return fromFixedPoint(m_knots, i); }
+double CIsffBSplineCurve::GetWeightAt(int i) const { return fromFixedPoint(m_weights, i); }
+
+void CIsffBSplineCurve::read(CIsffStream& in) {
+  readDisplayHeader(in);
+  (void)in.readInt();  // the words of the description, found again below
+  m_curveWord = in.readWord();
+  const std::uint16_t poles = in.readWord();
+  const std::uint16_t knots = in.readWord();
+  readComponents(in, poles, knots);
+}
+
+void CIsffBSplineCurve::readComponents(CIsffStream& in, std::uint16_t poles, std::uint16_t knots) {
+  const std::size_t vertexSize = in.m_b3D ? 12 : 8;
+  for (;;) {
+    const std::uint64_t at = in.m_nextPos;
+    const std::int32_t counted = in.m_recordCounter;
+    if (at >= in.length()) return;
+    std::uint16_t word = 0;
+    try {
+      word = in.GetNextRecHeader(false);
+    } catch (const ZaError&) {
+      word = 0xFFFF;  // too few bytes for a header: the loader's stop
+    }
+    const unsigned type = word >> 8 & 0x7F;
+    const bool component = !(word & 0x8000) && (type == 26 || type == 21 || (type == 28 && IsRational()));
+    if (!component) {
+      // Weights of a curve that is not rational are passed over; any other
+      // record is the loader's.
+      if (type == 28 && !(word & 0x8000)) continue;
+      in.m_nextPos = at;
+      in.m_recordCounter = counted;
+      return;
+    }
+    CDispHeader part(word);
+    CIsffRecordsList::registerGraphicsElement(part, in);
+    part.readDisplayHeader(in);
+    if (type == 26) m_knots = readFixedPoint(in, knots);
+    if (type == 28) m_weights = readFixedPoint(in, poles);
+    if (type != 21) continue;
+    (void)in.readWord();
+    const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
+    m_poles.clear();
+    while (m_poles.size() < poles && in.tell() + vertexSize <= end) m_poles.push_back(in.readVertex());
+    if (m_poles.size() == poles) part.correctVertices(in, m_poles.data(), m_poles.size());
+  }
+}
+
 void CIsffText::read(CIsffStream& in) {
   readDisplayHeader(in);
   m_font = in.readByte();
@@ -302,6 +537,53 @@ void CIsffText::read(CIsffStream& in) {
   m_text = in.readBytes(chars);
   m_edFields.resize(fields);
   for (auto& f : m_edFields) in.readBytes(f.data(), 3);
+  m_textOptions = getAttribData().textOptions(in.m_scale);
+}
+
+bool CIsffText::SetEdFieldCount(int count) {
+  if (count < 0) return false;
+  m_edFields.resize(std::size_t(count));
+  return true;
+}
+
+bool CIsffText::GetEdFieldByIndex(unsigned index, TEXT_ED_FIELD& field) const {
+  if (index >= m_edFields.size()) return false;
+  field = m_edFields[index];
+  return true;
+}
+
+bool CIsffText::SetEdFieldByIndex(unsigned index, const TEXT_ED_FIELD& field) {
+  if (index >= m_edFields.size()) return false;
+  m_edFields[index] = field;
+  return true;
+}
+
+std::uint8_t CIsffTextNode::GetMaxUsedLength() const {
+  std::uint8_t longest = 0;
+  for (std::uint32_t i = 0; i < GetCount(); ++i)
+    if (auto* text = dynamic_cast<const CIsffText*>(GetRecordAt(i)))
+      longest = std::max(longest, std::uint8_t(text->GetText().getLength()));
+  return longest;
+}
+
+ZaString CIsffText::GetText() const {
+  const std::vector<std::uint8_t>& b = m_text;
+  const std::size_t c = b.size();
+  std::wstring out;
+  if (c > 2 && b[0] == 0xFF && (b[1] == 0xFE || b[1] == 0xFD)) {
+    if (b[1] == 0xFE && c > 3 && b[2] == 1 && b[3] == 0) {
+      const ZaString font = ZaDgV7FontsMapper::getFontName(m_font);
+      const ZaCodePageId page = font.isEmpty() ? ZaCodePageId(0) : ZaCharMapper::getCpByBigFont(font);
+      ZaArray<wchar_t> wide;
+      ZaCharMapper::multiByteToWideChar(page, reinterpret_cast<const char*>(b.data() + 4), int(c - 4), wide);
+      for (std::size_t i = 0; i < std::size_t(wide.length()) && wide[i]; ++i) out += wide[i];
+      return ZaString(out.c_str());
+    }
+    for (std::size_t k = 0; 3 + 2 * k < c; ++k) out += wchar_t(b[2 + 2 * k] | b[3 + 2 * k] << 8);
+    return ZaString(out.c_str());
+  }
+  for (std::uint8_t ch : b) out += wchar_t(ch);
+  return ZaString(out.c_str());
 }
 
 void CIsffTextNode::read(CIsffStream& in) {
@@ -318,6 +600,7 @@ void CIsffTextNode::read(CIsffStream& in) {
   m_heightMult = in.readInt();
   m_rotation = in.readMatrix33();
   m_origin = in.readVertex();
+  m_textOptions = getAttribData().textOptions(in.m_scale);
   ZaDgIsffLoader::LoadDGNFile(in, -1, *this, m_componentCount, false);
 }
 

@@ -6,6 +6,7 @@
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/models/ZaDgModel.h"
 #include "runtime/rx/ZaError.h"
 
@@ -57,6 +58,8 @@ ZA_DG_COMPLEXITY_CLASS(Complexity_complexString, {
   if (!dynamic_cast<ZaDgCurveQueries*>(component)) throw ZaError_NotThatKindOfClass(component->isA(), owner->isA());
   addToComplex(owner, component);
 })
+ZA_DG_COMPLEXITY_CLASS(Complexity_textNode2d, { addToComplex(owner, component); })
+ZA_DG_COMPLEXITY_CLASS(Complexity_textNode3d, { addToComplex(owner, component); })
 
 namespace {
 struct Attachment {
@@ -81,6 +84,10 @@ const Attachment kAttachments[] = {
      &make<Complexity_complexShape>},
     {&ZaDgComplexString::desc, &Complexity_complexString::rxInit, &Complexity_complexString::rxUninit,
      &make<Complexity_complexString>},
+    {&ZaDgTextNode2d::desc, &Complexity_textNode2d::rxInit, &Complexity_textNode2d::rxUninit,
+     &make<Complexity_textNode2d>},
+    {&ZaDgTextNode3d::desc, &Complexity_textNode3d::rxInit, &Complexity_textNode3d::rxUninit,
+     &make<Complexity_textNode3d>},
 };
 }  // namespace
 

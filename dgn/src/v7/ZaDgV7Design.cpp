@@ -182,7 +182,9 @@ void addLevels(ZaDgDatabase* database, const CIsffRecordsList& records) {
   ETable::registerDatabaseCopy(table.get());
   const std::map<unsigned, LevelName> names = namedLevels(records);
   const LevelSymbology symbology = levelSymbology(records);
-  std::set<std::wstring> used;
+  // The default level holds its name first: a V7 level of that name takes
+  // a counter.
+  std::set<std::wstring> used = {L"Default"};
   for (std::uint32_t n = 1; n <= 63; ++n) {
     auto named = names.find(n);
     ZaString name = named == names.end() || named->second.name.empty() ? ZaString() : wide(named->second.name);
@@ -203,7 +205,7 @@ void addLevels(ZaDgDatabase* database, const CIsffRecordsList& records) {
                                (symbology.weight ? 4 : 0));
     table->impl()->add(level.get());
   }
-  ZaDgLevelTableRecordPtr zero = newLevel(uniqueName(ZaString(L"Default"), used), 64, 0);
+  ZaDgLevelTableRecordPtr zero = newLevel(ZaString(L"Default"), 64, 0);
   static_cast<CDGLevel*>(zero->impl())->data().flags |= 0x7;
   table->impl()->add(zero.get());
 }

@@ -8,6 +8,7 @@
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/v7/ZaDgV7Complexity.h"
 #include "dgn/v7/ZaDgV7Convert.h"
@@ -24,9 +25,11 @@ void countLeftOutTree(DG7Context& context, CRecHeader* record) {
 }
 
 /// Records the conversion takes up without an element of their own: the
-/// design-file settings and the colour map.
+/// design-file settings, the colour map, the level symbology and the named
+/// levels.
 bool consumedByDesign(const CRecHeader& record) {
-  return record.GetType() == 9 || (record.GetType() == 5 && record.GetLevel() == 1);
+  const unsigned type = record.GetType(), level = record.GetLevel();
+  return type == 9 || type == 10 || (type == 5 && level == 1) || (type == 66 && level == 6);
 }
 
 ZaDgElementPtr chooseConverter(ZaDgDatabase* database, DG7Context& context, CRecHeader* record, bool is3d) {
@@ -37,10 +40,12 @@ ZaDgElementPtr chooseConverter(ZaDgDatabase* database, DG7Context& context, CRec
     case 4:
     case 6:
     case 11: return is3d ? ConvertMultiVertices3D(record) : ConvertMultiVertices2D(record);
+    case 7: return is3d ? ConvertTextNode3D(&context, record) : ConvertTextNode2D(&context, record);
     case 12:
     case 14: return ConvertComplex(record);
     case 15: return is3d ? ConvertEllipse3D(record) : ConvertEllipse2D(record);
     case 16: return is3d ? ConvertArc3D(record) : ConvertArc2D(record);
+    case 17: return is3d ? ConvertText3D(record) : ConvertText2D(record);
     case 22: return is3d ? ConvertPointString3D(record) : ConvertPointString2D(record);
     case 35: return ConvertSharedCellInstance(record, is3d);
     case 34:
@@ -49,6 +54,43 @@ ZaDgElementPtr chooseConverter(ZaDgDatabase* database, DG7Context& context, CRec
   }
 }
 
+bool isTextNode(const ZaDgElement* element) {
+  return element && (element->isKindOf(ZaDgTextNode2d::desc()) || element->isKindOf(ZaDgTextNode3d::desc()));
+}
+
+/// The owner a text node goes to: the first owner up from `owner` that is
+/// not a text node; null when there is none.
+ZaDgElementPtr textNodeOwner(ZaDgElement* owner) {
+  ZaDgElementPtr current(owner);
+  while (isTextNode(current.get())) {
+    const ZaDgElementId up = current->ownerId();
+    if (up.isNull()) return ZaDgElementPtr();
+    current = up.openObject(ZaDg::kForWrite);
+  }
+  return current;
+}
+/// Numbers the element and adds it to its owner; false when the owner does
+/// not take it (or, for a text node inside text nodes only, there is none).
+bool place(DG7Context& context, CRecHeader* record, ZaDgElement* element, ZaDgElement* owner) {
+  // A text node inside a text node goes to the first owner that is none.
+  ZaDgElementPtr nodeOwner;
+  if (isTextNode(element) && isTextNode(owner)) {
+    nodeOwner = textNodeOwner(owner);
+    if (nodeOwner.isNull()) return false;
+    owner = nodeOwner.get();
+  }
+  setUniqueIdToV8Element(record, element, context.getHighestDefinedHandle());
+  Complexity_extension* complexity = zadgComplexityOf(owner);
+  if (!complexity) throw ZaError_NotThatKindOfClass(owner ? owner->isA() : nullptr, Complexity_extension::desc());
+  try {
+    complexity->add(owner, element);
+  } catch (const ZaError& e) {
+    // A component its owner does not take is left out.
+    if (e.code() != eNotThatKindOfClass || element->isDBRO()) throw;
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 bool IsConvertible(unsigned type) {
@@ -78,19 +120,9 @@ ZaDgElementPtr convertV7Element(ZaDgDatabase* database, DG7Context& context, CRe
     return element;
   }
   // Library cells and shared cell definitions number and file themselves.
-  const bool placesItself = type == 1 || type == 34;
-  if (!placesItself) {
-    setUniqueIdToV8Element(record, element.get(), context.getHighestDefinedHandle());
-    Complexity_extension* complexity = zadgComplexityOf(owner);
-    if (!complexity) throw ZaError_NotThatKindOfClass(owner ? owner->isA() : nullptr, Complexity_extension::desc());
-    try {
-      complexity->add(owner, element.get());
-    } catch (const ZaError& e) {
-      // A component its owner does not take is left out.
-      if (e.code() != eNotThatKindOfClass || element->isDBRO()) throw;
-      countLeftOutTree(context, record);
-      return ZaDgElementPtr();
-    }
+  if (type != 1 && type != 34 && !place(context, record, element.get(), owner)) {
+    countLeftOutTree(context, record);
+    return ZaDgElementPtr();
   }
   ConvertLevel(record, element.get());
   ConvertDisplayHeaderInfo(&context, record, element.get());

@@ -14,6 +14,7 @@
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
+#include "dgn/v7/ZaDgIsffAssocPoint.h"
 #include "dgn/v7/ZaDgV7Convert.h"
 #include "runtime/rx/ZaError.h"
 
@@ -183,11 +184,14 @@ InstanceFields readInstance(const std::vector<std::uint8_t>& data, bool is3d) {
   const int n = is3d ? 3 : 2;
   for (int r = 0; r < n; ++r)
     for (int c = 0; c < n; ++c) out.rotation.m[r][c] = f.vax(40 + 8 * std::size_t(r * n + c));
-  // A plain origin: three little-endian ints; an associated one (kind in
-  // byte 11) takes its place from the element it follows, which is not
-  // worked out here: it stays at the zero point.
-  if (f.byte(123) == 0 || !(out.overrides & ESharedCellInst::kAssocPointOverride))
-    out.origin = {double(f.native(112)), double(f.native(116)), is3d ? double(f.native(120)) : 0.0};
+  // A plain origin, or an associated one, which takes its place from the
+  // element it follows; that is not worked out here: it stays at the zero
+  // point.
+  CAssocPoint stored;
+  for (std::size_t i = 0; i < stored.bytes.size(); ++i) stored.bytes[i] = std::uint8_t(f.byte(112 + i));
+  VN_VERTEX_A origin;
+  stored.Fill_VN_VERTEX_A(origin, (out.overrides & ESharedCellInst::kAssocPointOverride) != 0, 1.0);
+  if (origin.kind == 0) out.origin = {origin.x, origin.y, is3d ? origin.z : 0.0};
   out.elementId = std::uint32_t(f.native(124));
   for (std::size_t i = 128; i < 134 && f.byte(i); ++i) out.name += char(f.byte(i));
   for (std::size_t i = 134; i < data.size() && data[i]; ++i) out.uniqueId += char(data[i]);

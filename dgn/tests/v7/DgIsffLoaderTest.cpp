@@ -5,6 +5,12 @@
 // deep nesting), which ends in an error or the loader's stop.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "../DgTestModule.h"
 #include "DgIsffFixtures.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
 #include "runtime/rx/ZaError.h"
@@ -171,6 +177,291 @@ TEST(DgIsffLoader, DeletedSkippedAndNumbering) {
   EXPECT_EQ(list->GetRecordAt(1)->getRecordIndex(), 1u);
   // The type 5, level 0 record takes an index without entering the list.
   EXPECT_EQ(list->GetRecordAt(2)->getRecordIndex(), 3u);
+}
+
+// Catches options stored where the record has no linkage for them, a
+// linkage not overwritten, and enter-data fields reached past their count.
+TEST(DgIsffLoader, TextOptionsAndEnterDataFields) {
+  CIsffText text(17 << 8);
+  DG_TEXT_OPTIONS none;
+  text.SetTextOptions(none);
+  EXPECT_TRUE(text.getAttribData().linkages.empty());
+  EXPECT_EQ(text.GetTextOptions().flags, 0u);
+  DG_TEXT_OPTIONS slanted;
+  slanted.flags = 0x0008;
+  slanted.slant = 15.0;
+  text.SetTextOptions(slanted);
+  ASSERT_EQ(text.getAttribData().linkages.size(), 1u);
+  const CIsffLinkage& link = text.getAttribData().linkages[0];
+  EXPECT_EQ(link.userId, 32980u);
+  EXPECT_TRUE(link.isUserData());
+  EXPECT_EQ(text.GetTextOptions().flags, 8u);
+  EXPECT_EQ(text.GetTextOptions().slant, 15.0);
+  // The stored form reads back the same.
+  EXPECT_EQ(text.getAttribData().textOptions(1.0).slant, 15.0);
+  EXPECT_EQ(text.GetProperties(), 0u);
+  // Zero flags overwrite the linkage, which stays.
+  text.SetTextOptions(none);
+  EXPECT_EQ(text.getAttribData().linkages.size(), 1u);
+  EXPECT_EQ(text.GetTextOptions().flags, 0u);
+  EXPECT_EQ(text.getAttribData().textOptions(1.0).slant, 0.0);
+  CIsffText::TEXT_ED_FIELD field = {9, 9, 9};
+  EXPECT_FALSE(text.GetEdFieldByIndex(0, field));
+  EXPECT_EQ(field[0], 9);
+  EXPECT_FALSE(text.SetEdFieldCount(-1));
+  EXPECT_TRUE(text.SetEdFieldCount(3));
+  EXPECT_EQ(text.GetEdFieldCount(), 3);
+  EXPECT_TRUE(text.GetEdFieldByIndex(2, field));
+  EXPECT_EQ(field, (CIsffText::TEXT_ED_FIELD{0, 0, 0}));
+  EXPECT_TRUE(text.SetEdFieldByIndex(1, {1, 2, 3}));
+  EXPECT_FALSE(text.SetEdFieldByIndex(3, {1, 2, 3}));
+  EXPECT_TRUE(text.GetEdFieldByIndex(1, field));
+  EXPECT_EQ(field, (CIsffText::TEXT_ED_FIELD{1, 2, 3}));
+  // A node's longest text, in characters.
+  CIsffTextNode node(7 << 8);
+  EXPECT_EQ(node.GetMaxUsedLength(), 0u);
+  for (const Bytes& chars : {Bytes{'A', 'B'}, Bytes{'A', 'B', 'C', 'D'}, Bytes{0xFF, 0xFE, 'X', 0, 'Y', 0}}) {
+    auto member = std::make_unique<CIsffText>(17 << 8);
+    member->m_text = chars;
+    node.append(std::move(member));
+  }
+  EXPECT_EQ(node.GetMaxUsedLength(), 4u);
+}
+
+/// Three characters in one RAD50 word (space 0, A-Z 1-26, 0-9 30-39).
+unsigned rad50Word(const char* three) {
+  unsigned v = 0;
+  for (int i = 0; i < 3; ++i) {
+    const char c = three[i];
+    v = v * 40 + (c >= 'A' && c <= 'Z' ? unsigned(c - 'A' + 1) : c >= '0' && c <= '9' ? unsigned(c - '0' + 30) : 0);
+  }
+  return v;
+}
+
+/// A B-spline curve header (27) with its curve word, pole and knot counts.
+Bytes curveHeader(unsigned curveWord, unsigned poles, unsigned knots) {
+  IsffWriter w;
+  displayHeader(w);
+  w.int32(0);
+  w.word(curveWord);
+  w.word(poles);
+  w.word(knots);
+  return record(27, 1, w.b);
+}
+
+/// A component record of a curve: 32-bit values (knots 26, weights 28) or,
+/// for poles (21), the count word and the 2D vertices.
+Bytes curvePart(unsigned type, const std::vector<std::int32_t>& values) {
+  IsffWriter w;
+  displayHeader(w);
+  if (type == 21) w.word(unsigned(values.size() / 2));
+  for (std::int32_t v : values) w.int32(v);
+  return record(type, 1, w.b, 0x80);
+}
+
+// Catches components left as records of their own, knots and weights in
+// the wrong scale, a weight record taken for a curve that is not rational,
+// the record after the curve swallowed, and components counted past the
+// bytes their records hold.
+TEST(DgIsffLoader, BSplineCurvesGatherTheirComponents) {
+  const Bytes rational = file({curveHeader(0x00C2, 3, 2), curvePart(21, {0, 0, 10, 20, 30, 0}),
+                               curvePart(26, {0, 1073741823}), curvePart(28, {2147483647, 1073741823, 2147483647})});
+  // Order 3, not rational: its weight record is passed over.
+  const Bytes plain = file({curveHeader(0x0011, 2, 0), curvePart(28, {1, 2}), curvePart(21, {5, 5, 6, 6})});
+  // Counts beyond the records' bytes: as many as they hold.
+  const Bytes short_ = file({curveHeader(0x0011, 4, 9), curvePart(26, {7}), curvePart(21, {1, 1})});
+  auto list = load(file({settings2d(), rational, line(0, 0, 1, 1), plain, short_, endOfDesign()}));
+  ASSERT_EQ(list->GetCount(), 5u);
+  auto* curve = dynamic_cast<CIsffBSplineCurve*>(list->GetRecordAt(1));
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->GetOrder(), 4u);
+  EXPECT_TRUE(curve->IsRational());
+  EXPECT_TRUE(curve->IsClosed());
+  ASSERT_EQ(curve->GetPolesCount(), 3u);
+  EXPECT_EQ(curve->GetPoleAt(1).x, 10.0);
+  EXPECT_EQ(curve->GetPoleAt(1).y, 20.0);
+  ASSERT_EQ(curve->GetKnotsCount(), 2u);
+  EXPECT_EQ(curve->GetKnotAt(0), 0.0);
+  EXPECT_DOUBLE_EQ(curve->GetKnotAt(1), 1073741823 / 2147483647.0);
+  ASSERT_EQ(curve->GetWeightsCount(), 3u);
+  EXPECT_EQ(curve->GetWeightAt(0), 1.0);
+  EXPECT_THROW(curve->GetWeightAt(-1), ZaError);
+  EXPECT_THROW(curve->GetPoleAt(3), ZaError);
+  // The line after the curve is a record of its own, numbered after the
+  // curve's three components.
+  ASSERT_EQ(list->GetRecordAt(2)->GetType(), 3u);
+  EXPECT_EQ(list->GetRecordAt(2)->getRecordIndex(), curve->getRecordIndex() + 4);
+  auto* open = dynamic_cast<CIsffBSplineCurve*>(list->GetRecordAt(3));
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->GetOrder(), 3u);
+  EXPECT_EQ(open->GetWeightsCount(), 0u);
+  EXPECT_EQ(open->GetPolesCount(), 2u);
+  auto* cut = dynamic_cast<CIsffBSplineCurve*>(list->GetRecordAt(4));
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->GetKnotsCount(), 1u);
+  EXPECT_EQ(cut->GetPolesCount(), 1u);
+}
+
+/// A type 5, level 3 record of the class: the description "DESK" (packed,
+/// 18 bytes), then for a named view two bytes and a saved view (flags 7,
+/// levels 1 and 3, origin (10, 20, 30), delta (100, 200, 300), the 2D
+/// identity, value 0.5, active Z 9), for a coordinate system the nine
+/// values 1 to 9; named "VIEW1" by a linkage 22 when `named`.
+Bytes viewRecord(unsigned viewClass, bool named, unsigned symbology = 0) {
+  IsffWriter w;
+  for (std::int32_t v : {5, 6, 0, 50, 60, 0}) w.uint32(std::uint32_t(v));
+  w.word(0);
+  w.word(0);  // attribute index, set below
+  w.word(viewClass | (named ? 0x0800 : 0));
+  w.word(symbology);
+  w.word(4 * 1600 + 5 * 40 + 19);  // D E S
+  w.word(11 * 1600);               // K
+  w.zeros(14);
+  if (viewClass == 1) {
+    w.byte(1);
+    w.byte(2);
+    w.word(7);
+    w.byte(0x05);
+    w.zeros(7);
+    for (int v : {10, 20, 30, 100, 200, 300}) w.int32(v);
+    for (double v : {1.0, 0.0, 0.0, 1.0}) w.vax(v);
+    w.zeros(40);
+    w.vax(0.5);
+    w.int32(9);
+  } else {
+    for (int v = 1; v <= 9; ++v) w.vax(v);
+  }
+  if (named) {
+    const unsigned index = unsigned((4 + w.b.size() - 32) / 2);
+    w.b[26] = std::uint8_t(index), w.b[27] = std::uint8_t(index >> 8);
+    w.byte(3);
+    w.byte(0x10);
+    w.word(22);
+    w.word(22 * 1600 + 9 * 40 + 5);  // V I E
+    w.word(23 * 1600 + 31 * 40);     // W 1 space
+  }
+  return record(5, 3, w.b);
+}
+
+// Catches the control block's cameras and names read from the wrong bytes
+// and the settings' two points left unread.
+TEST(DgIsffLoader, ControlBlockCamerasAndSettingsPoints) {
+  IsffWriter tcb;
+  displayHeader(tcb);
+  tcb.vax(1.5);
+  tcb.vax(2.5);
+  for (int v = 0; v < 8; ++v) {
+    tcb.uint32(v == 2 ? 1u << 22 : 0u);
+    tcb.word(v);
+    tcb.word(0);
+    tcb.vax(0.0);
+    for (double d : {0.25 * v, 100.0 + v, 1.0, 2.0, 3.0 + v}) tcb.vax(d);
+    tcb.zeros(64);
+  }
+  tcb.uint32(0);
+  tcb.int32(std::int32_t(rad50Word("ABC") << 16 | rad50Word("DEF")));
+  tcb.zeros(1080 - 1020);
+  for (char c : std::string("MY TEXT")) tcb.byte(unsigned(c));
+  tcb.zeros(50 - 7 + 4 + 10);
+  Bytes settings = settings2d();
+  // Points at 1216 and 1228: (1, 2, 3) and (-4, -5, -6).
+  IsffWriter points;
+  for (int v : {1, 2, 3, -4, -5, -6}) points.int32(v);
+  std::copy(points.b.begin(), points.b.end(), settings.begin() + 1216);
+  auto list = load(file({settings, record(66, 9, tcb.b), endOfDesign()}));
+  auto* block = dynamic_cast<CIsffMicroStationTCB*>(list->GetMicroStationTCB());
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->value2, 2.5);
+  EXPECT_TRUE(block->views[2].usesCamera());
+  EXPECT_FALSE(block->views[3].usesCamera());
+  EXPECT_EQ(block->views[3].word1, 3u);
+  EXPECT_EQ(block->views[3].lensAngle, 0.75);
+  EXPECT_EQ(block->views[3].focalLength, 103.0);
+  EXPECT_EQ(block->views[3].position.z, 6.0);
+  EXPECT_STREQ(block->name1.GetString().c_str(), L"ABCDEF");
+  EXPECT_EQ(block->text, "MY TEXT");
+  EXPECT_EQ(block->tail.size(), 10u);
+  const auto* s = dynamic_cast<const CIsffSettings*>(list->GetFileSettings());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->point1.z, 3.0);
+  EXPECT_EQ(s->point2.x, -4.0);
+}
+
+// Catches a named view taken for a coordinate system (or the other way
+// round), its saved view read from the wrong bytes, and a coordinate
+// system's rotation filled by rows instead of columns.
+TEST(DgIsffLoader, NamedViewsAndCoordinateSystems) {
+  auto list = load(file({settings2d(), viewRecord(1, true), viewRecord(0, false, 0x0F0B), endOfDesign()}));
+  ASSERT_EQ(list->GetCount(), 3u);
+  auto* view = dynamic_cast<CIsffNamedViewInfo*>(list->GetRecordAt(1));
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isNamedView());
+  EXPECT_STREQ(view->getName().c_str(), L"VIEW1");
+  EXPECT_STREQ(view->getDescription().c_str(), L"DESK");
+  EXPECT_EQ(view->view().flags, 7u);
+  EXPECT_EQ(view->view().levels, 0x5u);
+  EXPECT_EQ(view->view().origin.z, 30.0);
+  EXPECT_EQ(view->view().delta.y, 200.0);
+  EXPECT_EQ(view->view().rotation.m[1][1], 1.0);
+  EXPECT_EQ(view->view().value, 0.5);
+  EXPECT_EQ(view->view().activeZ, 9);
+  ASSERT_EQ(list->GetNamedViewCount(), 1u);
+  auto* acs = dynamic_cast<CIsffNamedViewInfo*>(list->GetRecordAt(2));
+  ASSERT_NE(acs, nullptr);
+  EXPECT_FALSE(acs->isNamedView());
+  const double rows[3][3] = {{1, 4, 7}, {2, 5, 8}, {3, 6, 9}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(acs->getACSRotation3d().m[r][c], rows[r][c]) << r << c;
+  const CMatrix33 flat = acs->getACSRotation2d();
+  EXPECT_EQ(flat.m[0][0], 1.0);
+  EXPECT_EQ(flat.m[0][1], 3.0);
+  EXPECT_EQ(flat.m[1][0], 2.0);
+  EXPECT_EQ(flat.m[1][1], 4.0);
+  EXPECT_EQ(flat.m[2][2], 1.0);
+  EXPECT_EQ(acs->getACSType(), 3u);
+  EXPECT_EQ(acs->getACSOrigin().x, 5.0);
+  EXPECT_EQ(acs->getACSOrigin().y, 6.0);
+}
+
+class DgIsffLoaderByPath : public zatest_DgTestModule::DgModuleTest {};
+
+TEST_F(DgIsffLoaderByPath, FileLevelRecordsRaiseTheHighestElementId) {
+  // From byte 36 of the record: the byte length, then the names.
+  IsffWriter styles;
+  styles.zeros(32);
+  styles.int32(12);
+  for (auto [number, name] : {std::pair{5, "A"}, std::pair{7, "BB"}, std::pair{0, ""}}) {
+    styles.int32(number);
+    for (const char* c = name; *c; ++c) styles.byte(unsigned(*c));
+    styles.byte(0);
+  }
+  if (styles.b.size() % 2) styles.byte(0);
+  IsffWriter order;
+  order.zeros(32);
+  for (unsigned c : {0x63u, 0x54u, 0x78u, 0x55u}) order.byte(c);
+  order.zeros(10);
+  for (unsigned c : {3u, 1u, 0u, 2u, 0u, 5u}) order.byte(c);
+  struct Case {
+    const char* name;
+    Bytes extra;
+    std::uint32_t highest, namedViews;
+  } cases[] = {
+      {"none", {}, 69, 0},
+      {"named view once per name", file({viewRecord(1, true), viewRecord(1, true)}), 70, 1},
+      {"coordinate system", viewRecord(0, false), 70, 0},
+      {"two line style names", record(66, 23, styles.b), 72, 0},
+      {"reference order", record(66, 25, order.b), 70, 0},
+  };
+  const std::string path = "/tmp/za_dgisff_" + std::to_string(getpid()) + ".dgn";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes bytes = file({settings2d(), c.extra, line(0, 0, 1, 1), endOfDesign()});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto list = ZaDgIsffLoader::LoadFile(ZaString(std::wstring(path.begin(), path.end()).c_str()));
+    EXPECT_EQ(list->getHighestElementId(), c.highest);
+    EXPECT_EQ(list->GetNamedViewCount(), c.namedViews);
+  }
+  std::remove(path.c_str());
 }
 
 TEST(DgIsffLoader, LinkagesFixIdsAndVertices) {

@@ -57,6 +57,10 @@ Scan scan(const Bytes& b) {
   Scan s;
   std::size_t p = 0;
   bool first = true;
+  // After a B-spline curve header (27) its knot (26), pole (21) and weight
+  // (28) records belong to it (weights of a curve that is not rational are
+  // passed over): no records of their own.
+  bool inCurve = false;
   while (p + 2 <= b.size()) {
     const unsigned w0 = word(b, p);
     if (w0 == 0xFFFF) {
@@ -67,6 +71,13 @@ Scan scan(const Bytes& b) {
     const std::size_t next = p + 4 + 2 * std::size_t(word(b, p + 2));
     if (next > b.size()) break;  // a record past the end is not whole
     const unsigned type = w0 >> 8 & 0x7F, level = w0 & 0x3F;
+    const bool curvePart = inCurve && !(w0 & 0x8000) && (type == 21 || type == 26 || type == 28);
+    inCurve = curvePart || (type == 27 && !(w0 & 0x8000));
+    if (curvePart) {
+      ++s.live[type];
+      p = next;
+      continue;
+    }
     if (!(w0 & 0x8000)) {
       ++s.live[type];
       bool kept = true;
@@ -123,6 +134,26 @@ TEST(DgIsffRealWorld, RecordCensusEqualsPlainScan) {
     ASSERT_NE(byPath->GetFileSettings(), nullptr);
     EXPECT_EQ(byPath->GetCount(), list.GetCount());
     EXPECT_GT(byPath->getLastDbElementId(), byPath->getHighestElementId());
+    // The nine saved views of the design-file header, 118 bytes each from
+    // byte 46: flags, levels, origin and delta (ints, high word first) and
+    // the active Z.
+    const auto* settings = dynamic_cast<const CIsffSettings*>(byPath->GetFileSettings());
+    ASSERT_NE(settings, nullptr);
+    auto int32 = [&](std::size_t at) {
+      return double(std::int32_t(std::uint32_t(word(bytes, at)) << 16 | word(bytes, at + 2)));
+    };
+    for (std::size_t v = 0; v < 9 && bytes.size() >= 46 + 118 * 9; ++v) {
+      const std::size_t o = 46 + 118 * v;
+      const CIsffViewInfo& view = settings->viewInfos[v];
+      EXPECT_EQ(view.flags, word(bytes, o)) << v;
+      std::uint64_t levels = 0;
+      for (int i = 7; i >= 0; --i) levels = levels << 8 | bytes[o + 2 + std::size_t(i)];
+      EXPECT_EQ(view.levels, levels) << v;
+      EXPECT_EQ(view.origin.x, int32(o + 10)) << v;
+      EXPECT_EQ(view.origin.z, int32(o + 18)) << v;
+      EXPECT_EQ(view.delta.y, int32(o + 26)) << v;
+      EXPECT_EQ(double(view.activeZ), int32(o + 114)) << v;
+    }
   }
   EXPECT_EQ(checked, 10);
 }

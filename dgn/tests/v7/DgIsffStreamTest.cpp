@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "DgIsffFixtures.h"
+#include "dgn/v7/ZaDgIsffAssocPoint.h"
 #include "dgn/v7/ZaDgIsffStream.h"
 #include "runtime/rx/ZaError.h"
 
@@ -160,5 +161,89 @@ TEST(DgIsffStream, RecordHeadersAndEndOfDesign) {
   EXPECT_EQ(in.m_bodyPos, 22u);
   EXPECT_EQ(in.GetNextRecHeader(false), 0xFFFF);
   EXPECT_EQ(in.m_recordCounter, 2);
+}
+}  // namespace zatest_DgIsffStreamTest
+
+namespace zatest_DgIsffStreamTest {
+constexpr double kPi = 3.14159265358979323846;
+
+// Catches coordinates rounded the wrong way, association data in the wrong
+// bytes or scale, and associated points read where the record has none.
+TEST(DgIsffAssocPoint, PlainAndAssociatedPoints) {
+  // A plain point: halves away from zero, the scale both ways.
+  VN_VERTEX_A plain;
+  plain.x = 1.26, plain.y = -2.5, plain.z = 0.0;
+  const CAssocPoint stored(plain, false, 10.0);
+  const Bytes expected = {13, 0, 0, 0, 0xE7, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};  // 13, -25, 0
+  EXPECT_EQ(Bytes(stored.bytes.begin(), stored.bytes.end()), expected);
+  VN_VERTEX_A back;
+  stored.Fill_VN_VERTEX_A(back, true, 10.0);
+  EXPECT_EQ(back.kind, 0);
+  EXPECT_DOUBLE_EQ(back.x, 1.3);
+  EXPECT_DOUBLE_EQ(back.y, -2.5);
+  // An arc point: the angle counts only at key point 0, in 1/360000 degree.
+  VN_VERTEX_A arc;
+  arc.kind = 3, arc.assocId = 500, arc.keyPoint = 0, arc.angle = kPi / 2;
+  const CAssocPoint arcBytes(arc, true, 1.0);
+  EXPECT_EQ(arcBytes.bytes[11], 3);
+  const std::int32_t angle = std::int32_t(arcBytes.bytes[4] | arcBytes.bytes[5] << 8 | arcBytes.bytes[6] << 16 |
+                                          std::uint32_t(arcBytes.bytes[7]) << 24);
+  EXPECT_EQ(angle, 32400000);
+  arc.keyPoint = 2;
+  const CAssocPoint keyed(arc, true, 1.0);
+  EXPECT_EQ(keyed.bytes[4] | keyed.bytes[5] | keyed.bytes[6] | keyed.bytes[7], 0);
+  EXPECT_EQ(keyed.bytes[8], 2);
+  // Bytes read through the stream: a native id, then the kind's bytes.
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool associative;
+    int kind;
+  } cases[] = {
+      {"linear", {0xF4, 1, 0, 0, 3, 0, 1, 0, 4, 0, 0, 1}, true, 1},
+      {"second intersection form", {0xF4, 1, 0, 0, 7, 0, 0, 0, 9, 2, 3, 2}, true, 2},
+      {"intersection", {0xF4, 1, 0, 0, 7, 0, 0, 0, 9, 2, 3, 8}, true, 8},
+      {"projection", {0xF4, 1, 0, 0, 0xFF, 0xFF, 0xFF, 0x3F, 0x85, 0, 0, 6}, true, 6},
+      {"B-spline", {0xF4, 1, 0, 0, 0xFF, 0xFF, 0xFF, 0x3F, 0, 0, 0, 5}, true, 5},
+      {"kind 0 is plain", {0xF4, 1, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}, true, 0},
+      {"not associative", {0xF4, 1, 0, 0, 3, 0, 0, 0, 4, 0, 0, 1}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CIsffStream in(c.bytes.data(), c.bytes.size());
+    CAssocPoint point;
+    point.read(in);
+    EXPECT_EQ(Bytes(point.bytes.begin(), point.bytes.end()), c.bytes);
+    VN_VERTEX_A v;
+    point.Fill_VN_VERTEX_A(v, c.associative, 1.0);
+    EXPECT_EQ(v.kind, c.kind);
+    if (c.kind != 0) {
+      EXPECT_EQ(v.assocId, 500);
+    }
+    switch (c.kind) {
+      case 0: EXPECT_EQ(v.x, 500.0); break;
+      case 1:
+        EXPECT_EQ(v.linearVertex, 3u);
+        EXPECT_EQ(v.numerator, 1u);
+        EXPECT_EQ(v.divisor, 4u);
+        break;
+      case 2:  // the index of the second form is always 0
+        EXPECT_EQ(v.intersection2.secondId, 7);
+        EXPECT_EQ(v.intersection2.index, 0u);
+        EXPECT_EQ(v.intersection2.segment1, 2u);
+        EXPECT_EQ(v.intersection2.segment2, 3u);
+        break;
+      case 8:
+        EXPECT_EQ(v.intersection.index, 9u);
+        EXPECT_EQ(v.intersection.segment2, 3u);
+        break;
+      case 6:
+        EXPECT_EQ(v.projectionVertex, 5u);
+        EXPECT_NEAR(v.fraction, 0.5, 1e-9);
+        break;
+      case 5: EXPECT_NEAR(v.parameter, 0.5, 1e-9); break;
+      default: break;
+    }
+  }
 }
 }  // namespace zatest_DgIsffStreamTest

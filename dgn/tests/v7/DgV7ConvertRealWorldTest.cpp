@@ -6,9 +6,9 @@
 // finds (type from bits 8 to 14 of word 0, words to follow from word 1, end
 // at the word 0xFFFF; a record with bit 7 set belongs to the last header
 // without it); the scan's other records are printed as left out. The seeds
-// give their model their units and dimension, and a line's length in master
-// units is the one the test computes from its record. Skipped without the
-// files.
+// give their model their units and dimension, and a line's length and a
+// text's sizes in master units are the ones the test computes from their
+// records. Skipped without the files.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +25,7 @@
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/v7/ZaDgn7IOModule.h"
@@ -43,7 +44,7 @@ using Bytes = std::vector<std::uint8_t>;
 using Counts = std::map<unsigned, int>;
 
 /// The record kinds the conversion makes elements of.
-const std::set<unsigned> kConverted = {2, 3, 4, 6, 11, 12, 14, 15, 16, 22, 34};
+const std::set<unsigned> kConverted = {2, 3, 4, 6, 7, 11, 12, 14, 15, 16, 17, 22, 34};
 /// The kinds whose components follow them.
 const std::set<unsigned> kComplex = {1, 2, 7, 12, 14, 18, 19, 34, 87};
 
@@ -96,11 +97,13 @@ double vax(const Bytes& b, std::size_t at) {
 
 struct Scan {
   Counts converted;  // live records of converted kinds under converted headers
-  Counts leftOut;    // every other live record but the settings and colour map
+  Counts leftOut;    // every other live record but those the design takes up
   // Offsets of the top-level ellipses and arcs.
   std::vector<std::size_t> conics;
   // Top-level lines: offset and whether vertex fractions move them.
   std::vector<std::pair<std::size_t, bool>> lines;
+  // Converted texts (in nodes and cells too), in file order.
+  std::vector<std::size_t> texts;
   bool is3d = false;
 };
 
@@ -110,21 +113,33 @@ Scan scan(const Bytes& b) {
   std::size_t p = 0;
   unsigned owner = 0;
   bool first = true;
+  // A B-spline curve's knot, pole and weight records (26, 21, 28) are part
+  // of its header record (27).
+  bool inCurve = false;
   while (p + 4 <= b.size() && word(b, p) != 0xFFFF) {
     const unsigned w0 = word(b, p);
     const std::size_t next = p + 4 + 2 * std::size_t(word(b, p + 2));
     if (next > b.size()) break;
     const unsigned type = w0 >> 8 & 0x7F, level = w0 & 0x3F;
+    const bool curvePart = inCurve && !(w0 & 0x8000) && (type == 21 || type == 26 || type == 28);
+    inCurve = curvePart || (type == 27 && !(w0 & 0x8000));
+    if (curvePart) {
+      p = next;
+      continue;
+    }
     const bool component = (w0 & 0x80) != 0 && type != 9;
     if (!(w0 & 0x8000)) {
       if (first && type == 9) s.is3d = (w0 & 0x80) != 0;
       // A component after a record that takes none stands on its own.
       if (!component || !kComplex.count(owner)) owner = type;
-      const bool consumed = (type == 9) || (type == 5 && level == 1);
+      // The settings, colour map, level symbology and named levels make the
+      // design, not elements.
+      const bool consumed = type == 9 || type == 10 || (type == 5 && level == 1) || (type == 66 && level == 6);
       if (kConverted.count(type) && kConverted.count(owner)) ++s.converted[type];
       else if (!consumed) ++s.leftOut[type];
       if (type == 3 && owner == 3) s.lines.push_back({p, hasVertexLinkage(b, p, next)});
       if ((type == 15 || type == 16) && owner == type) s.conics.push_back(p);
+      if (type == 17 && kConverted.count(owner)) s.texts.push_back(p);
       first = false;
     }
     p = next;
@@ -298,6 +313,67 @@ TEST_F(DgV7ConvertRealWorld, LineLengthsInMasterUnits) {
   }
   if (lines == 0) GTEST_SKIP() << "no V7 lines under " << kRoot;
 }
+/// The texts of an element and its members, depth first.
+void collectTexts(const ZaDgElementId& id, std::vector<ZaDgElementPtr>& out) {
+  ZaDgElementPtr e = id.openObject(ZaDg::kForRead);
+  if (e.isNull()) return;
+  if (e->getElementType() == 17) out.push_back(e);
+  if (!dynamic_cast<CDGComplexGeneral*>(e->impl())) return;
+  for (ZaDgElementIteratorPtr it = e->impl()->createIterator(true, true); !it->done(); it->step())
+    collectTexts(it->item(), out);
+}
+
+/// Every text's height and width in master units are its record's stored
+/// sizes x 0.006 over the UORs per master unit, its string the record's
+/// bytes (one character each when they carry no 16-bit marker), its font
+/// number and justification the stored bytes.
+TEST_F(DgV7ConvertRealWorld, TextSizesInMasterUnitsAndCharacters) {
+  int texts = 0;
+  for (const std::string& path : v7Files()) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (name == "knot_oob.dgn") continue;
+    SCOPED_TRACE(path);
+    const Bytes b = readAll(path);
+    const Scan s = scan(b);
+    const double uorPerMaster = double(int32(b, 1112)) * int32(b, 1116);
+    ZaSmartPtr<ZaDgDatabase> db = read(path);
+    ZaDgModelPtr model = ZaDgModel::cast(db->getActiveModelId().openObject(ZaDg::kForRead).get());
+    ASSERT_FALSE(model.isNull());
+    const double toMaster = model->getMeasuresConversion(ZaDgModel::kWuUnitOfResolution, ZaDgModel::kWuMasterUnit);
+    std::vector<ZaDgElementPtr> got;
+    for (const ZaDgElementId& id : model->graphicElementIds()) collectTexts(id, got);
+    ASSERT_EQ(got.size(), s.texts.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      const std::size_t p = s.texts[i];
+      const double width = int32(b, p + 38) * 0.006 / uorPerMaster, height = int32(b, p + 42) * 0.006 / uorPerMaster;
+      double gotWidth = 0, gotHeight = 0;
+      ZaString text;
+      std::uint32_t font = 0;
+      unsigned justification = 0;
+      if (auto* t2 = dynamic_cast<ZaDgText2d*>(got[i].get())) {
+        gotWidth = t2->getLengthMultiplier(), gotHeight = t2->getHeightMultiplier(), text = t2->getText();
+        font = t2->getFontEntryId(), justification = t2->getJustification();
+      } else if (auto* t3 = dynamic_cast<ZaDgText3d*>(got[i].get())) {
+        gotWidth = t3->getLengthMultiplier(), gotHeight = t3->getHeightMultiplier(), text = t3->getText();
+        font = t3->getFontEntryId(), justification = t3->getJustification();
+      }
+      EXPECT_NEAR(gotHeight * toMaster, height, 1e-12 * (1 + std::fabs(height))) << p;
+      EXPECT_NEAR(gotWidth * toMaster, width, 1e-12 * (1 + std::fabs(width))) << p;
+      EXPECT_EQ(font, b[p + 36]) << p;
+      EXPECT_EQ(justification, b[p + 37]) << p;
+      const std::size_t at = p + 46 + (s.is3d ? 16 + 12 : 4 + 8);
+      const std::size_t count = b[at];
+      if (count > 1 && b[at + 2] == 0xFF && (b[at + 3] == 0xFE || b[at + 3] == 0xFD)) continue;
+      std::wstring expected;
+      for (std::size_t k = 0; k < count; ++k) expected += wchar_t(b[at + 2 + k]);
+      EXPECT_EQ(std::wstring(text.c_str()), expected) << p;
+      ++texts;
+    }
+  }
+  if (texts == 0) GTEST_SKIP() << "no V7 texts under " << kRoot;
+  std::printf("%d texts\n", texts);
+}
+
 /// The range a V7 record stores (six unsigned values, high word first,
 /// bit 31 flipped) holds the geometry of the ellipse or arc made from it,
 /// and the geometry reaches it: axes, centre, angles and rotation (a

@@ -358,7 +358,7 @@ TEST_F(DgV7Convert, DesignLevelsAndColours) {
 TEST_F(DgV7Convert, NamedLevelsAndLevelSymbology) {
   ZaSmartPtr<ZaDgDatabase> db = read(file({settingsRecord(false, 12, 1000, "FT", "IN", 0, 0, 0),
                                            namedLevels({{3, "WALL"}, {7, "WALL"}, {0, "NONE"}, {64, "NONE"}}),
-                                           namedLevels({{9, "WALL"}, {12, "DOOR"}, {12, "GATE"}}),
+                                           namedLevels({{9, "WALL"}, {12, "DOOR"}, {12, "GATE"}, {20, "Default"}}),
                                            levelSymbology(0x00060000u, 5, 0x0519), endOfDesign()}));
   ZaSmartPtr<ZaDgLevelTable> levels = db->getLevelTable(ZaDg::kForRead);
   ASSERT_FALSE(levels.isNull());
@@ -368,7 +368,8 @@ TEST_F(DgV7Convert, NamedLevelsAndLevelSymbology) {
   const struct {
     std::uint32_t number;
     const wchar_t* name;
-  } cases[] = {{3, L"WALL"}, {7, L"WALL-0"}, {9, L"WALL-1"}, {12, L"GATE"}, {1, L"Level 1"}, {63, L"Level 63"}};
+  } cases[] = {{3, L"WALL"},      {7, L"WALL-0"},  {9, L"WALL-1"},  {12, L"GATE"},
+               {20, L"Default-0"}, {0, L"Default"}, {1, L"Level 1"}, {63, L"Level 63"}};
   for (const auto& c : cases) {
     ZaDgLevelTableRecordPtr l = level(c.number);
     ASSERT_FALSE(l.isNull());

@@ -85,6 +85,15 @@ struct CIsffLinkage {
   bool isUserData() const { return (flags & 0x10) != 0; }
 };
 
+/// The text options of a text or text node (linkage 32980). Flags: bit 0 a
+/// character spacing is given, bit 1 it is the fixed-width kind (else
+/// inter-character), bit 2 underline, bit 3 a slant is given, bit 4
+/// vertical text. Spacings are in units of resolution, the slant in degrees.
+struct DG_TEXT_OPTIONS {
+  std::uint16_t flags = 0;
+  double interCharSpacing = 0.0, fixedWidthSpacing = 0.0, underlineSpacing = 0.0, slant = 0.0;
+};
+
 /// The attribute linkages of a display record.
 class CAttribData {
  public:
@@ -102,6 +111,12 @@ class CAttribData {
   std::uint32_t assocId() const;
   /// The fill colour (linkage 65), -1 when there is none.
   int fillColor() const;
+  /// The options of the first text-options linkage, all zero without one;
+  /// sizes are divided by `scale`.
+  DG_TEXT_OPTIONS textOptions(double scale) const;
+  /// Stores the options in the first text-options linkage, appending one
+  /// unless the flags are 0; false when nothing was stored.
+  bool setTextOptions(const DG_TEXT_OPTIONS& options);
 };
 
 /// A record with the display header: graphic group, attribute index,
@@ -126,7 +141,6 @@ class CDispHeader : public CElHeader {
   const CAttribData& getAttribData() const { return m_attribs; }
   CAttribData& getAttribData() { return m_attribs; }
 
- protected:
   /// Adds the fractions of the vertex linkage to the first `count` points
   /// when it holds exactly that many.
   void correctVertices(const CIsffStream& in, VN_VERTEX* points, std::size_t count) const;
@@ -205,8 +219,23 @@ class CIsffDispHeaderUnknown : public CDispHeader {
   std::vector<std::uint8_t> data;
 };
 
+/// A saved view as the design-file header and the named views hold it
+/// (118 bytes): flags, levels displayed (bit n - 1 for level n), origin and
+/// delta of the view volume, rotation, a value kept for writing back, and
+/// the active Z.
+struct CIsffViewInfo {
+  static constexpr std::size_t kSize = 118;
+  std::uint16_t flags = 0;
+  std::uint64_t levels = 0;
+  VN_VERTEX origin, delta;
+  CMatrix33 rotation;
+  double value = 0.0;
+  std::int32_t activeZ = 0;
+  void read(CIsffStream& in);
+};
+
 /// The design-file header (type 9): 2D or 3D, working units, global origin;
-/// the views and the settings block are kept as bytes.
+/// the views (also decoded) and the settings block are kept as bytes.
 class CIsffSettings : public CElHeader {
  public:
   using CElHeader::CElHeader;
@@ -215,6 +244,8 @@ class CIsffSettings : public CElHeader {
   std::uint16_t headerWord2 = 0;
   double unitsDouble = 0.0;
   std::vector<std::uint8_t> views;
+  /// Views 1 to 8, then a ninth that is only kept.
+  std::array<CIsffViewInfo, 9> viewInfos;
   std::int32_t valueC = 0;
   std::int32_t subPerMaster = 1;
   std::int32_t uorPerSub = 1;
@@ -222,6 +253,70 @@ class CIsffSettings : public CElHeader {
   VN_VERTEX globalOrigin;
   /// The bytes from offset 36 to the end that are not decoded here.
   std::vector<std::uint8_t> settingsBlock;
+  /// The two points of the settings (bytes 1216 and 1228 of the record).
+  VN_VERTEX point1, point2;
+};
+
+/// A named view or an auxiliary coordinate system (type 5, level 3), told
+/// apart by the class: 1 a named view with its saved view, any other an
+/// auxiliary coordinate system with its rotation (nine doubles, column by
+/// column), whose origin is the low corner of the range and whose type is
+/// the line style of the symbology. The description is the packed text at
+/// byte 36, the name that of the linkage 22.
+class CIsffNamedViewInfo : public CDispHeader {
+ public:
+  using CDispHeader::CDispHeader;
+  void read(CIsffStream& in) override;
+  bool isNamedView() const { return m_namedView; }
+  const ZaString& getName() const { return m_name; }
+  const ZaString& getDescription() const { return m_description; }
+  const CIsffViewInfo& view() const { return m_view; }
+  const CMatrix33& getACSRotation3d() const { return m_acs; }
+  /// The identity with the first four stored values in its upper-left 2x2.
+  CMatrix33 getACSRotation2d() const;
+  VN_VERTEX getACSOrigin() const;
+  unsigned getACSType() const { return GetLineSymb() & 7; }
+  std::uint8_t m_bytes[2] = {0, 0};
+
+ private:
+  ZaString m_name, m_description;
+  CIsffViewInfo m_view;
+  CMatrix33 m_acs;
+  /// The nine stored values, column by column.
+  double m_stored[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  bool m_namedView = true;
+};
+
+/// An extended view of the MicroStation control block (120 bytes): the flag
+/// word (bit 22: the view uses a camera), two words, the camera's lens
+/// angle, focal length and position.
+struct CExtViewInfo {
+  static constexpr std::size_t kSize = 120;
+  std::uint32_t flags = 0;
+  std::uint16_t word1 = 0, word2 = 0;
+  double lensAngle = 0.0, focalLength = 0.0;
+  VN_VERTEX position;
+  bool usesCamera() const { return (flags & 1u << 22) != 0; }
+  void read(CIsffStream& in);
+};
+
+/// The MicroStation control block (type 66, level 9): the eight extended
+/// views with their cameras, the values and names around them, and the
+/// rest of the record kept as bytes.
+class CIsffMicroStationTCB : public CDispHeader {
+ public:
+  using CDispHeader::CDispHeader;
+  void read(CIsffStream& in) override;
+  double value1 = 0.0, value2 = 0.0;
+  std::array<CExtViewInfo, 8> views;
+  std::uint32_t value3 = 0;
+  CIsffRad50 name1, name2, name3, name4;
+  double value4 = 0.0, value6 = 0.0, value7 = 0.0, value9 = 0.0;
+  std::int32_t value5 = 0, value8 = 0;
+  std::uint16_t words[4] = {0, 0, 0, 0};
+  std::string text;
+  std::uint16_t words2[2] = {0, 0};
+  std::vector<std::uint8_t> tail;
 };
 
 /// Line strings, shapes and curves (4, 6, 11) and lines (3, two vertices).
@@ -289,11 +384,62 @@ class CIsffSurface3D : public CIsffComplexShape {
   std::uint8_t m_surfaceType = 0, m_boundaryCount = 0;
 };
 
+/// B-spline curves (27) with the knots (26), poles (21) and weights (28)
+/// of the component records that follow the header, which hold no records
+/// of their own. Knots and weights are stored in units of 1/2147483647.
+/// A component holds at most what its record's bytes carry.
+class CIsffBSplineCurve : public CDispHeader {
+ public:
+  using CDispHeader::CDispHeader;
+  void read(CIsffStream& in) override;
+  /// Bits 0-3 order - 2, bit 4 curve display, bit 5 polygon display, bit 6
+  /// rational, bit 7 closed, bits 8-15 the curve type.
+  std::uint16_t m_curveWord = 0x0011;
+  std::vector<std::int32_t> m_knots;
+  std::vector<VN_VERTEX> m_poles;
+  std::vector<std::int32_t> m_weights;
+
+  unsigned GetOrder() const { return (m_curveWord & 0xF) + 2u; }
+  unsigned GetCurveType() const { return m_curveWord >> 8; }
+  bool IsCurveDisplay() const { return (m_curveWord & 0x10) != 0; }
+  bool IsPolyDisplay() const { return (m_curveWord & 0x20) != 0; }
+  bool IsRational() const { return (m_curveWord & 0x40) != 0; }
+  bool IsClosed() const { return (m_curveWord & 0x80) != 0; }
+  std::size_t GetPolesCount() const { return m_poles.size(); }
+  std::size_t GetKnotsCount() const { return m_knots.size(); }
+  std::size_t GetWeightsCount() const { return m_weights.size(); }
+  /// ZaError_InvalidIndex outside the arrays.
+  VN_VERTEX GetPoleAt(int i) const;
+  double GetKnotAt(int i) const;
+  double GetWeightAt(int i) const;
+
+ private:
+  /// Reads the component records after the header; the first record of
+  /// another type is left for the loader.
+  void readComponents(CIsffStream& in, std::uint16_t poles, std::uint16_t knots);
+};
+
 /// Texts (17).
 class CIsffText : public CDispHeader {
  public:
   using CDispHeader::CDispHeader;
   void read(CIsffStream& in) override;
+  /// The characters: a 16-bit form (bytes FF FE or FF FD first: units of
+  /// 16 bits, or after FF FE 01 00 bytes of the font's code page), else one
+  /// character per byte.
+  ZaString GetText() const;
+  const DG_TEXT_OPTIONS& GetTextOptions() const { return m_textOptions; }
+  /// The properties word stays as it is.
+  void SetTextOptions(const DG_TEXT_OPTIONS& options) {
+    if (getAttribData().setTextOptions(options)) m_textOptions = options;
+  }
+  using TEXT_ED_FIELD = std::array<std::uint8_t, 3>;
+  int GetEdFieldCount() const { return int(m_edFields.size()); }
+  /// False for a negative count; new fields are zero.
+  bool SetEdFieldCount(int count);
+  /// False, the field unchanged, for an index at or past the count.
+  bool GetEdFieldByIndex(unsigned index, TEXT_ED_FIELD& field) const;
+  bool SetEdFieldByIndex(unsigned index, const TEXT_ED_FIELD& field);
   std::uint8_t m_font = 0, m_justification = 0;
   double m_width = 0.0, m_height = 0.0;
   CMatrix33 m_rotation;
@@ -301,6 +447,7 @@ class CIsffText : public CDispHeader {
   /// The text bytes as stored.
   std::vector<std::uint8_t> m_text;
   std::vector<std::array<std::uint8_t, 3>> m_edFields;
+  DG_TEXT_OPTIONS m_textOptions;
 };
 
 /// Text nodes (7): the node's fields and its N component texts.
@@ -308,11 +455,18 @@ class CIsffTextNode : public CIsffComplexRecord {
  public:
   using CIsffComplexRecord::CIsffComplexRecord;
   void read(CIsffStream& in) override;
+  const DG_TEXT_OPTIONS& GetTextOptions() const { return m_textOptions; }
+  void SetTextOptions(const DG_TEXT_OPTIONS& options) {
+    if (getAttribData().setTextOptions(options)) m_textOptions = options;
+  }
+  /// The longest of the node's texts, in bytes modulo 256.
+  std::uint8_t GetMaxUsedLength() const;
   std::uint16_t m_nodeNumber = 0;
-  std::uint8_t m_maxLength = 0, m_maxUsed = 0, m_font = 0, m_justification = 0;
-  std::int32_t m_lineSpacing = 0, m_lengthMult = 0, m_heightMult = 0;
+  std::uint8_t m_maxLength = 255, m_maxUsed = 0, m_font = 0, m_justification = 0;
+  std::int32_t m_lineSpacing = 0, m_lengthMult = 1, m_heightMult = 1;
   CMatrix33 m_rotation;
   VN_VERTEX m_origin;
+  DG_TEXT_OPTIONS m_textOptions;
 };
 
 /// Cells (2): name, class, levels, range, transformation, origin and the

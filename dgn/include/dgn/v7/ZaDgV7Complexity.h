@@ -1,8 +1,8 @@
 // The protocol extension through which the V7 conversion adds a converted
-// element to its owner: the model, a cell, a shared cell definition or a
-// complex chain or shape. The V7 module attaches one to each of these V8
-// classes while it is loaded; an element whose class has none owns no
-// converted components.
+// element to its owner: the model, a cell, a shared cell definition, a
+// complex chain or shape, or a text node. The V7 module attaches one to
+// each of these V8 classes while it is loaded; an element whose class has
+// none owns no converted components.
 #pragma once
 
 #include "runtime/rx/RxObject.h"

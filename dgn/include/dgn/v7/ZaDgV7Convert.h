@@ -151,6 +151,14 @@ ZaDgElementPtr ConvertSharedCellInstance(CRecHeader* record, bool is3d);
 ZaDgElementPtr ConvertSharedCellDefinition(ZaDgDatabase* database, CRecHeader* record, bool is3d,
                                            std::uint32_t highestHandle);
 
+/// Texts (17): eInvalidInput for a record that is not a text.
+ZaDgElementPtr ConvertText2D(CRecHeader* record);
+ZaDgElementPtr ConvertText3D(CRecHeader* record);
+/// Text nodes (7), without their texts; null for a record that is not a
+/// text node. The line spacing goes into master units.
+ZaDgElementPtr ConvertTextNode2D(DG7Context* context, CRecHeader* record);
+ZaDgElementPtr ConvertTextNode3D(DG7Context* context, CRecHeader* record);
+
 // ----- Display header and linkages -----
 /// The V7 level; 0 becomes the default level's entry id 64.
 void ConvertLevel(CRecHeader* record, ZaDgElement* element);
