@@ -18,6 +18,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntityContainer.h"
+#include "annotation/recompute/ZaAlignedDimRecomputor.h"
 #include "annotation/recompute/ZaArcDimRecomputor.h"
 #include "annotation/recompute/ZaOrdinateDimRecomputor.h"
 #include "annotation/recompute/ZaRadialDimLargeRecomputor.h"
@@ -566,6 +567,43 @@ TEST_F(OrdinateRecompute, NegativeGapFramesTheText) {
   }
 }
 
+
+// Catches a linear block with its first half suppressed (DIMSD1) that
+// draws that half, ends the drawn half elsewhere than at the text's edge,
+// or drops the jog: origins (0,0) and (20,0), the line at y 5, DIMASZ 1,
+// DIMTXT 1, text above the line, the jog 1.5 text heights high at x 15.
+// The drawn half runs from the arrowhead's end (19,5) to the jog, and the
+// jog's extra piece on to the text's edge 10 - w/2.
+TEST_F(OrdinateRecompute, LinearHalfSuppressedKeepsItsJog) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+  vars(s.get()).setDimtad(1);
+  vars(s.get()).setDimtxt(1.0);
+  vars(s.get()).setDimsd1(true);
+  ZaRxObjectImpl<ZaAlignedDimRecomputor> r;
+  r.m_normal = ZaGeVector3d::kZAxis;
+  r.m_dimlfac = 1.0;
+  r.m_measurement = 20;
+  r.m_xLine1Point = ZaGePoint3d(0, 0, 0);
+  r.m_xLine2Point = ZaGePoint3d(20, 0, 0);
+  r.m_defPoint = ZaGePoint3d(20, 5, 0);
+  r.m_jogSymbolOn = true;
+  r.m_jogSymbolPosition = ZaGePoint3d(15, 7, 0);
+  r.m_jogSymbolHeight = 1.5;
+  ZaDimEntityArray ents;
+  build(r, ents, s.get(), db.get());
+  double w = 0;
+  for (const auto& e : ents)
+    if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get())) w = t->actualWidth();
+  ASSERT_GT(w, 0);
+  const std::vector<Segment> got = lines(ents);
+  ASSERT_EQ(got.size(), 7u);  // two extension lines, two pieces, the zigzag
+  expectNear(got[2].a, ZaGePoint3d(19, 5, 0));
+  expectNear(got[2].b, ZaGePoint3d(15.75, 5, 0));
+  expectNear(got[3].a, ZaGePoint3d(14.25, 5, 0));
+  expectNear(got[3].b, ZaGePoint3d(10 - w / 2, 5, 0));
+  expectNear(r.m_jogSymbolPosition, ZaGePoint3d(15, 5, 0));
+}
 
 // Catches jogged radius blocks that draw the flip line without an
 // arrowhead size, that DIMSD2 does not strip of every line (the flip line
