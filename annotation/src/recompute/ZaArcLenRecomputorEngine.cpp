@@ -1,6 +1,8 @@
 // The layout of arc-length dimensions.
 #include "annotation/recompute/ZaArcLenRecomputorEngine.h"
 
+#include "ZaAngularEngineMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -128,10 +130,19 @@ void ZaArcLenRecomputorEngine::placeTextAndArrows(bool textExists) {
   m_textInside = true;
   m_arrow1Point = m_dimLinePoint1;
   m_arrow2Point = m_dimLinePoint2;
+  // Each arrowhead lies along its chord on the arc: the tangent at its tip
+  // turned by half the angle the arrowhead takes; a flipped one of no
+  // length (a tick) turns a quarter more.
   const ZaGeVector3d in1(-std::sin(m_angle1), std::cos(m_angle1), 0.0);
   const ZaGeVector3d in2(std::sin(m_angle2), -std::cos(m_angle2), 0.0);
-  m_arrow1Dir = (m_arrowsInside != m_arrow1Flipped) ? in1 : -in1;
-  m_arrow2Dir = (m_arrowsInside != m_arrow2Flipped) ? in2 : -in2;
+  const bool inside1 = m_arrowsInside != m_arrow1Flipped, inside2 = m_arrowsInside != m_arrow2Flipped;
+  const double s1 = inside1 ? 1.0 : -1.0, s2 = inside2 ? -1.0 : 1.0;
+  const double half1 = za_angular_math::chordAngle(m_arrowSize1, m_radius) / 2;
+  const double half2 = za_angular_math::chordAngle(m_arrowSize2, m_radius) / 2;
+  m_arrow1Dir = za_angular_math::rot(inside1 ? in1 : -in1, s1 * half1);
+  m_arrow2Dir = za_angular_math::rot(inside2 ? in2 : -in2, s2 * half2);
+  if (m_arrow1Flipped && za_angular_math::zero(m_arrowSize1)) m_arrow1Dir = za_angular_math::rot(m_arrow1Dir, M_PI / 2);
+  if (m_arrow2Flipped && za_angular_math::zero(m_arrowSize2)) m_arrow2Dir = za_angular_math::rot(m_arrow2Dir, M_PI / 2);
 }
 
 void ZaArcLenRecomputorEngine::intersectTextBoxWithDimArc() {
