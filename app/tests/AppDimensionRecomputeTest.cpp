@@ -300,6 +300,37 @@ TEST_F(RecomputeRuntime, EditedDimensionRebuildsItsBlockInPlace) {
   for (const ZaDbObjectId& id : after) EXPECT_FALSE(id.isErased());
 }
 
+// Catches a rebuilt block that loses the entities it has beyond those of
+// the stored block: the stored block of this drawing's first dimension
+// holds six entities (no definition points), the rebuilt one ten, among
+// them the text "start_x" and the three definition points.
+TEST_F(RecomputeRuntime, RebuiltBlockLongerThanTheStoredOneKeepsEverything) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "librepcb" / "dev" / "graphics" / "polygon_arcs.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "realworld drawings missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  ASSERT_TRUE(db);
+  ZaDbObjectId blockId;
+  {
+    ZaSmartPtr<ZaDbDimension> dim =
+        ZaDbDimension::cast(db->getZaDbObjectId(ZaDbHandle(0x1A7), false).openObject(ZaDb::kForWrite).get());
+    ASSERT_TRUE(dim);
+    ASSERT_EQ(blockEntities(dim->dimBlockId()).size(), 6u);
+    dim->recomputeDimBlock(true);
+    blockId = dim->dimBlockId();
+  }
+  int texts = 0, points = 0;
+  const std::vector<ZaDbObjectId> ids = blockEntities(blockId);
+  for (const ZaDbObjectId& id : ids) {
+    ZaSmartPtr<ZaDbObject> e = id.openObject(ZaDb::kForRead);
+    if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get())) texts += std::wstring(t->contents().c_str()).find(L"start_x") != std::wstring::npos;
+    points += bool(ZaDbPoint::cast(e.get()));
+  }
+  EXPECT_EQ(ids.size(), 10u);
+  EXPECT_EQ(texts, 1);
+  EXPECT_EQ(points, 3);
+}
+
 // Catches a jogged linear dimension drawn without its zigzag, or with a
 // dimension line the jog does not cut: the jog adds three zigzag strokes
 // and one more dimension-line piece (the line broken around the text gets
