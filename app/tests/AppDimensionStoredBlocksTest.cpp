@@ -76,12 +76,12 @@ std::vector<Item> blockItems(const ZaDbObjectId& blockId) {
     } else if (const ZaDbPoint* p = ZaDbPoint::cast(e.get())) {
       item = {"point", {p->position().x, p->position().y}, {}};
     } else if (const ZaDbMText* t = ZaDbMText::cast(e.get())) {
-      item = {"text", {t->location().x, t->location().y, t->direction().x, t->direction().y},
+      item = {"text", {t->location().x, t->location().y, t->direction().x, t->direction().y, t->textHeight()},
               canonical(t->contents().c_str())};
     } else if (const ZaDbText* t = ZaDbText::cast(e.get())) {
       // Older formats' blocks hold single-line text, placed by its own
       // alignment point: only its string is judged.
-      item = {"text", {NAN, NAN, 1, 0}, canonical(t->textString().c_str())};
+      item = {"text", {NAN, NAN, 1, 0, 0}, canonical(t->textString().c_str())};
     } else {
       ZaGeExtents3d ext;
       if (e->getGeomExtents(ext) != eOk) continue;
@@ -186,13 +186,17 @@ class StoredBlocks : public ::testing::Test {
 /// string may differ in the decimal separator (`separator`).
 struct Known {
   const char* files;
-  unsigned handle;
-  std::size_t lines, others, more;
+  unsigned handle;  // 0 for every dimension of the drawings
+  std::size_t lines, others;
+  int more;
   bool textAlong, separator;
   const char* why;
   /// The stored block holds its text as a nested block (counted among
   /// `others`); the text is then not judged.
   bool nestedText = false;
+  /// The writer laid the block out by rules of its own: its text, the
+  /// number of its entities and the lines beyond `lines` are not judged.
+  bool ownLayout = false;
 };
 
 // The ordinate landings and the arc-length symbol follow the text's
@@ -207,6 +211,14 @@ struct Known {
 // two-line angle's arc.
 const char* const kLanding = "ordinate: the landing under the text follows the text's width";
 const char* const kNested = "R12: the text kept as a nested block, its degree sign stored as '?'";
+// Three of the real drawings come from a writer with a layout of its own:
+// the text above the line whatever DIMTAD says and with its own number of
+// places, the line whole from tip to tip, narrower arrowheads and no
+// definition points. In the QCAD drawing the texts measure differently:
+// one user-placed text 2.25 above its line, 2.5 high with gaps of 1, only
+// touches the line, where the writer's taller text crossed it and cut it.
+const char* const kDxfrw = "the writer's own layout";
+const char* const kStraddle = "user text touching the line: not cut (the writer's taller text was)";
 const char* const kNoSeparator = "no DIMDSEP in the R12 and R13 formats";
 // The first row that names a dimension decides.
 const Known kKnown[] = {
@@ -232,6 +244,12 @@ const Known kKnown[] = {
     {"example_r1", 0x47F, 0, 0, 0, false, true, kNoSeparator},
     {"example_r1", 0x497, 0, 0, 0, false, true, kNoSeparator},
     {"example_r1", 0x4AF, 0, 0, 0, false, true, kNoSeparator},
+    {"rw/dim_sample.dxf", 0, 3, 0, 0, false, false, kDxfrw, false, true},
+    {"rw/LM2.dxf", 0, 3, 2, 0, false, false, kDxfrw, false, true},
+    {"rw/polygon_arcs.dxf", 0, 1, 2, 0, false, false, kDxfrw, false, true},
+    {"rw/example01.dxf", 0xAF, 2, 0, 0, false, false, "the line cut at the writer's text height"},
+    {"rw/example01.dxf", 0xB0, 2, 0, -1, false, false, kStraddle},
+    {"rw/example01.dxf", 0xB3, 2, 0, 0, false, false, "the line cut at the writer's text width"},
     {"r2.6/", 0x66, 2, 2, 0, false, false, "R2.6: radial text kept inside on the line"},
     {"r2.6/", 0x68, 2, 3, 1, false, false, "R2.6: diametric text kept inside on the line"},
     {"r2.6/", 0x6B, 0, 1, 1, false, false, "R2.6: no point at the arc of a two-line angle"},
@@ -241,20 +259,80 @@ const Known kKnown[] = {
 
 const Known* knownFor(const std::string& file, unsigned handle) {
   for (const Known& k : kKnown)
-    if (k.handle == handle && file.rfind(k.files, 0) == 0) return &k;
+    if ((k.handle == handle || k.handle == 0) && file.rfind(k.files, 0) == 0) return &k;
   return nullptr;
 }
 
 // The text's place across its direction (its lift off the dimension line)
 // follows the font's height, which this program's fonts measure
-// differently from the writer's: it is held to a tenth of the text height
-// DIMTXT (2.5 in these drawings), its place along the text to 1e-6 of the
-// size.
-constexpr double kAcrossTolerance = 0.25;
+// differently from the writers': it is held to a tenth of the stored
+// text's height, its place along the text to 1e-6 of the size.
+constexpr double kAcrossShare = 0.1;
+
+/// Rebuilds every dimension of the drawing's model space that has a block
+/// and judges it against the stored one; `label` names the drawing in the
+/// table of known differences. The number of dimensions judged.
+int judgeDrawing(CVXPdfExport& services, const fs::path& path, const std::string& label) {
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  EXPECT_TRUE(db) << label;
+  if (!db) return 0;
+  std::vector<ZaDbObjectId> dims;
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbDimension::cast(it->entity().get())) dims.push_back(it->objectId());
+  int judged = 0;
+  for (const ZaDbObjectId& id : dims) {
+    ZaSmartPtr<ZaDbDimension> dim = ZaDbDimension::cast(id.openObject(ZaDb::kForWrite).get());
+    const unsigned handle = unsigned(std::uint64_t(id.getHandle()));
+    const std::vector<Item> stored = blockItems(dim->dimBlockId());
+    if (stored.empty()) continue;
+    dim->recomputeDimBlock(true);
+    const std::vector<Item> rebuilt = blockItems(dim->dimBlockId());
+    const double tol = 1e-6 * sizeOf(stored);
+    Outcome o = compare(stored, rebuilt, tol);
+    const std::wstring wide = dim->isA()->name().c_str();
+    const std::string kindName(wide.begin(), wide.end());
+    ++judged;
+    SCOPED_TRACE(label + " " + kindName + " " + std::to_string(handle));
+    const Known none{"", 0, 0, 0, 0, false, false, ""};
+    const Known& k = knownFor(label, handle) ? *knownFor(label, handle) : none;
+    std::string missing, extra;
+    std::size_t lines = 0, others = 0;
+    for (const std::string& m : o.missing) {
+      if (m.rfind("text", 0) == 0) continue;
+      missing += m + "\n";
+      ++(m.rfind("line", 0) == 0 ? lines : others);
+    }
+    for (const std::string& m : o.extra)
+      if (m.rfind("text", 0) != 0) extra += m + "\n";
+    if (!k.ownLayout) {
+      EXPECT_EQ(int(stored.size()) + k.more, int(rebuilt.size()));
+    }
+    EXPECT_TRUE(lines <= k.lines && others <= k.others)
+        << "stored, not rebuilt:\n" << missing << "rebuilt, not stored:\n" << extra;
+    std::string texts;
+    double height = 0.0;
+    for (const Item& i : stored)
+      if (i.kind == "text") texts += "stored " + describe(i) + "\n", height = i.v[4];
+    for (const Item& i : rebuilt)
+      if (i.kind == "text") texts += "rebuilt " + describe(i) + "\n";
+    if (k.separator && !o.textFound) o = compare(withPoint(stored), rebuilt, tol);
+    if (k.ownLayout) continue;
+    EXPECT_TRUE(o.textFound || k.nestedText) << texts;
+    if (!k.textAlong) {
+      EXPECT_LE(o.along, tol) << texts;
+    }
+    EXPECT_LE(o.across, kAcrossShare * height + tol) << texts;
+  }
+  return judged;
+}
 
 // Catches rebuilt blocks of the corpus dimensions that lose or move a line,
 // an arc, an arrowhead, a definition point or the text against the stored
-// block (tolerance 1e-6 of the dimension's size, the text's lift 0.25).
+// block (tolerance 1e-6 of the dimension's size, the text's lift a tenth
+// of its height).
 TEST_F(StoredBlocks, RebuiltBlocksMatchTheStoredOnes) {
   const fs::path dir = fs::path(ZA_CORPUS_DIR) / "dwg";
   if (!fs::exists(dir / "example_2018.dxf")) GTEST_SKIP() << "corpus missing";
@@ -263,56 +341,26 @@ TEST_F(StoredBlocks, RebuiltBlocksMatchTheStoredOnes) {
                          "example_2000.dwg", "example_2004.dwg", "example_2007.dwg", "example_2010.dwg",
                          "example_2018.dwg", "example_r13.dwg"};
   int judged = 0;
-  for (const char* file : files) {
-    bool recovered = false;
-    ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, (dir / file).string(), recovered);
-    ASSERT_TRUE(db) << file;
-    std::vector<ZaDbObjectId> dims;
-    ZaSmartPtr<ZaDbBlockTableRecord> space =
-        ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
-    for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
-      if (ZaDbDimension::cast(it->entity().get())) dims.push_back(it->objectId());
-    for (const ZaDbObjectId& id : dims) {
-      ZaSmartPtr<ZaDbDimension> dim = ZaDbDimension::cast(id.openObject(ZaDb::kForWrite).get());
-      const unsigned handle = unsigned(std::uint64_t(id.getHandle()));
-      const std::vector<Item> stored = blockItems(dim->dimBlockId());
-      if (stored.empty()) continue;
-      dim->recomputeDimBlock(true);
-      const std::vector<Item> rebuilt = blockItems(dim->dimBlockId());
-      const double tol = 1e-6 * sizeOf(stored);
-      Outcome o = compare(stored, rebuilt, tol);
-      const std::wstring wide = dim->isA()->name().c_str();
-      const std::string kindName(wide.begin(), wide.end());
-      ++judged;
-      SCOPED_TRACE(std::string(file) + " " + kindName + " " + std::to_string(handle));
-      const Known none{"", 0, 0, 0, 0, false, false, ""};
-      const Known& k = knownFor(file, handle) ? *knownFor(file, handle) : none;
-      std::string missing, extra;
-      std::size_t lines = 0, others = 0;
-      for (const std::string& m : o.missing) {
-        if (m.rfind("text", 0) == 0) continue;
-        missing += m + "\n";
-        ++(m.rfind("line", 0) == 0 ? lines : others);
-      }
-      for (const std::string& m : o.extra)
-        if (m.rfind("text", 0) != 0) extra += m + "\n";
-      EXPECT_EQ(stored.size() + k.more, rebuilt.size());
-      EXPECT_TRUE(lines <= k.lines && others <= k.others)
-          << "stored, not rebuilt:\n" << missing << "rebuilt, not stored:\n" << extra;
-      std::string texts;
-      for (const Item& i : stored)
-        if (i.kind == "text") texts += "stored " + describe(i) + "\n";
-      for (const Item& i : rebuilt)
-        if (i.kind == "text") texts += "rebuilt " + describe(i) + "\n";
-      if (k.separator && !o.textFound) o = compare(withPoint(stored), rebuilt, tol);
-      EXPECT_TRUE(o.textFound || k.nestedText) << texts;
-      if (!k.textAlong) {
-        EXPECT_LE(o.along, tol);
-      }
-      EXPECT_LE(o.across, kAcrossTolerance);
-    }
-  }
+  for (const char* file : files) judged += judgeDrawing(services, dir / file, file);
   EXPECT_GT(judged, 0);
+  RecordProperty("dimensions", judged);
+}
+
+// The same for the real-world drawings that store their dimensions'
+// blocks, named by the end of their path.
+TEST_F(StoredBlocks, RealDrawingsBlocksMatchTheStoredOnes) {
+  const fs::path dir = fs::path(ZA_CORPUS_DIR) / ".." / "realworld";
+  const char* files[] = {"librecad/librecad/res/dxf/dim_sample.dxf", "librepcb/dev/graphics/polygon_arcs.dxf",
+                         "trimesh/models/2D/LM2.dxf", "bjnortier-dxf/test/resources/issue42.dxf",
+                         "qcad/examples/example01.dxf",
+                         "gvsig-siga/libFMap/src-test/com/iver/cit/gvsig/fmap/featureiterators/testdata/adaptorflange.dxf"};
+  int judged = 0;
+  for (const char* file : files) {
+    if (!fs::exists(dir / file)) continue;
+    const std::string name = fs::path(file).filename().string();
+    judged += judgeDrawing(services, dir / file, "rw/" + name);
+  }
+  if (judged == 0) GTEST_SKIP() << "realworld drawings missing";
   RecordProperty("dimensions", judged);
 }
 }  // namespace zatest_AppDimensionStoredBlocksTest
