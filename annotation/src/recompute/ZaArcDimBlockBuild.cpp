@@ -110,30 +110,31 @@ void ZaArcDimRecomputor::appendDimArc(ZaArcLenRecomputorEngine& e, ZaDimEntityAr
 
 void ZaArcDimRecomputor::appendArcSymbol(ZaArcLenRecomputorEngine& e, ZaDbMText* text, ZaDimEntityArray& ents,
                                          ZaDbDimStyleTableRecord* style) const {
-  const double h = text->textHeight(), w = e.m_textWidth;
-  if (!(h > 0.0) || !std::isfinite(h)) return;
-  // A text not measured yet stands at its nominal height.
-  const double th = e.m_textHeight > 0.0 ? e.m_textHeight : h;
+  // The symbol's size follows the text's measured height H and width W;
+  // it is laid out beside the unturned text and turned with it.
+  const double nominal = text->textHeight();
+  if (!(nominal > 0.0) || !std::isfinite(nominal)) return;
+  const double hh = e.m_textHeight > 0.0 ? e.m_textHeight : nominal;
+  const bool inspectionParts = m_inspection && (m_inspectionFrame & 0x30) != 0;
+  const double ww = e.m_textWidth - (inspectionParts ? hh : 0.0);
   const ZaGeVector3d x = text->direction(), y(-x.y, x.x, 0.0);
   const ZaGePoint3d at = text->location();
   const double rot = za_arc_build::angleOf(x);
   ZaGePoint3d center;
   double radius = 0.0, start = 0.0, end = 0.0;
   if (m_arcSymbolType == 0) {
-    // A half circle of 0.8 text heights (as measured) before the text,
-    // its centre 0.4 of them below the text's middle.
-    radius = 0.8 * th;
-    center = at - x * (w / 2 + radius) - y * (0.4 * th);
+    // A half circle of 0.8 H before the text, open downwards.
+    const double d = (inspectionParts ? 0.7 : 0.2) * hh;
+    radius = 0.8 * hh;
+    center = at - x * (ww / 2 + d + radius) + y * (-hh / 2 + (hh - radius) / 2);
     start = rot;
     end = rot + M_PI;
   } else {
-    // A flat arc over the text.
-    const double half = w / 2, sag = 0.25 * h;
-    radius = (half * half + sag * sag) / (2.0 * sag);
-    center = at + y * (th / 2 + 0.1 * h + sag - radius);
-    const double open = std::asin(std::min(1.0, half / radius));
-    start = rot + M_PI / 2 - open;
-    end = rot + M_PI / 2 + open;
+    // A flat arc of about 87 degrees over the text.
+    radius = 1.0875 * hh;
+    center = at + y * (hh / 80);
+    start = rot + 0.809784;
+    end = rot + 2.33181;
   }
   if (!ZaDbArc::desc()) throw ZaError(ZaString(L"ZaDbZaDbArcis not loaded"));
   ZaSmartPtr<ZaDbArc> arc = ZaDbArc::createObject();

@@ -362,3 +362,44 @@ TEST(ZaArcDimRecomputor, BlockPieces) {
   }
 }
 }  // namespace zatest_ZaOrdinateArcDimRecomputorTest
+
+namespace zatest_ZaOrdinateArcDimRecomputorTest {
+// Catches an arc-length symbol of the wrong size or place: before the
+// text a half circle of 0.8 text heights H, its right end 0.2 H before
+// the text and its centre 0.4 H below the text's middle; above the text
+// an arc of radius 1.0875 H about a point H/80 above the middle, from
+// 0.809784 to 2.33181 (both turned with the text).
+TEST(ZaArcDimRecomputor, ArcSymbolGeometry) {
+  BuildRuntime rt;
+  gDb = rt.db.get();
+  for (short symbol : {0, 1}) {
+    SCOPED_TRACE(symbol);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimtad(1);
+    vars(s.get()).setDimtxt(1.0);
+    ZaRxObjectImpl<ZaArcDimRecomputor> r;
+    setUp(r, polar(0, 10), polar(60, 10), polar(30, 15));
+    r.m_dimensionText = L"";
+    r.m_arcSymbolType = symbol;
+    ZaDimEntityArray ents;
+    build(r, ents, s.get());
+    ZaSmartPtr<ZaDbMText> text;
+    ZaSmartPtr<ZaDbArc> arc;
+    for (const ZaSmartPtr<ZaDbEntity>& e : ents) {
+      if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get())) text = t;
+      if (ZaSmartPtr<ZaDbArc> a = ZaDbArc::cast(e.get()); a && std::fabs(a->radius() - 15) > 1e-6) arc = a;
+    }
+    ASSERT_TRUE(text && arc);
+    const double H = text->actualHeight(), W = text->actualWidth();
+    const ZaGeVector3d x = text->direction(), y(-x.y, x.x, 0);
+    const double rot = std::atan2(x.y, x.x);
+    const auto angle = [](double a) { return std::fmod(std::fmod(a, 2 * M_PI) + 2 * M_PI, 2 * M_PI); };
+    const ZaGePoint3d centre = symbol == 0 ? text->location() - x * (W / 2 + 0.2 * H + 0.8 * H) - y * (0.4 * H)
+                                           : text->location() + y * (H / 80);
+    EXPECT_NEAR(arc->radius(), symbol == 0 ? 0.8 * H : 1.0875 * H, 1e-9);
+    EXPECT_NEAR(arc->center().distanceTo(centre), 0.0, 1e-9);
+    EXPECT_NEAR(angle(arc->startAngle() - rot), symbol == 0 ? 0.0 : 0.809784, 1e-9);
+    EXPECT_NEAR(angle(arc->endAngle() - rot), symbol == 0 ? M_PI : 2.33181, 1e-9);
+  }
+}
+}  // namespace zatest_ZaOrdinateArcDimRecomputorTest
