@@ -599,6 +599,89 @@ TEST_F(OrdinateRecompute, NegativeGapFramesTheText) {
 }
 
 
+
+void setUpArc(ZaArcDimRecomputor& r, const ZaGePoint3d& x1, const ZaGePoint3d& x2, const ZaGePoint3d& arcPoint) {
+  r.m_normal = ZaGeVector3d::kZAxis;
+  r.m_dimlfac = 1.0;
+  r.m_centerPoint = ZaGePoint3d(0, 0, 0);
+  r.m_xLine1Point = x1;
+  r.m_xLine2Point = x2;
+  r.m_arcPoint = arcPoint;
+  r.m_arcSymbolType = 2;
+}
+
+ZaGePoint3d polar(double degrees, double radius) {
+  return ZaGePoint3d(radius * std::cos(degrees * M_PI / 180), radius * std::sin(degrees * M_PI / 180), 0);
+}
+// Catches an arc-length symbol of the wrong size or place: before the
+// text a half circle of 0.8 text heights H, its right end 0.2 H before
+// the text and its centre 0.4 H below the text's middle; above the text
+// an arc of radius 1.0875 H about a point H/80 above the middle, from
+// 0.809784 to 2.33181 (both turned with the text).
+TEST_F(OrdinateRecompute, ArcSymbolGeometry) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  for (short symbol : {0, 1}) {
+    SCOPED_TRACE(symbol);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimtad(1);
+    vars(s.get()).setDimtxt(1.0);
+    ZaRxObjectImpl<ZaArcDimRecomputor> r;
+    setUpArc(r, polar(0, 10), polar(60, 10), polar(30, 15));
+    r.m_dimensionText = L"";
+    r.m_arcSymbolType = symbol;
+    ZaDimEntityArray ents;
+    build(r, ents, s.get(), db.get());
+    ZaSmartPtr<ZaDbMText> text;
+    ZaSmartPtr<ZaDbArc> arc;
+    for (const ZaSmartPtr<ZaDbEntity>& e : ents) {
+      if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get())) text = t;
+      if (ZaSmartPtr<ZaDbArc> a = ZaDbArc::cast(e.get()); a && std::fabs(a->radius() - 15) > 1e-6) arc = a;
+    }
+    ASSERT_TRUE(text && arc);
+    const double H = text->actualHeight(), W = text->actualWidth();
+    const ZaGeVector3d x = text->direction(), y(-x.y, x.x, 0);
+    const double rot = std::atan2(x.y, x.x);
+    const auto angle = [](double a) { return std::fmod(std::fmod(a, 2 * M_PI) + 2 * M_PI, 2 * M_PI); };
+    const ZaGePoint3d centre = symbol == 0 ? text->location() - x * (W / 2 + 0.2 * H + 0.8 * H) - y * (0.4 * H)
+                                           : text->location() + y * (H / 80);
+    EXPECT_NEAR(arc->radius(), symbol == 0 ? 0.8 * H : 1.0875 * H, 1e-9);
+    EXPECT_NEAR(arc->center().distanceTo(centre), 0.0, 1e-9);
+    EXPECT_NEAR(angle(arc->startAngle() - rot), symbol == 0 ? 0.0 : 0.809784, 1e-9);
+    EXPECT_NEAR(angle(arc->endAngle() - rot), symbol == 0 ? M_PI : 2.33181, 1e-9);
+  }
+}
+
+
+
+// Catches an inspection arc-length dimension drawn without its label,
+// rate or frame: the label, the value and the rate in a row along the
+// text direction, and the frame's lines beside the two extension lines.
+TEST_F(OrdinateRecompute, ArcLengthInspectionFrame) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+  vars(s.get()).setDimtad(1);
+  vars(s.get()).setDimtxt(1.0);
+  ZaRxObjectImpl<ZaArcDimRecomputor> r;
+  setUpArc(r, polar(0, 10), polar(60, 10), polar(30, 15));
+  r.m_dimensionText = L"";
+  r.m_arcSymbolType = 2;
+  r.m_inspection = true;
+  r.m_inspectionFrame = 0x31;
+  r.m_inspectionLabel = L"A";
+  r.m_inspectionRate = L"100%";
+  ZaDimEntityArray ents;
+  build(r, ents, s.get(), db.get());
+  std::vector<ZaSmartPtr<ZaDbMText>> texts;
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+    if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get())) texts.push_back(t);
+  ASSERT_EQ(texts.size(), 3u);
+  const ZaGeVector3d x = texts[0]->direction();
+  const double value = texts[0]->location().asVector().dotProduct(x);
+  EXPECT_LT(texts[1]->location().asVector().dotProduct(x), value);  // the label before the value
+  EXPECT_GT(texts[2]->location().asVector().dotProduct(x), value);  // the rate after it
+  EXPECT_GT(int(lines(ents).size()), 2);
+}
+
 // Catches a linear block with its first half suppressed (DIMSD1) that
 // draws that half, ends the drawn half elsewhere than at the text's edge,
 // or drops the jog: origins (0,0) and (20,0), the line at y 5, DIMASZ 1,

@@ -170,6 +170,28 @@ void ZaArcDimRecomputor::appendArcLeader(ZaArcLenRecomputorEngine& e, ZaDbMText*
   buildArrow1(end, b::unitOr(s0 - end, u), ents, style);
 }
 
+// The inspection frame with the value, label and rate side by side; the
+// text keeps its laid-out place for what follows.
+void ZaArcDimRecomputor::appendInspectionTexts(ZaArcLenRecomputorEngine& e, ZaSmartPtr<ZaDbMText>& text,
+                                               ZaSmartPtr<ZaDbMText>& label, ZaSmartPtr<ZaDbMText>& rate,
+                                               ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style) const {
+  const ZaGePoint3d kept = e.m_textPosition;
+  makeInspectionFrame(style, &e, ents);
+  if (text) {
+    text->setLocation(e.m_textPosition);
+    ents.append(ZaSmartPtr<ZaDbEntity>(text.get()));
+  }
+  const auto place = [&](ZaSmartPtr<ZaDbMText>& t, const ZaGePoint3d& at) {
+    if (!t) return;
+    t->setLocation(at);
+    t->setDirection(e.m_textDirection);
+    ents.append(ZaSmartPtr<ZaDbEntity>(t.get()));
+  };
+  place(label, e.m_labelPosition);
+  place(rate, e.m_ratePosition);
+  e.m_textPosition = kept;
+}
+
 void ZaArcDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style) {
   namespace b = za_arc_build;
   ZaArcLenRecomputorEngine e;
@@ -183,6 +205,11 @@ void ZaArcDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTabl
   e.setTextParams(getDimjust(style), unsigned(std::max<short>(getDimtad(style), 0)), getDimgap(style));
   ZaSmartPtr<ZaDbMText> text = createTextEntityForDimGraphic(style);
   ZaRecomputorEngine::joinLowerText(text.get());
+  ZaSmartPtr<ZaDbMText> label, rate;
+  if (m_inspection) {
+    e.setInspection(m_inspectionFrame & 0x10, m_inspectionFrame & 0x20, (m_inspectionFrame & 0x03) != 0);
+    createInspectionEntitisForDimGraphic(label, rate, style);
+  }
   const int tmove = getDimtmove(style);
   if (m_userDefTextPos && tmove == 0) {
     e.m_textPosition = b::flat(m_textPosition);
@@ -203,6 +230,7 @@ void ZaArcDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTabl
   e.m_hasTextRotation = !b::zero(m_textRotation);
   if (e.m_hasTextRotation) e.m_textDirection = b::turned(e.m_ucsXAxis, m_textRotation);
   e.calcTextExtents(text.get(), false, false);
+  if (m_inspection) e.calcInspectionExtents(label.get(), rate.get(), true);
   // The symbol before the text takes room on the dimension arc.
   const double symbolWidth = text && m_arcSymbolType == 0 ? 1.6 * e.m_textHeight : 0.0;
   e.placeTextAndArrows(bool(text));
@@ -240,7 +268,9 @@ void ZaArcDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTabl
     buildArrow1(e.m_arrow1Point, e.m_arrow1Dir, ents, style);
     buildArrow2(e.m_arrow2Point, e.m_arrow2Dir, ents, style);
   }
-  if (text) {
+  if (m_inspection) {
+    appendInspectionTexts(e, text, label, rate, ents, style);
+  } else if (text) {
     if (m_bgrndTxtFlags != 0 && (m_arcSymbolType == 0 || m_arcSymbolType == 1)) {
       const bool metric = m_database && ZaDbDatabaseImpl::getImpl(m_database)->getMEASUREMENT() != ZaDb::kEnglish;
       const double f = m_arcSymbolType == 0 ? (metric ? -1.1 : -1.25) : (metric ? -2.2 : -2.5);
@@ -248,9 +278,9 @@ void ZaArcDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTabl
     }
     ents.append(ZaSmartPtr<ZaDbEntity>(text.get()));
     buildBoundaryBox(style, text.get(), ents);
-    if (m_arcSymbolType == 0 || m_arcSymbolType == 1) appendArcSymbol(e, text.get(), ents, style);
-    appendArcLeader(e, text.get(), ents, style);
   }
+  if (text && (m_arcSymbolType == 0 || m_arcSymbolType == 1)) appendArcSymbol(e, text.get(), ents, style);
+  if (text) appendArcLeader(e, text.get(), ents, style);
   e.correctDimArcPoint();
   m_arcPoint = toWorld * ZaGePoint3d(e.m_arcPoint.x, e.m_arcPoint.y, m_textPosition.z);
   if (text) {

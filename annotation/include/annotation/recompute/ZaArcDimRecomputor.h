@@ -35,6 +35,8 @@ class ZaArcDimRecomputor : public ZaDimRecomputor {
   void appendArc(const ZaGePoint3d& center, double radius, double start, double end, ZaDimEntityArray& ents,
                  ZaDbDimStyleTableRecord* style, int index) const;
   void appendDimArc(ZaArcLenRecomputorEngine& e, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
+  void appendInspectionTexts(ZaArcLenRecomputorEngine& e, ZaSmartPtr<ZaDbMText>& text, ZaSmartPtr<ZaDbMText>& label,
+                             ZaSmartPtr<ZaDbMText>& rate, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style) const;
   void appendArcSymbol(ZaArcLenRecomputorEngine& e, ZaDbMText* text, ZaDimEntityArray& ents,
                        ZaDbDimStyleTableRecord* style) const;
   void appendArcLeader(ZaArcLenRecomputorEngine& e, ZaDbMText* text, ZaDimEntityArray& ents,
