@@ -72,6 +72,32 @@ TEST(ZaAlignedEngineRules, DefaultPlace) {
   }
 }
 
+// Catches horizontal text (DIMTIH) on a line sloped by 45 degrees that is
+// not kept centred with the line cut at its horizontal box (DIMTAD 0), or
+// not lifted clear of the line along the line's normal (DIMTAD 2): the
+// box 2 by 1 reaches 1.0607 along that normal.
+TEST(ZaAlignedEngineRules, HorizontalTextOnASlopedLine) {
+  for (unsigned tad : {0u, 2u}) {
+    ZaAlignedRecomputorEngine e = engine({10, 10, 0}, {10, 10, 0}, 0.18, 0.18, 0.18, 2, 1, 0, 0, tad);
+    e.m_dimtih = true;
+    e.adjustTextAndArrowsPlace(3, false);
+    e.adjustTextLocation(0, 0);
+    e.intersectDimLineWithText();
+    EXPECT_TRUE(e.m_textInside && e.m_textHorizontal) << tad;
+    expectNear(e.m_textDirection.asPoint(), {1, 0, 0}, "horizontal");
+    if (tad == 0) {
+      expectNear(e.m_textPosition, {5, 5, 0}, "centred on the line");
+      ASSERT_EQ(e.m_dimLineParts, 2);
+      expectNear(e.m_dimLine1End, {4.5, 4.5, 0}, "cut at the box's bottom edge");
+      expectNear(e.m_dimLine2Start, {5.5, 5.5, 0}, "cut at the box's top edge");
+    } else {
+      const double off = std::cos(M_PI / 4 - std::atan(0.5)) * std::sqrt(1.25) * std::sqrt(0.5);
+      expectNear(e.m_textPosition, {5 - off, 5 + off, 0}, "lifted along the normal");
+      EXPECT_EQ(e.m_dimLineParts, 1);
+    }
+  }
+}
+
 // Catches a text box cut that takes a corner twice or cuts at a touched
 // corner.
 TEST(ZaAlignedEngineRules, TextBoxCorners) {
