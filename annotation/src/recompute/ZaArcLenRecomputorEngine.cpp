@@ -107,6 +107,24 @@ ZaGeVector3d ZaArcLenRecomputorEngine::getMiddleVector() const {
   return a::unsignedAngle(v, m_middleVector) > a::kPi / 2 ? -v : v;
 }
 
+void ZaArcLenRecomputorEngine::adjustTextByHor(double dimexe) {
+  namespace a = za_angular_math;
+  if (m_dimjust != 1 && m_dimjust != 2) return ZaAngularRecomputorEngine::adjustTextByHor(dimexe);
+  const bool before = m_arcSymbolType == 0 && textWidthG(false) > 0;
+  double hw = textWidthG(true) / 2 + (before ? 0.9 * textHeightG(false) : 0.0);
+  if (before && (m_labelShown || m_rateShown)) hw += 0.9 * textHeightG(false);
+  const bool turned = m_hasTextRotation || m_textHorizontal;
+  const double along = (a::zero(m_arcRadius) ? 0.0 : 2 * m_gap / m_arcRadius) + m_arrow2Angle;
+  if (turned) hw = widthRotText() / 2;
+  double b = chordAngle(hw) + along;
+  if (m_dimtad != 0 && !turned) b -= chordAngle(2 * m_gap);
+  if (m_dimjust == 1) placeAlongArc(m_dimLinePoint2, -b);
+  else placeAlongArc(m_dimLinePoint1, b);
+  tangentDirections();
+  m_textDirection = a::unit(m_textDirection);
+  correctTextDir();
+}
+
 bool ZaArcLenRecomputorEngine::isUserDefTextInside() const {
   namespace a = za_angular_math;
   const ZaGePoint3d t = a::flat(m_textPosition);

@@ -301,4 +301,31 @@ TEST(ZaArcLenRecomputorEngine, ExtensionLinePoints) {
   }
 }
 
+// Catches text justified towards extension line 2 (DIMJUST 1) that does not
+// keep the symbol before it clear of the arrowhead: on a 120-degree arc of
+// radius 15 with arrowheads of 0.5 and a text 2 by 1 (no gap), the text's
+// middle lies the chord angle of half its width (plus 0.9 of its height
+// with the symbol) and the arrowhead's angle before the arc's end.
+TEST(ZaArcLenRecomputorEngine, JustifiedTextKeepsTheSymbolClear) {
+  for (short symbol : {2, 0}) {
+    ZaArcLenRecomputorEngine e;
+    e.m_defPoint1 = polar(0, 10);
+    e.m_defPoint2 = polar(120, 10);
+    e.m_arcPoint = polar(60, 15);
+    e.m_arcSymbolType = symbol;
+    e.transformBy(ZaGeMatrix3d::kIdentity);
+    e.calcExtLinePoints();
+    e.calcExtLineAngles();
+    e.setAszParams(0.5, 0.5, 0.5, false, false);
+    e.setTextParams(1, 0, 0);
+    e.m_textWidth = 2;
+    e.m_textHeight = 1;
+    e.m_textPosition = e.m_arcMidPoint;
+    e.adjustTextByHor(0);
+    const auto chord = [](double c) { return std::acos(1 - c * c / (2 * 15.0 * 15.0)); };
+    const double expected = 120 * M_PI / 180 - chord(0.5) - chord(symbol == 0 ? 1.9 : 1.0);
+    EXPECT_NEAR(std::atan2(e.m_textPosition.y, e.m_textPosition.x), expected, 1e-9) << symbol;
+    EXPECT_NEAR(e.m_textPosition.distanceTo(ZaGePoint3d(0, 0, 0)), 15, 1e-9);
+  }
+}
 }  // namespace zatest_ZaOrdinateArcDimRecomputorTest

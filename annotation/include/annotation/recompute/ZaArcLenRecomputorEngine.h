@@ -27,6 +27,10 @@ class ZaArcLenRecomputorEngine : public ZaAngularRecomputorEngine {
   /// The side of text moved outside: the middle of the arc for arcs of 90
   /// degrees and more, else along extension line 1.
   ZaGeVector3d getMiddleVector() const override;
+  /// Text justified towards an extension line (DIMJUST 1 or 2) keeps the
+  /// symbol before it (and the room an inspection label takes) clear of
+  /// the arrowhead; other justifications as on any angle.
+  void adjustTextByHor(double dimexe) override;
   /// Whether the user's text box crosses the chord between the arrowhead
   /// tips.
   bool isUserDefTextInside() const;
