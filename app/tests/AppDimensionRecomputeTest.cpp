@@ -305,7 +305,8 @@ TEST_F(RecomputeRuntime, EditedDimensionRebuildsItsBlockInPlace) {
 // holds six entities (no definition points), the rebuilt one ten, among
 // them the text "start_x" and the three definition points.
 TEST_F(RecomputeRuntime, RebuiltBlockLongerThanTheStoredOneKeepsEverything) {
-  const fs::path path = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "librepcb" / "dev" / "graphics" / "polygon_arcs.dxf";
+  const fs::path path =
+      fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "librepcb" / "dev" / "graphics" / "polygon_arcs.dxf";
   if (!fs::exists(path)) GTEST_SKIP() << "realworld drawings missing";
   bool recovered = false;
   ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
@@ -323,7 +324,8 @@ TEST_F(RecomputeRuntime, RebuiltBlockLongerThanTheStoredOneKeepsEverything) {
   const std::vector<ZaDbObjectId> ids = blockEntities(blockId);
   for (const ZaDbObjectId& id : ids) {
     ZaSmartPtr<ZaDbObject> e = id.openObject(ZaDb::kForRead);
-    if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get())) texts += std::wstring(t->contents().c_str()).find(L"start_x") != std::wstring::npos;
+    if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get()))
+      texts += std::wstring(t->contents().c_str()).find(L"start_x") != std::wstring::npos;
     points += bool(ZaDbPoint::cast(e.get()));
   }
   EXPECT_EQ(ids.size(), 10u);

@@ -112,7 +112,9 @@ void ZaArcDimRecomputor::placeArcText(ZaArcLenRecomputorEngine& e, ArcTexts& t, 
     e.m_textRotation = a::angleOf(rotated);
     e.m_hasTextRotation = true;
   }
-  e.adjustTextAndArrowsPlace(unsigned(std::max<short>(getDimatfit(style), 0)), getDimtix(style));
+  const unsigned atfit = unsigned(std::max<short>(getDimatfit(style), 0));
+  const bool tix = getDimtix(style);
+  e.withSymbolBox([&] { e.adjustTextAndArrowsPlace(atfit, tix); });
   e.adjustTextLocation(t.tmove, getDimexe(style));
   if (turned) e.m_textDirection = rotated;
   text->setDirection(e.m_textDirection);
@@ -307,7 +309,8 @@ void ZaArcDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTabl
   }
   e.withSymbolBox([&] { e.intersectTextBoxWithDimArc(true); });
   ZaGeVector3d d1 = e.m_extLine1Dir, d2 = e.m_extLine2Dir;
-  if (e.m_angle < M_PI / 2) d1 = d2 = a::zeroLength(e.m_arcMidPoint - e.m_arcCenter) ? d1 : a::unit(e.m_arcMidPoint - e.m_arcCenter);
+  const ZaGeVector3d toMiddle = e.m_arcMidPoint - e.m_arcCenter;
+  if (e.m_angle < M_PI / 2) d1 = d2 = a::zeroLength(toMiddle) ? d1 : a::unit(toMiddle);
   if (buildExtLine1(e.m_defPoint1, e.m_dimLinePoint1, ents, style, 0, d1)) setDimLineIndex(ents.last(), 0);
   if (buildExtLine2(e.m_defPoint2, e.m_dimLinePoint2, ents, style, 0, d2)) setDimLineIndex(ents.last(), 1);
   appendDimArc(e, t, ents, style);

@@ -183,7 +183,8 @@ void ZaAlignedDimRecomputor::chooseLines(LinearBuild& b, ZaDimEntityArray& ents,
     } else {
       e.m_dimLineParts = 1;
       b.noLine = false;
-      if (e.m_hasTextLine && !e.m_outsideTextAtExtLine1) appendLine(e.m_textLineStart, e.m_textLineEnd, ents, style, -1);
+      if (e.m_hasTextLine && !e.m_outsideTextAtExtLine1)
+        appendLine(e.m_textLineStart, e.m_textLineEnd, ents, style, -1);
       leader();
     }
   } else {

@@ -38,7 +38,7 @@ class ZaArcLenRecomputorEngine : public ZaAngularRecomputorEngine {
   /// the other side.
   void checkArrowsPlace();
   /// Runs `step` with the text box grown by the arc-length symbol (before
-  /// the text: to the symbol's far end; above it: to its top).
+  /// the text: wider by the symbol; above it: taller by its top).
   template <class Step>
   void withSymbolBox(Step step);
 
@@ -48,19 +48,12 @@ class ZaArcLenRecomputorEngine : public ZaAngularRecomputorEngine {
 template <class Step>
 void ZaArcLenRecomputorEngine::withSymbolBox(Step step) {
   const double h = m_textHeight, w = m_textWidth;
-  const ZaGePoint3d at = m_textPosition;
-  const bool shown = (m_arcSymbolType == 0 || m_arcSymbolType == 1) && h > 0 && w > 0;
-  if (shown && m_arcSymbolType == 0) {
-    // The half circle of 0.8 h ends 0.2 h + 1.6 h before the text.
-    m_textWidth = w + 1.8 * h;
-    m_textPosition = at - m_textDirection * (0.9 * h);
-  } else if (shown) {
-    // The flat arc's top stands 0.8 h above the text's middle.
-    m_textHeight = 1.3 * h;
-    m_textPosition = at + ZaGeVector3d(-m_textDirection.y, m_textDirection.x, 0.0) * (0.15 * h);
-  }
+  const bool shown = h > 0 && w > 0;
+  // The half circle of 0.8 h before the text ends 1.8 h beyond the text's
+  // edge; the flat arc over it stands 0.3 h above the text's top.
+  if (shown && m_arcSymbolType == 0) m_textWidth = w + 1.8 * h;
+  if (shown && m_arcSymbolType == 1) m_textHeight = 1.3 * h;
   step();
   m_textWidth = w;
   m_textHeight = h;
-  m_textPosition = at;
 }
