@@ -133,6 +133,15 @@ void expectDimensionsFollow(Associativity& t) {
     ASSERT_EQ(arc->transformBy(ZaGeMatrix3d::scaling(2.0, centre)), eOk);
   }
   EXPECT_NEAR(t.open<ZaDbDimension>(0x399)->getMeasurement(), 2.0 * arcLength, 1e-6 * arcLength);
+  // The first ordinate dimension refers to the end of a segment of the 3D
+  // polyline, by the polyline and the vertex the segment starts at: with
+  // the polyline scaled about the origin (the datum) its ordinate doubles.
+  {
+    ZaSmartPtr<ZaDbEntity> outline = t.open<ZaDbEntity>(0x41A, ZaDb::kForWrite);
+    ASSERT_TRUE(outline);
+    ASSERT_EQ(outline->transformBy(ZaGeMatrix3d::scaling(2.0)), eOk);
+  }
+  EXPECT_NEAR(t.open<ZaDbDimension>(0x420)->getMeasurement(), 2.0 * 4177.649923262783, 1e-5);
 }
 
 TEST_F(Associativity, DimensionsFollowTheirMovedGeometry) {

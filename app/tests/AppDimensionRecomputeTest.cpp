@@ -18,6 +18,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntityContainer.h"
+#include "annotation/recompute/ZaAlignedDimRecomputor.h"
 #include "annotation/recompute/ZaArcDimRecomputor.h"
 #include "annotation/recompute/ZaOrdinateDimRecomputor.h"
 #include "annotation/recompute/ZaRadialDimLargeRecomputor.h"
@@ -299,6 +300,39 @@ TEST_F(RecomputeRuntime, EditedDimensionRebuildsItsBlockInPlace) {
   for (const ZaDbObjectId& id : after) EXPECT_FALSE(id.isErased());
 }
 
+// Catches a rebuilt block that loses the entities it has beyond those of
+// the stored block: the stored block of this drawing's first dimension
+// holds six entities (no definition points), the rebuilt one ten, among
+// them the text "start_x" and the three definition points.
+TEST_F(RecomputeRuntime, RebuiltBlockLongerThanTheStoredOneKeepsEverything) {
+  const fs::path path =
+      fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "librepcb" / "dev" / "graphics" / "polygon_arcs.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "realworld drawings missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  ASSERT_TRUE(db);
+  ZaDbObjectId blockId;
+  {
+    ZaSmartPtr<ZaDbDimension> dim =
+        ZaDbDimension::cast(db->getZaDbObjectId(ZaDbHandle(0x1A7), false).openObject(ZaDb::kForWrite).get());
+    ASSERT_TRUE(dim);
+    ASSERT_EQ(blockEntities(dim->dimBlockId()).size(), 6u);
+    dim->recomputeDimBlock(true);
+    blockId = dim->dimBlockId();
+  }
+  int texts = 0, points = 0;
+  const std::vector<ZaDbObjectId> ids = blockEntities(blockId);
+  for (const ZaDbObjectId& id : ids) {
+    ZaSmartPtr<ZaDbObject> e = id.openObject(ZaDb::kForRead);
+    if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get()))
+      texts += std::wstring(t->contents().c_str()).find(L"start_x") != std::wstring::npos;
+    points += bool(ZaDbPoint::cast(e.get()));
+  }
+  EXPECT_EQ(ids.size(), 10u);
+  EXPECT_EQ(texts, 1);
+  EXPECT_EQ(points, 3);
+}
+
 // Catches a jogged linear dimension drawn without its zigzag, or with a
 // dimension line the jog does not cut: the jog adds three zigzag strokes
 // and one more dimension-line piece (the line broken around the text gets
@@ -566,6 +600,193 @@ TEST_F(OrdinateRecompute, NegativeGapFramesTheText) {
   }
 }
 
+
+
+void setUpArc(ZaArcDimRecomputor& r, const ZaGePoint3d& x1, const ZaGePoint3d& x2, const ZaGePoint3d& arcPoint) {
+  r.m_normal = ZaGeVector3d::kZAxis;
+  r.m_dimlfac = 1.0;
+  r.m_centerPoint = ZaGePoint3d(0, 0, 0);
+  r.m_xLine1Point = x1;
+  r.m_xLine2Point = x2;
+  r.m_arcPoint = arcPoint;
+  r.m_arcSymbolType = 2;
+}
+
+ZaGePoint3d polar(double degrees, double radius) {
+  return ZaGePoint3d(radius * std::cos(degrees * M_PI / 180), radius * std::sin(degrees * M_PI / 180), 0);
+}
+// Catches an arc-length symbol of the wrong size or place: before the
+// text a half circle of 0.8 text heights H, its right end 0.2 H before
+// the text and its centre 0.4 H below the text's middle; above the text
+// an arc of radius 1.0875 H about a point H/80 above the middle, from
+// 0.809784 to 2.33181 (both turned with the text).
+TEST_F(OrdinateRecompute, ArcSymbolGeometry) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  for (short symbol : {0, 1}) {
+    SCOPED_TRACE(symbol);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimtad(1);
+    vars(s.get()).setDimtxt(1.0);
+    ZaRxObjectImpl<ZaArcDimRecomputor> r;
+    setUpArc(r, polar(0, 10), polar(60, 10), polar(30, 15));
+    r.m_dimensionText = L"";
+    r.m_arcSymbolType = symbol;
+    ZaDimEntityArray ents;
+    build(r, ents, s.get(), db.get());
+    ZaSmartPtr<ZaDbMText> text;
+    ZaSmartPtr<ZaDbArc> arc;
+    for (const ZaSmartPtr<ZaDbEntity>& e : ents) {
+      if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get())) text = t;
+      if (ZaSmartPtr<ZaDbArc> a = ZaDbArc::cast(e.get()); a && std::fabs(a->radius() - 15) > 1e-6) arc = a;
+    }
+    ASSERT_TRUE(text && arc);
+    const double H = text->actualHeight(), W = text->actualWidth();
+    const ZaGeVector3d x = text->direction(), y(-x.y, x.x, 0);
+    const double rot = std::atan2(x.y, x.x);
+    const auto angle = [](double a) { return std::fmod(std::fmod(a, 2 * M_PI) + 2 * M_PI, 2 * M_PI); };
+    const ZaGePoint3d centre = symbol == 0 ? text->location() - x * (W / 2 + 0.2 * H + 0.8 * H) - y * (0.4 * H)
+                                           : text->location() + y * (H / 80);
+    EXPECT_NEAR(arc->radius(), symbol == 0 ? 0.8 * H : 1.0875 * H, 1e-9);
+    EXPECT_NEAR(arc->center().distanceTo(centre), 0.0, 1e-9);
+    EXPECT_NEAR(angle(arc->startAngle() - rot), symbol == 0 ? 0.0 : 0.809784, 1e-9);
+    EXPECT_NEAR(angle(arc->endAngle() - rot), symbol == 0 ? M_PI : 2.33181, 1e-9);
+  }
+}
+
+
+
+// Catches an inspection arc-length dimension drawn without its label,
+// rate or frame: the label, the value and the rate in a row along the
+// text direction, and the frame's lines beside the two extension lines.
+TEST_F(OrdinateRecompute, ArcLengthInspectionFrame) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+  vars(s.get()).setDimtad(1);
+  vars(s.get()).setDimtxt(1.0);
+  ZaRxObjectImpl<ZaArcDimRecomputor> r;
+  setUpArc(r, polar(0, 10), polar(60, 10), polar(30, 15));
+  r.m_dimensionText = L"";
+  r.m_arcSymbolType = 2;
+  r.m_inspection = true;
+  r.m_inspectionFrame = 0x31;
+  r.m_inspectionLabel = L"A";
+  r.m_inspectionRate = L"100%";
+  ZaDimEntityArray ents;
+  build(r, ents, s.get(), db.get());
+  std::vector<ZaSmartPtr<ZaDbMText>> texts;
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+    if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get())) texts.push_back(t);
+  ASSERT_EQ(texts.size(), 3u);
+  const ZaGeVector3d x = texts[0]->direction();
+  const double value = texts[0]->location().asVector().dotProduct(x);
+  EXPECT_LT(texts[1]->location().asVector().dotProduct(x), value);  // the label before the value
+  EXPECT_GT(texts[2]->location().asVector().dotProduct(x), value);  // the rate after it
+  EXPECT_GT(int(lines(ents).size()), 2);
+}
+
+int count(const ZaDimEntityArray& ents, ZaRxClass* c) {
+  int n = 0;
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents) n += e->isA() == c;
+  return n;
+}
+
+int arcsAbout(const ZaDimEntityArray& ents, double radius) {
+  int n = 0;
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+    if (ZaSmartPtr<ZaDbArc> a = ZaDbArc::cast(e.get())) n += std::fabs(a->radius() - radius) < 1e-9;
+  return n;
+}
+
+// Catches the dimension arc drawn although DIMSD1 and DIMSD2 suppress it,
+// a missing half for DIMSD1 alone, arrowheads of suppressed halves, an arc symbol drawn for DIMARCSYM 2 or
+// missing for 0 and 1, and a leader to the measured arc drawn for an arc
+// of 90 degrees or less, or with the dimension inside the arc.
+TEST_F(OrdinateRecompute, ArcLengthBlockPieces) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  struct Row {
+    const char* name;
+    double sweep, arcRadius;
+    bool sd1, sd2, leader;
+    short symbol;
+    int dimArcs, symbols, leaderLines, arrows;
+  } rows[] = {
+      {"whole arc", 60, 15, false, false, false, 2, 1, 0, 0, 2},
+      {"both halves suppressed", 60, 15, true, true, false, 2, 0, 0, 0, 0},
+      {"first half suppressed", 60, 15, true, false, false, 2, 1, 0, 0, 1},
+      {"symbol before the text", 60, 15, false, false, false, 0, 1, 1, 0, 2},
+      {"symbol above the text", 60, 15, false, false, false, 1, 1, 1, 0, 2},
+      {"leader, wide arc outside", 120, 15, false, false, true, 2, 1, 0, 1, 3},
+      {"leader, wide arc inside", 120, 5, false, false, true, 2, 1, 0, 0, 2},
+      {"leader, 90 degrees", 90, 15, false, false, true, 2, 1, 0, 0, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimsd1(row.sd1);
+    vars(s.get()).setDimsd2(row.sd2);
+    vars(s.get()).setDimtad(1);
+    vars(s.get()).setDimtih(false);  // text along the arc, above it
+    vars(s.get()).setDimtxt(1.0);
+    vars(s.get()).setDimasz(0.5);
+    ZaRxObjectImpl<ZaArcDimRecomputor> r;
+    setUpArc(r, polar(0, 10), polar(row.sweep, 10), polar(row.sweep / 2, row.arcRadius));
+    r.m_dimensionText = L"";
+    r.m_hasLeader = row.leader;
+    r.m_arcSymbolType = row.symbol;
+    ZaDimEntityArray ents;
+    build(r, ents, s.get(), db.get());
+    EXPECT_EQ(arcsAbout(ents, row.arcRadius), row.dimArcs);
+    EXPECT_EQ(count(ents, ZaDbArc::desc()) - row.dimArcs, row.symbols);
+    // Extension lines (two), plus the leader line.
+    EXPECT_EQ(int(lines(ents).size()), 2 + row.leaderLines);
+    EXPECT_EQ(count(ents, ZaDbMText::desc()), 1);
+    // The arrowheads of the halves drawn, one more on the measured arc.
+    EXPECT_EQ(count(ents, ZaDbSolid::desc()), row.arrows);
+    const std::vector<ZaGePoint3d> defs = points(ents);
+    ASSERT_EQ(defs.size(), 4u);
+    expectNear(defs[0], ZaGePoint3d(0, 0, 0));
+    expectNear(defs[1], polar(0, 10));
+    expectNear(defs[2], polar(row.sweep, 10));
+    EXPECT_NEAR(defs[3].distanceTo(ZaGePoint3d(0, 0, 0)), row.arcRadius, 1e-9);  // on the dimension arc
+  }
+}
+
+// Catches a linear block with its first half suppressed (DIMSD1) that
+// draws that half, ends the drawn half elsewhere than at the text's edge,
+// or drops the jog: origins (0,0) and (20,0), the line at y 5, DIMASZ 1,
+// DIMTXT 1, text above the line, the jog 1.5 text heights high at x 15.
+// The drawn half runs from the arrowhead's end (19,5) to the jog, and the
+// jog's extra piece on to the text's edge 10 - w/2.
+TEST_F(OrdinateRecompute, LinearHalfSuppressedKeepsItsJog) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+  vars(s.get()).setDimtad(1);
+  vars(s.get()).setDimtxt(1.0);
+  vars(s.get()).setDimsd1(true);
+  ZaRxObjectImpl<ZaAlignedDimRecomputor> r;
+  r.m_normal = ZaGeVector3d::kZAxis;
+  r.m_dimlfac = 1.0;
+  r.m_measurement = 20;
+  r.m_xLine1Point = ZaGePoint3d(0, 0, 0);
+  r.m_xLine2Point = ZaGePoint3d(20, 0, 0);
+  r.m_defPoint = ZaGePoint3d(20, 5, 0);
+  r.m_jogSymbolOn = true;
+  r.m_jogSymbolPosition = ZaGePoint3d(15, 7, 0);
+  r.m_jogSymbolHeight = 1.5;
+  ZaDimEntityArray ents;
+  build(r, ents, s.get(), db.get());
+  double w = 0;
+  for (const auto& e : ents)
+    if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get())) w = t->actualWidth();
+  ASSERT_GT(w, 0);
+  const std::vector<Segment> got = lines(ents);
+  ASSERT_EQ(got.size(), 7u);  // two extension lines, two pieces, the zigzag
+  expectNear(got[2].a, ZaGePoint3d(19, 5, 0));
+  expectNear(got[2].b, ZaGePoint3d(15.75, 5, 0));
+  expectNear(got[3].a, ZaGePoint3d(14.25, 5, 0));
+  expectNear(got[3].b, ZaGePoint3d(10 - w / 2, 5, 0));
+  expectNear(r.m_jogSymbolPosition, ZaGePoint3d(15, 5, 0));
+}
 
 // Catches jogged radius blocks that draw the flip line without an
 // arrowhead size, that DIMSD2 does not strip of every line (the flip line

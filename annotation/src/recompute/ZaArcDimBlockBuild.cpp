@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZaAngularEngineMath.h"
 #include "annotation/recompute/ZaArcLenRecomputorEngine.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
@@ -48,61 +49,117 @@ ZaGeVector3d unitOr(const ZaGeVector3d& v, const ZaGeVector3d& fallback) {
 void ZaArcDimRecomputor::appendArc(const ZaGePoint3d& center, double radius, double start, double end,
                                    ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style, int index) const {
   namespace b = za_arc_build;
-  const auto reduced = [](double a) { return a > b::kTwoPi ? a - b::kTwoPi : a; };
+  if (!(radius > 1e-10) || !std::isfinite(radius)) return;
+  const auto reduced = [](double a) {
+    a = std::fmod(a, b::kTwoPi);
+    return a < 0 ? a + b::kTwoPi : a;
+  };
   ZaSmartPtr<ZaDbEntity> ent = makeDimArc(center, radius, reduced(start), reduced(end), style);
   if (index >= 0) setDimLineIndex(ent, index);
   ents.append(ent);
 }
 
-void ZaArcDimRecomputor::appendDimArc(ZaArcLenRecomputorEngine& e, ZaDimEntityArray& ents,
-                                      ZaDbDimStyleTableRecord* style) {
-  namespace b = za_arc_build;
-  const bool sd1 = getDimsd1(style), sd2 = getDimsd2(style);
-  const double s = getDimasz(style);
-  const bool inside = e.m_arrowsInside, text = e.m_textInside;
-  // Tail arcs carry arrowheads that point in from outside.
-  if (!inside && !getDimsoxd(style) && e.m_radius > 1e-10) {
-    const double tail = b::chordAngle(2.0 * s, e.m_radius);
-    appendArc(e.m_dimArcCenter, e.m_radius, e.m_angle1 - tail, e.m_angle1, ents, style, 3);
-    appendArc(e.m_dimArcCenter, e.m_radius, e.m_angle2, e.m_angle2 + tail, ents, style, 3);
-  }
-  bool suppressed = sd1 && sd2 && !text;
-  int mode = e.m_breakAtText ? 2 : 1;
-  if (!inside) {
-    if (getDimtofl(style)) mode = 1;
-    else suppressed = true;
-  }
-  const double a1 = e.m_angle1, a2 = e.m_angle1 + e.m_sweep;
-  const double a1p = a1 + (inside ? b::chordAngle(e.m_arrowSize1, e.m_radius) : 0.0);
-  const double a2p = a2 - (inside ? b::chordAngle(e.m_arrowSize2, e.m_radius) : 0.0);
-  if (suppressed) return;
-  double g1 = e.m_gapAngle1, g2 = e.m_gapAngle2;
-  if (!e.m_breakAtText) {
-    const double at = b::angleOf(e.m_textPosition - e.m_dimArcCenter);
-    const double half = b::chordAngle(e.textWidth(), e.m_radius) / 2;
-    g1 = at - half;
-    g2 = at + half;
-  }
-  // The text's angles taken into the range of a1..a2 (a text just before
-  // a1 stays before it).
-  const double half = (g2 - g1) / 2;
-  double mid = a1 + std::fmod(std::fmod((g1 + g2) / 2 - a1, b::kTwoPi) + b::kTwoPi, b::kTwoPi);
-  if (mid - a1 > (e.m_sweep + b::kTwoPi) / 2) mid -= b::kTwoPi;
-  g1 = mid - half;
-  g2 = mid + half;
-  if ((sd1 || sd2) && text) {
-    if (!sd1) appendArc(e.m_dimArcCenter, e.m_radius, a1p, mode == 2 ? g1 : g2, ents, style, 3);
-    else if (!sd2) appendArc(e.m_dimArcCenter, e.m_radius, mode == 2 ? g2 : g1, a2p, ents, style, 3);
+void ZaArcDimRecomputor::appendLine(const ZaGePoint3d& a, const ZaGePoint3d& b, ZaDimEntityArray& ents,
+                                    ZaDbDimStyleTableRecord* style, int index) const {
+  ZaSmartPtr<ZaDbEntity> line = makeDimLine(a, b, style);
+  if (index >= 0) setDimLineIndex(line, index);
+  ents.append(line);
+}
+
+// Text placement: where the user put it, on the arc's middle by the
+// layout rules, or (no text) only the arrowheads' fit.
+void ZaArcDimRecomputor::placeArcText(ZaArcLenRecomputorEngine& e, ArcTexts& t, ZaDbDimStyleTableRecord* style) {
+  namespace a = za_angular_math;
+  ZaDbMText* text = t.text.get();
+  const bool turned = !a::zero(m_textRotation);
+  const ZaGeVector3d rotated = a::rot(e.m_ucsXAxis, std::isfinite(m_textRotation) ? m_textRotation : 0.0);
+  const auto measure = [&] {
+    e.calcTextExtents(text, false, false);
+    if (m_inspection) e.calcInspectionExtents(t.label.get(), t.rate.get(), true);
+  };
+  if (m_userDefTextPos) {
+    e.m_textPosition = a::flat(m_textPosition);
+    e.m_userDefTextPos = true;
+    e.m_hasTextRotation = turned;
+    if (text) {
+      text->setDirection(rotated);
+      e.m_textRotation = a::angleOf(rotated);
+      measure();
+    }
+    e.adjustUserDefText(t.tmove, getDimasz(style), getDimexe(style));
+    if (text) {
+      if (turned) e.m_textDirection = rotated;
+      text->setDirection(e.m_textDirection);
+      text->setLocation(e.m_textPosition);
+    }
+    e.checkArrowsPlace();
     return;
   }
-  if (mode == 1) {
-    appendArc(e.m_dimArcCenter, e.m_radius, inside ? a1p : a1, inside ? a2p : a2, ents, style, 3);
+  if (!text) {
+    e.fitTextAndArrows(false, true, false);
+    e.m_arrowsInside = e.m_arrowsFit;
+    e.m_textInside = true;
+    e.m_textOnDimLine = false;
+    return;
+  }
+  e.m_textPosition = e.m_arcMidPoint;
+  text->setDirection(a::perp(e.m_middleVector));
+  e.m_textRotation = a::angleOf(text->direction());
+  text->setLocation(e.m_arcMidPoint);
+  measure();
+  if (turned) {
+    text->setDirection(rotated);
+    e.m_textRotation = a::angleOf(rotated);
+    e.m_hasTextRotation = true;
+  }
+  const unsigned atfit = unsigned(std::max<short>(getDimatfit(style), 0));
+  const bool tix = getDimtix(style);
+  e.withSymbolBox([&] { e.adjustTextAndArrowsPlace(atfit, tix); });
+  e.adjustTextLocation(t.tmove, getDimexe(style));
+  if (turned) e.m_textDirection = rotated;
+  text->setDirection(e.m_textDirection);
+  text->setLocation(e.m_textPosition);
+  m_textPosition.x = e.m_textPosition.x;
+  m_textPosition.y = e.m_textPosition.y;
+}
+
+// Tails, then the dimension arc: whole, split at the text, one half of it
+// beside the text, or none.
+void ZaArcDimRecomputor::appendDimArc(ZaArcLenRecomputorEngine& e, ArcTexts& t, ZaDimEntityArray& ents,
+                                      ZaDbDimStyleTableRecord* style) {
+  const bool sd1 = getDimsd1(style), sd2 = getDimsd2(style);
+  bool hidden = sd1 && sd2 && !e.m_textInside;
+  e.applyFlipArrows();
+  e.calcDirectionArrows();
+  e.addTailDimLineArc(getDimasz(style), getDimsoxd(style));
+  if (e.m_hasTailArc1) appendArc(e.m_arcCenter, e.m_arcRadius, e.m_tail1Start, e.m_tail1End, ents, style, 3);
+  if (e.m_hasTailArc2) appendArc(e.m_arcCenter, e.m_arcRadius, e.m_tail2Start, e.m_tail2End, ents, style, 3);
+  if (!e.m_arrowsInside) {
+    if (getDimtofl(style)) e.m_dimLineParts = 1;
+    else hidden = true;
+  }
+  if (t.tmove == 1 && (e.m_hasLeader || e.m_hasTextLine)) {
+    e.m_dimLineParts = 1;
+    hidden = false;
+  }
+  e.prepareDimArc();
+  if (hidden) return;
+  const bool whole = e.m_dimLineParts == 1;
+  const auto piece = [&](double from, double to) { appendArc(e.m_arcCenter, e.m_arcRadius, from, to, ents, style, 3); };
+  if ((sd1 || sd2) && e.m_textInside) {
+    e.calcTextAngles();
+    if (!sd1) piece(e.m_arcStartAngle, whole ? e.m_textEndAngle : e.m_textStartAngle);
+    else if (!sd2) piece(whole ? e.m_textStartAngle : e.m_textEndAngle, e.m_arcEndAngle);
+  } else if (whole && e.m_arrowsInside) {
+    piece(e.m_arcStartAngle, e.m_arcEndAngle);
+  } else if (whole) {
+    piece(e.m_startAngle, e.m_endAngle);
   } else {
-    appendArc(e.m_dimArcCenter, e.m_radius, a1p, std::max(a1p, g1), ents, style, 3);
-    appendArc(e.m_dimArcCenter, e.m_radius, std::min(a2p, g2), a2p, ents, style, 3);
+    piece(e.m_arcStartAngle, e.m_textBreakStartAngle);
+    piece(e.m_textBreakEndAngle, e.m_arcEndAngle);
   }
   // Both halves are drawn, so both arrowheads are.
-  if (!text && mode == 1) {
+  if (!e.m_textInside && whole) {
     style->dimStyleImpl()->m_vars.setDimsd1(false);
     style->dimStyleImpl()->m_vars.setDimsd2(false);
   }
@@ -110,30 +167,31 @@ void ZaArcDimRecomputor::appendDimArc(ZaArcLenRecomputorEngine& e, ZaDimEntityAr
 
 void ZaArcDimRecomputor::appendArcSymbol(ZaArcLenRecomputorEngine& e, ZaDbMText* text, ZaDimEntityArray& ents,
                                          ZaDbDimStyleTableRecord* style) const {
-  const double h = text->textHeight(), w = e.m_textWidth;
-  if (!(h > 0.0) || !std::isfinite(h)) return;
-  // A text not measured yet stands at its nominal height.
-  const double th = e.m_textHeight > 0.0 ? e.m_textHeight : h;
+  // The symbol's size follows the text's measured height H and width W;
+  // it is laid out beside the unturned text and turned with it.
+  const double nominal = text->textHeight();
+  if (!(nominal > 0.0) || !std::isfinite(nominal)) return;
+  const double hh = e.m_textHeight > 0.0 ? e.m_textHeight : nominal;
+  const bool inspectionParts = m_inspection && (m_inspectionFrame & 0x30) != 0;
+  const double ww = e.m_textWidth - (inspectionParts ? hh : 0.0);
   const ZaGeVector3d x = text->direction(), y(-x.y, x.x, 0.0);
   const ZaGePoint3d at = text->location();
   const double rot = za_arc_build::angleOf(x);
   ZaGePoint3d center;
   double radius = 0.0, start = 0.0, end = 0.0;
   if (m_arcSymbolType == 0) {
-    // A half circle of 0.8 text heights (as measured) before the text,
-    // its centre 0.4 of them below the text's middle.
-    radius = 0.8 * th;
-    center = at - x * (w / 2 + radius) - y * (0.4 * th);
+    // A half circle of 0.8 H before the text, open downwards.
+    const double d = (inspectionParts ? 0.7 : 0.2) * hh;
+    radius = 0.8 * hh;
+    center = at - x * (ww / 2 + d + radius) + y * (-hh / 2 + (hh - radius) / 2);
     start = rot;
     end = rot + M_PI;
   } else {
-    // A flat arc over the text.
-    const double half = w / 2, sag = 0.25 * h;
-    radius = (half * half + sag * sag) / (2.0 * sag);
-    center = at + y * (th / 2 + 0.1 * h + sag - radius);
-    const double open = std::asin(std::min(1.0, half / radius));
-    start = rot + M_PI / 2 - open;
-    end = rot + M_PI / 2 + open;
+    // A flat arc of about 87 degrees over the text.
+    radius = 1.0875 * hh;
+    center = at + y * (hh / 80);
+    start = rot + 0.809784;
+    end = rot + 2.33181;
   }
   if (!ZaDbArc::desc()) throw ZaError(ZaString(L"ZaDbZaDbArcis not loaded"));
   ZaSmartPtr<ZaDbArc> arc = ZaDbArc::createObject();
@@ -149,28 +207,58 @@ void ZaArcDimRecomputor::appendArcSymbol(ZaArcLenRecomputorEngine& e, ZaDbMText*
   ents.append(ZaSmartPtr<ZaDbEntity>(arc.get()));
 }
 
+// The inspection frame with the value, label and rate side by side; the
+// text keeps its laid-out place for what follows.
+void ZaArcDimRecomputor::appendInspectionTexts(ZaArcLenRecomputorEngine& e, ZaSmartPtr<ZaDbMText>& text,
+                                               ZaSmartPtr<ZaDbMText>& label, ZaSmartPtr<ZaDbMText>& rate,
+                                               ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style) const {
+  const ZaGePoint3d kept = e.m_textPosition;
+  makeInspectionFrame(style, &e, ents);
+  if (text) {
+    text->setLocation(e.m_textPosition);
+    ents.append(ZaSmartPtr<ZaDbEntity>(text.get()));
+  }
+  const auto place = [&](ZaSmartPtr<ZaDbMText>& t, const ZaGePoint3d& at) {
+    if (!t) return;
+    t->setLocation(at);
+    t->setDirection(e.m_textDirection);
+    ents.append(ZaSmartPtr<ZaDbEntity>(t.get()));
+  };
+  place(label, e.m_labelPosition);
+  place(rate, e.m_ratePosition);
+  e.m_textPosition = kept;
+}
+
+// The leader from the text to the measured arc, for arcs of more than 90
+// degrees with the dimension arc outside the measured one.
 void ZaArcDimRecomputor::appendArcLeader(ZaArcLenRecomputorEngine& e, ZaDbMText* text, ZaDimEntityArray& ents,
                                          ZaDbDimStyleTableRecord* style) {
-  namespace b = za_arc_build;
-  if (!m_hasLeader || !(e.m_sweep > M_PI / 2) || !(e.m_radius > e.m_arcRadius)) return;
-  const ZaGeVector3d x = text->direction(), y(-x.y, x.x, 0.0);
-  const ZaGePoint3d at = text->location();
-  const double hw = e.textWidth() / 2, hh = e.textHeight() / 2;
-  const ZaGePoint3d sides[4] = {at - x * hw, at + y * hh, at + x * hw, at - y * hh};
-  const ZaGePoint3d& c = e.m_dimArcCenter;
+  namespace a = za_angular_math;
+  if (!m_hasLeader || !(e.m_angle > M_PI / 2) || !(e.m_arcRadius > e.m_defRadius)) return;
+  const ZaGePoint3d at = a::flat(e.m_textPosition);
+  const double hw = e.textWidthG(true) / 2, hh = e.textHeightG(true) / 2, rot = a::angleOf(text->direction());
+  const ZaGePoint3d sides[4] = {a::rot(ZaGePoint3d(at.x - hw, at.y, 0), rot, at),
+                                a::rot(ZaGePoint3d(at.x, at.y + hh, 0), rot, at),
+                                a::rot(ZaGePoint3d(at.x + hw, at.y, 0), rot, at),
+                                a::rot(ZaGePoint3d(at.x, at.y - hh, 0), rot, at)};
+  const ZaGePoint3d& c = e.m_arcCenter;
   ZaGePoint3d s0 = sides[0];
   for (const ZaGePoint3d& p : sides)
     if (p.distanceTo(c) < s0.distanceTo(c)) s0 = p;
-  const ZaGeVector3d u = b::unitOr(c - at, -e.m_middleDir);
-  const double g = getDimgap(style);
-  if (g < -1e-10) s0 -= u * g;
-  const ZaGePoint3d end = s0 + u * (e.m_radius - e.m_arcRadius);
-  ents.append(makeDimLine(s0, end, style));
-  buildArrow1(end, b::unitOr(s0 - end, u), ents, style);
+  const ZaGeVector3d u = a::zeroLength(c - at) ? -e.m_middleVector : a::unit(c - at);
+  const double lift = e.m_arcRadius - e.m_defRadius;
+  ZaGePoint3d end = at + u * lift;
+  if (e.m_dimLineParts == 1 && e.m_textInside) {
+    const double g = getDimgap(style);
+    if (g < -1e-10) s0 -= u * g;
+    end = s0 + u * lift;
+  }
+  appendLine(s0, end, ents, style, -1);
+  buildArrow1(end, a::zeroLength(s0 - end) ? u : a::unit(s0 - end), ents, style);
 }
 
 void ZaArcDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style) {
-  namespace b = za_arc_build;
+  namespace a = za_angular_math;
   ZaArcLenRecomputorEngine e;
   e.m_centerPoint = m_centerPoint;
   e.m_arcPoint = m_arcPoint;
@@ -179,18 +267,27 @@ void ZaArcDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTabl
   e.transformBy(ZaGeMatrix3d::worldToPlane(m_normal));
   const ZaGeMatrix3d toWorld = ZaGeMatrix3d::planeToWorld(m_normal);
   getUCS(e.m_ucsXAxis, e.m_ucsYAxis);
-  e.setTextParams(getDimjust(style), unsigned(std::max<short>(getDimtad(style), 0)), getDimgap(style));
-  ZaSmartPtr<ZaDbMText> text = createTextEntityForDimGraphic(style);
-  ZaRecomputorEngine::joinLowerText(text.get());
-  const int tmove = getDimtmove(style);
-  if (m_userDefTextPos && tmove == 0) {
-    e.m_textPosition = b::flat(m_textPosition);
+  const double gap = getDimgap(style);
+  e.setTextParams(getDimjust(style), unsigned(std::max<short>(getDimtad(style), 0)), gap);
+  e.m_textFrame = gap < 0;
+  ArcTexts t;
+  t.tmove = unsigned(std::max<short>(getDimtmove(style), 0));
+  t.text = createTextEntityForDimGraphic(style);
+  // The text never splits at "\X": the code becomes a paragraph break.
+  e.createXText(t.text.get(), int(t.tmove), true, 0.1, false);
+  if (m_inspection) {
+    e.setInspection(m_inspectionFrame & 0x10, m_inspectionFrame & 0x20, (m_inspectionFrame & 0x03) != 0);
+    createInspectionEntitisForDimGraphic(t.label, t.rate, style);
+  }
+  if (m_userDefTextPos && t.tmove == 0) {
+    e.m_textPosition = a::flat(m_textPosition);
     e.m_userDefTextPos = true;
     e.calcDimArcPoint();
     m_arcPoint = toWorld * ZaGePoint3d(e.m_arcPoint.x, e.m_arcPoint.y, m_textPosition.z);
   }
   e.m_arcSymbolType = m_arcSymbolType;
   e.calcExtLinePoints();
+  e.calcExtLineAngles();
   const double s = getDimasz(style);
   const ZaDbObjectId b1 = getDimsah(style) ? getDimblk1(style) : getDimblk(style);
   const ZaDbObjectId b2 = getDimsah(style) ? getDimblk2(style) : getDimblk(style);
@@ -198,66 +295,58 @@ void ZaArcDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTabl
   e.m_dimtih = getDimtih(style);
   e.m_dimtoh = getDimtoh(style);
   e.m_dimtvp = getDimtvp(style);
-
-  e.m_hasTextRotation = !b::zero(m_textRotation);
-  if (e.m_hasTextRotation) e.m_textDirection = b::turned(e.m_ucsXAxis, m_textRotation);
-  e.calcTextExtents(text.get(), false, false);
-  // The symbol before the text takes room on the dimension arc.
-  const double symbolWidth = text && m_arcSymbolType == 0 ? 1.6 * e.m_textHeight : 0.0;
-  e.placeTextAndArrows(bool(text));
-  if (m_userDefTextPos) {
-    e.m_textPosition = b::flat(m_textPosition);
-    if (!e.m_hasTextRotation) e.m_textDirection = e.m_ucsXAxis;
-    e.m_breakAtText = false;
+  placeArcText(e, t, style);
+  if (e.m_hasLeader) {
+    appendLine(e.m_leaderPoint1, e.m_leaderPoint2, ents, style, 3);
+    appendLine(e.m_leaderPoint2, e.m_arcMidPoint, ents, style, 3);
+  }
+  if (e.m_hasTextLine) appendLine(e.m_textLineStart, e.m_textLineEnd, ents, style, 3);
+  if (t.text) {
+    e.calcTextExtents(t.text.get(), true, false);
+    e.m_textRotation = a::angleOf(t.text->direction());
   } else {
-    m_textPosition.x = e.m_textPosition.x;
-    m_textPosition.y = e.m_textPosition.y;
+    e.m_textOnDimLine = false;
   }
-  if (text) {
-    text->setDirection(e.m_textDirection);
-    text->setLocation(e.m_textPosition);
-  }
-  // A moved text with DIMTMOVE 1 gets a leader to the middle of the arc.
-  if (text && m_userDefTextPos && tmove == 1 && e.m_textPosition.distanceTo(e.m_middlePoint) > e.textWidth() / 2) {
-    const double side = (e.m_middlePoint - e.m_textPosition).dotProduct(e.m_textDirection) >= 0 ? 1.0 : -1.0;
-    const ZaGePoint3d landing = e.m_textPosition + e.m_textDirection * (side * e.textWidth() / 2);
-    ZaSmartPtr<ZaDbEntity> line = makeDimLine(landing, e.m_middlePoint, style);
-    setDimLineIndex(line, 3);
-    ents.append(line);
-  }
-  // The break at the text leaves room for the symbol on either side.
-  e.m_textWidth += 2.0 * symbolWidth;
-  e.intersectTextBoxWithDimArc();
-  e.m_textWidth -= 2.0 * symbolWidth;
-
+  e.withSymbolBox([&] { e.intersectTextBoxWithDimArc(true); });
   ZaGeVector3d d1 = e.m_extLine1Dir, d2 = e.m_extLine2Dir;
-  if (e.m_sweep < M_PI / 2) d1 = d2 = b::unitOr(e.m_middlePoint - e.m_dimArcCenter, d1);
+  const ZaGeVector3d toMiddle = e.m_arcMidPoint - e.m_arcCenter;
+  if (e.m_angle < M_PI / 2) d1 = d2 = a::zeroLength(toMiddle) ? d1 : a::unit(toMiddle);
   if (buildExtLine1(e.m_defPoint1, e.m_dimLinePoint1, ents, style, 0, d1)) setDimLineIndex(ents.last(), 0);
   if (buildExtLine2(e.m_defPoint2, e.m_dimLinePoint2, ents, style, 0, d2)) setDimLineIndex(ents.last(), 1);
-  appendDimArc(e, ents, style);
+  appendDimArc(e, t, ents, style);
   if (e.m_arrowsInside || !getDimsoxd(style)) {
     buildArrow1(e.m_arrow1Point, e.m_arrow1Dir, ents, style);
     buildArrow2(e.m_arrow2Point, e.m_arrow2Dir, ents, style);
   }
-  if (text) {
-    if (m_bgrndTxtFlags != 0 && (m_arcSymbolType == 0 || m_arcSymbolType == 1)) {
-      const bool metric = m_database && ZaDbDatabaseImpl::getImpl(m_database)->getMEASUREMENT() != ZaDb::kEnglish;
-      const double f = m_arcSymbolType == 0 ? (metric ? -1.1 : -1.25) : (metric ? -2.2 : -2.5);
-      text->setBackgroundScaleFactor(f);
-    }
-    ents.append(ZaSmartPtr<ZaDbEntity>(text.get()));
-    buildBoundaryBox(style, text.get(), ents);
-    if (m_arcSymbolType == 0 || m_arcSymbolType == 1) appendArcSymbol(e, text.get(), ents, style);
-    appendArcLeader(e, text.get(), ents, style);
-  }
+  appendArcTexts(e, t, ents, style);
   e.correctDimArcPoint();
   m_arcPoint = toWorld * ZaGePoint3d(e.m_arcPoint.x, e.m_arcPoint.y, m_textPosition.z);
-  if (text) {
-    const int a = m_textAttachment >= 1 && m_textAttachment <= 9 ? m_textAttachment : ZaDbMText::kMiddleCenter;
-    text->setAttachmentMovingLocation(ZaDbMText::AttachmentPoint(a));
+  if (t.text) {
+    const int att = m_textAttachment >= 1 && m_textAttachment <= 9 ? m_textAttachment : ZaDbMText::kMiddleCenter;
+    t.text->setAttachmentMovingLocation(ZaDbMText::AttachmentPoint(att));
   }
-  appendDefPoint(b::flat(ZaGeMatrix3d::worldToPlane(m_normal) * m_centerPoint), ents);
+  appendDefPoint(a::flat(ZaGeMatrix3d::worldToPlane(m_normal) * m_centerPoint), ents);
   appendDefPoint(e.m_defPoint1, ents);
   appendDefPoint(e.m_defPoint2, ents);
   appendDefPoint(e.m_arcPoint, ents);
+}
+
+// The texts (in an inspection frame, or with the box a framed text asks
+// for), the arc-length symbol and the leader to the measured arc.
+void ZaArcDimRecomputor::appendArcTexts(ZaArcLenRecomputorEngine& e, ArcTexts& t, ZaDimEntityArray& ents,
+                                        ZaDbDimStyleTableRecord* style) {
+  if (m_inspection) {
+    appendInspectionTexts(e, t.text, t.label, t.rate, ents, style);
+  } else if (t.text) {
+    if (m_bgrndTxtFlags != 0 && (m_arcSymbolType == 0 || m_arcSymbolType == 1)) {
+      const bool metric = m_database && ZaDbDatabaseImpl::getImpl(m_database)->getMEASUREMENT() != ZaDb::kEnglish;
+      const double f = m_arcSymbolType == 0 ? (metric ? -1.1 : -1.25) : (metric ? -2.2 : -2.5);
+      t.text->setBackgroundScaleFactor(f);
+    }
+    ents.append(ZaSmartPtr<ZaDbEntity>(t.text.get()));
+    buildBoundaryBox(style, t.text.get(), ents);
+  }
+  if (!t.text) return;
+  if (m_arcSymbolType == 0 || m_arcSymbolType == 1) appendArcSymbol(e, t.text.get(), ents, style);
+  appendArcLeader(e, t.text.get(), ents, style);
 }

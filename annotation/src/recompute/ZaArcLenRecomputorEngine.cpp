@@ -1,150 +1,145 @@
-// The layout of arc-length dimensions.
+// The layout of arc-length dimensions on the angular layout engine.
 #include "annotation/recompute/ZaArcLenRecomputorEngine.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "ZaAngularEngineMath.h"
+
 namespace za_arclen_engine {
-constexpr double kTwoPi = 6.283185307179586;
-
-ZaGePoint3d flat(const ZaGePoint3d& p) { return ZaGePoint3d(p.x, p.y, 0.0); }
-
-double angleOf(const ZaGeVector3d& v) {
-  double a = std::atan2(v.y, v.x);
-  if (a < 0.0) a += kTwoPi;
-  return a;
+/// `from` turned towards `v` by `factor` times the smaller angle between
+/// them.
+ZaGeVector3d turnedTowards(const ZaGeVector3d& from, const ZaGeVector3d& v, double factor) {
+  namespace a = za_angular_math;
+  const double up = a::ccw(from, v), down = a::kTwoPi - up;
+  return up <= down ? a::rot(from, factor * up) : a::rot(from, -factor * down);
 }
 
-/// The counter-clockwise angle from `a` to `b`, in [0, 2pi).
-double ccw(double a, double b) {
-  double d = std::fmod(b - a, kTwoPi);
-  if (d < 0.0) d += kTwoPi;
-  return d;
-}
-
-ZaGeVector3d dirAt(double angle) { return ZaGeVector3d(std::cos(angle), std::sin(angle), 0.0); }
-
-ZaGeVector3d unitOr(const ZaGeVector3d& v, const ZaGeVector3d& fallback) {
-  const double len = v.length();
-  return len > 1e-10 && std::isfinite(len) ? v / len : fallback;
-}
-
-/// The point of the circle (c, r) on the line through x along u nearest
-/// to x; the radial point when the line misses the circle.
-ZaGePoint3d onCircleAlong(const ZaGePoint3d& x, const ZaGeVector3d& u, const ZaGePoint3d& c, double r) {
-  const ZaGeVector3d w = x - c;
-  const double b = w.dotProduct(u), disc = b * b - (w.dotProduct(w) - r * r);
-  if (disc < 0.0) return c + unitOr(w, u) * r;
-  const double root = std::sqrt(disc), s1 = -b + root, s2 = -b - root;
-  return x + u * (std::fabs(s1) <= std::fabs(s2) ? s1 : s2);
+/// Where the line through `p` along `d` meets the circle about `c` of
+/// radius `r`: the crossing nearer to `near` (the second on a tie); false
+/// when they do not meet.
+bool lineOnCircle(const ZaGePoint3d& p, const ZaGeVector3d& d, const ZaGePoint3d& c, double r, const ZaGePoint3d& near,
+                  double tol, ZaGePoint3d& out) {
+  namespace a = za_angular_math;
+  const ZaGeVector3d u = a::unit(a::flat(d));
+  if (a::zeroLength(u)) return false;
+  const ZaGeVector3d w = a::flat(p - c);
+  const double b = w.dotProduct(u), q = w.dotProduct(w) - r * r, disc = b * b - q;
+  if (!(disc >= -tol)) return false;
+  const double root = std::sqrt(std::max(0.0, disc));
+  const ZaGePoint3d p1 = a::flat(p) + u * (-b - root), p2 = a::flat(p) + u * (-b + root);
+  out = p1.distanceTo(near) < p2.distanceTo(near) ? p1 : p2;
+  return std::isfinite(out.x) && std::isfinite(out.y);
 }
 }  // namespace za_arclen_engine
 
-void ZaArcLenRecomputorEngine::transformBy(const ZaGeMatrix3d& m) {
-  namespace e = za_arclen_engine;
-  ZaRecomputorEngine::transformBy(m);
-  m_centerPoint = e::flat(m * m_centerPoint);
-  m_arcPoint = e::flat(m * m_arcPoint);
-}
-
-void ZaArcLenRecomputorEngine::orderDefPoints() {
-  namespace e = za_arclen_engine;
-  const double a1 = e::angleOf(m_defPoint1 - m_centerPoint), a2 = e::angleOf(m_defPoint2 - m_centerPoint);
-  const double at = e::angleOf(m_arcPoint - m_centerPoint);
-  if (std::fabs(e::ccw(a1, at) + e::ccw(at, a2) - e::ccw(a1, a2)) > 1e-10) std::swap(m_defPoint1, m_defPoint2);
-}
-
 double ZaArcLenRecomputorEngine::measurement() {
+  testDimExtLineOrder();
+  m_angle = za_angular_math::ccw(m_extLine1Dir, m_extLine2Dir);
+  return m_angle * m_defRadius;
+}
+
+void ZaArcLenRecomputorEngine::calcDimExtLineDir() {
+  namespace a = za_angular_math;
   namespace e = za_arclen_engine;
-  orderDefPoints();
-  const double sweep = e::ccw(e::angleOf(m_defPoint1 - m_centerPoint), e::angleOf(m_defPoint2 - m_centerPoint));
-  return sweep * m_centerPoint.distanceTo(m_defPoint1);
+  m_extLine1Dir = a::flat(m_defPoint1 - m_centerPoint);
+  m_extLine2Dir = a::flat(m_defPoint2 - m_centerPoint);
+  const ZaGeVector3d arc = a::flat(m_arcPoint - m_centerPoint);
+  if (a::zeroLength(m_extLine1Dir)) {
+    if (a::zeroLength(m_extLine2Dir) || a::zeroLength(arc)) m_extLine1Dir = m_extLine2Dir = ZaGeVector3d::kYAxis;
+    else m_extLine1Dir = e::turnedTowards(m_extLine2Dir, arc, 3.0);
+  } else if (a::zeroLength(m_extLine2Dir)) {
+    if (a::zeroLength(arc)) m_extLine1Dir = m_extLine2Dir = ZaGeVector3d::kYAxis;
+    else m_extLine2Dir = e::turnedTowards(m_extLine1Dir, arc, 3.0);
+  }
+  m_extLine1Dir = a::unit(m_extLine1Dir);
+  m_extLine2Dir = a::unit(m_extLine2Dir);
 }
 
 void ZaArcLenRecomputorEngine::calcExtLinePoints() {
+  namespace a = za_angular_math;
   namespace e = za_arclen_engine;
-  orderDefPoints();
-  const ZaGePoint3d& c0 = m_centerPoint;
-  const double b1 = e::angleOf(m_defPoint1 - c0);
-  const double measured = e::ccw(b1, e::angleOf(m_defPoint2 - c0));
-  const ZaGeVector3d bisector = e::dirAt(b1 + measured / 2);
-  m_arcRadius = c0.distanceTo(m_defPoint1);
-  m_radius = c0.distanceTo(m_arcPoint);
-  m_dimArcCenter = c0;
-  const bool parallel = measured < M_PI / 2;
-  if (parallel && m_radius < m_arcRadius) {
-    // A dimension inside a flat arc keeps the arc's radius: its centre
-    // moves back along the bisector until the arc passes the arc point.
-    const ZaGeVector3d q = m_arcPoint - c0;
-    const double along = q.dotProduct(bisector), perp2 = q.dotProduct(q) - along * along;
-    m_dimArcCenter = c0 + bisector * (along - std::sqrt(std::max(0.0, m_arcRadius * m_arcRadius - perp2)));
-    m_radius = m_arcRadius;
-  }
-  const ZaGePoint3d& c = m_dimArcCenter;
-  if (parallel) {
-    m_dimLinePoint1 = e::onCircleAlong(m_defPoint1, bisector, c, m_radius);
-    m_dimLinePoint2 = e::onCircleAlong(m_defPoint2, bisector, c, m_radius);
+  testDimExtLineOrder();
+  m_angle = a::ccw(m_extLine1Dir, m_extLine2Dir);
+  const double rd = m_defRadius;
+  m_arcCenter = m_centerPoint;
+  ZaGeVector3d b = m_extLine1Dir + m_extLine2Dir;
+  if (a::zeroLength(b)) b = a::perp(m_defPoint1 - m_defPoint2);
+  b = a::unit(b);
+  const double tol = std::fabs(m_centerPoint.x) > 1e6 || std::fabs(m_centerPoint.y) > 1e6 ? 1e-8 : 1e-10;
+  if (m_angle >= a::kPi / 2) {
+    m_dimLinePoint1 = m_arcCenter + m_extLine1Dir * m_arcRadius;
+    m_dimLinePoint2 = m_arcCenter + m_extLine2Dir * m_arcRadius;
+    if (m_angle > a::kPi) b = -b;
+    m_arcMidPoint = m_arcCenter + b * m_arcRadius;
   } else {
-    m_dimLinePoint1 = c + e::unitOr(m_defPoint1 - c, bisector) * m_radius;
-    m_dimLinePoint2 = c + e::unitOr(m_defPoint2 - c, bisector) * m_radius;
+    double l = m_arcRadius - rd;
+    if (l < 0) {
+      // The arc point inside the measured arc: the measured arc moved
+      // along the bisector through the arc point.
+      ZaGePoint3d moved;
+      if (e::lineOnCircle(m_centerPoint, -b, m_arcPoint, rd, m_centerPoint, tol, moved)) m_arcCenter = moved;
+      m_arcRadius = rd;
+      l = m_arcCenter.distanceTo(m_centerPoint);
+    }
+    const auto onArc = [&](const ZaGePoint3d& origin, ZaGePoint3d& point) {
+      const ZaGePoint3d provisional = origin + b * l;
+      point = provisional;
+      e::lineOnCircle(origin, provisional - origin, m_arcCenter, m_arcRadius, provisional, tol, point);
+    };
+    onArc(m_defPoint1, m_dimLinePoint1);
+    onArc(m_defPoint2, m_dimLinePoint2);
+    m_extLine1Dir = m_dimLinePoint1 - m_arcCenter;
+    m_extLine2Dir = m_dimLinePoint2 - m_arcCenter;
+    m_angle = a::ccw(m_extLine1Dir, m_extLine2Dir);
+    m_arcMidPoint = a::rot(m_dimLinePoint1, m_angle / 2, m_arcCenter);
   }
-  m_extLine1Dir = e::unitOr(m_dimLinePoint1 - c, bisector);
-  m_extLine2Dir = e::unitOr(m_dimLinePoint2 - c, bisector);
-  m_angle1 = e::angleOf(m_extLine1Dir);
-  m_angle2 = e::angleOf(m_extLine2Dir);
-  m_sweep = e::ccw(m_angle1, m_angle2);
-  m_middleDir = e::dirAt(m_angle1 + m_sweep / 2);
-  m_middlePoint = c + m_middleDir * m_radius;
-}
-
-void ZaArcLenRecomputorEngine::calcDimArcPoint() {
-  namespace e = za_arclen_engine;
-  orderDefPoints();
-  const ZaGePoint3d& c0 = m_centerPoint;
-  const double b1 = e::angleOf(m_defPoint1 - c0);
-  const double measured = e::ccw(b1, e::angleOf(m_defPoint2 - c0));
-  const ZaGeVector3d toText = m_textPosition - c0;
-  const bool nearStart = e::ccw(b1, e::angleOf(toText)) < measured / 2;
-  const double at = b1 + measured * (nearStart ? 2.0 / 3.0 : 1.0 / 3.0);
-  m_arcPoint = c0 + e::dirAt(at) * toText.length();
-}
-
-void ZaArcLenRecomputorEngine::placeTextAndArrows(bool textExists) {
-  ZaGeVector3d t(-m_middleDir.y, m_middleDir.x, 0.0);
-  // The text reads from left to right, or upwards.
-  const double x = t.dotProduct(m_ucsXAxis), y = t.dotProduct(m_ucsYAxis);
-  if (x < -1e-10 || (std::fabs(x) <= 1e-10 && y < 0)) t = -t;
-  if (!m_hasTextRotation) m_textDirection = t;
-  const ZaGeVector3d up(-m_textDirection.y, m_textDirection.x, 0.0);
-  m_textPosition = m_middlePoint;
-  // Above the arc is above in the text's own sense, towards the centre
-  // where the text reads that way.
-  if (textExists && m_dimtad > 0) m_textPosition += up * (textHeight() / 2);
-  m_breakAtText = textExists && m_dimtad == 0;
-  const double length = m_radius * m_sweep;
-  const double need = 2.0 * m_arrowSize + (m_breakAtText ? textWidth() : 0.0);
-  m_arrowsFit = length >= 2.0 * m_arrowSize;
-  m_arrowsInside = length >= need;
-  m_textInside = true;
   m_arrow1Point = m_dimLinePoint1;
   m_arrow2Point = m_dimLinePoint2;
-  const ZaGeVector3d in1(-std::sin(m_angle1), std::cos(m_angle1), 0.0);
-  const ZaGeVector3d in2(std::sin(m_angle2), -std::cos(m_angle2), 0.0);
-  m_arrow1Dir = (m_arrowsInside != m_arrow1Flipped) ? in1 : -in1;
-  m_arrow2Dir = (m_arrowsInside != m_arrow2Flipped) ? in2 : -in2;
+  m_extLine1Dir = a::unit(m_extLine1Dir);
+  m_extLine2Dir = a::unit(m_extLine2Dir);
 }
 
-void ZaArcLenRecomputorEngine::intersectTextBoxWithDimArc() {
-  namespace e = za_arclen_engine;
-  if (!m_breakAtText || !(m_radius > 1e-10)) return;
-  const double half = std::asin(std::min(1.0, textWidth() / 2 / m_radius));
-  const double at = e::angleOf(m_textPosition - m_dimArcCenter);
-  m_gapAngle1 = at - half;
-  m_gapAngle2 = at + half;
+ZaGeVector3d ZaArcLenRecomputorEngine::getMiddleVector() const {
+  namespace a = za_angular_math;
+  if (m_angle >= a::kPi / 2) return m_middleVector;
+  const ZaGeVector3d v = m_dimLinePoint1 - m_defPoint1;
+  return a::unsignedAngle(v, m_middleVector) > a::kPi / 2 ? -v : v;
 }
 
-void ZaArcLenRecomputorEngine::correctDimArcPoint() {
-  namespace e = za_arclen_engine;
-  const bool nearStart = e::ccw(m_angle1, e::angleOf(m_textPosition - m_dimArcCenter)) < m_sweep / 2;
-  m_arcPoint = m_dimArcCenter + e::dirAt(m_angle1 + m_sweep * (nearStart ? 2.0 / 3.0 : 1.0 / 3.0)) * m_radius;
+void ZaArcLenRecomputorEngine::adjustTextByHor(double dimexe) {
+  namespace a = za_angular_math;
+  if (m_dimjust != 1 && m_dimjust != 2) return ZaAngularRecomputorEngine::adjustTextByHor(dimexe);
+  const bool before = m_arcSymbolType == 0 && textWidthG(false) > 0;
+  double hw = textWidthG(true) / 2 + (before ? 0.9 * textHeightG(false) : 0.0);
+  if (before && (m_labelShown || m_rateShown)) hw += 0.9 * textHeightG(false);
+  const bool turned = m_hasTextRotation || m_textHorizontal;
+  const double along = (a::zero(m_arcRadius) ? 0.0 : 2 * m_gap / m_arcRadius) + m_arrow2Angle;
+  if (turned) hw = widthRotText() / 2;
+  double b = chordAngle(hw) + along;
+  if (m_dimtad != 0 && !turned) b -= chordAngle(2 * m_gap);
+  if (m_dimjust == 1) placeAlongArc(m_dimLinePoint2, -b);
+  else placeAlongArc(m_dimLinePoint1, b);
+  tangentDirections();
+  m_textDirection = a::unit(m_textDirection);
+  correctTextDir();
+}
+
+bool ZaArcLenRecomputorEngine::isUserDefTextInside() const {
+  namespace a = za_angular_math;
+  const ZaGePoint3d t = a::flat(m_textPosition);
+  const double hw = textWidthG(true) / 2, hh = textHeightG(true) / 2;
+  const auto at = [&](double x, double y) { return a::rot(ZaGePoint3d(t.x + x, t.y + y, 0), m_textRotation, t); };
+  const ZaGePoint3d s[6][2] = {{at(-hw, hh), at(-hw, -hh)}, {at(hw, hh), at(-hw, hh)},  {at(hw, -hh), at(hw, hh)},
+                               {at(-hw, -hh), at(hw, -hh)}, {at(hw, hh), at(-hw, -hh)}, {at(hw, -hh), at(-hw, hh)}};
+  const ZaGePoint3d c0 = a::flat(m_arrow2Point), c1 = a::flat(m_arrow1Point);
+  for (const auto& seg : s)
+    if (a::segmentsMeet(c0, c1, seg[0], seg[1])) return true;
+  return false;
+}
+
+void ZaArcLenRecomputorEngine::checkArrowsPlace() {
+  namespace a = za_angular_math;
+  const double room = m_angle < a::kPi / 2 ? chordAngle(m_arrow1Point.distanceTo(m_arrow2Point)) : m_angle;
+  if (!(room > m_arrow1Angle + m_arrow2Angle) && isUserDefTextInside()) m_arrowsInside = !m_arrowsInside;
 }

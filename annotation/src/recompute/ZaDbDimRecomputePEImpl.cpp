@@ -107,23 +107,26 @@ ZaDbObjectId fillBlock(ZaDbBlockTableRecord* block, ZaDimEntityArray& ents, bool
   const auto noteText = [&](ZaDbEntity* e) {
     if (fields && textId.isNull() && ZaDbMText::cast(e)) textId = e->objectId();
   };
+  // The old entities are listed before any new one joins the block, so
+  // that the new ones are never taken for surplus old ones.
+  std::vector<ZaSmartPtr<ZaDbEntity>> old;
+  if (block->database())
+    for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(true, true, false); !it->done(); it->step(true, true))
+      old.push_back(it->entity(ZaDb::kForWrite));
   ZaDimEntityArray::size_type next = 0;
-  ZaSmartPtr<ZaDbObjectIterator> it;
-  if (block->database()) it = block->newIterator(true, true, false);
-  for (; it && !it->done() && next < ents.length(); it->step(true, true), ++next) {
-    ZaSmartPtr<ZaDbEntity> old = it->entity(ZaDb::kForWrite);
-    if (!old) continue;
-    old->handOverTo(ents[next].get(), false, false);
-    noteText(ents[next].get());
+  std::size_t used = 0;
+  for (; used < old.size() && next < ents.length(); ++used) {
+    if (!old[used]) continue;
+    old[used]->handOverTo(ents[next].get(), false, false);
+    old[used] = nullptr;
+    noteText(ents[next++].get());
   }
   for (; next < ents.length(); ++next) {
     block->appendZaDbEntity(ents[next].get());
     noteText(ents[next].get());
   }
-  std::vector<ZaSmartPtr<ZaDbEntity>> rest;
-  for (; it && !it->done(); it->step(true, true)) rest.push_back(it->entity(ZaDb::kForWrite));
-  for (ZaSmartPtr<ZaDbEntity>& e : rest)
-    if (e) e->erase(true);
+  for (; used < old.size(); ++used)
+    if (old[used]) old[used]->erase(true);
   return textId;
 }
 

@@ -102,30 +102,49 @@ TEST(ZaAlignedRecomputorEngine, FitAndPieces) {
   expectNear(e.m_dimLinePoint1, ZaGePoint3d(0, 4, 0));
   e.m_textWidth = 3;
   e.m_textHeight = 1;
+  e.m_textPosition = e.m_dimLineMiddle;
   e.adjustTextAndArrowsPlace(3, false);
-  e.adjustTextLocation();
-  e.calcDimLinesPoints(0, false);
+  e.adjustTextLocation(0, 0);
+  e.intersectDimLineWithText();
+  e.calcDirectionArrows();
+  e.calcDimLinesPoints();
   EXPECT_TRUE(e.m_arrowsInside);
   EXPECT_TRUE(e.m_textInside);
   EXPECT_EQ(e.m_dimLineParts, 2);
   expectNear(e.m_textPosition, ZaGePoint3d(5, 4, 0));
+  expectNear(e.m_dimLine1Start, ZaGePoint3d(0.18, 4, 0));
   expectNear(e.m_dimLine1End, ZaGePoint3d(3.5, 4, 0));
   expectNear(e.m_dimLine2Start, ZaGePoint3d(6.5, 4, 0));
+  expectNear(e.m_dimLine2End, ZaGePoint3d(9.82, 4, 0));
 
-  e.m_textWidth = 12;  // wider than the dimension: text goes outside
-  e.adjustTextAndArrowsPlace(3, false);
-  e.adjustTextLocation();
-  EXPECT_FALSE(e.m_textInside);
-  EXPECT_TRUE(e.m_hasTextLine);
-  EXPECT_GT(e.m_textPosition.x, 10);
+  // Wider than the dimension: the arrowheads stay, the text goes beyond
+  // extension line 2 by half its width and an arrow size, over a text
+  // line one arrow size long.
+  ZaAlignedRecomputorEngine wide;
+  wide.m_defPoint2 = ZaGePoint3d(10, 0, 0);
+  wide.m_dimLinePoint = ZaGePoint3d(10, 4, 0);
+  wide.setAszParams(0.18, 0.18, 0.18, false, false);
+  wide.preprocessData(0, false, 0);
+  wide.m_textWidth = 12;
+  wide.m_textHeight = 1;
+  wide.m_textPosition = wide.m_dimLineMiddle;
+  wide.adjustTextAndArrowsPlace(3, false);
+  wide.adjustTextLocation(0, 0);
+  EXPECT_FALSE(wide.m_textInside);
+  EXPECT_TRUE(wide.m_arrowsInside);
+  EXPECT_TRUE(wide.m_hasTextLine);
+  expectNear(wide.m_textPosition, ZaGePoint3d(16.18, 4, 0));
+  expectNear(wide.m_textLineStart, ZaGePoint3d(10, 4, 0));
+  expectNear(wide.m_textLineEnd, ZaGePoint3d(10.18, 4, 0));
 
   ZaAlignedRecomputorEngine bad;
   bad.m_defPoint2 = ZaGePoint3d(1, 0, 0);
   bad.m_dimLinePoint = ZaGePoint3d(std::nan(""), 0, 0);
   bad.setAszParams(1e300 * 10, 0, std::nan(""), false, false);
   bad.preprocessData(std::nan(""), true, std::nan(""));
-  bad.fitTextAndArrows();
-  bad.calcDimLinesPoints(0, true);
+  bad.fitTextAndArrows(false, true, false);
+  bad.calcDirectionArrows();
+  bad.calcDimLinesPoints();
   EXPECT_EQ(bad.m_arrowSize, 0.0);
 }
 

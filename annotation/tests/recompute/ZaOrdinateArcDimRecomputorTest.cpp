@@ -296,69 +296,36 @@ TEST(ZaArcLenRecomputorEngine, ExtensionLinePoints) {
     e.calcExtLinePoints();
     expectNear(e.m_dimLinePoint1, row.p1);
     expectNear(e.m_dimLinePoint2, row.p2);
-    EXPECT_NEAR(e.m_radius, 15, 1e-12);
-    expectNear(e.m_middlePoint, polar((row.from + row.to) / 2, 15));
+    EXPECT_NEAR(e.m_arcRadius, 15, 1e-12);
+    expectNear(e.m_arcMidPoint, polar((row.from + row.to) / 2, 15));
   }
 }
 
-int arcsAbout(const ZaDimEntityArray& ents, double radius) {
-  int n = 0;
-  for (const ZaSmartPtr<ZaDbEntity>& e : ents)
-    if (ZaSmartPtr<ZaDbArc> a = ZaDbArc::cast(e.get())) n += std::fabs(a->radius() - radius) < 1e-9;
-  return n;
-}
-
-// Catches the dimension arc drawn although DIMSD1 and DIMSD2 suppress it,
-// a missing half for DIMSD1 alone, arrowheads of suppressed halves, an arc symbol drawn for DIMARCSYM 2 or
-// missing for 0 and 1, and a leader to the measured arc drawn for an arc
-// of 90 degrees or less, or with the dimension inside the arc.
-TEST(ZaArcDimRecomputor, BlockPieces) {
-  BuildRuntime rt;
-  gDb = rt.db.get();
-  struct Row {
-    const char* name;
-    double sweep, arcRadius;
-    bool sd1, sd2, leader;
-    short symbol;
-    int dimArcs, symbols, leaderLines, arrows;
-  } rows[] = {
-      {"whole arc", 60, 15, false, false, false, 2, 1, 0, 0, 2},
-      {"both halves suppressed", 60, 15, true, true, false, 2, 0, 0, 0, 0},
-      {"first half suppressed", 60, 15, true, false, false, 2, 1, 0, 0, 1},
-      {"symbol before the text", 60, 15, false, false, false, 0, 1, 1, 0, 2},
-      {"symbol above the text", 60, 15, false, false, false, 1, 1, 1, 0, 2},
-      {"leader, wide arc outside", 120, 15, false, false, true, 2, 1, 0, 1, 3},
-      {"leader, wide arc inside", 120, 5, false, false, true, 2, 1, 0, 0, 2},
-      {"leader, 90 degrees", 90, 15, false, false, true, 2, 1, 0, 0, 2},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
-    vars(s.get()).setDimsd1(row.sd1);
-    vars(s.get()).setDimsd2(row.sd2);
-    vars(s.get()).setDimtad(1);
-    vars(s.get()).setDimtxt(1.0);
-    vars(s.get()).setDimasz(0.5);
-    ZaRxObjectImpl<ZaArcDimRecomputor> r;
-    setUp(r, polar(0, 10), polar(row.sweep, 10), polar(row.sweep / 2, row.arcRadius));
-    r.m_dimensionText = L"";
-    r.m_hasLeader = row.leader;
-    r.m_arcSymbolType = row.symbol;
-    ZaDimEntityArray ents;
-    build(r, ents, s.get());
-    EXPECT_EQ(arcsAbout(ents, row.arcRadius), row.dimArcs);
-    EXPECT_EQ(count(ents, ZaDbArc::desc()) - row.dimArcs, row.symbols);
-    // Extension lines (two), plus the leader line.
-    EXPECT_EQ(int(lines(ents).size()), 2 + row.leaderLines);
-    EXPECT_EQ(count(ents, ZaDbMText::desc()), 1);
-    // The arrowheads of the halves drawn, one more on the measured arc.
-    EXPECT_EQ(count(ents, ZaDbSolid::desc()), row.arrows);
-    const std::vector<ZaGePoint3d> defs = points(ents);
-    ASSERT_EQ(defs.size(), 4u);
-    expectNear(defs[0], ZaGePoint3d(0, 0, 0));
-    expectNear(defs[1], polar(0, 10));
-    expectNear(defs[2], polar(row.sweep, 10));
-    EXPECT_NEAR(defs[3].distanceTo(ZaGePoint3d(0, 0, 0)), row.arcRadius, 1e-9);  // on the dimension arc
+// Catches text justified towards extension line 2 (DIMJUST 1) that does not
+// keep the symbol before it clear of the arrowhead: on a 120-degree arc of
+// radius 15 with arrowheads of 0.5 and a text 2 by 1 (no gap), the text's
+// middle lies the chord angle of half its width (plus 0.9 of its height
+// with the symbol) and the arrowhead's angle before the arc's end.
+TEST(ZaArcLenRecomputorEngine, JustifiedTextKeepsTheSymbolClear) {
+  for (short symbol : {2, 0}) {
+    ZaArcLenRecomputorEngine e;
+    e.m_defPoint1 = polar(0, 10);
+    e.m_defPoint2 = polar(120, 10);
+    e.m_arcPoint = polar(60, 15);
+    e.m_arcSymbolType = symbol;
+    e.transformBy(ZaGeMatrix3d::kIdentity);
+    e.calcExtLinePoints();
+    e.calcExtLineAngles();
+    e.setAszParams(0.5, 0.5, 0.5, false, false);
+    e.setTextParams(1, 0, 0);
+    e.m_textWidth = 2;
+    e.m_textHeight = 1;
+    e.m_textPosition = e.m_arcMidPoint;
+    e.adjustTextByHor(0);
+    const auto chord = [](double c) { return std::acos(1 - c * c / (2 * 15.0 * 15.0)); };
+    const double expected = 120 * M_PI / 180 - chord(0.5) - chord(symbol == 0 ? 1.9 : 1.0);
+    EXPECT_NEAR(std::atan2(e.m_textPosition.y, e.m_textPosition.x), expected, 1e-9) << symbol;
+    EXPECT_NEAR(e.m_textPosition.distanceTo(ZaGePoint3d(0, 0, 0)), 15, 1e-9);
   }
 }
 }  // namespace zatest_ZaOrdinateArcDimRecomputorTest

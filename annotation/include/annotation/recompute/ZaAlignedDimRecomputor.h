@@ -43,14 +43,26 @@ class ZaAlignedDimRecomputor : public ZaDimRecomputor {
   void writeLinearPoints(ZaDbDimension* dim, ZaDbDimensionObjectContextData* data) const;
 
  private:
-  void placeText(ZaAlignedRecomputorEngine& engine, ZaDbMText* text, ZaDbDimStyleTableRecord* style);
-  void appendDimLines(ZaAlignedRecomputorEngine& engine, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
-  void appendArrows(ZaAlignedRecomputorEngine& engine, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
-  /// False, drawing nothing, for a dimension without a jog or one that
-  /// does not fit.
-  bool appendJoggedLine(ZaAlignedRecomputorEngine& engine, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
-  void appendLowerText(ZaAlignedRecomputorEngine& e, ZaDbMText* text, ZaDbMText* xText, ZaDimEntityArray& ents,
-                       ZaDbDimStyleTableRecord* style, unsigned tad);
+  struct LinearBuild;
+  void setUpEngine(LinearBuild& b, ZaDbDimStyleTableRecord* style);
+  void lowerTextSizes(LinearBuild& b) const;
+  void placeDefaultText(LinearBuild& b, ZaDbDimStyleTableRecord* style);
+  void placeUserText(LinearBuild& b, ZaDbDimStyleTableRecord* style);
+  void appendExtLines(LinearBuild& b, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
+  /// Which of dimension line, text line, leader and arrowheads are drawn;
+  /// appends the text line and the leader.
+  void chooseLines(LinearBuild& b, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
+  /// The zigzag of a jogged line (false, drawing nothing, when it does
+  /// not fit); the jog point written back is the one used.
+  bool jog(LinearBuild& b, ZaArray<ZaGePoint3d>& zigzag, bool f1, bool f2, ZaDbDimStyleTableRecord* style);
+  void appendDimLine(LinearBuild& b, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
+  void appendWholeOrBroken(LinearBuild& b, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
+  /// One half suppressed and the user's text outside: a short line at the
+  /// drawn half.
+  void appendSuppressedOutside(LinearBuild& b, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
+  void appendTailsAndArrows(LinearBuild& b, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
+  void appendLowerText(LinearBuild& b, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
+  void appendTexts(LinearBuild& b, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
   void appendLine(const ZaGePoint3d& a, const ZaGePoint3d& b, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style,
                   int index);
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "annotation/recompute/ZaDimRecomputor.h"
+#include "entities/text/ZaDbMText.h"
 
 class ZaArcLenRecomputorEngine;
 
@@ -32,9 +33,20 @@ class ZaArcDimRecomputor : public ZaDimRecomputor {
   std::int16_t m_arcSymbolType = 0;
 
  private:
+  struct ArcTexts {
+    ZaSmartPtr<ZaDbMText> text, label, rate;
+    unsigned tmove = 0;
+  };
   void appendArc(const ZaGePoint3d& center, double radius, double start, double end, ZaDimEntityArray& ents,
                  ZaDbDimStyleTableRecord* style, int index) const;
-  void appendDimArc(ZaArcLenRecomputorEngine& e, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
+  void appendLine(const ZaGePoint3d& a, const ZaGePoint3d& b, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style,
+                  int index) const;
+  void placeArcText(ZaArcLenRecomputorEngine& e, ArcTexts& t, ZaDbDimStyleTableRecord* style);
+  void appendDimArc(ZaArcLenRecomputorEngine& e, ArcTexts& t, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
+  void appendArcTexts(ZaArcLenRecomputorEngine& e, ArcTexts& t, ZaDimEntityArray& ents,
+                      ZaDbDimStyleTableRecord* style);
+  void appendInspectionTexts(ZaArcLenRecomputorEngine& e, ZaSmartPtr<ZaDbMText>& text, ZaSmartPtr<ZaDbMText>& label,
+                             ZaSmartPtr<ZaDbMText>& rate, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style) const;
   void appendArcSymbol(ZaArcLenRecomputorEngine& e, ZaDbMText* text, ZaDimEntityArray& ents,
                        ZaDbDimStyleTableRecord* style) const;
   void appendArcLeader(ZaArcLenRecomputorEngine& e, ZaDbMText* text, ZaDimEntityArray& ents,

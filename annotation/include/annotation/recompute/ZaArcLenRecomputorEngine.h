@@ -1,54 +1,59 @@
-// The layout engine of arc-length dimensions: which arc between the two
-// definition points is measured, where the dimension arc, its extension
-// lines, arrowheads and text go, and where the arc is broken for the text.
+// The layout engine of arc-length dimensions: the angular layout engine
+// with the arc measured between two points of a circle, extension lines
+// radial for arcs of 90 degrees and more and parallel for smaller ones,
+// and the arc-length symbol beside or above the text.
 #pragma once
 
-#include "annotation/recompute/ZaRecomputorEngine.h"
+#include "annotation/recompute/ZaAngularRecomputorEngine.h"
 
-/// All points are plane coordinates after transformBy. Angles are
-/// counter-clockwise from the plane's X axis, in [0, 2pi).
+class ZaDbMText;
+
+/// All points are plane coordinates after transformBy. m_centerPoint is
+/// the measured arc's centre, m_defPoint1/2 its ends, m_arcPoint the point
+/// the dimension arc passes; m_arcCenter and m_arcRadius are the dimension
+/// arc's (the measured arc's centre, or that centre moved along the
+/// bisector for a flat arc with the arc point inside it).
 /// Example: centre (0,0), definition points (10,0) and (0,10), arc point
 /// (10.6,10.6): the measured arc sweeps pi/2 on radius 10, measurement
 /// 15.7079...; with the arc point at (-10.6,-10.6) the other arc, 47.1238...
-class ZaArcLenRecomputorEngine : public ZaRecomputorEngine {
+class ZaArcLenRecomputorEngine : public ZaAngularRecomputorEngine {
  public:
-  /// Also takes the centre and the arc point into the plane.
-  void transformBy(const ZaGeMatrix3d& worldToPlane) override;
-  /// Swaps the definition points when the arc point does not lie in the
-  /// counter-clockwise sweep from the first to the second.
-  void orderDefPoints();
-  /// The length of the measured arc (the sweep times the radius of the
-  /// first definition point); orders the definition points first.
-  double measurement();
-  /// The dimension arc: its centre, radius, ends on the extension lines,
-  /// their directions, the middle point and the sweep. Extension lines run
-  /// parallel to the bisector for arcs under 90 degrees, else radially.
-  void calcExtLinePoints();
-  /// The arc point of a text moved to `m_textPosition` (the dimension arc
-  /// follows the text): on the circle through the text, a third of the
-  /// sweep in from the end farther from the text.
-  void calcDimArcPoint();
-  /// The text on the tangent at the middle of the dimension arc, beside it
-  /// by DIMTAD, and whether text and arrowheads fit between the extension
-  /// lines.
-  void placeTextAndArrows(bool textExists);
-  /// The angles where the text box cuts the dimension arc (g1, g2), when
-  /// the text sits on the arc.
-  void intersectTextBoxWithDimArc();
-  /// The arc point moved onto the dimension arc, a third of the sweep in
-  /// from the end farther from the text.
-  void correctDimArcPoint();
+  /// The length of the measured arc; orders the definition points first.
+  double measurement() override;
+  /// Directions to the ends; an end on the centre is put at three times
+  /// the angle to the arc point.
+  void calcDimExtLineDir() override;
+  void calcExtLinePoints() override;
+  /// The side of text moved outside: the middle of the arc for arcs of 90
+  /// degrees and more, else along extension line 1.
+  ZaGeVector3d getMiddleVector() const override;
+  /// Text justified towards an extension line (DIMJUST 1 or 2) keeps the
+  /// symbol before it (and the room an inspection label takes) clear of
+  /// the arrowhead; other justifications as on any angle.
+  void adjustTextByHor(double dimexe) override;
+  /// Whether the user's text box crosses the chord between the arrowhead
+  /// tips.
+  bool isUserDefTextInside() const;
+  /// Arrowheads that do not fit beside a user's text on the chord go to
+  /// the other side.
+  void checkArrowsPlace();
+  /// Runs `step` with the text box grown by the arc-length symbol (before
+  /// the text: wider by the symbol; above it: taller by its top).
+  template <class Step>
+  void withSymbolBox(Step step);
 
-  ZaGePoint3d m_centerPoint;  // the measured arc's centre
-  ZaGePoint3d m_arcPoint;
   std::int16_t m_arcSymbolType = 2;
-  ZaGePoint3d m_dimArcCenter;  // C: the dimension arc's centre
-  double m_radius = 0.0;       // R
-  double m_arcRadius = 0.0;    // r
-  double m_sweep = 0.0;        // theta, of the dimension arc
-  double m_angle1 = 0.0, m_angle2 = 0.0;  // a1, a2
-  double m_gapAngle1 = 0.0, m_gapAngle2 = 0.0;  // g1, g2
-  bool m_breakAtText = false;
-  ZaGePoint3d m_middlePoint;  // M
-  ZaGeVector3d m_middleDir = ZaGeVector3d::kYAxis;  // m
 };
+
+template <class Step>
+void ZaArcLenRecomputorEngine::withSymbolBox(Step step) {
+  const double h = m_textHeight, w = m_textWidth;
+  const bool shown = h > 0 && w > 0;
+  // The half circle of 0.8 h before the text ends 1.8 h beyond the text's
+  // edge; the flat arc over it stands 0.3 h above the text's top.
+  if (shown && m_arcSymbolType == 0) m_textWidth = w + 1.8 * h;
+  if (shown && m_arcSymbolType == 1) m_textHeight = 1.3 * h;
+  step();
+  m_textWidth = w;
+  m_textHeight = h;
+}
