@@ -131,7 +131,10 @@ std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices
   if (newDatabase) copyDatabaseDefaults(dgn.get(), database.get(), m_context);
   database->setLWDISPLAY(true);
   database->setXCLIPFRAME(0);
-  if (m_fillModelSpace) copyModelSpace(m_sourceModel.get(), database.get());
+  if (m_fillModelSpace) {
+    copyViewports(dgn.get(), database.get(), m_sourceModel.get());
+    copyModelSpace(m_sourceModel.get(), database.get());
+  }
   database->startTransaction();
   try {
     if (!m_fillModelSpace || p.importPaperSpaceModels) copyLayouts(dgn.get(), database.get(), newDatabase);
@@ -140,6 +143,7 @@ std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices
     throw;
   }
   database->endTransaction();
+  copyNamedViews(dgn.get(), database.get());
   removeUnusedResources(database.get());
   if (p.database.get() != database.get()) p.database = ZaRxObjectPtr(database.get());
   return 0;

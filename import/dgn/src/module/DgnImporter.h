@@ -9,7 +9,10 @@
 #include "dgn/models/ZaDgModel.h"
 #include "dgnimport/module/DgnImport.h"
 
+class ZaAbstractViewPE;
 class ZaDbBlockTableRecord;
+class ZaDbSymbolTable;
+class ZaDgView;
 class ZaDbHostAppServices;
 class ZaDgHostAppServices;
 
@@ -25,6 +28,13 @@ ZaString freeLayoutName(ZaDbDatabase* database, const ZaString& wanted);
 /// Transforms every entity of the block; paper-space viewports keep their
 /// view turned with them.
 void transformDwgBlockDef(ZaDbBlockTableRecord* block, const ZaGeMatrix3d& m);
+
+/// Clamps a viewport range to 0..1.
+void normalizeMinMax(double& lower, double& upper);
+/// The view of a DGN view (camera or orthographic, with its clip planes)
+/// on the target (a viewport record or viewport) through its view
+/// extension.
+void copyViewport(const ZaDgView& view, const ZaAbstractViewPE& pe, ZaRxObject* target);
 
 class DgnImporter : public ZaDgnImport {
  public:
@@ -60,6 +70,14 @@ class DgnImporter : public ZaDgnImport {
   void copyModelSpace(const ZaDgModel* model, ZaDbDatabase* database);
   void copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* block);
   void copyLayouts(ZaDgDatabase* dgn, ZaDbDatabase* database, bool newDatabase);
+  /// The view standing for model space into the active viewport record;
+  /// "ImportViewIndex" above 7 becomes the first visible view's index.
+  void copyViewports(ZaDgDatabase* dgn, ZaDbDatabase* database, const ZaDgModel* model);
+  /// The DGN named views as view table records.
+  void copyNamedViews(ZaDgDatabase* dgn, ZaDbDatabase* database);
+  void copyViewportOf(ZaDgDatabase* dgn, ZaDbDatabase* database, const ZaDgModel* model);
+  ZaSmartPtr<ZaDgView> chooseView(ZaDgDatabase* dgn, const ZaDgModel* model);
+  void addNamedView(const ZaDgView& view, const ZaString& name, ZaDbDatabase* database, ZaDbSymbolTable* table);
   /// A paper-space layout for a sheet model: its paper, margins, rotation,
   /// origin and scale, and the sheet's elements.
   ZaDbObjectId copyLayout(const ZaDgModel* model, ZaDbDatabase* database);
