@@ -109,6 +109,7 @@ class Walker {
   std::size_t m_pos = 0;
   int m_version;
   int m_depth = 0;
+  bool m_inAttributes = false;
   W3dSink& m_sink;
   W3dStats& m_stats;
 };
@@ -287,9 +288,13 @@ bool Walker::opcode(std::uint8_t op) {
     case 'X': skip(12); break;
     case 'd': skip(12 + (m_version >= 1170 ? 1 : 0)); break;
     case ':': {
-      // Attributes of the preceding geometry, closed by a zero byte.
+      // Attributes of the preceding geometry, closed by a zero byte; they
+      // hold no attribute block of their own.
+      if (m_inAttributes) fail("geometry attributes inside geometry attributes");
+      m_inAttributes = true;
       for (std::uint8_t inner; (inner = u8()) != 0;)
         if (!opcode(inner)) fail("unknown opcode inside geometry attributes");
+      m_inAttributes = false;
       break;
     }
     case 'I': i32(); break;

@@ -118,6 +118,7 @@ TEST(W3dReader, DamagedStreamsGiveAClearError) {
       stream("N\x02\x02" + i32(0x7fffffff)),
       stream(std::string("S\x5a\x00\x05", 4) + i32(1000)),
       stream("U" + std::string("\xff\xff", 2) + i32(-5)),
+      stream(std::string(1000000, ':')),
   };
   for (const std::string& c : cases) {
     SCOPED_TRACE(tableRow(cases, c));
