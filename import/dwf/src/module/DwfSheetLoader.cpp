@@ -4,6 +4,7 @@
 #include "DwfSheetLoader.h"
 
 #include "DwfImages.h"
+#include "dwf/w2d/DwfViewportClip.h"
 #include <cmath>
 
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -75,6 +76,12 @@ class BlockSink : public W2dSink {
     return ZaGePoint3d(q.x, q.y, 0.0);
   }
   void finish(ZaDbEntity& e, const W2dRendition& s, bool weighted);
+  void addPolyline(const std::vector<W2dPoint>& points, const W2dRendition& s);
+  void addPolygon(const std::vector<std::vector<W2dPoint>>& contours, const W2dRendition& s);
+  void addSolid(const W2dPoint* corners, const W2dRendition& s);
+  /// Where the box lies against the current viewport (inside when there
+  /// is none); a box cut or left out is counted.
+  DwfClipCase clipCase(const W2dBox& box, const W2dRendition::Outline& viewport);
   ZaDbObjectId styleFor(const W2dRendition& s);
 
   ZaDbDatabase* m_db;
@@ -107,13 +114,46 @@ void BlockSink::finish(ZaDbEntity& e, const W2dRendition& s, bool weighted) {
   ++m_stats.entities;
 }
 
+DwfClipCase BlockSink::clipCase(const W2dBox& box, const W2dRendition::Outline& viewport) {
+  if (!viewport) return DwfClipCase::kInside;
+  const DwfClipCase c = dwfClassifyBox(box, *viewport);
+  if (c != DwfClipCase::kInside) ++m_stats.clipped;
+  return c;
+}
+
+W2dBox boxOf(const std::vector<W2dPoint>& points) {
+  W2dBox box;
+  for (const W2dPoint& p : points) box.add(p);
+  return box;
+}
+
 void BlockSink::polyline(const std::vector<W2dPoint>& points, const W2dRendition& s) {
+  switch (clipCase(boxOf(points), s.viewport)) {
+    case DwfClipCase::kInside: return addPolyline(points, s);
+    case DwfClipCase::kOutside: return;
+    case DwfClipCase::kCrossing:
+      for (const auto& piece : dwfClipChain(points, *s.viewport)) addPolyline(piece, s);
+  }
+}
+
+void BlockSink::addPolyline(const std::vector<W2dPoint>& points, const W2dRendition& s) {
   ZaSmartPtr<ZaDbPolyline> pl(new ZaDbPolyline, kZaRxObjAttach);
   for (unsigned i = 0; i < points.size(); ++i) pl->addVertexAt(i, paper(points[i]));
   finish(*pl, s, true);
 }
 
 void BlockSink::polygon(const std::vector<std::vector<W2dPoint>>& contours, const W2dRendition& s) {
+  W2dBox box;
+  for (const auto& contour : contours)
+    for (const W2dPoint& p : contour) box.add(p);
+  switch (clipCase(box, s.viewport)) {
+    case DwfClipCase::kInside: return addPolygon(contours, s);
+    case DwfClipCase::kOutside: return;
+    case DwfClipCase::kCrossing: return addPolygon(dwfClipArea(contours, *s.viewport), s);
+  }
+}
+
+void BlockSink::addPolygon(const std::vector<std::vector<W2dPoint>>& contours, const W2dRendition& s) {
   ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
   hatch->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"));
   int loops = 0;
@@ -131,18 +171,34 @@ void BlockSink::polygon(const std::vector<std::vector<W2dPoint>>& contours, cons
 
 void BlockSink::triangles(const std::vector<W2dPoint>& points, const W2dRendition& s) {
   for (std::size_t i = 0; i + 2 < points.size(); i += 3) {
-    ZaSmartPtr<ZaDbSolid> solid(new ZaDbSolid, kZaRxObjAttach);
-    solid->setPointAt(0, paper3d(points[i]));
-    solid->setPointAt(1, paper3d(points[i + 1]));
-    solid->setPointAt(2, paper3d(points[i + 2]));
-    solid->setPointAt(3, paper3d(points[i + 2]));
-    finish(*solid, s, false);
+    const std::vector<W2dPoint> corners(points.begin() + std::ptrdiff_t(i), points.begin() + std::ptrdiff_t(i + 3));
+    switch (clipCase(boxOf(corners), s.viewport)) {
+      case DwfClipCase::kInside: addSolid(corners.data(), s); break;
+      case DwfClipCase::kOutside: break;
+      case DwfClipCase::kCrossing: addPolygon(dwfClipArea({corners}, *s.viewport), s); break;
+    }
   }
+}
+
+void BlockSink::addSolid(const W2dPoint* corners, const W2dRendition& s) {
+  ZaSmartPtr<ZaDbSolid> solid(new ZaDbSolid, kZaRxObjAttach);
+  solid->setPointAt(0, paper3d(corners[0]));
+  solid->setPointAt(1, paper3d(corners[1]));
+  solid->setPointAt(2, paper3d(corners[2]));
+  solid->setPointAt(3, paper3d(corners[2]));
+  finish(*solid, s, false);
 }
 
 void BlockSink::ellipse(const W2dPoint& c, double major, double minor, double start, double end, double tilt,
                         const W2dRendition& s) {
   const bool full = end - start >= 2 * kPi - 1e-9;
+  // A curve that a viewport cuts is drawn as a chain or area the cut can
+  // follow.
+  const double reach = std::max(std::fabs(major), std::fabs(minor));
+  W2dBox box;
+  box.add({c.x - reach, c.y - reach}), box.add({c.x + reach, c.y + reach});
+  const DwfClipCase cut = clipCase(box, s.viewport);
+  if (cut == DwfClipCase::kOutside) return;
   if (s.fill && full) {
     // A filled disc or ellipse: its outline as the hatch's one contour.
     std::vector<W2dPoint> ring;
@@ -152,7 +208,7 @@ void BlockSink::ellipse(const W2dPoint& c, double major, double minor, double st
     }
     return polygon({ring}, s);
   }
-  if (std::fabs(major - minor) <= 1e-9 * std::max(1.0, major)) {
+  if (cut == DwfClipCase::kInside && std::fabs(major - minor) <= 1e-9 * std::max(1.0, major)) {
     const double r = major * m_scale;
     ZaSmartPtr<ZaDbEntity> e;
     if (full)
@@ -173,6 +229,7 @@ void BlockSink::ellipse(const W2dPoint& c, double major, double minor, double st
 
 void BlockSink::image(const W2dImage& image) {
   if (m_stats.entities >= kMaxEntities) throw W2dError("W2D stream: more than 5,000,000 entities");
+  if (clipCase(boxOf({image.min, image.max}), image.viewport) == DwfClipCase::kOutside) return;
   const ZaGePoint2d a = paper(image.min), b = paper(image.max);
   DwfImagePlace place;
   place.origin = ZaGePoint3d(std::min(a.x, b.x), std::min(a.y, b.y), 0.0);
@@ -204,6 +261,8 @@ ZaDbObjectId BlockSink::styleFor(const W2dRendition& s) {
 
 void BlockSink::text(const W2dPoint& at, const std::wstring& text, const W2dRendition& s) {
   if (text.empty()) return;
+  // A text shows when its insertion point is inside the viewport.
+  if (s.viewport && !dwfInsideOutline(at, *s.viewport)) return void(++m_stats.clipped);
   ZaSmartPtr<ZaDbText> t(new ZaDbText, kZaRxObjAttach);
   t->setDatabaseDefaults(m_db);
   t->setTextStyle(styleFor(s));

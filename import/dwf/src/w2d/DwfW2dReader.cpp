@@ -17,6 +17,7 @@ namespace dwfw2dreader {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr int kMaxDepth = 64;
 constexpr std::size_t kMaxAsciiCount = 65791;
+constexpr std::size_t kMaxViewportEdges = 1024;
 
 bool isSpace(std::uint8_t c) { return c == 0 || c == 9 || c == 10 || c == 13 || c == 32; }
 bool isAsciiSpace(std::uint8_t c) { return c == 9 || c == 10 || c == 13 || c == 32; }
@@ -124,6 +125,8 @@ class Decoder {
   void scoreList();
   void gouraud(bool wide, bool strip);
   void contourSet(std::size_t n, bool wide, bool ascii);
+  std::vector<std::vector<W2dPoint>> contours(std::size_t n, bool wide, bool ascii);
+  void viewport();
   void colourIndex(int index);
   void asciiColour();
   void asciiUnits();
@@ -302,6 +305,11 @@ void Decoder::colourIndex(int index) {
 }
 
 void Decoder::contourSet(std::size_t n, bool wide, bool ascii) {
+  const std::vector<std::vector<W2dPoint>> set = contours(n, wide, ascii);
+  if (m_state.visible && !set.empty()) m_sink.polygon(set, m_state);
+}
+
+std::vector<std::vector<W2dPoint>> Decoder::contours(std::size_t n, bool wide, bool ascii) {
   checkedCount(n, 1);
   std::vector<std::size_t> counts;
   std::size_t total = 0;
@@ -311,9 +319,40 @@ void Decoder::contourSet(std::size_t n, bool wide, bool ascii) {
     counts.push_back(c), total += c;
   }
   checkedCount(total, ascii ? 3 : (wide ? 8 : 4));
-  std::vector<std::vector<W2dPoint>> contours;
-  for (std::size_t c : counts) contours.push_back(ascii ? asciiPoints(c) : points(c, wide));
-  if (m_state.visible && total) m_sink.polygon(contours, m_state);
+  std::vector<std::vector<W2dPoint>> out;
+  if (total)
+    for (std::size_t c : counts) out.push_back(ascii ? asciiPoints(c) : points(c, wide));
+  return out;
+}
+
+/// "(Viewport 'name' (Contour ...) ...)": what follows shows inside the
+/// contours; a viewport without a contour set, "(Viewport)" too, clips
+/// nothing. The caller skips the rest up to the closing parenthesis.
+void Decoder::viewport() {
+  m_state.viewport.reset();
+  skipAsciiSpace();
+  if (peek() == ')') return;
+  asciiString();
+  skipAsciiSpace();
+  static const char kContour[] = "(Contour";
+  if (left() < sizeof kContour || std::memcmp(m_p + m_pos, kContour, sizeof kContour - 1) != 0 ||
+      !isAsciiSpace(m_p[m_pos + sizeof kContour - 1]))
+    return;
+  m_pos += sizeof kContour - 1;
+  auto outline = std::make_shared<std::vector<std::vector<W2dPoint>>>(contours(asciiCount(), false, true));
+  skipExtended(1);
+  if (outline->empty()) return;
+  // Every shape is cut against every edge of the outline: an outline of
+  // more edges than any drawing needs clips by its box.
+  std::size_t edges = 0;
+  for (const auto& c : *outline) edges += c.size();
+  if (edges > kMaxViewportEdges) {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const auto& c : *outline)
+      for (const W2dPoint& p : c) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    *outline = {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
+  }
+  m_state.viewport = std::move(outline);
 }
 
 void Decoder::gouraud(bool wide, bool isStrip) {
@@ -544,6 +583,8 @@ void Decoder::namedAscii(const std::string& name) {
     if (peek() != ')') m_state.layerName = asciiString();
   } else if (name == "Units") {
     asciiUnits();
+  } else if (name == "Viewport") {
+    viewport();
   }
   skipped();
 }
@@ -587,6 +628,7 @@ void Decoder::extendedBinary() {
     if (m_pos > end) fail("image header runs past its opcode");
     if (code == 0x08 || code == 0x0C) pictureFile(image, end);
     ++m_stats.images;
+    image.viewport = m_state.viewport;
     m_sink.image(image);
   }
   m_pos = end;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ struct W2dRendition {
   std::wstring fontLogfont;     // names of the embedded font, if any
   std::wstring fontCanonical;
   std::wstring layerName;
+  /// The current viewport's outline, logical units (even-odd over its
+  /// contours): what is drawn shows only inside it. Null: no viewport.
+  using Outline = std::shared_ptr<const std::vector<std::vector<W2dPoint>>>;
+  Outline viewport;
 };
 
 /// An embedded image of the stream.
@@ -46,6 +51,7 @@ struct W2dImage {
   W2dPoint min, max;
   const std::uint8_t* file = nullptr;  // PNG or JPEG bytes
   std::size_t fileSize = 0;
+  W2dRendition::Outline viewport;  // the viewport it shows in
 };
 
 /// Receives the decoded geometry. Points are logical units.
