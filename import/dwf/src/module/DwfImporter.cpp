@@ -344,7 +344,7 @@ std::int32_t DwfImporter::loadW3d(DwfPackageReader& reader, DwfSection& section,
     const std::int32_t base = meterPosition();
     const std::vector<std::uint8_t> data = reader.extract(model.href);
     if (!data.empty()) resourceRead(base);
-    loadW3dIntoModel(m_database.get(), data.data(), data.size(), section.units, model.transform);
+    loadW3dIntoModel(m_database.get(), data.data(), data.size(), section.units, model.transform, &m_materials);
   } catch (const W3dError& e) {
     addWarning(errors, dwfimporter::toolkitMessage(e));
   } catch (const DwfToolkitError& e) {

@@ -50,16 +50,23 @@ struct Segment {
   ZaGeMatrix3d transform;
   std::uint8_t r = 0, g = 0, b = 0;
   std::uint32_t colourMask = 0, visibilityMask = 0, visibilityValue = 0xFFFFFFFF;
-  bool hasDiffuse = false;  // a material colour from the Color opcode
-  std::uint8_t dr = 0, dg = 0, db = 0;
+  ZaGiMaterialTraitsData material;  // built by Color opcodes
+  ZaDbObjectId materialId;          // the material of those traits, once found
   std::vector<ZaDbObjectId> entityIds;  // this segment's own entities
   ZaDbObjectId blockId;
+  std::string name;
 };
+
+const ZaGiMaterialTraitsData& defaultTraits() {
+  static const ZaGiMaterialTraitsData traits;
+  return traits;
+}
 
 /// Fills the database.
 class ModelSink : public W3dSink {
  public:
-  ModelSink(ZaDbDatabase* db, const ZaGeMatrix3d& global) : m_db(db), m_global(global) {}
+  ModelSink(ZaDbDatabase* db, const ZaGeMatrix3d& global, DwfW3dMaterials& materials)
+      : m_db(db), m_global(global), m_materials(materials) {}
   void openSegment(const std::string& name) override;
   void closeSegment() override { m_current = m_current ? m_current->parent : nullptr; }
   void includeSegment(const std::string& name) override;
@@ -72,10 +79,8 @@ class ModelSink : public W3dSink {
                double l1) override;
   void nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,
                   const std::vector<double>& knots) override;
-  void diffuseColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) override {
-    if (!m_current) return;
-    m_current->hasDiffuse = true;
-    m_current->dr = r, m_current->dg = g, m_current->db = b;
+  void colour(const W3dColour& colour) override {
+    if (m_current) DwfW3dMaterials::applyColour(m_current->material, colour);
   }
   void view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
             int projection) override;
@@ -88,11 +93,14 @@ class ModelSink : public W3dSink {
   bool reaches(const ZaDbObjectId& from, const ZaDbObjectId& to) const;
   bool refer(const ZaDbObjectId& owner, const ZaDbObjectId& block);
   ZaResult add3dObject(ZaDbEntity* e, std::uint32_t kind);
+  ZaDbObjectId checkMaterialId();
+  void colourEntity(ZaDbEntity& e, std::uint32_t kind);
   ZaResult placeBy(ZaDbEntity& e);
   void addExplodedTransformed(ZaDbBlockTableRecord& block, ZaDbEntity& e, const ZaGeMatrix3d& m, int depth);
 
   ZaDbDatabase* m_db;
   ZaGeMatrix3d m_global;
+  DwfW3dMaterials& m_materials;
   // Every record lives to the end: a segment opened again under its name
   // replaces the name's entry, while records of open segments still point
   // to the one it replaced.
@@ -149,11 +157,11 @@ void ModelSink::openSegment(const std::string& name) {
     record->transform = m_current->transform;
     record->r = m_current->r, record->g = m_current->g, record->b = m_current->b;
     record->colourMask = m_current->colourMask;
-    record->hasDiffuse = m_current->hasDiffuse;
-    record->dr = m_current->dr, record->dg = m_current->dg, record->db = m_current->db;
+    record->material = m_current->material, record->materialId = m_current->materialId;
     record->visibilityMask = m_current->visibilityMask, record->visibilityValue = m_current->visibilityValue;
   }
   record->parent = m_current;
+  record->name = name;
   record->blockId = blockNamed(name);
   Segment* raw = record.get();
   m_records.push_back(std::move(record));
@@ -235,21 +243,46 @@ ZaResult ModelSink::add3dObject(ZaDbEntity* e, std::uint32_t kind) {
   ++stats.entities;
   if (!m_current) return e->transformBy(m_global);
   m_current->entityIds.push_back(id);
-  // The kinds' own colour, else the material's; pure white stays by layer
-  // so that it plots against a white page.
-  const bool own = kind & m_current->colourMask;
-  if (own || (kind && m_current->hasDiffuse)) {
-    const std::uint8_t r = own ? m_current->r : m_current->dr, g = own ? m_current->g : m_current->dg,
-                       b = own ? m_current->b : m_current->db;
-    if (r != 255 || g != 255 || b != 255) {
-      ZaCmColor colour;
-      colour.setRGB(r, g, b);
-      e->setColor(colour);
-    }
-  }
+  const ZaDbObjectId material = checkMaterialId();
+  if (!material.isNull()) e->setMaterial(material);
+  colourEntity(*e, kind);
   if (kind & m_current->visibilityMask)
     e->setVisibility((kind & m_current->visibilityValue) ? ZaDb::kVisible : ZaDb::kInvisible);
   return placeBy(*e);
+}
+
+/// The material of the current segment's traits, found or made once per
+/// segment; none while the traits are the default ones.
+ZaDbObjectId ModelSink::checkMaterialId() {
+  Segment& r = *m_current;
+  if (!r.materialId.isNull() || r.material == defaultTraits()) return r.materialId;
+  std::wstring label;
+  const Segment* named = &r;
+  while (named && named->name.empty()) named = named->parent;
+  if (named) label = (named == &r ? L"Seg_" : L"Prnt_") + std::wstring(named->name.begin(), named->name.end());
+  const int before = m_materials.created();
+  r.materialId = m_materials.resolve(m_db, r.material, label);
+  stats.materials += std::uint64_t(m_materials.created() - before);
+  return r.materialId;
+}
+
+/// The kinds' own colour, else the material's diffuse colour when it is a
+/// plain colour; pure white stays by layer so that it plots against a
+/// white page.
+void ModelSink::colourEntity(ZaDbEntity& e, std::uint32_t kind) {
+  const Segment& r = *m_current;
+  ZaCmEntityColor c(ZaCmEntityColor::kByLayer);
+  if (kind & r.colourMask) {
+    c = ZaCmEntityColor(r.r, r.g, r.b);
+  } else if (!r.materialId.isNull() && r.material.diffuse.method() == 1 &&
+             r.material.diffuse.color().colorMethod() == ZaCmEntityColor::kByColor) {
+    c = r.material.diffuse.color();
+  }
+  if (c.colorMethod() != ZaCmEntityColor::kByColor) return;
+  if (c.red() == 255 && c.green() == 255 && c.blue() == 255) return;
+  ZaCmColor colour;
+  colour.setRGB(c.red(), c.green(), c.blue());
+  e.setColor(colour);
 }
 
 /// The segment's transform on the entity. A transform the entity refuses
@@ -406,7 +439,8 @@ void setUnits(ZaDbDatabase* db, const std::string& units) {
 }  // namespace dwfw3dloader
 
 DwfModelStats loadW3dIntoModel(ZaDbDatabase* db, const std::uint8_t* data, std::size_t size,
-                               const std::string& units, const std::array<double, 16>& transform) {
+                               const std::string& units, const std::array<double, 16>& transform,
+                               DwfW3dMaterials* materials) {
   dwfw3dloader::setUnits(db, units);
   // W3D models are y-up: (x, y, z) becomes (x, -z, y), after the stream's
   // own transform (row r, column c from element 4r + c).
@@ -415,7 +449,8 @@ DwfModelStats loadW3dIntoModel(ZaDbDatabase* db, const std::uint8_t* data, std::
   ZaGeMatrix3d stream;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) stream[unsigned(r)][unsigned(c)] = transform[std::size_t(4 * r + c)];
-  dwfw3dloader::ModelSink sink(db, global * stream);
+  DwfW3dMaterials own;
+  dwfw3dloader::ModelSink sink(db, global * stream, materials ? *materials : own);
   sink.stats.stream = decodeW3d(data, size, sink);
   return sink.stats;
 }

@@ -124,25 +124,25 @@ std::uint32_t Walker::mask() {
 
 void Walker::material() {
   mask();
-  std::uint32_t channels = u8();
-  if (channels & 0x80) channels |= std::uint32_t(u8()) << 8;
-  for (int c = 0; c < 5; ++c) {
-    if (!(channels & (1u << c))) continue;
+  W3dColour colour;
+  colour.channels = u8();
+  if (colour.channels & 0x80) colour.channels |= std::uint32_t(u8()) << 8;
+  for (std::size_t c = 0; c < 5; ++c) {
+    if (!(colour.channels & (1u << c))) continue;
     std::size_t n = u8();
     if (c == 0 && n == 255) n = count(i32(), 1);
     if (n) {
-      skip(n);
-    } else if (c == 0) {
-      const std::uint8_t r = u8(), g = u8();
-      m_sink.diffuseColour(r, g, u8());
+      colour.texture[c] = text(n);
     } else {
-      skip(3);
+      for (std::uint8_t& v : colour.rgb[c]) v = u8();
+      colour.hasRgb[c] = true;
     }
   }
-  if (channels & 0x20) f32();
-  if (channels & 0x40) f32();
-  if (channels & 0x100) skip(u8());
-  if (channels & 0x200) skip(u8());
+  if (colour.channels & 0x20) colour.gloss = f32();
+  if (colour.channels & 0x40) f32();
+  if (colour.channels & 0x100) skip(u8());
+  if (colour.channels & 0x200) colour.bump = text(u8());
+  m_sink.colour(colour);
 }
 
 void Walker::shell() {

@@ -13,6 +13,8 @@
 #include "module/DwfW3dLoader.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbMaterial.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/viewport/ZaAbstractViewPE.h"
@@ -70,6 +72,7 @@ class Recorder : public W3dSink {
     calls.push_back("nurbs " + std::to_string(degree) + " " + std::to_string(pts.size()) + " w" + std::to_string(w.size()) +
                     " k" + std::to_string(k.size()));
   }
+  void colour(const W3dColour& c) override { calls.push_back("material " + std::to_string(c.channels)); }
   std::vector<std::string> calls;
 
  private:
@@ -151,12 +154,12 @@ TEST(W3dReader, RealModelsWalkToTheirEnd) {
   if (samples.empty()) GTEST_SKIP() << "real-world drawings absent";
   const struct {
     const char* file;
-    std::size_t lines, arcs, nurbs, ellipses, segments;
+    std::size_t lines, arcs, nurbs, ellipses, segments, materials;
     std::uint64_t shells, decoded;
   } cases[] = {
-      {"ObjectDefinitionReader/Arbor Press 3D.dwf", 1881, 744, 456, 7, 82, 29, 29},
-      {"ReadContentDefinition/3DPublishOut.dwf", 0, 0, 0, 0, 16, 8, 8},
-      {"Aggregate/3DPublishOut.dwf", 0, 0, 0, 0, 25, 11, 11},
+      {"ObjectDefinitionReader/Arbor Press 3D.dwf", 1881, 744, 456, 7, 82, 43, 29, 29},
+      {"ReadContentDefinition/3DPublishOut.dwf", 0, 0, 0, 0, 16, 0, 8, 8},
+      {"Aggregate/3DPublishOut.dwf", 0, 0, 0, 0, 25, 2, 11, 11},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -175,6 +178,7 @@ TEST(W3dReader, RealModelsWalkToTheirEnd) {
     EXPECT_EQ(n("nurbs "), c.nurbs);
     EXPECT_EQ(n("earc ") + n("ellipse "), c.ellipses);
     EXPECT_EQ(n("open "), c.segments);
+    EXPECT_EQ(n("material "), c.materials);
   }
 }
 
@@ -323,6 +327,55 @@ TEST_F(W3dLoader, ColoursAddTheirKinds) {
   const auto w = entitiesOfBlock(db.get(), L"W");
   ASSERT_EQ(w.size(), 1u);
   EXPECT_TRUE(w[0]->color().isByLayer());
+}
+
+// Catches materials made per entity instead of per set of traits, names
+// that do not follow the segment or its named parent, a transmission that
+// does not give the opacity and ambient colour, and all-zero channels
+// that change anything.
+TEST_F(W3dLoader, MaterialsAreSharedByTheirTraits) {
+  const std::string line = "l" + f32({0, 0, 0, 1, 0, 0});
+  // Faces; diffuse 255 128 0 and transmission 77 77 77, as colours.
+  const std::string orange = std::string("\"\x01\x09\x00\xff\x80\x00\x00\x4d\x4d\x4d", 11);
+  const std::string dark = std::string("\"\x01\x01\x00\x0a\x14\x1e", 7);
+  const std::string zeros = std::string("\"\x01\x14\x00\x00\x00\x00\x00\x00\x00\x00", 11);
+  const std::string s = stream("(" + name("Body") + orange + line + ")" + "(" + name("Twin") + orange + line + ")" + "(" +
+                               name("Frame") + "(" + name("") + dark + line + ")" + ")" + "(" + name("Plain") + zeros +
+                               line + ")z");
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const DwfModelStats stats = loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", identity);
+  EXPECT_EQ(stats.materials, 2u);
+  const auto body = entitiesOfBlock(db.get(), L"Body"), twin = entitiesOfBlock(db.get(), L"Twin");
+  ASSERT_EQ(body.size(), 1u);
+  ASSERT_EQ(twin.size(), 1u);
+  EXPECT_EQ(body[0]->materialId(), twin[0]->materialId());
+  EXPECT_EQ(std::string((const char*)body[0]->material()), "DwfImport_Seg_Body__0");
+  // A line of a segment without a colour of its own takes the diffuse one.
+  EXPECT_EQ(body[0]->color().red(), 255);
+  EXPECT_EQ(body[0]->color().green(), 128);
+  ZaSmartPtr<ZaDbObject> o;
+  ASSERT_EQ(body[0]->materialId().openObject(o, ZaDb::kForRead), eOk);
+  const auto& material = dynamic_cast<ZaDbMaterial&>(*o);
+  double opacity = 0;
+  ZaGiMaterialMap map;
+  material.opacity(opacity, map);
+  EXPECT_NEAR(opacity, 1.0 - 3 * 77 / 255.0 / 3, 1e-6);
+  ZaGiMaterialColor ambient;
+  material.ambient(ambient);
+  EXPECT_EQ(ambient.color().red(), 77);
+  EXPECT_EQ(ambient.method(), 1);
+  o = ZaSmartPtr<ZaDbObject>();
+  // The unnamed segment's material is named after its parent.
+  bool prnt = false;
+  ZaSmartPtr<ZaDbObject> table;
+  ASSERT_EQ(db->getMaterialDictionaryId(true).openObject(table, ZaDb::kForRead), eOk);
+  for (auto it = dynamic_cast<ZaDbDictionary&>(*table).newIterator(); !it->done(); it->next())
+    prnt |= std::string((const char*)it->name()) == "DwfImport_Prnt_Frame__1";
+  EXPECT_TRUE(prnt);
+  const auto plain = entitiesOfBlock(db.get(), L"Plain");
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_TRUE(plain[0]->color().isByLayer());
+  EXPECT_EQ(std::string((const char*)plain[0]->material()).rfind("DwfImport_", 0), std::string::npos);
 }
 
 }  // namespace zatest_DwfW3dReaderTest

@@ -24,6 +24,19 @@ struct W3dPoint {
   double x = 0, y = 0, z = 0;
 };
 
+/// The Color opcode: a material by channels (bit 0 diffuse, 1 specular,
+/// 2 mirror, 3 transmission, 4 emission; 0x20 gloss, 0x40 index, 0x100
+/// environment, 0x200 bump). A colour channel holds a colour or the name
+/// of a texture.
+struct W3dColour {
+  std::uint32_t channels = 0;
+  std::array<std::array<std::uint8_t, 3>, 5> rgb{};
+  std::array<bool, 5> hasRgb{};
+  std::array<std::string, 5> texture;
+  double gloss = 0.0;
+  std::string bump;
+};
+
 /// Receives the model's segments, attributes and geometry.
 class W3dSink {
  public:
@@ -48,9 +61,8 @@ class W3dSink {
   virtual void shell(const std::vector<W3dPoint>& points, const std::vector<W3dTriangle>& faces) {
     (void)points, (void)faces;
   }
-  /// The Color opcode's diffuse channel when it is a plain colour (not a
-  /// texture): the segment's material colour.
-  virtual void diffuseColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) { (void)r, (void)g, (void)b; }
+  /// The Color opcode: the segment's material.
+  virtual void colour(const W3dColour& colour) { (void)colour; }
   /// The View opcode: camera position, target, up vector, field width and
   /// height, projection (1: perspective).
   virtual void view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
