@@ -330,6 +330,18 @@ std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSec
   return 0;
 }
 
+void DwfImporter::loadTextures(DwfPackageReader& reader, const DwfSection& section, ZaString& errors) {
+  const std::wstring base = imageBaseName().c_str();
+  for (const DwfResource* r : section.resourcesByRole(DwfLiterals::kRoleTexture)) {
+    try {
+      const std::vector<std::uint8_t> data = reader.extract(r->href);
+      m_materials.addTexture(r->title, data.data(), data.size(), base);
+    } catch (const DwfToolkitError& e) {
+      addWarning(errors, dwfimporter::toolkitMessage(e));
+    }
+  }
+}
+
 std::int32_t DwfImporter::loadW3d(DwfPackageReader& reader, DwfSection& section, ZaString& errors) {
   try {
     reader.readDescriptor(section);
@@ -340,6 +352,7 @@ std::int32_t DwfImporter::loadW3d(DwfPackageReader& reader, DwfSection& section,
   if (models.empty()) return 3;
   const DwfResource& model = *models.front();
   if (model.mime == DwfLiterals::kMimeW3dStreaming) return 5;
+  loadTextures(reader, section, errors);
   try {
     const std::int32_t base = meterPosition();
     const std::vector<std::uint8_t> data = reader.extract(model.href);

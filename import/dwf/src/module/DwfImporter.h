@@ -61,6 +61,8 @@ class DwfImporter : public ZaDwfImport {
   /// stream, 5 for a streaming-only one, else 0 (a stream that cannot be
   /// walked is a warning).
   std::int32_t loadW3d(DwfPackageReader& reader, DwfSection& section, ZaString& errors);
+  /// The section's "texture" pictures, for the model's materials.
+  void loadTextures(DwfPackageReader& reader, const DwfSection& section, ZaString& errors);
   std::int32_t loadPlainStream(const std::vector<std::uint8_t>& bytes, ZaString& errors);
 
   ZaSmartPtr<ZaDbDatabase> m_database;

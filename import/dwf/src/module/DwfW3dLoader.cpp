@@ -80,7 +80,7 @@ class ModelSink : public W3dSink {
   void nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,
                   const std::vector<double>& knots) override;
   void colour(const W3dColour& colour) override {
-    if (m_current) DwfW3dMaterials::applyColour(m_current->material, colour);
+    if (m_current) m_materials.applyColour(m_current->material, colour);
   }
   void view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
             int projection) override;

@@ -1,6 +1,8 @@
 // Material traits from Color opcodes, and their materials in the drawing.
 #include "DwfW3dMaterials.h"
 
+#include "DwfImages.h"
+
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbMaterial.h"
 #include "gi/materials/GiMaterialTraitsTaker.h"
@@ -67,13 +69,68 @@ ZaGiMaterialTraitsData traitsOf(const ZaDbMaterial& m) {
   return data;
 }
 
+/// The part of a name after its last '/' or '\\'.
+std::wstring keyOf(const std::string& name) {
+  std::wstring key(name.begin(), name.end());
+  for (wchar_t& c : key)
+    if (c == L'\\') c = L'/';
+  const std::size_t slash = key.rfind(L'/');
+  return slash == std::wstring::npos ? key : key.substr(slash + 1);
+}
+
+/// The extension of a picture file by its first bytes.
+const wchar_t* extensionOf(const std::uint8_t* data, std::size_t size) {
+  if (size >= 8 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G') return L".png";
+  if (size >= 2 && ((data[0] == 'B' && data[1] == 'M'))) return L".bmp";
+  if (size >= 4 && ((data[0] == 'I' && data[1] == 'I') || (data[0] == 'M' && data[1] == 'M'))) return L".tif";
+  return L".jpg";
+}
+
 }  // namespace dwfw3dmaterials
 
-void DwfW3dMaterials::applyColour(ZaGiMaterialTraitsData& t, const W3dColour& colour) {
+bool DwfW3dMaterials::addTexture(const std::string& title, const std::uint8_t* data, std::size_t size,
+                                 const std::wstring& fileBase) {
+  const std::wstring key = dwfw3dmaterials::keyOf(title);
+  if (size == 0 || key.empty() || m_textures.count(key)) return false;
+  ZaSmartPtr<ZaGiRasterImage> picture = decodeDwfPicture(data, size);
+  if (picture.isNull()) return false;
+  std::wstring name = fileBase + L"_";
+  for (wchar_t c : key)
+    if (c != L'"' && c != L'\'') name.push_back(c);
+  ZaSmartPtr<ZaGiRasterImageFileTexture> texture = ZaGiRasterImageFileTexture::createObject();
+  texture->setSourceFileName(ZaString((name + dwfw3dmaterials::extensionOf(data, size)).c_str()));
+  texture->setRasterImage(picture.get());
+  m_textures[key] = texture;
+  return true;
+}
+
+ZaSmartPtr<ZaGiMaterialTexture> DwfW3dMaterials::texture(const std::string& name) const {
+  if (name.empty() || m_textures.empty()) return ZaSmartPtr<ZaGiMaterialTexture>();
+  const std::wstring key = dwfw3dmaterials::keyOf(name);
+  if (key.empty()) return ZaSmartPtr<ZaGiMaterialTexture>();
+  auto it = m_textures.find(key);
+  if (it != m_textures.end()) return ZaSmartPtr<ZaGiMaterialTexture>(it->second.get());
+  const bool quoted = key[0] == L'"' && key.find(L'"', 1) != std::wstring::npos;
+  if (quoted || m_textures.size() != 1) return ZaSmartPtr<ZaGiMaterialTexture>();
+  return ZaSmartPtr<ZaGiMaterialTexture>(m_textures.begin()->second.get());
+}
+
+void DwfW3dMaterials::applyColour(ZaGiMaterialTraitsData& t, const W3dColour& colour) const {
   using namespace dwfw3dmaterials;
   const std::uint32_t ch = colour.channels;
-  if ((ch & 0x01) && colour.hasRgb[kDiffuse]) t.diffuse = overrideColour(t.diffuse, colour.rgb[kDiffuse]);
-  if ((ch & 0x02) && colour.hasRgb[kSpecular]) t.specular = overrideColour(t.specular, colour.rgb[kSpecular]);
+  const auto resolve = [&](ZaGiMaterialMap& map, const std::string& name) {
+    ZaSmartPtr<ZaGiMaterialTexture> found = texture(name);
+    if (found) map.setTexture(found);
+  };
+  if (ch & 0x01) {
+    if (colour.hasRgb[kDiffuse]) t.diffuse = overrideColour(t.diffuse, colour.rgb[kDiffuse]);
+    resolve(t.diffuseMap, colour.texture[kDiffuse]);
+  }
+  if (ch & 0x02) {
+    if (colour.hasRgb[kSpecular]) t.specular = overrideColour(t.specular, colour.rgb[kSpecular]);
+    resolve(t.specularMap, colour.texture[kSpecular]);
+  }
+  if (ch & 0x200) resolve(t.bumpMap, colour.bump);
   if (lit(colour, kMirror)) t.reflectivity = unit(colour.rgb[kMirror][0]);
   if (lit(colour, kTransmission)) {
     const auto& rgb = colour.rgb[kTransmission];

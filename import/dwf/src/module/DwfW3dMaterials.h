@@ -3,11 +3,13 @@
 // dictionary is found or made per distinct set of traits.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "database/database/ZaDbDatabase.h"
 #include "dwf/w3d/DwfW3dReader.h"
 #include "gi/materials/GiMaterialTraitsData.h"
+#include "runtime/gi/GiMaterialTexture.h"
 
 namespace KV_DWF_IMPORT {
 
@@ -16,8 +18,20 @@ class DwfW3dMaterials {
   /// The traits with the opcode's channels applied: plain colours as
   /// override colours; mirror, transmission and emission only when one of
   /// their components is above 0 (transmission gives the opacity and the
-  /// ambient colour); gloss. Texture names leave the maps as they are.
-  static void applyColour(ZaGiMaterialTraitsData& traits, const W3dColour& colour);
+  /// ambient colour); gloss. A texture name that resolves gives its map
+  /// that texture (diffuse, specular, emission, bump); one that does not
+  /// leaves the map as it is.
+  void applyColour(ZaGiMaterialTraitsData& traits, const W3dColour& colour) const;
+
+  /// A texture of the model's package: the picture under its title (the
+  /// part after the last '/' or '\'), its file named `fileBase`, "_" and
+  /// the title without quotes and apostrophes. False when the title is
+  /// empty or known already, or the bytes are no picture.
+  bool addTexture(const std::string& title, const std::uint8_t* data, std::size_t size, const std::wstring& fileBase);
+  /// The texture a name of the stream means: the one under its title, else
+  /// the only texture there is (not for a quoted name), else none.
+  ZaSmartPtr<ZaGiMaterialTexture> texture(const std::string& name) const;
+  std::size_t textures() const { return m_textures.size(); }
 
   /// The material whose traits equal `traits`: the one found last, one of
   /// the dictionary (in name order), or a new one named "DwfImport_",
@@ -30,6 +44,7 @@ class DwfW3dMaterials {
   ZaDbObjectId find(ZaDbDatabase* db, const ZaGiMaterialTraitsData& traits);
   ZaDbObjectId create(ZaDbDatabase* db, const ZaGiMaterialTraitsData& traits, const std::wstring& label);
 
+  std::map<std::wstring, ZaSmartPtr<ZaGiRasterImageFileTexture>> m_textures;
   ZaDbObjectId m_lastId;
   ZaGiMaterialTraitsData m_lastTraits;
   int m_counter = 0;

@@ -378,4 +378,39 @@ TEST_F(W3dLoader, MaterialsAreSharedByTheirTraits) {
   EXPECT_EQ(std::string((const char*)plain[0]->material()).rfind("DwfImport_", 0), std::string::npos);
 }
 
+// A PNG of 2 by 1 pixels (red, blue), written once with python3's zlib.
+const std::string kPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x02\x00\x00"
+    "\x00\x7b\x40\xe8\xdd\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\x00\x04\xff\x01\x07\x00\x01\xff\xe2\x23"
+    "\x9e\x59\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    70);
+
+// Catches texture names matched whole instead of by their last part, the
+// single texture not given to a name that matches none (or given to a
+// quoted one), and a texture name that changes a channel's colour.
+TEST_F(W3dLoader, TextureNamesFindTheirPictures) {
+  DwfW3dMaterials materials;
+  const auto* png = reinterpret_cast<const std::uint8_t*>(kPng.data());
+  ASSERT_TRUE(materials.addTexture("pictures\\wood", png, kPng.size(), L"Arbor"));
+  EXPECT_FALSE(materials.addTexture("wood", png, kPng.size(), L"Arbor"));
+  EXPECT_FALSE(materials.addTexture("", png, kPng.size(), L"Arbor"));
+  EXPECT_FALSE(materials.addTexture("noise", png, 8, L"Arbor"));
+  const auto* wood = dynamic_cast<const ZaGiRasterImageFileTexture*>(materials.texture("a/b/wood").get());
+  ASSERT_NE(wood, nullptr);
+  EXPECT_EQ(std::string((const char*)wood->sourceFileName()), "Arbor_wood.png");
+  ASSERT_NE(wood->rasterImage(), nullptr);
+  EXPECT_EQ(wood->rasterImage()->pixelWidth(), 2u);
+  EXPECT_EQ(materials.texture("other").get(), wood);
+  EXPECT_EQ(materials.texture("\"other\" (r=1)").get(), nullptr);
+  W3dColour colour;
+  colour.channels = 0x01;
+  colour.texture[0] = "wood";
+  ZaGiMaterialTraitsData traits;
+  materials.applyColour(traits, colour);
+  EXPECT_EQ(traits.diffuseMap.texture(), wood);
+  EXPECT_EQ(traits.diffuse, ZaGiMaterialTraitsData().diffuse);
+  ASSERT_TRUE(materials.addTexture("stone", png, kPng.size(), L"Arbor"));
+  EXPECT_EQ(materials.texture("other").get(), nullptr);
+}
+
 }  // namespace zatest_DwfW3dReaderTest
