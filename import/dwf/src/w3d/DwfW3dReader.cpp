@@ -102,7 +102,7 @@ class Walker {
   void material();
   void shell();
   void nurbs();
-  void view();
+  void view(bool named);
 
   const std::uint8_t* m_p;
   std::size_t m_n;
@@ -198,12 +198,13 @@ void Walker::nurbs() {
   m_sink.nurbsCurve(degree, points, weights, knots);
 }
 
-void Walker::view() {
+void Walker::view(bool named) {
   const std::uint8_t projection = u8();
   const W3dPoint position = point(), target = point(), up = point();
   const double width = f32(), height = f32();
   for (std::uint8_t bit : {0x04, 0x08, 0x10})
     if (projection & bit) f32();
+  if (!named) return m_sink.camera(position, target, up, width, height, projection & 0x03);
   skip(u8());
   m_sink.view(position, target, up, width, height, projection & 0x03);
 }
@@ -276,15 +277,16 @@ bool Walker::opcode(std::uint8_t op) {
     case 'q': break;
     case 'S': shell(); break;
     case 'U': { std::int64_t n = u16(); if (n == 65535) n = i32(); skip(count(n, 1)); break; }
-    case '}': view(); break;
+    case '}': view(true); break;
+    case '>': view(false); break;
     case '"': material(); break;
     case '$': skip(12 * 4); break;
     case 'H': u16(), u16(); break;
     case 't': { skip(u8()); skip(u8()); if (u16() & 0x0001) u8(); break; }
     case 0xE0: skip(u8()); skip(9); break;
     case 'B': skip(u8() == 0 ? 24 : 16); break;
-    case 'Y': skip(7 * 4 + 1); break;
-    case 0x1A: { const std::uint8_t f = u8(); skip(16 + ((f & 0x01) ? 0 : 24)); break; }
+    case 'Y': skip(7 * 4 + 1), ++m_stats.solids; break;
+    case 0x1A: { const std::uint8_t f = u8(); skip(16 + ((f & 0x01) ? 0 : 24)), ++m_stats.solids; break; }
     case 'X': skip(12); break;
     case 'd': skip(12 + (m_version >= 1170 ? 1 : 0)); break;
     case ':': {

@@ -73,6 +73,9 @@ class Recorder : public W3dSink {
                     " k" + std::to_string(k.size()));
   }
   void colour(const W3dColour& c) override { calls.push_back("material " + std::to_string(c.channels)); }
+  void camera(const W3dPoint& position, const W3dPoint&, const W3dPoint&, double width, double, int projection) override {
+    calls.push_back("camera " + p(position) + " w" + std::to_string(int(width)) + " p" + std::to_string(projection));
+  }
   std::vector<std::string> calls;
 
  private:
@@ -87,7 +90,8 @@ std::string sample() {
   return "(" + name(kLibrary) + "l" + f32({0, 0, 0, 1, 0, 0}) + ")" + "(" + name("") + "(" + name("1") + "%" +
          f32({1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 0}) + "<" + name(kLibrary) + "~\x04\xff\x10\x20" + "c" +
          f32({1, 0, 0, 0, 1, 0, -1, 0, 0}) + "N\x03\x02" + i32(3) + f32({0, 0, 0, 1, 1, 0, 2, 0, 0}) + f32({1, 2, 1}) +
-         f32({0, 0, 0, 1, 1, 1}) + "e" + f32({0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0.5f}) + std::string("V\x04\x00", 3) + "U" +
+         f32({0, 0, 0, 1, 1, 1}) + ">" + std::string(1, '\x05') + f32({1, 2, 3, 0, 0, 0, 0, 1, 0, 7, 7, 0.5f}) + "e" +
+         f32({0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0.5f}) + std::string("V\x04\x00", 3) + "U" +
          std::string("\x04\x00", 2) + "node" + "q" + std::string("S\x5a\x00\x05", 4) + i32(20) + std::string(16, '\0') + i32(1) +
          f32({1, 2, 3}) + std::string(1, '\0') + "))z";
 }
@@ -103,7 +107,7 @@ TEST(W3dReader, OpcodesReachTheSink) {
   EXPECT_EQ(stats.shells, 1u);
   const std::vector<std::string> expected = {
       "open " + kLibrary, "line 0,0,0 1,0,0", "close", "open ", "open 1", "matrix t=5,6 w=1", "include " + kLibrary,
-      "colour 4 255.16.32", "arc 1,0,0 -1,0,0", "nurbs 2 3 w3 k6", "earc 0,0,0 to 50", "visibility 4 0", "close",
+      "colour 4 255.16.32", "arc 1,0,0 -1,0,0", "nurbs 2 3 w3 k6", "camera 1,2,3 w7 p1", "earc 0,0,0 to 50", "visibility 4 0", "close",
       "close"};
   EXPECT_EQ(r.calls, expected);
 }
@@ -155,11 +159,11 @@ TEST(W3dReader, RealModelsWalkToTheirEnd) {
   const struct {
     const char* file;
     std::size_t lines, arcs, nurbs, ellipses, segments, materials;
-    std::uint64_t shells, decoded;
+    std::uint64_t shells, decoded, solids;
   } cases[] = {
-      {"ObjectDefinitionReader/Arbor Press 3D.dwf", 1881, 744, 456, 7, 82, 43, 29, 29},
-      {"ReadContentDefinition/3DPublishOut.dwf", 0, 0, 0, 0, 16, 0, 8, 8},
-      {"Aggregate/3DPublishOut.dwf", 0, 0, 0, 0, 25, 2, 11, 11},
+      {"ObjectDefinitionReader/Arbor Press 3D.dwf", 1881, 744, 456, 7, 82, 43, 29, 29, 0},
+      {"ReadContentDefinition/3DPublishOut.dwf", 0, 0, 0, 0, 16, 0, 8, 8, 0},
+      {"Aggregate/3DPublishOut.dwf", 0, 0, 0, 0, 25, 2, 11, 11, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -170,6 +174,7 @@ TEST(W3dReader, RealModelsWalkToTheirEnd) {
     EXPECT_TRUE(stats.ended);
     EXPECT_EQ(stats.shells, c.shells);
     EXPECT_EQ(stats.shellsDecoded, c.decoded);
+    EXPECT_EQ(stats.solids, c.solids);
     const auto n = [&](const char* prefix) {
       return std::size_t(std::count_if(r.calls.begin(), r.calls.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
     };

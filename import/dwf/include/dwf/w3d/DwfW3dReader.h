@@ -69,6 +69,12 @@ class W3dSink {
                     int projection) {
     (void)position, (void)target, (void)up, (void)width, (void)height, (void)projection;
   }
+  /// The Camera opcode: the same camera, for a named view (it carries no
+  /// name).
+  virtual void camera(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width,
+                      double height, int projection) {
+    (void)position, (void)target, (void)up, (void)width, (void)height, (void)projection;
+  }
 };
 
 class W3dError : public std::runtime_error {
@@ -83,6 +89,7 @@ struct W3dStats {
   std::uint64_t shells = 0;         // met
   std::uint64_t shellsDecoded = 0;  // faces read and handed to the sink
   std::uint64_t skipped = 0;   // other opcodes read and not drawn
+  std::uint64_t solids = 0;    // cylinders and spheres (read, not drawn)
   bool ended = false;          // the closing 'z' met
 };
 
