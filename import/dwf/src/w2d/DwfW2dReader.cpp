@@ -17,7 +17,7 @@ namespace dwfw2dreader {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr int kMaxDepth = 64;
 constexpr std::size_t kMaxAsciiCount = 65791;
-constexpr std::size_t kMaxViewportEdges = 1024;
+constexpr std::size_t kMaxViewportEdges = 64;
 
 bool isSpace(std::uint8_t c) { return c == 0 || c == 9 || c == 10 || c == 13 || c == 32; }
 bool isAsciiSpace(std::uint8_t c) { return c == 9 || c == 10 || c == 13 || c == 32; }
@@ -342,8 +342,10 @@ void Decoder::viewport() {
   auto outline = std::make_shared<std::vector<std::vector<W2dPoint>>>(contours(asciiCount(), false, true));
   skipExtended(1);
   if (outline->empty()) return;
-  // Every shape is cut against every edge of the outline: an outline of
-  // more edges than any drawing needs clips by its box.
+  // Every piece of a cut shape is tested against every edge of the
+  // outline, so the cost grows with the square of its edges: an outline of
+  // more edges than a drawing's viewport needs (they are rectangles) clips
+  // by its box.
   std::size_t edges = 0;
   for (const auto& c : *outline) edges += c.size();
   if (edges > kMaxViewportEdges) {

@@ -43,6 +43,29 @@ TEST(DwfViewportClip, TheStreamsViewportReachesItsShapes) {
   EXPECT_EQ(r.outlines, (std::vector<std::string>{"none", "0,0 10,10", "none"}));
 }
 
+/// Whose outline the stream's one polyline was cut to.
+class EdgeCounter : public OutlineRecorder {
+ public:
+  void polyline(const std::vector<W2dPoint>& p, const W2dRendition& s) override {
+    OutlineRecorder::polyline(p, s);
+    for (const auto& c : *s.viewport) edges += c.size();
+  }
+  std::size_t edges = 0;
+};
+
+// Catches an outline of many edges kept whole: every cut piece is tested
+// against each of them; past 64 the outline's box clips instead.
+TEST(DwfViewportClip, OutlinesOfManyEdgesClipByTheirBox) {
+  // A square whose left side is 67 short edges.
+  std::string contour = " 0,0 100,0 100,100 0,100";
+  for (int y = 99; y > 33; --y) contour += " 0," + std::to_string(y);
+  const std::string s = "(W2D V06.00)(Viewport '' (Contour 1 70" + contour + "))L 1,1 2,2(EndOfDWF)";
+  EdgeCounter r;
+  decodeW2d(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), r);
+  EXPECT_EQ(r.edges, 4u);
+  EXPECT_EQ(r.outlines, (std::vector<std::string>{"0,0 100,100"}));
+}
+
 std::string text(const std::vector<std::vector<W2dPoint>>& pieces) {
   std::string out;
   for (const auto& piece : pieces) {
