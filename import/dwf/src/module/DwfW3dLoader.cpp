@@ -44,6 +44,13 @@ ZaSmartPtr<T> openForWrite(const ZaDbObjectId& id) {
 ZaGePoint3d pt(const W3dPoint& p) { return ZaGePoint3d(p.x, p.y, p.z); }
 ZaGeVector3d vec(const W3dPoint& p) { return ZaGeVector3d(p.x, p.y, p.z); }
 
+/// True when the three points span a circle (they are not collinear).
+bool circleThrough(const W3dPoint& s, const W3dPoint& m, const W3dPoint& e) {
+  const ZaGeVector3d a = vec(s) - vec(e), b = vec(m) - vec(e);
+  const ZaGeVector3d n = a.crossProduct(b);
+  return n.dotProduct(n) > 1e-20 * std::max(1.0, a.dotProduct(a) * b.dotProduct(b));
+}
+
 /// The attribute record of one segment.
 struct Segment {
   Segment* parent = nullptr;
@@ -77,6 +84,11 @@ class ModelSink : public W3dSink {
   void circle(bool arc, const W3dPoint& s, const W3dPoint& m, const W3dPoint& e) override;
   void ellipse(bool arc, const W3dPoint& c, const W3dPoint& major, const W3dPoint& minor, double l0,
                double l1) override;
+  /// Chords and wedges are not drawn; three points that span no circle are
+  /// a line from the first to the last, as for circles.
+  void circleSection(const W3dPoint& s, const W3dPoint& m, const W3dPoint& e) override {
+    if (!circleThrough(s, m, e)) line(s, e);
+  }
   void nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,
                   const std::vector<double>& knots) override;
   void colour(const W3dColour& colour) override {
@@ -320,10 +332,10 @@ void ModelSink::line(const W3dPoint& a, const W3dPoint& b) {
 
 void ModelSink::circle(bool arc, const W3dPoint& s, const W3dPoint& m, const W3dPoint& e) {
   // The circle through three points: its centre in the plane they span.
+  if (!circleThrough(s, m, e)) return line(s, e);
   const ZaGeVector3d a = vec(s) - vec(e), b = vec(m) - vec(e);
   const ZaGeVector3d n = a.crossProduct(b);
   const double nn = n.dotProduct(n);
-  if (nn <= 1e-20 * std::max(1.0, a.dotProduct(a) * b.dotProduct(b))) return line(s, e);
   const ZaGeVector3d c = (b * a.dotProduct(a) - a * b.dotProduct(b)).crossProduct(n) / (2.0 * nn);
   const ZaGePoint3d centre = pt(e) + c;
   const ZaGeVector3d normal = n / std::sqrt(nn);

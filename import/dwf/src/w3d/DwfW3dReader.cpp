@@ -217,6 +217,11 @@ bool Walker::geometry(std::uint8_t op) {
       m_sink.circle(op == 'c', a, b, point());
       return true;
     }
+    case '\\': case 'w': {
+      const W3dPoint a = point(), b = point();
+      m_sink.circleSection(a, b, point());
+      return true;
+    }
     case 'e': case 'E': {
       const W3dPoint c = point(), major = point(), minor = point();
       double l0 = 0, l1 = 1;

@@ -418,4 +418,19 @@ TEST_F(W3dLoader, TextureNamesFindTheirPictures) {
   EXPECT_EQ(materials.texture("other").get(), nullptr);
 }
 
+// Catches chords and wedges drawn as arcs, or lost when their points are
+// collinear (then they are a line from the first to the last point, as a
+// circle's are).
+TEST_F(W3dLoader, ChordsAndWedgesDrawOnlyTheirDegenerateLine) {
+  const std::string s = stream("(" + name("K") + "\\" + f32({0, 0, 0, 1, 0, 0, 2, 0, 0}) + "w" +
+                               f32({1, 0, 0, 0, 1, 0, -1, 0, 0}) + "\\" + f32({1, 0, 0, 0, 1, 0, -1, 0, 0}) + ")z");
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", identity);
+  const auto k = entitiesOfBlock(db.get(), L"K");
+  ASSERT_EQ(k.size(), 1u);
+  auto* line = dynamic_cast<ZaDbLine*>(k[0].get());
+  ASSERT_NE(line, nullptr);
+  EXPECT_NEAR(line->endPoint().distanceTo(ZaGePoint3d(2, 0, 0)), 0.0, 1e-12);
+}
+
 }  // namespace zatest_DwfW3dReaderTest

@@ -51,6 +51,10 @@ class W3dSink {
   virtual void line(const W3dPoint& a, const W3dPoint& b) = 0;
   /// Circle ('C') or circular arc ('c') through three points.
   virtual void circle(bool arc, const W3dPoint& start, const W3dPoint& middle, const W3dPoint& end) = 0;
+  /// A circular chord ('\\') or wedge ('w') through three points.
+  virtual void circleSection(const W3dPoint& start, const W3dPoint& middle, const W3dPoint& end) {
+    (void)start, (void)middle, (void)end;
+  }
   /// Ellipse or elliptical arc; limits in turns (0..1) for arcs.
   virtual void ellipse(bool arc, const W3dPoint& centre, const W3dPoint& major, const W3dPoint& minor,
                        double limit0, double limit1) = 0;
