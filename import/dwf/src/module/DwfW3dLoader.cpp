@@ -20,6 +20,7 @@
 #include "entities/curves/ZaDbEllipse.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/curves/ZaDbSpline.h"
+#include "entities/hatch/ZaDbHatch.h"
 #include "geometry/basics/ZaGeKnotVector.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 
@@ -104,7 +105,10 @@ class ModelSink : public W3dSink {
   ZaDbObjectId blockNamed(const std::string& name);
   bool reaches(const ZaDbObjectId& from, const ZaDbObjectId& to) const;
   bool refer(const ZaDbObjectId& owner, const ZaDbObjectId& block);
-  ZaResult add3dObject(ZaDbEntity* e, std::uint32_t kind);
+  /// Places a new entity in the current segment; `transform` false for
+  /// one made from geometry that is placed already.
+  ZaResult add3dObject(ZaDbEntity* e, std::uint32_t kind, bool transform = true);
+  void fillEllipse(const ZaDbEllipse& outline);
   ZaDbObjectId checkMaterialId();
   void colourEntity(ZaDbEntity& e, std::uint32_t kind);
   ZaResult placeBy(ZaDbEntity& e);
@@ -244,7 +248,7 @@ void ModelSink::visibility(std::uint32_t mask, std::uint32_t value) {
   m_current->visibilityMask = mask, m_current->visibilityValue = value;
 }
 
-ZaResult ModelSink::add3dObject(ZaDbEntity* e, std::uint32_t kind) {
+ZaResult ModelSink::add3dObject(ZaDbEntity* e, std::uint32_t kind, bool transform) {
   // Geometry outside every segment goes to model space as it stands.
   const ZaDbObjectId owner = m_current ? m_current->blockId : m_db->modelSpaceId();
   if (stats.entities >= kMaxEntities) throw W3dError("W3D stream: more than 2,000,000 entities");
@@ -253,14 +257,32 @@ ZaResult ModelSink::add3dObject(ZaDbEntity* e, std::uint32_t kind) {
   if (!block) return eNullObjectId;
   const ZaDbObjectId id = block->appendZaDbEntity(e);
   ++stats.entities;
-  if (!m_current) return e->transformBy(m_global);
+  if (!m_current) return transform ? e->transformBy(m_global) : eOk;
   m_current->entityIds.push_back(id);
   const ZaDbObjectId material = checkMaterialId();
   if (!material.isNull()) e->setMaterial(material);
   colourEntity(*e, kind);
   if (kind & m_current->visibilityMask)
     e->setVisibility((kind & m_current->visibilityValue) ? ZaDb::kVisible : ZaDb::kInvisible);
-  return placeBy(*e);
+  return transform ? placeBy(*e) : eOk;
+}
+
+/// A full ellipse is filled: a solid hatch in its plane whose one loop is
+/// the ellipse, made once the ellipse is placed, so it needs no transform
+/// of its own.
+void ModelSink::fillEllipse(const ZaDbEllipse& outline) {
+  if (outline.objectId().isNull()) return;
+  ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
+  hatch->setDatabaseDefaults(m_db);
+  const ZaGeVector3d n = outline.normal();
+  hatch->setNormal(n);
+  hatch->setElevation(n.dotProduct(outline.center() - ZaGePoint3d(0, 0, 0)));
+  hatch->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"));
+  hatch->setAssociative(true);
+  ZaArray<ZaDbObjectId> ids;
+  ids.push_back(outline.objectId());
+  hatch->appendLoop(ZaDbHatch::kOutermost, ids);
+  if (hatch->numLoops() == 1) add3dObject(hatch.get(), kFaces, false);
 }
 
 /// The material of the current segment's traits, found or made once per
@@ -368,7 +390,7 @@ void ModelSink::ellipse(bool arc, const W3dPoint& c, const W3dPoint& majorPoint,
   const double ratio = std::min(1.0, ln / lm);
   ZaSmartPtr<ZaDbEllipse> el(new ZaDbEllipse, kZaRxObjAttach);
   el->set(pt(c), n, major, ratio, arc ? l0 * kTwoPi : 0.0, arc ? l1 * kTwoPi : kTwoPi);
-  add3dObject(el.get(), kLines);
+  if (add3dObject(el.get(), kLines) == eOk && !arc) fillEllipse(*el);
 }
 
 void ModelSink::nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,

@@ -22,6 +22,8 @@
 #include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbEllipse.h"
 #include "entities/curves/ZaDbLine.h"
+#include "entities/hatch/ZaDbHatch.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_DwfW3dReaderTest {
@@ -221,7 +223,7 @@ TEST_F(W3dLoader, SegmentsBecomeBlocksAndArcsPassTheirPoints) {
   }
   EXPECT_EQ(refs, 1);
   ASSERT_EQ(topBlock.openObject(o, ZaDb::kForRead), eOk);
-  int arcs = 0, others = 0;
+  int arcs = 0, fills = 0, others = 0;
   for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbEntity> e = it->entity();
     auto* arc = dynamic_cast<ZaDbArc*>(e.get());
@@ -230,6 +232,10 @@ TEST_F(W3dLoader, SegmentsBecomeBlocksAndArcsPassTheirPoints) {
       EXPECT_NEAR(el->center().distanceTo(ZaGePoint3d(10, 0, 0)), 0.0, 1e-6);
       EXPECT_NEAR(el->majorAxis().length(), 2.0, 1e-6);
       EXPECT_NEAR(el->radiusRatio(), 0.5, 1e-6);
+      continue;
+    }
+    if (dynamic_cast<ZaDbHatch*>(e.get())) {
+      ++fills;
       continue;
     }
     if (!arc) {
@@ -242,6 +248,7 @@ TEST_F(W3dLoader, SegmentsBecomeBlocksAndArcsPassTheirPoints) {
     EXPECT_NEAR(std::fabs(arc->endAngle() - arc->startAngle()), 3.141592653589793, 1e-6);
   }
   EXPECT_EQ(arcs, 1);
+  EXPECT_EQ(fills, 1);   // the ellipse's
   EXPECT_EQ(others, 0);  // the library segment has no reference
   o = ZaSmartPtr<ZaDbObject>();
 
@@ -431,6 +438,25 @@ TEST_F(W3dLoader, ChordsAndWedgesDrawOnlyTheirDegenerateLine) {
   auto* line = dynamic_cast<ZaDbLine*>(k[0].get());
   ASSERT_NE(line, nullptr);
   EXPECT_NEAR(line->endPoint().distanceTo(ZaGePoint3d(2, 0, 0)), 0.0, 1e-12);
+}
+
+// Catches an ellipse's fill placed twice by its segment's transform (once
+// through the ellipse it is made of, once of its own), or not solid.
+TEST_F(W3dLoader, EllipsesAreFilledWhereTheyArePlaced) {
+  const std::string s = stream("(" + name("F") + "%" + f32({1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 0}) + "E" +
+                               f32({10, 0, 0, 12, 0, 0, 10, 1, 0}) + ")z");
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", identity);
+  const auto f = entitiesOfBlock(db.get(), L"F");
+  ASSERT_EQ(f.size(), 2u);
+  auto* hatch = dynamic_cast<ZaDbHatch*>(f[1].get());
+  ASSERT_NE(hatch, nullptr);
+  EXPECT_TRUE(hatch->isSolidFill());
+  ZaGeExtents3d box;
+  ASSERT_EQ(hatch->getGeomExtents(box), eOk);
+  // Within the hatch's own sampling of its elliptical edge.
+  EXPECT_NEAR(box.minPoint().distanceTo(ZaGePoint3d(13, 5, 0)), 0.0, 0.01);
+  EXPECT_NEAR(box.maxPoint().distanceTo(ZaGePoint3d(17, 7, 0)), 0.0, 0.01);
 }
 
 }  // namespace zatest_DwfW3dReaderTest
