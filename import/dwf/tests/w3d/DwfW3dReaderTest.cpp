@@ -441,22 +441,27 @@ TEST_F(W3dLoader, ChordsAndWedgesDrawOnlyTheirDegenerateLine) {
 }
 
 // Catches an ellipse's fill placed twice by its segment's transform (once
-// through the ellipse it is made of, once of its own), or not solid.
+// through the ellipse it is made of, once of its own), before and after
+// the ellipse, or not solid.
 TEST_F(W3dLoader, EllipsesAreFilledWhereTheyArePlaced) {
-  const std::string s = stream("(" + name("F") + "%" + f32({1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 0}) + "E" +
-                               f32({10, 0, 0, 12, 0, 0, 10, 1, 0}) + ")z");
+  const std::string shift = "%" + f32({1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 0});
+  const std::string ellipse = "E" + f32({10, 0, 0, 12, 0, 0, 10, 1, 0});
+  const std::string s = stream("(" + name("F") + shift + ellipse + ")(" + name("G") + ellipse + shift + ")z");
   const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", identity);
-  const auto f = entitiesOfBlock(db.get(), L"F");
-  ASSERT_EQ(f.size(), 2u);
-  auto* hatch = dynamic_cast<ZaDbHatch*>(f[1].get());
-  ASSERT_NE(hatch, nullptr);
-  EXPECT_TRUE(hatch->isSolidFill());
-  ZaGeExtents3d box;
-  ASSERT_EQ(hatch->getGeomExtents(box), eOk);
-  // Within the hatch's own sampling of its elliptical edge.
-  EXPECT_NEAR(box.minPoint().distanceTo(ZaGePoint3d(13, 5, 0)), 0.0, 0.01);
-  EXPECT_NEAR(box.maxPoint().distanceTo(ZaGePoint3d(17, 7, 0)), 0.0, 0.01);
+  for (const wchar_t* block : {L"F", L"G"}) {
+    SCOPED_TRACE(block[0] == L'F' ? "matrix first" : "matrix after");
+    const auto f = entitiesOfBlock(db.get(), block);
+    ASSERT_EQ(f.size(), 2u);
+    auto* hatch = dynamic_cast<ZaDbHatch*>(f[1].get());
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_TRUE(hatch->isSolidFill());
+    ZaGeExtents3d box;
+    ASSERT_EQ(hatch->getGeomExtents(box), eOk);
+    // Within the hatch's own sampling of its elliptical edge.
+    EXPECT_NEAR(box.minPoint().distanceTo(ZaGePoint3d(13, 5, 0)), 0.0, 0.01);
+    EXPECT_NEAR(box.maxPoint().distanceTo(ZaGePoint3d(17, 7, 0)), 0.0, 0.01);
+  }
 }
 
 }  // namespace zatest_DwfW3dReaderTest
