@@ -279,19 +279,34 @@ void BlockSink::text(const W2dPoint& at, const std::wstring& text, const W2dRend
   ++m_stats.texts;
 }
 
-/// Collects the box of every point drawn.
+/// Collects the box of every point drawn, as its viewport cuts it.
 class ExtentsSink : public W2dSink {
  public:
-  void polyline(const std::vector<W2dPoint>& p, const W2dRendition&) override { add(p); }
-  void polygon(const std::vector<std::vector<W2dPoint>>& c, const W2dRendition&) override {
-    for (const auto& p : c) add(p);
+  void polyline(const std::vector<W2dPoint>& p, const W2dRendition& s) override {
+    if (!s.viewport) return add(p);
+    for (const auto& piece : dwfClipChain(p, *s.viewport)) add(piece);
   }
-  void triangles(const std::vector<W2dPoint>& p, const W2dRendition&) override { add(p); }
-  void ellipse(const W2dPoint& c, double major, double, double, double, double, const W2dRendition&) override {
-    add({{c.x - major, c.y - major}, {c.x + major, c.y + major}});
+  void polygon(const std::vector<std::vector<W2dPoint>>& c, const W2dRendition& s) override {
+    for (const auto& p : s.viewport ? dwfClipArea(c, *s.viewport) : c) add(p);
   }
-  void text(const W2dPoint& at, const std::wstring&, const W2dRendition&) override { add({at}); }
-  void image(const W2dImage& image) override { add({image.min, image.max}); }
+  void triangles(const std::vector<W2dPoint>& p, const W2dRendition& s) override {
+    if (!s.viewport) return add(p);
+    for (std::size_t i = 0; i + 2 < p.size(); i += 3) polygon({{p[i], p[i + 1], p[i + 2]}}, s);
+  }
+  void ellipse(const W2dPoint& c, double major, double minor, double, double, double,
+               const W2dRendition& s) override {
+    const double r = std::max(std::fabs(major), std::fabs(minor));
+    const std::vector<W2dPoint> square{{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}};
+    polygon({square}, s);
+  }
+  void text(const W2dPoint& at, const std::wstring&, const W2dRendition& s) override {
+    if (!s.viewport || dwfInsideOutline(at, *s.viewport)) add({at});
+  }
+  void image(const W2dImage& image) override {
+    W2dRendition in;
+    in.viewport = image.viewport;
+    polygon({{image.min, {image.max.x, image.min.y}, image.max, {image.min.x, image.max.y}}}, in);
+  }
   std::array<double, 4> box{1e300, 1e300, -1e300, -1e300};
 
  private:
