@@ -157,7 +157,8 @@ std::int32_t DwfImporter::loadPlainStream(const std::vector<std::uint8_t>& bytes
   m_meter = std::make_unique<DWFImportProgressMeter>(m_database.get(), ZaString(kDwfProgressLabel));
   m_meter->inputRead(bytes.size(), bytes.size());
   try {
-    loadW2dIntoBlock(m_database.get(), block, bytes.data(), bytes.size(), m, false, colourIndices());
+    loadW2dIntoBlock(m_database.get(), block, bytes.data(), bytes.size(), m, false, colourIndices(),
+                     ZaString(L"DwfImage"), m_properties->processGradients);
   } catch (const W2dError&) {
     errors = L"Invalid format of DWF file";
     return 3;
@@ -320,7 +321,7 @@ std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSec
       const std::vector<std::uint8_t> data = reader.extract(r->href);
       if (!data.empty()) resourceRead(base);
       loadW2dIntoBlock(m_database.get(), target.blockId, data.data(), data.size(), r->transform,
-                       target.inches, colourIndices(), imageBaseName());
+                       target.inches, colourIndices(), imageBaseName(), m_properties->processGradients);
     } catch (const DwfToolkitError& e) {
       addWarning(errors, dwfimporter::toolkitMessage(e));
     } catch (const W2dError& e) {

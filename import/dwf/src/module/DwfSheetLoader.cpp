@@ -28,6 +28,12 @@ constexpr double kCapPerEm = 1467.0 / 2048.0;
 // asks for more than this is cut there, so a small input cannot grow the
 // database without bound.
 constexpr std::uint64_t kMaxEntities = 5000000;
+// A Gouraud triangle is drawn as 8 x 8 smaller ones, each in the colour at
+// its centre, a Gouraud polyline's side as 8 pieces; past this many pieces
+// in one stream the rest take their mean colour, so shading cannot
+// multiply a stream's entities without bound.
+constexpr int kShadeSteps = 8;
+constexpr std::uint64_t kMaxShadedPieces = 200000;
 
 template <class T>
 ZaSmartPtr<T> openForWrite(const ZaDbObjectId& id) {
@@ -50,9 +56,9 @@ ZaDb::LineWeight nearestWeight(double mm) {
 class BlockSink : public W2dSink {
  public:
   BlockSink(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::array<double, 16>& m, bool inches,
-            const DwfColourMap* indices, const ZaString& imageBase)
+            const DwfColourMap* indices, const ZaString& imageBase, bool gradients)
       : m_db(db), m_block(openForWrite<ZaDbBlockTableRecord>(blockId)), m_m(m), m_inches(inches), m_indices(indices),
-        m_imageBase(imageBase) {
+        m_imageBase(imageBase), m_gradients(gradients) {
     if (!m_block) throw W2dError("the sheet's block cannot be opened");
     m_scale = std::sqrt(std::fabs(m[0] * m[5] - m[1] * m[4]));
   }
@@ -64,6 +70,8 @@ class BlockSink : public W2dSink {
                const W2dRendition& s) override;
   void text(const W2dPoint& at, const std::wstring& text, const W2dRendition& s) override;
   void image(const W2dImage& image) override;
+  void gouraud(const std::vector<W2dPoint>& points, const std::vector<std::array<std::uint8_t, 4>>& colours,
+               bool strip, const W2dRendition& s) override;
 
   DwfSheetStats m_stats;
 
@@ -92,7 +100,70 @@ class BlockSink : public W2dSink {
   ZaString m_imageBase;
   double m_scale = 1.0;
   std::map<std::wstring, ZaDbObjectId> m_styles;
+  bool m_gradients;
+  std::uint64_t m_shadedPieces = 0;
 };
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+/// The colour weighted from three: wa, wb, wc sum to 1.
+W2dRendition shadedAt(const W2dRendition& s, const Rgba& a, const Rgba& b, const Rgba& c, double wa, double wb,
+                      double wc) {
+  W2dRendition out = s;
+  std::uint8_t* channels[4] = {&out.r, &out.g, &out.b, &out.a};
+  for (std::size_t k = 0; k < 4; ++k)
+    *channels[k] = std::uint8_t(std::lround(std::clamp(wa * a[k] + wb * b[k] + wc * c[k], 0.0, 255.0)));
+  return out;
+}
+
+/// The point at (i, j) of a triangle's grid of `n` steps.
+W2dPoint gridPoint(const W2dPoint* t, int i, int j, int n) {
+  const double u = double(i) / n, v = double(j) / n;
+  return {t[0].x + (t[1].x - t[0].x) * u + (t[2].x - t[0].x) * v, t[0].y + (t[1].y - t[0].y) * u + (t[2].y - t[0].y) * v};
+}
+
+/// A piece of the grid grown by a tenth about its centre, so that
+/// neighbours overlap and no seam of the page shows between them.
+std::vector<W2dPoint> grown(const W2dPoint& a, const W2dPoint& b, const W2dPoint& c) {
+  const double cx = (a.x + b.x + c.x) / 3, cy = (a.y + b.y + c.y) / 3;
+  std::vector<W2dPoint> out;
+  for (const W2dPoint& p : {a, b, c}) out.push_back({cx + (p.x - cx) * 1.1, cy + (p.y - cy) * 1.1});
+  return out;
+}
+
+void BlockSink::gouraud(const std::vector<W2dPoint>& points, const std::vector<Rgba>& colours, bool strip,
+                        const W2dRendition& s) {
+  const std::uint64_t pieces = (points.size() - 1) * std::uint64_t(strip ? kShadeSteps * kShadeSteps : kShadeSteps);
+  if (!m_gradients || m_shadedPieces + pieces > kMaxShadedPieces) return W2dSink::gouraud(points, colours, strip, s);
+  m_shadedPieces += pieces;
+  constexpr int n = kShadeSteps;
+  for (std::size_t v = strip ? 2 : 1; v < points.size(); ++v) {
+    if (!strip) {
+      // A side in pieces, each in the colour at its middle.
+      const W2dPoint& a = points[v - 1];
+      const W2dPoint d{points[v].x - a.x, points[v].y - a.y};
+      for (int i = 0; i < n; ++i) {
+        const double t = (i + 0.5) / n;
+        polyline({{a.x + d.x * i / n, a.y + d.y * i / n}, {a.x + d.x * (i + 1) / n, a.y + d.y * (i + 1) / n}},
+                 shadedAt(s, colours[v - 1], colours[v], colours[v], 1 - t, t, 0));
+      }
+      continue;
+    }
+    const W2dPoint* t = &points[v - 2];
+    const Rgba &ca = colours[v - 2], &cb = colours[v - 1], &cc = colours[v];
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; i + j < n; ++j) {
+        // The triangle of the grid's corner (i, j), and the one facing it.
+        const double wb = (3 * i + 1) / (3.0 * n), wc = (3 * j + 1) / (3.0 * n);
+        triangles(grown(gridPoint(t, i, j, n), gridPoint(t, i + 1, j, n), gridPoint(t, i, j + 1, n)),
+                  shadedAt(s, ca, cb, cc, 1 - wb - wc, wb, wc));
+        if (i + j + 2 > n) continue;
+        const double fb = (3 * i + 2) / (3.0 * n), fc = (3 * j + 2) / (3.0 * n);
+        triangles(grown(gridPoint(t, i + 1, j, n), gridPoint(t, i + 1, j + 1, n), gridPoint(t, i, j + 1, n)),
+                  shadedAt(s, ca, cb, cc, 1 - fb - fc, fb, fc));
+      }
+  }
+}
 
 void BlockSink::finish(ZaDbEntity& e, const W2dRendition& s, bool weighted) {
   if (m_stats.entities >= kMaxEntities) throw W2dError("W2D stream: more than 5,000,000 entities");
@@ -329,8 +400,8 @@ bool w2dExtents(const std::uint8_t* data, std::size_t size, std::array<double, 4
 
 DwfSheetStats loadW2dIntoBlock(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::uint8_t* data,
                                std::size_t size, const std::array<double, 16>& transform, bool inches,
-                               const DwfColourMap* indices, const ZaString& imageBase) {
-  dwfsheetloader::BlockSink sink(db, blockId, transform, inches, indices, imageBase);
+                               const DwfColourMap* indices, const ZaString& imageBase, bool gradients) {
+  dwfsheetloader::BlockSink sink(db, blockId, transform, inches, indices, imageBase, gradients);
   sink.m_stats.stream = decodeW2d(data, size, sink);
   return sink.m_stats;
 }

@@ -30,10 +30,13 @@ using DwfColourMap = std::map<std::uint32_t, std::int16_t>;
 /// tells the paper units (for line weights). Throws W2dError when the
 /// stream cannot be walked; what was filled before stays.
 /// With `indices`, a colour it holds is set as its index instead.
-/// Embedded pictures get image definitions named after `imageBase`.
+/// Embedded pictures get image definitions named after `imageBase`. With
+/// `gradients` Gouraud shapes are shaded from colour to colour in small
+/// pieces, else drawn in their mean colour.
 DwfSheetStats loadW2dIntoBlock(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::uint8_t* data,
                                std::size_t size, const std::array<double, 16>& transform, bool inches,
-                               const DwfColourMap* indices = nullptr, const ZaString& imageBase = ZaString(L"DwfImage"));
+                               const DwfColourMap* indices = nullptr, const ZaString& imageBase = ZaString(L"DwfImage"),
+                               bool gradients = true);
 
 /// The box of the stream's geometry in logical units (first pass of a
 /// plain stream); false when it draws nothing. Throws W2dError as

@@ -360,26 +360,15 @@ void Decoder::viewport() {
 void Decoder::gouraud(bool wide, bool isStrip) {
   const std::size_t n = checkedCount(count(), wide ? 12 : 8);
   std::vector<W2dPoint> pts;
-  unsigned sum[4] = {0, 0, 0, 0};
+  std::vector<std::array<std::uint8_t, 4>> colours(n);
   for (std::size_t i = 0; i < n; ++i) {
     pts.push_back(wide ? p32() : p16());
-    for (unsigned& channel : sum) channel += u8();
+    for (std::uint8_t& channel : colours[i]) channel = u8();
   }
-  // Per-vertex colours shade these only: the PDF gets them in their mean
-  // colour, and the current colour of the stream stays as it was.
-  W2dRendition shaded = m_state;
-  if (n) {
-    shaded.r = std::uint8_t(sum[0] / n), shaded.g = std::uint8_t(sum[1] / n);
-    shaded.b = std::uint8_t(sum[2] / n), shaded.a = std::uint8_t(sum[3] / n);
-  }
-  if (!m_state.visible) return;
-  if (isStrip && pts.size() >= 3) {
-    std::vector<W2dPoint> tri;
-    for (std::size_t i = 2; i < pts.size(); ++i) tri.insert(tri.end(), {pts[i - 2], pts[i - 1], pts[i]});
-    m_sink.triangles(tri, shaded);
-  } else if (!isStrip && pts.size() >= 2) {
-    m_sink.polyline(pts, shaded);
-  }
+  // Per-vertex colours shade these only: the current colour of the stream
+  // stays as it was.
+  if (!m_state.visible || pts.size() < (isStrip ? 3u : 2u)) return;
+  m_sink.gouraud(pts, colours, isStrip, m_state);
 }
 
 void Decoder::setFont() {
@@ -665,6 +654,21 @@ W2dStats Decoder::run() {
 }
 
 }  // namespace dwfw2dreader
+
+void W2dSink::gouraud(const std::vector<W2dPoint>& points, const std::vector<std::array<std::uint8_t, 4>>& colours,
+                      bool strip, const W2dRendition& state) {
+  unsigned sum[4] = {0, 0, 0, 0};
+  for (const auto& c : colours)
+    for (int k = 0; k < 4; ++k) sum[k] += c[std::size_t(k)];
+  W2dRendition mean = state;
+  const std::size_t n = std::max<std::size_t>(colours.size(), 1);
+  mean.r = std::uint8_t(sum[0] / n), mean.g = std::uint8_t(sum[1] / n);
+  mean.b = std::uint8_t(sum[2] / n), mean.a = std::uint8_t(sum[3] / n);
+  if (!strip) return polyline(points, mean);
+  std::vector<W2dPoint> tri;
+  for (std::size_t i = 2; i < points.size(); ++i) tri.insert(tri.end(), {points[i - 2], points[i - 1], points[i]});
+  triangles(tri, mean);
+}
 
 W2dStats decodeW2d(const std::uint8_t* data, std::size_t size, W2dSink& sink) {
   return dwfw2dreader::Decoder(data, size, sink).run();

@@ -9,6 +9,7 @@
 //   "(EndOfDWF)"                 end of stream
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -75,6 +76,11 @@ class W2dSink {
   /// carry a whole picture file (PNG 0x0C, JPEG 0x08) its bytes (else
   /// none), valid during the call.
   virtual void image(const W2dImage& image) { (void)image; }
+  /// A Gouraud-shaded strip (`strip`, filled) or polyline, one RGBA colour
+  /// per point. Unless a sink shades it, it is drawn in its points' mean
+  /// colour as `triangles` or `polyline`.
+  virtual void gouraud(const std::vector<W2dPoint>& points, const std::vector<std::array<std::uint8_t, 4>>& colours,
+                       bool strip, const W2dRendition& state);
   /// The "(Units ...)" matrix, 16 numbers in stored order.
   virtual void units(const std::string& name, const double* matrix16) { (void)name, (void)matrix16; }
 };
