@@ -72,6 +72,9 @@ class BlockSink : public W2dSink {
   void image(const W2dImage& image) override;
   void gouraud(const std::vector<W2dPoint>& points, const std::vector<std::array<std::uint8_t, 4>>& colours,
                bool strip, const W2dRendition& s) override;
+  void shadeSide(const W2dPoint& a, const W2dPoint& b, const std::array<std::uint8_t, 4>& ca,
+                 const std::array<std::uint8_t, 4>& cb, const W2dRendition& s);
+  void shadeTriangle(const W2dPoint* t, const std::array<std::uint8_t, 4>* c, const W2dRendition& s);
 
   DwfSheetStats m_stats;
 
@@ -136,33 +139,39 @@ void BlockSink::gouraud(const std::vector<W2dPoint>& points, const std::vector<R
   const std::uint64_t pieces = (points.size() - 1) * std::uint64_t(strip ? kShadeSteps * kShadeSteps : kShadeSteps);
   if (!m_gradients || m_shadedPieces + pieces > kMaxShadedPieces) return W2dSink::gouraud(points, colours, strip, s);
   m_shadedPieces += pieces;
-  constexpr int n = kShadeSteps;
   for (std::size_t v = strip ? 2 : 1; v < points.size(); ++v) {
-    if (!strip) {
-      // A side in pieces, each in the colour at its middle.
-      const W2dPoint& a = points[v - 1];
-      const W2dPoint d{points[v].x - a.x, points[v].y - a.y};
-      for (int i = 0; i < n; ++i) {
-        const double t = (i + 0.5) / n;
-        polyline({{a.x + d.x * i / n, a.y + d.y * i / n}, {a.x + d.x * (i + 1) / n, a.y + d.y * (i + 1) / n}},
-                 shadedAt(s, colours[v - 1], colours[v], colours[v], 1 - t, t, 0));
-      }
-      continue;
-    }
-    const W2dPoint* t = &points[v - 2];
-    const Rgba &ca = colours[v - 2], &cb = colours[v - 1], &cc = colours[v];
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; i + j < n; ++j) {
-        // The triangle of the grid's corner (i, j), and the one facing it.
-        const double wb = (3 * i + 1) / (3.0 * n), wc = (3 * j + 1) / (3.0 * n);
-        triangles(grown(gridPoint(t, i, j, n), gridPoint(t, i + 1, j, n), gridPoint(t, i, j + 1, n)),
-                  shadedAt(s, ca, cb, cc, 1 - wb - wc, wb, wc));
-        if (i + j + 2 > n) continue;
-        const double fb = (3 * i + 2) / (3.0 * n), fc = (3 * j + 2) / (3.0 * n);
-        triangles(grown(gridPoint(t, i + 1, j, n), gridPoint(t, i + 1, j + 1, n), gridPoint(t, i, j + 1, n)),
-                  shadedAt(s, ca, cb, cc, 1 - fb - fc, fb, fc));
-      }
+    if (strip)
+      shadeTriangle(&points[v - 2], &colours[v - 2], s);
+    else
+      shadeSide(points[v - 1], points[v], colours[v - 1], colours[v], s);
   }
+}
+
+/// A side in pieces, each in the colour at its middle.
+void BlockSink::shadeSide(const W2dPoint& a, const W2dPoint& b, const Rgba& ca, const Rgba& cb, const W2dRendition& s) {
+  constexpr int n = kShadeSteps;
+  const W2dPoint d{b.x - a.x, b.y - a.y};
+  for (int i = 0; i < n; ++i) {
+    const double t = (i + 0.5) / n;
+    polyline({{a.x + d.x * i / n, a.y + d.y * i / n}, {a.x + d.x * (i + 1) / n, a.y + d.y * (i + 1) / n}},
+             shadedAt(s, ca, cb, cb, 1 - t, t, 0));
+  }
+}
+
+/// A triangle as the grid of its corners' colours.
+void BlockSink::shadeTriangle(const W2dPoint* t, const Rgba* c, const W2dRendition& s) {
+  constexpr int n = kShadeSteps;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; i + j < n; ++j) {
+      // The triangle of the grid's corner (i, j), and the one facing it.
+      const double wb = (3 * i + 1) / (3.0 * n), wc = (3 * j + 1) / (3.0 * n);
+      triangles(grown(gridPoint(t, i, j, n), gridPoint(t, i + 1, j, n), gridPoint(t, i, j + 1, n)),
+                shadedAt(s, c[0], c[1], c[2], 1 - wb - wc, wb, wc));
+      if (i + j + 2 > n) continue;
+      const double fb = (3 * i + 2) / (3.0 * n), fc = (3 * j + 2) / (3.0 * n);
+      triangles(grown(gridPoint(t, i + 1, j, n), gridPoint(t, i + 1, j + 1, n), gridPoint(t, i, j + 1, n)),
+                shadedAt(s, c[0], c[1], c[2], 1 - fb - fc, fb, fc));
+    }
 }
 
 void BlockSink::finish(ZaDbEntity& e, const W2dRendition& s, bool weighted) {
