@@ -6,6 +6,7 @@
 #include "DwfImages.h"
 #include "dwf/w2d/DwfViewportClip.h"
 #include <cmath>
+#include <cwchar>
 
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaCmColor.h"
@@ -322,10 +323,18 @@ void BlockSink::image(const W2dImage& image) {
     ++m_stats.images;
 }
 
+/// A text style name for the face: the characters no symbol name may hold
+/// become '_'.
+std::wstring styleName(std::wstring name) {
+  for (wchar_t& c : name)
+    if (c < 0x20 || std::wcschr(L"<>/\\\":;?*|,=`", c)) c = L'_';
+  return name;
+}
+
 ZaDbObjectId BlockSink::styleFor(const W2dRendition& s) {
   const bool bold = s.fontStyle & 1, italic = s.fontStyle & 2;
   const std::wstring face = s.fontName.empty() ? L"Arial" : s.fontName;
-  const std::wstring key = face + (bold ? L" Bold" : L"") + (italic ? L" Italic" : L"");
+  const std::wstring key = styleName(face) + (bold ? L" Bold" : L"") + (italic ? L" Italic" : L"");
   auto it = m_styles.find(key);
   if (it != m_styles.end()) return it->second;
   auto table = openForWrite<ZaDbSymbolTable>(m_db->getTextStyleTableId());
@@ -358,6 +367,43 @@ void BlockSink::text(const W2dPoint& at, const std::wstring& text, const W2dRend
   finish(*t, s, false);
   ++m_stats.texts;
 }
+
+/// Hands every shape to the block sink; one whose numbers the drawing
+/// refuses is left out and counted, and the walk goes on.
+class GuardedSink : public W2dSink {
+ public:
+  explicit GuardedSink(BlockSink& inner) : m_inner(inner) {}
+  void polyline(const std::vector<W2dPoint>& p, const W2dRendition& s) override { run([&] { m_inner.polyline(p, s); }); }
+  void polygon(const std::vector<std::vector<W2dPoint>>& c, const W2dRendition& s) override {
+    run([&] { m_inner.polygon(c, s); });
+  }
+  void triangles(const std::vector<W2dPoint>& p, const W2dRendition& s) override {
+    run([&] { m_inner.triangles(p, s); });
+  }
+  void ellipse(const W2dPoint& c, double major, double minor, double start, double end, double tilt,
+               const W2dRendition& s) override {
+    run([&] { m_inner.ellipse(c, major, minor, start, end, tilt, s); });
+  }
+  void text(const W2dPoint& at, const std::wstring& t, const W2dRendition& s) override {
+    run([&] { m_inner.text(at, t, s); });
+  }
+  void image(const W2dImage& image) override { run([&] { m_inner.image(image); }); }
+  void gouraud(const std::vector<W2dPoint>& p, const std::vector<std::array<std::uint8_t, 4>>& c, bool strip,
+               const W2dRendition& s) override {
+    run([&] { m_inner.gouraud(p, c, strip, s); });
+  }
+
+ private:
+  template <class F>
+  void run(F&& f) {
+    try {
+      f();
+    } catch (const ZaError&) {
+      ++m_inner.m_stats.refused;
+    }
+  }
+  BlockSink& m_inner;
+};
 
 /// Collects the box of every point drawn, as its viewport cuts it.
 class ExtentsSink : public W2dSink {
@@ -411,7 +457,8 @@ DwfSheetStats loadW2dIntoBlock(ZaDbDatabase* db, const ZaDbObjectId& blockId, co
                                std::size_t size, const std::array<double, 16>& transform, bool inches,
                                const DwfColourMap* indices, const ZaString& imageBase, bool gradients) {
   dwfsheetloader::BlockSink sink(db, blockId, transform, inches, indices, imageBase, gradients);
-  sink.m_stats.stream = decodeW2d(data, size, sink);
+  dwfsheetloader::GuardedSink guarded(sink);
+  sink.m_stats.stream = decodeW2d(data, size, guarded);
   return sink.m_stats;
 }
 

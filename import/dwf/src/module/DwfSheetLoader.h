@@ -18,6 +18,7 @@ struct DwfSheetStats {
   std::uint64_t texts = 0;
   std::uint64_t images = 0;  // embedded images left out (no picture file, or one that cannot be read)
   std::uint64_t clipped = 0;  // shapes a viewport cut or left out
+  std::uint64_t refused = 0;  // shapes whose numbers the drawing refused (left out)
   W2dStats stream;
 };
 

@@ -137,10 +137,18 @@ ZaDbObjectId ModelSink::blockNamed(const std::string& segment) {
     const ZaDbObjectId existing = table->getAt(ZaString(name.c_str()));
     if (!existing.isNull()) return existing;
   }
-  ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
-  block->setName(ZaString(name.empty() ? L"*U" : name.c_str()));
-  ++stats.blocks;
-  return table->add(block.get());
+  // A name the block table refuses gives the segment no block: its
+  // geometry is left out, and its nesting stays.
+  try {
+    ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
+    block->setName(ZaString(name.empty() ? L"*U" : name.c_str()));
+    const ZaDbObjectId id = table->add(block.get());
+    ++stats.blocks;
+    return id;
+  } catch (const ZaError&) {
+    ++stats.refused;
+    return ZaDbObjectId();
+  }
 }
 
 bool ModelSink::reaches(const ZaDbObjectId& from, const ZaDbObjectId& to) const {
@@ -456,6 +464,55 @@ void ModelSink::shell(const std::vector<W3dPoint>& points, const std::vector<W3d
   ++stats.shells;
 }
 
+/// Hands every opcode to the model sink; one whose numbers the drawing
+/// refuses (a NaN or an overflow in a stream's floats, say) is left out
+/// and counted, and the walk goes on.
+class GuardedSink : public W3dSink {
+ public:
+  explicit GuardedSink(ModelSink& inner) : m_inner(inner) {}
+  void openSegment(const std::string& name) override { run([&] { m_inner.openSegment(name); }); }
+  void closeSegment() override { m_inner.closeSegment(); }
+  void includeSegment(const std::string& name) override { run([&] { m_inner.includeSegment(name); }); }
+  void modellingMatrix(const std::array<double, 16>& m) override { run([&] { m_inner.modellingMatrix(m); }); }
+  void colourRgb(std::uint32_t mask, std::uint8_t r, std::uint8_t g, std::uint8_t b) override {
+    m_inner.colourRgb(mask, r, g, b);
+  }
+  void visibility(std::uint32_t mask, std::uint32_t value) override { m_inner.visibility(mask, value); }
+  void line(const W3dPoint& a, const W3dPoint& b) override { run([&] { m_inner.line(a, b); }); }
+  void circle(bool arc, const W3dPoint& s, const W3dPoint& m, const W3dPoint& e) override {
+    run([&] { m_inner.circle(arc, s, m, e); });
+  }
+  void circleSection(const W3dPoint& s, const W3dPoint& m, const W3dPoint& e) override {
+    run([&] { m_inner.circleSection(s, m, e); });
+  }
+  void ellipse(bool arc, const W3dPoint& c, const W3dPoint& major, const W3dPoint& minor, double l0,
+               double l1) override {
+    run([&] { m_inner.ellipse(arc, c, major, minor, l0, l1); });
+  }
+  void nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,
+                  const std::vector<double>& knots) override {
+    run([&] { m_inner.nurbsCurve(degree, points, weights, knots); });
+  }
+  void shell(const std::vector<W3dPoint>& points, const std::vector<W3dTriangle>& faces) override {
+    run([&] { m_inner.shell(points, faces); });
+  }
+  void colour(const W3dColour& colour) override { m_inner.colour(colour); }
+  void view(const W3dPoint& p, const W3dPoint& t, const W3dPoint& u, double w, double h, int projection) override {
+    run([&] { m_inner.view(p, t, u, w, h, projection); });
+  }
+
+ private:
+  template <class F>
+  void run(F&& f) {
+    try {
+      f();
+    } catch (const ZaError&) {
+      ++m_inner.stats.refused;
+    }
+  }
+  ModelSink& m_inner;
+};
+
 /// INSUNITS by the first letters of the units text, lower-cased.
 void setUnits(ZaDbDatabase* db, const std::string& units) {
   std::string u;
@@ -485,7 +542,8 @@ DwfModelStats loadW3dIntoModel(ZaDbDatabase* db, const std::uint8_t* data, std::
     for (int c = 0; c < 4; ++c) stream[unsigned(r)][unsigned(c)] = transform[std::size_t(4 * r + c)];
   DwfW3dMaterials own;
   dwfw3dloader::ModelSink sink(db, global * stream, materials ? *materials : own);
-  sink.stats.stream = decodeW3d(data, size, sink);
+  dwfw3dloader::GuardedSink guarded(sink);
+  sink.stats.stream = decodeW3d(data, size, guarded);
   return sink.stats;
 }
 

@@ -21,6 +21,7 @@ struct DwfModelStats {
   std::uint64_t subDStandIns = 0;   // of them, shells that ask for a sub-division mesh
   std::uint64_t shellsLeftOut = 0;  // faces read, no mesh of them possible
   std::uint64_t materials = 0;      // materials made
+  std::uint64_t refused = 0;        // opcodes whose numbers the drawing refused (left out)
   W3dStats stream;
 };
 

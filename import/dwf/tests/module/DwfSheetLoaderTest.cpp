@@ -7,8 +7,10 @@
 
 #include "DwfTestSupport.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 #include "entities/curves/ZaDbTrace.h"
 #include "module/DwfSheetLoader.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_DwfSheetLoaderTest {
 
@@ -51,6 +53,39 @@ TEST_F(DwfSheetLoader, GouraudTrianglesAreShaded) {
       EXPECT_EQ(lo, 85);
     }
   }
+}
+
+std::string bytes(std::initializer_list<int> v) {
+  std::string s;
+  for (int c : v) s.push_back(char(c));
+  return s;
+}
+std::string i32(long v) {
+  std::string s;
+  for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 0xFF));
+  return s;
+}
+
+// Catches a throw out of the sheet for a font name no text style may carry
+// (the style takes the name with those characters as '_'), and for
+// numbers at the edge of the stream's range.
+TEST_F(DwfSheetLoader, HostileNamesAndNumbersStayInTheSheet) {
+  const std::string h = "(W2D V06.00)", e = "(EndOfDWF)";
+  const std::string cases[] = {
+      h + bytes({6, 1, 0}) + "'a<b>|c'" + "x" + i32(0) + i32(0) + "'hi'" + e,
+      h + bytes({0x92}) + i32(0) + i32(0) + i32(0x7fffffff) + bytes({5, 0, 5, 0}) + e,
+      h + "e" + i32(0) + i32(0) + i32(0x7fffffff) + i32(1) + bytes({5, 0, 7, 0, 0, 0}) + e,
+      h + "F P 3 0,0 0,0 0,0 " + e,
+  };
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  for (const std::string& s : cases) {
+    SCOPED_TRACE(tableRow(cases, s));
+    EXPECT_NO_THROW(loadW2dIntoBlock(db.get(), db->modelSpaceId(), reinterpret_cast<const std::uint8_t*>(s.data()),
+                                     s.size(), identity, true));
+  }
+  ZaSmartPtr<ZaDbObject> table;
+  ASSERT_EQ(db->getTextStyleTableId().openObject(table, ZaDb::kForRead), eOk);
+  EXPECT_FALSE(dynamic_cast<ZaDbSymbolTable&>(*table).getAt(ZaString(L"a_b__c")).isNull());
 }
 
 }  // namespace zatest_DwfSheetLoaderTest

@@ -6,7 +6,9 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 #include "DwfTestSupport.h"
@@ -462,6 +464,41 @@ TEST_F(W3dLoader, EllipsesAreFilledWhereTheyArePlaced) {
     EXPECT_NEAR(box.minPoint().distanceTo(ZaGePoint3d(13, 5, 0)), 0.0, 0.01);
     EXPECT_NEAR(box.maxPoint().distanceTo(ZaGePoint3d(17, 7, 0)), 0.0, 0.01);
   }
+}
+
+// Catches a model lost, or a throw out of the import, for one opcode whose
+// numbers the drawing refuses (NaN, infinite or overflowing floats) or a
+// segment name the block table refuses: that geometry is left out and the
+// walk goes on, nesting kept.
+TEST_F(W3dLoader, RefusedNumbersAndNamesLeaveOutOnlyTheirOwn) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  std::string bad;
+  for (float v : {nan, inf, 3e38f})
+    bad += "E" + f32({v, 0, 0, 12, v, 0, 10, 1, 0}) + "e" + f32({0, 0, 0, v, 0, 0, 0, v, 0, 0, 1}) + "c" +
+           f32({v, 0, 0, 0, 1, 0, -1, 0, 0});
+  const std::string line = "l" + f32({0, 0, 0, 1, 0, 0});
+  const std::string s = stream("(" + name("B") + bad + line + ")" + "(" + name("a<b>|c") + line + "(" + name("in") + line +
+                               ")" + ")" + "(" + name("ok") + line + ")z");
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  DwfModelStats stats;
+  ASSERT_NO_THROW(stats = loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", identity));
+  EXPECT_TRUE(stats.stream.ended);
+  EXPECT_GT(stats.refused, 0u);
+  // The good line after the refused curves stays; the segment inside the
+  // refused one keeps its block; "ok" is a top-level segment again.
+  const auto b = entitiesOfBlock(db.get(), L"B");
+  EXPECT_TRUE(std::any_of(b.begin(), b.end(), [](const auto& e) { return dynamic_cast<ZaDbLine*>(e.get()) != nullptr; }));
+  EXPECT_EQ(entitiesOfBlock(db.get(), L"in").size(), 1u);
+  ZaSmartPtr<ZaDbObject> table;
+  ASSERT_EQ(db->getBlockTableId().openObject(table, ZaDb::kForRead), eOk);
+  EXPECT_TRUE(dynamic_cast<ZaDbSymbolTable&>(*table).getAt(ZaString(L"a<b>|c")).isNull());
+  table = ZaSmartPtr<ZaDbObject>();
+  EXPECT_EQ(entitiesOfBlock(db.get(), L"ok").size(), 1u);
+  ZaSmartPtr<ZaDbObject> o;
+  ASSERT_EQ(db->modelSpaceId().openObject(o, ZaDb::kForRead), eOk);
+  int refs = 0;
+  for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) ++refs;
+  EXPECT_EQ(refs, 2);  // B and ok
 }
 
 }  // namespace zatest_DwfW3dReaderTest
