@@ -144,15 +144,28 @@ void DwfW3dMaterials::applyColour(ZaGiMaterialTraitsData& t, const W3dColour& co
 
 ZaDbObjectId DwfW3dMaterials::resolve(ZaDbDatabase* db, const ZaGiMaterialTraitsData& traits,
                                       const std::wstring& label) {
+  indexOnce(db);
   if (!m_lastId.isNull() && dwfw3dmaterials::sameTraits(traits, m_lastTraits)) return m_lastId;
-  const ZaDbObjectId found = find(db, traits);
+  const ZaDbObjectId found = find(traits);
   if (!found.isNull()) return m_lastId = found;
   return create(db, traits, label);
 }
 
-ZaDbObjectId DwfW3dMaterials::find(ZaDbDatabase* db, const ZaGiMaterialTraitsData& traits) {
+DwfW3dMaterials::Key DwfW3dMaterials::keyOf(const ZaGiMaterialTraitsData& t) {
+  return Key(t.diffuse.color().color(), t.specular.color().color(), t.ambient.color().color(), t.opacity,
+             t.reflectivity, t.gloss, t.diffuseMap.texture());
+}
+
+void DwfW3dMaterials::remember(const ZaGiMaterialTraitsData& traits, const ZaDbObjectId& id) {
+  m_index.emplace(keyOf(traits), m_known.size());
+  m_known.emplace_back(traits, id);
+}
+
+void DwfW3dMaterials::indexOnce(ZaDbDatabase* db) {
+  if (m_indexed == db) return;
+  m_indexed = db, m_known.clear(), m_index.clear(), m_lastId = ZaDbObjectId();
   ZaSmartPtr<ZaDbObject> o;
-  if (db->getMaterialDictionaryId(true).openObject(o, ZaDb::kForRead) != eOk) return ZaDbObjectId();
+  if (db->getMaterialDictionaryId(true).openObject(o, ZaDb::kForRead) != eOk) return;
   auto* dictionary = dynamic_cast<ZaDbDictionary*>(o.get());
   if (!dictionary) throw ZaError(eNotThatKindOfClass);
   for (auto it = dictionary->newIterator(ZaRx::kDictKeyOrder); !it->done(); it->next()) {
@@ -160,9 +173,18 @@ ZaDbObjectId DwfW3dMaterials::find(ZaDbDatabase* db, const ZaGiMaterialTraitsDat
     if (!entry) continue;
     auto* material = dynamic_cast<ZaDbMaterial*>(entry.get());
     if (!material) throw ZaError(eNotThatKindOfClass);
-    if (!dwfw3dmaterials::sameTraits(traits, dwfw3dmaterials::traitsOf(*material))) continue;
-    m_lastTraits = dwfw3dmaterials::traitsOf(*material);
-    return it->objectId();
+    remember(dwfw3dmaterials::traitsOf(*material), it->objectId());
+  }
+}
+
+ZaDbObjectId DwfW3dMaterials::find(const ZaGiMaterialTraitsData& traits) {
+  // The highlight override takes no part in the key: candidates share it.
+  const auto [from, to] = m_index.equal_range(keyOf(traits));
+  for (auto it = from; it != to; ++it) {
+    const auto& [known, id] = m_known[it->second];
+    if (!dwfw3dmaterials::sameTraits(traits, known)) continue;
+    m_lastTraits = known;
+    return id;
   }
   return ZaDbObjectId();
 }
@@ -182,6 +204,7 @@ ZaDbObjectId DwfW3dMaterials::create(ZaDbDatabase* db, const ZaGiMaterialTraitsD
   db->addZaDbObject(material.get(), dictionary->objectId());
   m_lastId = dictionary->setAt(ZaString(name.c_str()), material.get());
   m_lastTraits = dwfw3dmaterials::traitsOf(*material);
+  remember(m_lastTraits, m_lastId);
   return m_lastId;
 }
 

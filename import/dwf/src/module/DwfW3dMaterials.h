@@ -4,6 +4,8 @@
 #pragma once
 
 #include <map>
+#include <tuple>
+#include <vector>
 #include <string>
 
 #include "database/database/ZaDbDatabase.h"
@@ -41,10 +43,21 @@ class DwfW3dMaterials {
   int created() const { return m_counter; }
 
  private:
-  ZaDbObjectId find(ZaDbDatabase* db, const ZaGiMaterialTraitsData& traits);
+  /// A few of the traits, to find candidates without comparing all.
+  using Key = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, double, double, double, const void*>;
+  static Key keyOf(const ZaGiMaterialTraitsData& traits);
+  ZaDbObjectId find(const ZaGiMaterialTraitsData& traits);
   ZaDbObjectId create(ZaDbDatabase* db, const ZaGiMaterialTraitsData& traits, const std::wstring& label);
+  /// The drawing's materials read once (in name order), then kept with the
+  /// ones this import makes: a model of many materials is not a scan of
+  /// the dictionary per segment.
+  void indexOnce(ZaDbDatabase* db);
+  void remember(const ZaGiMaterialTraitsData& traits, const ZaDbObjectId& id);
 
   std::map<std::wstring, ZaSmartPtr<ZaGiRasterImageFileTexture>> m_textures;
+  ZaDbDatabase* m_indexed = nullptr;
+  std::vector<std::pair<ZaGiMaterialTraitsData, ZaDbObjectId>> m_known;
+  std::multimap<Key, std::size_t> m_index;
   ZaDbObjectId m_lastId;
   ZaGiMaterialTraitsData m_lastTraits;
   int m_counter = 0;
