@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -34,6 +35,9 @@ constexpr double kTwoPi = 6.283185307179586;
 // database without bound.
 constexpr std::size_t kMaxSegments = 100000;
 constexpr std::uint64_t kMaxEntities = 2000000;
+// The steps one cycle check may take, and the uses one block may hold
+// before a check through it gives up (the real models have 82 segments).
+constexpr std::size_t kMaxReachWalk = 1024;
 
 template <class T>
 ZaSmartPtr<T> openForWrite(const ZaDbObjectId& id) {
@@ -124,7 +128,7 @@ class ModelSink : public W3dSink {
   std::map<std::string, Segment*> m_segments;
   // Which blocks each block references: a reference that would close a
   // cycle (a block drawn inside itself) is never made.
-  std::map<ZaDbObjectId, std::vector<ZaDbObjectId>> m_refs;
+  std::map<ZaDbObjectId, std::set<ZaDbObjectId>> m_refs;
   Segment* m_current = nullptr;
 };
 
@@ -151,17 +155,22 @@ ZaDbObjectId ModelSink::blockNamed(const std::string& segment) {
   }
 }
 
+/// True when `to` is drawn inside `from`, or when finding out would take
+/// more than kMaxReachWalk steps (a model of that many uses below one block
+/// is no real one; the reference is then left out).
 bool ModelSink::reaches(const ZaDbObjectId& from, const ZaDbObjectId& to) const {
   std::vector<ZaDbObjectId> todo{from};
-  std::vector<ZaDbObjectId> seen;
-  while (!todo.empty()) {
+  std::set<ZaDbObjectId> seen;
+  for (std::size_t steps = 0; !todo.empty(); ++steps) {
+    if (steps > kMaxReachWalk) return true;
     const ZaDbObjectId b = todo.back();
     todo.pop_back();
     if (b == to) return true;
-    if (std::find(seen.begin(), seen.end(), b) != seen.end()) continue;
-    seen.push_back(b);
+    if (!seen.insert(b).second) continue;
     auto it = m_refs.find(b);
-    if (it != m_refs.end()) todo.insert(todo.end(), it->second.begin(), it->second.end());
+    if (it == m_refs.end()) continue;
+    if (it->second.size() > kMaxReachWalk) return true;
+    todo.insert(todo.end(), it->second.begin(), it->second.end());
   }
   return false;
 }
@@ -170,7 +179,7 @@ bool ModelSink::reaches(const ZaDbObjectId& from, const ZaDbObjectId& to) const 
 /// that would draw a block inside itself.
 bool ModelSink::refer(const ZaDbObjectId& owner, const ZaDbObjectId& block) {
   if (block.isNull() || reaches(block, owner)) return false;
-  m_refs[owner].push_back(block);
+  m_refs[owner].insert(block);
   return true;
 }
 
