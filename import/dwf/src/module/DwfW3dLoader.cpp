@@ -35,6 +35,9 @@ constexpr double kTwoPi = 6.283185307179586;
 // database without bound.
 constexpr std::size_t kMaxSegments = 100000;
 constexpr std::uint64_t kMaxEntities = 2000000;
+// Each matrix after geometry moves the segment's geometry again: a bound
+// on those moves keeps many matrices after much geometry from taking hours.
+constexpr std::uint64_t kMaxMoves = 5000000;
 // The steps one cycle check may take, and the uses one block may hold
 // before a check through it gives up (the real models have 82 segments).
 constexpr std::size_t kMaxReachWalk = 1024;
@@ -130,6 +133,7 @@ class ModelSink : public W3dSink {
   // cycle (a block drawn inside itself) is never made.
   std::map<ZaDbObjectId, std::set<ZaDbObjectId>> m_refs;
   Segment* m_current = nullptr;
+  std::uint64_t m_moves = 0;
 };
 
 ZaDbObjectId ModelSink::blockNamed(const std::string& segment) {
@@ -247,6 +251,8 @@ void ModelSink::modellingMatrix(const std::array<double, 16>& f) {
   // Geometry already placed moves by the change alone.
   ZaGeMatrix3d undo;
   if (m_current->entityIds.empty() || !before.inverse(undo, 1e-12)) return;
+  m_moves += m_current->entityIds.size();
+  if (m_moves > kMaxMoves) throw W3dError("W3D stream: more than 5,000,000 moves of placed geometry");
   const ZaGeMatrix3d step = m_current->transform * undo;
   for (const ZaDbObjectId& id : m_current->entityIds)
     if (auto e = openForWrite<ZaDbEntity>(id)) e->transformBy(step);
