@@ -6,6 +6,7 @@
 #include "dwf/w2d/DwfW2dReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -128,6 +129,8 @@ class Decoder {
   std::vector<std::vector<W2dPoint>> contours(std::size_t n, bool wide, bool ascii);
   void viewport();
   void colourIndex(int index);
+  std::array<std::uint8_t, 4> rgba();
+  void colourMap(std::size_t end);
   void asciiColour();
   void asciiUnits();
   void ellipse(const W2dPoint& c, double major, double minor, std::uint32_t start, std::uint32_t end,
@@ -145,6 +148,7 @@ class Decoder {
   std::size_t m_pos = 0;
   W2dSink& m_sink;
   W2dRendition m_state;
+  std::vector<std::array<std::uint8_t, 4>> m_colourMap;  // empty: the default map
   std::int64_t m_x = 0, m_y = 0;
   W2dStats m_stats;
 };
@@ -300,8 +304,32 @@ void Decoder::ellipse(const W2dPoint& c, double major, double minor, std::uint32
 }
 
 void Decoder::colourIndex(int index) {
+  if (!m_colourMap.empty()) {
+    const auto& c = m_colourMap[std::size_t(index & 0xFF) % m_colourMap.size()];
+    m_state.r = c[0], m_state.g = c[1], m_state.b = c[2], m_state.a = c[3];
+    return;
+  }
   defaultColour(index & 0xFF, m_state.r, m_state.g, m_state.b);
   m_state.a = 255;
+}
+
+/// A colour of four bytes: red, green, blue, alpha; blue first in streams
+/// before version 33.
+std::array<std::uint8_t, 4> Decoder::rgba() {
+  std::array<std::uint8_t, 4> c{};
+  for (std::uint8_t& v : c) v = u8();
+  if (m_stats.version < 33) std::swap(c[0], c[2]);
+  return c;
+}
+
+/// The stream's own colour map (a count, 0 meaning 256, then the colours):
+/// colour indices pick from it from then on.
+void Decoder::colourMap(std::size_t end) {
+  std::size_t n = u8();
+  if (n == 0) n = 256;
+  if (m_pos + 4 * n > end - 1) fail("colour map runs past its opcode");
+  m_colourMap.clear();
+  for (std::size_t i = 0; i < n; ++i) m_colourMap.push_back(rgba());
 }
 
 void Decoder::contourSet(std::size_t n, bool wide, bool ascii) {
@@ -468,7 +496,11 @@ bool Decoder::attributeByte(std::uint8_t op) {
     case 'v': m_state.visible = false; return true;
     case 'c': colourIndex(u8()); return true;
     case 'C': colourIndex(int(asciiInt())); return true;
-    case 0x03: m_state.r = u8(), m_state.g = u8(), m_state.b = u8(), m_state.a = u8(); return true;
+    case 0x03: {
+      const std::array<std::uint8_t, 4> c = rgba();
+      m_state.r = c[0], m_state.g = c[1], m_state.b = c[2], m_state.a = c[3];
+      return true;
+    }
     case 0x17: m_state.lineWeight = i32(); return true;
     case 0x06: setFont(); return true;
     default: return false;
@@ -608,6 +640,7 @@ void Decoder::extendedBinary() {
   if (size < 3 || std::size_t(size - 2) > left()) fail("extended binary opcode has a bad size");
   const std::size_t end = m_pos + std::size_t(size) - 2;
   if (m_p[end - 1] != '}') fail("extended binary opcode lacks its closing brace");
+  if (code == 0x01) colourMap(end);
   // Images (codes 2 to 9, 0x0C, 0x0D) move the current point by their
   // corners like any relative points.
   if ((code >= 2 && code <= 9) || code == 0x0C || code == 0x0D) {
