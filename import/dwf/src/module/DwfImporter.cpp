@@ -336,7 +336,7 @@ void DwfImporter::loadTextures(DwfPackageReader& reader, const DwfSection& secti
   for (const DwfResource* r : section.resourcesByRole(DwfLiterals::kRoleTexture)) {
     try {
       const std::vector<std::uint8_t> data = reader.extract(r->href);
-      m_materials.addTexture(r->title, data.data(), data.size(), base);
+      m_w3d.materials.addTexture(r->title, data.data(), data.size(), base);
     } catch (const DwfToolkitError& e) {
       addWarning(errors, dwfimporter::toolkitMessage(e));
     }
@@ -358,7 +358,7 @@ std::int32_t DwfImporter::loadW3d(DwfPackageReader& reader, DwfSection& section,
     const std::int32_t base = meterPosition();
     const std::vector<std::uint8_t> data = reader.extract(model.href);
     if (!data.empty()) resourceRead(base);
-    loadW3dIntoModel(m_database.get(), data.data(), data.size(), section.units, model.transform, &m_materials);
+    loadW3dIntoModel(m_database.get(), data.data(), data.size(), section.units, model.transform, &m_w3d);
   } catch (const W3dError& e) {
     addWarning(errors, dwfimporter::toolkitMessage(e));
   } catch (const DwfToolkitError& e) {

@@ -13,7 +13,7 @@
 #include "dwf/module/ZaDwfImport.h"
 #include "dwf/package/DwfPackage.h"
 #include "DwfProgress.h"
-#include "DwfW3dMaterials.h"
+#include "DwfW3dLoader.h"
 
 namespace KV_DWF_IMPORT {
 
@@ -70,8 +70,8 @@ class DwfImporter : public ZaDwfImport {
   std::vector<ZaString> m_layoutNames;
   bool m_isXps = false;
   std::map<ZaString, ZaString> m_fontNames;
-  /// The materials of the import's models, kept from one model to the next.
-  DwfW3dMaterials m_materials;
+  /// What the import's models share: materials, textures, segments.
+  DwfW3dSession m_w3d;
   /// The caller's palette as colour to index (DwgPalette), used when
   /// PreserveColorIndices is set.
   std::map<std::uint32_t, std::int16_t> m_colourMap;

@@ -72,6 +72,24 @@ struct Segment {
   std::string name;
 };
 
+}  // namespace dwfw3dloader
+
+struct DwfW3dSession::Segments {
+  // Every record lives to the end: a segment opened again under its name
+  // replaces the name's entry, while records of open segments still point
+  // to the one it replaced.
+  std::vector<std::unique_ptr<dwfw3dloader::Segment>> records;
+  std::map<std::string, dwfw3dloader::Segment*> byName;
+  // Which blocks each block references: a reference that would close a
+  // cycle (a block drawn inside itself) is never made.
+  std::map<ZaDbObjectId, std::set<ZaDbObjectId>> refs;
+};
+
+DwfW3dSession::DwfW3dSession() : segments(std::make_unique<Segments>()) {}
+DwfW3dSession::~DwfW3dSession() = default;
+
+namespace dwfw3dloader {
+
 const ZaGiMaterialTraitsData& defaultTraits() {
   static const ZaGiMaterialTraitsData traits;
   return traits;
@@ -80,8 +98,9 @@ const ZaGiMaterialTraitsData& defaultTraits() {
 /// Fills the database.
 class ModelSink : public W3dSink {
  public:
-  ModelSink(ZaDbDatabase* db, const ZaGeMatrix3d& global, DwfW3dMaterials& materials)
-      : m_db(db), m_global(global), m_materials(materials) {}
+  ModelSink(ZaDbDatabase* db, const ZaGeMatrix3d& global, DwfW3dSession& session)
+      : m_db(db), m_global(global), m_materials(session.materials), m_records(session.segments->records),
+        m_segments(session.segments->byName), m_refs(session.segments->refs) {}
   void openSegment(const std::string& name) override;
   void closeSegment() override { m_current = m_current ? m_current->parent : nullptr; }
   void includeSegment(const std::string& name) override;
@@ -124,14 +143,9 @@ class ModelSink : public W3dSink {
   ZaDbDatabase* m_db;
   ZaGeMatrix3d m_global;
   DwfW3dMaterials& m_materials;
-  // Every record lives to the end: a segment opened again under its name
-  // replaces the name's entry, while records of open segments still point
-  // to the one it replaced.
-  std::vector<std::unique_ptr<Segment>> m_records;
-  std::map<std::string, Segment*> m_segments;
-  // Which blocks each block references: a reference that would close a
-  // cycle (a block drawn inside itself) is never made.
-  std::map<ZaDbObjectId, std::set<ZaDbObjectId>> m_refs;
+  std::vector<std::unique_ptr<Segment>>& m_records;
+  std::map<std::string, Segment*>& m_segments;
+  std::map<ZaDbObjectId, std::set<ZaDbObjectId>>& m_refs;
   Segment* m_current = nullptr;
   std::uint64_t m_moves = 0;
 };
@@ -546,7 +560,7 @@ void setUnits(ZaDbDatabase* db, const std::string& units) {
 
 DwfModelStats loadW3dIntoModel(ZaDbDatabase* db, const std::uint8_t* data, std::size_t size,
                                const std::string& units, const std::array<double, 16>& transform,
-                               DwfW3dMaterials* materials) {
+                               DwfW3dSession* session) {
   dwfw3dloader::setUnits(db, units);
   // W3D models are y-up: (x, y, z) becomes (x, -z, y), after the stream's
   // own transform (row r, column c from element 4r + c).
@@ -555,8 +569,8 @@ DwfModelStats loadW3dIntoModel(ZaDbDatabase* db, const std::uint8_t* data, std::
   ZaGeMatrix3d stream;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) stream[unsigned(r)][unsigned(c)] = transform[std::size_t(4 * r + c)];
-  DwfW3dMaterials own;
-  dwfw3dloader::ModelSink sink(db, global * stream, materials ? *materials : own);
+  DwfW3dSession own;
+  dwfw3dloader::ModelSink sink(db, global * stream, session ? *session : own);
   dwfw3dloader::GuardedSink guarded(sink);
   sink.stats.stream = decodeW3d(data, size, guarded);
   return sink.stats;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "database/database/ZaDbDatabase.h"
@@ -25,13 +26,26 @@ struct DwfModelStats {
   W3dStats stream;
 };
 
+/// What the models of one import share: their materials and textures, and
+/// the segments met so far, so that a later model may include a segment of
+/// an earlier one by its name (each model's walk starts outside every
+/// segment).
+class DwfW3dSession {
+ public:
+  DwfW3dSession();
+  ~DwfW3dSession();
+  DwfW3dMaterials materials;
+  struct Segments;
+  std::unique_ptr<Segments> segments;
+};
+
 /// Loads `data` into model space. `units` is the section's units text (it
 /// sets INSUNITS by its first letters), `transform` the resource's 16
 /// numbers. Throws W3dError when the stream cannot be walked; what was
-/// filled before stays. `materials` carries the materials found and made
-/// from one model to the next of an import (the model's own when null).
+/// filled before stays. `session` carries materials and segments from one
+/// model to the next of an import (the model's own when null).
 DwfModelStats loadW3dIntoModel(ZaDbDatabase* db, const std::uint8_t* data, std::size_t size,
                                const std::string& units, const std::array<double, 16>& transform,
-                               DwfW3dMaterials* materials = nullptr);
+                               DwfW3dSession* session = nullptr);
 
 }  // namespace KV_DWF_IMPORT

@@ -501,4 +501,25 @@ TEST_F(W3dLoader, RefusedNumbersAndNamesLeaveOutOnlyTheirOwn) {
   EXPECT_EQ(refs, 2);  // B and ok
 }
 
+// Catches segments forgotten between the models of one import (a later
+// model includes an earlier one's library segment by name) and a model
+// nested inside the segment an earlier one left open.
+TEST_F(W3dLoader, ModelsOfOneImportShareTheirSegments) {
+  const std::string first = stream("(" + name(kLibrary) + "l" + f32({0, 0, 0, 1, 0, 0}) + ")" + "(" + name("open") + "z");
+  const std::string second = stream("(" + name("B") + "<" + name(kLibrary) + ")z");
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  DwfW3dSession session;
+  for (const std::string* s : {&first, &second})
+    loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s->data()), s->size(), "", identity, &session);
+  const auto b = entitiesOfBlock(db.get(), L"B");
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_NE(dynamic_cast<ZaDbBlockReference*>(b[0].get()), nullptr);
+  EXPECT_TRUE(entitiesOfBlock(db.get(), L"open").empty());
+  ZaSmartPtr<ZaDbObject> o;
+  ASSERT_EQ(db->modelSpaceId().openObject(o, ZaDb::kForRead), eOk);
+  int refs = 0;
+  for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) ++refs;
+  EXPECT_EQ(refs, 2);  // "open" and B, both at the top
+}
+
 }  // namespace zatest_DwfW3dReaderTest
