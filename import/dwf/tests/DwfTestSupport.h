@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "database/database/ZaDbCoreModule.h"
 #include "database/images/ISMModule.h"
@@ -60,9 +61,25 @@ inline bool freeTypeOpens(const std::string& path) {
   return ok;
 }
 
+/// What the import did with the host's progress meter.
+class RecordingMeter : public ZaDbHostAppProgressMeter {
+ public:
+  void start(const ZaString& label) override { labels.push_back(std::string((const char*)label)); }
+  void stop() override { ++stops; }
+  void meterProgress() override { ++steps; }
+  void setLimit(int max) override { limit = max; }
+  void clear() { *this = RecordingMeter(); }
+  std::vector<std::string> labels;
+  int stops = 0, steps = 0, limit = 0;
+};
+
 /// Keeps an offered font file when FreeType opens it, or refuses all.
 class FontCheckingHost : public ZaDbHostAppServices {
  public:
+  ZaDbHostAppProgressMeter* newProgressMeter() override { return &meter; }
+  void releaseProgressMeter(ZaDbHostAppProgressMeter*) override { ++meterReleases; }
+  RecordingMeter meter;
+  int meterReleases = 0;
   bool ttfFileNameByDescriptor(const ZaTtfDescriptor& d, ZaString& fileName) override {
     const std::string name((const char*)fileName);
     if (!name.ends_with(".dwfembeddedfont.ttf")) return ZaDbHostAppServices::ttfFileNameByDescriptor(d, fileName);

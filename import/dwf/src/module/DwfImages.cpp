@@ -69,6 +69,10 @@ ZaDbObjectId addDefinition(ZaDbDatabase* db, const ZaSmartPtr<ZaGiRasterImage>& 
 
 }  // namespace dwfimages
 
+ZaSmartPtr<ZaGiRasterImage> decodeDwfPicture(const std::uint8_t* file, std::size_t size) {
+  return dwfimages::decodePicture(file, size);
+}
+
 bool addEmbeddedImage(ZaDbDatabase* db, ZaDbBlockTableRecord& block, const std::uint8_t* file, std::size_t size,
                       const DwfImagePlace& place, const ZaString& baseName) {
   if (!ZaDbRasterImage::desc() || !ZaDbRasterImageDef::desc()) return false;

@@ -7,6 +7,7 @@
 
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "runtime/gi/GiRasterImage.h"
 
 namespace KV_DWF_IMPORT {
 
@@ -21,6 +22,10 @@ struct DwfImagePlace {
   bool centre = false;
   double paperWidth = 0.0, paperHeight = 0.0;
 };
+
+/// The picture decoded through the raster services, or null without them
+/// or for bytes they cannot read.
+ZaSmartPtr<ZaGiRasterImage> decodeDwfPicture(const std::uint8_t* file, std::size_t size);
 
 /// Decodes the picture through the raster services and appends an image
 /// of it to `block`; the definition is named `baseName` with a number that

@@ -8,6 +8,7 @@
 #include "DwfImages.h"
 #include "DwfSheetLoader.h"
 #include "DwfW3dLoader.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbPlotSettings.h"
@@ -63,6 +64,12 @@ bool contains(const std::vector<ZaString>& names, const ZaString& name) {
 
 ZaString toolkitMessage(const std::exception& e) { return wide(e.what()); }
 
+/// Stops the import's meter when the import ends, by return or throw.
+struct MeterScope {
+  std::unique_ptr<DWFImportProgressMeter>& meter;
+  ~MeterScope() { meter.reset(); }
+};
+
 }  // namespace dwfimporter
 
 DwfImporter::DwfImporter() : m_properties(newDwfProperties()) {}
@@ -88,6 +95,8 @@ std::int32_t DwfImporter::import(ZaString* errorsOut) {
   m_database = ZaSmartPtr<ZaDbDatabase>();
   if (m_properties->database) m_database = ZaSmartPtr<ZaDbDatabase>(m_properties->database.get());
   if (m_database.isNull()) return 4;
+  // A drawing still being read is read to its end before it is added to.
+  ZaDbDatabaseImpl::getImpl(m_database.get())->closeInput();
   // Pictures of the sheets show without their frames.
   try {
     ZaSmartPtr<ZaResBuf> frame = ZaResBuf::newRb(5003);
@@ -113,8 +122,12 @@ std::int32_t DwfImporter::import(ZaString* errorsOut) {
     if (stream.isNull()) return 3;
     const DwfInputKind kind = dwfImp::DWFVersion(stream.get());
     if (kind == kUnknownInput) return 3;
+    if (kind == kW2dStream || kind == kOldDwfStream) return loadPlainStream(dwfimporter::readAll(stream.get()), errors);
+    // The meter follows the package as it is read, then its sheets.
+    const dwfimporter::MeterScope scope{m_meter};
+    m_meter = std::make_unique<DWFImportProgressMeter>(m_database.get(), ZaString(kDwfProgressLabel));
     std::vector<std::uint8_t> bytes = dwfimporter::readAll(stream.get());
-    if (kind == kW2dStream || kind == kOldDwfStream) return loadPlainStream(bytes, errors);
+    m_meter->inputRead(bytes.size(), bytes.size());
     m_isXps = kind == kDwfxPackage;
     return loadPackage(std::move(bytes), m_properties->password, errors);
   } catch (const DwfToolkitError& e) {
@@ -139,8 +152,13 @@ std::int32_t DwfImporter::loadPlainStream(const std::vector<std::uint8_t>& bytes
   std::array<double, 16> m{scale, 0, 0, 0, 0, scale, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   m[12] = (pw - w * scale) / 2 - box[0] * scale;
   m[13] = (ph - h * scale) / 2 - box[1] * scale;
+  // The second pass reads the stream under the meter.
+  const dwfimporter::MeterScope scope{m_meter};
+  m_meter = std::make_unique<DWFImportProgressMeter>(m_database.get(), ZaString(kDwfProgressLabel));
+  m_meter->inputRead(bytes.size(), bytes.size());
   try {
-    loadW2dIntoBlock(m_database.get(), block, bytes.data(), bytes.size(), m, false, colourIndices());
+    loadW2dIntoBlock(m_database.get(), block, bytes.data(), bytes.size(), m, false, colourIndices(),
+                     ZaString(L"DwfImage"), m_properties->processGradients);
   } catch (const W2dError&) {
     errors = L"Invalid format of DWF file";
     return 3;
@@ -162,6 +180,7 @@ std::int32_t DwfImporter::loadPackage(std::vector<std::uint8_t> bytes, const ZaS
     count += s.type == DwfLiterals::kSectionEPlot || s.type == DwfLiterals::kSectionEModel;
   const std::int32_t layoutNumber = m_properties->layoutNumber;
   if (count < layoutNumber) return 1;
+  m_sheets = layoutNumber == -1 ? std::max(count, 1) : 1;
   std::int32_t ePlotIndex = 0;
   for (DwfSection& section : reader->sections()) {
     if (section.type == DwfLiterals::kSectionEPlot) {
@@ -298,9 +317,11 @@ std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSec
   for (const DwfResource* r : section.resourcesByRole(role)) {
     if (r->mime == DwfLiterals::kMimeW2dStreaming) return 5;
     try {
+      const std::int32_t base = meterPosition();
       const std::vector<std::uint8_t> data = reader.extract(r->href);
+      if (!data.empty()) resourceRead(base);
       loadW2dIntoBlock(m_database.get(), target.blockId, data.data(), data.size(), r->transform,
-                       target.inches, colourIndices(), imageBaseName());
+                       target.inches, colourIndices(), imageBaseName(), m_properties->processGradients);
     } catch (const DwfToolkitError& e) {
       addWarning(errors, dwfimporter::toolkitMessage(e));
     } catch (const W2dError& e) {
@@ -308,6 +329,18 @@ std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSec
     }
   }
   return 0;
+}
+
+void DwfImporter::loadTextures(DwfPackageReader& reader, const DwfSection& section, ZaString& errors) {
+  const std::wstring base = imageBaseName().c_str();
+  for (const DwfResource* r : section.resourcesByRole(DwfLiterals::kRoleTexture)) {
+    try {
+      const std::vector<std::uint8_t> data = reader.extract(r->href);
+      m_w3d.materials.addTexture(r->title, data.data(), data.size(), base);
+    } catch (const DwfToolkitError& e) {
+      addWarning(errors, dwfimporter::toolkitMessage(e));
+    }
+  }
 }
 
 std::int32_t DwfImporter::loadW3d(DwfPackageReader& reader, DwfSection& section, ZaString& errors) {
@@ -320,9 +353,12 @@ std::int32_t DwfImporter::loadW3d(DwfPackageReader& reader, DwfSection& section,
   if (models.empty()) return 3;
   const DwfResource& model = *models.front();
   if (model.mime == DwfLiterals::kMimeW3dStreaming) return 5;
+  loadTextures(reader, section, errors);
   try {
+    const std::int32_t base = meterPosition();
     const std::vector<std::uint8_t> data = reader.extract(model.href);
-    loadW3dIntoModel(m_database.get(), data.data(), data.size(), section.units, model.transform);
+    if (!data.empty()) resourceRead(base);
+    loadW3dIntoModel(m_database.get(), data.data(), data.size(), section.units, model.transform, &m_w3d);
   } catch (const W3dError& e) {
     addWarning(errors, dwfimporter::toolkitMessage(e));
   } catch (const DwfToolkitError& e) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "dwf/module/DwfProperties.h"
 #include "dwf/module/ZaDwfImport.h"
 #include "dwf/package/DwfPackage.h"
+#include "DwfProgress.h"
+#include "DwfW3dLoader.h"
 
 namespace KV_DWF_IMPORT {
 
@@ -58,6 +61,8 @@ class DwfImporter : public ZaDwfImport {
   /// stream, 5 for a streaming-only one, else 0 (a stream that cannot be
   /// walked is a warning).
   std::int32_t loadW3d(DwfPackageReader& reader, DwfSection& section, ZaString& errors);
+  /// The section's "texture" pictures, for the model's materials.
+  void loadTextures(DwfPackageReader& reader, const DwfSection& section, ZaString& errors);
   std::int32_t loadPlainStream(const std::vector<std::uint8_t>& bytes, ZaString& errors);
 
   ZaSmartPtr<ZaDbDatabase> m_database;
@@ -65,9 +70,20 @@ class DwfImporter : public ZaDwfImport {
   std::vector<ZaString> m_layoutNames;
   bool m_isXps = false;
   std::map<ZaString, ZaString> m_fontNames;
+  /// What the import's models share: materials, textures, segments.
+  DwfW3dSession m_w3d;
   /// The caller's palette as colour to index (DwgPalette), used when
   /// PreserveColorIndices is set.
   std::map<std::uint32_t, std::int16_t> m_colourMap;
+  /// The meter of the running import (none outside `import`), and the
+  /// number of sheets and models that share its second 100 steps.
+  std::unique_ptr<DWFImportProgressMeter> m_meter;
+  std::int32_t m_sheets = 1;
+  /// One resource of a sheet or model read whole: its share of the meter.
+  void resourceRead(std::int32_t base) {
+    if (m_meter) m_meter->resourceRead(100.0 / m_sheets, base);
+  }
+  std::int32_t meterPosition() const { return m_meter ? m_meter->position() : 0; }
   const std::map<std::uint32_t, std::int16_t>* colourIndices() const {
     return m_properties->preserveColorIndices && !m_colourMap.empty() ? &m_colourMap : nullptr;
   }

@@ -17,6 +17,8 @@ struct DwfSheetStats {
   std::uint64_t entities = 0;
   std::uint64_t texts = 0;
   std::uint64_t images = 0;  // embedded images left out (no picture file, or one that cannot be read)
+  std::uint64_t clipped = 0;  // shapes a viewport cut or left out
+  std::uint64_t refused = 0;  // shapes whose numbers the drawing refused (left out)
   W2dStats stream;
 };
 
@@ -29,10 +31,13 @@ using DwfColourMap = std::map<std::uint32_t, std::int16_t>;
 /// tells the paper units (for line weights). Throws W2dError when the
 /// stream cannot be walked; what was filled before stays.
 /// With `indices`, a colour it holds is set as its index instead.
-/// Embedded pictures get image definitions named after `imageBase`.
+/// Embedded pictures get image definitions named after `imageBase`. With
+/// `gradients` Gouraud shapes are shaded from colour to colour in small
+/// pieces, else drawn in their mean colour.
 DwfSheetStats loadW2dIntoBlock(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::uint8_t* data,
                                std::size_t size, const std::array<double, 16>& transform, bool inches,
-                               const DwfColourMap* indices = nullptr, const ZaString& imageBase = ZaString(L"DwfImage"));
+                               const DwfColourMap* indices = nullptr, const ZaString& imageBase = ZaString(L"DwfImage"),
+                               bool gradients = true);
 
 /// The box of the stream's geometry in logical units (first pass of a
 /// plain stream); false when it draws nothing. Throws W2dError as

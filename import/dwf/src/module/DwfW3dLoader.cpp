@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -20,6 +21,7 @@
 #include "entities/curves/ZaDbEllipse.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/curves/ZaDbSpline.h"
+#include "entities/hatch/ZaDbHatch.h"
 #include "geometry/basics/ZaGeKnotVector.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 
@@ -33,6 +35,12 @@ constexpr double kTwoPi = 6.283185307179586;
 // database without bound.
 constexpr std::size_t kMaxSegments = 100000;
 constexpr std::uint64_t kMaxEntities = 2000000;
+// Each matrix after geometry moves the segment's geometry again: a bound
+// on those moves keeps many matrices after much geometry from taking hours.
+constexpr std::uint64_t kMaxMoves = 5000000;
+// The steps one cycle check may take, and the uses one block may hold
+// before a check through it gives up (the real models have 82 segments).
+constexpr std::size_t kMaxReachWalk = 1024;
 
 template <class T>
 ZaSmartPtr<T> openForWrite(const ZaDbObjectId& id) {
@@ -44,22 +52,55 @@ ZaSmartPtr<T> openForWrite(const ZaDbObjectId& id) {
 ZaGePoint3d pt(const W3dPoint& p) { return ZaGePoint3d(p.x, p.y, p.z); }
 ZaGeVector3d vec(const W3dPoint& p) { return ZaGeVector3d(p.x, p.y, p.z); }
 
+/// True when the three points span a circle (they are not collinear).
+bool circleThrough(const W3dPoint& s, const W3dPoint& m, const W3dPoint& e) {
+  const ZaGeVector3d a = vec(s) - vec(e), b = vec(m) - vec(e);
+  const ZaGeVector3d n = a.crossProduct(b);
+  return n.dotProduct(n) > 1e-20 * std::max(1.0, a.dotProduct(a) * b.dotProduct(b));
+}
+
 /// The attribute record of one segment.
 struct Segment {
   Segment* parent = nullptr;
   ZaGeMatrix3d transform;
   std::uint8_t r = 0, g = 0, b = 0;
   std::uint32_t colourMask = 0, visibilityMask = 0, visibilityValue = 0xFFFFFFFF;
-  bool hasDiffuse = false;  // a material colour from the Color opcode
-  std::uint8_t dr = 0, dg = 0, db = 0;
+  ZaGiMaterialTraitsData material;  // built by Color opcodes
+  ZaDbObjectId materialId;          // the material of those traits, once found
   std::vector<ZaDbObjectId> entityIds;  // this segment's own entities
   ZaDbObjectId blockId;
+  std::string name;
 };
+
+}  // namespace dwfw3dloader
+
+struct DwfW3dSession::Segments {
+  // Every record lives to the end: a segment opened again under its name
+  // replaces the name's entry, while records of open segments still point
+  // to the one it replaced.
+  std::vector<std::unique_ptr<dwfw3dloader::Segment>> records;
+  std::map<std::string, dwfw3dloader::Segment*> byName;
+  // Which blocks each block references: a reference that would close a
+  // cycle (a block drawn inside itself) is never made.
+  std::map<ZaDbObjectId, std::set<ZaDbObjectId>> refs;
+};
+
+DwfW3dSession::DwfW3dSession() : segments(std::make_unique<Segments>()) {}
+DwfW3dSession::~DwfW3dSession() = default;
+
+namespace dwfw3dloader {
+
+const ZaGiMaterialTraitsData& defaultTraits() {
+  static const ZaGiMaterialTraitsData traits;
+  return traits;
+}
 
 /// Fills the database.
 class ModelSink : public W3dSink {
  public:
-  ModelSink(ZaDbDatabase* db, const ZaGeMatrix3d& global) : m_db(db), m_global(global) {}
+  ModelSink(ZaDbDatabase* db, const ZaGeMatrix3d& global, DwfW3dSession& session)
+      : m_db(db), m_global(global), m_materials(session.materials), m_records(session.segments->records),
+        m_segments(session.segments->byName), m_refs(session.segments->refs) {}
   void openSegment(const std::string& name) override;
   void closeSegment() override { m_current = m_current ? m_current->parent : nullptr; }
   void includeSegment(const std::string& name) override;
@@ -70,12 +111,15 @@ class ModelSink : public W3dSink {
   void circle(bool arc, const W3dPoint& s, const W3dPoint& m, const W3dPoint& e) override;
   void ellipse(bool arc, const W3dPoint& c, const W3dPoint& major, const W3dPoint& minor, double l0,
                double l1) override;
+  /// Chords and wedges are not drawn; three points that span no circle are
+  /// a line from the first to the last, as for circles.
+  void circleSection(const W3dPoint& s, const W3dPoint& m, const W3dPoint& e) override {
+    if (!circleThrough(s, m, e)) line(s, e);
+  }
   void nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,
                   const std::vector<double>& knots) override;
-  void diffuseColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) override {
-    if (!m_current) return;
-    m_current->hasDiffuse = true;
-    m_current->dr = r, m_current->dg = g, m_current->db = b;
+  void colour(const W3dColour& colour) override {
+    if (m_current) m_materials.applyColour(m_current->material, colour);
   }
   void view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
             int projection) override;
@@ -87,21 +131,23 @@ class ModelSink : public W3dSink {
   ZaDbObjectId blockNamed(const std::string& name);
   bool reaches(const ZaDbObjectId& from, const ZaDbObjectId& to) const;
   bool refer(const ZaDbObjectId& owner, const ZaDbObjectId& block);
-  ZaResult add3dObject(ZaDbEntity* e, std::uint32_t kind);
+  /// Places a new entity in the current segment; `transform` false for
+  /// one made from geometry that is placed already.
+  ZaResult add3dObject(ZaDbEntity* e, std::uint32_t kind, bool transform = true);
+  void fillEllipse(const ZaDbEllipse& outline);
+  ZaDbObjectId checkMaterialId();
+  void colourEntity(ZaDbEntity& e, std::uint32_t kind);
   ZaResult placeBy(ZaDbEntity& e);
   void addExplodedTransformed(ZaDbBlockTableRecord& block, ZaDbEntity& e, const ZaGeMatrix3d& m, int depth);
 
   ZaDbDatabase* m_db;
   ZaGeMatrix3d m_global;
-  // Every record lives to the end: a segment opened again under its name
-  // replaces the name's entry, while records of open segments still point
-  // to the one it replaced.
-  std::vector<std::unique_ptr<Segment>> m_records;
-  std::map<std::string, Segment*> m_segments;
-  // Which blocks each block references: a reference that would close a
-  // cycle (a block drawn inside itself) is never made.
-  std::map<ZaDbObjectId, std::vector<ZaDbObjectId>> m_refs;
+  DwfW3dMaterials& m_materials;
+  std::vector<std::unique_ptr<Segment>>& m_records;
+  std::map<std::string, Segment*>& m_segments;
+  std::map<ZaDbObjectId, std::set<ZaDbObjectId>>& m_refs;
   Segment* m_current = nullptr;
+  std::uint64_t m_moves = 0;
 };
 
 ZaDbObjectId ModelSink::blockNamed(const std::string& segment) {
@@ -113,23 +159,36 @@ ZaDbObjectId ModelSink::blockNamed(const std::string& segment) {
     const ZaDbObjectId existing = table->getAt(ZaString(name.c_str()));
     if (!existing.isNull()) return existing;
   }
-  ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
-  block->setName(ZaString(name.empty() ? L"*U" : name.c_str()));
-  ++stats.blocks;
-  return table->add(block.get());
+  // A name the block table refuses gives the segment no block: its
+  // geometry is left out, and its nesting stays.
+  try {
+    ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
+    block->setName(ZaString(name.empty() ? L"*U" : name.c_str()));
+    const ZaDbObjectId id = table->add(block.get());
+    ++stats.blocks;
+    return id;
+  } catch (const ZaError&) {
+    ++stats.refused;
+    return ZaDbObjectId();
+  }
 }
 
+/// True when `to` is drawn inside `from`, or when finding out would take
+/// more than kMaxReachWalk steps (a model of that many uses below one block
+/// is no real one; the reference is then left out).
 bool ModelSink::reaches(const ZaDbObjectId& from, const ZaDbObjectId& to) const {
   std::vector<ZaDbObjectId> todo{from};
-  std::vector<ZaDbObjectId> seen;
-  while (!todo.empty()) {
+  std::set<ZaDbObjectId> seen;
+  for (std::size_t steps = 0; !todo.empty(); ++steps) {
+    if (steps > kMaxReachWalk) return true;
     const ZaDbObjectId b = todo.back();
     todo.pop_back();
     if (b == to) return true;
-    if (std::find(seen.begin(), seen.end(), b) != seen.end()) continue;
-    seen.push_back(b);
+    if (!seen.insert(b).second) continue;
     auto it = m_refs.find(b);
-    if (it != m_refs.end()) todo.insert(todo.end(), it->second.begin(), it->second.end());
+    if (it == m_refs.end()) continue;
+    if (it->second.size() > kMaxReachWalk) return true;
+    todo.insert(todo.end(), it->second.begin(), it->second.end());
   }
   return false;
 }
@@ -138,7 +197,7 @@ bool ModelSink::reaches(const ZaDbObjectId& from, const ZaDbObjectId& to) const 
 /// that would draw a block inside itself.
 bool ModelSink::refer(const ZaDbObjectId& owner, const ZaDbObjectId& block) {
   if (block.isNull() || reaches(block, owner)) return false;
-  m_refs[owner].push_back(block);
+  m_refs[owner].insert(block);
   return true;
 }
 
@@ -149,11 +208,11 @@ void ModelSink::openSegment(const std::string& name) {
     record->transform = m_current->transform;
     record->r = m_current->r, record->g = m_current->g, record->b = m_current->b;
     record->colourMask = m_current->colourMask;
-    record->hasDiffuse = m_current->hasDiffuse;
-    record->dr = m_current->dr, record->dg = m_current->dg, record->db = m_current->db;
+    record->material = m_current->material, record->materialId = m_current->materialId;
     record->visibilityMask = m_current->visibilityMask, record->visibilityValue = m_current->visibilityValue;
   }
   record->parent = m_current;
+  record->name = name;
   record->blockId = blockNamed(name);
   Segment* raw = record.get();
   m_records.push_back(std::move(record));
@@ -206,6 +265,8 @@ void ModelSink::modellingMatrix(const std::array<double, 16>& f) {
   // Geometry already placed moves by the change alone.
   ZaGeMatrix3d undo;
   if (m_current->entityIds.empty() || !before.inverse(undo, 1e-12)) return;
+  m_moves += m_current->entityIds.size();
+  if (m_moves > kMaxMoves) throw W3dError("W3D stream: more than 5,000,000 moves of placed geometry");
   const ZaGeMatrix3d step = m_current->transform * undo;
   for (const ZaDbObjectId& id : m_current->entityIds)
     if (auto e = openForWrite<ZaDbEntity>(id)) e->transformBy(step);
@@ -224,7 +285,7 @@ void ModelSink::visibility(std::uint32_t mask, std::uint32_t value) {
   m_current->visibilityMask = mask, m_current->visibilityValue = value;
 }
 
-ZaResult ModelSink::add3dObject(ZaDbEntity* e, std::uint32_t kind) {
+ZaResult ModelSink::add3dObject(ZaDbEntity* e, std::uint32_t kind, bool transform) {
   // Geometry outside every segment goes to model space as it stands.
   const ZaDbObjectId owner = m_current ? m_current->blockId : m_db->modelSpaceId();
   if (stats.entities >= kMaxEntities) throw W3dError("W3D stream: more than 2,000,000 entities");
@@ -233,23 +294,66 @@ ZaResult ModelSink::add3dObject(ZaDbEntity* e, std::uint32_t kind) {
   if (!block) return eNullObjectId;
   const ZaDbObjectId id = block->appendZaDbEntity(e);
   ++stats.entities;
-  if (!m_current) return e->transformBy(m_global);
+  if (!m_current) return transform ? e->transformBy(m_global) : eOk;
   m_current->entityIds.push_back(id);
-  // The kinds' own colour, else the material's; pure white stays by layer
-  // so that it plots against a white page.
-  const bool own = kind & m_current->colourMask;
-  if (own || (kind && m_current->hasDiffuse)) {
-    const std::uint8_t r = own ? m_current->r : m_current->dr, g = own ? m_current->g : m_current->dg,
-                       b = own ? m_current->b : m_current->db;
-    if (r != 255 || g != 255 || b != 255) {
-      ZaCmColor colour;
-      colour.setRGB(r, g, b);
-      e->setColor(colour);
-    }
-  }
+  const ZaDbObjectId material = checkMaterialId();
+  if (!material.isNull()) e->setMaterial(material);
+  colourEntity(*e, kind);
   if (kind & m_current->visibilityMask)
     e->setVisibility((kind & m_current->visibilityValue) ? ZaDb::kVisible : ZaDb::kInvisible);
-  return placeBy(*e);
+  return transform ? placeBy(*e) : eOk;
+}
+
+/// A full ellipse is filled: a solid hatch in its plane whose one loop is
+/// the ellipse, made once the ellipse is placed, so it needs no transform
+/// of its own.
+void ModelSink::fillEllipse(const ZaDbEllipse& outline) {
+  if (outline.objectId().isNull()) return;
+  ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
+  hatch->setDatabaseDefaults(m_db);
+  const ZaGeVector3d n = outline.normal();
+  hatch->setNormal(n);
+  hatch->setElevation(n.dotProduct(outline.center() - ZaGePoint3d(0, 0, 0)));
+  hatch->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"));
+  hatch->setAssociative(true);
+  ZaArray<ZaDbObjectId> ids;
+  ids.push_back(outline.objectId());
+  hatch->appendLoop(ZaDbHatch::kOutermost, ids);
+  if (hatch->numLoops() == 1) add3dObject(hatch.get(), kFaces, false);
+}
+
+/// The material of the current segment's traits, found or made once per
+/// segment; none while the traits are the default ones.
+ZaDbObjectId ModelSink::checkMaterialId() {
+  Segment& r = *m_current;
+  if (!r.materialId.isNull() || r.material == defaultTraits()) return r.materialId;
+  std::wstring label;
+  const Segment* named = &r;
+  while (named && named->name.empty()) named = named->parent;
+  if (named) label = (named == &r ? L"Seg_" : L"Prnt_") + std::wstring(named->name.begin(), named->name.end());
+  const int before = m_materials.created();
+  r.materialId = m_materials.resolve(m_db, r.material, label);
+  stats.materials += std::uint64_t(m_materials.created() - before);
+  return r.materialId;
+}
+
+/// The kinds' own colour, else the material's diffuse colour when it is a
+/// plain colour; pure white stays by layer so that it plots against a
+/// white page.
+void ModelSink::colourEntity(ZaDbEntity& e, std::uint32_t kind) {
+  const Segment& r = *m_current;
+  ZaCmEntityColor c(ZaCmEntityColor::kByLayer);
+  if (kind & r.colourMask) {
+    c = ZaCmEntityColor(r.r, r.g, r.b);
+  } else if (!r.materialId.isNull() && r.material.diffuse.method() == 1 &&
+             r.material.diffuse.color().colorMethod() == ZaCmEntityColor::kByColor) {
+    c = r.material.diffuse.color();
+  }
+  if (c.colorMethod() != ZaCmEntityColor::kByColor) return;
+  if (c.red() == 255 && c.green() == 255 && c.blue() == 255) return;
+  ZaCmColor colour;
+  colour.setRGB(c.red(), c.green(), c.blue());
+  e.setColor(colour);
 }
 
 /// The segment's transform on the entity. A transform the entity refuses
@@ -287,10 +391,10 @@ void ModelSink::line(const W3dPoint& a, const W3dPoint& b) {
 
 void ModelSink::circle(bool arc, const W3dPoint& s, const W3dPoint& m, const W3dPoint& e) {
   // The circle through three points: its centre in the plane they span.
+  if (!circleThrough(s, m, e)) return line(s, e);
   const ZaGeVector3d a = vec(s) - vec(e), b = vec(m) - vec(e);
   const ZaGeVector3d n = a.crossProduct(b);
   const double nn = n.dotProduct(n);
-  if (nn <= 1e-20 * std::max(1.0, a.dotProduct(a) * b.dotProduct(b))) return line(s, e);
   const ZaGeVector3d c = (b * a.dotProduct(a) - a * b.dotProduct(b)).crossProduct(n) / (2.0 * nn);
   const ZaGePoint3d centre = pt(e) + c;
   const ZaGeVector3d normal = n / std::sqrt(nn);
@@ -323,7 +427,7 @@ void ModelSink::ellipse(bool arc, const W3dPoint& c, const W3dPoint& majorPoint,
   const double ratio = std::min(1.0, ln / lm);
   ZaSmartPtr<ZaDbEllipse> el(new ZaDbEllipse, kZaRxObjAttach);
   el->set(pt(c), n, major, ratio, arc ? l0 * kTwoPi : 0.0, arc ? l1 * kTwoPi : kTwoPi);
-  add3dObject(el.get(), kLines);
+  if (add3dObject(el.get(), kLines) == eOk && !arc) fillEllipse(*el);
 }
 
 void ModelSink::nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,
@@ -389,6 +493,55 @@ void ModelSink::shell(const std::vector<W3dPoint>& points, const std::vector<W3d
   ++stats.shells;
 }
 
+/// Hands every opcode to the model sink; one whose numbers the drawing
+/// refuses (a NaN or an overflow in a stream's floats, say) is left out
+/// and counted, and the walk goes on.
+class GuardedSink : public W3dSink {
+ public:
+  explicit GuardedSink(ModelSink& inner) : m_inner(inner) {}
+  void openSegment(const std::string& name) override { run([&] { m_inner.openSegment(name); }); }
+  void closeSegment() override { m_inner.closeSegment(); }
+  void includeSegment(const std::string& name) override { run([&] { m_inner.includeSegment(name); }); }
+  void modellingMatrix(const std::array<double, 16>& m) override { run([&] { m_inner.modellingMatrix(m); }); }
+  void colourRgb(std::uint32_t mask, std::uint8_t r, std::uint8_t g, std::uint8_t b) override {
+    m_inner.colourRgb(mask, r, g, b);
+  }
+  void visibility(std::uint32_t mask, std::uint32_t value) override { m_inner.visibility(mask, value); }
+  void line(const W3dPoint& a, const W3dPoint& b) override { run([&] { m_inner.line(a, b); }); }
+  void circle(bool arc, const W3dPoint& s, const W3dPoint& m, const W3dPoint& e) override {
+    run([&] { m_inner.circle(arc, s, m, e); });
+  }
+  void circleSection(const W3dPoint& s, const W3dPoint& m, const W3dPoint& e) override {
+    run([&] { m_inner.circleSection(s, m, e); });
+  }
+  void ellipse(bool arc, const W3dPoint& c, const W3dPoint& major, const W3dPoint& minor, double l0,
+               double l1) override {
+    run([&] { m_inner.ellipse(arc, c, major, minor, l0, l1); });
+  }
+  void nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,
+                  const std::vector<double>& knots) override {
+    run([&] { m_inner.nurbsCurve(degree, points, weights, knots); });
+  }
+  void shell(const std::vector<W3dPoint>& points, const std::vector<W3dTriangle>& faces) override {
+    run([&] { m_inner.shell(points, faces); });
+  }
+  void colour(const W3dColour& colour) override { m_inner.colour(colour); }
+  void view(const W3dPoint& p, const W3dPoint& t, const W3dPoint& u, double w, double h, int projection) override {
+    run([&] { m_inner.view(p, t, u, w, h, projection); });
+  }
+
+ private:
+  template <class F>
+  void run(F&& f) {
+    try {
+      f();
+    } catch (const ZaError&) {
+      ++m_inner.stats.refused;
+    }
+  }
+  ModelSink& m_inner;
+};
+
 /// INSUNITS by the first letters of the units text, lower-cased.
 void setUnits(ZaDbDatabase* db, const std::string& units) {
   std::string u;
@@ -406,7 +559,8 @@ void setUnits(ZaDbDatabase* db, const std::string& units) {
 }  // namespace dwfw3dloader
 
 DwfModelStats loadW3dIntoModel(ZaDbDatabase* db, const std::uint8_t* data, std::size_t size,
-                               const std::string& units, const std::array<double, 16>& transform) {
+                               const std::string& units, const std::array<double, 16>& transform,
+                               DwfW3dSession* session) {
   dwfw3dloader::setUnits(db, units);
   // W3D models are y-up: (x, y, z) becomes (x, -z, y), after the stream's
   // own transform (row r, column c from element 4r + c).
@@ -415,8 +569,10 @@ DwfModelStats loadW3dIntoModel(ZaDbDatabase* db, const std::uint8_t* data, std::
   ZaGeMatrix3d stream;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) stream[unsigned(r)][unsigned(c)] = transform[std::size_t(4 * r + c)];
-  dwfw3dloader::ModelSink sink(db, global * stream);
-  sink.stats.stream = decodeW3d(data, size, sink);
+  DwfW3dSession own;
+  dwfw3dloader::ModelSink sink(db, global * stream, session ? *session : own);
+  dwfw3dloader::GuardedSink guarded(sink);
+  sink.stats.stream = decodeW3d(data, size, guarded);
   return sink.stats;
 }
 

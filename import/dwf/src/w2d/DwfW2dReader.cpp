@@ -6,6 +6,7 @@
 #include "dwf/w2d/DwfW2dReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -17,6 +18,7 @@ namespace dwfw2dreader {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr int kMaxDepth = 64;
 constexpr std::size_t kMaxAsciiCount = 65791;
+constexpr std::size_t kMaxViewportEdges = 64;
 
 bool isSpace(std::uint8_t c) { return c == 0 || c == 9 || c == 10 || c == 13 || c == 32; }
 bool isAsciiSpace(std::uint8_t c) { return c == 9 || c == 10 || c == 13 || c == 32; }
@@ -124,7 +126,11 @@ class Decoder {
   void scoreList();
   void gouraud(bool wide, bool strip);
   void contourSet(std::size_t n, bool wide, bool ascii);
+  std::vector<std::vector<W2dPoint>> contours(std::size_t n, bool wide, bool ascii);
+  void viewport();
   void colourIndex(int index);
+  std::array<std::uint8_t, 4> rgba();
+  void colourMap(std::size_t end);
   void asciiColour();
   void asciiUnits();
   void ellipse(const W2dPoint& c, double major, double minor, std::uint32_t start, std::uint32_t end,
@@ -142,6 +148,7 @@ class Decoder {
   std::size_t m_pos = 0;
   W2dSink& m_sink;
   W2dRendition m_state;
+  std::vector<std::array<std::uint8_t, 4>> m_colourMap;  // empty: the default map
   std::int64_t m_x = 0, m_y = 0;
   W2dStats m_stats;
 };
@@ -297,11 +304,40 @@ void Decoder::ellipse(const W2dPoint& c, double major, double minor, std::uint32
 }
 
 void Decoder::colourIndex(int index) {
+  if (!m_colourMap.empty()) {
+    const auto& c = m_colourMap[std::size_t(index & 0xFF) % m_colourMap.size()];
+    m_state.r = c[0], m_state.g = c[1], m_state.b = c[2], m_state.a = c[3];
+    return;
+  }
   defaultColour(index & 0xFF, m_state.r, m_state.g, m_state.b);
   m_state.a = 255;
 }
 
+/// A colour of four bytes: red, green, blue, alpha; blue first in streams
+/// before version 33.
+std::array<std::uint8_t, 4> Decoder::rgba() {
+  std::array<std::uint8_t, 4> c{};
+  for (std::uint8_t& v : c) v = u8();
+  if (m_stats.version < 33) std::swap(c[0], c[2]);
+  return c;
+}
+
+/// The stream's own colour map (a count, 0 meaning 256, then the colours):
+/// colour indices pick from it from then on.
+void Decoder::colourMap(std::size_t end) {
+  std::size_t n = u8();
+  if (n == 0) n = 256;
+  if (m_pos + 4 * n > end - 1) fail("colour map runs past its opcode");
+  m_colourMap.clear();
+  for (std::size_t i = 0; i < n; ++i) m_colourMap.push_back(rgba());
+}
+
 void Decoder::contourSet(std::size_t n, bool wide, bool ascii) {
+  const std::vector<std::vector<W2dPoint>> set = contours(n, wide, ascii);
+  if (m_state.visible && !set.empty()) m_sink.polygon(set, m_state);
+}
+
+std::vector<std::vector<W2dPoint>> Decoder::contours(std::size_t n, bool wide, bool ascii) {
   checkedCount(n, 1);
   std::vector<std::size_t> counts;
   std::size_t total = 0;
@@ -311,34 +347,56 @@ void Decoder::contourSet(std::size_t n, bool wide, bool ascii) {
     counts.push_back(c), total += c;
   }
   checkedCount(total, ascii ? 3 : (wide ? 8 : 4));
-  std::vector<std::vector<W2dPoint>> contours;
-  for (std::size_t c : counts) contours.push_back(ascii ? asciiPoints(c) : points(c, wide));
-  if (m_state.visible && total) m_sink.polygon(contours, m_state);
+  std::vector<std::vector<W2dPoint>> out;
+  if (total)
+    for (std::size_t c : counts) out.push_back(ascii ? asciiPoints(c) : points(c, wide));
+  return out;
+}
+
+/// "(Viewport 'name' (Contour ...) ...)": what follows shows inside the
+/// contours; a viewport without a contour set, "(Viewport)" too, clips
+/// nothing. The caller skips the rest up to the closing parenthesis.
+void Decoder::viewport() {
+  m_state.viewport.reset();
+  skipAsciiSpace();
+  if (peek() == ')') return;
+  asciiString();
+  skipAsciiSpace();
+  static const char kContour[] = "(Contour";
+  if (left() < sizeof kContour || std::memcmp(m_p + m_pos, kContour, sizeof kContour - 1) != 0 ||
+      !isAsciiSpace(m_p[m_pos + sizeof kContour - 1]))
+    return;
+  m_pos += sizeof kContour - 1;
+  auto outline = std::make_shared<std::vector<std::vector<W2dPoint>>>(contours(asciiCount(), false, true));
+  skipExtended(1);
+  if (outline->empty()) return;
+  // Every piece of a cut shape is tested against every edge of the
+  // outline, so the cost grows with the square of its edges: an outline of
+  // more edges than a drawing's viewport needs (they are rectangles) clips
+  // by its box.
+  std::size_t edges = 0;
+  for (const auto& c : *outline) edges += c.size();
+  if (edges > kMaxViewportEdges) {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const auto& c : *outline)
+      for (const W2dPoint& p : c) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    *outline = {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
+  }
+  m_state.viewport = std::move(outline);
 }
 
 void Decoder::gouraud(bool wide, bool isStrip) {
   const std::size_t n = checkedCount(count(), wide ? 12 : 8);
   std::vector<W2dPoint> pts;
-  unsigned sum[4] = {0, 0, 0, 0};
+  std::vector<std::array<std::uint8_t, 4>> colours(n);
   for (std::size_t i = 0; i < n; ++i) {
     pts.push_back(wide ? p32() : p16());
-    for (unsigned& channel : sum) channel += u8();
+    for (std::uint8_t& channel : colours[i]) channel = u8();
   }
-  // Per-vertex colours shade these only: the PDF gets them in their mean
-  // colour, and the current colour of the stream stays as it was.
-  W2dRendition shaded = m_state;
-  if (n) {
-    shaded.r = std::uint8_t(sum[0] / n), shaded.g = std::uint8_t(sum[1] / n);
-    shaded.b = std::uint8_t(sum[2] / n), shaded.a = std::uint8_t(sum[3] / n);
-  }
-  if (!m_state.visible) return;
-  if (isStrip && pts.size() >= 3) {
-    std::vector<W2dPoint> tri;
-    for (std::size_t i = 2; i < pts.size(); ++i) tri.insert(tri.end(), {pts[i - 2], pts[i - 1], pts[i]});
-    m_sink.triangles(tri, shaded);
-  } else if (!isStrip && pts.size() >= 2) {
-    m_sink.polyline(pts, shaded);
-  }
+  // Per-vertex colours shade these only: the current colour of the stream
+  // stays as it was.
+  if (!m_state.visible || pts.size() < (isStrip ? 3u : 2u)) return;
+  m_sink.gouraud(pts, colours, isStrip, m_state);
 }
 
 void Decoder::setFont() {
@@ -438,7 +496,11 @@ bool Decoder::attributeByte(std::uint8_t op) {
     case 'v': m_state.visible = false; return true;
     case 'c': colourIndex(u8()); return true;
     case 'C': colourIndex(int(asciiInt())); return true;
-    case 0x03: m_state.r = u8(), m_state.g = u8(), m_state.b = u8(), m_state.a = u8(); return true;
+    case 0x03: {
+      const std::array<std::uint8_t, 4> c = rgba();
+      m_state.r = c[0], m_state.g = c[1], m_state.b = c[2], m_state.a = c[3];
+      return true;
+    }
     case 0x17: m_state.lineWeight = i32(); return true;
     case 0x06: setFont(); return true;
     default: return false;
@@ -544,6 +606,8 @@ void Decoder::namedAscii(const std::string& name) {
     if (peek() != ')') m_state.layerName = asciiString();
   } else if (name == "Units") {
     asciiUnits();
+  } else if (name == "Viewport") {
+    viewport();
   }
   skipped();
 }
@@ -576,6 +640,7 @@ void Decoder::extendedBinary() {
   if (size < 3 || std::size_t(size - 2) > left()) fail("extended binary opcode has a bad size");
   const std::size_t end = m_pos + std::size_t(size) - 2;
   if (m_p[end - 1] != '}') fail("extended binary opcode lacks its closing brace");
+  if (code == 0x01) colourMap(end);
   // Images (codes 2 to 9, 0x0C, 0x0D) move the current point by their
   // corners like any relative points.
   if ((code >= 2 && code <= 9) || code == 0x0C || code == 0x0D) {
@@ -587,6 +652,7 @@ void Decoder::extendedBinary() {
     if (m_pos > end) fail("image header runs past its opcode");
     if (code == 0x08 || code == 0x0C) pictureFile(image, end);
     ++m_stats.images;
+    image.viewport = m_state.viewport;
     m_sink.image(image);
   }
   m_pos = end;
@@ -621,6 +687,21 @@ W2dStats Decoder::run() {
 }
 
 }  // namespace dwfw2dreader
+
+void W2dSink::gouraud(const std::vector<W2dPoint>& points, const std::vector<std::array<std::uint8_t, 4>>& colours,
+                      bool strip, const W2dRendition& state) {
+  unsigned sum[4] = {0, 0, 0, 0};
+  for (const auto& c : colours)
+    for (int k = 0; k < 4; ++k) sum[k] += c[std::size_t(k)];
+  W2dRendition mean = state;
+  const std::size_t n = std::max<std::size_t>(colours.size(), 1);
+  mean.r = std::uint8_t(sum[0] / n), mean.g = std::uint8_t(sum[1] / n);
+  mean.b = std::uint8_t(sum[2] / n), mean.a = std::uint8_t(sum[3] / n);
+  if (!strip) return polyline(points, mean);
+  std::vector<W2dPoint> tri;
+  for (std::size_t i = 2; i < points.size(); ++i) tri.insert(tri.end(), {points[i - 2], points[i - 1], points[i]});
+  triangles(tri, mean);
+}
 
 W2dStats decodeW2d(const std::uint8_t* data, std::size_t size, W2dSink& sink) {
   return dwfw2dreader::Decoder(data, size, sink).run();

@@ -102,13 +102,14 @@ class Walker {
   void material();
   void shell();
   void nurbs();
-  void view();
+  void view(bool named);
 
   const std::uint8_t* m_p;
   std::size_t m_n;
   std::size_t m_pos = 0;
   int m_version;
   int m_depth = 0;
+  bool m_inAttributes = false;
   W3dSink& m_sink;
   W3dStats& m_stats;
 };
@@ -123,25 +124,25 @@ std::uint32_t Walker::mask() {
 
 void Walker::material() {
   mask();
-  std::uint32_t channels = u8();
-  if (channels & 0x80) channels |= std::uint32_t(u8()) << 8;
-  for (int c = 0; c < 5; ++c) {
-    if (!(channels & (1u << c))) continue;
+  W3dColour colour;
+  colour.channels = u8();
+  if (colour.channels & 0x80) colour.channels |= std::uint32_t(u8()) << 8;
+  for (std::size_t c = 0; c < 5; ++c) {
+    if (!(colour.channels & (1u << c))) continue;
     std::size_t n = u8();
     if (c == 0 && n == 255) n = count(i32(), 1);
     if (n) {
-      skip(n);
-    } else if (c == 0) {
-      const std::uint8_t r = u8(), g = u8();
-      m_sink.diffuseColour(r, g, u8());
+      colour.texture[c] = text(n);
     } else {
-      skip(3);
+      for (std::uint8_t& v : colour.rgb[c]) v = u8();
+      colour.hasRgb[c] = true;
     }
   }
-  if (channels & 0x20) f32();
-  if (channels & 0x40) f32();
-  if (channels & 0x100) skip(u8());
-  if (channels & 0x200) skip(u8());
+  if (colour.channels & 0x20) colour.gloss = f32();
+  if (colour.channels & 0x40) f32();
+  if (colour.channels & 0x100) skip(u8());
+  if (colour.channels & 0x200) colour.bump = text(u8());
+  m_sink.colour(colour);
 }
 
 void Walker::shell() {
@@ -197,12 +198,13 @@ void Walker::nurbs() {
   m_sink.nurbsCurve(degree, points, weights, knots);
 }
 
-void Walker::view() {
+void Walker::view(bool named) {
   const std::uint8_t projection = u8();
   const W3dPoint position = point(), target = point(), up = point();
   const double width = f32(), height = f32();
   for (std::uint8_t bit : {0x04, 0x08, 0x10})
     if (projection & bit) f32();
+  if (!named) return m_sink.camera(position, target, up, width, height, projection & 0x03);
   skip(u8());
   m_sink.view(position, target, up, width, height, projection & 0x03);
 }
@@ -213,6 +215,11 @@ bool Walker::geometry(std::uint8_t op) {
     case 'c': case 'C': {
       const W3dPoint a = point(), b = point();
       m_sink.circle(op == 'c', a, b, point());
+      return true;
+    }
+    case '\\': case 'w': {
+      const W3dPoint a = point(), b = point();
+      m_sink.circleSection(a, b, point());
       return true;
     }
     case 'e': case 'E': {
@@ -275,21 +282,26 @@ bool Walker::opcode(std::uint8_t op) {
     case 'q': break;
     case 'S': shell(); break;
     case 'U': { std::int64_t n = u16(); if (n == 65535) n = i32(); skip(count(n, 1)); break; }
-    case '}': view(); break;
+    case '}': view(true); break;
+    case '>': view(false); break;
     case '"': material(); break;
     case '$': skip(12 * 4); break;
     case 'H': u16(), u16(); break;
     case 't': { skip(u8()); skip(u8()); if (u16() & 0x0001) u8(); break; }
     case 0xE0: skip(u8()); skip(9); break;
     case 'B': skip(u8() == 0 ? 24 : 16); break;
-    case 'Y': skip(7 * 4 + 1); break;
-    case 0x1A: { const std::uint8_t f = u8(); skip(16 + ((f & 0x01) ? 0 : 24)); break; }
+    case 'Y': skip(7 * 4 + 1), ++m_stats.solids; break;
+    case 0x1A: { const std::uint8_t f = u8(); skip(16 + ((f & 0x01) ? 0 : 24)), ++m_stats.solids; break; }
     case 'X': skip(12); break;
     case 'd': skip(12 + (m_version >= 1170 ? 1 : 0)); break;
     case ':': {
-      // Attributes of the preceding geometry, closed by a zero byte.
+      // Attributes of the preceding geometry, closed by a zero byte; they
+      // hold no attribute block of their own.
+      if (m_inAttributes) fail("geometry attributes inside geometry attributes");
+      m_inAttributes = true;
       for (std::uint8_t inner; (inner = u8()) != 0;)
         if (!opcode(inner)) fail("unknown opcode inside geometry attributes");
+      m_inAttributes = false;
       break;
     }
     case 'I': i32(); break;

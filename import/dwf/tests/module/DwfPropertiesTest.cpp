@@ -140,11 +140,12 @@ TEST_F(DwfProps, StreamIsReadInsteadOfThePath) {
   EXPECT_EQ(importFile("/nonexistent.dwf"), 3);
 }
 
-// Catches a plain stream drawn off its paper or refused, and a corrupt one
-// taken for drawing.
+// Catches a plain stream drawn off its paper or refused, a fit that
+// counts what its viewport hides, and a corrupt one taken for drawing.
 TEST_F(DwfProps, PlainStreamFitsThePaper) {
   const std::string path = zatest_dwf::scratch("plain.w2d");
-  std::ofstream(path, std::ios::binary) << "(W2D V06.00)L 1000,1000 3000,2000 L 1000,2000 3000,1000 (EndOfDWF)";
+  std::ofstream(path, std::ios::binary) << "(W2D V06.00)(Viewport '' (Contour 1 4 0,0 4000,0 4000,4000 0,4000))"
+                                           "L 1000,1000 3000,2000 L 1000,2000 3000,1000 L 5000,1000 9000,1000 (EndOfDWF)";
   put(L"PaperWidth", 200.0);
   put(L"PaperHeight", 100.0);
   ASSERT_EQ(importFile(path), 0);

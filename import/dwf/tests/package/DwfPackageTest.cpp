@@ -239,7 +239,8 @@ TEST_F(DwfImportLayouts, OneLayoutPerSheetAtItsPaper) {
 }
 
 // Catches layout names that are not the sheets' own when ModelToLayout is
-// off, and the LayoutNumber filter.
+// off, and the LayoutNumber filter; and a progress meter that does not
+// take 100 steps for the package and 100 / sheets for each sheet read.
 TEST_F(DwfImportLayouts, NamesFromTheSheetsAndOneSheetByNumber) {
   const fs::path samples = zatest_dwf::dwfSamples();
   if (samples.empty()) GTEST_SKIP() << "real-world drawings absent";
@@ -247,14 +248,22 @@ TEST_F(DwfImportLayouts, NamesFromTheSheetsAndOneSheetByNumber) {
   std::vector<std::wstring> expected;
   for (const OwnSection& s : ownReading(ird))
     if (s.hasLayoutName) expected.push_back(std::wstring(s.layoutName.begin(), s.layoutName.end()));
+  host.meter.clear();
   ASSERT_EQ(importFile(ird.string()), 0);
   for (const std::wstring& name : expected) EXPECT_FALSE(db->findLayoutNamed(ZaString(name.c_str())).isNull()) << std::string(name.begin(), name.end());
+  EXPECT_EQ(host.meter.labels, std::vector<std::string>{"DWF Package loading"});
+  EXPECT_EQ(host.meter.limit, 100);
+  EXPECT_EQ(host.meter.steps, 100 + 11 * (100 / 11));
+  EXPECT_EQ(host.meter.stops, 1);
+  EXPECT_EQ(host.meterReleases, 1);
 
   db = host.createDatabase(true, ZaDb::kEnglish);
   newImporter();
   put(L"LayoutNumber", std::int32_t(2));
   const std::uint32_t before = db->countLayouts();
+  host.meter.clear();
   ASSERT_EQ(importFile(ird.string()), 0);
+  EXPECT_EQ(host.meter.steps, 200);
   EXPECT_EQ(db->countLayouts(), before + 1);
   EXPECT_FALSE(db->findLayoutNamed(ZaString(expected[2].c_str())).isNull());
   put(L"LayoutNumber", std::int32_t(12));

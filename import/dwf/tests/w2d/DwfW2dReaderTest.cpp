@@ -117,6 +117,9 @@ TEST(W2dReader, OpcodesBecomeTheirGeometry) {
            "\x0c" + i16(0) + i16(0) + i16(1) + i16(1),
        {"im 12 2x1 5,5 25,15 PNG", "pl 25,15 26,16 #0.0.0"}},
       {"contour set with two contours", "(Contour 2 3 3 0,0 4,0 0,4 1,1 2,1 1,2)", {"pg 0,0 4,0 0,4 #0.0.0", "pg 1,1 2,1 1,2 #0.0.0"}},
+      {"the stream's own colour map", "{" + i32(12) + i16(0x01) + "\x02" + "\x0a\x0b\x0c\xff" + "\x14\x15\x16\xff" + "}" +
+                                          "c\x01L 0,0 1,1",
+       {"pl 0,0 1,1 #20.21.22"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(tableRow(cases, c) + ": " + c.what);
@@ -142,6 +145,7 @@ TEST(W2dReader, DamagedStreamsGiveAClearError) {
       {"compressed stream", "{" + i32(0) + i16(0x11) + "xyz", {}},
       {"relative point leaves the 32-bit range", "l" + i32(0x7fffffff) + i32(0) + i32(1) + i32(0), {}},
       {"ASCII count out of range", "P 99999999 1,1", {}},
+      {"colour map longer than its opcode", "{" + i32(8) + i16(0x01) + "\x02" + "\x0a\x0b\x0c\xff" + "}", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(tableRow(cases, c) + ": " + c.what);
@@ -160,6 +164,9 @@ TEST(W2dReader, HeaderVersionAndEnd) {
   EXPECT_EQ(stats.version, 55);
   EXPECT_TRUE(stats.ended);
   EXPECT_EQ(r.calls.size(), 1u);
+  // Streams before version 33 give binary colours blue first.
+  const std::string old = "(DWF V00.30)\x03\x01\x02\x03\xffL 0,0 1,1(EndOfDWF)";
+  EXPECT_EQ(decode(old), std::vector<std::string>{"pl 0,0 1,1 #3.2.1"});
 }
 
 }  // namespace zatest_DwfW2dReaderTest

@@ -6,13 +6,17 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 #include "DwfTestSupport.h"
 #include "module/DwfW3dLoader.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbMaterial.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/viewport/ZaAbstractViewPE.h"
@@ -20,6 +24,8 @@
 #include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbEllipse.h"
 #include "entities/curves/ZaDbLine.h"
+#include "entities/hatch/ZaDbHatch.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_DwfW3dReaderTest {
@@ -70,6 +76,10 @@ class Recorder : public W3dSink {
     calls.push_back("nurbs " + std::to_string(degree) + " " + std::to_string(pts.size()) + " w" + std::to_string(w.size()) +
                     " k" + std::to_string(k.size()));
   }
+  void colour(const W3dColour& c) override { calls.push_back("material " + std::to_string(c.channels)); }
+  void camera(const W3dPoint& position, const W3dPoint&, const W3dPoint&, double width, double, int projection) override {
+    calls.push_back("camera " + p(position) + " w" + std::to_string(int(width)) + " p" + std::to_string(projection));
+  }
   std::vector<std::string> calls;
 
  private:
@@ -84,7 +94,8 @@ std::string sample() {
   return "(" + name(kLibrary) + "l" + f32({0, 0, 0, 1, 0, 0}) + ")" + "(" + name("") + "(" + name("1") + "%" +
          f32({1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 0}) + "<" + name(kLibrary) + "~\x04\xff\x10\x20" + "c" +
          f32({1, 0, 0, 0, 1, 0, -1, 0, 0}) + "N\x03\x02" + i32(3) + f32({0, 0, 0, 1, 1, 0, 2, 0, 0}) + f32({1, 2, 1}) +
-         f32({0, 0, 0, 1, 1, 1}) + "e" + f32({0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0.5f}) + std::string("V\x04\x00", 3) + "U" +
+         f32({0, 0, 0, 1, 1, 1}) + ">" + std::string(1, '\x05') + f32({1, 2, 3, 0, 0, 0, 0, 1, 0, 7, 7, 0.5f}) + "e" +
+         f32({0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0.5f}) + std::string("V\x04\x00", 3) + "U" +
          std::string("\x04\x00", 2) + "node" + "q" + std::string("S\x5a\x00\x05", 4) + i32(20) + std::string(16, '\0') + i32(1) +
          f32({1, 2, 3}) + std::string(1, '\0') + "))z";
 }
@@ -100,7 +111,7 @@ TEST(W3dReader, OpcodesReachTheSink) {
   EXPECT_EQ(stats.shells, 1u);
   const std::vector<std::string> expected = {
       "open " + kLibrary, "line 0,0,0 1,0,0", "close", "open ", "open 1", "matrix t=5,6 w=1", "include " + kLibrary,
-      "colour 4 255.16.32", "arc 1,0,0 -1,0,0", "nurbs 2 3 w3 k6", "earc 0,0,0 to 50", "visibility 4 0", "close",
+      "colour 4 255.16.32", "arc 1,0,0 -1,0,0", "nurbs 2 3 w3 k6", "camera 1,2,3 w7 p1", "earc 0,0,0 to 50", "visibility 4 0", "close",
       "close"};
   EXPECT_EQ(r.calls, expected);
 }
@@ -118,6 +129,7 @@ TEST(W3dReader, DamagedStreamsGiveAClearError) {
       stream("N\x02\x02" + i32(0x7fffffff)),
       stream(std::string("S\x5a\x00\x05", 4) + i32(1000)),
       stream("U" + std::string("\xff\xff", 2) + i32(-5)),
+      stream(std::string(1000000, ':')),
   };
   for (const std::string& c : cases) {
     SCOPED_TRACE(tableRow(cases, c));
@@ -150,12 +162,12 @@ TEST(W3dReader, RealModelsWalkToTheirEnd) {
   if (samples.empty()) GTEST_SKIP() << "real-world drawings absent";
   const struct {
     const char* file;
-    std::size_t lines, arcs, nurbs, ellipses, segments;
-    std::uint64_t shells, decoded;
+    std::size_t lines, arcs, nurbs, ellipses, segments, materials;
+    std::uint64_t shells, decoded, solids;
   } cases[] = {
-      {"ObjectDefinitionReader/Arbor Press 3D.dwf", 1881, 744, 456, 7, 82, 29, 29},
-      {"ReadContentDefinition/3DPublishOut.dwf", 0, 0, 0, 0, 16, 8, 8},
-      {"Aggregate/3DPublishOut.dwf", 0, 0, 0, 0, 25, 11, 11},
+      {"ObjectDefinitionReader/Arbor Press 3D.dwf", 1881, 744, 456, 7, 82, 43, 29, 29, 0},
+      {"ReadContentDefinition/3DPublishOut.dwf", 0, 0, 0, 0, 16, 0, 8, 8, 0},
+      {"Aggregate/3DPublishOut.dwf", 0, 0, 0, 0, 25, 2, 11, 11, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -166,6 +178,7 @@ TEST(W3dReader, RealModelsWalkToTheirEnd) {
     EXPECT_TRUE(stats.ended);
     EXPECT_EQ(stats.shells, c.shells);
     EXPECT_EQ(stats.shellsDecoded, c.decoded);
+    EXPECT_EQ(stats.solids, c.solids);
     const auto n = [&](const char* prefix) {
       return std::size_t(std::count_if(r.calls.begin(), r.calls.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
     };
@@ -174,6 +187,7 @@ TEST(W3dReader, RealModelsWalkToTheirEnd) {
     EXPECT_EQ(n("nurbs "), c.nurbs);
     EXPECT_EQ(n("earc ") + n("ellipse "), c.ellipses);
     EXPECT_EQ(n("open "), c.segments);
+    EXPECT_EQ(n("material "), c.materials);
   }
 }
 
@@ -211,7 +225,7 @@ TEST_F(W3dLoader, SegmentsBecomeBlocksAndArcsPassTheirPoints) {
   }
   EXPECT_EQ(refs, 1);
   ASSERT_EQ(topBlock.openObject(o, ZaDb::kForRead), eOk);
-  int arcs = 0, others = 0;
+  int arcs = 0, fills = 0, others = 0;
   for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbEntity> e = it->entity();
     auto* arc = dynamic_cast<ZaDbArc*>(e.get());
@@ -220,6 +234,10 @@ TEST_F(W3dLoader, SegmentsBecomeBlocksAndArcsPassTheirPoints) {
       EXPECT_NEAR(el->center().distanceTo(ZaGePoint3d(10, 0, 0)), 0.0, 1e-6);
       EXPECT_NEAR(el->majorAxis().length(), 2.0, 1e-6);
       EXPECT_NEAR(el->radiusRatio(), 0.5, 1e-6);
+      continue;
+    }
+    if (dynamic_cast<ZaDbHatch*>(e.get())) {
+      ++fills;
       continue;
     }
     if (!arc) {
@@ -232,6 +250,7 @@ TEST_F(W3dLoader, SegmentsBecomeBlocksAndArcsPassTheirPoints) {
     EXPECT_NEAR(std::fabs(arc->endAngle() - arc->startAngle()), 3.141592653589793, 1e-6);
   }
   EXPECT_EQ(arcs, 1);
+  EXPECT_EQ(fills, 1);   // the ellipse's
   EXPECT_EQ(others, 0);  // the library segment has no reference
   o = ZaSmartPtr<ZaDbObject>();
 
@@ -322,6 +341,185 @@ TEST_F(W3dLoader, ColoursAddTheirKinds) {
   const auto w = entitiesOfBlock(db.get(), L"W");
   ASSERT_EQ(w.size(), 1u);
   EXPECT_TRUE(w[0]->color().isByLayer());
+}
+
+// Catches materials made per entity instead of per set of traits, names
+// that do not follow the segment or its named parent, a transmission that
+// does not give the opacity and ambient colour, and all-zero channels
+// that change anything.
+TEST_F(W3dLoader, MaterialsAreSharedByTheirTraits) {
+  const std::string line = "l" + f32({0, 0, 0, 1, 0, 0});
+  // Faces; diffuse 255 128 0 and transmission 77 77 77, as colours.
+  const std::string orange = std::string("\"\x01\x09\x00\xff\x80\x00\x00\x4d\x4d\x4d", 11);
+  const std::string dark = std::string("\"\x01\x01\x00\x0a\x14\x1e", 7);
+  const std::string zeros = std::string("\"\x01\x14\x00\x00\x00\x00\x00\x00\x00\x00", 11);
+  const std::string s = stream("(" + name("Body") + orange + line + ")" + "(" + name("Twin") + orange + line + ")" + "(" +
+                               name("Frame") + "(" + name("") + dark + line + ")" + ")" + "(" + name("Plain") + zeros +
+                               line + ")z");
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const DwfModelStats stats = loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", identity);
+  EXPECT_EQ(stats.materials, 2u);
+  const auto body = entitiesOfBlock(db.get(), L"Body"), twin = entitiesOfBlock(db.get(), L"Twin");
+  ASSERT_EQ(body.size(), 1u);
+  ASSERT_EQ(twin.size(), 1u);
+  EXPECT_EQ(body[0]->materialId(), twin[0]->materialId());
+  EXPECT_EQ(std::string((const char*)body[0]->material()), "DwfImport_Seg_Body__0");
+  // A line of a segment without a colour of its own takes the diffuse one.
+  EXPECT_EQ(body[0]->color().red(), 255);
+  EXPECT_EQ(body[0]->color().green(), 128);
+  ZaSmartPtr<ZaDbObject> o;
+  ASSERT_EQ(body[0]->materialId().openObject(o, ZaDb::kForRead), eOk);
+  const auto& material = dynamic_cast<ZaDbMaterial&>(*o);
+  double opacity = 0;
+  ZaGiMaterialMap map;
+  material.opacity(opacity, map);
+  EXPECT_NEAR(opacity, 1.0 - 3 * 77 / 255.0 / 3, 1e-6);
+  ZaGiMaterialColor ambient;
+  material.ambient(ambient);
+  EXPECT_EQ(ambient.color().red(), 77);
+  EXPECT_EQ(ambient.method(), 1);
+  o = ZaSmartPtr<ZaDbObject>();
+  // The unnamed segment's material is named after its parent.
+  bool prnt = false;
+  ZaSmartPtr<ZaDbObject> table;
+  ASSERT_EQ(db->getMaterialDictionaryId(true).openObject(table, ZaDb::kForRead), eOk);
+  for (auto it = dynamic_cast<ZaDbDictionary&>(*table).newIterator(); !it->done(); it->next())
+    prnt |= std::string((const char*)it->name()) == "DwfImport_Prnt_Frame__1";
+  EXPECT_TRUE(prnt);
+  const auto plain = entitiesOfBlock(db.get(), L"Plain");
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_TRUE(plain[0]->color().isByLayer());
+  EXPECT_EQ(std::string((const char*)plain[0]->material()).rfind("DwfImport_", 0), std::string::npos);
+}
+
+// A PNG of 2 by 1 pixels (red, blue), written once with python3's zlib.
+const std::string kPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x02\x00\x00"
+    "\x00\x7b\x40\xe8\xdd\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\x00\x04\xff\x01\x07\x00\x01\xff\xe2\x23"
+    "\x9e\x59\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    70);
+
+// Catches texture names matched whole instead of by their last part, the
+// single texture not given to a name that matches none (or given to a
+// quoted one), and a texture name that changes a channel's colour.
+TEST_F(W3dLoader, TextureNamesFindTheirPictures) {
+  DwfW3dMaterials materials;
+  const auto* png = reinterpret_cast<const std::uint8_t*>(kPng.data());
+  ASSERT_TRUE(materials.addTexture("pictures\\wood", png, kPng.size(), L"Arbor"));
+  EXPECT_FALSE(materials.addTexture("wood", png, kPng.size(), L"Arbor"));
+  EXPECT_FALSE(materials.addTexture("", png, kPng.size(), L"Arbor"));
+  EXPECT_FALSE(materials.addTexture("noise", png, 8, L"Arbor"));
+  const auto* wood = dynamic_cast<const ZaGiRasterImageFileTexture*>(materials.texture("a/b/wood").get());
+  ASSERT_NE(wood, nullptr);
+  EXPECT_EQ(std::string((const char*)wood->sourceFileName()), "Arbor_wood.png");
+  ASSERT_NE(wood->rasterImage(), nullptr);
+  EXPECT_EQ(wood->rasterImage()->pixelWidth(), 2u);
+  EXPECT_EQ(materials.texture("other").get(), wood);
+  EXPECT_EQ(materials.texture("\"other\" (r=1)").get(), nullptr);
+  W3dColour colour;
+  colour.channels = 0x01;
+  colour.texture[0] = "wood";
+  ZaGiMaterialTraitsData traits;
+  materials.applyColour(traits, colour);
+  EXPECT_EQ(traits.diffuseMap.texture(), wood);
+  EXPECT_EQ(traits.diffuse, ZaGiMaterialTraitsData().diffuse);
+  ASSERT_TRUE(materials.addTexture("stone", png, kPng.size(), L"Arbor"));
+  EXPECT_EQ(materials.texture("other").get(), nullptr);
+}
+
+// Catches chords and wedges drawn as arcs, or lost when their points are
+// collinear (then they are a line from the first to the last point, as a
+// circle's are).
+TEST_F(W3dLoader, ChordsAndWedgesDrawOnlyTheirDegenerateLine) {
+  const std::string s = stream("(" + name("K") + "\\" + f32({0, 0, 0, 1, 0, 0, 2, 0, 0}) + "w" +
+                               f32({1, 0, 0, 0, 1, 0, -1, 0, 0}) + "\\" + f32({1, 0, 0, 0, 1, 0, -1, 0, 0}) + ")z");
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", identity);
+  const auto k = entitiesOfBlock(db.get(), L"K");
+  ASSERT_EQ(k.size(), 1u);
+  auto* line = dynamic_cast<ZaDbLine*>(k[0].get());
+  ASSERT_NE(line, nullptr);
+  EXPECT_NEAR(line->endPoint().distanceTo(ZaGePoint3d(2, 0, 0)), 0.0, 1e-12);
+}
+
+// Catches an ellipse's fill placed twice by its segment's transform (once
+// through the ellipse it is made of, once of its own), before and after
+// the ellipse, or not solid.
+TEST_F(W3dLoader, EllipsesAreFilledWhereTheyArePlaced) {
+  const std::string shift = "%" + f32({1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 0});
+  const std::string ellipse = "E" + f32({10, 0, 0, 12, 0, 0, 10, 1, 0});
+  const std::string s = stream("(" + name("F") + shift + ellipse + ")(" + name("G") + ellipse + shift + ")z");
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", identity);
+  for (const wchar_t* block : {L"F", L"G"}) {
+    SCOPED_TRACE(block[0] == L'F' ? "matrix first" : "matrix after");
+    const auto f = entitiesOfBlock(db.get(), block);
+    ASSERT_EQ(f.size(), 2u);
+    auto* hatch = dynamic_cast<ZaDbHatch*>(f[1].get());
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_TRUE(hatch->isSolidFill());
+    ZaGeExtents3d box;
+    ASSERT_EQ(hatch->getGeomExtents(box), eOk);
+    // Within the hatch's own sampling of its elliptical edge.
+    EXPECT_NEAR(box.minPoint().distanceTo(ZaGePoint3d(13, 5, 0)), 0.0, 0.01);
+    EXPECT_NEAR(box.maxPoint().distanceTo(ZaGePoint3d(17, 7, 0)), 0.0, 0.01);
+  }
+}
+
+// Catches a model lost, or a throw out of the import, for one opcode whose
+// numbers the drawing refuses (NaN, infinite or overflowing floats) or a
+// segment name the block table refuses: that geometry is left out and the
+// walk goes on, nesting kept.
+TEST_F(W3dLoader, RefusedNumbersAndNamesLeaveOutOnlyTheirOwn) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  std::string bad;
+  for (float v : {nan, inf, 3e38f})
+    bad += "E" + f32({v, 0, 0, 12, v, 0, 10, 1, 0}) + "e" + f32({0, 0, 0, v, 0, 0, 0, v, 0, 0, 1}) + "c" +
+           f32({v, 0, 0, 0, 1, 0, -1, 0, 0});
+  const std::string line = "l" + f32({0, 0, 0, 1, 0, 0});
+  const std::string s = stream("(" + name("B") + bad + line + ")" + "(" + name("a<b>|c") + line + "(" + name("in") + line +
+                               ")" + ")" + "(" + name("ok") + line + ")z");
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  DwfModelStats stats;
+  ASSERT_NO_THROW(stats = loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", identity));
+  EXPECT_TRUE(stats.stream.ended);
+  EXPECT_GT(stats.refused, 0u);
+  // The good line after the refused curves stays; the segment inside the
+  // refused one keeps its block; "ok" is a top-level segment again.
+  const auto b = entitiesOfBlock(db.get(), L"B");
+  EXPECT_TRUE(std::any_of(b.begin(), b.end(), [](const auto& e) { return dynamic_cast<ZaDbLine*>(e.get()) != nullptr; }));
+  EXPECT_EQ(entitiesOfBlock(db.get(), L"in").size(), 1u);
+  ZaSmartPtr<ZaDbObject> table;
+  ASSERT_EQ(db->getBlockTableId().openObject(table, ZaDb::kForRead), eOk);
+  EXPECT_TRUE(dynamic_cast<ZaDbSymbolTable&>(*table).getAt(ZaString(L"a<b>|c")).isNull());
+  table = ZaSmartPtr<ZaDbObject>();
+  EXPECT_EQ(entitiesOfBlock(db.get(), L"ok").size(), 1u);
+  ZaSmartPtr<ZaDbObject> o;
+  ASSERT_EQ(db->modelSpaceId().openObject(o, ZaDb::kForRead), eOk);
+  int refs = 0;
+  for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) ++refs;
+  EXPECT_EQ(refs, 2);  // B and ok
+}
+
+// Catches segments forgotten between the models of one import (a later
+// model includes an earlier one's library segment by name) and a model
+// nested inside the segment an earlier one left open.
+TEST_F(W3dLoader, ModelsOfOneImportShareTheirSegments) {
+  const std::string first = stream("(" + name(kLibrary) + "l" + f32({0, 0, 0, 1, 0, 0}) + ")" + "(" + name("open") + "z");
+  const std::string second = stream("(" + name("B") + "<" + name(kLibrary) + ")z");
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  DwfW3dSession session;
+  for (const std::string* s : {&first, &second})
+    loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s->data()), s->size(), "", identity, &session);
+  const auto b = entitiesOfBlock(db.get(), L"B");
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_NE(dynamic_cast<ZaDbBlockReference*>(b[0].get()), nullptr);
+  EXPECT_TRUE(entitiesOfBlock(db.get(), L"open").empty());
+  ZaSmartPtr<ZaDbObject> o;
+  ASSERT_EQ(db->modelSpaceId().openObject(o, ZaDb::kForRead), eOk);
+  int refs = 0;
+  for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) ++refs;
+  EXPECT_EQ(refs, 2);  // "open" and B, both at the top
 }
 
 }  // namespace zatest_DwfW3dReaderTest

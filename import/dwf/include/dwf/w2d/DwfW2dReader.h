@@ -9,7 +9,9 @@
 //   "(EndOfDWF)"                 end of stream
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,6 +39,10 @@ struct W2dRendition {
   std::wstring fontLogfont;     // names of the embedded font, if any
   std::wstring fontCanonical;
   std::wstring layerName;
+  /// The current viewport's outline, logical units (even-odd over its
+  /// contours): what is drawn shows only inside it. Null: no viewport.
+  using Outline = std::shared_ptr<const std::vector<std::vector<W2dPoint>>>;
+  Outline viewport;
 };
 
 /// An embedded image of the stream.
@@ -46,6 +52,7 @@ struct W2dImage {
   W2dPoint min, max;
   const std::uint8_t* file = nullptr;  // PNG or JPEG bytes
   std::size_t fileSize = 0;
+  W2dRendition::Outline viewport;  // the viewport it shows in
 };
 
 /// Receives the decoded geometry. Points are logical units.
@@ -69,6 +76,11 @@ class W2dSink {
   /// carry a whole picture file (PNG 0x0C, JPEG 0x08) its bytes (else
   /// none), valid during the call.
   virtual void image(const W2dImage& image) { (void)image; }
+  /// A Gouraud-shaded strip (`strip`, filled) or polyline, one RGBA colour
+  /// per point. Unless a sink shades it, it is drawn in its points' mean
+  /// colour as `triangles` or `polyline`.
+  virtual void gouraud(const std::vector<W2dPoint>& points, const std::vector<std::array<std::uint8_t, 4>>& colours,
+                       bool strip, const W2dRendition& state);
   /// The "(Units ...)" matrix, 16 numbers in stored order.
   virtual void units(const std::string& name, const double* matrix16) { (void)name, (void)matrix16; }
 };

@@ -24,6 +24,19 @@ struct W3dPoint {
   double x = 0, y = 0, z = 0;
 };
 
+/// The Color opcode: a material by channels (bit 0 diffuse, 1 specular,
+/// 2 mirror, 3 transmission, 4 emission; 0x20 gloss, 0x40 index, 0x100
+/// environment, 0x200 bump). A colour channel holds a colour or the name
+/// of a texture.
+struct W3dColour {
+  std::uint32_t channels = 0;
+  std::array<std::array<std::uint8_t, 3>, 5> rgb{};
+  std::array<bool, 5> hasRgb{};
+  std::array<std::string, 5> texture;
+  double gloss = 0.0;
+  std::string bump;
+};
+
 /// Receives the model's segments, attributes and geometry.
 class W3dSink {
  public:
@@ -38,6 +51,10 @@ class W3dSink {
   virtual void line(const W3dPoint& a, const W3dPoint& b) = 0;
   /// Circle ('C') or circular arc ('c') through three points.
   virtual void circle(bool arc, const W3dPoint& start, const W3dPoint& middle, const W3dPoint& end) = 0;
+  /// A circular chord ('\\') or wedge ('w') through three points.
+  virtual void circleSection(const W3dPoint& start, const W3dPoint& middle, const W3dPoint& end) {
+    (void)start, (void)middle, (void)end;
+  }
   /// Ellipse or elliptical arc; limits in turns (0..1) for arcs.
   virtual void ellipse(bool arc, const W3dPoint& centre, const W3dPoint& major, const W3dPoint& minor,
                        double limit0, double limit1) = 0;
@@ -48,13 +65,18 @@ class W3dSink {
   virtual void shell(const std::vector<W3dPoint>& points, const std::vector<W3dTriangle>& faces) {
     (void)points, (void)faces;
   }
-  /// The Color opcode's diffuse channel when it is a plain colour (not a
-  /// texture): the segment's material colour.
-  virtual void diffuseColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) { (void)r, (void)g, (void)b; }
+  /// The Color opcode: the segment's material.
+  virtual void colour(const W3dColour& colour) { (void)colour; }
   /// The View opcode: camera position, target, up vector, field width and
   /// height, projection (1: perspective).
   virtual void view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
                     int projection) {
+    (void)position, (void)target, (void)up, (void)width, (void)height, (void)projection;
+  }
+  /// The Camera opcode: the same camera, for a named view (it carries no
+  /// name).
+  virtual void camera(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width,
+                      double height, int projection) {
     (void)position, (void)target, (void)up, (void)width, (void)height, (void)projection;
   }
 };
@@ -71,6 +93,7 @@ struct W3dStats {
   std::uint64_t shells = 0;         // met
   std::uint64_t shellsDecoded = 0;  // faces read and handed to the sink
   std::uint64_t skipped = 0;   // other opcodes read and not drawn
+  std::uint64_t solids = 0;    // cylinders and spheres (read, not drawn)
   bool ended = false;          // the closing 'z' met
 };
 
