@@ -3,6 +3,12 @@
 // gaps through the recompute extension when a changed multileader closes.
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/mleader/ZaDbMLeaderRecomputePE.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "entities/dimensions/ZaDbBreakData.h"
+#include "entities/dimensions/ZaDbDimension.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbMLeaderRecomputePE, ZaRxObject)
 
@@ -18,15 +24,38 @@ ML_Leader* lineOf(ZaDbMLeaderAnnotContextImpl* ctx, std::int32_t lineIndex) {
 thread_local bool tRecomputing = false;
 }  // namespace ZaDbMLeaderBreaksDetail
 
+ZaResult ZaDbMLeaderBreaks::getBreaks(const ZaDbMLeader* leader, std::int32_t lineIndex, ZaArray<BreakInfo>& breaks) {
+  if (!leader) return eNullObjectPointer;
+  leader->assertReadEnabled();
+  const ML_Leader* line = leader->mleaderImpl()->getCurContextData(leader, nullptr)->leaderLine(lineIndex);
+  if (!line) return eInvalidIndex;
+  breaks = line->m_breaks;
+  return eOk;
+}
+
 ZaResult ZaDbMLeaderBreaks::setBreaks(ZaDbMLeader* leader, std::int32_t lineIndex, const ZaArray<BreakInfo>& breaks) {
   if (!leader) return eNullObjectPointer;
   leader->assertWriteEnabled();
   ML_Leader* line =
       ZaDbMLeaderBreaksDetail::lineOf(leader->mleaderImpl()->getCurContextData(leader, nullptr), lineIndex);
-  if (!line) return eInvalidInput;
-  line->m_breaks.setLogicalLength(0);
+  if (!line) return eInvalidIndex;
   for (const BreakInfo& b : breaks)
-    if (!b.m_startPoints.isEmpty() && b.m_startPoints.length() == b.m_endPoints.length()) line->m_breaks.append(b);
+    if (b.m_segmentIndex < 0 || ZaGePoint3dArray::size_type(b.m_segmentIndex) >= line->m_points.length() ||
+        b.m_endPoints.length() != b.m_startPoints.length())
+      return eInvalidInput;
+  if (breaks.length() == 1 && breaks[0].m_startPoints.isEmpty()) line->m_breaks.setLogicalLength(0);
+  else line->m_breaks = breaks;
+  return eOk;
+}
+
+ZaResult ZaDbMLeaderBreaks::getDoglegBreaks(const ZaDbMLeader* leader, std::int32_t leaderIndex,
+                                           ZaGePoint3dArray& starts, ZaGePoint3dArray& ends) {
+  if (!leader) return eNullObjectPointer;
+  leader->assertReadEnabled();
+  const ML_LeaderRoot* root = leader->mleaderImpl()->getCurContextData(leader, nullptr)->leaderRoot(leaderIndex);
+  if (!root) return eInvalidIndex;
+  starts = root->m_breakStartPoints;
+  ends = root->m_breakEndPoints;
   return eOk;
 }
 
@@ -34,9 +63,9 @@ ZaResult ZaDbMLeaderBreaks::setDoglegBreaks(ZaDbMLeader* leader, std::int32_t le
                                            const ZaGePoint3dArray& starts, const ZaGePoint3dArray& ends) {
   if (!leader) return eNullObjectPointer;
   leader->assertWriteEnabled();
-  if (starts.length() != ends.length()) return eInvalidInput;
   ML_LeaderRoot* root = leader->mleaderImpl()->getCurContextData(leader, nullptr)->leaderRoot(leaderIndex);
-  if (!root) return eInvalidInput;
+  if (!root) return eInvalidIndex;
+  if (starts.length() != ends.length()) return eInvalidInput;
   root->m_breakStartPoints = starts;
   root->m_breakEndPoints = ends;
   return eOk;
@@ -64,10 +93,29 @@ ZaResult ZaDbMLeader::connectionPoint(const ZaGeVector3d& direction, ZaGePoint3d
   return eInvalidInput;
 }
 
+namespace ZaDbMLeaderBreaksDetail {
+bool hasBreakData(const ZaDbMLeader* leader) {
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(leader->extensionDictionary().openObject(ZaDb::kForRead).get());
+  return dict && ZaDbBreakData::cast(dict->getAt(ZaDbFileLiterals::kBreakDataDictKey, ZaDb::kForRead).get());
+}
+
+ZaSmartPtr<ZaDbMLeaderRecomputePE> recomputeExtension(const ZaDbMLeader* leader) {
+  if (!ZaDbMLeaderRecomputePE::desc()) return nullptr;
+  return ZaDbMLeaderRecomputePE::cast(leader->isA()->getX(ZaDbMLeaderRecomputePE::desc()).get());
+}
+}  // namespace ZaDbMLeaderBreaksDetail
+
 ZaResult ZaDbMLeader::recomputeBreakPoints() {
-  if (!ZaDbMLeaderRecomputePE::desc()) return eNotApplicable;
-  ZaSmartPtr<ZaDbMLeaderRecomputePE> pe = ZaDbMLeaderRecomputePE::cast(isA()->getX(ZaDbMLeaderRecomputePE::desc()).get());
-  if (!pe) return eNotApplicable;
+  namespace d = ZaDbMLeaderBreaksDetail;
+  if (!zadbIsEnableDimensionBreak() || !d::hasBreakData(this)) return eNotApplicable;
+  ZaSmartPtr<ZaDbMLeaderRecomputePE> pe = d::recomputeExtension(this);
+  if (!pe) {
+    if (ZaRxDynamicLinker* linker = zarxDynamicLinker())
+      (void)linker->loadModule(ZaString(ZaDbFileLiterals::kRecomputeDimBlockModuleName), true);
+    pe = d::recomputeExtension(this);
+  }
+  if (!pe) return eQxError;
   return pe->recomputeBreakPoints(this);
 }
 

@@ -1,6 +1,7 @@
 // The measures the multileader's layout code shares (see
 // ZaDbMLeaderGeometry.h).
 #include "ZaDbMLeaderGeometry.h"
+#include "ZaDbMLeaderIntersect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,21 +332,6 @@ ZaGeExtents3d ZaDbMLeaderGeometry::extentsOf(const ZaDbBlockReference* reference
   return extents;
 }
 
-ZaGePoint3d ZaDbMLeaderGeometry::boxExit(const ZaGeExtents3d& box, const ZaGePoint3d& from,
-                                         const ZaGeVector3d& direction) {
-  if (!box.isValidExtents() || direction.length() <= 1e-12) return from;
-  double t = std::numeric_limits<double>::infinity();
-  const ZaGePoint3d lo = box.minPoint(), hi = box.maxPoint();
-  for (unsigned i = 0; i < 3; ++i) {
-    const double v = direction[i];
-    if (std::fabs(v) <= 1e-12) continue;
-    const double edge = v > 0.0 ? hi[i] : lo[i];
-    t = std::min(t, (edge - from[i]) / v);
-  }
-  if (!std::isfinite(t) || t < 0.0) return from;
-  return from + direction * t;
-}
-
 namespace ZaDbMLeaderGeometryDetail {
 ZaGePoint3d midpoint(const ZaGePoint3d& a, const ZaGePoint3d& b) { return a + (b - a) * 0.5; }
 
@@ -405,7 +391,8 @@ bool switchShift(Switch& s, const ML_LeaderRoot& root, const ZaGeVector3d& e, co
   f = ZaGeVector3d();
   if (b.block) {
     const ZaGePoint3d from = s.ctx->m_blockConnectionType == Style::kConnectBase ? b.block->m_location : c;
-    f = (ZaDbMLeaderGeometry::boxExit(b.extents, from, e) - ZaDbMLeaderGeometry::boxExit(b.extents, from, -e)) +
+    f = (ZaDbMLeaderGeometry::getBlockIntersectionPoint(b.reference.get(), from, e) -
+         ZaDbMLeaderGeometry::getBlockIntersectionPoint(b.reference.get(), from, -e)) +
         root.m_doglegDirection * (2.0 * root.m_landingDistance);
     return true;
   }

@@ -51,12 +51,6 @@ std::int16_t attachmentDirection(const ZaDbMLeaderImpl* leader, const ZaDbMLeade
 bool isDoglegEnabled(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context);
 /// The gap left and right of the text: none for vertical attachment.
 double landingGapHorizontal(const ZaDbMLeaderAnnotContextImpl* context);
-/// Where a ray from `from` along `direction` leaves `box` (`from` when it
-/// does not, or for an invalid box or a zero direction).
-/// TODO-INTEGRATION: the layout meets block content at its box until the
-/// intersection with the block's drawn geometry is built.
-ZaGePoint3d boxExit(const ZaGeExtents3d& box, const ZaGePoint3d& from, const ZaGeVector3d& direction);
-
 /// The vector from the line of attachment `type` up to the top of the
 /// context's text (zero without one).
 ZaGeVector3d getMTextShiftOffsetByTextAttachmentType(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,

@@ -15,6 +15,7 @@
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
 #include "ZaDbMLeaderGeometry.h"
+#include "ZaDbMLeaderIntersect.h"
 
 namespace ZaDbMLeaderRecomputeDetail {
 using Style = ZaDbMLeaderStyle;
@@ -194,18 +195,18 @@ void placeVertical(TextPass& t, ML_LeaderRoot& r) {
 }
 
 /// Block content: every connection point where the landing, run back
-/// from the block's centre (or its base point), leaves the block's box,
-/// a landing's length further out; straight from the base point when the
-/// block connects by its base without a landing.
+/// from the block's centre (or its base point), leaves the block's drawn
+/// geometry, a landing's length further out; straight from the base point
+/// when the block connects by its base without a landing.
 void placeOnBlock(const ZaDbMLeaderImpl* m, ZaDbMLeaderAnnotContextImpl* ctx, const MLContent_Block& block,
-                  const ZaGeExtents3d& box) {
+                  const ZaDbBlockReference* ref, const ZaGeExtents3d& box) {
   const bool extents = ctx->m_blockConnectionType == Style::kConnectExtents && box.isValidExtents();
   const ZaGePoint3d a = extents ? box.center() : block.m_location;
   const bool direct =
       ctx->m_blockConnectionType == Style::kConnectBase && !ZaDbMLeaderGeometry::isDoglegEnabled(m, ctx);
   for (ML_LeaderRoot& r : ctx->m_leaderRoots) {
     const ZaGeVector3d n = -r.m_doglegDirection;
-    const ZaGePoint3d from = direct ? a : ZaDbMLeaderGeometry::boxExit(box, a, n);
+    const ZaGePoint3d from = direct ? a : ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref, a, n);
     r.m_lastLeaderPoint = from + n * r.m_landingDistance;
   }
 }
@@ -383,6 +384,6 @@ bool ZaDbMLeaderImpl::recomputeBlock(ZaDbObject* object, ZaDbMLeaderAnnotContext
     fixLeaderLines(object, ctx, b, ctx->m_planeXAxis);
   }
   removeEmptyRoots(ctx);
-  placeOnBlock(this, ctx, *block, box);
+  placeOnBlock(this, ctx, *block, ref.get(), box);
   return true;
 }

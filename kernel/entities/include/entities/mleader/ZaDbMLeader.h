@@ -32,12 +32,21 @@ struct BreakInfo {
   ZaGePoint3dArray m_startPoints;
   ZaGePoint3dArray m_endPoints;
 };
-/// Replaces the gaps of leader line `lineIndex` (current context); an
-/// empty list, or one record without points, clears them. eInvalidInput
+/// The gaps of leader line `lineIndex` (current context); eInvalidIndex
 /// for an unknown line.
+ZaResult getBreaks(const ZaDbMLeader* leader, std::int32_t lineIndex, ZaArray<BreakInfo>& breaks);
+/// Replaces the gaps of leader line `lineIndex` (current context); an
+/// empty list, or one record without points, clears them. eInvalidIndex
+/// for an unknown line; eInvalidInput, nothing changed, for a segment
+/// that is not one of the line's stored vertices or lists of unequal
+/// length.
 ZaResult setBreaks(ZaDbMLeader* leader, std::int32_t lineIndex, const ZaArray<BreakInfo>& breaks);
-/// Replaces the dog-leg gaps of leader `leaderIndex`; eInvalidInput for an
-/// unknown leader or lists of unequal length.
+/// The dog-leg gaps of leader `leaderIndex`; eInvalidIndex for an unknown
+/// leader.
+ZaResult getDoglegBreaks(const ZaDbMLeader* leader, std::int32_t leaderIndex, ZaGePoint3dArray& starts,
+                         ZaGePoint3dArray& ends);
+/// Replaces the dog-leg gaps of leader `leaderIndex`; eInvalidIndex for an
+/// unknown leader, eInvalidInput for lists of unequal length.
 ZaResult setDoglegBreaks(ZaDbMLeader* leader, std::int32_t leaderIndex, const ZaGePoint3dArray& starts,
                          const ZaGePoint3dArray& ends);
 }  // namespace ZaDbMLeaderBreaks
@@ -404,8 +413,10 @@ class ZaDbMLeader : public ZaDbEntity {
   /// `direction` meets the content (the end of its drawn dog-leg; its
   /// connection point when it draws none); eInvalidInput without one.
   ZaResult connectionPoint(const ZaGeVector3d& direction, ZaGePoint3d& point) const;
-  /// The break gaps again, through the recompute extension of the class;
-  /// eNotApplicable without one.
+  /// The break gaps again from the entity's break data, through the
+  /// recompute extension of the class (its module loaded when missing):
+  /// eNotApplicable when breaks are off or there is no break data,
+  /// eQxError when the extension cannot be found.
   ZaResult recomputeBreakPoints();
 
   bool isPlanar() const override { return true; }
