@@ -71,14 +71,6 @@ ZaResult ZaDbMLeaderBreaks::setDoglegBreaks(ZaDbMLeader* leader, std::int32_t le
   return eOk;
 }
 
-void ZaDbMLeader::getLeaderLineIndexes(std::int32_t leaderIndex, ZaArray<std::int32_t>& indexes) const {
-  assertReadEnabled();
-  indexes.setLogicalLength(0);
-  for (const ML_LeaderRoot& r : mleaderImpl()->getCurContextData(this, nullptr)->m_leaderRoots)
-    if (r.m_leaderIndex == leaderIndex)
-      for (const ML_Leader& l : r.m_leaderLines) indexes.append(l.m_leaderLineIndex);
-}
-
 ZaResult ZaDbMLeader::connectionPoint(const ZaGeVector3d& direction, ZaGePoint3d& point) const {
   assertReadEnabled();
   const ZaDbMLeaderImpl* impl = mleaderImpl();

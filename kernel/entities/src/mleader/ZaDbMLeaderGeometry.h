@@ -51,6 +51,21 @@ std::int16_t attachmentDirection(const ZaDbMLeaderImpl* leader, const ZaDbMLeade
 bool isDoglegEnabled(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context);
 /// The gap left and right of the text: none for vertical attachment.
 double landingGapHorizontal(const ZaDbMLeaderAnnotContextImpl* context);
+/// Moves the connection point of `root` by `v`, and the plane origin with
+/// it when the two coincide.
+void shiftConnectionPointWithBaseAdjustment(ZaDbMLeaderAnnotContextImpl* context, ML_LeaderRoot& root,
+                                            const ZaGeVector3d& v);
+/// The block's rotation in the context plane: its own, less the turn of
+/// its normal's frame from the plane's X axis.
+double getBlockRotation(const ZaDbMLeaderAnnotContextImpl* context, const MLContent_Block& block);
+
+/// How far the connection point of `root` moves when its landing has
+/// turned to the other side of `text`: to the other side's attachment line
+/// and across the text, the landing and two gaps.
+ZaGeVector3d getShiftOffsetBySwitchSide(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                                        ZaDbMLeaderAnnotContextImpl* context, const ML_LeaderRoot& root,
+                                        const ZaDbMText& text);
+
 /// The vector from the line of attachment `type` up to the top of the
 /// context's text (zero without one).
 ZaGeVector3d getMTextShiftOffsetByTextAttachmentType(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,

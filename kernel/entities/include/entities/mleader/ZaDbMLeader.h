@@ -300,6 +300,59 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   void setOverride(int type, bool on);
   bool isOverride(int type) const { return (m_overrideFlags >> (unsigned(type) % 32)) & 1u; }
 
+  // Leaders, lines and vertices by index (see ZaDbMLeaderEdit.cpp).
+  /// The context records edits of every scale visit: the entity's own one
+  /// unless annotative, else each per-scale one (the own one when there
+  /// are none).
+  ZaArray<ZaDbMLeaderAnnotContextImpl*> contextDataList(const ZaDbObject* object) const;
+  /// The smallest index no leader uses.
+  static std::int32_t findMissingRootIndex(const ZaArray<ML_LeaderRoot>& roots);
+  /// The first leader with `leaderIndex`, null without one.
+  static ML_LeaderRoot* findLeaderRoot(ZaArray<ML_LeaderRoot>& roots, std::int32_t leaderIndex);
+  /// The first line with `lineIndex` and its leader, null without one.
+  static ML_Leader* findLeaderLine(ZaDbMLeaderAnnotContextImpl* context, std::int32_t lineIndex,
+                                   ML_LeaderRoot** root = nullptr);
+  /// The same; throws ZaError_InvalidIndex without one.
+  static ML_Leader* safeGetLeaderLine(ZaDbMLeaderAnnotContextImpl* context, std::int32_t lineIndex,
+                                      ML_LeaderRoot** root);
+  /// The smallest index no leader line uses; `point` takes the one stored
+  /// point of a line whose leader has no connection point yet.
+  static std::int32_t getNewLeaderIndex(const ZaDbMLeaderAnnotContextImpl* context, ZaGePoint3d* point);
+  /// Erases the leader and its lines; throws eInvalidIndex without one.
+  static void removeLeader(ZaDbMLeaderAnnotContextImpl* context, std::int32_t leaderIndex);
+  /// The leader is drawn with a landing for this line.
+  bool isDoglegEnabled(const ZaDbMLeaderAnnotContextImpl* context, const ML_Leader* line, const ML_LeaderRoot& root,
+                       bool force) const;
+  /// The last vertex of `line`: the connection point (or where the landing
+  /// would end when none is drawn), or its last stored point.
+  ZaGePoint3d getLastVertex(const ZaDbMLeaderAnnotContextImpl* context, const ML_LeaderRoot& root,
+                            const ML_Leader& line, bool allowEmpty) const;
+  /// Moves the connection point, and the content with it, to `point`.
+  ZaResult setLastVertex(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, ML_LeaderRoot& root,
+                         const ML_Leader* line, const ZaGePoint3d& point);
+  /// The plane a line's vertices are kept in; may move the context plane
+  /// onto the drawing's UCS.
+  ZaGePlane checkPlane(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, const ML_LeaderRoot* root,
+                       const ML_Leader* line) const;
+  /// Vertices and landing directions turned onto `plane`.
+  static void setPlane(ZaDbMLeaderAnnotContextImpl* context, const ZaGePlane& plane);
+
+  // Content placement (see ZaDbMLeaderPlacement.cpp).
+  bool getContentCenter(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, ZaGePoint3d& center) const;
+  static ZaGeVector3d getContentDirection(const ZaDbMLeaderAnnotContextImpl* context);
+  ZaGeExtents3d getBlockExtents(const ZaDbObject* object, const ZaDbMLeaderAnnotContextImpl* context) const;
+  /// Places the content so that a leader whose landing runs along
+  /// `direction` attaches at `point`.
+  void moveContentAtAttachmentPoint(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context,
+                                    const ZaGePoint3d& point, const ZaGeVector3d& direction,
+                                    const ML_LeaderRoot* root);
+  /// A new line ending at `point` on the leader of its side.
+  ZaResult addLeaderLine(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, const ZaGePoint3d& point,
+                         std::int32_t& lineIndex);
+  /// Throws eInvalidInput for a negative length, eInvalidIndex for an
+  /// unknown leader.
+  void setDoglegLength(ZaDbObject* object, std::int32_t leaderIndex, double length);
+
   ZaResult dwgInFields(ZaDbDwgFiler* filer);
   void dwgOutFields(ZaDbDwgFiler* filer) const;
   /// The entity record with `context`, or the default context when null.
@@ -396,19 +449,66 @@ class ZaDbMLeader : public ZaDbEntity {
   bool isAnnotativeMLeader() const;
   /// A new MText of the current text content (null without one).
   ZaSmartPtr<ZaDbMText> mtext() const;
-  /// The leader and leader-line indexes of the current context.
+  enum MoveType { kMoveAll = 0, kMoveAllButArrowHeads = 1, kMoveContentAndLanding = 2 };
+
+  // Leaders and lines of the current context, addressed by their indexes.
+  int numLeaders() const;
   void getLeaderIndexes(ZaArray<std::int32_t>& indexes) const;
+  /// A new empty leader.
+  void addLeader(std::int32_t& leaderIndex);
+  /// Throws eInvalidIndex for an unknown leader.
+  void removeLeader(std::int32_t leaderIndex);
+  int numLeaderLines() const;
   void getLeaderLineIndexes(ZaArray<std::int32_t>& indexes) const;
-  /// The vertices of a line, its leader's connection point included;
-  /// eInvalidInput for an unknown line.
-  ZaResult numVertices(std::int32_t lineIndex, std::int32_t& count) const;
-  ZaResult getVertex(std::int32_t lineIndex, std::int32_t index, ZaGePoint3d& point) const;
-  /// The landing length and direction of a leader; eInvalidInput for an
-  /// unknown leader.
-  ZaResult doglegLength(std::int32_t leaderIndex, double& length) const;
-  ZaResult getDoglegDirection(std::int32_t leaderIndex, ZaGeVector3d& direction) const;
-  /// The leader-line indexes of one leader.
+  /// The lines of one leader; throws eInvalidIndex for an unknown leader.
   void getLeaderLineIndexes(std::int32_t leaderIndex, ZaArray<std::int32_t>& indexes) const;
+  /// Throws ZaError_InvalidIndex for an unknown line.
+  void getLeaderIndex(std::int32_t lineIndex, std::int32_t& leaderIndex) const;
+  /// A line without vertices on leader `leaderIndex`; eInvalidInput for an
+  /// unknown leader.
+  ZaResult addLeaderLine(std::int32_t leaderIndex, std::int32_t& lineIndex);
+  /// A line ending at `point` in every context.
+  ZaResult addLeaderLine(const ZaGePoint3d& point, std::int32_t& lineIndex);
+  /// From every context, with its leader when that was its last line; an
+  /// unknown line is ignored.
+  void removeLeaderLine(std::int32_t lineIndex);
+
+  // Vertices: the stored points of a line and, once its leader has a
+  // connection point, the implicit last one there. eInvalidIndex for an
+  // unknown line.
+  ZaResult addFirstVertex(std::int32_t lineIndex, const ZaGePoint3d& point);
+  ZaResult removeFirstVertex(std::int32_t lineIndex);
+  ZaResult getFirstVertex(std::int32_t lineIndex, ZaGePoint3d& point) const;
+  ZaResult setFirstVertex(std::int32_t lineIndex, const ZaGePoint3d& point);
+  ZaResult addLastVertex(std::int32_t lineIndex, const ZaGePoint3d& point);
+  ZaResult removeLastVertex(std::int32_t lineIndex);
+  ZaResult getLastVertex(std::int32_t lineIndex, ZaGePoint3d& point) const;
+  ZaResult setLastVertex(std::int32_t lineIndex, const ZaGePoint3d& point);
+  ZaResult numVertices(std::int32_t lineIndex, std::int32_t& count) const;
+  /// eInvalidVertexIndex past the implicit last vertex.
+  ZaResult setVertex(std::int32_t lineIndex, std::int32_t index, const ZaGePoint3d& point);
+  /// Throws ZaError_InvalidIndex for an unknown line and eInvalidIndex for
+  /// a vertex it does not have.
+  ZaResult getVertex(std::int32_t lineIndex, std::int32_t index, ZaGePoint3d& point) const;
+
+  // Landings. Throw eInvalidIndex for an unknown leader (eInvalidInput
+  // when setting the direction).
+  void setDoglegDirection(std::int32_t leaderIndex, const ZaGeVector3d& direction);
+  ZaResult getDoglegDirection(std::int32_t leaderIndex, ZaGeVector3d& direction) const;
+  /// eInvalidInput for a negative length.
+  void setDoglegLength(std::int32_t leaderIndex, double length);
+  /// 0 for vertical attachment; the stored length over the context scale.
+  double doglegLength(std::int32_t leaderIndex) const;
+
+  ZaGePlane plane() const;
+  ZaGeVector3d normal() const;
+  /// Vertices and landings turned onto `plane`; the content stays.
+  void setPlane(const ZaGePlane& plane);
+  /// Moves the parts `type` names by `vector` in the plane; with
+  /// `autoSwitchDogleg` the layout follows, landings free to turn.
+  ZaResult moveMLeader(const ZaGeVector3d& vector, MoveType type, bool autoSwitchDogleg = true);
+  /// eNotApplicable for block content without a block.
+  ZaResult getContentGeomExtents(ZaGeExtents3d& extents) const;
   /// Where the landing of the leader whose dog-leg points against
   /// `direction` meets the content (the end of its drawn dog-leg; its
   /// connection point when it draws none); eInvalidInput without one.
