@@ -246,14 +246,6 @@ bool ZaDbMLeader::isOverride(PropertyOverrideType type) const {
   assertReadEnabled();
   return mleaderImpl()->isOverride(type);
 }
-ZaDbMLeaderStyle::ContentType ZaDbMLeader::contentType() const {
-  assertReadEnabled();
-  return ZaDbMLeaderStyle::ContentType(mleaderImpl()->m_contentType);
-}
-ZaDbMLeaderStyle::LeaderType ZaDbMLeader::leaderLineType() const {
-  assertReadEnabled();
-  return ZaDbMLeaderStyle::LeaderType(mleaderImpl()->m_leaderLineType);
-}
 ZaDbObjectId ZaDbMLeader::mleaderStyle() const {
   assertReadEnabled();
   return mleaderImpl()->m_styleId;

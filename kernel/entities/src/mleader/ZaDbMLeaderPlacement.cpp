@@ -217,3 +217,32 @@ void ZaDbMLeaderImpl::setDoglegLength(ZaDbObject* object, std::int32_t leaderInd
   else
     ctx->m_contentBasePoint += delta;
 }
+
+ZaGeVector3d ZaDbMLeaderImpl::getActiveConnectionPoint(const ZaDbObject*, ZaDbMLeaderAnnotContextImpl* ctx,
+                                                       ZaGePoint3d& point) const {
+  namespace d = ZaDbMLeaderPlacementDetail;
+  if (!ctx->m_leaderRoots.isEmpty()) {
+    point = ctx->m_leaderRoots[0].m_lastLeaderPoint;
+    return ctx->m_leaderRoots[0].m_doglegDirection;
+  }
+  if (d::textOf(ctx)) {
+    ZaSmartPtr<ZaDbMText> m = mtext(nullptr, ctx, false, false);
+    if (!m) return ZaGeVector3d();
+    ZaGePoint3d box[4];  // top left, top right, bottom left, bottom right
+    ZaDbMLeaderGeometry::laidOutBox(*m, box);
+    const ZaGeVector3d up = ZaDbMLeaderGeometry::textUp(*m);
+    if (ZaDbMLeaderGeometry::attachmentDirection(this, ctx) == d::Style::kAttachmentVertical) {
+      point = box[2] + (box[3] - box[2]) * 0.5 - up * ctx->m_landingGap;
+    } else {
+      point = box[0] - ZaGeVector3d::kXAxis * (m_doglegLength + ctx->m_landingGap);
+      ZaDbMLeaderGeometry::shiftConnectionPointAttachment(point, up, this, ctx->m_textLeftAttachmentType, *m, false,
+                                                          true, false);
+    }
+    return ZaGeVector3d::kXAxis;
+  }
+  if (const CMLContent* content = ctx->getContent()) {
+    point = content->m_location;
+    return ZaGeVector3d::kXAxis;
+  }
+  return ZaGeVector3d();
+}

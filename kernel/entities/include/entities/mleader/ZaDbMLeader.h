@@ -20,6 +20,7 @@
 
 class ZaDbMText;
 class ZaDbMLeader;
+class ZaDbObjectContextDataManager;
 class ZaDbXrecord;
 class ZaGiCommonDraw;
 class ZaGiGeometry;
@@ -352,6 +353,20 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   /// Throws eInvalidInput for a negative length, eInvalidIndex for an
   /// unknown leader.
   void setDoglegLength(ZaDbObject* object, std::int32_t leaderIndex, double length);
+  /// The first leader's connection point and landing direction; without
+  /// leaders the point the text or block would attach at, along the world
+  /// X axis (zero and `point` untouched without content either).
+  ZaGeVector3d getActiveConnectionPoint(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context,
+                                        ZaGePoint3d& point) const;
+
+  // Properties (see ZaDbMLeaderProperties.cpp).
+  /// A text without leaders keeps its middle where the style's text height
+  /// had it; throws when the style does not open.
+  void adjustTextLocationForUnknownReason(ZaDbMLeaderAnnotContextImpl* context);
+  /// The content switched, a kept text or block coming back.
+  void setContentType(ZaDbObject* object, std::int16_t type);
+  /// `context`, or the current one and with it every other scale's.
+  void setTextAlignmentType(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, std::int16_t type);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer);
   void dwgOutFields(ZaDbDwgFiler* filer) const;
@@ -442,8 +457,78 @@ class ZaDbMLeader : public ZaDbEntity {
 
   void setOverride(PropertyOverrideType type, bool on = true);
   bool isOverride(PropertyOverrideType type) const;
-  ZaDbMLeaderStyle::ContentType contentType() const;
+
+  // Properties of the entity; each setter raises its override bit.
+  void setLeaderLineType(ZaDbMLeaderStyle::LeaderType type);
   ZaDbMLeaderStyle::LeaderType leaderLineType() const;
+  void setLeaderLineColor(const ZaCmColor& color);
+  ZaCmColor leaderLineColor() const;
+  void setLeaderLineTypeId(const ZaDbObjectId& id);
+  ZaDbObjectId leaderLineTypeId() const;
+  void setLeaderLineWeight(ZaDb::LineWeight weight);
+  ZaDb::LineWeight leaderLineWeight() const;
+  void setEnableLanding(bool on);
+  bool enableLanding() const;
+  /// Scaled by the context scale; the content keeps its attachment.
+  void setLandingGap(double gap);
+  double landingGap() const;
+  void setEnableDogleg(bool on);
+  /// False for vertical attachment.
+  bool enableDogleg() const;
+  /// The entity's length and every leader's.
+  void setDoglegLength(double length);
+  double doglegLength() const;
+  void setArrowSymbolId(const ZaDbObjectId& id);
+  ZaDbObjectId arrowSymbolId() const;
+  /// Scaled by the context scale, in the context and the entity.
+  void setArrowSize(double size);
+  double arrowSize() const;
+  void setContentType(ZaDbMLeaderStyle::ContentType type);
+  ZaDbMLeaderStyle::ContentType contentType() const;
+  /// An invalid id changes nothing.
+  void setTextStyleId(const ZaDbObjectId& id);
+  ZaDbObjectId textStyleId() const;
+  /// Throws eInvalidInput for a direction outside left, right, top and
+  /// bottom (the getter reads an unknown one as top).
+  void setTextAttachmentType(ZaDbMLeaderStyle::TextAttachmentType type,
+                             ZaDbMLeaderStyle::LeaderDirectionType direction = ZaDbMLeaderStyle::kLeftLeader);
+  ZaDbMLeaderStyle::TextAttachmentType textAttachmentType(
+      ZaDbMLeaderStyle::LeaderDirectionType direction = ZaDbMLeaderStyle::kLeftLeader) const;
+  void setTextAngleType(ZaDbMLeaderStyle::TextAngleType type);
+  ZaDbMLeaderStyle::TextAngleType textAngleType() const;
+  void setTextAlignmentType(ZaDbMLeaderStyle::TextAlignmentType type);
+  ZaDbMLeaderStyle::TextAlignmentType textAlignmentType() const;
+  void setTextColor(const ZaCmColor& color);
+  ZaCmColor textColor() const;
+  void setEnableFrameText(bool on);
+  bool enableFrameText() const;
+  /// No override bit; the layout follows when the direction changes.
+  void setTextAttachmentDirection(ZaDbMLeaderStyle::TextAttachmentDirection direction);
+  ZaDbMLeaderStyle::TextAttachmentDirection textAttachmentDirection() const;
+  void setExtendLeaderToText(bool on);
+  bool extendLeaderToText() const;
+  /// Writes the values the entity overrides into `style`.
+  ZaResult getOverridedMLeaderStyle(ZaDbMLeaderStyle& style) const;
+  ZaDbObjectContextDataManager* getContextDataManager() const;
+  /// eNotImplementedYet: the manager belongs to the entity.
+  ZaResult setContextDataManager(ZaDbObjectContextDataManager* manager);
+
+  // Properties of one leader line: the line's own value where it
+  // overrides, else the entity's. Throw ZaError_InvalidIndex for an
+  // unknown line.
+  void setLeaderLineType(std::int32_t lineIndex, ZaDbMLeaderStyle::LeaderType type);
+  ZaDbMLeaderStyle::LeaderType leaderLineType(std::int32_t lineIndex) const;
+  void setLeaderLineColor(std::int32_t lineIndex, const ZaCmColor& color);
+  ZaCmColor leaderLineColor(std::int32_t lineIndex) const;
+  void setLeaderLineTypeId(std::int32_t lineIndex, const ZaDbObjectId& id);
+  ZaDbObjectId leaderLineTypeId(std::int32_t lineIndex) const;
+  void setLeaderLineWeight(std::int32_t lineIndex, ZaDb::LineWeight weight);
+  ZaDb::LineWeight leaderLineWeight(std::int32_t lineIndex) const;
+  void setArrowSymbolId(std::int32_t lineIndex, const ZaDbObjectId& id);
+  ZaDbObjectId arrowSymbolId(std::int32_t lineIndex) const;
+  void setArrowSize(std::int32_t lineIndex, double size);
+  double arrowSize(std::int32_t lineIndex) const;
+
   ZaDbObjectId mleaderStyle() const;
   ZaDbObjectId blockContentId() const;
   bool isAnnotativeMLeader() const;
