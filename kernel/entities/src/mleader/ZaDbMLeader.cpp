@@ -250,18 +250,9 @@ ZaDbObjectId ZaDbMLeader::mleaderStyle() const {
   assertReadEnabled();
   return mleaderImpl()->m_styleId;
 }
-ZaDbObjectId ZaDbMLeader::blockContentId() const {
-  assertReadEnabled();
-  return mleaderImpl()->m_blockContentId;
-}
 bool ZaDbMLeader::isAnnotativeMLeader() const {
   assertReadEnabled();
   return mleaderImpl()->m_enableAnnotationScale;
-}
-ZaSmartPtr<ZaDbMText> ZaDbMLeader::mtext() const {
-  assertReadEnabled();
-  const ZaDbMLeaderImpl* impl = mleaderImpl();
-  return impl->mtext(this, impl->getCurContextData(this, nullptr), true, false);
 }
 
 namespace ZaDbMLeaderDetail {

@@ -66,6 +66,18 @@ ZaGeVector3d getShiftOffsetBySwitchSide(const ZaDbObject* object, const ZaDbMLea
                                         ZaDbMLeaderAnnotContextImpl* context, const ML_LeaderRoot& root,
                                         const ZaDbMText& text);
 
+/// Cuts the first left, centre or right paragraph alignment code out of
+/// `text` and answers it (1 to 3), 0 without one.
+std::int16_t extractAlignPrefix(ZaString& text);
+/// The text content's label with its leading underline codes removed
+/// (unless `keepLeading`) and one put back where a fully underlined
+/// attachment is on the first leader's side.
+ZaString getTextLabelByUndeline(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context,
+                                bool keepLeading, bool keepEmpty);
+/// A text content switched off but still held comes back as `content`.
+bool wasResetToNoneTextContext(const ZaDbMLeaderImpl* leader, ZaDbMLeaderAnnotContextImpl* context,
+                               MLContent_Text*& content, bool strict);
+
 /// The vector from the line of attachment `type` up to the top of the
 /// context's text (zero without one).
 ZaGeVector3d getMTextShiftOffsetByTextAttachmentType(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,

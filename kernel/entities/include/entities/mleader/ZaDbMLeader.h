@@ -21,6 +21,7 @@
 class ZaDbMText;
 class ZaDbMLeader;
 class ZaDbObjectContextDataManager;
+class ZaDbAttribute;
 class ZaDbXrecord;
 class ZaGiCommonDraw;
 class ZaGiGeometry;
@@ -359,6 +360,25 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   ZaGeVector3d getActiveConnectionPoint(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context,
                                         ZaGePoint3d& point) const;
 
+  /// Copies `mtext` into the text content of `context` (made when it has
+  /// none), its alignment prefix kept apart and the first connection point
+  /// kept; a null MText switches a styled text multileader to no content.
+  /// `source` is the context the MText was measured in (null: `context`).
+  /// Throws eNullObjectId when no text content can be made.
+  void setMText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, const ZaDbMText* mtext,
+                const ZaDbMLeaderAnnotContextImpl* source);
+  void placeText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, MLContent_Text& text,
+                 const ZaDbMText& mtext, const ZaDbMLeaderAnnotContextImpl* source);
+
+  // Block content (see ZaDbMLeaderContentEdit.cpp).
+  /// Translation to the location, the scale, the normal's frame and the
+  /// rotation in it.
+  static void compTransform(MLContent_Block& block);
+  /// `angle` taken in the context plane.
+  static void setBlockRotation(const ZaDbMLeaderAnnotContextImpl* context, MLContent_Block& block, double angle);
+  /// A label per attribute definition of the block that is not constant.
+  void updateLabelsFromBlock(const ZaDbObjectId& id);
+
   // Properties (see ZaDbMLeaderProperties.cpp).
   /// A text without leaders keeps its middle where the style's text height
   /// had it; throws when the style does not open.
@@ -530,10 +550,46 @@ class ZaDbMLeader : public ZaDbEntity {
   double arrowSize(std::int32_t lineIndex) const;
 
   ZaDbObjectId mleaderStyle() const;
-  ZaDbObjectId blockContentId() const;
   bool isAnnotativeMLeader() const;
-  /// A new MText of the current text content (null without one).
+
+  // Content of the current context.
+  /// The text content made from `mtext` (kept in every scale of an
+  /// annotative multileader); null switches a styled text to no content.
+  void setMText(const ZaDbMText* mtext);
+  /// A new MText of the current text content; null for block content or
+  /// without text.
   ZaSmartPtr<ZaDbMText> mtext() const;
+  /// Scaled by the entity's own scale; the text keeps its attachment line.
+  void setTextHeight(double height);
+  double textHeight() const;
+  /// Leaders move with the text. Throws eInvalidContext without text.
+  void setTextLocation(const ZaGePoint3d& point);
+  /// Throws eInvalidContext (content of another kind) or eNullPtr (none).
+  void getTextLocation(ZaGePoint3d& point) const;
+  ZaResult setToleranceLocation(const ZaGePoint3d& point);
+  ZaResult getToleranceLocation(ZaGePoint3d& point) const;
+  bool hasContent() const;
+  /// Throws eNullObjectId for a null id.
+  void setBlockContentId(const ZaDbObjectId& id);
+  /// Null unless the current context holds a block.
+  ZaDbObjectId blockContentId() const;
+  void setBlockColor(const ZaCmColor& color);
+  ZaCmColor blockColor() const;
+  /// A block connected by its extents grows about where the landing meets it.
+  void setBlockScale(const ZaGeScale3d& scale);
+  ZaGeScale3d blockScale() const;
+  void setBlockRotation(double angle);
+  double blockRotation() const;
+  void setBlockConnectionType(ZaDbMLeaderStyle::BlockConnectionType type);
+  ZaDbMLeaderStyle::BlockConnectionType blockConnectionType() const;
+  /// The leaders meet the moved block. Throw eInvalidContext without block.
+  void setBlockPosition(const ZaGePoint3d& point);
+  void getBlockPosition(ZaGePoint3d& point) const;
+  /// The attribute of a label, placed as its definition sits in the block:
+  /// eInvalidInput for a null id or one no label has, eNotApplicable
+  /// without block content.
+  ZaResult getBlockAttributeValue(const ZaDbObjectId& definitionId, ZaSmartPtr<ZaDbAttribute>& attribute) const;
+  ZaResult setBlockAttributeValue(const ZaDbObjectId& definitionId, const ZaDbAttribute* attribute);
   enum MoveType { kMoveAll = 0, kMoveAllButArrowHeads = 1, kMoveContentAndLanding = 2 };
 
   // Leaders and lines of the current context, addressed by their indexes.
