@@ -154,3 +154,36 @@ TEST(ZaDbMLeaderContent, BlockLabelsAndMovedText) {
   EXPECT_THROW(m->getTextLocation(at), ZaError);
 }
 }  // namespace zatest_ZaDbMLeaderContentTest
+namespace zatest_ZaDbMLeaderContentTest {
+// Catches a multileader outside a database rebuilt, and a horizontal last
+// segment kept as a leader segment instead of becoming the landing.
+TEST(ZaDbMLeaderContent, AppliedPointsAndText) {
+  ContentFixture f;
+  ZaGePoint3dArray points;
+  for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(5, 5, 0), ZaGePoint3d(8, 5, 0)}) points.append(p);
+  ZaSmartPtr<ZaDbMText> text = mtextOf(L"NOTE");
+  ZaSmartPtr<ZaDbMLeader> loose(new ZaDbMLeader, kZaRxObjAttach);
+  EXPECT_FALSE(ZaDbMLeader_applyData(loose.get(), points, text.get(), 0));
+  EXPECT_EQ(loose->numLeaders(), 0);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), new ZaDbMLeader);
+  ZaSmartPtr<ZaDbMLeader> m = f.write<ZaDbMLeader>(id);
+  EXPECT_FALSE(ZaDbMLeader_applyData(m.get(), ZaGePoint3dArray(), text.get(), 0));
+  EXPECT_FALSE(ZaDbMLeader_applyData(m.get(), points, text.get(), 2));
+  m->setEnableDogleg(false);
+  ASSERT_TRUE(ZaDbMLeader_applyData(m.get(), points, text.get(), 0));
+  EXPECT_TRUE(m->enableDogleg());
+  EXPECT_DOUBLE_EQ(m->doglegLength(), 3.0);
+  EXPECT_EQ(m->textAngleType(), ZaDbMLeaderStyle::kHorizontalAngle);
+  ZaArray<std::int32_t> lines;
+  m->getLeaderLineIndexes(lines);
+  ASSERT_EQ(lines.length(), 1u);
+  std::int32_t n = 0;
+  ASSERT_EQ(m->numVertices(lines[0], n), eOk);
+  ASSERT_EQ(n, 2);
+  ZaGePoint3d a, b;
+  m->getVertex(lines[0], 0, a);
+  m->getVertex(lines[0], 1, b);
+  EXPECT_EQ(a, ZaGePoint3d(0, 0, 0));
+  EXPECT_TRUE(b.isEqualTo(ZaGePoint3d(5, 5, 0))) << b.x << " " << b.y;
+}
+}  // namespace zatest_ZaDbMLeaderContentTest

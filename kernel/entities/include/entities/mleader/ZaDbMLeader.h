@@ -717,6 +717,13 @@ bool ZaDbMLeader_setZevuBehaviour(ZaDbMLeader* leader, std::uint32_t code, bool 
 /// 4 block scale, 5 text normal; the origin for other kinds and for what
 /// is missing.
 ZaGePoint3d ZaDbMLeader_getPtInternal(const ZaDbMLeader* leader, std::uint32_t kind);
+/// Builds the leaders and content of a database-resident multileader again
+/// from `points` and `content` (an MText, a block record, or neither):
+/// mode 0 a leader from its arrow head to the content, a horizontal last
+/// segment of a text leader becoming the landing; mode 1 a leader to a
+/// freely placed text. False, nothing changed, for a null or unsaved
+/// multileader, no points or another mode.
+bool ZaDbMLeader_applyData(ZaDbMLeader* leader, const ZaGePoint3dArray& points, const ZaRxObject* content, int mode);
 /// The object forgets its id and its database; it is neither erased nor
 /// closed.
 void ZaDbObject_clearDatabase(ZaDbObject* object);
