@@ -291,3 +291,68 @@ void ZaDbMLeader::removeLeaderLine(std::int32_t lineIndex) {
     }
   }
 }
+
+// ----- lookups and matrix tests -----
+
+ML_LeaderRoot* ZaDbMLeaderGeometry::findLeaderRootByDir(ZaArray<ML_LeaderRoot>& roots, const ZaGeVector3d& direction) {
+  for (ML_LeaderRoot& r : roots)
+    if (r.m_doglegDirection.dotProduct(direction) >= 0.0) return &r;
+  return nullptr;
+}
+
+ML_LeaderRoot* ZaDbMLeaderGeometry::findLeaderRootByDirType(ZaDbMLeaderAnnotContextImpl* ctx,
+                                                           ZaDbMLeaderStyle::LeaderDirectionType type) {
+  if (!ctx) return nullptr;
+  for (ML_LeaderRoot& r : ctx->m_leaderRoots)
+    if (ctx->directionType(r) == type) return &r;
+  return nullptr;
+}
+
+ML_LeaderRoot* ZaDbMLeaderGeometry::findLeaderRootByAttachDir(ZaDbMLeaderAnnotContextImpl* ctx, std::int16_t direction) {
+  if (!ctx) return nullptr;
+  for (ML_LeaderRoot& r : ctx->m_leaderRoots)
+    if (r.m_attachmentDirection == direction) return &r;
+  return nullptr;
+}
+
+void ZaDbMLeaderGeometry::getLeaderLineArrayPtr(ZaDbMLeaderAnnotContextImpl* ctx, ZaArray<ML_Leader*>& lines) {
+  lines.setLogicalLength(0);
+  for (ML_LeaderRoot& r : ctx->m_leaderRoots)
+    for (ML_Leader& l : r.m_leaderLines) lines.append(&l);
+}
+
+bool ZaDbMLeaderGeometry::isLastVertexByConnectionPoint(const ML_LeaderRoot& root, const ML_Leader& line,
+                                                        bool allowEmpty) {
+  return root.m_hasLastLeaderPoint || (allowEmpty && line.m_points.isEmpty());
+}
+
+namespace ZaDbMLeaderEditDetail {
+bool near(double a, double b) { return std::fabs(a - b) <= 1e-10; }
+}  // namespace ZaDbMLeaderEditDetail
+
+bool ZaDbMLeaderGeometry::hasRotation(const ZaGeMatrix3d& m, double* angle) {
+  using ZaDbMLeaderEditDetail::near;
+  bool rotation = near(m[0][0], m[1][1]) && near(m[0][1], -m[1][0]);
+  double a = 0.0;
+  if (rotation) {
+    a = std::atan2(m[1][0], m[1][1]);
+    if (!near(std::cos(a), m[1][1]) || !near(std::sin(a), m[1][0]) || (m[1][1] < 0.0 && m[2][2] < 0.0)) {
+      rotation = false;
+      a = 0.0;
+    }
+  }
+  if (angle) *angle = a;
+  return rotation;
+}
+
+bool ZaDbMLeaderGeometry::hasMirror(const ZaGeMatrix3d& m) {
+  using ZaDbMLeaderEditDetail::near;
+  if (!near(m[0][0], -m[1][1]) || !near(m[0][1], m[1][0])) return false;
+  const double a = std::atan2(m[0][1], m[0][0]);
+  return near(std::cos(a), m[0][0]) && near(std::sin(a), m[0][1]);
+}
+
+bool ZaDbMLeaderGeometry::hasMirrorTwice(const ZaGeMatrix3d& m, double s) {
+  using ZaDbMLeaderEditDetail::near;
+  return near(m[0][0], -s) && near(m[1][1], -s) && near(m[0][1], 0.0) && near(m[1][0], 0.0);
+}

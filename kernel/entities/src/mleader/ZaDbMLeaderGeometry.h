@@ -66,6 +66,26 @@ ZaGeVector3d getShiftOffsetBySwitchSide(const ZaDbObject* object, const ZaDbMLea
                                         ZaDbMLeaderAnnotContextImpl* context, const ML_LeaderRoot& root,
                                         const ZaDbMText& text);
 
+/// The first leader whose landing runs along `direction` (a perpendicular
+/// one counts), null without one.
+ML_LeaderRoot* findLeaderRootByDir(ZaArray<ML_LeaderRoot>& roots, const ZaGeVector3d& direction);
+/// The first leader on side `type` of the content, null without one.
+ML_LeaderRoot* findLeaderRootByDirType(ZaDbMLeaderAnnotContextImpl* context, ZaDbMLeaderStyle::LeaderDirectionType type);
+/// The first leader attached horizontally or vertically as given.
+ML_LeaderRoot* findLeaderRootByAttachDir(ZaDbMLeaderAnnotContextImpl* context, std::int16_t direction);
+/// Every leader line, leader by leader.
+void getLeaderLineArrayPtr(ZaDbMLeaderAnnotContextImpl* context, ZaArray<ML_Leader*>& lines);
+/// A line's last vertex is its leader's connection point: once that is
+/// placed, or (with `allowEmpty`) while the line has no vertices.
+bool isLastVertexByConnectionPoint(const ML_LeaderRoot& root, const ML_Leader& line, bool allowEmpty);
+/// The XY part of `m` is a rotation (not a half turn of a mirrored
+/// space); `angle` takes it (0 otherwise).
+bool hasRotation(const ZaGeMatrix3d& m, double* angle);
+/// The XY part of `m` is a reflection.
+bool hasMirror(const ZaGeMatrix3d& m);
+/// The XY part of `m` is a half turn at scale `s`.
+bool hasMirrorTwice(const ZaGeMatrix3d& m, double s);
+
 /// Cuts the first left, centre or right paragraph alignment code out of
 /// `text` and answers it (1 to 3), 0 without one.
 std::int16_t extractAlignPrefix(ZaString& text);

@@ -214,18 +214,30 @@ void placeOnBlock(const ZaDbMLeaderImpl* m, ZaDbMLeaderAnnotContextImpl* ctx, co
 }  // namespace ZaDbMLeaderRecomputeDetail
 
 ML_LeaderRoot* ZaDbMLeaderImpl::addLeader(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx) {
-  std::int32_t index = 0;
-  while (ctx->leaderRoot(index)) ++index;
   ML_LeaderRoot root;
-  root.m_leaderIndex = index;
+  root.m_leaderIndex = findMissingRootIndex(ctx->m_leaderRoots);
   root.m_hasDoglegDirection = true;
   root.m_lastLeaderPoint = ctx->m_planeOrigin;
   root.m_doglegDirection = ctx->m_planeXAxis;
+  if (!ctx->m_planeXAxis.isEqualTo(ZaGeVector3d::kXAxis) && ctx->m_contentType == ZaDbMLeaderStyle::kBlockContent) {
+    ZaGeVector3d n = ctx->m_planeXAxis.crossProduct(ctx->m_planeYAxis);
+    if (!n.isZeroLength()) {
+      ZaGeVector3d x = ZaGeVector3d::kXAxis;
+      x.transformBy(ZaGeMatrix3d::planeToWorld(n.normal()));
+      if (x.isEqualTo(ctx->m_planeYAxis)) root.m_doglegDirection = -root.m_doglegDirection;
+    }
+  }
   root.m_attachmentDirection = m_textAttachmentDirection;
   root.m_landingDistance = m_doglegLength;
-  if (!m_enableAnnotationScale && !ZaDbMLeaderRecomputeDetail::same(ctx->m_scale, 0.0) &&
-      (!object || object->objectId().isNull()))
-    root.m_landingDistance /= ctx->m_scale;
+  if (!m_enableAnnotationScale && !ZaDbMLeaderRecomputeDetail::same(ctx->m_scale, 0.0)) {
+    if (!object || object->objectId().isNull()) root.m_landingDistance /= ctx->m_scale;
+  } else if (!m_styleId.isNull()) {
+    ZaSmartPtr<ZaDbMLeaderStyle> style = ZaDbMLeaderStyle::cast(m_styleId.openObject(ZaDb::kForRead).get());
+    const double s = style ? style->scale() : 0.0;
+    if (style && ZaDbMLeaderRecomputeDetail::same(s, ctx->m_scale) && !ZaDbMLeaderRecomputeDetail::same(s, 1.0) &&
+        s != 0.0)
+      root.m_landingDistance /= s;
+  }
   ctx->m_leaderRoots.append(root);
   return &ctx->m_leaderRoots.last();
 }

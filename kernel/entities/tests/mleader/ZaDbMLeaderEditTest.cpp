@@ -7,6 +7,7 @@
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
 #include "geometry/basics/ZaGeExtents3d.h"
+#include "mleader/ZaDbMLeaderGeometry.h"
 
 namespace zatest_ZaDbMLeaderEditTest {
 struct EditRuntime : EntityFixture {
@@ -179,5 +180,57 @@ TEST(ZaDbMLeaderEdit, FirstLineByItsPointAndEmptyContent) {
   EXPECT_TRUE(impl->getContentCenter(t.get(), &impl->m_defaultContext, center));
   ZaSmartPtr<ZaDbMLeader> bare(new ZaDbMLeader, kZaRxObjAttach);
   EXPECT_FALSE(bare->mleaderImpl()->getContentCenter(bare.get(), &bare->mleaderImpl()->m_defaultContext, center));
+}
+}  // namespace zatest_ZaDbMLeaderEditTest
+namespace zatest_ZaDbMLeaderEditTest {
+ZaGeMatrix3d diagonal(double a, double b, double c) {
+  ZaGeMatrix3d m;
+  m[0][0] = a;
+  m[1][1] = b;
+  m[2][2] = c;
+  return m;
+}
+
+// Catches a mirrored half turn taken for a rotation, a reflection missed,
+// and the landing length of a new leader left unscaled.
+TEST(ZaDbMLeaderEdit, MatrixTestsAndNewLeaders) {
+  EditRuntime rt;
+  namespace g = ZaDbMLeaderGeometry;
+  const struct {
+    ZaGeMatrix3d m;
+    bool rotation;
+    double angle;
+    bool mirror;
+  } rows[] = {{ZaGeMatrix3d::kIdentity, true, 0.0, false},
+              {ZaGeMatrix3d::rotation(M_PI / 2, ZaGeVector3d::kZAxis), true, M_PI / 2, false},
+              {diagonal(-1, -1, 1), true, M_PI, false},
+              {diagonal(-1, -1, -1), false, 0.0, false},
+              {diagonal(1, -1, 1), false, 0.0, true}};
+  for (const auto& row : rows) {
+    double angle = 7.0;
+    EXPECT_EQ(g::hasRotation(row.m, &angle), row.rotation);
+    EXPECT_NEAR(angle, row.angle, 1e-12);
+    EXPECT_EQ(g::hasMirror(row.m), row.mirror);
+  }
+  EXPECT_TRUE(g::hasMirrorTwice(diagonal(-2, -2, 1), 2.0));
+
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl& c = impl->m_defaultContext;
+  c.m_scale = 2.0;
+  impl->m_doglegLength = 8.0;
+  for (int i = 0; i < 3; ++i) impl->addLeader(m.get(), &c);
+  EXPECT_EQ(c.m_leaderRoots[2].m_leaderIndex, 2);
+  EXPECT_EQ(c.m_leaderRoots[0].m_landingDistance, 4.0);
+  m->removeLeader(1);
+  EXPECT_EQ(impl->addLeader(m.get(), &c)->m_leaderIndex, 1);
+  // A vertical leader is sided by the plane's X axis only.
+  ML_LeaderRoot& r = c.m_leaderRoots[0];
+  r.m_attachmentDirection = ZaDbMLeaderStyle::kAttachmentVertical;
+  r.m_doglegDirection = ZaGeVector3d::kYAxis;
+  EXPECT_EQ(c.directionType(r), ZaDbMLeaderStyle::kTopLeader);
+  EXPECT_EQ(g::findLeaderRootByDirType(&c, ZaDbMLeaderStyle::kTopLeader), &r);
+  EXPECT_EQ(g::findLeaderRootByDir(c.m_leaderRoots, ZaGeVector3d::kXAxis), &r);
+  EXPECT_EQ(g::findLeaderRootByAttachDir(&c, ZaDbMLeaderStyle::kAttachmentVertical), &r);
 }
 }  // namespace zatest_ZaDbMLeaderEditTest
