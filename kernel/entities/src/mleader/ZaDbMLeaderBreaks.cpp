@@ -3,6 +3,8 @@
 // gaps through the recompute extension when a changed multileader closes.
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/mleader/ZaDbMLeaderRecomputePE.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/object/ZaDbObjectImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/dimensions/ZaDbBreakData.h"
@@ -111,15 +113,42 @@ ZaResult ZaDbMLeader::recomputeBreakPoints() {
   return pe->recomputeBreakPoints(this);
 }
 
+namespace ZaDbMLeaderBreaksDetail {
+/// A file read or write, an undo or ids in flux: the close changes nothing.
+bool busy(const ZaDbMLeader* m) {
+  ZaDbDatabase* db = m->database();
+  const ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(m);
+  return (db && (db->isDatabaseLoading() || ZaDbDatabaseImpl::getImpl(db)->filerController())) ||
+         impl->hasFlag(ZaDbObjectImpl::kUndoing) || impl->hasFlag(ZaDbObjectImpl::kIdsInFlux);
+}
+
+/// The multileader listed with its style (or taken off its list).
+void linkStyle(const ZaDbMLeader* m, bool on) {
+  ZaSmartPtr<ZaDbObject> style;
+  if (m->objectId().isNull() || m->mleaderStyle().isNull() ||
+      m->mleaderStyle().openObject(style, ZaDb::kForWrite) != eOk || !style)
+    return;
+  if (on) style->addPersistentReactor(m->objectId());
+  else style->removePersistentReactor(m->objectId());
+}
+}  // namespace ZaDbMLeaderBreaksDetail
+
 void ZaDbMLeader::subClose() {
-  ZaDbEntity::subClose();
   namespace d = ZaDbMLeaderBreaksDetail;
-  if (d::tRecomputing || !database() || !isWriteEnabled() || !isModified() || extensionDictionary().isNull()) return;
+  if (d::tRecomputing || !database() || d::busy(this)) return ZaDbEntity::subClose();
+  if (isNewObject()) d::linkStyle(this, true);
+  else if (isEraseStatusToggled()) d::linkStyle(this, !isErased());
+  ZaDbMLeaderImpl* impl = mleaderImpl();
+  const bool changed = isWriteEnabled() && (isNewObject() || isModified()) && !isErased();
   d::tRecomputing = true;
   try {
-    (void)recomputeBreakPoints();
+    // Only a layout an edit asked for: a multileader read or built whole
+    // keeps the geometry it was given.
+    if (changed && impl->m_recomputeFlags != 0) impl->recompute(this);
+    if (changed && !extensionDictionary().isNull()) (void)recomputeBreakPoints();
   } catch (const ZaError&) {
-    // The multileader keeps the gaps it had.
+    // The multileader keeps the layout and gaps it had.
   }
   d::tRecomputing = false;
+  ZaDbEntity::subClose();
 }

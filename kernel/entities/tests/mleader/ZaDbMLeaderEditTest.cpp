@@ -234,3 +234,38 @@ TEST(ZaDbMLeaderEdit, MatrixTestsAndNewLeaders) {
   EXPECT_EQ(g::findLeaderRootByAttachDir(&c, ZaDbMLeaderStyle::kAttachmentVertical), &r);
 }
 }  // namespace zatest_ZaDbMLeaderEditTest
+namespace zatest_ZaDbMLeaderEditTest {
+// Catches a multileader laid out again on the close that added it (its
+// given geometry lost), one not listed with its style, and an edit whose
+// layout the close did not run.
+TEST(ZaDbMLeaderEdit, CloseListsWithStyleAndLaysOutEdits) {
+  EditRuntime rt;
+  ScopedRxClass<ZaDbMLeaderStyle> styleClass;
+  const ZaDbObjectId styleId = rt.db->addZaDbObject(new ZaDbMLeaderStyle);
+  ZaSmartPtr<ZaDbMLeader> built = sample();
+  built->mleaderImpl()->m_styleId = styleId;
+  auto* text = static_cast<MLContent_Text*>(
+      built->mleaderImpl()->m_defaultContext.newContent(ZaDbMLeaderStyle::kMTextContent));
+  text->m_text = L"NOTE";
+  text->m_location = ZaGePoint3d(14, 1, 0);
+  built->mleaderImpl()->m_contentType = ZaDbMLeaderStyle::kMTextContent;
+  built->mleaderImpl()->m_defaultContext.m_contentType = ZaDbMLeaderStyle::kMTextContent;
+  // A leader without lines, which a layout would drop.
+  built->mleaderImpl()->m_defaultContext.m_leaderRoots.append(ML_LeaderRoot());
+  built->mleaderImpl()->m_defaultContext.m_leaderRoots.last().m_leaderIndex = 1;
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), built.detach());
+  EXPECT_TRUE(rt.read<ZaDbMLeaderStyle>(styleId)->hasPersistentReactor(id));
+  EXPECT_EQ(rt.read<ZaDbMLeader>(id)->numLeaders(), 2);
+  {
+    ZaSmartPtr<ZaDbMLeader> m = rt.write<ZaDbMLeader>(id);
+    ASSERT_EQ(m->setVertex(0, 0, ZaGePoint3d(-1, -5, 0)), eOk);
+    EXPECT_EQ(m->mleaderImpl()->m_recomputeFlags, 0x2u);
+  }
+  ZaSmartPtr<ZaDbMLeader> after = rt.read<ZaDbMLeader>(id);
+  EXPECT_EQ(after->mleaderImpl()->m_recomputeFlags, 0u);
+  EXPECT_EQ(after->numLeaders(), 1);
+  after = nullptr;
+  rt.write<ZaDbMLeader>(id)->erase();
+  EXPECT_FALSE(rt.read<ZaDbMLeaderStyle>(styleId)->hasPersistentReactor(id));
+}
+}  // namespace zatest_ZaDbMLeaderEditTest
