@@ -6,11 +6,20 @@
 #include "EntCurveTestSupport.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
+#include "entities/text/ZaDbMTextPropertiesAttachment.h"
 
 namespace zatest_ZaDbMLeaderPropertiesTest {
+struct MTextProperties {
+  MTextProperties() { ZaDbMTextPropertiesAttachment::rxInit(); }
+  ~MTextProperties() { ZaDbMTextPropertiesAttachment::rxUninit(); }
+  MTextProperties(const MTextProperties&) = delete;
+  MTextProperties& operator=(const MTextProperties&) = delete;
+};
+
 struct PropertyRuntime : EntityFixture {
   ScopedRxClass<ZaDbCurve> curve;
   ScopedRxClass<ZaDbMText> mtext;
+  MTextProperties mtextProperties;
   ScopedRxClass<ZaDbMLeaderStyle> style;
   ScopedRxClass<ZaDbMLeader> mleader;
   ScopedRxClass<ZaDbMLeaderObjectContextData> data;
@@ -116,5 +125,45 @@ TEST(ZaDbMLeaderProperties, OverridesIntoAStyle) {
   EXPECT_TRUE(style->enableLanding());
   EXPECT_EQ(style->landingGap(), 1.25);
   EXPECT_EQ(style->leaderLineWeight(), ZaDb::kLnWtByBlock);
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches sizes left unscaled by a new overall scale, an annotative
+// multileader rescaled, and a style reset that overwrites what the entity
+// overrides.
+TEST(ZaDbMLeaderProperties, ScaleAndStyleReset) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl& c = impl->m_defaultContext;
+  c.m_arrowSize = 1.0;
+  c.m_landingGap = 0.5;
+  c.m_textHeight = 2.0;
+  impl->m_doglegLength = 3.0;
+  EXPECT_EQ(m->setScale(0.0), eInvalidInput);
+  ASSERT_EQ(m->setScale(2.0), eOk);
+  EXPECT_EQ(c.m_arrowSize, 2.0);
+  EXPECT_EQ(c.m_landingGap, 1.0);
+  EXPECT_EQ(c.m_textHeight, 4.0);
+  EXPECT_EQ(impl->m_doglegLength, 6.0);
+  EXPECT_EQ(m->scale(), 2.0);
+  impl->m_enableAnnotationScale = true;
+  EXPECT_EQ(m->setScale(3.0), eInvalidContext);
+  EXPECT_EQ(m->scale(), 0.0);
+  impl->m_enableAnnotationScale = false;
+
+  ZaSmartPtr<ZaDbMLeaderStyle> style(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  style->setLeaderLineWeight(ZaDb::kLnWt050);
+  style->setLandingGap(0.25);
+  style->setEnableFrameText(true);
+  const ZaDbObjectId styleId = rt.db->addZaDbObject(style.get());
+  style = nullptr;
+  m->setLeaderLineWeight(ZaDb::kLnWt030);
+  m->setMLeaderStyle(styleId);
+  EXPECT_EQ(m->leaderLineWeight(), ZaDb::kLnWt030);
+  EXPECT_TRUE(m->enableFrameText());
+  EXPECT_DOUBLE_EQ(c.m_landingGap, 2.0 * 0.25);  // the entity keeps its overall scale
+  EXPECT_EQ(m->mleaderStyle(), styleId);
+  EXPECT_THROW(m->setMLeaderStyle(ZaDbObjectId()), ZaError);
 }
 }  // namespace zatest_ZaDbMLeaderPropertiesTest

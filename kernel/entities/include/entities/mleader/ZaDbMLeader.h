@@ -173,6 +173,8 @@ class MLContent_Block : public CMLContent {
 
 /// One context record: the leaders, the content and the scale-dependent
 /// sizes under one scale.
+class ZaDbMLeaderImpl;
+
 class ZaDbMLeaderAnnotContextImpl : public ZaDbAnnotScaleObjectContextDataImpl {
  public:
   ZaDbMLeaderAnnotContextImpl() = default;
@@ -206,6 +208,9 @@ class ZaDbMLeaderAnnotContextImpl : public ZaDbAnnotScaleObjectContextDataImpl {
   /// ZaDbMLeaderRoundTrip.cpp).
   void composeForLoad(ZaDbMLeader* mleader, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
   using ZaDbAnnotScaleObjectContextDataImpl::composeForLoad;
+  /// Every scaled size and landing taken to `scale`, the text scaled about
+  /// its leader (the first connection point kept when laid out again).
+  void setScale(ZaDbObject* object, ZaDbMLeaderImpl* impl, double scale, bool adjustBlock);
   /// Left or right (horizontal) or bottom or top (vertical) of the text.
   ZaDbMLeaderStyle::LeaderDirectionType directionType(const ML_LeaderRoot& root) const;
   /// The leader and line with the given indexes, null when absent.
@@ -369,6 +374,11 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
                 const ZaDbMLeaderAnnotContextImpl* source);
   void placeText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, MLContent_Text& text,
                  const ZaDbMText& mtext, const ZaDbMLeaderAnnotContextImpl* source);
+
+  /// The style's values into every property the entity does not override
+  /// (see ZaDbMLeaderStyleReset.cpp); with a previous style the first
+  /// connection points stay where they were.
+  void resetStyle(ZaDbObject* object, bool fromStyleChange, const ZaDbObjectId& previousStyleId);
 
   // Block content (see ZaDbMLeaderContentEdit.cpp).
   /// Translation to the location, the scale, the normal's frame and the
@@ -550,6 +560,13 @@ class ZaDbMLeader : public ZaDbEntity {
   double arrowSize(std::int32_t lineIndex) const;
 
   ZaDbObjectId mleaderStyle() const;
+  /// Listed with the new style and reset to it; throws eNullObjectId for a
+  /// null id (after the reset).
+  void setMLeaderStyle(const ZaDbObjectId& id);
+  /// eInvalidInput below 1e-10, eInvalidContext for an annotative one.
+  ZaResult setScale(double scale);
+  /// 0 for an annotative multileader.
+  double scale() const;
   bool isAnnotativeMLeader() const;
 
   // Content of the current context.
