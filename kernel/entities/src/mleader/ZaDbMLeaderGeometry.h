@@ -86,6 +86,16 @@ bool hasMirror(const ZaGeMatrix3d& m);
 /// The XY part of `m` is a half turn at scale `s`.
 bool hasMirrorTwice(const ZaGeMatrix3d& m, double s);
 
+/// The contents hold a paragraph or line break code; `fallback` without a
+/// text.
+bool isMultilineText(const ZaDbMText* text, bool fallback);
+/// The contents hold the underline code; `fallback` without a text.
+bool isUnderlinedText(const ZaDbMText* text, bool fallback);
+/// The content base point takes the attachment shift: not for annotative
+/// or right-reading text, nor for one overridden bottom-attached leader on
+/// the plane's X side.
+bool useShiftOffsetForBasePoint(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context);
+
 /// Cuts the first left, centre or right paragraph alignment code out of
 /// `text` and answers it (1 to 3), 0 without one.
 std::int16_t extractAlignPrefix(ZaString& text);

@@ -180,3 +180,24 @@ void ZaDbMLeaderImpl::placeText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl*
   }
   adjustContextToKeepConnectionPoint(object, ctx);
 }
+
+bool ZaDbMLeaderGeometry::isMultilineText(const ZaDbMText* text, bool fallback) {
+  if (!text) return fallback;
+  const ZaString contents = text->contents();
+  return contents.find(L"\\P") >= 0 || contents.find(L"\\p") >= 0;
+}
+
+bool ZaDbMLeaderGeometry::isUnderlinedText(const ZaDbMText* text, bool fallback) {
+  return text ? text->contents().find(L"\\L") >= 0 : fallback;
+}
+
+bool ZaDbMLeaderGeometry::useShiftOffsetForBasePoint(const ZaDbMLeaderImpl* leader,
+                                                     const ZaDbMLeaderAnnotContextImpl* ctx) {
+  if (!leader || !ctx) return false;
+  if (leader->m_enableAnnotationScale || leader->m_textAngleType == Style::kAlwaysRightReadingAngle) return false;
+  const std::int16_t left = ctx->m_textLeftAttachmentType;
+  const bool bottom = left == Style::kAttachmentBottomOfBottom || left == Style::kAttachmentBottomLine ||
+                      left == Style::kAttachmentAllLine;
+  return !(leader->isOverride(ZaDbMLeader::kTextLeftAttachmentType) && ctx->m_leaderRoots.length() == 1 &&
+           isOnOneSide(ctx->m_leaderRoots[0].m_doglegDirection, ctx->m_planeXAxis, nullptr) && bottom);
+}

@@ -9,6 +9,7 @@
 #include "entities/text/ZaDbAttribute.h"
 #include "entities/text/ZaDbAttributeDefinition.h"
 #include "entities/text/ZaDbMText.h"
+#include "mleader/ZaDbMLeaderGeometry.h"
 
 namespace zatest_ZaDbMLeaderContentTest {
 struct ContentFixture : CurveFixture {
@@ -185,5 +186,24 @@ TEST(ZaDbMLeaderContent, AppliedPointsAndText) {
   m->getVertex(lines[0], 1, b);
   EXPECT_EQ(a, ZaGePoint3d(0, 0, 0));
   EXPECT_TRUE(b.isEqualTo(ZaGePoint3d(5, 5, 0))) << b.x << " " << b.y;
+}
+}  // namespace zatest_ZaDbMLeaderContentTest
+namespace zatest_ZaDbMLeaderContentTest {
+// Catches the underline or break codes looked for in the wrong case, and
+// the fallback not answered without a text.
+TEST(ZaDbMLeaderContent, TextCodes) {
+  ContentFixture f;
+  namespace g = ZaDbMLeaderGeometry;
+  const struct {
+    const wchar_t* contents;
+    bool multiline, underlined;
+  } rows[] = {{L"A\\PB", true, false}, {L"\\pxqc;A", true, false}, {L"A\\LB", false, true}, {L"a\\lb", false, false}};
+  for (const auto& row : rows) {
+    ZaSmartPtr<ZaDbMText> m = mtextOf(row.contents);
+    EXPECT_EQ(g::isMultilineText(m.get(), !row.multiline), row.multiline) << row.contents;
+    EXPECT_EQ(g::isUnderlinedText(m.get(), !row.underlined), row.underlined) << row.contents;
+  }
+  EXPECT_TRUE(g::isUnderlinedText(nullptr, true));
+  EXPECT_FALSE(g::isMultilineText(nullptr, false));
 }
 }  // namespace zatest_ZaDbMLeaderContentTest
