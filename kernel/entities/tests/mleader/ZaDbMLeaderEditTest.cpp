@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "database/entity/ZaDbSubentId.h"
+#include "entities/curves/ZaDbLine.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
 #include "geometry/basics/ZaGeExtents3d.h"
@@ -12,6 +14,7 @@
 namespace zatest_ZaDbMLeaderEditTest {
 struct EditRuntime : EntityFixture {
   ScopedRxClass<ZaDbCurve> curve;
+  ScopedRxClass<ZaDbLine> line;
   ScopedRxClass<ZaDbMText> mtext;
   ScopedRxClass<ZaDbMLeader> mleader;
   ScopedRxClass<ZaDbMLeaderObjectContextData> data;
@@ -267,5 +270,38 @@ TEST(ZaDbMLeaderEdit, CloseListsWithStyleAndLaysOutEdits) {
   after = nullptr;
   rt.write<ZaDbMLeader>(id)->erase();
   EXPECT_FALSE(rt.read<ZaDbMLeaderStyle>(styleId)->hasPersistentReactor(id));
+}
+}  // namespace zatest_ZaDbMLeaderEditTest
+namespace zatest_ZaDbMLeaderEditTest {
+// Catches markers of pieces that are not there answered with a path, a
+// landing not made into its line, and a deleted line left in place.
+TEST(ZaDbMLeaderEdit, SubentitiesByMarker) {
+  EditRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> built = sample();
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), built.detach());
+  ZaSmartPtr<ZaDbMLeader> m = rt.write<ZaDbMLeader>(id);
+  constexpr auto kPart = ZaDb::SubentType(5);
+  const struct {
+    ZaGsMarker marker;
+    bool valid;
+  } rows[] = {{1, true}, {5001, true}, {10001, true}, {2, false}, {5002, false}, {10002, false}, {15001, false}};
+  for (const auto& row : rows) {
+    ZaDbFullSubentPathArray paths;
+    const ZaResult r = m->subGetSubentPathsAtGsMarker(kPart, row.marker, ZaGePoint3d(), ZaGeMatrix3d(), paths, nullptr);
+    EXPECT_EQ(r, row.valid ? eOk : eInvalidInput) << row.marker;
+    EXPECT_EQ(paths.length(), row.valid ? 1u : 0u) << row.marker;
+  }
+  ZaDbFullSubentPathArray paths;
+  EXPECT_EQ(m->subGetSubentPathsAtGsMarker(ZaDb::SubentType(1), 1, ZaGePoint3d(), ZaGeMatrix3d(), paths, nullptr),
+            eWrongSubentityType);
+  ASSERT_EQ(m->subGetSubentPathsAtGsMarker(kPart, 10001, ZaGePoint3d(), ZaGeMatrix3d(), paths, nullptr), eOk);
+  ASSERT_EQ(paths[0].objectIds().last(), id);
+  ZaSmartPtr<ZaDbLine> landing = ZaDbLine::cast(m->subSubentPtr(paths[0]).get());
+  ASSERT_TRUE(landing);
+  EXPECT_EQ(landing->startPoint(), ZaGePoint3d(10, 0, 0));
+  EXPECT_EQ(landing->endPoint(), ZaGePoint3d(12, 0, 0));
+  ASSERT_EQ(m->subGetSubentPathsAtGsMarker(kPart, 5001, ZaGePoint3d(), ZaGeMatrix3d(), paths, nullptr), eOk);
+  m->deleteSubentPaths(paths);
+  EXPECT_EQ(m->numLeaderLines(), 0);
 }
 }  // namespace zatest_ZaDbMLeaderEditTest

@@ -380,6 +380,10 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   /// connection points stay where they were.
   void resetStyle(ZaDbObject* object, bool fromStyleChange, const ZaDbObjectId& previousStyleId);
 
+  /// The marker names a drawn piece of the current context (see
+  /// ZaDbMLeaderSubent.cpp).
+  bool CheckGsMarker(const ZaDbObject* entity, ZaGsMarker marker) const;
+
   // Block content (see ZaDbMLeaderContentEdit.cpp).
   /// Translation to the location, the scale, the normal's frame and the
   /// rotation in it.
@@ -676,6 +680,21 @@ class ZaDbMLeader : public ZaDbEntity {
   /// eNotApplicable when breaks are off or there is no break data,
   /// eQxError when the extension cannot be found.
   ZaResult recomputeBreakPoints();
+
+  /// Sub-entities of type 5 by the drawn selection markers: 1 and up
+  /// arrow heads, 5001 and up leader lines, 10001 and up landings, 15001
+  /// and up the content.
+  ZaResult subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                       const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
+                                       const ZaArray<ZaDbObjectId>* entAndInsertStack) const override;
+  ZaResult subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const override;
+  /// A landing, a two-point leader line, the MText or the block reference
+  /// as an entity of its own; null for other pieces.
+  ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const override;
+  /// The leader lines the paths name are removed; other pieces stay.
+  void deleteSubentPaths(const ZaDbFullSubentPathArray& paths);
+  /// A line's override bit; throws ZaError_InvalidIndex for an unknown line.
+  bool isOverride(std::int32_t lineIndex, ML_Leader::OverrideBit bit) const;
 
   bool isPlanar() const override { return true; }
   /// The plane of the context in use.
