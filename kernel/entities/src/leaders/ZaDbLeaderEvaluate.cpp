@@ -160,9 +160,22 @@ ZaResult ZaDbLeader::evaluateLeader() {
   return impl->evaluateLeader(impl->m_default, annotation.get(), this);
 }
 
+namespace ZaDbLeaderEvaluateDetail {
+/// The leader open for write: a leader told of a change is open for notify
+/// only, so it is opened again by its id (null when that fails).
+ZaSmartPtr<ZaDbLeader> writable(ZaDbObject* object) {
+  ZaSmartPtr<ZaDbLeader> leader = ZaDbLeader::cast(object);
+  if (!leader || leader->isWriteEnabled()) return leader;
+  ZaSmartPtr<ZaDbObject> opened;
+  if (leader->objectId().openObject(opened, ZaDb::kForWrite) != eOk || !opened) return nullptr;
+  return ZaDbLeader::cast(opened.get());
+}
+}  // namespace ZaDbLeaderEvaluateDetail
+
 void ZaDbLeaderWatcherPE::modified(ZaDbObject* watcher, const ZaDbObject* subject) {
-  ZaSmartPtr<ZaDbLeader> leader = ZaDbLeader::cast(watcher);
-  if (!leader || !subject || subject->isErased()) return;
+  if (!subject || subject->isErased()) return;
+  ZaSmartPtr<ZaDbLeader> leader = ZaDbLeaderEvaluateDetail::writable(watcher);
+  if (!leader) return;
   leader->assertWriteEnabled();
   ZaDbLeaderImpl* impl = leader->leaderImpl();
   (void)impl->evaluateLeader(impl->m_default, const_cast<ZaDbObject*>(subject), leader.get());
@@ -196,16 +209,19 @@ void ZaDbLeader::modifiedGraphics(const ZaDbObject* object) {
 void ZaDbLeader::erased(const ZaDbObject* object, bool erasing) {
   assertNotifyEnabled();
   if (!object || ZaDbLeaderEvaluateDetail::quiet(this, object)) return;
-  ZaDbLeaderImpl* impl = leaderImpl();
+  const ZaDbLeaderImpl* now = leaderImpl();
+  if (erasing ? object->objectId() != now->m_annotation
+              : !now->m_annotation.isNull() || now->m_annoType != kAnnoNone || !object->hasPersistentReactor(objectId()))
+    return;
+  ZaSmartPtr<ZaDbLeader> self = ZaDbLeaderEvaluateDetail::writable(this);
+  if (!self) return;
+  self->assertWriteEnabled();
+  ZaDbLeaderImpl* impl = self->leaderImpl();
   if (erasing) {
-    if (object->objectId() != impl->m_annotation) return;
-    assertWriteEnabled();
     impl->m_annoType = kAnnoNone;
     impl->m_annotation = ZaDbObjectId();
     return;
   }
-  if (!impl->m_annotation.isNull() || impl->m_annoType != kAnnoNone || !object->hasPersistentReactor(objectId())) return;
-  assertWriteEnabled();
   if (ZaDbMText::cast(object)) impl->m_annoType = kAnnoMText;
   else if (ZaDbFcf::cast(object)) impl->m_annoType = kAnnoTolerance;
   else if (const ZaSmartPtr<ZaDbBlockReference> block = ZaDbBlockReference::cast(object)) {

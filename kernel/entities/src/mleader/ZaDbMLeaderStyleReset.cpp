@@ -4,7 +4,8 @@
 // scale and the change of style.
 #include <cmath>
 
-#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/object/ZaDbObjectImpl.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
 #include "runtime/rx/ZaError.h"
@@ -270,4 +271,23 @@ void ZaDbMLeader::setMLeaderStyle(const ZaDbObjectId& id) {
   impl->m_styleId = id;
   impl->resetStyle(this, false, previous);
   if (id.isNull()) throw ZaError(eNullObjectId);
+}
+
+// Only a change of its own style that matters to the layout resets the
+// multileader; not while the drawing loads or converts, nor a change that
+// undo plays back.
+void ZaDbMLeader::modified(const ZaDbObject* object) {
+  assertNotifyEnabled();
+  ZaDbMLeaderImpl* impl = mleaderImpl();
+  if (!object || isNewObject() || object->objectId() != impl->m_styleId) return;
+  ZaDbDatabase* db = database();
+  if (db && (db->isDatabaseLoading() || ZaDbDatabaseImpl::getImpl(db)->isDatabaseConverting())) return;
+  if (ZaDbSystemInternals::getImpl(object)->hasFlag(ZaDbObjectImpl::kUndoing)) return;
+  if (!ZaDbMLeaderStyleImpl::isModifiedForRecompute(object)) return;
+  ZaSmartPtr<ZaDbObject> opened;
+  if (!isWriteEnabled() && (objectId().openObject(opened, ZaDb::kForWrite) != eOk || !opened)) return;
+  ZaDbMLeader* self = opened ? ZaDbMLeader::cast(opened.get()).get() : this;
+  if (!self) return;
+  self->assertWriteEnabled();
+  self->mleaderImpl()->resetStyle(self, true, self->mleaderImpl()->m_styleId);
 }

@@ -15,7 +15,13 @@ struct EvaluateFixture : CurveFixture {
   ScopedRxClass<ZaDbMText> mtext;
   ScopedRxClass<ZaDbFcf> fcf;
   ScopedRxClass<ZaDbLeader> leader;
-  ~EvaluateFixture() { db = nullptr; }
+  ScopedRxClass<ZaDbEvalWatcherPE> watcherBase;
+  ScopedRxClass<ZaDbLeaderWatcherPE> watcherClass;
+  EvaluateFixture() { ZaDbLeaderWatcherPE::attach(); }
+  ~EvaluateFixture() {
+    db = nullptr;
+    ZaDbLeaderWatcherPE::detach();
+  }
 
   ZaDbObjectId leaderTo(const ZaDbObjectId& annotation) {
     auto* l = new ZaDbLeader;
@@ -71,6 +77,9 @@ TEST(ZaDbLeaderEvaluate, BlockAnnotationAndErasure) {
     EXPECT_TRUE(l->lastVertex().isEqualTo(ZaGePoint3d(21, 1, 0)));
     EXPECT_FALSE(l->hasHookLine());
   }
+  // Moved while the leader is closed: the leader follows by itself.
+  f.write<ZaDbBlockReference>(refId)->setPosition(ZaGePoint3d(40, 3, 0));
+  EXPECT_TRUE(f.read<ZaDbLeader>(id)->lastVertex().isEqualTo(ZaGePoint3d(31, 1, 0)));
   f.write<ZaDbBlockReference>(refId)->erase();
   EXPECT_EQ(f.read<ZaDbLeader>(id)->annoType(), ZaDbLeader::kAnnoNone);
   EXPECT_TRUE(f.read<ZaDbLeader>(id)->annotationObjId().isNull());

@@ -103,7 +103,9 @@ TEST(ZaDbMLeaderContent, NullMTextEndsTheText) {
   ZaDbMLeaderImpl* impl = m->mleaderImpl();
   impl->m_styleId = styleId;
   m->setMText(mtextOf(L"NOTE", 4.0).get());
-  impl->m_textStyleId = f.db->addZaDbObject(new ZaDbMLeaderStyle);
+  ZaSmartPtr<ZaDbMLeaderStyle> other(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  impl->m_textStyleId = f.db->addZaDbObject(other.get());
+  other = nullptr;
   impl->m_defaultContext.m_scale = 2.0;
   m->setMText(nullptr);
   EXPECT_EQ(impl->m_defaultContext.m_contentType, ZaDbMLeaderStyle::kNoneContent);

@@ -244,7 +244,9 @@ namespace zatest_ZaDbMLeaderEditTest {
 TEST(ZaDbMLeaderEdit, CloseListsWithStyleAndLaysOutEdits) {
   EditRuntime rt;
   ScopedRxClass<ZaDbMLeaderStyle> styleClass;
-  const ZaDbObjectId styleId = rt.db->addZaDbObject(new ZaDbMLeaderStyle);
+  ZaSmartPtr<ZaDbMLeaderStyle> made(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  const ZaDbObjectId styleId = rt.db->addZaDbObject(made.get());
+  made = nullptr;
   ZaSmartPtr<ZaDbMLeader> built = sample();
   built->mleaderImpl()->m_styleId = styleId;
   auto* text = static_cast<MLContent_Text*>(
@@ -268,6 +270,9 @@ TEST(ZaDbMLeaderEdit, CloseListsWithStyleAndLaysOutEdits) {
   EXPECT_EQ(after->mleaderImpl()->m_recomputeFlags, 0u);
   EXPECT_EQ(after->numLeaders(), 1);
   after = nullptr;
+  // A change of the style that matters to the layout reaches it.
+  rt.write<ZaDbMLeaderStyle>(styleId)->setLandingGap(0.75);
+  EXPECT_EQ(rt.read<ZaDbMLeader>(id)->mleaderImpl()->m_defaultContext.m_landingGap, 0.75);
   rt.write<ZaDbMLeader>(id)->erase();
   EXPECT_FALSE(rt.read<ZaDbMLeaderStyle>(styleId)->hasPersistentReactor(id));
 }

@@ -706,8 +706,12 @@ class ZaDbMLeader : public ZaDbEntity {
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
-  /// A changed multileader of a database gets its break gaps again.
+  /// Lists a new multileader with its style and runs the layout an edit
+  /// asked for and the break gaps again (see ZaDbMLeaderBreaks.cpp).
   void subClose() override;
+  /// Its style changed in a way that matters: the multileader takes the
+  /// style's values again.
+  void modified(const ZaDbObject* object) override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
