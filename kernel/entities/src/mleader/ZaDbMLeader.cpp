@@ -246,77 +246,13 @@ bool ZaDbMLeader::isOverride(PropertyOverrideType type) const {
   assertReadEnabled();
   return mleaderImpl()->isOverride(type);
 }
-ZaDbMLeaderStyle::ContentType ZaDbMLeader::contentType() const {
-  assertReadEnabled();
-  return ZaDbMLeaderStyle::ContentType(mleaderImpl()->m_contentType);
-}
-ZaDbMLeaderStyle::LeaderType ZaDbMLeader::leaderLineType() const {
-  assertReadEnabled();
-  return ZaDbMLeaderStyle::LeaderType(mleaderImpl()->m_leaderLineType);
-}
 ZaDbObjectId ZaDbMLeader::mleaderStyle() const {
   assertReadEnabled();
   return mleaderImpl()->m_styleId;
 }
-ZaDbObjectId ZaDbMLeader::blockContentId() const {
-  assertReadEnabled();
-  return mleaderImpl()->m_blockContentId;
-}
 bool ZaDbMLeader::isAnnotativeMLeader() const {
   assertReadEnabled();
   return mleaderImpl()->m_enableAnnotationScale;
-}
-ZaSmartPtr<ZaDbMText> ZaDbMLeader::mtext() const {
-  assertReadEnabled();
-  const ZaDbMLeaderImpl* impl = mleaderImpl();
-  return impl->mtext(this, impl->getCurContextData(this, nullptr), true, false);
-}
-
-void ZaDbMLeader::getLeaderIndexes(ZaArray<std::int32_t>& indexes) const {
-  assertReadEnabled();
-  indexes.setLogicalLength(0);
-  for (const ML_LeaderRoot& r : mleaderImpl()->getCurContextData(this, nullptr)->m_leaderRoots)
-    indexes.append(r.m_leaderIndex);
-}
-void ZaDbMLeader::getLeaderLineIndexes(ZaArray<std::int32_t>& indexes) const {
-  assertReadEnabled();
-  indexes.setLogicalLength(0);
-  for (const ML_LeaderRoot& r : mleaderImpl()->getCurContextData(this, nullptr)->m_leaderRoots)
-    for (const ML_Leader& l : r.m_leaderLines) indexes.append(l.m_leaderLineIndex);
-}
-
-ZaResult ZaDbMLeader::numVertices(std::int32_t lineIndex, std::int32_t& count) const {
-  assertReadEnabled();
-  const ML_LeaderRoot* root = nullptr;
-  const ML_Leader* line = mleaderImpl()->getCurContextData(this, nullptr)->leaderLine(lineIndex, &root);
-  if (!line) return eInvalidInput;
-  count = std::int32_t(line->m_points.length()) + (root->m_hasLastLeaderPoint ? 1 : 0);
-  return eOk;
-}
-ZaResult ZaDbMLeader::getVertex(std::int32_t lineIndex, std::int32_t index, ZaGePoint3d& point) const {
-  assertReadEnabled();
-  const ML_LeaderRoot* root = nullptr;
-  const ML_Leader* line = mleaderImpl()->getCurContextData(this, nullptr)->leaderLine(lineIndex, &root);
-  if (!line || index < 0) return eInvalidInput;
-  const unsigned i = unsigned(index);
-  if (i < line->m_points.length()) point = line->m_points[i];
-  else if (i == line->m_points.length() && root->m_hasLastLeaderPoint) point = root->m_lastLeaderPoint;
-  else return eInvalidInput;
-  return eOk;
-}
-ZaResult ZaDbMLeader::doglegLength(std::int32_t leaderIndex, double& length) const {
-  assertReadEnabled();
-  const ML_LeaderRoot* r = mleaderImpl()->getCurContextData(this, nullptr)->leaderRoot(leaderIndex);
-  if (!r) return eInvalidInput;
-  length = r->m_landingDistance;
-  return eOk;
-}
-ZaResult ZaDbMLeader::getDoglegDirection(std::int32_t leaderIndex, ZaGeVector3d& direction) const {
-  assertReadEnabled();
-  const ML_LeaderRoot* r = mleaderImpl()->getCurContextData(this, nullptr)->leaderRoot(leaderIndex);
-  if (!r) return eInvalidInput;
-  direction = r->m_doglegDirection;
-  return eOk;
 }
 
 namespace ZaDbMLeaderDetail {

@@ -16,6 +16,8 @@
 #include "entities/text/ZaDbMText.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "ZaDbMLeaderGeometry.h"
+#include "ZaDbMLeaderIntersect.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/GiSubEntityTraits.h"
@@ -189,6 +191,23 @@ void drawBrokenLine(const Pass& p, const ML_Leader& line, const ZaGePoint3dArray
   flush();
 }
 
+/// A line without landing ends where it meets the block's drawn geometry,
+/// aimed from the landing start (extents connection) or the block's base
+/// point; false when the block does not open.
+bool appendBlockEnd(const Pass& p, const MLContent_Block& block, const Landing& landing, ZaGePoint3dArray& points) {
+  ZaSmartPtr<ZaDbBlockReference> ref = ZaDbMLeaderGeometry::blockReferenceOf(p.entity, block);
+  if (!ref) return false;
+  const ZaGePoint3d at = ref->position();
+  if (p.ctx->m_blockConnectionType == ZaDbMLeaderStyle::kConnectExtents) {
+    if (points.isEmpty()) return false;
+    points.append(ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref.get(), landing.start, points.last() - at));
+    return true;
+  }
+  if (points.isEmpty()) points.append(ZaGePoint3d());
+  points.append(ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref.get(), at, points.last() - at));
+  return true;
+}
+
 void drawLine(const Pass& p, const ML_LeaderRoot& root, const ML_Leader& line, const Landing& landing) {
   ZaGiSubEntityTraits& traits = p.draw->subEntityTraits();
   traits.setTrueColor(getLeaderLineColor(p, &line));
@@ -197,8 +216,11 @@ void drawLine(const Pass& p, const ML_LeaderRoot& root, const ML_Leader& line, c
   const std::int16_t type = line.isOverride(ML_Leader::kOverrideLeaderType) ? line.m_leaderType
                                                                              : p.impl->m_leaderLineType;
   if (type == ZaDbMLeaderStyle::kStraightLeader || type == ZaDbMLeaderStyle::kSplineLeader) {
-    points.append(landing.start);
-    if (points.length() == 1 && type == ZaDbMLeaderStyle::kStraightLeader) points.insertAt(0, ZaGePoint3d());
+    const auto* block = static_cast<const MLContent_Block*>(p.ctx->getContent(ZaDbMLeaderStyle::kBlockContent));
+    if (landing.dogleg || !block || !appendBlockEnd(p, *block, landing, points)) {
+      points.append(landing.start);
+      if (points.length() == 1 && type == ZaDbMLeaderStyle::kStraightLeader) points.insertAt(0, ZaGePoint3d());
+    }
   }
   if (points.length() == 1) points.append(p.ctx->m_planeOrigin);
   double size = p.ctx->m_arrowSize;

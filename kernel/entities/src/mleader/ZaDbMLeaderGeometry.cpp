@@ -1,6 +1,7 @@
 // The measures the multileader's layout code shares (see
 // ZaDbMLeaderGeometry.h).
 #include "ZaDbMLeaderGeometry.h"
+#include "ZaDbMLeaderIntersect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,19 +332,29 @@ ZaGeExtents3d ZaDbMLeaderGeometry::extentsOf(const ZaDbBlockReference* reference
   return extents;
 }
 
-ZaGePoint3d ZaDbMLeaderGeometry::boxExit(const ZaGeExtents3d& box, const ZaGePoint3d& from,
-                                         const ZaGeVector3d& direction) {
-  if (!box.isValidExtents() || direction.length() <= 1e-12) return from;
-  double t = std::numeric_limits<double>::infinity();
-  const ZaGePoint3d lo = box.minPoint(), hi = box.maxPoint();
-  for (unsigned i = 0; i < 3; ++i) {
-    const double v = direction[i];
-    if (std::fabs(v) <= 1e-12) continue;
-    const double edge = v > 0.0 ? hi[i] : lo[i];
-    t = std::min(t, (edge - from[i]) / v);
-  }
-  if (!std::isfinite(t) || t < 0.0) return from;
-  return from + direction * t;
+void ZaDbMLeaderGeometry::shiftConnectionPointWithBaseAdjustment(ZaDbMLeaderAnnotContextImpl* context,
+                                                                 ML_LeaderRoot& root, const ZaGeVector3d& v) {
+  if (root.m_hasLastLeaderPoint && root.m_lastLeaderPoint == context->m_planeOrigin) context->m_planeOrigin += v;
+  root.m_lastLeaderPoint += v;
+}
+
+ZaGeVector3d ZaDbMLeaderGeometry::getShiftOffsetBySwitchSide(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                                                             ZaDbMLeaderAnnotContextImpl* context,
+                                                             const ML_LeaderRoot& root, const ZaDbMText& text) {
+  const bool nowLeft = isOnOneSide(root.m_doglegDirection, context->m_planeXAxis, nullptr);
+  const std::int16_t now = nowLeft ? context->m_textLeftAttachmentType : context->m_textRightAttachmentType;
+  const std::int16_t was = nowLeft ? context->m_textRightAttachmentType : context->m_textLeftAttachmentType;
+  const ZaGeVector3d line = getMTextShiftOffsetByTextAttachmentType(object, leader, context, was) -
+                            getMTextShiftOffsetByTextAttachmentType(object, leader, context, now);
+  return line - root.m_doglegDirection *
+                    (2.0 * (root.m_landingDistance + context->m_landingGap) + text.actualWidth());
+}
+
+double ZaDbMLeaderGeometry::getBlockRotation(const ZaDbMLeaderAnnotContextImpl* context, const MLContent_Block& block) {
+  if (block.m_normal.isEqualTo(ZaGeVector3d::kZAxis) || block.m_normal.isZeroLength()) return block.m_rotation;
+  ZaGeVector3d x = ZaGeVector3d::kXAxis;
+  x.transformBy(ZaGeMatrix3d::planeToWorld(block.m_normal));
+  return block.m_rotation - x.angleTo(context->m_planeXAxis, block.m_normal);
 }
 
 namespace ZaDbMLeaderGeometryDetail {
@@ -359,14 +370,6 @@ bool alwaysLeft(const ZaDbMLeaderImpl* leader) {
   if (leader->m_styleId.isNull() || leader->m_styleId.openObject(obj, ZaDb::kForRead) != eOk) return false;
   ZaSmartPtr<ZaDbMLeaderStyle> style = ZaDbMLeaderStyle::cast(obj.get());
   return style && style->textAlignAlwaysLeft();
-}
-
-/// The move of a leader's connection point; the plane origin goes along
-/// when it sits on that point.
-void shiftConnectionPointWithBaseAdjustment(ZaDbMLeaderAnnotContextImpl* context, ML_LeaderRoot& root,
-                                            const ZaGeVector3d& v) {
-  if (root.m_hasLastLeaderPoint && root.m_lastLeaderPoint == context->m_planeOrigin) context->m_planeOrigin += v;
-  root.m_lastLeaderPoint += v;
 }
 
 /// What one landing switch shares between its lines.
@@ -405,7 +408,8 @@ bool switchShift(Switch& s, const ML_LeaderRoot& root, const ZaGeVector3d& e, co
   f = ZaGeVector3d();
   if (b.block) {
     const ZaGePoint3d from = s.ctx->m_blockConnectionType == Style::kConnectBase ? b.block->m_location : c;
-    f = (ZaDbMLeaderGeometry::boxExit(b.extents, from, e) - ZaDbMLeaderGeometry::boxExit(b.extents, from, -e)) +
+    f = (ZaDbMLeaderGeometry::getBlockIntersectionPoint(b.reference.get(), from, e) -
+         ZaDbMLeaderGeometry::getBlockIntersectionPoint(b.reference.get(), from, -e)) +
         root.m_doglegDirection * (2.0 * root.m_landingDistance);
     return true;
   }
@@ -539,7 +543,7 @@ bool ZaDbMLeaderGeometry::checkAutoSwitchDogleg(ZaDbObject* object, ZaDbMLeaderI
         }
         continue;
       }
-      shiftConnectionPointWithBaseAdjustment(ctx, root, f);
+      ZaDbMLeaderGeometry::shiftConnectionPointWithBaseAdjustment(ctx, root, f);
       root.m_doglegDirection = -root.m_doglegDirection;
       if (!e.isParallelTo(root.m_doglegDirection) && !root.m_doglegDirection.isParallelTo(ctx->m_planeXAxis))
         root.m_doglegDirection = (s.vertical && rv.length() > 1e-12) ? -rv : e;

@@ -51,11 +51,62 @@ std::int16_t attachmentDirection(const ZaDbMLeaderImpl* leader, const ZaDbMLeade
 bool isDoglegEnabled(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context);
 /// The gap left and right of the text: none for vertical attachment.
 double landingGapHorizontal(const ZaDbMLeaderAnnotContextImpl* context);
-/// Where a ray from `from` along `direction` leaves `box` (`from` when it
-/// does not, or for an invalid box or a zero direction).
-/// TODO-INTEGRATION: the layout meets block content at its box until the
-/// intersection with the block's drawn geometry is built.
-ZaGePoint3d boxExit(const ZaGeExtents3d& box, const ZaGePoint3d& from, const ZaGeVector3d& direction);
+/// Moves the connection point of `root` by `v`, and the plane origin with
+/// it when the two coincide.
+void shiftConnectionPointWithBaseAdjustment(ZaDbMLeaderAnnotContextImpl* context, ML_LeaderRoot& root,
+                                            const ZaGeVector3d& v);
+/// The block's rotation in the context plane: its own, less the turn of
+/// its normal's frame from the plane's X axis.
+double getBlockRotation(const ZaDbMLeaderAnnotContextImpl* context, const MLContent_Block& block);
+
+/// How far the connection point of `root` moves when its landing has
+/// turned to the other side of `text`: to the other side's attachment line
+/// and across the text, the landing and two gaps.
+ZaGeVector3d getShiftOffsetBySwitchSide(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                                        ZaDbMLeaderAnnotContextImpl* context, const ML_LeaderRoot& root,
+                                        const ZaDbMText& text);
+
+/// The first leader whose landing runs along `direction` (a perpendicular
+/// one counts), null without one.
+ML_LeaderRoot* findLeaderRootByDir(ZaArray<ML_LeaderRoot>& roots, const ZaGeVector3d& direction);
+/// The first leader on side `type` of the content, null without one.
+ML_LeaderRoot* findLeaderRootByDirType(ZaDbMLeaderAnnotContextImpl* context, ZaDbMLeaderStyle::LeaderDirectionType type);
+/// The first leader attached horizontally or vertically as given.
+ML_LeaderRoot* findLeaderRootByAttachDir(ZaDbMLeaderAnnotContextImpl* context, std::int16_t direction);
+/// Every leader line, leader by leader.
+void getLeaderLineArrayPtr(ZaDbMLeaderAnnotContextImpl* context, ZaArray<ML_Leader*>& lines);
+/// A line's last vertex is its leader's connection point: once that is
+/// placed, or (with `allowEmpty`) while the line has no vertices.
+bool isLastVertexByConnectionPoint(const ML_LeaderRoot& root, const ML_Leader& line, bool allowEmpty);
+/// The XY part of `m` is a rotation (not a half turn of a mirrored
+/// space); `angle` takes it (0 otherwise).
+bool hasRotation(const ZaGeMatrix3d& m, double* angle);
+/// The XY part of `m` is a reflection.
+bool hasMirror(const ZaGeMatrix3d& m);
+/// The XY part of `m` is a half turn at scale `s`.
+bool hasMirrorTwice(const ZaGeMatrix3d& m, double s);
+
+/// The contents hold a paragraph or line break code; `fallback` without a
+/// text.
+bool isMultilineText(const ZaDbMText* text, bool fallback);
+/// The contents hold the underline code; `fallback` without a text.
+bool isUnderlinedText(const ZaDbMText* text, bool fallback);
+/// The content base point takes the attachment shift: not for annotative
+/// or right-reading text, nor for one overridden bottom-attached leader on
+/// the plane's X side.
+bool useShiftOffsetForBasePoint(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context);
+
+/// Cuts the first left, centre or right paragraph alignment code out of
+/// `text` and answers it (1 to 3), 0 without one.
+std::int16_t extractAlignPrefix(ZaString& text);
+/// The text content's label with its leading underline codes removed
+/// (unless `keepLeading`) and one put back where a fully underlined
+/// attachment is on the first leader's side.
+ZaString getTextLabelByUndeline(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context,
+                                bool keepLeading, bool keepEmpty);
+/// A text content switched off but still held comes back as `content`.
+bool wasResetToNoneTextContext(const ZaDbMLeaderImpl* leader, ZaDbMLeaderAnnotContextImpl* context,
+                               MLContent_Text*& content, bool strict);
 
 /// The vector from the line of attachment `type` up to the top of the
 /// context's text (zero without one).

@@ -15,6 +15,7 @@
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
 #include "ZaDbMLeaderGeometry.h"
+#include "ZaDbMLeaderIntersect.h"
 
 namespace ZaDbMLeaderRecomputeDetail {
 using Style = ZaDbMLeaderStyle;
@@ -194,37 +195,63 @@ void placeVertical(TextPass& t, ML_LeaderRoot& r) {
 }
 
 /// Block content: every connection point where the landing, run back
-/// from the block's centre (or its base point), leaves the block's box,
-/// a landing's length further out; straight from the base point when the
-/// block connects by its base without a landing.
-void placeOnBlock(const ZaDbMLeaderImpl* m, ZaDbMLeaderAnnotContextImpl* ctx, const MLContent_Block& block,
-                  const ZaGeExtents3d& box) {
+/// from the block's centre (or its base point), leaves the block's drawn
+/// geometry, a landing's length further out; straight from the base point
+/// when the block connects by its base without a landing. A mirrored block
+/// (its kind overridden, a negative scale) on a slanted plane is placed
+/// again at each connection point and the point follows it.
+void placeOnBlock(ZaDbObject* object, ZaDbMLeaderImpl* m, ZaDbMLeaderAnnotContextImpl* ctx, MLContent_Block& block,
+                  const ZaDbBlockReference* ref, const ZaGeExtents3d& box, bool keep) {
   const bool extents = ctx->m_blockConnectionType == Style::kConnectExtents && box.isValidExtents();
   const ZaGePoint3d a = extents ? box.center() : block.m_location;
   const bool direct =
       ctx->m_blockConnectionType == Style::kConnectBase && !ZaDbMLeaderGeometry::isDoglegEnabled(m, ctx);
+  const ZaGeScale3d& s = block.m_scale3d;
+  const bool negative = m->isOverride(ZaDbMLeader::kContentType) && (s.sx < 0.0 || s.sz < 0.0);
+  ZaGeVector3d d = -ctx->m_planeXAxis;
+  if (negative && std::fabs(block.m_rotation) <= 1e-10) d = -d;
+  const bool follow = negative && !d.isParallelTo(ZaGeVector3d::kXAxis) && !d.isParallelTo(ZaGeVector3d::kYAxis) &&
+                      (keep || std::fabs(-s.sx - s.sy) > 1e-10);
   for (ML_LeaderRoot& r : ctx->m_leaderRoots) {
     const ZaGeVector3d n = -r.m_doglegDirection;
-    const ZaGePoint3d from = direct ? a : ZaDbMLeaderGeometry::boxExit(box, a, n);
+    const ZaGePoint3d from = direct ? a : ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref, a, n);
     r.m_lastLeaderPoint = from + n * r.m_landingDistance;
+    if (direct || !follow) continue;
+    const ZaGePoint3d kept = block.m_location;
+    m->moveContentAtAttachmentPoint(object, ctx, r.m_lastLeaderPoint, r.m_doglegDirection, &r);
+    const ZaGeVector3d delta = kept - block.m_location;
+    block.m_location = kept;
+    r.m_lastLeaderPoint += delta;
   }
 }
 
 }  // namespace ZaDbMLeaderRecomputeDetail
 
 ML_LeaderRoot* ZaDbMLeaderImpl::addLeader(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx) {
-  std::int32_t index = 0;
-  while (ctx->leaderRoot(index)) ++index;
   ML_LeaderRoot root;
-  root.m_leaderIndex = index;
+  root.m_leaderIndex = findMissingRootIndex(ctx->m_leaderRoots);
   root.m_hasDoglegDirection = true;
   root.m_lastLeaderPoint = ctx->m_planeOrigin;
   root.m_doglegDirection = ctx->m_planeXAxis;
+  if (!ctx->m_planeXAxis.isEqualTo(ZaGeVector3d::kXAxis) && ctx->m_contentType == ZaDbMLeaderStyle::kBlockContent) {
+    ZaGeVector3d n = ctx->m_planeXAxis.crossProduct(ctx->m_planeYAxis);
+    if (!n.isZeroLength()) {
+      ZaGeVector3d x = ZaGeVector3d::kXAxis;
+      x.transformBy(ZaGeMatrix3d::planeToWorld(n.normal()));
+      if (x.isEqualTo(ctx->m_planeYAxis)) root.m_doglegDirection = -root.m_doglegDirection;
+    }
+  }
   root.m_attachmentDirection = m_textAttachmentDirection;
   root.m_landingDistance = m_doglegLength;
-  if (!m_enableAnnotationScale && !ZaDbMLeaderRecomputeDetail::same(ctx->m_scale, 0.0) &&
-      (!object || object->objectId().isNull()))
-    root.m_landingDistance /= ctx->m_scale;
+  if (!m_enableAnnotationScale && !ZaDbMLeaderRecomputeDetail::same(ctx->m_scale, 0.0)) {
+    if (!object || object->objectId().isNull()) root.m_landingDistance /= ctx->m_scale;
+  } else if (!m_styleId.isNull()) {
+    ZaSmartPtr<ZaDbMLeaderStyle> style = ZaDbMLeaderStyle::cast(m_styleId.openObject(ZaDb::kForRead).get());
+    const double s = style ? style->scale() : 0.0;
+    if (style && ZaDbMLeaderRecomputeDetail::same(s, ctx->m_scale) && !ZaDbMLeaderRecomputeDetail::same(s, 1.0) &&
+        s != 0.0)
+      root.m_landingDistance /= s;
+  }
   ctx->m_leaderRoots.append(root);
   return &ctx->m_leaderRoots.last();
 }
@@ -369,7 +396,7 @@ void ZaDbMLeaderImpl::recomputeText(ZaDbObject* object, ZaDbMLeaderAnnotContextI
 // without lines dropped; false when the block record does not open.
 bool ZaDbMLeaderImpl::recomputeBlock(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx, std::uint32_t flags) {
   using namespace ZaDbMLeaderRecomputeDetail;
-  const auto* block = static_cast<const MLContent_Block*>(ctx->getContent(Style::kBlockContent));
+  auto* block = static_cast<MLContent_Block*>(ctx->getContent(Style::kBlockContent));
   if (!block) return true;
   ZaSmartPtr<ZaDbBlockReference> ref = ZaDbMLeaderGeometry::blockReferenceOf(object, *block);
   if (!ref) return false;
@@ -383,6 +410,6 @@ bool ZaDbMLeaderImpl::recomputeBlock(ZaDbObject* object, ZaDbMLeaderAnnotContext
     fixLeaderLines(object, ctx, b, ctx->m_planeXAxis);
   }
   removeEmptyRoots(ctx);
-  placeOnBlock(this, ctx, *block, box);
+  placeOnBlock(object, this, ctx, *block, ref.get(), box, !m_enableAnnotationScale);
   return true;
 }

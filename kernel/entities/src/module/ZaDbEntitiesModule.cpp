@@ -118,7 +118,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbHatchScaleContextData>(), zaEntModEntry<ZaDbHatchViewContextData>(), zaEntModEntry<ZaDbHatchContextPEAttachment>(),
     zaEntModEntry<ZaDbDimAssoc>(), zaEntModEntry<ZaDbPointRef>(), zaEntModEntry<ZaDbOsnapPointRef>(),
     zaEntModEntry<ZaDbBreakPointRef>(), zaEntModEntry<ZaDbBreakData>(), zaEntModEntry<ZaDbBreakDataWatcherPE>(),
-    zaEntModEntry<ZaDbDimensionWatcherPE>(),
+    zaEntModEntry<ZaDbDimensionWatcherPE>(), zaEntModEntry<ZaDbLeaderWatcherPE>(),
     zaEntModEntry<ZaDbDimensionRecomputePE>(),
     zaEntModEntry<ZaDbMTextAttributeObjectContextData>(),
     zaEntModEntry<ZaDbMTextObjectContextData>(),
@@ -163,6 +163,7 @@ void ZaDbEntitiesModule::initApp() {
   ZaDbTableStyleImpl::setCellStyleMapHooks(&ZaDbCellStyleMap::makeFor, &ZaDbCellStyleMap::stylesOf);
   ZaDbBreakDataWatcherPE::attach();
   ZaDbDimensionWatcherPE::attach();
+  ZaDbLeaderWatcherPE::attach();
   zadbSetPatternManagerMaker(&ZaHatchPatternManagerImpl::makeForHost);
 }
 
@@ -186,6 +187,7 @@ void ZaDbEntitiesModule::releaseRTextModule() {
 void ZaDbEntitiesModule::uninitApp() {
   releaseRTextModule();
   zadbSetPatternManagerMaker(nullptr);
+  ZaDbLeaderWatcherPE::detach();
   ZaDbDimensionWatcherPE::detach();
   ZaDbBreakDataWatcherPE::detach();
   ZaDbDimStyleTableRecordImpl::setTextCoder(nullptr);

@@ -69,7 +69,9 @@ TEST(ZaDbMLeaderClone, DeepCloneFollowsTheMapping) {
   ASSERT_TRUE(cloned);
   EXPECT_EQ(cloned->m_blockId, blockCopy);
   EXPECT_EQ(cloned->m_location, ZaGePoint3d(12, 0, 0));
-  EXPECT_EQ(c->m_recomputeFlags & 0x1000u, 0x1000u);
+  // The copy's close consumed its keep-geometry flag without laying it out.
+  EXPECT_EQ(c->m_recomputeFlags, 0u);
+  EXPECT_EQ(c->m_defaultContext.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(10, 0, 0));
   EXPECT_EQ(f.read<ZaDbMLeader>(id)->mleaderImpl()->m_recomputeFlags, 0u);
 }
 }  // namespace zatest_ZaDbMLeaderCloneTest

@@ -3,12 +3,14 @@
 // dimension style and the leader's own dimension-variable overrides.
 #pragma once
 
+#include "database/object/ZaDbObjectReactor.h"
 #include "database/sysvars/ZaDbHeaderTypes.h"
 #include "entities/curves/ZaDbCurve.h"
 #include "geometry/basics/ZaGePoint3d.h"
 
 class ZaCmColor;
 class ZaDbDimStyleTableRecord;
+class ZaDbLeader;
 
 /// The vertex set and offsets of one annotation scale (the leader keeps
 /// the default one itself).
@@ -45,6 +47,11 @@ class ZaDbLeaderImpl : public ZaDbCurveImpl {
   /// older save moved an annotative leader to undone.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbCurveImpl::composeForLoad;
+  /// The last vertex of `ctx` placed again at `annotation` (see
+  /// ZaDbLeaderEvaluate.cpp): eNotApplicable for an annotation of another
+  /// class, off the leader's plane or of no size; eDegenerateGeometry for a
+  /// text or frame leader of fewer than two vertices.
+  ZaResult evaluateLeader(ZaDbLeaderContextValues& ctx, ZaDbObject* annotation, ZaDbLeader* leader);
 };
 
 class ZaDbLeader : public ZaDbCurve {
@@ -148,10 +155,29 @@ class ZaDbLeader : public ZaDbCurve {
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
+  /// The last vertex placed again next to the annotation;
+  /// eNotApplicable without one.
+  ZaResult evaluateLeader();
+  /// The annotation changed: the leader follows it (not while a file is
+  /// read, the drawing converted or the annotation undone).
+  void modifiedGraphics(const ZaDbObject* object) override;
+  /// The annotation erased: the leader has none; unerased: it is back.
+  void erased(const ZaDbObject* object, bool erasing) override;
+
   ZaDbLeaderImpl* leaderImpl() const { return static_cast<ZaDbLeaderImpl*>(entityImpl()); }
   /// The hook-line flag from the geometry: on when the last segment runs
   /// along the horizontal direction (see ZaDbLeaderFiling.cpp).
   void updateHookLine();
+};
+
+/// What a leader does when its annotation changes: it is evaluated again.
+class ZaDbLeaderWatcherPE : public ZaDbEvalWatcherPE {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbLeaderWatcherPE);
+  void modified(ZaDbObject* watcher, const ZaDbObject* subject) override;
+  /// The one watcher put on the leader class, or taken off.
+  static void attach();
+  static void detach();
 };
 
 /// File readers store the kind and the hook-line flag as read.

@@ -20,6 +20,8 @@
 
 class ZaDbMText;
 class ZaDbMLeader;
+class ZaDbObjectContextDataManager;
+class ZaDbAttribute;
 class ZaDbXrecord;
 class ZaGiCommonDraw;
 class ZaGiGeometry;
@@ -32,12 +34,21 @@ struct BreakInfo {
   ZaGePoint3dArray m_startPoints;
   ZaGePoint3dArray m_endPoints;
 };
-/// Replaces the gaps of leader line `lineIndex` (current context); an
-/// empty list, or one record without points, clears them. eInvalidInput
+/// The gaps of leader line `lineIndex` (current context); eInvalidIndex
 /// for an unknown line.
+ZaResult getBreaks(const ZaDbMLeader* leader, std::int32_t lineIndex, ZaArray<BreakInfo>& breaks);
+/// Replaces the gaps of leader line `lineIndex` (current context); an
+/// empty list, or one record without points, clears them. eInvalidIndex
+/// for an unknown line; eInvalidInput, nothing changed, for a segment
+/// that is not one of the line's stored vertices or lists of unequal
+/// length.
 ZaResult setBreaks(ZaDbMLeader* leader, std::int32_t lineIndex, const ZaArray<BreakInfo>& breaks);
-/// Replaces the dog-leg gaps of leader `leaderIndex`; eInvalidInput for an
-/// unknown leader or lists of unequal length.
+/// The dog-leg gaps of leader `leaderIndex`; eInvalidIndex for an unknown
+/// leader.
+ZaResult getDoglegBreaks(const ZaDbMLeader* leader, std::int32_t leaderIndex, ZaGePoint3dArray& starts,
+                         ZaGePoint3dArray& ends);
+/// Replaces the dog-leg gaps of leader `leaderIndex`; eInvalidIndex for an
+/// unknown leader, eInvalidInput for lists of unequal length.
 ZaResult setDoglegBreaks(ZaDbMLeader* leader, std::int32_t leaderIndex, const ZaGePoint3dArray& starts,
                          const ZaGePoint3dArray& ends);
 }  // namespace ZaDbMLeaderBreaks
@@ -162,6 +173,8 @@ class MLContent_Block : public CMLContent {
 
 /// One context record: the leaders, the content and the scale-dependent
 /// sizes under one scale.
+class ZaDbMLeaderImpl;
+
 class ZaDbMLeaderAnnotContextImpl : public ZaDbAnnotScaleObjectContextDataImpl {
  public:
   ZaDbMLeaderAnnotContextImpl() = default;
@@ -195,6 +208,9 @@ class ZaDbMLeaderAnnotContextImpl : public ZaDbAnnotScaleObjectContextDataImpl {
   /// ZaDbMLeaderRoundTrip.cpp).
   void composeForLoad(ZaDbMLeader* mleader, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
   using ZaDbAnnotScaleObjectContextDataImpl::composeForLoad;
+  /// Every scaled size and landing taken to `scale`, the text scaled about
+  /// its leader (the first connection point kept when laid out again).
+  void setScale(ZaDbObject* object, ZaDbMLeaderImpl* impl, double scale, bool adjustBlock);
   /// Left or right (horizontal) or bottom or top (vertical) of the text.
   ZaDbMLeaderStyle::LeaderDirectionType directionType(const ML_LeaderRoot& root) const;
   /// The leader and line with the given indexes, null when absent.
@@ -291,6 +307,101 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   void setOverride(int type, bool on);
   bool isOverride(int type) const { return (m_overrideFlags >> (unsigned(type) % 32)) & 1u; }
 
+  // Leaders, lines and vertices by index (see ZaDbMLeaderEdit.cpp).
+  /// The context records edits of every scale visit: the entity's own one
+  /// unless annotative, else each per-scale one (the own one when there
+  /// are none).
+  ZaArray<ZaDbMLeaderAnnotContextImpl*> contextDataList(const ZaDbObject* object) const;
+  /// The smallest index no leader uses.
+  static std::int32_t findMissingRootIndex(const ZaArray<ML_LeaderRoot>& roots);
+  /// The first leader with `leaderIndex`, null without one.
+  static ML_LeaderRoot* findLeaderRoot(ZaArray<ML_LeaderRoot>& roots, std::int32_t leaderIndex);
+  /// The first line with `lineIndex` and its leader, null without one.
+  static ML_Leader* findLeaderLine(ZaDbMLeaderAnnotContextImpl* context, std::int32_t lineIndex,
+                                   ML_LeaderRoot** root = nullptr);
+  /// The same; throws ZaError_InvalidIndex without one.
+  static ML_Leader* safeGetLeaderLine(ZaDbMLeaderAnnotContextImpl* context, std::int32_t lineIndex,
+                                      ML_LeaderRoot** root);
+  /// The smallest index no leader line uses; `point` takes the one stored
+  /// point of a line whose leader has no connection point yet.
+  static std::int32_t getNewLeaderIndex(const ZaDbMLeaderAnnotContextImpl* context, ZaGePoint3d* point);
+  /// Erases the leader and its lines; throws eInvalidIndex without one.
+  static void removeLeader(ZaDbMLeaderAnnotContextImpl* context, std::int32_t leaderIndex);
+  /// The leader is drawn with a landing for this line.
+  bool isDoglegEnabled(const ZaDbMLeaderAnnotContextImpl* context, const ML_Leader* line, const ML_LeaderRoot& root,
+                       bool force) const;
+  /// The last vertex of `line`: the connection point (or where the landing
+  /// would end when none is drawn), or its last stored point.
+  ZaGePoint3d getLastVertex(const ZaDbMLeaderAnnotContextImpl* context, const ML_LeaderRoot& root,
+                            const ML_Leader& line, bool allowEmpty) const;
+  /// Moves the connection point, and the content with it, to `point`.
+  ZaResult setLastVertex(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, ML_LeaderRoot& root,
+                         const ML_Leader* line, const ZaGePoint3d& point);
+  /// The plane a line's vertices are kept in; may move the context plane
+  /// onto the drawing's UCS.
+  ZaGePlane checkPlane(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, const ML_LeaderRoot* root,
+                       const ML_Leader* line) const;
+  /// Vertices and landing directions turned onto `plane`.
+  static void setPlane(ZaDbMLeaderAnnotContextImpl* context, const ZaGePlane& plane);
+
+  // Content placement (see ZaDbMLeaderPlacement.cpp).
+  bool getContentCenter(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, ZaGePoint3d& center) const;
+  static ZaGeVector3d getContentDirection(const ZaDbMLeaderAnnotContextImpl* context);
+  ZaGeExtents3d getBlockExtents(const ZaDbObject* object, const ZaDbMLeaderAnnotContextImpl* context) const;
+  /// Places the content so that a leader whose landing runs along
+  /// `direction` attaches at `point`.
+  void moveContentAtAttachmentPoint(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context,
+                                    const ZaGePoint3d& point, const ZaGeVector3d& direction,
+                                    const ML_LeaderRoot* root);
+  /// A new line ending at `point` on the leader of its side.
+  ZaResult addLeaderLine(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, const ZaGePoint3d& point,
+                         std::int32_t& lineIndex);
+  /// Throws eInvalidInput for a negative length, eInvalidIndex for an
+  /// unknown leader.
+  void setDoglegLength(ZaDbObject* object, std::int32_t leaderIndex, double length);
+  /// The first leader's connection point and landing direction; without
+  /// leaders the point the text or block would attach at, along the world
+  /// X axis (zero and `point` untouched without content either).
+  ZaGeVector3d getActiveConnectionPoint(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context,
+                                        ZaGePoint3d& point) const;
+
+  /// Copies `mtext` into the text content of `context` (made when it has
+  /// none), its alignment prefix kept apart and the first connection point
+  /// kept; a null MText switches a styled text multileader to no content.
+  /// `source` is the context the MText was measured in (null: `context`).
+  /// Throws eNullObjectId when no text content can be made.
+  void setMText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, const ZaDbMText* mtext,
+                const ZaDbMLeaderAnnotContextImpl* source);
+  void placeText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, MLContent_Text& text,
+                 const ZaDbMText& mtext, const ZaDbMLeaderAnnotContextImpl* source);
+
+  /// The style's values into every property the entity does not override
+  /// (see ZaDbMLeaderStyleReset.cpp); with a previous style the first
+  /// connection points stay where they were.
+  void resetStyle(ZaDbObject* object, bool fromStyleChange, const ZaDbObjectId& previousStyleId);
+
+  /// The marker names a drawn piece of the current context (see
+  /// ZaDbMLeaderSubent.cpp).
+  bool CheckGsMarker(const ZaDbObject* entity, ZaGsMarker marker) const;
+
+  // Block content (see ZaDbMLeaderContentEdit.cpp).
+  /// Translation to the location, the scale, the normal's frame and the
+  /// rotation in it.
+  static void compTransform(MLContent_Block& block);
+  /// `angle` taken in the context plane.
+  static void setBlockRotation(const ZaDbMLeaderAnnotContextImpl* context, MLContent_Block& block, double angle);
+  /// A label per attribute definition of the block that is not constant.
+  void updateLabelsFromBlock(const ZaDbObjectId& id);
+
+  // Properties (see ZaDbMLeaderProperties.cpp).
+  /// A text without leaders keeps its middle where the style's text height
+  /// had it; throws when the style does not open.
+  void adjustTextLocationForUnknownReason(ZaDbMLeaderAnnotContextImpl* context);
+  /// The content switched, a kept text or block coming back.
+  void setContentType(ZaDbObject* object, std::int16_t type);
+  /// `context`, or the current one and with it every other scale's.
+  void setTextAlignmentType(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, std::int16_t type);
+
   ZaResult dwgInFields(ZaDbDwgFiler* filer);
   void dwgOutFields(ZaDbDwgFiler* filer) const;
   /// The entity record with `context`, or the default context when null.
@@ -380,33 +491,210 @@ class ZaDbMLeader : public ZaDbEntity {
 
   void setOverride(PropertyOverrideType type, bool on = true);
   bool isOverride(PropertyOverrideType type) const;
-  ZaDbMLeaderStyle::ContentType contentType() const;
+
+  // Properties of the entity; each setter raises its override bit.
+  void setLeaderLineType(ZaDbMLeaderStyle::LeaderType type);
   ZaDbMLeaderStyle::LeaderType leaderLineType() const;
+  void setLeaderLineColor(const ZaCmColor& color);
+  ZaCmColor leaderLineColor() const;
+  void setLeaderLineTypeId(const ZaDbObjectId& id);
+  ZaDbObjectId leaderLineTypeId() const;
+  void setLeaderLineWeight(ZaDb::LineWeight weight);
+  ZaDb::LineWeight leaderLineWeight() const;
+  void setEnableLanding(bool on);
+  bool enableLanding() const;
+  /// Scaled by the context scale; the content keeps its attachment.
+  void setLandingGap(double gap);
+  double landingGap() const;
+  void setEnableDogleg(bool on);
+  /// False for vertical attachment.
+  bool enableDogleg() const;
+  /// The entity's length and every leader's.
+  void setDoglegLength(double length);
+  double doglegLength() const;
+  void setArrowSymbolId(const ZaDbObjectId& id);
+  ZaDbObjectId arrowSymbolId() const;
+  /// Scaled by the context scale, in the context and the entity.
+  void setArrowSize(double size);
+  double arrowSize() const;
+  void setContentType(ZaDbMLeaderStyle::ContentType type);
+  ZaDbMLeaderStyle::ContentType contentType() const;
+  /// An invalid id changes nothing.
+  void setTextStyleId(const ZaDbObjectId& id);
+  ZaDbObjectId textStyleId() const;
+  /// Throws eInvalidInput for a direction outside left, right, top and
+  /// bottom (the getter reads an unknown one as top).
+  void setTextAttachmentType(ZaDbMLeaderStyle::TextAttachmentType type,
+                             ZaDbMLeaderStyle::LeaderDirectionType direction = ZaDbMLeaderStyle::kLeftLeader);
+  ZaDbMLeaderStyle::TextAttachmentType textAttachmentType(
+      ZaDbMLeaderStyle::LeaderDirectionType direction = ZaDbMLeaderStyle::kLeftLeader) const;
+  void setTextAngleType(ZaDbMLeaderStyle::TextAngleType type);
+  ZaDbMLeaderStyle::TextAngleType textAngleType() const;
+  void setTextAlignmentType(ZaDbMLeaderStyle::TextAlignmentType type);
+  ZaDbMLeaderStyle::TextAlignmentType textAlignmentType() const;
+  void setTextColor(const ZaCmColor& color);
+  ZaCmColor textColor() const;
+  void setEnableFrameText(bool on);
+  bool enableFrameText() const;
+  /// No override bit; the layout follows when the direction changes.
+  void setTextAttachmentDirection(ZaDbMLeaderStyle::TextAttachmentDirection direction);
+  ZaDbMLeaderStyle::TextAttachmentDirection textAttachmentDirection() const;
+  void setExtendLeaderToText(bool on);
+  bool extendLeaderToText() const;
+  /// Writes the values the entity overrides into `style`.
+  ZaResult getOverridedMLeaderStyle(ZaDbMLeaderStyle& style) const;
+  ZaDbObjectContextDataManager* getContextDataManager() const;
+  /// eNotImplementedYet: the manager belongs to the entity.
+  ZaResult setContextDataManager(ZaDbObjectContextDataManager* manager);
+
+  // Properties of one leader line: the line's own value where it
+  // overrides, else the entity's. Throw ZaError_InvalidIndex for an
+  // unknown line.
+  void setLeaderLineType(std::int32_t lineIndex, ZaDbMLeaderStyle::LeaderType type);
+  ZaDbMLeaderStyle::LeaderType leaderLineType(std::int32_t lineIndex) const;
+  void setLeaderLineColor(std::int32_t lineIndex, const ZaCmColor& color);
+  ZaCmColor leaderLineColor(std::int32_t lineIndex) const;
+  void setLeaderLineTypeId(std::int32_t lineIndex, const ZaDbObjectId& id);
+  ZaDbObjectId leaderLineTypeId(std::int32_t lineIndex) const;
+  void setLeaderLineWeight(std::int32_t lineIndex, ZaDb::LineWeight weight);
+  ZaDb::LineWeight leaderLineWeight(std::int32_t lineIndex) const;
+  void setArrowSymbolId(std::int32_t lineIndex, const ZaDbObjectId& id);
+  ZaDbObjectId arrowSymbolId(std::int32_t lineIndex) const;
+  void setArrowSize(std::int32_t lineIndex, double size);
+  double arrowSize(std::int32_t lineIndex) const;
+
   ZaDbObjectId mleaderStyle() const;
-  ZaDbObjectId blockContentId() const;
+  /// Listed with the new style and reset to it; throws eNullObjectId for a
+  /// null id (after the reset).
+  void setMLeaderStyle(const ZaDbObjectId& id);
+  /// eInvalidInput below 1e-10, eInvalidContext for an annotative one.
+  ZaResult setScale(double scale);
+  /// 0 for an annotative multileader.
+  double scale() const;
   bool isAnnotativeMLeader() const;
-  /// A new MText of the current text content (null without one).
+
+  // Content of the current context.
+  /// The text content made from `mtext` (kept in every scale of an
+  /// annotative multileader); null switches a styled text to no content.
+  void setMText(const ZaDbMText* mtext);
+  /// A new MText of the current text content; null for block content or
+  /// without text.
   ZaSmartPtr<ZaDbMText> mtext() const;
-  /// The leader and leader-line indexes of the current context.
+  /// Scaled by the entity's own scale; the text keeps its attachment line.
+  void setTextHeight(double height);
+  double textHeight() const;
+  /// Leaders move with the text. Throws eInvalidContext without text.
+  void setTextLocation(const ZaGePoint3d& point);
+  /// Throws eInvalidContext (content of another kind) or eNullPtr (none).
+  void getTextLocation(ZaGePoint3d& point) const;
+  ZaResult setToleranceLocation(const ZaGePoint3d& point);
+  ZaResult getToleranceLocation(ZaGePoint3d& point) const;
+  bool hasContent() const;
+  /// Throws eNullObjectId for a null id.
+  void setBlockContentId(const ZaDbObjectId& id);
+  /// Null unless the current context holds a block.
+  ZaDbObjectId blockContentId() const;
+  void setBlockColor(const ZaCmColor& color);
+  ZaCmColor blockColor() const;
+  /// A block connected by its extents grows about where the landing meets it.
+  void setBlockScale(const ZaGeScale3d& scale);
+  ZaGeScale3d blockScale() const;
+  void setBlockRotation(double angle);
+  double blockRotation() const;
+  void setBlockConnectionType(ZaDbMLeaderStyle::BlockConnectionType type);
+  ZaDbMLeaderStyle::BlockConnectionType blockConnectionType() const;
+  /// The leaders meet the moved block. Throw eInvalidContext without block.
+  void setBlockPosition(const ZaGePoint3d& point);
+  void getBlockPosition(ZaGePoint3d& point) const;
+  /// The attribute of a label, placed as its definition sits in the block:
+  /// eInvalidInput for a null id or one no label has, eNotApplicable
+  /// without block content.
+  ZaResult getBlockAttributeValue(const ZaDbObjectId& definitionId, ZaSmartPtr<ZaDbAttribute>& attribute) const;
+  ZaResult setBlockAttributeValue(const ZaDbObjectId& definitionId, const ZaDbAttribute* attribute);
+  enum MoveType { kMoveAll = 0, kMoveAllButArrowHeads = 1, kMoveContentAndLanding = 2 };
+
+  // Leaders and lines of the current context, addressed by their indexes.
+  int numLeaders() const;
   void getLeaderIndexes(ZaArray<std::int32_t>& indexes) const;
+  /// A new empty leader.
+  void addLeader(std::int32_t& leaderIndex);
+  /// Throws eInvalidIndex for an unknown leader.
+  void removeLeader(std::int32_t leaderIndex);
+  int numLeaderLines() const;
   void getLeaderLineIndexes(ZaArray<std::int32_t>& indexes) const;
-  /// The vertices of a line, its leader's connection point included;
-  /// eInvalidInput for an unknown line.
-  ZaResult numVertices(std::int32_t lineIndex, std::int32_t& count) const;
-  ZaResult getVertex(std::int32_t lineIndex, std::int32_t index, ZaGePoint3d& point) const;
-  /// The landing length and direction of a leader; eInvalidInput for an
-  /// unknown leader.
-  ZaResult doglegLength(std::int32_t leaderIndex, double& length) const;
-  ZaResult getDoglegDirection(std::int32_t leaderIndex, ZaGeVector3d& direction) const;
-  /// The leader-line indexes of one leader.
+  /// The lines of one leader; throws eInvalidIndex for an unknown leader.
   void getLeaderLineIndexes(std::int32_t leaderIndex, ZaArray<std::int32_t>& indexes) const;
+  /// Throws ZaError_InvalidIndex for an unknown line.
+  void getLeaderIndex(std::int32_t lineIndex, std::int32_t& leaderIndex) const;
+  /// A line without vertices on leader `leaderIndex`; eInvalidInput for an
+  /// unknown leader.
+  ZaResult addLeaderLine(std::int32_t leaderIndex, std::int32_t& lineIndex);
+  /// A line ending at `point` in every context.
+  ZaResult addLeaderLine(const ZaGePoint3d& point, std::int32_t& lineIndex);
+  /// From every context, with its leader when that was its last line; an
+  /// unknown line is ignored.
+  void removeLeaderLine(std::int32_t lineIndex);
+
+  // Vertices: the stored points of a line and, once its leader has a
+  // connection point, the implicit last one there. eInvalidIndex for an
+  // unknown line.
+  ZaResult addFirstVertex(std::int32_t lineIndex, const ZaGePoint3d& point);
+  ZaResult removeFirstVertex(std::int32_t lineIndex);
+  ZaResult getFirstVertex(std::int32_t lineIndex, ZaGePoint3d& point) const;
+  ZaResult setFirstVertex(std::int32_t lineIndex, const ZaGePoint3d& point);
+  ZaResult addLastVertex(std::int32_t lineIndex, const ZaGePoint3d& point);
+  ZaResult removeLastVertex(std::int32_t lineIndex);
+  ZaResult getLastVertex(std::int32_t lineIndex, ZaGePoint3d& point) const;
+  ZaResult setLastVertex(std::int32_t lineIndex, const ZaGePoint3d& point);
+  ZaResult numVertices(std::int32_t lineIndex, std::int32_t& count) const;
+  /// eInvalidVertexIndex past the implicit last vertex.
+  ZaResult setVertex(std::int32_t lineIndex, std::int32_t index, const ZaGePoint3d& point);
+  /// Throws ZaError_InvalidIndex for an unknown line and eInvalidIndex for
+  /// a vertex it does not have.
+  ZaResult getVertex(std::int32_t lineIndex, std::int32_t index, ZaGePoint3d& point) const;
+
+  // Landings. Throw eInvalidIndex for an unknown leader (eInvalidInput
+  // when setting the direction).
+  void setDoglegDirection(std::int32_t leaderIndex, const ZaGeVector3d& direction);
+  ZaResult getDoglegDirection(std::int32_t leaderIndex, ZaGeVector3d& direction) const;
+  /// eInvalidInput for a negative length.
+  void setDoglegLength(std::int32_t leaderIndex, double length);
+  /// 0 for vertical attachment; the stored length over the context scale.
+  double doglegLength(std::int32_t leaderIndex) const;
+
+  ZaGePlane plane() const;
+  ZaGeVector3d normal() const;
+  /// Vertices and landings turned onto `plane`; the content stays.
+  void setPlane(const ZaGePlane& plane);
+  /// Moves the parts `type` names by `vector` in the plane; with
+  /// `autoSwitchDogleg` the layout follows, landings free to turn.
+  ZaResult moveMLeader(const ZaGeVector3d& vector, MoveType type, bool autoSwitchDogleg = true);
+  /// eNotApplicable for block content without a block.
+  ZaResult getContentGeomExtents(ZaGeExtents3d& extents) const;
   /// Where the landing of the leader whose dog-leg points against
   /// `direction` meets the content (the end of its drawn dog-leg; its
   /// connection point when it draws none); eInvalidInput without one.
   ZaResult connectionPoint(const ZaGeVector3d& direction, ZaGePoint3d& point) const;
-  /// The break gaps again, through the recompute extension of the class;
-  /// eNotApplicable without one.
+  /// The break gaps again from the entity's break data, through the
+  /// recompute extension of the class (its module loaded when missing):
+  /// eNotApplicable when breaks are off or there is no break data,
+  /// eQxError when the extension cannot be found.
   ZaResult recomputeBreakPoints();
+
+  /// Sub-entities of type 5 by the drawn selection markers: 1 and up
+  /// arrow heads, 5001 and up leader lines, 10001 and up landings, 15001
+  /// and up the content.
+  ZaResult subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                       const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
+                                       const ZaArray<ZaDbObjectId>* entAndInsertStack) const override;
+  ZaResult subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const override;
+  /// A landing, a two-point leader line, the MText or the block reference
+  /// as an entity of its own; null for other pieces.
+  ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const override;
+  /// The leader lines the paths name are removed; other pieces stay.
+  void deleteSubentPaths(const ZaDbFullSubentPathArray& paths);
+  /// A line's override bit; throws ZaError_InvalidIndex for an unknown line.
+  bool isOverride(std::int32_t lineIndex, ML_Leader::OverrideBit bit) const;
 
   bool isPlanar() const override { return true; }
   /// The plane of the context in use.
@@ -418,8 +706,12 @@ class ZaDbMLeader : public ZaDbEntity {
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
-  /// A changed multileader of a database gets its break gaps again.
+  /// Lists a new multileader with its style and runs the layout an edit
+  /// asked for and the break gaps again (see ZaDbMLeaderBreaks.cpp).
   void subClose() override;
+  /// Its style changed in a way that matters: the multileader takes the
+  /// style's values again.
+  void modified(const ZaDbObject* object) override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
@@ -465,6 +757,13 @@ bool ZaDbMLeader_setZevuBehaviour(ZaDbMLeader* leader, std::uint32_t code, bool 
 /// 4 block scale, 5 text normal; the origin for other kinds and for what
 /// is missing.
 ZaGePoint3d ZaDbMLeader_getPtInternal(const ZaDbMLeader* leader, std::uint32_t kind);
+/// Builds the leaders and content of a database-resident multileader again
+/// from `points` and `content` (an MText, a block record, or neither):
+/// mode 0 a leader from its arrow head to the content, a horizontal last
+/// segment of a text leader becoming the landing; mode 1 a leader to a
+/// freely placed text. False, nothing changed, for a null or unsaved
+/// multileader, no points or another mode.
+bool ZaDbMLeader_applyData(ZaDbMLeader* leader, const ZaGePoint3dArray& points, const ZaRxObject* content, int mode);
 /// The object forgets its id and its database; it is neither erased nor
 /// closed.
 void ZaDbObject_clearDatabase(ZaDbObject* object);

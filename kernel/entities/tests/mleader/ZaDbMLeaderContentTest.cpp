@@ -1,0 +1,211 @@
+// A multileader's content set through its interface: the MText's
+// alignment code kept apart from the label, the automatic underline, a
+// null MText, the height override, the text moved with its leaders, and
+// block content with attribute values in its labels.
+#include <gtest/gtest.h>
+
+#include "EntCurveTestSupport.h"
+#include "entities/mleader/ZaDbMLeader.h"
+#include "entities/text/ZaDbAttribute.h"
+#include "entities/text/ZaDbAttributeDefinition.h"
+#include "entities/text/ZaDbMText.h"
+#include "mleader/ZaDbMLeaderGeometry.h"
+
+namespace zatest_ZaDbMLeaderContentTest {
+struct ContentFixture : CurveFixture {
+  ScopedRxClass<ZaDbText> text;
+  ScopedRxClass<ZaDbAttribute> attribute;
+  ScopedRxClass<ZaDbAttributeDefinition> definition;
+  ScopedRxClass<ZaDbMText> mtext;
+  ScopedRxClass<ZaDbMLeaderStyle> style;
+  ScopedRxClass<ZaDbMLeader> mleader;
+  ScopedRxClass<ZaDbMLeaderObjectContextData> data;
+  ~ContentFixture() { db = nullptr; }
+};
+
+ZaSmartPtr<ZaDbMText> mtextOf(const wchar_t* contents, double height = 2.5) {
+  ZaSmartPtr<ZaDbMText> m(new ZaDbMText, kZaRxObjAttach);
+  m->setContents(contents);
+  m->setTextHeight(height);
+  m->setLocation(ZaGePoint3d(10, 20, 0));
+  return m;
+}
+
+MLContent_Text* textOf(ZaDbMLeader* m) {
+  return static_cast<MLContent_Text*>(m->mleaderImpl()->m_defaultContext.getContent(ZaDbMLeaderStyle::kMTextContent));
+}
+
+// Catches the alignment code left in the label (or a justified one cut
+// out), and the height override raised for an unchanged height.
+TEST(ZaDbMLeaderContent, AlignmentCodeAndHeight) {
+  ContentFixture f;
+  const struct {
+    const wchar_t* contents;
+    const wchar_t* label;
+    std::int16_t ipe;
+  } rows[] = {{L"\\pxqc;WORD", L"WORD", 2}, {L"\\pxqj;WORD", L"\\pxqj;WORD", 0}, {L"AB\\pxqr;C", L"ABC", 3}};
+  for (const auto& row : rows) {
+    ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+    m->mleaderImpl()->m_defaultContext.m_textHeight = 2.5;
+    m->setMText(mtextOf(row.contents).get());
+    ASSERT_TRUE(textOf(m.get())) << row.contents;
+    EXPECT_EQ(textOf(m.get())->m_text, ZaString(row.label));
+    EXPECT_EQ(m->mleaderImpl()->m_textAlignIPE, row.ipe);
+    if (row.ipe) {
+      EXPECT_EQ(m->mleaderImpl()->m_textAttachmentPoint, row.ipe);
+    }
+    EXPECT_FALSE(m->isOverride(ZaDbMLeader::kTextHeight));
+    EXPECT_TRUE(m->isOverride(ZaDbMLeader::kContentType));
+    EXPECT_TRUE(m->isOverride(ZaDbMLeader::kDefaultMText));
+    EXPECT_EQ(m->mleaderImpl()->m_contentType, ZaDbMLeaderStyle::kMTextContent);
+    ZaGePoint3d at;
+    m->getTextLocation(at);
+    EXPECT_EQ(at, ZaGePoint3d(10, 20, 0));
+  }
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  m->mleaderImpl()->m_defaultContext.m_textHeight = 2.5;
+  m->setMText(mtextOf(L"X", 4.0).get());
+  EXPECT_TRUE(m->isOverride(ZaDbMLeader::kTextHeight));
+  EXPECT_EQ(m->textHeight(), 4.0);
+}
+
+// Catches the underline missing on the side of a fully underlined
+// attachment, or put on an empty text.
+TEST(ZaDbMLeaderContent, UnderlineOfTheAllLineSide) {
+  ContentFixture f;
+  for (const wchar_t* contents : {L"A", L""}) {
+    ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+    ZaDbMLeaderAnnotContextImpl& c = m->mleaderImpl()->m_defaultContext;
+    c.m_textLeftAttachmentType = ZaDbMLeaderStyle::kAttachmentAllLine;
+    c.m_textRightAttachmentType = ZaDbMLeaderStyle::kAttachmentMiddle;
+    ML_LeaderRoot root;
+    root.setLastLeaderPoint(ZaGePoint3d(0, 0, 0));
+    root.m_doglegDirection = ZaGeVector3d::kXAxis;
+    root.m_leaderLines.append(ML_Leader());
+    c.m_leaderRoots.append(root);
+    m->setMText(mtextOf(contents).get());
+    ASSERT_TRUE(textOf(m.get()));
+    EXPECT_EQ(textOf(m.get())->m_text, ZaString(*contents ? L"\\LA" : L""));
+    // The leader keeps its connection point.
+    EXPECT_EQ(c.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(0, 0, 0));
+  }
+}
+
+// Catches a null MText kept as text content, or the height not taken back
+// to the style's.
+TEST(ZaDbMLeaderContent, NullMTextEndsTheText) {
+  ContentFixture f;
+  ZaSmartPtr<ZaDbMLeaderStyle> style(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  style->setTextHeight(0.75);
+  const ZaDbObjectId styleId = f.db->addZaDbObject(style.get());
+  style = nullptr;
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_styleId = styleId;
+  m->setMText(mtextOf(L"NOTE", 4.0).get());
+  ZaSmartPtr<ZaDbMLeaderStyle> other(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  impl->m_textStyleId = f.db->addZaDbObject(other.get());
+  other = nullptr;
+  impl->m_defaultContext.m_scale = 2.0;
+  m->setMText(nullptr);
+  EXPECT_EQ(impl->m_defaultContext.m_contentType, ZaDbMLeaderStyle::kNoneContent);
+  EXPECT_FALSE(textOf(m.get()));
+  EXPECT_DOUBLE_EQ(impl->m_defaultContext.m_textHeight, 1.5);
+}
+
+// Catches labels not made from the block's definitions (constant ones
+// included), attribute values not kept, and leaders left behind by a
+// moved text.
+TEST(ZaDbMLeaderContent, BlockLabelsAndMovedText) {
+  ContentFixture f;
+  const ZaDbObjectId block = f.db->addBlock(L"Tag");
+  ZaDbObjectId defs[2];
+  for (int i = 0; i < 3; ++i) {
+    auto* def = new ZaDbAttributeDefinition;
+    def->setTag(i == 1 ? L"FIXED" : L"T");
+    def->setTextString(i == 0 ? L"first" : i == 1 ? L"fixed" : L"second");
+    def->setConstant(i == 1);
+    const ZaDbObjectId id = f.db->append(block, def);
+    if (i != 1) defs[i / 2] = id;
+  }
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  EXPECT_THROW(m->setBlockContentId(ZaDbObjectId()), ZaError);
+  m->setBlockContentId(block);
+  EXPECT_EQ(m->blockContentId(), block);
+  EXPECT_TRUE(m->hasContent());
+  const ZaArray<ML_Label>& labels = m->mleaderImpl()->m_labels;
+  ASSERT_EQ(labels.length(), 2u);
+  EXPECT_EQ(labels[1].m_attDefId, defs[1]);
+  EXPECT_EQ(labels[1].m_text, ZaString(L"second"));
+  EXPECT_EQ(labels[1].m_index, 2);
+  ZaSmartPtr<ZaDbAttribute> value(new ZaDbAttribute, kZaRxObjAttach);
+  value->setTextString(L"changed");
+  EXPECT_EQ(m->setBlockAttributeValue(defs[0], value.get()), eOk);
+  ZaSmartPtr<ZaDbAttribute> back;
+  ASSERT_EQ(m->getBlockAttributeValue(defs[0], back), eOk);
+  EXPECT_EQ(back->textString(), ZaString(L"changed"));
+  EXPECT_EQ(m->getBlockAttributeValue(block, back), eInvalidInput);
+
+  ZaSmartPtr<ZaDbMLeader> t(new ZaDbMLeader, kZaRxObjAttach);
+  t->setMText(mtextOf(L"NOTE").get());
+  ML_LeaderRoot root;
+  root.setLastLeaderPoint(ZaGePoint3d(5, 5, 0));
+  t->mleaderImpl()->m_defaultContext.m_leaderRoots.append(root);
+  t->setTextLocation(ZaGePoint3d(13, 24, 3));
+  EXPECT_EQ(t->mleaderImpl()->m_defaultContext.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(8, 9, 0));
+  ZaGePoint3d at;
+  EXPECT_THROW(m->getTextLocation(at), ZaError);
+}
+}  // namespace zatest_ZaDbMLeaderContentTest
+namespace zatest_ZaDbMLeaderContentTest {
+// Catches a multileader outside a database rebuilt, and a horizontal last
+// segment kept as a leader segment instead of becoming the landing.
+TEST(ZaDbMLeaderContent, AppliedPointsAndText) {
+  ContentFixture f;
+  ZaGePoint3dArray points;
+  for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(5, 5, 0), ZaGePoint3d(8, 5, 0)}) points.append(p);
+  ZaSmartPtr<ZaDbMText> text = mtextOf(L"NOTE");
+  ZaSmartPtr<ZaDbMLeader> loose(new ZaDbMLeader, kZaRxObjAttach);
+  EXPECT_FALSE(ZaDbMLeader_applyData(loose.get(), points, text.get(), 0));
+  EXPECT_EQ(loose->numLeaders(), 0);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), new ZaDbMLeader);
+  ZaSmartPtr<ZaDbMLeader> m = f.write<ZaDbMLeader>(id);
+  EXPECT_FALSE(ZaDbMLeader_applyData(m.get(), ZaGePoint3dArray(), text.get(), 0));
+  EXPECT_FALSE(ZaDbMLeader_applyData(m.get(), points, text.get(), 2));
+  m->setEnableDogleg(false);
+  ASSERT_TRUE(ZaDbMLeader_applyData(m.get(), points, text.get(), 0));
+  EXPECT_TRUE(m->enableDogleg());
+  EXPECT_DOUBLE_EQ(m->doglegLength(), 3.0);
+  EXPECT_EQ(m->textAngleType(), ZaDbMLeaderStyle::kHorizontalAngle);
+  ZaArray<std::int32_t> lines;
+  m->getLeaderLineIndexes(lines);
+  ASSERT_EQ(lines.length(), 1u);
+  std::int32_t n = 0;
+  ASSERT_EQ(m->numVertices(lines[0], n), eOk);
+  ASSERT_EQ(n, 2);
+  ZaGePoint3d a, b;
+  m->getVertex(lines[0], 0, a);
+  m->getVertex(lines[0], 1, b);
+  EXPECT_EQ(a, ZaGePoint3d(0, 0, 0));
+  EXPECT_TRUE(b.isEqualTo(ZaGePoint3d(5, 5, 0))) << b.x << " " << b.y;
+}
+}  // namespace zatest_ZaDbMLeaderContentTest
+namespace zatest_ZaDbMLeaderContentTest {
+// Catches the underline or break codes looked for in the wrong case, and
+// the fallback not answered without a text.
+TEST(ZaDbMLeaderContent, TextCodes) {
+  ContentFixture f;
+  namespace g = ZaDbMLeaderGeometry;
+  const struct {
+    const wchar_t* contents;
+    bool multiline, underlined;
+  } rows[] = {{L"A\\PB", true, false}, {L"\\pxqc;A", true, false}, {L"A\\LB", false, true}, {L"a\\lb", false, false}};
+  for (const auto& row : rows) {
+    ZaSmartPtr<ZaDbMText> m = mtextOf(row.contents);
+    EXPECT_EQ(g::isMultilineText(m.get(), !row.multiline), row.multiline) << row.contents;
+    EXPECT_EQ(g::isUnderlinedText(m.get(), !row.underlined), row.underlined) << row.contents;
+  }
+  EXPECT_TRUE(g::isUnderlinedText(nullptr, true));
+  EXPECT_FALSE(g::isMultilineText(nullptr, false));
+}
+}  // namespace zatest_ZaDbMLeaderContentTest

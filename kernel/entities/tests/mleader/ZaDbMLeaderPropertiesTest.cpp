@@ -1,0 +1,169 @@
+// A multileader's own properties: scaled lengths, the override bits the
+// setters raise, leader lines falling back to the entity, the content
+// kind switched off and on again, and overrides written into a style.
+#include <gtest/gtest.h>
+
+#include "EntCurveTestSupport.h"
+#include "entities/mleader/ZaDbMLeader.h"
+#include "entities/text/ZaDbMText.h"
+#include "entities/text/ZaDbMTextPropertiesAttachment.h"
+
+namespace zatest_ZaDbMLeaderPropertiesTest {
+struct MTextProperties {
+  MTextProperties() { ZaDbMTextPropertiesAttachment::rxInit(); }
+  ~MTextProperties() { ZaDbMTextPropertiesAttachment::rxUninit(); }
+  MTextProperties(const MTextProperties&) = delete;
+  MTextProperties& operator=(const MTextProperties&) = delete;
+};
+
+struct PropertyRuntime : EntityFixture {
+  ScopedRxClass<ZaDbCurve> curve;
+  ScopedRxClass<ZaDbMText> mtext;
+  MTextProperties mtextProperties;
+  ScopedRxClass<ZaDbMLeaderStyle> style;
+  ScopedRxClass<ZaDbMLeader> mleader;
+  ScopedRxClass<ZaDbMLeaderObjectContextData> data;
+};
+
+/// A text multileader "NOTE" with one leader holding line 0.
+ZaSmartPtr<ZaDbMLeader> sample() {
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl& c = impl->m_defaultContext;
+  ML_LeaderRoot root;
+  root.setLastLeaderPoint(ZaGePoint3d(0, 0, 0));
+  root.m_doglegDirection = ZaGeVector3d::kXAxis;
+  ML_Leader line;
+  line.m_points.append(ZaGePoint3d(-5, -5, 0));
+  root.m_leaderLines.append(line);
+  c.m_leaderRoots.append(root);
+  auto* text = static_cast<MLContent_Text*>(c.newContent(ZaDbMLeaderStyle::kMTextContent));
+  text->m_text = L"NOTE";
+  text->m_height = 2.0;
+  impl->m_contentType = c.m_contentType = ZaDbMLeaderStyle::kMTextContent;
+  c.m_hasMText = true;
+  return m;
+}
+
+// Catches a size stored unscaled, read back scaled, or a line without its
+// own size answering something other than the entity's stored size.
+TEST(ZaDbMLeaderProperties, ScaledSizesAndLineFallbacks) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_defaultContext.m_scale = 4.0;
+  m->setArrowSize(2.0);
+  EXPECT_EQ(impl->m_defaultContext.m_arrowSize, 8.0);
+  EXPECT_EQ(impl->m_arrowSize, 8.0);
+  EXPECT_EQ(m->arrowSize(), 2.0);
+  EXPECT_EQ(m->arrowSize(0), 8.0);
+  EXPECT_TRUE(m->isOverride(ZaDbMLeader::kArrowSize));
+  m->setArrowSize(0, 3.0);
+  EXPECT_EQ(m->arrowSize(0), 3.0);
+
+  m->setLeaderLineColor(ZaCmColor(ZaCmEntityColor::kByLayer));
+  ZaCmColor red;
+  red.setColorIndex(1);
+  m->setLeaderLineColor(0, red);
+  EXPECT_EQ(m->leaderLineColor(0), red);
+  m->setLeaderLineColor(0, ZaCmColor(ZaCmEntityColor::kByBlock));
+  EXPECT_FALSE(impl->m_defaultContext.m_leaderRoots[0].m_leaderLines[0].isOverride(ML_Leader::kOverrideLineColor));
+  EXPECT_EQ(m->leaderLineColor(0), ZaCmColor(ZaCmEntityColor::kByLayer));
+  EXPECT_THROW(m->leaderLineColor(7), ZaError_InvalidIndex);
+
+  m->setEnableDogleg(true);
+  EXPECT_TRUE(m->enableDogleg());
+  impl->m_textAttachmentDirection = ZaDbMLeaderStyle::kAttachmentVertical;
+  EXPECT_FALSE(m->enableDogleg());
+}
+
+// Catches an unknown side accepted by the setter or refused by the getter,
+// and the bit of the wrong side raised.
+TEST(ZaDbMLeaderProperties, AttachmentSides) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  EXPECT_THROW(m->setTextAttachmentType(ZaDbMLeaderStyle::kAttachmentMiddle, ZaDbMLeaderStyle::kUnknownLeader),
+               ZaError);
+  EXPECT_FALSE(m->isOverride(ZaDbMLeader::kTextLeftAttachmentType));
+  m->setTextAttachmentType(ZaDbMLeaderStyle::kAttachmentBottomLine, ZaDbMLeaderStyle::kTopLeader);
+  EXPECT_EQ(m->textAttachmentType(ZaDbMLeaderStyle::kUnknownLeader), ZaDbMLeaderStyle::kAttachmentBottomLine);
+  EXPECT_TRUE(m->isOverride(ZaDbMLeader::kTextTopAttachmentType));
+  EXPECT_FALSE(m->isOverride(ZaDbMLeader::kTextBottomAttachmentType));
+}
+
+// Catches the kept text dropped when the content is switched off, or not
+// shown again when it is switched back.
+TEST(ZaDbMLeaderProperties, ContentSwitchKeepsTheText) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderAnnotContextImpl& c = m->mleaderImpl()->m_defaultContext;
+  m->setContentType(ZaDbMLeaderStyle::kNoneContent);
+  EXPECT_EQ(c.m_contentType, ZaDbMLeaderStyle::kNoneContent);
+  EXPECT_FALSE(c.m_hasMText);
+  EXPECT_EQ(m->contentType(), ZaDbMLeaderStyle::kNoneContent);
+  m->setContentType(ZaDbMLeaderStyle::kMTextContent);
+  EXPECT_TRUE(c.m_hasMText);
+  ASSERT_TRUE(c.getContent(ZaDbMLeaderStyle::kMTextContent));
+  EXPECT_EQ(static_cast<MLContent_Text*>(c.getContent())->m_text, ZaString(L"NOTE"));
+  m->setContentType(ZaDbMLeaderStyle::kBlockContent);
+  EXPECT_FALSE(c.getContent());
+  EXPECT_TRUE(m->isOverride(ZaDbMLeader::kContentType));
+}
+
+// Catches values written for bits that are clear, the landing left off
+// although its gap is overridden, and scaled values divided again.
+TEST(ZaDbMLeaderProperties, OverridesIntoAStyle) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_enableLanding = false;
+  impl->m_defaultContext.m_landingGap = 1.25;
+  impl->m_leaderLineWeight = 50;
+  m->setOverride(ZaDbMLeader::kLandingGap);
+  ZaSmartPtr<ZaDbMLeaderStyle> style(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  ASSERT_EQ(m->getOverridedMLeaderStyle(*style), eOk);
+  EXPECT_TRUE(style->enableLanding());
+  EXPECT_EQ(style->landingGap(), 1.25);
+  EXPECT_EQ(style->leaderLineWeight(), ZaDb::kLnWtByBlock);
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches sizes left unscaled by a new overall scale, an annotative
+// multileader rescaled, and a style reset that overwrites what the entity
+// overrides.
+TEST(ZaDbMLeaderProperties, ScaleAndStyleReset) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl& c = impl->m_defaultContext;
+  c.m_arrowSize = 1.0;
+  c.m_landingGap = 0.5;
+  c.m_textHeight = 2.0;
+  impl->m_doglegLength = 3.0;
+  EXPECT_EQ(m->setScale(0.0), eInvalidInput);
+  ASSERT_EQ(m->setScale(2.0), eOk);
+  EXPECT_EQ(c.m_arrowSize, 2.0);
+  EXPECT_EQ(c.m_landingGap, 1.0);
+  EXPECT_EQ(c.m_textHeight, 4.0);
+  EXPECT_EQ(impl->m_doglegLength, 6.0);
+  EXPECT_EQ(m->scale(), 2.0);
+  impl->m_enableAnnotationScale = true;
+  EXPECT_EQ(m->setScale(3.0), eInvalidContext);
+  EXPECT_EQ(m->scale(), 0.0);
+  impl->m_enableAnnotationScale = false;
+
+  ZaSmartPtr<ZaDbMLeaderStyle> style(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  style->setLeaderLineWeight(ZaDb::kLnWt050);
+  style->setLandingGap(0.25);
+  style->setEnableFrameText(true);
+  const ZaDbObjectId styleId = rt.db->addZaDbObject(style.get());
+  style = nullptr;
+  m->setLeaderLineWeight(ZaDb::kLnWt030);
+  m->setMLeaderStyle(styleId);
+  EXPECT_EQ(m->leaderLineWeight(), ZaDb::kLnWt030);
+  EXPECT_TRUE(m->enableFrameText());
+  EXPECT_DOUBLE_EQ(c.m_landingGap, 2.0 * 0.25);  // the entity keeps its overall scale
+  EXPECT_EQ(m->mleaderStyle(), styleId);
+  EXPECT_THROW(m->setMLeaderStyle(ZaDbObjectId()), ZaError);
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
