@@ -266,7 +266,7 @@ ZaResult ZaDgViewCurveQueries::getArea(double& area) const {
     case ZaDgCurveView::kPath: {
       ZaGeVector3d normal(0, 0, 1);
       Dgn8::getNormal(v.path, false, normal, 1e-10, 1e-10);
-      area = std::fabs(Dgn8::getSquare(v.path, normal));
+      area = 0.5 * std::fabs(Dgn8::getSquare(v.path, normal));
       return eOk;
     }
     case ZaDgCurveView::kGeCurve: {
