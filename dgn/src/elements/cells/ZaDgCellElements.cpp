@@ -3,6 +3,8 @@
 #include "dgn/elements/cells/ZaDgCellElements.h"
 
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <set>
 
 #include "dgn/database/ZaDgDatabase.h"
@@ -42,6 +44,21 @@ void zadgWriteRange(ZaDgRecordWriter& out, const ZaGePoint3d& low, const ZaGePoi
   }
   writePoint(out, ZaGePoint3d(std::min(low.x, high.x), std::min(low.y, high.y), std::min(low.z, high.z)), dim);
   writePoint(out, ZaGePoint3d(std::max(low.x, high.x), std::max(low.y, high.y), std::max(low.z, high.z)), dim);
+}
+
+// The boundary clip linkage: header word, a plane matrix of nine doubles,
+// the origin, two reserved doubles, a reserved word, the point count and
+// the points (x, y).
+constexpr std::uint16_t kClipLinkageId = 0x56DC;
+constexpr std::uint32_t kClipOriginAt = 76;
+constexpr std::uint32_t kClipCountAt = 120;
+constexpr std::uint32_t kClipPointsAt = 124;
+
+void zadgStoreDoubles(std::uint8_t* p, std::initializer_list<double> values) {
+  for (double v : values) {
+    std::memcpy(p, &v, 8);
+    p += 8;
+  }
 }
 
 std::vector<ZaDgElementId> zadgChildren(const ZaDgElementImpl& record) {
@@ -140,8 +157,129 @@ void ECellT<Dim>::dgnOutFields(ZaDgRecordWriter& out) const {
   this->writeTail(out);
 }
 
+template <int Dim>
+ZaResult ECellT<Dim>::dgnInLinkages(ZaDgRecordReader& in, std::uint32_t elementStart) {
+  ZaResult r = ZaDgKeptTail<CDGComplexGeneral>::dgnInLinkages(in, elementStart);
+  zadgReadClipBoundary(*this, m_clip);
+  return r;
+}
+
+template <int Dim>
+void ECellT<Dim>::updateLinkageBasedData(std::uint16_t linkageId, bool flag) {
+  ZaDgKeptTail<CDGComplexGeneral>::updateLinkageBasedData(linkageId, flag);
+  if (linkageId == kClipLinkageId) zadgReadClipBoundary(*this, m_clip);
+}
+
+template <int Dim>
+bool ECellT<Dim>::allowMTInit() const {
+  return (m_header.GetProperties() & Dgn8::kPropHBit) == 0;
+}
+
+template <int Dim>
+Dgn8::Error ECellT<Dim>::SetOrigin(const ZaGePoint3d& origin) {
+  m_origin = origin;
+  return Dgn8::Error(eOk);
+}
+
+template <int Dim>
+Dgn8::Error ECellT<Dim>::SetRangeLow(const ZaGePoint3d& low) {
+  m_rangeLow = low;
+  return Dgn8::Error(eOk);
+}
+
+template <int Dim>
+Dgn8::Error ECellT<Dim>::SetRangeHigh(const ZaGePoint3d& high) {
+  m_rangeHigh = high;
+  return Dgn8::Error(eOk);
+}
+
+template <int Dim>
+int ECellT<Dim>::GetClassBitMap() {
+  std::uint32_t bits = 1u << (m_header.GetClass() & 31);
+  for (const ZaDgElementId& id : zadgChildren(*this)) {
+    ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
+    auto* record = child.isNull() ? nullptr : dynamic_cast<CDGElementGeneral*>(child->impl());
+    if (!record) continue;
+    bits |= 1u << (record->getElementHeader().GetClass() & 31);
+    if (auto* cell2 = dynamic_cast<ECellT<2>*>(record)) bits |= std::uint32_t(cell2->GetClassBitMap());
+    if (auto* cell3 = dynamic_cast<ECellT<3>*>(record)) bits |= std::uint32_t(cell3->GetClassBitMap());
+    if (auto* instance = dynamic_cast<ESharedCellInst*>(record)) bits |= instance->m_classBitMap;
+  }
+  m_classBitMap = std::uint16_t(bits);
+  return m_classBitMap;
+}
+
+template <int Dim>
+std::uint32_t ECellT<Dim>::GetRenderColor() const {
+  for (const ZaDgElementId& id : zadgChildren(*this)) {
+    ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
+    if (child.isNull() || ZaDgGraphicsElement::cast(child.get()).isNull()) continue;
+    if (auto* record = dynamic_cast<const CDGElementGeneral*>(child->impl()))
+      return record->getElementHeader().GetColor();
+  }
+  return 0;
+}
+
+template <int Dim>
+void ECellT<Dim>::Scale(double factor, bool scaleChildren) {
+  if (m_clip.present) {
+    m_clip.origin.set(m_clip.origin.x * factor, m_clip.origin.y * factor, m_clip.origin.z * factor);
+    for (ZaGePoint2d& p : m_clip.points)
+      if (p.x < kOutOfRange) p.set(p.x * factor, p.y * factor);
+    storeClipBoundary();
+  }
+  for (ZaGePoint3d* p : {&m_origin, &m_rangeLow, &m_rangeHigh}) p->set(p->x * factor, p->y * factor, p->z * factor);
+  if (!scaleChildren) return;
+  const ZaGeMatrix3d scaling = ZaGeMatrix3d::scaling(factor);
+  for (const ZaDgElementId& id : zadgChildren(*this)) {
+    ZaDgElementPtr child = id.openObject(ZaDg::kForWrite, false);
+    if (!child.isNull()) zadgTransformElement(child.get(), scaling);
+  }
+}
+
+template <int Dim>
+void ECellT<Dim>::storeClipBoundary() {
+  ZaDgLinkageData& linkages = this->linkages();
+  auto it = linkages.items().find(kClipLinkageId);
+  if (it == linkages.items().end()) return;
+  ZaBinaryData bytes = it->second.data;
+  std::uint8_t* p = bytes.asArrayPtr();
+  zadgStoreDoubles(p + kClipOriginAt, {m_clip.origin.x, m_clip.origin.y, m_clip.origin.z});
+  for (std::size_t i = 0; i < m_clip.points.size(); ++i)
+    zadgStoreDoubles(p + kClipPointsAt + 16 * i, {m_clip.points[i].x, m_clip.points[i].y});
+  linkages.setItem(it, bytes.getPtr(), bytes.length());
+}
+
 template class ECellT<2>;
 template class ECellT<3>;
+
+// ----- Clip boundary -----
+void zadgReadClipBoundary(const ZaDgElementImpl& record, ZaDgCellClipBoundary& clip) {
+  clip = ZaDgCellClipBoundary();
+  auto it = record.linkages().items().find(kClipLinkageId);
+  if (it == record.linkages().items().end()) return;
+  const ZaBinaryData& d = it->second.data;
+  ZaDgRecordReader in(d.getPtr(), d.length());
+  ZaDgCellClipBoundary read;
+  try {
+    in.seek(4);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) read.transformation[r][c] = in.rdDouble();
+    read.origin = readPoint(in, 3);
+    in.seek(kClipCountAt);
+    std::uint32_t count = in.rdUInt32();
+    if (count > in.remaining() / 16) return;
+    read.points.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      double x = in.rdDouble();
+      read.points.emplace_back(x, in.rdDouble());
+    }
+  } catch (const ZaError&) {
+    return;
+  }
+  read.present = true;
+  clip = std::move(read);
+}
 
 // ----- Shared cell definition record -----
 ESharedCellDef::ESharedCellDef() {

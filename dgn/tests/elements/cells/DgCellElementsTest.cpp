@@ -2,6 +2,7 @@
 // the test, members and placement, drawing with the instance's overrides,
 // and the 2D and 3D forms.
 #include <cmath>
+#include <cstring>
 
 #include "DgTestModule.h"
 #include "database/testsupport/GiDrawRecorder.h"
@@ -97,6 +98,102 @@ TEST_F(DgCellElements, CellRecordsReadTheirFieldsAndWriteBackByteForByte) {
   EXPECT_EQ(reference->instance()->m_overrideFlags, 0x18);
   EXPECT_TRUE(reference->instance()->isZeroReserved());
   EXPECT_EQ(written(instElement.get()), inst);
+}
+
+/// A boundary clip linkage: the plane matrix, the origin, two reserved
+/// doubles, a reserved word, the point count and the points.
+Bytes clipLinkage(const ZaGePoint3d& origin, const std::vector<ZaGePoint2d>& points, std::uint32_t count) {
+  Bytes b;
+  auto put = [&b](const void* p, std::size_t n) {
+    const auto* q = static_cast<const std::uint8_t*>(p);
+    b.insert(b.end(), q, q + n);
+  };
+  const std::uint32_t size = std::uint32_t(124 + 16 * points.size());
+  const std::uint32_t header = (0x56DCu << 16) | 0x1000u | (size / 2 - 1);
+  put(&header, 4);
+  for (double v : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, origin.x, origin.y, origin.z, 1e300, 1e300}) put(&v, 8);
+  const std::uint32_t reserved = 0;
+  put(&reserved, 4);
+  put(&count, 4);
+  for (const ZaGePoint2d& p : points) put(&p, 16);
+  return b;
+}
+
+double doubleAt(const Bytes& b, std::size_t at) {
+  double v;
+  std::memcpy(&v, &b[at], 8);
+  return v;
+}
+
+TEST_F(DgCellElements, ACellTakesItsClipBoundaryFromItsLinkageAndScalesIt) {
+  const std::vector<ZaGePoint2d> points{{0, 0}, {4, 0}, {2e100, 0}, {4, 3}};
+  auto record = [&](std::uint32_t count) {
+    return DgRecordBuilder(2, false, 0)
+        .i16(1)
+        .i16(0)
+        .ds({-1, -2, 3, 4})
+        .ds({1, 0, 0, 1})
+        .ds({10, 20})
+        .linkage(clipLinkage(ZaGePoint3d(1, 2, 3), points, count))
+        .bytes();
+  };
+  const Bytes stored = record(4);
+  ZaDgElementPtr e = elementOf(stored);
+  auto* cell = static_cast<ZaDgCellHeader2d*>(e.get());
+  const ZaDgCellClipBoundary& clip = cell->cell()->clipBoundary();
+  ASSERT_TRUE(clip.present);
+  EXPECT_EQ(clip.origin, ZaGePoint3d(1, 2, 3));
+  ASSERT_EQ(clip.points.size(), 4u);
+  EXPECT_EQ(clip.points[3], ZaGePoint2d(4, 3));
+  EXPECT_EQ(written(e.get()), stored);
+  // Scaling doubles origin, range and clip, but not a break point nor the
+  // rotation; the linkage carries the scaled clip.
+  cell->cell()->Scale(2.0, false);
+  EXPECT_EQ(cell->getOrigin(), ZaGePoint3d(20, 40, 0));
+  EXPECT_EQ(cell->cell()->GetRangeLow(), ZaGePoint3d(-2, -4, 0));
+  EXPECT_EQ(cell->getTransformation()[0][0], 1.0);
+  const Bytes scaled = written(e.get());
+  const std::size_t linkageAt = stored.size() - (124 + 16 * points.size());
+  EXPECT_EQ(doubleAt(scaled, linkageAt + 76), 2.0);
+  EXPECT_EQ(doubleAt(scaled, linkageAt + 124 + 16), 8.0);
+  EXPECT_EQ(doubleAt(scaled, linkageAt + 124 + 32), 2e100);
+  EXPECT_EQ(doubleAt(scaled, linkageAt + 124 + 56), 6.0);
+  EXPECT_EQ(doubleAt(scaled, linkageAt + 100), 1e300);
+  // A point count past the linkage's bytes gives no clip; the bytes stay.
+  const Bytes damaged = record(1000);
+  ZaDgElementPtr d = elementOf(damaged);
+  EXPECT_FALSE(static_cast<ZaDgCellHeader2d*>(d.get())->cell()->clipBoundary().present);
+  EXPECT_EQ(written(d.get()), damaged);
+  // Without the linkage there is no clip, and a new cell has none either.
+  EXPECT_FALSE(ZaDgCellHeader3d::createObject()->cell()->clipBoundary().present);
+}
+
+TEST_F(DgCellElements, TheClassBitMapAndRenderColourComeFromTheChildren) {
+  auto classed = [](std::uint16_t cls, std::uint32_t color) {
+    DgRecordBuilder b(3, true);
+    b.put16(44, std::uint16_t(0x0800 | cls));
+    b.put32(56, color);
+    return elementOf(b.ds({0, 0, 0, 1, 1, 1}).bytes());
+  };
+  ZaSmartPtr<ZaDgCellHeader3d> outer = ZaDgCellHeader3d::createObject();
+  EXPECT_EQ(outer->cell()->GetRenderColor(), 0u);
+  ZaSmartPtr<ZaDgCellHeader3d> inner = ZaDgCellHeader3d::createObject();
+  ZaDgElementPtr a = classed(0, 9), b = classed(2, 5), c = classed(4, 6);
+  inner->add(c.get());
+  outer->add(a.get());
+  outer->add(b.get());
+  outer->add(inner.get());
+  EXPECT_EQ(outer->cell()->GetClassBitMap(), 0x15);
+  EXPECT_EQ(outer->cell()->m_classBitMap, 0x15);
+  EXPECT_EQ(inner->cell()->m_classBitMap, 0x11);
+  EXPECT_EQ(outer->cell()->GetRenderColor(), 9u);
+  // The H bit keeps a cell off the loading threads.
+  EXPECT_TRUE(outer->cell()->allowMTInit());
+  CDGDispHeader& h = outer->cell()->getElementHeader();
+  h.SetProperties(std::uint16_t(h.GetProperties() | Dgn8::kPropHBit));
+  EXPECT_FALSE(outer->cell()->allowMTInit());
+  EXPECT_FALSE(outer->cell()->isAnnotationCell());
+  EXPECT_TRUE(outer->cell()->allowToDrawChildrenDirectly());
 }
 
 TEST_F(DgCellElements, ACellMovesItsMembersWithItsTransformation) {
