@@ -159,12 +159,60 @@ ZaResult ZaDgLineBody<Base, Record, Dim>::transformBy(const ZaGeMatrix3d& m) {
   return eOk;
 }
 
+namespace {
+constexpr std::uint16_t kInfiniteLineLinkageId = 0x56E9;
+}  // namespace
+
+template <class Base, class Record, int Dim>
+std::uint32_t ZaDgLineBody<Base, Record, Dim>::getInfiniteLineType() const {
+  auto it = this->m_pImpl->linkages().items().find(kInfiniteLineLinkageId);
+  if (it == this->m_pImpl->linkages().items().end() || it->second.data.length() < 8) return 0;
+  return zadgLoad32(it->second.data.getPtr() + 4);
+}
+
+template <class Base, class Record, int Dim>
+void ZaDgLineBody<Base, Record, Dim>::setInfiniteLineType(std::uint32_t type) {
+  this->assertWriteEnabled(true, true);
+  ZaDgLinkageData& linkages = this->m_pImpl->linkages();
+  linkages.items().erase(kInfiniteLineLinkageId);
+  if (type == 0) return;
+  std::uint8_t record[8];
+  zadgStore32(record, ZaDgAttributeLinkageHeader(kInfiniteLineLinkageId, 8).getLinkageHeaderValue());
+  zadgStore32(record + 4, type);
+  linkages.addItem(record, 8);
+}
+
 template <class Base, class Record, int Dim>
 bool ZaDgLineBody<Base, Record, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
-  std::vector<ZaGePoint3d> points;
-  line()->getPoints(points);
-  zadgPolyline(draw, points);
-  return true;
+  const ZaGePoint3d s = getStartPoint(), e = getEndPoint();
+  switch (getInfiniteLineType()) {
+    case 0:
+      zadgPolyline(draw, {s, e});
+      return true;
+    case 1:
+      if (draw->regenType() != kZaGiForExtents) draw->geometry().ray(e, s);
+      return true;
+    case 2:
+      if (draw->regenType() != kZaGiForExtents) draw->geometry().ray(s, e);
+      return true;
+    case 3:
+      if (draw->regenType() != kZaGiForExtents) draw->geometry().xline(e, s);
+      return true;
+    default:
+      return true;
+  }
+}
+
+template <class Base, class Record, int Dim>
+std::uint32_t ZaDgLineBody<Base, Record, Dim>::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  std::uint32_t flags = Base::subSetAttributes(traits);
+  return getInfiniteLineType() != 0 ? flags | 0x100u : flags;
+}
+
+template <class Base, class Record, int Dim>
+void ZaDgLineBody<Base, Record, Dim>::extentPoints(std::vector<ZaGePoint3d>& points) const {
+  points.clear();
+  if (getInfiniteLineType() == 0) line()->getPoints(points);
 }
 
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgLine2d, ZaDgCurveElement2d, 3, 0, (&zadgNewObjectWithImpl<ZaDgLine2d, ELine2D>))
@@ -201,6 +249,12 @@ template <class Base, int Dim>
 void ZaDgMultiVertexBody<Base, Dim>::removeVertexAt(std::uint32_t i) {
   this->assertWriteEnabled(true, true);
   vertexRecord()->RemoveVertexAt(i);
+}
+
+template <class Base, int Dim>
+void ZaDgMultiVertexBody<Base, Dim>::removeLastVertex() {
+  this->assertWriteEnabled(true, true);
+  vertexRecord()->RemoveLastVertex();
 }
 
 template <class Base, int Dim>
@@ -407,6 +461,20 @@ void ZaDgCurveBody<Base, Dim>::extentPoints(std::vector<ZaGePoint3d>& points) co
 template <class Base, int Dim>
 bool ZaDgPointStringBody<Base, Dim>::getContinuousFlag() const {
   return (this->general()->getElementHeader().GetProperties() & Dgn8::kPropHBit) == 0;
+}
+
+template <class Base, int Dim>
+ZaResult ZaDgPointStringBody<Base, Dim>::addVertex(const ZaGePoint3d& p, const Rotation& rotation) {
+  if (this->getVerticesCount() > Base::kMaxVerticesBeforeAdd) return eTooManyVertices;
+  this->assertWriteEnabled(true, true);
+  pointRecord()->AddVertex(zadgFlat(p, Dim), rotation);
+  return eOk;
+}
+
+template <class Base, int Dim>
+void ZaDgPointStringBody<Base, Dim>::setRotationAt(std::uint32_t i, const Rotation& rotation) {
+  this->assertWriteEnabled(true, true);
+  pointRecord()->SetRotation(i, rotation);
 }
 
 template <class Base, int Dim>

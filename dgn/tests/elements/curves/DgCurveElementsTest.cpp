@@ -3,6 +3,7 @@
 // geometry library, shapes' fill and self-intersection, drawing through a
 // recording geometry, and the change between the 2D and 3D forms.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "DgTestModule.h"
@@ -471,6 +472,72 @@ TEST_F(DgCurveElements, EachKindDrawsItsPrimitives) {
   EXPECT_TRUE(static_cast<CDGElementGeneral*>(ps->impl())->getElementHeader().GetProperties() & 0x8000);
   EXPECT_EQ(drawn(ps.get()),
             (std::vector<std::string>{"circle (1,1,0) r=0", "circle (2,2,0) r=0", "circle (3,3,0) r=0"}));
+}
+
+TEST_F(DgCurveElements, AnInfiniteLineDrawsAsARayOrConstructionLineAndHasNoExtents) {
+  // The infinite-line linkage: header word (id 0x56E9, three words after
+  // it), then the type.
+  auto infinite = [](std::uint32_t type) {
+    Bytes l(8, 0);
+    const std::uint32_t header = (0x56E9u << 16) | 0x1000u | 3u;
+    std::memcpy(&l[0], &header, 4);
+    std::memcpy(&l[4], &type, 4);
+    return l;
+  };
+  struct Case {
+    std::uint32_t type;
+    std::vector<std::string> log;
+  } cases[] = {
+      {1, {"ray (5,0,0) (1,0,0)"}},
+      {2, {"ray (1,0,0) (5,0,0)"}},
+      {3, {"xline (5,0,0) (1,0,0)"}},
+      {9, {}},
+  };
+  for (const Case& c : cases) {
+    const Bytes stored = DgRecordBuilder(3, false).ds({1, 0, 5, 0}).linkage(infinite(c.type)).bytes();
+    ZaSmartPtr<ZaDgLine2d> line = made<ZaDgLine2d>(stored);
+    EXPECT_EQ(line->getInfiniteLineType(), c.type);
+    EXPECT_EQ(drawn(line.get()), c.log) << c.type;
+    ZaGeExtents3d extents;
+    EXPECT_NE(line->getGeomExtents(extents), eOk);
+    GiDrawRecorder rec;
+    rec.regenType = kZaGiForExtents;
+    rec.drawTop(line.get());
+    EXPECT_TRUE(rec.geometryLines().empty()) << c.type;
+    EXPECT_EQ(written(line.get()), stored);
+  }
+  // Back to a segment the linkage goes; a new type brings one.
+  const Bytes plain = DgRecordBuilder(3, false).ds({1, 0, 5, 0}).bytes();
+  ZaSmartPtr<ZaDgLine2d> line = made<ZaDgLine2d>(DgRecordBuilder(3, false).ds({1, 0, 5, 0}).linkage(infinite(2)).bytes());
+  line->setInfiniteLineType(0);
+  EXPECT_EQ(written(line.get()), plain);
+  EXPECT_EQ(drawn(line.get()), (std::vector<std::string>{"polyline (1,0,0) (5,0,0)"}));
+  line->setInfiniteLineType(3);
+  EXPECT_EQ(written(line.get()), DgRecordBuilder(3, false).ds({1, 0, 5, 0}).linkage(infinite(3)).bytes());
+}
+
+TEST_F(DgCurveElements, PointStringsKeepARotationPerVertexThroughTheirEdits) {
+  using Rotation = ZaDgPointString2d::Rotation;
+  ZaSmartPtr<ZaDgPointString2d> ps = ZaDgPointString2d::createObject();
+  const Rotation quarter{0.0, -1.0, 1.0, 0.0};
+  ASSERT_EQ(ps->addVertex(ZaGePoint3d(0, 0, 0)), eOk);
+  ASSERT_EQ(ps->addVertex(ZaGePoint3d(1, 0, 0)), eOk);
+  ASSERT_EQ(ps->addVertex(ZaGePoint3d(2, 0, 3), quarter), eOk);
+  EXPECT_EQ(ps->getVertexAt(2), ZaGePoint3d(2, 0, 0));
+  EXPECT_EQ(ps->getRotationAt(2), quarter);
+  EXPECT_EQ(ps->getRotationAt(0), EPointString2D::identity());
+  ps->setRotationAt(0, quarter);
+  EXPECT_EQ(ps->getRotationAt(0), quarter);
+  EXPECT_THROW(ps->getRotationAt(3), ZaError);
+  EXPECT_THROW(ps->setRotationAt(3, quarter), ZaError);
+  EXPECT_DOUBLE_EQ(ps->getParamAtVertex(2), 2.0);
+  ps->removeLastVertex();
+  EXPECT_EQ(ps->getVerticesCount(), 2u);
+  // Past the vertex limit nothing is added.
+  for (std::uint32_t i = ps->getVerticesCount(); i <= ZaDgPointString2d::kMaxVerticesBeforeAdd; ++i)
+    ASSERT_EQ(ps->addVertex(ZaGePoint3d(i, 0, 0)), eOk);
+  EXPECT_EQ(ps->addVertex(ZaGePoint3d(0, 0, 0), quarter), eTooManyVertices);
+  EXPECT_EQ(ps->getVerticesCount(), ZaDgPointString2d::kMaxVerticesBeforeAdd + 1);
 }
 
 TEST_F(DgCurveElements, TwoDimensionalFormsBecomeThreeDimensionalAndBack) {

@@ -156,6 +156,13 @@ class ZaDgLineBody : public Base {
   void setEndPoint(const ZaGePoint3d& p);
   using ZaDgCurveQueries::getEndPoint;
   using ZaDgCurveQueries::getStartPoint;
+  /// The infinite line type of the infinite-line linkage (0x56E9): 0 a
+  /// segment, 1 a ray beyond the start, 2 beyond the end, 3 a
+  /// construction line; 0 without the linkage.
+  std::uint32_t getInfiniteLineType() const;
+  /// Needs write access; the linkage goes and, for a type other than 0,
+  /// a new one carries it.
+  void setInfiniteLineType(std::uint32_t type);
   ZaDgCurveView curveView() const override;
   /// 2D: the signed distance of the point's projection from the start; 3D:
   /// the distance from the start of a point on the segment. eInvalidInput
@@ -169,8 +176,13 @@ class ZaDgLineBody : public Base {
   ZaResult transformBy(const ZaGeMatrix3d& m) override;
 
  protected:
+  /// A segment as a polyline; an infinite line as its ray or construction
+  /// line, except while extents are taken; another type draws nothing.
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
-  void extentPoints(std::vector<ZaGePoint3d>& points) const override { line()->getPoints(points); }
+  /// Infinite lines add the regeneration flag 0x100.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+  /// An infinite line has no extents.
+  void extentPoints(std::vector<ZaGePoint3d>& points) const override;
 };
 
 class ZaDgLine2d : public ZaDgLineBody<ZaDgCurveElement2d, ELine2D, 2> {
@@ -208,7 +220,11 @@ class ZaDgMultiVertexBody : public Base {
   ZaResult addVertex(const ZaGePoint3d& p);
   ZaResult insertVertex(std::uint32_t i, const ZaGePoint3d& p);
   void removeVertexAt(std::uint32_t i);
+  /// Drops the last vertex (nothing on an empty list).
+  void removeLastVertex();
   void removeAllVertices();
+  /// The chord length up to stored vertex `i`, as the record measures it.
+  double getParamAtVertex(std::uint32_t i) const { return vertexRecord()->getParamAtVertex(i); }
   ZaDgCurveView curveView() const override;
   /// Every stored vertex in the other order.
   ZaResult reverseCurve() override;
@@ -286,7 +302,16 @@ template <class Base, int Dim>
 class ZaDgPointStringBody : public Base {
  public:
   using Base::Base;
+  using Rotation = typename EPointStringT<Dim>::Rotation;
+  using Base::addVertex;
   EPointStringT<Dim>* pointRecord() const { return static_cast<EPointStringT<Dim>*>(this->m_pImpl); }
+  /// Appends a vertex with its rotation; eTooManyVertices (before the write
+  /// check) past the limit of the vertex list.
+  ZaResult addVertex(const ZaGePoint3d& p, const Rotation& rotation);
+  /// The stored rotation of a vertex; past the list: ZaError(eInvalidIndex).
+  Rotation getRotationAt(std::uint32_t i) const { return pointRecord()->GetRotation(i); }
+  /// Needs write access; past the list: ZaError(eInvalidIndex).
+  void setRotationAt(std::uint32_t i, const Rotation& rotation);
   /// True while the H bit is clear.
   bool getContinuousFlag() const;
   void setContinuousFlag(bool continuous);
