@@ -1,10 +1,12 @@
 // Complex strings and shapes: the chain of members as one curve, its
 // polyline with bulges, its drawing and its geometry-library curve.
+#include <algorithm>
 #include <cmath>
 
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgPolygonTests.h"
 #include "dgn/elements/cells/ZaDgSymbology.h"
+#include "dgn/elements/curves/ZaDgComplexStringsParser.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/curves/ZaGiPolylineImplForDgComplexString.h"
 #include "geometry/basics/ZaGeExtents3d.h"
@@ -375,17 +377,69 @@ bool ZaDgComplexCurve::getBulgePolyline(ZaDgBulgePolyline& polyline) const {
   return true;
 }
 
-bool ZaDgComplexCurve::subWorldDraw(ZaGiWorldDraw* draw) const {
-  std::vector<ZaDgElementPtr> members = zadgMembers(*m_pImpl);
-  // The members share one symbology when each has the first one's.
-  bool equal = true;
+namespace {
+/// Whether every member has the first one's symbology.
+bool zadgEqualSymbology(const std::vector<ZaDgElementPtr>& members) {
+  auto* first = members.empty() ? nullptr : dynamic_cast<const CDGElementGeneral*>(members.front()->impl());
   for (const ZaDgElementPtr& m : members) {
     auto* record = dynamic_cast<const CDGElementGeneral*>(m->impl());
-    auto* first = dynamic_cast<const CDGElementGeneral*>(members.front()->impl());
-    if (!record || !first || !(zadgOwnSymbology(*record) == zadgOwnSymbology(*first))) equal = false;
+    if (!record || !first || !(zadgOwnSymbology(*record) == zadgOwnSymbology(*first))) return false;
   }
-  if (!equal || members.empty()) {
-    for (const ZaDgElementPtr& m : members) draw->geometry().draw(m.get());
+  return true;
+}
+
+/// The view's curve deviation at the point; where the view gives none, a
+/// millionth of the element's size.
+double zadgChainDeviation(ZaGiWorldDraw* draw, const ZaGePoint3d& at, const ZaDgElement& element) {
+  double d = draw->deviation(kZaGiMaxDevForCurve, at);
+  if (d > 1e-10) return d;
+  ZaGeExtents3d e;
+  if (element.getGeomExtents(e) != eOk) return 1e-6;
+  return std::max(1e-6, 1e-6 * e.minPoint().distanceTo(e.maxPoint()));
+}
+
+/// A member's own start and end; false for a curve that has none.
+bool zadgMemberEnds(const ZaDgElementPtr& member, const ZaGePoint3d& fallback, ZaGePoint3d& s, ZaGePoint3d& e) {
+  const ZaDgCurveQueries* curve = zadgCurveOf(member);
+  if (!curve) {
+    s = e = fallback;
+    return true;
+  }
+  return curve->getStartPoint(s) == eOk && curve->getEndPoint(e) == eOk;
+}
+}  // namespace
+
+void ZaDgComplexCurve::drawMembersJoined(ZaGiWorldDraw* draw) const {
+  ZaGePoint3d p;
+  ZaDgComplexStringsParser().findAnyPoint(this, p);
+  const double d = zadgChainDeviation(draw, p, *this);
+  const ZaGeTol tol(d, d);
+  bool drawnBefore = false;
+  ZaDgElementIteratorPtr it = m_pImpl->createIterator(true, true);
+  for (; !it.isNull() && !it->done(); it->step(true, true)) {
+    ZaDgElementPtr member = zadgOpen(it->item());
+    if (member.isNull()) continue;
+    if (ZaDgGraphicsElement::cast(member.get()).isNull()) {
+      drawnBefore = true;
+      continue;
+    }
+    ZaGePoint3d s, e;
+    if (!zadgMemberEnds(member, p, s, e)) continue;
+    if (drawnBefore && !s.isEqualTo(p, tol)) {
+      const ZaGePoint3d gap[2] = {p, s};
+      draw->geometry().polyline(2, gap, nullptr, -1);
+    }
+    draw->geometry().draw(member.get());
+    drawnBefore = true;
+    p = e;
+  }
+}
+
+bool ZaDgComplexCurve::subWorldDraw(ZaGiWorldDraw* draw) const {
+  std::vector<ZaDgElementPtr> members = zadgMembers(*m_pImpl);
+  if (members.empty()) return true;
+  if (!zadgEqualSymbology(members)) {
+    drawMembersJoined(draw);
     return true;
   }
   // A complex string of lines and circular arcs in one plane: one polyline
@@ -398,28 +452,18 @@ bool ZaDgComplexCurve::subWorldDraw(ZaGiWorldDraw* draw) const {
     draw->geometry().pline(view, 0, 0);
     return true;
   }
-  // One symbology: the chain as one polyline, arcs and curves sampled.
+  // One symbology: the chain as one polyline, its members joined in order.
+  const ZaDgComplexStringsParser parser;
+  ZaGePoint3d at;
+  if (!parser.findAnyPoint(this, at)) return true;
+  const double d = zadgChainDeviation(draw, at, *this);
   std::vector<ZaGePoint3d> points;
-  for (const ZaDgElementPtr& m : members) {
-    ZaGeCurve3d* raw = nullptr;
-    if (zadgCurveOf(m)->getZaGeCurve(raw) != eOk || !raw) continue;
-    std::unique_ptr<ZaGeCurve3d> ge(raw);
-    ZaGePoint3dArray samples;
-    ZaGeInterval range;
-    ge->getInterval(range);
-    double end = 0.0, length = 0.0;
-    if (zadgCurveOf(m)->getEndParam(end) != eOk || zadgCurveOf(m)->getDistAtParam(end, length) != eOk) continue;
-    ge->getSamplePoints(range.lowerBound(), range.upperBound(), std::max(1e-3, 1e-6 * length), samples, nullptr);
-    ZaGePoint3d s;
-    zadgCurveOf(m)->getStartPoint(s);
-    bool reversed = samples.length() && !samples[0].isEqualTo(s, ZaGeTol(1e-6));
-    for (std::uint32_t i = 0; i < samples.length(); ++i) {
-      const ZaGePoint3d& p = samples[reversed ? samples.length() - 1 - i : i];
-      if (points.empty() || !points.back().isEqualTo(p)) points.push_back(p);
-    }
+  if (!parser.extractPoints(m_pImpl->createIterator(true, true), d, std::max(d, 1e-10), points, true, true)) {
+    drawMembersJoined(draw);
+    return true;
   }
   if (isClosed() && points.size() > 1 && !points.front().isEqualTo(points.back())) points.push_back(points.front());
-  draw->geometry().polyline(std::int32_t(points.size()), points.empty() ? nullptr : points.data(), nullptr, -1);
+  draw->geometry().polyline(std::int32_t(points.size()), points.data(), nullptr, -1);
   return true;
 }
 

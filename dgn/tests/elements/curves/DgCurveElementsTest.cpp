@@ -8,6 +8,7 @@
 
 #include "DgTestModule.h"
 #include "database/testsupport/GiDrawRecorder.h"
+#include "dgn/elements/curves/ZaDgComplexStringsParser.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "elements/curves/DgCurveFixtures.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
@@ -538,6 +539,68 @@ TEST_F(DgCurveElements, PointStringsKeepARotationPerVertexThroughTheirEdits) {
     ASSERT_EQ(ps->addVertex(ZaGePoint3d(i, 0, 0)), eOk);
   EXPECT_EQ(ps->addVertex(ZaGePoint3d(0, 0, 0), quarter), eTooManyVertices);
   EXPECT_EQ(ps->getVerticesCount(), ZaDgPointString2d::kMaxVerticesBeforeAdd + 1);
+}
+
+TEST_F(DgCurveElements, TheChainOfAComplexStringJoinsItsMembersEndToEnd) {
+  using Points = ZaDgComplexStringsParser::Points;
+  const ZaDgComplexStringsParser parser;
+  struct Case {
+    const char* name;
+    Points first, second;
+    bool ordered;
+    double tolerance;
+    Points chain;
+  } cases[] = {
+      {"second turned", {{0, 0, 0}, {10, 0, 0}}, {{10, 5, 0}, {10, 0, 0}}, false, 1e-10,
+       {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}}},
+      {"first turned", {{10, 0, 0}, {0, 0, 0}}, {{10, 0, 0}, {10, 5, 0}}, false, 1e-10,
+       {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}}},
+      {"ordered, joint dropped", {{0, 0, 0}, {10, 0, 0}}, {{10, 0.001, 0}, {10, 5, 0}}, true, 0.01,
+       {{0, 0, 0}, {10, 0.001, 0}, {10, 5, 0}}},
+      {"ordered, joint kept", {{0, 0, 0}, {10, 0, 0}}, {{10, 0.001, 0}, {10, 5, 0}}, true, 1e-10,
+       {{0, 0, 0}, {10, 0, 0}, {10, 0.001, 0}, {10, 5, 0}}},
+      {"no points", {{0, 0, 0}, {1, 0, 0}}, {}, false, 1e-10, {{0, 0, 0}, {1, 0, 0}}},
+  };
+  for (Case& c : cases) {
+    Points chain = c.first;
+    parser.addSecondElement(chain, c.second, c.ordered, c.tolerance);
+    EXPECT_EQ(chain, c.chain) << c.name;
+  }
+  // A later member whose ends are as far from the chain's end turns round.
+  Points chain{{0, 0, 0}, {1, 0, 0}};
+  Points third{{1, 1, 0}, {1, -1, 0}};
+  parser.addOtherElements(chain, third, false, 1e-10);
+  EXPECT_EQ(chain, (Points{{0, 0, 0}, {1, 0, 0}, {1, -1, 0}, {1, 1, 0}}));
+  // Any point: the first member with one.
+  ZaSmartPtr<ZaDgComplexString> string = ZaDgComplexString::createObject();
+  ZaDgElementPtr empty = ZaDgLineString2d::createObject();
+  ZaDgElementPtr line = elementOf(DgRecordBuilder(3, false).ds({3, 4, 5, 4}).bytes());
+  string->add(empty.get());
+  string->add(line.get());
+  ZaGePoint3d any;
+  ASSERT_TRUE(parser.findAnyPoint(string.get(), any));
+  EXPECT_EQ(any, ZaGePoint3d(3, 4, 0));
+  EXPECT_FALSE(parser.findAnyPoint(ZaDgComplexString::createObject().get(), any));
+  Points points;
+  EXPECT_FALSE(parser.extractPoints(ZaDgComplexString::createObject()->impl()->createIterator(true, true), 1e-3,
+                                    1e-3, points, true, true));
+  // Members of two colours draw one by one, a line over the gap between them.
+  ZaSmartPtr<ZaDgComplexString> gapped = ZaDgComplexString::createObject();
+  ZaDgElementPtr a = elementOf(DgRecordBuilder(3, false).ds({0, 0, 10, 0}).bytes());
+  ZaDgElementPtr b = elementOf(DgRecordBuilder(3, false).ds({10, 1, 10, 5}).bytes());
+  static_cast<CDGElementGeneral*>(b->impl())->getElementHeader().SetColor(5);
+  gapped->add(a.get());
+  gapped->add(b.get());
+  EXPECT_EQ(drawn(gapped.get()), (std::vector<std::string>{"polyline (0,0,0) (10,0,0)", "polyline (10,0,0) (10,1,0)",
+                                                           "polyline (10,1,0) (10,5,0)"}));
+  // In one colour the gapped members are one polyline, ordered as stored.
+  static_cast<CDGElementGeneral*>(b->impl())->getElementHeader().SetColor(3);
+  ZaSmartPtr<ZaDgComplexShape> shape = ZaDgComplexShape::createObject();
+  ZaDgElementPtr c = elementOf(DgRecordBuilder(3, false).ds({0, 0, 10, 0}).bytes());
+  ZaDgElementPtr d = elementOf(DgRecordBuilder(3, false).ds({10, 0, 10, 5}).bytes());
+  shape->add(c.get());
+  shape->add(d.get());
+  EXPECT_EQ(drawn(shape.get()), (std::vector<std::string>{"polyline (0,0,0) (10,0,0) (10,5,0) (0,0,0)"}));
 }
 
 TEST_F(DgCurveElements, TwoDimensionalFormsBecomeThreeDimensionalAndBack) {

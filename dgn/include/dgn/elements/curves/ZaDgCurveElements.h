@@ -441,7 +441,11 @@ class ZaDgComplexCurve : public ZaDgCurveElement3d {
   bool getBulgePolyline(ZaDgBulgePolyline& polyline) const;
 
  protected:
+  /// Members of one symbology: one polyline (with bulges for a plane chain
+  /// of lines and circular arcs); otherwise each member by itself, with a
+  /// straight line over each gap between members that do not meet.
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  void drawMembersJoined(ZaGiWorldDraw* draw) const;
   void extentPoints(std::vector<ZaGePoint3d>& points) const override;
 };
 
