@@ -45,6 +45,8 @@ CLIP = (struct.pack("<I", (0x56DC << 16) | 0x1000 | ((124 + len(CLIP_POINTS)) //
 SEEDS = {
     "line2d": seed(3, False, LINE),
     "line3d": seed(3, True, d(0, 0, 0, 1, 2, 3)),
+    "line-infinite": seed(3, False, LINE + struct.pack("<II", (0x56E9 << 16) | 0x1000 | 3, 3), fixed=32),
+    "line-infinite-short": seed(3, False, LINE + struct.pack("<I", (0x56E9 << 16) | 0x1000 | 1), fixed=32),
     "linestring-break": seed(4, False, i32(4, 0) + d(0, 0, 1, 0, 1.7976931348623157e308, 1.7976931348623157e308, 2, 2)),
     "linestring-count-past": seed(4, True, i32(1000, 0) + d(1, 2, 3)),
     "linestring-count-huge": seed(4, False, i32(-1, 0) + d(1, 2, 3, 4)),
@@ -62,6 +64,8 @@ SEEDS = {
     "arc3d-clockwise": seed(16, True, d(0, -1.5, 2, 1, 0.5, 0.5, 0.5, 0.5, 1, 2, 3)),
     "arc-wild-sweep": seed(16, False, d(1e300, 1e300, 1, 1, 0, 0, 0)),
     "complex-string": seed(12, False, i32(0), members=member(3, LINE) + member(16, ARC), count=2),
+    "complex-string-gapped": seed(12, False, i32(0), members=member(3, LINE) + member(3, d(10, 1, 10, 5))
+                                  + member(15, d(1, 1, 0, 5, 5)), count=3),
     "complex-shape": seed(14, False, i32(0), members=member(4, i32(3, 0) + d(10, 0, 10, 5, 0, 0)) + member(3, LINE),
                           count=2),
     "cell2d": seed(2, False, struct.pack("<hh", 1, 0) + d(0, 0, 10, 10) + d(1, 0, 0, 1) + d(0, 0),

@@ -62,6 +62,12 @@ def level(block_size, extra):
 SEEDS = {
     "record-line": b"\0" + record(3, 0x1000, bytes(range(48)), linkage(0x56D4, b"\1\2\3")),
     "record-complex": b"\0" + record(12, 0x3000, bytes(16), b""),
+    "record-line-infinite": b"\0" + record(3, 0x1000, struct.pack("<4d", 0, 0, 10, 0), linkage(0x56E9, struct.pack("<I", 2))),
+    "record-cell-clip": b"\0" + record(2, 0x3000, struct.pack("<hh", 1, 0) + struct.pack("<18d", 0, 0, 0, 10, 10, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0),
+                                       linkage(0x56DC, struct.pack("<14d", 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3, 1e300, 1e300)
+                                               + struct.pack("<II", 0, 3) + struct.pack("<6d", 0, 0, 4, 0, 4, 3))),
+    "record-cell-clip-count-past": b"\0" + record(2, 0x3000, struct.pack("<hh", 1, 0) + bytes(144),
+                                                  linkage(0x56DC, bytes(116) + struct.pack("<I", 0x7FFFFFFF) + bytes(16))),
     "record-table": b"\0" + record(96, 0x2400, bytes(8), linkage(0x56D2, b"name"), display=False),
     "record-shared-cell": b"\0" + record(35, 0, bytes(224), b"", display=False),
     "record-colour-table": b"\0" + colour_table(6, b"colors"),
