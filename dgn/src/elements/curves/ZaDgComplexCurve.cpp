@@ -476,3 +476,17 @@ void ZaDgComplexCurve::extentPoints(std::vector<ZaGePoint3d>& points) const {
     points.push_back(e.maxPoint());
   }
 }
+
+ZaResult zadgComplexFromCurve(const ZaGeCompositeCurve3d& curve, ZaSmartPtr<ZaDgCurveElement3d>& element) {
+  if (!ZaDgComplexString::desc()) throw ZaError(eNotInitializedYet);
+  ZaSmartPtr<ZaDgComplexString> chain = ZaDgComplexString::createObject();
+  ZaResult result = eOk;
+  for (const ZaSharedPtr<ZaGeCurve3d>& piece : curve.getCurveList()) {
+    ZaSmartPtr<ZaDgCurveElement3d> member;
+    ZaResult r = piece.get() ? ZaDgCurveElement3d::createFromZaGeCurve(*piece, member) : eNullObjectPointer;
+    if (r != eOk && result == eOk) result = r;
+    if (!member.isNull()) chain->add(member.get());
+  }
+  element = ZaSmartPtr<ZaDgCurveElement3d>(chain.get());
+  return result;
+}

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "geometry/arcs/ZaGeCircArc3d.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeInterval.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
@@ -80,6 +81,57 @@ ZaDgElementPtr ZaDgCurveElement3d::convertTo2d() const {
   ZaRxClass* target = class2d();
   if (!target) throw ZaError(eBadObjType);
   return zadgConvertDimension(this, target, ZaDg::kTo2dFiler);
+}
+
+namespace {
+/// Creates an element of class `Target` taking the curve's geometry.
+template <class Target, class Family>
+ZaResult zadgMakeFromCurve(const ZaGeCurve3d& curve, ZaSmartPtr<Family>& element) {
+  if (!Target::desc()) throw ZaError(eNotInitializedYet);
+  ZaSmartPtr<Target> made = Target::createObject();
+  if (made.isNull()) throw ZaError(eNotThatKindOfClass);
+  ZaResult r;
+  if (curve.isKindOf(ZaGe::kCircArc3d)) {
+    r = made->setFromZaGeCurve(ZaGeEllipArc3d(static_cast<const ZaGeCircArc3d&>(curve)));
+  } else {
+    r = made->setFromZaGeCurve(curve);
+  }
+  element = ZaSmartPtr<Family>(made.get());
+  return r;
+}
+}  // namespace
+
+ZaResult ZaDgCurveElement2d::createFromZaGeCurve(const ZaGeCurve3d& curve, ZaSmartPtr<ZaDgCurveElement2d>& element) {
+  switch (curve.type()) {
+    case ZaGe::kCircArc3d:
+      return curve.isClosed() ? zadgMakeFromCurve<ZaDgEllipse2d>(curve, element)
+                              : zadgMakeFromCurve<ZaDgArc2d>(curve, element);
+    case ZaGe::kEllipArc3d:
+      return zadgMakeFromCurve<ZaDgArc2d>(curve, element);
+    case ZaGe::kLineSeg3d:
+      return zadgMakeFromCurve<ZaDgLine2d>(curve, element);
+    case ZaGe::kPolyline3d:
+      return zadgMakeFromCurve<ZaDgLineString2d>(curve, element);
+    default:
+      return eNotImplementedYet;
+  }
+}
+
+ZaResult ZaDgCurveElement3d::createFromZaGeCurve(const ZaGeCurve3d& curve, ZaSmartPtr<ZaDgCurveElement3d>& element) {
+  switch (curve.type()) {
+    case ZaGe::kCircArc3d:
+    case ZaGe::kEllipArc3d:
+      return curve.isClosed() ? zadgMakeFromCurve<ZaDgEllipse3d>(curve, element)
+                              : zadgMakeFromCurve<ZaDgArc3d>(curve, element);
+    case ZaGe::kLineSeg3d:
+      return zadgMakeFromCurve<ZaDgLine3d>(curve, element);
+    case ZaGe::kPolyline3d:
+      return zadgMakeFromCurve<ZaDgLineString3d>(curve, element);
+    case ZaGe::kCompositeCrv3d:
+      return zadgComplexFromCurve(static_cast<const ZaGeCompositeCurve3d&>(curve), element);
+    default:
+      return eNotImplementedYet;
+  }
 }
 
 // ----- Lines -----

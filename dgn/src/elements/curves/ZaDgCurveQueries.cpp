@@ -112,6 +112,29 @@ ZaResult ZaDgCurveQueries::getEndPoint(ZaGePoint3d& point) const {
   return getPointAtParam(t, point);
 }
 
+ZaResult ZaDgCurveQueries::getDistAtPoint(const ZaGePoint3d& point, double& dist) const {
+  if (ZaResult r = getParamAtPoint(point, dist); r != eOk) return r;
+  return getDistAtParam(dist, dist);
+}
+
+ZaResult ZaDgCurveQueries::getPointAtDist(double dist, ZaGePoint3d& point) const {
+  double t;
+  if (ZaResult r = getParamAtDist(dist, t); r != eOk) return r;
+  return getPointAtParam(t, point);
+}
+
+ZaResult ZaDgCurveQueries::getFirstDeriv(const ZaGePoint3d& point, ZaGeVector3d& deriv) const {
+  double t;
+  if (ZaResult r = getParamAtPoint(point, t); r != eOk) return r;
+  return getFirstDeriv(t, deriv);
+}
+
+ZaResult ZaDgCurveQueries::getSecondDeriv(const ZaGePoint3d& point, ZaGeVector3d& deriv) const {
+  double t;
+  if (ZaResult r = getParamAtPoint(point, t); r != eOk) return r;
+  return getSecondDeriv(t, deriv);
+}
+
 ZaResult ZaDgViewCurveQueries::getStartParam(double& param) const {
   ZaDgCurveView v = curveView();
   if (v.kind == ZaDgCurveView::kNone) return eDegenerateGeometry;

@@ -11,6 +11,10 @@
 #include "dgn/elements/curves/ZaDgComplexStringsParser.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "elements/curves/DgCurveFixtures.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/curves/ZaGeLine3d.h"
+#include "geometry/polylines/ZaGeCompositeCurve3d.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "geometry/polylines/ZaGePolyline3d.h"
 #include "runtime/rx/ZaError.h"
@@ -601,6 +605,79 @@ TEST_F(DgCurveElements, TheChainOfAComplexStringJoinsItsMembersEndToEnd) {
   shape->add(c.get());
   shape->add(d.get());
   EXPECT_EQ(drawn(shape.get()), (std::vector<std::string>{"polyline (0,0,0) (10,0,0) (10,5,0) (0,0,0)"}));
+}
+
+TEST_F(DgCurveElements, ElementsAreMadeFromGeometryCurvesByTheirKind) {
+  const ZaGeVector3d z(0, 0, 1), x(1, 0, 0), y(0, 1, 0);
+  const ZaGeCircArc3d circle(ZaGePoint3d(1, 2, 0), z, 3.0);
+  const ZaGeCircArc3d quarter(ZaGePoint3d(0, 0, 0), z, x, 2.0, 0.0, kPi / 2);
+  const ZaGeEllipArc3d oval(ZaGePoint3d(0, 0, 0), x, y, 4.0, 2.0);
+  const ZaGeLineSeg3d segment(ZaGePoint3d(0, 0, 0), ZaGePoint3d(3, 4, 0));
+  const ZaGePoint3d corners[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  const ZaGePolyline3d polyline(3, corners);
+  struct Case {
+    const ZaGeCurve3d* curve;
+    ZaRxClass* class2d;
+    ZaRxClass* class3d;
+  } cases[] = {
+      {&circle, ZaDgEllipse2d::desc(), ZaDgEllipse3d::desc()},
+      {&quarter, ZaDgArc2d::desc(), ZaDgArc3d::desc()},
+      {&oval, ZaDgArc2d::desc(), ZaDgEllipse3d::desc()},  // a closed elliptical arc
+      {&segment, ZaDgLine2d::desc(), ZaDgLine3d::desc()},
+      {&polyline, ZaDgLineString2d::desc(), ZaDgLineString3d::desc()},
+  };
+  for (const Case& c : cases) {
+    ZaSmartPtr<ZaDgCurveElement2d> flat;
+    ZaSmartPtr<ZaDgCurveElement3d> solid;
+    EXPECT_EQ(ZaDgCurveElement2d::createFromZaGeCurve(*c.curve, flat), eOk) << c.class2d->name().c_str();
+    EXPECT_EQ(ZaDgCurveElement3d::createFromZaGeCurve(*c.curve, solid), eOk) << c.class3d->name().c_str();
+    ASSERT_FALSE(flat.isNull());
+    ASSERT_FALSE(solid.isNull());
+    EXPECT_EQ(flat->isA(), c.class2d);
+    EXPECT_EQ(solid->isA(), c.class3d);
+    // The element's curve has the geometry's length.
+    ZaGeInterval range;
+    c.curve->getInterval(range);
+    const double length = c.curve->length(range.lowerBound(), range.upperBound());
+    double end, dist;
+    ASSERT_EQ(solid->getEndParam(end), eOk);
+    ASSERT_EQ(solid->getDistAtParam(end, dist), eOk);
+    EXPECT_NEAR(dist, length, 1e-9 * length) << c.class3d->name().c_str();
+  }
+  // A composite curve becomes a complex string of its pieces.
+  ZaArray<ZaSharedPtr<ZaGeCurve3d>> pieces;
+  pieces.append(ZaSharedPtr<ZaGeCurve3d>(new ZaGeLineSeg3d(ZaGePoint3d(0, 0, 0), ZaGePoint3d(2, 0, 0))));
+  pieces.append(ZaSharedPtr<ZaGeCurve3d>(new ZaGeLineSeg3d(ZaGePoint3d(2, 0, 0), ZaGePoint3d(2, 3, 0))));
+  ZaSmartPtr<ZaDgCurveElement3d> chain;
+  ASSERT_EQ(ZaDgCurveElement3d::createFromZaGeCurve(ZaGeCompositeCurve3d(pieces), chain), eOk);
+  ASSERT_EQ(chain->isA(), ZaDgComplexString::desc());
+  EXPECT_EQ(static_cast<ZaDgComplexString*>(chain.get())->items().size(), 2u);
+  // An unbounded line makes nothing and leaves the output alone.
+  ZaSmartPtr<ZaDgCurveElement3d> untouched = chain;
+  EXPECT_EQ(ZaDgCurveElement3d::createFromZaGeCurve(ZaGeLine3d(ZaGePoint3d(0, 0, 0), x), untouched),
+            eNotImplementedYet);
+  EXPECT_EQ(untouched.get(), chain.get());
+}
+
+TEST_F(DgCurveElements, LengthsPointsAndDerivativesAtAPointGoThroughItsParameter) {
+  ZaSmartPtr<ZaDgLineString2d> path = made<ZaDgLineString2d>(
+      DgRecordBuilder(4, false).i32(3).i32(0).ds({0, 0, 10, 0, 10, 10}).bytes());
+  double dist = -1;
+  ASSERT_EQ(path->getDistAtPoint(ZaGePoint3d(10, 5, 0), dist), eOk);
+  EXPECT_DOUBLE_EQ(dist, 15.0);
+  ZaGePoint3d p;
+  ASSERT_EQ(path->getPointAtDist(25.0, p), eOk);
+  EXPECT_TRUE(p.isEqualTo(ZaGePoint3d(10, 15, 0)));
+  ZaGeVector3d d1, d2;
+  const ZaDgCurveQueries& curve = *path;
+  ASSERT_EQ(curve.getFirstDeriv(ZaGePoint3d(5, 0, 0), d1), eOk);
+  EXPECT_TRUE(d1.isEqualTo(ZaGeVector3d(10, 0, 0)));
+  ASSERT_EQ(curve.getSecondDeriv(ZaGePoint3d(10, 5, 0), d2), eOk);
+  EXPECT_TRUE(d2.isZeroLength());
+  // A point off the path: the parameter's failure, the 0 it gives kept.
+  EXPECT_EQ(path->getDistAtPoint(ZaGePoint3d(5, 1, 0), dist), eInvalidInput);
+  EXPECT_EQ(dist, 0.0);
+  EXPECT_EQ(curve.getFirstDeriv(ZaGePoint3d(5, 1, 0), d1), eInvalidInput);
 }
 
 TEST_F(DgCurveElements, TwoDimensionalFormsBecomeThreeDimensionalAndBack) {

@@ -14,6 +14,7 @@
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
 #include "geometry/curves/ZaGeCurve3d.h"
+#include "geometry/polylines/ZaGeCompositeCurve3d.h"
 
 /// What the curve queries of an element work on: a polyline whose
 /// parameter is the distance along it, a geometry curve with the element's
@@ -59,6 +60,14 @@ class ZaDgCurveQueries {
   virtual ZaResult getParamAtPoint(const ZaGePoint3d& point, double& param) const = 0;
   virtual ZaResult getDistAtParam(double param, double& dist) const = 0;
   virtual ZaResult getParamAtDist(double dist, double& param) const = 0;
+  /// The length up to a point: its parameter (left in `dist` when the
+  /// length fails), then the length there.
+  virtual ZaResult getDistAtPoint(const ZaGePoint3d& point, double& dist) const;
+  /// The point at a length: the parameter there, then its point.
+  virtual ZaResult getPointAtDist(double dist, ZaGePoint3d& point) const;
+  /// The derivatives at a point: its parameter, then the derivative there.
+  virtual ZaResult getFirstDeriv(const ZaGePoint3d& point, ZaGeVector3d& deriv) const;
+  virtual ZaResult getSecondDeriv(const ZaGePoint3d& point, ZaGeVector3d& deriv) const;
   /// The derivatives by the parameter; a polyline's first derivative is the
   /// chord of its segment, its second zero.
   virtual ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const = 0;
@@ -83,6 +92,8 @@ class ZaDgCurveQueries {
 /// its closest point.
 class ZaDgViewCurveQueries : public ZaDgCurveQueries {
  public:
+  using ZaDgCurveQueries::getFirstDeriv;
+  using ZaDgCurveQueries::getSecondDeriv;
   bool isClosed() const override { return curveView().closed; }
   ZaResult getStartParam(double& param) const override;
   ZaResult getEndParam(double& param) const override;
@@ -113,6 +124,12 @@ class ZaDgCurveElement2d : public ZaDgGraphicsElement, public ZaDgViewCurveQueri
   ZaDgCurveElement2d() = default;
   explicit ZaDgCurveElement2d(ZaDgElementImpl* record) : ZaDgGraphicsElement(record) {}
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// A new 2D element of the curve's kind taking its geometry: a closed
+  /// circle an ellipse, an open one or an elliptical arc an arc, a segment
+  /// a line, a polyline a line string. The element is handed out also when
+  /// taking the geometry fails (that result is returned); another kind
+  /// gives eNotImplementedYet and leaves `element` alone.
+  static ZaResult createFromZaGeCurve(const ZaGeCurve3d& curve, ZaSmartPtr<ZaDgCurveElement2d>& element);
   /// The 3D element of the same kind with the same record in 3D form.
   virtual ZaDgElementPtr convertTo3d() const;
   CDGElementGeneral* general() const { return static_cast<CDGElementGeneral*>(m_pImpl); }
@@ -130,6 +147,9 @@ class ZaDgCurveElement3d : public ZaDgGraphicsElement, public ZaDgViewCurveQueri
   ZaDgCurveElement3d() = default;
   explicit ZaDgCurveElement3d(ZaDgElementImpl* record) : ZaDgGraphicsElement(record) {}
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// As the 2D factory, with closed elliptical arcs as ellipses too and a
+  /// composite curve as a complex string of its pieces.
+  static ZaResult createFromZaGeCurve(const ZaGeCurve3d& curve, ZaSmartPtr<ZaDgCurveElement3d>& element);
   /// The 2D element of the same kind (z dropped).
   virtual ZaDgElementPtr convertTo2d() const;
   CDGElementGeneral* general() const { return static_cast<CDGElementGeneral*>(m_pImpl); }
@@ -462,6 +482,10 @@ class ZaDgComplexShape : public ZaDgComplexCurve {
   ZaDgComplexShape();
   explicit ZaDgComplexShape(ZaDgElementImpl* record) : ZaDgComplexCurve(record) {}
 };
+
+/// A complex string whose members are made from the pieces of a composite
+/// curve; the first failure of a piece is returned, the others still come.
+ZaResult zadgComplexFromCurve(const ZaGeCompositeCurve3d& curve, ZaSmartPtr<ZaDgCurveElement3d>& element);
 
 /// Registration of the classes of this file in the module's fixed order:
 /// the abstract bases, then (after the cell headers) lines and line strings,
