@@ -116,6 +116,10 @@ bool zadgOnce(const void* key, F&& step) {
 template <int Dim>
 ECellT<Dim>::ECellT() {
   initGraphicRecord(*this, 2, Dim);
+  // A new cell: level 0, bit 9, not snappable and the H bit.
+  SetLevelID(0);
+  CDGDispHeader& h = m_header;
+  h.SetProperties(std::uint16_t(h.GetProperties() | 0x0200 | Dgn8::kPropNotSnappable | Dgn8::kPropHBit));
 }
 
 template <int Dim>
@@ -436,6 +440,23 @@ ZaDgElementPtr ZaDgCellHeader3d::convertTo2d() const {
   return zadgConvertDimension(this, ZaDgCellHeader2d::desc(), ZaDg::kTo2dFiler);
 }
 
+// ----- Annotation cells and associative regions -----
+template <class Cell>
+ZaDgAssocRegionImplT<Cell>::ZaDgAssocRegionImplT() {
+  this->setStringLinkage(1, ZaString(L"Associative Region"));
+}
+template class ZaDgAssocRegionImplT<ECell2D>;
+template class ZaDgAssocRegionImplT<ECell3D>;
+
+#define ZA_DG_DEFINE_CELL_CLASS(ClassName, Parent, Key, Record)                                         \
+  ZA_DG_DEFINE_ELEMENT_MEMBERS(ClassName, Parent, 2, Key, (&zadgNewObjectWithImpl<ClassName, Record>)) \
+  ClassName::ClassName() : Parent(static_cast<ZaDgElementImpl*>(new Record())) {}
+
+ZA_DG_DEFINE_CELL_CLASS(ZaDgAnnotationCellHeader2d, ZaDgCellHeader2d, 20, ZaDgAnnotationCell2dImpl)
+ZA_DG_DEFINE_CELL_CLASS(ZaDgAnnotationCellHeader3d, ZaDgCellHeader3d, 21, ZaDgAnnotationCell3dImpl)
+ZA_DG_DEFINE_CELL_CLASS(ZaDgAssocRegion2d, ZaDgCellHeader2d, 22, ZaDgAssocRegion2dImpl)
+ZA_DG_DEFINE_CELL_CLASS(ZaDgAssocRegion3d, ZaDgCellHeader3d, 23, ZaDgAssocRegion3dImpl)
+
 // ----- Shared cell definitions -----
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgSharedCellDefinition, ZaDgGraphicsElement, 34, 0,
                              (&zadgNewObjectWithImpl<ZaDgSharedCellDefinition, ESharedCellDef>))
@@ -589,6 +610,10 @@ bool ZaDgSharedCellReference::subWorldDraw(ZaGiWorldDraw* draw) const {
 void zadgInitCellClassesBeforeHeader() {
   ZaDgCellHeader2d::rxInit();
   ZaDgCellHeader3d::rxInit();
+  ZaDgAnnotationCellHeader2d::rxInit();
+  ZaDgAnnotationCellHeader3d::rxInit();
+  ZaDgAssocRegion2d::rxInit();
+  ZaDgAssocRegion3d::rxInit();
 }
 
 void zadgInitCellClassesAfterHeader() {
@@ -602,6 +627,10 @@ void zadgUninitCellClassesAfterHeader() {
 }
 
 void zadgUninitCellClassesBeforeHeader() {
+  ZaDgAssocRegion3d::rxUninit();
+  ZaDgAssocRegion2d::rxUninit();
+  ZaDgAnnotationCellHeader3d::rxUninit();
+  ZaDgAnnotationCellHeader2d::rxUninit();
   ZaDgCellHeader3d::rxUninit();
   ZaDgCellHeader2d::rxUninit();
 }

@@ -559,6 +559,8 @@ ZA_DG_DEFINE_VERTEX_CLASS(ZaDgShape2d, ZaDgMultiVertex2d, 6, 0, EShape2D, class3
 ZA_DG_DEFINE_VERTEX_CLASS(ZaDgShape3d, ZaDgMultiVertex3d, 6, 1, EShape3D, class2d, ZaDgShape2d)
 ZA_DG_DEFINE_VERTEX_CLASS(ZaDgCurve2d, ZaDgMultiVertex2d, 11, 0, ECurve2D, class3d, ZaDgCurve3d)
 ZA_DG_DEFINE_VERTEX_CLASS(ZaDgCurve3d, ZaDgMultiVertex3d, 11, 1, ECurve3D, class2d, ZaDgCurve2d)
+ZA_DG_DEFINE_VERTEX_CLASS(ZaDgConic2d, ZaDgMultiVertex2d, 13, 0, EConic2D, class3d, ZaDgConic3d)
+ZA_DG_DEFINE_VERTEX_CLASS(ZaDgConic3d, ZaDgMultiVertex3d, 13, 1, EConic3D, class2d, ZaDgConic2d)
 ZA_DG_DEFINE_VERTEX_CLASS(ZaDgPointString2d, ZaDgMultiVertex2d, 22, 0, EPointString2D, class3d, ZaDgPointString3d)
 ZA_DG_DEFINE_VERTEX_CLASS(ZaDgPointString3d, ZaDgMultiVertex3d, 22, 1, EPointString3D, class2d, ZaDgPointString2d)
 
@@ -759,6 +761,8 @@ template class ZaDgShapeBody<ZaDgMultiVertex2d, 2>;
 template class ZaDgShapeBody<ZaDgMultiVertex3d, 3>;
 template class ZaDgCurveBody<ZaDgMultiVertex2d, 2>;
 template class ZaDgCurveBody<ZaDgMultiVertex3d, 3>;
+template class ZaDgConicBody<ZaDgMultiVertex2d, 2>;
+template class ZaDgConicBody<ZaDgMultiVertex3d, 3>;
 template class ZaDgPointStringBody<ZaDgMultiVertex2d, 2>;
 template class ZaDgPointStringBody<ZaDgMultiVertex3d, 3>;
 template class ZaDgEllipseBody<ZaDgCurveElement2d, EEllipse2D, 2>;
@@ -791,6 +795,8 @@ void zadgInitCurveClassesAfterHeader() {
   ZaDgCurve3d::rxInit();
   ZaDgComplexCurve::rxInit();
   ZaDgComplexString::rxInit();
+  ZaDgConic2d::rxInit();
+  ZaDgConic3d::rxInit();
   ZaDgComplexShape::rxInit();
   ZaDgEllipse2d::rxInit();
   ZaDgEllipse3d::rxInit();
@@ -814,6 +820,8 @@ void zadgUninitCurveClassesAfterHeader() {
   ZaDgEllipse3d::rxUninit();
   ZaDgEllipse2d::rxUninit();
   ZaDgComplexShape::rxUninit();
+  ZaDgConic3d::rxUninit();
+  ZaDgConic2d::rxUninit();
   ZaDgComplexString::rxUninit();
   ZaDgComplexCurve::rxUninit();
   ZaDgCurve3d::rxUninit();

@@ -187,13 +187,53 @@ TEST_F(DgCellElements, TheClassBitMapAndRenderColourComeFromTheChildren) {
   EXPECT_EQ(outer->cell()->m_classBitMap, 0x15);
   EXPECT_EQ(inner->cell()->m_classBitMap, 0x11);
   EXPECT_EQ(outer->cell()->GetRenderColor(), 9u);
-  // The H bit keeps a cell off the loading threads.
-  EXPECT_TRUE(outer->cell()->allowMTInit());
-  CDGDispHeader& h = outer->cell()->getElementHeader();
-  h.SetProperties(std::uint16_t(h.GetProperties() | Dgn8::kPropHBit));
+  // The H bit (set in a new cell) keeps a cell off the loading threads.
   EXPECT_FALSE(outer->cell()->allowMTInit());
+  CDGDispHeader& h = outer->cell()->getElementHeader();
+  h.SetProperties(std::uint16_t(h.GetProperties() & ~Dgn8::kPropHBit));
+  EXPECT_TRUE(outer->cell()->allowMTInit());
   EXPECT_FALSE(outer->cell()->isAnnotationCell());
   EXPECT_TRUE(outer->cell()->allowToDrawChildrenDirectly());
+}
+
+TEST_F(DgCellElements, AnnotationCellsAndAssociativeRegionsAreCellsOfTheirOwnClass) {
+  struct Case {
+    ZaRxClass* (*desc)();
+    ZaRxClass* (*parent)();
+    std::uint32_t subtype;
+    bool is3d;
+  } cases[] = {
+      {&ZaDgCellHeader2d::desc, &ZaDgGraphicsElement::desc, 0, false},
+      {&ZaDgCellHeader3d::desc, &ZaDgGraphicsElement::desc, 1, true},
+      {&ZaDgAnnotationCellHeader2d::desc, &ZaDgCellHeader2d::desc, 20, false},
+      {&ZaDgAnnotationCellHeader3d::desc, &ZaDgCellHeader3d::desc, 21, true},
+      {&ZaDgAssocRegion2d::desc, &ZaDgCellHeader2d::desc, 22, false},
+      {&ZaDgAssocRegion3d::desc, &ZaDgCellHeader3d::desc, 23, true},
+  };
+  for (const Case& c : cases) {
+    ZaRxClass* cls = c.desc();
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->myParent(), c.parent());
+    ZaDgElementPtr e = ZaDgElement::cast(cls->create());
+    ASSERT_FALSE(e.isNull());
+    EXPECT_EQ(e->getElementType(), 2u);
+    EXPECT_EQ(e->getElementSubType(), c.subtype);
+    auto* record = static_cast<CDGElementGeneral*>(e->impl());
+    EXPECT_EQ(record->Is3D(), c.is3d);
+    EXPECT_EQ(record->getElementHeader().GetProperties(), c.is3d ? 0xCA00 : 0xC200);
+    EXPECT_EQ(record->GetLevelID(), 0u);
+    EXPECT_EQ(zaDgnClassMap()->findClass(2, std::uint8_t(c.subtype)), cls);
+  }
+  // An annotation cell's record has the annotation bit; a plain cell's not.
+  ZaSmartPtr<ZaDgAnnotationCellHeader2d> note = ZaDgAnnotationCellHeader2d::createObject();
+  ASSERT_NE(dynamic_cast<ZaDgAnnotationCell2dImpl*>(note->impl()), nullptr);
+  EXPECT_TRUE(note->cell()->isAnnotationCell());
+  EXPECT_FALSE(note->cell()->allowToDrawChildrenDirectly());
+  EXPECT_FALSE(ZaDgCellHeader2d::createObject()->cell()->isAnnotationCell());
+  // An associative region is named by its record.
+  EXPECT_EQ(ZaDgAssocRegion3d::createObject()->getName(), ZaString(L"Associative Region"));
+  EXPECT_FALSE(ZaDgAssocRegion2d::cast(ZaDgCellHeader2d::createObject().get()));
+  EXPECT_TRUE(ZaDgCellHeader2d::cast(ZaDgAssocRegion2d::createObject().get()));
 }
 
 TEST_F(DgCellElements, ACellMovesItsMembersWithItsTransformation) {

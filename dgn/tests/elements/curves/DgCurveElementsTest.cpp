@@ -54,6 +54,7 @@ TEST_F(DgCurveElements, ClassesMakeTheirRecordsWithTypeDimensionAndKey) {
       {&ZaDgShape2d::desc, 6, 0, false},       {&ZaDgShape3d::desc, 6, 1, true},
       {&ZaDgCurve2d::desc, 11, 0, false},      {&ZaDgCurve3d::desc, 11, 1, true},
       {&ZaDgComplexString::desc, 12, 0, false}, {&ZaDgComplexShape::desc, 14, 0, false},
+      {&ZaDgConic2d::desc, 13, 0, false},      {&ZaDgConic3d::desc, 13, 1, true},
       {&ZaDgEllipse2d::desc, 15, 0, false},    {&ZaDgEllipse3d::desc, 15, 1, true},
       {&ZaDgArc2d::desc, 16, 0, false},        {&ZaDgArc3d::desc, 16, 1, true},
       {&ZaDgPointString2d::desc, 22, 0, false}, {&ZaDgPointString3d::desc, 22, 1, true},

@@ -93,6 +93,27 @@ class ECellT : public ZaDgKeptTail<CDGComplexGeneral> {
 class ECell2D : public ECellT<2> {};
 class ECell3D : public ECellT<3> {};
 
+/// The record of annotation cells: a cell record with the annotation bit
+/// set, whose children are not drawn directly.
+template <class Cell>
+class ZaDgAnnotationCellImplT : public Cell {
+ public:
+  ZaDgAnnotationCellImplT() { this->m_cellFlags |= Cell::kAnnotationCell; }
+  bool allowToDrawChildrenDirectly() const override { return false; }
+};
+class ZaDgAnnotationCell2dImpl : public ZaDgAnnotationCellImplT<ECell2D> {};
+class ZaDgAnnotationCell3dImpl : public ZaDgAnnotationCellImplT<ECell3D> {};
+
+/// The record of associative regions: a cell record named "Associative
+/// Region".
+template <class Cell>
+class ZaDgAssocRegionImplT : public Cell {
+ public:
+  ZaDgAssocRegionImplT();
+};
+class ZaDgAssocRegion2dImpl : public ZaDgAssocRegionImplT<ECell2D> {};
+class ZaDgAssocRegion3dImpl : public ZaDgAssocRegionImplT<ECell3D> {};
+
 /// The shared cell definition record (always 3D).
 class ESharedCellDef : public ZaDgKeptTail<CDGComplexGeneral> {
  public:
@@ -183,6 +204,20 @@ class ZaDgCellHeader3d : public ZaDgCellHeaderBody<ECell3D, 3> {
   explicit ZaDgCellHeader3d(ZaDgElementImpl* record) : ZaDgCellHeaderBody(record) {}
   ZaDgElementPtr convertTo2d() const;
 };
+
+/// Cells marked as annotation (bit 0 of the cell flags) and associative
+/// regions: cell headers of their own class, created with their record.
+#define ZA_DG_DECLARE_CELL_CLASS(ClassName, Parent)                                  \
+  class ClassName : public Parent {                                                \
+   public:                                                                         \
+    ZA_DG_DECLARE_ELEMENT_MEMBERS(ClassName);                                      \
+    ClassName();                                                                   \
+    explicit ClassName(ZaDgElementImpl* record) : Parent(record) {}                \
+  };
+ZA_DG_DECLARE_CELL_CLASS(ZaDgAnnotationCellHeader2d, ZaDgCellHeader2d)
+ZA_DG_DECLARE_CELL_CLASS(ZaDgAnnotationCellHeader3d, ZaDgCellHeader3d)
+ZA_DG_DECLARE_CELL_CLASS(ZaDgAssocRegion2d, ZaDgCellHeader2d)
+ZA_DG_DECLARE_CELL_CLASS(ZaDgAssocRegion3d, ZaDgCellHeader3d)
 
 // ----- Shared cells -----
 class ZaDgSharedCellDefinition : public ZaDgGraphicsElement {

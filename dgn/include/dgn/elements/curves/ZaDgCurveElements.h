@@ -340,6 +340,13 @@ class ZaDgPointStringBody : public Base {
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
 };
 
+/// Conics: the vertex list and the curve over it, no drawing of their own.
+template <class Base, int Dim>
+class ZaDgConicBody : public Base {
+ public:
+  using Base::Base;
+};
+
 #define ZA_DG_DECLARE_VERTEX_CLASS(ClassName, Body, Base, Dim, Record, Other)     \
   class ClassName : public Body<Base, Dim> {                                     \
    public:                                                                       \
@@ -357,6 +364,8 @@ ZA_DG_DECLARE_VERTEX_CLASS(ZaDgShape2d, ZaDgShapeBody, ZaDgMultiVertex2d, 2, ESh
 ZA_DG_DECLARE_VERTEX_CLASS(ZaDgShape3d, ZaDgShapeBody, ZaDgMultiVertex3d, 3, EShape3D, class2d)
 ZA_DG_DECLARE_VERTEX_CLASS(ZaDgCurve2d, ZaDgCurveBody, ZaDgMultiVertex2d, 2, ECurve2D, class3d)
 ZA_DG_DECLARE_VERTEX_CLASS(ZaDgCurve3d, ZaDgCurveBody, ZaDgMultiVertex3d, 3, ECurve3D, class2d)
+ZA_DG_DECLARE_VERTEX_CLASS(ZaDgConic2d, ZaDgConicBody, ZaDgMultiVertex2d, 2, EConic2D, class3d)
+ZA_DG_DECLARE_VERTEX_CLASS(ZaDgConic3d, ZaDgConicBody, ZaDgMultiVertex3d, 3, EConic3D, class2d)
 ZA_DG_DECLARE_VERTEX_CLASS(ZaDgPointString2d, ZaDgPointStringBody, ZaDgMultiVertex2d, 2, EPointString2D, class3d)
 ZA_DG_DECLARE_VERTEX_CLASS(ZaDgPointString3d, ZaDgPointStringBody, ZaDgMultiVertex3d, 3, EPointString3D, class2d)
 
@@ -495,7 +504,8 @@ ZaResult zadgComplexFromCurve(const ZaGeCompositeCurve3d& curve, ZaSmartPtr<ZaDg
 void zadgInitCurveClassesBeforeHeader();
 void zadgInitLinearClassesBeforeHeader();
 void zadgInitShapeClassesBeforeHeader();
-/// The curves up to the arcs; the point strings follow the texts.
+/// The curves up to the arcs (conics between the complex strings and
+/// shapes); the point strings follow the texts.
 void zadgInitCurveClassesAfterHeader();
 void zadgInitPointStringClassesAfterHeader();
 void zadgUninitPointStringClassesAfterHeader();

@@ -205,6 +205,15 @@ class ECurveT : public EMultiVertices<Dim> {
 class ECurve2D : public ECurveT<2> {};
 class ECurve3D : public ECurveT<3> {};
 
+/// A conic stored as its vertex list.
+template <int Dim>
+class EConicT : public EMultiVertices<Dim> {
+ public:
+  EConicT() : EMultiVertices<Dim>(13) {}
+};
+class EConic2D : public EConicT<2> {};
+class EConic3D : public EConicT<3> {};
+
 /// Vertices with one stored rotation each: a 2D matrix (00, 01, 10, 11) or
 /// a quaternion (w, x, y, z), kept as the four doubles stored.
 template <int Dim>
