@@ -405,6 +405,31 @@ bool ZaDgLineStringBody<Base, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
 }
 
 // Shapes.
+template <class Base, class Record, int Dim>
+bool ZaDgConicPlacementAccess<Base, Record, Dim>::getHoleFlag() const {
+  return (this->general()->getElementHeader().GetProperties() & Dgn8::kPropHBit) != 0;
+}
+
+template <class Base, class Record, int Dim>
+void ZaDgConicPlacementAccess<Base, Record, Dim>::setHoleFlag(bool hole) {
+  this->assertWriteEnabled(true, true);
+  CDGDispHeader& h = this->general()->getElementHeader();
+  std::uint16_t props = h.GetProperties();
+  h.SetProperties(hole ? std::uint16_t(props | Dgn8::kPropHBit) : std::uint16_t(props & ~Dgn8::kPropHBit));
+}
+
+template <class Base, class Record, int Dim>
+void ZaDgArcBody<Base, Record, Dim>::setStartAngle(double angle) {
+  this->assertWriteEnabled(true, true);
+  arc()->m_start = angle;
+}
+
+template <class Base, class Record, int Dim>
+void ZaDgArcBody<Base, Record, Dim>::setSweepAngle(double angle) {
+  this->assertWriteEnabled(true, true);
+  arc()->m_sweep = angle;
+}
+
 template <class Base, int Dim>
 bool ZaDgShapeBody<Base, Dim>::getHoleFlag() const {
   return (this->general()->getElementHeader().GetProperties() & Dgn8::kPropHBit) != 0;
@@ -765,6 +790,10 @@ template class ZaDgConicBody<ZaDgMultiVertex2d, 2>;
 template class ZaDgConicBody<ZaDgMultiVertex3d, 3>;
 template class ZaDgPointStringBody<ZaDgMultiVertex2d, 2>;
 template class ZaDgPointStringBody<ZaDgMultiVertex3d, 3>;
+template class ZaDgConicPlacementAccess<ZaDgCurveElement2d, EEllipse2D, 2>;
+template class ZaDgConicPlacementAccess<ZaDgCurveElement3d, EEllipse3D, 3>;
+template class ZaDgConicPlacementAccess<ZaDgCurveElement2d, EArc2D, 2>;
+template class ZaDgConicPlacementAccess<ZaDgCurveElement3d, EArc3D, 3>;
 template class ZaDgEllipseBody<ZaDgCurveElement2d, EEllipse2D, 2>;
 template class ZaDgEllipseBody<ZaDgCurveElement3d, EEllipse3D, 3>;
 template class ZaDgArcBody<ZaDgCurveElement2d, EArc2D, 2>;

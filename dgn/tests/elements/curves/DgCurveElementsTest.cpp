@@ -681,6 +681,44 @@ TEST_F(DgCurveElements, LengthsPointsAndDerivativesAtAPointGoThroughItsParameter
   EXPECT_EQ(curve.getFirstDeriv(ZaGePoint3d(5, 1, 0), d1), eInvalidInput);
 }
 
+TEST_F(DgCurveElements, EllipsesAndArcsAreEditedThroughTheirPlacement) {
+  ZaSmartPtr<ZaDgEllipse2d> ellipse = ZaDgEllipse2d::createObject();
+  ellipse->setPrimaryAxis(4.0);
+  ellipse->setSecondaryAxis(2.0);
+  ellipse->setRotationAngle(kPi / 2);
+  ellipse->setOrigin(ZaGePoint3d(1, 2, 9));
+  EXPECT_EQ(ellipse->getOrigin(), ZaGePoint3d(1, 2, 0));
+  EXPECT_EQ(ellipse->getPrimaryAxis(), 4.0);
+  ZaGeEllipArc3d e = ellipse->getEllipArc();
+  EXPECT_TRUE(e.majorAxis().isEqualTo(ZaGeVector3d(0, 1, 0)));
+  EXPECT_NEAR(e.majorRadius(), 4.0, 1e-15);
+  EXPECT_NEAR(e.minorRadius(), 2.0, 1e-15);
+  double area;
+  ASSERT_EQ(ellipse->getArea(area), eOk);
+  EXPECT_NEAR(area, 8 * kPi, 1e-12);
+  EXPECT_FALSE(ellipse->getHoleFlag());
+  ellipse->setHoleFlag(true);
+  EXPECT_TRUE(ellipse->getHoleFlag());
+  // An arc: start at a quarter turn, a half turn clockwise.
+  ZaSmartPtr<ZaDgArc3d> arc = ZaDgArc3d::createObject();
+  arc->setPrimaryAxis(2.0);
+  arc->setSecondaryAxis(2.0);
+  arc->setRotation(ZaGeQuaternion(1, 0, 0, 0));
+  arc->setStartAngle(kPi / 2);
+  arc->setSweepAngle(-kPi);
+  EXPECT_EQ(arc->getSweepAngle(), -kPi);
+  ZaGePoint3d s, t;
+  ASSERT_EQ(arc->getStartPoint(s), eOk);
+  ASSERT_EQ(arc->getEndPoint(t), eOk);
+  EXPECT_TRUE(s.isEqualTo(ZaGePoint3d(0, 2, 0), ZaGeTol(1e-12))) << s.x << " " << s.y;
+  EXPECT_TRUE(t.isEqualTo(ZaGePoint3d(0, -2, 0), ZaGeTol(1e-12))) << t.x << " " << t.y;
+  ZaGePoint3d mid;
+  double end;
+  ASSERT_EQ(arc->getEndParam(end), eOk);
+  ASSERT_EQ(arc->getPointAtDist(kPi, mid), eOk);
+  EXPECT_TRUE(mid.isEqualTo(ZaGePoint3d(2, 0, 0), ZaGeTol(1e-9))) << mid.x << " " << mid.y;
+}
+
 TEST_F(DgCurveElements, TwoDimensionalFormsBecomeThreeDimensionalAndBack) {
   struct Case {
     const char* name;

@@ -370,10 +370,42 @@ ZA_DG_DECLARE_VERTEX_CLASS(ZaDgPointString2d, ZaDgPointStringBody, ZaDgMultiVert
 ZA_DG_DECLARE_VERTEX_CLASS(ZaDgPointString3d, ZaDgPointStringBody, ZaDgMultiVertex3d, 3, EPointString3D, class2d)
 
 // ----- Ellipses and arcs -----
+/// The placement of an ellipse or arc read and set through the element:
+/// the setters need write access and take any value.
 template <class Base, class Record, int Dim>
-class ZaDgEllipseBody : public Base {
+class ZaDgConicPlacementAccess : public Base {
  public:
   using Base::Base;
+  double getPrimaryAxis() const { return placement().primary; }
+  double getSecondaryAxis() const { return placement().secondary; }
+  void setPrimaryAxis(double axis) { writable().primary = axis; }
+  void setSecondaryAxis(double axis) { writable().secondary = axis; }
+  /// 2D: the angle of the primary axis from +X, in radians.
+  double getRotationAngle() const requires(Dim == 2) { return placement().angle; }
+  void setRotationAngle(double angle) requires(Dim == 2) { writable().angle = angle; }
+  /// 3D: the stored quaternion, kept unnormalised.
+  ZaGeQuaternion getRotation() const requires(Dim == 3) { return placement().rotation; }
+  void setRotation(const ZaGeQuaternion& rotation) requires(Dim == 3) { writable().rotation = rotation; }
+  ZaGePoint3d getOrigin() const { return placement().origin; }
+  void setOrigin(const ZaGePoint3d& origin) {
+    writable().origin = ZaGePoint3d(origin.x, origin.y, Dim == 3 ? origin.z : 0.0);
+  }
+  /// The H bit of the element header.
+  bool getHoleFlag() const;
+  void setHoleFlag(bool hole);
+
+ protected:
+  const ZaDgConicPlacement<Dim>& placement() const { return static_cast<Record*>(this->m_pImpl)->m_placement; }
+  ZaDgConicPlacement<Dim>& writable() {
+    this->assertWriteEnabled(true, true);
+    return static_cast<Record*>(this->m_pImpl)->m_placement;
+  }
+};
+
+template <class Base, class Record, int Dim>
+class ZaDgEllipseBody : public ZaDgConicPlacementAccess<Base, Record, Dim> {
+ public:
+  using ZaDgConicPlacementAccess<Base, Record, Dim>::ZaDgConicPlacementAccess;
   Record* ellipse() const { return static_cast<Record*>(this->m_pImpl); }
   ZaGeEllipArc3d getEllipArc() const { return ellipse()->getEllipArc(); }
   ZaDgCurveView curveView() const override;
@@ -387,10 +419,16 @@ class ZaDgEllipseBody : public Base {
 };
 
 template <class Base, class Record, int Dim>
-class ZaDgArcBody : public Base {
+class ZaDgArcBody : public ZaDgConicPlacementAccess<Base, Record, Dim> {
  public:
-  using Base::Base;
+  using ZaDgConicPlacementAccess<Base, Record, Dim>::ZaDgConicPlacementAccess;
   Record* arc() const { return static_cast<Record*>(this->m_pImpl); }
+  double getStartAngle() const { return arc()->m_start; }
+  /// The signed sweep, positive from the primary axis towards the
+  /// secondary.
+  double getSweepAngle() const { return arc()->m_sweep; }
+  void setStartAngle(double angle);
+  void setSweepAngle(double angle);
   ZaGeEllipArc3d getEllipArc() const { return arc()->getEllipArc(); }
   ZaDgCurveView curveView() const override;
   /// Start at the old end, the sweep the other way.
