@@ -15,6 +15,7 @@
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "geometry/curves/ZaGeLine3d.h"
 #include "geometry/polylines/ZaGeCompositeCurve3d.h"
+#include "geometry/basics/ZaGeScale3d.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "geometry/polylines/ZaGePolyline3d.h"
 #include "runtime/rx/ZaError.h"
@@ -539,6 +540,28 @@ TEST_F(DgCurveElements, PointStringsKeepARotationPerVertexThroughTheirEdits) {
   EXPECT_DOUBLE_EQ(ps->getParamAtVertex(2), 2.0);
   ps->removeLastVertex();
   EXPECT_EQ(ps->getVerticesCount(), 2u);
+  // The rotations follow a transformation: a quarter turn takes 30 degrees
+  // to 120; a mirror in the x axis keeps +30 (the unsigned angle).
+  auto degrees = [](double a) { return ZaDgPointString2d::Rotation{std::cos(a), -std::sin(a), std::sin(a), std::cos(a)}; };
+  for (const auto& [m, expected] : {std::pair{ZaGeMatrix3d::rotation(kPi / 2, ZaGeVector3d(0, 0, 1)), 2 * kPi / 3},
+                                    std::pair{ZaGeMatrix3d::scaling(ZaGeScale3d(1, -1, 1)), kPi / 6}}) {
+    ZaSmartPtr<ZaDgPointString2d> turned = ZaDgPointString2d::createObject();
+    ASSERT_EQ(turned->addVertex(ZaGePoint3d(1, 0, 0), degrees(kPi / 6)), eOk);
+    ASSERT_EQ(turned->transformBy(m), eOk);
+    const Rotation r = turned->getRotationAt(0);
+    const Rotation want = degrees(expected);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(r[std::size_t(i)], want[std::size_t(i)], 1e-12) << i;
+  }
+  ZaSmartPtr<ZaDgPointString3d> solid = ZaDgPointString3d::createObject();
+  ASSERT_EQ(solid->addVertex(ZaGePoint3d(1, 0, 0)), eOk);
+  ASSERT_EQ(solid->transformBy(ZaGeMatrix3d::rotation(kPi / 2, ZaGeVector3d(0, 0, 1))), eOk);
+  const ZaDgPointString3d::Rotation q = solid->getRotationAt(0);
+  const double h = std::sqrt(0.5);
+  EXPECT_NEAR(q[0], h, 1e-12);
+  EXPECT_NEAR(q[1], 0.0, 1e-12);
+  EXPECT_NEAR(q[2], 0.0, 1e-12);
+  EXPECT_NEAR(q[3], -h, 1e-12);
+  EXPECT_TRUE(solid->getVertexAt(0).isEqualTo(ZaGePoint3d(0, 1, 0)));
   // Past the vertex limit nothing is added.
   for (std::uint32_t i = ps->getVerticesCount(); i <= ZaDgPointString2d::kMaxVerticesBeforeAdd; ++i)
     ASSERT_EQ(ps->addVertex(ZaGePoint3d(i, 0, 0)), eOk);

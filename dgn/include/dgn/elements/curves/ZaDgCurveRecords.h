@@ -122,7 +122,7 @@ class EMultiVertices : public ZaDgKeptTail<CDGElementGeneral> {
   double getParamAtVertex(std::uint32_t k) const;
   /// Every vertex in order; with `skip` the out-of-range ones are left out.
   void getPoints(std::vector<ZaGePoint3d>& points, bool skip) const;
-  void transformBy(const ZaGeMatrix3d& m);
+  virtual void transformBy(const ZaGeMatrix3d& m);
   void ScaleVertexData(double factor);
   /// 2D: the z axis. 3D: the normal of the usable vertices; false (normal
   /// untouched) when they have none.
@@ -234,6 +234,10 @@ class EPointStringT : public EMultiVertices<Dim> {
   /// Index past the list: ZaError_InvalidIndex.
   Rotation GetRotation(std::uint32_t i) const;
   void SetRotation(std::uint32_t i, const Rotation& r);
+  /// The rotations follow the transformation, then the vertices: 2D keeps
+  /// the unsigned angle of the moved local x direction (scale, shear,
+  /// mirror and the angle's sense are lost); 3D the moved local axes.
+  void transformBy(const ZaGeMatrix3d& m) override;
 
  private:
   std::vector<Rotation> m_rotations;
