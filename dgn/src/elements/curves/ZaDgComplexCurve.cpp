@@ -378,12 +378,34 @@ bool ZaDgComplexCurve::getBulgePolyline(ZaDgBulgePolyline& polyline) const {
 }
 
 namespace {
-/// Whether every member has the first one's symbology.
+/// The drawn symbology of a member: the stored symbology, class and
+/// visibility.
+bool zadgSameLook(const CDGElementGeneral& a, const CDGElementGeneral& b) {
+  const CDGDispHeader &ha = a.getElementHeader(), &hb = b.getElementHeader();
+  return zadgOwnSymbology(a) == zadgOwnSymbology(b) && ha.GetClass() == hb.GetClass() &&
+         (ha.GetProperties() & Dgn8::kPropInvisible) == (hb.GetProperties() & Dgn8::kPropInvisible);
+}
+
+/// A line string member with a break (a vertex beyond 1e100).
+bool zadgHasBreak(const ZaDgElementPtr& member) {
+  std::vector<ZaGePoint3d> all, usable;
+  if (auto* s2 = dynamic_cast<const ZaDgLineString2d*>(member.get())) {
+    s2->vertexRecord()->getPoints(all, false);
+    s2->vertexRecord()->getPoints(usable, true);
+  } else if (auto* s3 = dynamic_cast<const ZaDgLineString3d*>(member.get())) {
+    s3->vertexRecord()->getPoints(all, false);
+    s3->vertexRecord()->getPoints(usable, true);
+  }
+  return all.size() != usable.size();
+}
+
+/// Whether every member looks like the first one and no line string
+/// member breaks: then the chain draws as one polyline.
 bool zadgEqualSymbology(const std::vector<ZaDgElementPtr>& members) {
   auto* first = members.empty() ? nullptr : dynamic_cast<const CDGElementGeneral*>(members.front()->impl());
   for (const ZaDgElementPtr& m : members) {
     auto* record = dynamic_cast<const CDGElementGeneral*>(m->impl());
-    if (!record || !first || !(zadgOwnSymbology(*record) == zadgOwnSymbology(*first))) return false;
+    if (!record || !first || !zadgSameLook(*record, *first) || zadgHasBreak(m)) return false;
   }
   return true;
 }

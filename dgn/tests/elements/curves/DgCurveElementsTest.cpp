@@ -629,6 +629,15 @@ TEST_F(DgCurveElements, TheChainOfAComplexStringJoinsItsMembersEndToEnd) {
   shape->add(c.get());
   shape->add(d.get());
   EXPECT_EQ(drawn(shape.get()), (std::vector<std::string>{"polyline (0,0,0) (10,0,0) (10,5,0) (0,0,0)"}));
+  // A line string member with a break keeps its gap: the members draw one
+  // by one.
+  const double brk = ZaDgCurveFiling::breakValue();
+  ZaSmartPtr<ZaDgComplexString> broken = ZaDgComplexString::createObject();
+  ZaDgElementPtr first = elementOf(DgRecordBuilder(3, false).ds({0, 0, 1, 0}).bytes());
+  ZaDgElementPtr run = elementOf(DgRecordBuilder(4, false).i32(4).i32(0).ds({1, 0, 2, 0, brk, brk, 3, 0}).bytes());
+  broken->add(first.get());
+  broken->add(run.get());
+  EXPECT_EQ(drawn(broken.get()), (std::vector<std::string>{"polyline (0,0,0) (1,0,0)", "polyline (1,0,0) (2,0,0)"}));
 }
 
 TEST_F(DgCurveElements, ElementsAreMadeFromGeometryCurvesByTheirKind) {
