@@ -16,6 +16,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/elements/cells/ZaDgCellKinds.h"
 #include "dgn/elements/text/ZaDgTextMirrorControlPE.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgChunk.h"
@@ -89,6 +90,7 @@ void ZaDgnModule::initApp() {
   ZaDgFontTable::rxInit();
   ZaDgTextStyleTable::rxInit();
   ZaDgRegAppTable::rxInit();
+  zadgInitCellKindClasses();
   // R17.
   ZaDgProxyElement::rxInit();
   ZaDgProxyGraphicsElement::rxInit();
@@ -192,6 +194,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
+  zadgUninitCellKindClasses();
   ZaDgRegAppTable::rxUninit();
   ZaDgTextStyleTable::rxUninit();
   ZaDgFontTable::rxUninit();

@@ -9,6 +9,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
+#include "dgn/elements/cells/ZaDgCellKinds.h"
 #include "elements/curves/DgCurveFixtures.h"
 #include "runtime/rx/ZaError.h"
 
@@ -224,6 +225,52 @@ TEST_F(DgCellElements, AnnotationCellsAndAssociativeRegionsAreCellsOfTheirOwnCla
     EXPECT_EQ(record->GetLevelID(), 0u);
     EXPECT_EQ(zaDgnClassMap()->findClass(2, std::uint8_t(c.subtype)), cls);
   }
+  // The other kinds: lights, OLE frames, detailing symbols, placemarks.
+  struct Kind {
+    ZaRxClass* (*desc)();
+    ZaRxClass* (*parent)();
+    std::uint32_t subtype;
+    bool is3d;
+  } kinds[] = {
+      {&ZaDgLightDistant::desc, &ZaDgCellHeader3d::desc, 2, true},
+      {&ZaDgLightPoint::desc, &ZaDgCellHeader3d::desc, 3, true},
+      {&ZaDgLightSpot::desc, &ZaDgCellHeader3d::desc, 4, true},
+      {&ZaDgLightArea::desc, &ZaDgCellHeader3d::desc, 5, true},
+      {&ZaDgLightOpenSky::desc, &ZaDgCellHeader3d::desc, 6, true},
+      {&ZaDgOle2Frame2d::desc, &ZaDgCellHeader2d::desc, 9, false},
+      {&ZaDgOle2Frame3d::desc, &ZaDgCellHeader3d::desc, 10, true},
+      {&ZaDgTitleText2d::desc, &ZaDgDetailingSymbolCellHeader2d::desc, 12, false},
+      {&ZaDgTitleText3d::desc, &ZaDgDetailingSymbolCellHeader3d::desc, 13, true},
+      {&ZaDgSectionMarker2d::desc, &ZaDgDetailingSymbolCellHeader2d::desc, 14, false},
+      {&ZaDgSectionMarker3d::desc, &ZaDgDetailingSymbolCellHeader3d::desc, 15, true},
+      {&ZaDgArrowMarker2d::desc, &ZaDgDetailingSymbolCellHeader2d::desc, 16, false},
+      {&ZaDgArrowMarker3d::desc, &ZaDgDetailingSymbolCellHeader3d::desc, 17, true},
+      {&ZaDgDetailMarker2d::desc, &ZaDgDetailingSymbolCellHeader2d::desc, 18, false},
+      {&ZaDgDetailMarker3d::desc, &ZaDgDetailingSymbolCellHeader3d::desc, 19, true},
+      {&ZaDgKMLPlacemark2d::desc, &ZaDgGraphicsElement::desc, 26, false},
+      {&ZaDgKMLPlacemark3d::desc, &ZaDgGraphicsElement::desc, 27, true},
+  };
+  for (const Kind& k : kinds) {
+    ZaRxClass* cls = k.desc();
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->myParent(), k.parent());
+    ZaDgElementPtr e = ZaDgElement::cast(cls->create());
+    ASSERT_FALSE(e.isNull());
+    EXPECT_EQ(e->getElementType(), 2u);
+    EXPECT_EQ(e->getElementSubType(), k.subtype);
+    auto* record = dynamic_cast<CDGElementGeneral*>(e->impl());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->getElementHeader().header().type, 2);
+    EXPECT_EQ(record->Is3D(), k.is3d);
+    EXPECT_EQ(zaDgnClassMap()->findClass(2, std::uint8_t(k.subtype)), cls);
+  }
+  EXPECT_NE(dynamic_cast<ZaDgLightSpotImpl*>(ZaDgLightSpot::createObject()->impl()), nullptr);
+  EXPECT_EQ(ZaDgKMLPlacemark2d::createObject()->impl()->getStringLinkage(1), ZaString(L"KMLPlaceMark"));
+  EXPECT_FALSE(ZaDgCellHeader2d::cast(ZaDgKMLPlacemark2d::createObject().get()));
+  EXPECT_TRUE(ZaDgCellHeader2d::cast(ZaDgTitleText2d::createObject().get()));
+  EXPECT_TRUE(ZaDgDetailingSymbolCellHeader2d::pseudoConstructor().isNull());
+  EXPECT_TRUE(ZaDgDetailingSymbolCellHeader3d::pseudoConstructor().isNull());
+  for (std::uint8_t empty : {7, 8, 11, 24, 25}) EXPECT_EQ(zaDgnClassMap()->findClass(2, empty), nullptr) << int(empty);
   // An annotation cell's record has the annotation bit; a plain cell's not.
   ZaSmartPtr<ZaDgAnnotationCellHeader2d> note = ZaDgAnnotationCellHeader2d::createObject();
   ASSERT_NE(dynamic_cast<ZaDgAnnotationCell2dImpl*>(note->impl()), nullptr);
