@@ -53,6 +53,8 @@ constexpr std::uint16_t kClipLinkageId = 0x56DC;
 constexpr std::uint32_t kClipOriginAt = 76;
 constexpr std::uint32_t kClipCountAt = 120;
 constexpr std::uint32_t kClipPointsAt = 124;
+// The annotation cell XAttribute: the annotation scale as a double.
+constexpr std::uint32_t kAnnotationCellHandler = 0x57020000;
 
 void zadgStoreDoubles(std::uint8_t* p, std::initializer_list<double> values) {
   for (double v : values) {
@@ -239,6 +241,21 @@ void ECellT<Dim>::Scale(double factor, bool scaleChildren) {
     ZaDgElementPtr child = id.openObject(ZaDg::kForWrite, false);
     if (!child.isNull()) zadgTransformElement(child.get(), scaling);
   }
+}
+
+template <int Dim>
+bool ECellT<Dim>::getAnnotationScale(double& scale) const {
+  scale = 1.0;
+  const ZaDgXAttributeSet* set = xAttributeSet();
+  if (!set) return false;
+  for (const ZaDgXAttributeData& x : set->blocks()) {
+    if (x.m_handlerId != kAnnotationCellHandler) continue;
+    if (x.m_data.length() < 8) return false;
+    ZaDgRecordReader in(x.m_data.getPtr(), x.m_data.length());
+    scale = in.rdDouble();
+    return true;
+  }
+  return false;
 }
 
 template <int Dim>

@@ -277,6 +277,17 @@ TEST_F(DgCellElements, AnnotationCellsAndAssociativeRegionsAreCellsOfTheirOwnCla
   EXPECT_TRUE(note->cell()->isAnnotationCell());
   EXPECT_FALSE(note->cell()->allowToDrawChildrenDirectly());
   EXPECT_FALSE(ZaDgCellHeader2d::createObject()->cell()->isAnnotationCell());
+  // The annotation scale comes from the annotation cell XAttribute.
+  double scale = 0.0;
+  EXPECT_FALSE(note->cell()->getAnnotationScale(scale));
+  EXPECT_EQ(scale, 1.0);
+  const double stored = 2.5;
+  ZaBinaryData payload;
+  payload.resize(8);
+  std::memcpy(payload.asArrayPtr(), &stored, 8);
+  note->impl()->xAttributeSetForWrite()->addXAttributeData(ZaDgXAttributeData(0x57020000, 0, payload));
+  EXPECT_TRUE(note->cell()->getAnnotationScale(scale));
+  EXPECT_EQ(scale, 2.5);
   // An associative region is named by its record.
   EXPECT_EQ(ZaDgAssocRegion3d::createObject()->getName(), ZaString(L"Associative Region"));
   EXPECT_FALSE(ZaDgAssocRegion2d::cast(ZaDgCellHeader2d::createObject().get()));

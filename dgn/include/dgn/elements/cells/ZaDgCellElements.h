@@ -73,6 +73,9 @@ class ECellT : public ZaDgKeptTail<CDGComplexGeneral> {
   /// coordinates, by `factor`; the rotation stays.
   void Scale(double factor, bool scaleChildren);
   const ZaDgCellClipBoundary& clipBoundary() const { return m_clip; }
+  /// The annotation scale of the first annotation cell XAttribute
+  /// (0x57020000, a double); false, `scale` 1.0, without one.
+  bool getAnnotationScale(double& scale) const;
 
   std::uint16_t m_classBitMap = 1;
   std::int16_t m_cellFlags = 0;
