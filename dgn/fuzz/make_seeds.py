@@ -66,6 +66,10 @@ SEEDS = {
     "record-cell-clip": b"\0" + record(2, 0x3000, struct.pack("<hh", 1, 0) + struct.pack("<18d", 0, 0, 0, 10, 10, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0),
                                        linkage(0x56DC, struct.pack("<14d", 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3, 1e300, 1e300)
                                                + struct.pack("<II", 0, 3) + struct.pack("<6d", 0, 0, 4, 0, 4, 3))),
+    "record-cell-feature": b"\0" + record(2, 0x3000, struct.pack("<hh", 1, 0) + bytes(144),
+                                          linkage(0x5229, struct.pack("<HhIIII", 0, 4, 7, 9, 0x40, 0))),
+    "record-cell-feature-short": b"\0" + record(2, 0x3000, struct.pack("<hh", 1, 0) + bytes(144),
+                                                linkage(0x5229, struct.pack("<Hh", 0, 4))),
     "record-cell-clip-count-past": b"\0" + record(2, 0x3000, struct.pack("<hh", 1, 0) + bytes(144),
                                                   linkage(0x56DC, bytes(116) + struct.pack("<I", 0x7FFFFFFF) + bytes(16))),
     "record-table": b"\0" + record(96, 0x2400, bytes(8), linkage(0x56D2, b"name"), display=False),

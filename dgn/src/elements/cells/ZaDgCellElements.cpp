@@ -53,6 +53,9 @@ constexpr std::uint16_t kClipLinkageId = 0x56DC;
 constexpr std::uint32_t kClipOriginAt = 76;
 constexpr std::uint32_t kClipCountAt = 120;
 constexpr std::uint32_t kClipPointsAt = 124;
+// The feature linkage: flag word, feature element type (16 bits), body and
+// node index.
+constexpr std::uint16_t kFeatureLinkageId = 0x5229;
 // The annotation cell XAttribute: the annotation scale as a double.
 constexpr std::uint32_t kAnnotationCellHandler = 0x57020000;
 
@@ -166,8 +169,31 @@ void ECellT<Dim>::dgnOutFields(ZaDgRecordWriter& out) const {
 template <int Dim>
 ZaResult ECellT<Dim>::dgnInLinkages(ZaDgRecordReader& in, std::uint32_t elementStart) {
   ZaResult r = ZaDgKeptTail<CDGComplexGeneral>::dgnInLinkages(in, elementStart);
+  readFeatureLinkage();
   zadgReadClipBoundary(*this, m_clip);
   return r;
+}
+
+template <int Dim>
+void ECellT<Dim>::readFeatureLinkage() {
+  auto it = linkages().items().find(kFeatureLinkageId);
+  if (it == linkages().items().end() || it->second.data.length() < 16) return;
+  const std::uint8_t* p = it->second.data.getPtr();
+  switch (std::int16_t(zadgLoad16(p + 6))) {
+    case 0:
+      m_featureRole = 2;
+      break;
+    case 4:
+      m_featureRole = 1;
+      break;
+    case 1:
+      m_featureRole = 3;
+      break;
+    default:
+      break;
+  }
+  m_featureBody = zadgLoad32(p + 8);
+  m_featureNode = zadgLoad32(p + 12);
 }
 
 template <int Dim>

@@ -169,6 +169,41 @@ TEST_F(DgCellElements, ACellTakesItsClipBoundaryFromItsLinkageAndScalesIt) {
   EXPECT_FALSE(ZaDgCellHeader3d::createObject()->cell()->clipBoundary().present);
 }
 
+TEST_F(DgCellElements, ACellTakesItsFeatureSolidRoleFromItsFeatureLinkage) {
+  // The feature linkage: header word (id 0x5229, 11 words after it), flag
+  // word, feature element type, body index, node index, flags, reserved.
+  auto feature = [](std::int16_t type) {
+    Bytes l(24, 0);
+    const std::uint32_t header = (0x5229u << 16) | 0x1000u | 11u;
+    const std::uint32_t body = 7, node = 9;
+    std::memcpy(&l[0], &header, 4);
+    std::memcpy(&l[6], &type, 2);
+    std::memcpy(&l[8], &body, 4);
+    std::memcpy(&l[12], &node, 4);
+    return l;
+  };
+  struct Case {
+    std::int16_t type;
+    std::int32_t role;
+  } cases[] = {{4, 1}, {0, 2}, {1, 3}, {3, 0}};
+  for (const Case& c : cases) {
+    const Bytes stored = DgRecordBuilder(2, true, 0)
+                             .i16(1)
+                             .i16(0)
+                             .ds({0, 0, 0, 1, 1, 1})
+                             .ds({1, 0, 0, 0, 1, 0, 0, 0, 1})
+                             .ds({0, 0, 0})
+                             .linkage(feature(c.type))
+                             .bytes();
+    ZaDgElementPtr e = elementOf(stored);
+    auto* cell = static_cast<ZaDgCellHeader3d*>(e.get())->cell();
+    EXPECT_EQ(cell->featureSolidRole(), c.role) << c.type;
+    EXPECT_EQ(cell->featureBodyIndex(), 7u);
+    EXPECT_EQ(cell->featureNodeIndex(), 9u);
+    EXPECT_EQ(written(e.get()), stored);
+  }
+}
+
 TEST_F(DgCellElements, TheClassBitMapAndRenderColourComeFromTheChildren) {
   auto classed = [](std::uint16_t cls, std::uint32_t color) {
     DgRecordBuilder b(3, true);

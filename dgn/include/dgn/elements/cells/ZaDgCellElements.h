@@ -73,6 +73,11 @@ class ECellT : public ZaDgKeptTail<CDGComplexGeneral> {
   /// coordinates, by `factor`; the rotation stays.
   void Scale(double factor, bool scaleChildren);
   const ZaDgCellClipBoundary& clipBoundary() const { return m_clip; }
+  /// The cell's part in a feature solid, from its first feature linkage
+  /// (0x5229): 0 none, 1 the feature cell, 2 and 3 node cells.
+  std::int32_t featureSolidRole() const { return m_featureRole; }
+  std::uint32_t featureBodyIndex() const { return m_featureBody; }
+  std::uint32_t featureNodeIndex() const { return m_featureNode; }
   /// The annotation scale of the first annotation cell XAttribute
   /// (0x57020000, a double); false, `scale` 1.0, without one.
   bool getAnnotationScale(double& scale) const;
@@ -88,10 +93,16 @@ class ECellT : public ZaDgKeptTail<CDGComplexGeneral> {
   /// bytes.
   void storeClipBoundary();
 
+  /// The role and indices from the first feature linkage; a type outside
+  /// 0, 1 and 4 leaves the role.
+  void readFeatureLinkage();
+
   std::uint32_t m_start = 0;
   bool m_keepStored = false;
   ZaBinaryData m_storedFields;
   ZaDgCellClipBoundary m_clip;
+  std::int32_t m_featureRole = 0;
+  std::uint32_t m_featureBody = 0, m_featureNode = 0;
 };
 class ECell2D : public ECellT<2> {};
 class ECell3D : public ECellT<3> {};
