@@ -330,6 +330,23 @@ std::uint32_t zadgSetCurveAttributes(const CDGElementGeneral& record, ZaGiDrawab
   return (record.getElementHeader().GetProperties() & Dgn8::kPropInvisible) ? 0x10 : 0;
 }
 
+void zadgCopyElementRecord(ZaDgElement& target, const ZaRxObject* other) {
+  if (!other) throw ZaError(eNullObjectPointer);
+  ZaSmartPtr<ZaDgElement> source = ZaDgElement::cast(other);
+  if (source.isNull()) throw ZaError_NotThatKindOfClass(other->isA(), ZaDgElement::desc());
+  if (other->isA() != target.isA()) throw ZaError(eWrongObjectType);
+  ZaRxObject* from = source->database();
+  if (from && target.database() && target.database() != from) throw ZaError(eWrongDatabase);
+  ZaDgRecordWriter out(ZaDg::kCopyFiler);
+  source->dgnOut(out);
+  ZaDgRecordReader in(out.data().getPtr(), out.data().length(), ZaDg::kCopyFiler);
+  // The target keeps its own identity.
+  const std::uint64_t identity = target.impl()->getUniqueId();
+  if (ZaResult r = target.dgnIn(in); r != eOk) throw ZaError(r);
+  target.impl()->setUniqueId(identity);
+  if (from && !target.database()) target.impl()->setOwnDatabase(from);
+}
+
 ZaDgElementPtr zadgConvertDimension(const ZaDgElement* source, ZaRxClass* target, ZaDg::FilerType filer) {
   if (!source) throw ZaError(eNullObjectPointer);
   if (!target) throw ZaError(eNotInitializedYet);

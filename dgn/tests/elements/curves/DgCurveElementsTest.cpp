@@ -751,6 +751,26 @@ TEST_F(DgCurveElements, EllipsesAndArcsAreEditedThroughTheirPlacement) {
   EXPECT_TRUE(mid.isEqualTo(ZaGePoint3d(2, 0, 0), ZaGeTol(1e-9))) << mid.x << " " << mid.y;
 }
 
+TEST_F(DgCurveElements, AnElementCopiesTheRecordOfOneOfItsClass) {
+  ZaSmartPtr<ZaDgLineString3d> source =
+      made<ZaDgLineString3d>(DgRecordBuilder(4, true).i32(2).i32(0).ds({1, 2, 3, 4, 5, 6}).linkage(fillColorLinkage(4)).bytes());
+  ZaSmartPtr<ZaDgLineString3d> copy = ZaDgLineString3d::createObject();
+  copy->impl()->setUniqueId(0x77);
+  copy->copyFrom(source.get());
+  EXPECT_EQ(copy->getVerticesCount(), 2u);
+  EXPECT_EQ(copy->getVertexAt(1), ZaGePoint3d(4, 5, 6));
+  EXPECT_EQ(copy->impl()->getUniqueId(), 0x77u);
+  EXPECT_EQ(copy->impl()->linkages().count(), 1u);
+  ZaSmartPtr<ZaDgArc2d> arc = made<ZaDgArc2d>(DgRecordBuilder(16, false).ds({0, 1, 2, 2, 0, 5, 5}).bytes());
+  ZaSmartPtr<ZaDgArc2d> arcCopy = ZaDgArc2d::createObject();
+  arcCopy->copyFrom(arc.get());
+  EXPECT_EQ(arcCopy->getSweepAngle(), 1.0);
+  EXPECT_EQ(arcCopy->getOrigin(), ZaGePoint3d(5, 5, 0));
+  EXPECT_THROW(copy->copyFrom(nullptr), ZaError);
+  EXPECT_THROW(copy->copyFrom(arc.get()), ZaError);  // another class
+  EXPECT_THROW(ZaDgComplexString::createObject()->copyFrom(ZaDgComplexString::createObject().get()), ZaError);
+}
+
 TEST_F(DgCurveElements, TwoDimensionalFormsBecomeThreeDimensionalAndBack) {
   struct Case {
     const char* name;

@@ -116,12 +116,21 @@ bool zadgGetFillColor(const ZaDgElementImpl& record, std::uint32_t& color);
 /// The element written through the filer that changes its dimension and
 /// read back into a new element of `target`, with its XAttributes.
 ZaDgElementPtr zadgConvertDimension(const ZaDgElement* source, ZaRxClass* target, ZaDg::FilerType filer);
+/// Copies the record of an element of the same class into `target`
+/// through the copy filer: a null source throws eNullObjectPointer, one
+/// that is no element ZaError_NotThatKindOfClass, one of another class
+/// eWrongObjectType, one of another database eWrongDatabase; a target
+/// without database takes the source's.
+void zadgCopyElementRecord(ZaDgElement& target, const ZaRxObject* source);
 
 // ----- Abstract bases -----
 class ZaDgCurveElement2d : public ZaDgGraphicsElement, public ZaDgViewCurveQueries, public ZaDgTransformable {
  public:
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgCurveElement2d);
   ZaDgCurveElement2d() = default;
+  /// Takes the record of an element of the same class (see
+  /// zadgCopyElementRecord).
+  void copyFrom(const ZaRxObject* other) override { zadgCopyElementRecord(*this, other); }
   explicit ZaDgCurveElement2d(ZaDgElementImpl* record) : ZaDgGraphicsElement(record) {}
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
   /// A new 2D element of the curve's kind taking its geometry: a closed
@@ -145,6 +154,9 @@ class ZaDgCurveElement3d : public ZaDgGraphicsElement, public ZaDgViewCurveQueri
  public:
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgCurveElement3d);
   ZaDgCurveElement3d() = default;
+  /// Takes the record of an element of the same class (see
+  /// zadgCopyElementRecord).
+  void copyFrom(const ZaRxObject* other) override { zadgCopyElementRecord(*this, other); }
   explicit ZaDgCurveElement3d(ZaDgElementImpl* record) : ZaDgGraphicsElement(record) {}
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
   /// As the 2D factory, with closed elliptical arcs as ellipses too and a
@@ -499,6 +511,9 @@ class ZaDgComplexCurve : public ZaDgCurveElement3d {
   ZaDgCurveView curveView() const override;
   /// A composite of the members' curves.
   ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const override;
+  /// Complex curves are copied with their members by the copy services,
+  /// not here: eNotApplicable.
+  void copyFrom(const ZaRxObject* other) override { ZaRxObject::copyFrom(other); }
   /// Complex curves are built from members, not taken from a curve.
   ZaResult setFromZaGeCurve(const ZaGeCurve3d&) override { return eNotApplicable; }
   /// Moves the members.
