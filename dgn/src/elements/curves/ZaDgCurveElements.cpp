@@ -39,6 +39,12 @@ ZaGePoint3dArray zadgArray(const std::vector<ZaGePoint3d>& points) {
 }
 }  // namespace
 
+/// Whether the conic's plane is parallel to the XY plane.
+static bool zadgFacesZ(const ZaGeEllipArc3d& conic) {
+  const ZaGeVector3d n = conic.normal();
+  return n.length() > 0 && std::fabs(n.x) <= 1e-12 * n.length() && std::fabs(n.y) <= 1e-12 * n.length();
+}
+
 ZaResult zadgTransformElement(ZaDgElement* element, const ZaGeMatrix3d& m) {
   auto* movable = dynamic_cast<ZaDgTransformable*>(element);
   return movable ? movable->transformBy(m) : eNotApplicable;
@@ -78,6 +84,13 @@ ZaDgElementPtr ZaDgCurveElement2d::convertTo3d() const {
 }
 
 ZaDgElementPtr ZaDgCurveElement3d::convertTo2d() const {
+  // Ellipses and arcs out of the XY plane become their projection onto
+  // it; those in a plane parallel to it keep their stored form through
+  // the filer, so that a 2D element taken to 3D comes back as it was.
+  if (auto* ellipse = dynamic_cast<const ZaDgEllipse3d*>(this); ellipse && !zadgFacesZ(ellipse->getEllipArc()))
+    return zadgEllipseTo2d(*ellipse);
+  if (auto* arc = dynamic_cast<const ZaDgArc3d*>(this); arc && !zadgFacesZ(arc->getEllipArc()))
+    return zadgArcTo2d(*arc);
   ZaRxClass* target = class2d();
   if (!target) throw ZaError(eBadObjType);
   return zadgConvertDimension(this, target, ZaDg::kTo2dFiler);

@@ -771,6 +771,52 @@ TEST_F(DgCurveElements, AnElementCopiesTheRecordOfOneOfItsClass) {
   EXPECT_THROW(ZaDgComplexString::createObject()->copyFrom(ZaDgComplexString::createObject().get()), ZaError);
 }
 
+TEST_F(DgCurveElements, ThreeDimensionalEllipsesAndArcsBecomeTheirProjection) {
+  // A circle of radius 2 about (1, 1, 0) turned about x by 60 degrees
+  // projects to an ellipse of axes 2 and 1.
+  const double c60 = std::cos(kPi / 6), s60 = std::sin(kPi / 6);
+  ZaSmartPtr<ZaDgEllipse3d> tilted =
+      made<ZaDgEllipse3d>(DgRecordBuilder(15, true).ds({2, 2, c60, s60, 0, 0, 1, 1, 0}).bytes());
+  ZaDgElementPtr flat = tilted->convertTo2d();
+  ASSERT_EQ(flat->isA(), ZaDgEllipse2d::desc());
+  auto* e2 = static_cast<ZaDgEllipse2d*>(flat.get());
+  EXPECT_NEAR(e2->getPrimaryAxis(), 2.0, 1e-12);
+  EXPECT_NEAR(e2->getSecondaryAxis(), 1.0, 1e-12);
+  EXPECT_NEAR(std::remainder(e2->getRotationAngle(), kPi), 0.0, 1e-12);
+  EXPECT_EQ(e2->getOrigin(), ZaGePoint3d(1, 1, 0));
+  // Standing upright (a quarter turn about x) it projects to a segment.
+  ZaSmartPtr<ZaDgEllipse3d> upright = made<ZaDgEllipse3d>(
+      DgRecordBuilder(15, true).ds({2, 2, std::sqrt(0.5), std::sqrt(0.5), 0, 0, 1, 1, 0}).bytes());
+  ZaDgElementPtr segment = upright->convertTo2d();
+  ASSERT_EQ(segment->isA(), ZaDgLine2d::desc());
+  auto* l2 = static_cast<ZaDgLine2d*>(segment.get());
+  EXPECT_TRUE(l2->getStartPoint().isEqualTo(ZaGePoint3d(3, 1, 0), ZaGeTol(1e-9))) << l2->getStartPoint().x;
+  EXPECT_TRUE(l2->getEndPoint().isEqualTo(ZaGePoint3d(-1, 1, 0), ZaGeTol(1e-9))) << l2->getEndPoint().x;
+  EXPECT_EQ(static_cast<CDGElementGeneral*>(l2->impl())->getElementHeader().GetColor(), 3u);
+  // A tilted arc, either way round: its 2D form runs through the projected
+  // points of the 3D arc.
+  for (double sweep : {kPi / 2, -kPi / 2}) {
+    ZaSmartPtr<ZaDgArc3d> arc =
+        made<ZaDgArc3d>(DgRecordBuilder(16, true).ds({kPi / 4, sweep, 3, 2, c60, s60, 0, 0, 5, 0, 0}).bytes());
+    ZaDgElementPtr down = arc->convertTo2d();
+    ASSERT_EQ(down->isA(), ZaDgArc2d::desc());
+    auto* a2 = static_cast<ZaDgArc2d*>(down.get());
+    for (double f : {0.0, 0.5, 1.0}) {
+      ZaGePoint3d want, got;
+      double d3, d2;
+      ASSERT_EQ(arc->getEndParam(d3), eOk);
+      ASSERT_EQ(a2->getEndParam(d2), eOk);
+      double t3, t2;
+      arc->getStartParam(t3);
+      a2->getStartParam(t2);
+      ASSERT_EQ(arc->getPointAtParam(t3 + f * (d3 - t3), want), eOk);
+      ASSERT_EQ(a2->getPointAtParam(t2 + f * (d2 - t2), got), eOk);
+      EXPECT_TRUE(got.isEqualTo(ZaGePoint3d(want.x, want.y, 0), ZaGeTol(1e-9)))
+          << sweep << " " << f << ": " << got.x << "," << got.y << " want " << want.x << "," << want.y;
+    }
+  }
+}
+
 TEST_F(DgCurveElements, TwoDimensionalFormsBecomeThreeDimensionalAndBack) {
   struct Case {
     const char* name;

@@ -545,6 +545,14 @@ class ZaDgComplexShape : public ZaDgComplexCurve {
   explicit ZaDgComplexShape(ZaDgElementImpl* record) : ZaDgComplexCurve(record) {}
 };
 
+/// The 2D form of a 3D ellipse or arc: its projection onto the XY plane
+/// (axes, rotation and, for an arc, start and sweep of the projected
+/// curve), or a line over the projection's box (a point at the centre)
+/// where the projection has no two axes; symbology, linkages (but pattern,
+/// thickness and fill) and XAttributes are kept.
+ZaDgElementPtr zadgEllipseTo2d(const ZaDgEllipse3d& ellipse);
+ZaDgElementPtr zadgArcTo2d(const ZaDgArc3d& arc);
+
 /// A complex string whose members are made from the pieces of a composite
 /// curve; the first failure of a piece is returned, the others still come.
 ZaResult zadgComplexFromCurve(const ZaGeCompositeCurve3d& curve, ZaSmartPtr<ZaDgCurveElement3d>& element);
