@@ -83,6 +83,10 @@ class ELineT : public ZaDgKeptTail<CDGElementGeneral> {
   /// Index 0 or 1; another throws ZaError_InvalidIndex.
   ZaGePoint3d GetVertex(std::uint32_t i) const;
   void SetVertex(std::uint32_t i, const ZaGePoint3d& p);
+  ZaGePoint3d GetVertex1() const { return m_start; }
+  ZaGePoint3d GetVertex2() const { return m_end; }
+  void SetVertex1(const ZaGePoint3d& p) { SetVertex(0, p); }
+  void SetVertex2(const ZaGePoint3d& p) { SetVertex(1, p); }
 
   ZaGePoint3d m_start, m_end;
 };
@@ -281,6 +285,11 @@ class EEllipseT : public ZaDgKeptTail<CDGElementGeneral> {
   EEllipseT();
   ZaResult dgnInFields(ZaDgRecordReader& in) override;
   void dgnOutFields(ZaDgRecordWriter& out) const override;
+  double GetPrimaryAxis() const { return m_placement.primary; }
+  double GetSecondaryAxis() const { return m_placement.secondary; }
+  void SetPrimaryAxis(double axis) { m_placement.primary = axis; }
+  void SetSecondaryAxis(double axis) { m_placement.secondary = axis; }
+  ZaGePoint3d GetOrigin() const { return m_placement.origin; }
   /// The geometry ellipse, 0 to 2π.
   ZaGeEllipArc3d getEllipArc() const;
   void getPoints(std::vector<ZaGePoint3d>& points, double deviation) const;
@@ -298,6 +307,15 @@ class EArcT : public ZaDgKeptTail<CDGElementGeneral> {
   EArcT();
   ZaResult dgnInFields(ZaDgRecordReader& in) override;
   void dgnOutFields(ZaDgRecordWriter& out) const override;
+  double GetStartAngle() const { return m_start; }
+  double GetSweepAngle() const { return m_sweep; }
+  void SetStartAngle(double angle) { m_start = angle; }
+  void SetSweepAngle(double angle) { m_sweep = angle; }
+  double GetPrimaryAxis() const { return m_placement.primary; }
+  double GetSecondaryAxis() const { return m_placement.secondary; }
+  void SetPrimaryAxis(double axis) { m_placement.primary = axis; }
+  void SetSecondaryAxis(double axis) { m_placement.secondary = axis; }
+  ZaGePoint3d GetOrigin() const { return m_placement.origin; }
   /// The geometry arc; a negative sweep reverses the primary axis.
   ZaGeEllipArc3d getEllipArc() const;
   /// The arc angle of a geometry parameter and back (its own inverse).
