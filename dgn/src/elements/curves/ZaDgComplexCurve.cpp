@@ -458,6 +458,32 @@ void ZaDgComplexCurve::drawMembersJoined(ZaGiWorldDraw* draw) const {
 }
 
 bool ZaDgComplexCurve::subWorldDraw(ZaGiWorldDraw* draw) const {
+  if (!isClosed()) return drawChain(draw);
+  const ZaDgComplexStringsParser parser;
+  ZaGePoint3d at;
+  if (!parser.findAnyPoint(this, at)) return true;
+  ZaGiSubEntityTraits& traits = draw->subEntityTraits();
+  const ZaGiRegenType regen = draw->regenType();
+  const bool filled = (traits.drawFlags() & 0x8000) != 0 || regen == kZaGiHideOrShadeCommand || regen == 4 || regen == 5;
+  if (!filled) return drawChain(draw);
+  // Filled: one face over the chain, then, where the members look
+  // different, their outlines in their own symbology.
+  const ZaGiFillType previous = traits.fillType();
+  traits.setFillType(kZaGiFillAlways);
+  const double d = zadgChainDeviation(draw, at, *this);
+  std::vector<ZaGePoint3d> points;
+  if (parser.extractPoints(m_pImpl->createIterator(true, true), d, std::max(d, 1e-10), points, true, true)) {
+    std::vector<std::int32_t> faces{std::int32_t(points.size())};
+    for (std::int32_t i = 0; i < std::int32_t(points.size()); ++i) faces.push_back(i);
+    traits.setSectionable(true);
+    draw->geometry().shell(std::int32_t(points.size()), points.data(), std::int32_t(faces.size()), faces.data());
+  }
+  traits.setFillType(previous);
+  if (regen == kZaGiStandardDisplay && !zadgEqualSymbology(zadgMembers(*m_pImpl))) drawMembersJoined(draw);
+  return true;
+}
+
+bool ZaDgComplexCurve::drawChain(ZaGiWorldDraw* draw) const {
   std::vector<ZaDgElementPtr> members = zadgMembers(*m_pImpl);
   if (members.empty()) return true;
   if (!zadgEqualSymbology(members)) {

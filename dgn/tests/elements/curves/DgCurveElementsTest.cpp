@@ -629,6 +629,12 @@ TEST_F(DgCurveElements, TheChainOfAComplexStringJoinsItsMembersEndToEnd) {
   shape->add(c.get());
   shape->add(d.get());
   EXPECT_EQ(drawn(shape.get()), (std::vector<std::string>{"polyline (0,0,0) (10,0,0) (10,5,0) (0,0,0)"}));
+  // Filled, the shape is one face over its chain.
+  const Bytes fill = fillColorLinkage(4);
+  shape->impl()->linkages().addItem(fill.data(), std::uint32_t(fill.size()));
+  std::vector<std::string> face = drawn(shape.get());
+  ASSERT_EQ(face.size(), 1u);
+  EXPECT_EQ(face[0].rfind("shell vertices=3 faceList=4", 0), 0u) << face[0];
   // A line string member with a break keeps its gap: the members draw one
   // by one.
   const double brk = ZaDgCurveFiling::breakValue();

@@ -526,7 +526,11 @@ class ZaDgComplexCurve : public ZaDgCurveElement3d {
   /// Members of one symbology: one polyline (with bulges for a plane chain
   /// of lines and circular arcs); otherwise each member by itself, with a
   /// straight line over each gap between members that do not meet.
+  /// A complex shape drawn filled (fill flag, or a shaded view) is one
+  /// face over its chain, with its members' own outlines on top where
+  /// they look different.
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  bool drawChain(ZaGiWorldDraw* draw) const;
   void drawMembersJoined(ZaGiWorldDraw* draw) const;
   void extentPoints(std::vector<ZaGePoint3d>& points) const override;
 };
