@@ -457,6 +457,24 @@ void ZaDgComplexCurve::drawMembersJoined(ZaGiWorldDraw* draw) const {
   }
 }
 
+std::uint32_t ZaDgComplexCurve::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  const std::vector<ZaDgElementPtr> members = zadgMembers(*m_pImpl);
+  const std::uint32_t invisible = (general()->getElementHeader().GetProperties() & Dgn8::kPropInvisible) ? 0x10 : 0;
+  auto* first = members.empty() ? nullptr : dynamic_cast<const CDGElementGeneral*>(members.front()->impl());
+  // A complex string draws in its first member's symbology.
+  if (!isClosed()) return (first ? zadgSetCurveAttributes(*first, traits) : ZaDgCurveElement3d::subSetAttributes(traits)) | invisible;
+  // A complex shape keeps its own fill; members of one look give the rest.
+  std::uint32_t flags = ZaDgCurveElement3d::subSetAttributes(traits);
+  auto* sub = dynamic_cast<ZaGiSubEntityTraits*>(traits);
+  if (!first || !sub || !zadgEqualSymbology(members)) return flags | 0x40;
+  const bool fill = (sub->drawFlags() & 0x8000) != 0;
+  const ZaCmEntityColor secondary = sub->secondaryTrueColor();
+  flags = zadgSetCurveAttributes(*first, traits) | invisible;
+  sub->setSecondaryTrueColor(secondary);
+  sub->setDrawFlags(fill ? (sub->drawFlags() | 0x8000) : (sub->drawFlags() & ~0x8000u));
+  return flags | 0x40;
+}
+
 bool ZaDgComplexCurve::subWorldDraw(ZaGiWorldDraw* draw) const {
   if (!isClosed()) return drawChain(draw);
   const ZaDgComplexStringsParser parser;

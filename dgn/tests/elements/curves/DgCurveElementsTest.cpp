@@ -629,6 +629,19 @@ TEST_F(DgCurveElements, TheChainOfAComplexStringJoinsItsMembersEndToEnd) {
   shape->add(c.get());
   shape->add(d.get());
   EXPECT_EQ(drawn(shape.get()), (std::vector<std::string>{"polyline (0,0,0) (10,0,0) (10,5,0) (0,0,0)"}));
+  // A complex string draws in its first member's colour, not its own.
+  auto colourOf = [](const std::string& line) { return line.substr(line.find("{c="), line.find(' ', line.find("{c=")) - line.find("{c=")); };
+  ZaSmartPtr<ZaDgComplexString> tinted = ZaDgComplexString::createObject();
+  ZaDgElementPtr m1 = elementOf(DgRecordBuilder(3, false).ds({0, 0, 1, 0}).bytes());
+  ZaDgElementPtr m2 = elementOf(DgRecordBuilder(3, false).ds({1, 0, 1, 1}).bytes());
+  for (const ZaDgElementPtr& m : {m1, m2}) static_cast<CDGElementGeneral*>(m->impl())->getElementHeader().SetColor(5);
+  tinted->add(m1.get());
+  tinted->add(m2.get());
+  const std::vector<std::string> chainLines = drawn(tinted.get(), true), memberLines = drawn(m1.get(), true);
+  ASSERT_EQ(chainLines.size(), 1u);
+  ASSERT_EQ(memberLines.size(), 1u);
+  EXPECT_EQ(colourOf(chainLines[0]), colourOf(memberLines[0]));
+  EXPECT_NE(colourOf(chainLines[0]), colourOf(drawn(c.get(), true)[0]));  // colour 3
   // Filled, the shape is one face over its chain.
   const Bytes fill = fillColorLinkage(4);
   shape->impl()->linkages().addItem(fill.data(), std::uint32_t(fill.size()));

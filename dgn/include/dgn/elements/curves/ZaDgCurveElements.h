@@ -526,6 +526,10 @@ class ZaDgComplexCurve : public ZaDgCurveElement3d {
   /// Members of one symbology: one polyline (with bulges for a plane chain
   /// of lines and circular arcs); otherwise each member by itself, with a
   /// straight line over each gap between members that do not meet.
+  /// A complex string takes its first member's attributes; a complex
+  /// shape its own, with its members' colour where they all look alike
+  /// (its fill stays), and the flag of geometry that depends on the view.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   /// A complex shape drawn filled (fill flag, or a shaded view) is one
   /// face over its chain, with its members' own outlines on top where
   /// they look different.
