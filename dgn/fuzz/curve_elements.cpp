@@ -92,6 +92,17 @@ void askCurve(ZaDgElement* element) {
   }
 }
 
+/// The cell record's services: children's class bits and colour, scaling
+/// with the clip boundary, written back.
+template <int Dim>
+void askCell(ECellT<Dim>& cell) {
+  cell.GetClassBitMap();
+  cell.GetRenderColor();
+  cell.Scale(2.0, true);
+  ZaDgRecordWriter out(ZaDg::kFileFiler);
+  cell.dgnOutLinkages(out);
+}
+
 void exercise(ZaDgElement* element) {
   ZaDgRecordWriter out(ZaDg::kCopyFiler);
   element->dgnOut(out);
@@ -107,6 +118,8 @@ void exercise(ZaDgElement* element) {
   if (auto* cell2 = dynamic_cast<ZaDgCellHeader2d*>(element)) tolerate([&] { other = cell2->convertTo3d(); });
   if (auto* cell3 = dynamic_cast<ZaDgCellHeader3d*>(element)) tolerate([&] { other = cell3->convertTo2d(); });
   if (!other.isNull()) askCurve(other.get());
+  if (auto* cell2 = dynamic_cast<ZaDgCellHeader2d*>(element)) tolerate([&] { askCell(*cell2->cell()); });
+  if (auto* cell3 = dynamic_cast<ZaDgCellHeader3d*>(element)) tolerate([&] { askCell(*cell3->cell()); });
   ZaGeMatrix3d m = ZaGeMatrix3d::rotation(0.5, ZaGeVector3d(0, 0, 1));
   m[0][3] = 10.0;
   tolerate([&] { zadgTransformElement(element, m); });

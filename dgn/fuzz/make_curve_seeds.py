@@ -37,9 +37,16 @@ def seed(kind, is3d, fields, fixed=None, members=b"", count=0):
 
 LINE = d(0, 0, 10, 0)
 ARC = d(0, 3.14159, 2, 2, 0, 1, 1)
+# A boundary clip linkage: plane matrix, origin, reserved, count, points
+# (the third a break between loops).
+CLIP_POINTS = d(0, 0, 4, 0, 2e100, 0, 4, 3)
+CLIP = (struct.pack("<I", (0x56DC << 16) | 0x1000 | ((124 + len(CLIP_POINTS)) // 2 - 1))
+        + d(1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3, 1e300, 1e300) + struct.pack("<II", 0, 4) + CLIP_POINTS)
 SEEDS = {
     "line2d": seed(3, False, LINE),
     "line3d": seed(3, True, d(0, 0, 0, 1, 2, 3)),
+    "line-infinite": seed(3, False, LINE + struct.pack("<II", (0x56E9 << 16) | 0x1000 | 3, 3), fixed=32),
+    "line-infinite-short": seed(3, False, LINE + struct.pack("<I", (0x56E9 << 16) | 0x1000 | 1), fixed=32),
     "linestring-break": seed(4, False, i32(4, 0) + d(0, 0, 1, 0, 1.7976931348623157e308, 1.7976931348623157e308, 2, 2)),
     "linestring-count-past": seed(4, True, i32(1000, 0) + d(1, 2, 3)),
     "linestring-count-huge": seed(4, False, i32(-1, 0) + d(1, 2, 3, 4)),
@@ -57,10 +64,16 @@ SEEDS = {
     "arc3d-clockwise": seed(16, True, d(0, -1.5, 2, 1, 0.5, 0.5, 0.5, 0.5, 1, 2, 3)),
     "arc-wild-sweep": seed(16, False, d(1e300, 1e300, 1, 1, 0, 0, 0)),
     "complex-string": seed(12, False, i32(0), members=member(3, LINE) + member(16, ARC), count=2),
+    "complex-string-gapped": seed(12, False, i32(0), members=member(3, LINE) + member(3, d(10, 1, 10, 5))
+                                  + member(15, d(1, 1, 0, 5, 5)), count=3),
     "complex-shape": seed(14, False, i32(0), members=member(4, i32(3, 0) + d(10, 0, 10, 5, 0, 0)) + member(3, LINE),
                           count=2),
     "cell2d": seed(2, False, struct.pack("<hh", 1, 0) + d(0, 0, 10, 10) + d(1, 0, 0, 1) + d(0, 0),
                    members=member(3, LINE) + member(15, d(1, 1, 0, 5, 5)), count=2),
+    "cell2d-clip": seed(2, False, struct.pack("<hh", 1, 0) + d(0, 0, 10, 10) + d(1, 0, 0, 1) + d(0, 0) + CLIP,
+                        fixed=84, members=member(3, LINE), count=1),
+    "cell2d-clip-count-past": seed(2, False, struct.pack("<hh", 1, 0) + d(0, 0, 10, 10) + d(1, 0, 0, 1) + d(0, 0)
+                                   + CLIP[:120] + struct.pack("<I", 0xFFFFFFF0) + CLIP[124:], fixed=84),
     "cell3d-count-past": seed(2, True, struct.pack("<hh", 1, 0) + d(0, 0, 0, 1, 1, 1) + d(1, 0, 0, 0, 1, 0, 0, 0, 1)
                               + d(0, 0, 0), members=member(3, d(0, 0, 0, 1, 1, 1), True), count=100),
     "shared-def": seed(34, True, struct.pack("<bbh", 0, 0, 1) + d(0, 0, 0, 1, 1, 0) + d(1, 0, 0, 0, 1, 0, 0, 0, 1)

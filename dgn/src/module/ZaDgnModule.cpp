@@ -16,6 +16,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/elements/cells/ZaDgCellKinds.h"
 #include "dgn/elements/text/ZaDgTextMirrorControlPE.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgChunk.h"
@@ -92,6 +93,7 @@ void ZaDgnModule::initApp() {
   ZaDgTextStyleTable::rxInit();
   ZaDgRegAppTable::rxInit();
   zadgInitViewClasses();
+  zadgInitCellKindClasses();
   // R17.
   ZaDgProxyElement::rxInit();
   ZaDgProxyGraphicsElement::rxInit();
@@ -199,6 +201,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
+  zadgUninitCellKindClasses();
   zadgUninitViewClasses();
   ZaDgRegAppTable::rxUninit();
   ZaDgTextStyleTable::rxUninit();

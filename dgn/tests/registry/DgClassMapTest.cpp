@@ -69,11 +69,11 @@ using DgElementClasses = DgModuleTest;
 
 TEST_F(DgElementClasses, AbstractElementClassesTakeNoSlot) {
   // The element classes built so far with a slot: the design-file header,
-  // the registered-application table and its entries, the 16 line and
-  // curve classes, the 4 cell classes, the colour table, the level, font
+  // the registered-application table and its entries, the 18 line and
+  // curve classes, the 25 cell classes, the colour table, the level, font
   // and text style tables with their records, the 4 text and text node
   // classes, and the view and the view group.
-  EXPECT_EQ(zaDgnClassMap()->classCount(), 36u);
+  EXPECT_EQ(zaDgnClassMap()->classCount(), 59u);
   EXPECT_EQ(zaDgnClassMap()->findClass(9, 0), ZaDgDesignFileHeader::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(96, 10), ZaDgRegAppTable::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(95, 10), ZaDgRegAppTableRecord::desc());

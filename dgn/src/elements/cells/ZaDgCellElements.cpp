@@ -3,6 +3,8 @@
 #include "dgn/elements/cells/ZaDgCellElements.h"
 
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <set>
 
 #include "dgn/database/ZaDgDatabase.h"
@@ -42,6 +44,26 @@ void zadgWriteRange(ZaDgRecordWriter& out, const ZaGePoint3d& low, const ZaGePoi
   }
   writePoint(out, ZaGePoint3d(std::min(low.x, high.x), std::min(low.y, high.y), std::min(low.z, high.z)), dim);
   writePoint(out, ZaGePoint3d(std::max(low.x, high.x), std::max(low.y, high.y), std::max(low.z, high.z)), dim);
+}
+
+// The boundary clip linkage: header word, a plane matrix of nine doubles,
+// the origin, two reserved doubles, a reserved word, the point count and
+// the points (x, y).
+constexpr std::uint16_t kClipLinkageId = 0x56DC;
+constexpr std::uint32_t kClipOriginAt = 76;
+constexpr std::uint32_t kClipCountAt = 120;
+constexpr std::uint32_t kClipPointsAt = 124;
+// The feature linkage: flag word, feature element type (16 bits), body and
+// node index.
+constexpr std::uint16_t kFeatureLinkageId = 0x5229;
+// The annotation cell XAttribute: the annotation scale as a double.
+constexpr std::uint32_t kAnnotationCellHandler = 0x57020000;
+
+void zadgStoreDoubles(std::uint8_t* p, std::initializer_list<double> values) {
+  for (double v : values) {
+    std::memcpy(p, &v, 8);
+    p += 8;
+  }
 }
 
 std::vector<ZaDgElementId> zadgChildren(const ZaDgElementImpl& record) {
@@ -99,6 +121,10 @@ bool zadgOnce(const void* key, F&& step) {
 template <int Dim>
 ECellT<Dim>::ECellT() {
   initGraphicRecord(*this, 2, Dim);
+  // A new cell: level 0, bit 9, not snappable and the H bit.
+  SetLevelID(0);
+  CDGDispHeader& h = m_header;
+  h.SetProperties(std::uint16_t(h.GetProperties() | 0x0200 | Dgn8::kPropNotSnappable | Dgn8::kPropHBit));
 }
 
 template <int Dim>
@@ -140,8 +166,167 @@ void ECellT<Dim>::dgnOutFields(ZaDgRecordWriter& out) const {
   this->writeTail(out);
 }
 
+template <int Dim>
+ZaResult ECellT<Dim>::dgnInLinkages(ZaDgRecordReader& in, std::uint32_t elementStart) {
+  ZaResult r = ZaDgKeptTail<CDGComplexGeneral>::dgnInLinkages(in, elementStart);
+  readFeatureLinkage();
+  zadgReadClipBoundary(*this, m_clip);
+  return r;
+}
+
+template <int Dim>
+void ECellT<Dim>::readFeatureLinkage() {
+  auto it = linkages().items().find(kFeatureLinkageId);
+  if (it == linkages().items().end() || it->second.data.length() < 16) return;
+  const std::uint8_t* p = it->second.data.getPtr();
+  switch (std::int16_t(zadgLoad16(p + 6))) {
+    case 0:
+      m_featureRole = 2;
+      break;
+    case 4:
+      m_featureRole = 1;
+      break;
+    case 1:
+      m_featureRole = 3;
+      break;
+    default:
+      break;
+  }
+  m_featureBody = zadgLoad32(p + 8);
+  m_featureNode = zadgLoad32(p + 12);
+}
+
+template <int Dim>
+void ECellT<Dim>::updateLinkageBasedData(std::uint16_t linkageId, bool flag) {
+  ZaDgKeptTail<CDGComplexGeneral>::updateLinkageBasedData(linkageId, flag);
+  if (linkageId == kClipLinkageId) zadgReadClipBoundary(*this, m_clip);
+}
+
+template <int Dim>
+bool ECellT<Dim>::allowMTInit() const {
+  return (m_header.GetProperties() & Dgn8::kPropHBit) == 0;
+}
+
+template <int Dim>
+Dgn8::Error ECellT<Dim>::SetOrigin(const ZaGePoint3d& origin) {
+  m_origin = origin;
+  return Dgn8::Error(eOk);
+}
+
+template <int Dim>
+Dgn8::Error ECellT<Dim>::SetRangeLow(const ZaGePoint3d& low) {
+  m_rangeLow = low;
+  return Dgn8::Error(eOk);
+}
+
+template <int Dim>
+Dgn8::Error ECellT<Dim>::SetRangeHigh(const ZaGePoint3d& high) {
+  m_rangeHigh = high;
+  return Dgn8::Error(eOk);
+}
+
+template <int Dim>
+int ECellT<Dim>::GetClassBitMap() {
+  std::uint32_t bits = 1u << (m_header.GetClass() & 31);
+  for (const ZaDgElementId& id : zadgChildren(*this)) {
+    ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
+    auto* record = child.isNull() ? nullptr : dynamic_cast<CDGElementGeneral*>(child->impl());
+    if (!record) continue;
+    bits |= 1u << (record->getElementHeader().GetClass() & 31);
+    if (auto* cell2 = dynamic_cast<ECellT<2>*>(record)) bits |= std::uint32_t(cell2->GetClassBitMap());
+    if (auto* cell3 = dynamic_cast<ECellT<3>*>(record)) bits |= std::uint32_t(cell3->GetClassBitMap());
+    if (auto* instance = dynamic_cast<ESharedCellInst*>(record)) bits |= instance->m_classBitMap;
+  }
+  m_classBitMap = std::uint16_t(bits);
+  return m_classBitMap;
+}
+
+template <int Dim>
+std::uint32_t ECellT<Dim>::GetRenderColor() const {
+  for (const ZaDgElementId& id : zadgChildren(*this)) {
+    ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
+    if (child.isNull() || ZaDgGraphicsElement::cast(child.get()).isNull()) continue;
+    if (auto* record = dynamic_cast<const CDGElementGeneral*>(child->impl()))
+      return record->getElementHeader().GetColor();
+  }
+  return 0;
+}
+
+template <int Dim>
+void ECellT<Dim>::Scale(double factor, bool scaleChildren) {
+  if (m_clip.present) {
+    m_clip.origin.set(m_clip.origin.x * factor, m_clip.origin.y * factor, m_clip.origin.z * factor);
+    for (ZaGePoint2d& p : m_clip.points)
+      if (p.x < kOutOfRange) p.set(p.x * factor, p.y * factor);
+    storeClipBoundary();
+  }
+  for (ZaGePoint3d* p : {&m_origin, &m_rangeLow, &m_rangeHigh}) p->set(p->x * factor, p->y * factor, p->z * factor);
+  if (!scaleChildren) return;
+  const ZaGeMatrix3d scaling = ZaGeMatrix3d::scaling(factor);
+  for (const ZaDgElementId& id : zadgChildren(*this)) {
+    ZaDgElementPtr child = id.openObject(ZaDg::kForWrite, false);
+    if (!child.isNull()) zadgTransformElement(child.get(), scaling);
+  }
+}
+
+template <int Dim>
+bool ECellT<Dim>::getAnnotationScale(double& scale) const {
+  scale = 1.0;
+  const ZaDgXAttributeSet* set = xAttributeSet();
+  if (!set) return false;
+  for (const ZaDgXAttributeData& x : set->blocks()) {
+    if (x.m_handlerId != kAnnotationCellHandler) continue;
+    if (x.m_data.length() < 8) return false;
+    ZaDgRecordReader in(x.m_data.getPtr(), x.m_data.length());
+    scale = in.rdDouble();
+    return true;
+  }
+  return false;
+}
+
+template <int Dim>
+void ECellT<Dim>::storeClipBoundary() {
+  ZaDgLinkageData& linkages = this->linkages();
+  auto it = linkages.items().find(kClipLinkageId);
+  if (it == linkages.items().end()) return;
+  ZaBinaryData bytes = it->second.data;
+  std::uint8_t* p = bytes.asArrayPtr();
+  zadgStoreDoubles(p + kClipOriginAt, {m_clip.origin.x, m_clip.origin.y, m_clip.origin.z});
+  for (std::size_t i = 0; i < m_clip.points.size(); ++i)
+    zadgStoreDoubles(p + kClipPointsAt + 16 * i, {m_clip.points[i].x, m_clip.points[i].y});
+  linkages.setItem(it, bytes.getPtr(), bytes.length());
+}
+
 template class ECellT<2>;
 template class ECellT<3>;
+
+// ----- Clip boundary -----
+void zadgReadClipBoundary(const ZaDgElementImpl& record, ZaDgCellClipBoundary& clip) {
+  clip = ZaDgCellClipBoundary();
+  auto it = record.linkages().items().find(kClipLinkageId);
+  if (it == record.linkages().items().end()) return;
+  const ZaBinaryData& d = it->second.data;
+  ZaDgRecordReader in(d.getPtr(), d.length());
+  ZaDgCellClipBoundary read;
+  try {
+    in.seek(4);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) read.transformation[r][c] = in.rdDouble();
+    read.origin = readPoint(in, 3);
+    in.seek(kClipCountAt);
+    std::uint32_t count = in.rdUInt32();
+    if (count > in.remaining() / 16) return;
+    read.points.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      double x = in.rdDouble();
+      read.points.emplace_back(x, in.rdDouble());
+    }
+  } catch (const ZaError&) {
+    return;
+  }
+  read.present = true;
+  clip = std::move(read);
+}
 
 // ----- Shared cell definition record -----
 ESharedCellDef::ESharedCellDef() {
@@ -298,6 +483,23 @@ ZaDgElementPtr ZaDgCellHeader3d::convertTo2d() const {
   return zadgConvertDimension(this, ZaDgCellHeader2d::desc(), ZaDg::kTo2dFiler);
 }
 
+// ----- Annotation cells and associative regions -----
+template <class Cell>
+ZaDgAssocRegionImplT<Cell>::ZaDgAssocRegionImplT() {
+  this->setStringLinkage(1, ZaString(L"Associative Region"));
+}
+template class ZaDgAssocRegionImplT<ECell2D>;
+template class ZaDgAssocRegionImplT<ECell3D>;
+
+#define ZA_DG_DEFINE_CELL_CLASS(ClassName, Parent, Key, Record)                                         \
+  ZA_DG_DEFINE_ELEMENT_MEMBERS(ClassName, Parent, 2, Key, (&zadgNewObjectWithImpl<ClassName, Record>)) \
+  ClassName::ClassName() : Parent(static_cast<ZaDgElementImpl*>(new Record())) {}
+
+ZA_DG_DEFINE_CELL_CLASS(ZaDgAnnotationCellHeader2d, ZaDgCellHeader2d, 20, ZaDgAnnotationCell2dImpl)
+ZA_DG_DEFINE_CELL_CLASS(ZaDgAnnotationCellHeader3d, ZaDgCellHeader3d, 21, ZaDgAnnotationCell3dImpl)
+ZA_DG_DEFINE_CELL_CLASS(ZaDgAssocRegion2d, ZaDgCellHeader2d, 22, ZaDgAssocRegion2dImpl)
+ZA_DG_DEFINE_CELL_CLASS(ZaDgAssocRegion3d, ZaDgCellHeader3d, 23, ZaDgAssocRegion3dImpl)
+
 // ----- Shared cell definitions -----
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgSharedCellDefinition, ZaDgGraphicsElement, 34, 0,
                              (&zadgNewObjectWithImpl<ZaDgSharedCellDefinition, ESharedCellDef>))
@@ -451,6 +653,10 @@ bool ZaDgSharedCellReference::subWorldDraw(ZaGiWorldDraw* draw) const {
 void zadgInitCellClassesBeforeHeader() {
   ZaDgCellHeader2d::rxInit();
   ZaDgCellHeader3d::rxInit();
+  ZaDgAnnotationCellHeader2d::rxInit();
+  ZaDgAnnotationCellHeader3d::rxInit();
+  ZaDgAssocRegion2d::rxInit();
+  ZaDgAssocRegion3d::rxInit();
 }
 
 void zadgInitCellClassesAfterHeader() {
@@ -464,6 +670,10 @@ void zadgUninitCellClassesAfterHeader() {
 }
 
 void zadgUninitCellClassesBeforeHeader() {
+  ZaDgAssocRegion3d::rxUninit();
+  ZaDgAssocRegion2d::rxUninit();
+  ZaDgAnnotationCellHeader3d::rxUninit();
+  ZaDgAnnotationCellHeader2d::rxUninit();
   ZaDgCellHeader3d::rxUninit();
   ZaDgCellHeader2d::rxUninit();
 }

@@ -1,10 +1,12 @@
 // Complex strings and shapes: the chain of members as one curve, its
 // polyline with bulges, its drawing and its geometry-library curve.
+#include <algorithm>
 #include <cmath>
 
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgPolygonTests.h"
 #include "dgn/elements/cells/ZaDgSymbology.h"
+#include "dgn/elements/curves/ZaDgComplexStringsParser.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/curves/ZaGiPolylineImplForDgComplexString.h"
 #include "geometry/basics/ZaGeExtents3d.h"
@@ -375,17 +377,135 @@ bool ZaDgComplexCurve::getBulgePolyline(ZaDgBulgePolyline& polyline) const {
   return true;
 }
 
-bool ZaDgComplexCurve::subWorldDraw(ZaGiWorldDraw* draw) const {
-  std::vector<ZaDgElementPtr> members = zadgMembers(*m_pImpl);
-  // The members share one symbology when each has the first one's.
-  bool equal = true;
+namespace {
+/// The drawn symbology of a member: the stored symbology, class and
+/// visibility.
+bool zadgSameLook(const CDGElementGeneral& a, const CDGElementGeneral& b) {
+  const CDGDispHeader &ha = a.getElementHeader(), &hb = b.getElementHeader();
+  return zadgOwnSymbology(a) == zadgOwnSymbology(b) && ha.GetClass() == hb.GetClass() &&
+         (ha.GetProperties() & Dgn8::kPropInvisible) == (hb.GetProperties() & Dgn8::kPropInvisible);
+}
+
+/// A line string member with a break (a vertex beyond 1e100).
+bool zadgHasBreak(const ZaDgElementPtr& member) {
+  std::vector<ZaGePoint3d> all, usable;
+  if (auto* s2 = dynamic_cast<const ZaDgLineString2d*>(member.get())) {
+    s2->vertexRecord()->getPoints(all, false);
+    s2->vertexRecord()->getPoints(usable, true);
+  } else if (auto* s3 = dynamic_cast<const ZaDgLineString3d*>(member.get())) {
+    s3->vertexRecord()->getPoints(all, false);
+    s3->vertexRecord()->getPoints(usable, true);
+  }
+  return all.size() != usable.size();
+}
+
+/// Whether every member looks like the first one and no line string
+/// member breaks: then the chain draws as one polyline.
+bool zadgEqualSymbology(const std::vector<ZaDgElementPtr>& members) {
+  auto* first = members.empty() ? nullptr : dynamic_cast<const CDGElementGeneral*>(members.front()->impl());
   for (const ZaDgElementPtr& m : members) {
     auto* record = dynamic_cast<const CDGElementGeneral*>(m->impl());
-    auto* first = dynamic_cast<const CDGElementGeneral*>(members.front()->impl());
-    if (!record || !first || !(zadgOwnSymbology(*record) == zadgOwnSymbology(*first))) equal = false;
+    if (!record || !first || !zadgSameLook(*record, *first) || zadgHasBreak(m)) return false;
   }
-  if (!equal || members.empty()) {
-    for (const ZaDgElementPtr& m : members) draw->geometry().draw(m.get());
+  return true;
+}
+
+/// The view's curve deviation at the point; where the view gives none, a
+/// millionth of the element's size.
+double zadgChainDeviation(ZaGiWorldDraw* draw, const ZaGePoint3d& at, const ZaDgElement& element) {
+  double d = draw->deviation(kZaGiMaxDevForCurve, at);
+  if (d > 1e-10) return d;
+  ZaGeExtents3d e;
+  if (element.getGeomExtents(e) != eOk) return 1e-6;
+  return std::max(1e-6, 1e-6 * e.minPoint().distanceTo(e.maxPoint()));
+}
+
+/// A member's own start and end; false for a curve that has none.
+bool zadgMemberEnds(const ZaDgElementPtr& member, const ZaGePoint3d& fallback, ZaGePoint3d& s, ZaGePoint3d& e) {
+  const ZaDgCurveQueries* curve = zadgCurveOf(member);
+  if (!curve) {
+    s = e = fallback;
+    return true;
+  }
+  return curve->getStartPoint(s) == eOk && curve->getEndPoint(e) == eOk;
+}
+}  // namespace
+
+void ZaDgComplexCurve::drawMembersJoined(ZaGiWorldDraw* draw) const {
+  ZaGePoint3d p;
+  ZaDgComplexStringsParser().findAnyPoint(this, p);
+  const double d = zadgChainDeviation(draw, p, *this);
+  const ZaGeTol tol(d, d);
+  bool drawnBefore = false;
+  ZaDgElementIteratorPtr it = m_pImpl->createIterator(true, true);
+  for (; !it.isNull() && !it->done(); it->step(true, true)) {
+    ZaDgElementPtr member = zadgOpen(it->item());
+    if (member.isNull()) continue;
+    if (ZaDgGraphicsElement::cast(member.get()).isNull()) {
+      drawnBefore = true;
+      continue;
+    }
+    ZaGePoint3d s, e;
+    if (!zadgMemberEnds(member, p, s, e)) continue;
+    if (drawnBefore && !s.isEqualTo(p, tol)) {
+      const ZaGePoint3d gap[2] = {p, s};
+      draw->geometry().polyline(2, gap, nullptr, -1);
+    }
+    draw->geometry().draw(member.get());
+    drawnBefore = true;
+    p = e;
+  }
+}
+
+std::uint32_t ZaDgComplexCurve::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  const std::vector<ZaDgElementPtr> members = zadgMembers(*m_pImpl);
+  const std::uint32_t invisible = (general()->getElementHeader().GetProperties() & Dgn8::kPropInvisible) ? 0x10 : 0;
+  auto* first = members.empty() ? nullptr : dynamic_cast<const CDGElementGeneral*>(members.front()->impl());
+  // A complex string draws in its first member's symbology.
+  if (!isClosed()) return (first ? zadgSetCurveAttributes(*first, traits) : ZaDgCurveElement3d::subSetAttributes(traits)) | invisible;
+  // A complex shape keeps its own fill; members of one look give the rest.
+  std::uint32_t flags = ZaDgCurveElement3d::subSetAttributes(traits);
+  auto* sub = dynamic_cast<ZaGiSubEntityTraits*>(traits);
+  if (!first || !sub || !zadgEqualSymbology(members)) return flags | 0x40;
+  const bool fill = (sub->drawFlags() & 0x8000) != 0;
+  const ZaCmEntityColor secondary = sub->secondaryTrueColor();
+  flags = zadgSetCurveAttributes(*first, traits) | invisible;
+  sub->setSecondaryTrueColor(secondary);
+  sub->setDrawFlags(fill ? (sub->drawFlags() | 0x8000) : (sub->drawFlags() & ~0x8000u));
+  return flags | 0x40;
+}
+
+bool ZaDgComplexCurve::subWorldDraw(ZaGiWorldDraw* draw) const {
+  if (!isClosed()) return drawChain(draw);
+  const ZaDgComplexStringsParser parser;
+  ZaGePoint3d at;
+  if (!parser.findAnyPoint(this, at)) return true;
+  ZaGiSubEntityTraits& traits = draw->subEntityTraits();
+  const ZaGiRegenType regen = draw->regenType();
+  const bool filled = (traits.drawFlags() & 0x8000) != 0 || regen == kZaGiHideOrShadeCommand || regen == 4 || regen == 5;
+  if (!filled) return drawChain(draw);
+  // Filled: one face over the chain, then, where the members look
+  // different, their outlines in their own symbology.
+  const ZaGiFillType previous = traits.fillType();
+  traits.setFillType(kZaGiFillAlways);
+  const double d = zadgChainDeviation(draw, at, *this);
+  std::vector<ZaGePoint3d> points;
+  if (parser.extractPoints(m_pImpl->createIterator(true, true), d, std::max(d, 1e-10), points, true, true)) {
+    std::vector<std::int32_t> faces{std::int32_t(points.size())};
+    for (std::int32_t i = 0; i < std::int32_t(points.size()); ++i) faces.push_back(i);
+    traits.setSectionable(true);
+    draw->geometry().shell(std::int32_t(points.size()), points.data(), std::int32_t(faces.size()), faces.data());
+  }
+  traits.setFillType(previous);
+  if (regen == kZaGiStandardDisplay && !zadgEqualSymbology(zadgMembers(*m_pImpl))) drawMembersJoined(draw);
+  return true;
+}
+
+bool ZaDgComplexCurve::drawChain(ZaGiWorldDraw* draw) const {
+  std::vector<ZaDgElementPtr> members = zadgMembers(*m_pImpl);
+  if (members.empty()) return true;
+  if (!zadgEqualSymbology(members)) {
+    drawMembersJoined(draw);
     return true;
   }
   // A complex string of lines and circular arcs in one plane: one polyline
@@ -398,28 +518,18 @@ bool ZaDgComplexCurve::subWorldDraw(ZaGiWorldDraw* draw) const {
     draw->geometry().pline(view, 0, 0);
     return true;
   }
-  // One symbology: the chain as one polyline, arcs and curves sampled.
+  // One symbology: the chain as one polyline, its members joined in order.
+  const ZaDgComplexStringsParser parser;
+  ZaGePoint3d at;
+  if (!parser.findAnyPoint(this, at)) return true;
+  const double d = zadgChainDeviation(draw, at, *this);
   std::vector<ZaGePoint3d> points;
-  for (const ZaDgElementPtr& m : members) {
-    ZaGeCurve3d* raw = nullptr;
-    if (zadgCurveOf(m)->getZaGeCurve(raw) != eOk || !raw) continue;
-    std::unique_ptr<ZaGeCurve3d> ge(raw);
-    ZaGePoint3dArray samples;
-    ZaGeInterval range;
-    ge->getInterval(range);
-    double end = 0.0, length = 0.0;
-    if (zadgCurveOf(m)->getEndParam(end) != eOk || zadgCurveOf(m)->getDistAtParam(end, length) != eOk) continue;
-    ge->getSamplePoints(range.lowerBound(), range.upperBound(), std::max(1e-3, 1e-6 * length), samples, nullptr);
-    ZaGePoint3d s;
-    zadgCurveOf(m)->getStartPoint(s);
-    bool reversed = samples.length() && !samples[0].isEqualTo(s, ZaGeTol(1e-6));
-    for (std::uint32_t i = 0; i < samples.length(); ++i) {
-      const ZaGePoint3d& p = samples[reversed ? samples.length() - 1 - i : i];
-      if (points.empty() || !points.back().isEqualTo(p)) points.push_back(p);
-    }
+  if (!parser.extractPoints(m_pImpl->createIterator(true, true), d, std::max(d, 1e-10), points, true, true)) {
+    drawMembersJoined(draw);
+    return true;
   }
   if (isClosed() && points.size() > 1 && !points.front().isEqualTo(points.back())) points.push_back(points.front());
-  draw->geometry().polyline(std::int32_t(points.size()), points.empty() ? nullptr : points.data(), nullptr, -1);
+  draw->geometry().polyline(std::int32_t(points.size()), points.data(), nullptr, -1);
   return true;
 }
 
@@ -431,4 +541,18 @@ void ZaDgComplexCurve::extentPoints(std::vector<ZaGePoint3d>& points) const {
     points.push_back(e.minPoint());
     points.push_back(e.maxPoint());
   }
+}
+
+ZaResult zadgComplexFromCurve(const ZaGeCompositeCurve3d& curve, ZaSmartPtr<ZaDgCurveElement3d>& element) {
+  if (!ZaDgComplexString::desc()) throw ZaError(eNotInitializedYet);
+  ZaSmartPtr<ZaDgComplexString> chain = ZaDgComplexString::createObject();
+  ZaResult result = eOk;
+  for (const ZaSharedPtr<ZaGeCurve3d>& piece : curve.getCurveList()) {
+    ZaSmartPtr<ZaDgCurveElement3d> member;
+    ZaResult r = piece.get() ? ZaDgCurveElement3d::createFromZaGeCurve(*piece, member) : eNullObjectPointer;
+    if (r != eOk && result == eOk) result = r;
+    if (!member.isNull()) chain->add(member.get());
+  }
+  element = ZaSmartPtr<ZaDgCurveElement3d>(chain.get());
+  return result;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "geometry/arcs/ZaGeCircArc3d.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeInterval.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
@@ -37,6 +38,12 @@ ZaGePoint3dArray zadgArray(const std::vector<ZaGePoint3d>& points) {
   return out;
 }
 }  // namespace
+
+/// Whether the conic's plane is parallel to the XY plane.
+static bool zadgFacesZ(const ZaGeEllipArc3d& conic) {
+  const ZaGeVector3d n = conic.normal();
+  return n.length() > 0 && std::fabs(n.x) <= 1e-12 * n.length() && std::fabs(n.y) <= 1e-12 * n.length();
+}
 
 ZaResult zadgTransformElement(ZaDgElement* element, const ZaGeMatrix3d& m) {
   auto* movable = dynamic_cast<ZaDgTransformable*>(element);
@@ -77,9 +84,67 @@ ZaDgElementPtr ZaDgCurveElement2d::convertTo3d() const {
 }
 
 ZaDgElementPtr ZaDgCurveElement3d::convertTo2d() const {
+  // Ellipses and arcs out of the XY plane become their projection onto
+  // it; those in a plane parallel to it keep their stored form through
+  // the filer, so that a 2D element taken to 3D comes back as it was.
+  if (auto* ellipse = dynamic_cast<const ZaDgEllipse3d*>(this); ellipse && !zadgFacesZ(ellipse->getEllipArc()))
+    return zadgEllipseTo2d(*ellipse);
+  if (auto* arc = dynamic_cast<const ZaDgArc3d*>(this); arc && !zadgFacesZ(arc->getEllipArc()))
+    return zadgArcTo2d(*arc);
   ZaRxClass* target = class2d();
   if (!target) throw ZaError(eBadObjType);
   return zadgConvertDimension(this, target, ZaDg::kTo2dFiler);
+}
+
+namespace {
+/// Creates an element of class `Target` taking the curve's geometry.
+template <class Target, class Family>
+ZaResult zadgMakeFromCurve(const ZaGeCurve3d& curve, ZaSmartPtr<Family>& element) {
+  if (!Target::desc()) throw ZaError(eNotInitializedYet);
+  ZaSmartPtr<Target> made = Target::createObject();
+  if (made.isNull()) throw ZaError(eNotThatKindOfClass);
+  ZaResult r;
+  if (curve.isKindOf(ZaGe::kCircArc3d)) {
+    r = made->setFromZaGeCurve(ZaGeEllipArc3d(static_cast<const ZaGeCircArc3d&>(curve)));
+  } else {
+    r = made->setFromZaGeCurve(curve);
+  }
+  element = ZaSmartPtr<Family>(made.get());
+  return r;
+}
+}  // namespace
+
+ZaResult ZaDgCurveElement2d::createFromZaGeCurve(const ZaGeCurve3d& curve, ZaSmartPtr<ZaDgCurveElement2d>& element) {
+  switch (curve.type()) {
+    case ZaGe::kCircArc3d:
+      return curve.isClosed() ? zadgMakeFromCurve<ZaDgEllipse2d>(curve, element)
+                              : zadgMakeFromCurve<ZaDgArc2d>(curve, element);
+    case ZaGe::kEllipArc3d:
+      return zadgMakeFromCurve<ZaDgArc2d>(curve, element);
+    case ZaGe::kLineSeg3d:
+      return zadgMakeFromCurve<ZaDgLine2d>(curve, element);
+    case ZaGe::kPolyline3d:
+      return zadgMakeFromCurve<ZaDgLineString2d>(curve, element);
+    default:
+      return eNotImplementedYet;
+  }
+}
+
+ZaResult ZaDgCurveElement3d::createFromZaGeCurve(const ZaGeCurve3d& curve, ZaSmartPtr<ZaDgCurveElement3d>& element) {
+  switch (curve.type()) {
+    case ZaGe::kCircArc3d:
+    case ZaGe::kEllipArc3d:
+      return curve.isClosed() ? zadgMakeFromCurve<ZaDgEllipse3d>(curve, element)
+                              : zadgMakeFromCurve<ZaDgArc3d>(curve, element);
+    case ZaGe::kLineSeg3d:
+      return zadgMakeFromCurve<ZaDgLine3d>(curve, element);
+    case ZaGe::kPolyline3d:
+      return zadgMakeFromCurve<ZaDgLineString3d>(curve, element);
+    case ZaGe::kCompositeCrv3d:
+      return zadgComplexFromCurve(static_cast<const ZaGeCompositeCurve3d&>(curve), element);
+    default:
+      return eNotImplementedYet;
+  }
 }
 
 // ----- Lines -----
@@ -159,12 +224,60 @@ ZaResult ZaDgLineBody<Base, Record, Dim>::transformBy(const ZaGeMatrix3d& m) {
   return eOk;
 }
 
+namespace {
+constexpr std::uint16_t kInfiniteLineLinkageId = 0x56E9;
+}  // namespace
+
+template <class Base, class Record, int Dim>
+std::uint32_t ZaDgLineBody<Base, Record, Dim>::getInfiniteLineType() const {
+  auto it = this->m_pImpl->linkages().items().find(kInfiniteLineLinkageId);
+  if (it == this->m_pImpl->linkages().items().end() || it->second.data.length() < 8) return 0;
+  return zadgLoad32(it->second.data.getPtr() + 4);
+}
+
+template <class Base, class Record, int Dim>
+void ZaDgLineBody<Base, Record, Dim>::setInfiniteLineType(std::uint32_t type) {
+  this->assertWriteEnabled(true, true);
+  ZaDgLinkageData& linkages = this->m_pImpl->linkages();
+  linkages.items().erase(kInfiniteLineLinkageId);
+  if (type == 0) return;
+  std::uint8_t record[8];
+  zadgStore32(record, ZaDgAttributeLinkageHeader(kInfiniteLineLinkageId, 8).getLinkageHeaderValue());
+  zadgStore32(record + 4, type);
+  linkages.addItem(record, 8);
+}
+
 template <class Base, class Record, int Dim>
 bool ZaDgLineBody<Base, Record, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
-  std::vector<ZaGePoint3d> points;
-  line()->getPoints(points);
-  zadgPolyline(draw, points);
-  return true;
+  const ZaGePoint3d s = getStartPoint(), e = getEndPoint();
+  switch (getInfiniteLineType()) {
+    case 0:
+      zadgPolyline(draw, {s, e});
+      return true;
+    case 1:
+      if (draw->regenType() != kZaGiForExtents) draw->geometry().ray(e, s);
+      return true;
+    case 2:
+      if (draw->regenType() != kZaGiForExtents) draw->geometry().ray(s, e);
+      return true;
+    case 3:
+      if (draw->regenType() != kZaGiForExtents) draw->geometry().xline(e, s);
+      return true;
+    default:
+      return true;
+  }
+}
+
+template <class Base, class Record, int Dim>
+std::uint32_t ZaDgLineBody<Base, Record, Dim>::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  std::uint32_t flags = Base::subSetAttributes(traits);
+  return getInfiniteLineType() != 0 ? flags | 0x100u : flags;
+}
+
+template <class Base, class Record, int Dim>
+void ZaDgLineBody<Base, Record, Dim>::extentPoints(std::vector<ZaGePoint3d>& points) const {
+  points.clear();
+  if (getInfiniteLineType() == 0) line()->getPoints(points);
 }
 
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgLine2d, ZaDgCurveElement2d, 3, 0, (&zadgNewObjectWithImpl<ZaDgLine2d, ELine2D>))
@@ -201,6 +314,12 @@ template <class Base, int Dim>
 void ZaDgMultiVertexBody<Base, Dim>::removeVertexAt(std::uint32_t i) {
   this->assertWriteEnabled(true, true);
   vertexRecord()->RemoveVertexAt(i);
+}
+
+template <class Base, int Dim>
+void ZaDgMultiVertexBody<Base, Dim>::removeLastVertex() {
+  this->assertWriteEnabled(true, true);
+  vertexRecord()->RemoveLastVertex();
 }
 
 template <class Base, int Dim>
@@ -299,6 +418,31 @@ bool ZaDgLineStringBody<Base, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
 }
 
 // Shapes.
+template <class Base, class Record, int Dim>
+bool ZaDgConicPlacementAccess<Base, Record, Dim>::getHoleFlag() const {
+  return (this->general()->getElementHeader().GetProperties() & Dgn8::kPropHBit) != 0;
+}
+
+template <class Base, class Record, int Dim>
+void ZaDgConicPlacementAccess<Base, Record, Dim>::setHoleFlag(bool hole) {
+  this->assertWriteEnabled(true, true);
+  CDGDispHeader& h = this->general()->getElementHeader();
+  std::uint16_t props = h.GetProperties();
+  h.SetProperties(hole ? std::uint16_t(props | Dgn8::kPropHBit) : std::uint16_t(props & ~Dgn8::kPropHBit));
+}
+
+template <class Base, class Record, int Dim>
+void ZaDgArcBody<Base, Record, Dim>::setStartAngle(double angle) {
+  this->assertWriteEnabled(true, true);
+  arc()->m_start = angle;
+}
+
+template <class Base, class Record, int Dim>
+void ZaDgArcBody<Base, Record, Dim>::setSweepAngle(double angle) {
+  this->assertWriteEnabled(true, true);
+  arc()->m_sweep = angle;
+}
+
 template <class Base, int Dim>
 bool ZaDgShapeBody<Base, Dim>::getHoleFlag() const {
   return (this->general()->getElementHeader().GetProperties() & Dgn8::kPropHBit) != 0;
@@ -410,6 +554,20 @@ bool ZaDgPointStringBody<Base, Dim>::getContinuousFlag() const {
 }
 
 template <class Base, int Dim>
+ZaResult ZaDgPointStringBody<Base, Dim>::addVertex(const ZaGePoint3d& p, const Rotation& rotation) {
+  if (this->getVerticesCount() > Base::kMaxVerticesBeforeAdd) return eTooManyVertices;
+  this->assertWriteEnabled(true, true);
+  pointRecord()->AddVertex(zadgFlat(p, Dim), rotation);
+  return eOk;
+}
+
+template <class Base, int Dim>
+void ZaDgPointStringBody<Base, Dim>::setRotationAt(std::uint32_t i, const Rotation& rotation) {
+  this->assertWriteEnabled(true, true);
+  pointRecord()->SetRotation(i, rotation);
+}
+
+template <class Base, int Dim>
 void ZaDgPointStringBody<Base, Dim>::setContinuousFlag(bool continuous) {
   this->assertWriteEnabled(true, true);
   CDGDispHeader& h = this->general()->getElementHeader();
@@ -439,6 +597,8 @@ ZA_DG_DEFINE_VERTEX_CLASS(ZaDgShape2d, ZaDgMultiVertex2d, 6, 0, EShape2D, class3
 ZA_DG_DEFINE_VERTEX_CLASS(ZaDgShape3d, ZaDgMultiVertex3d, 6, 1, EShape3D, class2d, ZaDgShape2d)
 ZA_DG_DEFINE_VERTEX_CLASS(ZaDgCurve2d, ZaDgMultiVertex2d, 11, 0, ECurve2D, class3d, ZaDgCurve3d)
 ZA_DG_DEFINE_VERTEX_CLASS(ZaDgCurve3d, ZaDgMultiVertex3d, 11, 1, ECurve3D, class2d, ZaDgCurve2d)
+ZA_DG_DEFINE_VERTEX_CLASS(ZaDgConic2d, ZaDgMultiVertex2d, 13, 0, EConic2D, class3d, ZaDgConic3d)
+ZA_DG_DEFINE_VERTEX_CLASS(ZaDgConic3d, ZaDgMultiVertex3d, 13, 1, EConic3D, class2d, ZaDgConic2d)
 ZA_DG_DEFINE_VERTEX_CLASS(ZaDgPointString2d, ZaDgMultiVertex2d, 22, 0, EPointString2D, class3d, ZaDgPointString3d)
 ZA_DG_DEFINE_VERTEX_CLASS(ZaDgPointString3d, ZaDgMultiVertex3d, 22, 1, EPointString3D, class2d, ZaDgPointString2d)
 
@@ -639,8 +799,14 @@ template class ZaDgShapeBody<ZaDgMultiVertex2d, 2>;
 template class ZaDgShapeBody<ZaDgMultiVertex3d, 3>;
 template class ZaDgCurveBody<ZaDgMultiVertex2d, 2>;
 template class ZaDgCurveBody<ZaDgMultiVertex3d, 3>;
+template class ZaDgConicBody<ZaDgMultiVertex2d, 2>;
+template class ZaDgConicBody<ZaDgMultiVertex3d, 3>;
 template class ZaDgPointStringBody<ZaDgMultiVertex2d, 2>;
 template class ZaDgPointStringBody<ZaDgMultiVertex3d, 3>;
+template class ZaDgConicPlacementAccess<ZaDgCurveElement2d, EEllipse2D, 2>;
+template class ZaDgConicPlacementAccess<ZaDgCurveElement3d, EEllipse3D, 3>;
+template class ZaDgConicPlacementAccess<ZaDgCurveElement2d, EArc2D, 2>;
+template class ZaDgConicPlacementAccess<ZaDgCurveElement3d, EArc3D, 3>;
 template class ZaDgEllipseBody<ZaDgCurveElement2d, EEllipse2D, 2>;
 template class ZaDgEllipseBody<ZaDgCurveElement3d, EEllipse3D, 3>;
 template class ZaDgArcBody<ZaDgCurveElement2d, EArc2D, 2>;
@@ -671,6 +837,8 @@ void zadgInitCurveClassesAfterHeader() {
   ZaDgCurve3d::rxInit();
   ZaDgComplexCurve::rxInit();
   ZaDgComplexString::rxInit();
+  ZaDgConic2d::rxInit();
+  ZaDgConic3d::rxInit();
   ZaDgComplexShape::rxInit();
   ZaDgEllipse2d::rxInit();
   ZaDgEllipse3d::rxInit();
@@ -694,6 +862,8 @@ void zadgUninitCurveClassesAfterHeader() {
   ZaDgEllipse3d::rxUninit();
   ZaDgEllipse2d::rxUninit();
   ZaDgComplexShape::rxUninit();
+  ZaDgConic3d::rxUninit();
+  ZaDgConic2d::rxUninit();
   ZaDgComplexString::rxUninit();
   ZaDgComplexCurve::rxUninit();
   ZaDgCurve3d::rxUninit();

@@ -112,6 +112,29 @@ ZaResult ZaDgCurveQueries::getEndPoint(ZaGePoint3d& point) const {
   return getPointAtParam(t, point);
 }
 
+ZaResult ZaDgCurveQueries::getDistAtPoint(const ZaGePoint3d& point, double& dist) const {
+  if (ZaResult r = getParamAtPoint(point, dist); r != eOk) return r;
+  return getDistAtParam(dist, dist);
+}
+
+ZaResult ZaDgCurveQueries::getPointAtDist(double dist, ZaGePoint3d& point) const {
+  double t;
+  if (ZaResult r = getParamAtDist(dist, t); r != eOk) return r;
+  return getPointAtParam(t, point);
+}
+
+ZaResult ZaDgCurveQueries::getFirstDeriv(const ZaGePoint3d& point, ZaGeVector3d& deriv) const {
+  double t;
+  if (ZaResult r = getParamAtPoint(point, t); r != eOk) return r;
+  return getFirstDeriv(t, deriv);
+}
+
+ZaResult ZaDgCurveQueries::getSecondDeriv(const ZaGePoint3d& point, ZaGeVector3d& deriv) const {
+  double t;
+  if (ZaResult r = getParamAtPoint(point, t); r != eOk) return r;
+  return getSecondDeriv(t, deriv);
+}
+
 ZaResult ZaDgViewCurveQueries::getStartParam(double& param) const {
   ZaDgCurveView v = curveView();
   if (v.kind == ZaDgCurveView::kNone) return eDegenerateGeometry;
@@ -266,7 +289,7 @@ ZaResult ZaDgViewCurveQueries::getArea(double& area) const {
     case ZaDgCurveView::kPath: {
       ZaGeVector3d normal(0, 0, 1);
       Dgn8::getNormal(v.path, false, normal, 1e-10, 1e-10);
-      area = std::fabs(Dgn8::getSquare(v.path, normal));
+      area = 0.5 * std::fabs(Dgn8::getSquare(v.path, normal));
       return eOk;
     }
     case ZaDgCurveView::kGeCurve: {
@@ -305,6 +328,23 @@ std::uint32_t zadgSetCurveAttributes(const CDGElementGeneral& record, ZaGiDrawab
   std::uint32_t fill;
   if (zadgGetFillColor(record, fill)) sub->setDrawFlags(sub->drawFlags() | 0x8000);
   return (record.getElementHeader().GetProperties() & Dgn8::kPropInvisible) ? 0x10 : 0;
+}
+
+void zadgCopyElementRecord(ZaDgElement& target, const ZaRxObject* other) {
+  if (!other) throw ZaError(eNullObjectPointer);
+  ZaSmartPtr<ZaDgElement> source = ZaDgElement::cast(other);
+  if (source.isNull()) throw ZaError_NotThatKindOfClass(other->isA(), ZaDgElement::desc());
+  if (other->isA() != target.isA()) throw ZaError(eWrongObjectType);
+  ZaRxObject* from = source->database();
+  if (from && target.database() && target.database() != from) throw ZaError(eWrongDatabase);
+  ZaDgRecordWriter out(ZaDg::kCopyFiler);
+  source->dgnOut(out);
+  ZaDgRecordReader in(out.data().getPtr(), out.data().length(), ZaDg::kCopyFiler);
+  // The target keeps its own identity.
+  const std::uint64_t identity = target.impl()->getUniqueId();
+  if (ZaResult r = target.dgnIn(in); r != eOk) throw ZaError(r);
+  target.impl()->setUniqueId(identity);
+  if (from && !target.database()) target.impl()->setOwnDatabase(from);
 }
 
 ZaDgElementPtr zadgConvertDimension(const ZaDgElement* source, ZaRxClass* target, ZaDg::FilerType filer) {

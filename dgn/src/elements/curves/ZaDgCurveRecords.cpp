@@ -1,6 +1,7 @@
 // Stored forms and geometry of the line and curve records.
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -525,6 +526,38 @@ template <int Dim>
 ZaResult EPointStringT<Dim>::RemoveAllVertices() {
   m_rotations.clear();
   return EMultiVertices<Dim>::RemoveAllVertices();
+}
+
+namespace {
+/// A 2D rotation after the plane part of `m`: the rotation by the
+/// unsigned angle of its moved local x direction; unchanged when that
+/// direction vanishes.
+std::array<double, 4> zadgMovedRotation2d(const std::array<double, 4>& r, const ZaGeMatrix3d& m) {
+  const double vx = m[0][0] * r[0] + m[0][1] * r[2], vy = m[1][0] * r[0] + m[1][1] * r[2];
+  const double length = std::hypot(vx, vy);
+  if (length <= 1e-10) return r;
+  const double a = std::acos(std::clamp(vx / length, -1.0, 1.0));
+  return {std::cos(a), -std::sin(a), std::sin(a), std::cos(a)};
+}
+
+std::array<double, 4> zadgMovedRotation3d(const std::array<double, 4>& r, const ZaGeMatrix3d& m) {
+  ZaGeVector3d axes[3];
+  quaternionRows(ZaGeQuaternion(r[0], r[1], r[2], r[3]), axes[0], axes[1], axes[2]);
+  for (ZaGeVector3d& axis : axes) {
+    axis.set(m[0][0] * axis.x + m[0][1] * axis.y + m[0][2] * axis.z, m[1][0] * axis.x + m[1][1] * axis.y + m[1][2] * axis.z,
+             m[2][0] * axis.x + m[2][1] * axis.y + m[2][2] * axis.z);
+    const double length = axis.length();
+    if (length > 1e-10) axis = axis / length;
+  }
+  const ZaGeQuaternion q = quaternionFromRows(axes[0], axes[1], axes[2]);
+  return {q.w, q.x, q.y, q.z};
+}
+}  // namespace
+
+template <int Dim>
+void EPointStringT<Dim>::transformBy(const ZaGeMatrix3d& m) {
+  for (Rotation& r : m_rotations) r = Dim == 2 ? zadgMovedRotation2d(r, m) : zadgMovedRotation3d(r, m);
+  EMultiVertices<Dim>::transformBy(m);
 }
 
 template <int Dim>

@@ -2,12 +2,14 @@
 // the test, members and placement, drawing with the instance's overrides,
 // and the 2D and 3D forms.
 #include <cmath>
+#include <cstring>
 
 #include "DgTestModule.h"
 #include "database/testsupport/GiDrawRecorder.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
+#include "dgn/elements/cells/ZaDgCellKinds.h"
 #include "elements/curves/DgCurveFixtures.h"
 #include "runtime/rx/ZaError.h"
 
@@ -97,6 +99,234 @@ TEST_F(DgCellElements, CellRecordsReadTheirFieldsAndWriteBackByteForByte) {
   EXPECT_EQ(reference->instance()->m_overrideFlags, 0x18);
   EXPECT_TRUE(reference->instance()->isZeroReserved());
   EXPECT_EQ(written(instElement.get()), inst);
+}
+
+/// A boundary clip linkage: the plane matrix, the origin, two reserved
+/// doubles, a reserved word, the point count and the points.
+Bytes clipLinkage(const ZaGePoint3d& origin, const std::vector<ZaGePoint2d>& points, std::uint32_t count) {
+  Bytes b;
+  auto put = [&b](const void* p, std::size_t n) {
+    const auto* q = static_cast<const std::uint8_t*>(p);
+    b.insert(b.end(), q, q + n);
+  };
+  const std::uint32_t size = std::uint32_t(124 + 16 * points.size());
+  const std::uint32_t header = (0x56DCu << 16) | 0x1000u | (size / 2 - 1);
+  put(&header, 4);
+  for (double v : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, origin.x, origin.y, origin.z, 1e300, 1e300}) put(&v, 8);
+  const std::uint32_t reserved = 0;
+  put(&reserved, 4);
+  put(&count, 4);
+  for (const ZaGePoint2d& p : points) put(&p, 16);
+  return b;
+}
+
+double doubleAt(const Bytes& b, std::size_t at) {
+  double v;
+  std::memcpy(&v, &b[at], 8);
+  return v;
+}
+
+TEST_F(DgCellElements, ACellTakesItsClipBoundaryFromItsLinkageAndScalesIt) {
+  const std::vector<ZaGePoint2d> points{{0, 0}, {4, 0}, {2e100, 0}, {4, 3}};
+  auto record = [&](std::uint32_t count) {
+    return DgRecordBuilder(2, false, 0)
+        .i16(1)
+        .i16(0)
+        .ds({-1, -2, 3, 4})
+        .ds({1, 0, 0, 1})
+        .ds({10, 20})
+        .linkage(clipLinkage(ZaGePoint3d(1, 2, 3), points, count))
+        .bytes();
+  };
+  const Bytes stored = record(4);
+  ZaDgElementPtr e = elementOf(stored);
+  auto* cell = static_cast<ZaDgCellHeader2d*>(e.get());
+  const ZaDgCellClipBoundary& clip = cell->cell()->clipBoundary();
+  ASSERT_TRUE(clip.present);
+  EXPECT_EQ(clip.origin, ZaGePoint3d(1, 2, 3));
+  ASSERT_EQ(clip.points.size(), 4u);
+  EXPECT_EQ(clip.points[3], ZaGePoint2d(4, 3));
+  EXPECT_EQ(written(e.get()), stored);
+  // Scaling doubles origin, range and clip, but not a break point nor the
+  // rotation; the linkage carries the scaled clip.
+  cell->cell()->Scale(2.0, false);
+  EXPECT_EQ(cell->getOrigin(), ZaGePoint3d(20, 40, 0));
+  EXPECT_EQ(cell->cell()->GetRangeLow(), ZaGePoint3d(-2, -4, 0));
+  EXPECT_EQ(cell->getTransformation()[0][0], 1.0);
+  const Bytes scaled = written(e.get());
+  const std::size_t linkageAt = stored.size() - (124 + 16 * points.size());
+  EXPECT_EQ(doubleAt(scaled, linkageAt + 76), 2.0);
+  EXPECT_EQ(doubleAt(scaled, linkageAt + 124 + 16), 8.0);
+  EXPECT_EQ(doubleAt(scaled, linkageAt + 124 + 32), 2e100);
+  EXPECT_EQ(doubleAt(scaled, linkageAt + 124 + 56), 6.0);
+  EXPECT_EQ(doubleAt(scaled, linkageAt + 100), 1e300);
+  // A point count past the linkage's bytes gives no clip; the bytes stay.
+  const Bytes damaged = record(1000);
+  ZaDgElementPtr d = elementOf(damaged);
+  EXPECT_FALSE(static_cast<ZaDgCellHeader2d*>(d.get())->cell()->clipBoundary().present);
+  EXPECT_EQ(written(d.get()), damaged);
+  // Without the linkage there is no clip, and a new cell has none either.
+  EXPECT_FALSE(ZaDgCellHeader3d::createObject()->cell()->clipBoundary().present);
+}
+
+TEST_F(DgCellElements, ACellTakesItsFeatureSolidRoleFromItsFeatureLinkage) {
+  // The feature linkage: header word (id 0x5229, 11 words after it), flag
+  // word, feature element type, body index, node index, flags, reserved.
+  auto feature = [](std::int16_t type) {
+    Bytes l(24, 0);
+    const std::uint32_t header = (0x5229u << 16) | 0x1000u | 11u;
+    const std::uint32_t body = 7, node = 9;
+    std::memcpy(&l[0], &header, 4);
+    std::memcpy(&l[6], &type, 2);
+    std::memcpy(&l[8], &body, 4);
+    std::memcpy(&l[12], &node, 4);
+    return l;
+  };
+  struct Case {
+    std::int16_t type;
+    std::int32_t role;
+  } cases[] = {{4, 1}, {0, 2}, {1, 3}, {3, 0}};
+  for (const Case& c : cases) {
+    const Bytes stored = DgRecordBuilder(2, true, 0)
+                             .i16(1)
+                             .i16(0)
+                             .ds({0, 0, 0, 1, 1, 1})
+                             .ds({1, 0, 0, 0, 1, 0, 0, 0, 1})
+                             .ds({0, 0, 0})
+                             .linkage(feature(c.type))
+                             .bytes();
+    ZaDgElementPtr e = elementOf(stored);
+    auto* cell = static_cast<ZaDgCellHeader3d*>(e.get())->cell();
+    EXPECT_EQ(cell->featureSolidRole(), c.role) << c.type;
+    EXPECT_EQ(cell->featureBodyIndex(), 7u);
+    EXPECT_EQ(cell->featureNodeIndex(), 9u);
+    EXPECT_EQ(written(e.get()), stored);
+  }
+}
+
+TEST_F(DgCellElements, TheClassBitMapAndRenderColourComeFromTheChildren) {
+  auto classed = [](std::uint16_t cls, std::uint32_t color) {
+    DgRecordBuilder b(3, true);
+    b.put16(44, std::uint16_t(0x0800 | cls));
+    b.put32(56, color);
+    return elementOf(b.ds({0, 0, 0, 1, 1, 1}).bytes());
+  };
+  ZaSmartPtr<ZaDgCellHeader3d> outer = ZaDgCellHeader3d::createObject();
+  EXPECT_EQ(outer->cell()->GetRenderColor(), 0u);
+  ZaSmartPtr<ZaDgCellHeader3d> inner = ZaDgCellHeader3d::createObject();
+  ZaDgElementPtr a = classed(0, 9), b = classed(2, 5), c = classed(4, 6);
+  inner->add(c.get());
+  outer->add(a.get());
+  outer->add(b.get());
+  outer->add(inner.get());
+  EXPECT_EQ(outer->cell()->GetClassBitMap(), 0x15);
+  EXPECT_EQ(outer->cell()->m_classBitMap, 0x15);
+  EXPECT_EQ(inner->cell()->m_classBitMap, 0x11);
+  EXPECT_EQ(outer->cell()->GetRenderColor(), 9u);
+  // The H bit (set in a new cell) keeps a cell off the loading threads.
+  EXPECT_FALSE(outer->cell()->allowMTInit());
+  CDGDispHeader& h = outer->cell()->getElementHeader();
+  h.SetProperties(std::uint16_t(h.GetProperties() & ~Dgn8::kPropHBit));
+  EXPECT_TRUE(outer->cell()->allowMTInit());
+  EXPECT_FALSE(outer->cell()->isAnnotationCell());
+  EXPECT_TRUE(outer->cell()->allowToDrawChildrenDirectly());
+}
+
+TEST_F(DgCellElements, AnnotationCellsAndAssociativeRegionsAreCellsOfTheirOwnClass) {
+  struct Case {
+    ZaRxClass* (*desc)();
+    ZaRxClass* (*parent)();
+    std::uint32_t subtype;
+    bool is3d;
+  } cases[] = {
+      {&ZaDgCellHeader2d::desc, &ZaDgGraphicsElement::desc, 0, false},
+      {&ZaDgCellHeader3d::desc, &ZaDgGraphicsElement::desc, 1, true},
+      {&ZaDgAnnotationCellHeader2d::desc, &ZaDgCellHeader2d::desc, 20, false},
+      {&ZaDgAnnotationCellHeader3d::desc, &ZaDgCellHeader3d::desc, 21, true},
+      {&ZaDgAssocRegion2d::desc, &ZaDgCellHeader2d::desc, 22, false},
+      {&ZaDgAssocRegion3d::desc, &ZaDgCellHeader3d::desc, 23, true},
+  };
+  for (const Case& c : cases) {
+    ZaRxClass* cls = c.desc();
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->myParent(), c.parent());
+    ZaDgElementPtr e = ZaDgElement::cast(cls->create());
+    ASSERT_FALSE(e.isNull());
+    EXPECT_EQ(e->getElementType(), 2u);
+    EXPECT_EQ(e->getElementSubType(), c.subtype);
+    auto* record = static_cast<CDGElementGeneral*>(e->impl());
+    EXPECT_EQ(record->Is3D(), c.is3d);
+    EXPECT_EQ(record->getElementHeader().GetProperties(), c.is3d ? 0xCA00 : 0xC200);
+    EXPECT_EQ(record->GetLevelID(), 0u);
+    EXPECT_EQ(zaDgnClassMap()->findClass(2, std::uint8_t(c.subtype)), cls);
+  }
+  // The other kinds: lights, OLE frames, detailing symbols, placemarks.
+  struct Kind {
+    ZaRxClass* (*desc)();
+    ZaRxClass* (*parent)();
+    std::uint32_t subtype;
+    bool is3d;
+  } kinds[] = {
+      {&ZaDgLightDistant::desc, &ZaDgCellHeader3d::desc, 2, true},
+      {&ZaDgLightPoint::desc, &ZaDgCellHeader3d::desc, 3, true},
+      {&ZaDgLightSpot::desc, &ZaDgCellHeader3d::desc, 4, true},
+      {&ZaDgLightArea::desc, &ZaDgCellHeader3d::desc, 5, true},
+      {&ZaDgLightOpenSky::desc, &ZaDgCellHeader3d::desc, 6, true},
+      {&ZaDgOle2Frame2d::desc, &ZaDgCellHeader2d::desc, 9, false},
+      {&ZaDgOle2Frame3d::desc, &ZaDgCellHeader3d::desc, 10, true},
+      {&ZaDgTitleText2d::desc, &ZaDgDetailingSymbolCellHeader2d::desc, 12, false},
+      {&ZaDgTitleText3d::desc, &ZaDgDetailingSymbolCellHeader3d::desc, 13, true},
+      {&ZaDgSectionMarker2d::desc, &ZaDgDetailingSymbolCellHeader2d::desc, 14, false},
+      {&ZaDgSectionMarker3d::desc, &ZaDgDetailingSymbolCellHeader3d::desc, 15, true},
+      {&ZaDgArrowMarker2d::desc, &ZaDgDetailingSymbolCellHeader2d::desc, 16, false},
+      {&ZaDgArrowMarker3d::desc, &ZaDgDetailingSymbolCellHeader3d::desc, 17, true},
+      {&ZaDgDetailMarker2d::desc, &ZaDgDetailingSymbolCellHeader2d::desc, 18, false},
+      {&ZaDgDetailMarker3d::desc, &ZaDgDetailingSymbolCellHeader3d::desc, 19, true},
+      {&ZaDgKMLPlacemark2d::desc, &ZaDgGraphicsElement::desc, 26, false},
+      {&ZaDgKMLPlacemark3d::desc, &ZaDgGraphicsElement::desc, 27, true},
+  };
+  for (const Kind& k : kinds) {
+    ZaRxClass* cls = k.desc();
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->myParent(), k.parent());
+    ZaDgElementPtr e = ZaDgElement::cast(cls->create());
+    ASSERT_FALSE(e.isNull());
+    EXPECT_EQ(e->getElementType(), 2u);
+    EXPECT_EQ(e->getElementSubType(), k.subtype);
+    auto* record = dynamic_cast<CDGElementGeneral*>(e->impl());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->getElementHeader().header().type, 2);
+    EXPECT_EQ(record->Is3D(), k.is3d);
+    EXPECT_EQ(zaDgnClassMap()->findClass(2, std::uint8_t(k.subtype)), cls);
+  }
+  EXPECT_NE(dynamic_cast<ZaDgLightSpotImpl*>(ZaDgLightSpot::createObject()->impl()), nullptr);
+  EXPECT_EQ(ZaDgKMLPlacemark2d::createObject()->impl()->getStringLinkage(1), ZaString(L"KMLPlaceMark"));
+  EXPECT_FALSE(ZaDgCellHeader2d::cast(ZaDgKMLPlacemark2d::createObject().get()));
+  EXPECT_TRUE(ZaDgCellHeader2d::cast(ZaDgTitleText2d::createObject().get()));
+  EXPECT_TRUE(ZaDgDetailingSymbolCellHeader2d::pseudoConstructor().isNull());
+  EXPECT_TRUE(ZaDgDetailingSymbolCellHeader3d::pseudoConstructor().isNull());
+  for (std::uint8_t empty : {7, 8, 11, 24, 25}) EXPECT_EQ(zaDgnClassMap()->findClass(2, empty), nullptr) << int(empty);
+  // An annotation cell's record has the annotation bit; a plain cell's not.
+  ZaSmartPtr<ZaDgAnnotationCellHeader2d> note = ZaDgAnnotationCellHeader2d::createObject();
+  ASSERT_NE(dynamic_cast<ZaDgAnnotationCell2dImpl*>(note->impl()), nullptr);
+  EXPECT_TRUE(note->cell()->isAnnotationCell());
+  EXPECT_FALSE(note->cell()->allowToDrawChildrenDirectly());
+  EXPECT_FALSE(ZaDgCellHeader2d::createObject()->cell()->isAnnotationCell());
+  // The annotation scale comes from the annotation cell XAttribute.
+  double scale = 0.0;
+  EXPECT_FALSE(note->cell()->getAnnotationScale(scale));
+  EXPECT_EQ(scale, 1.0);
+  const double stored = 2.5;
+  ZaBinaryData payload;
+  payload.resize(8);
+  std::memcpy(payload.asArrayPtr(), &stored, 8);
+  note->impl()->xAttributeSetForWrite()->addXAttributeData(ZaDgXAttributeData(0x57020000, 0, payload));
+  EXPECT_TRUE(note->cell()->getAnnotationScale(scale));
+  EXPECT_EQ(scale, 2.5);
+  // An associative region is named by its record.
+  EXPECT_EQ(ZaDgAssocRegion3d::createObject()->getName(), ZaString(L"Associative Region"));
+  EXPECT_FALSE(ZaDgAssocRegion2d::cast(ZaDgCellHeader2d::createObject().get()));
+  EXPECT_TRUE(ZaDgCellHeader2d::cast(ZaDgAssocRegion2d::createObject().get()));
 }
 
 TEST_F(DgCellElements, ACellMovesItsMembersWithItsTransformation) {

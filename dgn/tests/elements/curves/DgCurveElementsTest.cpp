@@ -3,12 +3,19 @@
 // geometry library, shapes' fill and self-intersection, drawing through a
 // recording geometry, and the change between the 2D and 3D forms.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "DgTestModule.h"
 #include "database/testsupport/GiDrawRecorder.h"
+#include "dgn/elements/curves/ZaDgComplexStringsParser.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "elements/curves/DgCurveFixtures.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/curves/ZaGeLine3d.h"
+#include "geometry/polylines/ZaGeCompositeCurve3d.h"
+#include "geometry/basics/ZaGeScale3d.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "geometry/polylines/ZaGePolyline3d.h"
 #include "runtime/rx/ZaError.h"
@@ -48,6 +55,7 @@ TEST_F(DgCurveElements, ClassesMakeTheirRecordsWithTypeDimensionAndKey) {
       {&ZaDgShape2d::desc, 6, 0, false},       {&ZaDgShape3d::desc, 6, 1, true},
       {&ZaDgCurve2d::desc, 11, 0, false},      {&ZaDgCurve3d::desc, 11, 1, true},
       {&ZaDgComplexString::desc, 12, 0, false}, {&ZaDgComplexShape::desc, 14, 0, false},
+      {&ZaDgConic2d::desc, 13, 0, false},      {&ZaDgConic3d::desc, 13, 1, true},
       {&ZaDgEllipse2d::desc, 15, 0, false},    {&ZaDgEllipse3d::desc, 15, 1, true},
       {&ZaDgArc2d::desc, 16, 0, false},        {&ZaDgArc3d::desc, 16, 1, true},
       {&ZaDgPointString2d::desc, 22, 0, false}, {&ZaDgPointString3d::desc, 22, 1, true},
@@ -471,6 +479,361 @@ TEST_F(DgCurveElements, EachKindDrawsItsPrimitives) {
   EXPECT_TRUE(static_cast<CDGElementGeneral*>(ps->impl())->getElementHeader().GetProperties() & 0x8000);
   EXPECT_EQ(drawn(ps.get()),
             (std::vector<std::string>{"circle (1,1,0) r=0", "circle (2,2,0) r=0", "circle (3,3,0) r=0"}));
+}
+
+TEST_F(DgCurveElements, AnInfiniteLineDrawsAsARayOrConstructionLineAndHasNoExtents) {
+  // The infinite-line linkage: header word (id 0x56E9, three words after
+  // it), then the type.
+  auto infinite = [](std::uint32_t type) {
+    Bytes l(8, 0);
+    const std::uint32_t header = (0x56E9u << 16) | 0x1000u | 3u;
+    std::memcpy(&l[0], &header, 4);
+    std::memcpy(&l[4], &type, 4);
+    return l;
+  };
+  struct Case {
+    std::uint32_t type;
+    std::vector<std::string> log;
+  } cases[] = {
+      {1, {"ray (5,0,0) (1,0,0)"}},
+      {2, {"ray (1,0,0) (5,0,0)"}},
+      {3, {"xline (5,0,0) (1,0,0)"}},
+      {9, {}},
+  };
+  for (const Case& c : cases) {
+    const Bytes stored = DgRecordBuilder(3, false).ds({1, 0, 5, 0}).linkage(infinite(c.type)).bytes();
+    ZaSmartPtr<ZaDgLine2d> line = made<ZaDgLine2d>(stored);
+    EXPECT_EQ(line->getInfiniteLineType(), c.type);
+    EXPECT_EQ(drawn(line.get()), c.log) << c.type;
+    ZaGeExtents3d extents;
+    EXPECT_NE(line->getGeomExtents(extents), eOk);
+    GiDrawRecorder rec;
+    rec.regenType = kZaGiForExtents;
+    rec.drawTop(line.get());
+    EXPECT_TRUE(rec.geometryLines().empty()) << c.type;
+    EXPECT_EQ(written(line.get()), stored);
+  }
+  // Back to a segment the linkage goes; a new type brings one.
+  const Bytes plain = DgRecordBuilder(3, false).ds({1, 0, 5, 0}).bytes();
+  ZaSmartPtr<ZaDgLine2d> line = made<ZaDgLine2d>(DgRecordBuilder(3, false).ds({1, 0, 5, 0}).linkage(infinite(2)).bytes());
+  line->setInfiniteLineType(0);
+  EXPECT_EQ(written(line.get()), plain);
+  EXPECT_EQ(drawn(line.get()), (std::vector<std::string>{"polyline (1,0,0) (5,0,0)"}));
+  line->setInfiniteLineType(3);
+  EXPECT_EQ(written(line.get()), DgRecordBuilder(3, false).ds({1, 0, 5, 0}).linkage(infinite(3)).bytes());
+}
+
+TEST_F(DgCurveElements, PointStringsKeepARotationPerVertexThroughTheirEdits) {
+  using Rotation = ZaDgPointString2d::Rotation;
+  ZaSmartPtr<ZaDgPointString2d> ps = ZaDgPointString2d::createObject();
+  const Rotation quarter{0.0, -1.0, 1.0, 0.0};
+  ASSERT_EQ(ps->addVertex(ZaGePoint3d(0, 0, 0)), eOk);
+  ASSERT_EQ(ps->addVertex(ZaGePoint3d(1, 0, 0)), eOk);
+  ASSERT_EQ(ps->addVertex(ZaGePoint3d(2, 0, 3), quarter), eOk);
+  EXPECT_EQ(ps->getVertexAt(2), ZaGePoint3d(2, 0, 0));
+  EXPECT_EQ(ps->getRotationAt(2), quarter);
+  EXPECT_EQ(ps->getRotationAt(0), EPointString2D::identity());
+  ps->setRotationAt(0, quarter);
+  EXPECT_EQ(ps->getRotationAt(0), quarter);
+  EXPECT_THROW(ps->getRotationAt(3), ZaError);
+  EXPECT_THROW(ps->setRotationAt(3, quarter), ZaError);
+  EXPECT_DOUBLE_EQ(ps->getParamAtVertex(2), 2.0);
+  ps->removeLastVertex();
+  EXPECT_EQ(ps->getVerticesCount(), 2u);
+  // The rotations follow a transformation: a quarter turn takes 30 degrees
+  // to 120; a mirror in the x axis keeps +30 (the unsigned angle).
+  auto degrees = [](double a) { return ZaDgPointString2d::Rotation{std::cos(a), -std::sin(a), std::sin(a), std::cos(a)}; };
+  for (const auto& [m, expected] : {std::pair{ZaGeMatrix3d::rotation(kPi / 2, ZaGeVector3d(0, 0, 1)), 2 * kPi / 3},
+                                    std::pair{ZaGeMatrix3d::scaling(ZaGeScale3d(1, -1, 1)), kPi / 6}}) {
+    ZaSmartPtr<ZaDgPointString2d> turned = ZaDgPointString2d::createObject();
+    ASSERT_EQ(turned->addVertex(ZaGePoint3d(1, 0, 0), degrees(kPi / 6)), eOk);
+    ASSERT_EQ(turned->transformBy(m), eOk);
+    const Rotation r = turned->getRotationAt(0);
+    const Rotation want = degrees(expected);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(r[std::size_t(i)], want[std::size_t(i)], 1e-12) << i;
+  }
+  ZaSmartPtr<ZaDgPointString3d> solid = ZaDgPointString3d::createObject();
+  ASSERT_EQ(solid->addVertex(ZaGePoint3d(1, 0, 0)), eOk);
+  ASSERT_EQ(solid->transformBy(ZaGeMatrix3d::rotation(kPi / 2, ZaGeVector3d(0, 0, 1))), eOk);
+  const ZaDgPointString3d::Rotation q = solid->getRotationAt(0);
+  const double h = std::sqrt(0.5);
+  EXPECT_NEAR(q[0], h, 1e-12);
+  EXPECT_NEAR(q[1], 0.0, 1e-12);
+  EXPECT_NEAR(q[2], 0.0, 1e-12);
+  EXPECT_NEAR(q[3], -h, 1e-12);
+  EXPECT_TRUE(solid->getVertexAt(0).isEqualTo(ZaGePoint3d(0, 1, 0)));
+  // Past the vertex limit nothing is added.
+  for (std::uint32_t i = ps->getVerticesCount(); i <= ZaDgPointString2d::kMaxVerticesBeforeAdd; ++i)
+    ASSERT_EQ(ps->addVertex(ZaGePoint3d(i, 0, 0)), eOk);
+  EXPECT_EQ(ps->addVertex(ZaGePoint3d(0, 0, 0), quarter), eTooManyVertices);
+  EXPECT_EQ(ps->getVerticesCount(), ZaDgPointString2d::kMaxVerticesBeforeAdd + 1);
+}
+
+TEST_F(DgCurveElements, TheChainOfAComplexStringJoinsItsMembersEndToEnd) {
+  using Points = ZaDgComplexStringsParser::Points;
+  const ZaDgComplexStringsParser parser;
+  struct Case {
+    const char* name;
+    Points first, second;
+    bool ordered;
+    double tolerance;
+    Points chain;
+  } cases[] = {
+      {"second turned", {{0, 0, 0}, {10, 0, 0}}, {{10, 5, 0}, {10, 0, 0}}, false, 1e-10,
+       {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}}},
+      {"first turned", {{10, 0, 0}, {0, 0, 0}}, {{10, 0, 0}, {10, 5, 0}}, false, 1e-10,
+       {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}}},
+      {"ordered, joint dropped", {{0, 0, 0}, {10, 0, 0}}, {{10, 0.001, 0}, {10, 5, 0}}, true, 0.01,
+       {{0, 0, 0}, {10, 0.001, 0}, {10, 5, 0}}},
+      {"ordered, joint kept", {{0, 0, 0}, {10, 0, 0}}, {{10, 0.001, 0}, {10, 5, 0}}, true, 1e-10,
+       {{0, 0, 0}, {10, 0, 0}, {10, 0.001, 0}, {10, 5, 0}}},
+      {"no points", {{0, 0, 0}, {1, 0, 0}}, {}, false, 1e-10, {{0, 0, 0}, {1, 0, 0}}},
+  };
+  for (Case& c : cases) {
+    Points chain = c.first;
+    parser.addSecondElement(chain, c.second, c.ordered, c.tolerance);
+    EXPECT_EQ(chain, c.chain) << c.name;
+  }
+  // A later member whose ends are as far from the chain's end turns round.
+  Points chain{{0, 0, 0}, {1, 0, 0}};
+  Points third{{1, 1, 0}, {1, -1, 0}};
+  parser.addOtherElements(chain, third, false, 1e-10);
+  EXPECT_EQ(chain, (Points{{0, 0, 0}, {1, 0, 0}, {1, -1, 0}, {1, 1, 0}}));
+  // Any point: the first member with one.
+  ZaSmartPtr<ZaDgComplexString> string = ZaDgComplexString::createObject();
+  ZaDgElementPtr empty = ZaDgLineString2d::createObject();
+  ZaDgElementPtr line = elementOf(DgRecordBuilder(3, false).ds({3, 4, 5, 4}).bytes());
+  string->add(empty.get());
+  string->add(line.get());
+  ZaGePoint3d any;
+  ASSERT_TRUE(parser.findAnyPoint(string.get(), any));
+  EXPECT_EQ(any, ZaGePoint3d(3, 4, 0));
+  EXPECT_FALSE(parser.findAnyPoint(ZaDgComplexString::createObject().get(), any));
+  Points points;
+  EXPECT_FALSE(parser.extractPoints(ZaDgComplexString::createObject()->impl()->createIterator(true, true), 1e-3,
+                                    1e-3, points, true, true));
+  // Members of two colours draw one by one, a line over the gap between them.
+  ZaSmartPtr<ZaDgComplexString> gapped = ZaDgComplexString::createObject();
+  ZaDgElementPtr a = elementOf(DgRecordBuilder(3, false).ds({0, 0, 10, 0}).bytes());
+  ZaDgElementPtr b = elementOf(DgRecordBuilder(3, false).ds({10, 1, 10, 5}).bytes());
+  static_cast<CDGElementGeneral*>(b->impl())->getElementHeader().SetColor(5);
+  gapped->add(a.get());
+  gapped->add(b.get());
+  EXPECT_EQ(drawn(gapped.get()), (std::vector<std::string>{"polyline (0,0,0) (10,0,0)", "polyline (10,0,0) (10,1,0)",
+                                                           "polyline (10,1,0) (10,5,0)"}));
+  // In one colour the gapped members are one polyline, ordered as stored.
+  static_cast<CDGElementGeneral*>(b->impl())->getElementHeader().SetColor(3);
+  ZaSmartPtr<ZaDgComplexShape> shape = ZaDgComplexShape::createObject();
+  ZaDgElementPtr c = elementOf(DgRecordBuilder(3, false).ds({0, 0, 10, 0}).bytes());
+  ZaDgElementPtr d = elementOf(DgRecordBuilder(3, false).ds({10, 0, 10, 5}).bytes());
+  shape->add(c.get());
+  shape->add(d.get());
+  EXPECT_EQ(drawn(shape.get()), (std::vector<std::string>{"polyline (0,0,0) (10,0,0) (10,5,0) (0,0,0)"}));
+  // A complex string draws in its first member's colour, not its own.
+  auto colourOf = [](const std::string& line) { return line.substr(line.find("{c="), line.find(' ', line.find("{c=")) - line.find("{c=")); };
+  ZaSmartPtr<ZaDgComplexString> tinted = ZaDgComplexString::createObject();
+  ZaDgElementPtr m1 = elementOf(DgRecordBuilder(3, false).ds({0, 0, 1, 0}).bytes());
+  ZaDgElementPtr m2 = elementOf(DgRecordBuilder(3, false).ds({1, 0, 1, 1}).bytes());
+  for (const ZaDgElementPtr& m : {m1, m2}) static_cast<CDGElementGeneral*>(m->impl())->getElementHeader().SetColor(5);
+  tinted->add(m1.get());
+  tinted->add(m2.get());
+  const std::vector<std::string> chainLines = drawn(tinted.get(), true), memberLines = drawn(m1.get(), true);
+  ASSERT_EQ(chainLines.size(), 1u);
+  ASSERT_EQ(memberLines.size(), 1u);
+  EXPECT_EQ(colourOf(chainLines[0]), colourOf(memberLines[0]));
+  EXPECT_NE(colourOf(chainLines[0]), colourOf(drawn(c.get(), true)[0]));  // colour 3
+  // Filled, the shape is one face over its chain.
+  const Bytes fill = fillColorLinkage(4);
+  shape->impl()->linkages().addItem(fill.data(), std::uint32_t(fill.size()));
+  std::vector<std::string> face = drawn(shape.get());
+  ASSERT_EQ(face.size(), 1u);
+  EXPECT_EQ(face[0].rfind("shell vertices=3 faceList=4", 0), 0u) << face[0];
+  // A line string member with a break keeps its gap: the members draw one
+  // by one.
+  const double brk = ZaDgCurveFiling::breakValue();
+  ZaSmartPtr<ZaDgComplexString> broken = ZaDgComplexString::createObject();
+  ZaDgElementPtr first = elementOf(DgRecordBuilder(3, false).ds({0, 0, 1, 0}).bytes());
+  ZaDgElementPtr run = elementOf(DgRecordBuilder(4, false).i32(4).i32(0).ds({1, 0, 2, 0, brk, brk, 3, 0}).bytes());
+  broken->add(first.get());
+  broken->add(run.get());
+  EXPECT_EQ(drawn(broken.get()), (std::vector<std::string>{"polyline (0,0,0) (1,0,0)", "polyline (1,0,0) (2,0,0)"}));
+}
+
+TEST_F(DgCurveElements, ElementsAreMadeFromGeometryCurvesByTheirKind) {
+  const ZaGeVector3d z(0, 0, 1), x(1, 0, 0), y(0, 1, 0);
+  const ZaGeCircArc3d circle(ZaGePoint3d(1, 2, 0), z, 3.0);
+  const ZaGeCircArc3d quarter(ZaGePoint3d(0, 0, 0), z, x, 2.0, 0.0, kPi / 2);
+  const ZaGeEllipArc3d oval(ZaGePoint3d(0, 0, 0), x, y, 4.0, 2.0);
+  const ZaGeLineSeg3d segment(ZaGePoint3d(0, 0, 0), ZaGePoint3d(3, 4, 0));
+  const ZaGePoint3d corners[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  const ZaGePolyline3d polyline(3, corners);
+  struct Case {
+    const ZaGeCurve3d* curve;
+    ZaRxClass* class2d;
+    ZaRxClass* class3d;
+  } cases[] = {
+      {&circle, ZaDgEllipse2d::desc(), ZaDgEllipse3d::desc()},
+      {&quarter, ZaDgArc2d::desc(), ZaDgArc3d::desc()},
+      {&oval, ZaDgArc2d::desc(), ZaDgEllipse3d::desc()},  // a closed elliptical arc
+      {&segment, ZaDgLine2d::desc(), ZaDgLine3d::desc()},
+      {&polyline, ZaDgLineString2d::desc(), ZaDgLineString3d::desc()},
+  };
+  for (const Case& c : cases) {
+    ZaSmartPtr<ZaDgCurveElement2d> flat;
+    ZaSmartPtr<ZaDgCurveElement3d> solid;
+    EXPECT_EQ(ZaDgCurveElement2d::createFromZaGeCurve(*c.curve, flat), eOk) << c.class2d->name().c_str();
+    EXPECT_EQ(ZaDgCurveElement3d::createFromZaGeCurve(*c.curve, solid), eOk) << c.class3d->name().c_str();
+    ASSERT_FALSE(flat.isNull());
+    ASSERT_FALSE(solid.isNull());
+    EXPECT_EQ(flat->isA(), c.class2d);
+    EXPECT_EQ(solid->isA(), c.class3d);
+    // The element's curve has the geometry's length.
+    ZaGeInterval range;
+    c.curve->getInterval(range);
+    const double length = c.curve->length(range.lowerBound(), range.upperBound());
+    double end, dist;
+    ASSERT_EQ(solid->getEndParam(end), eOk);
+    ASSERT_EQ(solid->getDistAtParam(end, dist), eOk);
+    EXPECT_NEAR(dist, length, 1e-9 * length) << c.class3d->name().c_str();
+  }
+  // A composite curve becomes a complex string of its pieces.
+  ZaArray<ZaSharedPtr<ZaGeCurve3d>> pieces;
+  pieces.append(ZaSharedPtr<ZaGeCurve3d>(new ZaGeLineSeg3d(ZaGePoint3d(0, 0, 0), ZaGePoint3d(2, 0, 0))));
+  pieces.append(ZaSharedPtr<ZaGeCurve3d>(new ZaGeLineSeg3d(ZaGePoint3d(2, 0, 0), ZaGePoint3d(2, 3, 0))));
+  ZaSmartPtr<ZaDgCurveElement3d> chain;
+  ASSERT_EQ(ZaDgCurveElement3d::createFromZaGeCurve(ZaGeCompositeCurve3d(pieces), chain), eOk);
+  ASSERT_EQ(chain->isA(), ZaDgComplexString::desc());
+  EXPECT_EQ(static_cast<ZaDgComplexString*>(chain.get())->items().size(), 2u);
+  // An unbounded line makes nothing and leaves the output alone.
+  ZaSmartPtr<ZaDgCurveElement3d> untouched = chain;
+  EXPECT_EQ(ZaDgCurveElement3d::createFromZaGeCurve(ZaGeLine3d(ZaGePoint3d(0, 0, 0), x), untouched),
+            eNotImplementedYet);
+  EXPECT_EQ(untouched.get(), chain.get());
+}
+
+TEST_F(DgCurveElements, LengthsPointsAndDerivativesAtAPointGoThroughItsParameter) {
+  ZaSmartPtr<ZaDgLineString2d> path = made<ZaDgLineString2d>(
+      DgRecordBuilder(4, false).i32(3).i32(0).ds({0, 0, 10, 0, 10, 10}).bytes());
+  double dist = -1;
+  ASSERT_EQ(path->getDistAtPoint(ZaGePoint3d(10, 5, 0), dist), eOk);
+  EXPECT_DOUBLE_EQ(dist, 15.0);
+  ZaGePoint3d p;
+  ASSERT_EQ(path->getPointAtDist(25.0, p), eOk);
+  EXPECT_TRUE(p.isEqualTo(ZaGePoint3d(10, 15, 0)));
+  ZaGeVector3d d1, d2;
+  const ZaDgCurveQueries& curve = *path;
+  ASSERT_EQ(curve.getFirstDeriv(ZaGePoint3d(5, 0, 0), d1), eOk);
+  EXPECT_TRUE(d1.isEqualTo(ZaGeVector3d(10, 0, 0)));
+  ASSERT_EQ(curve.getSecondDeriv(ZaGePoint3d(10, 5, 0), d2), eOk);
+  EXPECT_TRUE(d2.isZeroLength());
+  // A point off the path: the parameter's failure, the 0 it gives kept.
+  EXPECT_EQ(path->getDistAtPoint(ZaGePoint3d(5, 1, 0), dist), eInvalidInput);
+  EXPECT_EQ(dist, 0.0);
+  EXPECT_EQ(curve.getFirstDeriv(ZaGePoint3d(5, 1, 0), d1), eInvalidInput);
+}
+
+TEST_F(DgCurveElements, EllipsesAndArcsAreEditedThroughTheirPlacement) {
+  ZaSmartPtr<ZaDgEllipse2d> ellipse = ZaDgEllipse2d::createObject();
+  ellipse->setPrimaryAxis(4.0);
+  ellipse->setSecondaryAxis(2.0);
+  ellipse->setRotationAngle(kPi / 2);
+  ellipse->setOrigin(ZaGePoint3d(1, 2, 9));
+  EXPECT_EQ(ellipse->getOrigin(), ZaGePoint3d(1, 2, 0));
+  EXPECT_EQ(ellipse->getPrimaryAxis(), 4.0);
+  ZaGeEllipArc3d e = ellipse->getEllipArc();
+  EXPECT_TRUE(e.majorAxis().isEqualTo(ZaGeVector3d(0, 1, 0)));
+  EXPECT_NEAR(e.majorRadius(), 4.0, 1e-15);
+  EXPECT_NEAR(e.minorRadius(), 2.0, 1e-15);
+  double area;
+  ASSERT_EQ(ellipse->getArea(area), eOk);
+  EXPECT_NEAR(area, 8 * kPi, 1e-12);
+  EXPECT_FALSE(ellipse->getHoleFlag());
+  ellipse->setHoleFlag(true);
+  EXPECT_TRUE(ellipse->getHoleFlag());
+  // An arc: start at a quarter turn, a half turn clockwise.
+  ZaSmartPtr<ZaDgArc3d> arc = ZaDgArc3d::createObject();
+  arc->setPrimaryAxis(2.0);
+  arc->setSecondaryAxis(2.0);
+  arc->setRotation(ZaGeQuaternion(1, 0, 0, 0));
+  arc->setStartAngle(kPi / 2);
+  arc->setSweepAngle(-kPi);
+  EXPECT_EQ(arc->getSweepAngle(), -kPi);
+  ZaGePoint3d s, t;
+  ASSERT_EQ(arc->getStartPoint(s), eOk);
+  ASSERT_EQ(arc->getEndPoint(t), eOk);
+  EXPECT_TRUE(s.isEqualTo(ZaGePoint3d(0, 2, 0), ZaGeTol(1e-12))) << s.x << " " << s.y;
+  EXPECT_TRUE(t.isEqualTo(ZaGePoint3d(0, -2, 0), ZaGeTol(1e-12))) << t.x << " " << t.y;
+  ZaGePoint3d mid;
+  double end;
+  ASSERT_EQ(arc->getEndParam(end), eOk);
+  ASSERT_EQ(arc->getPointAtDist(kPi, mid), eOk);
+  EXPECT_TRUE(mid.isEqualTo(ZaGePoint3d(2, 0, 0), ZaGeTol(1e-9))) << mid.x << " " << mid.y;
+}
+
+TEST_F(DgCurveElements, AnElementCopiesTheRecordOfOneOfItsClass) {
+  ZaSmartPtr<ZaDgLineString3d> source =
+      made<ZaDgLineString3d>(DgRecordBuilder(4, true).i32(2).i32(0).ds({1, 2, 3, 4, 5, 6}).linkage(fillColorLinkage(4)).bytes());
+  ZaSmartPtr<ZaDgLineString3d> copy = ZaDgLineString3d::createObject();
+  copy->impl()->setUniqueId(0x77);
+  copy->copyFrom(source.get());
+  EXPECT_EQ(copy->getVerticesCount(), 2u);
+  EXPECT_EQ(copy->getVertexAt(1), ZaGePoint3d(4, 5, 6));
+  EXPECT_EQ(copy->impl()->getUniqueId(), 0x77u);
+  EXPECT_EQ(copy->impl()->linkages().count(), 1u);
+  ZaSmartPtr<ZaDgArc2d> arc = made<ZaDgArc2d>(DgRecordBuilder(16, false).ds({0, 1, 2, 2, 0, 5, 5}).bytes());
+  ZaSmartPtr<ZaDgArc2d> arcCopy = ZaDgArc2d::createObject();
+  arcCopy->copyFrom(arc.get());
+  EXPECT_EQ(arcCopy->getSweepAngle(), 1.0);
+  EXPECT_EQ(arcCopy->getOrigin(), ZaGePoint3d(5, 5, 0));
+  EXPECT_THROW(copy->copyFrom(nullptr), ZaError);
+  EXPECT_THROW(copy->copyFrom(arc.get()), ZaError);  // another class
+  EXPECT_THROW(ZaDgComplexString::createObject()->copyFrom(ZaDgComplexString::createObject().get()), ZaError);
+}
+
+TEST_F(DgCurveElements, ThreeDimensionalEllipsesAndArcsBecomeTheirProjection) {
+  // A circle of radius 2 about (1, 1, 0) turned about x by 60 degrees
+  // projects to an ellipse of axes 2 and 1.
+  const double c60 = std::cos(kPi / 6), s60 = std::sin(kPi / 6);
+  ZaSmartPtr<ZaDgEllipse3d> tilted =
+      made<ZaDgEllipse3d>(DgRecordBuilder(15, true).ds({2, 2, c60, s60, 0, 0, 1, 1, 0}).bytes());
+  ZaDgElementPtr flat = tilted->convertTo2d();
+  ASSERT_EQ(flat->isA(), ZaDgEllipse2d::desc());
+  auto* e2 = static_cast<ZaDgEllipse2d*>(flat.get());
+  EXPECT_NEAR(e2->getPrimaryAxis(), 2.0, 1e-12);
+  EXPECT_NEAR(e2->getSecondaryAxis(), 1.0, 1e-12);
+  EXPECT_NEAR(std::remainder(e2->getRotationAngle(), kPi), 0.0, 1e-12);
+  EXPECT_EQ(e2->getOrigin(), ZaGePoint3d(1, 1, 0));
+  // Standing upright (a quarter turn about x) it projects to a segment.
+  ZaSmartPtr<ZaDgEllipse3d> upright = made<ZaDgEllipse3d>(
+      DgRecordBuilder(15, true).ds({2, 2, std::sqrt(0.5), std::sqrt(0.5), 0, 0, 1, 1, 0}).bytes());
+  ZaDgElementPtr segment = upright->convertTo2d();
+  ASSERT_EQ(segment->isA(), ZaDgLine2d::desc());
+  auto* l2 = static_cast<ZaDgLine2d*>(segment.get());
+  EXPECT_TRUE(l2->getStartPoint().isEqualTo(ZaGePoint3d(3, 1, 0), ZaGeTol(1e-9))) << l2->getStartPoint().x;
+  EXPECT_TRUE(l2->getEndPoint().isEqualTo(ZaGePoint3d(-1, 1, 0), ZaGeTol(1e-9))) << l2->getEndPoint().x;
+  EXPECT_EQ(static_cast<CDGElementGeneral*>(l2->impl())->getElementHeader().GetColor(), 3u);
+  // A tilted arc, either way round: its 2D form runs through the projected
+  // points of the 3D arc.
+  for (double sweep : {kPi / 2, -kPi / 2}) {
+    ZaSmartPtr<ZaDgArc3d> arc =
+        made<ZaDgArc3d>(DgRecordBuilder(16, true).ds({kPi / 4, sweep, 3, 2, c60, s60, 0, 0, 5, 0, 0}).bytes());
+    ZaDgElementPtr down = arc->convertTo2d();
+    ASSERT_EQ(down->isA(), ZaDgArc2d::desc());
+    auto* a2 = static_cast<ZaDgArc2d*>(down.get());
+    for (double f : {0.0, 0.5, 1.0}) {
+      ZaGePoint3d want, got;
+      double d3, d2;
+      ASSERT_EQ(arc->getEndParam(d3), eOk);
+      ASSERT_EQ(a2->getEndParam(d2), eOk);
+      double t3, t2;
+      arc->getStartParam(t3);
+      a2->getStartParam(t2);
+      ASSERT_EQ(arc->getPointAtParam(t3 + f * (d3 - t3), want), eOk);
+      ASSERT_EQ(a2->getPointAtParam(t2 + f * (d2 - t2), got), eOk);
+      EXPECT_TRUE(got.isEqualTo(ZaGePoint3d(want.x, want.y, 0), ZaGeTol(1e-9)))
+          << sweep << " " << f << ": " << got.x << "," << got.y << " want " << want.x << "," << want.y;
+    }
+  }
 }
 
 TEST_F(DgCurveElements, TwoDimensionalFormsBecomeThreeDimensionalAndBack) {

@@ -168,11 +168,47 @@ class DgCurveRealWorld : public DgModuleTest {
     ++m_questions;
   }
 
+  // A cell's clip boundary: the first boundary clip linkage of its
+  // linkage area, its origin at byte 76, its point count at 120 and the
+  // points from 124.
+  void checkCellClip(const std::uint8_t* r, const ZaDgRecordHead& head, ZaDgElement* e) {
+    ZaDgLinkageData linkages;
+    linkages.readData(r + head.fixedSize, head.recordSize - head.fixedSize);
+    auto it = linkages.items().find(0x56DC);
+    const ZaDgCellClipBoundary* clip = nullptr;
+    if (auto* c2 = dynamic_cast<ZaDgCellHeader2d*>(e)) clip = &c2->cell()->clipBoundary();
+    if (auto* c3 = dynamic_cast<ZaDgCellHeader3d*>(e)) clip = &c3->cell()->clipBoundary();
+    ASSERT_NE(clip, nullptr);
+    if (it == linkages.items().end()) {
+      EXPECT_FALSE(clip->present);
+      return;
+    }
+    const std::uint8_t* l = it->second.data.getPtr();
+    std::uint32_t count;
+    std::memcpy(&count, l + 120, 4);
+    if (124 + 16ull * count > it->second.data.length()) {
+      EXPECT_FALSE(clip->present);
+      return;
+    }
+    ASSERT_TRUE(clip->present);
+    EXPECT_EQ(clip->origin, storedPoint(l, 76, true));
+    ASSERT_EQ(clip->points.size(), count);
+    for (std::uint32_t i = 0; i < count; ++i)
+      EXPECT_EQ(clip->points[i], ZaGePoint2d(stored(l, 124 + 16 * i), stored(l, 132 + 16 * i)));
+    ++m_clips;
+  }
+
   void scanRecord(const Bytes& chunk, std::size_t at, std::size_t size) {
     const std::uint8_t* r = chunk.data() + at;
     ZaDgRecordHead head;
     if (!zadgParseRecordHead(r, std::uint32_t(size), head) || !head.hasDisplay) return;
     std::uint32_t type = std::uint32_t(head.header.type);
+    if (type == 2) {
+      ZaDgElementPtr cell = zadgElementFromRecord(r, head.recordSize);
+      ASSERT_FALSE(cell.isNull());
+      ++m_cells;
+      return checkCellClip(r, head, cell.get());
+    }
     if (type != 3 && type != 4 && type != 6 && type != 11 && type != 15 && type != 16 && type != 22) return;
     if (head.fixedSize < 108 + 8) return;
     bool is3d = (head.display.properties & 0x0800) != 0;
@@ -186,7 +222,7 @@ class DgCurveRealWorld : public DgModuleTest {
   }
 
   std::map<std::uint32_t, Tally> m_tally;
-  std::size_t m_questions = 0;
+  std::size_t m_questions = 0, m_cells = 0, m_clips = 0;
 };
 
 TEST_F(DgCurveRealWorld, ElementsGiveTheGeometryTheirRecordsStore) {
@@ -203,6 +239,7 @@ TEST_F(DgCurveRealWorld, ElementsGiveTheGeometryTheirRecordsStore) {
   std::printf("type  records  compared  points\n");
   for (const auto& [type, t] : m_tally) std::printf("%4u  %7zu  %8zu  %6zu\n", type, t.records, t.compared, t.points);
   std::printf("curve questions asked of %zu elements\n", m_questions);
+  std::printf("cells %zu, with a clip boundary %zu\n", m_cells, m_clips);
   EXPECT_GT(m_tally[3].compared, 1000u);
   EXPECT_GT(m_tally[16].compared, 100u);
 }

@@ -10,22 +10,77 @@
 #include "dgn/elements/cells/ZaDgSymbology.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
+#include "geometry/basics/ZaGeMatrix2d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 #include "geometry/basics/ZaGePoint3d.h"
+
+/// The clip boundary a cell takes from its boundary clip linkage: 2D
+/// points placed by a plane matrix and an origin; a point whose x or y is
+/// above 1e100 separates two loops.
+struct ZaDgCellClipBoundary {
+  bool present = false;
+  ZaGePoint3d origin;
+  ZaGeMatrix2d transformation;
+  std::vector<ZaGePoint2d> points;
+};
+
+/// The boundary clip linkage (0x56DC) of a record read into `clip`: the
+/// first one, else none; a damaged one (too short, a point count past its
+/// bytes) gives none too.
+void zadgReadClipBoundary(const ZaDgElementImpl& record, ZaDgCellClipBoundary& clip);
 
 /// The cell header record: class bit map, flags, the range in cell
 /// coordinates, the transformation (only its linear part is stored) and
-/// the origin; the children follow the header in the file.
+/// the origin; the children follow the header in the file. The clip
+/// boundary comes from the boundary clip linkage.
 template <int Dim>
 class ECellT : public ZaDgKeptTail<CDGComplexGeneral> {
  public:
+  /// Bit 0 of the cell flags: an annotation cell.
+  static constexpr std::int16_t kAnnotationCell = 0x0001;
   ECellT();
   ZaResult dgnInHeader(ZaDgRecordReader& in) override;
   /// A cell stored without display header keeps its fields as the bytes
   /// stored: their layout is not the one of a placed cell.
   ZaResult dgnInFields(ZaDgRecordReader& in) override;
   void dgnOutFields(ZaDgRecordWriter& out) const override;
+  /// The linkages, then the clip boundary from them.
+  ZaResult dgnInLinkages(ZaDgRecordReader& in, std::uint32_t elementStart) override;
+  /// After a linkage changed: the clip boundary again for 0x56DC.
+  void updateLinkageBasedData(std::uint16_t linkageId, bool flag) override;
+  /// A cell may be set up on a loading thread unless its H bit is set.
+  bool allowMTInit() const override;
   bool keepsStoredFields() const { return m_keepStored; }
+
+  virtual bool allowToDrawChildrenDirectly() const { return true; }
+  virtual bool isHatchPatternAvailble() const { return true; }
+  bool isAnnotationCell() const { return (m_cellFlags & kAnnotationCell) != 0; }
+  ZaGePoint3d GetOrigin() const { return m_origin; }
+  Dgn8::Error SetOrigin(const ZaGePoint3d& origin);
+  ZaGePoint3d GetRangeLow() const { return m_rangeLow; }
+  ZaGePoint3d GetRangeHigh() const { return m_rangeHigh; }
+  Dgn8::Error SetRangeLow(const ZaGePoint3d& low);
+  Dgn8::Error SetRangeHigh(const ZaGePoint3d& high);
+  const ZaGeMatrix3d& GetRotationMatrix() const { return m_transformation; }
+  /// The class bits of the cell and of its children (nested cells and
+  /// shared cell instances with theirs), recomputed and stored.
+  int GetClassBitMap();
+  /// The colour index of the first graphic child; 0 without one.
+  std::uint32_t GetRenderColor() const;
+  /// Multiplies the origin, the range and the clip boundary (points whose
+  /// x is 1e100 or more stay), and with `scaleChildren` the children's
+  /// coordinates, by `factor`; the rotation stays.
+  void Scale(double factor, bool scaleChildren);
+  const ZaDgCellClipBoundary& clipBoundary() const { return m_clip; }
+  /// The cell's part in a feature solid, from its first feature linkage
+  /// (0x5229): 0 none, 1 the feature cell, 2 and 3 node cells.
+  std::int32_t featureSolidRole() const { return m_featureRole; }
+  std::uint32_t featureBodyIndex() const { return m_featureBody; }
+  std::uint32_t featureNodeIndex() const { return m_featureNode; }
+  /// The annotation scale of the first annotation cell XAttribute
+  /// (0x57020000, a double); false, `scale` 1.0, without one.
+  bool getAnnotationScale(double& scale) const;
 
   std::uint16_t m_classBitMap = 1;
   std::int16_t m_cellFlags = 0;
@@ -34,12 +89,44 @@ class ECellT : public ZaDgKeptTail<CDGComplexGeneral> {
   ZaGePoint3d m_origin;
 
  private:
+  /// Writes the scaled clip boundary into its linkage, keeping its other
+  /// bytes.
+  void storeClipBoundary();
+
+  /// The role and indices from the first feature linkage; a type outside
+  /// 0, 1 and 4 leaves the role.
+  void readFeatureLinkage();
+
   std::uint32_t m_start = 0;
   bool m_keepStored = false;
   ZaBinaryData m_storedFields;
+  ZaDgCellClipBoundary m_clip;
+  std::int32_t m_featureRole = 0;
+  std::uint32_t m_featureBody = 0, m_featureNode = 0;
 };
 class ECell2D : public ECellT<2> {};
 class ECell3D : public ECellT<3> {};
+
+/// The record of annotation cells: a cell record with the annotation bit
+/// set, whose children are not drawn directly.
+template <class Cell>
+class ZaDgAnnotationCellImplT : public Cell {
+ public:
+  ZaDgAnnotationCellImplT() { this->m_cellFlags |= Cell::kAnnotationCell; }
+  bool allowToDrawChildrenDirectly() const override { return false; }
+};
+class ZaDgAnnotationCell2dImpl : public ZaDgAnnotationCellImplT<ECell2D> {};
+class ZaDgAnnotationCell3dImpl : public ZaDgAnnotationCellImplT<ECell3D> {};
+
+/// The record of associative regions: a cell record named "Associative
+/// Region".
+template <class Cell>
+class ZaDgAssocRegionImplT : public Cell {
+ public:
+  ZaDgAssocRegionImplT();
+};
+class ZaDgAssocRegion2dImpl : public ZaDgAssocRegionImplT<ECell2D> {};
+class ZaDgAssocRegion3dImpl : public ZaDgAssocRegionImplT<ECell3D> {};
 
 /// The shared cell definition record (always 3D).
 class ESharedCellDef : public ZaDgKeptTail<CDGComplexGeneral> {
@@ -131,6 +218,20 @@ class ZaDgCellHeader3d : public ZaDgCellHeaderBody<ECell3D, 3> {
   explicit ZaDgCellHeader3d(ZaDgElementImpl* record) : ZaDgCellHeaderBody(record) {}
   ZaDgElementPtr convertTo2d() const;
 };
+
+/// Cells marked as annotation (bit 0 of the cell flags) and associative
+/// regions: cell headers of their own class, created with their record.
+#define ZA_DG_DECLARE_CELL_CLASS(ClassName, Parent)                                  \
+  class ClassName : public Parent {                                                \
+   public:                                                                         \
+    ZA_DG_DECLARE_ELEMENT_MEMBERS(ClassName);                                      \
+    ClassName();                                                                   \
+    explicit ClassName(ZaDgElementImpl* record) : Parent(record) {}                \
+  };
+ZA_DG_DECLARE_CELL_CLASS(ZaDgAnnotationCellHeader2d, ZaDgCellHeader2d)
+ZA_DG_DECLARE_CELL_CLASS(ZaDgAnnotationCellHeader3d, ZaDgCellHeader3d)
+ZA_DG_DECLARE_CELL_CLASS(ZaDgAssocRegion2d, ZaDgCellHeader2d)
+ZA_DG_DECLARE_CELL_CLASS(ZaDgAssocRegion3d, ZaDgCellHeader3d)
 
 // ----- Shared cells -----
 class ZaDgSharedCellDefinition : public ZaDgGraphicsElement {

@@ -14,6 +14,7 @@
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
 #include "geometry/curves/ZaGeCurve3d.h"
+#include "geometry/polylines/ZaGeCompositeCurve3d.h"
 
 /// What the curve queries of an element work on: a polyline whose
 /// parameter is the distance along it, a geometry curve with the element's
@@ -59,6 +60,14 @@ class ZaDgCurveQueries {
   virtual ZaResult getParamAtPoint(const ZaGePoint3d& point, double& param) const = 0;
   virtual ZaResult getDistAtParam(double param, double& dist) const = 0;
   virtual ZaResult getParamAtDist(double dist, double& param) const = 0;
+  /// The length up to a point: its parameter (left in `dist` when the
+  /// length fails), then the length there.
+  virtual ZaResult getDistAtPoint(const ZaGePoint3d& point, double& dist) const;
+  /// The point at a length: the parameter there, then its point.
+  virtual ZaResult getPointAtDist(double dist, ZaGePoint3d& point) const;
+  /// The derivatives at a point: its parameter, then the derivative there.
+  virtual ZaResult getFirstDeriv(const ZaGePoint3d& point, ZaGeVector3d& deriv) const;
+  virtual ZaResult getSecondDeriv(const ZaGePoint3d& point, ZaGeVector3d& deriv) const;
   /// The derivatives by the parameter; a polyline's first derivative is the
   /// chord of its segment, its second zero.
   virtual ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const = 0;
@@ -83,6 +92,8 @@ class ZaDgCurveQueries {
 /// its closest point.
 class ZaDgViewCurveQueries : public ZaDgCurveQueries {
  public:
+  using ZaDgCurveQueries::getFirstDeriv;
+  using ZaDgCurveQueries::getSecondDeriv;
   bool isClosed() const override { return curveView().closed; }
   ZaResult getStartParam(double& param) const override;
   ZaResult getEndParam(double& param) const override;
@@ -105,14 +116,29 @@ bool zadgGetFillColor(const ZaDgElementImpl& record, std::uint32_t& color);
 /// The element written through the filer that changes its dimension and
 /// read back into a new element of `target`, with its XAttributes.
 ZaDgElementPtr zadgConvertDimension(const ZaDgElement* source, ZaRxClass* target, ZaDg::FilerType filer);
+/// Copies the record of an element of the same class into `target`
+/// through the copy filer: a null source throws eNullObjectPointer, one
+/// that is no element ZaError_NotThatKindOfClass, one of another class
+/// eWrongObjectType, one of another database eWrongDatabase; a target
+/// without database takes the source's.
+void zadgCopyElementRecord(ZaDgElement& target, const ZaRxObject* source);
 
 // ----- Abstract bases -----
 class ZaDgCurveElement2d : public ZaDgGraphicsElement, public ZaDgViewCurveQueries, public ZaDgTransformable {
  public:
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgCurveElement2d);
   ZaDgCurveElement2d() = default;
+  /// Takes the record of an element of the same class (see
+  /// zadgCopyElementRecord).
+  void copyFrom(const ZaRxObject* other) override { zadgCopyElementRecord(*this, other); }
   explicit ZaDgCurveElement2d(ZaDgElementImpl* record) : ZaDgGraphicsElement(record) {}
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// A new 2D element of the curve's kind taking its geometry: a closed
+  /// circle an ellipse, an open one or an elliptical arc an arc, a segment
+  /// a line, a polyline a line string. The element is handed out also when
+  /// taking the geometry fails (that result is returned); another kind
+  /// gives eNotImplementedYet and leaves `element` alone.
+  static ZaResult createFromZaGeCurve(const ZaGeCurve3d& curve, ZaSmartPtr<ZaDgCurveElement2d>& element);
   /// The 3D element of the same kind with the same record in 3D form.
   virtual ZaDgElementPtr convertTo3d() const;
   CDGElementGeneral* general() const { return static_cast<CDGElementGeneral*>(m_pImpl); }
@@ -128,8 +154,14 @@ class ZaDgCurveElement3d : public ZaDgGraphicsElement, public ZaDgViewCurveQueri
  public:
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgCurveElement3d);
   ZaDgCurveElement3d() = default;
+  /// Takes the record of an element of the same class (see
+  /// zadgCopyElementRecord).
+  void copyFrom(const ZaRxObject* other) override { zadgCopyElementRecord(*this, other); }
   explicit ZaDgCurveElement3d(ZaDgElementImpl* record) : ZaDgGraphicsElement(record) {}
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// As the 2D factory, with closed elliptical arcs as ellipses too and a
+  /// composite curve as a complex string of its pieces.
+  static ZaResult createFromZaGeCurve(const ZaGeCurve3d& curve, ZaSmartPtr<ZaDgCurveElement3d>& element);
   /// The 2D element of the same kind (z dropped).
   virtual ZaDgElementPtr convertTo2d() const;
   CDGElementGeneral* general() const { return static_cast<CDGElementGeneral*>(m_pImpl); }
@@ -156,6 +188,13 @@ class ZaDgLineBody : public Base {
   void setEndPoint(const ZaGePoint3d& p);
   using ZaDgCurveQueries::getEndPoint;
   using ZaDgCurveQueries::getStartPoint;
+  /// The infinite line type of the infinite-line linkage (0x56E9): 0 a
+  /// segment, 1 a ray beyond the start, 2 beyond the end, 3 a
+  /// construction line; 0 without the linkage.
+  std::uint32_t getInfiniteLineType() const;
+  /// Needs write access; the linkage goes and, for a type other than 0,
+  /// a new one carries it.
+  void setInfiniteLineType(std::uint32_t type);
   ZaDgCurveView curveView() const override;
   /// 2D: the signed distance of the point's projection from the start; 3D:
   /// the distance from the start of a point on the segment. eInvalidInput
@@ -169,8 +208,13 @@ class ZaDgLineBody : public Base {
   ZaResult transformBy(const ZaGeMatrix3d& m) override;
 
  protected:
+  /// A segment as a polyline; an infinite line as its ray or construction
+  /// line, except while extents are taken; another type draws nothing.
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
-  void extentPoints(std::vector<ZaGePoint3d>& points) const override { line()->getPoints(points); }
+  /// Infinite lines add the regeneration flag 0x100.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+  /// An infinite line has no extents.
+  void extentPoints(std::vector<ZaGePoint3d>& points) const override;
 };
 
 class ZaDgLine2d : public ZaDgLineBody<ZaDgCurveElement2d, ELine2D, 2> {
@@ -208,7 +252,11 @@ class ZaDgMultiVertexBody : public Base {
   ZaResult addVertex(const ZaGePoint3d& p);
   ZaResult insertVertex(std::uint32_t i, const ZaGePoint3d& p);
   void removeVertexAt(std::uint32_t i);
+  /// Drops the last vertex (nothing on an empty list).
+  void removeLastVertex();
   void removeAllVertices();
+  /// The chord length up to stored vertex `i`, as the record measures it.
+  double getParamAtVertex(std::uint32_t i) const { return vertexRecord()->getParamAtVertex(i); }
   ZaDgCurveView curveView() const override;
   /// Every stored vertex in the other order.
   ZaResult reverseCurve() override;
@@ -286,13 +334,29 @@ template <class Base, int Dim>
 class ZaDgPointStringBody : public Base {
  public:
   using Base::Base;
+  using Rotation = typename EPointStringT<Dim>::Rotation;
+  using Base::addVertex;
   EPointStringT<Dim>* pointRecord() const { return static_cast<EPointStringT<Dim>*>(this->m_pImpl); }
+  /// Appends a vertex with its rotation; eTooManyVertices (before the write
+  /// check) past the limit of the vertex list.
+  ZaResult addVertex(const ZaGePoint3d& p, const Rotation& rotation);
+  /// The stored rotation of a vertex; past the list: ZaError(eInvalidIndex).
+  Rotation getRotationAt(std::uint32_t i) const { return pointRecord()->GetRotation(i); }
+  /// Needs write access; past the list: ZaError(eInvalidIndex).
+  void setRotationAt(std::uint32_t i, const Rotation& rotation);
   /// True while the H bit is clear.
   bool getContinuousFlag() const;
   void setContinuousFlag(bool continuous);
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+};
+
+/// Conics: the vertex list and the curve over it, no drawing of their own.
+template <class Base, int Dim>
+class ZaDgConicBody : public Base {
+ public:
+  using Base::Base;
 };
 
 #define ZA_DG_DECLARE_VERTEX_CLASS(ClassName, Body, Base, Dim, Record, Other)     \
@@ -312,14 +376,48 @@ ZA_DG_DECLARE_VERTEX_CLASS(ZaDgShape2d, ZaDgShapeBody, ZaDgMultiVertex2d, 2, ESh
 ZA_DG_DECLARE_VERTEX_CLASS(ZaDgShape3d, ZaDgShapeBody, ZaDgMultiVertex3d, 3, EShape3D, class2d)
 ZA_DG_DECLARE_VERTEX_CLASS(ZaDgCurve2d, ZaDgCurveBody, ZaDgMultiVertex2d, 2, ECurve2D, class3d)
 ZA_DG_DECLARE_VERTEX_CLASS(ZaDgCurve3d, ZaDgCurveBody, ZaDgMultiVertex3d, 3, ECurve3D, class2d)
+ZA_DG_DECLARE_VERTEX_CLASS(ZaDgConic2d, ZaDgConicBody, ZaDgMultiVertex2d, 2, EConic2D, class3d)
+ZA_DG_DECLARE_VERTEX_CLASS(ZaDgConic3d, ZaDgConicBody, ZaDgMultiVertex3d, 3, EConic3D, class2d)
 ZA_DG_DECLARE_VERTEX_CLASS(ZaDgPointString2d, ZaDgPointStringBody, ZaDgMultiVertex2d, 2, EPointString2D, class3d)
 ZA_DG_DECLARE_VERTEX_CLASS(ZaDgPointString3d, ZaDgPointStringBody, ZaDgMultiVertex3d, 3, EPointString3D, class2d)
 
 // ----- Ellipses and arcs -----
+/// The placement of an ellipse or arc read and set through the element:
+/// the setters need write access and take any value.
 template <class Base, class Record, int Dim>
-class ZaDgEllipseBody : public Base {
+class ZaDgConicPlacementAccess : public Base {
  public:
   using Base::Base;
+  double getPrimaryAxis() const { return placement().primary; }
+  double getSecondaryAxis() const { return placement().secondary; }
+  void setPrimaryAxis(double axis) { writable().primary = axis; }
+  void setSecondaryAxis(double axis) { writable().secondary = axis; }
+  /// 2D: the angle of the primary axis from +X, in radians.
+  double getRotationAngle() const requires(Dim == 2) { return placement().angle; }
+  void setRotationAngle(double angle) requires(Dim == 2) { writable().angle = angle; }
+  /// 3D: the stored quaternion, kept unnormalised.
+  ZaGeQuaternion getRotation() const requires(Dim == 3) { return placement().rotation; }
+  void setRotation(const ZaGeQuaternion& rotation) requires(Dim == 3) { writable().rotation = rotation; }
+  ZaGePoint3d getOrigin() const { return placement().origin; }
+  void setOrigin(const ZaGePoint3d& origin) {
+    writable().origin = ZaGePoint3d(origin.x, origin.y, Dim == 3 ? origin.z : 0.0);
+  }
+  /// The H bit of the element header.
+  bool getHoleFlag() const;
+  void setHoleFlag(bool hole);
+
+ protected:
+  const ZaDgConicPlacement<Dim>& placement() const { return static_cast<Record*>(this->m_pImpl)->m_placement; }
+  ZaDgConicPlacement<Dim>& writable() {
+    this->assertWriteEnabled(true, true);
+    return static_cast<Record*>(this->m_pImpl)->m_placement;
+  }
+};
+
+template <class Base, class Record, int Dim>
+class ZaDgEllipseBody : public ZaDgConicPlacementAccess<Base, Record, Dim> {
+ public:
+  using ZaDgConicPlacementAccess<Base, Record, Dim>::ZaDgConicPlacementAccess;
   Record* ellipse() const { return static_cast<Record*>(this->m_pImpl); }
   ZaGeEllipArc3d getEllipArc() const { return ellipse()->getEllipArc(); }
   ZaDgCurveView curveView() const override;
@@ -333,10 +431,16 @@ class ZaDgEllipseBody : public Base {
 };
 
 template <class Base, class Record, int Dim>
-class ZaDgArcBody : public Base {
+class ZaDgArcBody : public ZaDgConicPlacementAccess<Base, Record, Dim> {
  public:
-  using Base::Base;
+  using ZaDgConicPlacementAccess<Base, Record, Dim>::ZaDgConicPlacementAccess;
   Record* arc() const { return static_cast<Record*>(this->m_pImpl); }
+  double getStartAngle() const { return arc()->m_start; }
+  /// The signed sweep, positive from the primary axis towards the
+  /// secondary.
+  double getSweepAngle() const { return arc()->m_sweep; }
+  void setStartAngle(double angle);
+  void setSweepAngle(double angle);
   ZaGeEllipArc3d getEllipArc() const { return arc()->getEllipArc(); }
   ZaDgCurveView curveView() const override;
   /// Start at the old end, the sweep the other way.
@@ -407,6 +511,9 @@ class ZaDgComplexCurve : public ZaDgCurveElement3d {
   ZaDgCurveView curveView() const override;
   /// A composite of the members' curves.
   ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const override;
+  /// Complex curves are copied with their members by the copy services,
+  /// not here: eNotApplicable.
+  void copyFrom(const ZaRxObject* other) override { ZaRxObject::copyFrom(other); }
   /// Complex curves are built from members, not taken from a curve.
   ZaResult setFromZaGeCurve(const ZaGeCurve3d&) override { return eNotApplicable; }
   /// Moves the members.
@@ -416,7 +523,19 @@ class ZaDgComplexCurve : public ZaDgCurveElement3d {
   bool getBulgePolyline(ZaDgBulgePolyline& polyline) const;
 
  protected:
+  /// Members of one symbology: one polyline (with bulges for a plane chain
+  /// of lines and circular arcs); otherwise each member by itself, with a
+  /// straight line over each gap between members that do not meet.
+  /// A complex string takes its first member's attributes; a complex
+  /// shape its own, with its members' colour where they all look alike
+  /// (its fill stays), and the flag of geometry that depends on the view.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+  /// A complex shape drawn filled (fill flag, or a shaded view) is one
+  /// face over its chain, with its members' own outlines on top where
+  /// they look different.
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  bool drawChain(ZaGiWorldDraw* draw) const;
+  void drawMembersJoined(ZaGiWorldDraw* draw) const;
   void extentPoints(std::vector<ZaGePoint3d>& points) const override;
 };
 
@@ -434,6 +553,18 @@ class ZaDgComplexShape : public ZaDgComplexCurve {
   explicit ZaDgComplexShape(ZaDgElementImpl* record) : ZaDgComplexCurve(record) {}
 };
 
+/// The 2D form of a 3D ellipse or arc: its projection onto the XY plane
+/// (axes, rotation and, for an arc, start and sweep of the projected
+/// curve), or a line over the projection's box (a point at the centre)
+/// where the projection has no two axes; symbology, linkages (but pattern,
+/// thickness and fill) and XAttributes are kept.
+ZaDgElementPtr zadgEllipseTo2d(const ZaDgEllipse3d& ellipse);
+ZaDgElementPtr zadgArcTo2d(const ZaDgArc3d& arc);
+
+/// A complex string whose members are made from the pieces of a composite
+/// curve; the first failure of a piece is returned, the others still come.
+ZaResult zadgComplexFromCurve(const ZaGeCompositeCurve3d& curve, ZaSmartPtr<ZaDgCurveElement3d>& element);
+
 /// Registration of the classes of this file in the module's fixed order:
 /// the abstract bases, then (after the cell headers) lines and line strings,
 /// and shapes (after the colour table), before the design-file header; the
@@ -442,7 +573,8 @@ class ZaDgComplexShape : public ZaDgComplexCurve {
 void zadgInitCurveClassesBeforeHeader();
 void zadgInitLinearClassesBeforeHeader();
 void zadgInitShapeClassesBeforeHeader();
-/// The curves up to the arcs; the point strings follow the texts.
+/// The curves up to the arcs (conics between the complex strings and
+/// shapes); the point strings follow the texts.
 void zadgInitCurveClassesAfterHeader();
 void zadgInitPointStringClassesAfterHeader();
 void zadgUninitPointStringClassesAfterHeader();

@@ -83,6 +83,10 @@ class ELineT : public ZaDgKeptTail<CDGElementGeneral> {
   /// Index 0 or 1; another throws ZaError_InvalidIndex.
   ZaGePoint3d GetVertex(std::uint32_t i) const;
   void SetVertex(std::uint32_t i, const ZaGePoint3d& p);
+  ZaGePoint3d GetVertex1() const { return m_start; }
+  ZaGePoint3d GetVertex2() const { return m_end; }
+  void SetVertex1(const ZaGePoint3d& p) { SetVertex(0, p); }
+  void SetVertex2(const ZaGePoint3d& p) { SetVertex(1, p); }
 
   ZaGePoint3d m_start, m_end;
 };
@@ -122,7 +126,7 @@ class EMultiVertices : public ZaDgKeptTail<CDGElementGeneral> {
   double getParamAtVertex(std::uint32_t k) const;
   /// Every vertex in order; with `skip` the out-of-range ones are left out.
   void getPoints(std::vector<ZaGePoint3d>& points, bool skip) const;
-  void transformBy(const ZaGeMatrix3d& m);
+  virtual void transformBy(const ZaGeMatrix3d& m);
   void ScaleVertexData(double factor);
   /// 2D: the z axis. 3D: the normal of the usable vertices; false (normal
   /// untouched) when they have none.
@@ -205,6 +209,15 @@ class ECurveT : public EMultiVertices<Dim> {
 class ECurve2D : public ECurveT<2> {};
 class ECurve3D : public ECurveT<3> {};
 
+/// A conic stored as its vertex list.
+template <int Dim>
+class EConicT : public EMultiVertices<Dim> {
+ public:
+  EConicT() : EMultiVertices<Dim>(13) {}
+};
+class EConic2D : public EConicT<2> {};
+class EConic3D : public EConicT<3> {};
+
 /// Vertices with one stored rotation each: a 2D matrix (00, 01, 10, 11) or
 /// a quaternion (w, x, y, z), kept as the four doubles stored.
 template <int Dim>
@@ -225,6 +238,10 @@ class EPointStringT : public EMultiVertices<Dim> {
   /// Index past the list: ZaError_InvalidIndex.
   Rotation GetRotation(std::uint32_t i) const;
   void SetRotation(std::uint32_t i, const Rotation& r);
+  /// The rotations follow the transformation, then the vertices: 2D keeps
+  /// the unsigned angle of the moved local x direction (scale, shear,
+  /// mirror and the angle's sense are lost); 3D the moved local axes.
+  void transformBy(const ZaGeMatrix3d& m) override;
 
  private:
   std::vector<Rotation> m_rotations;
@@ -268,6 +285,11 @@ class EEllipseT : public ZaDgKeptTail<CDGElementGeneral> {
   EEllipseT();
   ZaResult dgnInFields(ZaDgRecordReader& in) override;
   void dgnOutFields(ZaDgRecordWriter& out) const override;
+  double GetPrimaryAxis() const { return m_placement.primary; }
+  double GetSecondaryAxis() const { return m_placement.secondary; }
+  void SetPrimaryAxis(double axis) { m_placement.primary = axis; }
+  void SetSecondaryAxis(double axis) { m_placement.secondary = axis; }
+  ZaGePoint3d GetOrigin() const { return m_placement.origin; }
   /// The geometry ellipse, 0 to 2π.
   ZaGeEllipArc3d getEllipArc() const;
   void getPoints(std::vector<ZaGePoint3d>& points, double deviation) const;
@@ -285,6 +307,15 @@ class EArcT : public ZaDgKeptTail<CDGElementGeneral> {
   EArcT();
   ZaResult dgnInFields(ZaDgRecordReader& in) override;
   void dgnOutFields(ZaDgRecordWriter& out) const override;
+  double GetStartAngle() const { return m_start; }
+  double GetSweepAngle() const { return m_sweep; }
+  void SetStartAngle(double angle) { m_start = angle; }
+  void SetSweepAngle(double angle) { m_sweep = angle; }
+  double GetPrimaryAxis() const { return m_placement.primary; }
+  double GetSecondaryAxis() const { return m_placement.secondary; }
+  void SetPrimaryAxis(double axis) { m_placement.primary = axis; }
+  void SetSecondaryAxis(double axis) { m_placement.secondary = axis; }
+  ZaGePoint3d GetOrigin() const { return m_placement.origin; }
   /// The geometry arc; a negative sweep reverses the primary axis.
   ZaGeEllipArc3d getEllipArc() const;
   /// The arc angle of a geometry parameter and back (its own inverse).
