@@ -79,21 +79,7 @@ double ZaAlignedRecomputorEngine::widthRotText() const {
 }
 
 void ZaAlignedRecomputorEngine::applyDimTFit(unsigned dimatfit) {
-  m_arrowsInside = m_textInside = true;
-  if (m_textAndArrowsFit) return;
-  const bool af = m_arrowsFit, tf = m_textFits, tw = m_textWiderThanArrows;
-  switch (dimatfit) {
-    case 0: m_arrowsInside = m_textInside = false; break;
-    case 1: m_arrowsInside = false, m_textInside = tf; break;
-    case 2: m_arrowsInside = af, m_textInside = false; break;
-    case 3:
-      if (af && tf) m_arrowsInside = !tw, m_textInside = tw;
-      else if (af) m_textInside = false;
-      else if (tf) m_arrowsInside = false;
-      else m_arrowsInside = m_textInside = false;
-      break;
-    default: break;
-  }
+  applyFitRule(dimatfit, m_textWiderThanArrows);
   if (!m_textInside) m_dimLineParts = 1;
 }
 

@@ -120,21 +120,7 @@ void ZaAngularRecomputorEngine::fitTextAndArrows(bool checkText, bool checkArrow
 }
 
 void ZaAngularRecomputorEngine::applyDimTFit(unsigned dimatfit) {
-  m_arrowsInside = m_textInside = true;
-  if (m_textAndArrowsFit) return;
-  const bool af = m_arrowsFit, tf = m_textFits, tw = m_textWiderThanArrows;
-  switch (dimatfit) {
-    case 0: m_arrowsInside = m_textInside = false; break;
-    case 1: m_arrowsInside = false, m_textInside = tf; break;
-    case 2: m_arrowsInside = af, m_textInside = false; break;
-    case 3:
-      if (af && tf) m_arrowsInside = !tw, m_textInside = tw;
-      else if (af) m_textInside = false;
-      else if (tf) m_arrowsInside = false;
-      else m_arrowsInside = m_textInside = false;
-      break;
-    default: break;
-  }
+  applyFitRule(dimatfit, m_textWiderThanArrows);
 }
 
 void ZaAngularRecomputorEngine::adjustTextAndArrowsPlace(unsigned dimatfit, bool dimtix) {

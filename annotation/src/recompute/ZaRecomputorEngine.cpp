@@ -179,3 +179,21 @@ void ZaRecomputorEngine::applyXText(ZaDbMText* lower, ZaArray<ZaGePoint3d>& fram
   frame[2] = frame[1] + m_textDirection * w;
   frame[3] = frame[0] + m_textDirection * w;
 }
+
+void ZaRecomputorEngine::applyFitRule(unsigned dimatfit, bool textWiderThanArrows) {
+  m_arrowsInside = m_textInside = true;
+  if (m_textAndArrowsFit) return;
+  const bool af = m_arrowsFit, tf = m_textFits, tw = textWiderThanArrows;
+  switch (dimatfit) {
+    case 0: m_arrowsInside = m_textInside = false; break;
+    case 1: m_arrowsInside = false, m_textInside = tf; break;
+    case 2: m_arrowsInside = af, m_textInside = false; break;
+    case 3:
+      if (af && tf) m_arrowsInside = !tw, m_textInside = tw;
+      else if (af) m_textInside = false;
+      else if (tf) m_arrowsInside = false;
+      else m_arrowsInside = m_textInside = false;
+      break;
+    default: break;
+  }
+}

@@ -33,6 +33,9 @@ class ZaRecomputorEngine {
   /// A text that is not split at "\X" (rotated, moved, or of a kind that
   /// never splits): its last "\X" becomes a paragraph break, the others go.
   static void joinLowerText(ZaDbMText* text);
+  /// Which of text and arrows go inside when they do not fit together:
+  /// the DIMATFIT rule over the fit flags (inside both when they fit).
+  void applyFitRule(unsigned dimatfit, bool textWiderThanArrows);
   /// The text's last "\X": with `forceSingle` or a rotated text it becomes
   /// a paragraph break (null result); otherwise the text keeps what stands
   /// before it and the part after it is returned as a new MText of the same
