@@ -4,6 +4,7 @@
 #include "annotation/recompute/ZaAngularRecomputorEngine.h"
 
 #include "ZaAngularEngineMath.h"
+#include "entities/text/ZaDbMText.h"
 
 void ZaAngularRecomputorEngine::transformBy(const ZaGeMatrix3d& m) {
   namespace a = za_angular_math;
@@ -166,4 +167,19 @@ double ZaAngularRecomputorEngine::widthRotText() const {
       hi = std::fmax(hi, x);
     }
   return hi - lo;
+}
+
+void ZaAngularRecomputorEngine::layOutWithoutText() {
+  fitTextAndArrows(false, true, false);
+  m_arrowsInside = m_arrowsFit;
+  m_textInside = true;
+  m_textOnDimLine = false;
+}
+
+void ZaAngularRecomputorEngine::placeTextAtMiddle(ZaDbMText* text) {
+  namespace a = za_angular_math;
+  m_textPosition = m_arcMidPoint;
+  text->setDirection(a::perp(m_middleVector));
+  m_textRotation = a::angleOf(text->direction());
+  text->setLocation(m_arcMidPoint);
 }

@@ -96,16 +96,10 @@ void ZaArcDimRecomputor::placeArcText(ZaArcLenRecomputorEngine& e, ArcTexts& t, 
     return;
   }
   if (!text) {
-    e.fitTextAndArrows(false, true, false);
-    e.m_arrowsInside = e.m_arrowsFit;
-    e.m_textInside = true;
-    e.m_textOnDimLine = false;
+    e.layOutWithoutText();
     return;
   }
-  e.m_textPosition = e.m_arcMidPoint;
-  text->setDirection(a::perp(e.m_middleVector));
-  e.m_textRotation = a::angleOf(text->direction());
-  text->setLocation(e.m_arcMidPoint);
+  e.placeTextAtMiddle(text);
   measure();
   if (turned) {
     text->setDirection(rotated);

@@ -21,6 +21,8 @@
 /// (3,4): the arc runs from 0 to pi/2 about (0,0) with radius 5, its middle
 /// at (3.5355,3.5355); arrowheads of 0.18 take acos(1 - 0.18^2/50) of the
 /// arc each.
+class ZaDbMText;
+
 class ZaAngularRecomputorEngine : public ZaRecomputorEngine {
  public:
   void transformBy(const ZaGeMatrix3d& worldToPlane) override;
@@ -48,6 +50,11 @@ class ZaAngularRecomputorEngine : public ZaRecomputorEngine {
   /// and `p2`.
   bool isTextIn(ZaGePoint3d p1, ZaGePoint3d p2) const;
   void fitTextAndArrows(bool checkText, bool checkArrows, bool useGap);
+  /// The layout without a text: arrows inside when they fit, the line
+  /// not broken for a text.
+  void layOutWithoutText();
+  /// The text at the middle of the dimension arc along its tangent.
+  void placeTextAtMiddle(ZaDbMText* text);
   void adjustTextAndArrowsPlace(unsigned dimatfit, bool dimtix);
   /// DIMATFIT's choice of inside flags when text and arrowheads do not
   /// both fit.
