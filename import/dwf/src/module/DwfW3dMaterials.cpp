@@ -28,31 +28,6 @@ bool lit(const W3dColour& colour, Channel c) {
 
 float unit(std::uint8_t v) { return float(v) / 255.0f; }
 
-void writeTraits(ZaDbMaterial& m, const ZaGiMaterialTraitsData& t) {
-  m.setDiffuse(t.diffuse, t.diffuseMap);
-  m.setSpecular(t.specular, t.specularMap, t.gloss);
-  m.setReflectivity(t.reflectivity);
-  m.setOpacity(t.opacity, t.opacityMap);
-  m.setAmbient(t.ambient);
-  m.setRefraction(t.refractionIndex, t.refractionMap);
-  m.setBump(t.bumpMap);
-  m.setReflection(t.reflectionMap);
-  m.setTranslucence(t.translucence);
-  m.setSelfIllumination(t.selfIllumination);
-  m.setMode(t.mode);
-  m.setChannelFlags(t.channelFlags);
-  m.setIlluminationModel(t.illuminationModel);
-  m.setColorBleedScale(t.colorBleedScale);
-  m.setIndirectBumpScale(t.indirectBumpScale);
-  m.setReflectanceScale(t.reflectanceScale);
-  m.setTransmittanceScale(t.transmittanceScale);
-  m.setTwoSided(t.twoSided);
-  m.setLuminanceMode(t.luminanceMode);
-  m.setLuminance(t.luminance);
-  m.setNormalMap(t.normalMap, t.normalMapMethod, t.normalMapStrength);
-  m.setGlobalIllumination(t.globalIllumination);
-  m.setFinalGather(t.finalGather);
-}
 
 /// Equal traits, the highlight override aside: a material of the drawing
 /// reads back a highlight of its own, which no Color opcode sets.
@@ -195,7 +170,7 @@ ZaDbObjectId DwfW3dMaterials::create(ZaDbDatabase* db, const ZaGiMaterialTraitsD
   for (wchar_t& c : name)
     if (c == L'?' || c == L'/') c = L'_';
   ZaSmartPtr<ZaDbMaterial> material = ZaDbMaterial::createObject();
-  dwfw3dmaterials::writeTraits(*material, traits);
+  zadbSetMaterialFromTraits(*material, traits);
   material->setName(ZaString(name.c_str()));
   ZaSmartPtr<ZaDbObject> o;
   if (db->getMaterialDictionaryId(true).openObject(o, ZaDb::kForWrite) != eOk) return ZaDbObjectId();

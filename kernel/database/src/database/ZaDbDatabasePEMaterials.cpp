@@ -16,35 +16,6 @@ namespace zadb_pe_materials {
 /// across drawings.
 std::atomic<int> g_conversions{0};
 
-void copyChannels(const ZaGiMaterialTraitsData& t, ZaDbMaterial& m) {
-  m.setAmbient(t.ambient);
-  m.setDiffuse(t.diffuse, t.diffuseMap);
-  m.setSpecular(t.specular, t.specularMap, t.gloss);
-  m.setReflection(t.reflectionMap);
-  m.setOpacity(t.opacity, t.opacityMap);
-  m.setBump(t.bumpMap);
-  m.setRefraction(t.refractionIndex, t.refractionMap);
-  m.setTranslucence(t.translucence);
-  m.setSelfIllumination(t.selfIllumination);
-  m.setReflectivity(t.reflectivity);
-  m.setIlluminationModel(t.illuminationModel);
-  m.setChannelFlags(t.channelFlags);
-  m.setMode(t.mode);
-}
-
-void copyAdvanced(const ZaGiMaterialTraitsData& t, ZaDbMaterial& m) {
-  m.setColorBleedScale(t.colorBleedScale);
-  m.setIndirectBumpScale(t.indirectBumpScale);
-  m.setReflectanceScale(t.reflectanceScale);
-  m.setTransmittanceScale(t.transmittanceScale);
-  m.setTwoSided(t.twoSided);
-  m.setLuminanceMode(t.luminanceMode);
-  m.setLuminance(t.luminance);
-  m.setNormalMap(t.normalMap, t.normalMapMethod, t.normalMapStrength);
-  m.setGlobalIllumination(t.globalIllumination);
-  m.setFinalGather(t.finalGather);
-}
-
 }  // namespace zadb_pe_materials
 
 ZaResult ZaDbDatabasePE::faceConversionHelper(ZaDbStub*& materialId, ZaRxObject* db, const ZaRxObject*,
@@ -59,8 +30,7 @@ ZaResult ZaDbDatabasePE::faceConversionHelper(ZaDbStub*& materialId, ZaRxObject*
   const ZaString name((L"Material_" + std::to_wstring(number)).c_str());
   ZaSmartPtr<ZaDbMaterial> material = ZaDbMaterial::createObject();
   material->setName(name);
-  zadb_pe_materials::copyChannels(materialData, *material);
-  zadb_pe_materials::copyAdvanced(materialData, *material);
+  zadbSetMaterialFromTraits(*material, materialData);
   database->addZaDbObject(material.get(), materials->objectId());
   materialId = materials->setAt(name, material.get());
   return eOk;

@@ -1,4 +1,5 @@
 // A material hands its values to the material traits of a vectorizer.
+#include "gi/materials/GiMaterialTraitsData.h"
 #include "runtime/gi/GiTraits.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/objects/ZaDbMaterial.h"
@@ -59,6 +60,36 @@ void setScalars(const ZaDbMaterial& m, ZaGiMaterialTraits& t) {
   t.setGlobalIllumination(T::GlobalIlluminationMode(m.globalIllumination()));
   t.setFinalGather(T::FinalGatherMode(m.finalGather()));
 }
+/// Every value of material traits data onto a material.
+void copyChannels(const ZaGiMaterialTraitsData& t, ZaDbMaterial& m) {
+  m.setAmbient(t.ambient);
+  m.setDiffuse(t.diffuse, t.diffuseMap);
+  m.setSpecular(t.specular, t.specularMap, t.gloss);
+  m.setReflection(t.reflectionMap);
+  m.setOpacity(t.opacity, t.opacityMap);
+  m.setBump(t.bumpMap);
+  m.setRefraction(t.refractionIndex, t.refractionMap);
+  m.setTranslucence(t.translucence);
+  m.setSelfIllumination(t.selfIllumination);
+  m.setReflectivity(t.reflectivity);
+  m.setIlluminationModel(t.illuminationModel);
+  m.setChannelFlags(t.channelFlags);
+  m.setMode(t.mode);
+}
+
+void copyAdvanced(const ZaGiMaterialTraitsData& t, ZaDbMaterial& m) {
+  m.setColorBleedScale(t.colorBleedScale);
+  m.setIndirectBumpScale(t.indirectBumpScale);
+  m.setReflectanceScale(t.reflectanceScale);
+  m.setTransmittanceScale(t.transmittanceScale);
+  m.setTwoSided(t.twoSided);
+  m.setLuminanceMode(t.luminanceMode);
+  m.setLuminance(t.luminance);
+  m.setNormalMap(t.normalMap, t.normalMapMethod, t.normalMapStrength);
+  m.setGlobalIllumination(t.globalIllumination);
+  m.setFinalGather(t.finalGather);
+}
+
 }  // namespace zadb_mattraits
 
 std::uint32_t ZaDbMaterial::subSetAttributes(ZaGiDrawableTraits* traits) const {
@@ -74,4 +105,9 @@ std::uint32_t ZaDbMaterial::subSetAttributes(ZaGiDrawableTraits* traits) const {
   const bool global = db && objectId() == db->globalMaterialId();
   material->setSpecularHighlightingOverride(global ? kGlobalHighlight : kOtherHighlight);
   return flags;
+}
+
+void zadbSetMaterialFromTraits(ZaDbMaterial& material, const ZaGiMaterialTraitsData& traits) {
+  zadb_mattraits::copyChannels(traits, material);
+  zadb_mattraits::copyAdvanced(traits, material);
 }

@@ -14,6 +14,7 @@
 #include "database/object/ZaDbObject.h"
 
 class ZaDbDatabase;
+class ZaGiMaterialTraitsData;
 class ZaGiVariant;
 
 /// Record of a material. The channel maps are what the interface reads and
@@ -155,3 +156,6 @@ void zadbCreateDefMaterials(ZaDbDatabase* db);
 /// Makes again what of the dictionary and the three materials is missing
 /// or erased, and a CMATERIAL that names nothing live.
 void zadbVerifyDefMaterials(ZaDbDatabase* db);
+/// Gives the material every value of material traits data (channels,
+/// maps, scalars and the advanced settings).
+void zadbSetMaterialFromTraits(ZaDbMaterial& material, const ZaGiMaterialTraitsData& traits);
