@@ -247,6 +247,11 @@ CRecHeader* CIsffRecordsList::GetFileSettings() const {
   return first && first->GetType() == 9 ? first : nullptr;
 }
 
+CRecHeader* CIsffRecordsList::GetNamedView(std::uint32_t index) const {
+  if (index >= m_namedViews.size()) throw ZaError(eInvalidIndex);
+  return m_namedViews[index];
+}
+
 void CIsffRecordsList::registerGraphicsElement(CRecHeader& record, CIsffStream& in) {
   if (in.m_insideSharedCellDef) {
     ++in.m_defGraphicsCount;

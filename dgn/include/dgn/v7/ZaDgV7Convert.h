@@ -170,6 +170,15 @@ void ConvertAttributes(DG7Context* context, CRecHeader* record, ZaDgElement* ele
 /// highest defined handle, or a fixed (association) id unchanged.
 void setUniqueIdToV8Element(CRecHeader* record, ZaDgElement* element, std::uint32_t highestHandle);
 
+// ----- Views -----
+/// The eight saved views of the design-file header into the first eight
+/// views of the database's active view group (renamed "Default view
+/// group"): rotation, view box or camera, view flags, fills from the
+/// control block, window rectangles from the views layout record.
+void ConvertViews(ZaDgDatabase* database, CIsffRecordsList* records);
+/// One new view in the named view table per named view of the list.
+void convertNamedViews(DG7Context& context, CIsffRecordsList* records, ZaDgDatabase* database);
+
 // ----- The driver -----
 /// Builds the default design and converts every record into the
 /// database's active model.
