@@ -258,6 +258,7 @@ void writeToZav(CDGFile7& file, ZaDgDatabase* database) {
   CIsffRecordsList* records = file.getRecords();
   if (!records || !database) throw ZaError(eInvalidInput);
   DG7Context context(records);
+  context.clearSymbolPatternAssociations();
   initDefaultV7Design(database, context, file);
   ZaDgElementPtr modelElement = database->getActiveModelId().openObject(ZaDg::kForWrite);
   ZaDgModelPtr model = ZaDgModel::cast(modelElement.get());

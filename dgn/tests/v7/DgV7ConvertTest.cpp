@@ -580,3 +580,76 @@ TEST_F(DgV7Convert, HostileFilesEndInAnErrorOrTheLoadersStop) {
   EXPECT_EQ(chain->items().size() >= 2, true);
 }
 }  // namespace zatest_DgV7ConvertTest
+
+namespace zatest_DgV7ConvertTest {
+// Catches the lists the later passes read losing their order, finding the
+// wrong pair, keeping repeated solids, or answering past their end.
+TEST_F(DgV7Convert, ContextListsKeepWhatTheConvertersLeave) {
+  ZaSmartPtr<ZaDgDatabase> db = read(file({settingsRecord(false, 10, 1000, "m", "mm", 0, 0, 0), line(0, 0, 1, 1),
+                                           line(0, 0, 2, 2), line(0, 0, 3, 3), endOfDesign()}));
+  std::vector<ZaDgElementId> ids;
+  for (const ZaDgElementPtr& e : elements(db)) ids.push_back(e->elementId());
+  ASSERT_EQ(ids.size(), 3u);
+  Dgn7to8::DG7Context context(nullptr);
+  EXPECT_EQ(context.getLineStyleV8(5), 0u);
+  context.addLineStyleAssociation(5, 11);
+  context.addLineStyleAssociation(7, 12);
+  context.addLineStyleAssociation(5, 13);
+  EXPECT_EQ(context.getLineStyleV8(5), 11u);
+  EXPECT_EQ(context.getLineStyleV8(7), 12u);
+  context.clearLineStyleAssociations();
+  EXPECT_EQ(context.getLineStyleV8(7), 0u);
+
+  context.addSolidId(ids[0]);
+  context.addSolidId(ids[1]);
+  context.addSolidId(ids[0]);
+  EXPECT_EQ(context.getSolidIdArray(), (std::vector<ZaDgElementId>{ids[0], ids[1]}));
+  context.addSmartSolidId(ids[2]);
+  context.addSmartSolidId(ids[2]);
+  EXPECT_EQ(context.getSmartSolidIdArray().size(), 1u);
+
+  CIsffRecordsList list;
+  list.append(std::make_unique<CIsffUnknown>(std::uint16_t(37u << 8)));
+  const CRecHeader* tag = list.GetRecordAt(0);
+  context.setTagIdByRecHandlerPtr(ids[1], tag);
+  context.setTagIdByRecHandlerPtr(ids[2], tag);
+  EXPECT_EQ(context.getTagIdByRecHandlerPtr(tag), ids[1]);
+  EXPECT_TRUE(context.getTagIdByRecHandlerPtr(nullptr).isNull());
+
+  context.addSymbolPatternAssociation(ZaString(L"HATCH"), ids[2], 1);
+  context.addReferenceNumberItem(3, ids[0], ids[1]);
+  context.addReferenceOrderItem(ids[2]);
+  EXPECT_STREQ(context.getSymbolPatternItem(0).cellName.c_str(), L"HATCH");
+  EXPECT_EQ(context.getSymbolPatternItem(0).patternIndex, 1u);
+  EXPECT_EQ(context.getReferenceNumberItem(0).ownerId, ids[1]);
+  EXPECT_EQ(context.getReferenceOrderItem(0), ids[2]);
+  for (auto ask : {+[](Dgn7to8::DG7Context& c) { (void)c.getSymbolPatternItem(1); },
+                   +[](Dgn7to8::DG7Context& c) { (void)c.getReferenceNumberItem(1); },
+                   +[](Dgn7to8::DG7Context& c) { (void)c.getReferenceOrderItem(1); }}) {
+    try {
+      ask(context);
+      ADD_FAILURE() << "no error past the end";
+    } catch (const ZaError& e) {
+      EXPECT_EQ(e.code(), eInvalidIndex);
+    }
+  }
+
+  // Two tag set records of one set: both take the new map; the lookup by
+  // set finds the lower key's.
+  Dgn7to8::ZaDgDefinitionSetDescription a{ids[0], {{1, 10}}}, other{ids[1], {{1, 20}}};
+  context.addTagDefAssociation(9, a);
+  context.addTagDefAssociation(4, a);
+  context.addTagDefAssociation(6, other);
+  context.setTagDefAssociation({ids[0], {{2, 30}}});
+  Dgn7to8::ZaDgDefinitionSetDescription got;
+  ASSERT_TRUE(context.getTagDefAssociation(9, got));
+  EXPECT_EQ(got.definitions, (std::map<std::int32_t, std::uint16_t>{{2, 30}}));
+  ASSERT_TRUE(context.getTagDefAssociation(6, got));
+  EXPECT_EQ(got.definitions.at(1), 20u);
+  EXPECT_FALSE(context.getTagDefAssociation(5, got));
+  std::map<std::int32_t, std::uint16_t> map;
+  ASSERT_TRUE(context.getTagDefByTagSetId(ids[0], map));
+  EXPECT_EQ(map.at(2), 30u);
+  EXPECT_FALSE(context.getTagDefByTagSetId(ids[2], map));
+}
+}  // namespace zatest_DgV7ConvertTest
