@@ -23,6 +23,7 @@
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
+#include "dgn/v7/ZaDgIsffLoader.h"
 #include "dgn/v7/ZaDgV7Complexity.h"
 #include "dgn/v7/ZaDgV7Convert.h"
 #include "dgn/v7/ZaDgn7IOModule.h"
@@ -177,8 +178,9 @@ Bytes sharedCellDefinition() {
 }
 
 /// A 2D instance of DOOR7 at (100, 50) with the level and association
-/// point override flags (0x41) and element id 900.
-Bytes sharedCellInstance() {
+/// point override flags (0x41) and element id 900; with `kind` its origin
+/// is instead an association of that kind (byte 11 of the point).
+Bytes sharedCellInstance(unsigned kind = 0) {
   IsffWriter w;
   displayHeader(w);
   w.word(0x41);
@@ -187,7 +189,7 @@ Bytes sharedCellInstance() {
   w.zeros(8);
   for (int v : {0, 0, 0, 0, 0, 0}) w.int32(v);
   rotation2d(w);
-  for (int v : {100, 50, 0}) w.native(v);
+  for (int v : {100, 50, int(kind << 24)}) w.native(v);
   w.native(900);
   for (unsigned c : {68u, 79u, 79u, 82u, 0u, 0u, 55u, 0u}) w.byte(c);  // "DOOR", "7"
   if (w.b.size() % 2) w.byte(0);
@@ -651,5 +653,20 @@ TEST_F(DgV7Convert, ContextListsKeepWhatTheConvertersLeave) {
   ASSERT_TRUE(context.getTagDefByTagSetId(ids[0], map));
   EXPECT_EQ(map.at(2), 30u);
   EXPECT_FALSE(context.getTagDefByTagSetId(ids[2], map));
+}
+}  // namespace zatest_DgV7ConvertTest
+
+namespace zatest_DgV7ConvertTest {
+// Catches the records to revisit taken from the wrong bytes, out of order,
+// or with plain points among them.
+TEST(DgV7ConvertAssociations, RecordsWithAssociatedPointsAreListed) {
+  const Bytes bytes = file({settingsRecord(false, 10, 1000, "m", "mm", 0, 0, 0), sharedCellInstance(7),
+                            line(0, 0, 1, 1), sharedCellInstance(), sharedCellInstance(1), endOfDesign()});
+  std::unique_ptr<CIsffRecordsList> list = ZaDgIsffLoader::LoadFile(bytes.data(), bytes.size());
+  ASSERT_EQ(list->GetCount(), 5u);
+  ZaRxStaticModule<ZaDgn7IOModuleImpl> module(L"VN_Dgn7IO");
+  module.associativeRecords() = {99};
+  module.fillAssociationArray(*list);
+  EXPECT_EQ(module.associativeRecords(), (std::vector<std::uint32_t>{1, 4}));
 }
 }  // namespace zatest_DgV7ConvertTest

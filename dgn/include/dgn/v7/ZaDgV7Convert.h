@@ -243,6 +243,9 @@ ZaDgElementPtr ConvertLibraryCellHeader(CRecHeader* record, ZaDgDatabase* databa
 /// definition by the V7 name and unique id; an element id in the record
 /// becomes its fixed id.
 ZaDgElementPtr ConvertSharedCellInstance(CRecHeader* record, bool is3d);
+/// Whether the record is a shared cell instance whose origin is an
+/// association with a spot on another element.
+bool HasAssociatedOrigin(CRecHeader* record);
 /// The definition, numbered and filed among the database's elements
 /// outside the models, named by the V7 name and unique id.
 ZaDgElementPtr ConvertSharedCellDefinition(ZaDgDatabase* database, CRecHeader* record, bool is3d,
