@@ -445,7 +445,7 @@ bool cameraOn(const Bytes& b, unsigned n) {
 /// The eight saved views of each file's type 9 header (118 bytes each from
 /// byte 46: flags, level mask, origin and delta as ints, the rotation as 4
 /// doubles and 40 unused bytes in 2D or 9 doubles in 3D) are the views of
-/// the active view group: visibility by bit 7, the rotation (the identity
+/// the active view group: the view flags of the flag word, the rotation (the identity
 /// for a singular one) and the box from the rotated origin by the delta's
 /// size.
 TEST_F(DgV7ConvertRealWorld, SavedViewsMatchTheStoredHeader) {
@@ -464,7 +464,17 @@ TEST_F(DgV7ConvertRealWorld, SavedViewsMatchTheStoredHeader) {
       ZaDgViewPtr view = ZaDgView::cast(it->item().openObject(ZaDg::kForRead).get());
       ASSERT_FALSE(view.isNull());
       const std::size_t p = 46 + 118 * n;
-      EXPECT_EQ(view->getVisibleFlag(), (word(b, p) & 0x80) != 0) << n;
+      const unsigned flags = word(b, p);
+      const struct {
+        int bit;
+        bool on;
+      } bits[] = {{0, view->getFastCurveFlag()},          {3, view->getShowLineWeightsFlag()},
+                  {4, view->getShowPatternsFlag()},       {5, view->getShowTextNodesFlag()},
+                  {6, view->getShowDataFieldsFlag()},     {7, view->getVisibleFlag()},
+                  {9, view->getShowGridFlag()},           {10, view->getShowLevelSymbologyFlag()},
+                  {12, view->getShowConstructionFlag()},  {13, view->getShowDimensionsFlag()},
+                  {14, view->getFastCellsFlag()}};
+      for (const auto& f : bits) EXPECT_EQ(f.on, (flags >> f.bit & 1) != 0) << n << " bit " << f.bit;
       EXPECT_EQ(view->getUseCameraFlag(), cameraOn(b, n)) << n;
       if (view->getUseCameraFlag()) {
         ++cameras;
