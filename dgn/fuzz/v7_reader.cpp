@@ -33,6 +33,8 @@ std::uint64_t walk(const CIsffRecordsList& list) {
     if (auto* t = dynamic_cast<CIsffText*>(r)) sum += t->GetText().getLength() + t->GetTextOptions().flags;
     if (auto* t = dynamic_cast<CIsffMicroStationTCB*>(r))
       sum += t->name1.GetString().getLength() + t->text.size() + unsigned(t->views[0].usesCamera());
+    if (auto* l = dynamic_cast<CIsffMicroStationViews*>(r))
+      sum += std::uint16_t(l->GetWorkSpaceRect()->v[0]) + std::uint16_t(l->GetViewRectAt(7)->v[3]);
     if (auto* v = dynamic_cast<CIsffNamedViewInfo*>(r))
       sum += v->getName().getLength() + v->view().flags + v->getACSType() + unsigned(v->isNamedView());
     if (auto* c = dynamic_cast<CIsffBSplineCurve*>(r)) {

@@ -73,31 +73,19 @@ void applyFlags(ZaDgView& view, std::uint16_t flags) {
   view.setShowClipFrontFlag(false);
 }
 
-/// The first views layout record (type 66, level 7) of the list, kept as
-/// bytes; null when there is none.
-const CIsffUnknown* viewsLayout(const CIsffRecordsList& records) {
+/// The first views layout record (type 66, level 7) of the list; null
+/// when there is none.
+const CIsffMicroStationViews* viewsLayout(const CIsffRecordsList& records) {
   for (std::uint32_t i = 0; i < records.GetCount(); ++i) {
     const CRecHeader* r = records.GetRecordAt(i);
-    if (r && r->GetType() == 66 && r->GetLevel() == 7) return dynamic_cast<const CIsffUnknown*>(r);
+    if (r && r->GetType() == 66 && r->GetLevel() == 7) return dynamic_cast<const CIsffMicroStationViews*>(r);
   }
   return nullptr;
 }
 
-/// Window n's rectangle of the layout (20-byte entries from byte 108 of the
-/// record: the open word, five words, four 16-bit values); false for a
-/// window marked closed or past the record's bytes.
-bool layoutRect(const CIsffUnknown& layout, unsigned n, std::uint16_t r[4]) {
-  constexpr std::size_t kEntries = 108 - 4, kEntry = 20;
-  const std::size_t at = kEntries + n * kEntry;
-  const std::vector<std::uint8_t>& b = layout.body;
-  if (b.size() < at + kEntry || (b[at] | b[at + 1]) == 0) return false;
-  for (int k = 0; k < 4; ++k) r[k] = std::uint16_t(b[at + 12 + 2 * k] | b[at + 13 + 2 * k] << 8);
-  return true;
-}
-
 /// View n of the group from saved view n of the header.
 void convertGroupView(ZaDgView& view, unsigned n, const CIsffSettings& settings, const CIsffRecordsList& records,
-                      const CIsffUnknown* layout) {
+                      const CIsffMicroStationViews* layout) {
   const CIsffViewInfo& info = settings.viewInfos[n];
   const ZaGeMatrix3d m = viewRotation(info);
   const auto* tcb = dynamic_cast<const CIsffMicroStationTCB*>(records.GetMicroStationTCB());
@@ -106,10 +94,12 @@ void convertGroupView(ZaDgView& view, unsigned n, const CIsffSettings& settings,
   else applyOrthography(view, info, m);
   applyFlags(view, info.flags);
   view.setShowFillsFlag(tcb && (tcb->views[n].flags >> 16 & 1) != 0);
-  std::uint16_t r[4];
-  if (layout && layoutRect(*layout, n, r)) {
+  // The window's rectangle, its values unsigned: lower left (first,
+  // fourth), upper right (third, second); a closed window's is zero.
+  if (const CIsffMicroStationViews::RECT* r = layout ? layout->GetViewRectAt(int(n)) : nullptr) {
+    auto value = [r](int k) { return std::int64_t(std::uint16_t(r->v[k])); };
     ZaGsDCRect rect;
-    rect.m_minX = r[0], rect.m_minY = r[3], rect.m_maxX = r[2], rect.m_maxY = r[1];
+    rect.m_minX = value(0), rect.m_minY = value(3), rect.m_maxX = value(2), rect.m_maxY = value(1);
     view.setViewRectangle(rect);
   }
   // TODO-INTEGRATION: waits for the level mask class: the saved view's
@@ -125,7 +115,7 @@ void ConvertViews(ZaDgDatabase* database, CIsffRecordsList* records) {
   ZaDgElementPtr element = zadgActiveViewGroupId(database).safeOpenObject(ZaDg::kForWrite);
   ZaDgViewGroupPtr group = ZaDgViewGroup::cast(element.get());
   if (group.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgViewGroup::desc());
-  const CIsffUnknown* layout = viewsLayout(*records);
+  const CIsffMicroStationViews* layout = viewsLayout(*records);
   group->setName(ZaString(L"Default view group"));
   group->setDescription(ZaString(L"Created by Dgn7 converter"));
   unsigned n = 0;

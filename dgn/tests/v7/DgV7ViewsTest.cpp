@@ -15,6 +15,7 @@
 #include "DgIsffFixtures.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/v7/ZaDgIsffLoader.h"
 #include "dgn/v7/ZaDgn7IOModule.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
@@ -85,12 +86,14 @@ Bytes controlBlock(const ExtView (&views)[8]) {
   return record(66, 9, w.b);
 }
 
-/// The views layout record: window n open with the rectangle r when
-/// `open[n]`.
+/// The views layout record: the work space (0, 0, 1280, 1024), window n
+/// open with the rectangle r when `open[n]`.
 Bytes viewsLayout(const bool (&open)[8], const unsigned (&rects)[8][4]) {
   IsffWriter w;
   displayHeader(w);
-  w.zeros(108 - 36);
+  w.zeros(76 - 36);
+  for (unsigned v : {0, 0, 1280, 1024}) w.word(v);
+  w.zeros(108 - 84);
   for (int n = 0; n < 8; ++n) {
     w.word(open[n] ? 1 : 0);
     w.zeros(10);
@@ -173,7 +176,7 @@ void expectBox(const ZaDgView& view, const ZaGePoint3d& low, const ZaGePoint3d& 
 // rotation kept, a negative delta turning the box inside out, flag bits
 // mapped to the wrong setters, the camera's clipping without its
 // perspective factor, the layout's rectangle corners swapped, and a closed
-// window's rectangle taken.
+// window's stored rectangle taken.
 TEST_F(DgV7Views, SavedViewsFillTheActiveViewGroup) {
   std::vector<SavedView> saved(8);
   saved[0] = {0x89, 1, {10, 20, 30}, {-100, -200, -300}, {0, 0, 0, 0, 0, 0, 0, 0, 0}};
@@ -187,8 +190,14 @@ TEST_F(DgV7Views, SavedViewsFillTheActiveViewGroup) {
   ext[3] = {1u << 22 | 1u << 16, 0.5, 50, {0, 0, 100}};
   const bool open[8] = {true, false, false, false, false, false, false, false};
   const unsigned rects[8][4] = {{10, 400, 610, 20}, {1, 2, 3, 4}};
-  ZaSmartPtr<ZaDgDatabase> db =
-      read(file({settingsWithViews(saved), controlBlock(ext), viewsLayout(open, rects), endOfDesign()}));
+  const Bytes bytes = file({settingsWithViews(saved), controlBlock(ext), viewsLayout(open, rects), endOfDesign()});
+  std::unique_ptr<CIsffRecordsList> list = ZaDgIsffLoader::LoadFile(bytes.data(), bytes.size());
+  auto* layout = dynamic_cast<CIsffMicroStationViews*>(list->Find(66, 7, false));
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout->GetWorkSpaceRect()->v[2], 1280);
+  EXPECT_EQ(layout->GetViewRectAt(0)->v[1], 400);
+  EXPECT_EQ(layout->GetViewRectAt(1)->v[0], 0);
+  ZaSmartPtr<ZaDgDatabase> db = read(bytes);
   ZaDgViewGroupPtr group;
   const std::vector<ZaDgViewPtr> views = groupViews(db.get(), group);
   ASSERT_FALSE(group.isNull());
@@ -227,7 +236,9 @@ TEST_F(DgV7Views, SavedViewsFillTheActiveViewGroup) {
   EXPECT_TRUE(v1.getFastCellsFlag());
   EXPECT_FALSE(v1.getFastCurveFlag());
   EXPECT_FALSE(v1.getShowFillsFlag());
-  EXPECT_NE(v1.getViewRectangle().m_minX, 1);
+  // A closed window's rectangle is zero.
+  const ZaGsDCRect r1 = v1.getViewRectangle();
+  EXPECT_EQ(r1.m_minX + r1.m_minY + r1.m_maxX + r1.m_maxY, 0);
 
   // The eye behind the view's origin: back clipping without the factor.
   const ZaDgView& v2 = *views[2];

@@ -321,6 +321,35 @@ class CIsffMicroStationTCB : public CDispHeader {
   std::vector<std::uint8_t> tail;
 };
 
+/// The screen layout of the view windows (type 66, level 7): the work
+/// space rectangle and one rectangle per view window, four 16-bit values
+/// each as stored; the data after the display header is kept as bytes.
+class CIsffMicroStationViews : public CIsffDispHeaderUnknown {
+ public:
+  struct RECT {
+    std::int16_t v[4] = {0, 0, 0, 0};
+  };
+  using CIsffDispHeaderUnknown::CIsffDispHeaderUnknown;
+  /// The rectangles from their stored places (the work space at byte 76,
+  /// the windows' 20-byte entries from byte 108: the open word, five words,
+  /// the rectangle); a window's rectangle is read only when its open word
+  /// is not 0, and a field past the record's bytes stays zero.
+  void read(CIsffStream& in) override;
+  const RECT* GetWorkSpaceRect() const { return &m_workSpace; }
+  /// Window 0 to 7; another index gives null.
+  const RECT* GetViewRectAt(int window) const {
+    return window >= 0 && window < 8 ? &m_views[std::size_t(window)] : nullptr;
+  }
+  void SetWorkSpaceRect(const RECT& rect) { m_workSpace = rect; }
+  void SetViewRectAt(int window, const RECT& rect) {
+    if (window >= 0 && window < 8) m_views[std::size_t(window)] = rect;
+  }
+
+ private:
+  RECT m_workSpace;
+  std::array<RECT, 8> m_views;
+};
+
 /// Line strings, shapes and curves (4, 6, 11) and lines (3, two vertices).
 class CIsffShape : public CDispHeader {
  public:
