@@ -248,7 +248,7 @@ CRecHeader* CIsffRecordsList::GetFileSettings() const {
 }
 
 CRecHeader* CIsffRecordsList::GetNamedView(std::uint32_t index) const {
-  if (index >= m_namedViews.size()) throw ZaError(eInvalidIndex);
+  if (index >= m_namedViews.size()) throw ZaError_InvalidIndex();
   return m_namedViews[index];
 }
 

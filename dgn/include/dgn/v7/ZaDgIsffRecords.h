@@ -181,7 +181,7 @@ class CIsffRecordsList {
   CRecHeader* GetLevelSymbology() const { return m_pLevelSymbology; }
   CRecHeader* GetMicroStationTCB() const { return m_pTCB; }
   std::uint32_t GetNamedViewCount() const { return std::uint32_t(m_namedViews.size()); }
-  /// The named view of the index; ZaError(eInvalidIndex) past the count.
+  /// The named view of the index; ZaError_InvalidIndex past the count.
   CRecHeader* GetNamedView(std::uint32_t index) const;
   std::uint32_t getHighestElementId() const { return m_highestElementId; }
   std::uint32_t getLastDbElementId() const { return m_lastDbElementId; }

@@ -109,7 +109,7 @@ class DG7Context {
   void clearLineStyleAssociations() { m_lineStyles.clear(); }
 
   // Elements with symbol patterns; positions past the count throw
-  // ZaError(eInvalidIndex), as in the other lists.
+  // ZaError_InvalidIndex, as in the other lists.
   void addSymbolPatternAssociation(ZaString cellName, const ZaDgElementId& id, std::uint32_t patternIndex) {
     m_symbolPatterns.push_back({cellName, id, patternIndex});
   }
@@ -166,7 +166,7 @@ class DG7Context {
  private:
   template <class T>
   static T itemAt(const std::vector<T>& list, std::size_t at) {
-    if (at >= list.size()) throw ZaError(eInvalidIndex);
+    if (at >= list.size()) throw ZaError_InvalidIndex();
     return list[at];
   }
   static void addOnce(std::vector<ZaDgElementId>& list, const ZaDgElementId& id);
