@@ -128,6 +128,25 @@ def views():
     return record(5, 3, named) + record(5, 3, named) + record(5, 3, acs) + record(5, 3, disp(0, 1) + desc)
 
 
+def views_layout():
+    """The views layout record: windows 0 and 2 open, the others closed."""
+    body = disp() + b'\0' * (108 - 36)
+    for n in range(8):
+        body += word(1 if n in (0, 2) else 0) + b'\0' * 10 + b''.join(word(v) for v in (10 * n, 400, 610, 20))
+    return record(66, 7, body + b'\0' * (604 - 268))
+
+
+def camera_block():
+    """A control block whose views 1 and 3 use a camera (3 with a zero focal
+    length), view 0 with fills."""
+    body = disp() + vax(0.0) + vax(0.0)
+    for n in range(8):
+        flags = (1 << 22 if n in (1, 3) else 0) | (1 << 16 if n == 0 else 0)
+        focal = 0.0 if n == 3 else 50.0
+        body += uint32(flags) + word(0) + word(0) + b''.join(vax(v) for v in (0, 0.5, focal, 0, 0, 100)) + b'\0' * 64
+    return record(66, 9, body + b'\0' * 132)
+
+
 def linked_line():
     link = bytes([3, 0x10]) + word(32047) + struct.pack('<i', 42)
     fill = bytes([7, 0x10]) + word(65) + b'\0' * 4 + word(5) + b'\0' * 6
@@ -204,6 +223,7 @@ SEEDS = {
     'bsplines2d': bsplines(False) + END,
     'bsplines3d': bsplines(True) + END,
     'views': settings(False) + views() + line(0, 0, 1, 1) + END,
+    'views_layout': settings(True) + camera_block() + views_layout() + views() + line(0, 0, 1, 1) + END,
     'control_block': settings(True) + record(66, 9, disp() + vax(1.0) + vax(2.0) + b''.join(
         uint32(1 << 22) + word(1) + word(2) + b''.join(vax(v) for v in (0, 0.5, 100, 1, 2, 3)) + b'\0' * 64
         for _ in range(8)) + uint32(0) + int32(0x12345678) + b'\0' * 60 + b'TEXT' + b'\0' * 50) + END,

@@ -1,7 +1,8 @@
 // Fuzz target of the V7 reader: any bytes loaded into a records list, whose
 // records and components are then walked and asked; then the same bytes
 // read into a DGN database through the V7 module (the conversion into the
-// V8 model), whose elements are walked and asked for their extents.
+// V8 model), whose elements are walked and asked for their extents and
+// whose views are asked for their boxes and rectangles.
 #include <cstdint>
 #include <map>
 
@@ -11,7 +12,11 @@
 #include "dgn/module/ZaDgnModule.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
 #include "dgn/v7/ZaDgn7IOModule.h"
+#include "dgn/views/ZaDgView.h"
+#include "dgn/views/ZaDgViewGroup.h"
+#include "geometry/basics/ZaGeExtents2d.h"
 #include "geometry/basics/ZaGeExtents3d.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
@@ -28,6 +33,8 @@ std::uint64_t walk(const CIsffRecordsList& list) {
     if (auto* t = dynamic_cast<CIsffText*>(r)) sum += t->GetText().getLength() + t->GetTextOptions().flags;
     if (auto* t = dynamic_cast<CIsffMicroStationTCB*>(r))
       sum += t->name1.GetString().getLength() + t->text.size() + unsigned(t->views[0].usesCamera());
+    if (auto* l = dynamic_cast<CIsffMicroStationViews*>(r))
+      sum += std::uint16_t(l->GetWorkSpaceRect()->v[0]) + std::uint16_t(l->GetViewRectAt(7)->v[3]);
     if (auto* v = dynamic_cast<CIsffNamedViewInfo*>(r))
       sum += v->getName().getLength() + v->view().flags + v->getACSType() + unsigned(v->isNamedView());
     if (auto* c = dynamic_cast<CIsffBSplineCurve*>(r)) {
@@ -48,6 +55,34 @@ std::uint64_t walkElement(const ZaDgElementId& id, int depth) {
   return sum;
 }
 
+/// A view's box or camera rectangle and its window rectangle.
+std::uint64_t askView(const ZaDgElementId& id) {
+  ZaDgViewPtr view = ZaDgView::cast(id.openObject(ZaDg::kForRead).get());
+  if (view.isNull()) return 0;
+  std::uint64_t sum = std::uint64_t(view->getViewRectangle().m_maxX) + view->getVisibleFlag();
+  if (view->getUseCameraFlag()) {
+    ZaGeExtents2d rect;
+    view->getCameraVisibleRectangle(rect);
+    sum += std::uint64_t(rect.maxPoint().x > rect.minPoint().x);
+  } else {
+    ZaGeExtents3d box;
+    view->getOrthographyVisibleBox(box);
+    sum += std::uint64_t(box.maxPoint().z >= box.minPoint().z);
+  }
+  return sum;
+}
+
+/// The views of the active view group and the named views.
+std::uint64_t askViews(ZaDgDatabase* database) {
+  std::uint64_t sum = 0;
+  ZaDgViewGroupPtr group = ZaDgViewGroup::cast(zadgActiveViewGroupId(database).openObject(ZaDg::kForRead).get());
+  if (!group.isNull())
+    for (ZaDgElementIteratorPtr it = group->createIterator(); !it->done(); it->step()) sum += askView(it->item());
+  ZaDgNamedViewTablePtr named = zadgNamedViewTable(database);
+  for (ZaDgElementIteratorPtr it = named->createIterator(); !it->done(); it->step()) sum += askView(it->item());
+  return sum;
+}
+
 /// The bytes read into a database through the V7 module.
 void convert(const std::uint8_t* data, std::size_t size) {
   ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
@@ -62,6 +97,7 @@ void convert(const std::uint8_t* data, std::size_t size) {
   if (model.isNull()) return;
   std::uint64_t sum = 0;
   for (const ZaDgElementId& id : model->graphicElementIds()) sum += walkElement(id, 0);
+  sum += askViews(database.get());
   volatile std::uint64_t sink = sum;
   (void)sink;
 }

@@ -40,6 +40,7 @@ std::unique_ptr<CRecHeader> makeRecord(const CIsffStream& in, std::uint16_t word
   if (type == 5 && level == 1) return std::make_unique<CIsffDispHeaderUnknown>(word);
   if (type == 5 && level == 3) return std::make_unique<CIsffNamedViewInfo>(word);
   if (type == 92 || type == 93) return std::make_unique<CIsffDispHeaderUnknown>(word);
+  if (type == 66 && level == 7) return std::make_unique<CIsffMicroStationViews>(word);
   if (type == 66 && level == 9) return std::make_unique<CIsffMicroStationTCB>(word);
   return std::make_unique<CIsffUnknown>(word);
 }

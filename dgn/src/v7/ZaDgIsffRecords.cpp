@@ -247,6 +247,11 @@ CRecHeader* CIsffRecordsList::GetFileSettings() const {
   return first && first->GetType() == 9 ? first : nullptr;
 }
 
+CRecHeader* CIsffRecordsList::GetNamedView(std::uint32_t index) const {
+  if (index >= m_namedViews.size()) throw ZaError_InvalidIndex();
+  return m_namedViews[index];
+}
+
 void CIsffRecordsList::registerGraphicsElement(CRecHeader& record, CIsffStream& in) {
   if (in.m_insideSharedCellDef) {
     ++in.m_defGraphicsCount;
@@ -265,6 +270,21 @@ void CIsffDispHeaderUnknown::read(CIsffStream& in) {
   readDisplayHeader(in);
   const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
   data = in.readBytes(end > in.tell() ? end - in.tell() : 0);
+}
+
+void CIsffMicroStationViews::read(CIsffStream& in) {
+  CIsffDispHeaderUnknown::read(in);
+  // Offsets in the data, which starts at byte 36 of the record.
+  constexpr std::size_t kWorkSpace = 76 - 36, kWindows = 108 - 36, kWindow = 20;
+  auto word = [this](std::size_t at) { return std::uint16_t(data[at] | data[at + 1] << 8); };
+  auto rect = [&](std::size_t at, RECT& r) {
+    for (std::size_t k = 0; k < 4; ++k) r.v[k] = std::int16_t(word(at + 2 * k));
+  };
+  if (data.size() >= kWorkSpace + 8) rect(kWorkSpace, m_workSpace);
+  for (std::size_t n = 0; n < m_views.size(); ++n) {
+    const std::size_t at = kWindows + n * kWindow;
+    if (data.size() >= at + kWindow && word(at) != 0) rect(at + 12, m_views[n]);
+  }
 }
 
 void CIsffViewInfo::read(CIsffStream& in) {

@@ -1,5 +1,7 @@
 // The state of one V7-to-V8 conversion: the file's units, the association
-// map, the cell headers made, and the counts of what was made and left out.
+// map, the cell headers made, the lists the later passes read (line styles,
+// symbol patterns, references, tags, solids, tag definitions), and the
+// counts of what was made and left out.
 #include <algorithm>
 #include <cctype>
 
@@ -55,6 +57,44 @@ std::vector<ZaDgElementId> DG7Context::getCellHeaderIdArray() const {
   out.reserve(m_cellHeaders.size());
   out.assign(m_cellHeaders.begin(), m_cellHeaders.end());
   return out;
+}
+
+std::uint32_t DG7Context::getLineStyleV8(std::uint32_t v7Number) const {
+  for (const ZaDgV7LineStyleAssocItem& item : m_lineStyles)
+    if (item.v7Number == v7Number) return item.v8Id;
+  return 0;
+}
+
+ZaDgElementId DG7Context::getTagIdByRecHandlerPtr(const CRecHeader* record) const {
+  for (const ZaDgV7TagAssocItem& item : m_tags)
+    if (item.record == record) return item.tagId;
+  return ZaDgElementId();
+}
+
+void DG7Context::addOnce(std::vector<ZaDgElementId>& list, const ZaDgElementId& id) {
+  if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+}
+
+bool DG7Context::getTagDefAssociation(std::int64_t key, ZaDgDefinitionSetDescription& out) const {
+  auto it = m_tagDefs.find(key);
+  if (it == m_tagDefs.end()) return false;
+  out = it->second;
+  return true;
+}
+
+void DG7Context::setTagDefAssociation(const ZaDgDefinitionSetDescription& set) {
+  for (auto& [key, entry] : m_tagDefs)
+    if (entry.tagSetId == set.tagSetId) entry.definitions = set.definitions;
+}
+
+bool DG7Context::getTagDefByTagSetId(const ZaDgElementId& tagSetId,
+                                     std::map<std::int32_t, std::uint16_t>& out) const {
+  for (const auto& [key, entry] : m_tagDefs)
+    if (entry.tagSetId == tagSetId) {
+      out = entry.definitions;
+      return true;
+    }
+  return false;
 }
 
 UnitMeasure detectUnitMeasure(const Units& units) {

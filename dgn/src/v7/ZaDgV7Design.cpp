@@ -16,6 +16,7 @@
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
 #include "dgn/v7/ZaDgV7Convert.h"
+#include "dgn/views/ZaDgViewGroup.h"
 #include "runtime/rx/ZaError.h"
 
 namespace Dgn7to8 {
@@ -210,6 +211,18 @@ void addLevels(ZaDgDatabase* database, const CIsffRecordsList& records) {
   table->impl()->add(zero.get());
 }
 
+/// The model's view group, made the active one, with the file's saved views.
+void addViews(ZaDgDatabase* database, const ZaDgModel* model, CIsffRecordsList* records,
+              const ZaDgDesignFileHeaderPtr& header) {
+  if (header.isNull()) return;
+  if (zadgActiveViewGroupId(database).isNull()) {
+    ZaDgViewGroupTablePtr table = zadgViewGroupTable(database);
+    const ZaDgElementId group = table->createViewGroupForModel(model);
+    header->setActiveViewGroupHandle(std::uint64_t(group.getHandle()));
+  }
+  ConvertViews(database, records);
+}
+
 /// The colour table of the file's colour map: slot i is colour i + 1, the
 /// background (colour 0) goes to slot 255.
 void addColorTable(ZaDgDatabase* database, const CIsffRecordsList& records) {
@@ -236,6 +249,7 @@ void initDefaultV7Design(ZaDgDatabase* database, DG7Context& context, CDGFile7& 
   ZaDgModelPtr model = addModel(database, context);
   ZaDgDesignFileHeaderPtr header = database->dbImpl()->getFileHeader(ZaDg::kForWrite);
   if (!header.isNull()) header->setActiveModelIndex(model->getEntryId());
+  addViews(database, model.get(), file.getRecords(), header);
   addLevels(database, *file.getRecords());
   addColorTable(database, *file.getRecords());
 }
@@ -244,6 +258,7 @@ void writeToZav(CDGFile7& file, ZaDgDatabase* database) {
   CIsffRecordsList* records = file.getRecords();
   if (!records || !database) throw ZaError(eInvalidInput);
   DG7Context context(records);
+  context.clearSymbolPatternAssociations();
   initDefaultV7Design(database, context, file);
   ZaDgElementPtr modelElement = database->getActiveModelId().openObject(ZaDg::kForWrite);
   ZaDgModelPtr model = ZaDgModel::cast(modelElement.get());
@@ -252,6 +267,7 @@ void writeToZav(CDGFile7& file, ZaDgDatabase* database) {
     throw ZaError_NotThatKindOfClass(modelElement->isA(), ZaDgModel::desc());
   }
   convertV7RecList(database, context, records, model.get());
+  convertNamedViews(context, records, database);
   database->dbImpl()->m_originalMajorVersion = 7;
   database->dbImpl()->m_originalMinorVersion = 0;
 }

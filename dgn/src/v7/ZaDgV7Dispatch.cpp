@@ -2,6 +2,7 @@
 // and model dimension, the element numbered, completed with its display
 // header and linkages, added to its owner (the model or a complex element)
 // and registered with the context; then the record's components into it.
+#include <algorithm>
 #include <type_traits>
 
 #include "dgn/database/ZaDgDatabase.h"
@@ -25,11 +26,17 @@ void countLeftOutTree(DG7Context& context, CRecHeader* record) {
 }
 
 /// Records the conversion takes up without an element of their own: the
-/// design-file settings, the colour map, the level symbology and the named
-/// levels.
-bool consumedByDesign(const CRecHeader& record) {
-  const unsigned type = record.GetType(), level = record.GetLevel();
-  return type == 9 || type == 10 || (type == 5 && level == 1) || (type == 66 && level == 6);
+/// design-file settings, the colour map, the level symbology, the named
+/// levels, the control block and views layout of the views, and the named
+/// views that went into the named view table.
+bool consumedByDesign(const DG7Context& context, CRecHeader* record) {
+  const unsigned type = record->GetType(), level = record->GetLevel();
+  if (type == 5 && level == 3) {
+    if (!context.records()) return false;
+    const std::vector<CRecHeader*>& named = context.records()->m_namedViews;
+    return std::find(named.begin(), named.end(), record) != named.end();
+  }
+  return type == 9 || type == 10 || (type == 5 && level == 1) || (type == 66 && (level == 6 || level == 7 || level == 9));
 }
 
 ZaDgElementPtr chooseConverter(ZaDgDatabase* database, DG7Context& context, CRecHeader* record, bool is3d) {
@@ -116,7 +123,7 @@ ZaDgElementPtr convertV7Element(ZaDgDatabase* database, DG7Context& context, CRe
   if (IsConvertible(type) && (record->IsKnownRecordType() || type == 35))
     element = chooseConverter(database, context, record, is3d);
   if (element.isNull()) {
-    if (!consumedByDesign(*record)) countLeftOutTree(context, record);
+    if (!consumedByDesign(context, record)) countLeftOutTree(context, record);
     return element;
   }
   // Library cells and shared cell definitions number and file themselves.

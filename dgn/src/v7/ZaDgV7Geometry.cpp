@@ -172,6 +172,8 @@ struct InstanceFields {
   std::uint16_t overrides = 0, classMap = 1;
   CMatrix33 rotation;
   VN_VERTEX origin;
+  /// The association kind of the origin; 0 for plain coordinates.
+  int originKind = 0;
   std::uint32_t elementId = 0;
   std::string name, uniqueId;
 };
@@ -191,6 +193,7 @@ InstanceFields readInstance(const std::vector<std::uint8_t>& data, bool is3d) {
   for (std::size_t i = 0; i < stored.bytes.size(); ++i) stored.bytes[i] = std::uint8_t(f.byte(112 + i));
   VN_VERTEX_A origin;
   stored.Fill_VN_VERTEX_A(origin, (out.overrides & ESharedCellInst::kAssocPointOverride) != 0, 1.0);
+  out.originKind = origin.kind;
   if (origin.kind == 0) out.origin = {origin.x, origin.y, is3d ? origin.z : 0.0};
   out.elementId = std::uint32_t(f.native(124));
   for (std::size_t i = 128; i < 134 && f.byte(i); ++i) out.name += char(f.byte(i));
@@ -285,6 +288,11 @@ ZaDgElementPtr ConvertLibraryCellHeader(CRecHeader* record, ZaDgDatabase* databa
   ZaDgDesignFileHeaderPtr header = db->getFileHeader(ZaDg::kForWrite);
   if (!header.isNull()) header->setActiveModelIndex(m.m_entryId);
   return ZaDgElementPtr(model.get());
+}
+
+bool HasAssociatedOrigin(CRecHeader* record) {
+  auto* stored = dynamic_cast<CIsffDispHeaderUnknown*>(record);
+  return stored && record->GetType() == 35 && readInstance(stored->data, false).originKind != 0;
 }
 
 ZaDgElementPtr ConvertSharedCellInstance(CRecHeader* record, bool is3d) {

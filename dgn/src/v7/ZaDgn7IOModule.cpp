@@ -50,10 +50,16 @@ void ZaDgn7IOModuleImpl::guardedRead(Load load) {
   endOfReadFile();
 }
 
-namespace {
-/// The conversion of a loaded records list into the database.
-void writeToDatabase(CDGFile7& file, ZaDgDatabase* database) { Dgn7to8::writeToZav(file, database); }
-}  // namespace
+void ZaDgn7IOModuleImpl::fillAssociationArray(const CIsffRecordsList& records) {
+  m_associativeRecords.clear();
+  for (std::uint32_t p = 0; p < records.GetCount(); ++p)
+    if (Dgn7to8::HasAssociatedOrigin(records.GetRecordAt(p))) m_associativeRecords.push_back(p);
+}
+
+void ZaDgn7IOModuleImpl::writeToDatabase(CDGFile7& file, ZaDgDatabase* database) {
+  if (file.getRecords()) fillAssociationArray(*file.getRecords());
+  Dgn7to8::writeToZav(file, database);
+}
 
 void ZaDgn7IOModuleImpl::readFile(ZaDgDatabase* database, const ZaString& path) {
   const bool nested = !m_contents.empty();

@@ -24,11 +24,14 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
+#include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/v7/ZaDgn7IOModule.h"
+#include "dgn/views/ZaDgView.h"
+#include "dgn/views/ZaDgViewGroup.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/rx/ZaError.h"
 
@@ -133,8 +136,11 @@ Scan scan(const Bytes& b) {
       // A component after a record that takes none stands on its own.
       if (!component || !kComplex.count(owner)) owner = type;
       // The settings, colour map, level symbology and named levels make the
-      // design, not elements.
-      const bool consumed = type == 9 || type == 10 || (type == 5 && level == 1) || (type == 66 && level == 6);
+      // design, the control block, views layout and named views (class 1)
+      // the views, not elements.
+      const bool namedView = type == 5 && level == 3 && next >= p + 34 && (word(b, p + 32) & 0xF) == 1;
+      const bool consumed = type == 9 || type == 10 || (type == 5 && level == 1) || namedView ||
+                            (type == 66 && (level == 6 || level == 7 || level == 9));
       if (kConverted.count(type) && kConverted.count(owner)) ++s.converted[type];
       else if (!consumed) ++s.leftOut[type];
       if (type == 3 && owner == 3) s.lines.push_back({p, hasVertexLinkage(b, p, next)});
@@ -420,5 +426,94 @@ TEST_F(DgV7ConvertRealWorld, EllipsesAndArcsLieInTheirStoredRange) {
   }
   if (conics == 0) GTEST_SKIP() << "no V7 ellipses or arcs under " << kRoot;
   std::printf("%d ellipses and arcs\n", conics);
+}
+
+/// Whether the control block (type 66, level 9) of the file turns the
+/// camera on for extended view n (bit 22 of its flag word, an unsigned
+/// value stored high word first with bit 31 flipped).
+bool cameraOn(const Bytes& b, unsigned n) {
+  for (std::size_t p = 0; p + 4 <= b.size() && word(b, p) != 0xFFFF;) {
+    const unsigned w0 = word(b, p);
+    const std::size_t next = p + 4 + 2 * std::size_t(word(b, p + 2));
+    if (next > b.size()) break;
+    if (!(w0 & 0x8000) && (w0 >> 8 & 0x7F) == 66 && (w0 & 0x3F) == 9) {
+      const std::size_t at = p + 36 + 16 + 120 * n;
+      return at + 4 <= next && ((std::uint32_t(int32(b, at)) ^ 0x80000000u) & 1u << 22) != 0;
+    }
+    p = next;
+  }
+  return false;
+}
+
+/// The eight saved views of each file's type 9 header (118 bytes each from
+/// byte 46: flags, level mask, origin and delta as ints, the rotation as 4
+/// doubles and 40 unused bytes in 2D or 9 doubles in 3D) are the views of
+/// the active view group: the view flags of the flag word, the rotation (the identity
+/// for a singular one) and the box from the rotated origin by the delta's
+/// size.
+TEST_F(DgV7ConvertRealWorld, SavedViewsMatchTheStoredHeader) {
+  int views = 0, cameras = 0;
+  for (const std::string& path : v7Files()) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (name == "knot_oob.dgn") continue;
+    SCOPED_TRACE(path);
+    const Bytes b = readAll(path);
+    const bool is3d = (word(b, 0) >> 7 & 1) != 0;
+    ZaSmartPtr<ZaDgDatabase> db = read(path);
+    ZaDgViewGroupPtr group = ZaDgViewGroup::cast(zadgActiveViewGroupId(db.get()).openObject(ZaDg::kForRead).get());
+    ASSERT_FALSE(group.isNull());
+    unsigned n = 0;
+    for (ZaDgElementIteratorPtr it = group->createIterator(); !it->done() && n < 8; it->step(), ++n) {
+      ZaDgViewPtr view = ZaDgView::cast(it->item().openObject(ZaDg::kForRead).get());
+      ASSERT_FALSE(view.isNull());
+      const std::size_t p = 46 + 118 * n;
+      const unsigned flags = word(b, p);
+      const struct {
+        int bit;
+        bool on;
+      } bits[] = {{0, view->getFastCurveFlag()},          {3, view->getShowLineWeightsFlag()},
+                  {4, view->getShowPatternsFlag()},       {5, view->getShowTextNodesFlag()},
+                  {6, view->getShowDataFieldsFlag()},     {7, view->getVisibleFlag()},
+                  {9, view->getShowGridFlag()},           {10, view->getShowLevelSymbologyFlag()},
+                  {12, view->getShowConstructionFlag()},  {13, view->getShowDimensionsFlag()},
+                  {14, view->getFastCellsFlag()}};
+      for (const auto& f : bits) EXPECT_EQ(f.on, (flags >> f.bit & 1) != 0) << n << " bit " << f.bit;
+      EXPECT_EQ(view->getUseCameraFlag(), cameraOn(b, n)) << n;
+      if (view->getUseCameraFlag()) {
+        ++cameras;
+        continue;
+      }
+      double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+      const int dim = is3d ? 3 : 2;
+      for (int r = 0; r < dim; ++r)
+        for (int c = 0; c < dim; ++c) m[r][c] = vax(b, p + 34 + 8 * std::size_t(dim * r + c));
+      const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                         m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                         m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+      if (std::fabs(det) < 1e-10)
+        for (int r = 0; r < 3; ++r)
+          for (int c = 0; c < 3; ++c) m[r][c] = r == c ? 1.0 : 0.0;
+      ZaGeMatrix3d rotation;
+      view->getOrthographyRotation(rotation);
+      double origin[3], low[3];
+      for (int k = 0; k < 3; ++k) origin[k] = int32(b, p + 10 + 4 * std::size_t(k));
+      for (int r = 0; r < 3; ++r) {
+        low[r] = m[r][0] * origin[0] + m[r][1] * origin[1] + m[r][2] * origin[2];
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(rotation.entry[r][c], m[r][c], 1e-12) << n << r << c;
+      }
+      ZaGeExtents3d box;
+      view->getOrthographyVisibleBox(box);
+      for (int k = 0; k < 3; ++k) {
+        const double size = std::fabs(double(int32(b, p + 22 + 4 * std::size_t(k))));
+        const double tol = 1e-6 * (1 + std::fabs(low[k]) + size);
+        EXPECT_NEAR(box.minPoint()[unsigned(k)], low[k], tol) << n << k;
+        EXPECT_NEAR(box.maxPoint()[unsigned(k)] - box.minPoint()[unsigned(k)], size, tol) << n << k;
+      }
+      ++views;
+    }
+    EXPECT_EQ(n, 8u);
+  }
+  if (views + cameras == 0) GTEST_SKIP() << "no V7 files under " << kRoot;
+  std::printf("%d orthographic views, %d cameras\n", views, cameras);
 }
 }  // namespace zatest_DgV7ConvertRealWorldTest

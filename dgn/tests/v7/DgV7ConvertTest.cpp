@@ -23,6 +23,7 @@
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
+#include "dgn/v7/ZaDgIsffLoader.h"
 #include "dgn/v7/ZaDgV7Complexity.h"
 #include "dgn/v7/ZaDgV7Convert.h"
 #include "dgn/v7/ZaDgn7IOModule.h"
@@ -177,8 +178,9 @@ Bytes sharedCellDefinition() {
 }
 
 /// A 2D instance of DOOR7 at (100, 50) with the level and association
-/// point override flags (0x41) and element id 900.
-Bytes sharedCellInstance() {
+/// point override flags (0x41) and element id 900; with `kind` its origin
+/// is instead an association of that kind (byte 11 of the point).
+Bytes sharedCellInstance(unsigned kind = 0) {
   IsffWriter w;
   displayHeader(w);
   w.word(0x41);
@@ -187,7 +189,7 @@ Bytes sharedCellInstance() {
   w.zeros(8);
   for (int v : {0, 0, 0, 0, 0, 0}) w.int32(v);
   rotation2d(w);
-  for (int v : {100, 50, 0}) w.native(v);
+  for (int v : {100, 50, int(kind << 24)}) w.native(v);
   w.native(900);
   for (unsigned c : {68u, 79u, 79u, 82u, 0u, 0u, 55u, 0u}) w.byte(c);  // "DOOR", "7"
   if (w.b.size() % 2) w.byte(0);
@@ -578,5 +580,93 @@ TEST_F(DgV7Convert, HostileFilesEndInAnErrorOrTheLoadersStop) {
   auto* chain = dynamic_cast<ZaDgComplexString*>(e[0].get());
   ASSERT_NE(chain, nullptr);
   EXPECT_EQ(chain->items().size() >= 2, true);
+}
+}  // namespace zatest_DgV7ConvertTest
+
+namespace zatest_DgV7ConvertTest {
+// Catches the lists the later passes read losing their order, finding the
+// wrong pair, keeping repeated solids, or answering past their end.
+TEST_F(DgV7Convert, ContextListsKeepWhatTheConvertersLeave) {
+  ZaSmartPtr<ZaDgDatabase> db = read(file({settingsRecord(false, 10, 1000, "m", "mm", 0, 0, 0), line(0, 0, 1, 1),
+                                           line(0, 0, 2, 2), line(0, 0, 3, 3), endOfDesign()}));
+  std::vector<ZaDgElementId> ids;
+  for (const ZaDgElementPtr& e : elements(db)) ids.push_back(e->elementId());
+  ASSERT_EQ(ids.size(), 3u);
+  Dgn7to8::DG7Context context(nullptr);
+  EXPECT_EQ(context.getLineStyleV8(5), 0u);
+  context.addLineStyleAssociation(5, 11);
+  context.addLineStyleAssociation(7, 12);
+  context.addLineStyleAssociation(5, 13);
+  EXPECT_EQ(context.getLineStyleV8(5), 11u);
+  EXPECT_EQ(context.getLineStyleV8(7), 12u);
+  context.clearLineStyleAssociations();
+  EXPECT_EQ(context.getLineStyleV8(7), 0u);
+
+  context.addSolidId(ids[0]);
+  context.addSolidId(ids[1]);
+  context.addSolidId(ids[0]);
+  EXPECT_EQ(context.getSolidIdArray(), (std::vector<ZaDgElementId>{ids[0], ids[1]}));
+  context.addSmartSolidId(ids[2]);
+  context.addSmartSolidId(ids[2]);
+  EXPECT_EQ(context.getSmartSolidIdArray().size(), 1u);
+
+  CIsffRecordsList list;
+  list.append(std::make_unique<CIsffUnknown>(std::uint16_t(37u << 8)));
+  const CRecHeader* tag = list.GetRecordAt(0);
+  context.setTagIdByRecHandlerPtr(ids[1], tag);
+  context.setTagIdByRecHandlerPtr(ids[2], tag);
+  EXPECT_EQ(context.getTagIdByRecHandlerPtr(tag), ids[1]);
+  EXPECT_TRUE(context.getTagIdByRecHandlerPtr(nullptr).isNull());
+
+  context.addSymbolPatternAssociation(ZaString(L"HATCH"), ids[2], 1);
+  context.addReferenceNumberItem(3, ids[0], ids[1]);
+  context.addReferenceOrderItem(ids[2]);
+  EXPECT_STREQ(context.getSymbolPatternItem(0).cellName.c_str(), L"HATCH");
+  EXPECT_EQ(context.getSymbolPatternItem(0).patternIndex, 1u);
+  EXPECT_EQ(context.getReferenceNumberItem(0).ownerId, ids[1]);
+  EXPECT_EQ(context.getReferenceOrderItem(0), ids[2]);
+  for (auto ask : {+[](Dgn7to8::DG7Context& c) { (void)c.getSymbolPatternItem(1); },
+                   +[](Dgn7to8::DG7Context& c) { (void)c.getReferenceNumberItem(1); },
+                   +[](Dgn7to8::DG7Context& c) { (void)c.getReferenceOrderItem(1); }}) {
+    try {
+      ask(context);
+      ADD_FAILURE() << "no error past the end";
+    } catch (const ZaError& e) {
+      EXPECT_EQ(e.code(), eInvalidIndex);
+    }
+  }
+
+  // Two tag set records of one set: both take the new map; the lookup by
+  // set finds the lower key's.
+  Dgn7to8::ZaDgDefinitionSetDescription a{ids[0], {{1, 10}}}, other{ids[1], {{1, 20}}};
+  context.addTagDefAssociation(9, a);
+  context.addTagDefAssociation(4, a);
+  context.addTagDefAssociation(6, other);
+  context.setTagDefAssociation({ids[0], {{2, 30}}});
+  Dgn7to8::ZaDgDefinitionSetDescription got;
+  ASSERT_TRUE(context.getTagDefAssociation(9, got));
+  EXPECT_EQ(got.definitions, (std::map<std::int32_t, std::uint16_t>{{2, 30}}));
+  ASSERT_TRUE(context.getTagDefAssociation(6, got));
+  EXPECT_EQ(got.definitions.at(1), 20u);
+  EXPECT_FALSE(context.getTagDefAssociation(5, got));
+  std::map<std::int32_t, std::uint16_t> map;
+  ASSERT_TRUE(context.getTagDefByTagSetId(ids[0], map));
+  EXPECT_EQ(map.at(2), 30u);
+  EXPECT_FALSE(context.getTagDefByTagSetId(ids[2], map));
+}
+}  // namespace zatest_DgV7ConvertTest
+
+namespace zatest_DgV7ConvertTest {
+// Catches the records to revisit taken from the wrong bytes, out of order,
+// or with plain points among them.
+TEST(DgV7ConvertAssociations, RecordsWithAssociatedPointsAreListed) {
+  const Bytes bytes = file({settingsRecord(false, 10, 1000, "m", "mm", 0, 0, 0), sharedCellInstance(7),
+                            line(0, 0, 1, 1), sharedCellInstance(), sharedCellInstance(1), endOfDesign()});
+  std::unique_ptr<CIsffRecordsList> list = ZaDgIsffLoader::LoadFile(bytes.data(), bytes.size());
+  ASSERT_EQ(list->GetCount(), 5u);
+  ZaRxStaticModule<ZaDgn7IOModuleImpl> module(L"VN_Dgn7IO");
+  module.associativeRecords() = {99};
+  module.fillAssociationArray(*list);
+  EXPECT_EQ(module.associativeRecords(), (std::vector<std::uint32_t>{1, 4}));
 }
 }  // namespace zatest_DgV7ConvertTest

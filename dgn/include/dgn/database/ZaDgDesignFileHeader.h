@@ -72,6 +72,10 @@ class ZaDgDesignFileHeader : public ZaDgElement {
   std::uint32_t getFillColorIndex() const { return rec().u32(208); }
   /// The handle of the active view group; 0 for none.
   std::uint64_t getActiveViewGroupHandle() const { return rec().u32(552) | std::uint64_t(rec().u32(556)) << 32; }
+  void setActiveViewGroupHandle(std::uint64_t handle) {
+    rec().setU32(552, std::uint32_t(handle));
+    rec().setU32(556, std::uint32_t(handle >> 32));
+  }
   /// The entry id of the active model.
   std::uint32_t getActiveModelIndex() const { return rec().u32(560); }
   void setActiveModelIndex(std::uint32_t entryId) { rec().setU32(560, entryId); }

@@ -181,6 +181,8 @@ class CIsffRecordsList {
   CRecHeader* GetLevelSymbology() const { return m_pLevelSymbology; }
   CRecHeader* GetMicroStationTCB() const { return m_pTCB; }
   std::uint32_t GetNamedViewCount() const { return std::uint32_t(m_namedViews.size()); }
+  /// The named view of the index; ZaError_InvalidIndex past the count.
+  CRecHeader* GetNamedView(std::uint32_t index) const;
   std::uint32_t getHighestElementId() const { return m_highestElementId; }
   std::uint32_t getLastDbElementId() const { return m_lastDbElementId; }
   bool HasSubRecordsList() const { return true; }
@@ -317,6 +319,35 @@ class CIsffMicroStationTCB : public CDispHeader {
   std::string text;
   std::uint16_t words2[2] = {0, 0};
   std::vector<std::uint8_t> tail;
+};
+
+/// The screen layout of the view windows (type 66, level 7): the work
+/// space rectangle and one rectangle per view window, four 16-bit values
+/// each as stored; the data after the display header is kept as bytes.
+class CIsffMicroStationViews : public CIsffDispHeaderUnknown {
+ public:
+  struct RECT {
+    std::int16_t v[4] = {0, 0, 0, 0};
+  };
+  using CIsffDispHeaderUnknown::CIsffDispHeaderUnknown;
+  /// The rectangles from their stored places (the work space at byte 76,
+  /// the windows' 20-byte entries from byte 108: the open word, five words,
+  /// the rectangle); a window's rectangle is read only when its open word
+  /// is not 0, and a field past the record's bytes stays zero.
+  void read(CIsffStream& in) override;
+  const RECT* GetWorkSpaceRect() const { return &m_workSpace; }
+  /// Window 0 to 7; another index gives null.
+  const RECT* GetViewRectAt(int window) const {
+    return window >= 0 && window < 8 ? &m_views[std::size_t(window)] : nullptr;
+  }
+  void SetWorkSpaceRect(const RECT& rect) { m_workSpace = rect; }
+  void SetViewRectAt(int window, const RECT& rect) {
+    if (window >= 0 && window < 8) m_views[std::size_t(window)] = rect;
+  }
+
+ private:
+  RECT m_workSpace;
+  std::array<RECT, 8> m_views;
 };
 
 /// Line strings, shapes and curves (4, 6, 11) and lines (3, two vertices).

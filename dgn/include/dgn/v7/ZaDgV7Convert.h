@@ -51,6 +51,29 @@ struct Units {
 
 UnitMeasure detectUnitMeasure(const Units& units);
 
+/// An element with a symbol (cell) pattern: the pattern's cell name, the
+/// element and the pattern's position among its symbol patterns.
+struct ZaDgn7SymbolPatternAssocItem {
+  ZaString cellName;
+  ZaDgElementId elementId;
+  std::uint32_t patternIndex = 0;
+};
+
+/// A reference attachment made: the V7 reference file number (never 0),
+/// the attachment and the element it was added to.
+struct ZaDgn7ReferenceNum {
+  std::uint8_t number = 0;
+  ZaDgElementId attachmentId;
+  ZaDgElementId ownerId;
+};
+
+/// A tag definition set made from a V7 tag set record: its id and the V8
+/// entry id of each V7 tag definition number.
+struct ZaDgDefinitionSetDescription {
+  ZaDgElementId tagSetId;
+  std::map<std::int32_t, std::uint16_t> definitions;
+};
+
 /// The state of one conversion run.
 class DG7Context {
  public:
@@ -79,6 +102,59 @@ class DG7Context {
   void setHighestDefinedHandle(std::uint32_t handle) { m_highestHandle = handle; }
   std::uint32_t getHighestDefinedHandle() const { return m_highestHandle; }
 
+  // Custom line styles: V7 number to V8 line style entry id.
+  void addLineStyleAssociation(std::uint32_t v7Number, std::uint32_t v8Id) { m_lineStyles.push_back({v7Number, v8Id}); }
+  /// The V8 id of the first pair with the V7 number; 0 when there is none.
+  std::uint32_t getLineStyleV8(std::uint32_t v7Number) const;
+  void clearLineStyleAssociations() { m_lineStyles.clear(); }
+
+  // Elements with symbol patterns; positions past the count throw
+  // ZaError_InvalidIndex, as in the other lists.
+  void addSymbolPatternAssociation(ZaString cellName, const ZaDgElementId& id, std::uint32_t patternIndex) {
+    m_symbolPatterns.push_back({cellName, id, patternIndex});
+  }
+  ZaDgn7SymbolPatternAssocItem getSymbolPatternItem(std::size_t at) const { return itemAt(m_symbolPatterns, at); }
+  std::size_t getSymbolPatternItemCount() const { return m_symbolPatterns.size(); }
+  void clearSymbolPatternAssociations() { m_symbolPatterns.clear(); }
+
+  // Reference attachments and reference order components.
+  void addReferenceNumberItem(std::uint8_t number, const ZaDgElementId& attachment, const ZaDgElementId& owner) {
+    m_referenceNumbers.push_back({number, attachment, owner});
+  }
+  ZaDgn7ReferenceNum getReferenceNumberItem(std::size_t at) const { return itemAt(m_referenceNumbers, at); }
+  std::size_t getReferenceNumberItemCount() const { return m_referenceNumbers.size(); }
+  void clearReferenceNumbers() { m_referenceNumbers.clear(); }
+  void addReferenceOrderItem(const ZaDgElementId& id) { m_referenceOrder.push_back(id); }
+  ZaDgElementId getReferenceOrderItem(std::size_t at) const { return itemAt(m_referenceOrder, at); }
+  std::size_t getReferenceOrderItemCount() const { return m_referenceOrder.size(); }
+
+  // Tags by the V7 record they were made from (compared by address); a
+  // second pair for a record is appended, the first is found.
+  void setTagIdByRecHandlerPtr(const ZaDgElementId& tagId, const CRecHeader* record) {
+    m_tags.push_back({tagId, record});
+  }
+  ZaDgElementId getTagIdByRecHandlerPtr(const CRecHeader* record) const;
+  void clearTagIdByRecHandlerPtrArray() { m_tags.clear(); }
+
+  // Solids and surfaces, smart solids: each id once.
+  void addSolidId(const ZaDgElementId& id) { addOnce(m_solids, id); }
+  void addSmartSolidId(const ZaDgElementId& id) { addOnce(m_smartSolids, id); }
+  const std::vector<ZaDgElementId>& getSolidIdArray() const { return m_solids; }
+  const std::vector<ZaDgElementId>& getSmartSolidIdArray() const { return m_smartSolids; }
+  void clearSolidIdArray() { m_solids.clear(); }
+  void claerSmartSolidIdArray() { m_smartSolids.clear(); }
+
+  // Tag definition sets by the association id of their V7 tag set record.
+  /// Inserts the key or overwrites its description.
+  void addTagDefAssociation(std::int64_t key, const ZaDgDefinitionSetDescription& set) { m_tagDefs[key] = set; }
+  /// False, leaving `out` untouched, when the key is absent.
+  bool getTagDefAssociation(std::int64_t key, ZaDgDefinitionSetDescription& out) const;
+  /// Every entry of the same tag set takes the description's map.
+  void setTagDefAssociation(const ZaDgDefinitionSetDescription& set);
+  /// The map of the first entry, in key order, of the tag set.
+  bool getTagDefByTagSetId(const ZaDgElementId& tagSetId, std::map<std::int32_t, std::uint16_t>& out) const;
+  void clearTagDefMap() { m_tagDefs.clear(); }
+
   /// The records of kinds this conversion leaves out, per record type
   /// (components counted too).
   void countLeftOut(unsigned type) { ++m_leftOut[type]; }
@@ -88,6 +164,13 @@ class DG7Context {
   const std::map<unsigned, int>& made() const { return m_made; }
 
  private:
+  template <class T>
+  static T itemAt(const std::vector<T>& list, std::size_t at) {
+    if (at >= list.size()) throw ZaError_InvalidIndex();
+    return list[at];
+  }
+  static void addOnce(std::vector<ZaDgElementId>& list, const ZaDgElementId& id);
+
   CIsffRecordsList* m_records;
   const CIsffSettings* m_settings = nullptr;
   std::map<std::uint32_t, std::vector<ZaDgElementId>> m_associations;
@@ -97,6 +180,20 @@ class DG7Context {
   std::uint32_t m_highestHandle = 0;
   std::map<unsigned, int> m_leftOut;
   std::map<unsigned, int> m_made;
+  struct ZaDgV7LineStyleAssocItem {
+    std::uint32_t v7Number, v8Id;
+  };
+  std::vector<ZaDgV7LineStyleAssocItem> m_lineStyles;
+  std::vector<ZaDgn7SymbolPatternAssocItem> m_symbolPatterns;
+  std::vector<ZaDgn7ReferenceNum> m_referenceNumbers;
+  std::vector<ZaDgElementId> m_referenceOrder;
+  struct ZaDgV7TagAssocItem {
+    ZaDgElementId tagId;
+    const CRecHeader* record;
+  };
+  std::vector<ZaDgV7TagAssocItem> m_tags;
+  std::vector<ZaDgElementId> m_solids, m_smartSolids;
+  std::map<std::int64_t, ZaDgDefinitionSetDescription> m_tagDefs;
 };
 
 /// A new object of the class `T`; eNotInitializedYet before the module
@@ -146,6 +243,9 @@ ZaDgElementPtr ConvertLibraryCellHeader(CRecHeader* record, ZaDgDatabase* databa
 /// definition by the V7 name and unique id; an element id in the record
 /// becomes its fixed id.
 ZaDgElementPtr ConvertSharedCellInstance(CRecHeader* record, bool is3d);
+/// Whether the record is a shared cell instance whose origin is an
+/// association with a spot on another element.
+bool HasAssociatedOrigin(CRecHeader* record);
 /// The definition, numbered and filed among the database's elements
 /// outside the models, named by the V7 name and unique id.
 ZaDgElementPtr ConvertSharedCellDefinition(ZaDgDatabase* database, CRecHeader* record, bool is3d,
@@ -169,6 +269,15 @@ void ConvertAttributes(DG7Context* context, CRecHeader* record, ZaDgElement* ele
 /// The unique id of the record's element: the record index past the
 /// highest defined handle, or a fixed (association) id unchanged.
 void setUniqueIdToV8Element(CRecHeader* record, ZaDgElement* element, std::uint32_t highestHandle);
+
+// ----- Views -----
+/// The eight saved views of the design-file header into the first eight
+/// views of the database's active view group (renamed "Default view
+/// group"): rotation, view box or camera, view flags, fills from the
+/// control block, window rectangles from the views layout record.
+void ConvertViews(ZaDgDatabase* database, CIsffRecordsList* records);
+/// One new view in the named view table per named view of the list.
+void convertNamedViews(DG7Context& context, CIsffRecordsList* records, ZaDgDatabase* database);
 
 // ----- The driver -----
 /// Builds the default design and converts every record into the

@@ -8,6 +8,8 @@
 #include "dgn/elements/ZaDgElementId.h"
 #include "runtime/rx/RxDynamicLinker.h"
 
+class CDGFile7;
+class CIsffRecordsList;
 class ZaDgDatabase;
 class ZaStreamBuf;
 
@@ -52,11 +54,18 @@ class ZaDgn7IOModuleImpl : public ZaDgn7IOModule {
   void endOfReadFile();
 
   std::vector<std::uint32_t>& associativeRecords() { return m_associativeRecords; }
+  /// The positions, ascending, of the top-level records whose points follow
+  /// other elements (shared cell instances with an associated origin; the
+  /// dimension, multiline and tag records are kept as bytes and not
+  /// looked into).
+  void fillAssociationArray(const CIsffRecordsList& records);
   std::vector<ZaDgElementId>& tagElementIds() { return m_tagElementIds; }
 
  private:
   template <class Load>
   void guardedRead(Load load);
+  /// The loaded records list converted into the database.
+  void writeToDatabase(CDGFile7& file, ZaDgDatabase* database);
 
   ZaRxModulePtr m_dbModule;
   std::vector<ZaDgn7IOModuleContent> m_contents;
