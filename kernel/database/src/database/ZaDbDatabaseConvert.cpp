@@ -126,7 +126,7 @@ void decomposeTheRest(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion ve
   for (const ZaDbObjectId& id : allIds(db)) {
     const ZaDbStub* stub = id;
     if (stub->hasFlag(ZaDbStub::kStubSaveReached) || id.isErased() || !stub->getObject()) continue;
-    if (!convertedWhole(stub->getObject()) || stub == db->objectId()) continue;
+    if (stub == db->objectId()) continue;
     ZaSmartPtr<ZaDbObject> object;
     if (id.openObject(object, ZaDb::kForWrite) != eOk) continue;
     decomposeObject(object.get(), type, version);

@@ -182,6 +182,35 @@ TEST(ZaDbFieldCorpus, DxfRoundTripKeepsEveryField) {
   EXPECT_EQ(fieldDump(again.get()), before);
 }
 
+/// `after` with the text values that a save before R2018 gives the text
+/// field of a multiline attribute taken out where `before` has none: the
+/// attribute goes out as single lines showing the field's text, and the
+/// read joins them back into the one field, which keeps that text.
+std::map<std::string, std::string> withoutGainedTextValues(std::map<std::string, std::string> after,
+                                                           const std::map<std::string, std::string>& before) {
+  for (auto& [handle, d] : after) {
+    auto was = before.find(handle);
+    if (was == before.end() || d.rfind("_text|", 0) != 0) continue;
+    std::vector<std::string> parts, old;
+    for (std::size_t at = 0, bar; (bar = d.find('|', at)) != std::string::npos || at <= d.size(); at = bar + 1) {
+      parts.push_back(d.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+      if (bar == std::string::npos) break;
+    }
+    for (std::size_t at = 0, bar; (bar = was->second.find('|', at)) != std::string::npos || at <= was->second.size();
+         at = bar + 1) {
+      old.push_back(was->second.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+      if (bar == std::string::npos) break;
+    }
+    if (parts.size() != old.size() || parts.size() < 5 || !old[2].empty() || !old[4].empty() || parts[2] != parts[4])
+      continue;
+    parts[2] = parts[4] = "";
+    std::string joined = parts[0];
+    for (std::size_t i = 1; i < parts.size(); ++i) joined += "|" + parts[i];
+    d = joined;
+  }
+  return after;
+}
+
 TEST(ZaDbFieldCorpus, DwgRoundTripsKeepEveryField) {
   const std::map<std::string, fs::path> files = realworldFiles();
   if (files.empty()) GTEST_SKIP() << "no real drawings";
@@ -201,7 +230,8 @@ TEST(ZaDbFieldCorpus, DwgRoundTripsKeepEveryField) {
         FAIL() << narrow(e.description());
       }
       DwgDrawing second(std::string(out.begin(), out.end()));
-      EXPECT_EQ(fieldDump(second.db.get()), before);
+      const auto after = fieldDump(second.db.get());
+      EXPECT_EQ(version >= ZaDb::kDHL_1032 ? after : withoutGainedTextValues(after, before), before);
     }
   }
 }
