@@ -182,6 +182,15 @@ TEST(ZaDbFieldCorpus, DxfRoundTripKeepsEveryField) {
   EXPECT_EQ(fieldDump(again.get()), before);
 }
 
+std::vector<std::string> splitBars(const std::string& d) {
+  std::vector<std::string> parts(1);
+  for (char c : d) {
+    if (c == '|') parts.emplace_back();
+    else parts.back().push_back(c);
+  }
+  return parts;
+}
+
 /// `after` with the text values that a save before R2018 gives the text
 /// field of a multiline attribute taken out where `before` has none: the
 /// attribute goes out as single lines showing the field's text, and the
@@ -191,22 +200,14 @@ std::map<std::string, std::string> withoutGainedTextValues(std::map<std::string,
   for (auto& [handle, d] : after) {
     auto was = before.find(handle);
     if (was == before.end() || d.rfind("_text|", 0) != 0) continue;
-    std::vector<std::string> parts, old;
-    for (std::size_t at = 0, bar; (bar = d.find('|', at)) != std::string::npos || at <= d.size(); at = bar + 1) {
-      parts.push_back(d.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
-      if (bar == std::string::npos) break;
-    }
-    for (std::size_t at = 0, bar; (bar = was->second.find('|', at)) != std::string::npos || at <= was->second.size();
-         at = bar + 1) {
-      old.push_back(was->second.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
-      if (bar == std::string::npos) break;
-    }
+    std::vector<std::string> parts = splitBars(d);
+    const std::vector<std::string> old = splitBars(was->second);
+    // Value text (2) and formatted value (4), both empty before.
     if (parts.size() != old.size() || parts.size() < 5 || !old[2].empty() || !old[4].empty() || parts[2] != parts[4])
       continue;
     parts[2] = parts[4] = "";
-    std::string joined = parts[0];
-    for (std::size_t i = 1; i < parts.size(); ++i) joined += "|" + parts[i];
-    d = joined;
+    d = parts[0];
+    for (std::size_t i = 1; i < parts.size(); ++i) d += "|" + parts[i];
   }
   return after;
 }
