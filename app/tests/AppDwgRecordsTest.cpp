@@ -25,6 +25,10 @@
 #include "app/ExDgnHostAppServices.h"
 #include "runtime/rx/RxInit.h"
 #include "app/ZaAppDrawingAccess.h"
+#include "gi/vectorizer/GiModule.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/root/ZaHandleTree.h"
+#include "database/root/ZaDbStub.h"
 #include "entities/polylines/ZaDb2dPolyline.h"
 #include "database/entity/ZaDbBlockBegin.h"
 #include "database/entity/ZaDbBlockEnd.h"
@@ -533,6 +537,14 @@ std::map<std::string, std::string> r14KeysOf(const ZaDbObjectId& id) {
   return out;
 }
 
+/// The graphics interface loaded for the scope.
+struct GiScope {
+  GiScope() { zagiInitialize(); }
+  ~GiScope() { zagiUninitialize(); }
+  GiScope(const GiScope&) = delete;
+  GiScope& operator=(const GiScope&) = delete;
+};
+
 // The default materials and visual styles the read completes an R2000
 // drawing with are saved in R13 and R14 files and read back as their
 // classes, under the keys those files give them; the read of such a file
@@ -553,6 +565,9 @@ TEST_F(DwgRecordsFixture, CompletedStylesSurviveR13AndR14Saves) {
     for (ZaDb::DwgVersion version : {ZaDb::kDHL_1012, ZaDb::kDHL_1014}) {
       SCOPED_TRACE(int(version));
       std::vector<std::uint8_t> out;
+      // R13 has no multileaders: the save explodes them through the
+      // graphics interface, which a host that saves has loaded.
+      GiScope gi;
       ASSERT_NO_THROW(zadwgSaveAs(first.db.get(), version, out));
       LoadedDrawing second(std::string(out.begin(), out.end()));
       auto stylesBack = r14KeysOf(second.db->getVisualStyleDictionaryId(false));
@@ -562,6 +577,44 @@ TEST_F(DwgRecordsFixture, CompletedStylesSurviveR13AndR14Saves) {
     ++saved;
   }
   if (saved == 0) GTEST_SKIP() << "no R2000 drawings";
+}
+
+}  // namespace zatest_AppDwgRecordsTest
+namespace zatest_AppDwgRecordsTest {
+
+/// The class of every object of the drawing, by handle.
+std::map<std::string, std::string> classesOf(ZaDbDatabase* db) {
+  std::map<std::string, std::string> out;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaDbStub* stub = it.getCurrentObjectId();
+    ZaRxObject* object = stub && !ZaDbObjectId(stub).isErased() ? stub->getObject() : nullptr;
+    if (object) out[(const char*)stub->handle().ascii()] = (const char*)ZaString(object->isA()->name());
+  }
+  return out;
+}
+
+// Catches a save whose undo leaves an entity in the form it took for the
+// file: the lightweight polylines R13 lacks go out as old-style polylines,
+// and one bounding an associative hatch (whose reactor hears of the change)
+// must come back too, as must every other object the drawing had.
+TEST_F(DwgRecordsFixture, OlderSavesLeaveEveryObjectOfItsClass) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2000.dwg";
+  if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
+  std::ifstream in(path, std::ios::binary);
+  LoadedDrawing drawing(std::string((std::istreambuf_iterator<char>(in)), {}));
+  const auto before = classesOf(drawing.db.get());
+  ASSERT_GT(std::count_if(before.begin(), before.end(), [](const auto& e) { return e.second == "AcDbPolyline"; }), 0);
+  GiScope gi;
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1012, ZaDb::kDHL_1014, ZaDb::kDHL_1015}) {
+    SCOPED_TRACE(int(version));
+    std::vector<std::uint8_t> out;
+    ASSERT_NO_THROW(zadwgSaveAs(drawing.db.get(), version, out));
+    const auto after = classesOf(drawing.db.get());
+    for (const auto& [handle, cls] : before) {
+      auto found = after.find(handle);
+      EXPECT_EQ(found == after.end() ? std::string("(gone)") : found->second, cls) << handle;
+    }
+  }
 }
 
 }  // namespace zatest_AppDwgRecordsTest

@@ -8,6 +8,8 @@
 
 #include "dwgio/testsupport/DxfTestSupport.h"
 #include "gi/vectorizer/GiModule.h"
+#include "entities/module/ZaDbEntitiesModule.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "entities/polylines/ZaDb2dPolyline.h"
 #include "entities/polylines/ZaDb3dPolyline.h"
 #include "entities/curves/ZaDbArc.h"
@@ -39,6 +41,23 @@ struct DxfGiModuleScope {
   ~DxfGiModuleScope() { zagiUninitialize(); }
   DxfGiModuleScope(const DxfGiModuleScope&) = delete;
   DxfGiModuleScope& operator=(const DxfGiModuleScope&) = delete;
+};
+
+/// The entities module's services (explode, the pieces an older version
+/// takes in an entity's place) without its class registration, loaded for
+/// the scope as a host that saves drawings has them.
+struct DxfEntityServicesModule : ZaDbEntitiesModule {
+  void initApp() override {}
+  void uninitApp() override {}
+};
+struct DxfEntityServicesScope {
+  DxfEntityServicesScope() {
+    zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<DxfEntityServicesModule>::createModule(L"KV_DbEntities.qx"),
+                                       false);
+  }
+  ~DxfEntityServicesScope() { zarxDynamicLinker()->unloadModule(L"KV_DbEntities.qx"); }
+  DxfEntityServicesScope(const DxfEntityServicesScope&) = delete;
+  DxfEntityServicesScope& operator=(const DxfEntityServicesScope&) = delete;
 };
 
 struct DxfEntityRuntime : DxfRuntime {

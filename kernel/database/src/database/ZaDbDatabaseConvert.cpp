@@ -113,24 +113,30 @@ bool isProxy(const ZaRxObject* object) {
   return dbObject && ZaDbSystemInternals::getImpl(dbObject)->hasFlag(ZaDbObjectImpl::kProxy);
 }
 
-/// Entities are written as what their class gives for the version by the
-/// writers, one by one, without changing the drawing; proxy entities keep
-/// their round-trip data through the conversion.
-bool convertedWhole(const ZaRxObject* object) {
-  return !dynamic_cast<const ZaDbEntity*>(object) || isProxy(object);
-}
-
-/// Every object no pass above reached, once (the save mark of each stub
-/// tells which were).
-void decomposeTheRest(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
-  for (const ZaDbObjectId& id : allIds(db)) {
+/// Every object of `ids` no pass reached yet, once (the save mark of each
+/// stub tells which were); the number converted.
+int decomposeUnreached(ZaDbDatabase* db, const std::vector<ZaDbObjectId>& ids, ZaDb::SaveType type,
+                       ZaDb::DwgVersion version) {
+  int converted = 0;
+  for (const ZaDbObjectId& id : ids) {
     const ZaDbStub* stub = id;
     if (stub->hasFlag(ZaDbStub::kStubSaveReached) || id.isErased() || !stub->getObject()) continue;
-    if (!convertedWhole(stub->getObject()) || stub == db->objectId()) continue;
+    if (stub == db->objectId()) continue;
     ZaSmartPtr<ZaDbObject> object;
     if (id.openObject(object, ZaDb::kForWrite) != eOk) continue;
     decomposeObject(object.get(), type, version);
+    ++converted;
   }
+  return converted;
+}
+
+/// Every object the passes above did not reach. What the conversion makes
+/// on the way (the pieces an entity breaks into, the further columns of an
+/// MText) is converted in a further round, a few rounds at most.
+void decomposeTheRest(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  constexpr int kRounds = 4;
+  for (int round = 0; round < kRounds; ++round)
+    if (decomposeUnreached(db, allIds(db), type, version) == 0) return;
 }
 
 /// Proxy objects take back what a save to an older version kept for them

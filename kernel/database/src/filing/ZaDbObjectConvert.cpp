@@ -39,11 +39,13 @@ void ZaDbObjectImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveTyp
   }
   // The whole object is recorded first: the save undoes its conversion,
   // also changes that record no undo of their own (dictionary entries).
-  // An object the conversion does not change stays unmodified.
+  // An object the conversion does not change stays unmodified, and an
+  // entity's graphics unchanged (its close would place it again).
   if (m_pDatabase && isWriteEnabled()) {
-    const bool wasModified = hasFlag(kModifiedItself);
+    const bool wasModified = hasFlag(kModifiedItself), graphicsWere = hasFlag(kModifiedGraphics);
     object->assertWriteEnabled(true, true);
     if (!wasModified) setFlag(kModifiedItself, false);
+    if (!graphicsWere) setFlag(kModifiedGraphics, false);
   }
   bool exchangeXData = true;
   ZaDbObjectId replaceId;

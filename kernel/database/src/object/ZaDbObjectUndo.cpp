@@ -200,6 +200,9 @@ void ZaDbObjectImpl::handOverTo(ZaDbObject* oldObject, ZaDbObject* newObject, bo
   ZaDbObjectImpl* from = ZaDbSystemInternals::getImpl(oldObject);
   ZaDbObjectImpl* to = newObject ? ZaDbSystemInternals::getImpl(newObject) : nullptr;
   if (!to || !from->isDBRO() || to->isDBRO()) throw ZaError(eIllegalReplacement);
+  // The reactors hear of the change first: what they record in turn
+  // would take the forced output of the hand-over's own record.
+  oldObject->assertWriteEnabled(false, true);
   if (ZaDbDatabase* db = from->database()) ZaDbDatabaseImpl::getImpl(db)->forceUndoOutput(true);
   oldObject->assertWriteEnabled(false, true);
   if (ZaDbDwgFiler* undo = oldObject->undoFiler()) zadb_objundo::wrHandOverUndo(undo, oldObject);

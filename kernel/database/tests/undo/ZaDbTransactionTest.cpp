@@ -13,6 +13,8 @@
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/undo/ZaDbTransactionReactor.h"
 #include "database/undo/ZaDbUndoFiler.h"
+#include "database/object/ZaDbObjectReactor.h"
+#include "database/object/ZaDbObjectImpl.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
@@ -433,6 +435,48 @@ TEST(ZaDbTransaction, DatabaseReleasedInsideTransaction) {
   setValue(x, 2);
   EXPECT_TRUE(db->flushAllTransactedChanges());
   db.release();
+}
+
+/// On the first change of the object it watches, changes another object
+/// (as an associative hatch takes its boundary's change).
+struct TouchingReactor : ZaDbObjectReactor {
+  ZaDbObjectId other;
+  void openedForModify(const ZaDbObject*) override { setValue(other, 5); }
+};
+
+// Catches a hand-over inside a transaction that records no undo of its own
+// when a reactor of the old object changes another object first (the
+// other object's record took the output forced for the hand-over): the
+// undo must give the identity back to the old object's values and leave
+// the replacement outside. A save's conversion hands entities over so.
+TEST(ZaDbTransaction, HandOverUndoneWhenAReactorWritesFirst) {
+  UndoRuntime rt;
+  ScopedRxClass<ZaDbObjectReactor> reactorClass;
+  ZaSmartPtr<ZaDbDatabase> db = undoDatabase();
+  const ZaDbObjectId id = addValue(*db, 1), other = addValue(*db, 2);
+  ZaStaticRxObject<TouchingReactor> reactor;
+  reactor.other = other;
+  auto* fresh = new UndoValueObject;
+  fresh->value = 99;
+  db->startUndoRecord();
+  db->startTransaction();
+  {
+    ZaSmartPtr<ZaDbObject> old = id.safeOpenObject(ZaDb::kForWrite);
+    old->addReactor(&reactor);
+    // Recorded whole first and marked unchanged again, as the conversion
+    // does before it hands an entity over.
+    old->assertWriteEnabled(true, true);
+    ZaDbSystemInternals::getImpl(old.get())->setFlag(ZaDbObjectImpl::kModifiedItself, false);
+    old->handOverTo(fresh, false, false);
+    fresh->removeReactor(&reactor);
+  }
+  db->endTransaction();
+  ASSERT_EQ(valueOf(id), 99);
+  db->undo();
+  EXPECT_TRUE(fresh->objectId().isNull());
+  EXPECT_EQ(valueOf(id), 1);
+  EXPECT_EQ(valueOf(other), 2);
+  fresh->release();
 }
 
 }  // namespace zatest_ZaDbTransactionTest

@@ -84,7 +84,6 @@ void dwgOutFile(const ZaDbLeader* leader, ZaDbDwgFiler* filer) {
   const ZaDbLeaderImpl* impl = leader->leaderImpl();
   const ZaDbLeaderContextValues& d = impl->m_default;
   const ZaDb::DwgVersion v = filer->dwgVersion();
-  const bool file = filer->filerType() == ZaDb::kFileFiler;
   filer->wrBool(false);
   filer->wrInt16(impl->m_annoType);
   filer->wrInt16(impl->m_spline ? 1 : 0);
@@ -96,7 +95,9 @@ void dwgOutFile(const ZaDbLeader* leader, ZaDbDwgFiler* filer) {
   filer->wrVector3d(d.blockInsertOffset);
   if (v > ZaDb::kDHL_1012) filer->wrVector3d(d.annotationOffset);
   if (v <= ZaDb::kDHL_1014) filer->wrDouble(leader->dimgap() * leader->dimscale());
-  if (v < ZaDb::kDHL_1024 || !file) {
+  // Copy and undo filers of later versions carry the box after the
+  // file's fields (dwgOutFields), where their readers take it.
+  if (v < ZaDb::kDHL_1024) {
     filer->wrDouble(impl->m_annoHeight);
     filer->wrDouble(impl->m_annoWidth);
   }

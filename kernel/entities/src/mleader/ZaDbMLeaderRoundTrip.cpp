@@ -184,6 +184,13 @@ void ZaDbMLeaderImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveTy
     BreakToBlock(ZaSmartPtr<ZaDbEntity>(entity), version, true);
     return;
   }
+  // Recorded whole before its marker changes, so that the save's undo
+  // takes the marker back also where a proxy takes the multileader's place.
+  if (object->database() && isWriteEnabled()) {
+    const bool wasModified = hasFlag(kModifiedItself);
+    object->assertWriteEnabled(true, true);
+    if (!wasModified) setFlag(kModifiedItself, false);
+  }
   if (version <= ZaDb::kDHL_1021) ZaDbMLeaderStyleImpl::fixVersionXData(object);
   const bool roundTrip = saveRoundTrip(object);
   if (version == ZaDb::kDHL_1013 || version == ZaDb::kDHL_1014) {

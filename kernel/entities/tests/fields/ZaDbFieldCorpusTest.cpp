@@ -182,6 +182,36 @@ TEST(ZaDbFieldCorpus, DxfRoundTripKeepsEveryField) {
   EXPECT_EQ(fieldDump(again.get()), before);
 }
 
+std::vector<std::string> splitBars(const std::string& d) {
+  std::vector<std::string> parts(1);
+  for (char c : d) {
+    if (c == '|') parts.emplace_back();
+    else parts.back().push_back(c);
+  }
+  return parts;
+}
+
+/// `after` with the text values that a save before R2018 gives the text
+/// field of a multiline attribute taken out where `before` has none: the
+/// attribute goes out as single lines showing the field's text, and the
+/// read joins them back into the one field, which keeps that text.
+std::map<std::string, std::string> withoutGainedTextValues(std::map<std::string, std::string> after,
+                                                           const std::map<std::string, std::string>& before) {
+  for (auto& [handle, d] : after) {
+    auto was = before.find(handle);
+    if (was == before.end() || d.rfind("_text|", 0) != 0) continue;
+    std::vector<std::string> parts = splitBars(d);
+    const std::vector<std::string> old = splitBars(was->second);
+    // Value text (2) and formatted value (4), both empty before.
+    if (parts.size() != old.size() || parts.size() < 5 || !old[2].empty() || !old[4].empty() || parts[2] != parts[4])
+      continue;
+    parts[2] = parts[4] = "";
+    d = parts[0];
+    for (std::size_t i = 1; i < parts.size(); ++i) d += "|" + parts[i];
+  }
+  return after;
+}
+
 TEST(ZaDbFieldCorpus, DwgRoundTripsKeepEveryField) {
   const std::map<std::string, fs::path> files = realworldFiles();
   if (files.empty()) GTEST_SKIP() << "no real drawings";
@@ -201,7 +231,8 @@ TEST(ZaDbFieldCorpus, DwgRoundTripsKeepEveryField) {
         FAIL() << narrow(e.description());
       }
       DwgDrawing second(std::string(out.begin(), out.end()));
-      EXPECT_EQ(fieldDump(second.db.get()), before);
+      const auto after = fieldDump(second.db.get());
+      EXPECT_EQ(version >= ZaDb::kDHL_1032 ? after : withoutGainedTextValues(after, before), before);
     }
   }
 }

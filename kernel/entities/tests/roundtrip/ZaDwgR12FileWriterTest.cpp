@@ -27,6 +27,8 @@ namespace zatest_ZaDwgR12FileWriterTest {
 
 struct R12WriteRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDwgR12Loader> r12;
+  // An R12 save breaks what the version lacks (MText) through the module.
+  DxfEntityServicesScope services;
 };
 
 const char* const kHead =

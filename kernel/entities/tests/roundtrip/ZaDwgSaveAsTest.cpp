@@ -126,7 +126,7 @@ std::vector<std::string> differences(const FactsByHandle& first, const FactsByHa
     if (r2000 && facts.cls == "AcDbPolyFaceMesh" && found != second.end()) explained.extents = found->second.extents;
     if (found == second.end()) rows.push_back(std::to_string(handle) + " " + facts.cls + " missing");
     else if (!(found->second == explained))
-      rows.push_back(std::to_string(handle) + " " + facts.cls + " owner " + std::to_string(facts.owner) + "/" +
+      rows.push_back(std::to_string(handle) + " " + facts.cls + "/" + found->second.cls + " owner " + std::to_string(facts.owner) + "/" +
                      std::to_string(found->second.owner) + " name " + facts.name + "/" + found->second.name +
                      " extents " + extentsText(facts) + "/" + extentsText(found->second));
   }
@@ -208,6 +208,11 @@ void expectSavedAsEachVersion(ZaDbDatabase* db, const ZaDwgFileLoader* source, c
       takeNames(wanted, factsOf(again.db.get()));
       expectSavedAgainAlike(db, target.version);
     }
+    // R13 has no lightweight polyline: the save puts the old-style 2D
+    // polyline of the same vertices in its place.
+    if (target.version < ZaDb::kDHL_1014)
+      for (auto& [handle, facts] : wanted)
+        if (facts.cls == "AcDbPolyline") facts.cls = "AcDb2dPolyline";
     // R13 to R2000 loads take the document properties' xrecord apart.
     const bool r2000 = target.version <= ZaDb::kDHL_1015;
     if (r2000) wanted.erase(propertiesRecord(db));

@@ -25,6 +25,8 @@ struct BlockSaveRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDwgR12Loader> r12;
   ScopedRxClass<ZaDbBlockBegin> begin;
   ScopedRxClass<ZaDbBlockEnd> end;
+  // An R12 save breaks what the version lacks (MText) through the module.
+  DxfEntityServicesScope services;
 };
 
 /// Entities per block other than the two spaces, by upper-case name.
@@ -104,7 +106,12 @@ void expectBlocksKept(ZaDbDatabase* db, const BlockCounts& expected) {
           << name << ": " << testing::PrintToString(count) << " entities, read back "
           << (found == got.end() ? "none" : testing::PrintToString(found->second));
     }
-    EXPECT_EQ(got.size(), named.size());
+    // Blocks the drawing has not: only an R12 save makes them, the "*X"
+    // blocks of the pieces an entity R12 lacks (an MText) breaks into.
+    for (const auto& [name, count] : got) {
+      if (named.count(name)) continue;
+      EXPECT_TRUE(target.version <= ZaDb::kDHL_1009 && name.rfind("*X", 0) == 0) << name << " read back added";
+    }
   }
 }
 

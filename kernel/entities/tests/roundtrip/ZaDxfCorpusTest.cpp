@@ -280,7 +280,23 @@ TEST(DxfCorpus, LoadsWithEntitiesAndHeader) {
   }
 }
 
+/// The dump without its $HANDSEED line, and that seed as a number (0
+/// without one).
+std::pair<std::string, unsigned long long> splitHandSeed(const std::string& dump) {
+  std::istringstream in(dump);
+  std::string out, line;
+  unsigned long long seed = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("$HANDSEED = 5=", 0) == 0) seed = std::stoull(line.substr(14), nullptr, 16);
+    else out += line + "\n";
+  }
+  return {out, seed};
+}
+
 // Read, write and read again changing any record, handle, owner or value.
+// Only the next handle may grow: a save whose conversion makes records
+// (an MText's round-trip record for R13) spends their handles, and the
+// undo after the write keeps them spent.
 TEST(DxfCorpus, WriteBackKeepsEveryObject) {
   DxfEntityRuntime rt;
   std::vector<std::string> files = corpusDxfFiles();
@@ -297,11 +313,13 @@ TEST(DxfCorpus, WriteBackKeepsEveryObject) {
     for (ZaDb::SaveType type : {ZaDb::kDxf, ZaDb::kDxb}) {
       ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
       ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, type));
-      EXPECT_EQ(firstDifference(comparableDump(*again), dump), "") << "save type " << int(type);
+      const auto [written, seed] = splitHandSeed(comparableDump(*again));
+      EXPECT_EQ(firstDifference(written, splitHandSeed(dump).first), "") << "save type " << int(type);
+      EXPECT_GE(seed, splitHandSeed(dump).second) << "save type " << int(type);
       EXPECT_EQ(containerEntityCounts(db2.get()), containerEntityCounts(db.get())) << "save type " << int(type);
     }
     // The saves leave the drawing saved as it was.
-    EXPECT_EQ(firstDifference(comparableDump(*loader), dump), "");
+    EXPECT_EQ(firstDifference(splitHandSeed(comparableDump(*loader)).first, splitHandSeed(dump).first), "");
   }
 }
 
@@ -631,6 +649,8 @@ TEST(DxfCorpus, HeaderReadBackAsWrittenInEachVersion) {
   using namespace zatest_ZaDxfCorpusTest::dxf_corpus_test;
   using namespace zatest_ZaDxfCorpusTest_header;
   DxfEntityRuntime rt;
+  // Its R12 saves break what the version lacks (MText) through the module.
+  DxfEntityServicesScope services;
   std::vector<std::string> files = corpusDxfFiles();
   SKIP_WITHOUT_CORPUS(files);
   for (const std::string& path : files) {

@@ -15,6 +15,7 @@
 #include "../../fuzz/table_records.h"
 #include "DxfEntityTestSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbTableStyle.h"
 #include "database/root/ZaHandleTree.h"
 #include "dwgio/testsupport/DwgTestSupport.h"
 #include "entities/fields/ZaValue.h"
@@ -22,6 +23,8 @@
 #include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbLinkedTableData.h"
 #include "entities/tables/ZaDbTable.h"
+#include "entities/tables/ZaDbTableContent.h"
+#include "entities/tables/ZaDbTableGeometry.h"
 #include "runtime/io/ZaMemoryStream.h"
 
 namespace zatest_ZaDbTableDataCorpusTest {
@@ -36,6 +39,11 @@ struct TableDataCorpusRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbDataCell> cell;
   ScopedRxClass<ZaDbDataColumn> column;
   ScopedRxClass<ZaDbDataTable> dataTable;
+  // What a save converts the drawing's tables through.
+  ScopedRxClass<ZaDbFormattedTableData> formatted;
+  ScopedRxClass<ZaDbTableContent> content;
+  ScopedRxClass<ZaDbTableGeometry> geometry;
+  ScopedRxClass<ZaDbTableStyle> tableStyle;
 };
 
 std::string narrow(const ZaString& s) {

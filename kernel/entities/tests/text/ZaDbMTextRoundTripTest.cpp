@@ -263,8 +263,6 @@ TEST(ZaDbMTextRoundTrip, OlderFilesGiveTheMTextBackWhole) {
       t->background.flags = 0x01;
       t->background.scaleFactor = 1.25;
       t->background.color.setColorIndex(3);
-      t->decomposeForSave(m.get(), row.type, row.version);
-      EXPECT_FALSE(m->xData(L"ACAD").isNull());
     }
     DwgDrawing again(savedAs(d.db.get(), row.type, row.version));
     ZaSmartPtr<ZaDbMText> m = d.openIn(again.db.get());
@@ -431,7 +429,6 @@ TEST(ZaDbMTextRoundTrip, ColumnsBecomeMTextsOfTheirOwnAndComeBack) {
     {
       ZaSmartPtr<ZaDbMText> m = d.open(ZaDb::kForWrite);
       setColumns(m.get());
-      implOf(m.get())->decomposeForSave(m.get(), type, ZaDb::kDHL_1015);
     }
     const std::string bytes = savedAs(d.db.get(), type, ZaDb::kDHL_1015);
     if (type == ZaDb::kDxf) {
