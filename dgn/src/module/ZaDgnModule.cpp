@@ -26,6 +26,7 @@
 #include "dgn/fonts/ZaDgFontTable.h"
 #include "dgn/fonts/ZaRscFont.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/module/ZaDgServices.h"
@@ -84,12 +85,14 @@ void ZaDgnModule::initApp() {
   ZaDgLevelTableRecord::rxInit();
   ZaDgFontTableRecord::rxInit();
   ZaDgTextStyleTableRecord::rxInit();
+  zadgInitLineStyleRecordClass();
   ZaDgRegAppTableRecord::rxInit();
   ZaDgTextStyleTableRecordEx::rxInit();
   ZaDgTable::rxInit();
   ZaDgLevelTable::rxInit();
   ZaDgFontTable::rxInit();
   ZaDgTextStyleTable::rxInit();
+  zadgInitLineStyleTableClass();
   ZaDgRegAppTable::rxInit();
   zadgInitViewClasses();
   // R17.
@@ -201,6 +204,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgApLongTransactionManager::rxUninit();
   zadgUninitViewClasses();
   ZaDgRegAppTable::rxUninit();
+  zadgUninitLineStyleClasses();
   ZaDgTextStyleTable::rxUninit();
   ZaDgFontTable::rxUninit();
   ZaDgLevelTable::rxUninit();
