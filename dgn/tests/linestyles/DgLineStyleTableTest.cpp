@@ -16,7 +16,10 @@
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/linestyles/ZaDgLineStyleTable.h"
+#include "dgn/views/ZaDgView.h"
 #include "elements/DgCompoundScan.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -253,6 +256,81 @@ TEST_F(DgLineStyles, ResourceLineStylesAreKeptAndFoundAfterTheRecords) {
   EXPECT_ZA_ERROR(m_table->rec().addRscLineStyle(resident), eAlreadyInDb);
   ZaDgLineStyleTableRecordPtr none;
   m_table->rec().addRscLineStyle(none);
+}
+
+/// Lines on a level whose own style is 20, with the styles 20 (in units of
+/// resolution, drawing wider) and 21 (master units, within the line) in
+/// the database's table.
+class DgLineStyleUse : public DgModuleTest {
+ protected:
+  DgLineStyleUse() {
+    m_db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+    ZaDgLevelTablePtr levels = ZaDgLevelTable::cast(ZaDgLevelTable::desc()->create().get());
+    m_db->addZaDgElement(levels.get());
+    m_db->dbImpl()->m_levelTable = levels;
+    m_level = ZaDgLevelTableRecord::cast(ZaDgLevelTableRecord::desc()->create().get());
+    static_cast<CDGLevel*>(m_level->impl())->setEntryId(70);
+    m_db->addZaDgElement(m_level.get());
+    levels->add(m_level);
+    m_level->setElementLineStyleEntryId(20);
+    m_level->setOverrideLineStyleEntryId(2);
+    m_level->setUseOverrideLineStyleFlag(true);
+    ZaDgLineStyleTablePtr table = m_db->getLineStyleTable();
+    for (std::uint32_t entryId : {20u, 21u}) {
+      ZaDgLineStyleTableRecordPtr style = ZaDgLineStyleTableRecord::createObject();
+      style->rec().setName(ZaString(std::to_wstring(entryId).c_str()));
+      style->rec().setEntryId(entryId);
+      style->setUnitsType(entryId == 20 ? ZaDg::kLsUORS : ZaDg::kLsMasterUnits);
+      style->rec().setHasExtentsFlag(entryId == 20);
+      m_db->addZaDgElement(style.get());
+      table->rec().add(style.get());
+    }
+    m_view = ZaDgView::cast(ZaDgView::desc()->create().get());
+    m_db->addZaDgElement(m_view.get());
+  }
+  const CDGElementGeneral& line(std::uint32_t style, std::uint32_t weight) {
+    m_line = ZaDgLine2d::cast(ZaDgLine2d::desc()->create().get());
+    m_db->addZaDgElement(m_line.get());
+    auto& r = *static_cast<CDGElementGeneral*>(m_line->impl());
+    r.SetLevelID(70);
+    r.getElementHeader().SetLineStyle(std::int32_t(style));
+    r.getElementHeader().SetLineWeight(weight);
+    return r;
+  }
+  ZaDgDatabasePtr m_db;
+  ZaDgLevelTableRecordPtr m_level;
+  ZaDgViewPtr m_view;
+  ZaSmartPtr<ZaDgLine2d> m_line;
+};
+
+TEST_F(DgLineStyleUse, UnitsAndExtentsOfTheElementsLineStyle) {
+  struct Case {
+    std::uint32_t style, weight;
+    bool uors, extents;
+  };
+  for (const Case& c : std::vector<Case>{{20, 0, true, true},
+                                         {21, 0, false, false},
+                                         {3, 0, false, false},
+                                         {0x7FFFFFFF, 0, true, true},
+                                         {0x7FFFFFFE, 0, false, true},
+                                         {0, 15, false, false},
+                                         {0, 16, false, true},
+                                         {0, 31, false, true},
+                                         {0, 0xFFFFFFFF, false, false},
+                                         {99, 0, false, false}}) {
+    const CDGElementGeneral& r = line(c.style, c.weight);
+    EXPECT_EQ(r.isLineStyleInUORs(), c.uors) << c.style;
+    EXPECT_EQ(r.hasLineTypeExtents(ZaDgElementId()), c.extents) << c.style << " " << c.weight;
+  }
+  // A view with level symbology draws the level's override style 2; a
+  // view ignoring line styles widens nothing.
+  const CDGElementGeneral& styled = line(20, 0);
+  EXPECT_TRUE(styled.hasLineTypeExtents(m_view->elementId()));
+  m_view->setShowLevelSymbologyFlag(true);
+  EXPECT_FALSE(styled.hasLineTypeExtents(m_view->elementId()));
+  m_view->setShowLevelSymbologyFlag(false);
+  m_view->setIgnoreLineStylesFlag(true);
+  EXPECT_FALSE(line(0, 20).hasLineTypeExtents(m_view->elementId()));
 }
 
 /// A line style record with the given field block read through its class;

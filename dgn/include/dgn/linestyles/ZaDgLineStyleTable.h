@@ -72,6 +72,14 @@ class ZaDgLineStyleTableRecordImpl : public ZaDgTableRecordImpl {
   void setPatternLength(double length) { m_patternLength = length; }
   /// When set, the drawing attributes say the linetype has extents.
   bool hasExtentsFlag() const { return m_hasExtents; }
+  using ZaDgTableRecordImpl::hasLineTypeExtents;
+  /// Whether strokes drawn with the style can reach beyond the line.
+  // TODO-INTEGRATION: waits for the evaluation of line style definitions:
+  // until then the record's flag answers for the records of a file (set
+  // unless cleared); the built-in and logical styles never widen.
+  virtual bool hasLineTypeExtents() const {
+    return m_hasExtents && m_data.entryId > 7 && m_data.entryId != 0x7FFFFFFEu && m_data.entryId != 0x7FFFFFFFu;
+  }
   void setHasExtentsFlag(bool on) { m_hasExtents = on; }
 
  private:
