@@ -59,12 +59,12 @@ def level(block_size, extra):
     return element_header(95, 0x4400, (fixed + len(links) - 4) // 2, (fixed - 4) // 2, 1, 0x44) + fields + links
 
 
-def line_style(fields_size, name):
+def line_style(fields_size, name, handle=0x48):
     fields = struct.pack("<IIHHHH4II3IQHHI", 0, 0, 0, 0, 0x1, 2, 0, 0, 0, 0, 0x81, 0, 0, 0, 0x5F5, 3, 0, 0xFFFFFF9B)
     fields = (fields + name.encode("utf-16-le") + bytes(128))[:fields_size]
     fixed = 36 + len(fields)
     links = linkage(0x56D2, struct.pack("<II", 3, 9) + b"lstyle.rsc")
-    return element_header(95, 0x4400, (fixed + len(links) - 4) // 2, (fixed - 4) // 2, 7, 0x48) + fields + links
+    return element_header(95, 0x4400, (fixed + len(links) - 4) // 2, (fixed - 4) // 2, 7, handle) + fields + links
 
 
 def view(flags1, flags2, focal=1.0, lens=0.0, cut=None):
@@ -203,8 +203,12 @@ MODEL = (entry("Dgn-Md/#000000/Dgn~Mh", model_header("Default"))
 GROUP = bytearray(view_group([1, 0, 0, 0, 0, 0, 0, 0]))
 struct.pack_into("<i", GROUP, 36, 1)
 VIEWS = entry("Dgn^Nm/$2", element_chunk_raw([bytes(GROUP), view(0x0005B2F8, 0x000C0000), view(0x0005B278, 0x000C8000)]))
+LINE_STYLES = entry("Dgn^Nm/$3", element_chunk_raw(
+    [element_header(96, 0x2400, 20, 20, 7, 0x905) + struct.pack("<ii", 3, 0), line_style(192, "(Edge)", 0x906),
+     line_style(192, "(Edge)", 0x907), line_style(100, "Short", 0x908)]))
 READER_SEEDS = {
     "model": b"\0" + ROOT + MODEL,
+    "line-styles": b"\0" + ROOT + LINE_STYLES + MODEL,
     "views": b"\0" + ROOT + VIEWS + MODEL,
     "encrypted": b"\0" + ROOT + entry("Dgn~ULC/x", b"") + MODEL,
     "damaged": b"\0" + ROOT + entry("Dgn-Md/#000000/Dgn^G/$1", element_chunk_raw(
