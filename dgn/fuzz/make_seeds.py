@@ -59,6 +59,14 @@ def level(block_size, extra):
     return element_header(95, 0x4400, (fixed + len(links) - 4) // 2, (fixed - 4) // 2, 1, 0x44) + fields + links
 
 
+def line_style(fields_size, name, handle=0x48):
+    fields = struct.pack("<IIHHHH4II3IQHHI", 0, 0, 0, 0, 0x1, 2, 0, 0, 0, 0, 0x81, 0, 0, 0, 0x5F5, 3, 0, 0xFFFFFF9B)
+    fields = (fields + name.encode("utf-16-le") + bytes(128))[:fields_size]
+    fixed = 36 + len(fields)
+    links = linkage(0x56D2, struct.pack("<II", 3, 9) + b"lstyle.rsc")
+    return element_header(95, 0x4400, (fixed + len(links) - 4) // 2, (fixed - 4) // 2, 7, handle) + fields + links
+
+
 def view(flags1, flags2, focal=1.0, lens=0.0, cut=None):
     fields = struct.pack("<i9d4d3d3d3dddd4HIIihhHhiI7i", 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 1, 5, 6, -1,
                          100, 50, 20, 10, 10, 60, lens, focal, 1000.0, 0, 0, 1024, 768, flags1, flags2, 7, 8, 1,
@@ -104,6 +112,10 @@ SEEDS = {
     "record-level-short-extra": b"\0" + level(64, bytes(10)),
     "record-level-table": b"\0" + element_header(96, 0x2400, 32, 32, 1, 0x45) + struct.pack("<i", 0)
     + struct.pack("<hHQdd", 0, 1, 0x99, 0.0, 0.0),
+    "record-line-style": b"\0" + line_style(192, "(Edge)"),
+    "record-line-style-short": b"\0" + line_style(100, "(Edge)"),
+    "record-line-style-long-name": b"\0" + line_style(192, "\U0001F600" * 40),
+    "record-line-style-table": b"\0" + element_header(96, 0x2400, 18, 18, 7, 0x49) + struct.pack("<i", 0),
     "record-zero-offset": b"\0" + element_header(66, 0, 30, 0, 20, 7) + bytes(28),
     "linkages": b"\1" + linkage(0x56D4, b"\1\2\3") + linkage(0x0041, bytes(12)) + linkage(0x1234, bytes(300)),
     "linkage-remote-rest": b"\1" + struct.pack("<I", 0x56D45000) + bytes(20),
@@ -201,8 +213,12 @@ MODEL = (entry("Dgn-Md/#000000/Dgn~Mh", model_header("Default"))
 GROUP = bytearray(view_group([1, 0, 0, 0, 0, 0, 0, 0]))
 struct.pack_into("<i", GROUP, 36, 1)
 VIEWS = entry("Dgn^Nm/$2", element_chunk_raw([bytes(GROUP), view(0x0005B2F8, 0x000C0000), view(0x0005B278, 0x000C8000)]))
+LINE_STYLES = entry("Dgn^Nm/$3", element_chunk_raw(
+    [element_header(96, 0x2400, 20, 20, 7, 0x905) + struct.pack("<ii", 3, 0), line_style(192, "(Edge)", 0x906),
+     line_style(192, "(Edge)", 0x907), line_style(100, "Short", 0x908)]))
 READER_SEEDS = {
     "model": b"\0" + ROOT + MODEL,
+    "line-styles": b"\0" + ROOT + LINE_STYLES + MODEL,
     "views": b"\0" + ROOT + VIEWS + MODEL,
     "encrypted": b"\0" + ROOT + entry("Dgn~ULC/x", b"") + MODEL,
     "damaged": b"\0" + ROOT + entry("Dgn-Md/#000000/Dgn^G/$1", element_chunk_raw(

@@ -1,7 +1,8 @@
 // Fuzz target of the DGN record readers. The first byte picks the reader:
 // 0 an element record (head, then the element made through the class map
 // or as a proxy, read and written back; a colour table is asked its
-// palette and name, a level its values, a level table its flags, a view
+// palette and name, a level its values, a level table its flags, a line
+// style its fields, a line style table its built-in styles, a view
 // its box, camera and flags, a view group its display order and model),
 // 1 a linkage area (split and written
 // back), 2 a run of XAttribute sets (each read and written back, then
@@ -13,6 +14,7 @@
 #include "dgn/colors/ZaDgColorTable.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/linkage/ZaDgLinkageData.h"
 #include "dgn/module/ZaDgnModule.h"
 #include "dgn/views/ZaDgView.h"
@@ -60,6 +62,20 @@ void askViewGroup(ZaDgViewGroup& group) {
   (void)group.isMultiModelGroup();
 }
 
+void askLineStyles(ZaDgElement* element, std::uint32_t entryId) {
+  if (ZaDgLineStyleTableRecordPtr style = ZaDgLineStyleTableRecord::cast(element); !style.isNull()) {
+    zafuzz::check(style->getName().getLength() <= 64, "line style name longer than its field");
+    (void)(std::uint32_t(style->getUnitsType()) + std::uint32_t(style->getType()) + style->getEntryId());
+    (void)style->getRefersToId();
+    (void)style->getRscFileName();
+  }
+  ZaDgLineStyleTablePtr table = ZaDgLineStyleTable::cast(element);
+  if (table.isNull()) return;
+  table->rec().initializeDefaults();
+  zafuzz::check(!table->getAt(0u).isNull() && !table->getAt(ZaString(L"Dash Dot")).isNull(), "built-in style missing");
+  (void)table->getAt(entryId);
+}
+
 void fuzzRecord(const std::uint8_t* data, std::uint32_t size) {
   ZaDgRecordHead head;
   if (!zadgParseRecordHead(data, size, head)) return;
@@ -77,6 +93,7 @@ void fuzzRecord(const std::uint8_t* data, std::uint32_t size) {
   }
   ZaDgLevelTablePtr levels = ZaDgLevelTable::cast(element.get());
   if (!levels.isNull()) (void)(levels->getReadOnlyFlag() || levels->isXrefOverride());
+  askLineStyles(element.get(), std::uint32_t(data[size - 1]) << 24 | data[0]);
   if (ZaDgViewPtr view = ZaDgView::cast(element.get()); !view.isNull()) askView(*view);
   if (ZaDgViewGroupPtr group = ZaDgViewGroup::cast(element.get()); !group.isNull()) askViewGroup(*group);
   ZaDgColorTablePtr table = ZaDgColorTable::cast(element.get());

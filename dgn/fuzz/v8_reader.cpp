@@ -3,7 +3,8 @@
 // elements of the database walked afterwards. The first byte picks the
 // input: 0, a block tree written as entries (path length, path, data
 // length, data: a chunk's bytes as inflated, under storages made by the
-// path); 1, a whole compound file read from a stream.
+// path); 1, a whole compound file read from a stream. The line style
+// table is asked its records afterwards.
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgFileController.h"
+#include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelSheetInfo.h"
 #include "dgn/module/ZaDgnModule.h"
@@ -92,6 +94,14 @@ void walkDatabase(ZaDgDatabase* database) {
     for (const ZaDgElementId& e : model->controlElementIds()) n += walk(e, 0);
   }
   for (const ZaDgElementId& id : db->nonModelElements()) n += walk(id, 0);
+  // The line style table: its records found again by name, the built-ins
+  // there whatever the file holds.
+  ZaDgLineStyleTablePtr styles = database->getLineStyleTable();
+  zafuzz::check(!styles.isNull() && !styles->getAt(7u).isNull(), "no built-in line styles");
+  for (ZaDgElementIteratorPtr it = styles->createIterator(true, false); !it->done(); it->step()) {
+    ZaDgLineStyleTableRecordPtr style = ZaDgLineStyleTableRecord::cast(it->item().openObject(ZaDg::kForRead, true).get());
+    if (!style.isNull()) (void)styles->getAt(style->getName(), true);
+  }
   zafuzz::check(n <= db->approxNumElements(), "more elements than the handle tree holds");
 }
 }  // namespace

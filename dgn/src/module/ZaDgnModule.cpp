@@ -27,6 +27,7 @@
 #include "dgn/fonts/ZaDgFontTable.h"
 #include "dgn/fonts/ZaRscFont.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/module/ZaDgServices.h"
@@ -85,12 +86,14 @@ void ZaDgnModule::initApp() {
   ZaDgLevelTableRecord::rxInit();
   ZaDgFontTableRecord::rxInit();
   ZaDgTextStyleTableRecord::rxInit();
+  zadgInitLineStyleRecordClass();
   ZaDgRegAppTableRecord::rxInit();
   ZaDgTextStyleTableRecordEx::rxInit();
   ZaDgTable::rxInit();
   ZaDgLevelTable::rxInit();
   ZaDgFontTable::rxInit();
   ZaDgTextStyleTable::rxInit();
+  zadgInitLineStyleTableClass();
   ZaDgRegAppTable::rxInit();
   zadgInitViewClasses();
   zadgInitCellKindClasses();
@@ -204,6 +207,7 @@ void ZaDgnModule::uninitApp() {
   zadgUninitCellKindClasses();
   zadgUninitViewClasses();
   ZaDgRegAppTable::rxUninit();
+  zadgUninitLineStyleClasses();
   ZaDgTextStyleTable::rxUninit();
   ZaDgFontTable::rxUninit();
   ZaDgLevelTable::rxUninit();

@@ -4,6 +4,7 @@
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/registry/ZaDgnClassMap.h"
 
 namespace zatest_DgClassMapTest {
@@ -70,13 +71,15 @@ using DgElementClasses = DgModuleTest;
 TEST_F(DgElementClasses, AbstractElementClassesTakeNoSlot) {
   // The element classes built so far with a slot: the design-file header,
   // the registered-application table and its entries, the 18 line and
-  // curve classes, the 25 cell classes, the colour table, the level, font
-  // and text style tables with their records, the 4 text and text node
-  // classes, and the view and the view group.
-  EXPECT_EQ(zaDgnClassMap()->classCount(), 59u);
+  // curve classes, the 25 cell classes, the colour table, the level, font,
+  // text style and line style tables with their records, the 4 text and
+  // text node classes, and the view and the view group.
+  EXPECT_EQ(zaDgnClassMap()->classCount(), 61u);
   EXPECT_EQ(zaDgnClassMap()->findClass(9, 0), ZaDgDesignFileHeader::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(96, 10), ZaDgRegAppTable::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(95, 10), ZaDgRegAppTableRecord::desc());
+  EXPECT_EQ(zaDgnClassMap()->findClass(96, 7), ZaDgLineStyleTable::desc());
+  EXPECT_EQ(zaDgnClassMap()->findClass(95, 7), ZaDgLineStyleTableRecord::desc());
   ZaDgProxyElement::rxUninit();
   EXPECT_EQ(ZaDgProxyElement::desc(), nullptr);
   EXPECT_ZA_ERROR(ZaDgProxyElement::rxUninit(), eNotInitializedYet);

@@ -11,6 +11,7 @@
 class ZaDgFontTable;
 class ZaDgHostAppServices;
 class ZaDgTextStyleTable;
+class ZaDgLineStyleTable;
 class ZaStreamBuf;
 
 class ZaDgDatabase : public ZaDgElement {
@@ -77,6 +78,9 @@ class ZaDgDatabase : public ZaDgElement {
   /// database/ZaDgTextStyleTable.cpp).
   ZaSmartPtr<ZaDgFontTable> getFontTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
   ZaSmartPtr<ZaDgTextStyleTable> getTextStyleTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
+  /// The line style table (linestyles/ZaDgLineStyleTable.cpp): the file's,
+  /// else one with the built-in styles made on first use.
+  ZaSmartPtr<ZaDgLineStyleTable> getLineStyleTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
   /// The model whose entry id the header element names; null when none.
   ZaDgElementId getActiveModelId() const;
   /// The header element's active level entry id; 0 without header.

@@ -118,6 +118,9 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   /// file (the database's own copies).
   ZaSmartPtr<ZaDgTable> m_fontTable;
   ZaSmartPtr<ZaDgTable> m_textStyleTable;
+  /// The line style table (linestyles/): the file's, else one made on first
+  /// use.
+  ZaSmartPtr<ZaDgTable> m_lineStyleTable;
   /// The view group table and the named view table (views/), made on
   /// first use.
   ZaSmartPtr<ZaDgElement> m_viewGroupTable;

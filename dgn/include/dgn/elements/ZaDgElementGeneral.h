@@ -51,6 +51,12 @@ class CDGElementGeneral : public ZaDgElementImpl {
   static bool getElementLineStyle(ZaGiContextForDgDatabase* context, const ZaGiAuxDataForDgDatabase* aux,
                                   const ZaDgGraphicsElement* element, const ZaDgLevelTableRecord* level,
                                   std::uint32_t& style);
+  /// Whether the line style or the weight draws wider than the geometry,
+  /// with the level symbology the view shows (linestyles/).
+  virtual bool hasLineTypeExtents(const ZaDgElementId& viewId) const;
+  /// Whether the element's line style (its level's when by level) is
+  /// measured in units of resolution (linestyles/).
+  virtual bool isLineStyleInUORs() const;
   /// Whether fills draw: the view's fill flag through the traits' context
   /// and auxiliary data; false without a DGN context.
   static bool getShowFillsFlag(const ZaGiDrawableTraits* traits);
