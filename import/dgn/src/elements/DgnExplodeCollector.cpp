@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "../module/DgnImportContext.h"
+#include "../module/DgnImportLineStyles.h"
 #include "database/entity/ZaDbEntity.h"
 #include "dgn/colors/ZaDgSymbologyResolution.h"
 #include "dgn/database/ZaDgDatabase.h"
@@ -143,6 +144,8 @@ void ZaVNDrawObjectForExplode::setTraitsTo(ZaDbEntity* entity) const {
   entity->setLayer(layerOfLevel(d.symbology.level), false, false);
   entity->setColor(dwgColorOf(d.symbology.color, d.symbology.level, trueColor()), false);
   const DgnImportContext* context = currentImportContext();
+  if (context && context->database && !m_drawn.empty())
+    entity->setLinetype(dwgLinetypeOf(context->database, context->dgnDatabase, d.symbology.style), false);
   if (context && context->properties && context->properties->lineWeights)
     entity->setLineWeight(ZaDb::LineWeight(context->properties->lineWeights->getLineWeightByDgnIndex(d.symbology.weight)),
                           false);

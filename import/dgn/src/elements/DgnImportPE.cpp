@@ -5,6 +5,7 @@
 #include "dgnimport/elements/DgnImportPE.h"
 
 #include "../module/DgnImportContext.h"
+#include "../module/DgnImportLineStyles.h"
 #include "DgnCurveImporters.h"
 #include "DgnCells.h"
 #include "DgnExplodeCollector.h"
@@ -123,6 +124,8 @@ void appendImportedEntity(ZaDbEntity* entity, const ZaDgElement* element, ZaDbBl
     const ZaDgSymbology s = zadgEffectiveSymbology(*record);
     entity->setLayer(layerOfLevel(s.level), false, false);
     entity->setColor(importedColorOf(element), false);
+    if (context && context->database)
+      entity->setLinetype(dwgLinetypeOf(context->database, context->dgnDatabase, s.style), false);
     if (context && context->properties && context->properties->lineWeights)
       entity->setLineWeight(ZaDb::LineWeight(context->properties->lineWeights->getLineWeightByDgnIndex(s.weight)),
                             false);

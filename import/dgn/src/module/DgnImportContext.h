@@ -63,6 +63,8 @@ struct DgnImportContext {
   /// Per resource the import copied (layers, text styles, blocks):
   /// whether an imported element uses it.
   std::map<ZaDbObjectId, bool> resourceUsage;
+  /// The linetype that stands for the DGN continuous line style.
+  ZaDbObjectId continuousLineStyle;
   bool importInvisible = true;
   bool convertColorIndexToTrueColor = false;
 };

@@ -2,6 +2,7 @@
 // units from the source model.
 #include <cwctype>
 
+#include "DgnImportLineStyles.h"
 #include "DgnImporter.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
@@ -38,6 +39,9 @@ void copyLayerProperties(const ZaDgLevelTableRecord& level, ZaDbLayerTableRecord
   if (context.properties && context.properties->lineWeights)
     layer.setLineWeight(ZaDb::LineWeight(context.properties->lineWeights->getLineWeightByDgnIndex(
         level.getElementLineWeight())));
+  if (context.database)
+    layer.setLinetypeObjectId(
+        dwgLinetypeOf(context.database, dgn, std::int32_t(level.getElementLineStyleEntryId())));
   layer.setIsFrozen(level.getIsFrozenFlag());
   layer.setIsOff(!level.getIsDisplayedFlag());
   layer.setIsLocked(level.getElementAccess() == ZaDgLevelTableRecord::ElementAccess(1));

@@ -64,6 +64,9 @@ class DgnImporter : public ZaDgnImport {
   std::int32_t run(ZaDbHostAppServices* services, ZaDgHostAppServices* dgnServices, ZaDgDatabase* given,
                    ZaDbDatabase* givenDatabase);
   void chooseModels(ZaDgDatabase* dgn);
+  /// The standard line styles as "DGN1".."DGN7" and the named ones as the
+  /// linetypes they become (the continuous one when none).
+  void copyLineStyles(ZaDgDatabase* dgn, ZaDbDatabase* database);
   /// One drawing text style per DGN text style; TEXTSIZE from the default
   /// style when asked.
   void copyTextStyles(ZaDgDatabase* dgn, ZaDbDatabase* database, bool setDefaultTextSize);

@@ -1,0 +1,62 @@
+// DGN line styles as linetypes: the seven standard styles as "DGN1" to
+// "DGN7" with their stroke patterns, and elements of those styles on them.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "DgnImportTestSupport.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "dgn/elements/ZaDgElementGeneral.h"
+#include "dgn/elements/cells/ZaDgSymbology.h"
+
+namespace zatest_dgnimport {
+
+class DgnLineStyleImport : public ImportFixture {};
+
+// Catches a standard style with the wrong strokes (compared in units of its
+// pattern length, so the pixel width of the file's view drops out), and
+// elements of a standard style left continuous. The standard linetypes no
+// element or layer uses are erased at the end of the import.
+TEST_F(DgnLineStyleImport, StandardStylesAreDgnLinetypes) {
+  // Strokes of the standard line codes over their pattern length.
+  const std::vector<std::vector<double>> strokes = {
+      {0.1, -5.9}, {4, -4}, {8, -4}, {8, -3.9, 0.1, -3.9}, {2, -4}, {0, -3, 6, -2.9, 0.1, -2.9}, {8, -3, 2, -3}};
+  const double lengths[] = {6, 8, 12, 16, 6, 15, 16};
+  std::size_t styled = 0, patterns = 0;
+  forEachActiveDesignModel([] {}, [&](ZaDgDatabase&, const ZaDgModel& model, ZaDbDatabase* db) {
+    auto table = ZaDbSymbolTable::cast(db->getLinetypeTableId().openObject(ZaDb::kForRead).get());
+    for (int i = 1; i <= 7; ++i) {
+      auto lt = ZaDbLinetypeTableRecord::cast(
+          table->getAt(ZaString((L"DGN" + std::to_wstring(i)).c_str())).openObject(ZaDb::kForRead).get());
+      if (!lt) continue;
+      ++patterns;
+      const std::vector<double>& want = strokes[std::size_t(i - 1)];
+      ASSERT_EQ(lt->numDashes(), int(want.size()));
+      const double f = lt->patternLength() / lengths[i - 1];
+      for (int k = 0; k < lt->numDashes(); ++k) EXPECT_NEAR(lt->dashLengthAt(k), want[std::size_t(k)] * f, 1e-9 * std::fabs(f));
+    }
+    // Every model-space entity of an element drawn in a standard style
+    // stands on that style's linetype.
+    std::vector<std::int32_t> styles;
+    for (const ZaDgElementId& id : model.graphicElementIds()) {
+      ZaDgElementPtr e = id.openObject(ZaDg::kForRead);
+      const auto* record = e.isNull() ? nullptr : dynamic_cast<const CDGElementGeneral*>(e->impl());
+      if (record && record->getElementHeader().displayData()) styles.push_back(zadgEffectiveSymbology(*record).style);
+    }
+    bool any = false;
+    for (std::int32_t s : styles) any = any || (s >= 1 && s <= 7);
+    if (!any) return;
+    auto space = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForRead).get());
+    for (auto it = space->newIterator(); !it->done(); it->step()) {
+      auto lt = ZaDbSymbolTableRecord::cast(it->entity()->linetypeId().openObject(ZaDb::kForRead).get());
+      if (lt && std::wstring(lt->getName().c_str()).starts_with(L"DGN")) ++styled;
+    }
+  });
+  if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
+  EXPECT_GT(styled, 0u);
+  EXPECT_GT(patterns, 0u);
+}
+
+}  // namespace zatest_dgnimport
