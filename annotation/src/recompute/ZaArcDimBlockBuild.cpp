@@ -279,7 +279,7 @@ void ZaArcDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTabl
   } else {
     e.m_textOnDimLine = false;
   }
-  e.withSymbolBox([&] { e.intersectTextBoxWithDimArc(true); });
+  e.intersectTextBoxWithDimArc(true);
   ZaGeVector3d d1 = e.m_extLine1Dir, d2 = e.m_extLine2Dir;
   const ZaGeVector3d toMiddle = e.m_arcMidPoint - e.m_arcCenter;
   if (e.m_angle < M_PI / 2) d1 = d2 = a::zeroLength(toMiddle) ? d1 : a::unit(toMiddle);

@@ -392,4 +392,33 @@ TEST(ZaArcLenRecomputorEngine, ArcSymbolPlacesAndWidensTheBox) {
     EXPECT_NEAR(e.m_textBoxExtents.maxPoint().y, 4 + 1.25 + 0.5, 1e-12);
   }
 }
+
+// Catches a dimension arc broken around a box that leaves out the symbol,
+// or around a box widened on both sides: a 90-degree arc of radius 15, a
+// text 2 by 1 (no gap) at its top, flat; the half circle before the text
+// reaches 1.8 heights left of it, so the break runs from the text's right
+// edge to x = -2.8 (angles computed once with python3).
+TEST(ZaArcLenRecomputorEngine, ArcBreaksAroundTheSymbol) {
+  for (short symbol : {2, 0}) {
+    SCOPED_TRACE(symbol);
+    ZaArcLenRecomputorEngine e;
+    e.m_defPoint1 = polar(45, 10);
+    e.m_defPoint2 = polar(135, 10);
+    e.m_arcPoint = polar(90, 15);
+    e.m_arcSymbolType = symbol;
+    e.transformBy(ZaGeMatrix3d::kIdentity);
+    e.calcExtLinePoints();
+    e.calcExtLineAngles();
+    e.setTextParams(0, 0, 0);
+    e.m_textWidth = 2;
+    e.m_textHeight = 1;
+    e.m_textExtents.set(ZaGePoint3d(-1, -0.5, 0), ZaGePoint3d(1, 0.5, 0));
+    e.m_textPosition = ZaGePoint3d(0, 15, 0);
+    e.applyArcParam();
+    e.intersectTextBoxWithDimArc(true);
+    EXPECT_EQ(e.m_dimLineParts, 2);
+    EXPECT_NEAR(e.m_textBreakStartAngle, 1.5040801783846713, 1e-9);
+    EXPECT_NEAR(e.m_textBreakEndAngle, symbol == 0 ? 1.758564401868189 : 1.6375124752051218, 1e-9);
+  }
+}
 }  // namespace zatest_ZaOrdinateArcDimRecomputorTest

@@ -46,7 +46,7 @@ class ZaArcLenRecomputorEngine : public ZaAngularRecomputorEngine {
   /// The text box with the gap, in plane coordinates about the unturned
   /// text; `withSymbol` takes in the symbol's arc (not with an inspection
   /// label or rate, whose box is the inspection row's).
-  void addGapToTextExtents(bool withSymbol);
+  void addGapToTextExtents(bool withSymbol) override;
   /// The symbol's arc beside the unturned text at m_textPosition: before
   /// it (type 0), above it (type 1), nothing for type 2.
   void applyArcParam();
@@ -59,7 +59,6 @@ class ZaArcLenRecomputorEngine : public ZaAngularRecomputorEngine {
 
   std::int16_t m_arcSymbolType = 2;
   ZaGeCircArc2d m_arcSymbol;
-  ZaGeExtents3d m_textBoxExtents{ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20)};
 
  private:
   /// Runs `step` with the text's width and height taken from
