@@ -16,6 +16,12 @@ void ZaAngularRecomputorEngine::boxEdgesOnArc(const ZaGePoint3d* corners, double
   }
 }
 
+void ZaAngularRecomputorEngine::addGapToTextExtents(bool withGap) {
+  const ZaGePoint3d t = m_textPosition;
+  const double hw = textWidthG(withGap) / 2, hh = textHeightG(withGap) / 2;
+  m_textBoxExtents.set(ZaGePoint3d(t.x - hw, t.y - hh, t.z), ZaGePoint3d(t.x + hw, t.y + hh, t.z));
+}
+
 void ZaAngularRecomputorEngine::intersectTextBoxWithDimArc(bool) {
   namespace a = za_angular_math;
   const auto whole = [&] {
@@ -25,8 +31,10 @@ void ZaAngularRecomputorEngine::intersectTextBoxWithDimArc(bool) {
   };
   if (!m_textOnDimLine) return whole();
   const ZaGePoint3d t = a::flat(m_textPosition);
-  const double hw = textWidthG(true) / 2, hh = textHeightG(true) / 2;
-  const double x0 = t.x - hw, y0 = t.y - hh, x1 = t.x + hw, y1 = t.y + hh;
+  addGapToTextExtents(true);
+  ZaGePoint3d lo = m_textBoxExtents.minPoint(), hi = m_textBoxExtents.maxPoint();
+  if (!(lo.x <= hi.x && lo.y <= hi.y)) lo = hi = t;
+  const double x0 = lo.x, y0 = lo.y, x1 = hi.x, y1 = hi.y;
   const ZaGePoint3d edges[8] = {ZaGePoint3d(x0, y0, 0), ZaGePoint3d(x0, y1, 0), ZaGePoint3d(x0, y1, 0),
                                 ZaGePoint3d(x1, y1, 0), ZaGePoint3d(x1, y1, 0), ZaGePoint3d(x1, y0, 0),
                                 ZaGePoint3d(x1, y0, 0), ZaGePoint3d(x0, y0, 0)};

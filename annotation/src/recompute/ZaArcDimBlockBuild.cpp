@@ -74,7 +74,7 @@ void ZaArcDimRecomputor::placeArcText(ZaArcLenRecomputorEngine& e, ArcTexts& t, 
   const bool turned = !a::zero(m_textRotation);
   const ZaGeVector3d rotated = a::rot(e.m_ucsXAxis, std::isfinite(m_textRotation) ? m_textRotation : 0.0);
   const auto measure = [&] {
-    e.calcTextExtents(text, false, false);
+    e.calcTextExtents(text, false);
     if (m_inspection) e.calcInspectionExtents(t.label.get(), t.rate.get(), true);
   };
   if (m_userDefTextPos) {
@@ -161,32 +161,10 @@ void ZaArcDimRecomputor::appendDimArc(ZaArcLenRecomputorEngine& e, ArcTexts& t, 
 
 void ZaArcDimRecomputor::appendArcSymbol(ZaArcLenRecomputorEngine& e, ZaDbMText* text, ZaDimEntityArray& ents,
                                          ZaDbDimStyleTableRecord* style) const {
-  // The symbol's size follows the text's measured height H and width W;
-  // it is laid out beside the unturned text and turned with it.
-  const double nominal = text->textHeight();
-  if (!(nominal > 0.0) || !std::isfinite(nominal)) return;
-  const double hh = e.m_textHeight > 0.0 ? e.m_textHeight : nominal;
-  const bool inspectionParts = m_inspection && (m_inspectionFrame & 0x30) != 0;
-  const double ww = e.m_textWidth - (inspectionParts ? hh : 0.0);
-  const ZaGeVector3d x = text->direction(), y(-x.y, x.x, 0.0);
-  const ZaGePoint3d at = text->location();
-  const double rot = za_arc_build::angleOf(x);
-  ZaGePoint3d center;
-  double radius = 0.0, start = 0.0, end = 0.0;
-  if (m_arcSymbolType == 0) {
-    // A half circle of 0.8 H before the text, open downwards.
-    const double d = (inspectionParts ? 0.7 : 0.2) * hh;
-    radius = 0.8 * hh;
-    center = at - x * (ww / 2 + d + radius) + y * (-hh / 2 + (hh - radius) / 2);
-    start = rot;
-    end = rot + M_PI;
-  } else {
-    // A flat arc of about 87 degrees over the text.
-    radius = 1.0875 * hh;
-    center = at + y * (hh / 80);
-    start = rot + 0.809784;
-    end = rot + 2.33181;
-  }
+  e.fitArcParam(text);
+  const ZaGeCircArc2d& s = e.m_arcSymbol;
+  const double radius = s.radius();
+  if (!(radius > 0.0) || !std::isfinite(radius)) return;
   if (!ZaDbArc::desc()) throw ZaError(ZaString(L"ZaDbZaDbArcis not loaded"));
   ZaSmartPtr<ZaDbArc> arc = ZaDbArc::createObject();
   if (!arc) throw ZaError(eNotThatKindOfClass);
@@ -194,10 +172,10 @@ void ZaArcDimRecomputor::appendArcSymbol(ZaArcLenRecomputorEngine& e, ZaDbMText*
   arc->setLineWeight(getDimlwd(style), true);
   arc->setColor(text->color(), true);
   arc->setTransparency(m_transparency, true);
-  arc->setCenter(ZaGePoint3d(center.x, center.y, 0.0));
+  arc->setCenter(ZaGePoint3d(s.center().x, s.center().y, e.m_arcCenter.z));
   arc->setRadius(radius);
-  arc->setStartAngle(std::fmod(start, za_arc_build::kTwoPi));
-  arc->setEndAngle(std::fmod(end, za_arc_build::kTwoPi));
+  arc->setStartAngle(std::fmod(s.startAngFromXAxis(), za_arc_build::kTwoPi));
+  arc->setEndAngle(std::fmod(s.endAngFromXAxis(), za_arc_build::kTwoPi));
   ents.append(ZaSmartPtr<ZaDbEntity>(arc.get()));
 }
 
@@ -296,12 +274,12 @@ void ZaArcDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTabl
   }
   if (e.m_hasTextLine) appendLine(e.m_textLineStart, e.m_textLineEnd, ents, style, 3);
   if (t.text) {
-    e.calcTextExtents(t.text.get(), true, false);
+    e.calcTextExtents(t.text.get(), true);
     e.m_textRotation = a::angleOf(t.text->direction());
   } else {
     e.m_textOnDimLine = false;
   }
-  e.withSymbolBox([&] { e.intersectTextBoxWithDimArc(true); });
+  e.intersectTextBoxWithDimArc(true);
   ZaGeVector3d d1 = e.m_extLine1Dir, d2 = e.m_extLine2Dir;
   const ZaGeVector3d toMiddle = e.m_arcMidPoint - e.m_arcCenter;
   if (e.m_angle < M_PI / 2) d1 = d2 = a::zeroLength(toMiddle) ? d1 : a::unit(toMiddle);

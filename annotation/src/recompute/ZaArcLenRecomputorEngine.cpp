@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "ZaAngularEngineMath.h"
+#include "entities/text/ZaDbMText.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 namespace za_arclen_engine {
 /// `from` turned towards `v` by `factor` times the smaller angle between
@@ -108,11 +110,15 @@ ZaGeVector3d ZaArcLenRecomputorEngine::getMiddleVector() const {
 }
 
 void ZaArcLenRecomputorEngine::adjustTextByHor(double dimexe) {
+  addGapToTextExtents(m_dimjust != 3 && m_dimjust != 4);
+  withBoxSizes([&] { adjustTextByHorInBox(dimexe); });
+}
+
+void ZaArcLenRecomputorEngine::adjustTextByHorInBox(double dimexe) {
   namespace a = za_angular_math;
+  double hw = textWidthG(true) / 2;
+  if (m_arcSymbolType == 0 && (m_labelShown || m_rateShown)) hw += 0.9 * heightNoGap();
   if (m_dimjust != 1 && m_dimjust != 2) return ZaAngularRecomputorEngine::adjustTextByHor(dimexe);
-  const bool before = m_arcSymbolType == 0 && textWidthG(false) > 0;
-  double hw = textWidthG(true) / 2 + (before ? 0.9 * textHeightG(false) : 0.0);
-  if (before && (m_labelShown || m_rateShown)) hw += 0.9 * textHeightG(false);
   const bool turned = m_hasTextRotation || m_textHorizontal;
   const double along = (a::zero(m_arcRadius) ? 0.0 : 2 * m_gap / m_arcRadius) + m_arrow2Angle;
   if (turned) hw = widthRotText() / 2;
@@ -123,6 +129,73 @@ void ZaArcLenRecomputorEngine::adjustTextByHor(double dimexe) {
   tangentDirections();
   m_textDirection = a::unit(m_textDirection);
   correctTextDir();
+}
+
+double ZaArcLenRecomputorEngine::widthNoGap() const {
+  const double w = textWidth();
+  return w > 0 ? std::max(0.0, w - 2 * m_gap) : 0.0;
+}
+
+double ZaArcLenRecomputorEngine::heightNoGap() const {
+  const double h = textHeight();
+  return h > 0 ? std::max(0.0, h - 2 * m_gap) : 0.0;
+}
+
+void ZaArcLenRecomputorEngine::calcTextExtents(ZaDbMText* text, bool recalculate) {
+  ZaAngularRecomputorEngine::calcTextExtents(text, recalculate, true);
+  applyArcParam();
+}
+
+void ZaArcLenRecomputorEngine::calcInspectionExtents(ZaDbMText* label, ZaDbMText* rate, bool recalculate) {
+  ZaAngularRecomputorEngine::calcInspectionExtents(label, rate, recalculate);
+  applyArcParam();
+}
+
+void ZaArcLenRecomputorEngine::addGapToTextExtents(bool withSymbol) {
+  const ZaGePoint3d t = m_textPosition;
+  if (m_labelShown || m_rateShown) {
+    // The inspection row, centred on the text position.
+    const double w = overallWidth() / 2 + m_gap, h = overallHeight() / 2, s = m_inspectionShape ? h : 0.0;
+    m_textBoxExtents.set(ZaGePoint3d(t.x - w - s, t.y - m_gap - h, t.z), ZaGePoint3d(t.x + w + s, t.y + m_gap + h, t.z));
+    return;
+  }
+  const ZaGePoint3d lo = m_textExtents.minPoint(), hi = m_textExtents.maxPoint();
+  if (!(lo.x <= hi.x && lo.y <= hi.y)) {
+    m_textBoxExtents.set(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+    return;
+  }
+  double x0 = t.x + lo.x, y1 = t.y + hi.y;
+  if (withSymbol && m_arcSymbolType == 0) x0 = m_arcSymbol.endPoint().x;
+  if (withSymbol && m_arcSymbolType == 1) y1 = m_arcSymbol.startPoint().y;
+  m_textBoxExtents.set(ZaGePoint3d(x0 - m_gap, t.y + lo.y - m_gap, lo.z),
+                       ZaGePoint3d(t.x + hi.x + m_gap, y1 + m_gap, hi.z));
+}
+
+void ZaArcLenRecomputorEngine::applyArcParam() {
+  const double tx = m_textPosition.x, ty = m_textPosition.y;
+  const double h = heightNoGap();
+  double w = widthNoGap();
+  if (m_arcSymbolType == 2) return;
+  if (m_arcSymbolType == 0) {
+    // A half circle open downwards, left of the text.
+    const bool parts = m_labelShown || m_rateShown;
+    if (parts) w -= h;
+    const double d = (parts ? 0.7 : 0.2) * h, r = 0.8 * h;
+    m_arcSymbol.set(ZaGePoint2d(tx - w / 2 - d - r, ty - h / 2 + (h - r) / 2), r, 0.0, za_angular_math::kPi);
+  } else if (m_arcSymbolType == 1) {
+    // A flat arc of about 87 degrees over the text.
+    m_arcSymbol.set(ZaGePoint2d(tx, ty + h / 80), 1.0875 * h, 0.809784, 2.33181);
+  } else {
+    m_arcSymbol.set(ZaGePoint2d(0.0, 0.0), 0.0, 0.0, 0.0);
+  }
+}
+
+void ZaArcLenRecomputorEngine::fitArcParam(ZaDbMText* text) {
+  applyArcParam();
+  if (!text) return;
+  const ZaGeVector3d x = text->direction();
+  const double rot = std::atan2(x.y, x.x);
+  if (std::isfinite(rot) && rot != 0.0) m_arcSymbol.rotateBy(rot, ZaGePoint2d(m_textPosition.x, m_textPosition.y));
 }
 
 bool ZaArcLenRecomputorEngine::isUserDefTextInside() const {

@@ -304,28 +304,121 @@ TEST(ZaArcLenRecomputorEngine, ExtensionLinePoints) {
 // Catches text justified towards extension line 2 (DIMJUST 1) that does not
 // keep the symbol before it clear of the arrowhead: on a 120-degree arc of
 // radius 15 with arrowheads of 0.5 and a text 2 by 1 (no gap), the text's
-// middle lies the chord angle of half its width (plus 0.9 of its height
-// with the symbol) and the arrowhead's angle before the arc's end.
+// middle lies the chord angle of half its box and the arrowhead's angle
+// before the arc's end. The box before the text takes in the half circle
+// (1.8 heights); with an inspection label the box is the row's and the
+// symbol before it adds 0.9 heights; a symbol above the text adds nothing.
 TEST(ZaArcLenRecomputorEngine, JustifiedTextKeepsTheSymbolClear) {
-  for (short symbol : {2, 0}) {
+  struct Row {
+    short symbol;
+    bool label;
+    double halfBox;
+  } rows[] = {{2, false, 1.0}, {0, false, 1.9}, {1, false, 1.0}, {2, true, 1.0}, {0, true, 1.9}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.symbol << " " << row.label);
     ZaArcLenRecomputorEngine e;
     e.m_defPoint1 = polar(0, 10);
     e.m_defPoint2 = polar(120, 10);
     e.m_arcPoint = polar(60, 15);
-    e.m_arcSymbolType = symbol;
+    e.m_arcSymbolType = row.symbol;
     e.transformBy(ZaGeMatrix3d::kIdentity);
     e.calcExtLinePoints();
     e.calcExtLineAngles();
     e.setAszParams(0.5, 0.5, 0.5, false, false);
     e.setTextParams(1, 0, 0);
+    e.setInspection(row.label, false, false);
     e.m_textWidth = 2;
     e.m_textHeight = 1;
+    e.m_textExtents.set(ZaGePoint3d(-1, -0.5, 0), ZaGePoint3d(1, 0.5, 0));
+    e.m_labelExtents.set(ZaGePoint3d(-0.5, -0.5, 0), ZaGePoint3d(0.5, 0.5, 0));
     e.m_textPosition = e.m_arcMidPoint;
+    e.applyArcParam();
     e.adjustTextByHor(0);
     const auto chord = [](double c) { return std::acos(1 - c * c / (2 * 15.0 * 15.0)); };
-    const double expected = 120 * M_PI / 180 - chord(0.5) - chord(symbol == 0 ? 1.9 : 1.0);
-    EXPECT_NEAR(std::atan2(e.m_textPosition.y, e.m_textPosition.x), expected, 1e-9) << symbol;
+    const double expected = 120 * M_PI / 180 - chord(0.5) - chord(row.halfBox);
+    EXPECT_NEAR(std::atan2(e.m_textPosition.y, e.m_textPosition.x), expected, 1e-9);
     EXPECT_NEAR(e.m_textPosition.distanceTo(ZaGePoint3d(0, 0, 0)), 15, 1e-9);
+  }
+}
+
+// Catches a symbol of the wrong size or place, or a text box that does not
+// take it in: text height 2.5 and width 10 at (3, 4) with a gap of 0.5.
+// Before the text: radius 2 about (tx - 7.5, ty - 1), a half circle from 0
+// to pi, the box's left side at its left end; with an inspection label
+// the row's width (text, label and the label's two gaps: 11) less one
+// height and 0.7 heights of room. Above the text:
+// radius 2.71875 about (tx, ty + 0.03125) from 0.809784 to 2.33181, the
+// box's top at its start (y computed once with python3).
+TEST(ZaArcLenRecomputorEngine, ArcSymbolPlacesAndWidensTheBox) {
+  struct Row {
+    short symbol;
+    bool label;
+    double cx, cy, r, start, end;
+    double boxX0, boxY1;  // with the symbol, before the gap
+  } rows[] = {
+      {0, false, 3 - 7.5, 4 - 1, 2, 0, M_PI, 3 - 7.5 - 2, 4 + 1.25},
+      {1, false, 3, 4 + 0.03125, 2.71875, 0.809784, 2.33181, 3 - 5, 4 + 2.0000008014307573},
+      {0, true, 3 - 8.5 / 2 - 1.75 - 2, 4 - 1, 2, 0, M_PI, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.symbol << " " << row.label);
+    ZaArcLenRecomputorEngine e;
+    e.setTextParams(0, 0, 0.5);
+    e.m_arcSymbolType = row.symbol;
+    e.m_textWidth = 10;
+    e.m_textHeight = 2.5;
+    e.m_textExtents.set(ZaGePoint3d(-5, -1.25, 0), ZaGePoint3d(5, 1.25, 0));
+    if (row.label) {
+      // A label of no width: the row is the text and the label's gaps.
+      e.setInspection(true, false, false);
+      e.m_labelExtents.set(ZaGePoint3d(0, -1, 0), ZaGePoint3d(0, 1, 0));
+      e.m_rateExtents.set(ZaGePoint3d(0, 0, 0), ZaGePoint3d(0, 0, 0));
+    }
+    e.m_textPosition = ZaGePoint3d(3, 4, 0);
+    e.applyArcParam();
+    EXPECT_NEAR(e.m_arcSymbol.center().x, row.cx, 1e-12);
+    EXPECT_NEAR(e.m_arcSymbol.center().y, row.cy, 1e-12);
+    EXPECT_NEAR(e.m_arcSymbol.radius(), row.r, 1e-12);
+    EXPECT_NEAR(e.m_arcSymbol.startAngFromXAxis(), row.start, 1e-12);
+    EXPECT_NEAR(e.m_arcSymbol.endAngFromXAxis(), row.end, 1e-12);
+    if (row.label) continue;
+    e.addGapToTextExtents(true);
+    EXPECT_NEAR(e.m_textBoxExtents.minPoint().x, row.boxX0 - 0.5, 1e-9);
+    EXPECT_NEAR(e.m_textBoxExtents.maxPoint().y, row.boxY1 + 0.5, 1e-9);
+    EXPECT_NEAR(e.m_textBoxExtents.maxPoint().x, 3 + 5 + 0.5, 1e-12);
+    EXPECT_NEAR(e.m_textBoxExtents.minPoint().y, 4 - 1.25 - 0.5, 1e-12);
+    e.addGapToTextExtents(false);
+    EXPECT_NEAR(e.m_textBoxExtents.minPoint().x, 3 - 5 - 0.5, 1e-12);
+    EXPECT_NEAR(e.m_textBoxExtents.maxPoint().y, 4 + 1.25 + 0.5, 1e-12);
+  }
+}
+
+// Catches a dimension arc broken around a box that leaves out the symbol,
+// or around a box widened on both sides: a 90-degree arc of radius 15, a
+// text 2 by 1 (no gap) at its top, flat; the half circle before the text
+// reaches 1.8 heights left of it, so the break runs from the text's right
+// edge to x = -2.8 (angles computed once with python3).
+TEST(ZaArcLenRecomputorEngine, ArcBreaksAroundTheSymbol) {
+  for (short symbol : {2, 0}) {
+    SCOPED_TRACE(symbol);
+    ZaArcLenRecomputorEngine e;
+    e.m_defPoint1 = polar(45, 10);
+    e.m_defPoint2 = polar(135, 10);
+    e.m_arcPoint = polar(90, 15);
+    e.m_arcSymbolType = symbol;
+    e.transformBy(ZaGeMatrix3d::kIdentity);
+    e.calcExtLinePoints();
+    e.calcExtLineAngles();
+    e.setTextParams(0, 0, 0);
+    e.m_textWidth = 2;
+    e.m_textHeight = 1;
+    e.m_textExtents.set(ZaGePoint3d(-1, -0.5, 0), ZaGePoint3d(1, 0.5, 0));
+    e.m_textPosition = ZaGePoint3d(0, 15, 0);
+    e.applyArcParam();
+    e.intersectTextBoxWithDimArc(true);
+    EXPECT_EQ(e.m_dimLineParts, 2);
+    EXPECT_NEAR(e.m_textBreakStartAngle, 1.5040801783846713, 1e-9);
+    EXPECT_NEAR(e.m_textBreakEndAngle, symbol == 0 ? 1.758564401868189 : 1.6375124752051218, 1e-9);
   }
 }
 }  // namespace zatest_ZaOrdinateArcDimRecomputorTest

@@ -77,6 +77,11 @@ class ZaAngularRecomputorEngine : public ZaRecomputorEngine {
   void adjustUserDefText2(double dimexe);
 
   // Arc pieces.
+  /// m_textBoxExtents: the text box about m_textPosition, unturned, with
+  /// or without the gap on every side.
+  virtual void addGapToTextExtents(bool withGap);
+  /// Breaks the arc where the gapped text box (addGapToTextExtents) turned
+  /// with the text crosses it.
   void intersectTextBoxWithDimArc(bool withGap);
   void calcTextAngles();
   void prepareDimArc();
@@ -114,6 +119,7 @@ class ZaAngularRecomputorEngine : public ZaRecomputorEngine {
   double m_tail1Start = 0.0, m_tail1End = 0.0, m_tail2Start = 0.0, m_tail2End = 0.0;
   bool m_hasTailArc1 = false, m_hasTailArc2 = false;
   double m_extArcStartAngle = 0.0, m_extArcEndAngle = 0.0;
+  ZaGeExtents3d m_textBoxExtents{ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20)};
 
   bool m_textFrame = false;
   bool m_textCentered = false;
