@@ -200,7 +200,6 @@ struct ColumnSplit {
       y += p.spaceBeforeValue();
       for (ZaMTextLine& l : p.lines) {
         Line& rec = records[k++];
-        rec.columnBreakAfter = false;
         const bool veryFirst = !prev;
         l.calcLineParam(veryFirst, d, prev, p, true);
         if (forced && c.type == 1 && column >= breaks) forced = false;
