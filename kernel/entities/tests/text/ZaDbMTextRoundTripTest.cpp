@@ -458,8 +458,9 @@ TEST(ZaDbMTextRoundTrip, ColumnsBecomeMTextsOfTheirOwnAndComeBack) {
 }
 
 // Catches column breaks an older file loses: each piece ends with the
-// "\N" that closed its column, so the pieces read back join to the text
-// as it was; a break past the last static column stays in that column.
+// "\N" that closed its column (in the format group it stood in), so the
+// pieces read back join to the text as it was; a break past the last
+// static column stays in that column.
 TEST(ZaDbMTextRoundTrip, ColumnBreaksStayWithTheirColumns) {
   struct Case {
     const wchar_t* contents;
@@ -470,6 +471,7 @@ TEST(ZaDbMTextRoundTrip, ColumnBreaksStayWithTheirColumns) {
       {L"a\\Nb\\Nc", 3, {"a\\N", "b\\N", "c"}},
       {L"a\\Pb\\Nc\\Pd\\Ne", 3, {"a\\Pb\\N", "c\\Pd\\N", "e"}},
       {L"a\\Nb\\Nc", 2, {"a\\N", "b\\Nc"}},
+      {L"{\\C1;a\\N}b", 2, {"{\\C1;a\\N}", "b"}},
   };
   Runtime rt;
   for (const Case& c : cases) {
