@@ -62,7 +62,8 @@ double lineOffset(const Line& line, const ZaTextIndent& ind, const ZaMTextRender
 }
 
 /// A line as MText: its words in format groups against `reference`, tabs
-/// as blanks of their widths, a column break as "\N" at its end.
+/// as blanks of their widths, a column break as "\N" at its end, in the
+/// group of the run it breaks.
 ZaString getContentString(const Line& line, const ZaMTextFragmentData& reference, ZaDbDatabase* db) {
   std::list<TextProps> words;  // the open group points into them
   const TextProps* open = nullptr;
@@ -81,8 +82,15 @@ ZaString getContentString(const Line& line, const ZaMTextFragmentData& reference
       out += words.back().formatWord(open, reference);
     }
   }
+  if (line.columnBreakAfter) {
+    if (line.endRun && line.endRun->columnBreak) {
+      words.push_back(*line.endRun);
+      words.back().text = ZaString();
+      out += words.back().formatWord(open, reference);
+    }
+    out += L"\\N";
+  }
   if (open) out += ZaDbMText::blockEnd();
-  if (line.columnBreakAfter) out += L"\\N";
   return out;
 }
 
@@ -200,7 +208,6 @@ struct ColumnSplit {
       y += p.spaceBeforeValue();
       for (ZaMTextLine& l : p.lines) {
         Line& rec = records[k++];
-        rec.columnBreakAfter = false;
         const bool veryFirst = !prev;
         l.calcLineParam(veryFirst, d, prev, p, true);
         if (forced && c.type == 1 && column >= breaks) forced = false;

@@ -222,10 +222,9 @@ TEST(OlderSaveCorpus, MTextColumnsComeBack) {
   expectColumnsBack("mtext_columns_R2018.dxf", [](const ScannedMText& m) { return !hasColumnBreaks(m); });
 }
 
-// The static columns of the file, which break their text with "\N": read
-// back, the breaks are blanks and the text of the last column is longer
-// than the file's. Disabled until the column pieces keep the breaks.
-TEST(OlderSaveCorpus, DISABLED_StaticColumnsWithBreaksComeBack) {
+// Catches column breaks an older file loses: the static columns of the
+// file break their text with "\N", and each break comes back where it was.
+TEST(OlderSaveCorpus, StaticColumnsWithBreaksComeBack) {
   expectColumnsBack("mtext_columns_R2018.dxf", hasColumnBreaks);
 }
 

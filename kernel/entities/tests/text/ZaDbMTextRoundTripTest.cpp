@@ -457,6 +457,45 @@ TEST(ZaDbMTextRoundTrip, ColumnsBecomeMTextsOfTheirOwnAndComeBack) {
   }
 }
 
+// Catches column breaks an older file loses: each piece ends with the
+// "\N" that closed its column (in the format group it stood in), so the
+// pieces read back join to the text as it was; a break past the last
+// static column stays in that column.
+TEST(ZaDbMTextRoundTrip, ColumnBreaksStayWithTheirColumns) {
+  struct Case {
+    const wchar_t* contents;
+    int count;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {L"a\\Nb\\Nc", 3, {"a\\N", "b\\N", "c"}},
+      {L"a\\Pb\\Nc\\Pd\\Ne", 3, {"a\\Pb\\N", "c\\Pd\\N", "e"}},
+      {L"a\\Nb\\Nc", 2, {"a\\N", "b\\Nc"}},
+      {L"{\\C1;a\\N}b", 2, {"{\\C1;a\\N}", "b"}},
+  };
+  Runtime rt;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(narrow(c.contents));
+    Drawing d(&rt.host);
+    {
+      ZaSmartPtr<ZaDbMText> m = d.open(ZaDb::kForWrite);
+      setColumns(m.get());
+      m->setContents(c.contents);
+      implOf(m.get())->columns.count = c.count;
+      implOf(m.get())->renderData.definedHeight = 50.0;
+    }
+    const std::string bytes = savedAs(d.db.get(), ZaDb::kDxf, ZaDb::kDHL_1015);
+    const auto found = mtextsOf(bytes);
+    ASSERT_EQ(found.size(), c.pieces.size());
+    for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i].first, c.pieces[i]) << i;
+    DwgDrawing again(bytes);
+    ZaSmartPtr<ZaDbMText> m = d.openIn(again.db.get());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(narrow(m->contents()), narrow(c.contents));
+    EXPECT_EQ(implOf(m.get())->columns.count, c.count);
+  }
+}
+
 // Catches dynamic columns of manual heights that keep more columns than
 // their text fills: the count drops to the columns used and a centred
 // text moves by half the columns dropped, (4 - 2) * (10 + 2) / 2.
