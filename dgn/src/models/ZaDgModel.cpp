@@ -40,6 +40,21 @@ double metersPer(const Dgn8::MeasureUnit& unit) {
 ZaString ZaDgModel::getName() const { return impl()->getStringLinkage(kNameId); }
 void ZaDgModel::setName(const ZaString& name) { impl()->setStringLinkage(kNameId, name); }
 ZaString ZaDgModel::getDescription() const { return impl()->getStringLinkage(kDescriptionId); }
+ZaDgModel::ZaDgUnitsAccuracy ZaDgModel::getWorkingUnitAccuracy() const {
+  const std::uint32_t word = rec(this).m_formatWord, kind = (word >> 2) & 3, value = (word >> 6) & 0xFF;
+  if (kind == 0) return value >= 1 && value <= 8 ? ZaDgUnitsAccuracy(value) : ZaDgUnitsAccuracy(0);
+  if (kind >= 2) return value >= 1 && value <= 8 ? ZaDgUnitsAccuracy(16 + value) : ZaDgUnitsAccuracy(0);
+  static const std::uint32_t fractions[8] = {1, 3, 7, 15, 31, 63, 127, 255};
+  for (std::uint32_t i = 0; i < 8; ++i)
+    if (value == fractions[i]) return ZaDgUnitsAccuracy(9 + i);
+  return ZaDgUnitsAccuracy(0);
+}
+ZaDgModel::ZaDgAngleFormat ZaDgModel::getAngleFormat() const {
+  return ZaDgAngleFormat((rec(this).m_formatWord >> 14) & 7);
+}
+ZaDgModel::ZaDgAngleAccuracy ZaDgModel::getAngleAccuracy() const {
+  return ZaDgAngleAccuracy((rec(this).m_formatWord >> 17) & 0xF);
+}
 ZaDgModel::Type ZaDgModel::getType() const {
   return (rec(this).m_modelFlags & kFlagDrawing) ? kDrawingModel : Type(rec(this).m_modelType);
 }
@@ -78,6 +93,8 @@ ZaResult CDGModel::loadModelHeader(const std::uint8_t* bytes, std::uint32_t size
   m_modelHandle = in.rdUInt64();
   in.seek(kHeaderElementOffset + 38);
   m_modelType = in.rdInt16();
+  in.seek(kHeaderElementOffset + 56);
+  m_formatWord = in.rdUInt32();
   in.seek(kHeaderElementOffset + 68);
   readUnitWord(in, m_storageUnit);
   m_modelFlags = in.rdUInt32();

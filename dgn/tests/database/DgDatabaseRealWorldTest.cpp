@@ -251,6 +251,15 @@ class DgDatabaseRealWorld : public DgModuleTest {
       EXPECT_EQ(model->getUorPerStorage(), leDouble(mh, e + 228));
       EXPECT_EQ(model->getGlobalOrigin().x, leDouble(mh, e + 116));
       EXPECT_EQ(model->getGlobalOrigin().y, leDouble(mh, e + 124));
+      // The format word: angle format in bits 14-16, angle accuracy in
+      // 17-20, the working-unit accuracy kind in 2-3 with its value in 6-13.
+      const std::uint32_t format = le32(mh, e + 56);
+      EXPECT_EQ(int(model->getAngleFormat()), int((format >> 14) & 7));
+      EXPECT_EQ(int(model->getAngleAccuracy()), int((format >> 17) & 15));
+      const int accuracy = int(model->getWorkingUnitAccuracy()), kind = int((format >> 2) & 3);
+      if (accuracy != 0) {
+        EXPECT_EQ(accuracy <= 8 ? 0 : accuracy <= 16 ? 1 : 2, kind >= 2 ? 2 : kind);
+      }
       ++m_settingsChecked;
       if (model->getEntryId() == activeEntry) ++m_activeFound;
     }

@@ -36,6 +36,12 @@ class ZaDgModel : public ZaDgElement {
     kWuSubUnit = 4,
   };
 
+  /// 1..8 decimal, 9..16 fractional (2 to 256), 17..24 exponential; 0 none.
+  enum ZaDgUnitsAccuracy : std::int32_t {};
+  enum ZaDgAngleFormat : std::int32_t { kAngle_D = 1, kAngle_DM = 2, kAngle_DMS = 3, kAngle_Gradian = 4, kAngle_Radian = 5 };
+  /// 0..8 digits.
+  enum ZaDgAngleAccuracy : std::int32_t {};
+
   explicit ZaDgModel(ZaDgElementImpl* record) : ZaDgElement(record) {}
 
   ZaString getName() const;
@@ -52,6 +58,10 @@ class ZaDgModel : public ZaDgElement {
   double getUorPerStorage() const;
   ZaGePoint3d getGlobalOrigin() const;
   WorkingUnit getWorkingUnit() const;
+  /// From the header's format word (a combination it does not name gives 0).
+  ZaDgUnitsAccuracy getWorkingUnitAccuracy() const;
+  ZaDgAngleFormat getAngleFormat() const;
+  ZaDgAngleAccuracy getAngleAccuracy() const;
   ZaResult setWorkingUnit(WorkingUnit unit);
   /// The factor from a distance in `from` to the same distance in `to`.
   double getMeasuresConversion(WorkingUnit from, WorkingUnit to) const;
@@ -95,6 +105,7 @@ class CDGModel : public ZaDgElementImpl {
   ZaDgModel::WorkingUnit m_workingUnit = ZaDgModel::kWuUnitOfResolution;
   std::int16_t m_modelType = 0;
   std::uint32_t m_modelFlags = 1;
+  std::uint32_t m_formatWord = 0;
   Dgn8::MeasureUnit m_masterUnit{1, 2, 1.0, 1.0, ZaString(L"m")};
   Dgn8::MeasureUnit m_subUnit{1, 2, 1000.0, 1.0, ZaString(L"mm")};
   Dgn8::MeasureUnit m_storageUnit{1, 2, 1.0, 1.0, ZaString(L"m")};

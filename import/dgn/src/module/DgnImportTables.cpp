@@ -105,11 +105,13 @@ void DgnImporter::setActiveUnits(const ZaDgModel* model, ZaDbDatabase* database)
   if (!model) return;
   const Dgn8::MeasureUnit master = model->getMasterUnit();
   database->setINSUNITS(ZaDb::UnitsValue(insunitsOf(master, 0)));
-  // The model's accuracy, angle format and the file's dimension flags are
-  // not read yet: decimal lengths, decimal degrees and their defaults.
-  database->setLUNITS(2);
-  database->setAUNITS(0);
-  database->setAUPREC(0);
+  const int accuracy = int(model->getWorkingUnitAccuracy());
+  database->setLUNITS(accuracy >= 9 && accuracy <= 16 ? 5 : accuracy >= 17 && accuracy <= 24 ? 1 : 2);
+  const int format = int(model->getAngleFormat());
+  database->setAUNITS(format == 1 ? 0 : format == 2 || format == 3 ? 1 : format == 4 ? 2 : 3);
+  const int angle = int(model->getAngleAccuracy());
+  database->setAUPREC(angle >= 0 && angle <= 8 ? angle : 0);
+  // The file's automatic-dimension flags are not read yet: their default.
   database->setLUPREC(4);
 }
 
