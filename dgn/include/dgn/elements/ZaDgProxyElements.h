@@ -56,6 +56,62 @@ class ZaDgGraphicsElement : public ZaDgElement {
   /// A general record of its own.
   ZaDgGraphicsElement();
   explicit ZaDgGraphicsElement(ZaDgElementImpl* record) : ZaDgElement(record) {}
+
+  // Symbology of the display header. Setters need write access; those
+  // with `applyToChildren` set the same value on every graphic element of
+  // the subtree of a complex element. Without a display header a getter
+  // answers the header's neutral value and a setter changes nothing.
+  /// 0xFFFFFFFF: by level; 0xFFFFFFFE: by cell.
+  virtual std::uint32_t getColorIndex() const;
+  virtual void setColorIndex(std::uint32_t index, bool applyToChildren = true);
+  virtual std::uint32_t getGraphicsGroupEntryId() const;
+  virtual void setGraphicsGroupEntryId(std::uint32_t entryId, bool applyToChildren = true);
+  virtual Class getClass() const;
+  virtual void setClass(Class elementClass, bool applyToChildren = true);
+  /// The level; not passed on to the children.
+  virtual std::uint32_t getLevelEntryId() const;
+  virtual void setLevelEntryId(std::uint32_t entryId, bool flag = true);
+  /// 0..7: the standard line codes; 0x7FFFFFFF by level, 0x7FFFFFFE by cell.
+  virtual std::uint32_t getLineStyleEntryId() const;
+  virtual void setLineStyleEntryId(std::int32_t entryId, bool applyToChildren = true);
+  /// 0..31; 0xFFFFFFFF by level, 0xFFFFFFFE by cell. Another value is not
+  /// stored.
+  virtual std::uint32_t getLineWeight() const;
+  virtual void setLineWeight(std::uint32_t weight, bool applyToChildren = true);
+  /// The display priority; 0 without a display header or outside the
+  /// valid range of +-10,000,000.
+  virtual std::int32_t getPriority() const;
+  /// Stored as given, when there is a display header.
+  virtual void setPriority(std::int32_t priority);
+  /// Through the overrulable sub-entry points below.
+  virtual bool getInvisibleFlag() const { return subGetInvisibleFlag(); }
+  virtual void setInvisibleFlag(bool invisible, bool applyToChildren = true) {
+    subSetInvisibleFlag(invisible, applyToChildren);
+  }
+  /// True without a display header.
+  virtual bool get3dFormatFlag() const;
+  virtual bool getViewIndependentFlag() const { return hasProperty(Dgn8::kPropViewIndependent); }
+  virtual void setViewIndependentFlag(bool on) { setProperty(Dgn8::kPropViewIndependent, on); }
+  virtual bool getNonPlanarFlag() const { return hasProperty(Dgn8::kPropNonPlanar); }
+  virtual void setNonPlanarFlag(bool on) { setProperty(Dgn8::kPropNonPlanar, on); }
+  virtual bool getNotSnappableFlag() const { return hasProperty(Dgn8::kPropNotSnappable); }
+  virtual void setNotSnappableFlag(bool on) { setProperty(Dgn8::kPropNotSnappable, on); }
+  virtual bool getHbitFlag() const { return hasProperty(Dgn8::kPropHBit); }
+  virtual void setHbitFlag(bool on) { setProperty(Dgn8::kPropHBit, on); }
+
+ protected:
+  virtual bool subGetInvisibleFlag() const { return hasProperty(Dgn8::kPropInvisible); }
+  virtual void subSetInvisibleFlag(bool invisible, bool applyToChildren);
+
+ private:
+  const CDGDispHeader& displayHeader() const;
+  CDGDispHeader& displayHeaderForWrite();
+  bool hasProperty(std::uint16_t bit) const;
+  void setProperty(std::uint16_t bit, bool on);
+  /// Calls `set` on every graphic child, each opened for write; children
+  /// that do not open and those of other classes are skipped.
+  template <class Set>
+  void forEachGraphicChild(Set set) const;
 };
 
 /// The stored type and level-or-subtype field of a proxy's record.
