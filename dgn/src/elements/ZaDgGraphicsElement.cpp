@@ -2,13 +2,27 @@
 // class, level, line style, weight, priority and the display flags of its
 // display header, with the setters that pass a value on to the children of
 // a complex element.
+#include "dgn/colors/ZaDgColorTable.h"
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/elements/ZaDgElementDrawing.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/levels/ZaDgLevelTable.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 constexpr std::int32_t kMaxPriority = 10000000;
+constexpr std::uint32_t kColorByLevel = 0xFFFFFFFFu;
 
 CDGElementGeneral& generalOf(ZaDgElementImpl* record) { return *static_cast<CDGElementGeneral*>(record); }
+
+// The level record of a non-null id, opened for read.
+ZaDgLevelTableRecordPtr openLevel(const ZaDgElementId& levelId) {
+  ZaDgElementPtr opened = levelId.safeOpenObject(ZaDg::kForRead);
+  ZaDgLevelTableRecordPtr level = ZaDgLevelTableRecord::cast(opened.get());
+  if (level.isNull()) throw ZaError_NotThatKindOfClass(opened->isA(), ZaDgLevelTableRecord::desc());
+  return level;
+}
 }  // namespace
 
 const CDGDispHeader& ZaDgGraphicsElement::displayHeader() const { return generalOf(m_pImpl).getElementHeader(); }
@@ -45,6 +59,27 @@ void ZaDgGraphicsElement::setColorIndex(std::uint32_t index, bool applyToChildre
   if (applyToChildren) forEachGraphicChild([index](ZaDgGraphicsElement& c) { c.setColorIndex(index, true); });
 }
 
+std::uint32_t ZaDgGraphicsElement::getColor() const {
+  ZaRxObject* db = database();
+  if (!db) throw ZaError(eNotApplicable);
+  std::uint32_t index = getColorIndex();
+  if (index == kColorByLevel) {
+    const ZaDgElementId levelId = getLevelId();
+    if (!levelId.isNull()) index = openLevel(levelId)->getElementColorIndex();
+  }
+  if (!ZaDgColorTable::isCorrectIndex(db, index)) throw ZaError(eNotApplicable);
+  return ZaDgColorTable::lookupRGB(db, index);
+}
+
+void ZaDgGraphicsElement::setColor(std::uint32_t rgb, bool applyToChildren) {
+  ZaRxObject* db = database();
+  if (!db) throw ZaError(eOwnerNotSet);
+  std::uint32_t index = 0;
+  if (!ZaDgColorTable::hasRGBColor(db, rgb, index))
+    index = Dgn8::getNearestPaletteIndex(ZaDgColorTable::currentPalette(db), rgb);
+  setColorIndex(index, applyToChildren);
+}
+
 std::uint32_t ZaDgGraphicsElement::getGraphicsGroupEntryId() const { return displayHeader().GetGraphicsGroup(); }
 
 void ZaDgGraphicsElement::setGraphicsGroupEntryId(std::uint32_t entryId, bool applyToChildren) {
@@ -67,6 +102,18 @@ std::uint32_t ZaDgGraphicsElement::getLevelEntryId() const { return m_pImpl->get
 void ZaDgGraphicsElement::setLevelEntryId(std::uint32_t entryId, bool flag) {
   assertWriteEnabled(true, true);
   m_pImpl->setLevelEntryId(entryId, flag);
+}
+
+ZaDgElementId ZaDgGraphicsElement::getLevelId() const {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(database());
+  if (db.isNull()) return ZaDgElementId();
+  ZaSmartPtr<ZaDgLevelTable> table = db->getLevelTable(ZaDg::kForRead);
+  return table.isNull() ? ZaDgElementId() : table->getAt(getLevelEntryId(), false);
+}
+
+void ZaDgGraphicsElement::setLevelId(const ZaDgElementId& levelId, bool flag) {
+  if (levelId.isNull()) return setLevelEntryId(0, flag);
+  setLevelEntryId(openLevel(levelId)->getEntryId(), flag);
 }
 
 std::uint32_t ZaDgGraphicsElement::getLineStyleEntryId() const { return std::uint32_t(displayHeader().GetLineStyle()); }

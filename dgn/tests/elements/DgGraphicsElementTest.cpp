@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "DgTestModule.h"
+#include "dgn/colors/ZaDgColorTable.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/levels/ZaDgLevelTable.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "elements/curves/DgCurveFixtures.h"
 
@@ -118,5 +123,43 @@ TEST_F(DgGraphicsElement, AnElementWithoutDisplayHeaderAnswersNeutralValues) {
   bare->setColorIndex(3);
   EXPECT_EQ(bare->getPriority(), 0);
   EXPECT_EQ(bare->getColorIndex(), 0xFFFFFFFFu);
+}
+TEST_F(DgGraphicsElement, LevelIdAndColourResolveThroughTheDatabase) {
+  ZaDgLevelTablePtr table = ZaDgLevelTable::cast(ZaDgLevelTable::desc()->create().get());
+  m_db->addZaDgElement(table.get());
+  m_db->dbImpl()->m_levelTable = table;
+  ZaDgLevelTableRecordPtr level = ZaDgLevelTableRecord::cast(ZaDgLevelTableRecord::desc()->create().get());
+  level->impl()->setOwnDatabase(m_db.get());
+  static_cast<CDGLevel*>(level->impl())->setEntryId(70);
+  m_db->addZaDgElement(level.get());
+  table->add(level);
+  level->setElementColorIndex(3);
+
+  ZaDgGraphicsElement* e = graphic(m_line);
+  e->setLevelId(level->elementId());
+  EXPECT_EQ(e->getLevelEntryId(), 70u);
+  EXPECT_EQ(e->getLevelId(), level->elementId());
+  EXPECT_THROW(e->setLevelId(m_cell->elementId()), ZaError);
+  EXPECT_EQ(e->getLevelEntryId(), 70u);
+
+  const std::uint32_t* palette = ZaDgColorTable::currentPalette(m_db.get());
+  e->setColorIndex(0xFFFFFFFF, false);
+  EXPECT_EQ(e->getColor(), palette[3]);
+  e->setColorIndex(9, false);
+  EXPECT_EQ(e->getColor(), palette[9]);
+  e->setColorIndex(5000, false);
+  EXPECT_ZA_ERROR(e->getColor(), eNotApplicable);
+  // A word the palette holds gives its first slot; another the nearest.
+  std::uint32_t first = 0;
+  while (palette[first] != palette[12]) ++first;
+  e->setColor(palette[12], false);
+  EXPECT_EQ(e->getColorIndex(), first);
+
+  e->setLevelId(ZaDgElementId());
+  EXPECT_EQ(e->getLevelEntryId(), 0u);
+  ZaSmartPtr<ZaDgGraphicsElement> loose = ZaDgProxyGraphicsElement::createObject();
+  EXPECT_TRUE(loose->getLevelId().isNull());
+  EXPECT_ZA_ERROR(loose->getColor(), eNotApplicable);
+  EXPECT_ZA_ERROR(loose->setColor(0x00FF00), eOwnerNotSet);
 }
 }  // namespace zatest_DgGraphicsElementTest

@@ -64,6 +64,14 @@ class ZaDgGraphicsElement : public ZaDgElement {
   /// 0xFFFFFFFF: by level; 0xFFFFFFFE: by cell.
   virtual std::uint32_t getColorIndex() const;
   virtual void setColorIndex(std::uint32_t index, bool applyToChildren = true);
+  /// The palette word of the colour (by level: the level's colour).
+  /// Throws ZaError(eNotApplicable) without a database or for an index
+  /// the database has no colour for.
+  virtual std::uint32_t getColor() const;
+  /// The index of the database's colour holding the word, else of the
+  /// nearest palette entry. Throws ZaError(eOwnerNotSet) without a
+  /// database.
+  virtual void setColor(std::uint32_t rgb, bool applyToChildren = true);
   virtual std::uint32_t getGraphicsGroupEntryId() const;
   virtual void setGraphicsGroupEntryId(std::uint32_t entryId, bool applyToChildren = true);
   virtual Class getClass() const;
@@ -71,6 +79,11 @@ class ZaDgGraphicsElement : public ZaDgElement {
   /// The level; not passed on to the children.
   virtual std::uint32_t getLevelEntryId() const;
   virtual void setLevelEntryId(std::uint32_t entryId, bool flag = true);
+  /// The level record of the entry id; null without a database.
+  virtual ZaDgElementId getLevelId() const;
+  /// A null id gives entry id 0; another id must open to a level record
+  /// (ZaError_NotThatKindOfClass otherwise).
+  virtual void setLevelId(const ZaDgElementId& levelId, bool flag = true);
   /// 0..7: the standard line codes; 0x7FFFFFFF by level, 0x7FFFFFFE by cell.
   virtual std::uint32_t getLineStyleEntryId() const;
   virtual void setLineStyleEntryId(std::int32_t entryId, bool applyToChildren = true);
