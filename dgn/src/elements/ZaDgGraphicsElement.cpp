@@ -8,6 +8,11 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/views/ZaDgView.h"
+#include "dgn/views/ZaGiAuxDataForDgDatabase.h"
+#include "dgn/views/ZaGiContextForDgDatabase.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "gi/vectorizer/GiFastExtCalc.h"
 #include "runtime/rx/ZaError.h"
 
 namespace {
@@ -147,4 +152,25 @@ void ZaDgGraphicsElement::subSetInvisibleFlag(bool invisible, bool applyToChildr
   setProperty(Dgn8::kPropInvisible, invisible);
   if (applyToChildren)
     forEachGraphicChild([invisible](ZaDgGraphicsElement& c) { c.setInvisibleFlag(invisible, true); });
+}
+
+ZaResult ZaDgGraphicsElement::subGetGeomExtents(const ZaDgElementId& viewId, std::uint32_t flags,
+                                                ZaGeExtents3d& extents) const {
+  assertReadEnabled();
+  ZaDgViewPtr view;
+  if (!viewId.isNull()) {
+    ZaDgElementPtr opened = viewId.safeOpenObject(ZaDg::kForRead);
+    view = ZaDgView::cast(opened.get());
+    if (view.isNull()) throw ZaError_NotThatKindOfClass(opened->isA(), ZaDgView::desc());
+  }
+  if (!generalOf(m_pImpl).checkVisibility(viewId, flags)) return eInvalidExtents;
+  ZaDgDatabase* db = zadgDatabaseOf(database());
+  ZaSmartPtr<ZaGiContextForDgDatabase> context = ZaGiContextForDgDatabase::createObject(db, view.get());
+  ZaStaticRxObject<ZaGiFastExtCalc> calc;
+  calc.setContext(context.get());
+  calc.setDrawInvisible((flags & 0x1) != 0);
+  if (db) calc.setAuxData(ZaGiAuxDataForDgDatabase::getAuxData(db));
+  calc.draw(this);
+  calc.getExtents(extents);
+  return extents.isValidExtents() ? eOk : eInvalidExtents;
 }

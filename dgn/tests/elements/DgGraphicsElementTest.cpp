@@ -12,6 +12,7 @@
 #include "runtime/testsupport/ZaTestSupport.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "elements/curves/DgCurveFixtures.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zatest_DgGraphicsElementTest {
 using namespace zatest_DgCurveFixtures;
@@ -161,5 +162,23 @@ TEST_F(DgGraphicsElement, LevelIdAndColourResolveThroughTheDatabase) {
   EXPECT_TRUE(loose->getLevelId().isNull());
   EXPECT_ZA_ERROR(loose->getColor(), eNotApplicable);
   EXPECT_ZA_ERROR(loose->setColor(0x00FF00), eOwnerNotSet);
+}
+TEST_F(DgGraphicsElement, ExtentsInAViewAreThoseDrawnWhenTheElementShows) {
+  ZaDgGraphicsElement* e = graphic(m_line);
+  ZaGeExtents3d box;
+  ASSERT_EQ(e->getGeomExtents(ZaDgElementId(), box), eOk);
+  EXPECT_TRUE(box.minPoint().isEqualTo(ZaGePoint3d(0, 0, 0)));
+  EXPECT_TRUE(box.maxPoint().isEqualTo(ZaGePoint3d(1, 1, 1)));
+  // Hidden: nothing measured and the box left alone.
+  e->setInvisibleFlag(true, false);
+  const ZaGeExtents3d kept(ZaGePoint3d(5, 5, 5), ZaGePoint3d(6, 6, 6));
+  box = kept;
+  EXPECT_EQ(e->getGeomExtents(ZaDgElementId(), box), eInvalidExtents);
+  EXPECT_TRUE(box.minPoint().isEqualTo(kept.minPoint()));
+  // A view id of another class is refused.
+  EXPECT_THROW(e->getGeomExtents(m_cell->elementId(), box), ZaError);
+  // An element that draws nothing has no extents.
+  ZaSmartPtr<ZaDgGraphicsElement> proxy = ZaDgProxyGraphicsElement::createObject();
+  EXPECT_EQ(proxy->getGeomExtents(ZaDgElementId(), box), eInvalidExtents);
 }
 }  // namespace zatest_DgGraphicsElementTest

@@ -112,7 +112,18 @@ class ZaDgGraphicsElement : public ZaDgElement {
   virtual bool getHbitFlag() const { return hasProperty(Dgn8::kPropHBit); }
   virtual void setHbitFlag(bool on) { setProperty(Dgn8::kPropHBit, on); }
 
+  using ZaDgElement::getGeomExtents;
+  /// The extents of what the element draws in that view (null: no view),
+  /// measured through a DGN drawing context of its database.
+  /// eInvalidExtents when the element does not show in the view (the
+  /// extents untouched) or draws nothing measurable. Flag bit 0x1 counts
+  /// invisible drawables; the others are those of checkVisibility.
+  ZaResult getGeomExtents(const ZaDgElementId& viewId, ZaGeExtents3d& extents, std::uint32_t flags = 0) const {
+    return subGetGeomExtents(viewId, flags, extents);
+  }
+
  protected:
+  virtual ZaResult subGetGeomExtents(const ZaDgElementId& viewId, std::uint32_t flags, ZaGeExtents3d& extents) const;
   virtual bool subGetInvisibleFlag() const { return hasProperty(Dgn8::kPropInvisible); }
   virtual void subSetInvisibleFlag(bool invisible, bool applyToChildren);
 
