@@ -56,6 +56,86 @@ class ZaDgGraphicsElement : public ZaDgElement {
   /// A general record of its own.
   ZaDgGraphicsElement();
   explicit ZaDgGraphicsElement(ZaDgElementImpl* record) : ZaDgElement(record) {}
+
+  // Symbology of the display header. Setters need write access; those
+  // with `applyToChildren` set the same value on every graphic element of
+  // the subtree of a complex element. Without a display header a getter
+  // answers the header's neutral value and a setter changes nothing.
+  /// 0xFFFFFFFF: by level; 0xFFFFFFFE: by cell.
+  virtual std::uint32_t getColorIndex() const;
+  virtual void setColorIndex(std::uint32_t index, bool applyToChildren = true);
+  /// The palette word of the colour (by level: the level's colour).
+  /// Throws ZaError(eNotApplicable) without a database or for an index
+  /// the database has no colour for.
+  virtual std::uint32_t getColor() const;
+  /// The index of the database's colour holding the word, else of the
+  /// nearest palette entry. Throws ZaError(eOwnerNotSet) without a
+  /// database.
+  virtual void setColor(std::uint32_t rgb, bool applyToChildren = true);
+  virtual std::uint32_t getGraphicsGroupEntryId() const;
+  virtual void setGraphicsGroupEntryId(std::uint32_t entryId, bool applyToChildren = true);
+  virtual Class getClass() const;
+  virtual void setClass(Class elementClass, bool applyToChildren = true);
+  /// The level; not passed on to the children.
+  virtual std::uint32_t getLevelEntryId() const;
+  virtual void setLevelEntryId(std::uint32_t entryId, bool flag = true);
+  /// The level record of the entry id; null without a database.
+  virtual ZaDgElementId getLevelId() const;
+  /// A null id gives entry id 0; another id must open to a level record
+  /// (ZaError_NotThatKindOfClass otherwise).
+  virtual void setLevelId(const ZaDgElementId& levelId, bool flag = true);
+  /// 0..7: the standard line codes; 0x7FFFFFFF by level, 0x7FFFFFFE by cell.
+  virtual std::uint32_t getLineStyleEntryId() const;
+  virtual void setLineStyleEntryId(std::int32_t entryId, bool applyToChildren = true);
+  /// 0..31; 0xFFFFFFFF by level, 0xFFFFFFFE by cell. Another value is not
+  /// stored.
+  virtual std::uint32_t getLineWeight() const;
+  virtual void setLineWeight(std::uint32_t weight, bool applyToChildren = true);
+  /// The display priority; 0 without a display header or outside the
+  /// valid range of +-10,000,000.
+  virtual std::int32_t getPriority() const;
+  /// Stored as given, when there is a display header.
+  virtual void setPriority(std::int32_t priority);
+  /// Through the overrulable sub-entry points below.
+  virtual bool getInvisibleFlag() const { return subGetInvisibleFlag(); }
+  virtual void setInvisibleFlag(bool invisible, bool applyToChildren = true) {
+    subSetInvisibleFlag(invisible, applyToChildren);
+  }
+  /// True without a display header.
+  virtual bool get3dFormatFlag() const;
+  virtual bool getViewIndependentFlag() const { return hasProperty(Dgn8::kPropViewIndependent); }
+  virtual void setViewIndependentFlag(bool on) { setProperty(Dgn8::kPropViewIndependent, on); }
+  virtual bool getNonPlanarFlag() const { return hasProperty(Dgn8::kPropNonPlanar); }
+  virtual void setNonPlanarFlag(bool on) { setProperty(Dgn8::kPropNonPlanar, on); }
+  virtual bool getNotSnappableFlag() const { return hasProperty(Dgn8::kPropNotSnappable); }
+  virtual void setNotSnappableFlag(bool on) { setProperty(Dgn8::kPropNotSnappable, on); }
+  virtual bool getHbitFlag() const { return hasProperty(Dgn8::kPropHBit); }
+  virtual void setHbitFlag(bool on) { setProperty(Dgn8::kPropHBit, on); }
+
+  using ZaDgElement::getGeomExtents;
+  /// The extents of what the element draws in that view (null: no view),
+  /// measured through a DGN drawing context of its database.
+  /// eInvalidExtents when the element does not show in the view (the
+  /// extents untouched) or draws nothing measurable. Flag bit 0x1 counts
+  /// invisible drawables; the others are those of checkVisibility.
+  ZaResult getGeomExtents(const ZaDgElementId& viewId, ZaGeExtents3d& extents, std::uint32_t flags = 0) const {
+    return subGetGeomExtents(viewId, flags, extents);
+  }
+
+ protected:
+  virtual ZaResult subGetGeomExtents(const ZaDgElementId& viewId, std::uint32_t flags, ZaGeExtents3d& extents) const;
+  virtual bool subGetInvisibleFlag() const { return hasProperty(Dgn8::kPropInvisible); }
+  virtual void subSetInvisibleFlag(bool invisible, bool applyToChildren);
+
+ private:
+  const CDGDispHeader& displayHeader() const;
+  CDGDispHeader& displayHeaderForWrite();
+  bool hasProperty(std::uint16_t bit) const;
+  void setProperty(std::uint16_t bit, bool on);
+  /// Calls `set` on every graphic child, each opened for write; children
+  /// that do not open and those of other classes are skipped.
+  template <class Set>
+  void forEachGraphicChild(Set set) const;
 };
 
 /// The stored type and level-or-subtype field of a proxy's record.

@@ -111,6 +111,7 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   /// one already or follows a text style; the element colour follows in
   /// every case.
   void setColorIndex(std::uint32_t color, bool doSubents = true) override;
+  std::uint32_t getColorIndex() const override { return ZaDgTextFeatureAccess::getColorIndex(); }
   /// Makes this text a copy of another of its class. Throws
   /// ZaError(eNullObjectPointer), ZaError_NotThatKindOfClass for another
   /// kind of object, ZaError(eWrongObjectType) for another class and
