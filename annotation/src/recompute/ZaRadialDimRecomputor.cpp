@@ -20,7 +20,7 @@ ZaDbRadialDimensionImpl* radialImpl(const ZaDbDimension* dim) {
 
 void ZaRadialDimRecomputor::readCommon(const ZaDbDimension* dim) {
   m_leaderLength = za_radial_recomputor::radialImpl(dim)->m_leaderLength;
-  m_extArcOn = ZaDbDimensionImpl::extArcOn(dim);
+  m_extArcOn = ZaDbDimensionImpl::extArcOnRadial(dim);
   m_extArcStartAngle = ZaDbDimensionImpl::extArcStartAngle(dim);
   m_extArcEndAngle = ZaDbDimensionImpl::extArcEndAngle(dim);
 }

@@ -7,6 +7,8 @@
 
 #include "annotation/recompute/ZaRadialDimRecomputor.h"
 #include "annotation/recompute/ZaRadialRecomputorEngine.h"
+#include "database/object/ZaResBuf.h"
+#include "entities/dimensions/ZaDbDimensionKinds.h"
 
 namespace zatest_ZaRadialDimRecomputorTest {
 void expectNear(const ZaGePoint3d& a, const ZaGePoint3d& b) {
@@ -176,5 +178,24 @@ TEST(ZaRadialDimRecomputor, MeasurementAndPrefix) {
                                        ZaString(row.post), row.primary, false);
     EXPECT_STREQ(text.c_str(), row.text);
   }
+}
+
+// Catches the extension arc of a radial or diametric dimension read from
+// the angular dimensions' application instead of the radial one, where
+// the flag's presence alone switches it on.
+TEST(ZaRadialDimRecomputor, ExtensionArcFromRadialData) {
+  ZaResBuf::rxInit();
+  ZaDbRadialDimension::rxInit();
+  ZaSmartPtr<ZaDbRadialDimension> dim(new ZaDbRadialDimension, kZaRxObjAttach);
+  ZaRxObjectImpl<ZaRadialDimRecomputor> off;
+  off.getDimParams(dim.get(), nullptr);
+  EXPECT_FALSE(off.m_extArcOn);
+  ZaDbDimensionImpl::setExtArcStartAngle(dim.get(), 0.25);
+  ZaDbDimensionImpl::setExtArcEndAngle(dim.get(), 0.5);
+  ZaRxObjectImpl<ZaRadialDimRecomputor> on;
+  on.getDimParams(dim.get(), nullptr);
+  EXPECT_TRUE(on.m_extArcOn);
+  EXPECT_EQ(on.m_extArcStartAngle, 0.25);
+  EXPECT_EQ(on.m_extArcEndAngle, 0.5);
 }
 }  // namespace zatest_ZaRadialDimRecomputorTest
