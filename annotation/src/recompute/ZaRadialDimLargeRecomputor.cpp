@@ -39,7 +39,7 @@ void ZaRadialDimLargeRecomputor::getDimParams(const ZaDbDimension* dim, ZaDbDime
     m_jogPoint = impl->m_jogPoint;
   }
   m_jogAngle = impl->m_jogAngle;
-  m_extArcOn = ZaDbDimensionImpl::extArcOn(dim);
+  m_extArcOn = ZaDbDimensionImpl::extArcOnRadial(dim);
   m_extArcStartAngle = ZaDbDimensionImpl::extArcStartAngle(dim);
   m_extArcEndAngle = ZaDbDimensionImpl::extArcEndAngle(dim);
 }
