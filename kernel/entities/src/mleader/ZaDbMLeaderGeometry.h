@@ -35,6 +35,11 @@ void shiftConnectionPointAttachment(ZaGePoint3d& point, const ZaGeVector3d& up, 
                                     std::int16_t type, ZaDbMText& text, bool halve, bool allLine,
                                     bool firstLineOnly);
 
+/// The vector from the text content's location to its connection point
+/// for attachment `type` (flags as for the shift above); zero without text.
+ZaGeVector3d getTextBasePointShiftOffset(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context,
+                                         std::int16_t type, ZaDbMText& text, bool halve, bool allLine,
+                                         bool firstLineOnly);
 /// An all-line attachment drawn as the bottom of the top line: with other
 /// than one leader, or when the side's attachment type is overridden.
 bool isAllLineAsBottomOfTop(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context,

@@ -167,3 +167,64 @@ TEST(ZaDbMLeaderProperties, ScaleAndStyleReset) {
   EXPECT_THROW(m->setMLeaderStyle(ZaDbObjectId()), ZaError);
 }
 }  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+const MLContent_Text& textOf(const ZaDbMLeader* m) {
+  return *static_cast<const MLContent_Text*>(m->mleaderImpl()->m_defaultContext.getContent());
+}
+
+/// `sample` with its landing off, its text horizontal and no layout pending.
+ZaSmartPtr<ZaDbMLeader> withoutLanding(const ZaGePoint3d& arrow) {
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_defaultContext.m_leaderRoots[0].m_leaderLines[0].m_points[0] = arrow;
+  impl->m_enableDogleg = false;
+  impl->m_textAngleType = ZaDbMLeaderStyle::kHorizontalAngle;
+  impl->m_recomputeFlags = 0;
+  return m;
+}
+
+// Catches a text that keeps its angle when the angle kind asks it to follow
+// the leader, one that stays turned when set back to horizontal, and a
+// right-reading text whose landing stays on the side the leader comes from.
+TEST(ZaDbMLeaderProperties, TextAngleFollowsTheLeader) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = withoutLanding(ZaGePoint3d(-5, -5, 0));
+  m->setTextAngleType(ZaDbMLeaderStyle::kInsertAngle);
+  EXPECT_TRUE(m->isOverride(ZaDbMLeader::kTextAngleType));
+  EXPECT_TRUE(m->mleaderImpl()->m_recomputeFlags & 0x1000u);
+  EXPECT_TRUE(textOf(m.get()).m_direction.isEqualTo(ZaGeVector3d(1, 1, 0).normal()));
+  m->setTextAngleType(ZaDbMLeaderStyle::kHorizontalAngle);
+  EXPECT_TRUE(textOf(m.get()).m_direction.isEqualTo(ZaGeVector3d::kXAxis));
+
+  ZaSmartPtr<ZaDbMLeader> r = withoutLanding(ZaGePoint3d(5, -5, 0));
+  r->setTextAngleType(ZaDbMLeaderStyle::kAlwaysRightReadingAngle);
+  EXPECT_TRUE(r->mleaderImpl()->m_recomputeFlags & 0x1000u);
+  EXPECT_TRUE(r->mleaderImpl()->m_defaultContext.m_leaderRoots[0].m_doglegDirection.isEqualTo(-ZaGeVector3d::kXAxis));
+}
+
+// Catches a right-reading text laid out again when the landing, already
+// on, is switched on, or left alone when it is switched off; and a text
+// without a single leader line touched at all.
+TEST(ZaDbMLeaderProperties, LandingSwitchAdjustsTheText) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_textAngleType = ZaDbMLeaderStyle::kAlwaysRightReadingAngle;
+  impl->m_recomputeFlags = 0;
+  m->setEnableDogleg(true);
+  EXPECT_FALSE(impl->m_recomputeFlags & 0x1000u);
+  m->setEnableDogleg(false);
+  EXPECT_TRUE(impl->m_recomputeFlags & 0x1000u);
+
+  ZaSmartPtr<ZaDbMLeader> two = sample();
+  ZaDbMLeaderImpl* twoImpl = two->mleaderImpl();
+  ML_Leader second;
+  second.m_leaderLineIndex = 1;
+  second.m_points.append(ZaGePoint3d(-5, 5, 0));
+  twoImpl->m_defaultContext.m_leaderRoots[0].m_leaderLines.append(second);
+  twoImpl->m_recomputeFlags = 0;
+  two->setEnableDogleg(false);
+  EXPECT_EQ(twoImpl->m_recomputeFlags, 0u);
+  EXPECT_TRUE(textOf(two.get()).m_direction.isEqualTo(ZaGeVector3d::kXAxis));
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
