@@ -93,6 +93,76 @@ std::int16_t& attachmentField(ZaDbMLeaderAnnotContextImpl* ctx, Style::LeaderDir
 }
 }  // namespace ZaDbMLeaderOverrideDetail
 
+namespace ZaDbMLeaderOverrideDetail {
+/// The text is turned off the world X axis: its attachment is not laid
+/// out again along a horizontal landing.
+bool isRotatedText(const ZaDbObject* object, const ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx,
+                   const MLContent_Text& text) {
+  ZaSmartPtr<ZaDbMText> m = impl->mtext(object, ctx, true, false);
+  if (!m) return false;
+  return !m->direction().isParallelTo(ZaGeVector3d::kXAxis) || std::fabs(text.m_rotation) > 1e-10;
+}
+
+bool beginsWithUnderline(const ZaString& text) { return text.left(2) == ZaString(L"\\L"); }
+
+/// Rotated text: laid out again about its first connection point (and the
+/// second one of a right-reading pair), and underlined throughout when
+/// the right side takes the all-line attachment.
+void attachRotatedText(ZaDbObject* object, ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx,
+                       std::int16_t type, std::int16_t previous, Style::LeaderDirectionType direction) {
+  MLContent_Text* text = heldText(ctx);
+  const bool oneSide =
+      ZaDbMLeaderGeometry::isOnOneSide(ctx->m_leaderRoots[0].m_doglegDirection, text->m_direction, ctx);
+  const bool rightReading = impl->m_textAngleType == Style::kAlwaysRightReadingAngle;
+  const bool fresh = type != previous && !impl->m_enableAnnotationScale;
+  if (fresh && rightReading && !oneSide && direction == Style::kLeftLeader && !impl->m_enableDogleg)
+    ctx->m_contentBasePoint += impl->shiftContentBaseByAttachmentType(object, ctx, type, previous, nullptr);
+  const bool two = rightReading && ctx->m_leaderRoots.length() == 2;
+  const ZaGePoint3d p = ctx->m_leaderRoots[0].m_lastLeaderPoint;
+  const ZaGePoint3d q = two ? ctx->m_leaderRoots[1].m_lastLeaderPoint : ZaGePoint3d::kOrigin;
+  impl->recompute(object, ctx, 2);
+  text = heldText(ctx);
+  if (!text || ctx->m_leaderRoots.isEmpty()) return;
+  const ZaGeVector3d delta = p - ctx->m_leaderRoots[0].m_lastLeaderPoint;
+  ctx->m_leaderRoots[0].setLastLeaderPoint(p);
+  if (two && ctx->m_leaderRoots.length() == 2) ctx->m_leaderRoots[1].setLastLeaderPoint(q);
+  text->m_location += delta;
+  if (!fresh || direction != Style::kRightLeader || type != Style::kAttachmentAllLine ||
+      ZaDbMLeaderGeometry::attachmentDirection(impl, ctx) != Style::kAttachmentHorizontal ||
+      previous == Style::kAttachmentBottomLine)
+    return;
+  ZaGeVector3d half = (text->m_location - p) / 2.0;
+  half.x = 0.0;
+  ctx->m_contentBasePoint += half;
+  if (beginsWithUnderline(text->m_text)) return;
+  text->m_text = ZaString(L"\\L") + text->m_text;
+  impl->recompute(object, ctx, 2);
+}
+}  // namespace ZaDbMLeaderOverrideDetail
+
+ZaGeVector3d ZaDbMLeaderImpl::shiftContentBaseByAttachmentType(const ZaDbObject* object,
+                                                               ZaDbMLeaderAnnotContextImpl* ctx, std::int16_t newType,
+                                                               std::int16_t oldType, ZaDbMText* mtext) const {
+  const MLContent_Text* text = ctx ? heldText(ctx) : nullptr;
+  if (newType == oldType || !text || ctx->m_leaderRoots.isEmpty()) return ZaGeVector3d();
+  const bool side = ZaDbMLeaderGeometry::isOnOneSide(ctx->m_leaderRoots[0].m_doglegDirection, text->m_direction,
+                                                     nullptr);
+  ZaGeVector3d up = text->m_normal.crossProduct(text->m_direction);
+  if (up.length() > 1e-12) up.normalize();
+  ZaSmartPtr<ZaDbMText> own;
+  if (!mtext) own = this->mtext(object, ctx, true, false), mtext = own.get();
+  if (!mtext) return ZaGeVector3d();
+  const bool halve = ZaDbMLeaderGeometry::useShiftOffsetForBasePoint(this, ctx);
+  ZaGePoint3d pn = ZaGePoint3d::kOrigin, po = ZaGePoint3d::kOrigin;
+  ZaDbMLeaderGeometry::shiftConnectionPointAttachment(
+      pn, up, this, newType, *mtext, halve, ZaDbMLeaderGeometry::isAllLineAsBottomOfTop(this, ctx, newType, side),
+      false);
+  ZaDbMLeaderGeometry::shiftConnectionPointAttachment(
+      po, up, this, oldType, *mtext, halve, ZaDbMLeaderGeometry::isAllLineAsBottomOfTop(this, ctx, oldType, side),
+      false);
+  return pn - po;
+}
+
 void ZaDbMLeader::setTextAttachmentType(ZaDbMLeaderStyle::TextAttachmentType type,
                                         ZaDbMLeaderStyle::LeaderDirectionType direction) {
   assertWriteEnabled();
@@ -100,6 +170,7 @@ void ZaDbMLeader::setTextAttachmentType(ZaDbMLeaderStyle::TextAttachmentType typ
   ZaDbMLeaderAnnotContextImpl* ctx = current(this);
   PropertyOverrideType bit = kTextLeftAttachmentType;
   std::int16_t& field = attachmentField(ctx, direction, bit);
+  const std::int16_t previous = field;
   field = type;
   setOverride(bit);
   MLContent_Text* text = heldText(ctx);
@@ -111,6 +182,7 @@ void ZaDbMLeader::setTextAttachmentType(ZaDbMLeaderStyle::TextAttachmentType typ
   const ML_LeaderRoot& first = ctx->m_leaderRoots[0];
   if (!text) return impl->moveContentAtAttachmentPoint(this, ctx, first.m_lastLeaderPoint, first.m_doglegDirection,
                                                        nullptr);
+  if (isRotatedText(this, impl, ctx, *text)) return attachRotatedText(this, impl, ctx, type, previous, direction);
   // The text takes the new attachment line at the next layout; the first
   // connection point stays where it is.
   impl->m_recomputeFlags |= 0x12u;

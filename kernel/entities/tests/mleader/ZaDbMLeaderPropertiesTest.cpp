@@ -228,3 +228,23 @@ TEST(ZaDbMLeaderProperties, LandingSwitchAdjustsTheText) {
   EXPECT_TRUE(textOf(two.get()).m_direction.isEqualTo(ZaGeVector3d::kXAxis));
 }
 }  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches rotated text left without its underline when the right side
+// takes the all-line attachment, the underline put twice, and the leader's
+// connection point moved by the layout.
+TEST(ZaDbMLeaderProperties, AllLineUnderlinesRotatedText) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderAnnotContextImpl& c = m->mleaderImpl()->m_defaultContext;
+  auto* text = static_cast<MLContent_Text*>(c.getContent());
+  text->m_direction = ZaGeVector3d(1, 1, 0).normal();
+  c.m_leaderRoots[0].m_doglegDirection = -ZaGeVector3d::kXAxis;
+  c.m_textRightAttachmentType = ZaDbMLeaderStyle::kAttachmentMiddle;
+  m->setTextAttachmentType(ZaDbMLeaderStyle::kAttachmentAllLine, ZaDbMLeaderStyle::kRightLeader);
+  EXPECT_EQ(text->m_text.left(2), ZaString(L"\\L"));
+  EXPECT_EQ(c.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(0, 0, 0));
+  m->setTextAttachmentType(ZaDbMLeaderStyle::kAttachmentMiddle, ZaDbMLeaderStyle::kRightLeader);
+  m->setTextAttachmentType(ZaDbMLeaderStyle::kAttachmentAllLine, ZaDbMLeaderStyle::kRightLeader);
+  EXPECT_NE(text->m_text.left(4), ZaString(L"\\L\\L"));
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest

@@ -404,6 +404,10 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   /// false when there was nothing to turn.
   bool adjustByTextAngleType(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, std::int16_t oldType,
                              bool oldDogleg);
+  /// How far the content base point moves when the text's attachment
+  /// changes from `oldType` to `newType` (`mtext` built when null).
+  ZaGeVector3d shiftContentBaseByAttachmentType(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context,
+                                                std::int16_t newType, std::int16_t oldType, ZaDbMText* mtext) const;
   /// `context`, or the current one and with it every other scale's.
   void setTextAlignmentType(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, std::int16_t type);
 
