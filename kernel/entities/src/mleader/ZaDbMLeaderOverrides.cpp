@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "database/annotation/ZaDbObjectContextDataManager.h"
+#include "database/database/ZaDbDatabase.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
 #include "runtime/rx/ZaError.h"
@@ -380,4 +381,65 @@ ZaResult ZaDbMLeader::getOverridedMLeaderStyle(ZaDbMLeaderStyle& style) const {
   if (isOverride(kDefaultMText))
     if (ZaSmartPtr<ZaDbMText> text = e->mtext(this, &e->m_defaultContext, false, false)) style.setDefaultMText(text.get());
   return eOk;
+}
+
+namespace ZaDbMLeaderOverrideDetail {
+using Bit = ZaDbMLeader::PropertyOverrideType;
+
+/// The leader and landing values the entity overrides, passed through the
+/// style's own setters.
+void leaderValuesInto(const ZaDbMLeader& m, ZaDbMLeaderStyle& s) {
+  if (m.isOverride(ZaDbMLeader::kLeaderLineType)) s.setLeaderLineType(m.leaderLineType());
+  if (m.isOverride(ZaDbMLeader::kLeaderLineColor)) s.setLeaderLineColor(m.leaderLineColor());
+  if (m.isOverride(ZaDbMLeader::kLeaderLineTypeId)) s.setLeaderLineTypeId(m.leaderLineTypeId());
+  if (m.isOverride(ZaDbMLeader::kLeaderLineWeight)) s.setLeaderLineWeight(m.leaderLineWeight());
+  if (m.isOverride(ZaDbMLeader::kEnableLanding)) s.setEnableLanding(m.enableLanding());
+  if (m.isOverride(ZaDbMLeader::kLandingGap)) s.setLandingGap(m.landingGap());
+  if (m.isOverride(ZaDbMLeader::kEnableDogleg)) s.setEnableDogleg(m.enableDogleg());
+  if (m.isOverride(ZaDbMLeader::kDoglegLength)) s.setDoglegLength(m.doglegLength());
+  if (m.isOverride(ZaDbMLeader::kArrowSymbolId)) s.setArrowSymbolId(m.arrowSymbolId());
+  if (m.isOverride(ZaDbMLeader::kArrowSize)) s.setArrowSize(m.arrowSize());
+  if (m.isOverride(ZaDbMLeader::kContentType)) s.setContentType(m.contentType());
+}
+
+void attachmentInto(const ZaDbMLeader& m, ZaDbMLeaderStyle& s, Bit bit, Style::LeaderDirectionType direction) {
+  if (m.isOverride(bit)) s.setTextAttachmentType(m.textAttachmentType(direction), direction);
+}
+
+/// The text and block values, in the order of the override bits.
+void contentValuesInto(const ZaDbMLeader& m, ZaDbMLeaderStyle& s) {
+  if (m.isOverride(ZaDbMLeader::kTextStyleId)) s.setTextStyleId(m.textStyleId());
+  attachmentInto(m, s, ZaDbMLeader::kTextLeftAttachmentType, Style::kLeftLeader);
+  if (m.isOverride(ZaDbMLeader::kTextAngleType)) s.setTextAngleType(m.textAngleType());
+  if (m.isOverride(ZaDbMLeader::kTextAlignmentType)) s.setTextAlignmentType(m.textAlignmentType());
+  if (m.isOverride(ZaDbMLeader::kTextColor)) s.setTextColor(m.textColor());
+  if (m.isOverride(ZaDbMLeader::kTextHeight)) s.setTextHeight(m.textHeight());
+  if (m.isOverride(ZaDbMLeader::kEnableFrameText)) s.setEnableFrameText(m.enableFrameText());
+  if (m.isOverride(ZaDbMLeader::kDefaultMText)) s.setDefaultMText(m.mtext().get());
+  if (m.isOverride(ZaDbMLeader::kBlockContentId)) s.setBlockId(m.blockContentId());
+  if (m.isOverride(ZaDbMLeader::kBlockColor)) s.setBlockColor(m.blockColor());
+  if (m.isOverride(ZaDbMLeader::kBlockScale)) s.setBlockScale(m.blockScale());
+  if (m.isOverride(ZaDbMLeader::kBlockRotation)) s.setBlockRotation(m.blockRotation());
+  if (m.isOverride(ZaDbMLeader::kBlockConnectionType)) s.setBlockConnectionType(m.blockConnectionType());
+  if (m.isOverride(ZaDbMLeader::kScale)) s.setScale(m.scale());
+  attachmentInto(m, s, ZaDbMLeader::kTextRightAttachmentType, Style::kRightLeader);
+  if (m.isOverride(ZaDbMLeader::kTextAttachmentDirection)) s.setTextAttachmentDirection(m.textAttachmentDirection());
+  attachmentInto(m, s, ZaDbMLeader::kTextTopAttachmentType, Style::kTopLeader);
+  attachmentInto(m, s, ZaDbMLeader::kTextBottomAttachmentType, Style::kBottomLeader);
+  if (m.isOverride(ZaDbMLeader::kExtendLeaderToText)) s.setExtendLeaderToText(m.extendLeaderToText());
+}
+}  // namespace ZaDbMLeaderOverrideDetail
+
+ZaSmartPtr<ZaDbMLeaderStyle> ZaDbMLeaderImpl::MLeaderStyleForMLeaderOverrides(const ZaDbMLeader* object) {
+  ZaSmartPtr<ZaDbMLeaderStyle> style(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  if (!object) return style;
+  if (ZaDbDatabase* db = object->database()) {
+    ZaSmartPtr<ZaDbObject> current;
+    if (db->mleaderstyle().openObject(current, ZaDb::kForRead) == eOk && current &&
+        current->isA() == style->isA())
+      style->copyFrom(current.get());
+  }
+  leaderValuesInto(*object, *style);
+  contentValuesInto(*object, *style);
+  return style;
 }

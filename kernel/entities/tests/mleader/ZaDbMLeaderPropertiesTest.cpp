@@ -248,3 +248,27 @@ TEST(ZaDbMLeaderProperties, AllLineUnderlinesRotatedText) {
   EXPECT_NE(text->m_text.left(4), ZaString(L"\\L\\L"));
 }
 }  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches values passed for bits that are clear, scaled lengths passed
+// scaled, and an attachment side taken from the wrong direction.
+TEST(ZaDbMLeaderProperties, StyleShowingTheOverrides) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_defaultContext.m_scale = 4.0;
+  m->setArrowSize(2.0);
+  impl->m_defaultContext.m_textRightAttachmentType = ZaDbMLeaderStyle::kAttachmentBottomLine;
+  m->setOverride(ZaDbMLeader::kTextRightAttachmentType);
+  impl->m_leaderLineWeight = 50;
+  impl->m_enableFrameText = true;
+  ZaSmartPtr<ZaDbMLeaderStyle> style = ZaDbMLeaderImpl::MLeaderStyleForMLeaderOverrides(m.get());
+  ASSERT_TRUE(style);
+  ZaSmartPtr<ZaDbMLeaderStyle> plain(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  EXPECT_EQ(style->arrowSize(), 2.0);
+  EXPECT_EQ(style->textAttachmentType(ZaDbMLeaderStyle::kRightLeader), ZaDbMLeaderStyle::kAttachmentBottomLine);
+  EXPECT_EQ(style->textAttachmentType(ZaDbMLeaderStyle::kLeftLeader),
+            plain->textAttachmentType(ZaDbMLeaderStyle::kLeftLeader));
+  EXPECT_EQ(style->leaderLineWeight(), plain->leaderLineWeight());
+  EXPECT_EQ(style->enableFrameText(), plain->enableFrameText());
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest

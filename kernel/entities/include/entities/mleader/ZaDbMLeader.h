@@ -404,6 +404,9 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   /// false when there was nothing to turn.
   bool adjustByTextAngleType(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, std::int16_t oldType,
                              bool oldDogleg);
+  /// A new style that shows what `object` overrides, over a copy of its
+  /// database's current multileader style.
+  static ZaSmartPtr<ZaDbMLeaderStyle> MLeaderStyleForMLeaderOverrides(const ZaDbMLeader* object);
   /// How far the content base point moves when the text's attachment
   /// changes from `oldType` to `newType` (`mtext` built when null).
   ZaGeVector3d shiftContentBaseByAttachmentType(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context,
