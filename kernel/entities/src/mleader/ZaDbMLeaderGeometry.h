@@ -40,6 +40,31 @@ void shiftConnectionPointAttachment(ZaGePoint3d& point, const ZaGeVector3d& up, 
 ZaGeVector3d getTextBasePointShiftOffset(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context,
                                          std::int16_t type, ZaDbMText& text, bool halve, bool allLine,
                                          bool firstLineOnly);
+/// The text's width (height) as it shows with the entity's "TEXT" field
+/// in it; 0 without a text.
+double getMTextFieldWidth(const ZaDbObject* object, ZaDbMText* text);
+double getMTextFieldHeight(const ZaDbObject* object, ZaDbMText* text);
+/// The text's height with a landing gap above and below; 0 without text.
+double getMTextAdjustedHeight(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                              ZaDbMLeaderAnnotContextImpl* context);
+/// The content's width with its side gaps (the block's width along the
+/// landing line); 0 without content.
+double getContentWidth(const ZaDbObject* object, const ZaDbMLeaderImpl* leader, ZaDbMLeaderAnnotContextImpl* context);
+/// Where the landing line through the block's centre leaves its drawn
+/// geometry on either side; both at the centre for a block hung by its
+/// base without a landing unless `forceBounds`.
+bool getBlockBoundIntersects(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                             ZaDbMLeaderAnnotContextImpl* context, ZaGePoint3d& first, ZaGePoint3d& second,
+                             bool forceBounds);
+/// The attachment type of the text side `root` meets; `otherSideIsLeft`
+/// takes whether the other side is the left one. The context holds text.
+std::int16_t getStyleLeftRightAttachmentType(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context,
+                                             const ML_LeaderRoot& root, const ZaDbMText& text,
+                                             bool* otherSideIsLeft);
+/// A horizontal text turned off the UCS X axis while the landing runs
+/// along it takes that axis (or its opposite); true when replaced.
+bool checkDirectionByUcs(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                         const ZaDbMLeaderAnnotContextImpl* context, ZaGeVector3d& direction);
 /// An all-line attachment drawn as the bottom of the top line: with other
 /// than one leader, or when the side's attachment type is overridden.
 bool isAllLineAsBottomOfTop(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context,

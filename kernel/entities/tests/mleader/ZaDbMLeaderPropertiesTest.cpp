@@ -7,6 +7,7 @@
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextPropertiesAttachment.h"
+#include "mleader/ZaDbMLeaderGeometry.h"
 
 namespace zatest_ZaDbMLeaderPropertiesTest {
 struct MTextProperties {
@@ -270,5 +271,65 @@ TEST(ZaDbMLeaderProperties, StyleShowingTheOverrides) {
             plain->textAttachmentType(ZaDbMLeaderStyle::kLeftLeader));
   EXPECT_EQ(style->leaderLineWeight(), plain->leaderLineWeight());
   EXPECT_EQ(style->enableFrameText(), plain->enableFrameText());
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches a text direction snapped although it is within the loose
+// tolerance of the X axis, snapped the wrong way, or snapped for a text
+// that follows its leader.
+TEST(ZaDbMLeaderProperties, DirectionBackOntoTheUcsAxis) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* c = &impl->m_defaultContext;
+  impl->m_textAngleType = ZaDbMLeaderStyle::kHorizontalAngle;
+  struct Case {
+    ZaGeVector3d in;
+    bool replaced;
+    ZaGeVector3d out;
+  };
+  const Case cases[] = {
+      {ZaGeVector3d(1, 0.005, 0), false, ZaGeVector3d(1, 0.005, 0)},
+      {ZaGeVector3d(1, 1, 0), true, ZaGeVector3d::kXAxis},
+      {ZaGeVector3d(-1, 0.5, 0), true, -ZaGeVector3d::kXAxis},
+  };
+  for (const Case& k : cases) {
+    ZaGeVector3d d = k.in;
+    EXPECT_EQ(ZaDbMLeaderGeometry::checkDirectionByUcs(m.get(), impl, c, d), k.replaced);
+    EXPECT_TRUE(d.isEqualTo(k.out));
+  }
+  impl->m_textAngleType = ZaDbMLeaderStyle::kInsertAngle;
+  ZaGeVector3d d(1, 1, 0);
+  EXPECT_FALSE(ZaDbMLeaderGeometry::checkDirectionByUcs(m.get(), impl, c, d));
+}
+
+// Catches the side of a leader read against the text direction the wrong
+// way, and side gaps counted for vertically attached text.
+TEST(ZaDbMLeaderProperties, SideAndContentMeasures) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* c = &impl->m_defaultContext;
+  c->m_textLeftAttachmentType = ZaDbMLeaderStyle::kAttachmentMiddle;
+  c->m_textRightAttachmentType = ZaDbMLeaderStyle::kAttachmentAllLine;
+  c->m_landingGap = 0.5;
+  ZaSmartPtr<ZaDbMText> text = impl->mtext(m.get(), c, true, false);
+  ASSERT_TRUE(text);
+  bool otherLeft = true;
+  EXPECT_EQ(ZaDbMLeaderGeometry::getStyleLeftRightAttachmentType(impl, c, c->m_leaderRoots[0], *text, &otherLeft),
+            ZaDbMLeaderStyle::kAttachmentMiddle);
+  EXPECT_FALSE(otherLeft);
+  c->m_leaderRoots[0].m_doglegDirection = -ZaGeVector3d::kXAxis;
+  EXPECT_EQ(ZaDbMLeaderGeometry::getStyleLeftRightAttachmentType(impl, c, c->m_leaderRoots[0], *text, &otherLeft),
+            ZaDbMLeaderStyle::kAttachmentAllLine);
+  EXPECT_TRUE(otherLeft);
+
+  const double width = text->actualWidth(), height = text->actualHeight();
+  EXPECT_DOUBLE_EQ(ZaDbMLeaderGeometry::getContentWidth(m.get(), impl, c), width + 1.0);
+  EXPECT_DOUBLE_EQ(ZaDbMLeaderGeometry::getMTextAdjustedHeight(m.get(), impl, c), height + 1.0);
+  c->m_leaderRoots[0].m_attachmentDirection = ZaDbMLeaderStyle::kAttachmentVertical;
+  EXPECT_DOUBLE_EQ(ZaDbMLeaderGeometry::getContentWidth(m.get(), impl, c), width);
+  ZaGePoint3d a, b;
+  EXPECT_FALSE(ZaDbMLeaderGeometry::getBlockBoundIntersects(m.get(), impl, c, a, b, true));
 }
 }  // namespace zatest_ZaDbMLeaderPropertiesTest
