@@ -65,6 +65,14 @@ std::int16_t getStyleLeftRightAttachmentType(const ZaDbMLeaderImpl* leader, cons
 /// along it takes that axis (or its opposite); true when replaced.
 bool checkDirectionByUcs(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
                          const ZaDbMLeaderAnnotContextImpl* context, ZaGeVector3d& direction);
+/// The connection point of every leader with a landing moved onto the
+/// content's near edge.
+void adjustLeaderLine(const ZaDbObject* object, const ZaDbMLeaderImpl* leader, ZaDbMLeaderAnnotContextImpl* context);
+/// Horizontal unrotated text underlined throughout exactly when a leader
+/// meets an all-line side, placed at the content base point with the
+/// leaders following; false for rotated text.
+bool adjustByTextAttachmentType(ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                                ZaDbMLeaderAnnotContextImpl* context);
 /// An all-line attachment drawn as the bottom of the top line: with other
 /// than one leader, or when the side's attachment type is overridden.
 bool isAllLineAsBottomOfTop(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context,

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "entities/fields/ZaDbField.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
@@ -13,7 +14,7 @@
 
 namespace ZaDbMLeaderMeasureDetail {
 using Style = ZaDbMLeaderStyle;
-const ZaString kTextField(L"TEXT");
+const ZaString kTextField(ZaDbFileLiterals::kTextFieldName);
 
 /// `measure` of `text`, with a copy of the entity's text field put into it
 /// for the measure when it has none of its own.

@@ -95,16 +95,60 @@ std::int16_t& attachmentField(ZaDbMLeaderAnnotContextImpl* ctx, Style::LeaderDir
 }  // namespace ZaDbMLeaderOverrideDetail
 
 namespace ZaDbMLeaderOverrideDetail {
-/// The text is turned off the world X axis: its attachment is not laid
-/// out again along a horizontal landing.
-bool isRotatedText(const ZaDbObject* object, const ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx,
-                   const MLContent_Text& text) {
-  ZaSmartPtr<ZaDbMText> m = impl->mtext(object, ctx, true, false);
-  if (!m) return false;
-  return !m->direction().isParallelTo(ZaGeVector3d::kXAxis) || std::fabs(text.m_rotation) > 1e-10;
+bool beginsWithUnderline(const ZaString& text) { return text.left(2) == ZaString(L"\\L"); }
+
+/// What the first leader was before the attachment changed.
+struct Side {
+  bool oneSide;
+  Style::LeaderDirectionType type;
+  ZaGePoint3d connection;
+  bool rightOverridden;
+};
+
+/// A single right leader of an underlined label: the label's underline
+/// follows the new attachment; answers whether the landing still moves by
+/// the gaps and whether the base point moves with the text.
+void relabelRightLeader(ZaDbObject* object, ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx,
+                        MLContent_Text& text, std::int16_t type, std::int16_t previous, const Side& was,
+                        bool& across, bool& moveBase) {
+  const ZaString label = ZaDbMLeaderGeometry::getTextLabelByUndeline(impl, ctx, false, false);
+  if (label == text.m_text) {
+    if (type == Style::kAttachmentAllLine) across = moveBase = false;
+    else if (!text.m_normal.isEqualTo(-ZaGeVector3d::kZAxis)) across = false;
+    return;
+  }
+  ZaGeVector3d half;
+  if (type != previous && !was.rightOverridden) {
+    half = (text.m_location - ctx->m_leaderRoots[0].m_lastLeaderPoint) / 2.0;
+    half.x = 0.0;
+  }
+  text.m_text = label;
+  ZaGePoint3d base;
+  if (ZaDbMLeaderGeometry::getContentBasePointByLastPoint(object, impl, ctx, base, nullptr))
+    ctx->m_contentBasePoint = base + half;
+  across = moveBase = false;
 }
 
-bool beginsWithUnderline(const ZaString& text) { return text.left(2) == ZaString(L"\\L"); }
+/// Horizontal text: the first connection point kept where it was, the
+/// landing moved across the gaps when the text now sits on its other side.
+void attachHorizontalText(ZaDbObject* object, ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx,
+                          std::int16_t type, std::int16_t previous, const Side& was) {
+  MLContent_Text* text = heldText(ctx);
+  if (!text || ctx->m_leaderRoots.isEmpty()) return;
+  bool across = !was.oneSide && impl->m_textAngleType == Style::kHorizontalAngle &&
+                ZaDbMLeaderGeometry::attachmentDirection(impl, ctx) == Style::kAttachmentHorizontal;
+  bool moveBase = true;
+  if (across && !impl->m_enableAnnotationScale && was.type == Style::kRightLeader &&
+      ctx->m_leaderRoots.length() == 1 && ZaDbMLeaderGeometry::findLeaderRootByDirType(ctx, Style::kRightLeader))
+    relabelRightLeader(object, impl, ctx, *text, type, previous, was, across, moveBase);
+  ML_LeaderRoot& first = ctx->m_leaderRoots[0];
+  if (across) first.m_lastLeaderPoint -= first.m_doglegDirection * (2.0 * ctx->m_landingGap);
+  const ZaGeVector3d delta = was.connection - first.m_lastLeaderPoint;
+  text->m_location += delta;
+  first.setLastLeaderPoint(was.connection);
+  if (moveBase) ctx->m_contentBasePoint += delta;
+  text->m_text = ZaDbMLeaderGeometry::getTextLabelByUndeline(impl, ctx, true, true);
+}
 
 /// Rotated text: laid out again about its first connection point (and the
 /// second one of a right-reading pair), and underlined throughout when
@@ -169,6 +213,7 @@ void ZaDbMLeader::setTextAttachmentType(ZaDbMLeaderStyle::TextAttachmentType typ
   assertWriteEnabled();
   ZaDbMLeaderImpl* impl = mleaderImpl();
   ZaDbMLeaderAnnotContextImpl* ctx = current(this);
+  const bool rightOverridden = isOverride(kTextRightAttachmentType);
   PropertyOverrideType bit = kTextLeftAttachmentType;
   std::int16_t& field = attachmentField(ctx, direction, bit);
   const std::int16_t previous = field;
@@ -183,10 +228,11 @@ void ZaDbMLeader::setTextAttachmentType(ZaDbMLeaderStyle::TextAttachmentType typ
   const ML_LeaderRoot& first = ctx->m_leaderRoots[0];
   if (!text) return impl->moveContentAtAttachmentPoint(this, ctx, first.m_lastLeaderPoint, first.m_doglegDirection,
                                                        nullptr);
-  if (isRotatedText(this, impl, ctx, *text)) return attachRotatedText(this, impl, ctx, type, previous, direction);
-  // The text takes the new attachment line at the next layout; the first
-  // connection point stays where it is.
-  impl->m_recomputeFlags |= 0x12u;
+  const Side side{ZaDbMLeaderGeometry::isOnOneSide(first.m_doglegDirection, text->m_direction, ctx),
+                  ctx->directionType(first), first.m_lastLeaderPoint, rightOverridden};
+  if (!ZaDbMLeaderGeometry::adjustByTextAttachmentType(this, impl, ctx))
+    return attachRotatedText(this, impl, ctx, type, previous, direction);
+  if (side.type == direction) attachHorizontalText(this, impl, ctx, type, previous, side);
 }
 
 namespace ZaDbMLeaderOverrideDetail {

@@ -333,3 +333,52 @@ TEST(ZaDbMLeaderProperties, SideAndContentMeasures) {
   EXPECT_FALSE(ZaDbMLeaderGeometry::getBlockBoundIntersects(m.get(), impl, c, a, b, true));
 }
 }  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches stacked underline codes, an underline left on a text no
+// all-line side asks for, rotated text taken for horizontal, and the
+// first connection point lost when the attachment changes.
+TEST(ZaDbMLeaderProperties, UnderlineFollowsTheAttachment) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* c = &impl->m_defaultContext;
+  auto* text = static_cast<MLContent_Text*>(c->getContent());
+  struct Case {
+    std::int16_t left;
+    const wchar_t* before;
+    const wchar_t* after;
+  };
+  const Case cases[] = {
+      {ZaDbMLeaderStyle::kAttachmentAllLine, L"\\L\\LNOTE", L"\\LNOTE"},
+      {ZaDbMLeaderStyle::kAttachmentAllLine, L"NOTE", L"\\LNOTE"},
+      {ZaDbMLeaderStyle::kAttachmentMiddle, L"\\L\\LNOTE", L"NOTE"},
+      {ZaDbMLeaderStyle::kAttachmentMiddle, L"NOTE", L"NOTE"},
+  };
+  for (const Case& k : cases) {
+    c->m_textLeftAttachmentType = k.left;
+    text->m_text = k.before;
+    EXPECT_TRUE(ZaDbMLeaderGeometry::adjustByTextAttachmentType(m.get(), impl, c));
+    EXPECT_EQ(text->m_text, ZaString(k.after)) << k.before;
+  }
+  text->m_text = L"NOTE";
+  m->setTextAttachmentType(ZaDbMLeaderStyle::kAttachmentBottomLine, ZaDbMLeaderStyle::kLeftLeader);
+  EXPECT_EQ(c->m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(0, 0, 0));
+  text->m_direction = ZaGeVector3d(1, 1, 0).normal();
+  EXPECT_FALSE(ZaDbMLeaderGeometry::adjustByTextAttachmentType(m.get(), impl, c));
+}
+
+// Catches a leader without a landing moved onto the content, and one with
+// a landing left where it was.
+TEST(ZaDbMLeaderProperties, LeadersFollowTheContent) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* c = &impl->m_defaultContext;
+  c->m_contentBasePoint = ZaGePoint3d(10, 0, 0);
+  ZaDbMLeaderGeometry::adjustLeaderLine(m.get(), impl, c);
+  EXPECT_EQ(c->m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(0, 0, 0));
+  c->m_leaderRoots[0].m_landingDistance = 2.0;
+  ZaDbMLeaderGeometry::adjustLeaderLine(m.get(), impl, c);
+  EXPECT_TRUE(c->m_leaderRoots[0].m_lastLeaderPoint.isEqualTo(ZaGePoint3d(8, 0, 0)));
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest

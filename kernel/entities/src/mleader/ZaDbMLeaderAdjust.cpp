@@ -1,0 +1,113 @@
+// The leaders brought back onto the content after its attachment changed,
+// and the underline code that an all-line attachment asks for.
+#include <cmath>
+
+#include "database/root/ZaDbFileLiterals.h"
+#include "entities/fields/ZaDbField.h"
+#include "entities/mleader/ZaDbMLeader.h"
+#include "entities/text/ZaDbMText.h"
+#include "ZaDbMLeaderGeometry.h"
+
+namespace ZaDbMLeaderAdjustDetail {
+using Style = ZaDbMLeaderStyle;
+namespace g = ZaDbMLeaderGeometry;
+const ZaString kUnderline(L"\\L");
+
+ZaGeVector3d turnedUp(const ZaGeVector3d& v, const ZaGeVector3d& normal) {
+  ZaGeVector3d up = v;
+  up.rotateBy(1.5707963267948966, normal);
+  return up.length() > 1e-12 ? up.normal() : up;
+}
+
+bool hasSide(ZaDbMLeaderAnnotContextImpl* ctx, Style::LeaderDirectionType type) {
+  return g::findLeaderRootByDirType(ctx, type) != nullptr;
+}
+
+/// The two ends of the text's near and far edges along the landing.
+bool textEdges(const ZaDbObject* object, const ZaDbMLeaderImpl* leader, ZaDbMLeaderAnnotContextImpl* ctx,
+               std::int16_t attach, ZaGePoint3d& p1, ZaGePoint3d& p2) {
+  ZaSmartPtr<ZaDbMText> text = leader->mtext(object, ctx, true, false);
+  if (!text) return false;
+  const ZaGeVector3d d = text->direction();
+  const double gap = g::landingGapHorizontal(ctx), fw = g::getMTextFieldWidth(object, text.get());
+  p1 = ctx->m_contentBasePoint;
+  ZaGeVector3d v = ctx->m_planeXAxis;
+  if (g::isMTextCtxSingleLine(object, leader, ctx)) {
+    if (leader->m_textAngleType == Style::kInsertAngle) {
+      v = d;
+      if (!ctx->m_leaderRoots.isEmpty() && ctx->directionType(ctx->m_leaderRoots[0]) != Style::kLeftLeader) v = -v;
+    } else if (leader->m_textAngleType == Style::kAlwaysRightReadingAngle) {
+      v = d;
+    }
+  }
+  ZaGeVector3d up = turnedUp(v, ctx->m_plane.normal());
+  if (attach != Style::kAttachmentHorizontal) {
+    p2 = p1 + up * g::getMTextAdjustedHeight(object, leader, ctx);
+    return true;
+  }
+  p2 = p1 + v * (2.0 * gap + fw);
+  const ZaGeVector3d o = g::getMTextShiftOffsetByTextAttachmentType(object, leader, ctx, ctx->m_textRightAttachmentType) -
+                         g::getMTextShiftOffsetByTextAttachmentType(object, leader, ctx, ctx->m_textLeftAttachmentType);
+  if (o.dotProduct(up) <= 0.0) up = -up;
+  p2 -= up * o.length();
+  return true;
+}
+
+/// Every leading underline code cut off.
+ZaString withoutLeadingUnderlines(ZaString text) {
+  while (text.left(2) == kUnderline) text = text.mid(2);
+  return text;
+}
+}  // namespace ZaDbMLeaderAdjustDetail
+using namespace ZaDbMLeaderAdjustDetail;
+
+void ZaDbMLeaderGeometry::adjustLeaderLine(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                                           ZaDbMLeaderAnnotContextImpl* ctx) {
+  if (!leader || !ctx) return;
+  const std::int16_t attach = attachmentDirection(leader, ctx);
+  ZaGePoint3d p1, p2;
+  if (ctx->m_contentType == Style::kBlockContent) {
+    if (!getBlockBoundIntersects(object, leader, ctx, p1, p2, false)) return;
+  } else if (ctx->m_contentType == Style::kMTextContent && ctx->getContent(Style::kMTextContent)) {
+    if (!textEdges(object, leader, ctx, attach, p1, p2)) return;
+  } else {
+    if (!getContentBasePointByLastPoint(object, leader, ctx, p1, nullptr)) return;
+    p2 = p1;
+    ctx->m_contentBasePoint = p1;
+  }
+  const ZaGeVector3d delta = p2 - p1;
+  for (ML_LeaderRoot& root : ctx->m_leaderRoots) {
+    if (!root.m_hasLastLeaderPoint) continue;
+    const ZaGePoint3d q = delta.dotProduct(root.m_doglegDirection) <= 0.0 ? p2 : p1;
+    if (root.m_attachmentDirection == Style::kAttachmentHorizontal && std::fabs(root.m_landingDistance) > 1e-8)
+      root.setLastLeaderPoint(q - root.m_doglegDirection * root.m_landingDistance);
+  }
+}
+
+bool ZaDbMLeaderGeometry::adjustByTextAttachmentType(ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                                                     ZaDbMLeaderAnnotContextImpl* ctx) {
+  if (!object || !leader || !ctx) return false;
+  auto* content = static_cast<MLContent_Text*>(ctx->getContent(Style::kMTextContent));
+  ZaSmartPtr<ZaDbMText> text = leader->mtext(object, ctx, false, false);
+  if (!text || !content) return true;
+  if (!text->direction().isParallelTo(ZaGeVector3d::kXAxis) || std::fabs(content->m_rotation) > 1e-10) return false;
+  const std::int16_t left = ctx->m_textLeftAttachmentType, right = ctx->m_textRightAttachmentType;
+  bool anyAll = left == Style::kAttachmentAllLine || right == Style::kAttachmentAllLine;
+  bool need = (hasSide(ctx, Style::kLeftLeader) && left == Style::kAttachmentAllLine) ||
+              (hasSide(ctx, Style::kRightLeader) && right == Style::kAttachmentAllLine);
+  if (leader->m_enableFrameText) need = false;
+  ZaSmartPtr<ZaDbField> field =
+      ZaDbField::cast(object->getField(ZaDbFileLiterals::kTextFieldName, ZaDb::kForWrite).get());
+  const ZaString before = field ? field->getFieldCode(2) : content->m_text;
+  ZaString after = before;
+  if (!anyAll && after.left(2) == kUnderline) anyAll = true;
+  if (anyAll || need) after = withoutLeadingUnderlines(after);
+  if (need) after = kUnderline + after;
+  if (after != before) {
+    if (field) field->setFieldCode(after, 0x80, nullptr);
+    else content->m_text = after;
+  }
+  content->m_location = getMTextLocationByContentBasePoint(object, leader, ctx, nullptr, ctx->m_contentBasePoint);
+  adjustLeaderLine(object, leader, ctx);
+  return true;
+}
