@@ -111,3 +111,46 @@ bool ZaDbMLeaderGeometry::adjustByTextAttachmentType(ZaDbObject* object, const Z
   adjustLeaderLine(object, leader, ctx);
   return true;
 }
+
+void ZaDbMLeaderGeometry::adjustTextAligmentToContextBasePoint(const ZaDbMLeaderImpl* leader,
+                                                               ZaDbMLeaderAnnotContextImpl* ctx, ZaDbMText* text,
+                                                               bool halve) {
+  if (!leader || !ctx || leader->m_textAttachmentDirection != Style::kAttachmentHorizontal) return;
+  const auto* content = static_cast<const MLContent_Text*>(ctx->getContent(Style::kMTextContent));
+  if (!content) return;
+  ZaSmartPtr<ZaDbMText> own;
+  if (!text) own = leader->mtext(nullptr, ctx, true, false), text = own.get();
+  if (!text) return;
+  const std::int16_t type = ctx->m_leaderRoots.isEmpty()
+                                ? ctx->m_textLeftAttachmentType
+                                : getStyleLeftRightAttachmentType(leader, ctx, ctx->m_leaderRoots[0], *text, nullptr);
+  if (leader->m_textAngleType != Style::kInsertAngle)
+    ctx->m_contentBasePoint =
+        content->m_location + getTextBasePointShiftOffset(leader, ctx, type, *text, halve, true, false);
+}
+
+bool ZaDbMLeaderGeometry::adjustTextLocationAndBasePoint(ZaDbObject* object, ZaDbMLeaderImpl* leader,
+                                                         ZaDbMLeaderAnnotContextImpl* ctx, const ZaDbMText& text,
+                                                         bool force) {
+  auto* content = ctx ? static_cast<MLContent_Text*>(ctx->getContent(Style::kMTextContent)) : nullptr;
+  if (!object || !leader || !content) return false;
+  if (!text.direction().isParallelTo(ZaGeVector3d::kXAxis) || std::fabs(content->m_rotation) > 1e-10 ||
+      leader->m_textAngleType != Style::kHorizontalAngle)
+    return false;
+  ZaGePoint3d base;
+  bool single = false;
+  if (!getContentBasePointByLastPoint(object, leader, ctx, base, &single)) return false;
+  const ZaGePoint3d at = getMTextLocationByContentBasePoint(object, leader, ctx, nullptr, base);
+  bool keep = false;
+  if (!single && !leader->m_enableAnnotationScale && content->m_direction.isParallelTo(ZaGeVector3d::kXAxis)) {
+    single = true;
+    keep = ctx->m_leaderRoots.length() == 1;
+  } else if (!single && leader->m_enableAnnotationScale) {
+    single = text.contents().isEmpty() || force;
+  }
+  if (!single) return false;
+  ctx->m_contentBasePoint = base;
+  content->m_location = at;
+  if (keep) leader->adjustContextToKeepConnectionPoint(object, ctx);
+  return true;
+}

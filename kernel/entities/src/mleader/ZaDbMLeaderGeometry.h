@@ -73,6 +73,15 @@ void adjustLeaderLine(const ZaDbObject* object, const ZaDbMLeaderImpl* leader, Z
 /// leaders following; false for rotated text.
 bool adjustByTextAttachmentType(ZaDbObject* object, const ZaDbMLeaderImpl* leader,
                                 ZaDbMLeaderAnnotContextImpl* context);
+/// The content base point taken again from the text location of a
+/// horizontally attached text that does not follow its leader (`text`, or
+/// the context's own when null).
+void adjustTextAligmentToContextBasePoint(const ZaDbMLeaderImpl* leader, ZaDbMLeaderAnnotContextImpl* context,
+                                          ZaDbMText* text, bool halve);
+/// Horizontal unrotated text: the text location and content base point
+/// derived again from the leaders; false when left as they were.
+bool adjustTextLocationAndBasePoint(ZaDbObject* object, ZaDbMLeaderImpl* leader, ZaDbMLeaderAnnotContextImpl* context,
+                                    const ZaDbMText& text, bool force);
 /// An all-line attachment drawn as the bottom of the top line: with other
 /// than one leader, or when the side's attachment type is overridden.
 bool isAllLineAsBottomOfTop(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context,

@@ -263,8 +263,10 @@ void ZaDbMLeaderImpl::setTextAlignmentType(ZaDbObject* object, ZaDbMLeaderAnnotC
   if (all)
     for (ZaDbMLeaderAnnotContextImpl* other : contextDataList(object)) {
       if (other == ctx) continue;
+      const std::int16_t was = other->m_textAlignmentType;
       ZaDbMLeaderOverrideDetail::adjustTextLocation(object, this, other, type);
       other->m_textAlignmentType = type;
+      if (was != type) ZaDbMLeaderGeometry::adjustTextAligmentToContextBasePoint(this, other, nullptr, true);
     }
   setOverride(ZaDbMLeader::kTextAlignmentType, true);
   m_recomputeFlags |= 0x2u;

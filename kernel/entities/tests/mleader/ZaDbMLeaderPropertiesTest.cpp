@@ -382,3 +382,27 @@ TEST(ZaDbMLeaderProperties, LeadersFollowTheContent) {
   EXPECT_TRUE(c->m_leaderRoots[0].m_lastLeaderPoint.isEqualTo(ZaGePoint3d(8, 0, 0)));
 }
 }  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches a base point taken from the text of a text that follows its
+// leader or hangs vertically, and one left alone for horizontal text.
+TEST(ZaDbMLeaderProperties, BasePointFromTheTextLocation) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* c = &impl->m_defaultContext;
+  static_cast<MLContent_Text*>(c->getContent())->m_location = ZaGePoint3d(20, 20, 0);
+  c->m_landingGap = 0.5;
+  const ZaGePoint3d unset(-1, -1, 0);
+  c->m_contentBasePoint = unset;
+  impl->m_textAngleType = ZaDbMLeaderStyle::kInsertAngle;
+  ZaDbMLeaderGeometry::adjustTextAligmentToContextBasePoint(impl, c, nullptr, true);
+  EXPECT_EQ(c->m_contentBasePoint, unset);
+  impl->m_textAngleType = ZaDbMLeaderStyle::kHorizontalAngle;
+  impl->m_textAttachmentDirection = ZaDbMLeaderStyle::kAttachmentVertical;
+  ZaDbMLeaderGeometry::adjustTextAligmentToContextBasePoint(impl, c, nullptr, true);
+  EXPECT_EQ(c->m_contentBasePoint, unset);
+  impl->m_textAttachmentDirection = ZaDbMLeaderStyle::kAttachmentHorizontal;
+  ZaDbMLeaderGeometry::adjustTextAligmentToContextBasePoint(impl, c, nullptr, true);
+  EXPECT_NEAR(c->m_contentBasePoint.x, 19.5, 1e-9);  // one landing gap before the left-aligned text
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
