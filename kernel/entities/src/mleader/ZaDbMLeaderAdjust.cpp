@@ -1,5 +1,6 @@
 // The leaders brought back onto the content after its attachment changed,
 // and the underline code that an all-line attachment asks for.
+#include <algorithm>
 #include <cmath>
 
 #include "database/root/ZaDbFileLiterals.h"
@@ -152,5 +153,92 @@ bool ZaDbMLeaderGeometry::adjustTextLocationAndBasePoint(ZaDbObject* object, ZaD
   ctx->m_contentBasePoint = base;
   content->m_location = at;
   if (keep) leader->adjustContextToKeepConnectionPoint(object, ctx);
+  return true;
+}
+
+namespace ZaDbMLeaderAdjustDetail {
+ZaGeVector3d offsetOf(const ZaDbObject* object, const ZaDbMLeaderImpl* leader, ZaDbMLeaderAnnotContextImpl* ctx,
+                      std::int16_t type) {
+  return g::getMTextShiftOffsetByTextAttachmentType(object, leader, ctx, type);
+}
+
+/// The right side's underline start: across to the right attachment line,
+/// or onto the landing of a single leader.
+ZaGePoint3d rightStart(const ZaDbObject* object, const ZaDbMLeaderImpl* leader, ZaDbMLeaderAnnotContextImpl* ctx,
+                       ZaGePoint3d p) {
+  const std::int16_t right = ctx->m_textRightAttachmentType;
+  ZaGeVector3d s = offsetOf(object, leader, ctx, ctx->m_textLeftAttachmentType) - offsetOf(object, leader, ctx, right);
+  const ML_LeaderRoot* root = ctx->m_leaderRoots.length() == 1 && !s.isZeroLength() ? &ctx->m_leaderRoots[0] : nullptr;
+  const auto* content = static_cast<const MLContent_Text*>(ctx->getContent(Style::kMTextContent));
+  if (root && root->m_attachmentDirection == Style::kAttachmentHorizontal && right == Style::kAttachmentAllLine) {
+    ZaSmartPtr<ZaDbMText> bare = leader->mtext(object, ctx, false, false);
+    if (bare && content) {
+      const double h = bare->textHeight(), d = bare->descent();
+      const double k = d < 0.2 * h ? 1.2 * h : d + h;
+      const ZaGeVector3d u = -ctx->m_planeYAxis * k;
+      const ZaString contents = bare->contents();
+      if (std::fabs((root->m_lastLeaderPoint - u).y - content->m_location.y) <= 1e-10 && !g::isShxText(bare.get(), false)) {
+        if (contents.find(kUnderline) < 0 && leader->isOverride(ZaDbMLeader::kTextRightAttachmentType))
+          s += -ctx->m_planeYAxis * std::max(0.2 * h, d);
+        else if (contents.left(4) != kUnderline + kUnderline)
+          s = u;
+        root = nullptr;
+      }
+    }
+  }
+  if (!root) return p + s;
+  const ZaGeVector3d dogleg = root->m_doglegDirection.length() > 1e-12 ? root->m_doglegDirection.normal()
+                                                                      : root->m_doglegDirection;
+  const ZaGePoint3d c = root->m_lastLeaderPoint + dogleg * root->m_landingDistance;
+  const ZaGeVector3d n = s.normal();
+  return p + n * n.dotProduct(c - p);
+}
+
+bool underlinedType(std::int16_t type) { return type == 5 || type == 6 || type == 8 || type == 10; }
+}  // namespace ZaDbMLeaderAdjustDetail
+
+bool ZaDbMLeaderGeometry::getMTextCtxPointsByDirType(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                                                     ZaDbMLeaderAnnotContextImpl* ctx, int dirType,
+                                                     ZaGePoint3dArray& points) {
+  points.setLogicalLength(0);
+  if (!leader || !ctx || leader->m_contentType != Style::kMTextContent || leader->m_enableFrameText) return false;
+  ZaSmartPtr<ZaDbMText> text = leader->mtext(object, ctx, true, false);
+  if (!text) return false;
+  ZaGePoint3d p = ctx->m_contentBasePoint;
+  const double gap = landingGapHorizontal(ctx), lg = ctx->m_landingGap;
+  const double fh = getMTextFieldHeight(object, text.get()), fw = getMTextFieldWidth(object, text.get());
+  const ZaGeVector3d d = text->direction();
+  const ZaGeVector3d along = leader->m_textDirectionNegative ? -d : d;
+  if (dirType == Style::kRightLeader) {
+    p = rightStart(object, leader, ctx, p);
+    if (isMTextCtxSingleLine(object, leader, ctx) && leader->m_textAngleType == Style::kInsertAngle)
+      p -= d * (2.0 * gap + fw);
+    else
+      p += along * gap;
+  } else if (dirType == Style::kTopLeader) {
+    p += -d * (fw / 2.0) + turnedUp(d, text->normal()) * (2.0 * lg + fh);
+  } else if (dirType == Style::kBottomLeader) {
+    p -= d * (fw / 2.0);
+  }
+  ZaGeVector3d v = along * (fw + gap);
+  const std::int16_t left = ctx->m_textLeftAttachmentType, right = ctx->m_textRightAttachmentType;
+  const bool pair = ((left == 6 || left == 8) && (right == 6 || right == 8)) || (left == 5 && right == 5);
+  if (attachmentDirection(leader, ctx) == Style::kAttachmentHorizontal && pair && hasSide(ctx, Style::kLeftLeader) &&
+      hasSide(ctx, Style::kRightLeader)) {
+    if (dirType == Style::kRightLeader) return false;
+    if (!leader->m_textDirectionNegative && ctx->m_leaderRoots.length() >= 2) v += ctx->m_planeXAxis.normal() * gap;
+  }
+  std::int16_t type = -1;
+  switch (dirType) {
+    case Style::kLeftLeader: type = left; break;
+    case Style::kRightLeader: type = right; break;
+    case Style::kTopLeader: type = ctx->m_textTopAttachmentType; break;
+    case Style::kBottomLeader: type = ctx->m_textBottomAttachmentType; break;
+    default: return false;
+  }
+  if (underlinedType(type)) {
+    points.append(p);
+    points.append(p + v);
+  }
   return true;
 }

@@ -82,6 +82,10 @@ void adjustTextAligmentToContextBasePoint(const ZaDbMLeaderImpl* leader, ZaDbMLe
 /// derived again from the leaders; false when left as they were.
 bool adjustTextLocationAndBasePoint(ZaDbObject* object, ZaDbMLeaderImpl* leader, ZaDbMLeaderAnnotContextImpl* context,
                                     const ZaDbMText& text, bool force);
+/// The two ends of the line drawn under (or over) the text for the side
+/// `directionType`; false with no line for a framed or non-text content.
+bool getMTextCtxPointsByDirType(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                                ZaDbMLeaderAnnotContextImpl* context, int directionType, ZaGePoint3dArray& points);
 /// An all-line attachment drawn as the bottom of the top line: with other
 /// than one leader, or when the side's attachment type is overridden.
 bool isAllLineAsBottomOfTop(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context,

@@ -406,3 +406,34 @@ TEST(ZaDbMLeaderProperties, BasePointFromTheTextLocation) {
   EXPECT_NEAR(c->m_contentBasePoint.x, 19.5, 1e-9);  // one landing gap before the left-aligned text
 }
 }  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches an underline drawn for the right side when both sides are all
+// line, the left one not lengthened by the gap, and a line produced for a
+// side whose attachment asks for none.
+TEST(ZaDbMLeaderProperties, UnderlinePointsBySide) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* c = &impl->m_defaultContext;
+  ML_LeaderRoot right = c->m_leaderRoots[0];
+  right.m_leaderIndex = 1;
+  right.m_doglegDirection = -ZaGeVector3d::kXAxis;
+  right.m_leaderLines[0].m_leaderLineIndex = 1;
+  c->m_leaderRoots.append(right);
+  c->m_landingGap = 0.5;
+  c->m_textLeftAttachmentType = c->m_textRightAttachmentType = ZaDbMLeaderStyle::kAttachmentAllLine;
+  ZaSmartPtr<ZaDbMText> text = impl->mtext(m.get(), c, true, false);
+  ASSERT_TRUE(text);
+  ZaGePoint3dArray points;
+  EXPECT_FALSE(ZaDbMLeaderGeometry::getMTextCtxPointsByDirType(m.get(), impl, c, ZaDbMLeaderStyle::kRightLeader, points));
+  EXPECT_EQ(points.length(), 0u);
+  ASSERT_TRUE(ZaDbMLeaderGeometry::getMTextCtxPointsByDirType(m.get(), impl, c, ZaDbMLeaderStyle::kLeftLeader, points));
+  ASSERT_EQ(points.length(), 2u);
+  EXPECT_NEAR(points[0].distanceTo(points[1]), text->actualWidth() + 1.0, 1e-9);
+  c->m_textLeftAttachmentType = ZaDbMLeaderStyle::kAttachmentMiddle;
+  EXPECT_TRUE(ZaDbMLeaderGeometry::getMTextCtxPointsByDirType(m.get(), impl, c, ZaDbMLeaderStyle::kLeftLeader, points));
+  EXPECT_EQ(points.length(), 0u);
+  impl->m_enableFrameText = true;
+  EXPECT_FALSE(ZaDbMLeaderGeometry::getMTextCtxPointsByDirType(m.get(), impl, c, ZaDbMLeaderStyle::kLeftLeader, points));
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
