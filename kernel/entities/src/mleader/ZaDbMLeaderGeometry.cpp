@@ -553,3 +553,20 @@ bool ZaDbMLeaderGeometry::checkAutoSwitchDogleg(ZaDbObject* object, ZaDbMLeaderI
   leader->appendLeaderLinesToRootByDirection(object, ctx, moved, directions, points);
   return needed;
 }
+
+ZaGeVector3d ZaDbMLeaderGeometry::getTextBasePointShiftOffset(const ZaDbMLeaderImpl* leader,
+                                                              const ZaDbMLeaderAnnotContextImpl* context,
+                                                              std::int16_t type, ZaDbMText& text, bool halve,
+                                                              bool allLine, bool firstLineOnly) {
+  const CMLContent* held = context ? context->getContent(ZaDbMLeaderStyle::kMTextContent) : nullptr;
+  if (!held) return ZaGeVector3d();
+  const ZaGeVector3d direction = static_cast<const MLContent_Text*>(held)->m_direction;
+  ZaGeVector3d up = held->m_normal.crossProduct(direction);
+  if (up.length() > 1e-12) up.normalize();
+  ZaGeVector3d offset = -direction * context->m_landingGap;
+  if (text.horizontalMode() == ZaDb::kTextCenter) offset -= direction * (text.actualWidth() / 2.0);
+  else if (text.horizontalMode() == ZaDb::kTextRight) offset -= direction * text.actualWidth();
+  ZaGePoint3d point = ZaGePoint3d::kOrigin;
+  shiftConnectionPointAttachment(point, up, leader, type, text, halve, allLine, firstLineOnly);
+  return offset + point.asVector();
+}

@@ -35,6 +35,57 @@ void shiftConnectionPointAttachment(ZaGePoint3d& point, const ZaGeVector3d& up, 
                                     std::int16_t type, ZaDbMText& text, bool halve, bool allLine,
                                     bool firstLineOnly);
 
+/// The vector from the text content's location to its connection point
+/// for attachment `type` (flags as for the shift above); zero without text.
+ZaGeVector3d getTextBasePointShiftOffset(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context,
+                                         std::int16_t type, ZaDbMText& text, bool halve, bool allLine,
+                                         bool firstLineOnly);
+/// The text's width (height) as it shows with the entity's "TEXT" field
+/// in it; 0 without a text.
+double getMTextFieldWidth(const ZaDbObject* object, ZaDbMText* text);
+double getMTextFieldHeight(const ZaDbObject* object, ZaDbMText* text);
+/// The text's height with a landing gap above and below; 0 without text.
+double getMTextAdjustedHeight(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                              ZaDbMLeaderAnnotContextImpl* context);
+/// The content's width with its side gaps (the block's width along the
+/// landing line); 0 without content.
+double getContentWidth(const ZaDbObject* object, const ZaDbMLeaderImpl* leader, ZaDbMLeaderAnnotContextImpl* context);
+/// Where the landing line through the block's centre leaves its drawn
+/// geometry on either side; both at the centre for a block hung by its
+/// base without a landing unless `forceBounds`.
+bool getBlockBoundIntersects(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                             ZaDbMLeaderAnnotContextImpl* context, ZaGePoint3d& first, ZaGePoint3d& second,
+                             bool forceBounds);
+/// The attachment type of the text side `root` meets; `otherSideIsLeft`
+/// takes whether the other side is the left one. The context holds text.
+std::int16_t getStyleLeftRightAttachmentType(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context,
+                                             const ML_LeaderRoot& root, const ZaDbMText& text,
+                                             bool* otherSideIsLeft);
+/// A horizontal text turned off the UCS X axis while the landing runs
+/// along it takes that axis (or its opposite); true when replaced.
+bool checkDirectionByUcs(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                         const ZaDbMLeaderAnnotContextImpl* context, ZaGeVector3d& direction);
+/// The connection point of every leader with a landing moved onto the
+/// content's near edge.
+void adjustLeaderLine(const ZaDbObject* object, const ZaDbMLeaderImpl* leader, ZaDbMLeaderAnnotContextImpl* context);
+/// Horizontal unrotated text underlined throughout exactly when a leader
+/// meets an all-line side, placed at the content base point with the
+/// leaders following; false for rotated text.
+bool adjustByTextAttachmentType(ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                                ZaDbMLeaderAnnotContextImpl* context);
+/// The content base point taken again from the text location of a
+/// horizontally attached text that does not follow its leader (`text`, or
+/// the context's own when null).
+void adjustTextAligmentToContextBasePoint(const ZaDbMLeaderImpl* leader, ZaDbMLeaderAnnotContextImpl* context,
+                                          ZaDbMText* text, bool halve);
+/// Horizontal unrotated text: the text location and content base point
+/// derived again from the leaders; false when left as they were.
+bool adjustTextLocationAndBasePoint(ZaDbObject* object, ZaDbMLeaderImpl* leader, ZaDbMLeaderAnnotContextImpl* context,
+                                    const ZaDbMText& text, bool force);
+/// The two ends of the line drawn under (or over) the text for the side
+/// `directionType`; false with no line for a framed or non-text content.
+bool getMTextCtxPointsByDirType(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                                ZaDbMLeaderAnnotContextImpl* context, int directionType, ZaGePoint3dArray& points);
 /// An all-line attachment drawn as the bottom of the top line: with other
 /// than one leader, or when the side's attachment type is overridden.
 bool isAllLineAsBottomOfTop(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context,

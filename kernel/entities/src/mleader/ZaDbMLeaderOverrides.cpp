@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "database/annotation/ZaDbObjectContextDataManager.h"
+#include "database/database/ZaDbDatabase.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
 #include "runtime/rx/ZaError.h"
@@ -93,13 +94,129 @@ std::int16_t& attachmentField(ZaDbMLeaderAnnotContextImpl* ctx, Style::LeaderDir
 }
 }  // namespace ZaDbMLeaderOverrideDetail
 
+namespace ZaDbMLeaderOverrideDetail {
+bool beginsWithUnderline(const ZaString& text) { return text.left(2) == ZaString(L"\\L"); }
+
+/// What the first leader was before the attachment changed.
+struct Side {
+  bool oneSide;
+  Style::LeaderDirectionType type;
+  ZaGePoint3d connection;
+  bool rightOverridden;
+};
+
+/// A single right leader of an underlined label: the label's underline
+/// follows the new attachment; answers whether the landing still moves by
+/// the gaps and whether the base point moves with the text.
+void relabelRightLeader(ZaDbObject* object, ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx,
+                        MLContent_Text& text, std::int16_t type, std::int16_t previous, const Side& was,
+                        bool& across, bool& moveBase) {
+  const ZaString label = ZaDbMLeaderGeometry::getTextLabelByUndeline(impl, ctx, false, false);
+  if (label == text.m_text) {
+    if (type == Style::kAttachmentAllLine) across = moveBase = false;
+    else if (!text.m_normal.isEqualTo(-ZaGeVector3d::kZAxis)) across = false;
+    return;
+  }
+  ZaGeVector3d half;
+  if (type != previous && !was.rightOverridden) {
+    half = (text.m_location - ctx->m_leaderRoots[0].m_lastLeaderPoint) / 2.0;
+    half.x = 0.0;
+  }
+  text.m_text = label;
+  ZaGePoint3d base;
+  if (ZaDbMLeaderGeometry::getContentBasePointByLastPoint(object, impl, ctx, base, nullptr))
+    ctx->m_contentBasePoint = base + half;
+  across = moveBase = false;
+}
+
+/// Horizontal text: the first connection point kept where it was, the
+/// landing moved across the gaps when the text now sits on its other side.
+void attachHorizontalText(ZaDbObject* object, ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx,
+                          std::int16_t type, std::int16_t previous, const Side& was) {
+  MLContent_Text* text = heldText(ctx);
+  if (!text || ctx->m_leaderRoots.isEmpty()) return;
+  bool across = !was.oneSide && impl->m_textAngleType == Style::kHorizontalAngle &&
+                ZaDbMLeaderGeometry::attachmentDirection(impl, ctx) == Style::kAttachmentHorizontal;
+  bool moveBase = true;
+  if (across && !impl->m_enableAnnotationScale && was.type == Style::kRightLeader &&
+      ctx->m_leaderRoots.length() == 1 && ZaDbMLeaderGeometry::findLeaderRootByDirType(ctx, Style::kRightLeader))
+    relabelRightLeader(object, impl, ctx, *text, type, previous, was, across, moveBase);
+  ML_LeaderRoot& first = ctx->m_leaderRoots[0];
+  if (across) first.m_lastLeaderPoint -= first.m_doglegDirection * (2.0 * ctx->m_landingGap);
+  const ZaGeVector3d delta = was.connection - first.m_lastLeaderPoint;
+  text->m_location += delta;
+  first.setLastLeaderPoint(was.connection);
+  if (moveBase) ctx->m_contentBasePoint += delta;
+  text->m_text = ZaDbMLeaderGeometry::getTextLabelByUndeline(impl, ctx, true, true);
+}
+
+/// Rotated text: laid out again about its first connection point (and the
+/// second one of a right-reading pair), and underlined throughout when
+/// the right side takes the all-line attachment.
+void attachRotatedText(ZaDbObject* object, ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx,
+                       std::int16_t type, std::int16_t previous, Style::LeaderDirectionType direction) {
+  MLContent_Text* text = heldText(ctx);
+  const bool oneSide =
+      ZaDbMLeaderGeometry::isOnOneSide(ctx->m_leaderRoots[0].m_doglegDirection, text->m_direction, ctx);
+  const bool rightReading = impl->m_textAngleType == Style::kAlwaysRightReadingAngle;
+  const bool fresh = type != previous && !impl->m_enableAnnotationScale;
+  if (fresh && rightReading && !oneSide && direction == Style::kLeftLeader && !impl->m_enableDogleg)
+    ctx->m_contentBasePoint += impl->shiftContentBaseByAttachmentType(object, ctx, type, previous, nullptr);
+  const bool two = rightReading && ctx->m_leaderRoots.length() == 2;
+  const ZaGePoint3d p = ctx->m_leaderRoots[0].m_lastLeaderPoint;
+  const ZaGePoint3d q = two ? ctx->m_leaderRoots[1].m_lastLeaderPoint : ZaGePoint3d::kOrigin;
+  impl->recompute(object, ctx, 2);
+  text = heldText(ctx);
+  if (!text || ctx->m_leaderRoots.isEmpty()) return;
+  const ZaGeVector3d delta = p - ctx->m_leaderRoots[0].m_lastLeaderPoint;
+  ctx->m_leaderRoots[0].setLastLeaderPoint(p);
+  if (two && ctx->m_leaderRoots.length() == 2) ctx->m_leaderRoots[1].setLastLeaderPoint(q);
+  text->m_location += delta;
+  if (!fresh || direction != Style::kRightLeader || type != Style::kAttachmentAllLine ||
+      ZaDbMLeaderGeometry::attachmentDirection(impl, ctx) != Style::kAttachmentHorizontal ||
+      previous == Style::kAttachmentBottomLine)
+    return;
+  ZaGeVector3d half = (text->m_location - p) / 2.0;
+  half.x = 0.0;
+  ctx->m_contentBasePoint += half;
+  if (beginsWithUnderline(text->m_text)) return;
+  text->m_text = ZaString(L"\\L") + text->m_text;
+  impl->recompute(object, ctx, 2);
+}
+}  // namespace ZaDbMLeaderOverrideDetail
+
+ZaGeVector3d ZaDbMLeaderImpl::shiftContentBaseByAttachmentType(const ZaDbObject* object,
+                                                               ZaDbMLeaderAnnotContextImpl* ctx, std::int16_t newType,
+                                                               std::int16_t oldType, ZaDbMText* mtext) const {
+  const MLContent_Text* text = ctx ? heldText(ctx) : nullptr;
+  if (newType == oldType || !text || ctx->m_leaderRoots.isEmpty()) return ZaGeVector3d();
+  const bool side = ZaDbMLeaderGeometry::isOnOneSide(ctx->m_leaderRoots[0].m_doglegDirection, text->m_direction,
+                                                     nullptr);
+  ZaGeVector3d up = text->m_normal.crossProduct(text->m_direction);
+  if (up.length() > 1e-12) up.normalize();
+  ZaSmartPtr<ZaDbMText> own;
+  if (!mtext) own = this->mtext(object, ctx, true, false), mtext = own.get();
+  if (!mtext) return ZaGeVector3d();
+  const bool halve = ZaDbMLeaderGeometry::useShiftOffsetForBasePoint(this, ctx);
+  ZaGePoint3d pn = ZaGePoint3d::kOrigin, po = ZaGePoint3d::kOrigin;
+  ZaDbMLeaderGeometry::shiftConnectionPointAttachment(
+      pn, up, this, newType, *mtext, halve, ZaDbMLeaderGeometry::isAllLineAsBottomOfTop(this, ctx, newType, side),
+      false);
+  ZaDbMLeaderGeometry::shiftConnectionPointAttachment(
+      po, up, this, oldType, *mtext, halve, ZaDbMLeaderGeometry::isAllLineAsBottomOfTop(this, ctx, oldType, side),
+      false);
+  return pn - po;
+}
+
 void ZaDbMLeader::setTextAttachmentType(ZaDbMLeaderStyle::TextAttachmentType type,
                                         ZaDbMLeaderStyle::LeaderDirectionType direction) {
   assertWriteEnabled();
   ZaDbMLeaderImpl* impl = mleaderImpl();
   ZaDbMLeaderAnnotContextImpl* ctx = current(this);
+  const bool rightOverridden = isOverride(kTextRightAttachmentType);
   PropertyOverrideType bit = kTextLeftAttachmentType;
   std::int16_t& field = attachmentField(ctx, direction, bit);
+  const std::int16_t previous = field;
   field = type;
   setOverride(bit);
   MLContent_Text* text = heldText(ctx);
@@ -111,9 +228,11 @@ void ZaDbMLeader::setTextAttachmentType(ZaDbMLeaderStyle::TextAttachmentType typ
   const ML_LeaderRoot& first = ctx->m_leaderRoots[0];
   if (!text) return impl->moveContentAtAttachmentPoint(this, ctx, first.m_lastLeaderPoint, first.m_doglegDirection,
                                                        nullptr);
-  // The text takes the new attachment line at the next layout; the first
-  // connection point stays where it is.
-  impl->m_recomputeFlags |= 0x12u;
+  const Side side{ZaDbMLeaderGeometry::isOnOneSide(first.m_doglegDirection, text->m_direction, ctx),
+                  ctx->directionType(first), first.m_lastLeaderPoint, rightOverridden};
+  if (!ZaDbMLeaderGeometry::adjustByTextAttachmentType(this, impl, ctx))
+    return attachRotatedText(this, impl, ctx, type, previous, direction);
+  if (side.type == direction) attachHorizontalText(this, impl, ctx, type, previous, side);
 }
 
 namespace ZaDbMLeaderOverrideDetail {
@@ -144,8 +263,10 @@ void ZaDbMLeaderImpl::setTextAlignmentType(ZaDbObject* object, ZaDbMLeaderAnnotC
   if (all)
     for (ZaDbMLeaderAnnotContextImpl* other : contextDataList(object)) {
       if (other == ctx) continue;
+      const std::int16_t was = other->m_textAlignmentType;
       ZaDbMLeaderOverrideDetail::adjustTextLocation(object, this, other, type);
       other->m_textAlignmentType = type;
+      if (was != type) ZaDbMLeaderGeometry::adjustTextAligmentToContextBasePoint(this, other, nullptr, true);
     }
   setOverride(ZaDbMLeader::kTextAlignmentType, true);
   m_recomputeFlags |= 0x2u;
@@ -308,4 +429,65 @@ ZaResult ZaDbMLeader::getOverridedMLeaderStyle(ZaDbMLeaderStyle& style) const {
   if (isOverride(kDefaultMText))
     if (ZaSmartPtr<ZaDbMText> text = e->mtext(this, &e->m_defaultContext, false, false)) style.setDefaultMText(text.get());
   return eOk;
+}
+
+namespace ZaDbMLeaderOverrideDetail {
+using Bit = ZaDbMLeader::PropertyOverrideType;
+
+/// The leader and landing values the entity overrides, passed through the
+/// style's own setters.
+void leaderValuesInto(const ZaDbMLeader& m, ZaDbMLeaderStyle& s) {
+  if (m.isOverride(ZaDbMLeader::kLeaderLineType)) s.setLeaderLineType(m.leaderLineType());
+  if (m.isOverride(ZaDbMLeader::kLeaderLineColor)) s.setLeaderLineColor(m.leaderLineColor());
+  if (m.isOverride(ZaDbMLeader::kLeaderLineTypeId)) s.setLeaderLineTypeId(m.leaderLineTypeId());
+  if (m.isOverride(ZaDbMLeader::kLeaderLineWeight)) s.setLeaderLineWeight(m.leaderLineWeight());
+  if (m.isOverride(ZaDbMLeader::kEnableLanding)) s.setEnableLanding(m.enableLanding());
+  if (m.isOverride(ZaDbMLeader::kLandingGap)) s.setLandingGap(m.landingGap());
+  if (m.isOverride(ZaDbMLeader::kEnableDogleg)) s.setEnableDogleg(m.enableDogleg());
+  if (m.isOverride(ZaDbMLeader::kDoglegLength)) s.setDoglegLength(m.doglegLength());
+  if (m.isOverride(ZaDbMLeader::kArrowSymbolId)) s.setArrowSymbolId(m.arrowSymbolId());
+  if (m.isOverride(ZaDbMLeader::kArrowSize)) s.setArrowSize(m.arrowSize());
+  if (m.isOverride(ZaDbMLeader::kContentType)) s.setContentType(m.contentType());
+}
+
+void attachmentInto(const ZaDbMLeader& m, ZaDbMLeaderStyle& s, Bit bit, Style::LeaderDirectionType direction) {
+  if (m.isOverride(bit)) s.setTextAttachmentType(m.textAttachmentType(direction), direction);
+}
+
+/// The text and block values, in the order of the override bits.
+void contentValuesInto(const ZaDbMLeader& m, ZaDbMLeaderStyle& s) {
+  if (m.isOverride(ZaDbMLeader::kTextStyleId)) s.setTextStyleId(m.textStyleId());
+  attachmentInto(m, s, ZaDbMLeader::kTextLeftAttachmentType, Style::kLeftLeader);
+  if (m.isOverride(ZaDbMLeader::kTextAngleType)) s.setTextAngleType(m.textAngleType());
+  if (m.isOverride(ZaDbMLeader::kTextAlignmentType)) s.setTextAlignmentType(m.textAlignmentType());
+  if (m.isOverride(ZaDbMLeader::kTextColor)) s.setTextColor(m.textColor());
+  if (m.isOverride(ZaDbMLeader::kTextHeight)) s.setTextHeight(m.textHeight());
+  if (m.isOverride(ZaDbMLeader::kEnableFrameText)) s.setEnableFrameText(m.enableFrameText());
+  if (m.isOverride(ZaDbMLeader::kDefaultMText)) s.setDefaultMText(m.mtext().get());
+  if (m.isOverride(ZaDbMLeader::kBlockContentId)) s.setBlockId(m.blockContentId());
+  if (m.isOverride(ZaDbMLeader::kBlockColor)) s.setBlockColor(m.blockColor());
+  if (m.isOverride(ZaDbMLeader::kBlockScale)) s.setBlockScale(m.blockScale());
+  if (m.isOverride(ZaDbMLeader::kBlockRotation)) s.setBlockRotation(m.blockRotation());
+  if (m.isOverride(ZaDbMLeader::kBlockConnectionType)) s.setBlockConnectionType(m.blockConnectionType());
+  if (m.isOverride(ZaDbMLeader::kScale)) s.setScale(m.scale());
+  attachmentInto(m, s, ZaDbMLeader::kTextRightAttachmentType, Style::kRightLeader);
+  if (m.isOverride(ZaDbMLeader::kTextAttachmentDirection)) s.setTextAttachmentDirection(m.textAttachmentDirection());
+  attachmentInto(m, s, ZaDbMLeader::kTextTopAttachmentType, Style::kTopLeader);
+  attachmentInto(m, s, ZaDbMLeader::kTextBottomAttachmentType, Style::kBottomLeader);
+  if (m.isOverride(ZaDbMLeader::kExtendLeaderToText)) s.setExtendLeaderToText(m.extendLeaderToText());
+}
+}  // namespace ZaDbMLeaderOverrideDetail
+
+ZaSmartPtr<ZaDbMLeaderStyle> ZaDbMLeaderImpl::MLeaderStyleForMLeaderOverrides(const ZaDbMLeader* object) {
+  ZaSmartPtr<ZaDbMLeaderStyle> style(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  if (!object) return style;
+  if (ZaDbDatabase* db = object->database()) {
+    ZaSmartPtr<ZaDbObject> current;
+    if (db->mleaderstyle().openObject(current, ZaDb::kForRead) == eOk && current &&
+        current->isA() == style->isA())
+      style->copyFrom(current.get());
+  }
+  leaderValuesInto(*object, *style);
+  contentValuesInto(*object, *style);
+  return style;
 }

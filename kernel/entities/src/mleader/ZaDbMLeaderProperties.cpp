@@ -117,8 +117,13 @@ double ZaDbMLeader::landingGap() const {
 
 void ZaDbMLeader::setEnableDogleg(bool on) {
   assertWriteEnabled();
-  mleaderImpl()->m_enableDogleg = on;
+  ZaDbMLeaderImpl* impl = mleaderImpl();
+  const bool was = impl->m_enableDogleg;
+  impl->m_enableDogleg = on;
   setOverride(kEnableDogleg);
+  const bool old = on ? was : true;
+  if (impl->m_textAngleType != ZaDbMLeaderStyle::kAlwaysRightReadingAngle || old != on)
+    impl->adjustByTextAngleType(this, current(this), impl->m_textAngleType, old);
 }
 bool ZaDbMLeader::enableDogleg() const {
   assertReadEnabled();
@@ -205,7 +210,10 @@ bool ZaDbMLeader::extendLeaderToText() const {
 }
 void ZaDbMLeader::setTextAngleType(ZaDbMLeaderStyle::TextAngleType type) {
   assertWriteEnabled();
-  mleaderImpl()->m_textAngleType = type;
+  ZaDbMLeaderImpl* impl = mleaderImpl();
+  const std::int16_t old = impl->m_textAngleType;
+  impl->m_textAngleType = type;
+  if (old != type) impl->adjustByTextAngleType(this, current(this), old, impl->m_enableDogleg);
   setOverride(kTextAngleType);
 }
 ZaDbMLeaderStyle::TextAngleType ZaDbMLeader::textAngleType() const {

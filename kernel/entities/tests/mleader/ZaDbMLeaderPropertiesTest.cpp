@@ -7,6 +7,7 @@
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextPropertiesAttachment.h"
+#include "mleader/ZaDbMLeaderGeometry.h"
 
 namespace zatest_ZaDbMLeaderPropertiesTest {
 struct MTextProperties {
@@ -165,5 +166,274 @@ TEST(ZaDbMLeaderProperties, ScaleAndStyleReset) {
   EXPECT_DOUBLE_EQ(c.m_landingGap, 2.0 * 0.25);  // the entity keeps its overall scale
   EXPECT_EQ(m->mleaderStyle(), styleId);
   EXPECT_THROW(m->setMLeaderStyle(ZaDbObjectId()), ZaError);
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+const MLContent_Text& textOf(const ZaDbMLeader* m) {
+  return *static_cast<const MLContent_Text*>(m->mleaderImpl()->m_defaultContext.getContent());
+}
+
+/// `sample` with its landing off, its text horizontal and no layout pending.
+ZaSmartPtr<ZaDbMLeader> withoutLanding(const ZaGePoint3d& arrow) {
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_defaultContext.m_leaderRoots[0].m_leaderLines[0].m_points[0] = arrow;
+  impl->m_enableDogleg = false;
+  impl->m_textAngleType = ZaDbMLeaderStyle::kHorizontalAngle;
+  impl->m_recomputeFlags = 0;
+  return m;
+}
+
+// Catches a text that keeps its angle when the angle kind asks it to follow
+// the leader, one that stays turned when set back to horizontal, and a
+// right-reading text whose landing stays on the side the leader comes from.
+TEST(ZaDbMLeaderProperties, TextAngleFollowsTheLeader) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = withoutLanding(ZaGePoint3d(-5, -5, 0));
+  m->setTextAngleType(ZaDbMLeaderStyle::kInsertAngle);
+  EXPECT_TRUE(m->isOverride(ZaDbMLeader::kTextAngleType));
+  EXPECT_TRUE(m->mleaderImpl()->m_recomputeFlags & 0x1000u);
+  EXPECT_TRUE(textOf(m.get()).m_direction.isEqualTo(ZaGeVector3d(1, 1, 0).normal()));
+  m->setTextAngleType(ZaDbMLeaderStyle::kHorizontalAngle);
+  EXPECT_TRUE(textOf(m.get()).m_direction.isEqualTo(ZaGeVector3d::kXAxis));
+
+  ZaSmartPtr<ZaDbMLeader> r = withoutLanding(ZaGePoint3d(5, -5, 0));
+  r->setTextAngleType(ZaDbMLeaderStyle::kAlwaysRightReadingAngle);
+  EXPECT_TRUE(r->mleaderImpl()->m_recomputeFlags & 0x1000u);
+  EXPECT_TRUE(r->mleaderImpl()->m_defaultContext.m_leaderRoots[0].m_doglegDirection.isEqualTo(-ZaGeVector3d::kXAxis));
+}
+
+// Catches a right-reading text laid out again when the landing, already
+// on, is switched on, or left alone when it is switched off; and a text
+// without a single leader line touched at all.
+TEST(ZaDbMLeaderProperties, LandingSwitchAdjustsTheText) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_textAngleType = ZaDbMLeaderStyle::kAlwaysRightReadingAngle;
+  impl->m_recomputeFlags = 0;
+  m->setEnableDogleg(true);
+  EXPECT_FALSE(impl->m_recomputeFlags & 0x1000u);
+  m->setEnableDogleg(false);
+  EXPECT_TRUE(impl->m_recomputeFlags & 0x1000u);
+
+  ZaSmartPtr<ZaDbMLeader> two = sample();
+  ZaDbMLeaderImpl* twoImpl = two->mleaderImpl();
+  ML_Leader second;
+  second.m_leaderLineIndex = 1;
+  second.m_points.append(ZaGePoint3d(-5, 5, 0));
+  twoImpl->m_defaultContext.m_leaderRoots[0].m_leaderLines.append(second);
+  twoImpl->m_recomputeFlags = 0;
+  two->setEnableDogleg(false);
+  EXPECT_EQ(twoImpl->m_recomputeFlags, 0u);
+  EXPECT_TRUE(textOf(two.get()).m_direction.isEqualTo(ZaGeVector3d::kXAxis));
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches rotated text left without its underline when the right side
+// takes the all-line attachment, the underline put twice, and the leader's
+// connection point moved by the layout.
+TEST(ZaDbMLeaderProperties, AllLineUnderlinesRotatedText) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderAnnotContextImpl& c = m->mleaderImpl()->m_defaultContext;
+  auto* text = static_cast<MLContent_Text*>(c.getContent());
+  text->m_direction = ZaGeVector3d(1, 1, 0).normal();
+  c.m_leaderRoots[0].m_doglegDirection = -ZaGeVector3d::kXAxis;
+  c.m_textRightAttachmentType = ZaDbMLeaderStyle::kAttachmentMiddle;
+  m->setTextAttachmentType(ZaDbMLeaderStyle::kAttachmentAllLine, ZaDbMLeaderStyle::kRightLeader);
+  EXPECT_EQ(text->m_text.left(2), ZaString(L"\\L"));
+  EXPECT_EQ(c.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(0, 0, 0));
+  m->setTextAttachmentType(ZaDbMLeaderStyle::kAttachmentMiddle, ZaDbMLeaderStyle::kRightLeader);
+  m->setTextAttachmentType(ZaDbMLeaderStyle::kAttachmentAllLine, ZaDbMLeaderStyle::kRightLeader);
+  EXPECT_NE(text->m_text.left(4), ZaString(L"\\L\\L"));
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches values passed for bits that are clear, scaled lengths passed
+// scaled, and an attachment side taken from the wrong direction.
+TEST(ZaDbMLeaderProperties, StyleShowingTheOverrides) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_defaultContext.m_scale = 4.0;
+  m->setArrowSize(2.0);
+  impl->m_defaultContext.m_textRightAttachmentType = ZaDbMLeaderStyle::kAttachmentBottomLine;
+  m->setOverride(ZaDbMLeader::kTextRightAttachmentType);
+  impl->m_leaderLineWeight = 50;
+  impl->m_enableFrameText = true;
+  ZaSmartPtr<ZaDbMLeaderStyle> style = ZaDbMLeaderImpl::MLeaderStyleForMLeaderOverrides(m.get());
+  ASSERT_TRUE(style);
+  ZaSmartPtr<ZaDbMLeaderStyle> plain(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  EXPECT_EQ(style->arrowSize(), 2.0);
+  EXPECT_EQ(style->textAttachmentType(ZaDbMLeaderStyle::kRightLeader), ZaDbMLeaderStyle::kAttachmentBottomLine);
+  EXPECT_EQ(style->textAttachmentType(ZaDbMLeaderStyle::kLeftLeader),
+            plain->textAttachmentType(ZaDbMLeaderStyle::kLeftLeader));
+  EXPECT_EQ(style->leaderLineWeight(), plain->leaderLineWeight());
+  EXPECT_EQ(style->enableFrameText(), plain->enableFrameText());
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches a text direction snapped although it is within the loose
+// tolerance of the X axis, snapped the wrong way, or snapped for a text
+// that follows its leader.
+TEST(ZaDbMLeaderProperties, DirectionBackOntoTheUcsAxis) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* c = &impl->m_defaultContext;
+  impl->m_textAngleType = ZaDbMLeaderStyle::kHorizontalAngle;
+  struct Case {
+    ZaGeVector3d in;
+    bool replaced;
+    ZaGeVector3d out;
+  };
+  const Case cases[] = {
+      {ZaGeVector3d(1, 0.005, 0), false, ZaGeVector3d(1, 0.005, 0)},
+      {ZaGeVector3d(1, 1, 0), true, ZaGeVector3d::kXAxis},
+      {ZaGeVector3d(-1, 0.5, 0), true, -ZaGeVector3d::kXAxis},
+  };
+  for (const Case& k : cases) {
+    ZaGeVector3d d = k.in;
+    EXPECT_EQ(ZaDbMLeaderGeometry::checkDirectionByUcs(m.get(), impl, c, d), k.replaced);
+    EXPECT_TRUE(d.isEqualTo(k.out));
+  }
+  impl->m_textAngleType = ZaDbMLeaderStyle::kInsertAngle;
+  ZaGeVector3d d(1, 1, 0);
+  EXPECT_FALSE(ZaDbMLeaderGeometry::checkDirectionByUcs(m.get(), impl, c, d));
+}
+
+// Catches the side of a leader read against the text direction the wrong
+// way, and side gaps counted for vertically attached text.
+TEST(ZaDbMLeaderProperties, SideAndContentMeasures) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* c = &impl->m_defaultContext;
+  c->m_textLeftAttachmentType = ZaDbMLeaderStyle::kAttachmentMiddle;
+  c->m_textRightAttachmentType = ZaDbMLeaderStyle::kAttachmentAllLine;
+  c->m_landingGap = 0.5;
+  ZaSmartPtr<ZaDbMText> text = impl->mtext(m.get(), c, true, false);
+  ASSERT_TRUE(text);
+  bool otherLeft = true;
+  EXPECT_EQ(ZaDbMLeaderGeometry::getStyleLeftRightAttachmentType(impl, c, c->m_leaderRoots[0], *text, &otherLeft),
+            ZaDbMLeaderStyle::kAttachmentMiddle);
+  EXPECT_FALSE(otherLeft);
+  c->m_leaderRoots[0].m_doglegDirection = -ZaGeVector3d::kXAxis;
+  EXPECT_EQ(ZaDbMLeaderGeometry::getStyleLeftRightAttachmentType(impl, c, c->m_leaderRoots[0], *text, &otherLeft),
+            ZaDbMLeaderStyle::kAttachmentAllLine);
+  EXPECT_TRUE(otherLeft);
+
+  const double width = text->actualWidth(), height = text->actualHeight();
+  EXPECT_DOUBLE_EQ(ZaDbMLeaderGeometry::getContentWidth(m.get(), impl, c), width + 1.0);
+  EXPECT_DOUBLE_EQ(ZaDbMLeaderGeometry::getMTextAdjustedHeight(m.get(), impl, c), height + 1.0);
+  c->m_leaderRoots[0].m_attachmentDirection = ZaDbMLeaderStyle::kAttachmentVertical;
+  EXPECT_DOUBLE_EQ(ZaDbMLeaderGeometry::getContentWidth(m.get(), impl, c), width);
+  ZaGePoint3d a, b;
+  EXPECT_FALSE(ZaDbMLeaderGeometry::getBlockBoundIntersects(m.get(), impl, c, a, b, true));
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches stacked underline codes, an underline left on a text no
+// all-line side asks for, rotated text taken for horizontal, and the
+// first connection point lost when the attachment changes.
+TEST(ZaDbMLeaderProperties, UnderlineFollowsTheAttachment) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* c = &impl->m_defaultContext;
+  auto* text = static_cast<MLContent_Text*>(c->getContent());
+  struct Case {
+    std::int16_t left;
+    const wchar_t* before;
+    const wchar_t* after;
+  };
+  const Case cases[] = {
+      {ZaDbMLeaderStyle::kAttachmentAllLine, L"\\L\\LNOTE", L"\\LNOTE"},
+      {ZaDbMLeaderStyle::kAttachmentAllLine, L"NOTE", L"\\LNOTE"},
+      {ZaDbMLeaderStyle::kAttachmentMiddle, L"\\L\\LNOTE", L"NOTE"},
+      {ZaDbMLeaderStyle::kAttachmentMiddle, L"NOTE", L"NOTE"},
+  };
+  for (const Case& k : cases) {
+    c->m_textLeftAttachmentType = k.left;
+    text->m_text = k.before;
+    EXPECT_TRUE(ZaDbMLeaderGeometry::adjustByTextAttachmentType(m.get(), impl, c));
+    EXPECT_EQ(text->m_text, ZaString(k.after)) << k.before;
+  }
+  text->m_text = L"NOTE";
+  m->setTextAttachmentType(ZaDbMLeaderStyle::kAttachmentBottomLine, ZaDbMLeaderStyle::kLeftLeader);
+  EXPECT_EQ(c->m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(0, 0, 0));
+  text->m_direction = ZaGeVector3d(1, 1, 0).normal();
+  EXPECT_FALSE(ZaDbMLeaderGeometry::adjustByTextAttachmentType(m.get(), impl, c));
+}
+
+// Catches a leader without a landing moved onto the content, and one with
+// a landing left where it was.
+TEST(ZaDbMLeaderProperties, LeadersFollowTheContent) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* c = &impl->m_defaultContext;
+  c->m_contentBasePoint = ZaGePoint3d(10, 0, 0);
+  ZaDbMLeaderGeometry::adjustLeaderLine(m.get(), impl, c);
+  EXPECT_EQ(c->m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(0, 0, 0));
+  c->m_leaderRoots[0].m_landingDistance = 2.0;
+  ZaDbMLeaderGeometry::adjustLeaderLine(m.get(), impl, c);
+  EXPECT_TRUE(c->m_leaderRoots[0].m_lastLeaderPoint.isEqualTo(ZaGePoint3d(8, 0, 0)));
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches a base point taken from the text of a text that follows its
+// leader or hangs vertically, and one left alone for horizontal text.
+TEST(ZaDbMLeaderProperties, BasePointFromTheTextLocation) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* c = &impl->m_defaultContext;
+  static_cast<MLContent_Text*>(c->getContent())->m_location = ZaGePoint3d(20, 20, 0);
+  c->m_landingGap = 0.5;
+  const ZaGePoint3d unset(-1, -1, 0);
+  c->m_contentBasePoint = unset;
+  impl->m_textAngleType = ZaDbMLeaderStyle::kInsertAngle;
+  ZaDbMLeaderGeometry::adjustTextAligmentToContextBasePoint(impl, c, nullptr, true);
+  EXPECT_EQ(c->m_contentBasePoint, unset);
+  impl->m_textAngleType = ZaDbMLeaderStyle::kHorizontalAngle;
+  impl->m_textAttachmentDirection = ZaDbMLeaderStyle::kAttachmentVertical;
+  ZaDbMLeaderGeometry::adjustTextAligmentToContextBasePoint(impl, c, nullptr, true);
+  EXPECT_EQ(c->m_contentBasePoint, unset);
+  impl->m_textAttachmentDirection = ZaDbMLeaderStyle::kAttachmentHorizontal;
+  ZaDbMLeaderGeometry::adjustTextAligmentToContextBasePoint(impl, c, nullptr, true);
+  EXPECT_NEAR(c->m_contentBasePoint.x, 19.5, 1e-9);  // one landing gap before the left-aligned text
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches an underline drawn for the right side when both sides are all
+// line, the left one not lengthened by the gap, and a line produced for a
+// side whose attachment asks for none.
+TEST(ZaDbMLeaderProperties, UnderlinePointsBySide) {
+  PropertyRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* c = &impl->m_defaultContext;
+  ML_LeaderRoot right = c->m_leaderRoots[0];
+  right.m_leaderIndex = 1;
+  right.m_doglegDirection = -ZaGeVector3d::kXAxis;
+  right.m_leaderLines[0].m_leaderLineIndex = 1;
+  c->m_leaderRoots.append(right);
+  c->m_landingGap = 0.5;
+  c->m_textLeftAttachmentType = c->m_textRightAttachmentType = ZaDbMLeaderStyle::kAttachmentAllLine;
+  ZaSmartPtr<ZaDbMText> text = impl->mtext(m.get(), c, true, false);
+  ASSERT_TRUE(text);
+  ZaGePoint3dArray points;
+  EXPECT_FALSE(ZaDbMLeaderGeometry::getMTextCtxPointsByDirType(m.get(), impl, c, ZaDbMLeaderStyle::kRightLeader, points));
+  EXPECT_EQ(points.length(), 0u);
+  ASSERT_TRUE(ZaDbMLeaderGeometry::getMTextCtxPointsByDirType(m.get(), impl, c, ZaDbMLeaderStyle::kLeftLeader, points));
+  ASSERT_EQ(points.length(), 2u);
+  EXPECT_NEAR(points[0].distanceTo(points[1]), text->actualWidth() + 1.0, 1e-9);
+  c->m_textLeftAttachmentType = ZaDbMLeaderStyle::kAttachmentMiddle;
+  EXPECT_TRUE(ZaDbMLeaderGeometry::getMTextCtxPointsByDirType(m.get(), impl, c, ZaDbMLeaderStyle::kLeftLeader, points));
+  EXPECT_EQ(points.length(), 0u);
+  impl->m_enableFrameText = true;
+  EXPECT_FALSE(ZaDbMLeaderGeometry::getMTextCtxPointsByDirType(m.get(), impl, c, ZaDbMLeaderStyle::kLeftLeader, points));
 }
 }  // namespace zatest_ZaDbMLeaderPropertiesTest

@@ -399,6 +399,18 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   void adjustTextLocationForUnknownReason(ZaDbMLeaderAnnotContextImpl* context);
   /// The content switched, a kept text or block coming back.
   void setContentType(ZaDbObject* object, std::int16_t type);
+  /// The text of a single-leader text `context` turned after the text
+  /// angle kind left `oldType` or the landing switch left `oldDogleg`;
+  /// false when there was nothing to turn.
+  bool adjustByTextAngleType(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, std::int16_t oldType,
+                             bool oldDogleg);
+  /// A new style that shows what `object` overrides, over a copy of its
+  /// database's current multileader style.
+  static ZaSmartPtr<ZaDbMLeaderStyle> MLeaderStyleForMLeaderOverrides(const ZaDbMLeader* object);
+  /// How far the content base point moves when the text's attachment
+  /// changes from `oldType` to `newType` (`mtext` built when null).
+  ZaGeVector3d shiftContentBaseByAttachmentType(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context,
+                                                std::int16_t newType, std::int16_t oldType, ZaDbMText* mtext) const;
   /// `context`, or the current one and with it every other scale's.
   void setTextAlignmentType(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, std::int16_t type);
 
