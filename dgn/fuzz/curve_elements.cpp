@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DgFuzzRecords.h"
 #include "database/testsupport/GiDrawRecorder.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
@@ -58,13 +59,7 @@ std::vector<std::uint8_t> buildRecord(std::uint16_t type, bool is3d, std::int32_
   return r;
 }
 
-template <class F>
-void tolerate(F&& step) {
-  try {
-    step();
-  } catch (const ZaError&) {
-  }
-}
+using zafuzz_dgn::tolerate;
 
 void askCurve(ZaDgElement* element) {
   auto* curve = dynamic_cast<ZaDgCurveQueries*>(element);
@@ -142,29 +137,9 @@ void fuzzElement(const std::uint8_t* data, std::uint32_t size) {
   size -= 6;
   std::uint32_t fieldsSize = std::min<std::uint32_t>(length, size);
   std::vector<std::uint8_t> record = buildRecord(type, is3d, count, data, fieldsSize, fixed);
-  ZaDgElementPtr element;
-  try {
-    element = zadgElementFromRecord(record.data(), std::uint32_t(record.size()));
-  } catch (const ZaError& e) {
-    zafuzz::check(e.code() == eEndOfFile || e.code() == eInvalidInput, "record refused with another error");
-    return;
-  }
+  ZaDgElementPtr element = zafuzz_dgn::elementOfRecord(record);
   if (element.isNull()) return;
-  // The members: whole records after the fields, as many as fit, at most 64.
-  std::vector<ZaDgElementPtr> members;
-  const std::uint8_t* rest = data + fieldsSize;
-  std::uint32_t left = size - fieldsSize;
-  while (left >= 36 && members.size() < 64) {
-    ZaDgRecordHead head;
-    if (!zadgParseRecordHead(rest, left, head)) break;
-    try {
-      ZaDgElementPtr member = zadgElementFromRecord(rest, head.recordSize);
-      if (!member.isNull()) members.push_back(member);
-    } catch (const ZaError&) {
-    }
-    rest += head.recordSize;
-    left -= head.recordSize;
-  }
+  const std::vector<ZaDgElementPtr> members = zafuzz_dgn::memberRecords(data + fieldsSize, size - fieldsSize);
   auto* reference = dynamic_cast<ZaDgSharedCellReference*>(element.get());
   for (const ZaDgElementPtr& member : members) {
     if (reference) {

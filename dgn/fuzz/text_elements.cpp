@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DgFuzzRecords.h"
 #include "database/testsupport/GiDrawRecorder.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/text/ZaDgTextCodec.h"
@@ -32,13 +33,7 @@ void moduleUp() {
   (void)up;
 }
 
-template <class F>
-void tolerate(F&& step) {
-  try {
-    step();
-  } catch (const ZaError&) {
-  }
-}
+using zafuzz_dgn::tolerate;
 
 std::vector<std::uint8_t> buildRecord(bool node, bool is3d, const std::uint8_t* fields, std::uint32_t fieldsSize,
                                       std::uint32_t fixedSize) {
@@ -135,27 +130,9 @@ void fuzzElement(const std::uint8_t* data, std::uint32_t size) {
   fuzzCodec(data, fieldsSize);
   fuzzAttributes(data, fieldsSize);
   std::vector<std::uint8_t> record = buildRecord(node, is3d, data, fieldsSize, fixed);
-  ZaDgElementPtr element;
-  try {
-    element = zadgElementFromRecord(record.data(), std::uint32_t(record.size()));
-  } catch (const ZaError& e) {
-    zafuzz::check(e.code() == eEndOfFile || e.code() == eInvalidInput, "record refused with another error");
-    return;
-  }
+  ZaDgElementPtr element = zafuzz_dgn::elementOfRecord(record);
   if (element.isNull()) return;
-  std::vector<ZaDgElementPtr> members;
-  const std::uint8_t* rest = data + fieldsSize;
-  std::uint32_t left = size - fieldsSize;
-  while (left >= 36 && members.size() < 64) {
-    ZaDgRecordHead head;
-    if (!zadgParseRecordHead(rest, left, head)) break;
-    tolerate([&] {
-      ZaDgElementPtr member = zadgElementFromRecord(rest, head.recordSize);
-      if (!member.isNull()) members.push_back(member);
-    });
-    rest += head.recordSize;
-    left -= head.recordSize;
-  }
+  const std::vector<ZaDgElementPtr> members = zafuzz_dgn::memberRecords(data + fieldsSize, size - fieldsSize);
   for (const ZaDgElementPtr& member : members) {
     exercise(member.get());
     tolerate([&] {
