@@ -75,8 +75,11 @@ def mutate(data, kind, rng):
 
 def sanitizer_env(memory_mb):
     env = dict(os.environ)
+    # The leak checker of clang 14 misreads the size of the thread-local
+    # blocks glibc allocates for a library opened at run time (the optional
+    # libraries are) and crashes while scanning them; it does not track them.
     env["ASAN_OPTIONS"] = ":".join([
-        "detect_leaks=1", "abort_on_error=0", f"exitcode={ASAN_EXIT}", "allocator_may_return_null=1",
+        "detect_leaks=1", "intercept_tls_get_addr=0", "abort_on_error=0", f"exitcode={ASAN_EXIT}", "allocator_may_return_null=1",
         f"hard_rss_limit_mb={memory_mb}", "detect_stack_use_after_return=0", "symbolize=1"])
     env["UBSAN_OPTIONS"] = f"print_stacktrace=1:halt_on_error=1:exitcode={UBSAN_EXIT}"
     env["LSAN_OPTIONS"] = f"exitcode={ASAN_EXIT}"

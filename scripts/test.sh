@@ -104,6 +104,9 @@ case "$sanitize" in
 esac
 scripts/build-fuzz.sh "${targets[@]}"
 
+# The fuzz test preset runs with intercept_tls_get_addr=0: clang 14's leak
+# checker misreads the thread-local blocks glibc allocates for a library
+# opened at run time (qpdf, FreeImage, libzip are) and crashes scanning them.
 if [ "$sanitize" != "none" ]; then
   stage "sanitizer tests, shuffled with seed $seed (${labels[*]:-every label})"
   if [ "$sanitize" = "all" ]; then

@@ -70,20 +70,35 @@ void firstTextMeasures(const Node* node, double& h, double& l, std::uint32_t& fo
   }
 }
 
-/// The font's descent over its ascent, times the height; `spacing` when
-/// the font cannot be loaded.
-double fontSpacing(const ZaDgElement* node, std::uint32_t font, double h, double spacing) {
+/// The font's descent over its ascent; negative when the font cannot be
+/// loaded.
+double fontDescentRatio(const ZaDgElement* node, std::uint32_t font) {
   const auto* dgn = dynamic_cast<const ZaDgDatabase*>(node->database());
   ZaDgFontTableRecordPtr record = dgn ? ZaDgFontTable::getFont(dgn, font) : ZaDgFontTableRecordPtr();
-  if (record.isNull()) return spacing;
+  if (record.isNull()) return -1.0;
   ZaGiTextStyle style;
   if (record->getType() == kFontTypeTrueType) style.setFont(record->getName(), false, false, 0, 0);
   else style.setFileName(record->getName());
   style.setTextSize(1.0);
   style.loadStyleRec(node->database());
   const ZaFont* loaded = style.getFont();
-  if (!loaded || std::fabs(loaded->getAbove()) <= 0.0) return spacing;
-  return std::fabs(loaded->getBelow()) / std::fabs(loaded->getAbove()) * h;
+  if (!loaded || std::fabs(loaded->getAbove()) <= 0.0) return -1.0;
+  return std::fabs(loaded->getBelow()) / std::fabs(loaded->getAbove());
+}
+
+/// The font's descent over its ascent, times the height; `spacing` when
+/// the font cannot be loaded. Each font is measured once per run.
+double fontSpacing(const ZaDgElement* node, std::uint32_t font, double h, double spacing) {
+  DgnImportContext* context = currentImportContext();
+  double ratio = -1.0;
+  if (!context) {
+    ratio = fontDescentRatio(node, font);
+  } else {
+    auto [entry, added] = context->fontDescentRatios.try_emplace(font, -1.0);
+    if (added) entry->second = fontDescentRatio(node, font);
+    ratio = entry->second;
+  }
+  return ratio < 0.0 ? spacing : ratio * h;
 }
 
 template <class Node>

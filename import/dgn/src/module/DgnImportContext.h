@@ -65,6 +65,11 @@ struct DgnImportContext {
   std::map<ZaDbObjectId, bool> resourceUsage;
   /// The linetype that stands for the DGN continuous line style.
   ZaDbObjectId continuousLineStyle;
+  /// Per font entry id, its descent over its ascent (negative when the font
+  /// does not load), measured once per run.
+  std::map<std::uint32_t, double> fontDescentRatios;
+  /// The linetypes "DGN1" to "DGN7" by style number, looked up once.
+  std::map<std::uint32_t, ZaDbObjectId> standardLinetypes;
   bool importInvisible = true;
   bool convertColorIndexToTrueColor = false;
 };

@@ -151,15 +151,31 @@ void DgnImporter::copyLineStyles(ZaDgDatabase* dgn, ZaDbDatabase* database) {
   }
 }
 
+namespace {
+
+// "DGN1" to "DGN7", looked up once per run: exploded elements ask per entity.
+ZaDbObjectId standardLinetypeOf(ZaDbDatabase* database, std::uint32_t value) {
+  DgnImportContext* context = currentImportContext();
+  const bool cached = context && context->database == database;
+  if (cached)
+    if (auto found = context->standardLinetypes.find(value); found != context->standardLinetypes.end())
+      return found->second;
+  ZaSmartPtr<ZaDbSymbolTable> table =
+      ZaDbSymbolTable::cast(database->getLinetypeTableId().openObject(ZaDb::kForRead).get());
+  if (!table) throw ZaError(eNotThatKindOfClass);
+  const ZaDbObjectId id = table->getAt(ZaString((L"DGN" + std::to_wstring(value)).c_str()));
+  if (cached) context->standardLinetypes[value] = id;
+  return id;
+}
+
+}  // namespace
+
 ZaDbObjectId dwgLinetypeOf(ZaDbDatabase* database, ZaDgDatabase* dgn, std::int32_t lineStyle) {
   ZaDbObjectId id;
   const auto value = std::uint32_t(lineStyle);
   if (value == 0) return database->getLinetypeContinuousId();
   if (value >= 1 && value <= 7) {
-    ZaSmartPtr<ZaDbSymbolTable> table =
-        ZaDbSymbolTable::cast(database->getLinetypeTableId().openObject(ZaDb::kForRead).get());
-    if (!table) throw ZaError(eNotThatKindOfClass);
-    id = table->getAt(ZaString((L"DGN" + std::to_wstring(value)).c_str()));
+    id = standardLinetypeOf(database, value);
     setResourceUsage(id, true);
   } else if (value == 0x7FFFFFFFu) {
     id = database->getLinetypeByLayerId();
