@@ -1,6 +1,6 @@
 // The converter's static module map. Modules are listed in the order the
 // converter knows them; rows join the map as their modules are built:
-// "ModelerGeometry", "KV_RasterExport",
+// "ModelerGeometry",
 // "ZaOleSsItemHandler",
 // "AcIdViewObj", "AECIIB", "ZaZurevAreRiv", "DuDavedoziver",
 // "KV_DynBlocks", "KV_3DSolidHistory", "RoDarED",
@@ -15,6 +15,7 @@
 #include "raster/PsPlotStyleServices.h"
 #include "raster/RasterProcessingServices.h"
 #include "raster/RxRasterServicesModule.h"
+#include "raster/export/RasterExportModule.h"
 #include "annotation/recompute/ZaRecomputeDimBlockModule.h"
 #include "app/ZaAppDrawingAccess.h"
 #include "database/database/ZaDbCoreModule.h"
@@ -36,6 +37,7 @@ const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
       {L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule},
       {L"KV_DbIO.qx", zarxCreateModuleObject_For_ZaDbIOModuleImpl},
       {L"RecomputeDimBlock", zarxCreateModuleObject_For_ZaRecomputeDimBlockModule},
+      {L"KV_RasterExport", zarxCreateModuleObject_For_RasterExportModule},
       {L"ISM.qx", zarxCreateModuleObject_For_ISMModule},
       {L"WipeOut.qx", zarxCreateModuleObject_For_WipeOutModule},
       {L"RText.qx", zarxCreateModuleObject_For_RTextModule},

@@ -11,6 +11,7 @@
   X(GetBPP) X(GetPitch) X(GetScanLine) X(GetPalette) X(GetColorsUsed) X(GetDotsPerMeterX) X(GetDotsPerMeterY)      \
   X(SetDotsPerMeterX) X(SetDotsPerMeterY) X(GetTransparentIndex) X(SetTransparentIndex) X(SetTransparencyTable)   \
   X(GetFileTypeFromHandle) X(LoadFromHandle) X(SaveToHandle) X(GetFIFFromFilename) X(GetFIFExtensionList)         \
+  X(GetFIFDescription)                                                                                             \
   X(IsPluginEnabled) X(FIFSupportsNoPixels) X(Rotate) X(FlipHorizontal) X(FlipVertical) X(Rescale) X(Dither)      \
   X(ConvertTo8Bits) X(ConvertTo24Bits) X(ColorQuantize)
 

@@ -81,6 +81,30 @@ ZaSmartPtr<ZaGiRasterImage> fromFile(ExRasterModule& module, const ZaString& pat
   if (!image.isNull()) image->changeImageSource(ZaGiRasterImage::kFromFile, path.c_str());
   return image;
 }
+
+ZaString upperOf(ZaString text) {
+  text.makeUpper();
+  return text;
+}
+
+ZaString replaced(ZaString text, const wchar_t* from, const wchar_t* to) {
+  text.replace(from, to);
+  return text;
+}
+
+/// The extension and description of the common types when the image
+/// library names none.
+void builtInPair(std::uint32_t type, ZaString& extension, ZaString& description) {
+  static const struct {
+    std::uint32_t type;
+    const wchar_t* extension;
+    const wchar_t* description;
+  } pairs[] = {{kZaRasterTypeBmp, L".bmp", L"Bitmap (*.bmp)"},      {kZaRasterTypeJpeg, L".jpg", L"JPEG (*.jpg;*.jpeg)"},
+               {kZaRasterTypePng, L".png", L"PNG (*.png)"},         {kZaRasterTypeTga, L".tga", L"Targa (*.tga)"},
+               {kZaRasterTypeTiff, L".tif", L"TIFF (*.tif;*tiff)"}, {kZaRasterTypeGif, L".gif", L"GIF (*.gif)"}};
+  for (const auto& pair : pairs)
+    if (pair.type == type) extension = ZaString(pair.extension), description = ZaString(pair.description);
+}
 }  // namespace zaraster_module
 
 ZaSmartPtr<ZaGiRasterImage> ExRasterModule::loadRasterImage(const ZaString& path, const Flags* flags) {
@@ -170,17 +194,25 @@ ZaUInt32Array ExRasterModule::getRasterImageTypes() const {
   return types;
 }
 
-bool ExRasterModule::mapTypeToExtension(std::uint32_t type, ZaString& extension) const {
+ZaString ExRasterModule::mapTypeToExtension(std::uint32_t type, ZaString* filter) const {
+  using namespace zaraster_module;
+  if (filter) *filter = ZaString();
   int saveFlags = 0;
-  extension = ZaString();
   const FREE_IMAGE_FORMAT format = mapImageTypeToFIFormat(type, saveFlags, nullptr);
-  if (format == FIF_UNKNOWN) return false;
+  if (format == FIF_UNKNOWN) return ZaString();
   const char* list = rxFreeImage().GetFIFExtensionList(format);
-  ZaString all = list ? ZaString(list) : ZaString();
-  const int comma = all.find(L',');
-  extension = ZaString(L".") + (comma > 0 ? all.left(comma) : all);
+  const char* about = rxFreeImage().GetFIFDescription(format);
+  ZaString extension = list ? ZaString(list) : ZaString();
   extension.makeLower();
-  return true;
+  ZaString description = about ? ZaString(about) : ZaString();
+  if (description.isEmpty()) description = upperOf(extension);
+  if (!extension.isEmpty()) extension = ZaString(L".") + extension;
+  if (!description.isEmpty()) description += ZaString(L" (*") + replaced(extension, L",", L";*.") + ZaString(L")");
+  const int comma = extension.find(L',');
+  if (comma > 1) extension = extension.left(comma);
+  if (extension.isEmpty()) builtInPair(type, extension, description);
+  if (filter) *filter = description;
+  return extension;
 }
 
 std::uint32_t ExRasterModule::mapExtensionToType(const ZaString& extension) const {

@@ -341,13 +341,16 @@ TEST_F(RasterFixture, TypesAndExtensions) {
   EXPECT_EQ(types[0], kZaRasterTypeBmp);
   for (std::uint32_t i = 1; i < types.length(); ++i)
     for (std::uint32_t j = 0; j < i; ++j) EXPECT_NE(types[i], types[j]);
-  ZaString extension;
-  EXPECT_TRUE(module.mapTypeToExtension(kZaRasterTypeJpeg, extension));
-  EXPECT_EQ(extension, ZaString(L".jpg"));
-  EXPECT_TRUE(module.mapTypeToExtension(kZaRasterTypeTiff, extension));
-  EXPECT_EQ(extension, ZaString(L".tif"));
-  EXPECT_FALSE(module.mapTypeToExtension(0x204F4349, extension));  // "ICO " cannot be saved
-  EXPECT_TRUE(extension.isEmpty());
+  // Descriptions and extension lists as the image library gives them.
+  ZaString filter;
+  EXPECT_EQ(module.mapTypeToExtension(kZaRasterTypeJpeg, &filter), ZaString(L".jpg"));
+  EXPECT_EQ(filter, ZaString(L"JPEG - JFIF Compliant (*.jpg;*.jif;*.jpeg;*.jpe)"));
+  EXPECT_EQ(module.mapTypeToExtension(kZaRasterTypeTiff, &filter), ZaString(L".tif"));
+  EXPECT_EQ(filter, ZaString(L"Tagged Image File Format (*.tif;*.tiff)"));
+  EXPECT_EQ(module.mapTypeToExtension(kZaRasterTypePng, nullptr), ZaString(L".png"));
+  filter = ZaString(L"stale");
+  EXPECT_TRUE(module.mapTypeToExtension(0x204F4349, &filter).isEmpty());  // "ICO " cannot be saved
+  EXPECT_TRUE(filter.isEmpty());
   EXPECT_EQ(module.mapExtensionToType(ZaString(L"png")), kZaRasterTypePng);
   EXPECT_EQ(module.mapExtensionToType(ZaString(L"plan.TIFF")), kZaRasterTypeTiff);
   EXPECT_EQ(module.mapExtensionToType(ZaString(L"x.gif")), kZaRasterTypeGif);

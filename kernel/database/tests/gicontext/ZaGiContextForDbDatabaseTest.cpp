@@ -124,7 +124,7 @@ class NotingRasterServices : public ZaRxRasterServices {
     return false;
   }
   ZaUInt32Array getRasterImageTypes() const override { return {}; }
-  bool mapTypeToExtension(std::uint32_t, ZaString&) const override { return false; }
+  ZaString mapTypeToExtension(std::uint32_t, ZaString*) const override { return ZaString(); }
   std::uint32_t mapExtensionToType(const ZaString&) const override { return 0; }
   std::uint32_t getImageFormat(const ZaString&) const override { return 0; }
   std::uint32_t getImageFormat(ZaStreamBuf*) const override { return 0; }

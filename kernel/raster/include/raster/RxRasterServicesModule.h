@@ -50,9 +50,11 @@ class ExRasterModule : public ZaRxRasterServices {
                           const Flags* outputFlags) override;
   /// "BMP ", then the code of every FreeImage format that has one.
   ZaUInt32Array getRasterImageTypes() const override;
-  /// The default extension with its dot of a type that can be saved; false
-  /// and empty for any other.
-  bool mapTypeToExtension(std::uint32_t type, ZaString& extension) const override;
+  /// The image library's first extension of the type's format, the filter
+  /// its description with every extension, e.g. ".jpg" and "JPEG ... (*.jpg;
+  /// *.jif;*.jpeg;*.jpe)"; the built-in pair of the common types when the
+  /// library names no extension.
+  ZaString mapTypeToExtension(std::uint32_t type, ZaString* filter) const override;
   std::uint32_t mapExtensionToType(const ZaString& extension) const override;
   std::uint32_t getImageFormat(const ZaString& path) const override;
   std::uint32_t getImageFormat(ZaStreamBuf* stream) const override;

@@ -178,7 +178,10 @@ class ZaRxRasterServices : public ZaRxModule {
   virtual ZaUInt32Array getRasterImageTypes() const = 0;
   /// Whether getRasterImageTypes lists `type`.
   virtual bool isRasterImageTypeSupported(std::uint32_t type) const;
-  virtual bool mapTypeToExtension(std::uint32_t type, ZaString& extension) const = 0;
+  /// The default extension of `type` with its dot, empty when the type
+  /// cannot be saved; `filter`, when given, gets the type's file-dialogue
+  /// description (empty with an empty extension).
+  virtual ZaString mapTypeToExtension(std::uint32_t type, ZaString* filter) const = 0;
   virtual std::uint32_t mapExtensionToType(const ZaString& extension) const = 0;
   virtual std::uint32_t getImageFormat(const ZaString& path) const = 0;
   virtual std::uint32_t getImageFormat(ZaStreamBuf* stream) const = 0;

@@ -1,0 +1,250 @@
+// The commands "bmpout" and "bmpoutbg" of the module "KV_RasterExport": a
+// drawing rendered through the converter's bitmap device into a PNG file,
+// the dialogue's prompts and answers, the rectangle FitToExtents takes and
+// the background words.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "app/CVXCadCommon.h"
+#include "app/ExDgnHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/root/ZaCmColorBaseImpl.h"
+#include "entities/curves/ZaDbLine.h"
+#include "runtime/db/DbLib.h"
+#include "runtime/ed/EdCommandStack.h"
+#include "runtime/ed/EdException.h"
+#include "runtime/ed/EdUserIO.h"
+#include "runtime/ed/ZaSelectionSet.h"
+#include "runtime/gi/GiRasterImage.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
+
+namespace zatest_AppRasterExportTest {
+namespace fs = std::filesystem;
+
+/// Answers the prompts from a script ("" an empty answer) and records the
+/// prompts and the file question's default extension, name and filter.
+class ScriptedIO : public ZaEdBaseUserIO {
+ public:
+  std::deque<std::string> answers;
+  std::vector<std::string> prompts;
+  std::string defaultExt, fileName, filter;
+  int colorOptions = 0;
+
+  std::string next(const ZaString& prompt) {
+    prompts.push_back(std::string((const char*)prompt));
+    if (answers.empty()) throw ZaEdCancel();
+    std::string a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  int requestKeyword(const ZaString& p, const ZaString&, int, int, ZaEdInputTracker*) override { return std::stoi(next(p)); }
+  int requestInt(const ZaString& p, int, int d, const ZaString&, ZaEdIntegerTracker*) override {
+    const std::string a = next(p);
+    return a.empty() ? d : std::stoi(a);
+  }
+  double requestReal(const ZaString& p, int, double, const ZaString&, ZaEdRealTracker*) override { return std::stod(next(p)); }
+  ZaString requestString(const ZaString& p, int, const ZaString&, const ZaString&, ZaEdStringTracker*) override {
+    const std::string a = next(p);
+    return ZaString(std::wstring(a.begin(), a.end()).c_str());
+  }
+  ZaString getFilePath(const ZaString& p, int, const ZaString&, const ZaString& ext, const ZaString& name,
+                       const ZaString& f, const ZaString&, ZaEdStringTracker*) override {
+    defaultExt = (const char*)ext, fileName = (const char*)name, filter = (const char*)f;
+    return requestString(p, 0, ZaString(), ZaString(), nullptr);
+  }
+  void writeText(const ZaString&) override {}
+  ZaSharedPtr<ZaCmColorBase> getCmColor(const ZaString& p, int options, const ZaCmColorBase*, const ZaString&,
+                                        ZaEdColorTracker*) override {
+    colorOptions = options;
+    const std::string a = next(p);
+    if (a.empty()) throw ZaEdEmptyInput();
+    ZaSharedPtr<ZaCmColorBase> color(new ZaCmColorBaseImpl());
+    int r = 0, g = 0, b = 0;
+    std::sscanf(a.c_str(), "%d,%d,%d", &r, &g, &b);
+    color->setRGB(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
+    return color;
+  }
+  ZaGePoint3d lastPoint() const override { return ZaGePoint3d(); }
+  void setLastPoint(const ZaGePoint3d&) override {}
+  double requestAngle(const ZaString&, int, double d, const ZaString&, ZaEdRealTracker*) override { return d; }
+  double requestDistance(const ZaString&, int, double d, const ZaString&, ZaEdRealTracker*) override { return d; }
+  ZaGePoint3d requestPoint(const ZaString&, int, const ZaGePoint3d*, const ZaString&, ZaEdPointTracker*) override {
+    throw ZaEdCancel();
+  }
+  ZaGePoint3d requestCorner(const ZaString&, int, const ZaGePoint3d&, const ZaString&, ZaEdPointTracker*) override {
+    throw ZaEdCancel();
+  }
+  ZaSelectionSetPtr requestSelectionSet(const ZaString&, int, const ZaString&, ZaSSetTracker*) override {
+    return ZaSelectionSetPtr();
+  }
+};
+
+class Context : public ZaEdCommandContext {
+ public:
+  Context(ZaEdBaseUserIO* io, ZaRxObject* db) : m_io(io), m_db(db) {}
+  ZaEdBaseUserIO* commandUserIO() override { return m_io; }
+  ZaEdFunctionIO* functionIO() override { return nullptr; }
+  ZaRxObject* commandDatabase() override { return m_db; }
+  void setNamedValue(const ZaString&, ZaRxObject*) override {}
+  ZaRxObjectPtr namedValue(const ZaString&) override { return ZaRxObjectPtr(); }
+
+ private:
+  ZaEdBaseUserIO* m_io;
+  ZaRxObject* m_db;
+};
+
+class RasterExportFixture : public ::testing::Test {
+ protected:
+  RasterExportFixture() {
+    zarxInitStaticModuleMap(zaAppStaticModuleMap());
+    zaInitialize(&services);
+    module = zarxDynamicLinker()->loadModule(ZaString(L"KV_RasterExport"), false);
+    dir = fs::temp_directory_path() / ("za_raster_export_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  ~RasterExportFixture() override {
+    module.release();
+    zaUninitialize();
+    fs::remove_all(dir);
+  }
+  ZaEdCommandPtr command(const wchar_t* name) {
+    return zaedRegCmds()->lookupCmd(ZaString(name), ZaEdCommandStack::kGlobalNames, ZaString(L"EXPORTS"));
+  }
+  /// A drawing of one red line from (0, 0) to `to`, or of none.
+  ZaSmartPtr<ZaDbDatabase> drawing(bool withLine, const ZaGePoint3d& to = ZaGePoint3d(200, 100, 0)) {
+    ZaSmartPtr<ZaDbDatabase> db = services.createDatabase(true, ZaDb::kMetric);
+    if (!withLine) return db;
+    ZaSmartPtr<ZaDbObject> object;
+    EXPECT_EQ(db->getModelSpaceId().openObject(object, ZaDb::kForWrite), eOk);
+    auto* model = dynamic_cast<ZaDbBlockTableRecord*>(object.get());
+    ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(0, 0, 0), to), kZaRxObjAttach);
+    line->setColorIndex(1);
+    model->appendZaDbEntity(line.get());
+    return db;
+  }
+  void run(const wchar_t* name, ScriptedIO& io, ZaRxObject* db) {
+    ZaStaticRxObject<Context> context(&io, db);
+    command(name)->execute(&context);
+  }
+  ZaSmartPtr<ZaGiRasterImage> load(const fs::path& path) {
+    ZaRxModulePtr raster = zarxDynamicLinker()->loadModule(ZaString(L"RxRasterServices"), false);
+    return ZaRxRasterServices::cast(raster.get())->loadRasterImage(ZaString(path.string().c_str()), nullptr);
+  }
+  CVXPdfExport services;
+  ZaRxModulePtr module;
+  fs::path dir;
+};
+
+/// Red, green and blue of the pixel at (x, y), top row first, of a 24-bit
+/// picture stored bottom row first as blue, green, red.
+std::array<int, 3> pixel(const ZaGiRasterImage& image, std::uint32_t x, std::uint32_t y) {
+  std::vector<std::uint8_t> row(image.scanLineSize());
+  image.scanLines(row.data(), image.pixelHeight() - 1 - y, 1);
+  return {row[3 * x + 2], row[3 * x + 1], row[3 * x]};
+}
+
+int redPixels(const ZaGiRasterImage& image) {
+  int red = 0;
+  for (std::uint32_t y = 0; y < image.pixelHeight(); ++y)
+    for (std::uint32_t x = 0; x < image.pixelWidth(); ++x) red += pixel(image, x, y) == std::array<int, 3>{255, 0, 0};
+  return red;
+}
+}  // namespace zatest_AppRasterExportTest
+using namespace zatest_AppRasterExportTest;
+
+// Catches commands missing from the stack, prompts out of order, a filter
+// or default extension not built from the raster services' types, the
+// rectangle's sides swapped, and a background other than black.
+TEST_F(RasterExportFixture, BmpoutRendersExtentsIntoAPng) {
+  ASSERT_FALSE(command(L"bmpout").isNull());
+  ASSERT_FALSE(command(L"bmpoutbg").isNull());
+  ZaSmartPtr<ZaDbDatabase> db = drawing(true);
+  ZaStaticRxObject<ScriptedIO> io;
+  const fs::path out = dir / "plan.png";
+  io.answers = {"1", "24", "320", "200", "1", out.string()};
+  run(L"bmpout", io, db.get());
+  const std::vector<std::string> prompts = {"What to export? [ActiveView/Extents/FitToExtents]", "BitPerPixel <24>:",
+                                            "Bitmap width <2000>:", "Bitmap height <2000>:",
+                                            "PlotGeneration [OFF/ON] ", "Enter file name to save image:"};
+  EXPECT_EQ(io.prompts, prompts);
+  EXPECT_EQ(io.defaultExt, "png");
+  EXPECT_EQ(io.filter.rfind("Windows or OS/2 Bitmap (*.bmp)|*.bmp|", 0), 0u) << io.filter;
+  EXPECT_NE(io.filter.find("|Portable Network Graphics (*.png)|*.png|"), std::string::npos);
+  EXPECT_EQ(io.filter.substr(io.filter.size() - 2), "||");
+  ZaSmartPtr<ZaGiRasterImage> image = load(out);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image->pixelWidth(), 320u);
+  EXPECT_EQ(image->pixelHeight(), 200u);
+  EXPECT_EQ(pixel(*image, 0, 0), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_GT(redPixels(*image), 150);
+}
+
+// Catches the colour word's bytes in the wrong order, an empty answer not
+// giving white, and the colour query's options.
+TEST_F(RasterExportFixture, BmpoutbgAsksTheBackground) {
+  ZaSmartPtr<ZaDbDatabase> db = drawing(true);
+  const struct {
+    const char* answer;
+    std::array<int, 3> corner;
+  } cases[] = {{"", {255, 255, 255}}, {"0,0,255", {0, 0, 255}}, {"0,128,0", {0, 128, 0}}};
+  for (const auto& c : cases) {
+    ZaStaticRxObject<ScriptedIO> io;
+    const fs::path out = dir / "bg.png";
+    io.answers = {"1", "24", "64", "48", "0", c.answer, out.string()};
+    run(L"bmpoutbg", io, db.get());
+    EXPECT_EQ(io.prompts[5], "Specify background color <255, 255, 255>:");
+    EXPECT_EQ(io.colorOptions, int(0x80000000u));
+    ZaSmartPtr<ZaGiRasterImage> image = load(out);
+    ASSERT_FALSE(image.isNull()) << c.answer;
+    EXPECT_EQ(pixel(*image, 0, 0), c.corner) << c.answer;
+  }
+}
+
+// The width follows the layout's extents at the height asked for; extents
+// that stay untouched give a square, flat ones keep the width answered.
+TEST_F(RasterExportFixture, FitToExtentsKeepsTheExtentsShape) {
+  const struct {
+    bool line;
+    ZaGePoint3d to;
+    std::uint32_t width;
+  } cases[] = {{true, ZaGePoint3d(200, 100, 0), 600}, {true, ZaGePoint3d(100, 300, 0), 100}, {false, {}, 300},
+               {true, ZaGePoint3d(200, 0, 0), 2000}};
+  for (const auto& c : cases) {
+    ZaSmartPtr<ZaDbDatabase> db = drawing(c.line, c.to);
+    ZaStaticRxObject<ScriptedIO> io;
+    const fs::path out = dir / "fit.png";
+    io.answers = {"2", "24", "", "300", "0", out.string()};
+    run(L"bmpout", io, db.get());
+    ZaSmartPtr<ZaGiRasterImage> image = load(out);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image->pixelWidth(), c.width);
+    EXPECT_EQ(image->pixelHeight(), 300u);
+    if (c.line && c.to.y > 0) {
+      EXPECT_GT(redPixels(*image), 80);
+    }
+  }
+}
+
+// An empty file answer writes nothing; a context without a drawing ends
+// before any question.
+TEST_F(RasterExportFixture, EmptyFileAndNoDrawing) {
+  ZaSmartPtr<ZaDbDatabase> db = drawing(true);
+  ZaStaticRxObject<ScriptedIO> io;
+  io.answers = {"0", "24", "10", "10", "0", ""};
+  run(L"bmpout", io, db.get());
+  EXPECT_EQ(io.prompts.size(), 6u);
+  EXPECT_TRUE(fs::is_empty(dir));
+  ZaStaticRxObject<ScriptedIO> none;
+  try {
+    run(L"bmpout", none, nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const ZaError& e) {
+    EXPECT_EQ(e.code(), eNoDatabase);
+  }
+  EXPECT_TRUE(none.prompts.empty());
+}
