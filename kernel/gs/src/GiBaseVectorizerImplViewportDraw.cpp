@@ -11,8 +11,8 @@
 namespace za_gs_vectorizer_vpdraw_detail {
 /// The viewport geometry over the vectorizer: the common operations are
 /// forwarded, eye and device coordinates enter its coordinate-system entry
-/// points, device rasters go to the conveyor as raster images; metafiles are
-/// not drawn.
+/// points, device rasters go to the conveyor as raster images, objects that
+/// paint themselves to the vectorizer; metafiles are not drawn.
 class ViewportGeometry : public ZaGiWrapperGeometry<ZaGiViewportGeometry> {
  public:
   explicit ViewportGeometry(ZaGiBaseVectorizerImpl& v) : m_v(v) { setGeom(static_cast<ZaGiWorldGeometry*>(&v)); }
@@ -27,6 +27,10 @@ class ViewportGeometry : public ZaGiWrapperGeometry<ZaGiViewportGeometry> {
   }
   void metafileDc(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, const ZaGiMetafile*, bool,
                   bool) override {}
+  void ownerDrawDc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                   const ZaGiSelfGdiDrawable* object, bool aligned, bool allowClipping) override {
+    m_v.ownerDrawDc(origin, u, v, object, aligned, allowClipping);
+  }
   void addRef() override {}
   void release() override {}
 
@@ -62,3 +66,6 @@ bool ZaGiBaseVectorizerImpl::doDraw(std::uint32_t /*attributeFlags*/, const ZaGi
   pDrawable->viewportDraw(&draw);
   return true;
 }
+
+void ZaGiBaseVectorizerImpl::ownerDrawDc(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&,
+                                         const ZaGiSelfGdiDrawable*, bool, bool) {}

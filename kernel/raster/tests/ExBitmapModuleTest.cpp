@@ -279,3 +279,101 @@ TEST(ExBitmapModule, ClipRegionMasksTheView) {
   EXPECT_GT(inside, 40);
   EXPECT_EQ(outside, 0);
 }
+
+namespace zatest_ExBitmapModuleTest {
+/// What the self-drawing extension was handed.
+struct Handed {
+  int calls = 0;
+  ZaGePoint3d origin;
+  ZaGeVector3d u, v;
+  ZaGsDCRect rect;
+  bool flag = true, geometry = false;
+};
+
+class SelfDrawPE : public ZaStaticRxObject<ZaGiSelfGiDrawablePE> {
+ public:
+  mutable Handed handed;
+  void draw(ZaRxObject*, ZaGiConveyorGeometry* geometry, ZaGiConveyorContext*, ZaGiRegenType, const ZaGePoint3d& origin,
+            const ZaGeVector3d& u, const ZaGeVector3d& v, const ZaGsDCRect& rect, bool flag) const override {
+    handed = Handed{handed.calls + 1, origin, u, v, rect, flag, geometry != nullptr};
+  }
+};
+
+/// An object that paints itself, answering for its self-drawing extension.
+class SelfPainter : public ZaStaticRxObject<ZaGiSelfGdiDrawable> {
+ public:
+  SelfDrawPE pe;
+  void draw(ZaGiCommonDraw&, void*, const ZaGsDCRect&) const override {}
+  ZaRxObject* queryX(const ZaRxClass* c) const override {
+    if (c == ZaGiSelfGiDrawablePE::desc()) return const_cast<SelfDrawPE*>(&pe);
+    return ZaGiSelfGdiDrawable::queryX(c);
+  }
+};
+
+/// A drawable that leaves its frame to the view as an owner-drawn object.
+class OwnerFrame : public ZaStaticRxObject<ZaGiDrawable> {
+ public:
+  SelfPainter painter;
+  ZaGePoint3d origin;
+  ZaGeVector3d u, v;
+  bool aligned = false;
+  bool isPersistent() const override { return false; }
+  ZaDbStub* id() const override { return nullptr; }
+  void setGsNode(ZaGsCache*) override {}
+  ZaGsCache* gsNode() const override { return nullptr; }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 0; }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return false; }
+  void subViewportDraw(ZaGiViewportDraw* vd) const override {
+    vd->geometry().ownerDrawDc(origin, u, v, &painter, aligned, true);
+  }
+};
+
+bool same(const ZaGsDCRect& a, const ZaGsDCRect& b) {
+  return a.m_minX == b.m_minX && a.m_minY == b.m_minY && a.m_maxX == b.m_maxX && a.m_maxY == b.m_maxY;
+}
+}  // namespace zatest_ExBitmapModuleTest
+
+// The scene's view shows world (0, 0)-(20, 10) on 20 x 10 pixels, eye
+// coordinates centred on (10, 5): the expected frames follow by hand.
+// Catches a frame not cut to the field, the parameter ranges of the cut
+// part, the device rectangle's corners swapped or shrunk to the visible
+// part, and the aligned flag ignored or kept outside render mode 0.
+TEST(ExBitmapModule, OwnerDrawnFramesAreCutToTheFieldAndHandedOn) {
+  const struct {
+    const char* name;
+    ZaGePoint3d origin;
+    ZaGeVector3d u, v;
+    bool aligned;
+    int mode;
+    int calls;
+    ZaGeVector3d handedU;
+    ZaGsDCRect rect;
+  } cases[] = {
+      {"inside", {2, 2, 0}, {4, 0, 0}, {0, 3, 0}, false, 0, 1, {4, 0, 0}, {2, 8, 6, 5}},
+      {"cut at half its width", {16, 2, 0}, {8, 0, 0}, {0, 2, 0}, false, 0, 1, {4, 0, 0}, {16, 8, 24, 6}},
+      {"aligned past the right edge", {16, 2, 0}, {8, 0, 0}, {0, 2, 0}, true, 0, 1, {4, 0, 0}, {16, 8, 24, 6}},
+      {"aligned but turned", {8, 2, 0}, {2, 2, 0}, {-2, 2, 0}, true, 0, 0, {}, {}},
+      // A turned frame's device box is placed at the cut's corner and
+      // measured by the lengths of u and v: x 6 to 6 + 2.83, y 8 to 8 - 2.83.
+      {"turned, not aligned", {8, 2, 0}, {2, 2, 0}, {-2, 2, 0}, false, 0, 1, {2, 2, 0}, {6, 8, 9, 5}},
+      {"turned, aligned outside mode 0", {8, 2, 0}, {2, 2, 0}, {-2, 2, 0}, true, 1, 1, {2, 2, 0}, {6, 8, 9, 5}},
+      {"left of the field", {-10, 2, 0}, {4, 0, 0}, {0, 3, 0}, false, 0, 0, {}, {}},
+  };
+  for (const auto& c : cases) {
+    OwnerFrame frame;
+    frame.origin = c.origin, frame.u = c.u, frame.v = c.v, frame.aligned = c.aligned;
+    Scene scene({&frame});
+    scene.view->setRenderMode(c.mode);
+    scene.device->update();
+    const Handed& h = frame.painter.pe.handed;
+    ASSERT_EQ(h.calls, c.calls) << c.name;
+    if (!c.calls) continue;
+    EXPECT_TRUE(h.geometry) << c.name;
+    EXPECT_FALSE(h.flag) << c.name;
+    EXPECT_TRUE(same(h.rect, c.rect)) << c.name << ": " << h.rect.m_minX << " " << h.rect.m_minY << " "
+                                      << h.rect.m_maxX << " " << h.rect.m_maxY;
+    EXPECT_NEAR(h.u.length(), c.handedU.length(), 1e-9) << c.name;
+  }
+}

@@ -23,6 +23,7 @@ class ZaGiLinetypeRedir;
 class ZaGiPostTransform;
 class ZaGiConveyorEmbranchment;
 class ZaGiPalette;
+class ZaGiSelfGdiDrawable;
 
 /// A lineweight scale and line end and join styles for the geometry that
 /// follows its push.
@@ -107,6 +108,11 @@ class ZaGiBaseVectorizerImpl : public ZaGiViewport, public ZaGiBaseVectorizer {
   /// World draw, then, unless viewport drawing is suppressed, viewport draw
   /// for what the drawable left to the view.
   bool doDraw(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable) override;
+  /// An object that paints itself over the parallelogram of `origin`, `u`
+  /// and `v`, met by the viewport geometry. Views that can hand such
+  /// objects a surface override it; here nothing is drawn.
+  virtual void ownerDrawDc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                           const ZaGiSelfGdiDrawable* object, bool aligned, bool allowClipping);
   const ZaGiViewport* giViewport() const override { return this; }
   ZaGiViewport& viewport() const { return const_cast<ZaGiBaseVectorizerImpl&>(*this); }
   std::uint32_t sequenceNumber() const { return 0; }

@@ -12,7 +12,22 @@
 #include "raster/GsBitmapVectorizeView.h"
 
 /// The view of both bitmap devices.
-class ExGsBitmapVectorizeView : public ZaGsBitmapVectorizeView {};
+class ExGsBitmapVectorizeView : public ZaGsBitmapVectorizeView {
+ public:
+  /// Hands the visible part of the frame, with the whole frame's rectangle
+  /// in device pixels, to the object's ZaGiSelfGiDrawablePE; the frame is
+  /// always clipped to the view field and the device, and the aligned
+  /// flag holds only in render mode 0.
+  void ownerDrawDc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                   const ZaGiSelfGdiDrawable* object, bool aligned, bool allowClipping) override;
+};
+
+/// The owner-drawn frame of `origin`, `u` and `v` handed on by a bitmap
+/// view's vectorizer: nothing when the aligned frame is not parallel to the
+/// screen axes, lies outside the view field or the device, has no visible
+/// part, or its device rectangle leaves the 64-bit range.
+void exOwnerDrawDc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                   const ZaGiSelfGdiDrawable* object, bool aligned, ZaGsBaseVectorizer& vectorizer);
 
 /// The device the graphics module hands out as its bitmap device: the
 /// common properties, then "RasterImage" (the picture at "BitPerPixel"),
