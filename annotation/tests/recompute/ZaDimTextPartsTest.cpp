@@ -1,5 +1,5 @@
-// The parts of a dimension's text in the radial, diametric and ordinate
-// blocks: the lower text after "\X" with its alignment code and frame, the
+// The parts of a dimension's text in the radial, diametric, ordinate and
+// angular blocks: the lower text after "\X" with its alignment code and frame, the
 // box of a negative DIMGAP, the inspection frame with label and rate; and
 // the radial block's ticks and centre mark. The expected counts and sizes
 // are the worked cases of the block rules (ticks of 2 x 0.18 x sqrt 2,
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "annotation/recompute/ZaAngularDimRecomputor.h"
 #include "annotation/recompute/ZaOrdinateDimRecomputor.h"
 #include "annotation/recompute/ZaRadialDimRecomputor.h"
 #include "database/database/ZaDbDatabase.h"
@@ -467,5 +468,47 @@ TEST(ZaOrdinateDimRecomputor, InspectionFrameAndTexts) {
   EXPECT_EQ(unnumbered(p).size(), 4u);
   EXPECT_EQ(p.arcs, 2u);
   EXPECT_EQ(p.points, 3u);
+}
+}  // namespace zatest_ZaDimTextPartsTest
+
+namespace zatest_ZaDimTextPartsTest {
+// Catches an angular text that keeps its "\X" code (it never splits: the
+// code becomes a paragraph break) and an inspection angular dimension
+// without its frame, label or rate: label, rate and round ends add 2 frame
+// lines, 2 separators and 2 arcs, none of them numbered as the dimension
+// line, and the texts follow the frame as value, label, rate.
+TEST(Za3PointAngularDimRecomputor, InspectionFrameAndTexts) {
+  BuildRuntime rt;
+  for (bool inspection : {false, true}) {
+    SCOPED_TRACE(inspection);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimadec(0);
+    ZaRxObjectImpl<Za3PointAngularDimRecomputor> r;
+    r.m_database = rt.db.get();
+    r.m_normal = ZaGeVector3d::kZAxis;
+    r.m_dimlfac = 1.0;
+    r.m_centerPoint = ZaGePoint3d(0, 0, 0);
+    r.m_xLine1Point = ZaGePoint3d(10, 0, 0);
+    r.m_xLine2Point = ZaGePoint3d(0, 10, 0);
+    r.m_defPoint = ZaGePoint3d(std::sqrt(112.5), std::sqrt(112.5), 0);  // on the arc of radius 15
+    r.m_dimensionText = L"<>\\X+1";
+    r.m_useDimLineIndex = true;
+    r.m_inspection = inspection;
+    r.m_inspectionFrame = 0x31;
+    r.m_inspectionLabel = L"A";
+    r.m_inspectionRate = L"100%";
+    ZaDimEntityArray ents;
+    build(r, ents, s.get());
+    const Parts p = parts(ents);
+    ASSERT_EQ(p.texts.size(), inspection ? 3u : 1u);
+    EXPECT_EQ(contents(p.texts[0]), L"90%%d\\P+1");
+    std::size_t frameArcs = 0;
+    for (const ZaSmartPtr<ZaDbEntity>& e : ents) frameArcs += ZaDbArc::cast(e.get()) && dimLineIndex(e.get()) == -1;
+    EXPECT_EQ(unnumbered(p).size(), inspection ? 4u : 0u);
+    EXPECT_EQ(frameArcs, inspection ? 2u : 0u);
+    if (!inspection) continue;
+    EXPECT_EQ(contents(p.texts[1]), L"A");
+    EXPECT_EQ(contents(p.texts[2]), L"100%");
+  }
 }
 }  // namespace zatest_ZaDimTextPartsTest
