@@ -64,6 +64,11 @@ ZaSmartPtr<ZaDbDimStyleTableRecord> style() {
 
 ZaDimensionInfo& vars(ZaDbDimStyleTableRecord* s) { return s->dimStyleImpl()->m_vars; }
 
+void expectNear(const ZaGePoint3d& a, const ZaGePoint3d& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-9);
+  EXPECT_NEAR(a.y, b.y, 1e-9);
+}
+
 /// What a block holds, by kind, in its order.
 struct Parts {
   std::vector<ZaDbMText*> texts;
@@ -336,6 +341,98 @@ TEST(ZaRadialDimRecomputor, TicksAndCentreMarks) {
 }  // namespace zatest_ZaDimTextPartsTest
 
 namespace zatest_ZaDimTextPartsTest {
+std::size_t countOf(const ZaDimEntityArray& ents, ZaRxClass* c) {
+  std::size_t n = 0;
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents) n += e->isA() == c;
+  return n;
+}
+
+std::size_t numbered(const Parts& p) { return p.lines.size() - unnumbered(p).size(); }
+
+// DIMSD2 alone takes a radial dimension's line and its arrowhead at the
+// chord point; DIMSD1 alone changes nothing; a diametric dimension needs
+// both. Catches the halves read the wrong way round or the diametric
+// rule applied to radial dimensions.
+TEST(ZaRadialDimRecomputor, SuppressedLineHalves) {
+  BuildRuntime rt;
+  const struct {
+    const char* name;
+    bool diametric, sd1, sd2, drawn;
+  } rows[] = {
+      {"radial", false, false, false, true},          {"radial, DIMSD1", false, true, false, true},
+      {"radial, DIMSD2", false, false, true, false},  {"diametric", true, false, false, true},
+      {"diametric, DIMSD2", true, false, true, true}, {"diametric, both", true, true, true, false},
+  };
+  // The arrowheads of each kind with nothing suppressed.
+  std::size_t plainArrows[2] = {0, 0};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimsd1(row.sd1);
+    vars(s.get()).setDimsd2(row.sd2);
+    ZaRxObjectImpl<ZaRadialDimRecomputor> radial;
+    ZaRxObjectImpl<ZaDiametricDimRecomputor> diametric;
+    ZaRadialDimRecomputor& r = row.diametric ? static_cast<ZaRadialDimRecomputor&>(diametric) : radial;
+    setUp(r, rt.db.get(), L" ");
+    if (row.diametric) r.m_defPoint = ZaGePoint3d(-10, 0, 0);
+    ZaDimEntityArray ents;
+    build(r, ents, s.get());
+    const std::size_t arrows = countOf(ents, ZaDbSolid::desc());
+    if (!row.sd1 && !row.sd2) plainArrows[row.diametric] = arrows;
+    EXPECT_GT(plainArrows[row.diametric], 0u);
+    EXPECT_EQ(numbered(parts(ents)) > 0, row.drawn);
+    EXPECT_EQ(arrows, row.drawn ? plainArrows[row.diametric] : 0u);
+  }
+}
+
+// A radius line turns to point at a text the user placed (DIMTMOVE 0):
+// the chord point (10,0) moves onto the text's ray, or, for a text on the
+// far side of the centre, onto the ray's opposite, staying on its own
+// side; a turned text never drags it. A leader length on a text at its
+// home place is used up: the text becomes the user's and 0 is written
+// back.
+TEST(ZaRadialDimRecomputor, ChordPointFollowsTheUsersText) {
+  BuildRuntime rt;
+  const double k = 10 / std::hypot(20.0, 1.0);
+  const struct {
+    const char* name;
+    ZaGePoint3d text;
+    double rotation;
+    ZaGePoint3d chord;
+  } rows[] = {
+      {"text above", {0, 20, 0}, 0, {0, 10, 0}},
+      {"text beyond the centre", {-20, 1, 0}, 0, {20 * k, -k, 0}},
+      {"turned text", {0, 20, 0}, 0.3, {10, 0, 0}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimtmove(0);
+    vars(s.get()).setDimatfit(0);
+    vars(s.get()).setDimtih(false);
+    vars(s.get()).setDimtoh(false);
+    ZaRxObjectImpl<ZaRadialDimRecomputor> r;
+    setUp(r, rt.db.get(), L"");
+    r.m_userDefTextPos = true;
+    r.m_textPosition = row.text;
+    r.m_textRotation = row.rotation;
+    ZaDimEntityArray ents;
+    build(r, ents, s.get());
+    expectNear(r.m_chordPoint, row.chord);
+  }
+  ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+  ZaRxObjectImpl<ZaRadialDimRecomputor> r;
+  setUp(r, rt.db.get(), L"");
+  r.m_leaderLength = 4;
+  ZaDimEntityArray ents;
+  build(r, ents, s.get());
+  EXPECT_EQ(r.m_leaderLength, 0.0);
+  EXPECT_TRUE(r.m_leaderLengthChanged);
+  EXPECT_TRUE(r.m_userDefTextPos);
+}
+}  // namespace zatest_ZaDimTextPartsTest
+
+namespace zatest_ZaDimTextPartsTest {
 /// An X-datum ordinate dimension of the feature (10,0) with the leader end
 /// `leaderEnd` and the user's text `text`.
 void setUp(ZaOrdinateDimRecomputor& r, ZaDbDatabase* db, const ZaGePoint3d& leaderEnd, const wchar_t* text) {
@@ -350,10 +447,6 @@ void setUp(ZaOrdinateDimRecomputor& r, ZaDbDatabase* db, const ZaGePoint3d& lead
   r.m_useDimLineIndex = true;
 }
 
-void expectNear(const ZaGePoint3d& a, const ZaGePoint3d& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-9);
-  EXPECT_NEAR(a.y, b.y, 1e-9);
-}
 
 // The split pair of an automatically placed ordinate text straddles the
 // leader: with DIMGAP 0.25 and texts 1 high (the tests' fonts measure no
