@@ -81,8 +81,9 @@ void Za3PointAngularDimRecomputor::placeText(ZaAngularRecomputorEngine& e, Build
     if (text) {
       text->setDirection(rotated);
       e.m_textRotation = a::angleOf(rotated);
-      measureTexts(e, b);
+      e.calcTextExtents(text, false, true);
     }
+    if (m_inspection) e.calcInspectionExtents(b.label.get(), b.rate.get(), true);
     e.adjustUserDefText(b.tmove, getDimasz(style), getDimexe(style));
     if (twoLine && b.tmove == 0) {
       const ZaGePoint3d kept = e.m_textPosition;
