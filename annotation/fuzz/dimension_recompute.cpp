@@ -2,7 +2,9 @@
 // kind (modulo 9: rotated, aligned, radial, diametric, ordinate, arc
 // length, 3-point angular, 2-line angular, jogged radius) and, when its
 // ninth is odd, turns the jog symbol on at the text position (the jog of
-// linear dimensions); the rest is DXF text, code and value
+// linear dimensions); when its eighteenth is odd, it makes an inspection
+// dimension with label and rate, whose frame ends are its thirty-sixth
+// modulo 4 (none, round, pointed, both); the rest is DXF text, code and value
 // lines (a point's value may give "x,y,z") read into the dimension outside
 // a drawing. The recompute then measures, formats and builds the block;
 // it ends with a block of finite entities or none, and never throws.
@@ -154,6 +156,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     dim->dxfInFields(&filer);
     if ((data[0] / 9) % 2 == 1) ZaDbDimensionImpl::setJogSymbolOn(dim.get(), true, dim->textPosition());
+    if ((data[0] / 18) % 2 == 1) {
+      dim->setInspection(true);
+      dim->setInspectionFrame(std::int16_t(0x30 | (data[0] / 36) % 4));
+      dim->setInspectionLabel(L"A");
+      dim->setInspectionRate(L"100%");
+    }
   } catch (const ZaError&) {
   }
   try {

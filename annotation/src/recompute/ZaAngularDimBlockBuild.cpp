@@ -52,6 +52,20 @@ void Za3PointAngularDimRecomputor::setArrows(ZaAngularRecomputorEngine& e, ZaDbD
   e.m_dimtvp = getDimtvp(style);
 }
 
+void Za3PointAngularDimRecomputor::makeTexts(ZaAngularRecomputorEngine& e, BuildState& b,
+                                             ZaDbDimStyleTableRecord* style) {
+  b.text = createTextEntityForDimGraphic(style);
+  e.createXText(b.text.get(), int(b.tmove), m_userDefTextPos, m_textRotation, true);
+  if (!m_inspection) return;
+  e.setInspection(m_inspectionFrame & 0x10, m_inspectionFrame & 0x20, (m_inspectionFrame & 0x03) != 0);
+  createInspectionEntitisForDimGraphic(b.label, b.rate, style);
+}
+
+void Za3PointAngularDimRecomputor::measureTexts(ZaAngularRecomputorEngine& e, BuildState& b) {
+  e.calcTextExtents(b.text.get(), false, true);
+  if (m_inspection) e.calcInspectionExtents(b.label.get(), b.rate.get(), true);
+}
+
 void Za3PointAngularDimRecomputor::placeText(ZaAngularRecomputorEngine& e, BuildState& b,
                                              ZaDbDimStyleTableRecord* style, bool twoLine) {
   namespace a = za_angular_math;
@@ -69,6 +83,7 @@ void Za3PointAngularDimRecomputor::placeText(ZaAngularRecomputorEngine& e, Build
       e.m_textRotation = a::angleOf(rotated);
       e.calcTextExtents(text, false, true);
     }
+    if (m_inspection) e.calcInspectionExtents(b.label.get(), b.rate.get(), true);
     e.adjustUserDefText(b.tmove, getDimasz(style), getDimexe(style));
     if (twoLine && b.tmove == 0) {
       const ZaGePoint3d kept = e.m_textPosition;
@@ -90,7 +105,7 @@ void Za3PointAngularDimRecomputor::placeText(ZaAngularRecomputorEngine& e, Build
     return;
   }
   e.placeTextAtMiddle(text);
-  e.calcTextExtents(text, false, true);
+  measureTexts(e, b);
   if (turned) {
     text->setDirection(rotated);
     e.m_textRotation = a::angleOf(rotated);
@@ -163,7 +178,9 @@ void Za3PointAngularDimRecomputor::appendRest(ZaAngularRecomputorEngine& e, Buil
     buildArrow1(e.m_arrow1Point, e.m_arrow1Dir, ents, style);
     buildArrow2(e.m_arrow2Point, e.m_arrow2Dir, ents, style);
   }
-  if (b.text) {
+  if (m_inspection) {
+    appendInspectionTexts(style, e, b.text.get(), b.label.get(), b.rate.get(), ents);
+  } else if (b.text) {
     ents.append(ZaSmartPtr<ZaDbEntity>(b.text.get()));
     buildBoundaryBox(style, b.text.get(), ents);
   }
@@ -188,7 +205,7 @@ void Za3PointAngularDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDi
   e.m_textFrame = gap < 0;
   BuildState b;
   b.tmove = unsigned(std::max<short>(getDimtmove(style), 0));
-  b.text = createTextEntityForDimGraphic(style);
+  makeTexts(e, b, style);
   if (m_userDefTextPos && b.tmove == 0) {
     e.m_textPosition = ZaGePoint3d(m_textPosition.x, m_textPosition.y, 0.0);
     e.calcDimArcPoint();
@@ -259,7 +276,7 @@ void Za2LineAngularDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDim
   const double gap = getDimgap(style);
   e.setTextParams(getDimjust(style), unsigned(std::max<short>(getDimtad(style), 0)), gap);
   e.m_textFrame = gap < 0;
-  b.text = createTextEntityForDimGraphic(style);
+  makeTexts(e, b, style);
   if (m_userDefTextPos && b.tmove == 0) {
     e.m_textPosition = ZaGePoint3d(m_textPosition.x, m_textPosition.y, 0.0);
     e.calcDimArcPoint();

@@ -3,6 +3,8 @@
 // text and arrowheads on the arc.
 #include "annotation/recompute/ZaAngularRecomputorEngine.h"
 
+#include <algorithm>
+
 #include "ZaAngularEngineMath.h"
 #include "entities/text/ZaDbMText.h"
 
@@ -145,12 +147,18 @@ void ZaAngularRecomputorEngine::adjustTextAndArrowsPlace(unsigned dimatfit, bool
   m_textDirection = m_ucsXAxis;
 }
 
+// The row of an inspection dimension (label, value, rate and the frame's
+// ends) takes the base's measures.
 double ZaAngularRecomputorEngine::textWidthG(bool withGap) const {
+  if (m_labelShown || m_rateShown || m_inspectionShape)
+    return std::max(0.0, textWidth() - (withGap ? 0.0 : 2 * m_gap));
   if (!(m_textWidth > 0) && !(m_textHeight > 0)) return 0.0;
   return m_textWidth + (withGap ? 2 * m_gap : 0.0);
 }
 
 double ZaAngularRecomputorEngine::textHeightG(bool withGap) const {
+  if (m_labelShown || m_rateShown || m_inspectionShape)
+    return std::max(0.0, textHeight() - (withGap ? 0.0 : 2 * m_gap));
   if (!(m_textWidth > 0) && !(m_textHeight > 0)) return 0.0;
   return m_textHeight + (withGap ? 2 * m_gap : 0.0);
 }

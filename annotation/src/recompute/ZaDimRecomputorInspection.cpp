@@ -110,3 +110,19 @@ void ZaDimRecomputor::makeInspectionFrame(ZaDbDimStyleTableRecord* style, ZaReco
   line(xr + h, p.y, xr, p.y + h);
   line(xr + h, p.y, xr, p.y - h);
 }
+
+void ZaDimRecomputor::appendInspectionTexts(ZaDbDimStyleTableRecord* style, ZaRecomputorEngine& e, ZaDbMText* text,
+                                            ZaDbMText* label, ZaDbMText* rate, ZaDimEntityArray& ents) const {
+  const ZaGePoint3d kept = e.m_textPosition;
+  makeInspectionFrame(style, &e, ents);
+  const auto place = [&](ZaDbMText* t, const ZaGePoint3d& at) {
+    if (!t) return;
+    t->setLocation(at);
+    t->setDirection(e.m_textDirection);
+    ents.append(ZaSmartPtr<ZaDbEntity>(t));
+  };
+  place(text, e.m_textPosition);
+  place(label, e.m_labelPosition);
+  place(rate, e.m_ratePosition);
+  e.m_textPosition = kept;
+}

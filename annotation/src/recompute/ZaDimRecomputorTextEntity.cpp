@@ -2,6 +2,8 @@
 // the dimension, its contents from the measurement formatting.
 #include "annotation/recompute/ZaDimRecomputor.h"
 
+#include <cwchar>
+
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
@@ -90,4 +92,12 @@ ZaSmartPtr<ZaDbMText> ZaDimRecomputor::createTextEntityForDimGraphic(ZaDbDimStyl
   if (!m_dimensionText.isEmpty() && s.find(L"%%") >= 0) s = t::lineCodes(s);
   text->setContents(s);
   return text;
+}
+
+void ZaDimRecomputor::alignLowerText(ZaDbMText* lower, ZaDbDimStyleTableRecord* style) const {
+  const int tolj = getDimtolj(style);
+  if (!lower || tolj == 0) return;
+  wchar_t code[16];
+  std::swprintf(code, 16, L"\\A%i;", tolj);
+  lower->setContents(ZaString(code) + lower->contents());
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwchar>
 
 #include "annotation/recompute/ZaAlignedRecomputorEngine.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
@@ -319,11 +318,7 @@ void ZaAlignedDimRecomputor::appendLowerText(LinearBuild& b, ZaDimEntityArray& e
       text->setLocation(text->location() + text->direction() * (w * 0.5));
     }
   }
-  if (const int tolj = getDimtolj(style)) {
-    wchar_t code[16];
-    std::swprintf(code, 16, L"\\A%i;", tolj);
-    xText->setContents(ZaString(code) + xText->contents());
-  }
+  alignLowerText(xText, style);
   ents.append(ZaSmartPtr<ZaDbEntity>(xText));
   if (gap >= 0 || corners.length() < 4) return;
   for (int i = 0; i < 4; ++i) appendLine(corners[i], corners[(i + 1) % 4], ents, style, -1);

@@ -4,6 +4,7 @@
 // definition points, all in plane coordinates.
 #include "annotation/recompute/ZaOrdinateDimRecomputor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "annotation/recompute/ZaRecomputorEngine.h"
@@ -60,7 +61,7 @@ struct ZaOrdinateDimRecomputor::Frame {
   double a = 0.0;  // angle of d: the leader frame turns by -a about L0
   double g = 0.0, asz = 0.0, w = 0.0, h = 0.0, elevation = 0.0;
   bool textAbove = false;
-  ZaSmartPtr<ZaDbMText> text;
+  ZaSmartPtr<ZaDbMText> text, xText, label, rate;
 
   ZaGePoint3d toLeader(const ZaGePoint3d& p) const { return za_ordinate_build::turnedAbout(p, L0, -a); }
   ZaGePoint3d fromLeader(const ZaGePoint3d& p) const { return za_ordinate_build::turnedAbout(p, L0, a); }
@@ -88,6 +89,14 @@ void ZaOrdinateDimRecomputor::orientLeader(Frame& f, ZaDbDimStyleTableRecord* st
 
 void ZaOrdinateDimRecomputor::placeAutomaticText(Frame& f, ZaRecomputorEngine& engine) {
   namespace b = za_ordinate_build;
+  if (f.xText) {
+    const auto finite = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
+    f.xText->setDirection(ZaGeVector3d::kXAxis);
+    engine.m_xTextHeight = finite(f.xText->actualHeight());
+    engine.m_mainTextHeight = engine.m_textHeight;
+    engine.m_textMaxWidth = std::max(engine.m_textWidth, finite(f.xText->actualWidth()));
+    f.w = engine.m_textMaxWidth;
+  }
   const double textAngle = b::angleOf(f.D);
   const ZaGeVector3d e = b::turned(f.d, -textAngle);
   const double hw = f.w / 2 + std::fabs(f.g), hh = f.h / 2;
@@ -127,7 +136,11 @@ void ZaOrdinateDimRecomputor::followMovedText(Frame& f, ZaRecomputorEngine& engi
       const double dist = p.distanceTo(f.F);
       if (i == 0 || dist <= best) best = dist, f.L = p;
     }
-    if (f.textAbove) {
+    // A text that held "\X" (joined into one here) is not lifted off
+    // the leader: its leader end stays on the box's middle line.
+    const bool above = f.textAbove && !engine.m_hasXText;
+    engine.m_hasXText = false;
+    if (above) {
       f.L -= f.n * (f.h / 2);
       if (engine.m_boxedText) f.L -= f.n * std::fabs(f.g);
     }
@@ -176,6 +189,65 @@ void ZaOrdinateDimRecomputor::appendLeader(Frame& f, ZaDimEntityArray& ents, ZaD
   }
 }
 
+// The value text (split at its last "\X" when placed automatically and
+// not turned), the inspection texts and the text box's size.
+void ZaOrdinateDimRecomputor::setUpTexts(Frame& f, ZaRecomputorEngine& engine, ZaDbDimStyleTableRecord* style) {
+  namespace b = za_ordinate_build;
+  engine.setTextParams(getDimjust(style), unsigned(std::max<short>(getDimtad(style), 0)), f.g);
+  f.text = createTextEntityForDimGraphic(style);
+  engine.m_textRotation = m_textRotation;
+  if (f.text)
+    f.xText = engine.createXText(f.text.get(), getDimtmove(style), m_userDefTextPos, m_textRotation, m_userDefTextPos);
+  engine.m_textPosition = b::flat(m_textPosition);
+  engine.calcTextExtents(f.text.get(), false, false);
+  if (m_inspection) {
+    engine.setInspection(m_inspectionFrame & 0x10, m_inspectionFrame & 0x20, (m_inspectionFrame & 0x03) != 0);
+    if (f.text) {
+      createInspectionEntitisForDimGraphic(f.label, f.rate, style);
+      engine.calcInspectionExtents(f.label.get(), f.rate.get(), true);
+    }
+  }
+  f.D = b::turned(m_usingXAxis && b::zero(m_textRotation) ? f.Yu : f.Xu, m_textRotation);
+  f.n = b::turned(f.D, M_PI / 2);
+  if (!f.text) return;
+  f.w = std::max(0.0, engine.textWidth() - 2 * engine.m_gap);
+  // A text that held "\X" is measured before the sizes of its parts are
+  // known: its box is the gaps alone, so that a split pair straddles the
+  // leader.
+  f.h = engine.m_hasXText ? 2 * std::fabs(f.g) : engine.textHeight();
+}
+
+// The part after "\X" below the lifted upper part, with the alignment
+// code of DIMTOLJ and, for a negative DIMGAP, the box round both drawn
+// like the leader.
+void ZaOrdinateDimRecomputor::appendLowerText(Frame& f, ZaRecomputorEngine& engine, ZaDimEntityArray& ents,
+                                              ZaDbDimStyleTableRecord* style) const {
+  const double hx = (engine.m_mainTextHeight + (getDimtad(style) == 0 ? 2 * engine.m_gap : 0.0)) / 2;
+  engine.m_textPosition += f.n * hx;
+  f.text->setLocation(engine.m_textPosition);
+  engine.setTextParams(getDimjust(style), unsigned(std::max<short>(getDimtad(style), 0)), f.g);
+  ZaArray<ZaGePoint3d> corners;
+  engine.applyXText(f.xText.get(), corners);
+  alignLowerText(f.xText.get(), style);
+  ents.append(ZaSmartPtr<ZaDbEntity>(f.xText.get()));
+  if (!(f.g < 0)) return;
+  if (corners.length() < 4) throw ZaError(eInvalidIndex);
+  for (int i = 0; i < 4; ++i) appendLeaderLine(corners[i], corners[(i + 1) % 4], -1, ents, style);
+}
+
+void ZaOrdinateDimRecomputor::appendTexts(Frame& f, ZaRecomputorEngine& engine, ZaDimEntityArray& ents,
+                                          ZaDbDimStyleTableRecord* style) {
+  if (m_inspection) {
+    if (f.text) engine.m_textRotation = f.text->rotation();
+    appendInspectionTexts(style, engine, f.text.get(), f.label.get(), f.rate.get(), ents);
+    return;
+  }
+  if (!f.text) return;
+  ents.append(ZaSmartPtr<ZaDbEntity>(f.text.get()));
+  if (f.xText) appendLowerText(f, engine, ents, style);
+  else buildBoundaryBox(style, f.text.get(), ents);
+}
+
 void ZaOrdinateDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style) {
   namespace b = za_ordinate_build;
   Frame f;
@@ -191,32 +263,20 @@ void ZaOrdinateDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyl
   orientLeader(f, style);
 
   ZaRecomputorEngine engine;
-  engine.setTextParams(getDimjust(style), unsigned(std::max<short>(getDimtad(style), 0)), f.g);
-  f.text = createTextEntityForDimGraphic(style);
-  engine.m_textRotation = m_textRotation;
-  if (f.text && (m_userDefTextPos || !b::zero(m_textRotation))) ZaRecomputorEngine::joinLowerText(f.text.get());
-  engine.m_textPosition = b::flat(m_textPosition);
-  engine.calcTextExtents(f.text.get(), false, false);
-  f.D = b::turned(m_usingXAxis && b::zero(m_textRotation) ? f.Yu : f.Xu, m_textRotation);
-  f.n = b::turned(f.D, M_PI / 2);
-  f.w = f.text ? engine.m_textWidth : 0.0;
-  f.h = f.text ? engine.textHeight() : 0.0;
-
+  setUpTexts(f, engine, style);
   if (f.text) {
     if (!m_userDefTextPos) placeAutomaticText(f, engine);
     f.text->setLocation(b::flat(m_textPosition));
     f.text->setDirection(f.D);
-    engine.m_textPosition = m_textPosition;
+    // The texts and the frame stay in the block's plane, z 0, as every
+    // entity built here.
+    engine.m_textPosition = b::flat(m_textPosition);
     engine.m_textDirection = f.D;
   }
   if (m_userDefTextPos) followMovedText(f, engine, style);
   f.setBends();
   appendLeader(f, ents, style);
-
-  if (f.text) {
-    ents.append(ZaSmartPtr<ZaDbEntity>(f.text.get()));
-    buildBoundaryBox(style, f.text.get(), ents);
-  }
+  appendTexts(f, engine, ents, style);
   appendDefPoint(f.F, ents);
   appendDefPoint(f.L, ents);
   appendDefPoint(f.O, ents);

@@ -2,6 +2,7 @@
 // tails and leader, arrowheads or ticks, the text, the centre mark, the
 // extension arc and the definition points, laid out by the radial engine
 // in plane coordinates.
+#include <algorithm>
 #include <cmath>
 
 #include "annotation/recompute/ZaRadialDimRecomputor.h"
@@ -39,9 +40,17 @@ void ZaRadialDimRecomputor::appendLine(const ZaGePoint3d& a, const ZaGePoint3d& 
   if (indexed) setDimLineIndex(ents.last(), 3);
 }
 
+struct ZaRadialDimRecomputor::Texts {
+  ZaSmartPtr<ZaDbMText> text, xText, label, rate;
+};
+
 // Arrow blocks and sizes, the engine's inputs and the text's extents.
-void ZaRadialDimRecomputor::loadEngine(ZaRadialRecomputorEngine& e, ZaDbMText* text, ZaDbDimStyleTableRecord* style) {
+void ZaRadialDimRecomputor::loadEngine(ZaRadialRecomputorEngine& e, Texts& t, ZaDbDimStyleTableRecord* style) {
   namespace b = za_radial_build;
+  if (m_inspection) {
+    e.setInspection(m_inspectionFrame & 0x10, m_inspectionFrame & 0x20, (m_inspectionFrame & 0x03) != 0);
+    createInspectionEntitisForDimGraphic(t.label, t.rate, style);
+  }
   m_block1 = getDimsah(style) ? getDimblk1(style) : getDimblk(style);
   m_block2 = getDimsah(style) ? getDimblk2(style) : getDimblk(style);
   const double tsz = getDimtsz(style), asz = getDimasz(style);
@@ -63,18 +72,37 @@ void ZaRadialDimRecomputor::loadEngine(ZaRadialRecomputorEngine& e, ZaDbMText* t
   if (!b::zero(m_textRotation)) {
     e.m_textDirection = e.m_ucsXAxis;
     e.m_textDirection.rotateBy(m_textRotation, ZaGeVector3d::kZAxis);
-    if (text) text->setDirection(e.m_textDirection);
+    if (t.text) t.text->setDirection(e.m_textDirection);
     e.m_textRotation = m_textRotation;
     e.m_hasTextRotation = true;
   }
-  e.calcTextExtents(text, false, true);
-  const double gap = getDimgap(style);
-  e.setTextParams(getDimjust(style), unsigned(std::max<short>(getDimtad(style), 0)), gap);
-  e.m_textFrame = gap < 0;
+  measureTexts(e, t, style);
   e.m_center = e.m_isRadial ? e.m_defPoint1 : e.m_defPoint1 + (e.m_defPoint2 - e.m_defPoint1) / 2;
   e.m_radius = e.m_center.distanceTo(e.m_defPoint2);
   e.m_textMoveMode = getDimtmove(style);
   e.m_dimtix = getDimtix(style);
+}
+
+// The text splits at its last "\X" unless it stands where the user put
+// it; the box is then the upper text's height and the wider part's width,
+// and the layout takes the gap unsigned (the frame goes round both parts).
+void ZaRadialDimRecomputor::measureTexts(ZaRadialRecomputorEngine& e, Texts& t, ZaDbDimStyleTableRecord* style) {
+  double gap = getDimgap(style);
+  if (t.text) {
+    t.xText = e.createXText(t.text.get(), getDimtmove(style), m_userDefTextPos, m_textRotation, m_userDefTextPos);
+    e.calcTextExtents(t.text.get(), false, true);
+    if (m_inspection) e.calcInspectionExtents(t.label.get(), t.rate.get(), true);
+  }
+  if (t.xText) {
+    const auto finite = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
+    t.xText->setDirection(ZaGeVector3d::kXAxis);
+    e.m_xTextHeight = finite(t.xText->actualHeight());
+    e.m_mainTextHeight = e.m_textHeight;
+    e.m_textMaxWidth = std::max(e.m_textWidth, finite(t.xText->actualWidth()));
+    gap = std::fabs(gap);
+  }
+  e.setTextParams(getDimjust(style), unsigned(std::max<short>(getDimtad(style), 0)), gap);
+  e.m_textFrame = gap < 0;
 }
 
 // The three roads of text placement: at the end of the leader length, at
@@ -207,6 +235,35 @@ void ZaRadialDimRecomputor::appendExtensionArc(ZaRadialRecomputorEngine& e, ZaDi
   ents.append(ZaSmartPtr<ZaDbEntity>(arc.get()));
 }
 
+// The lower text below the upper one, with the alignment code of DIMTOLJ
+// and, for a negative DIMGAP, the frame round both.
+void ZaRadialDimRecomputor::appendLowerText(ZaRadialRecomputorEngine& e, Texts& t, ZaDimEntityArray& ents,
+                                            ZaDbDimStyleTableRecord* style) {
+  const double gap = getDimgap(style);
+  e.setTextParams(getDimjust(style), unsigned(std::max<short>(getDimtad(style), 0)), gap);
+  ZaArray<ZaGePoint3d> corners;
+  e.applyXText(t.xText.get(), corners);
+  alignLowerText(t.xText.get(), style);
+  ents.append(ZaSmartPtr<ZaDbEntity>(t.xText.get()));
+  if (!(gap < 0)) return;
+  if (corners.length() < 4) throw ZaError(eInvalidIndex);
+  for (int i = 0; i < 4; ++i) appendLine(corners[i], corners[(i + 1) % 4], ents, style, false);
+}
+
+void ZaRadialDimRecomputor::appendTexts(ZaRadialRecomputorEngine& e, Texts& t, ZaDimEntityArray& ents,
+                                        ZaDbDimStyleTableRecord* style) {
+  if (m_inspection) {
+    appendInspectionTexts(style, e, t.text.get(), t.label.get(), t.rate.get(), ents);
+    return;
+  }
+  if (!t.text) return;
+  t.text->setDirection(e.m_textDirection);
+  t.text->setLocation(e.m_textPosition);
+  ents.append(ZaSmartPtr<ZaDbEntity>(t.text.get()));
+  if (t.xText) appendLowerText(e, t, ents, style);
+  else buildBoundaryBox(style, t.text.get(), ents);
+}
+
 void ZaRadialDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style) {
   namespace b = za_radial_build;
   m_chordPoint = b::projected(m_chordPoint, m_defPoint, m_normal);
@@ -218,15 +275,12 @@ void ZaRadialDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleT
   e.m_leaderLength = m_leaderLength;
   e.transformBy(ZaGeMatrix3d::worldToPlane(m_normal));
   getUCS(e.m_ucsXAxis, e.m_ucsYAxis);
-  ZaSmartPtr<ZaDbMText> text = createTextEntityForDimGraphic(style);
-  loadEngine(e, text.get(), style);
+  Texts t;
+  t.text = createTextEntityForDimGraphic(style);
+  loadEngine(e, t, style);
   placeText(e, style);
   const bool linesDrawn = appendDimLines(e, ents, style);
-  if (text) {
-    text->setDirection(e.m_textDirection);
-    text->setLocation(e.m_textPosition);
-    ents.append(ZaSmartPtr<ZaDbEntity>(text.get()));
-  }
+  appendTexts(e, t, ents, style);
   // With DIMTOFL the line runs between the arrowheads also when the text
   // went outside.
   const bool tofl = getDimtofl(style);
@@ -236,7 +290,7 @@ void ZaRadialDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleT
   appendArrows(e, ents, style);
   appendCenterMark(e, ents, style);
   appendExtensionArc(e, ents, style);
-  if (text) text->setAttachmentMovingLocation(ZaDbMText::AttachmentPoint(
+  if (t.text) t.text->setAttachmentMovingLocation(ZaDbMText::AttachmentPoint(
       m_textAttachment >= 1 && m_textAttachment <= 9 ? m_textAttachment : ZaDbMText::kMiddleCenter));
   appendDefPoint(e.m_defPoint2, ents);
   appendDefPoint(e.m_defPoint1, ents);

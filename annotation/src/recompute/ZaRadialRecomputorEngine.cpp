@@ -12,10 +12,16 @@ namespace za_radial_engine {
 using namespace za_radial_math;
 }  // namespace za_radial_engine
 
+// The row of an inspection dimension and a text split at "\X" take the
+// base's measures; a plain text its own.
 double ZaRadialRecomputorEngine::boxWidth(bool withGap) const {
+  if (m_labelShown || m_rateShown || m_inspectionShape || m_hasXText)
+    return std::max(0.0, textWidth() - (withGap ? 0.0 : 2 * m_gap));
   return m_textWidth > 0 ? m_textWidth + (withGap ? 2 * m_gap : 0.0) : 0.0;
 }
 double ZaRadialRecomputorEngine::boxHeight(bool withGap) const {
+  if (m_labelShown || m_rateShown || m_inspectionShape || m_hasXText)
+    return std::max(0.0, textHeight() - (withGap ? 0.0 : 2 * m_gap));
   return m_textHeight > 0 ? m_textHeight + (withGap ? 2 * m_gap : 0.0) : 0.0;
 }
 bool ZaRadialRecomputorEngine::hasText() const {

@@ -234,4 +234,103 @@ TEST(ZaDimRecomputorText, MeasurementTexts) {
     EXPECT_EQ(narrow(text), row.expected);
   }
 }
+
+// The alternate value through each DIMALTU (1 at 25.4 per unit, DIMALTD
+// 2, DIMFRAC 0): scientific, engineering, fractional stacked by DIMFRAC
+// (5) or never (7), architectural never stacked (6), a code of no form
+// (nothing between the brackets); DIMAPOST around the value; brackets two
+// lines high (2.5 x 2.4 x 0.7) beside unequal tolerances, which the
+// alternate value scales; stacks aligned on the separator for DIMTALN.
+// Catches a wrong unit map, stacking taken from DIMFRAC where the map
+// says not stacked, unscaled alternate tolerances and signs kept for
+// aligned stacks.
+TEST(ZaDimRecomputorText, AlternateFormsAndAlignedStacks) {
+  const TextCase rows[] = {
+      {"scientific",
+       [](ZaDimensionInfo& v, Recomputor& r) {
+         alternate(v);
+         v.setDimaltu(1);
+         r.m_measurement = 1;
+       },
+       "1.00 [2.54E+01]"},
+      {"engineering",
+       [](ZaDimensionInfo& v, Recomputor& r) {
+         alternate(v);
+         v.setDimaltu(3);
+         r.m_measurement = 1;
+       },
+       "1.00 [2'-1.40\"]"},
+      {"fractional, stacked by DIMFRAC",
+       [](ZaDimensionInfo& v, Recomputor& r) {
+         alternate(v);
+         v.setDimaltu(5);
+         v.setDimfrac(0);
+         r.m_measurement = 1;
+       },
+       "1.00 [25{\\H1.000000x;\\S1/2;}]"},
+      {"fractional, not stacked",
+       [](ZaDimensionInfo& v, Recomputor& r) {
+         alternate(v);
+         v.setDimaltu(7);
+         v.setDimfrac(0);
+         r.m_measurement = 1;
+       },
+       "1.00 [25 1/2]"},
+      {"architectural, not stacked",
+       [](ZaDimensionInfo& v, Recomputor& r) {
+         alternate(v);
+         v.setDimaltu(6);
+         v.setDimfrac(0);
+         r.m_measurement = 1;
+       },
+       "1.00 [2'-1 1/2\"]"},
+      {"no form",
+       [](ZaDimensionInfo& v, Recomputor& r) {
+         alternate(v);
+         v.setDimaltu(9);
+         r.m_measurement = 1;
+       },
+       "1.00 []"},
+      {"alternate post",
+       [](ZaDimensionInfo& v, Recomputor& r) {
+         alternate(v);
+         v.setDimapost(L"[] mm");
+         r.m_measurement = 1;
+       },
+       "1.00 [25.40 mm]"},
+      {"tall brackets",
+       [](ZaDimensionInfo& v, Recomputor&) {
+         tolerance(v);
+         alternate(v);
+         v.setDimalttd(2);
+         v.setDimalttz(0);
+       },
+       "12.50{\\H1.750000;\\S+0.10^-0.05;} {\\o\\l\\H4.200000;[}317.50{\\H1.750000;\\S+2.54^-1.27;}"
+       "{\\o\\l\\H4.200000;]}"},
+      {"aligned tolerance",
+       [](ZaDimensionInfo& v, Recomputor& r) {
+         tolerance(v);
+         r.m_dimtaln = true;
+       },
+       "12.50{\\H1.750000;\\S+0.10~.-0.05;}"},
+      {"aligned limits",
+       [](ZaDimensionInfo& v, Recomputor& r) {
+         tolerance(v);
+         v.setDimtol(false);
+         v.setDimlim(true);
+         r.m_dimtaln = true;
+       },
+       "{\\H1.750000;\\S12.60~.12.45;}"},
+  };
+  for (const TextCase& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> style = baseStyle();
+    Recomputor r;
+    r.m_measurement = 12.5;
+    row.setup(style->dimStyleImpl()->m_vars, r);
+    ZaString text;
+    r.formatMeasurement(text, style.get());
+    EXPECT_EQ(narrow(text), row.expected);
+  }
+}
 }  // namespace zatest_ZaDimRecomputorFormatTest

@@ -306,14 +306,15 @@ TEST(ZaArcLenRecomputorEngine, ExtensionLinePoints) {
 // radius 15 with arrowheads of 0.5 and a text 2 by 1 (no gap), the text's
 // middle lies the chord angle of half its box and the arrowhead's angle
 // before the arc's end. The box before the text takes in the half circle
-// (1.8 heights); with an inspection label the box is the row's and the
-// symbol before it adds 0.9 heights; a symbol above the text adds nothing.
+// (1.8 heights); with an inspection label the box is the row's (the text
+// and a label 1 wide: half of 3) and the symbol before it adds 0.9
+// heights; a symbol above the text adds nothing.
 TEST(ZaArcLenRecomputorEngine, JustifiedTextKeepsTheSymbolClear) {
   struct Row {
     short symbol;
     bool label;
     double halfBox;
-  } rows[] = {{2, false, 1.0}, {0, false, 1.9}, {1, false, 1.0}, {2, true, 1.0}, {0, true, 1.9}};
+  } rows[] = {{2, false, 1.0}, {0, false, 1.9}, {1, false, 1.0}, {2, true, 1.5}, {0, true, 2.4}};
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.symbol << " " << row.label);
     ZaArcLenRecomputorEngine e;

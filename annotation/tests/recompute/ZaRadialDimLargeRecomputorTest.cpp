@@ -8,6 +8,7 @@
 #include "annotation/recompute/ZaRadialDimLargeRecomputor.h"
 #include "annotation/recompute/ZaRadialLargeRecomputorEngine.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 
 namespace zatest_ZaRadialDimLargeRecomputorTest {
@@ -151,8 +152,8 @@ TEST(ZaRadialLargeRecomputorEngine, ExtensionArc) {
 // the radius measured to the wrong point, the "R" prefix on a template
 // that holds the value's place, and a dimension of another kind taken.
 TEST(ZaRadialDimLargeRecomputor, PointsMeasurementAndPrefix) {
-  ZaDbRadialDimensionLarge::rxInit();
-  ZaDbRadialDimensionLargeObjectContextData::rxInit();
+  ScopedRxClass<ZaDbRadialDimensionLarge> large;
+  ScopedRxClass<ZaDbRadialDimensionLargeObjectContextData> largeData;
   ZaSmartPtr<ZaDbRadialDimensionLarge> dim(new ZaDbRadialDimensionLarge, kZaRxObjAttach);
   dim->dimImpl()->m_defPoint = ZaGePoint3d(1, 1, 0);
   dim->kindImpl()->m_chordPoint = ZaGePoint3d(4, 5, 0);

@@ -9,6 +9,7 @@
 #include "annotation/recompute/ZaRadialRecomputorEngine.h"
 #include "database/object/ZaResBuf.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_ZaRadialDimRecomputorTest {
 void expectNear(const ZaGePoint3d& a, const ZaGePoint3d& b) {
@@ -184,8 +185,8 @@ TEST(ZaRadialDimRecomputor, MeasurementAndPrefix) {
 // the angular dimensions' application instead of the radial one, where
 // the flag's presence alone switches it on.
 TEST(ZaRadialDimRecomputor, ExtensionArcFromRadialData) {
-  ZaResBuf::rxInit();
-  ZaDbRadialDimension::rxInit();
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbRadialDimension> radial;
   ZaSmartPtr<ZaDbRadialDimension> dim(new ZaDbRadialDimension, kZaRxObjAttach);
   ZaRxObjectImpl<ZaRadialDimRecomputor> off;
   off.getDimParams(dim.get(), nullptr);

@@ -43,9 +43,13 @@ class Za3PointAngularDimRecomputor : public ZaDimRecomputor {
   // sizes, text placement, leader and text line, arc pieces, arrowheads,
   // text and extension arc.
   struct BuildState {
-    ZaSmartPtr<ZaDbMText> text;
+    ZaSmartPtr<ZaDbMText> text, label, rate;
     unsigned tmove = 0;
   };
+  /// The value text (its "\X" made a paragraph break) and, for an
+  /// inspection dimension, its label and rate.
+  void makeTexts(ZaAngularRecomputorEngine& e, BuildState& b, ZaDbDimStyleTableRecord* style);
+  void measureTexts(ZaAngularRecomputorEngine& e, BuildState& b);
   void setArrows(ZaAngularRecomputorEngine& e, ZaDbDimStyleTableRecord* style);
   /// `twoLine` asks for the 2-line fit of a user text that the arc follows.
   void placeText(ZaAngularRecomputorEngine& e, BuildState& b, ZaDbDimStyleTableRecord* style, bool twoLine);

@@ -132,6 +132,14 @@ class ZaDimRecomputor : public ZaRxObject {
   /// round (0x01) or pointed (0x02) ends; without a shape, the box of a
   /// negative DIMGAP.
   void makeInspectionFrame(ZaDbDimStyleTableRecord* style, ZaRecomputorEngine* engine, ZaDimEntityArray& ents) const;
+  /// The inspection frame, then the value, label and rate texts (each
+  /// that exists) where the frame put them, along the engine's text
+  /// direction; the engine's text position is left as it was.
+  void appendInspectionTexts(ZaDbDimStyleTableRecord* style, ZaRecomputorEngine& engine, ZaDbMText* text,
+                             ZaDbMText* label, ZaDbMText* rate, ZaDimEntityArray& ents) const;
+  /// A lower text (the part after "\X") begins with the paragraph
+  /// alignment code of DIMTOLJ ("\A1;" for 1); DIMTOLJ 0 adds nothing.
+  void alignLowerText(ZaDbMText* lower, ZaDbDimStyleTableRecord* style) const;
   /// A dimension-line segment with the dimension line's look.
   ZaSmartPtr<ZaDbEntity> makeDimLine(const ZaGePoint3d& start, const ZaGePoint3d& end,
                                      ZaDbDimStyleTableRecord* style) const;

@@ -37,7 +37,11 @@ class ZaOrdinateDimRecomputor : public ZaDimRecomputor {
   void orientLeader(Frame& f, ZaDbDimStyleTableRecord* style) const;
   void placeAutomaticText(Frame& f, ZaRecomputorEngine& engine);
   void followMovedText(Frame& f, ZaRecomputorEngine& engine, ZaDbDimStyleTableRecord* style);
+  void setUpTexts(Frame& f, ZaRecomputorEngine& engine, ZaDbDimStyleTableRecord* style);
   void appendLeader(Frame& f, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style) const;
+  void appendTexts(Frame& f, ZaRecomputorEngine& engine, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
+  void appendLowerText(Frame& f, ZaRecomputorEngine& engine, ZaDimEntityArray& ents,
+                       ZaDbDimStyleTableRecord* style) const;
   void appendLeaderLine(const ZaGePoint3d& a, const ZaGePoint3d& b, int index, ZaDimEntityArray& ents,
                         ZaDbDimStyleTableRecord* style) const;
 };

@@ -40,7 +40,14 @@ class ZaRadialDimRecomputor : public ZaDimRecomputor {
   void writeLeader(ZaDbDimension* dim) const;
 
  private:
-  void loadEngine(ZaRadialRecomputorEngine& e, ZaDbMText* text, ZaDbDimStyleTableRecord* style);
+  /// The value text, its lower part after "\X" and the inspection label
+  /// and rate; each may be missing.
+  struct Texts;
+  void loadEngine(ZaRadialRecomputorEngine& e, Texts& t, ZaDbDimStyleTableRecord* style);
+  void measureTexts(ZaRadialRecomputorEngine& e, Texts& t, ZaDbDimStyleTableRecord* style);
+  void appendTexts(ZaRadialRecomputorEngine& e, Texts& t, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style);
+  void appendLowerText(ZaRadialRecomputorEngine& e, Texts& t, ZaDimEntityArray& ents,
+                       ZaDbDimStyleTableRecord* style);
   void placeText(ZaRadialRecomputorEngine& e, ZaDbDimStyleTableRecord* style);
   void placeUserText(ZaRadialRecomputorEngine& e, ZaDbDimStyleTableRecord* style);
   void turnChordToText(ZaRadialRecomputorEngine& e);
