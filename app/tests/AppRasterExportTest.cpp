@@ -4,7 +4,6 @@
 // the background words.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <string>
 
@@ -15,10 +14,7 @@
 #include "database/root/ZaCmColorBaseImpl.h"
 #include "entities/curves/ZaDbLine.h"
 #include "runtime/db/DbLib.h"
-#include "runtime/ed/EdCommandStack.h"
-#include "runtime/ed/EdException.h"
-#include "runtime/ed/EdUserIO.h"
-#include "runtime/ed/ZaSelectionSet.h"
+#include "runtime/testsupport/EdTestCommand.h"
 #include "runtime/gi/GiRasterImage.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
@@ -26,38 +22,19 @@
 namespace zatest_AppRasterExportTest {
 namespace fs = std::filesystem;
 
-/// Answers the prompts from a script ("" an empty answer) and records the
-/// prompts and the file question's default extension, name and filter.
-class ScriptedIO : public ZaEdBaseUserIO {
+/// The scripted user IO that also records the file question's default
+/// extension, name and filter, and gives colours "r,g,b" ("" is an empty
+/// answer).
+class ScriptedIO : public EdScriptedUserIO {
  public:
-  std::deque<std::string> answers;
-  std::vector<std::string> prompts;
   std::string defaultExt, fileName, filter;
   int colorOptions = 0;
 
-  std::string next(const ZaString& prompt) {
-    prompts.push_back(std::string((const char*)prompt));
-    if (answers.empty()) throw ZaEdCancel();
-    std::string a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  int requestKeyword(const ZaString& p, const ZaString&, int, int, ZaEdInputTracker*) override { return std::stoi(next(p)); }
-  int requestInt(const ZaString& p, int, int d, const ZaString&, ZaEdIntegerTracker*) override {
-    const std::string a = next(p);
-    return a.empty() ? d : std::stoi(a);
-  }
-  double requestReal(const ZaString& p, int, double, const ZaString&, ZaEdRealTracker*) override { return std::stod(next(p)); }
-  ZaString requestString(const ZaString& p, int, const ZaString&, const ZaString&, ZaEdStringTracker*) override {
-    const std::string a = next(p);
-    return ZaString(std::wstring(a.begin(), a.end()).c_str());
-  }
   ZaString getFilePath(const ZaString& p, int, const ZaString&, const ZaString& ext, const ZaString& name,
                        const ZaString& f, const ZaString&, ZaEdStringTracker*) override {
     defaultExt = (const char*)ext, fileName = (const char*)name, filter = (const char*)f;
     return requestString(p, 0, ZaString(), ZaString(), nullptr);
   }
-  void writeText(const ZaString&) override {}
   ZaSharedPtr<ZaCmColorBase> getCmColor(const ZaString& p, int options, const ZaCmColorBase*, const ZaString&,
                                         ZaEdColorTracker*) override {
     colorOptions = options;
@@ -69,33 +46,6 @@ class ScriptedIO : public ZaEdBaseUserIO {
     color->setRGB(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
     return color;
   }
-  ZaGePoint3d lastPoint() const override { return ZaGePoint3d(); }
-  void setLastPoint(const ZaGePoint3d&) override {}
-  double requestAngle(const ZaString&, int, double d, const ZaString&, ZaEdRealTracker*) override { return d; }
-  double requestDistance(const ZaString&, int, double d, const ZaString&, ZaEdRealTracker*) override { return d; }
-  ZaGePoint3d requestPoint(const ZaString&, int, const ZaGePoint3d*, const ZaString&, ZaEdPointTracker*) override {
-    throw ZaEdCancel();
-  }
-  ZaGePoint3d requestCorner(const ZaString&, int, const ZaGePoint3d&, const ZaString&, ZaEdPointTracker*) override {
-    throw ZaEdCancel();
-  }
-  ZaSelectionSetPtr requestSelectionSet(const ZaString&, int, const ZaString&, ZaSSetTracker*) override {
-    return ZaSelectionSetPtr();
-  }
-};
-
-class Context : public ZaEdCommandContext {
- public:
-  Context(ZaEdBaseUserIO* io, ZaRxObject* db) : m_io(io), m_db(db) {}
-  ZaEdBaseUserIO* commandUserIO() override { return m_io; }
-  ZaEdFunctionIO* functionIO() override { return nullptr; }
-  ZaRxObject* commandDatabase() override { return m_db; }
-  void setNamedValue(const ZaString&, ZaRxObject*) override {}
-  ZaRxObjectPtr namedValue(const ZaString&) override { return ZaRxObjectPtr(); }
-
- private:
-  ZaEdBaseUserIO* m_io;
-  ZaRxObject* m_db;
 };
 
 class RasterExportFixture : public ::testing::Test {
@@ -128,7 +78,7 @@ class RasterExportFixture : public ::testing::Test {
     return db;
   }
   void run(const wchar_t* name, ScriptedIO& io, ZaRxObject* db) {
-    ZaStaticRxObject<Context> context(&io, db);
+    ZaStaticRxObject<EdTestCommandContext> context(&io, db);
     command(name)->execute(&context);
   }
   ZaSmartPtr<ZaGiRasterImage> load(const fs::path& path) {
