@@ -202,6 +202,14 @@ inline std::string writeBack(ZaDbDatabase* db, const ZaDbDxfLoader& loader, ZaDb
   return bytes;
 }
 
+/// The dump of a read drawing as its file of the same version reads back:
+/// a save lists the built-in classes files of its version carry (an R2000
+/// file the placeholder and the layout), which a hand-made file may lack.
+inline std::string savedDumpOf(ZaDbDatabase* db, const ZaDbDxfLoader& loader) {
+  ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+  return dumpOf(*readDrawing(again.get(), writeBack(db, loader, ZaDb::kDxf)));
+}
+
 /// Files of R14 and older hold symbol names in upper case, and R13 files
 /// the hard-owner flag of dictionaries in extended data: the first save in
 /// such a version converts the drawing; from then on a save keeps

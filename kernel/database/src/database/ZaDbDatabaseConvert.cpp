@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "database/filing/ZaDbConversionMeter.h"
+#include "database/filing/ZaDbDwgClassMap.h"
+#include "database/filing/ZaDbClassList.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/filing/ZaDbDatabaseConvertPE.h"
 #include "database/database/ZaDbDatabaseImpl.h"
@@ -24,6 +26,7 @@
 #include "database/undo/ZaDbTransactionState.h"
 #include "database/undo/ZaDbUndoFiler.h"
 #include "database/undo/ZaDbUndoRecords.h"
+#include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 #include "database/root/ZaHandleTree.h"
 
@@ -447,6 +450,51 @@ void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveTy
   zadb_dbconvert::composeProxies(db, saveType, version);
 }
 
+namespace zadb_dbconvert {
+/// Class-map slots of the built-in classes a file of `version` lists in its
+/// classes section: xrecords, lightweight polylines and hatches from R13
+/// on, placeholders and layouts from R2000 on (and in older files kept for
+/// a round trip).
+std::vector<int> builtInClassSlots(ZaDb::DwgVersion version, bool roundTrip) {
+  enum { kPolyline = 77, kHatch = 78, kXrecord = 79, kPlaceHolder = 80, kLayout = 82 };
+  if (version == ZaDb::kDHL_1014)
+    return roundTrip ? std::vector<int>{kXrecord, kPolyline, kHatch, kPlaceHolder, kLayout}
+                     : std::vector<int>{kXrecord, kPolyline, kHatch};
+  if (version == ZaDb::kDHL_1015) return {kPlaceHolder, kLayout};
+  if (version == ZaDb::kDHL_1012)
+    return roundTrip ? std::vector<int>{kXrecord, kPolyline, kHatch, kPlaceHolder, kLayout} : std::vector<int>{kXrecord};
+  return {};
+}
+
+/// The class of a slot of the DWG class map: the one registered in it, else
+/// the run-time class of the slot's name; null when neither is.
+ZaSmartPtr<ZaRxClass> builtInClass(std::uint16_t slot) {
+  if (ZaRxClass* registered = g_zaDbRegistredDwgClasses[slot]) return ZaSmartPtr<ZaRxClass>(registered);
+  const ZaDbDwgClassRow* row = ZaDbDwgClassMap::row(slot);
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  if (!row || !row->className || classes.isNull()) return {};
+  return ZaRxClass::cast(classes->getAt(ZaString(row->className)).get());
+}
+
+/// Lists the built-in classes the target version keeps in its classes
+/// section, and the VBA project's class when the drawing has one; a class
+/// already listed keeps its place.
+void appendBuiltInClasses(ZaDbDatabase* db, ZaDb::DwgVersion version) {
+  constexpr int kVbaProject = 81;
+  if (version <= ZaDb::kDHL_1009) return;
+  std::vector<int> slots = builtInClassSlots(version, saveRoundTrip(db));
+  ZaSmartPtr<ZaDbObject> object;
+  const ZaDbObjectId nodId = db->getNamedObjectsDictionaryId();
+  if (!nodId.isNull() && nodId.openObject(object, ZaDb::kForRead) == eOk) {
+    ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(object.get());
+    if (!nod) throw ZaError_NotThatKindOfClass(object->isA(), ZaDbDictionary::desc());
+    if (nod->has(ZaString(ZaDbFileLiterals::kDictVbaProject))) slots.push_back(kVbaProject);
+  }
+  for (int slot : slots)
+    if (ZaSmartPtr<ZaRxClass> cls = builtInClass(std::uint16_t(slot))) zaDbAppendClass(db, cls.get(), false);
+}
+}  // namespace zadb_dbconvert
+
 void convertDatabaseTo(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType, bool afterLoad) {
   if (!db) throw ZaError(eNoDatabase);
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
@@ -455,6 +503,7 @@ void convertDatabaseTo(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveTyp
   impl->startConversionMeter();
   if (afterLoad) zadbComposeForLoad(db, current, saveType);
   else zadbDecomposeForSave(db, version, saveType);
+  zadb_dbconvert::appendBuiltInClasses(db, version);
   zaDbSetCurrentVersion(db, version, zadbMaintReleaseOf(version));
   impl->stopConversionMeter();
 }

@@ -73,7 +73,7 @@ TEST(DxfLoader, WriteBackKeepsEverything) {
   DxfRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   ZaSmartPtr<ZaDbDxfLoader> first = readDrawing(db.get(), kDrawing);
-  std::string dump = dumpOf(*first);
+  std::string dump = savedDumpOf(db.get(), *first);
   for (ZaDb::SaveType type : {ZaDb::kDxf, ZaDb::kDxb}) {
     SCOPED_TRACE(int(type));
     std::string written = writeBack(db.get(), *first, type);
@@ -185,7 +185,8 @@ TEST(DxfLoader, BlankHandlesAndHugeCounts) {
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->firstItem(92)->value, "2147483647");
   ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
-  EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dumpOf(*loader));
+  const std::string dump = savedDumpOf(db.get(), *loader);
+  EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dump);
 }
 
 namespace dxf_loader_test {

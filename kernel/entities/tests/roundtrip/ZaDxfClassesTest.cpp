@@ -162,10 +162,16 @@ TEST(DxfClasses, ReadIntoTheClassListAndWrittenPerVersion) {
     const char* expected;
   };
   const Case cases[] = {
+      // A save in R13 or R14 lists the built-in classes of its version
+      // after them (here the two this runtime registers).
       {ZaDb::kDHL_1012,
-       "| 1=WIPEOUT 2=AcDbWipeout 3=WipeOut 90=33921 280=0 281=1 | 1=MYOBJ 2=MyObject 3=myapp 90=1 280=1 281=0 "},
+       "| 1=WIPEOUT 2=AcDbWipeout 3=WipeOut 90=33921 280=0 281=1 | 1=MYOBJ 2=MyObject 3=myapp 90=1 280=1 281=0 "
+       "| 1=XRECORD 2=AcDbXrecord 3=ObjectDBX Classes 90=32768 280=0 281=0 "
+       "| 1=ACDBPLACEHOLDER 2=AcDbPlaceHolder 3= 90=0 280=0 281=0 "},
       {ZaDb::kDHL_1014,
-       "| 1=WIPEOUT 2=AcDbWipeout 3=WipeOut 90=1153 280=0 281=1 | 1=MYOBJ 2=MyObject 3=myapp 90=1 280=1 281=0 "},
+       "| 1=WIPEOUT 2=AcDbWipeout 3=WipeOut 90=1153 280=0 281=1 | 1=MYOBJ 2=MyObject 3=myapp 90=1 280=1 281=0 "
+       "| 1=XRECORD 2=AcDbXrecord 3=ObjectDBX Classes 90=0 280=0 281=0 "
+       "| 1=ACDBPLACEHOLDER 2=AcDbPlaceHolder 3= 90=0 280=0 281=0 "},
       {ZaDb::kDHL_1800,
        "| 1=WIPEOUT 2=AcDbWipeout 3=WipeOut 90=1153 91=2 280=0 281=1 | 1=MYOBJ 2=MyObject 3=myapp 90=1 91=7 280=1 "
        "281=0 "},

@@ -405,7 +405,7 @@ TEST(DxfDatabaseLoad, WriteBackKeepsTablesBlocksAndEntities) {
   DxfEntityRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), drawing());
-  std::string dump = dumpOf(*loader);
+  std::string dump = savedDumpOf(db.get(), *loader);
   EXPECT_NE(dump.find("2 TABLE owner=0 | 2=LAYER 330=0 100=AcDbSymbolTable 70=2\n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("61 INSERT owner=1F | 330=1F 100=AcDbEntity 8=0 100=AcDbBlockReference 66=1 2=Door"),
             std::string::npos)
@@ -450,7 +450,7 @@ TEST(DxfDatabaseLoad, RepeatedTableJoinsTheFirst) {
   EXPECT_EQ(db->getLayerTableId(), idOf(db.get(), 2));
   EXPECT_EQ(db->layerIdOf(ZaString(L"Extra")), idOf(db.get(), 0x71));
   EXPECT_EQ(ZaDbObjectId(idOf(db.get(), 0x71)->owner()), idOf(db.get(), 2));
-  std::string dump = dumpOf(*loader);
+  std::string dump = savedDumpOf(db.get(), *loader);
   EXPECT_NE(dump.find("70 TABLE owner=0 layer= | 2=LAYER 330=0 100=AcDbSymbolTable 70=1"), std::string::npos) << dump;
   ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
   EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dump);
@@ -880,7 +880,7 @@ TEST(DxfDatabaseLoad, EntityWithExtendedData) {
   ASSERT_TRUE(xdata && xdata->next() && xdata->next()->next());
   EXPECT_EQ(xdata->next()->getString(), ZaString(L"kept"));
   EXPECT_EQ(xdata->next()->next()->getInt16(), 42);
-  std::string dump = dumpOf(*loader);
+  std::string dump = savedDumpOf(db.get(), *loader);
   EXPECT_NE(dump.find("1001=MYAPP 1000=kept 1070=42"), std::string::npos) << dump;
   ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
   EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dump);

@@ -108,7 +108,7 @@ TEST(DxfDimStyleTable, RecordsJoinTheTableAndWriteBack) {
     EXPECT_DOUBLE_EQ(std2->dimensionInfo().dimasz(), 0.25);
     EXPECT_DOUBLE_EQ(arch->dimensionInfo().dimscale(), 48.0);
     EXPECT_EQ(ZaDbDatabaseImpl::getImpl(db.get())->getDIMSTYLE(), arch->objectId());
-    std::string dump = dumpOf(*loader);
+    std::string dump = savedDumpOf(db.get(), *loader);
     ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
     ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
     EXPECT_EQ(dumpOf(*again), dump);

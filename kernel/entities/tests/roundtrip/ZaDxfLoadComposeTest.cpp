@@ -116,6 +116,9 @@ TEST(DxfLoadCompose, AppsBeforeTheirTableKeepFileHandlesAndSeed) {
   const std::string first = dumpOf(*loader);
   std::string seed = dumpValue(first, "$HANDSEED");
   EXPECT_NE(seed, std::string());
+  // The first save lists the classes of R2000 files, which the hand-made
+  // file lacks; from then on a save keeps everything.
+  convertOnce(db, loader);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();

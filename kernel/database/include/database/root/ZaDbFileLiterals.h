@@ -158,6 +158,7 @@ inline constexpr const wchar_t* kDictScaleList = L"ACAD_SCALELIST";
 inline constexpr const wchar_t* kDictDetailViewStyle = L"ACAD_DETAILVIEWSTYLE";
 inline constexpr const wchar_t* kDictSectionViewStyle = L"ACAD_SECTIONVIEWSTYLE";
 inline constexpr const wchar_t* kDictSectionManager = L"ACAD_SECTION_MANAGER";
+inline constexpr const wchar_t* kDictVbaProject = L"ACAD_VBA";
 inline constexpr const wchar_t* kDictPointCloud = L"ACAD_POINTCLOUD_DICT";
 }  // namespace ZaDbFileLiterals
 
