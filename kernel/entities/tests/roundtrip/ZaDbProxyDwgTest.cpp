@@ -24,6 +24,7 @@
 #include "dwgio/proxy/ZaDbProxyEntityData.h"
 #include "dwgio/proxy/ZaDbProxyWrappers.h"
 #include "dwgio/proxy/ZaDwgStrData.h"
+#include "dwgio/proxy/ZaProxyDxfFiler.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "dwgio/dwg/ZaDwgFileLoader.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"
@@ -274,51 +275,72 @@ TEST(ZaDbProxyDwgFiling, HeaderLayoutPerVersion) {
   }
 }
 
-// Catches the texts of items in DXF form lost when the items cannot be
-// typed again (here bits that are no items) for a file version that keeps
-// texts inside the data: the data goes as it came with its texts joined
-// after it, and splitting the bits read back gives both unchanged.
+/// Data in DXF form with its texts apart: a text and a number item, then
+/// two bytes that are no item.
+void itemsWithBitsAfterThem(ZaProxyStuff& stuff) {
+  ZaStaticRxObject<ZaProxy2OrigDxfFiler> items;
+  items.openW(nullptr, &stuff);
+  items.wrString(1, L"kept");
+  items.wrInt16(70, 7);
+  items.close();
+  stuff.m_dataBits.resize(stuff.m_dataBits.size() + 2, 0xA5);
+  stuff.m_dataBitCount = 8 * stuff.m_dataBits.size();
+}
+
+// Catches the data of items in DXF form changed, or its texts lost, when the
+// items cannot be typed again for a file version that keeps texts inside
+// the data: bits that are no items, and whole items with more bits after
+// them (typing the items again would drop those). The data goes as it came
+// with its texts joined after it, and splitting the bits read back gives
+// both unchanged.
 TEST(ZaDbProxyDwgFiling, UntypedItemsKeepTheirTextsInAJoiningVersion) {
   ProxyDwgRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   ZaSmartPtr<ZaProxyClass> cls = ZaProxyClass::createObject();
   cls->setName(L"ZzCustomThing");
   zaDbAppendClass(db.get(), 500, cls.get());
-  const std::vector<std::uint8_t> data = {0xFF, 0xFF, 0xFF, 0xF0}, texts = {'T', 'X', 'T', 0};
-  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1015, ZaDb::kDHL_1800}) {
-    SCOPED_TRACE(int(version));
-    ZaSmartPtr<ZaDbProxyObject> proxy = ZaDbProxyObject::createObject();
-    ZaProxyStuff& stuff = proxy->proxyStuff();
-    stuff.m_pClass = cls.get();
-    stuff.m_bDxfFormat = true;
-    stuff.m_dataVersion = 27;
-    stuff.m_dataBits = data;
-    stuff.m_dataBitCount = 28;
-    stuff.m_stringBits = texts;
-    stuff.m_stringBitCount = 32;
-    ZaBinaryData buffer;
-    FileStreamOf out(version, db.get());
-    out.openW(buffer);
-    stuff.dwgOutFields(&out);
-    const std::uint64_t written = std::uint64_t(out.tell());
-    out.close();
-    ZaBitBinaryData bits;
-    bits.resize(buffer.size());
-    std::copy(buffer.begin(), buffer.end(), bits.begin());
-    bits.setBitSize(written);
-    FileStreamOf in(version, db.get());
-    in.openR(&bits);
-    ZaSmartPtr<ZaDbProxyObject> read = ZaDbProxyObject::createObject();
-    ZaProxyStuff& back = read->proxyStuff();
-    ASSERT_EQ(back.dwgInFields(&in), eOk);
-    std::vector<std::uint8_t> joined = back.m_dataBits, split;
-    std::uint64_t joinedBits = back.m_dataBitCount, splitBits = 0;
-    ASSERT_NO_THROW(zadwgExtractStrData(joined, joinedBits, split, splitBits, version));
-    EXPECT_EQ(joinedBits, 28u);
-    joined.resize(data.size());
-    EXPECT_EQ(joined, data);
-    EXPECT_EQ(splitBits, 32u);
-    EXPECT_EQ(split, texts);
+  for (bool items : {false, true}) {
+    for (ZaDb::DwgVersion version : {ZaDb::kDHL_1015, ZaDb::kDHL_1800}) {
+      SCOPED_TRACE(testing::Message() << "items " << items << " version " << int(version));
+      ZaSmartPtr<ZaDbProxyObject> proxy = ZaDbProxyObject::createObject();
+      ZaProxyStuff& stuff = proxy->proxyStuff();
+      stuff.m_pClass = cls.get();
+      stuff.m_bDxfFormat = true;
+      stuff.m_dataVersion = 27;
+      if (items) {
+        itemsWithBitsAfterThem(stuff);
+      } else {
+        stuff.m_dataBits = {0xFF, 0xFF, 0xFF, 0xF0};
+        stuff.m_dataBitCount = 28;
+        stuff.m_stringBits = {'T', 'X', 'T', 0};
+        stuff.m_stringBitCount = 32;
+      }
+      ASSERT_NE(stuff.m_stringBitCount, 0u);
+      ZaBinaryData buffer;
+      FileStreamOf out(version, db.get());
+      out.openW(buffer);
+      stuff.dwgOutFields(&out);
+      const std::uint64_t written = std::uint64_t(out.tell());
+      out.close();
+      ZaBitBinaryData bits;
+      bits.resize(buffer.size());
+      std::copy(buffer.begin(), buffer.end(), bits.begin());
+      bits.setBitSize(written);
+      FileStreamOf in(version, db.get());
+      in.openR(&bits);
+      ZaSmartPtr<ZaDbProxyObject> read = ZaDbProxyObject::createObject();
+      ZaProxyStuff& back = read->proxyStuff();
+      ASSERT_EQ(back.dwgInFields(&in), eOk);
+      std::vector<std::uint8_t> joined = back.m_dataBits, split;
+      std::uint64_t joinedBits = back.m_dataBitCount, splitBits = 0;
+      ASSERT_NO_THROW(zadwgExtractStrData(joined, joinedBits, split, splitBits, version));
+      EXPECT_EQ(joinedBits, stuff.m_dataBitCount);
+      joined.resize(stuff.m_dataBits.size());
+      EXPECT_EQ(joined, stuff.m_dataBits);
+      EXPECT_EQ(splitBits, stuff.m_stringBitCount);
+      split.resize(stuff.m_stringBits.size());
+      EXPECT_EQ(split, stuff.m_stringBits);
+    }
   }
 }
 
