@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "GsTriangleScan.h"
+#include "geometry/basics/ZaGeScale3d.h"
 #include "raster/GsTriangleRenderer.h"
 
 namespace {
@@ -254,7 +256,21 @@ void ZaGsBitmapVectorizeDevice::draw_triangle(std::int32_t x0, std::int32_t y0, 
   if (!m_pixels) return;
   ZaGsTriangleRenderer renderer;
   fillRenderer(renderer);
-  renderer.renderTriangleFlat(x0, y0, x1, y1, x2, y2, color);
+  if (!m_precision) return renderer.renderTriangleFlat(x0, y0, x1, y1, x2, y2, color);
+  using namespace zaraster_tri;
+  const std::int32_t xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
+  if (rejected(renderer, xs, ys)) return;
+  const auto b2 = std::uint8_t(color), b1 = std::uint8_t(color >> 8), b0 = std::uint8_t(color >> 16);
+  const auto alpha = std::uint8_t(color >> 24);
+  auto precise = [&](R::rEdgeFlatPrec& l, R::rEdgeFlatPrec& r, std::int64_t y, std::int64_t n) {
+    renderer.blitTriangleFlatPrec(l, r, y, n, b2, b1, b0, alpha);
+  };
+  // One-scan spans keep the fixed-point fill.
+  auto fixed = spanFill<R::rEdgeFlat>([&](R::rEdgeFlat& l, R::rEdgeFlat& r, std::int64_t y, std::int64_t n) {
+    renderer.blitTriangleFlat(l, r, y, n, b2, b1, b0, alpha);
+  });
+  scanConvert<R::rEdgeFlatPrec>(renderer, flatVertex(x0, y0), flatVertex(x1, y1), flatVertex(x2, y2), precise,
+                                OneScan<decltype(fixed)>{fixed});
 }
 
 void ZaGsBitmapVectorizeDevice::draw_gouraud_triangle(std::int32_t x0, std::int32_t y0, std::uint32_t c0,
@@ -264,7 +280,47 @@ void ZaGsBitmapVectorizeDevice::draw_gouraud_triangle(std::int32_t x0, std::int3
   if (!m_pixels) return;
   ZaGsTriangleRenderer renderer;
   fillRenderer(renderer);
-  renderer.renderTriangleGouraud(x0, y0, c0, x1, y1, c1, x2, y2, c2, alpha);
+  if (!m_precision) return renderer.renderTriangleGouraud(x0, y0, c0, x1, y1, c1, x2, y2, c2, alpha);
+  using namespace zaraster_tri;
+  const std::int32_t xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
+  if (rejected(renderer, xs, ys)) return;
+  auto precise = [&](R::rEdgeGouraudPrec& l, R::rEdgeGouraudPrec& r, std::int64_t y, std::int64_t n) {
+    renderer.blitTriangleGouraudPrec(l, r, y, n, alpha);
+  };
+  auto fixed = spanFill<R::rEdgeGouraud>([&](R::rEdgeGouraud& l, R::rEdgeGouraud& r, std::int64_t y, std::int64_t n) {
+    renderer.blitTriangleGouraud(l, r, y, n, alpha);
+  });
+  scanConvert<R::rEdgeGouraudPrec>(renderer, gouraudVertex(x0, y0, c0), gouraudVertex(x1, y1, c1),
+                                   gouraudVertex(x2, y2, c2), precise, OneScan<decltype(fixed)>{fixed});
+}
+
+void ZaGsBitmapVectorizeDevice::draw_textured_triangle(std::int32_t x0, std::int32_t y0, const ZaGePoint3d& p0,
+                                                       std::int32_t x1, std::int32_t y1, const ZaGePoint3d& p1,
+                                                       std::int32_t x2, std::int32_t y2, const ZaGePoint3d& p2,
+                                                       std::uint8_t alpha) {
+  draw_textured_triangle(x0, y0, p0, x1, y1, p1, x2, y2, p2, false, false, alpha);
+}
+
+void ZaGsBitmapVectorizeDevice::draw_textured_triangle(std::int32_t x0, std::int32_t y0, const ZaGePoint3d& p0,
+                                                       std::int32_t x1, std::int32_t y1, const ZaGePoint3d& p1,
+                                                       std::int32_t x2, std::int32_t y2, const ZaGePoint3d& p2,
+                                                       bool wrap, bool direct, std::uint8_t alpha) {
+  if (!m_pixels || !m_texturePixels || !m_textureBlit) return;
+  ZaGsTriangleRenderer renderer;
+  fillRenderer(renderer);
+  renderer.m_textureWidth = std::int32_t(m_textureWidth), renderer.m_textureHeight = std::int32_t(m_textureHeight);
+  renderer.m_textureScanLineSize = m_textureScanLineSize;
+  renderer.m_textureData = m_texturePixels;
+  renderer.m_texturePalette = m_texturePalette.empty() ? nullptr : m_texturePalette.data();
+  renderer.m_addressing = wrap ? textureAddressing_Wrap : textureAddressing_Clamp;
+  renderer.m_blit = m_textureBlit;
+  ZaGePoint3d t[3] = {p0, p1, p2};
+  if (!direct)
+    for (ZaGePoint3d& p : t) p.transformBy(m_textureMatrix);
+  if (m_precision)
+    renderer.renderTriangleTexturedPrec(x0, y0, t[0].x, t[0].y, x1, y1, t[1].x, t[1].y, x2, y2, t[2].x, t[2].y, alpha);
+  else
+    renderer.renderTriangleTextured(x0, y0, t[0].x, t[0].y, x1, y1, t[1].x, t[1].y, x2, y2, t[2].x, t[2].y, alpha);
 }
 
 void ZaGsBitmapVectorizeDevice::draw_clip_triangle(std::int32_t x0, std::int32_t y0, std::int32_t x1,
@@ -354,6 +410,7 @@ void ZaGsBitmapVectorizeDevice::setRasterImage(const ZaGiRasterImage* image, boo
     throw ZaError(eNotApplicable);
   }
   m_texture = image;
+  m_textureMatrix.setToIdentity();
   m_textureWidth = image->pixelWidth(), m_textureHeight = image->pixelHeight();
   m_textureScanLineSize = image->scanLineSize();
   if (indexed) {
@@ -373,6 +430,19 @@ void ZaGsBitmapVectorizeDevice::setRasterImage(const ZaGiRasterImage* image, boo
     m_texturePixels = m_texturePixelCopy.empty() ? nullptr : m_texturePixelCopy.data();
   }
   m_textureBlit = chooseBlitFuncFor(kind);
+}
+
+void ZaGsBitmapVectorizeDevice::setRasterImage(const ZaGiRasterImage* image, bool transparency,
+                                               const ZaGePoint3d& origin, const ZaGeVector3d& u,
+                                               const ZaGeVector3d& v) {
+  setRasterImage(image, transparency);
+  const ZaGeVector3d normal = u.crossProduct(v);
+  ZaGeMatrix3d system;
+  system.setCoordSystem(origin, u, v, normal);
+  if (!normal.isZeroLength(ZaGeTol(1e-300))) system = system.inverse();
+  // Image-plane coordinates in pixels become 0 to 1 across the image.
+  const double w = m_textureWidth ? 1.0 / m_textureWidth : 1.0, h = m_textureHeight ? 1.0 / m_textureHeight : 1.0;
+  m_textureMatrix = ZaGeMatrix3d::scaling(ZaGeScale3d(w, h, 1.0)) * system;
 }
 
 void ZaGsBitmapVectorizeDevice::clearRasterImage() {
