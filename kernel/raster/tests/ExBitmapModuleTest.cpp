@@ -3,14 +3,17 @@
 // and the picture handed out at the depths the callers ask for.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "gi/testsupport/GiTestSupport.h"
 #include "gi/vectorizer/GiModule.h"
 #include "gi/vectorizer/GiRasterWrappers.h"
 #include "raster/ExBitmapModule.h"
+#include "raster/GsBitmapVectorizeView.h"
 #include "raster/RasterProcessingServices.h"
 #include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/gi/GiVertexData.h"
 #include "runtime/gi/GiImageBGRA32.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 
@@ -74,6 +77,54 @@ class Picture : public ZaStaticRxObject<ZaGiDrawable> {
                                  raster.get(), nullptr, 0);
   }
 };
+
+// A shell of one triangle or a 2 x 2 mesh, its vertices coloured or not.
+class Faces : public ZaStaticRxObject<ZaGiDrawable> {
+ public:
+  std::vector<ZaGePoint3d> points;
+  std::vector<ZaCmEntityColor> colors;  // per vertex, or none
+  bool mesh = false;
+  bool isPersistent() const override { return false; }
+  ZaDbStub* id() const override { return nullptr; }
+  void setGsNode(ZaGsCache*) override {}
+  ZaGsCache* gsNode() const override { return nullptr; }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    ZaSmartPtr<ZaGiSubEntityTraits> t = ZaGiSubEntityTraits::cast(traits);
+    t->setTrueColor(rgb(0, 0, 255));
+    t->setFillType(kZaGiFillAlways);
+    return 0x1;
+  }
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    ZaGiVertexData vertexData;
+    if (!colors.empty()) vertexData.setTrueColors(colors.data());
+    if (mesh) {
+      wd->geometry().mesh(2, 2, points.data(), nullptr, nullptr, &vertexData);
+    } else {
+      const std::int32_t faces[4] = {3, 0, 1, 2};
+      wd->geometry().shell(3, points.data(), 4, faces, nullptr, nullptr, &vertexData);
+    }
+    return true;
+  }
+  void subViewportDraw(ZaGiViewportDraw*) const override {}
+};
+
+/// A 24-bit image, blue first, of `width` x 2 colour words (red low),
+/// scan line 0 first.
+ZaSmartPtr<ZaGiRasterImage> image24(std::uint32_t width, std::vector<std::uint32_t> colors) {
+  ZaRasterImageImpl::Fields f;
+  f.width = width, f.height = 2, f.depth = 24;
+  f.format.setBGRA();
+  f.format.numAlphaBits = 0, f.format.bitsPerPixel = 24;
+  const std::uint32_t line = (width * 3 + 3) / 4 * 4;
+  f.rows.assign(line * 2, 0);
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    std::uint8_t* p = f.rows.data() + i / width * line + i % width * 3;
+    p[0] = std::uint8_t(colors[i] >> 16), p[1] = std::uint8_t(colors[i] >> 8), p[2] = std::uint8_t(colors[i]);
+  }
+  return ZaRxObjectImpl<ZaRasterImageImpl>::createObject(std::move(f));
+}
 
 struct GiModuleScope {
   GiModuleScope() { zagiInitialize(); }
@@ -375,5 +426,138 @@ TEST(ExBitmapModule, OwnerDrawnFramesAreCutToTheFieldAndHandedOn) {
     EXPECT_TRUE(same(h.rect, c.rect)) << c.name << ": " << h.rect.m_minX << " " << h.rect.m_minY << " "
                                       << h.rect.m_maxX << " " << h.rect.m_maxY;
     EXPECT_NEAR(h.u.length(), c.handedU.length(), 1e-9) << c.name;
+  }
+}
+
+// A filled mesh without vertex colours gets its edges too (one more column
+// and row of the 4 x 4 faces); with vertex colours only its shaded faces.
+// A shell triangle shades from vertex to vertex.
+TEST(ExBitmapModule, VertexColouredFacesAreShadedAndPlainMeshesKeepTheirEdges) {
+  Faces plain, coloured;
+  plain.mesh = coloured.mesh = true;
+  plain.points = coloured.points = {{2, 2, 0}, {6, 2, 0}, {2, 6, 0}, {6, 6, 0}};
+  coloured.colors.assign(4, rgb(0, 255, 0));
+  {
+    Scene scene({&plain});
+    scene.device->update();
+    EXPECT_EQ(scene.count(0, 0, 255), 25);
+  }
+  {
+    Scene scene({&coloured});
+    scene.device->update();
+    EXPECT_EQ(scene.count(0, 0, 255), 0);
+    EXPECT_EQ(scene.count(0, 255, 0), 25);  // triangles take both ends of their spans
+  }
+  Faces triangle;
+  triangle.points = {{0, 0, 0}, {18, 0, 0}, {0, 9, 0}};
+  triangle.colors = {rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255)};
+  Scene scene({&triangle});
+  scene.device->update();
+  // Red fades into green along the bottom row, into blue up the left column.
+  EXPECT_GT(scene.at(0, 0)[2], 200);
+  EXPECT_GT(scene.at(15, 0)[1], 200);
+  EXPECT_GT(scene.at(0, 8)[0], 200);
+  for (std::uint32_t x = 1; x < 16; ++x) {
+    EXPECT_LT(scene.at(x, 0)[2], scene.at(x - 1, 0)[2]) << x;
+    EXPECT_GT(scene.at(x, 0)[1], scene.at(x - 1, 0)[1]) << x;
+  }
+  for (std::uint32_t y = 1; y < 9; ++y) EXPECT_GT(scene.at(0, y)[0], scene.at(0, y - 1)[0]) << y;
+}
+
+// A point size draws the points as discs of that diameter (rows of 4, 5
+// and 4 for 5) and leaves the lineweight of what follows alone.
+TEST(ExBitmapModule, PointSizesDrawDiscs) {
+  Scene scene({});
+  scene.device->update();
+  auto* view = dynamic_cast<ZaGsBitmapVectorizeView*>(scene.view.get());
+  ASSERT_TRUE(view);
+  view->setColor(0xFF0000FF);
+  view->setLineweight(1);
+  const ZaGePoint3d points[2] = {{4, 4, 0}, {14, 4, 0}};
+  view->polypointProc(2, points, nullptr, nullptr, nullptr, nullptr, nullptr, 5);
+  EXPECT_EQ(scene.count(255, 0, 0), 2 * 13);
+  EXPECT_EQ(view->currentLineweight(), 1);
+  view->polypointProc(1, points, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+  EXPECT_EQ(scene.count(255, 0, 0), 2 * 13) << "a point of no size is one pixel, here inside the disc";
+}
+
+// Viewport backgrounds reach the device straight, in device coordinates:
+// triangles and polygon fans on row 9 - y, points on row 10 - y, images
+// over their four corners.
+TEST(ExBitmapModule, DirectOutputDrawsOntoTheDevice) {
+  Scene scene({});
+  scene.device->update();
+  auto* view = dynamic_cast<ZaGsBitmapVectorizeView*>(scene.view.get());
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->directRenderOutputFlags(), 0xFBu);
+  const ZaGePoint3d pentagon[5] = {{2, 2, 0}, {12, 2, 0}, {12, 7, 0}, {7, 9, 0}, {2, 7, 0}};
+  view->directRenderOutputPolygoneFlat(2, pentagon, rgb(255, 0, 0));
+  EXPECT_EQ(scene.count(255, 255, 255), 200);
+  view->directRenderOutputPolygoneFlat(5, pentagon, rgb(255, 0, 0));
+  // One pixel inside each triangle of the fan around point 0.
+  for (auto [x, y] : {std::pair{10, 3}, {7, 6}, {3, 6}}) EXPECT_EQ(scene.at(x, 9 - y)[0], 0) << x << " " << y;
+  EXPECT_EQ(scene.at(15, 4)[0], 255);
+  EXPECT_EQ(scene.at(1, 8)[0], 255);
+
+  view->directRenderOutputPoint(ZaGePoint3d(16.4, 2.6, 0), rgb(0, 0, 255));
+  EXPECT_EQ(scene.count(0, 0, 255), 1);
+  EXPECT_EQ(scene.at(16, 7)[2], 0);
+
+  // Red and green in scan line 0, blue and yellow in scan line 1.
+  ZaSmartPtr<ZaGiRasterImage> image = image24(2, {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF});
+  const ZaGePoint3d corners[4] = {{14, 1, 0}, {18, 1, 0}, {18, 5, 0}, {14, 5, 0}};
+  view->directRenderOutputImage(corners, image.get(), false, 50, 50, 0);
+  // Texel positions round to the nearest: the pixels of corner 0 and the
+  // next column and row show the four texels.
+  auto same = [&](std::uint32_t x, std::uint32_t y, std::uint32_t color) {
+    const std::uint8_t* p = scene.at(x, 9 - y);
+    return (p[2] | p[1] << 8 | p[0] << 16) == std::int32_t(color);
+  };
+  EXPECT_TRUE(same(14, 1, 0x0000FF));
+  EXPECT_TRUE(same(16, 1, 0x00FF00));
+  EXPECT_TRUE(same(14, 2, 0xFF0000));
+  EXPECT_TRUE(same(16, 2, 0x00FFFF));
+  EXPECT_TRUE(same(18, 1, 0x0000FF)) << "u = 1 wraps to the first texel";
+  EXPECT_FALSE(scene.bitmap->hasTexture()) << "the texture is let go";
+}
+
+// Triangles drawn while the view holds a texture take its texels. A
+// one-bit image shows the current colour where its bits are set; its
+// background is the device's, left unchanged when transparency is asked.
+TEST(ExBitmapModule, TexturedTrianglesAndOneBitImages) {
+  const struct {
+    const char* name;
+    bool oneBit, transparency;
+    std::uint8_t left[3], right[3];  // blue, green, red
+  } cases[] = {
+      {"one bit, transparent", true, true, {255, 255, 255}, {0, 0, 255}},
+      {"one bit, opaque", true, false, {0, 0, 0}, {0, 0, 255}},
+      {"24 bits", false, false, {0, 0, 255}, {0, 255, 0}},
+  };
+  for (const auto& c : cases) {
+    Scene scene({});
+    ZaRasterImageImpl::Fields f;
+    f.width = 2, f.height = 1, f.depth = 1, f.numColors = 2;
+    f.palette = {0, 0, 0, 0, 255, 255, 255, 0};
+    f.rows = {0x40, 0, 0, 0};  // texel 1 set
+    ZaSmartPtr<ZaGiRasterImage> bits = ZaRxObjectImpl<ZaRasterImageImpl>::createObject(std::move(f));
+    ZaSmartPtr<ZaGiRasterImage> colours = image24(2, {0x0000FF, 0x00FF00, 0x0000FF, 0x00FF00});
+    scene.device->update();
+    auto* view = dynamic_cast<ZaGsBitmapVectorizeView*>(scene.view.get());
+    ASSERT_TRUE(view);
+    const ZaGePoint3d quad[4] = {{0, 0, 0}, {8, 0, 0}, {8, 4, 0}, {0, 4, 0}};
+    const std::int32_t first[3] = {0, 1, 2}, second[3] = {0, 2, 3};
+    view->setColor(0xFF0000FF);
+    view->setVertexData(4, quad);
+    view->initTexture(ZaGePoint3d(0, 0, 0), ZaGeVector3d(4, 0, 0), ZaGeVector3d(0, 4, 0),
+                      c.oneBit ? bits.get() : colours.get(), c.transparency, 50, 50, 0);
+    view->triangleOut(first, nullptr);
+    view->triangleOut(second, nullptr);
+    view->uninitTexture();
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(scene.at(1, 8)[k], c.left[k]) << c.name << " " << k;
+      EXPECT_EQ(scene.at(6, 7)[k], c.right[k]) << c.name << " " << k;
+    }
+    EXPECT_EQ(scene.at(12, 7)[0], 255) << c.name;
   }
 }

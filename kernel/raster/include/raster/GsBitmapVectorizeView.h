@@ -8,6 +8,7 @@
 
 #include "gi/simplifier/GiGeometrySimplifier.h"
 #include "gs/GsBaseVectorizeViewJoin.h"
+#include "gs/GsPropertiesDirectRenderOutput.h"
 
 class ZaGsBitmapVectorizeDevice;
 class ZaColorConverterCallback;
@@ -33,10 +34,14 @@ class ZaColorConverterCallbackCaching {
 /// lines are Bresenham lines (anti-aliased when the context and the view
 /// ask for it in 2D), wide ones two triangles and end discs when both
 /// styles are round, else the extended lineweight pieces. Filled polygons
-/// and shell faces are filled by parity at pixel centres. Render modes of 3
-/// and more draw as wireframe, and hidden-line mode too unless the device
-/// removes hidden lines itself.
-class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeometrySimplifier {
+/// and shell faces are filled by parity at pixel centres; faces whose
+/// vertices carry colours are shaded from vertex to vertex. Render modes
+/// of 3 and more draw as wireframe, and hidden-line mode too unless the
+/// device removes hidden lines itself. Viewport backgrounds draw straight
+/// onto the device through the direct render output.
+class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef,
+                                public ZaGiGeometrySimplifier,
+                                public ZaGsPropertiesDirectRenderOutput {
  public:
   ZaGsBitmapVectorizeView();
 
@@ -53,7 +58,25 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeom
 
   void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
   void polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal) override;
+  /// Into the clip mask while the mask is built; shaded from the vertex
+  /// colours when the vertex data has them; textured while the device
+  /// holds a texture; else flat in the current colour.
   void triangleOut(const std::int32_t* vertices, const ZaGeVector3d* pNormal) override;
+  /// Filled 2D meshes without vertex colours get their edges drawn too.
+  void meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList, const ZaGiEdgeData* pEdgeData,
+                const ZaGiFaceData* pFaceData, const ZaGiVertexData* pVertexData) override;
+  /// A point size above 0 draws the points as discs of that many pixels.
+  void polypointProc(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaCmEntityColor* pColors,
+                     const ZaCmTransparency* pTransparency, const ZaGeVector3d* pNormals,
+                     const ZaGeVector3d* pExtrusions, const std::int64_t* pSubEntMarkers,
+                     std::int32_t pointSize) override;
+  /// Makes the image the device's texture over the plane of origin, u and
+  /// v (one pixel each), converted first when the device cannot take it
+  /// or the adjustments are not neutral.
+  void initTexture(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                   const ZaGiRasterImage* pImage, bool transparency, double brightness, double contrast,
+                   double fade) override;
+  void uninitTexture() override;
   void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
                  const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
                  const ZaGiVertexData* pVertexData) override;
@@ -64,6 +87,24 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeom
                        const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary, std::uint32_t numBoundPts,
                        bool transparency, double brightness, double contrast, double fade) override;
   using ZaGiGeometrySimplifier::polylineOut;
+
+  // Direct render output, in device coordinates.
+  void directRenderOutputPoint(const ZaGePoint3d& point, const ZaCmEntityColor& color) override;
+  void directRenderOutputLineFlat(const ZaGePoint3d& from, const ZaGePoint3d& to,
+                                  const ZaCmEntityColor& color) override;
+  void directRenderOutputTriangleFlat(const ZaGePoint3d* points, const ZaCmEntityColor& color) override;
+  void directRenderOutputTriangleGouraud(const ZaGePoint3d* points, const ZaCmEntityColor* colors) override;
+  /// Fans of triangles (0, i + 1, i + 2); fewer than three points draw nothing.
+  void directRenderOutputPolygoneFlat(std::uint32_t numPoints, const ZaGePoint3d* points,
+                                      const ZaCmEntityColor& color) override;
+  void directRenderOutputPolygoneGouraud(std::uint32_t numPoints, const ZaGePoint3d* points,
+                                         const ZaCmEntityColor* colors) override;
+  /// The whole image once over the four corners `corners`, as two
+  /// triangles (0, 1, 2) and (0, 2, 3).
+  void directRenderOutputImage(const ZaGePoint3d* corners, const ZaGiRasterImage* image, bool transparency,
+                               double brightness, double contrast, double fade) override;
+  /// Every primitive but the Gouraud line.
+  std::uint32_t directRenderOutputFlags() const override { return 0xFB; }
 
   /// The colour word drawn next; the traits' colour setters stay.
   void setColor(std::uint32_t color) { m_color = color; }
@@ -89,6 +130,17 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeom
   template <class Pixel>
   void scanLoops(const std::vector<std::vector<ZaGePoint3d>>& loops, Pixel pixel);
   std::uint32_t colorOf(const ZaCmEntityColor& color) const;
+  /// A direct-output colour: alpha 255, converted only when the
+  /// converter converts background colours.
+  std::uint32_t directColor(const ZaCmEntityColor& color);
+  /// The device's first logical palette entry, 0 without a palette.
+  std::uint32_t firstPaletteEntry() const;
+  /// A one-bit image in the current colour over its background.
+  ZaSmartPtr<ZaGiRasterImage> bitonal(const ZaGiRasterImage& image, bool transparency);
+  void meshWires(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList, const std::uint8_t* visible);
+  /// Shaded faces from the vertex colours; false when a face has holes.
+  bool shadeShellFaces(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+                       const std::int32_t* faceList, const ZaGiVertexData* pVertexData);
 
   std::uint32_t m_color = 0xFF000000;
   std::int32_t m_lineweight = 0;
@@ -102,4 +154,5 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeom
   bool m_transparency = true;
   bool m_lineweightLocked = false;
   std::vector<std::uint8_t> m_mask;
+  bool m_maskMode = false;
 };
