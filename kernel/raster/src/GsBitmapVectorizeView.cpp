@@ -136,10 +136,14 @@ void ZaGsBitmapVectorizeView::loadViewport() {
   const auto width = std::uint32_t(clip.m_maxX - clip.m_minX + 1), height = std::uint32_t(clip.m_maxY - clip.m_minY + 1);
   m_mask.assign(std::size_t(width) * height, 0);
   const std::int64_t rows = d->pixelHeight();
-  scanLoops(loops, [&](std::int64_t x, std::int64_t y) {
-    const std::int64_t row = rows - 1 - y;
-    m_mask[std::size_t(row - clip.m_minY) * width + std::size_t(x - clip.m_minX)] = 1;
-  });
+  // Each contour marks 2; several combine by parity into 1 and 0.
+  for (const auto& loop : loops) {
+    scanLoops({loop}, [&](std::int64_t x, std::int64_t y) {
+      m_mask[std::size_t(rows - 1 - y - clip.m_minY) * width + std::size_t(x - clip.m_minX)] |= 2;
+    });
+    if (loops.size() > 1)
+      for (std::uint8_t& byte : m_mask) byte = byte == 3 ? 0 : byte == 2 ? 1 : byte;
+  }
   d->setNRCClipping(clip.m_minX, clip.m_minY, width, height, m_mask.data());
 }
 
@@ -169,6 +173,7 @@ void ZaGsBitmapVectorizeView::setRenderMode(int mode) {
 
 void ZaGsBitmapVectorizeView::beginViewVectorization() {
   ZaGsBaseVectorizeViewDef::beginViewVectorization();
+  if (passFlags() & (kQueryPass | kExtentsPass)) return;
   ZaGiLineweightOverride neutral;
   updateLineweightOverride(neutral);
   const ZaGiContext* context = userGiContext();
@@ -181,6 +186,11 @@ void ZaGsBitmapVectorizeView::beginViewVectorization() {
   for (int type = 0; type < 5; ++type)
     deviations.append(handleDeviationMultiplier(ZaGiDeviationType(type), 0.5));
   setDeviation(deviations);
+}
+
+void ZaGsBitmapVectorizeView::endViewVectorization() {
+  if (!(passFlags() & (kQueryPass | kExtentsPass))) m_antiAlias = false;
+  ZaGsBaseVectorizeViewDef::endViewVectorization();
 }
 
 void ZaGsBitmapVectorizeView::updateLineweightOverride(const ZaGiLineweightOverride& current) {
@@ -293,7 +303,6 @@ void ZaGsBitmapVectorizeView::triangleOut(const std::int32_t* vertices, const Za
     p[i] = m_pVertexList[vertices[i]];
     x[i] = toPixel(p[i].x), y[i] = toPixel(p[i].y);
   }
-  if (m_maskMode) return d->draw_clip_triangle(x[0], y[0], x[1], y[1], x[2], y[2]);
   const auto alpha = std::uint8_t(m_color >> 24);
   if (const ZaCmEntityColor* colors = m_pVertexData ? m_pVertexData->trueColors() : nullptr) {
     std::uint32_t c[3];

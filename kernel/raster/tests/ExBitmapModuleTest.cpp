@@ -331,6 +331,28 @@ TEST(ExBitmapModule, ClipRegionMasksTheView) {
   EXPECT_EQ(outside, 0);
 }
 
+// Nested contours combine by parity: the ring between them is drawn, the
+// hole is not.
+TEST(ExBitmapModule, NestedClipContoursLeaveAHole) {
+  Shape wide;
+  wide.polygon = true;
+  wide.points = {{-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}};
+  Scene scene({&wide});
+  scene.view->setViewport(ZaGePoint2d(0.0, 0.0), ZaGePoint2d(0.5, 1.0));
+  const int counts[] = {4, 4};
+  const ZaGePoint2d contours[] = {{1, 1}, {9, 1}, {9, 9}, {1, 9}, {3, 3}, {7, 3}, {7, 7}, {3, 7}};
+  scene.view->setViewportClipRegion(2, counts, contours);
+  ZaSmartPtr<ZaGsView> right = scene.device->createView();
+  right->setViewport(ZaGePoint2d(0.5, 0.0), ZaGePoint2d(1.0, 1.0));
+  scene.device->update();
+  int drawn = 0;
+  for (std::uint32_t y = 0; y < 10; ++y)
+    for (std::uint32_t x = 0; x < 20; ++x) drawn += scene.at(x, y)[0] == 0;
+  EXPECT_EQ(drawn, 8 * 8 - 4 * 4);
+  EXPECT_EQ(scene.at(5, 5)[0], 255) << "the hole";
+  EXPECT_EQ(scene.at(2, 2)[0], 0) << "the ring";
+}
+
 namespace zatest_ExBitmapModuleTest {
 /// What the self-drawing extension was handed.
 struct Handed {

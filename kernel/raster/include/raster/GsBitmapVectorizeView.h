@@ -47,19 +47,22 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef,
 
   void setRenderMode(int mode) override;
   void beginViewVectorization() override;
+  /// Anti-aliasing ends with the update.
+  void endViewVectorization() override;
   void onTraitsModified() override;
   void updateLineweightOverride(const ZaGiLineweightOverride& current) override;
   /// With several views on the device, the device clips to this view's
   /// rectangle and, when the view has a clip region, to the pixels whose
-  /// centres the region's contours enclose by parity.
+  /// centres the region's contours enclose by parity (mask bytes 2 inside
+  /// a single contour; with several, 1 inside an odd number of them and 0
+  /// elsewhere).
   void loadViewport() override;
   /// The frame is drawn over the whole device.
   void drawViewportFrame() override;
 
   void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
   void polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal) override;
-  /// Into the clip mask while the mask is built; shaded from the vertex
-  /// colours when the vertex data has them; textured while the device
+  /// Shaded from the vertex colours when the vertex data has them; textured while the device
   /// holds a texture; else flat in the current colour.
   void triangleOut(const std::int32_t* vertices, const ZaGeVector3d* pNormal) override;
   /// Filled 2D meshes without vertex colours get their edges drawn too.
@@ -154,5 +157,4 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef,
   bool m_transparency = true;
   bool m_lineweightLocked = false;
   std::vector<std::uint8_t> m_mask;
-  bool m_maskMode = false;
 };
