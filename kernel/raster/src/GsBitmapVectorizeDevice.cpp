@@ -9,6 +9,7 @@
 #include "GsTriangleScan.h"
 #include "geometry/basics/ZaGeScale3d.h"
 #include "raster/GsTriangleRenderer.h"
+#include "raster/RasterProcessingServices.h"
 
 namespace {
 std::uint8_t channel(std::uint32_t color, int shift) { return std::uint8_t((color >> shift) & 0xFF); }
@@ -461,4 +462,52 @@ void ZaGsBitmapVectorizeDevice::putTexel(std::int64_t column, std::int64_t row, 
   textureAddressing_Clamp(x, y, std::int32_t(m_textureWidth), std::int32_t(m_textureHeight));
   m_textureBlit(m_texturePixels, m_texturePalette.empty() ? nullptr : m_texturePalette.data(), m_textureScanLineSize,
                 x, y, pixelAt(column, row));
+}
+
+namespace {
+/// Minimum at or below maximum in both directions.
+ZaGsDCRect ordered(ZaGsDCRect r) {
+  if (r.m_maxX < r.m_minX) std::swap(r.m_minX, r.m_maxX);
+  if (r.m_maxY < r.m_minY) std::swap(r.m_minY, r.m_maxY);
+  return r;
+}
+
+void intersect(ZaGsDCRect& r, const ZaGsDCRect& other) {
+  const ZaGsDCRect o = ordered(other);
+  r.m_minX = std::max(r.m_minX, o.m_minX), r.m_maxX = std::min(r.m_maxX, o.m_maxX);
+  r.m_minY = std::max(r.m_minY, o.m_minY), r.m_maxY = std::min(r.m_maxY, o.m_maxY);
+}
+}  // namespace
+
+void ZaGsBitmapVectorizeDevice::getSnapShot(ZaSmartPtr<ZaGiRasterImage>& image, const ZaGsDCRect& rect,
+                                            const ZaGsView* view) const {
+  image = nullptr;
+  const ZaGsDCRect wanted = ordered(rect);
+  const std::int64_t w = wanted.m_maxX - wanted.m_minX, h = wanted.m_maxY - wanted.m_minY;
+  if (w <= 0 || h <= 0 || w > std::numeric_limits<std::uint32_t>::max() ||
+      h > std::numeric_limits<std::uint32_t>::max())
+    return;
+  ZaRasterImageImpl::Fields fields;
+  fields.width = std::uint32_t(w), fields.height = std::uint32_t(h), fields.depth = 24;
+  fields.format = pixelFormat();
+  const std::size_t line = calcBMPScanLineSize(fields.width, 24);
+  fields.rows.assign(line * fields.height, 0);
+  // Device rows count from the bottom, device y from the top.
+  ZaGsDCRect region = wanted;
+  intersect(region, ZaGsDCRect{0, 0, std::int64_t(m_width), std::int64_t(m_height)});
+  if (view) {
+    ZaGsDCRect viewport;
+    view->getViewport(viewport);
+    intersect(region, viewport);
+  }
+  for (std::int64_t y = region.m_minY; m_pixels && y < region.m_maxY; ++y) {
+    if (region.m_maxX <= region.m_minX) break;
+    const std::uint8_t* from = pixelAt(region.m_minX, std::int64_t(m_height) - 1 - y);
+    std::uint8_t* to = fields.rows.data() + std::size_t(wanted.m_maxY - 1 - y) * line +
+                       std::size_t(region.m_minX - wanted.m_minX) * 3;
+    std::memcpy(to, from, std::size_t(region.m_maxX - region.m_minX) * 3);
+  }
+  ZaSmartPtr<ZaRasterImageImpl> snapshot = ZaRxObjectImpl<ZaRasterImageImpl>::createObject(std::move(fields));
+  snapshot->setImageSource(kFromBitmapDevice);
+  image = snapshot;
 }

@@ -112,6 +112,11 @@ void ZaGsBitmapVectorizeView::getViewportClipRect(ZaGsDCRect& rect) const {
   std::swap(rect.m_minY, rect.m_maxY);
 }
 
+void ZaGsBitmapVectorizeView::getSnapShot(ZaSmartPtr<ZaGiRasterImage>& image, const ZaGsDCRect& rect) const {
+  image = nullptr;
+  if (const ZaGsBitmapVectorizeDevice* d = bitmapDevice()) d->getSnapShot(image, rect, this);
+}
+
 void ZaGsBitmapVectorizeView::loadViewport() {
   ZaGsBitmapVectorizeDevice* d = bitmapDevice();
   if (!d) return;

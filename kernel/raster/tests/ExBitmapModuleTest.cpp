@@ -583,3 +583,58 @@ TEST(ExBitmapModule, TexturedTrianglesAndOneBitImages) {
     EXPECT_EQ(scene.at(12, 7)[0], 255) << c.name;
   }
 }
+
+// Snapshots copy the device rectangle bottom row first, leave 0 where the
+// rectangle leaves the device (or, through a view, its viewport), and keep
+// nothing for an empty rectangle.
+TEST(ExBitmapModule, SnapshotsCutTheDevicePicture) {
+  Shape square;
+  square.polygon = true, square.color = rgb(0, 0, 255);
+  square.points = {{2, 4, 0}, {6, 4, 0}, {6, 8, 0}, {2, 8, 0}};  // cells 2-5, rows 4-7
+  Scene scene({&square});
+  scene.view->setViewport(ZaGsDCRect{0, 10, 10, 0});
+  scene.view->setView({5, 5, 10}, {5, 5, 0}, {0, 1, 0}, 10, 10);
+  scene.device->update();
+  auto* view = dynamic_cast<ZaGsBitmapVectorizeView*>(scene.view.get());
+  ASSERT_TRUE(view);
+  // Device y runs down: rows 4 to 7 from the bottom are y 5 down to 2.
+  const struct {
+    const char* name;
+    ZaGsDCRect rect;
+    bool throughView;
+    std::uint32_t width, height;
+    int blue, black;
+  } cases[] = {
+      {"left half", {0, 10, 10, 0}, false, 10, 10, 16, 0},
+      {"corners swapped", {10, 0, 0, 10}, false, 10, 10, 16, 0},
+      {"past the left edge", {-4, 6, 4, 2}, false, 8, 4, 4 * 2, 4 * 4},
+      {"past the viewport", {8, 10, 14, 0}, true, 6, 10, 0, 4 * 10},
+      {"beyond the device", {18, 10, 24, 0}, false, 6, 10, 0, 4 * 10},
+  };
+  for (const auto& c : cases) {
+    ZaSmartPtr<ZaGiRasterImage> shot;
+    if (c.throughView) view->getSnapShot(shot, c.rect);
+    else scene.bitmap->getSnapShot(shot, c.rect);
+    ASSERT_TRUE(shot) << c.name;
+    EXPECT_EQ(shot->pixelWidth(), c.width) << c.name;
+    EXPECT_EQ(shot->pixelHeight(), c.height) << c.name;
+    EXPECT_EQ(shot->colorDepth(), 24u) << c.name;
+    EXPECT_EQ(shot->imageSource(), ZaGiRasterImage::kFromBitmapDevice) << c.name;
+    int blue = 0, black = 0;
+    for (std::uint32_t y = 0; y < c.height; ++y)
+      for (std::uint32_t x = 0; x < c.width; ++x) {
+        const std::uint8_t* p = shot->scanLines() + y * shot->scanLineSize() + 3 * x;
+        blue += p[0] == 255 && p[1] == 0 && p[2] == 0;
+        black += p[0] == 0 && p[1] == 0 && p[2] == 0;
+      }
+    EXPECT_EQ(blue, c.blue) << c.name;
+    EXPECT_EQ(black, c.black) << c.name;
+  }
+  ZaSmartPtr<ZaGiRasterImage> shot;
+  scene.bitmap->getSnapShot(shot, ZaGsDCRect{3, 3, 3, 8});
+  EXPECT_FALSE(shot);
+  // Rows keep the device's order: the square's lowest row is row 4.
+  scene.bitmap->getSnapShot(shot, ZaGsDCRect{0, 10, 10, 0});
+  EXPECT_EQ(shot->scanLines()[4 * shot->scanLineSize() + 3 * 2], 255);
+  EXPECT_EQ(shot->scanLines()[3 * shot->scanLineSize() + 3 * 2 + 1], 255);
+}

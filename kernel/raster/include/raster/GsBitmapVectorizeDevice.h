@@ -93,6 +93,13 @@ class ZaGsBitmapVectorizeDevice : public ZaGsBaseVectorizeDevice, public ZaGiRas
   /// row), inside the clip rectangle and where the mask allows.
   void putTexel(std::int64_t column, std::int64_t row, std::int32_t x, std::int32_t y);
 
+  /// The picture of a device rectangle (columns minimum x to before maximum
+  /// x, rows likewise, in either order) as a new 24-bit image of that size,
+  /// bottom row first like the device. Only the part inside the output
+  /// rectangle, and inside the view's viewport when a view is given, is
+  /// copied; the rest stays 0. None for an empty rectangle.
+  void getSnapShot(ZaSmartPtr<ZaGiRasterImage>& image, const ZaGsDCRect& rect, const ZaGsView* view = nullptr) const;
+
   /// The device property "ColorConverter", or none; no reference is taken.
   ZaColorConverterCallback* getColorConverter();
 

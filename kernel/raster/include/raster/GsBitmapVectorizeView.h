@@ -113,6 +113,8 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef,
   void setColor(std::uint32_t color) { m_color = color; }
   using ZaGsBaseVectorizer::setColor;
   void setLineweight(std::int32_t pixels) { m_lineweight = pixels; }
+  /// The device's picture of the rectangle, cut to this view's viewport.
+  void getSnapShot(ZaSmartPtr<ZaGiRasterImage>& image, const ZaGsDCRect& rect) const;
   /// The view's part of the device, its minimum y above its maximum y
   /// like the device's output rectangle.
   void getViewportClipRect(ZaGsDCRect& rect) const;
