@@ -9,6 +9,7 @@
 #include "gi/testsupport/GiTestSupport.h"
 #include "gi/vectorizer/GiModule.h"
 #include "gi/vectorizer/GiRasterWrappers.h"
+#include "gs/GsCommonDeviceProps.h"
 #include "raster/ExBitmapModule.h"
 #include "raster/GsBitmapVectorizeView.h"
 #include "raster/RasterProcessingServices.h"
@@ -637,4 +638,51 @@ TEST(ExBitmapModule, SnapshotsCutTheDevicePicture) {
   scene.bitmap->getSnapShot(shot, ZaGsDCRect{0, 10, 10, 0});
   EXPECT_EQ(shot->scanLines()[4 * shot->scanLineSize() + 3 * 2], 255);
   EXPECT_EQ(shot->scanLines()[3 * shot->scanLineSize() + 3 * 2 + 1], 255);
+}
+
+namespace zatest_ExBitmapModuleTest {
+/// Inverts colours and counts its calls.
+class CountingConverter : public ZaStaticRxObject<ZaColorConverterCallback> {
+ public:
+  mutable int calls = 0;
+  std::uint32_t convert(std::uint32_t color) const override { return ++calls, ~color; }
+  bool convertBackgroundColor() const override { return false; }
+};
+}  // namespace zatest_ExBitmapModuleTest
+
+// The cache answers from its last four conversions, the most recently used
+// kept longest; without a converter colours pass unchanged.
+TEST(ExBitmapModule, ColourCacheKeepsTheLastFourConversions) {
+  ZaColorConverterCallbackCaching cache;
+  EXPECT_EQ(cache.convert(0x12345678), 0x12345678u);
+  CountingConverter converter;
+  cache.setConverter(&converter);
+  for (std::uint32_t c : {1u, 2u, 3u, 4u}) EXPECT_EQ(cache.convert(c), ~c);
+  EXPECT_EQ(cache.convert(1), ~1u);
+  EXPECT_EQ(converter.calls, 4) << "1 was still cached";
+  cache.convert(5);  // evicts 2, the least recently used
+  EXPECT_EQ(converter.calls, 5);
+  for (std::uint32_t c : {1u, 3u, 4u, 5u}) cache.convert(c);
+  EXPECT_EQ(converter.calls, 5);
+  EXPECT_EQ(cache.convert(2), ~2u);
+  EXPECT_EQ(converter.calls, 6);
+  cache.setConverter(&converter);  // emptied
+  cache.convert(5);
+  EXPECT_EQ(converter.calls, 7);
+}
+
+// Shaded modes draw as wireframe; hidden-line mode stays only on a device
+// that removes hidden lines itself.
+TEST(ExBitmapModule, RenderModesTheViewCanDraw) {
+  Scene scene({});
+  const struct {
+    int asked;
+    bool softwareHLR;
+    int kept;
+  } cases[] = {{0, false, 0}, {1, false, 1}, {2, false, 1}, {2, true, 2}, {3, true, 1}, {4, false, 1}, {6, true, 1}};
+  for (const auto& c : cases) {
+    scene.bitmap->setSoftwareHLR(c.softwareHLR);
+    scene.view->setRenderMode(c.asked);
+    EXPECT_EQ(scene.view->renderMode(), c.kept) << c.asked << " " << c.softwareHLR;
+  }
 }

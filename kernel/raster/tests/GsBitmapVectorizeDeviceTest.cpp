@@ -248,3 +248,51 @@ TEST(GsBitmapVectorizeDevice, DirectTextureCoordinatesClampOrWrap) {
     EXPECT_EQ(texels(canvas, 5, 5), wrap ? (std::vector<int>{0, 2, 3, 1, 2}) : (std::vector<int>{0, 2, 3, 3, 3}));
   }
 }
+
+namespace zatest_GsBitmapVectorizeDeviceTest {
+/// An image whose palette index 0 is its transparent colour.
+class Keyed : public ZaRasterImageImpl {
+ public:
+  using ZaRasterImageImpl::ZaRasterImageImpl;
+  std::uint32_t transparentColor() const override { return 0; }
+};
+
+/// An 8-bit texture of two texels, red (index 0) and green (index 1).
+template <class Image = ZaRasterImageImpl>
+ZaSmartPtr<ZaGiRasterImage> paletted(std::uint32_t depth = 8) {
+  ZaRasterImageImpl::Fields fields;
+  fields.width = 2, fields.height = 1, fields.depth = depth, fields.numColors = 2;
+  fields.palette = {0, 0, 255, 0, 0, 255, 0, 0};
+  fields.rows = {0, 1, 0, 0};
+  return ZaRxObjectImpl<Image>::createObject(std::move(fields));
+}
+}  // namespace zatest_GsBitmapVectorizeDeviceTest
+
+// Transparency asked of a paletted texture clears its transparent entry
+// only when it has one; a depth the device cannot take is refused.
+TEST(GsBitmapVectorizeDevice, PalettedTexturesAndUnusableDepths) {
+  for (bool keyed : {false, true}) {
+    Canvas canvas(6, 6);
+    ZaSmartPtr<ZaGiRasterImage> texture = keyed ? paletted<Keyed>() : paletted();
+    canvas.d->setRasterImage(texture.get(), true);
+    // u 0 to 1 across scan 0, x 0 to 4: texel units 0, 0.4, 0.8, 1.2, 1.6
+    // round to texels 0, 0, 1, 1 and 2, clamped to 1.
+    canvas.d->draw_textured_triangle(0, 0, ZaGePoint3d(0, 0, 0), 4, 0, ZaGePoint3d(1, 0, 0), 0, 4,
+                                     ZaGePoint3d(0, 0, 0), false, true, 255);
+    EXPECT_EQ(canvas.row(5), keyed ? "..###." : "#####.") << keyed;
+    EXPECT_EQ(canvas.at(1, 5)[2], 255) << keyed;  // red texel, or the white left
+    EXPECT_EQ(canvas.at(1, 5)[1], keyed ? 255 : 0) << keyed;
+    EXPECT_EQ(canvas.at(2, 5)[1], 255) << keyed;  // green texel
+    EXPECT_EQ(canvas.at(2, 5)[2], 0) << keyed;
+  }
+  Canvas canvas(2, 2);
+  ZaSmartPtr<ZaGiRasterImage> sixteen = paletted(16);
+  EXPECT_FALSE(ZaGsBitmapVectorizeDevice::isRasterImageProcessible(*sixteen));
+  try {
+    canvas.d->setRasterImage(sixteen.get(), false);
+    ADD_FAILURE() << "a 16-bit texture was taken";
+  } catch (const ZaError& e) {
+    EXPECT_EQ(e.code(), eNotApplicable);
+  }
+  EXPECT_FALSE(canvas.d->hasTexture());
+}
