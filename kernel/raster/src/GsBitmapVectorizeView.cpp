@@ -384,15 +384,15 @@ void ZaGsBitmapVectorizeView::shellProc(std::int32_t numVertices, const ZaGePoin
   };
   for (std::int32_t i = 0; i < faceListSize;) {
     const std::int32_t count = faceList[i++];
-    const std::int32_t n = count < 0 ? -count : count;
-    if (n == 0 || i + n > faceListSize) break;
+    const std::int64_t n = std::abs(std::int64_t(count));
+    if (n == 0 || n > faceListSize - i) break;
     if (count > 0) flush();
     std::vector<ZaGePoint3d> loop;
-    for (std::int32_t k = 0; k < n; ++k) {
+    for (std::int64_t k = 0; k < n; ++k) {
       const std::int32_t index = faceList[i + k];
       if (index >= 0 && index < numVertices) loop.push_back(vertexList[index]);
     }
-    i += n;
+    i += std::int32_t(n);
     if (!fill && loop.size() > 1) {
       loop.push_back(loop.front());
       polylineOut(std::int32_t(loop.size()), loop.data());
@@ -406,11 +406,15 @@ void ZaGsBitmapVectorizeView::shellProc(std::int32_t numVertices, const ZaGePoin
 bool ZaGsBitmapVectorizeView::shadeShellFaces(std::int32_t numVertices, const ZaGePoint3d* vertexList,
                                               std::int32_t faceListSize, const std::int32_t* faceList,
                                               const ZaGiVertexData* pVertexData) {
-  for (std::int32_t i = 0; i < faceListSize; i += std::abs(faceList[i]) + 1)
+  for (std::int64_t i = 0; i < faceListSize; i += std::abs(std::int64_t(faceList[i])) + 1)
     if (faceList[i] < 0) return false;
-  const std::int32_t count = m_vertexCount;
-  const ZaGePoint3d* list = m_pVertexList;
-  const ZaGiVertexData* data = m_pVertexData;
+  struct Restore {
+    ZaGsBitmapVectorizeView& view;
+    std::int32_t count;
+    const ZaGePoint3d* list;
+    const ZaGiVertexData* data;
+    ~Restore() { view.setVertexData(count, list, data); }
+  } restore{*this, m_vertexCount, m_pVertexList, m_pVertexData};
   setVertexData(numVertices, vertexList, pVertexData);
   for (std::int32_t i = 0; i < faceListSize;) {
     const std::int32_t n = faceList[i++];
@@ -423,7 +427,6 @@ bool ZaGsBitmapVectorizeView::shadeShellFaces(std::int32_t numVertices, const Za
       triangleOut(triangle, nullptr);
     }
   }
-  setVertexData(count, list, data);
   return true;
 }
 

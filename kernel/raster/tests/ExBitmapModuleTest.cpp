@@ -3,6 +3,7 @@
 // and the picture handed out at the depths the callers ask for.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,7 @@ class Faces : public ZaStaticRxObject<ZaGiDrawable> {
  public:
   std::vector<ZaGePoint3d> points;
   std::vector<ZaCmEntityColor> colors;  // per vertex, or none
+  std::vector<std::int32_t> faceList = {3, 0, 1, 2};
   bool mesh = false;
   bool isPersistent() const override { return false; }
   ZaDbStub* id() const override { return nullptr; }
@@ -103,8 +105,8 @@ class Faces : public ZaStaticRxObject<ZaGiDrawable> {
     if (mesh) {
       wd->geometry().mesh(2, 2, points.data(), nullptr, nullptr, &vertexData);
     } else {
-      const std::int32_t faces[4] = {3, 0, 1, 2};
-      wd->geometry().shell(3, points.data(), 4, faces, nullptr, nullptr, &vertexData);
+      wd->geometry().shell(std::int32_t(points.size()), points.data(), std::int32_t(faceList.size()), faceList.data(),
+                           nullptr, nullptr, &vertexData);
     }
     return true;
   }
@@ -685,4 +687,33 @@ TEST(ExBitmapModule, RenderModesTheViewCanDraw) {
     scene.view->setRenderMode(c.asked);
     EXPECT_EQ(scene.view->renderMode(), c.kept) << c.asked << " " << c.softwareHLR;
   }
+}
+
+// Face lists from files may lie: counts past the list, the least integer
+// as a hole count and indices past the vertices draw what is sound and
+// never read beyond the list. (The lists go to the view straight: the
+// vectorizer's transform reads them first.)
+TEST(ExBitmapModule, ShellsSurviveBrokenFaceLists) {
+  const struct {
+    std::vector<std::int32_t> list;
+    bool drawn;
+  } cases[] = {{{3, 0, 1, 2}, true},         {{3, 0, 1, 2, INT32_MIN, 0, 1}, true}, {{INT32_MIN, 0, 1, 2}, false},
+               {{3, 0, 1, 2, INT32_MAX, 0}, true}, {{3, 0, 7, 2, -2, 0}, false},     {{4, 0, 1, 2}, false}};
+  const ZaGePoint3d points[3] = {{0, 0, 0}, {8, 0, 0}, {0, 8, 0}};
+  const ZaCmEntityColor colors[3] = {rgb(0, 255, 0), rgb(0, 255, 0), rgb(0, 255, 0)};
+  for (bool coloured : {false, true})
+    for (const auto& c : cases) {
+      Scene scene({});
+      scene.device->update();
+      auto* view = dynamic_cast<ZaGsBitmapVectorizeView*>(scene.view.get());
+      ASSERT_TRUE(view);
+      view->subEntityTraits().setFillType(kZaGiFillAlways);
+      view->setColor(0xFFFF0000);
+      ZaGiVertexData vertexData;
+      if (coloured) vertexData.setTrueColors(colors);
+      view->shellProc(3, points, std::int32_t(c.list.size()), c.list.data(), nullptr, nullptr, &vertexData);
+      const int drawn = scene.count(0, 0, 255) + scene.count(0, 255, 0);
+      EXPECT_EQ(drawn + scene.count(255, 255, 255), 200);
+      EXPECT_EQ(drawn > 0, c.drawn) << coloured << " " << c.list.size();
+    }
 }
