@@ -31,12 +31,12 @@ bool clipEnd(std::int64_t& c0, std::int64_t& o0, std::int64_t& c1, std::int64_t&
              bool below) {
   const bool out0 = below ? c0 < bound : c0 > bound, out1 = below ? c1 < bound : c1 > bound;
   if (out0 && out1) return false;
-  if (out0) {
-    o0 = (o1 - o0) * (bound - c0) / (c1 - c0) + o0;
-    c0 = bound;
-  } else if (out1) {
-    o1 = (o1 - o0) * (bound - c0) / (c1 - c0) + o0;
-    c1 = bound;
+  // Ends a full 32-bit range apart make products of 64 bits and more.
+  auto at = [&] { return __int128(o1 - o0) * (bound - c0) / (c1 - c0) + o0; };
+  if (out0 || out1) {
+    const __int128 o = at();
+    if (o < std::numeric_limits<std::int32_t>::min() || o > std::numeric_limits<std::int32_t>::max()) return false;
+    (out0 ? o0 : o1) = std::int64_t(o), (out0 ? c0 : c1) = bound;
   }
   return fitsInt32(o0) && fitsInt32(o1);
 }
@@ -164,6 +164,7 @@ void ZaGsBitmapVectorizeDevice::putPixelAlias(std::int32_t column, std::int32_t 
 
 void ZaGsBitmapVectorizeDevice::draw_lineAntiAlias(double x0, double y0, double x1, double y1,
                                                    std::uint32_t color) {
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
   double r0 = double(m_height) - y0, r1 = double(m_height) - y1;
   const double minC = double(m_clip.m_minX), maxC = double(m_clip.m_maxX);
   const double minR = double(m_clip.m_minY), maxR = double(m_clip.m_maxY);

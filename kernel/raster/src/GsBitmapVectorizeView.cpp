@@ -15,7 +15,11 @@
 #include "runtime/gi/GiVertexData.h"
 
 namespace {
+// Saturates far off the device (not-a-number too) at 2^30 pixels, where
+// the device's clipping products still fit 64 bits.
 std::int32_t toPixel(double v) {
+  constexpr double kFar = 1073741824.0;
+  if (!(v > -kFar && v < kFar)) return v > 0.0 ? std::int32_t(kFar) : -std::int32_t(kFar);
   const double f = std::floor(v);
   return std::int32_t(v - f >= 0.5 ? f + 1.0 : f);
 }

@@ -717,3 +717,12 @@ TEST(ExBitmapModule, ShellsSurviveBrokenFaceLists) {
       EXPECT_EQ(drawn > 0, c.drawn) << coloured << " " << c.list.size();
     }
 }
+
+// Points far beyond the device's integer range still draw what crosses it.
+TEST(ExBitmapModule, LinesFromFarOffTheDevice) {
+  Shape line;
+  line.points = {{-1e20, 5.5, 0}, {1e20, 5.5, 0}};
+  Scene scene({&line});
+  scene.device->update();
+  EXPECT_EQ(scene.count(255, 0, 0), 20);
+}

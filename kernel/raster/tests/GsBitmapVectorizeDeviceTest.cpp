@@ -2,6 +2,8 @@
 // the pixel counts and rows that the drawing rules give.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "raster/GsBitmapVectorizeDevice.h"
@@ -295,4 +297,19 @@ TEST(GsBitmapVectorizeDevice, PalettedTexturesAndUnusableDepths) {
     EXPECT_EQ(e.code(), eNotApplicable);
   }
   EXPECT_FALSE(canvas.d->hasTexture());
+}
+
+// Ends at the far corners of the 32-bit range still clip exactly (the
+// diagonal y = x crosses the 6 x 6 device at rows 6 - x), and lines with
+// ends that are not numbers draw nothing and return.
+TEST(GsBitmapVectorizeDevice, LinesFromTheEndsOfTheRange) {
+  Canvas canvas(6, 6);
+  canvas.d->draw_line(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, kRed);
+  EXPECT_EQ(canvas.count(), 5);
+  for (std::uint32_t x = 1; x < 6; ++x) EXPECT_TRUE(canvas.painted(x, 6 - x)) << x;
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  canvas.d->draw_lineAntiAlias(nan, 1, 3, 1, kRed);
+  canvas.d->draw_lineAntiAlias(1, 1, inf, 1, kRed);
+  canvas.d->draw_lineAntiAlias(-inf, 2, 3, 2, kRed);
+  EXPECT_EQ(canvas.count(), 5);
 }
