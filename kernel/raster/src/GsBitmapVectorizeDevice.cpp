@@ -16,9 +16,17 @@ std::uint8_t channel(std::uint32_t color, int shift) { return std::uint8_t((colo
 
 std::uint8_t blend(std::uint8_t d, std::uint8_t s, int a) { return std::uint8_t(int(d) - (((int(d) - int(s)) * a) >> 8)); }
 
-std::int32_t roundHalfUp(double v) {
+/// Halves up, saturating at 2^31 either way (not-a-number gives 0), so
+/// that squares of the results still fit 64 bits.
+std::int64_t roundHalfUpWide(double v) {
+  constexpr double kFar = 2147483648.0;
+  if (!(v > -kFar && v < kFar)) return v > 0.0 ? std::int64_t(kFar) : v < 0.0 ? -std::int64_t(kFar) : 0;
   const double f = std::floor(v);
-  return std::int32_t(v - f >= 0.5 ? f + 1.0 : f);
+  return std::int64_t(v - f >= 0.5 ? f + 1.0 : f);
+}
+
+std::int32_t roundHalfUp(double v) {
+  return std::int32_t(std::clamp<std::int64_t>(roundHalfUpWide(v), INT32_MIN, INT32_MAX));
 }
 
 bool fitsInt32(std::int64_t v) {
@@ -219,7 +227,7 @@ void ZaGsBitmapVectorizeDevice::draw_lwLine(std::int32_t x0, std::int32_t y0, st
 
 void ZaGsBitmapVectorizeDevice::draw_filled_circle(std::int32_t x, std::int32_t y, double radius,
                                                    std::uint32_t color) {
-  const std::int32_t d = roundHalfUp(2.0 * radius);
+  const std::int64_t d = roundHalfUpWide(2.0 * radius);
   if (d < 2) {
     putPixelAt(x, std::int64_t(m_height) - 1 - y, color);
     return;
@@ -227,14 +235,20 @@ void ZaGsBitmapVectorizeDevice::draw_filled_circle(std::int32_t x, std::int32_t 
   const std::int64_t r = d / 2, c = std::int64_t(m_height) - y;
   if (x - r > m_clip.m_maxX || x + r < m_clip.m_minX || c - r > m_clip.m_maxY || c + r < m_clip.m_minY) return;
   auto chord = [&](std::int64_t row, std::int64_t k) {
-    const std::int64_t e = roundHalfUp(2.0 * std::sqrt(double(r * r - k * k)));
+    const std::int64_t e = roundHalfUpWide(2.0 * std::sqrt(double(r * r - k * k)));
     if (e <= 0 || row < m_clip.m_minY || row > m_clip.m_maxY) return;
     const std::int64_t from = std::max<std::int64_t>(x - e / 2, m_clip.m_minX);
     const std::int64_t to = std::min<std::int64_t>(x - e / 2 + e, m_clip.m_maxX);
     for (std::int64_t column = from; column <= to; ++column) putPixelAt(column, row, color);
   };
-  for (std::int64_t k = r - 1; k >= 0; --k) chord(c - 1 - k, k);
-  for (std::int64_t k = 1; k <= r - 1; ++k) chord(c - 1 + k, k);
+  // Only the chords on the clip rectangle's rows: rows c - 1 - k above
+  // the widest, c - 1 + k below it.
+  for (std::int64_t k = std::min(r - 1, c - 1 - m_clip.m_minY); k >= std::max<std::int64_t>(0, c - 1 - m_clip.m_maxY);
+       --k)
+    chord(c - 1 - k, k);
+  for (std::int64_t k = std::max<std::int64_t>(1, m_clip.m_minY - c + 1); k <= std::min(r - 1, m_clip.m_maxY - c + 1);
+       ++k)
+    chord(c - 1 + k, k);
 }
 
 void ZaGsBitmapVectorizeDevice::fillRenderer(ZaGsTriangleRenderer& renderer) const {

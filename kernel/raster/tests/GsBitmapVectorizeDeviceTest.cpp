@@ -135,6 +135,15 @@ TEST(GsBitmapVectorizeDevice, DiscsByTheirRoundedDiameter) {
     EXPECT_EQ(canvas.row(5), "...####..");
     EXPECT_EQ(canvas.count(), 13);
   }
+  // Huge discs and wide lines cover the device and visit only its rows.
+  for (double radius : {1e9, 1e300, std::numeric_limits<double>::infinity()}) {
+    Canvas canvas(6, 6);
+    canvas.d->draw_filled_circle(3, 3, radius, kRed);
+    EXPECT_EQ(canvas.count(), 36) << radius;
+  }
+  Canvas canvas(6, 6);
+  canvas.d->draw_lwLine(INT32_MIN, 3, INT32_MAX, 3, 4, kRed);
+  EXPECT_EQ(canvas.row(2), "######");
 }
 
 TEST(GsBitmapVectorizeDevice, TrianglesAndAntiAliasedLinesStayInTheClipRectangle) {
