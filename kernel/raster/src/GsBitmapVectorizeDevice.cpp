@@ -363,12 +363,17 @@ void ZaGsBitmapVectorizeDevice::draw_clip_triangle(std::int32_t x0, std::int32_t
     mark(top.r, std::min({x0, x1, x2}), std::max({x0, x1, x2}));
     return;
   }
-  for (std::int64_t row = top.r; row <= bottom.r; ++row) {
-    const std::int64_t longX = top.x + (bottom.x - top.x) * (row - top.r) / (bottom.r - top.r);
+  // Rows off the clip rectangle mark nothing and are not visited; the
+  // products of ends a full 32-bit range apart need more than 64 bits.
+  auto along = [](const Vertex& a, const Vertex& b, std::int64_t row) {
+    return std::int64_t(a.x + __int128(b.x - a.x) * (row - a.r) / (b.r - a.r));
+  };
+  const std::int64_t last = std::min<std::int64_t>(bottom.r, m_clip.m_maxY);
+  for (std::int64_t row = std::max<std::int64_t>(top.r, m_clip.m_minY); row <= last; ++row) {
     std::int64_t shortX = middle.x;
-    if (row < middle.r) shortX = top.x + (middle.x - top.x) * (row - top.r) / (middle.r - top.r);
-    else if (bottom.r != middle.r) shortX = middle.x + (bottom.x - middle.x) * (row - middle.r) / (bottom.r - middle.r);
-    mark(row, longX, shortX);
+    if (row < middle.r) shortX = along(top, middle, row);
+    else if (bottom.r != middle.r) shortX = along(middle, bottom, row);
+    mark(row, along(top, bottom, row), shortX);
   }
 }
 

@@ -2,6 +2,7 @@
 // the pixel counts and rows that the drawing rules give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -179,6 +180,12 @@ TEST(GsBitmapVectorizeDevice, ClipMaskGuardsEveryPrimitive) {
   canvas.d->resetNRCClipping();
   canvas.d->draw_line(0, 4, 7, 4, kRed);
   EXPECT_EQ(canvas.row(4), "########");
+  // A clip triangle over the whole 32-bit range marks every byte at once
+  // (rows 8 - y run from 8 + 2^31 down to 8 - 2^31 + 1).
+  std::fill(std::begin(mask), std::end(mask), 0);
+  canvas.d->setNRCClipping(0, 0, 8, 8, mask);
+  canvas.d->draw_clip_triangle(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MIN, 0, INT32_MAX);
+  EXPECT_EQ(std::count(std::begin(mask), std::end(mask), 2), 64);
 }
 
 TEST(GsBitmapVectorizeDevice, PreciseTrianglesRoundTheirEdgesInsteadOfTruncating) {
