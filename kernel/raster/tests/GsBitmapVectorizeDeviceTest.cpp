@@ -329,3 +329,24 @@ TEST(GsBitmapVectorizeDevice, LinesFromTheEndsOfTheRange) {
   canvas.d->draw_lineAntiAlias(-inf, 2, 3, 2, kRed);
   EXPECT_EQ(canvas.count(), 5);
 }
+
+// Triangles over the whole 32-bit range cover the small device, in both
+// precisions and all three kinds, without overflowing their edges.
+TEST(GsBitmapVectorizeDevice, TrianglesOverTheWholeRange) {
+  for (bool precise : {false, true})
+    for (int kind : {0, 1, 2}) {
+      Canvas canvas(6, 6);
+      canvas.d->setPrecisionMode(precise);
+      ZaSmartPtr<ZaRasterImageImpl> texture = rampTexture(4);
+      if (kind == 0) canvas.d->draw_triangle(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MIN, 0, INT32_MAX, kRed);
+      if (kind == 1)
+        canvas.d->draw_gouraud_triangle(INT32_MIN, INT32_MIN, kRed, INT32_MAX, INT32_MIN, 0xFF00FF00, 0, INT32_MAX,
+                                        0xFFFF0000, 255);
+      if (kind == 2) {
+        canvas.d->setRasterImage(texture.get(), false);
+        canvas.d->draw_textured_triangle(INT32_MIN, INT32_MIN, ZaGePoint3d(0, 0, 0), INT32_MAX, INT32_MIN,
+                                         ZaGePoint3d(1, 0, 0), 0, INT32_MAX, ZaGePoint3d(0, 1, 0), true, true, 255);
+      }
+      EXPECT_EQ(canvas.count(), 36) << precise << " " << kind;
+    }
+}
