@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gs/GsCommonDeviceProps.h"
+#include "gs/GsViewImpl.h"
 #include "raster/ExExtendedLineWeightStyleClient.h"
 #include "raster/GsBitmapVectorizeDevice.h"
 #include "raster/RasterProcessingServices.h"
@@ -69,8 +70,25 @@ std::uint32_t ZaColorConverterCallbackCaching::convert(std::uint32_t color) {
   return m_entries[0].output;
 }
 
-ZaGsBitmapVectorizeView::ZaGsBitmapVectorizeView() {
-  output().setDestGeometry(static_cast<ZaGiGeometrySimplifier&>(*this));
+namespace {
+template <class Node>
+ZaSmartPtr<Node> newNode() {
+  if (!Node::desc()) throw ZaError(eNotInitializedYet);
+  ZaSmartPtr<Node> node = Node::createObject();
+  if (node.isNull()) throw ZaError(eNotInitializedYet);
+  return node;
+}
+}  // namespace
+
+ZaGsBitmapVectorizeView::ZaGsBitmapVectorizeView()
+    : m_perspective(newNode<ZaGiPerspectivePreprocessor>()),
+      m_clipper(newNode<ZaGiOrthoClipper>()),
+      m_xform(newNode<ZaGiXform>()) {
+  m_clipper->input().addSourceNode(output());
+  m_perspective->input().addSourceNode(m_clipper->output());
+  m_perspective->enable(false);
+  m_xform->input().addSourceNode(m_perspective->output());
+  m_xform->output().setDestGeometry(static_cast<ZaGiGeometrySimplifier&>(*this));
   setDrawContext(this);
   // Drawables that draw per viewport (raster images among them) take their
   // viewport draw too.
@@ -195,6 +213,29 @@ void ZaGsBitmapVectorizeView::beginViewVectorization() {
   for (int type = 0; type < 5; ++type)
     deviations.append(handleDeviationMultiplier(ZaGiDeviationType(type), 0.5));
   setDeviation(deviations);
+  setUpConveyor();
+}
+
+void ZaGsBitmapVectorizeView::setUpConveyor() {
+  const ZaGsViewImpl& v = view();
+  const bool perspective = v.isPerspective(), frontClipped = v.isFrontClipped(), backClipped = v.isBackClipped();
+  m_clipper->setDrawContext(this), m_perspective->setDrawContext(this);
+  const ZaGiDeviation* deviation = static_cast<const ZaGiDeviation*>(this);
+  m_clipper->setDeviation(deviation), m_perspective->setDeviation(deviation);
+  double front = v.frontClip();
+  bool upper = frontClipped;
+  if (perspective) {
+    const double beforeEye = 0.9 * v.focalLength();
+    front = frontClipped ? std::min(beforeEye, front) : beforeEye, upper = true;
+  }
+  m_perspective->enable(perspective);
+  m_clipper->set(0, nullptr, backClipped, v.backClip(), upper, front);
+  if (perspective || frontClipped || backClipped) {
+    m_xform->setTransform(v.eyeToScreenMatrix());
+    setEyeToOutputTransform(ZaGeMatrix3d());
+  } else {
+    m_xform->setTransform(ZaGeMatrix3d());
+  }
 }
 
 void ZaGsBitmapVectorizeView::endViewVectorization() {

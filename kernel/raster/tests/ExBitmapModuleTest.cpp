@@ -11,6 +11,7 @@
 #include "gi/vectorizer/GiModule.h"
 #include "gi/vectorizer/GiRasterWrappers.h"
 #include "gs/GsCommonDeviceProps.h"
+#include "gs/GsViewImpl.h"
 #include "raster/ExBitmapModule.h"
 #include "raster/GsBitmapVectorizeView.h"
 #include "raster/RasterProcessingServices.h"
@@ -725,4 +726,36 @@ TEST(ExBitmapModule, LinesFromFarOffTheDevice) {
   Scene scene({&line});
   scene.device->update();
   EXPECT_EQ(scene.count(255, 0, 0), 20);
+}
+
+// Perspective views clip before the eye: a line running from the target
+// plane past the eye (at z 10) goes down off the device instead of folding
+// back up over it. Clipped parallel views keep their picture and drop
+// what lies beyond the planes.
+TEST(ExBitmapModule, PerspectiveAndClippedViewsClipInEyeSpace) {
+  {
+    Shape line;
+    line.points = {{10, 2, 0}, {10, 2, 30}};
+    Scene scene({&line});
+    scene.view->setView({10, 5, 10}, {10, 5, 0}, {0, 1, 0}, 20, 10, ZaGsView::kPerspective);
+    scene.device->update();
+    for (std::uint32_t y = 0; y < 3; ++y) EXPECT_EQ(scene.at(10, y)[0], 0) << y;
+    EXPECT_EQ(scene.count(255, 0, 0), 3) << "nothing above the line's foot";
+  }
+  Shape near, far;
+  near.polygon = far.polygon = true, near.color = far.color = rgb(0, 0, 255);
+  near.points = {{2, 4, 0}, {6, 4, 0}, {6, 8, 0}, {2, 8, 0}};
+  far.points = {{12, 4, 5}, {16, 4, 5}, {16, 8, 5}, {12, 8, 5}};
+  for (double front : {100.0, 1.0}) {
+    Scene scene({&near, &far});
+    auto* view = dynamic_cast<ZaGsViewImpl*>(scene.view.get());
+    ASSERT_TRUE(view);
+    view->setFrontClip(front);
+    view->setEnableFrontClip(true);
+    view->setBackClip(-100);
+    view->setEnableBackClip(true);
+    scene.device->update();
+    EXPECT_EQ(scene.count(0, 0, 255), front > 5 ? 32 : 16) << front;
+    EXPECT_EQ(scene.at(3, 5)[0], 255) << front;
+  }
 }

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "gi/clip/GiOrthoClipper.h"
+#include "gi/nodes/GiPerspectivePreprocessor.h"
+#include "gi/nodes/GiXform.h"
 #include "gi/simplifier/GiGeometrySimplifier.h"
 #include "gs/GsBaseVectorizeViewJoin.h"
 #include "gs/GsPropertiesDirectRenderOutput.h"
@@ -127,6 +130,10 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef,
   ZaGsBitmapVectorizeDevice* bitmapDevice() const;
 
  private:
+  /// Perspective and clipped views reach the simplifier through the
+  /// clipper (a front plane before the eye), the perspective node and the
+  /// eye-to-screen transform.
+  void setUpConveyor();
   void drawWideSegments(std::int32_t numPoints, const ZaGePoint3d* points);
   /// Fills the loops together by parity, sampled at pixel centres.
   void fillLoops(const std::vector<std::vector<ZaGePoint3d>>& loops);
@@ -152,6 +159,11 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef,
   std::int32_t m_endStyle = 2, m_joinStyle = 2;
   bool m_roundStyles = true;
   ZaColorConverterCallbackCaching m_colorCache;
+  // Vectorizer output -> clipper -> perspective -> transform -> simplifier;
+  // idle (straight through) unless the view is perspective or clipped.
+  ZaSmartPtr<ZaGiPerspectivePreprocessor> m_perspective;
+  ZaSmartPtr<ZaGiOrthoClipper> m_clipper;
+  ZaSmartPtr<ZaGiXform> m_xform;
   bool m_pointLineweight = true;
   std::int32_t m_defaultEndStyle = 2, m_defaultJoinStyle = 2;
   bool m_defaultRoundStyles = true;
