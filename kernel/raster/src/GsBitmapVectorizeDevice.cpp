@@ -6,16 +6,27 @@
 #include <limits>
 #include <utility>
 
+#include "GsTriangleScan.h"
+#include "geometry/basics/ZaGeScale3d.h"
 #include "raster/GsTriangleRenderer.h"
+#include "raster/RasterProcessingServices.h"
 
 namespace {
 std::uint8_t channel(std::uint32_t color, int shift) { return std::uint8_t((color >> shift) & 0xFF); }
 
 std::uint8_t blend(std::uint8_t d, std::uint8_t s, int a) { return std::uint8_t(int(d) - (((int(d) - int(s)) * a) >> 8)); }
 
-std::int32_t roundHalfUp(double v) {
+/// Halves up, saturating at 2^31 either way (not-a-number gives 0), so
+/// that squares of the results still fit 64 bits.
+std::int64_t roundHalfUpWide(double v) {
+  constexpr double kFar = 2147483648.0;
+  if (!(v > -kFar && v < kFar)) return v > 0.0 ? std::int64_t(kFar) : v < 0.0 ? -std::int64_t(kFar) : 0;
   const double f = std::floor(v);
-  return std::int32_t(v - f >= 0.5 ? f + 1.0 : f);
+  return std::int64_t(v - f >= 0.5 ? f + 1.0 : f);
+}
+
+std::int32_t roundHalfUp(double v) {
+  return std::int32_t(std::clamp<std::int64_t>(roundHalfUpWide(v), INT32_MIN, INT32_MAX));
 }
 
 bool fitsInt32(std::int64_t v) {
@@ -28,12 +39,12 @@ bool clipEnd(std::int64_t& c0, std::int64_t& o0, std::int64_t& c1, std::int64_t&
              bool below) {
   const bool out0 = below ? c0 < bound : c0 > bound, out1 = below ? c1 < bound : c1 > bound;
   if (out0 && out1) return false;
-  if (out0) {
-    o0 = (o1 - o0) * (bound - c0) / (c1 - c0) + o0;
-    c0 = bound;
-  } else if (out1) {
-    o1 = (o1 - o0) * (bound - c0) / (c1 - c0) + o0;
-    c1 = bound;
+  // Ends a full 32-bit range apart make products of 64 bits and more.
+  auto at = [&] { return __int128(o1 - o0) * (bound - c0) / (c1 - c0) + o0; };
+  if (out0 || out1) {
+    const __int128 o = at();
+    if (o < std::numeric_limits<std::int32_t>::min() || o > std::numeric_limits<std::int32_t>::max()) return false;
+    (out0 ? o0 : o1) = std::int64_t(o), (out0 ? c0 : c1) = bound;
   }
   return fitsInt32(o0) && fitsInt32(o1);
 }
@@ -161,6 +172,7 @@ void ZaGsBitmapVectorizeDevice::putPixelAlias(std::int32_t column, std::int32_t 
 
 void ZaGsBitmapVectorizeDevice::draw_lineAntiAlias(double x0, double y0, double x1, double y1,
                                                    std::uint32_t color) {
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
   double r0 = double(m_height) - y0, r1 = double(m_height) - y1;
   const double minC = double(m_clip.m_minX), maxC = double(m_clip.m_maxX);
   const double minR = double(m_clip.m_minY), maxR = double(m_clip.m_maxY);
@@ -215,7 +227,7 @@ void ZaGsBitmapVectorizeDevice::draw_lwLine(std::int32_t x0, std::int32_t y0, st
 
 void ZaGsBitmapVectorizeDevice::draw_filled_circle(std::int32_t x, std::int32_t y, double radius,
                                                    std::uint32_t color) {
-  const std::int32_t d = roundHalfUp(2.0 * radius);
+  const std::int64_t d = roundHalfUpWide(2.0 * radius);
   if (d < 2) {
     putPixelAt(x, std::int64_t(m_height) - 1 - y, color);
     return;
@@ -223,14 +235,20 @@ void ZaGsBitmapVectorizeDevice::draw_filled_circle(std::int32_t x, std::int32_t 
   const std::int64_t r = d / 2, c = std::int64_t(m_height) - y;
   if (x - r > m_clip.m_maxX || x + r < m_clip.m_minX || c - r > m_clip.m_maxY || c + r < m_clip.m_minY) return;
   auto chord = [&](std::int64_t row, std::int64_t k) {
-    const std::int64_t e = roundHalfUp(2.0 * std::sqrt(double(r * r - k * k)));
+    const std::int64_t e = roundHalfUpWide(2.0 * std::sqrt(double(r * r - k * k)));
     if (e <= 0 || row < m_clip.m_minY || row > m_clip.m_maxY) return;
     const std::int64_t from = std::max<std::int64_t>(x - e / 2, m_clip.m_minX);
     const std::int64_t to = std::min<std::int64_t>(x - e / 2 + e, m_clip.m_maxX);
     for (std::int64_t column = from; column <= to; ++column) putPixelAt(column, row, color);
   };
-  for (std::int64_t k = r - 1; k >= 0; --k) chord(c - 1 - k, k);
-  for (std::int64_t k = 1; k <= r - 1; ++k) chord(c - 1 + k, k);
+  // Only the chords on the clip rectangle's rows: rows c - 1 - k above
+  // the widest, c - 1 + k below it.
+  for (std::int64_t k = std::min(r - 1, c - 1 - m_clip.m_minY); k >= std::max<std::int64_t>(0, c - 1 - m_clip.m_maxY);
+       --k)
+    chord(c - 1 - k, k);
+  for (std::int64_t k = std::max<std::int64_t>(1, m_clip.m_minY - c + 1); k <= std::min(r - 1, m_clip.m_maxY - c + 1);
+       ++k)
+    chord(c - 1 + k, k);
 }
 
 void ZaGsBitmapVectorizeDevice::fillRenderer(ZaGsTriangleRenderer& renderer) const {
@@ -254,7 +272,21 @@ void ZaGsBitmapVectorizeDevice::draw_triangle(std::int32_t x0, std::int32_t y0, 
   if (!m_pixels) return;
   ZaGsTriangleRenderer renderer;
   fillRenderer(renderer);
-  renderer.renderTriangleFlat(x0, y0, x1, y1, x2, y2, color);
+  if (!m_precision) return renderer.renderTriangleFlat(x0, y0, x1, y1, x2, y2, color);
+  using namespace zaraster_tri;
+  const std::int32_t xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
+  if (rejected(renderer, xs, ys)) return;
+  const auto b2 = std::uint8_t(color), b1 = std::uint8_t(color >> 8), b0 = std::uint8_t(color >> 16);
+  const auto alpha = std::uint8_t(color >> 24);
+  auto precise = [&](R::rEdgeFlatPrec& l, R::rEdgeFlatPrec& r, std::int64_t y, std::int64_t n) {
+    renderer.blitTriangleFlatPrec(l, r, y, n, b2, b1, b0, alpha);
+  };
+  // One-scan spans keep the fixed-point fill.
+  auto fixed = spanFill<R::rEdgeFlat>([&](R::rEdgeFlat& l, R::rEdgeFlat& r, std::int64_t y, std::int64_t n) {
+    renderer.blitTriangleFlat(l, r, y, n, b2, b1, b0, alpha);
+  });
+  scanConvert<R::rEdgeFlatPrec>(renderer, flatVertex(x0, y0), flatVertex(x1, y1), flatVertex(x2, y2), precise,
+                                OneScan<decltype(fixed)>{fixed});
 }
 
 void ZaGsBitmapVectorizeDevice::draw_gouraud_triangle(std::int32_t x0, std::int32_t y0, std::uint32_t c0,
@@ -264,7 +296,47 @@ void ZaGsBitmapVectorizeDevice::draw_gouraud_triangle(std::int32_t x0, std::int3
   if (!m_pixels) return;
   ZaGsTriangleRenderer renderer;
   fillRenderer(renderer);
-  renderer.renderTriangleGouraud(x0, y0, c0, x1, y1, c1, x2, y2, c2, alpha);
+  if (!m_precision) return renderer.renderTriangleGouraud(x0, y0, c0, x1, y1, c1, x2, y2, c2, alpha);
+  using namespace zaraster_tri;
+  const std::int32_t xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
+  if (rejected(renderer, xs, ys)) return;
+  auto precise = [&](R::rEdgeGouraudPrec& l, R::rEdgeGouraudPrec& r, std::int64_t y, std::int64_t n) {
+    renderer.blitTriangleGouraudPrec(l, r, y, n, alpha);
+  };
+  auto fixed = spanFill<R::rEdgeGouraud>([&](R::rEdgeGouraud& l, R::rEdgeGouraud& r, std::int64_t y, std::int64_t n) {
+    renderer.blitTriangleGouraud(l, r, y, n, alpha);
+  });
+  scanConvert<R::rEdgeGouraudPrec>(renderer, gouraudVertex(x0, y0, c0), gouraudVertex(x1, y1, c1),
+                                   gouraudVertex(x2, y2, c2), precise, OneScan<decltype(fixed)>{fixed});
+}
+
+void ZaGsBitmapVectorizeDevice::draw_textured_triangle(std::int32_t x0, std::int32_t y0, const ZaGePoint3d& p0,
+                                                       std::int32_t x1, std::int32_t y1, const ZaGePoint3d& p1,
+                                                       std::int32_t x2, std::int32_t y2, const ZaGePoint3d& p2,
+                                                       std::uint8_t alpha) {
+  draw_textured_triangle(x0, y0, p0, x1, y1, p1, x2, y2, p2, false, false, alpha);
+}
+
+void ZaGsBitmapVectorizeDevice::draw_textured_triangle(std::int32_t x0, std::int32_t y0, const ZaGePoint3d& p0,
+                                                       std::int32_t x1, std::int32_t y1, const ZaGePoint3d& p1,
+                                                       std::int32_t x2, std::int32_t y2, const ZaGePoint3d& p2,
+                                                       bool wrap, bool direct, std::uint8_t alpha) {
+  if (!m_pixels || !m_texturePixels || !m_textureBlit) return;
+  ZaGsTriangleRenderer renderer;
+  fillRenderer(renderer);
+  renderer.m_textureWidth = std::int32_t(m_textureWidth), renderer.m_textureHeight = std::int32_t(m_textureHeight);
+  renderer.m_textureScanLineSize = m_textureScanLineSize;
+  renderer.m_textureData = m_texturePixels;
+  renderer.m_texturePalette = m_texturePalette.empty() ? nullptr : m_texturePalette.data();
+  renderer.m_addressing = wrap ? textureAddressing_Wrap : textureAddressing_Clamp;
+  renderer.m_blit = m_textureBlit;
+  ZaGePoint3d t[3] = {p0, p1, p2};
+  if (!direct)
+    for (ZaGePoint3d& p : t) p.transformBy(m_textureMatrix);
+  if (m_precision)
+    renderer.renderTriangleTexturedPrec(x0, y0, t[0].x, t[0].y, x1, y1, t[1].x, t[1].y, x2, y2, t[2].x, t[2].y, alpha);
+  else
+    renderer.renderTriangleTextured(x0, y0, t[0].x, t[0].y, x1, y1, t[1].x, t[1].y, x2, y2, t[2].x, t[2].y, alpha);
 }
 
 void ZaGsBitmapVectorizeDevice::draw_clip_triangle(std::int32_t x0, std::int32_t y0, std::int32_t x1,
@@ -291,12 +363,17 @@ void ZaGsBitmapVectorizeDevice::draw_clip_triangle(std::int32_t x0, std::int32_t
     mark(top.r, std::min({x0, x1, x2}), std::max({x0, x1, x2}));
     return;
   }
-  for (std::int64_t row = top.r; row <= bottom.r; ++row) {
-    const std::int64_t longX = top.x + (bottom.x - top.x) * (row - top.r) / (bottom.r - top.r);
+  // Rows off the clip rectangle mark nothing and are not visited; the
+  // products of ends a full 32-bit range apart need more than 64 bits.
+  auto along = [](const Vertex& a, const Vertex& b, std::int64_t row) {
+    return std::int64_t(a.x + __int128(b.x - a.x) * (row - a.r) / (b.r - a.r));
+  };
+  const std::int64_t last = std::min<std::int64_t>(bottom.r, m_clip.m_maxY);
+  for (std::int64_t row = std::max<std::int64_t>(top.r, m_clip.m_minY); row <= last; ++row) {
     std::int64_t shortX = middle.x;
-    if (row < middle.r) shortX = top.x + (middle.x - top.x) * (row - top.r) / (middle.r - top.r);
-    else if (bottom.r != middle.r) shortX = middle.x + (bottom.x - middle.x) * (row - middle.r) / (bottom.r - middle.r);
-    mark(row, longX, shortX);
+    if (row < middle.r) shortX = along(top, middle, row);
+    else if (bottom.r != middle.r) shortX = along(middle, bottom, row);
+    mark(row, along(top, bottom, row), shortX);
   }
 }
 
@@ -354,6 +431,7 @@ void ZaGsBitmapVectorizeDevice::setRasterImage(const ZaGiRasterImage* image, boo
     throw ZaError(eNotApplicable);
   }
   m_texture = image;
+  m_textureMatrix.setToIdentity();
   m_textureWidth = image->pixelWidth(), m_textureHeight = image->pixelHeight();
   m_textureScanLineSize = image->scanLineSize();
   if (indexed) {
@@ -375,6 +453,19 @@ void ZaGsBitmapVectorizeDevice::setRasterImage(const ZaGiRasterImage* image, boo
   m_textureBlit = chooseBlitFuncFor(kind);
 }
 
+void ZaGsBitmapVectorizeDevice::setRasterImage(const ZaGiRasterImage* image, bool transparency,
+                                               const ZaGePoint3d& origin, const ZaGeVector3d& u,
+                                               const ZaGeVector3d& v) {
+  setRasterImage(image, transparency);
+  const ZaGeVector3d normal = u.crossProduct(v);
+  ZaGeMatrix3d system;
+  system.setCoordSystem(origin, u, v, normal);
+  if (!normal.isZeroLength(ZaGeTol(1e-300))) system = system.inverse();
+  // Image-plane coordinates in pixels become 0 to 1 across the image.
+  const double w = m_textureWidth ? 1.0 / m_textureWidth : 1.0, h = m_textureHeight ? 1.0 / m_textureHeight : 1.0;
+  m_textureMatrix = ZaGeMatrix3d::scaling(ZaGeScale3d(w, h, 1.0)) * system;
+}
+
 void ZaGsBitmapVectorizeDevice::clearRasterImage() {
   m_texturePixels = nullptr;
   m_texturePalette.clear();
@@ -391,4 +482,52 @@ void ZaGsBitmapVectorizeDevice::putTexel(std::int64_t column, std::int64_t row, 
   textureAddressing_Clamp(x, y, std::int32_t(m_textureWidth), std::int32_t(m_textureHeight));
   m_textureBlit(m_texturePixels, m_texturePalette.empty() ? nullptr : m_texturePalette.data(), m_textureScanLineSize,
                 x, y, pixelAt(column, row));
+}
+
+namespace {
+/// Minimum at or below maximum in both directions.
+ZaGsDCRect ordered(ZaGsDCRect r) {
+  if (r.m_maxX < r.m_minX) std::swap(r.m_minX, r.m_maxX);
+  if (r.m_maxY < r.m_minY) std::swap(r.m_minY, r.m_maxY);
+  return r;
+}
+
+void intersect(ZaGsDCRect& r, const ZaGsDCRect& other) {
+  const ZaGsDCRect o = ordered(other);
+  r.m_minX = std::max(r.m_minX, o.m_minX), r.m_maxX = std::min(r.m_maxX, o.m_maxX);
+  r.m_minY = std::max(r.m_minY, o.m_minY), r.m_maxY = std::min(r.m_maxY, o.m_maxY);
+}
+}  // namespace
+
+void ZaGsBitmapVectorizeDevice::getSnapShot(ZaSmartPtr<ZaGiRasterImage>& image, const ZaGsDCRect& rect,
+                                            const ZaGsView* view) const {
+  image = nullptr;
+  const ZaGsDCRect wanted = ordered(rect);
+  const std::int64_t w = wanted.m_maxX - wanted.m_minX, h = wanted.m_maxY - wanted.m_minY;
+  if (w <= 0 || h <= 0 || w > std::numeric_limits<std::uint32_t>::max() ||
+      h > std::numeric_limits<std::uint32_t>::max())
+    return;
+  ZaRasterImageImpl::Fields fields;
+  fields.width = std::uint32_t(w), fields.height = std::uint32_t(h), fields.depth = 24;
+  fields.format = pixelFormat();
+  const std::size_t line = calcBMPScanLineSize(fields.width, 24);
+  fields.rows.assign(line * fields.height, 0);
+  // Device rows count from the bottom, device y from the top.
+  ZaGsDCRect region = wanted;
+  intersect(region, ZaGsDCRect{0, 0, std::int64_t(m_width), std::int64_t(m_height)});
+  if (view) {
+    ZaGsDCRect viewport;
+    view->getViewport(viewport);
+    intersect(region, viewport);
+  }
+  for (std::int64_t y = region.m_minY; m_pixels && y < region.m_maxY; ++y) {
+    if (region.m_maxX <= region.m_minX) break;
+    const std::uint8_t* from = pixelAt(region.m_minX, std::int64_t(m_height) - 1 - y);
+    std::uint8_t* to = fields.rows.data() + std::size_t(wanted.m_maxY - 1 - y) * line +
+                       std::size_t(region.m_minX - wanted.m_minX) * 3;
+    std::memcpy(to, from, std::size_t(region.m_maxX - region.m_minX) * 3);
+  }
+  ZaSmartPtr<ZaRasterImageImpl> snapshot = ZaRxObjectImpl<ZaRasterImageImpl>::createObject(std::move(fields));
+  snapshot->setImageSource(kFromBitmapDevice);
+  image = snapshot;
 }

@@ -5,15 +5,22 @@
 #include <utility>
 
 #include "gs/GsCommonDeviceProps.h"
+#include "gs/GsViewImpl.h"
 #include "raster/ExExtendedLineWeightStyleClient.h"
 #include "raster/GsBitmapVectorizeDevice.h"
 #include "raster/RasterProcessingServices.h"
 #include "runtime/color/ColorMapping.h"
 #include "runtime/color/ZaCmTransparency.h"
 #include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/gi/GiVertexData.h"
 
 namespace {
+// Saturates far off the device (not-a-number too) at 2^30 pixels, where
+// the device's clipping products still fit 64 bits.
 std::int32_t toPixel(double v) {
+  constexpr double kFar = 1073741824.0;
+  if (!(v > -kFar && v < kFar)) return v > 0.0 ? std::int32_t(kFar) : -std::int32_t(kFar);
   const double f = std::floor(v);
   return std::int32_t(v - f >= 0.5 ? f + 1.0 : f);
 }
@@ -63,8 +70,25 @@ std::uint32_t ZaColorConverterCallbackCaching::convert(std::uint32_t color) {
   return m_entries[0].output;
 }
 
-ZaGsBitmapVectorizeView::ZaGsBitmapVectorizeView() {
-  output().setDestGeometry(static_cast<ZaGiGeometrySimplifier&>(*this));
+namespace {
+template <class Node>
+ZaSmartPtr<Node> newNode() {
+  if (!Node::desc()) throw ZaError(eNotInitializedYet);
+  ZaSmartPtr<Node> node = Node::createObject();
+  if (node.isNull()) throw ZaError(eNotInitializedYet);
+  return node;
+}
+}  // namespace
+
+ZaGsBitmapVectorizeView::ZaGsBitmapVectorizeView()
+    : m_perspective(newNode<ZaGiPerspectivePreprocessor>()),
+      m_clipper(newNode<ZaGiOrthoClipper>()),
+      m_xform(newNode<ZaGiXform>()) {
+  m_clipper->input().addSourceNode(output());
+  m_perspective->input().addSourceNode(m_clipper->output());
+  m_perspective->enable(false);
+  m_xform->input().addSourceNode(m_perspective->output());
+  m_xform->output().setDestGeometry(static_cast<ZaGiGeometrySimplifier&>(*this));
   setDrawContext(this);
   // Drawables that draw per viewport (raster images among them) take their
   // viewport draw too.
@@ -110,6 +134,11 @@ void ZaGsBitmapVectorizeView::getViewportClipRect(ZaGsDCRect& rect) const {
   std::swap(rect.m_minY, rect.m_maxY);
 }
 
+void ZaGsBitmapVectorizeView::getSnapShot(ZaSmartPtr<ZaGiRasterImage>& image, const ZaGsDCRect& rect) const {
+  image = nullptr;
+  if (const ZaGsBitmapVectorizeDevice* d = bitmapDevice()) d->getSnapShot(image, rect, this);
+}
+
 void ZaGsBitmapVectorizeView::loadViewport() {
   ZaGsBitmapVectorizeDevice* d = bitmapDevice();
   if (!d) return;
@@ -134,10 +163,14 @@ void ZaGsBitmapVectorizeView::loadViewport() {
   const auto width = std::uint32_t(clip.m_maxX - clip.m_minX + 1), height = std::uint32_t(clip.m_maxY - clip.m_minY + 1);
   m_mask.assign(std::size_t(width) * height, 0);
   const std::int64_t rows = d->pixelHeight();
-  scanLoops(loops, [&](std::int64_t x, std::int64_t y) {
-    const std::int64_t row = rows - 1 - y;
-    m_mask[std::size_t(row - clip.m_minY) * width + std::size_t(x - clip.m_minX)] = 1;
-  });
+  // Each contour marks 2; several combine by parity into 1 and 0.
+  for (const auto& loop : loops) {
+    scanLoops({loop}, [&](std::int64_t x, std::int64_t y) {
+      m_mask[std::size_t(rows - 1 - y - clip.m_minY) * width + std::size_t(x - clip.m_minX)] |= 2;
+    });
+    if (loops.size() > 1)
+      for (std::uint8_t& byte : m_mask) byte = byte == 3 ? 0 : byte == 2 ? 1 : byte;
+  }
   d->setNRCClipping(clip.m_minX, clip.m_minY, width, height, m_mask.data());
 }
 
@@ -167,6 +200,7 @@ void ZaGsBitmapVectorizeView::setRenderMode(int mode) {
 
 void ZaGsBitmapVectorizeView::beginViewVectorization() {
   ZaGsBaseVectorizeViewDef::beginViewVectorization();
+  if (passFlags() & (kQueryPass | kExtentsPass)) return;
   ZaGiLineweightOverride neutral;
   updateLineweightOverride(neutral);
   const ZaGiContext* context = userGiContext();
@@ -179,6 +213,34 @@ void ZaGsBitmapVectorizeView::beginViewVectorization() {
   for (int type = 0; type < 5; ++type)
     deviations.append(handleDeviationMultiplier(ZaGiDeviationType(type), 0.5));
   setDeviation(deviations);
+  setUpConveyor();
+}
+
+void ZaGsBitmapVectorizeView::setUpConveyor() {
+  const ZaGsViewImpl& v = view();
+  const bool perspective = v.isPerspective(), frontClipped = v.isFrontClipped(), backClipped = v.isBackClipped();
+  m_clipper->setDrawContext(this), m_perspective->setDrawContext(this);
+  const ZaGiDeviation* deviation = static_cast<const ZaGiDeviation*>(this);
+  m_clipper->setDeviation(deviation), m_perspective->setDeviation(deviation);
+  double front = v.frontClip();
+  bool upper = frontClipped;
+  if (perspective) {
+    const double beforeEye = 0.9 * v.focalLength();
+    front = frontClipped ? std::min(beforeEye, front) : beforeEye, upper = true;
+  }
+  m_perspective->enable(perspective);
+  m_clipper->set(0, nullptr, backClipped, v.backClip(), upper, front);
+  if (perspective || frontClipped || backClipped) {
+    m_xform->setTransform(v.eyeToScreenMatrix());
+    setEyeToOutputTransform(ZaGeMatrix3d());
+  } else {
+    m_xform->setTransform(ZaGeMatrix3d());
+  }
+}
+
+void ZaGsBitmapVectorizeView::endViewVectorization() {
+  if (!(passFlags() & (kQueryPass | kExtentsPass))) m_antiAlias = false;
+  ZaGsBaseVectorizeViewDef::endViewVectorization();
 }
 
 void ZaGsBitmapVectorizeView::updateLineweightOverride(const ZaGiLineweightOverride& current) {
@@ -285,19 +347,81 @@ void ZaGsBitmapVectorizeView::triangleOut(const std::int32_t* vertices, const Za
   ZaGsBitmapVectorizeDevice* d = bitmapDevice();
   if (!d) return;
   ZaGePoint3d p[3];
+  std::int32_t x[3], y[3];
   for (int i = 0; i < 3; ++i) {
     if (vertices[i] < 0 || vertices[i] >= m_vertexCount) throw ZaError(eInvalidIndex);
     p[i] = m_pVertexList[vertices[i]];
+    x[i] = toPixel(p[i].x), y[i] = toPixel(p[i].y);
   }
-  d->draw_triangle(toPixel(p[0].x), toPixel(p[0].y), toPixel(p[1].x), toPixel(p[1].y),
-                   toPixel(p[2].x), toPixel(p[2].y), m_color);
+  const auto alpha = std::uint8_t(m_color >> 24);
+  if (const ZaCmEntityColor* colors = m_pVertexData ? m_pVertexData->trueColors() : nullptr) {
+    std::uint32_t c[3];
+    for (int i = 0; i < 3; ++i) c[i] = m_colorCache.convert(colorOf(colors[vertices[i]]) | 0xFF000000u);
+    return d->draw_gouraud_triangle(x[0], y[0], c[0], x[1], y[1], c[1], x[2], y[2], c[2], alpha);
+  }
+  if (d->hasTexture()) return d->draw_textured_triangle(x[0], y[0], p[0], x[1], y[1], p[1], x[2], y[2], p[2], alpha);
+  d->draw_triangle(x[0], y[0], x[1], y[1], x[2], y[2], m_color);
+}
+
+void ZaGsBitmapVectorizeView::meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList,
+                                       const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
+                                       const ZaGiVertexData* pVertexData) {
+  ZaGiGeometrySimplifier::meshProc(rows, columns, vertexList, pEdgeData, pFaceData, pVertexData);
+  bool drawEdges = true;
+  if (ZaGiGeometrySimplifier::renderMode() != 0 || (pVertexData && pVertexData->trueColors())) return;
+  if (rows < 2 || columns < 2 || !vertexList || !shmFillMode(drawEdges) || drawEdges) return;
+  meshWires(rows, columns, vertexList, pEdgeData ? pEdgeData->visibility() : nullptr);
+}
+
+void ZaGsBitmapVectorizeView::meshWires(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList,
+                                        const std::uint8_t* visible) {
+  // Row edges come first, row by row, then column edges, column by column.
+  const std::size_t cols = std::size_t(columns), rowEdges = std::size_t(rows) * (cols - 1);
+  auto shown = [visible](std::size_t i) { return !visible || visible[i] != 0; };
+  ZaGePoint3d segment[2];
+  for (std::size_t r = 0; r < std::size_t(rows); ++r)
+    for (std::size_t c = 0; c + 1 < cols; ++c)
+      if (shown(r * (cols - 1) + c)) {
+        segment[0] = vertexList[r * cols + c], segment[1] = vertexList[r * cols + c + 1];
+        polylineOut(2, segment);
+      }
+  for (std::size_t c = 0; c < cols; ++c)
+    for (std::size_t r = 0; r + 1 < std::size_t(rows); ++r)
+      if (shown(rowEdges + c * (std::size_t(rows) - 1) + r)) {
+        segment[0] = vertexList[r * cols + c], segment[1] = vertexList[(r + 1) * cols + c];
+        polylineOut(2, segment);
+      }
+}
+
+void ZaGsBitmapVectorizeView::polypointProc(std::int32_t numPoints, const ZaGePoint3d* vertexList,
+                                            const ZaCmEntityColor* pColors, const ZaCmTransparency* pTransparency,
+                                            const ZaGeVector3d* pNormals, const ZaGeVector3d* pExtrusions,
+                                            const std::int64_t* pSubEntMarkers, std::int32_t pointSize) {
+  if (pointSize <= 0)
+    return ZaGiGeometrySimplifier::polypointProc(numPoints, vertexList, pColors, pTransparency, pNormals, pExtrusions,
+                                                 pSubEntMarkers, pointSize);
+  struct Restore {
+    ZaGsBitmapVectorizeView& view;
+    std::int32_t lineweight;
+    bool pointLineweight, locked;
+    ~Restore() {
+      view.m_lineweight = lineweight, view.m_pointLineweight = pointLineweight, view.m_lineweightLocked = locked;
+    }
+  } restore{*this, m_lineweight, m_pointLineweight, m_lineweightLocked};
+  m_lineweight = pointSize, m_pointLineweight = true, m_lineweightLocked = true;
+  ZaGiGeometrySimplifier::polypointProc(numPoints, vertexList, pColors, pTransparency, pNormals, pExtrusions,
+                                        pSubEntMarkers, pointSize);
 }
 
 void ZaGsBitmapVectorizeView::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
                                         std::int32_t faceListSize, const std::int32_t* faceList,
-                                        const ZaGiEdgeData*, const ZaGiFaceData*, const ZaGiVertexData*) {
+                                        const ZaGiEdgeData*, const ZaGiFaceData*,
+                                        const ZaGiVertexData* pVertexData) {
   if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList) return;
   const bool fill = fillMode();
+  if (fill && pVertexData && pVertexData->trueColors() &&
+      shadeShellFaces(numVertices, vertexList, faceListSize, faceList, pVertexData))
+    return;
   std::vector<std::vector<ZaGePoint3d>> loops;
   auto flush = [&] {
     if (fill && !loops.empty()) fillLoops(loops);
@@ -305,15 +429,15 @@ void ZaGsBitmapVectorizeView::shellProc(std::int32_t numVertices, const ZaGePoin
   };
   for (std::int32_t i = 0; i < faceListSize;) {
     const std::int32_t count = faceList[i++];
-    const std::int32_t n = count < 0 ? -count : count;
-    if (n == 0 || i + n > faceListSize) break;
+    const std::int64_t n = std::abs(std::int64_t(count));
+    if (n == 0 || n > faceListSize - i) break;
     if (count > 0) flush();
     std::vector<ZaGePoint3d> loop;
-    for (std::int32_t k = 0; k < n; ++k) {
+    for (std::int64_t k = 0; k < n; ++k) {
       const std::int32_t index = faceList[i + k];
       if (index >= 0 && index < numVertices) loop.push_back(vertexList[index]);
     }
-    i += n;
+    i += std::int32_t(n);
     if (!fill && loop.size() > 1) {
       loop.push_back(loop.front());
       polylineOut(std::int32_t(loop.size()), loop.data());
@@ -322,6 +446,33 @@ void ZaGsBitmapVectorizeView::shellProc(std::int32_t numVertices, const ZaGePoin
     }
   }
   flush();
+}
+
+bool ZaGsBitmapVectorizeView::shadeShellFaces(std::int32_t numVertices, const ZaGePoint3d* vertexList,
+                                              std::int32_t faceListSize, const std::int32_t* faceList,
+                                              const ZaGiVertexData* pVertexData) {
+  for (std::int64_t i = 0; i < faceListSize; i += std::abs(std::int64_t(faceList[i])) + 1)
+    if (faceList[i] < 0) return false;
+  struct Restore {
+    ZaGsBitmapVectorizeView& view;
+    std::int32_t count;
+    const ZaGePoint3d* list;
+    const ZaGiVertexData* data;
+    ~Restore() { view.setVertexData(count, list, data); }
+  } restore{*this, m_vertexCount, m_pVertexList, m_pVertexData};
+  setVertexData(numVertices, vertexList, pVertexData);
+  for (std::int32_t i = 0; i < faceListSize;) {
+    const std::int32_t n = faceList[i++];
+    if (n == 0 || n > faceListSize - i) break;
+    const std::int32_t* face = faceList + i;
+    i += n;
+    if (std::any_of(face, face + n, [&](std::int32_t v) { return v < 0 || v >= numVertices; })) continue;
+    for (std::int32_t k = 1; k + 1 < n; ++k) {
+      const std::int32_t triangle[3] = {face[0], face[k], face[k + 1]};
+      triangleOut(triangle, nullptr);
+    }
+  }
+  return true;
 }
 
 template <class Pixel>
@@ -367,7 +518,91 @@ namespace {
 bool neutralAdjustments(double brightness, double contrast, double fade) {
   return std::abs(brightness - 50.0) <= 1e-10 && std::abs(contrast - 50.0) <= 1e-10 && std::abs(fade) <= 1e-10;
 }
+
+/// The image in 32 bits (with alpha) or 24, adjusted and on `background`.
+ZaSmartPtr<ZaGiRasterImage> convertedImage(const ZaGiRasterImage& image, bool alpha, double brightness,
+                                           double contrast, double fade, std::uint32_t background) {
+  ZaRasterImageImpl::Fields fields;
+  fields.width = image.pixelWidth(), fields.height = image.pixelHeight();
+  fields.depth = alpha ? 32 : 24;
+  fields.format.setBGRA();
+  if (!alpha) fields.format.numAlphaBits = 0, fields.format.bitsPerPixel = 24;
+  ZaSmartPtr<ZaRasterImageImpl> description = ZaRxObjectImpl<ZaRasterImageImpl>::createObject(std::move(fields));
+  return image.convert(true, brightness, contrast, fade, background, false, false, false, description.get(), false);
+}
+
+/// A one-bit image in two colours: index 0 the background, transparent
+/// when asked, index 1 the foreground; colours are words with red low.
+class BitonalImage : public ZaGiRasterImage {
+ public:
+  BitonalImage(const ZaGiRasterImage& source, std::uint32_t foreground, std::uint32_t background, bool transparent)
+      : m_source(&source), m_transparent(transparent), m_colors{background & 0xFFFFFF, foreground & 0xFFFFFF} {}
+  std::uint32_t pixelWidth() const override { return m_source->pixelWidth(); }
+  std::uint32_t pixelHeight() const override { return m_source->pixelHeight(); }
+  std::uint32_t colorDepth() const override { return 1; }
+  std::uint32_t numColors() const override { return 2; }
+  std::uint32_t transparentColor() const override { return m_transparent ? 0 : ZaGiRasterImage::transparentColor(); }
+  std::uint32_t color(std::uint32_t index) const override { return index < 2 ? m_colors[index] : 0; }
+  std::uint32_t paletteDataSize() const override { return 8; }
+  void paletteData(std::uint8_t* bytes) const override {
+    for (std::uint32_t c : m_colors)
+      *bytes++ = std::uint8_t(c >> 16), *bytes++ = std::uint8_t(c >> 8), *bytes++ = std::uint8_t(c), *bytes++ = 0;
+  }
+  std::uint32_t scanLineSize() const override { return m_source->scanLineSize(); }
+  const std::uint8_t* scanLines() const override { return m_source->scanLines(); }
+  void scanLines(std::uint8_t* bytes, std::uint32_t first, std::uint32_t count) const override {
+    m_source->scanLines(bytes, first, count);
+  }
+  PixelFormatInfo pixelFormat() const override { return m_source->pixelFormat(); }
+  std::uint32_t scanLinesAlignment() const override { return m_source->scanLinesAlignment(); }
+
+ private:
+  ZaSmartPtr<ZaGiRasterImage> m_source;
+  bool m_transparent;
+  std::uint32_t m_colors[2];
+};
+
+/// Whether a texture keeps the transparency asked for it.
+bool keepsTransparency(const ZaGiRasterImage& image, bool asked) {
+  const std::uint32_t depth = image.colorDepth();
+  if (!asked) return false;
+  if (depth == 1 || depth == 32) return true;
+  return depth <= 8 && std::int32_t(image.transparentColor()) >= 0;
+}
 }  // namespace
+
+std::uint32_t ZaGsBitmapVectorizeView::firstPaletteEntry() const {
+  int count = 0;
+  const std::uint32_t* palette = bitmapDevice() ? bitmapDevice()->getLogicalPalette(count) : nullptr;
+  return count && palette ? palette[0] : 0;
+}
+
+ZaSmartPtr<ZaGiRasterImage> ZaGsBitmapVectorizeView::bitonal(const ZaGiRasterImage& image, bool transparency) {
+  // Geometry that asks for it takes the secondary colour as background,
+  // opaque; otherwise the device's background shows.
+  const bool secondary = !transparency && (effectiveTraits().drawFlags() & 0x8000) && m_pTraits;
+  const std::uint32_t background =
+      secondary ? colorOf(m_pTraits->secondaryTrueColor()) | 0xFF000000u : firstPaletteEntry();
+  return ZaRxObjectImpl<BitonalImage>::createObject(image, m_color, background, transparency);
+}
+
+void ZaGsBitmapVectorizeView::initTexture(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                                          const ZaGiRasterImage* pImage, bool transparency, double brightness,
+                                          double contrast, double fade) {
+  ZaGsBitmapVectorizeDevice* d = bitmapDevice();
+  if (!d || !pImage) return;
+  ZaSmartPtr<ZaGiRasterImage> texture(pImage);
+  if (pImage->colorDepth() == 1) texture = bitonal(*pImage, transparency);
+  transparency = keepsTransparency(*texture, transparency);
+  if (!ZaGsBitmapVectorizeDevice::isRasterImageProcessible(*texture) ||
+      !neutralAdjustments(brightness, contrast, fade))
+    texture = convertedImage(*texture, transparency, brightness, contrast, fade, firstPaletteEntry());
+  if (texture) d->setRasterImage(texture.get(), transparency, origin, u, v);
+}
+
+void ZaGsBitmapVectorizeView::uninitTexture() {
+  if (ZaGsBitmapVectorizeDevice* d = bitmapDevice()) d->clearRasterImage();
+}
 
 void ZaGsBitmapVectorizeView::rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
                                               const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary,
@@ -377,23 +612,9 @@ void ZaGsBitmapVectorizeView::rasterImageProc(const ZaGePoint3d& origin, const Z
   if (!d || !pImage || !pImage->pixelWidth() || !pImage->pixelHeight()) return;
   const double det = u.x * v.y - u.y * v.x;
   if (std::abs(det) < 1e-20) return;
-  ZaSmartPtr<ZaGiRasterImage> texture(pImage);
-  if (!ZaGsBitmapVectorizeDevice::isRasterImageProcessible(*pImage) ||
-      !neutralAdjustments(brightness, contrast, fade)) {
-    ZaRasterImageImpl::Fields fields;
-    fields.width = pImage->pixelWidth(), fields.height = pImage->pixelHeight();
-    fields.depth = transparency ? 32 : 24;
-    fields.format.setBGRA();
-    if (!transparency) fields.format.numAlphaBits = 0, fields.format.bitsPerPixel = 24;
-    ZaSmartPtr<ZaRasterImageImpl> description = ZaRxObjectImpl<ZaRasterImageImpl>::createObject(std::move(fields));
-    int count = 0;
-    const std::uint32_t* palette = d->getLogicalPalette(count);
-    texture = pImage->convert(true, brightness, contrast, fade, count ? palette[0] : 0, false, false, false,
-                              description.get(), false);
-    if (!texture) return;
-  }
-  d->setRasterImage(texture.get(), transparency);
-  const double w = texture->pixelWidth(), h = texture->pixelHeight();
+  initTexture(origin, u, v, pImage, transparency, brightness, contrast, fade);
+  if (!d->hasTexture()) return;
+  const double w = d->textureWidth(), h = d->textureHeight();
   const ZaGePoint3d topLeft = origin + v * h;
   std::vector<ZaGePoint3d> outline;
   if (uvBoundary && numBoundPts >= 3) {
@@ -410,6 +631,72 @@ void ZaGsBitmapVectorizeView::rasterImageProc(const ZaGePoint3d& origin, const Z
     if (s < 0.0 || t < 0.0 || s >= w || t >= h) return;
     d->putTexel(x, height - 1 - y, std::int32_t(s), std::int32_t(t));
   });
-  d->clearRasterImage();
+  uninitTexture();
 }
 
+std::uint32_t ZaGsBitmapVectorizeView::directColor(const ZaCmEntityColor& color) {
+  const std::uint32_t word = colorOf(color) | 0xFF000000u;
+  ZaGsBitmapVectorizeDevice* d = bitmapDevice();
+  ZaColorConverterCallback* converter = d ? d->getColorConverter() : nullptr;
+  return converter && converter->convertBackgroundColor() ? m_colorCache.convert(word) : word;
+}
+
+void ZaGsBitmapVectorizeView::directRenderOutputPoint(const ZaGePoint3d& point, const ZaCmEntityColor& color) {
+  if (ZaGsBitmapVectorizeDevice* d = bitmapDevice())
+    d->putPixelAt(toPixel(point.x), std::int64_t(d->pixelHeight()) - toPixel(point.y), directColor(color));
+}
+
+void ZaGsBitmapVectorizeView::directRenderOutputLineFlat(const ZaGePoint3d& from, const ZaGePoint3d& to,
+                                                         const ZaCmEntityColor& color) {
+  if (ZaGsBitmapVectorizeDevice* d = bitmapDevice())
+    d->draw_line(toPixel(from.x), toPixel(from.y), toPixel(to.x), toPixel(to.y), directColor(color));
+}
+
+void ZaGsBitmapVectorizeView::directRenderOutputTriangleFlat(const ZaGePoint3d* p, const ZaCmEntityColor& color) {
+  if (ZaGsBitmapVectorizeDevice* d = bitmapDevice())
+    d->draw_triangle(toPixel(p[0].x), toPixel(p[0].y), toPixel(p[1].x), toPixel(p[1].y), toPixel(p[2].x),
+                     toPixel(p[2].y), directColor(color));
+}
+
+void ZaGsBitmapVectorizeView::directRenderOutputTriangleGouraud(const ZaGePoint3d* p, const ZaCmEntityColor* colors) {
+  if (ZaGsBitmapVectorizeDevice* d = bitmapDevice())
+    d->draw_gouraud_triangle(toPixel(p[0].x), toPixel(p[0].y), directColor(colors[0]), toPixel(p[1].x),
+                             toPixel(p[1].y), directColor(colors[1]), toPixel(p[2].x), toPixel(p[2].y),
+                             directColor(colors[2]), 255);
+}
+
+void ZaGsBitmapVectorizeView::directRenderOutputPolygoneFlat(std::uint32_t numPoints, const ZaGePoint3d* points,
+                                                             const ZaCmEntityColor& color) {
+  for (std::uint32_t i = 0; i + 3 <= numPoints; ++i) {
+    const ZaGePoint3d triangle[3] = {points[0], points[i + 1], points[i + 2]};
+    directRenderOutputTriangleFlat(triangle, color);
+  }
+}
+
+void ZaGsBitmapVectorizeView::directRenderOutputPolygoneGouraud(std::uint32_t numPoints, const ZaGePoint3d* points,
+                                                                const ZaCmEntityColor* colors) {
+  for (std::uint32_t i = 0; i + 3 <= numPoints; ++i) {
+    const ZaGePoint3d triangle[3] = {points[0], points[i + 1], points[i + 2]};
+    const ZaCmEntityColor fan[3] = {colors[0], colors[i + 1], colors[i + 2]};
+    directRenderOutputTriangleGouraud(triangle, fan);
+  }
+}
+
+void ZaGsBitmapVectorizeView::directRenderOutputImage(const ZaGePoint3d* corners, const ZaGiRasterImage* image,
+                                                      bool, double, double, double) {
+  ZaGsBitmapVectorizeDevice* d = bitmapDevice();
+  if (!d || !corners || !image) return;
+  ZaSmartPtr<ZaGiRasterImage> texture(image);
+  if (!ZaGsBitmapVectorizeDevice::isRasterImageProcessible(*image))
+    texture = convertedImage(*image, false, 50.0, 50.0, 0.0, 0);
+  if (!texture) return;
+  d->setRasterImage(texture.get(), false);
+  const ZaGePoint3d uv[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  auto draw = [&](int a, int b, int c) {
+    d->draw_textured_triangle(toPixel(corners[a].x), toPixel(corners[a].y), uv[a], toPixel(corners[b].x),
+                              toPixel(corners[b].y), uv[b], toPixel(corners[c].x), toPixel(corners[c].y), uv[c], true,
+                              true, 255);
+  };
+  draw(0, 1, 2), draw(0, 2, 3);
+  uninitTexture();
+}

@@ -3,109 +3,13 @@
 // and sliver rules, the span fills and the precise spans.
 #include "raster/GsTriangleRenderer.h"
 
+#include "GsTriangleScan.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace zaraster_tri {
-using R = ZaGsTriangleRenderer;
-struct Vtx {
-  std::int32_t x = 0, y = 0;
-  std::int32_t c[3] = {0, 0, 0};
-  double u = 0, v = 0;
-};
-
-/// Fixed-point arithmetic wraps as the 32-bit edges do, without overflow.
-std::int32_t wrap(std::int64_t v) { return std::int32_t(std::uint32_t(std::uint64_t(v))); }
-std::int32_t stepOf(std::int64_t from, std::int64_t to, std::int64_t dy) {
-  return dy < 1 ? 0 : wrap((to - from) * (65536 / dy));
-}
-void makeEdge(const Vtx& a, const Vtx& b, R::rEdgeFlat& e) {
-  const std::int64_t dy = std::int64_t(b.y) - a.y;
-  e.x = wrap(std::int64_t(a.x) * 65536), e.dx = stepOf(a.x, b.x, dy);
-}
-void makeEdge(const Vtx& a, const Vtx& b, R::rEdgeGouraud& e) {
-  const std::int64_t dy = std::int64_t(b.y) - a.y;
-  e.x = wrap(std::int64_t(a.x) * 65536), e.dx = stepOf(a.x, b.x, dy);
-  e.c0 = a.c[0] * 65536, e.dc0 = stepOf(a.c[0], b.c[0], dy);
-  e.c1 = a.c[1] * 65536, e.dc1 = stepOf(a.c[1], b.c[1], dy);
-  e.c2 = a.c[2] * 65536, e.dc2 = stepOf(a.c[2], b.c[2], dy);
-}
-void makeEdge(const Vtx& a, const Vtx& b, R::rEdgeTextured& e) {
-  const std::int64_t dy = std::int64_t(b.y) - a.y;
-  e.x = wrap(std::int64_t(a.x) * 65536), e.dx = stepOf(a.x, b.x, dy);
-  e.u = a.u, e.v = a.v, e.du = dy < 1 ? 0 : (b.u - a.u) / double(dy), e.dv = dy < 1 ? 0 : (b.v - a.v) / double(dy);
-}
-void makeEdge(const Vtx& a, const Vtx& b, R::rEdgeTexturedPrec& e) {
-  const double dy = double(b.y) - a.y, inv = dy == 0 ? 0 : 1.0 / dy;
-  e.x = a.x, e.dx = (double(b.x) - a.x) * inv, e.u = a.u, e.du = (b.u - a.u) * inv, e.v = a.v, e.dv = (b.v - a.v) * inv;
-}
-void advance(R::rEdgeTextured& e, std::int64_t n) {
-  e.x = wrap(e.x + std::int64_t(e.dx) * n), e.u += e.du * double(n), e.v += e.dv * double(n);
-}
-void advance(R::rEdgeTexturedPrec& e, std::int64_t n) {
-  e.x += e.dx * double(n), e.u += e.du * double(n), e.v += e.dv * double(n);
-}
-void advance(R::rEdgeFlat& e, std::int64_t n) { e.x = wrap(e.x + std::int64_t(e.dx) * n); }
-void advance(R::rEdgeGouraud& e, std::int64_t n) {
-  e.x = wrap(e.x + std::int64_t(e.dx) * n);
-  e.c0 = wrap(e.c0 + std::int64_t(e.dc0) * n), e.c1 = wrap(e.c1 + std::int64_t(e.dc1) * n);
-  e.c2 = wrap(e.c2 + std::int64_t(e.dc2) * n);
-}
-
-/// Bits 1 left of, 4 right of, 2 below and 8 above the clip rectangle.
-int outcode(const R& r, std::int64_t x, std::int64_t y) {
-  return (x < r.m_clipXMin ? 1 : 0) | (x >= r.m_clipXMax ? 4 : 0) | (y < r.m_clipYMin ? 2 : 0) |
-         (y > r.m_clipYMax ? 8 : 0);
-}
-
-/// One scan between two vertices, as the fixed-point span with zero steps.
-template <class Edge, class Fill>
-void oneScan(const Vtx& a, const Vtx& b, Fill& fill) {
-  const Vtx& left = a.x <= b.x ? a : b;
-  const Vtx& right = a.x <= b.x ? b : a;
-  Edge l, r;
-  makeEdge(left, left, l), makeEdge(right, right, r);
-  fill(l, r, a.y, 1);
-}
-
-template <class Edge, class Fill>
-void scanConvert(const R& r, Vtx a, Vtx b, Vtx c, Fill fill) {
-  if (a.y > b.y) std::swap(a, b);
-  if (b.y > c.y) std::swap(b, c);
-  if (a.y > b.y) std::swap(a, b);
-  auto inRange = [&r](std::int64_t y) { return y >= r.m_clipYMin && y < r.m_clipYMax; };
-  if (a.y == c.y) {
-    if (inRange(a.y)) oneScan<Edge>(a, c, fill);
-    return;
-  }
-  if (a.y == b.y && inRange(a.y)) oneScan<Edge>(a, b, fill);
-  const std::int64_t from = std::max<std::int64_t>(a.y, r.m_clipYMin), to = std::min<std::int64_t>(b.y, r.m_clipYMax);
-  if (from < to) {
-    Edge longEdge, shortEdge;
-    makeEdge(a, c, longEdge), makeEdge(a, b, shortEdge);
-    advance(longEdge, from - a.y), advance(shortEdge, from - a.y);
-    const bool longLeft = longEdge.dx <= shortEdge.dx;
-    fill(longLeft ? longEdge : shortEdge, longLeft ? shortEdge : longEdge, from, to - from);
-  }
-  if (b.y == c.y) {
-    if (a.y < b.y && inRange(b.y)) oneScan<Edge>(b, c, fill);
-    return;
-  }
-  const std::int64_t from2 = std::max<std::int64_t>(b.y, r.m_clipYMin), to2 = std::min<std::int64_t>(c.y, r.m_clipYMax);
-  if (from2 >= to2) return;
-  Edge longEdge, shortEdge;
-  makeEdge(a, c, longEdge), makeEdge(b, c, shortEdge);
-  advance(longEdge, from2 - a.y), advance(shortEdge, from2 - b.y);
-  const bool longLeft = longEdge.x <= shortEdge.x;
-  fill(longLeft ? longEdge : shortEdge, longLeft ? shortEdge : longEdge, from2, to2 - from2);
-}
-
-Vtx flatVertex(std::int32_t x, std::int32_t y) { return Vtx{x, y, {0, 0, 0}}; }
-Vtx gouraudVertex(std::int32_t x, std::int32_t y, std::uint32_t c) {
-  return Vtx{x, y, {std::int32_t(c & 0xFF), std::int32_t((c >> 8) & 0xFF), std::int32_t((c >> 16) & 0xFF)}};
-}
-
 /// Half up to a whole pixel, within what a 64-bit column can hold.
 std::int64_t roundHalfUp(double v) {
   v = std::clamp(v, -4.0e18, 4.0e18);
@@ -142,10 +46,6 @@ bool splitFor(const R& r, const std::int32_t* xs, const std::int32_t* ys, R::rSu
     }
   }
   return false;
-}
-
-bool rejected(const R& r, const std::int32_t* xs, const std::int32_t* ys) {
-  return (outcode(r, xs[0], ys[0]) & outcode(r, xs[1], ys[1]) & outcode(r, xs[2], ys[2])) != 0;
 }
 
 /// The vertex shared by the two cut edges.
@@ -473,11 +373,15 @@ void ZaGsTriangleRenderer::renderTriangleTexturedPrec(std::int32_t x0, std::int3
   const std::int32_t xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
   if (rejected(*this, xs, ys)) return;
   const double w = m_textureWidth, h = m_textureHeight;
+  auto precise = [&](rEdgeTexturedPrec& l, rEdgeTexturedPrec& r, std::int64_t y, std::int64_t n) {
+    blitTriangleTexturedPrec(l, r, y, n, alpha);
+  };
+  // One-scan spans keep the fixed-point fill.
+  auto fixed = spanFill<rEdgeTextured>([&](rEdgeTextured& l, rEdgeTextured& r, std::int64_t y, std::int64_t n) {
+    blitTriangleTextured(l, r, y, n, alpha);
+  });
   scanConvert<rEdgeTexturedPrec>(*this, Vtx{x0, y0, {}, u0 * w, v0 * h}, Vtx{x1, y1, {}, u1 * w, v1 * h},
-                                 Vtx{x2, y2, {}, u2 * w, v2 * h},
-                                 [&](rEdgeTexturedPrec& l, rEdgeTexturedPrec& r, std::int64_t y, std::int64_t n) {
-                                   blitTriangleTexturedPrec(l, r, y, n, alpha);
-                                 });
+                                 Vtx{x2, y2, {}, u2 * w, v2 * h}, precise, OneScan<decltype(fixed)>{fixed});
 }
 
 void ZaGsTriangleRenderer::dropSubdividedTriangleTextured(std::int32_t x0, std::int32_t y0, double u0, double v0,

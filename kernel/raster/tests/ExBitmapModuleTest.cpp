@@ -3,14 +3,20 @@
 // and the picture handed out at the depths the callers ask for.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "gi/testsupport/GiTestSupport.h"
 #include "gi/vectorizer/GiModule.h"
 #include "gi/vectorizer/GiRasterWrappers.h"
+#include "gs/GsCommonDeviceProps.h"
+#include "gs/GsViewImpl.h"
 #include "raster/ExBitmapModule.h"
+#include "raster/GsBitmapVectorizeView.h"
 #include "raster/RasterProcessingServices.h"
 #include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/gi/GiVertexData.h"
 #include "runtime/gi/GiImageBGRA32.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 
@@ -74,6 +80,55 @@ class Picture : public ZaStaticRxObject<ZaGiDrawable> {
                                  raster.get(), nullptr, 0);
   }
 };
+
+// A shell of one triangle or a 2 x 2 mesh, its vertices coloured or not.
+class Faces : public ZaStaticRxObject<ZaGiDrawable> {
+ public:
+  std::vector<ZaGePoint3d> points;
+  std::vector<ZaCmEntityColor> colors;  // per vertex, or none
+  std::vector<std::int32_t> faceList = {3, 0, 1, 2};
+  bool mesh = false;
+  bool isPersistent() const override { return false; }
+  ZaDbStub* id() const override { return nullptr; }
+  void setGsNode(ZaGsCache*) override {}
+  ZaGsCache* gsNode() const override { return nullptr; }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    ZaSmartPtr<ZaGiSubEntityTraits> t = ZaGiSubEntityTraits::cast(traits);
+    t->setTrueColor(rgb(0, 0, 255));
+    t->setFillType(kZaGiFillAlways);
+    return 0x1;
+  }
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    ZaGiVertexData vertexData;
+    if (!colors.empty()) vertexData.setTrueColors(colors.data());
+    if (mesh) {
+      wd->geometry().mesh(2, 2, points.data(), nullptr, nullptr, &vertexData);
+    } else {
+      wd->geometry().shell(std::int32_t(points.size()), points.data(), std::int32_t(faceList.size()), faceList.data(),
+                           nullptr, nullptr, &vertexData);
+    }
+    return true;
+  }
+  void subViewportDraw(ZaGiViewportDraw*) const override {}
+};
+
+/// A 24-bit image, blue first, of `width` x 2 colour words (red low),
+/// scan line 0 first.
+ZaSmartPtr<ZaGiRasterImage> image24(std::uint32_t width, std::vector<std::uint32_t> colors) {
+  ZaRasterImageImpl::Fields f;
+  f.width = width, f.height = 2, f.depth = 24;
+  f.format.setBGRA();
+  f.format.numAlphaBits = 0, f.format.bitsPerPixel = 24;
+  const std::uint32_t line = (width * 3 + 3) / 4 * 4;
+  f.rows.assign(line * 2, 0);
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    std::uint8_t* p = f.rows.data() + i / width * line + i % width * 3;
+    p[0] = std::uint8_t(colors[i] >> 16), p[1] = std::uint8_t(colors[i] >> 8), p[2] = std::uint8_t(colors[i]);
+  }
+  return ZaRxObjectImpl<ZaRasterImageImpl>::createObject(std::move(f));
+}
 
 struct GiModuleScope {
   GiModuleScope() { zagiInitialize(); }
@@ -280,6 +335,28 @@ TEST(ExBitmapModule, ClipRegionMasksTheView) {
   EXPECT_EQ(outside, 0);
 }
 
+// Nested contours combine by parity: the ring between them is drawn, the
+// hole is not.
+TEST(ExBitmapModule, NestedClipContoursLeaveAHole) {
+  Shape wide;
+  wide.polygon = true;
+  wide.points = {{-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}};
+  Scene scene({&wide});
+  scene.view->setViewport(ZaGePoint2d(0.0, 0.0), ZaGePoint2d(0.5, 1.0));
+  const int counts[] = {4, 4};
+  const ZaGePoint2d contours[] = {{1, 1}, {9, 1}, {9, 9}, {1, 9}, {3, 3}, {7, 3}, {7, 7}, {3, 7}};
+  scene.view->setViewportClipRegion(2, counts, contours);
+  ZaSmartPtr<ZaGsView> right = scene.device->createView();
+  right->setViewport(ZaGePoint2d(0.5, 0.0), ZaGePoint2d(1.0, 1.0));
+  scene.device->update();
+  int drawn = 0;
+  for (std::uint32_t y = 0; y < 10; ++y)
+    for (std::uint32_t x = 0; x < 20; ++x) drawn += scene.at(x, y)[0] == 0;
+  EXPECT_EQ(drawn, 8 * 8 - 4 * 4);
+  EXPECT_EQ(scene.at(5, 5)[0], 255) << "the hole";
+  EXPECT_EQ(scene.at(2, 2)[0], 0) << "the ring";
+}
+
 namespace zatest_ExBitmapModuleTest {
 /// What the self-drawing extension was handed.
 struct Handed {
@@ -375,5 +452,310 @@ TEST(ExBitmapModule, OwnerDrawnFramesAreCutToTheFieldAndHandedOn) {
     EXPECT_TRUE(same(h.rect, c.rect)) << c.name << ": " << h.rect.m_minX << " " << h.rect.m_minY << " "
                                       << h.rect.m_maxX << " " << h.rect.m_maxY;
     EXPECT_NEAR(h.u.length(), c.handedU.length(), 1e-9) << c.name;
+  }
+}
+
+// A filled mesh without vertex colours gets its edges too (one more column
+// and row of the 4 x 4 faces); with vertex colours only its shaded faces.
+// A shell triangle shades from vertex to vertex.
+TEST(ExBitmapModule, VertexColouredFacesAreShadedAndPlainMeshesKeepTheirEdges) {
+  Faces plain, coloured;
+  plain.mesh = coloured.mesh = true;
+  plain.points = coloured.points = {{2, 2, 0}, {6, 2, 0}, {2, 6, 0}, {6, 6, 0}};
+  coloured.colors.assign(4, rgb(0, 255, 0));
+  {
+    Scene scene({&plain});
+    scene.device->update();
+    EXPECT_EQ(scene.count(0, 0, 255), 25);
+  }
+  {
+    Scene scene({&coloured});
+    scene.device->update();
+    EXPECT_EQ(scene.count(0, 0, 255), 0);
+    EXPECT_EQ(scene.count(0, 255, 0), 25);  // triangles take both ends of their spans
+  }
+  Faces triangle;
+  triangle.points = {{0, 0, 0}, {18, 0, 0}, {0, 9, 0}};
+  triangle.colors = {rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255)};
+  Scene scene({&triangle});
+  scene.device->update();
+  // Red fades into green along the bottom row, into blue up the left column.
+  EXPECT_GT(scene.at(0, 0)[2], 200);
+  EXPECT_GT(scene.at(15, 0)[1], 200);
+  EXPECT_GT(scene.at(0, 8)[0], 200);
+  for (std::uint32_t x = 1; x < 16; ++x) {
+    EXPECT_LT(scene.at(x, 0)[2], scene.at(x - 1, 0)[2]) << x;
+    EXPECT_GT(scene.at(x, 0)[1], scene.at(x - 1, 0)[1]) << x;
+  }
+  for (std::uint32_t y = 1; y < 9; ++y) EXPECT_GT(scene.at(0, y)[0], scene.at(0, y - 1)[0]) << y;
+}
+
+// A point size draws the points as discs of that diameter (rows of 4, 5
+// and 4 for 5) and leaves the lineweight of what follows alone.
+TEST(ExBitmapModule, PointSizesDrawDiscs) {
+  Scene scene({});
+  scene.device->update();
+  auto* view = dynamic_cast<ZaGsBitmapVectorizeView*>(scene.view.get());
+  ASSERT_TRUE(view);
+  view->setColor(0xFF0000FF);
+  view->setLineweight(1);
+  const ZaGePoint3d points[2] = {{4, 4, 0}, {14, 4, 0}};
+  view->polypointProc(2, points, nullptr, nullptr, nullptr, nullptr, nullptr, 5);
+  EXPECT_EQ(scene.count(255, 0, 0), 2 * 13);
+  EXPECT_EQ(view->currentLineweight(), 1);
+  view->polypointProc(1, points, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+  EXPECT_EQ(scene.count(255, 0, 0), 2 * 13) << "a point of no size is one pixel, here inside the disc";
+}
+
+// Viewport backgrounds reach the device straight, in device coordinates:
+// triangles and polygon fans on row 9 - y, points on row 10 - y, images
+// over their four corners.
+TEST(ExBitmapModule, DirectOutputDrawsOntoTheDevice) {
+  Scene scene({});
+  scene.device->update();
+  auto* view = dynamic_cast<ZaGsBitmapVectorizeView*>(scene.view.get());
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->directRenderOutputFlags(), 0xFBu);
+  const ZaGePoint3d pentagon[5] = {{2, 2, 0}, {12, 2, 0}, {12, 7, 0}, {7, 9, 0}, {2, 7, 0}};
+  view->directRenderOutputPolygoneFlat(2, pentagon, rgb(255, 0, 0));
+  EXPECT_EQ(scene.count(255, 255, 255), 200);
+  view->directRenderOutputPolygoneFlat(5, pentagon, rgb(255, 0, 0));
+  // One pixel inside each triangle of the fan around point 0.
+  for (auto [x, y] : {std::pair{10, 3}, {7, 6}, {3, 6}}) EXPECT_EQ(scene.at(x, 9 - y)[0], 0) << x << " " << y;
+  EXPECT_EQ(scene.at(15, 4)[0], 255);
+  EXPECT_EQ(scene.at(1, 8)[0], 255);
+
+  view->directRenderOutputPoint(ZaGePoint3d(16.4, 2.6, 0), rgb(0, 0, 255));
+  EXPECT_EQ(scene.count(0, 0, 255), 1);
+  EXPECT_EQ(scene.at(16, 7)[2], 0);
+
+  // Red and green in scan line 0, blue and yellow in scan line 1.
+  ZaSmartPtr<ZaGiRasterImage> image = image24(2, {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF});
+  const ZaGePoint3d corners[4] = {{14, 1, 0}, {18, 1, 0}, {18, 5, 0}, {14, 5, 0}};
+  view->directRenderOutputImage(corners, image.get(), false, 50, 50, 0);
+  // Texel positions round to the nearest: the pixels of corner 0 and the
+  // next column and row show the four texels.
+  auto same = [&](std::uint32_t x, std::uint32_t y, std::uint32_t color) {
+    const std::uint8_t* p = scene.at(x, 9 - y);
+    return (p[2] | p[1] << 8 | p[0] << 16) == std::int32_t(color);
+  };
+  EXPECT_TRUE(same(14, 1, 0x0000FF));
+  EXPECT_TRUE(same(16, 1, 0x00FF00));
+  EXPECT_TRUE(same(14, 2, 0xFF0000));
+  EXPECT_TRUE(same(16, 2, 0x00FFFF));
+  EXPECT_TRUE(same(18, 1, 0x0000FF)) << "u = 1 wraps to the first texel";
+  EXPECT_FALSE(scene.bitmap->hasTexture()) << "the texture is let go";
+}
+
+// Triangles drawn while the view holds a texture take its texels. A
+// one-bit image shows the current colour where its bits are set; its
+// background is the device's, left unchanged when transparency is asked.
+TEST(ExBitmapModule, TexturedTrianglesAndOneBitImages) {
+  const struct {
+    const char* name;
+    bool oneBit, transparency;
+    std::uint8_t left[3], right[3];  // blue, green, red
+  } cases[] = {
+      {"one bit, transparent", true, true, {255, 255, 255}, {0, 0, 255}},
+      {"one bit, opaque", true, false, {0, 0, 0}, {0, 0, 255}},
+      {"24 bits", false, false, {0, 0, 255}, {0, 255, 0}},
+  };
+  for (const auto& c : cases) {
+    Scene scene({});
+    ZaRasterImageImpl::Fields f;
+    f.width = 2, f.height = 1, f.depth = 1, f.numColors = 2;
+    f.palette = {0, 0, 0, 0, 255, 255, 255, 0};
+    f.rows = {0x40, 0, 0, 0};  // texel 1 set
+    ZaSmartPtr<ZaGiRasterImage> bits = ZaRxObjectImpl<ZaRasterImageImpl>::createObject(std::move(f));
+    ZaSmartPtr<ZaGiRasterImage> colours = image24(2, {0x0000FF, 0x00FF00, 0x0000FF, 0x00FF00});
+    scene.device->update();
+    auto* view = dynamic_cast<ZaGsBitmapVectorizeView*>(scene.view.get());
+    ASSERT_TRUE(view);
+    const ZaGePoint3d quad[4] = {{0, 0, 0}, {8, 0, 0}, {8, 4, 0}, {0, 4, 0}};
+    const std::int32_t first[3] = {0, 1, 2}, second[3] = {0, 2, 3};
+    view->setColor(0xFF0000FF);
+    view->setVertexData(4, quad);
+    view->initTexture(ZaGePoint3d(0, 0, 0), ZaGeVector3d(4, 0, 0), ZaGeVector3d(0, 4, 0),
+                      c.oneBit ? bits.get() : colours.get(), c.transparency, 50, 50, 0);
+    view->triangleOut(first, nullptr);
+    view->triangleOut(second, nullptr);
+    view->uninitTexture();
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(scene.at(1, 8)[k], c.left[k]) << c.name << " " << k;
+      EXPECT_EQ(scene.at(6, 7)[k], c.right[k]) << c.name << " " << k;
+    }
+    EXPECT_EQ(scene.at(12, 7)[0], 255) << c.name;
+  }
+}
+
+// Snapshots copy the device rectangle bottom row first, leave 0 where the
+// rectangle leaves the device (or, through a view, its viewport), and keep
+// nothing for an empty rectangle.
+TEST(ExBitmapModule, SnapshotsCutTheDevicePicture) {
+  Shape square;
+  square.polygon = true, square.color = rgb(0, 0, 255);
+  square.points = {{2, 4, 0}, {6, 4, 0}, {6, 8, 0}, {2, 8, 0}};  // cells 2-5, rows 4-7
+  Scene scene({&square});
+  scene.view->setViewport(ZaGsDCRect{0, 10, 10, 0});
+  scene.view->setView({5, 5, 10}, {5, 5, 0}, {0, 1, 0}, 10, 10);
+  scene.device->update();
+  auto* view = dynamic_cast<ZaGsBitmapVectorizeView*>(scene.view.get());
+  ASSERT_TRUE(view);
+  // Device y runs down: rows 4 to 7 from the bottom are y 5 down to 2.
+  const struct {
+    const char* name;
+    ZaGsDCRect rect;
+    bool throughView;
+    std::uint32_t width, height;
+    int blue, black;
+  } cases[] = {
+      {"left half", {0, 10, 10, 0}, false, 10, 10, 16, 0},
+      {"corners swapped", {10, 0, 0, 10}, false, 10, 10, 16, 0},
+      {"past the left edge", {-4, 6, 4, 2}, false, 8, 4, 4 * 2, 4 * 4},
+      {"past the viewport", {8, 10, 14, 0}, true, 6, 10, 0, 4 * 10},
+      {"beyond the device", {18, 10, 24, 0}, false, 6, 10, 0, 4 * 10},
+  };
+  for (const auto& c : cases) {
+    ZaSmartPtr<ZaGiRasterImage> shot;
+    if (c.throughView) view->getSnapShot(shot, c.rect);
+    else scene.bitmap->getSnapShot(shot, c.rect);
+    ASSERT_TRUE(shot) << c.name;
+    EXPECT_EQ(shot->pixelWidth(), c.width) << c.name;
+    EXPECT_EQ(shot->pixelHeight(), c.height) << c.name;
+    EXPECT_EQ(shot->colorDepth(), 24u) << c.name;
+    EXPECT_EQ(shot->imageSource(), ZaGiRasterImage::kFromBitmapDevice) << c.name;
+    int blue = 0, black = 0;
+    for (std::uint32_t y = 0; y < c.height; ++y)
+      for (std::uint32_t x = 0; x < c.width; ++x) {
+        const std::uint8_t* p = shot->scanLines() + y * shot->scanLineSize() + 3 * x;
+        blue += p[0] == 255 && p[1] == 0 && p[2] == 0;
+        black += p[0] == 0 && p[1] == 0 && p[2] == 0;
+      }
+    EXPECT_EQ(blue, c.blue) << c.name;
+    EXPECT_EQ(black, c.black) << c.name;
+  }
+  ZaSmartPtr<ZaGiRasterImage> shot;
+  scene.bitmap->getSnapShot(shot, ZaGsDCRect{3, 3, 3, 8});
+  EXPECT_FALSE(shot);
+  // Rows keep the device's order: the square's lowest row is row 4.
+  scene.bitmap->getSnapShot(shot, ZaGsDCRect{0, 10, 10, 0});
+  EXPECT_EQ(shot->scanLines()[4 * shot->scanLineSize() + 3 * 2], 255);
+  EXPECT_EQ(shot->scanLines()[3 * shot->scanLineSize() + 3 * 2 + 1], 255);
+}
+
+namespace zatest_ExBitmapModuleTest {
+/// Inverts colours and counts its calls.
+class CountingConverter : public ZaStaticRxObject<ZaColorConverterCallback> {
+ public:
+  mutable int calls = 0;
+  std::uint32_t convert(std::uint32_t color) const override { return ++calls, ~color; }
+  bool convertBackgroundColor() const override { return false; }
+};
+}  // namespace zatest_ExBitmapModuleTest
+
+// The cache answers from its last four conversions, the most recently used
+// kept longest; without a converter colours pass unchanged.
+TEST(ExBitmapModule, ColourCacheKeepsTheLastFourConversions) {
+  ZaColorConverterCallbackCaching cache;
+  EXPECT_EQ(cache.convert(0x12345678), 0x12345678u);
+  CountingConverter converter;
+  cache.setConverter(&converter);
+  for (std::uint32_t c : {1u, 2u, 3u, 4u}) EXPECT_EQ(cache.convert(c), ~c);
+  EXPECT_EQ(cache.convert(1), ~1u);
+  EXPECT_EQ(converter.calls, 4) << "1 was still cached";
+  cache.convert(5);  // evicts 2, the least recently used
+  EXPECT_EQ(converter.calls, 5);
+  for (std::uint32_t c : {1u, 3u, 4u, 5u}) cache.convert(c);
+  EXPECT_EQ(converter.calls, 5);
+  EXPECT_EQ(cache.convert(2), ~2u);
+  EXPECT_EQ(converter.calls, 6);
+  cache.setConverter(&converter);  // emptied
+  cache.convert(5);
+  EXPECT_EQ(converter.calls, 7);
+}
+
+// Shaded modes draw as wireframe; hidden-line mode stays only on a device
+// that removes hidden lines itself.
+TEST(ExBitmapModule, RenderModesTheViewCanDraw) {
+  Scene scene({});
+  const struct {
+    int asked;
+    bool softwareHLR;
+    int kept;
+  } cases[] = {{0, false, 0}, {1, false, 1}, {2, false, 1}, {2, true, 2}, {3, true, 1}, {4, false, 1}, {6, true, 1}};
+  for (const auto& c : cases) {
+    scene.bitmap->setSoftwareHLR(c.softwareHLR);
+    scene.view->setRenderMode(c.asked);
+    EXPECT_EQ(scene.view->renderMode(), c.kept) << c.asked << " " << c.softwareHLR;
+  }
+}
+
+// Face lists from files may lie: counts past the list, the least integer
+// as a hole count and indices past the vertices draw what is sound and
+// never read beyond the list. (The lists go to the view straight: the
+// vectorizer's transform reads them first.)
+TEST(ExBitmapModule, ShellsSurviveBrokenFaceLists) {
+  const struct {
+    std::vector<std::int32_t> list;
+    bool drawn;
+  } cases[] = {{{3, 0, 1, 2}, true},         {{3, 0, 1, 2, INT32_MIN, 0, 1}, true}, {{INT32_MIN, 0, 1, 2}, false},
+               {{3, 0, 1, 2, INT32_MAX, 0}, true}, {{3, 0, 7, 2, -2, 0}, false},     {{4, 0, 1, 2}, false}};
+  const ZaGePoint3d points[3] = {{0, 0, 0}, {8, 0, 0}, {0, 8, 0}};
+  const ZaCmEntityColor colors[3] = {rgb(0, 255, 0), rgb(0, 255, 0), rgb(0, 255, 0)};
+  for (bool coloured : {false, true})
+    for (const auto& c : cases) {
+      Scene scene({});
+      scene.device->update();
+      auto* view = dynamic_cast<ZaGsBitmapVectorizeView*>(scene.view.get());
+      ASSERT_TRUE(view);
+      view->subEntityTraits().setFillType(kZaGiFillAlways);
+      view->setColor(0xFFFF0000);
+      ZaGiVertexData vertexData;
+      if (coloured) vertexData.setTrueColors(colors);
+      view->shellProc(3, points, std::int32_t(c.list.size()), c.list.data(), nullptr, nullptr, &vertexData);
+      const int drawn = scene.count(0, 0, 255) + scene.count(0, 255, 0);
+      EXPECT_EQ(drawn + scene.count(255, 255, 255), 200);
+      EXPECT_EQ(drawn > 0, c.drawn) << coloured << " " << c.list.size();
+    }
+}
+
+// Points far beyond the device's integer range still draw what crosses it.
+TEST(ExBitmapModule, LinesFromFarOffTheDevice) {
+  Shape line;
+  line.points = {{-1e20, 5.5, 0}, {1e20, 5.5, 0}};
+  Scene scene({&line});
+  scene.device->update();
+  EXPECT_EQ(scene.count(255, 0, 0), 20);
+}
+
+// Perspective views clip before the eye: a line running from the target
+// plane past the eye (at z 10) goes down off the device instead of folding
+// back up over it. Clipped parallel views keep their picture and drop
+// what lies beyond the planes.
+TEST(ExBitmapModule, PerspectiveAndClippedViewsClipInEyeSpace) {
+  {
+    Shape line;
+    line.points = {{10, 2, 0}, {10, 2, 30}};
+    Scene scene({&line});
+    scene.view->setView({10, 5, 10}, {10, 5, 0}, {0, 1, 0}, 20, 10, ZaGsView::kPerspective);
+    scene.device->update();
+    for (std::uint32_t y = 0; y < 3; ++y) EXPECT_EQ(scene.at(10, y)[0], 0) << y;
+    EXPECT_EQ(scene.count(255, 0, 0), 3) << "nothing above the line's foot";
+  }
+  Shape near, far;
+  near.polygon = far.polygon = true, near.color = far.color = rgb(0, 0, 255);
+  near.points = {{2, 4, 0}, {6, 4, 0}, {6, 8, 0}, {2, 8, 0}};
+  far.points = {{12, 4, 5}, {16, 4, 5}, {16, 8, 5}, {12, 8, 5}};
+  for (double front : {100.0, 1.0}) {
+    Scene scene({&near, &far});
+    auto* view = dynamic_cast<ZaGsViewImpl*>(scene.view.get());
+    ASSERT_TRUE(view);
+    view->setFrontClip(front);
+    view->setEnableFrontClip(true);
+    view->setBackClip(-100);
+    view->setEnableBackClip(true);
+    scene.device->update();
+    EXPECT_EQ(scene.count(0, 0, 255), front > 5 ? 32 : 16) << front;
+    EXPECT_EQ(scene.at(3, 5)[0], 255) << front;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsCommonDeviceProps.h"
 #include "raster/GsTextureBlit.h"
@@ -56,6 +57,16 @@ class ZaGsBitmapVectorizeDevice : public ZaGsBaseVectorizeDevice, public ZaGiRas
   void draw_gouraud_triangle(std::int32_t x0, std::int32_t y0, std::uint32_t c0, std::int32_t x1, std::int32_t y1,
                              std::uint32_t c1, std::int32_t x2, std::int32_t y2, std::uint32_t c2,
                              std::uint8_t alpha);
+  /// A textured triangle: the points, in the coordinates of the texture
+  /// matrix, map to 0 to 1 across the texture; texels are clamped.
+  void draw_textured_triangle(std::int32_t x0, std::int32_t y0, const ZaGePoint3d& p0, std::int32_t x1,
+                              std::int32_t y1, const ZaGePoint3d& p1, std::int32_t x2, std::int32_t y2,
+                              const ZaGePoint3d& p2, std::uint8_t alpha);
+  /// As above; `wrap` repeats the texture instead of clamping, and with
+  /// `direct` the points already are texture coordinates.
+  void draw_textured_triangle(std::int32_t x0, std::int32_t y0, const ZaGePoint3d& p0, std::int32_t x1,
+                              std::int32_t y1, const ZaGePoint3d& p1, std::int32_t x2, std::int32_t y2,
+                              const ZaGePoint3d& p2, bool wrap, bool direct, std::uint8_t alpha);
   /// ORs 2 into the mask bytes the triangle covers.
   void draw_clip_triangle(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                           std::int32_t y2);
@@ -69,13 +80,25 @@ class ZaGsBitmapVectorizeDevice : public ZaGsBaseVectorizeDevice, public ZaGiRas
   /// cleared when transparency is asked and the image has one) and blit
   /// rule. ZaError(eNotApplicable) for a depth the device cannot take.
   void setRasterImage(const ZaGiRasterImage* image, bool transparency);
+  /// As above, and the texture matrix maps the image plane (origin, one
+  /// pixel along u and along v) to 0 to 1 across the image.
+  void setRasterImage(const ZaGiRasterImage* image, bool transparency, const ZaGePoint3d& origin,
+                      const ZaGeVector3d& u, const ZaGeVector3d& v);
   void clearRasterImage();
+  const ZaGeMatrix3d& textureMatrix() const { return m_textureMatrix; }
   bool hasTexture() const { return m_texturePixels != nullptr; }
   std::uint32_t textureWidth() const { return m_textureWidth; }
   std::uint32_t textureHeight() const { return m_textureHeight; }
   /// Texel (x, y) of the texture (clamped into it) onto pixel (column,
   /// row), inside the clip rectangle and where the mask allows.
   void putTexel(std::int64_t column, std::int64_t row, std::int32_t x, std::int32_t y);
+
+  /// The picture of a device rectangle (columns minimum x to before maximum
+  /// x, rows likewise, in either order) as a new 24-bit image of that size,
+  /// bottom row first like the device. Only the part inside the output
+  /// rectangle, and inside the view's viewport when a view is given, is
+  /// copied; the rest stays 0. None for an empty rectangle.
+  void getSnapShot(ZaSmartPtr<ZaGiRasterImage>& image, const ZaGsDCRect& rect, const ZaGsView* view = nullptr) const;
 
   /// The device property "ColorConverter", or none; no reference is taken.
   ZaColorConverterCallback* getColorConverter();
@@ -132,4 +155,5 @@ class ZaGsBitmapVectorizeDevice : public ZaGsBaseVectorizeDevice, public ZaGiRas
   const std::uint8_t* m_texturePixels = nullptr;
   std::vector<std::uint32_t> m_texturePalette;
   ZaGsTextureBlitFunc m_textureBlit = nullptr;
+  ZaGeMatrix3d m_textureMatrix;
 };

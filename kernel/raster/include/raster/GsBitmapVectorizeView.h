@@ -6,8 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "gi/clip/GiOrthoClipper.h"
+#include "gi/nodes/GiPerspectivePreprocessor.h"
+#include "gi/nodes/GiXform.h"
 #include "gi/simplifier/GiGeometrySimplifier.h"
 #include "gs/GsBaseVectorizeViewJoin.h"
+#include "gs/GsPropertiesDirectRenderOutput.h"
 
 class ZaGsBitmapVectorizeDevice;
 class ZaColorConverterCallback;
@@ -33,27 +37,52 @@ class ZaColorConverterCallbackCaching {
 /// lines are Bresenham lines (anti-aliased when the context and the view
 /// ask for it in 2D), wide ones two triangles and end discs when both
 /// styles are round, else the extended lineweight pieces. Filled polygons
-/// and shell faces are filled by parity at pixel centres. Render modes of 3
-/// and more draw as wireframe, and hidden-line mode too unless the device
-/// removes hidden lines itself.
-class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeometrySimplifier {
+/// and shell faces are filled by parity at pixel centres; faces whose
+/// vertices carry colours are shaded from vertex to vertex. Render modes
+/// of 3 and more draw as wireframe, and hidden-line mode too unless the
+/// device removes hidden lines itself. Viewport backgrounds draw straight
+/// onto the device through the direct render output.
+class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef,
+                                public ZaGiGeometrySimplifier,
+                                public ZaGsPropertiesDirectRenderOutput {
  public:
   ZaGsBitmapVectorizeView();
 
   void setRenderMode(int mode) override;
   void beginViewVectorization() override;
+  /// Anti-aliasing ends with the update.
+  void endViewVectorization() override;
   void onTraitsModified() override;
   void updateLineweightOverride(const ZaGiLineweightOverride& current) override;
   /// With several views on the device, the device clips to this view's
   /// rectangle and, when the view has a clip region, to the pixels whose
-  /// centres the region's contours enclose by parity.
+  /// centres the region's contours enclose by parity (mask bytes 2 inside
+  /// a single contour; with several, 1 inside an odd number of them and 0
+  /// elsewhere).
   void loadViewport() override;
   /// The frame is drawn over the whole device.
   void drawViewportFrame() override;
 
   void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
   void polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal) override;
+  /// Shaded from the vertex colours when the vertex data has them; textured while the device
+  /// holds a texture; else flat in the current colour.
   void triangleOut(const std::int32_t* vertices, const ZaGeVector3d* pNormal) override;
+  /// Filled 2D meshes without vertex colours get their edges drawn too.
+  void meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList, const ZaGiEdgeData* pEdgeData,
+                const ZaGiFaceData* pFaceData, const ZaGiVertexData* pVertexData) override;
+  /// A point size above 0 draws the points as discs of that many pixels.
+  void polypointProc(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaCmEntityColor* pColors,
+                     const ZaCmTransparency* pTransparency, const ZaGeVector3d* pNormals,
+                     const ZaGeVector3d* pExtrusions, const std::int64_t* pSubEntMarkers,
+                     std::int32_t pointSize) override;
+  /// Makes the image the device's texture over the plane of origin, u and
+  /// v (one pixel each), converted first when the device cannot take it
+  /// or the adjustments are not neutral.
+  void initTexture(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                   const ZaGiRasterImage* pImage, bool transparency, double brightness, double contrast,
+                   double fade) override;
+  void uninitTexture() override;
   void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
                  const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
                  const ZaGiVertexData* pVertexData) override;
@@ -65,10 +94,30 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeom
                        bool transparency, double brightness, double contrast, double fade) override;
   using ZaGiGeometrySimplifier::polylineOut;
 
+  // Direct render output, in device coordinates.
+  void directRenderOutputPoint(const ZaGePoint3d& point, const ZaCmEntityColor& color) override;
+  void directRenderOutputLineFlat(const ZaGePoint3d& from, const ZaGePoint3d& to,
+                                  const ZaCmEntityColor& color) override;
+  void directRenderOutputTriangleFlat(const ZaGePoint3d* points, const ZaCmEntityColor& color) override;
+  void directRenderOutputTriangleGouraud(const ZaGePoint3d* points, const ZaCmEntityColor* colors) override;
+  /// Fans of triangles (0, i + 1, i + 2); fewer than three points draw nothing.
+  void directRenderOutputPolygoneFlat(std::uint32_t numPoints, const ZaGePoint3d* points,
+                                      const ZaCmEntityColor& color) override;
+  void directRenderOutputPolygoneGouraud(std::uint32_t numPoints, const ZaGePoint3d* points,
+                                         const ZaCmEntityColor* colors) override;
+  /// The whole image once over the four corners `corners`, as two
+  /// triangles (0, 1, 2) and (0, 2, 3).
+  void directRenderOutputImage(const ZaGePoint3d* corners, const ZaGiRasterImage* image, bool transparency,
+                               double brightness, double contrast, double fade) override;
+  /// Every primitive but the Gouraud line.
+  std::uint32_t directRenderOutputFlags() const override { return 0xFB; }
+
   /// The colour word drawn next; the traits' colour setters stay.
   void setColor(std::uint32_t color) { m_color = color; }
   using ZaGsBaseVectorizer::setColor;
   void setLineweight(std::int32_t pixels) { m_lineweight = pixels; }
+  /// The device's picture of the rectangle, cut to this view's viewport.
+  void getSnapShot(ZaSmartPtr<ZaGiRasterImage>& image, const ZaGsDCRect& rect) const;
   /// The view's part of the device, its minimum y above its maximum y
   /// like the device's output rectangle.
   void getViewportClipRect(ZaGsDCRect& rect) const;
@@ -81,6 +130,10 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeom
   ZaGsBitmapVectorizeDevice* bitmapDevice() const;
 
  private:
+  /// Perspective and clipped views reach the simplifier through the
+  /// clipper (a front plane before the eye), the perspective node and the
+  /// eye-to-screen transform.
+  void setUpConveyor();
   void drawWideSegments(std::int32_t numPoints, const ZaGePoint3d* points);
   /// Fills the loops together by parity, sampled at pixel centres.
   void fillLoops(const std::vector<std::vector<ZaGePoint3d>>& loops);
@@ -89,12 +142,28 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef, public ZaGiGeom
   template <class Pixel>
   void scanLoops(const std::vector<std::vector<ZaGePoint3d>>& loops, Pixel pixel);
   std::uint32_t colorOf(const ZaCmEntityColor& color) const;
+  /// A direct-output colour: alpha 255, converted only when the
+  /// converter converts background colours.
+  std::uint32_t directColor(const ZaCmEntityColor& color);
+  /// The device's first logical palette entry, 0 without a palette.
+  std::uint32_t firstPaletteEntry() const;
+  /// A one-bit image in the current colour over its background.
+  ZaSmartPtr<ZaGiRasterImage> bitonal(const ZaGiRasterImage& image, bool transparency);
+  void meshWires(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList, const std::uint8_t* visible);
+  /// Shaded faces from the vertex colours; false when a face has holes.
+  bool shadeShellFaces(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+                       const std::int32_t* faceList, const ZaGiVertexData* pVertexData);
 
   std::uint32_t m_color = 0xFF000000;
   std::int32_t m_lineweight = 0;
   std::int32_t m_endStyle = 2, m_joinStyle = 2;
   bool m_roundStyles = true;
   ZaColorConverterCallbackCaching m_colorCache;
+  // Vectorizer output -> clipper -> perspective -> transform -> simplifier;
+  // idle (straight through) unless the view is perspective or clipped.
+  ZaSmartPtr<ZaGiPerspectivePreprocessor> m_perspective;
+  ZaSmartPtr<ZaGiOrthoClipper> m_clipper;
+  ZaSmartPtr<ZaGiXform> m_xform;
   bool m_pointLineweight = true;
   std::int32_t m_defaultEndStyle = 2, m_defaultJoinStyle = 2;
   bool m_defaultRoundStyles = true;
