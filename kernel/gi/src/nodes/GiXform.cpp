@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gi/nodes/GiXformImpl.h"
+#include "GiFaceList.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"
 
@@ -197,8 +198,8 @@ void ZaGiXformImpl::reverseFaceList(std::int32_t faceListSize, const std::int32_
   m_faceList.assign(std::size_t(faceListSize), 0);
   for (std::int32_t i = 0; i < faceListSize;) {
     const std::int32_t count = faceList[i];
-    const std::int32_t k = count < 0 ? -count : count;
-    if (k > faceListSize - i - 1) throw ZaError(eInvalidIndex);
+    if (zagiFaceListLoopSize(count) > faceListSize - i - 1) throw ZaError(eInvalidIndex);
+    const std::int32_t k = std::int32_t(zagiFaceListLoopSize(count));
     m_faceList[std::size_t(i)] = count;
     if (k >= 1) m_faceList[std::size_t(i) + 1] = faceList[i + 1];
     for (std::int32_t j = 1; j < k; ++j) m_faceList[std::size_t(i + 1 + j)] = faceList[i + 1 + k - j];
@@ -216,7 +217,9 @@ void ZaGiXformImpl::reverseEdgeData(std::int32_t faceListSize, const std::int32_
   m_edgeMarkers.assign(markers ? std::size_t(faceListSize - 1) : 0u, -1);
   std::size_t first = 0;
   for (std::int32_t i = 0; i < faceListSize;) {
-    const std::size_t k = std::size_t(faceList[i] < 0 ? -faceList[i] : faceList[i]);
+    const std::int64_t loop = zagiFaceListLoopSize(faceList[i]);
+    if (loop > faceListSize - i - 1) throw ZaError(eInvalidIndex);
+    const std::size_t k = std::size_t(loop);
     if (first + k > m_edgeVisibility.size()) throw ZaError(eInvalidIndex);
     for (std::size_t j = 0; j < k; ++j) {
       if (visibility) m_edgeVisibility[first + j] = visibility[first + k - 1 - j];

@@ -207,6 +207,24 @@ TEST_F(GiXformTest, MirrorReversesShellLoopsAndEdges) {
   EXPECT_ZA_ERROR(chain.in().shellProc(3, pts, 3, broken, nullptr, nullptr, nullptr), eInvalidIndex);
 }
 
+// Catches a walk of a hostile face list (the most negative count, a count
+// past the end) that reads outside the list: transformed face normals are
+// counted over the sound loops only, and a mirror refuses the list.
+TEST_F(GiXformTest, HostileFaceListsStayInsideTheList) {
+  const ZaGePoint3d pts[3] = {};
+  const ZaGeVector3d normals[1] = {ZaGeVector3d(0, 0, 1)};
+  ZaGiFaceData faceData;
+  faceData.setNormals(normals);
+  const std::int32_t lists[][6] = {{3, 0, 1, 2, INT32_MIN, 0}, {3, 0, 1, 2, 0x7FFFFFFF, 0}, {INT32_MIN, 0, 1, 2, 3, 0}};
+  for (const auto& list : lists) {
+    XformChain plain(scaling(2, 2, 2));
+    plain.in().shellProc(3, pts, 6, list, nullptr, &faceData, nullptr);
+    EXPECT_EQ(plain.sink.lastFaceList, std::vector<std::int32_t>(list, list + 6));
+    XformChain mirror(scaling(1, -1, 1));
+    EXPECT_ZA_ERROR(mirror.in().shellProc(3, pts, 6, list, nullptr, &faceData, nullptr), eInvalidIndex);
+  }
+}
+
 // Catches extents, boundary flags and 2D output not handled as documented.
 TEST_F(GiXformTest, ExtentsBoundaryFlagsAnd2dOutput) {
   XformChain chain(ZaGeMatrix3d::rotation(kPi / 2, {0, 0, 1}));
