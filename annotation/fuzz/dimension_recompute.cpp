@@ -5,9 +5,11 @@
 // linear dimensions); when its eighteenth is odd, it makes an inspection
 // dimension with label and rate, whose frame ends are its thirty-sixth
 // modulo 4 (none, round, pointed, both); the rest is DXF text, code and value
-// lines (a point's value may give "x,y,z") read into the dimension outside
-// a drawing. The recompute then measures, formats and builds the block;
-// it ends with a block of finite entities or none, and never throws.
+// lines (a point's value may give "x,y,z") read into the dimension, which
+// takes the defaults of a fresh drawing (its texts need the drawing's text
+// style) without joining its blocks. The recompute then measures, formats
+// and builds the block; it ends with a block of finite entities or none,
+// and never throws.
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -29,6 +31,7 @@
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "entities/text/ZaDbMText.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 
 namespace zafuzz_dimension_recompute {
 template <class T>
@@ -45,6 +48,37 @@ void classesUp() {
     up<ZaDbBlockTableRecord>();
     up<ZaDbDimStyleTableRecord>();
     up<ZaDbBlockReference>();
+    // The drawing whose defaults the dimension takes.
+    up<ZaDbFiler>();
+    up<ZaDbDwgFiler>();
+    up<ZaDbDxfFiler>();
+    up<ZaDbDatabase>();
+    up<ZaDbDatabaseReactor>();
+    up<ZaFileDependencyInfo>();
+    up<ZaFileDependencyManager>();
+    up<ZaDbObjectReactor>();
+    up<ZaDbDictionary>();
+    up<ZaDbDictionaryWithDefault>();
+    up<ZaDbPlaceHolder>();
+    up<ZaDbXrecord>();
+    up<ZaDbDatabaseSummaryInfo>();
+    up<ZaDbObjectIterator>();
+    up<ZaDbSequenceEnd>();
+    up<ZaDbSymbolTable>();
+    up<ZaDbSymbolTableIterator>();
+    up<ZaDbLayerTableRecord>();
+    up<ZaDbLinetypeTableRecord>();
+    up<ZaDbTextStyleTableRecord>();
+    up<ZaDbRegAppTableRecord>();
+    up<ZaDbAbstractViewTableRecord>();
+    up<ZaDbViewportTableRecord>();
+    up<ZaDbBlockTable>();
+    up<ZaDbLayerTable>();
+    up<ZaDbLinetypeTable>();
+    up<ZaDbTextStyleTable>();
+    up<ZaDbRegAppTable>();
+    up<ZaDbViewportTable>();
+    up<ZaDbDimStyleTable>();
     up<ZaDbCurve>();
     up<ZaDbLine>();
     up<ZaDbCircle>();
@@ -109,17 +143,27 @@ void items(TestDxfFiler& f, const std::uint8_t* data, std::size_t size) {
   }
 }
 
-/// Every entity of the block has finite extents.
+bool finite(const ZaGePoint3d& p) { return std::isfinite(p.x + p.y + p.z); }
+
+/// Every line, arc and text of the block is placed by finite numbers,
+/// every other entity has finite extents.
 void checkBlock(ZaDbDimension* dim) {
   ZaSmartPtr<ZaDbBlockTableRecord> block = dim->dimBlock(ZaDb::kForRead);
   if (!block) return;
   for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbEntity> e = it->entity();
-    ZaGeExtents3d box;
-    if (!e || e->getGeomExtents(box) != eOk) continue;
-    const ZaGePoint3d& a = box.minPoint();
-    const ZaGePoint3d& b = box.maxPoint();
-    zafuzz::check(std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z), "a block entity off the finite plane");
+    if (!e) continue;
+    if (const ZaDbLine* l = ZaDbLine::cast(e.get())) {
+      zafuzz::check(finite(l->startPoint()) && finite(l->endPoint()), "a block line off the finite plane");
+    } else if (const ZaDbArc* a = ZaDbArc::cast(e.get())) {
+      zafuzz::check(finite(a->center()) && std::isfinite(a->radius()), "a block arc off the finite plane");
+    } else if (const ZaDbMText* t = ZaDbMText::cast(e.get())) {
+      zafuzz::check(finite(t->location()), "a block text off the finite plane");
+    } else {
+      ZaGeExtents3d box;
+      if (e->getGeomExtents(box) == eOk)
+        zafuzz::check(finite(box.minPoint()) && finite(box.maxPoint()), "a block entity off the finite plane");
+    }
   }
 }
 }  // namespace zafuzz_dimension_recompute
@@ -131,6 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   TestDxfFiler filer;
   z::items(filer, data + 1, size - 1);
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize(ZaDb::kMetric);
   static ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> rotatedPE;
   static ZaStaticRxObject<ZaDbAlignedDimRecomputePEImpl> alignedPE;
   static ZaStaticRxObject<ZaDbRadialDimRecomputePEImpl> radialPE;
@@ -155,6 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     dim->dxfInFields(&filer);
+    dim->setDatabaseDefaults(db.get());
     if ((data[0] / 9) % 2 == 1) ZaDbDimensionImpl::setJogSymbolOn(dim.get(), true, dim->textPosition());
     if ((data[0] / 18) % 2 == 1) {
       dim->setInspection(true);

@@ -19,7 +19,11 @@
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/sysvars/ZaDbDimVarExchange.h"
 #include "database/objects/ZaDbDictionary.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "entities/curves/ZaDbArc.h"
+#include "entities/curves/ZaDbLine.h"
 #include "entities/curves/ZaDbPoint.h"
+#include "entities/curves/ZaDbTrace.h"
 #include "entities/dimensions/ZaDbDimension.h"
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 #include "entities/text/ZaDbMText.h"
@@ -52,16 +56,36 @@ void sanitizeScale(ZaDimensionInfo& vars) {
   if (!(std::fabs(s) > 1e-10) || !std::isfinite(s)) vars.setDimscale(1.0);
 }
 
-/// Whether every point of the built entities is a finite number: a
-/// dimension with NaN or infinite points keeps its old block.
-bool finiteEntities(const ZaDimEntityArray& ents) {
-  for (const ZaSmartPtr<ZaDbEntity>& e : ents) {
-    ZaGeExtents3d box;
-    if (e->getGeomExtents(box) != eOk) continue;
-    const ZaGePoint3d& a = box.minPoint();
-    const ZaGePoint3d& b = box.maxPoint();
-    if (!std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z)) return false;
+bool finite(const ZaGePoint3d& p) { return std::isfinite(p.x + p.y + p.z); }
+
+/// Whether the points that place one built entity are finite numbers. An
+/// extents box alone does not tell: a NaN coordinate drops out of it.
+bool finiteEntity(const ZaDbEntity* e) {
+  if (const ZaDbLine* l = ZaDbLine::cast(e)) return finite(l->startPoint()) && finite(l->endPoint());
+  if (const ZaDbArc* a = ZaDbArc::cast(e))
+    return finite(a->center()) && std::isfinite(a->radius() + a->startAngle() + a->endAngle());
+  if (const ZaDbMText* t = ZaDbMText::cast(e))
+    return finite(t->location()) && finite(ZaGePoint3d::kOrigin + t->direction()) && std::isfinite(t->textHeight());
+  if (const ZaDbPoint* p = ZaDbPoint::cast(e)) return finite(p->position());
+  if (const ZaDbSolid* s = ZaDbSolid::cast(e)) {
+    for (int i = 0; i < 4; ++i)
+      if (!finite(s->getPointAt(i))) return false;
+    return true;
   }
+  if (const ZaDbBlockReference* r = ZaDbBlockReference::cast(e)) {
+    const ZaGeScale3d k = r->scaleFactors();
+    return finite(r->position()) && std::isfinite(k.sx + k.sy + k.sz + r->rotation());
+  }
+  ZaGeExtents3d box;
+  if (e->getGeomExtents(box) != eOk) return true;
+  return finite(box.minPoint()) && finite(box.maxPoint());
+}
+
+/// Whether every built entity is placed by finite numbers: a dimension
+/// with NaN or infinite points keeps its old block.
+bool finiteEntities(const ZaDimEntityArray& ents) {
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+    if (!finiteEntity(e.get())) return false;
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "annotation/recompute/ZaAlignedDimRecomputor.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 
 namespace zatest_ZaDimRecomputorFormatTest {
 using Recomputor = ZaRxObjectImpl<ZaAlignedDimRecomputor>;
@@ -331,6 +332,29 @@ TEST(ZaDimRecomputorText, AlternateFormsAndAlignedStacks) {
     ZaString text;
     r.formatMeasurement(text, style.get());
     EXPECT_EQ(narrow(text), row.expected);
+  }
+}
+// A zero tolerance stands without a sign in a metric drawing and with a
+// plus in an imperial one. Catches the sign rule read from the wrong
+// setting, or a plus written whatever the drawing's units.
+TEST(ZaDimRecomputorText, ZeroToleranceSignFollowsTheDrawingsUnits) {
+  DxfRuntime rt;
+  const std::pair<ZaDb::MeasurementValue, const char*> rows[] = {{ZaDb::kMetric, "12.50\\S 0.00^-0.05;"},
+                                                                  {ZaDb::kEnglish, "12.50\\S+0.00^-0.05;"}};
+  for (const auto& [units, expected] : rows) {
+    SCOPED_TRACE(expected);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    db->initialize(units);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> style = baseStyle();
+    tolerance(style->dimStyleImpl()->m_vars);
+    style->dimStyleImpl()->m_vars.setDimtp(0);
+    style->dimStyleImpl()->m_vars.setDimtfac(1);
+    Recomputor r;
+    r.m_database = db.get();
+    r.m_measurement = 12.5;
+    ZaString text;
+    r.formatMeasurement(text, style.get());
+    EXPECT_EQ(narrow(text), expected);
   }
 }
 }  // namespace zatest_ZaDimRecomputorFormatTest

@@ -2,6 +2,9 @@
 // the recompute extensions to the dimension classes while it is loaded.
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include "annotation/recompute/ZaDbDimAssocWatcherPEImpl.h"
 #include "annotation/recompute/ZaDbDimRecomputePEImpl.h"
 #include "annotation/recompute/ZaDbMLeaderRecomputePEImpl.h"
@@ -23,15 +26,19 @@ class ZaRecomputeDimBlockModule : public ZaRxModule {
   void uninitApp() override;
 
  private:
+  /// The nine dimension classes with their extensions, in the order they
+  /// are attached.
+  std::array<std::pair<ZaRxClass*, ZaRxObject*>, 9> dimensionExtensions();
+
   ZaStaticRxObject<ZaDbAlignedDimRecomputePEImpl> m_aligned;
   ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> m_rotated;
+  ZaStaticRxObject<ZaDb2LineAngularDimRecomputePEImpl> m_twoLineAngular;
+  ZaStaticRxObject<ZaDb3PointAngularDimRecomputePEImpl> m_threePointAngular;
   ZaStaticRxObject<ZaDbRadialDimRecomputePEImpl> m_radial;
   ZaStaticRxObject<ZaDbDiametricDimRecomputePEImpl> m_diametric;
-  ZaStaticRxObject<ZaDbRadialDimLargeRecomputePEImpl> m_largeRadial;
   ZaStaticRxObject<ZaDbOrdinateDimRecomputePEImpl> m_ordinate;
   ZaStaticRxObject<ZaDbArcDimRecomputePEImpl> m_arcLength;
-  ZaStaticRxObject<ZaDb3PointAngularDimRecomputePEImpl> m_threePointAngular;
-  ZaStaticRxObject<ZaDb2LineAngularDimRecomputePEImpl> m_twoLineAngular;
+  ZaStaticRxObject<ZaDbRadialDimLargeRecomputePEImpl> m_largeRadial;
   ZaStaticRxObject<ZaDbMLeaderRecomputePEImpl> m_multileader;
   ZaStaticRxObject<ZaDbDimAssocWatcherPEImpl> m_assocWatcher;
   ZaRxModulePtr m_dimensionModule;
