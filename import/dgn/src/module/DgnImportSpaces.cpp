@@ -85,6 +85,14 @@ void DgnImporter::chooseModels(ZaDgDatabase* dgn) {
 void DgnImporter::copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* block) {
   if (!model || !block) return;
   m_context.toDrawing = toMasterUnits(model);
+  // The view's level mask governs the space; the layers take it once per
+  // drawing.
+  const std::int8_t viewIndex = m_properties->importViewIndex;
+  setModelLevelMask(model, viewIndex);
+  if (!isLevelMaskApplied(m_context.database)) {
+    updateLayerVisibilityByLevelMask(m_context.dgnDatabase);
+    applyLevelMask(m_context.database);
+  }
   const ZaArray<ZaDgElementId>& stored = model->graphicElementIds();
   const std::vector<ZaDgElementId> ids =
       model->getModelIs3dFlag() ? std::vector<ZaDgElementId>(stored.begin(), stored.end()) : sortElementsByPriority(stored);
@@ -93,6 +101,7 @@ void DgnImporter::copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* b
     if (element.isNull()) continue;
     if (ZaDgnImportPE* pe = importPEOf(element.get())) pe->importElement(element.get(), block);
   }
+  if (std::uint8_t(viewIndex) <= 7) removeModelLevelMask();
   m_context.toDrawing = ZaGeMatrix3d::kIdentity;
 }
 

@@ -118,6 +118,8 @@ std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices
     if (p.useNamedPlotStylesMode) zaDbSetPSTYLEMODE(database.get(), false);
   }
   m_context.importInvisible = !p.dontImportInvisibleElements;
+  m_context.levelMasks.clear();
+  m_context.levelMaskApplied.clear();
   chooseModels(dgn.get());
   copyRegApps(dgn.get(), database.get());
   copyTextStyles(dgn.get(), database.get(), newDatabase);

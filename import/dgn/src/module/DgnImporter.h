@@ -36,6 +36,12 @@ void normalizeMinMax(double& lower, double& upper);
 /// extension.
 void copyViewport(const ZaDgView& view, const ZaAbstractViewPE& pe, ZaRxObject* target);
 
+/// The DGN view of this index that governs the import of a model: in the
+/// active view group when the model is the active one and that group shows
+/// it, else in the first view group that shows the model. None for an index
+/// outside 0 to 7.
+ZaSmartPtr<ZaDgView> getActualDgnView(const ZaDgModel* model, std::int8_t viewIndex);
+
 class DgnImporter : public ZaDgnImport {
  public:
   DgnImporter();
@@ -72,6 +78,14 @@ class DgnImporter : public ZaDgnImport {
   void copyTextStyles(ZaDgDatabase* dgn, ZaDbDatabase* database, bool setDefaultTextSize);
   void copyModelSpace(const ZaDgModel* model, ZaDbDatabase* database);
   void copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* block);
+  /// Pushes the level mask of the model's view of this index (an empty one
+  /// when the view has none); nothing without a model or for an index
+  /// outside 0 to 7.
+  void setModelLevelMask(const ZaDgModel* model, std::int8_t viewIndex);
+  void removeModelLevelMask();
+  /// Freezes the layers whose level the mask in force hides (levels 0 and
+  /// 64 aside; a frozen layer stays frozen).
+  void updateLayerVisibilityByLevelMask(ZaDgDatabase* dgn);
   void copyLayouts(ZaDgDatabase* dgn, ZaDbDatabase* database, bool newDatabase);
   /// The view standing for model space into the active viewport record;
   /// "ImportViewIndex" above 7 becomes the first visible view's index.
