@@ -12,6 +12,7 @@
 #include "database/DgCfbScan.h"
 #include "elements/DgCompoundScan.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/elements/ZaDgElementImpl.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/levels/ZaDgLevelMask.h"
@@ -104,6 +105,264 @@ TEST_F(DgLevelMask, StoredRecordReadsAndWritesBack) {
   EXPECT_TRUE(bits->getLevelIsVisible(17u));
   EXPECT_TRUE(readMask(withCells)->rec().getUseLinkageData());
 }
+TEST_F(DgLevelMask, BitArrayOfANewMask) {
+  ZaDgLevelMaskPtr mask = ZaDgLevelMask::createObject();
+  const ZaDgLevelMaskImpl& rec = mask->rec();
+  EXPECT_EQ(mask->getElementType(), 99u);
+  EXPECT_EQ(rec.getElementHeader().header().flags & 0x5400u, 0x4400u);
+  for (std::uint32_t e : {1u, 18u, 64u}) EXPECT_TRUE(mask->getLevelIsVisible(e)) << e;
+  for (std::uint32_t e : {0u, 65u}) {
+    EXPECT_TRUE(rec.getLevelIsVisible(e, false)) << e;
+    EXPECT_FALSE(rec.getLevelIsVisible(e, true)) << e;
+  }
+  // Outside a database the setter keeps to the bit array and grows it.
+  mask->setLevelIsVisible(100, false);
+  EXPECT_FALSE(rec.getUseLinkageData());
+  EXPECT_EQ(rec.bitCount(), 100u);
+  EXPECT_EQ(rec.bitWords().length(), 7u);
+  EXPECT_TRUE(rec.getLevelIsVisible(65, true));
+  EXPECT_TRUE(rec.getLevelIsVisible(99, true));
+  EXPECT_FALSE(mask->getLevelIsVisible(100u));
+  ZaString name(L"kept");
+  ZaDgLevelMask::ZaDgLevelStatus status = ZaDgLevelMask::kLevelVisible;
+  EXPECT_FALSE(mask->getLevelStatus(0, name, status));
+  EXPECT_EQ(status, ZaDgLevelMask::kLevelUndefined);
+  EXPECT_TRUE(mask->getLevelStatus(100, name, status));
+  EXPECT_EQ(status, ZaDgLevelMask::kLevelHidden);
+  EXPECT_TRUE(name.isEmpty());
+  EXPECT_FALSE(mask->getLevelStatus(101, name, status));
+  EXPECT_ZA_ERROR(mask->setViewIndex(8), eInvalidInput);
+  mask->setViewIndex(7);
+  EXPECT_EQ(mask->getViewIndex(), 7u);
+}
+
+TEST_F(DgLevelMask, WordCountFollowsTheBitCount) {
+  const struct {
+    std::uint32_t bits, words;
+  } cases[] = {{0, 0}, {17, 2}, {64, 4}, {65, 5}};
+  for (const auto& c : cases) {
+    Bytes r = maskRecord(c.bits, std::vector<std::uint16_t>(c.words, 0xFFFF));
+    ZaDgLevelMaskPtr mask = readMask(r);
+    ASSERT_FALSE(mask.isNull()) << c.bits;
+    EXPECT_EQ(mask->rec().bitWords().length(), c.words);
+    EXPECT_EQ(written(*mask), r);
+  }
+  // A bit count whose words the record does not hold is a damaged record:
+  // it stays a proxy with its bytes, nothing is allocated for it.
+  for (std::uint32_t bits : {65u, 0xFFFFFFF0u}) {
+    Bytes r = maskRecord(bits, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF});
+    ZaDgElementPtr element = zadgElementFromRecord(r.data(), std::uint32_t(r.size()), ZaDg::kFileFiler, 0);
+    ASSERT_FALSE(element.isNull());
+    EXPECT_TRUE(ZaDgLevelMask::cast(element.get()).isNull()) << bits;
+    EXPECT_EQ(written(*element), r);
+  }
+}
+
+TEST_F(DgLevelMask, LinkageCellsAndTheirBytes) {
+  DgLevelMaskLinkageData data;
+  data.growWords(3);
+  EXPECT_EQ(data.m_words.length(), 3u);
+  for (std::uint16_t w : data.m_words) EXPECT_EQ(w, 0xAAAA);
+  // Index 9: word 1, bits 0 and 1; index 8: word 0, bits 14 and 15.
+  data.setCell(9, true);
+  EXPECT_EQ(data.m_words[1], 0xAAA9);
+  data.setCell(8, false);
+  EXPECT_EQ(data.m_words[0], 0x2AAA);
+  data.m_highestIndex = 9;
+  EXPECT_TRUE(data.isVisible(9));
+  EXPECT_FALSE(data.isAbsent(8));
+  EXPECT_TRUE(data.isAbsent(7));
+  const struct {
+    std::uint32_t words, bytes, sizeField;
+  } cases[] = {{0, 24, 11}, {3, 32, 15}};
+  for (const auto& c : cases) {
+    data.m_wordCount = c.words;
+    ZaDgLinkageData linkages;
+    data.writeLinkageData(linkages);
+    data.writeLinkageData(linkages);
+    ASSERT_EQ(linkages.items().count(0x5710), 1u);
+    const ZaBinaryData& item = linkages.items().find(0x5710)->second.data;
+    EXPECT_EQ(item.length(), c.bytes);
+    EXPECT_EQ(item[0], c.sizeField);
+    DgLevelMaskLinkageData back;
+    EXPECT_EQ(back.readLinkageData(linkages), eOk);
+    EXPECT_EQ(back.m_wordCount, c.words);
+    EXPECT_EQ(back.m_highestIndex, 9u);
+    EXPECT_EQ(back.m_value1, 0);
+  }
+  data.m_wordCount = 4;
+  ZaDgLinkageData linkages;
+  EXPECT_ZA_ERROR(data.writeLinkageData(linkages), eInvalidIndex);
+  EXPECT_EQ(DgLevelMaskLinkageData().readLinkageData(linkages), eKeyNotFound);
+  EXPECT_ZA_ERROR(data.growWords(DgLevelMaskLinkageData::kMaxWords + 1), eInvalidInput);
+}
+
+TEST_F(DgLevelMask, CutLinkageEndsWithTheStreamError) {
+  // A word count past the linkage's end: the read stops, keeping what it
+  // read, and the mask stays with its bit array.
+  Bytes linkage = cellLinkage(8, {0xAAA9});
+  put32(linkage, 16, 0x40000000);
+  Bytes r = maskRecord(64, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, linkage);
+  ZaDgLevelMaskPtr mask = readMask(r);
+  ASSERT_FALSE(mask.isNull());
+  EXPECT_FALSE(mask->rec().getUseLinkageData());
+  EXPECT_EQ(mask->rec().linkageData().m_highestIndex, 8u);
+  EXPECT_EQ(written(*mask), r);
+  DgLevelMaskLinkageData data;
+  EXPECT_EQ(data.readLinkageData(mask->impl()->linkages()), eEndOfFile);
+}
+
+// ----- In a database -----
+class DgLevelMaskInDatabase : public DgModuleTest {
+ protected:
+  DgLevelMaskInDatabase() {
+    m_db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+    m_levels = ZaDgLevelTable::cast(ZaDgLevelTable::desc()->create().get());
+    m_db->addZaDgElement(m_levels.get());
+    m_db->dbImpl()->m_levelTable = m_levels;
+    m_index = ZaDgLevelMaskIndexTable::createObject();
+    m_db->addZaDgElement(m_index.get());
+    m_db->dbImpl()->m_levelMaskIndexTable = m_index;
+    m_mask = ZaDgLevelMask::createObject();
+    m_db->addZaDgElement(m_mask.get());
+  }
+  ZaDgLevelTableRecordPtr level(const wchar_t* name, std::uint32_t entryId, bool displayed = true) {
+    ZaDgLevelTableRecordPtr l = ZaDgLevelTableRecord::cast(ZaDgLevelTableRecord::desc()->create().get());
+    l->impl()->setOwnDatabase(m_db.get());
+    static_cast<CDGLevel*>(l->impl())->setEntryId(entryId);
+    l->setName(name);
+    l->setIsDisplayedFlag(displayed);
+    m_db->addZaDgElement(l.get());
+    m_levels->add(l);
+    return l;
+  }
+  ZaDgLevelMaskIndexTableRecordPtr indexRecord(const wchar_t* name, std::uint32_t index) {
+    ZaDgLevelMaskIndexTableRecordPtr r = ZaDgLevelMaskIndexTableRecord::createObject();
+    r->setName(name);
+    r->setEntryId(index);
+    return r;
+  }
+
+  ZaDgDatabasePtr m_db;
+  ZaDgLevelTablePtr m_levels;
+  ZaDgLevelMaskIndexTablePtr m_index;
+  ZaDgLevelMaskPtr m_mask;
+};
+
+TEST_F(DgLevelMaskInDatabase, IndexTableLookupsAndAdds) {
+  m_index->add(indexRecord(L"Walls", 10));
+  EXPECT_EQ(m_index->getMaxEntryId(), 10u);
+  for (const wchar_t* name : {L"WALLS", L"walls", L"wAlLs"}) EXPECT_EQ(m_index->getLevelMaskIndex(ZaString(name)), 10u);
+  EXPECT_EQ(m_index->getLevelMaskIndex(ZaString(L"Doors")), 0u);
+  ZaString name;
+  EXPECT_TRUE(m_index->getLevelNameByMaskIndex(10, name));
+  EXPECT_STREQ(name.c_str(), L"Walls");
+  name = ZaString(L"untouched");
+  EXPECT_FALSE(m_index->getLevelNameByMaskIndex(11, name));
+  EXPECT_STREQ(name.c_str(), L"untouched");
+  // Both caches see a record added after they were built.
+  m_index->add(indexRecord(L"Doors", 12));
+  EXPECT_EQ(m_index->getLevelMaskIndex(ZaString(L"doors")), 12u);
+  EXPECT_TRUE(m_index->getLevelNameByMaskIndex(12, name));
+  m_index->add(indexRecord(L"Roof", 5));
+  EXPECT_EQ(m_index->getMaxEntryId(), 12u);
+  EXPECT_ZA_ERROR(m_index->add(indexRecord(L"Stairs", 12)), eDuplicateIndex);
+  EXPECT_ZA_ERROR(m_index->add(indexRecord(L"Walls", 13)), eDuplicateRecordName);
+  EXPECT_ZA_ERROR(m_index->add(indexRecord(L"", 14)), eEmptyRecordName);
+  // A level not in the level table has no index; one that is has its name's.
+  EXPECT_EQ(m_index->getLevelMaskIndex(70u), 0u);
+  level(L"Doors", 70);
+  EXPECT_EQ(m_index->getLevelMaskIndex(70u), 12u);
+}
+
+TEST_F(DgLevelMaskInDatabase, ReAddingAnErasedNameRevivesItsRecord) {
+  m_index->add(indexRecord(L"Walls", 3));
+  const ZaDgElementId old = m_index->getAt(ZaString(L"Walls"));
+  {
+    // Erased inside a transaction, so that the record stays.
+    ZaDgElementPtr erased = old.openObject(ZaDg::kForWrite);
+    erased->impl()->setFlag(ZaDgElementFlags::kInTransaction, true);
+    erased->erase();
+  }
+  EXPECT_EQ(m_index->getLevelMaskIndex(ZaString(L"Walls")), 0u);
+  m_index->add(indexRecord(L"Walls", 4));
+  EXPECT_EQ(m_index->getAt(ZaString(L"Walls")), old);
+  EXPECT_EQ(m_index->getLevelMaskIndex(ZaString(L"Walls")), 4u);
+}
+
+TEST_F(DgLevelMaskInDatabase, IndexRecordBlockEndsInZeros) {
+  ZaDgLevelMaskIndexTableRecordPtr r = indexRecord(L"Walls", 0x01020304);
+  ZaDgRecordWriter out;
+  r->impl()->dgnOutFields(out);
+  const Bytes block(out.data().getPtr(), out.data().getPtr() + out.data().length());
+  EXPECT_EQ(block, (Bytes{4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(DgLevelMaskInDatabase, SettingALevelTurnsTheMaskToCellsByName) {
+  // An empty index table leaves a mask of the file's own levels with its
+  // bits.
+  level(L"Walls", 70);
+  m_mask->setLevelIsVisible(70, false);
+  EXPECT_FALSE(m_mask->rec().getUseLinkageData());
+  m_mask->setLevelIsVisible(70, true);
+  m_index->add(indexRecord(L"Stairs", 1));
+  level(L"Doors", 71, false);
+  m_mask->setLevelIsVisible(70, false);
+  const ZaDgLevelMaskImpl& rec = m_mask->rec();
+  ASSERT_TRUE(rec.getUseLinkageData());
+  EXPECT_TRUE(rec.linkageChanged());
+  // Each level got an index record; the cells follow the levels' own
+  // display flags, then the setting.
+  EXPECT_EQ(m_index->getItemCount(), 3u);
+  const std::uint32_t walls = m_index->getLevelMaskIndex(ZaString(L"Walls"));
+  const std::uint32_t doors = m_index->getLevelMaskIndex(ZaString(L"Doors"));
+  ASSERT_TRUE(walls && doors);
+  EXPECT_FALSE(rec.linkageData().isAbsent(walls));
+  EXPECT_EQ(m_mask->getLevelIsVisible(ZaString(L"Walls"), false), ZaDgLevelMask::kLevelHidden);
+  EXPECT_EQ(m_mask->getLevelIsVisible(ZaString(L"Doors"), false), ZaDgLevelMask::kLevelHidden);
+  EXPECT_FALSE(m_mask->getLevelIsVisible(70u));
+  m_mask->setLevelIsVisible(71, true);
+  EXPECT_TRUE(m_mask->getLevelIsVisible(71u));
+  // A name the index table does not know: hidden when asked to hide what
+  // the mask does not cover, else undefined.
+  EXPECT_EQ(m_mask->getLevelIsVisible(ZaString(L"Roof"), true), ZaDgLevelMask::kLevelHidden);
+  EXPECT_EQ(m_mask->getLevelIsVisible(ZaString(L"Roof"), false), ZaDgLevelMask::kLevelUndefined);
+  // Setting a name new to the index table adds exactly one record.
+  m_mask->setLevelIsVisible(72, ZaString(L"Roof"), false);
+  EXPECT_EQ(m_index->getItemCount(), 4u);
+  const std::uint32_t roof = m_index->getLevelMaskIndex(ZaString(L"Roof"));
+  EXPECT_FALSE(rec.linkageData().isAbsent(roof));
+  ZaString name;
+  ZaDgLevelMask::ZaDgLevelStatus status;
+  EXPECT_TRUE(m_mask->getLevelStatus(roof - 1, name, status));
+  EXPECT_STREQ(name.c_str(), L"Roof");
+  EXPECT_EQ(status, ZaDgLevelMask::kLevelHidden);
+  // The cells are written back with the element.
+  Bytes back = written(*m_mask);
+  ZaDgLevelMaskPtr reread = readMask(back);
+  ASSERT_FALSE(reread.isNull());
+  EXPECT_TRUE(reread->rec().getUseLinkageData());
+  EXPECT_EQ(reread->rec().linkageData().m_words, rec.linkageData().m_words);
+}
+
+TEST_F(DgLevelMaskInDatabase, StatusByLevelOutsideTheCells) {
+  // Cells read from a record: index 1 visible, the rest absent.
+  Bytes r = maskRecord(32, {0xFFFF, 0xFFFD}, cellLinkage(2, {0xAAA9}));
+  ZaDgLevelMaskPtr mask = readMask(r);
+  m_db->addZaDgElement(mask.get());
+  m_index->add(indexRecord(L"Walls", 1));
+  m_index->add(indexRecord(L"Doors", 2));
+  ZaDgLevelTableRecordPtr walls = level(L"Walls", 70), doors = level(L"Doors", 18), fallback = level(L"Default", 64);
+  EXPECT_EQ(mask->getLevelIsVisible(walls->elementId(), false), ZaDgLevelMask::kLevelVisible);
+  // An absent cell falls back to the bit array (entry id 18 hidden there).
+  EXPECT_EQ(mask->getLevelIsVisible(doors->elementId(), false), ZaDgLevelMask::kLevelHidden);
+  EXPECT_FALSE(mask->getLevelIsVisible(18u));
+  // The default level beyond the bit count follows its own flags.
+  EXPECT_EQ(mask->getLevelIsVisible(fallback->elementId(), true), ZaDgLevelMask::kLevelVisible);
+  fallback->setIsFrozenFlag(true);
+  EXPECT_EQ(mask->getLevelIsVisible(fallback->elementId(), false), ZaDgLevelMask::kLevelHidden);
+}
+
 // ----- The real-world files -----
 std::uint16_t le16(const Bytes& b, std::size_t at) { return std::uint16_t(b[at] | b[at + 1] << 8); }
 
