@@ -10,6 +10,7 @@
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/levels/ZaDgReferenceAttachmentLevelMaskGroup.h"
 #include "dgn/views/ZaDgView.h"
 #include "runtime/rx/ZaError.h"
 
@@ -465,9 +466,13 @@ void ZaDgLevelMask::setLevelIsVisible(std::uint32_t entryId, const ZaString& nam
   rec().setLevelIsVisibleBase(entryId, name, visible);
 }
 
-void zadgInitLevelMaskClasses() { ZaDgLevelMask::rxInit(); }
+void zadgInitLevelMaskClasses() {
+  ZaDgLevelMask::rxInit();
+  ZaDgReferenceAttachmentLevelMaskGroup::rxInit();
+}
 
 void zadgUninitLevelMaskClasses() {
+  ZaDgReferenceAttachmentLevelMaskGroup::rxUninit();
   ZaDgLevelMask::rxUninit();
   ZaDgLevelMaskIndexTable::rxUninit();
   ZaDgLevelMaskIndexTableRecord::rxUninit();

@@ -18,7 +18,9 @@
 #include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/levels/ZaDgReferenceAttachmentLevelMaskGroup.h"
 #include "dgn/linkage/ZaDgLinkageData.h"
+#include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_DgLevelMaskTest {
@@ -210,6 +212,61 @@ TEST_F(DgLevelMask, CutLinkageEndsWithTheStreamError) {
   EXPECT_EQ(written(*mask), r);
   DgLevelMaskLinkageData data;
   EXPECT_EQ(data.readLinkageData(mask->impl()->linkages()), eEndOfFile);
+}
+
+// ----- Level-mask groups -----
+/// A stored group with a 0x56F1 path linkage of these items.
+Bytes groupRecord(const std::vector<std::uint64_t>& path, std::uint32_t second = 3) {
+  Bytes r(36 + 8, 0);
+  r[4] = 107;
+  r[6] = 0x60;
+  r[7] = 0x64;  // complex non-model component
+  put32(r, 12, (44 - 4) / 2);
+  Bytes link(16, 0);
+  put32(link, 8, second);
+  put32(link, 12, std::uint32_t(path.size()));
+  for (std::uint64_t h : path)
+    for (int i = 0; i < 8; ++i) link.push_back(std::uint8_t(h >> (8 * i)));
+  link.resize((link.size() + 7) & ~std::size_t(7), 0);
+  put32(link, 0, (0x56F1u << 16) | 0x1000u | std::uint32_t(link.size() / 2 - 1));
+  r.insert(r.end(), link.begin(), link.end());
+  put32(r, 8, std::uint32_t(r.size() - 4) / 2);
+  return r;
+}
+
+ZaDgReferenceAttachmentLevelMaskGroupPtr readGroup(const Bytes& r) {
+  ZaDgReferenceAttachmentLevelMaskGroupPtr group = ZaDgReferenceAttachmentLevelMaskGroup::createObject();
+  ZaDgRecordReader in(r.data(), std::uint32_t(r.size()));
+  EXPECT_EQ(group->dgnIn(in), eOk);
+  return group;
+}
+
+TEST_F(DgLevelMask, GroupsNameTheirAttachmentInThePathLinkage) {
+  EXPECT_EQ(readGroup(groupRecord({}))->getReferenceAttachmentId(), 0u);
+  const Bytes stored = groupRecord({0x99, 0x154AB});
+  ZaDgReferenceAttachmentLevelMaskGroupPtr group = readGroup(stored);
+  EXPECT_EQ(group->getReferenceAttachmentId(), 0x154ABu);
+  EXPECT_EQ(written(*group), stored);
+  // Another attachment: a new path of that one item.
+  group->setReferenceAttachmentId(0x77);
+  EXPECT_EQ(written(*group), groupRecord({0x77}, 1));
+  EXPECT_EQ(readGroup(written(*group))->getReferenceAttachmentId(), 0x77u);
+  // None: the stored path stays.
+  group->setReferenceAttachmentId(0);
+  EXPECT_EQ(readGroup(written(*group))->getReferenceAttachmentId(), 0x77u);
+  // The extended-element-type XAttribute goes in once.
+  group->rec().dgnOutAttributes();
+  group->rec().dgnOutAttributes();
+  const ZaDgXAttributeSet* set = group->impl()->xAttributeSet();
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->blocks().length(), 1u);
+  EXPECT_EQ(set->blocks()[0].m_handlerId, 0x56EC0000u);
+  const ZaBinaryData& payload = set->blocks()[0].m_data;
+  EXPECT_EQ(Bytes(payload.getPtr(), payload.getPtr() + payload.length()), (Bytes{2, 0, 0x6B, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+  ZaDgReferenceAttachmentLevelMaskGroupPtr made = ZaDgReferenceAttachmentLevelMaskGroup::createObject();
+  EXPECT_EQ(made->getElementType(), 107u);
+  EXPECT_EQ(made->getElementSubType(), 7u);
+  EXPECT_EQ(made->rec().getElementHeader().header().flags & 0x5400u, 0x4400u);
 }
 
 // ----- In a database -----
@@ -458,5 +515,37 @@ TEST_F(DgLevelMask, RealWorldMasksReadTheirBitsAndCells) {
   std::printf("level masks: %zu, %zu with cells; %zu hidden bits, %zu hidden cells\n", masks, withCells, hiddenBits,
               hiddenCells);
   EXPECT_GT(masks, 0u);
+}
+// The type-107 records with a 0x56F1 path: each read as a group names the
+// last handle of its path.
+TEST_F(DgLevelMask, RealWorldGroupsNameTheLastItemOfTheirPath) {
+  std::vector<std::string> files = realWorldV8Files(kRoot);
+  if (files.empty()) GTEST_SKIP() << "no real-world drawings at " << kRoot;
+  std::size_t groups = 0;
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    DgCfbFile cfb(path);
+    if (!cfb.ok()) continue;
+    for (const auto& [name, bytes] : cfb.streams()) {
+      if (!zatest_DgCompoundScan::isElementChunk(name)) continue;
+      Bytes raw = inflateChunk(bytes);
+      for (const auto& [at, size] : chunkRecords(raw)) {
+        if (raw[at + 4] != 107) continue;
+        Bytes r(raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + size));
+        const std::size_t link = 2 * std::size_t(le32(r, 12)) + 4;
+        if (link + 16 > r.size() || le16(r, link + 2) != 0x56F1) continue;
+        const std::uint32_t count = le32(r, link + 12);
+        ASSERT_GT(count, 0u);
+        const std::size_t last = link + 16 + 8 * std::size_t(count - 1);
+        ASSERT_LE(last + 8, r.size());
+        ZaDgReferenceAttachmentLevelMaskGroupPtr group = readGroup(r);
+        EXPECT_EQ(group->getReferenceAttachmentId(), std::uint64_t(le32(r, last)) | std::uint64_t(le32(r, last + 4)) << 32);
+        EXPECT_EQ(written(*group).size(), r.size());
+        ++groups;
+      }
+    }
+  }
+  std::printf("level-mask groups: %zu\n", groups);
+  EXPECT_GT(groups, 0u);
 }
 }  // namespace zatest_DgLevelMaskTest

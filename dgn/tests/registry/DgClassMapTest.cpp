@@ -75,9 +75,9 @@ TEST_F(DgElementClasses, AbstractElementClassesTakeNoSlot) {
   // the registered-application table and its entries, the 18 line and
   // curve classes, the 25 cell classes, the colour table, the level, font,
   // text style, line style and level-mask index tables with their records,
-  // the 4 text and text node classes, the view, the view group and the
-  // level mask.
-  EXPECT_EQ(zaDgnClassMap()->classCount(), 64u);
+  // the 4 text and text node classes, the view, the view group, the level
+  // mask and the level-mask group of reference attachments.
+  EXPECT_EQ(zaDgnClassMap()->classCount(), 65u);
   EXPECT_EQ(zaDgnClassMap()->findClass(9, 0), ZaDgDesignFileHeader::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(96, 10), ZaDgRegAppTable::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(95, 10), ZaDgRegAppTableRecord::desc());
