@@ -89,9 +89,14 @@ void DgnImporter::copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* b
   // drawing.
   const std::int8_t viewIndex = m_properties->importViewIndex;
   setModelLevelMask(model, viewIndex);
+  ZaDbObjectIdSet hiddenByMask, shownByMask;
   if (!isLevelMaskApplied(m_context.database)) {
     updateLayerVisibilityByLevelMask(m_context.dgnDatabase);
     applyLevelMask(m_context.database);
+  } else if (isLevelMask()) {
+    // The layers follow another space's mask: this one's is applied to
+    // the entities instead.
+    compareLevelMaskWithLayerTable(m_context.database, m_context.dgnDatabase, hiddenByMask, shownByMask);
   }
   const ZaArray<ZaDgElementId>& stored = model->graphicElementIds();
   const std::vector<ZaDgElementId> ids =
@@ -101,6 +106,7 @@ void DgnImporter::copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* b
     if (element.isNull()) continue;
     if (ZaDgnImportPE* pe = importPEOf(element.get())) pe->importElement(element.get(), block);
   }
+  if (!hiddenByMask.empty() || !shownByMask.empty()) correctSpaceLevels(block, shownByMask, hiddenByMask);
   if (std::uint8_t(viewIndex) <= 7) removeModelLevelMask();
   m_context.toDrawing = ZaGeMatrix3d::kIdentity;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
 
 #include "DgnImportContext.h"
 #include "dgn/database/ZaDgDatabase.h"
@@ -41,6 +43,32 @@ void copyViewport(const ZaDgView& view, const ZaAbstractViewPE& pe, ZaRxObject* 
 /// it, else in the first view group that shows the model. None for an index
 /// outside 0 to 7.
 ZaSmartPtr<ZaDgView> getActualDgnView(const ZaDgModel* model, std::int8_t viewIndex);
+
+/// Drawing objects by id, for the level corrections of one space.
+using ZaDbObjectIdSet = std::set<ZaDbObjectId>;
+using ZaDbObjectIdMap = std::map<ZaDbObjectId, ZaDbObjectId>;
+
+/// The layers where the level mask in force and the layer table disagree:
+/// visible layers whose level the mask hides, and hidden (off or frozen)
+/// layers whose level it shows.
+void compareLevelMaskWithLayerTable(ZaDbDatabase* database, ZaDgDatabase* dgn, ZaDbObjectIdSet& hiddenByMask,
+                                    ZaDbObjectIdSet& shownByMask);
+/// Whether the block holds entities on a layer of either set, itself or
+/// through the blocks it references; a block without any goes into
+/// `unchanged`.
+bool hasUpdatedLayers(const ZaDbObjectId& blockId, const ZaDbObjectIdSet& shownByMask,
+                      const ZaDbObjectIdSet& hiddenByMask, ZaDbObjectIdSet& unchanged, const ZaDbObjectIdMap& blocks);
+/// The layer to use for a layer the mask shows: a hidden layer's visible
+/// copy "<name>_Vis" (made on and thawed, or the layer of that name there
+/// is), recorded in `layers`; a visible layer itself.
+ZaDbObjectId addShowenLayer(const ZaDbObjectId& layerId, ZaDbDatabase* database, ZaDbObjectIdMap& layers);
+/// A copy "<name>_ForPS" (then "_ForPS_1", ...) of a block whose entities
+/// the mask corrects: those on layers it shows move to the visible copies,
+/// those on layers it hides become invisible, nested blocks are corrected
+/// the same way. Null when the block needs no copy.
+ZaDbObjectId createBlockRecordWithCorrectedLevels(const ZaDbObjectId& blockId, const ZaDbObjectIdSet& shownByMask,
+                                                  const ZaDbObjectIdSet& hiddenByMask, ZaDbObjectIdMap& layers,
+                                                  ZaDbObjectIdSet& unchanged, ZaDbObjectIdMap& blocks);
 
 class DgnImporter : public ZaDgnImport {
  public:
@@ -86,6 +114,10 @@ class DgnImporter : public ZaDgnImport {
   /// Freezes the layers whose level the mask in force hides (levels 0 and
   /// 64 aside; a frozen layer stays frozen).
   void updateLayerVisibilityByLevelMask(ZaDgDatabase* dgn);
+  /// The entities of a space on layers the mask shows go to the layers'
+  /// visible copies, the blocks they reference to corrected copies.
+  void correctSpaceLevels(ZaDbBlockTableRecord* block, const ZaDbObjectIdSet& shownByMask,
+                          const ZaDbObjectIdSet& hiddenByMask);
   void copyLayouts(ZaDgDatabase* dgn, ZaDbDatabase* database, bool newDatabase);
   /// The view standing for model space into the active viewport record;
   /// "ImportViewIndex" above 7 becomes the first visible view's index.

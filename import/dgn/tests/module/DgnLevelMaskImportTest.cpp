@@ -3,12 +3,15 @@
 // views hide levels their elements are on.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "DgnImportTestSupport.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "entities/curves/ZaDbLine.h"
 #include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/views/ZaDgView.h"
@@ -126,6 +129,106 @@ TEST_F(DgnLevelMaskImport, NoViewOutsideTheEightIndices) {
   for (std::int8_t index : {std::int8_t(8), std::int8_t(-1)})
     EXPECT_TRUE(KV_DGN_IMPORT::getActualDgnView(model.get(), index).isNull()) << int(index);
   EXPECT_TRUE(KV_DGN_IMPORT::getActualDgnView(nullptr, 0).isNull());
+}
+
+// ----- Level corrections of a space -----
+class DgnLevelCorrections : public ImportFixture {
+ protected:
+  DgnLevelCorrections() : db(host.createDatabase(true, ZaDb::kEnglish)) {}
+  ZaDbObjectId layer(const wchar_t* name, bool off) {
+    auto table = ZaDbSymbolTable::cast(db->getLayerTableId().openObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbLayerTableRecord> made = ZaDbLayerTableRecord::createObject();
+    made->setName(ZaString(name));
+    made->setIsOff(off);
+    return table->add(made.get());
+  }
+  ZaDbObjectId block(const wchar_t* name) {
+    auto table = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbBlockTableRecord> made = ZaDbBlockTableRecord::createObject();
+    made->setName(ZaString(name));
+    return table->add(made.get());
+  }
+  /// A line on the layer, or a reference to `referenced`, into the block.
+  ZaDbObjectId put(const ZaDbObjectId& blockId, const ZaDbObjectId& layerId, const ZaDbObjectId& referenced = {}) {
+    auto target = ZaDbBlockTableRecord::cast(blockId.openObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbEntity> entity;
+    if (referenced.isNull()) {
+      entity = ZaDbLine::createObject();
+    } else {
+      ZaSmartPtr<ZaDbBlockReference> reference = ZaDbBlockReference::createObject();
+      reference->setBlockTableRecord(referenced);
+      entity = reference;
+    }
+    entity->setDatabaseDefaults(db.get());
+    entity->setLayer(layerId, true, true);
+    return target->appendZaDbEntity(entity.get());
+  }
+  static ZaString nameOf(const ZaDbObjectId& id) {
+    return ZaDbSymbolTableRecord::cast(id.openObject(ZaDb::kForRead).get())->getName();
+  }
+  /// The entities of a block, opened for read.
+  static std::vector<ZaSmartPtr<ZaDbEntity>> entities(const ZaDbObjectId& blockId) {
+    std::vector<ZaSmartPtr<ZaDbEntity>> out;
+    auto b = ZaDbBlockTableRecord::cast(blockId.openObject(ZaDb::kForRead).get());
+    for (auto it = b->newIterator(); !it->done(); it->step()) out.push_back(it->entity());
+    return out;
+  }
+
+  ZaSmartPtr<ZaDbDatabase> db;
+};
+
+// Catches a visible copy that stays off or frozen, one made twice in a
+// pass, and a copy made of a layer that shows already.
+TEST_F(DgnLevelCorrections, HiddenLayersTheMaskShowsGetOneVisibleCopy) {
+  const ZaDbObjectId walls = layer(L"Walls", true), doors = layer(L"Doors", false);
+  KV_DGN_IMPORT::ZaDbObjectIdMap layers;
+  const ZaDbObjectId copy = KV_DGN_IMPORT::addShowenLayer(walls, db.get(), layers);
+  ASSERT_NE(copy, walls);
+  EXPECT_STREQ(nameOf(copy).c_str(), L"Walls_Vis");
+  auto visible = ZaDbLayerTableRecord::cast(copy.openObject(ZaDb::kForRead).get());
+  EXPECT_FALSE(visible->isOff() || visible->isFrozen());
+  EXPECT_EQ(layers.at(walls), copy);
+  EXPECT_EQ(KV_DGN_IMPORT::addShowenLayer(walls, db.get(), layers), copy);
+  EXPECT_EQ(KV_DGN_IMPORT::addShowenLayer(doors, db.get(), layers), doors);
+  EXPECT_EQ(layers.count(doors), 0u);
+}
+
+// Catches a block copy that keeps hidden entities visible, one whose name
+// collides, an outer block that keeps referencing the uncorrected inner
+// one, and a copy of a block that needs none.
+TEST_F(DgnLevelCorrections, BlocksWithMaskedLayersGetCorrectedCopies) {
+  const ZaDbObjectId hidden = layer(L"Hidden", false), walls = layer(L"Walls", true), plainLayer = layer(L"Plain", false);
+  const KV_DGN_IMPORT::ZaDbObjectIdSet hiddenByMask{hidden}, shownByMask{walls};
+  const ZaDbObjectId door = block(L"Door"), outer = block(L"Outer"), plain = block(L"Plain");
+  block(L"Door_ForPS");
+  put(door, hidden);
+  put(door, walls);
+  put(outer, plainLayer, door);
+  put(plain, plainLayer);
+  KV_DGN_IMPORT::ZaDbObjectIdMap layers, blocks;
+  KV_DGN_IMPORT::ZaDbObjectIdSet unchanged;
+  const ZaDbObjectId outerCopy =
+      KV_DGN_IMPORT::createBlockRecordWithCorrectedLevels(outer, shownByMask, hiddenByMask, layers, unchanged, blocks);
+  ASSERT_FALSE(outerCopy.isNull());
+  EXPECT_STREQ(nameOf(outerCopy).c_str(), L"Outer_ForPS");
+  ASSERT_EQ(blocks.count(door), 1u);
+  const ZaDbObjectId doorCopy = blocks.at(door);
+  EXPECT_STREQ(nameOf(doorCopy).c_str(), L"Door_ForPS_1");
+  auto nested = entities(outerCopy);
+  ASSERT_EQ(nested.size(), 1u);
+  EXPECT_EQ(ZaDbBlockReference::cast(nested[0].get())->blockTableRecord(), doorCopy);
+  auto corrected = entities(doorCopy);
+  ASSERT_EQ(corrected.size(), 2u);
+  EXPECT_EQ(corrected[0]->visibility(), ZaDb::kInvisible);
+  EXPECT_STREQ(corrected[1]->layer().c_str(), L"Walls_Vis");
+  // The originals stay as they were.
+  EXPECT_EQ(entities(door)[0]->visibility(), ZaDb::kVisible);
+  EXPECT_TRUE(KV_DGN_IMPORT::createBlockRecordWithCorrectedLevels(plain, shownByMask, hiddenByMask, layers, unchanged,
+                                                                  blocks).isNull());
+  EXPECT_EQ(unchanged.count(plain), 1u);
+  EXPECT_EQ(KV_DGN_IMPORT::createBlockRecordWithCorrectedLevels(door, shownByMask, hiddenByMask, layers, unchanged,
+                                                                blocks),
+            doorCopy);
 }
 
 }  // namespace zatest_dgnimport
