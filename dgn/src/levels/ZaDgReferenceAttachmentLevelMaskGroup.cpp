@@ -105,3 +105,14 @@ void ZaDgReferenceAttachmentLevelMaskGroup::add(ZaDgElement* mask) {
   assertWriteEnabled(false, true);
   m_pImpl->add(mask);
 }
+
+bool zadgIsLevelMaskGroupType(const ZaDgXAttributeSet* set) {
+  if (!set) return false;
+  for (const ZaDgXAttributeData& block : set->blocks()) {
+    if (block.m_handlerId != Group::kExtendedTypeHandler) continue;
+    if (block.m_data.length() < 4) return false;
+    ZaDgRecordReader in(block.m_data.getPtr(), std::uint32_t(block.m_data.length()));
+    return in.rdUInt32() == Group::kExtendedType;
+  }
+  return false;
+}

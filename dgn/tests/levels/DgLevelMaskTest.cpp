@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "database/DgCfbScan.h"
 #include "elements/DgCompoundScan.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementImpl.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/ZaDgRecordStream.h"
@@ -521,11 +523,12 @@ TEST_F(DgLevelMask, RealWorldMasksReadTheirBitsAndCells) {
 TEST_F(DgLevelMask, RealWorldGroupsNameTheLastItemOfTheirPath) {
   std::vector<std::string> files = realWorldV8Files(kRoot);
   if (files.empty()) GTEST_SKIP() << "no real-world drawings at " << kRoot;
-  std::size_t groups = 0;
+  std::size_t groups = 0, loaded = 0;
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
     DgCfbFile cfb(path);
     if (!cfb.ok()) continue;
+    std::set<std::uint64_t> paths;  // handles of the records with a path
     for (const auto& [name, bytes] : cfb.streams()) {
       if (!zatest_DgCompoundScan::isElementChunk(name)) continue;
       Bytes raw = inflateChunk(bytes);
@@ -538,14 +541,32 @@ TEST_F(DgLevelMask, RealWorldGroupsNameTheLastItemOfTheirPath) {
         ASSERT_GT(count, 0u);
         const std::size_t last = link + 16 + 8 * std::size_t(count - 1);
         ASSERT_LE(last + 8, r.size());
+        paths.insert(std::uint64_t(le32(r, 20)) | std::uint64_t(le32(r, 24)) << 32);
         ZaDgReferenceAttachmentLevelMaskGroupPtr group = readGroup(r);
         EXPECT_EQ(group->getReferenceAttachmentId(), std::uint64_t(le32(r, last)) | std::uint64_t(le32(r, last + 4)) << 32);
         EXPECT_EQ(written(*group).size(), r.size());
         ++groups;
       }
     }
+    // Loaded, each of them is a group (the extended element type says so)
+    // whose masks answer no attachment of their own.
+    if (paths.empty() || path.ends_with(".i.dgn")) continue;
+    ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+    database->readFile(ZaString(std::wstring(path.begin(), path.end()).c_str()));
+    for (std::uint64_t handle : paths) {
+      ZaDgReferenceAttachmentLevelMaskGroupPtr group = ZaDgReferenceAttachmentLevelMaskGroup::cast(
+          database->getElementId(ZaDbHandle(handle)).openObject(ZaDg::kForRead).get());
+      if (group.isNull()) continue;
+      ++loaded;
+      for (ZaDgElementIteratorPtr it = group->createIterator(); !it->done(); it->step()) {
+        ZaDgLevelMaskPtr mask = ZaDgLevelMask::cast(it->item().openObject(ZaDg::kForRead).get());
+        ASSERT_FALSE(mask.isNull());
+        EXPECT_TRUE(mask->getReferenceAttachId().isNull());
+      }
+    }
   }
-  std::printf("level-mask groups: %zu\n", groups);
+  std::printf("level-mask groups: %zu, %zu loaded as groups\n", groups, loaded);
+  EXPECT_EQ(loaded, groups);
   EXPECT_GT(groups, 0u);
 }
 }  // namespace zatest_DgLevelMaskTest

@@ -65,3 +65,8 @@ class ZaDgReferenceAttachmentLevelMaskGroup : public ZaDgElement {
   }
 };
 using ZaDgReferenceAttachmentLevelMaskGroupPtr = ZaSmartPtr<ZaDgReferenceAttachmentLevelMaskGroup>;
+
+class ZaDgXAttributeSet;
+/// Whether the first extended-element-type XAttribute of the set names a
+/// level-mask group.
+bool zadgIsLevelMaskGroupType(const ZaDgXAttributeSet* set);
