@@ -106,8 +106,11 @@ void ZaDgLevelMaskIndexTableImpl::updateIndexNameMap() const {
 }
 
 std::uint32_t ZaDgLevelMaskIndexTableImpl::getByName(const ZaString& name) const {
-  // Loading runs on one thread here, so the rebuild needs no lock.
-  if (m_nameIndexStale) updateNameIndexMap();
+  if (m_nameIndexStale) {
+    // Loader threads may ask at once while a file loads with several.
+    ZaDgMutexAutoLockId lock(elementId().stub(), elementId().database());
+    if (m_nameIndexStale) updateNameIndexMap();
+  }
   const auto it = m_nameIndex.find(upper(name));
   return it == m_nameIndex.end() ? 0 : it->second;
 }
