@@ -74,6 +74,8 @@ struct DgnImportContext {
   std::vector<std::map<std::uint32_t, bool>> levelMasks;
   /// The drawings whose layers took their visibility from a level mask.
   std::set<const ZaDbDatabase*> levelMaskApplied;
+  /// The DGN view the import of the current space follows; null for none.
+  ZaDgElementId activeView;
 };
 
 /// The record on top of the stack (null outside a run).

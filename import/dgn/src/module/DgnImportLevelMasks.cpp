@@ -117,7 +117,19 @@ ZaDgViewPtr getActualDgnView(const ZaDgModel* model, std::int8_t viewIndex) {
   if (!dgn) return {};
   if (dgn->getActiveModelId() == model->elementId())
     if (ZaDgViewPtr view = dgnlevelmasks::activeGroupView(dgn, model, index); !view.isNull()) return view;
-  return dgnlevelmasks::firstGroupView(dgn, model, index);
+  ZaDgViewPtr view = dgnlevelmasks::firstGroupView(dgn, model, index);
+  // Found outside the active group: the import follows this view.
+  if (DgnImportContext* context = currentImportContext(); context && !view.isNull())
+    context->activeView = view->elementId();
+  return view;
+}
+
+bool DgnImporter::setActiveModelView(const ZaDgModel* model, std::int8_t viewIndex) {
+  if (!m_context.activeView.isNull() || std::uint8_t(viewIndex) > 7) return false;
+  ZaDgViewPtr view = getActualDgnView(model, viewIndex);
+  if (view.isNull()) return false;
+  m_context.activeView = view->elementId();
+  return true;
 }
 
 void DgnImporter::setModelLevelMask(const ZaDgModel* model, std::int8_t viewIndex) {

@@ -40,8 +40,8 @@ void copyViewport(const ZaDgView& view, const ZaAbstractViewPE& pe, ZaRxObject* 
 
 /// The DGN view of this index that governs the import of a model: in the
 /// active view group when the model is the active one and that group shows
-/// it, else in the first view group that shows the model. None for an index
-/// outside 0 to 7.
+/// it, else in the first view group that shows the model (that view then
+/// becomes the import's active view). None for an index outside 0 to 7.
 ZaSmartPtr<ZaDgView> getActualDgnView(const ZaDgModel* model, std::int8_t viewIndex);
 
 /// Drawing objects by id, for the level corrections of one space.
@@ -77,11 +77,17 @@ class DgnImporter : public ZaDgnImport {
   ZaSmartPtr<ZaRxDictionary> properties() override;
   using ZaDgnImport::clone;
   ZaSmartPtr<ZaDgnImport> clone() override;
+  /// Level entry id to visibility: the level mask in force in the import
+  /// this one is nested in; a listed level's layer takes its on/off state
+  /// from it.
+  using LevelMaskMap = std::map<std::uint32_t, bool>;
+  void setLevelMaskMap(const LevelMaskMap& map) { m_levelMaskMap = map; }
 
   /// One layer per level of the file's own level table ("Default" becomes
   /// "0"; a level named like "Defpoints" gets "DGN_" before its name), with
   /// the level's display settings.
-  static void copyLayers(ZaDgDatabase* dgn, ZaDbDatabase* database, DgnImportContext& context);
+  static void copyLayers(ZaDgDatabase* dgn, ZaDbDatabase* database, DgnImportContext& context,
+                         const LevelMaskMap& levelMaskMap = LevelMaskMap());
   /// The DGN registered applications as drawing ones (an empty name as the
   /// first free "RegApp%d"; a name the drawing has is not added again).
   static void copyRegApps(ZaDgDatabase* dgn, ZaDbDatabase* database);
@@ -110,6 +116,9 @@ class DgnImporter : public ZaDgnImport {
   /// when the view has none); nothing without a model or for an index
   /// outside 0 to 7.
   void setModelLevelMask(const ZaDgModel* model, std::int8_t viewIndex);
+  /// Makes the model's view of this index the import's active view; false
+  /// when a view is active already or none is found.
+  bool setActiveModelView(const ZaDgModel* model, std::int8_t viewIndex);
   void removeModelLevelMask();
   /// Freezes the layers whose level the mask in force hides (levels 0 and
   /// 64 aside; a frozen layer stays frozen).
@@ -133,6 +142,7 @@ class DgnImporter : public ZaDgnImport {
 
   ZaSmartPtr<DgnProperties> m_properties;
   DgnImportContext m_context;
+  LevelMaskMap m_levelMaskMap;
   // The model choice of a run.
   ZaDgModelPtr m_sourceModel;
   bool m_fillModelSpace = false;

@@ -1,6 +1,7 @@
 // The level mask of the view that governs model space: the view choice,
 // the mask stack of the import context, and the real-world drawings whose
 // views hide levels their elements are on.
+#include <cwctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,17 @@
 namespace zatest_dgnimport {
 
 using DgnLevelMaskImport = ImportFixture;
+
+/// A level name that the layer keeps as it stands.
+bool plainLayerName(const ZaString& name) {
+  const std::wstring s = name.c_str();
+  if (s.empty() || s.size() > 31) return false;
+  for (wchar_t c : s)
+    if (!std::iswalnum(c) && c != L'_' && c != L'-') return false;
+  std::wstring lower = s;
+  for (wchar_t& c : lower) c = wchar_t(std::towlower(c));
+  return lower != L"default" && lower != L"defpoints";
+}
 
 // Catches a mask map that answers without a mask in force, one that
 // forgets its default for a level it does not list, and a pop that leaves
@@ -129,6 +141,44 @@ TEST_F(DgnLevelMaskImport, NoViewOutsideTheEightIndices) {
   for (std::int8_t index : {std::int8_t(8), std::int8_t(-1)})
     EXPECT_TRUE(KV_DGN_IMPORT::getActualDgnView(model.get(), index).isNull()) << int(index);
   EXPECT_TRUE(KV_DGN_IMPORT::getActualDgnView(nullptr, 0).isNull());
+}
+
+// Catches a layer import that ignores the mask map handed over from an
+// enclosing import, and one that lets the map touch levels it does not
+// list: the first named level is listed hidden, the second shown although
+// its own display flag is turned off, the third not listed at all.
+TEST_F(DgnLevelMaskImport, LevelMaskMapSetsTheOnOffStateOfListedLevels) {
+  for (const std::string& path : v8Files()) {
+    if (isEncryptedName(path)) continue;
+    ZaSmartPtr<ZaDgDatabase> dgn = readDgn(path);
+    if (dgn.isNull()) continue;
+    std::vector<std::pair<std::uint32_t, ZaString>> picked;
+    ZaDgLevelTablePtr levels = dgn->getLevelTable();
+    for (ZaDgElementIteratorPtr it = levels->createIterator(true, true); !it->done() && picked.size() < 3; it->step()) {
+      auto level = ZaDgLevelTableRecord::cast(it->item().openObject(ZaDg::kForWrite).get());
+      if (level.isNull() || !plainLayerName(level->getName()) || level->getEntryId() == 64) continue;
+      // The second and third are not displayed by their own flag.
+      if (!picked.empty()) level->setIsDisplayedFlag(false);
+      picked.emplace_back(level->getEntryId(), level->getName());
+    }
+    if (picked.size() < 3) continue;
+    SCOPED_TRACE(path);
+    newImporter();
+    dynamic_cast<KV_DGN_IMPORT::DgnImporter&>(*importer).setLevelMaskMap(
+        {{picked[0].first, false}, {picked[1].first, true}});
+    ZaSmartPtr<ZaDbDatabase> db = importDgn(dgn.get());
+    ASSERT_TRUE(db);
+    auto table = ZaDbSymbolTable::cast(db->getLayerTableId().openObject(ZaDb::kForRead).get());
+    std::vector<bool> off;
+    for (const auto& [entryId, name] : picked) {
+      auto layer = ZaDbLayerTableRecord::cast(table->getAt(name).openObject(ZaDb::kForRead).get());
+      ASSERT_TRUE(layer) << name.c_str();
+      off.push_back(layer->isOff());
+    }
+    EXPECT_EQ(off, (std::vector<bool>{true, false, true}));
+    return;
+  }
+  GTEST_SKIP() << "no real-world drawing with three plainly named levels";
 }
 
 // ----- Level corrections of a space -----
