@@ -221,9 +221,12 @@ int ZaDgLevelMaskImpl::getLevelVisibleStatus(const ZaDgElementId& levelId, bool 
   if (level.isNull()) return ZaDgLevelMask::kLevelUndefined;
   ZaDgLevelMaskIndexTablePtr table = m_useLinkage && maskDatabase() ? indexTable() : ZaDgLevelMaskIndexTablePtr();
   if (!table.isNull()) {
-    // Level records keep no time of their last renaming yet, so a renamed
-    // level is not told apart here.
     if (const int status = cellStatus(table->getLevelMaskIndex(level->getName()))) return status;
+    // A level renamed after the mask last changed is one the mask cannot
+    // know by its name.
+    if (h && level->hasLevelNameLastModificationTime() &&
+        double(level->getLevelNameLastModificationTime().packedValue()) > getLastModifiedTime() / 1000.0)
+      return ZaDgLevelMask::kLevelHidden;
   }
   const std::uint32_t entryId = level->getEntryId();
   if (entryId > m_bitCount) {

@@ -422,6 +422,32 @@ TEST_F(DgLevelMaskInDatabase, StatusByLevelOutsideTheCells) {
   EXPECT_EQ(mask->getLevelIsVisible(fallback->elementId(), false), ZaDgLevelMask::kLevelHidden);
 }
 
+// Catches a renamed level that keeps the status of its bit, one hidden
+// without being asked to hide what the mask does not know, and a renaming
+// before the mask's last change that counts.
+TEST_F(DgLevelMaskInDatabase, LevelRenamedAfterTheMaskIsHiddenOnlyWhenAsked) {
+  Bytes r = maskRecord(32, {0xFFFF, 0xFFFF}, cellLinkage(2, {0xAAA9}));
+  ZaDgLevelMaskPtr mask = readMask(r);
+  m_db->addZaDgElement(mask.get());
+  mask->rec().setLastModifiedTime(1.0e12);  // milliseconds: 1e9 s after 1970
+  m_index->add(indexRecord(L"Walls", 1));
+  ZaDgLevelTableRecordPtr roof = level(L"Roof", 20);
+  EXPECT_FALSE(roof->hasLevelNameLastModificationTime());
+  EXPECT_EQ(mask->getLevelIsVisible(roof->elementId(), true), ZaDgLevelMask::kLevelVisible);
+  ZaTimeStamp renamed;
+  renamed.setPackedValue(1500000000);
+  roof->setLevelNameLastModificationTime(false, renamed);
+  ASSERT_TRUE(roof->hasLevelNameLastModificationTime());
+  EXPECT_EQ(roof->getLevelNameLastModificationTime().packedValue(), 1500000000);
+  EXPECT_EQ(mask->getLevelIsVisible(roof->elementId(), true), ZaDgLevelMask::kLevelHidden);
+  EXPECT_EQ(mask->getLevelIsVisible(roof->elementId(), false), ZaDgLevelMask::kLevelVisible);
+  renamed.setPackedValue(500000000);
+  roof->setLevelNameLastModificationTime(false, renamed);
+  EXPECT_EQ(mask->getLevelIsVisible(roof->elementId(), true), ZaDgLevelMask::kLevelVisible);
+  roof->setLevelNameLastModificationTime(true, renamed);
+  EXPECT_FALSE(roof->hasLevelNameLastModificationTime());
+}
+
 // ----- The real-world files -----
 std::uint16_t le16(const Bytes& b, std::size_t at) { return std::uint16_t(b[at] | b[at + 1] << 8); }
 
