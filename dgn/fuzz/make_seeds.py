@@ -86,7 +86,38 @@ def view_group(order, count=8):
             + struct.pack("<i", 0) + fields + links)
 
 
+def level_mask(bit_count, words, highest=None, cells=(), word_count=None, handle=0x4A):
+    fields = struct.pack("<hiHQI", 0, 1, 0, 0, bit_count) + struct.pack("<%dH" % len(words), *words)
+    links = b""
+    if highest is not None:
+        n = len(cells) if word_count is None else word_count
+        links = linkage(0x5710, struct.pack("<hhiII", 1, 2, 2, highest, n) + struct.pack("<%dH" % len(cells), *cells))
+    fixed = 36 + len(fields)
+    return element_header(99, 0x4440, (fixed + len(links) - 4) // 2, (fixed - 4) // 2, 0, handle) + fields + links
+
+
+def mask_index(name, index, handle=0x4B):
+    fields = struct.pack("<Iiii", index, 0, 0, 0)
+    links = linkage(0x56D2, struct.pack("<II", 1, len(name)) + name)
+    fixed = 36 + len(fields)
+    return element_header(95, 0x4400, (fixed + len(links) - 4) // 2, (fixed - 4) // 2, 19, handle) + fields + links
+
+
+def mask_group(path):
+    links = linkage(0x56F1, struct.pack("<iiI", 0, 3, len(path)) + b"".join(struct.pack("<Q", h) for h in path))
+    fixed = 40 + 4
+    return (element_header(107, 0x6460, (fixed + len(links) - 4) // 2, (fixed - 4) // 2, 0, 0x4D)
+            + struct.pack("<ii", 2, 0) + links)
+
+
 SEEDS = {
+    "record-level-mask-group": b"\0" + mask_group([0x154AB]),
+    "record-level-mask-group-empty-path": b"\0" + mask_group([]),
+    "record-level-mask": b"\0" + level_mask(64, [0xFFFF, 0xFFFD, 0xFFFF, 0xFFFF], 9, [0xAAA9, 0xAA5A]),
+    "record-level-mask-many-bits": b"\0" + level_mask(0xFFFFFFF0, [0xFFFF] * 4),
+    "record-level-mask-cells-past": b"\0" + level_mask(17, [0, 1], 0xFFFFFFFF, [0xAAAA], word_count=0x7FFFFFFF),
+    "record-level-mask-index": b"\0" + mask_index(b"Walls", 3),
+    "record-level-mask-index-table": b"\0" + element_header(96, 0x2400, 24, 24, 19, 0x4C) + struct.pack("<iiIi", 0, 0, 3, 0),
     "record-view": b"\0" + view(0x0005B2F8, 0x000C8000),
     "record-view-camera": b"\0" + view(0x0045B278, 0x000C0000, focal=0.0, lens=0.5),
     "record-view-short": b"\0" + view(0x0005B278, 0x000C0000, cut=100),
@@ -213,6 +244,12 @@ MODEL = (entry("Dgn-Md/#000000/Dgn~Mh", model_header("Default"))
 GROUP = bytearray(view_group([1, 0, 0, 0, 0, 0, 0, 0]))
 struct.pack_into("<i", GROUP, 36, 1)
 VIEWS = entry("Dgn^Nm/$2", element_chunk_raw([bytes(GROUP), view(0x0005B2F8, 0x000C0000), view(0x0005B278, 0x000C8000)]))
+MASKED_VIEWS = entry("Dgn^Nm/$2", element_chunk_raw(
+    [bytes(GROUP), view(0x0005B2F8, 0x000C0000), level_mask(64, [0xFFFF, 0xFFFD, 0xFFFF, 0xFFFF], 3, [0xAA89], handle=0x50),
+     view(0x0005B278, 0x000C8000), level_mask(0, [], 1, [0xAAA9], handle=0x51)]))
+MASK_INDEX = entry("Dgn^Nm/$4", element_chunk_raw(
+    [element_header(96, 0x2400, 24, 24, 19, 0x909) + struct.pack("<iiIi", 2, 0, 3, 0), mask_index(b"Default", 1, 0x90A),
+     mask_index(b"Walls", 3, 0x90B)]))
 LINE_STYLES = entry("Dgn^Nm/$3", element_chunk_raw(
     [element_header(96, 0x2400, 20, 20, 7, 0x905) + struct.pack("<ii", 3, 0), line_style(192, "(Edge)", 0x906),
      line_style(192, "(Edge)", 0x907), line_style(100, "Short", 0x908)]))
@@ -220,6 +257,7 @@ READER_SEEDS = {
     "model": b"\0" + ROOT + MODEL,
     "line-styles": b"\0" + ROOT + LINE_STYLES + MODEL,
     "views": b"\0" + ROOT + VIEWS + MODEL,
+    "level-masks": b"\0" + ROOT + MASKED_VIEWS + MASK_INDEX + MODEL,
     "encrypted": b"\0" + ROOT + entry("Dgn~ULC/x", b"") + MODEL,
     "damaged": b"\0" + ROOT + entry("Dgn-Md/#000000/Dgn^G/$1", element_chunk_raw(
         [rec(3, 0, 0x10), rec(3, 0, 0x11, fields=bytes(40))], claimed=5)[:-10]),

@@ -3,17 +3,23 @@
 // or as a proxy, read and written back; a colour table is asked its
 // palette and name, a level its values, a level table its flags, a line
 // style its fields, a line style table its built-in styles, a view
-// its box, camera and flags, a view group its display order and model),
+// its box, camera and flags, a view group its display order and model, a
+// level mask its levels, then one hidden and written again; a type-107
+// record is read as a level-mask group too),
 // 1 a linkage area (split and written
 // back), 2 a run of XAttribute sets (each read and written back, then
 // read by a view). The rest
 // is the input. A reader may refuse its input only with eEndOfFile or
 // eInvalidInput.
+#include <algorithm>
 #include <cstdint>
 
 #include "dgn/colors/ZaDgColorTable.h"
 #include "dgn/elements/ZaDgRecordHead.h"
+#include "dgn/levels/ZaDgLevelMask.h"
+#include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/levels/ZaDgReferenceAttachmentLevelMaskGroup.h"
 #include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/linkage/ZaDgLinkageData.h"
 #include "dgn/module/ZaDgnModule.h"
@@ -76,10 +82,45 @@ void askLineStyles(ZaDgElement* element, std::uint32_t entryId) {
   (void)table->getAt(entryId);
 }
 
+// A mask outside a database answers from its bits and cells alone; hiding
+// a level keeps it within its bounds.
+void askLevelMask(ZaDgElement* element, std::uint32_t entryId) {
+  ZaDgLevelMaskPtr mask = ZaDgLevelMask::cast(element);
+  if (mask.isNull()) return;
+  const std::uint32_t count = mask->getMaxLevelEntryId();
+  for (std::uint32_t i = 0; i <= std::min(count, 4096u); ++i) {
+    ZaString name;
+    ZaDgLevelMask::ZaDgLevelStatus status;
+    (void)mask->getLevelStatus(i, name, status);
+    (void)mask->getLevelIsVisible(i);
+  }
+  (void)mask->getReferenceAttachId();
+  mask->setLevelIsVisible(entryId & 0xFFFF, false);
+  zafuzz::check(!mask->getLevelIsVisible(entryId & 0xFFFF) || (entryId & 0xFFFF) == 0, "a hidden level shows");
+  ZaDgRecordWriter out(ZaDg::kCopyFiler);
+  mask->dgnOut(out);
+  (void)ZaDgLevelMaskIndexTableRecord::cast(element);
+}
+
+// The record read by the group class: its attachment found or not, the
+// XAttribute added once, written back.
+void readAsMaskGroup(const std::uint8_t* data, std::uint32_t size) {
+  ZaDgReferenceAttachmentLevelMaskGroupPtr group = ZaDgReferenceAttachmentLevelMaskGroup::createObject();
+  ZaDgRecordReader in(data, size);
+  if (group->dgnIn(in) != eOk) return;
+  group->rec().dgnOutAttributes();
+  group->rec().dgnOutAttributes();
+  zafuzz::check(group->impl()->xAttributeSet()->blocks().length() >= 1, "no extended element type");
+  group->setReferenceAttachmentId(group->getReferenceAttachmentId() + 1);
+  ZaDgRecordWriter out(ZaDg::kCopyFiler);
+  group->dgnOut(out);
+}
+
 void fuzzRecord(const std::uint8_t* data, std::uint32_t size) {
   ZaDgRecordHead head;
   if (!zadgParseRecordHead(data, size, head)) return;
   zafuzz::check(head.recordSize <= size && head.fixedSize <= head.recordSize, "record head past its bytes");
+  if (head.header.type == 107) readAsMaskGroup(data, size);
   ZaDgElementPtr element = zadgElementFromRecord(data, size);
   zafuzz::check(!element.isNull(), "a parsed head gave no element");
   ZaDgRecordWriter out(ZaDg::kCopyFiler);
@@ -95,6 +136,7 @@ void fuzzRecord(const std::uint8_t* data, std::uint32_t size) {
   if (!levels.isNull()) (void)(levels->getReadOnlyFlag() || levels->isXrefOverride());
   askLineStyles(element.get(), std::uint32_t(data[size - 1]) << 24 | data[0]);
   if (ZaDgViewPtr view = ZaDgView::cast(element.get()); !view.isNull()) askView(*view);
+  askLevelMask(element.get(), std::uint32_t(data[size - 1]) << 8 | data[size / 2]);
   if (ZaDgViewGroupPtr group = ZaDgViewGroup::cast(element.get()); !group.isNull()) askViewGroup(*group);
   ZaDgColorTablePtr table = ZaDgColorTable::cast(element.get());
   if (table.isNull()) return;

@@ -4,7 +4,8 @@
 // input: 0, a block tree written as entries (path length, path, data
 // length, data: a chunk's bytes as inflated, under storages made by the
 // path); 1, a whole compound file read from a stream. The line style
-// table is asked its records afterwards.
+// table is asked its records afterwards, the level masks of the views
+// each level.
 #include <cstdint>
 #include <string>
 
@@ -12,10 +13,15 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgFileController.h"
+#include "dgn/levels/ZaDgLevelMask.h"
+#include "dgn/levels/ZaDgLevelMaskIndexTable.h"
+#include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelSheetInfo.h"
 #include "dgn/module/ZaDgnModule.h"
+#include "dgn/views/ZaDgView.h"
+#include "dgn/views/ZaDgViewGroup.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
@@ -81,6 +87,40 @@ std::size_t walk(const ZaDgElementId& id, int depth) {
   return n;
 }
 
+// Every level of the file asked of one mask, by id and by name.
+void askMask(ZaDgDatabase* database, const ZaDgLevelMask& mask) {
+  ZaDgLevelTablePtr levels = database->getLevelTable();
+  if (levels.isNull()) return;
+  ZaDgLevelMaskIndexTablePtr index = zadgLevelMaskIndexTable(database);
+  for (ZaDgElementIteratorPtr it = levels->createIterator(true, true); !it->done(); it->step()) {
+    ZaDgLevelTableRecordPtr level = ZaDgLevelTableRecord::cast(it->item().openObject(ZaDg::kForRead).get());
+    if (level.isNull()) continue;
+    for (bool h : {false, true}) {
+      (void)mask.getLevelIsVisible(level->elementId(), h);
+      (void)mask.getLevelIsVisible(level->getName(), h);
+    }
+    (void)mask.getLevelIsVisible(level->getEntryId());
+    if (!index.isNull()) (void)index->getLevelMaskIndex(level->getEntryId());
+  }
+}
+
+// The first child of each view, when it is a level mask.
+void askLevelMasks(ZaDgDatabase* database) {
+  ZaDgViewGroupTablePtr groups = zadgViewGroupTable(database);
+  if (groups.isNull()) return;
+  for (ZaDgElementIteratorPtr g = groups->createIterator(); !g->done(); g->step()) {
+    ZaDgViewGroupPtr group = ZaDgViewGroup::cast(g->item().openObject(ZaDg::kForRead).get());
+    if (group.isNull()) continue;
+    for (ZaDgElementIteratorPtr v = group->createIterator(); !v->done(); v->step()) {
+      ZaDgViewPtr view = ZaDgView::cast(v->item().openObject(ZaDg::kForRead).get());
+      ZaDgElementIteratorPtr children = view.isNull() ? ZaDgElementIteratorPtr() : view->createIterator();
+      if (children.isNull() || children->done()) continue;
+      ZaDgLevelMaskPtr mask = ZaDgLevelMask::cast(children->item().openObject(ZaDg::kForRead).get());
+      if (!mask.isNull()) askMask(database, *mask);
+    }
+  }
+}
+
 void walkDatabase(ZaDgDatabase* database) {
   ZaDgDatabaseImpl* db = database->dbImpl();
   std::size_t n = 0;
@@ -103,6 +143,7 @@ void walkDatabase(ZaDgDatabase* database) {
     if (!style.isNull()) (void)styles->getAt(style->getName(), true);
   }
   zafuzz::check(n <= db->approxNumElements(), "more elements than the handle tree holds");
+  askLevelMasks(database);
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgElementLoading.h"
+#include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/registry/ZaDgClassConstants.h"
 #include "dgn/views/ZaDgViewGroup.h"
@@ -32,6 +33,7 @@ ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
   m_fontTable = ZaSmartPtr<ZaDgTable>();
   m_textStyleTable = ZaSmartPtr<ZaDgTable>();
   m_lineStyleTable = ZaSmartPtr<ZaDgTable>();
+  m_levelMaskIndexTable = ZaSmartPtr<ZaDgTable>();
   m_viewGroupTable = ZaSmartPtr<ZaDgElement>();
   m_namedViewTable = ZaSmartPtr<ZaDgElement>();
   m_auxData = ZaSmartPtr<ZaRxObject>();
@@ -230,10 +232,11 @@ void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* ele
   // TODO-INTEGRATION: waits for the other table, collection and dictionary
   // classes of the named objects: until they exist, every element but the
   // header, the colour table, the views and view groups and the level,
-  // font, text style, line style and registered-application tables goes to
-  // the non-model elements.
+  // level-mask index, font, text style, line style and registered-application
+  // tables goes to the non-model elements.
   if (zadgFileViewElement(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
   if (zadgFileLineStyleTable(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
+  if (zadgFileLevelMaskIndexTable(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
   switch (element->getElementType()) {
     case 9:
       m_designFileHeaderId = id;

@@ -6,6 +6,7 @@
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/colors/ZaDgSymbologyResolution.h"
 #include "dgn/views/ZaDgAuxDataDependantAccessors.h"
@@ -77,6 +78,15 @@ ZaDgDatabase* databaseOf(const CDGElementGeneral& record) {
   return zadgDatabaseOf(record.isDBRO() ? record.elementId().database() : record.ownDatabase());
 }
 
+// The view's first level mask child that is for no reference attachment.
+ZaDgLevelMaskPtr masterLevelMask(const ZaDgView& view) {
+  for (ZaDgElementIteratorPtr it = view.createIterator(); !it.isNull() && !it->done(); it->step()) {
+    ZaDgLevelMaskPtr mask = ZaDgLevelMask::cast(it->item().openObject(ZaDg::kForRead).get());
+    if (!mask.isNull() && mask->getReferenceAttachId().isNull()) return mask;
+  }
+  return ZaDgLevelMaskPtr();
+}
+
 // The level checks of a view id: frozen or off levels hide, an active level
 // the host keeps visible shows.
 bool levelShows(const CDGElementGeneral& record, const ZaDgElementId& viewId) {
@@ -89,10 +99,9 @@ bool levelShows(const CDGElementGeneral& record, const ZaDgElementId& viewId) {
   if (level->getIsFrozenFlag()) return false;
   if (!ZaGiAuxDataForDgDatabase::getAuxData(database).isNull()) return level->getIsDisplayedFlag();
   if (!level->getIsDisplayedFlag()) return false;
-  // TODO-INTEGRATION: waits for the level mask class: until the view's
-  // master mask reads, a displayed level shows in every view.
-  (void)viewId;
-  return true;
+  ZaDgViewPtr view = viewId.isNull() ? ZaDgViewPtr() : ZaDgView::cast(viewId.openObject(ZaDg::kForRead).get());
+  ZaDgLevelMaskPtr mask = view.isNull() ? ZaDgLevelMaskPtr() : masterLevelMask(*view);
+  return mask.isNull() || mask->getLevelIsVisible(level->elementId(), false) != ZaDgLevelMask::kLevelHidden;
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/fileio/ZaDgChunk.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/levels/ZaDgReferenceAttachmentLevelMaskGroup.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "runtime/rx/ZaError.h"
@@ -50,11 +51,32 @@ void warnInvalidHeader(ZaDgDatabase* database, ZaDgElement* element, std::uint64
   services->warning(ZaString(text));
 }
 
-void attachXAttributes(ZaDgElementChunk* chunk, ZaDgElement* element, std::uint64_t handle) {
+ZaSmartPtr<ZaDgXAttributeSet> xAttributesOf(ZaDgElementChunk* chunk, std::uint64_t handle) {
   ZaSmartPtr<ZaDgXAttributeChunk> xchunk = ZaDgXAttributeChunk::cast(chunk->getXAttributeChunk().get());
-  if (xchunk.isNull()) return;
-  ZaSmartPtr<ZaDgXAttributeSet> set = xchunk->getXAttributeSetByHandle(handle);
+  return xchunk.isNull() ? ZaSmartPtr<ZaDgXAttributeSet>() : xchunk->getXAttributeSetByHandle(handle);
+}
+
+void attachXAttributes(ZaDgElementChunk* chunk, ZaDgElement* element, std::uint64_t handle) {
+  ZaSmartPtr<ZaDgXAttributeSet> set = xAttributesOf(chunk, handle);
   if (!set.isNull()) element->impl()->setXAttributeSet(set.get());
+}
+
+// TODO-INTEGRATION: waits for the conversion of type-107 elements by their
+// extended element type: until then only level-mask groups are told apart,
+// the record read again by their class (kept as read when it refuses).
+ZaDgElementPtr asLevelMaskGroup(ZaDgElementChunk* chunk, const std::uint8_t* bytes, const ZaDgRecordHead& head,
+                                ZaDgElementPtr element) {
+  if (head.header.type != 107 || !ZaDgReferenceAttachmentLevelMaskGroup::desc() ||
+      !zadgIsLevelMaskGroupType(xAttributesOf(chunk, head.header.elementId).get()))
+    return element;
+  ZaDgElementPtr group = ZaDgElement::cast(ZaDgReferenceAttachmentLevelMaskGroup::desc()->create().get());
+  try {
+    ZaDgRecordReader in(bytes, head.recordSize, ZaDg::kFileFiler);
+    if (group->dgnIn(in) == eOk) return group;
+  } catch (const ZaError& e) {
+    if (e.code() != eEndOfFile && e.code() != eInvalidInput) throw;
+  }
+  return element;
 }
 
 /// Puts a component under its open header; a header that refuses the
@@ -87,6 +109,7 @@ ZaDgElementPtr zadgCreateFromStream(ZaDgElementChunk* chunk, std::uint32_t offse
     throw;
   }
   if (element.isNull()) return element;
+  element = asLevelMaskGroup(chunk, bytes, head, element);
   std::uint64_t handle = head.header.elementId;
   database->addZaDgElement(element.get(), ZaDgElementId(), ZaDbHandle(handle));
   if (head.invalidAttributeOffset) warnInvalidHeader(database, element.get(), handle);

@@ -170,6 +170,22 @@ void ZaDgLevelTableRecord::setNumber(std::uint32_t number) {
   rec().data().code = number;
 }
 
+bool ZaDgLevelTableRecord::hasLevelNameLastModificationTime() const {
+  const std::uint32_t stored = std::uint32_t(data().libraryId);
+  return stored != 0 && stored != 0xFFFFFFFFu;
+}
+
+ZaTimeStamp ZaDgLevelTableRecord::getLevelNameLastModificationTime() const {
+  ZaTimeStamp time;
+  time.setPackedValue(std::uint32_t(data().libraryId));
+  return time;
+}
+
+void ZaDgLevelTableRecord::setLevelNameLastModificationTime(bool clear, const ZaTimeStamp& time) {
+  assertWriteEnabled();
+  rec().data().libraryId = clear ? 0 : std::int32_t(std::uint32_t(time.packedValue()));
+}
+
 #define ZA_DG_LEVEL_SETTER(Name, Field)              \
   void ZaDgLevelTableRecord::Name(std::uint32_t v) { \
     assertWriteEnabled();                            \

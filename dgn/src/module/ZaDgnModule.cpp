@@ -10,6 +10,8 @@
 #include "dgn/database/ZaDgNonModelCollection.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/levels/ZaDgLevelMask.h"
+#include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/database/ZaDgTable.h"
 #include "dgn/database/ZaDgTextStyleTable.h"
 #include "dgn/elements/ZaDgElementClassGroups.h"
@@ -83,6 +85,7 @@ void ZaDgnModule::initApp() {
   zarxSysRegistry()->putAt(kZaDgLongTransactionKey, manager.get());
   // R14.
   ZaDgTableRecord::rxInit();
+  ZaDgLevelMaskIndexTableRecord::rxInit();
   ZaDgLevelTableRecord::rxInit();
   ZaDgFontTableRecord::rxInit();
   ZaDgTextStyleTableRecord::rxInit();
@@ -90,12 +93,14 @@ void ZaDgnModule::initApp() {
   ZaDgRegAppTableRecord::rxInit();
   ZaDgTextStyleTableRecordEx::rxInit();
   ZaDgTable::rxInit();
+  ZaDgLevelMaskIndexTable::rxInit();
   ZaDgLevelTable::rxInit();
   ZaDgFontTable::rxInit();
   ZaDgTextStyleTable::rxInit();
   zadgInitLineStyleTableClass();
   ZaDgRegAppTable::rxInit();
   zadgInitViewClasses();
+  zadgInitLevelMaskClasses();
   zadgInitCellKindClasses();
   // R17.
   ZaDgProxyElement::rxInit();
@@ -205,6 +210,7 @@ void ZaDgnModule::uninitApp() {
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
   zadgUninitCellKindClasses();
+  zadgUninitLevelMaskClasses();
   zadgUninitViewClasses();
   ZaDgRegAppTable::rxUninit();
   zadgUninitLineStyleClasses();

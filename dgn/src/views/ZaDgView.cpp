@@ -5,6 +5,8 @@
 
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgRecordStream.h"
+#include "dgn/levels/ZaDgLevelMask.h"
+#include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/views/ZaDgViewGroup.h"
@@ -418,10 +420,21 @@ void ZaDgView::setApplyVolumeClipFlag(bool on) {
 }
 
 bool ZaDgView::isLevelVisible(const ZaDgElementId& levelId) const {
-  // TODO-INTEGRATION: waits for the level mask class: until it exists the
-  // masks a view owns stay proxies and every level is visible.
-  (void)levelId;
-  return true;
+  if (levelId.isNull()) return true;
+  // The mask pushed last, else the view's first child.
+  ZaDgElementId maskId = rec().levelMaskStack().empty() ? ZaDgElementId() : rec().levelMaskStack().back();
+  if (maskId.isNull()) {
+    ZaDgElementIteratorPtr it = createIterator();
+    if (it.isNull() || it->done()) return true;
+    maskId = it->item();
+  }
+  ZaDgLevelMaskPtr mask = ZaDgLevelMask::cast(maskId.openObject(ZaDg::kForRead).get());
+  if (mask.isNull()) return true;
+  ZaDgElementPtr element = levelId.openObject(ZaDg::kForRead);
+  ZaDgLevelTableRecordPtr level = ZaDgLevelTableRecord::cast(element.get());
+  if (!element.isNull() && level.isNull())
+    throw ZaError_NotThatKindOfClass(element->isA(), ZaDgLevelTableRecord::desc());
+  return level.isNull() || mask->getLevelIsVisible(level->getEntryId());
 }
 
 void ZaDgView::setViewPurpose(const ZaString& purpose) {

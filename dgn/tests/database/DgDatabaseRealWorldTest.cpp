@@ -163,7 +163,8 @@ class DgDatabaseRealWorld : public DgModuleTest {
     for (const ZaDgElementId& id : {db->m_designFileHeaderId, db->m_colorTableId})
       if (!id.isNull()) count(id, L"", census);
     if (!db->m_levelTable.isNull()) count(db->m_levelTable->elementId(), L"", census);
-    for (const ZaSmartPtr<ZaDgTable>* table : {&db->m_fontTable, &db->m_textStyleTable, &db->m_lineStyleTable})
+    for (const ZaSmartPtr<ZaDgTable>* table : {&db->m_fontTable, &db->m_textStyleTable, &db->m_lineStyleTable,
+                                                   &db->m_levelMaskIndexTable})
       if (!table->isNull() && !(*table)->elementId().isNull()) count((*table)->elementId(), L"", census);
     if (!db->m_regAppTable.isNull()) {
       count(db->m_regAppTable->elementId(), L"", census);

@@ -4,6 +4,8 @@
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/levels/ZaDgLevelMask.h"
+#include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/registry/ZaDgnClassMap.h"
 
@@ -72,14 +74,18 @@ TEST_F(DgElementClasses, AbstractElementClassesTakeNoSlot) {
   // The element classes built so far with a slot: the design-file header,
   // the registered-application table and its entries, the 18 line and
   // curve classes, the 25 cell classes, the colour table, the level, font,
-  // text style and line style tables with their records, the 4 text and
-  // text node classes, and the view and the view group.
-  EXPECT_EQ(zaDgnClassMap()->classCount(), 61u);
+  // text style, line style and level-mask index tables with their records,
+  // the 4 text and text node classes, the view, the view group, the level
+  // mask and the level-mask group of reference attachments.
+  EXPECT_EQ(zaDgnClassMap()->classCount(), 65u);
   EXPECT_EQ(zaDgnClassMap()->findClass(9, 0), ZaDgDesignFileHeader::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(96, 10), ZaDgRegAppTable::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(95, 10), ZaDgRegAppTableRecord::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(96, 7), ZaDgLineStyleTable::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(95, 7), ZaDgLineStyleTableRecord::desc());
+  EXPECT_EQ(zaDgnClassMap()->findClass(96, 19), ZaDgLevelMaskIndexTable::desc());
+  EXPECT_EQ(zaDgnClassMap()->findClass(95, 19), ZaDgLevelMaskIndexTableRecord::desc());
+  EXPECT_EQ(zaDgnClassMap()->findClass(99, 0), ZaDgLevelMask::desc());
   ZaDgProxyElement::rxUninit();
   EXPECT_EQ(ZaDgProxyElement::desc(), nullptr);
   EXPECT_ZA_ERROR(ZaDgProxyElement::rxUninit(), eNotInitializedYet);

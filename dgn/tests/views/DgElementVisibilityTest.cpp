@@ -9,6 +9,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
+#include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/views/ZaDgView.h"
@@ -162,5 +163,32 @@ TEST_F(DgElementVisibility, ElementSymbologyThroughTheContext) {
   ASSERT_TRUE(CDGElementGeneral::getElementLineStyle(m_context.get(), nullptr, member.get(), nullptr, style));
   EXPECT_EQ(style, 0u);
   EXPECT_FALSE(CDGElementGeneral::getShowFillsFlag(nullptr));
+}
+// Catches a view whose level mask does not hide the level it hides, and a
+// mask of a reference attachment taken for the view's own.
+TEST_F(DgElementVisibility, TheViewsLevelMaskHidesItsLevels) {
+  ZaSmartPtr<ZaDgLine2d> l = line(0);
+  const ZaDgElementId view = m_view->elementId();
+  ZaDgLevelMaskPtr attached = ZaDgLevelMask::createObject();
+  m_db->addZaDgElement(attached.get());
+  m_view->add(attached.get());
+  attached->setReferenceAttachId(l->elementId());  // stands for an attachment
+  attached->setLevelIsVisible(70, false);
+  EXPECT_TRUE(record(*l).checkVisibility(view, 0));
+  ZaDgLevelMaskPtr own = ZaDgLevelMask::createObject();
+  m_db->addZaDgElement(own.get());
+  m_view->add(own.get());
+  EXPECT_TRUE(record(*l).checkVisibility(view, 0));
+  own->setLevelIsVisible(70, false);
+  EXPECT_FALSE(record(*l).checkVisibility(view, 0));
+  EXPECT_TRUE(record(*l).checkVisibility(view, 1));
+  // The view itself asks its first child, or the mask pushed last.
+  EXPECT_FALSE(m_view->isLevelVisible(m_level->elementId()));
+  m_view->rec().pushLevelMaskId(own->elementId());
+  EXPECT_FALSE(m_view->isLevelVisible(m_level->elementId()));
+  own->setLevelIsVisible(70, true);
+  m_view->rec().popLevelMaskId();
+  EXPECT_FALSE(m_view->isLevelVisible(m_level->elementId()));
+  EXPECT_TRUE(m_view->isLevelVisible(ZaDgElementId()));
 }
 }  // namespace zatest_DgElementVisibilityTest

@@ -121,6 +121,8 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   /// The line style table (linestyles/): the file's, else one made on first
   /// use.
   ZaSmartPtr<ZaDgTable> m_lineStyleTable;
+  /// The level-mask index table read from the file (levels/).
+  ZaSmartPtr<ZaDgTable> m_levelMaskIndexTable;
   /// The view group table and the named view table (views/), made on
   /// first use.
   ZaSmartPtr<ZaDgElement> m_viewGroupTable;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "dgn/database/ZaDgTable.h"
+#include "runtime/text/ZaTimeStamp.h"
 
 /// The level's field block as stored (72 bytes; a block of 64 leaves the
 /// last word 0).
@@ -91,6 +92,12 @@ class ZaDgLevelTableRecord : public ZaDgTableRecord {
   virtual void setElementLineStyleEntryId(std::uint32_t id);
   virtual std::uint32_t getElementLineWeight() const { return data().elementLineWeight; }
   virtual void setElementLineWeight(std::uint32_t weight);
+  /// When the level was last renamed: the stored seconds since 1970 (the
+  /// word also read as the library id); 0 and 0xFFFFFFFF mean no time.
+  virtual bool hasLevelNameLastModificationTime() const;
+  virtual ZaTimeStamp getLevelNameLastModificationTime() const;
+  /// Stores 0 when `clear` is set, else the low 32 bits of the packed time.
+  virtual void setLevelNameLastModificationTime(bool clear, const ZaTimeStamp& time);
   virtual std::uint32_t getOverrideColorIndex() const { return data().overrideColor; }
   virtual void setOverrideColorIndex(std::uint32_t index);
   virtual std::uint32_t getOverrideLineStyleEntryId() const { return data().overrideLineStyle; }

@@ -79,7 +79,8 @@ bool ZaDgnImportPE::allowImportElement(const ZaDgElement* element) {
   const CDGElementGeneral* record = dgnimportpe::recordOf(element);
   if (!record || !record->getElementHeader().displayData()) return true;
   if (record->getElementHeader().GetProperties() & Dgn8::kPropInvisible) return false;
-  return dgnimportpe::levelShown(zadgOwnSymbology(*record).level);
+  const std::uint32_t level = zadgOwnSymbology(*record).level;
+  return dgnimportpe::levelShown(level) && checkLevelMask(level, true);
 }
 
 DgnImportRoute ZaDgnImportPE::subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) {
@@ -129,7 +130,8 @@ void appendImportedEntity(ZaDbEntity* entity, const ZaDgElement* element, ZaDbBl
     if (context && context->properties && context->properties->lineWeights)
       entity->setLineWeight(ZaDb::LineWeight(context->properties->lineWeights->getLineWeightByDgnIndex(s.weight)),
                             false);
-    if (record->getElementHeader().GetProperties() & Dgn8::kPropInvisible)
+    // An element on a level the view's mask hides comes in hidden.
+    if ((record->getElementHeader().GetProperties() & Dgn8::kPropInvisible) || !checkLevelMask(s.level, true))
       entity->setVisibility(ZaDb::kInvisible, true);
   }
   appendCollectedEntity(entity, block);

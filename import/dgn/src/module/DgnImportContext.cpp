@@ -5,6 +5,9 @@
 
 #include "database/database/ZaDbDatabase.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/levels/ZaDgLevelMask.h"
+#include "dgn/levels/ZaDgLevelTable.h"
 #include "dgnimport/module/DgnProperties.h"
 #include "runtime/rx/ZaError.h"
 
@@ -144,6 +147,50 @@ ZaCmColor dwgColorOf(std::uint32_t dgnIndex, std::uint32_t levelEntryId, const Z
   const std::uint8_t aci = ZaCmEntityColor::lookUpACI(r, g, b);
   if (ZaCmEntityColor::lookUpRGB(aci) == (std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b)) out.setColorIndex(aci);
   return out;
+}
+
+// ----- Level masks -----
+void pushLevelMask(const ZaDgLevelMask* mask, const ZaDgLevelTable* levels, bool showUncovered) {
+  DgnImportContext* context = currentImportContext();
+  if (!context) return;
+  std::map<std::uint32_t, bool> shown;
+  if (mask && levels) {
+    for (ZaDgElementIteratorPtr it = levels->createIterator(true, true); !it->done(); it->step()) {
+      ZaDgElementPtr element = it->item().openObject(ZaDg::kForRead);
+      if (element.isNull()) continue;
+      ZaDgLevelTableRecordPtr level = ZaDgLevelTableRecord::cast(element.get());
+      if (level.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgLevelTableRecord::desc());
+      shown[level->getEntryId()] =
+          mask->getLevelIsVisible(level->elementId(), !showUncovered) != ZaDgLevelMask::kLevelHidden;
+    }
+  }
+  context->levelMasks.push_back(std::move(shown));
+}
+
+void popLevelMask() {
+  DgnImportContext* context = currentImportContext();
+  if (context && !context->levelMasks.empty()) context->levelMasks.pop_back();
+}
+
+bool isLevelMask() {
+  const DgnImportContext* context = currentImportContext();
+  return context && !context->levelMasks.empty();
+}
+
+bool checkLevelMask(std::uint32_t levelEntryId, bool byDefault) {
+  if (!isLevelMask()) return byDefault;
+  const std::map<std::uint32_t, bool>& top = currentImportContext()->levelMasks.back();
+  const auto it = top.find(levelEntryId);
+  return it == top.end() ? byDefault : it->second;
+}
+
+bool isLevelMaskApplied(const ZaDbDatabase* database) {
+  const DgnImportContext* context = currentImportContext();
+  return context && context->levelMaskApplied.count(database) != 0;
+}
+
+void applyLevelMask(const ZaDbDatabase* database) {
+  if (DgnImportContext* context = currentImportContext()) context->levelMaskApplied.insert(database);
 }
 
 }  // namespace KV_DGN_IMPORT

@@ -23,6 +23,8 @@
 
 class ZaDbDatabase;
 class ZaDgDatabase;
+class ZaDgLevelMask;
+class ZaDgLevelTable;
 
 namespace KV_DGN_IMPORT {
 
@@ -72,6 +74,13 @@ struct DgnImportContext {
   std::map<std::uint32_t, ZaDbObjectId> standardLinetypes;
   bool importInvisible = true;
   bool convertColorIndexToTrueColor = false;
+  /// The level masks in force, innermost last: per level entry id,
+  /// whether the mask shows the level.
+  std::vector<std::map<std::uint32_t, bool>> levelMasks;
+  /// The drawings whose layers took their visibility from a level mask.
+  std::set<const ZaDbDatabase*> levelMaskApplied;
+  /// The DGN view the import of the current space follows; null for none.
+  ZaDgElementId activeView;
 };
 
 /// The record on top of the stack (null outside a run).
@@ -102,6 +111,21 @@ bool getObjectPath(const ZaDgElementId& element, ZaDgnImportPathToDwgObject& rec
 /// Sets the map aside (empty afterwards), and brings the last one back.
 void pushIdMap();
 void popIdMap();
+
+/// Pushes what the mask shows of each live level of the table (entry id to
+/// visible; with `showUncovered` a level the mask does not cover shows).
+/// Without a mask or a table the map is empty, and still in force. A
+/// record that is no level throws ZaError_NotThatKindOfClass and nothing
+/// is pushed.
+void pushLevelMask(const ZaDgLevelMask* mask, const ZaDgLevelTable* levels, bool showUncovered);
+void popLevelMask();
+/// A level mask is in force.
+bool isLevelMask();
+/// The top mask's entry for the level; `byDefault` without a mask or an
+/// entry.
+bool checkLevelMask(std::uint32_t levelEntryId, bool byDefault);
+bool isLevelMaskApplied(const ZaDbDatabase* database);
+void applyLevelMask(const ZaDbDatabase* database);
 
 /// The layer a level entry id became; layer "0" of the context's database
 /// when none did.

@@ -85,6 +85,20 @@ void DgnImporter::chooseModels(ZaDgDatabase* dgn) {
 void DgnImporter::copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* block) {
   if (!model || !block) return;
   m_context.toDrawing = toMasterUnits(model);
+  // The view's level mask governs the space; the layers take it once per
+  // drawing.
+  const std::int8_t viewIndex = m_properties->importViewIndex;
+  setActiveModelView(model, viewIndex);
+  setModelLevelMask(model, viewIndex);
+  ZaDbObjectIdSet hiddenByMask, shownByMask;
+  if (!isLevelMaskApplied(m_context.database)) {
+    updateLayerVisibilityByLevelMask(m_context.dgnDatabase);
+    applyLevelMask(m_context.database);
+  } else if (isLevelMask()) {
+    // The layers follow another space's mask: this one's is applied to
+    // the entities instead.
+    compareLevelMaskWithLayerTable(m_context.database, m_context.dgnDatabase, hiddenByMask, shownByMask);
+  }
   const ZaArray<ZaDgElementId>& stored = model->graphicElementIds();
   const std::vector<ZaDgElementId> ids =
       model->getModelIs3dFlag() ? std::vector<ZaDgElementId>(stored.begin(), stored.end()) : sortElementsByPriority(stored);
@@ -93,6 +107,9 @@ void DgnImporter::copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* b
     if (element.isNull()) continue;
     if (ZaDgnImportPE* pe = importPEOf(element.get())) pe->importElement(element.get(), block);
   }
+  if (!hiddenByMask.empty() || !shownByMask.empty()) correctSpaceLevels(block, shownByMask, hiddenByMask);
+  if (std::uint8_t(viewIndex) <= 7) removeModelLevelMask();
+  m_context.activeView = ZaDgElementId();
   m_context.toDrawing = ZaGeMatrix3d::kIdentity;
 }
 

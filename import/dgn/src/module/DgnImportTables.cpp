@@ -34,8 +34,15 @@ ZaString layerNameOf(const ZaString& levelName, ZaDbDatabase* database) {
   return name;
 }
 
+/// Off when the level is not displayed, or, for a level the mask map
+/// lists, when the mask hides it.
+bool layerOff(const ZaDgLevelTableRecord& level, const DgnImporter::LevelMaskMap& levelMaskMap) {
+  const auto listed = levelMaskMap.find(level.getEntryId());
+  return listed != levelMaskMap.end() ? !listed->second : !level.getIsDisplayedFlag();
+}
+
 void copyLayerProperties(const ZaDgLevelTableRecord& level, ZaDbLayerTableRecord& layer, ZaDgDatabase* dgn,
-                         const DgnImportContext& context) {
+                         const DgnImportContext& context, const DgnImporter::LevelMaskMap& levelMaskMap) {
   if (context.properties && context.properties->lineWeights)
     layer.setLineWeight(ZaDb::LineWeight(context.properties->lineWeights->getLineWeightByDgnIndex(
         level.getElementLineWeight())));
@@ -43,7 +50,7 @@ void copyLayerProperties(const ZaDgLevelTableRecord& level, ZaDbLayerTableRecord
     layer.setLinetypeObjectId(
         dwgLinetypeOf(context.database, dgn, std::int32_t(level.getElementLineStyleEntryId())));
   layer.setIsFrozen(level.getIsFrozenFlag());
-  layer.setIsOff(!level.getIsDisplayedFlag());
+  layer.setIsOff(layerOff(level, levelMaskMap));
   layer.setIsLocked(level.getElementAccess() == ZaDgLevelTableRecord::ElementAccess(1));
   layer.setIsPlottable(level.getIsPlotFlag());
   const std::uint32_t index = level.getElementColorIndex();
@@ -62,7 +69,8 @@ void copyLayerProperties(const ZaDgLevelTableRecord& level, ZaDbLayerTableRecord
 
 }  // namespace dgntables
 
-void DgnImporter::copyLayers(ZaDgDatabase* dgn, ZaDbDatabase* database, DgnImportContext& context) {
+void DgnImporter::copyLayers(ZaDgDatabase* dgn, ZaDbDatabase* database, DgnImportContext& context,
+                             const LevelMaskMap& levelMaskMap) {
   ZaDgLevelTablePtr levels = dgn->getLevelTable();
   if (levels.isNull()) return;
   ZaSmartPtr<ZaDbSymbolTable> table =
@@ -83,7 +91,7 @@ void DgnImporter::copyLayers(ZaDgDatabase* dgn, ZaDbDatabase* database, DgnImpor
     context.levelColors[level->getEntryId()] = level->getElementColorIndex();
     addObjectPath(level->elementId(), id);
     ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(id.openObject(ZaDb::kForWrite).get());
-    if (layer) dgntables::copyLayerProperties(*level, *layer, dgn, context);
+    if (layer) dgntables::copyLayerProperties(*level, *layer, dgn, context, levelMaskMap);
   }
 }
 

@@ -118,11 +118,13 @@ std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices
     if (p.useNamedPlotStylesMode) zaDbSetPSTYLEMODE(database.get(), false);
   }
   m_context.importInvisible = !p.dontImportInvisibleElements;
+  m_context.levelMasks.clear();
+  m_context.levelMaskApplied.clear();
   chooseModels(dgn.get());
   copyRegApps(dgn.get(), database.get());
   copyTextStyles(dgn.get(), database.get(), newDatabase);
   copyLineStyles(dgn.get(), database.get());
-  copyLayers(dgn.get(), database.get(), m_context);
+  copyLayers(dgn.get(), database.get(), m_context, m_levelMaskMap);
   if (newDatabase) setActiveUnits(m_sourceModel.get(), database.get());
   // The shared cell definitions become blocks in the units of the model
   // that model space takes.

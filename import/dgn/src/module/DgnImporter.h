@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
 
 #include "DgnImportContext.h"
 #include "dgn/database/ZaDgDatabase.h"
@@ -36,6 +38,38 @@ void normalizeMinMax(double& lower, double& upper);
 /// extension.
 void copyViewport(const ZaDgView& view, const ZaAbstractViewPE& pe, ZaRxObject* target);
 
+/// The DGN view of this index that governs the import of a model: in the
+/// active view group when the model is the active one and that group shows
+/// it, else in the first view group that shows the model (that view then
+/// becomes the import's active view). None for an index outside 0 to 7.
+ZaSmartPtr<ZaDgView> getActualDgnView(const ZaDgModel* model, std::int8_t viewIndex);
+
+/// Drawing objects by id, for the level corrections of one space.
+using ZaDbObjectIdSet = std::set<ZaDbObjectId>;
+using ZaDbObjectIdMap = std::map<ZaDbObjectId, ZaDbObjectId>;
+
+/// The layers where the level mask in force and the layer table disagree:
+/// visible layers whose level the mask hides, and hidden (off or frozen)
+/// layers whose level it shows.
+void compareLevelMaskWithLayerTable(ZaDbDatabase* database, ZaDgDatabase* dgn, ZaDbObjectIdSet& hiddenByMask,
+                                    ZaDbObjectIdSet& shownByMask);
+/// Whether the block holds entities on a layer of either set, itself or
+/// through the blocks it references; a block without any goes into
+/// `unchanged`.
+bool hasUpdatedLayers(const ZaDbObjectId& blockId, const ZaDbObjectIdSet& shownByMask,
+                      const ZaDbObjectIdSet& hiddenByMask, ZaDbObjectIdSet& unchanged, const ZaDbObjectIdMap& blocks);
+/// The layer to use for a layer the mask shows: a hidden layer's visible
+/// copy "<name>_Vis" (made on and thawed, or the layer of that name there
+/// is), recorded in `layers`; a visible layer itself.
+ZaDbObjectId addShowenLayer(const ZaDbObjectId& layerId, ZaDbDatabase* database, ZaDbObjectIdMap& layers);
+/// A copy "<name>_ForPS" (then "_ForPS_1", ...) of a block whose entities
+/// the mask corrects: those on layers it shows move to the visible copies,
+/// those on layers it hides become invisible, nested blocks are corrected
+/// the same way. Null when the block needs no copy.
+ZaDbObjectId createBlockRecordWithCorrectedLevels(const ZaDbObjectId& blockId, const ZaDbObjectIdSet& shownByMask,
+                                                  const ZaDbObjectIdSet& hiddenByMask, ZaDbObjectIdMap& layers,
+                                                  ZaDbObjectIdSet& unchanged, ZaDbObjectIdMap& blocks);
+
 class DgnImporter : public ZaDgnImport {
  public:
   DgnImporter();
@@ -43,11 +77,17 @@ class DgnImporter : public ZaDgnImport {
   ZaSmartPtr<ZaRxDictionary> properties() override;
   using ZaDgnImport::clone;
   ZaSmartPtr<ZaDgnImport> clone() override;
+  /// Level entry id to visibility: the level mask in force in the import
+  /// this one is nested in; a listed level's layer takes its on/off state
+  /// from it.
+  using LevelMaskMap = std::map<std::uint32_t, bool>;
+  void setLevelMaskMap(const LevelMaskMap& map) { m_levelMaskMap = map; }
 
   /// One layer per level of the file's own level table ("Default" becomes
   /// "0"; a level named like "Defpoints" gets "DGN_" before its name), with
   /// the level's display settings.
-  static void copyLayers(ZaDgDatabase* dgn, ZaDbDatabase* database, DgnImportContext& context);
+  static void copyLayers(ZaDgDatabase* dgn, ZaDbDatabase* database, DgnImportContext& context,
+                         const LevelMaskMap& levelMaskMap = LevelMaskMap());
   /// The DGN registered applications as drawing ones (an empty name as the
   /// first free "RegApp%d"; a name the drawing has is not added again).
   static void copyRegApps(ZaDgDatabase* dgn, ZaDbDatabase* database);
@@ -72,6 +112,21 @@ class DgnImporter : public ZaDgnImport {
   void copyTextStyles(ZaDgDatabase* dgn, ZaDbDatabase* database, bool setDefaultTextSize);
   void copyModelSpace(const ZaDgModel* model, ZaDbDatabase* database);
   void copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* block);
+  /// Pushes the level mask of the model's view of this index (an empty one
+  /// when the view has none); nothing without a model or for an index
+  /// outside 0 to 7.
+  void setModelLevelMask(const ZaDgModel* model, std::int8_t viewIndex);
+  /// Makes the model's view of this index the import's active view; false
+  /// when a view is active already or none is found.
+  bool setActiveModelView(const ZaDgModel* model, std::int8_t viewIndex);
+  void removeModelLevelMask();
+  /// Freezes the layers whose level the mask in force hides (levels 0 and
+  /// 64 aside; a frozen layer stays frozen).
+  void updateLayerVisibilityByLevelMask(ZaDgDatabase* dgn);
+  /// The entities of a space on layers the mask shows go to the layers'
+  /// visible copies, the blocks they reference to corrected copies.
+  void correctSpaceLevels(ZaDbBlockTableRecord* block, const ZaDbObjectIdSet& shownByMask,
+                          const ZaDbObjectIdSet& hiddenByMask);
   void copyLayouts(ZaDgDatabase* dgn, ZaDbDatabase* database, bool newDatabase);
   /// The view standing for model space into the active viewport record;
   /// "ImportViewIndex" above 7 becomes the first visible view's index.
@@ -87,6 +142,7 @@ class DgnImporter : public ZaDgnImport {
 
   ZaSmartPtr<DgnProperties> m_properties;
   DgnImportContext m_context;
+  LevelMaskMap m_levelMaskMap;
   // The model choice of a run.
   ZaDgModelPtr m_sourceModel;
   bool m_fillModelSpace = false;
