@@ -7,6 +7,7 @@
 
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/v7/ZaDgV7Convert.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
@@ -83,6 +84,25 @@ const CIsffMicroStationViews* viewsLayout(const CIsffRecordsList& records) {
   return nullptr;
 }
 
+/// The view's level mask: the first of its own elements that is one,
+/// else a new one added to the view.
+ZaDgLevelMaskPtr levelMaskOf(ZaDgView& view) {
+  for (ZaDgElementIteratorPtr it = view.createIterator(); !it.isNull() && !it->done(); it->step()) {
+    ZaDgLevelMaskPtr mask = ZaDgLevelMask::cast(it->item().openObject(ZaDg::kForWrite).get());
+    if (!mask.isNull()) return mask;
+  }
+  ZaDgLevelMaskPtr mask = ZaDgLevelMask::createObject();
+  view.add(mask.get());
+  return mask;
+}
+
+/// Levels 1 to 63 shown in the view as the saved view's displayed-levels
+/// word says (bit n - 1 for level n; bit 63 is not used).
+void applyDisplayedLevels(ZaDgView& view, std::uint64_t levels) {
+  ZaDgLevelMaskPtr mask = levelMaskOf(view);
+  for (std::uint32_t n = 1; n <= 63; ++n) mask->setLevelIsVisible(n, (levels >> (n - 1) & 1) != 0);
+}
+
 /// View n of the group from saved view n of the header.
 void convertGroupView(ZaDgView& view, unsigned n, const CIsffSettings& settings, const CIsffRecordsList& records,
                       const CIsffMicroStationViews* layout) {
@@ -102,9 +122,7 @@ void convertGroupView(ZaDgView& view, unsigned n, const CIsffSettings& settings,
     rect.m_minX = value(0), rect.m_minY = value(3), rect.m_maxX = value(2), rect.m_maxY = value(1);
     view.setViewRectangle(rect);
   }
-  // TODO-INTEGRATION: waits for the level mask class: the saved view's
-  // displayed levels (info.levels, bit n - 1 for level n) go into the
-  // view's level mask; until then every level shows in every view.
+  applyDisplayedLevels(view, info.levels);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 // in the named view table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "DgIsffFixtures.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
 #include "dgn/v7/ZaDgn7IOModule.h"
 #include "dgn/views/ZaDgView.h"
@@ -181,7 +183,7 @@ TEST_F(DgV7Views, SavedViewsFillTheActiveViewGroup) {
   std::vector<SavedView> saved(8);
   saved[0] = {0x89, 1, {10, 20, 30}, {-100, -200, -300}, {0, 0, 0, 0, 0, 0, 0, 0, 0}};
   // A quarter turn about z: view x is world y.
-  saved[1] = {0x7000, 0, {1, 2, 3}, {4, 5, 6}, {0, 1, 0, -1, 0, 0, 0, 0, 1}};
+  saved[1] = {0x7000, 1ull << 63 | 1ull << 62 | 1ull << 4, {1, 2, 3}, {4, 5, 6}, {0, 1, 0, -1, 0, 0, 0, 0, 1}};
   saved[2] = {0x80 | 0x10 | 0x20 | 0x40 | 0x200 | 0x400, 0, {-10, -20, 40}, {20, 40, -30}};
   saved[3] = {0x80, 0, {-10, 0, 150}, {60, 20, 10}};
   ExtView ext[8];
@@ -268,6 +270,24 @@ TEST_F(DgV7Views, SavedViewsFillTheActiveViewGroup) {
   EXPECT_EQ(v3.getCameraFrontClippingDistance(), -60.0);
   EXPECT_TRUE(v3.getShowFillsFlag());
   for (std::size_t n = 4; n < 8; ++n) EXPECT_FALSE(views[n]->getUseCameraFlag()) << n;
+
+  // Each view's one level mask shows the levels of its saved view's word:
+  // level 1 in view 0; levels 5 and 63 in view 1 (bit 63 stands for no
+  // level); none in view 2.
+  const std::vector<std::vector<std::uint32_t>> shown = {{1}, {5, 63}, {}};
+  for (std::size_t n = 0; n < shown.size(); ++n) {
+    SCOPED_TRACE(n);
+    ZaDgElementIteratorPtr it = views[n]->createIterator();
+    ASSERT_FALSE(it.isNull() || it->done());
+    ZaDgLevelMaskPtr mask = ZaDgLevelMask::cast(it->item().openObject(ZaDg::kForRead).get());
+    ASSERT_FALSE(mask.isNull());
+    it->step();
+    EXPECT_TRUE(it->done());
+    for (std::uint32_t level = 1; level <= 63; ++level) {
+      const bool expected = std::find(shown[n].begin(), shown[n].end(), level) != shown[n].end();
+      EXPECT_EQ(mask->getLevelIsVisible(level), expected) << level;
+    }
+  }
 }
 
 // Catches named views dropped, put out of order, visible regardless of
