@@ -13,6 +13,7 @@
 #include "annotation/recompute/ZaDbDimRecomputePEImpl.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "DimBuildRuntime.h"
 #include "dwgio/testsupport/DxfTestSupport.h"
 #include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbLine.h"
@@ -541,23 +542,7 @@ TEST(Za2LineAngularDimRecomputor, MeasuredSector) {
   EXPECT_EQ(pe3.createRecomputor()->getDimTypeFlag(), 5);
 }
 
-/// The runtime with the classes a block build creates, and a drawing for
-/// the entities' defaults.
-struct BuildRuntime : DxfRuntime {
-  ScopedRxClass<ZaDbCurve> curve;
-  ScopedRxClass<ZaDbLine> line;
-  ScopedRxClass<ZaDbPoint> point;
-  ScopedRxClass<ZaDbCircle> circle;
-  ScopedRxClass<ZaDbArc> arc;
-  ScopedRxClass<ZaDbSolid> solid;
-  ScopedRxClass<ZaDbMText> mtext;
-  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
-  static ZaSmartPtr<ZaDbDatabase> newDrawing() {
-    ZaSmartPtr<ZaDbDatabase> d = ZaDbDatabase::createObject();
-    d->initialize(ZaDb::kMetric);
-    return d;
-  }
-};
+using BuildRuntime = DimBuildRuntime;
 
 template <class T>
 std::vector<ZaSmartPtr<T>> all(const ZaDimEntityArray& ents) {

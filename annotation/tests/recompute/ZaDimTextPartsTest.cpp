@@ -18,6 +18,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/object/ZaResBuf.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "DimBuildRuntime.h"
 #include "dwgio/testsupport/DxfTestSupport.h"
 #include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbLine.h"
@@ -26,23 +27,7 @@
 #include "entities/text/ZaDbMText.h"
 
 namespace zatest_ZaDimTextPartsTest {
-/// The runtime with the classes a block build creates, and a drawing for
-/// the entities' defaults.
-struct BuildRuntime : DxfRuntime {
-  ScopedRxClass<ZaDbCurve> curve;
-  ScopedRxClass<ZaDbLine> line;
-  ScopedRxClass<ZaDbPoint> point;
-  ScopedRxClass<ZaDbCircle> circle;
-  ScopedRxClass<ZaDbArc> arc;
-  ScopedRxClass<ZaDbSolid> solid;
-  ScopedRxClass<ZaDbMText> mtext;
-  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
-  static ZaSmartPtr<ZaDbDatabase> newDrawing() {
-    ZaSmartPtr<ZaDbDatabase> d = ZaDbDatabase::createObject();
-    d->initialize(ZaDb::kMetric);
-    return d;
-  }
-};
+using BuildRuntime = DimBuildRuntime;
 
 ZaSmartPtr<ZaDbDimStyleTableRecord> style() {
   ZaSmartPtr<ZaDbDimStyleTableRecord> s(new ZaDbDimStyleTableRecord, kZaRxObjAttach);

@@ -18,6 +18,7 @@
 #include "entities/curves/ZaDbTrace.h"
 #include "entities/text/ZaDbMText.h"
 #include "database/database/ZaDbDatabase.h"
+#include "DimBuildRuntime.h"
 #include "dwgio/testsupport/DxfTestSupport.h"
 
 namespace zatest_ZaOrdinateArcDimRecomputorTest {
@@ -41,23 +42,7 @@ void expectNear(const ZaGePoint3d& a, const ZaGePoint3d& b) {
   EXPECT_NEAR(a.z, b.z, 1e-9);
 }
 
-/// The runtime with the classes a block build creates, and a drawing for
-/// the entities' defaults.
-struct BuildRuntime : DxfRuntime {
-  ScopedRxClass<ZaDbCurve> curve;
-  ScopedRxClass<ZaDbLine> line;
-  ScopedRxClass<ZaDbPoint> point;
-  ScopedRxClass<ZaDbCircle> circle;
-  ScopedRxClass<ZaDbArc> arc;
-  ScopedRxClass<ZaDbSolid> solid;
-  ScopedRxClass<ZaDbMText> mtext;
-  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
-  static ZaSmartPtr<ZaDbDatabase> newDrawing() {
-    ZaSmartPtr<ZaDbDatabase> d = ZaDbDatabase::createObject();
-    d->initialize(ZaDb::kMetric);
-    return d;
-  }
-};
+using BuildRuntime = DimBuildRuntime;
 
 ZaDbDatabase* gDb = nullptr;
 
