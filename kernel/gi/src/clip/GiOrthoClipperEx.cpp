@@ -7,6 +7,7 @@
 #include "gi/clip/GiClippedGeometryOutput.h"
 #include "gi/conveyor/GiEmptyGeometry.h"
 #include "gi/conveyor/GiConveyorContext.h"
+#include "gi/clip/GiOrthoClipperExHelpers.h"
 #include "gi/clip/GiOrthoClipperExImpl.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
@@ -242,17 +243,16 @@ void ZaGiOrthoClipperExImpl::set(bool bInverted, std::uint32_t nPoints, const Za
   m_flags |= kSuppressUpdate;
   try {
     clearClipping(false);
-    const ZaGePoint2d first = nPoints ? points[0] : ZaGePoint2d(0, 0);
+    const Make2dClippingPlanes zLimits(bClipLowerZ, dLowerZ, bClipUpperZ, dUpperZ, nPoints ? points : nullptr,
+                                       ZaGeVector3d::kZAxis);
     ZaGePoint3d origins[2];
     ZaGeVector3d normals[2];
-    std::uint32_t nPlanes = 0;
-    if (bClipLowerZ) origins[nPlanes] = {first.x, first.y, dLowerZ}, normals[nPlanes++] = {0, 0, 1};
-    if (bClipUpperZ) origins[nPlanes] = {first.x, first.y, dUpperZ}, normals[nPlanes++] = {0, 0, -1};
+    for (std::uint32_t i = 0; i < zLimits.count; ++i)
+      origins[i] = zLimits.planes[i].origin, normals[i] = zLimits.planes[i].normal;
     const std::int32_t count = std::int32_t(nPoints);
     pushClipStage(nPoints ? 1 : 0, &count, nPoints, points, bInverted ? std::uint32_t(kCSInverted) : 0u, kCCDontClassify, nullptr,
-                  nPlanes, origins, normals);
-    if (bClipLowerZ) m_stages->back().planes[0].mark = 1;
-    if (bClipUpperZ) m_stages->back().planes[nPlanes - 1].mark = 2;
+                  zLimits.count, origins, normals);
+    for (std::uint32_t i = 0; i < zLimits.count; ++i) m_stages->back().planes[i].mark = zLimits.planes[i].mark;
   } catch (...) {
     m_flags &= ~kSuppressUpdate;
     updateLink();

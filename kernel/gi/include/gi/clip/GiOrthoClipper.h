@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "gi/clipengine/ExClipTypes.h"
 #include "gi/conveyor/GiConveyorNode.h"
 #include "runtime/base/ZaArray.h"
 
@@ -62,6 +63,17 @@ class ZaGiOrthoClipperEx : public ZaGiOrthoClipper {
   };
 
   enum ClipLimit : std::uint32_t { kClipLimitMemory = 0 };
+
+  /// A clipping plane of a stage as read back: the side the normal points
+  /// to stays; `mark` is 0 for an ordinary plane, 1 for the front and 2 for
+  /// the back clipping plane.
+  struct ClipPlane {
+    ZaGePoint3d origin{0.0, 0.0, 0.0};
+    ZaGeVector3d normal{0.0, 0.0, 0.0};
+    std::int32_t mark = 0;
+    ExClip::TolOverride clipTolerance;
+    ExClip::TolOverride sectionTolerance;
+  };
 
   using ZaGiOrthoClipper::get;
   using ZaGiOrthoClipper::set;
