@@ -4,6 +4,7 @@
 
 #include "gi/clip/GiClipBoundary.h"
 #include "clip/GiClipSpace.h"
+#include "clip/GiOrthoClipperExEngine.h"
 #include "gi/clip/GiClippedGeometryOutput.h"
 #include "gi/conveyor/GiEmptyGeometry.h"
 #include "gi/conveyor/GiConveyorContext.h"
@@ -26,11 +27,16 @@ bool zaGiClipIsHole(const std::vector<ZaGiClipSpace::Contour>& contours, std::si
                     ZaGiOrthoClipperEx::CountsClassify classify) {
   if (classify == ZaGiOrthoClipperEx::kCCClassifyBySign) return count < 0;
   if (classify != ZaGiOrthoClipperEx::kCCClassifyByInclusion || contours.size() < 2) return false;
+  // Contours do not cross, so contour i lies inside another when most of
+  // its vertices do (a vertex may touch the other's boundary).
   const auto& pts = contours[i].points;
-  const ZaGePoint2d probe((pts[0].x + pts[2 % pts.size()].x) / 2, (pts[0].y + pts[2 % pts.size()].y) / 2);
   int depth = 0;
-  for (std::size_t k = 0; k < contours.size(); ++k)
-    if (k != i && contours[k].contains(probe.x, probe.y)) ++depth;
+  for (std::size_t k = 0; k < contours.size(); ++k) {
+    if (k == i) continue;
+    const auto inside = std::count_if(pts.begin(), pts.end(),
+                                      [&](const ZaGePoint2d& p) { return contours[k].contains(p.x, p.y); });
+    if (2 * std::size_t(inside) > pts.size()) ++depth;
+  }
   return depth % 2 == 1;
 }
 
@@ -55,7 +61,9 @@ ZaGiClipSpace::Contour zaGiClipContour(const ZaGePoint2d* p, std::uint32_t n, co
 
 ZA_DEFINE_MEMBERS_EX(ZaGiOrthoClipperEx, ZaGiOrthoClipper, L"ZaGiOrthoClipperEx", zaGiOrthoClipperExCreate)
 
-ZaGiOrthoClipperExImpl::ZaGiOrthoClipperExImpl() : m_stages(std::make_unique<std::vector<ZaGiClipSpace::Stage>>()) {
+ZaGiOrthoClipperExImpl::ZaGiOrthoClipperExImpl()
+    : m_pEngine(std::make_unique<ZaGiClipExNode>()),
+      m_stages(std::make_unique<std::vector<ZaGiClipSpace::Stage>>()) {
   ZaSmartPtr<ZaGiExtAccum> accum = ZaGiExtAccum::createObject();
   if (accum.isNull()) throw ZaError(eNotInitializedYet);
   m_pExtAccum = accum;
@@ -183,6 +191,7 @@ void ZaGiOrthoClipperExImpl::pushClipStage(const ZaGiClipBoundary* pBoundary,
                   kCCDontClassify, pXform, std::uint32_t(limits), origins.data(), normals.data());
   }
   for (std::size_t i = 0; i < marks.size(); ++i) m_stages->back().planes[i].mark = marks[i];
+  markEnginePlanes();
 }
 
 std::uint32_t ZaGiOrthoClipperExImpl::planarStageFlags(const ZaGiPlanarClipBoundary& planar) const {
@@ -213,6 +222,8 @@ void ZaGiOrthoClipperExImpl::pushStage(ZaGiClipSpace::Stage&& stage, std::uint32
                                    [](const ZaGiClipSpace::Contour& c) { return c.hole; });
   if (noOuter && !stage.inverted) m_flags |= kEmptyClipSet;
   m_stages->push_back(std::move(stage));
+  mirrorStage(m_stages->back());
+  markEnginePlanes();
   setFlag(kSingleStage, m_stages->size() == 1);
   m_flags |= kHasStages;
   updateLink();
@@ -220,6 +231,7 @@ void ZaGiOrthoClipperExImpl::pushStage(ZaGiClipSpace::Stage&& stage, std::uint32
 
 bool ZaGiOrthoClipperExImpl::popClipStage() {
   if (m_stages->empty()) return false;
+  dropMirroredStage();
   m_stages->pop_back();
   setFlag(kSingleStage, m_stages->size() == 1);
   setFlag(kHasStages, !m_stages->empty());
@@ -253,6 +265,7 @@ void ZaGiOrthoClipperExImpl::set(bool bInverted, std::uint32_t nPoints, const Za
     pushClipStage(nPoints ? 1 : 0, &count, nPoints, points, bInverted ? std::uint32_t(kCSInverted) : 0u, kCCDontClassify, nullptr,
                   zLimits.count, origins, normals);
     for (std::uint32_t i = 0; i < zLimits.count; ++i) m_stages->back().planes[i].mark = zLimits.planes[i].mark;
+    markEnginePlanes();
   } catch (...) {
     m_flags &= ~kSuppressUpdate;
     updateLink();
@@ -326,6 +339,7 @@ ZaGiClipSpace::Stage& ZaGiOrthoClipperExImpl::stageAt(std::uint32_t nStage) cons
 
 void ZaGiOrthoClipperExImpl::enableClipStage(std::uint32_t nStage, bool bEnable) {
   stageAt(nStage).enabled = bEnable;
+  syncEngineStages();
   updateLink();
 }
 

@@ -198,7 +198,9 @@ void ZaGiOrthoClipperExImpl::toggleAuxGeometryOutput(bool on) {
   bool changed = false;
   for (ZaGiClipSpace::Stage& s : *m_stages)
     if (s.aux && s.enabled != on) s.enabled = on, changed = true;
-  if (changed) updateLink();
+  if (!changed) return;
+  syncEngineStages();
+  updateLink();
 }
 
 void ZaGiOrthoClipperExImpl::flushSection(bool bClosed, bool bOpened, bool bClearData) {

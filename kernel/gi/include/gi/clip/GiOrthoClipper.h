@@ -8,6 +8,8 @@
 #include "gi/conveyor/GiConveyorNode.h"
 #include "runtime/base/ZaArray.h"
 
+class ZaStreamBuf;
+
 class ZaGeExtents3d;
 class ZaGePoint2d;
 class ZaGePoint3d;
@@ -132,4 +134,9 @@ class ZaGiOrthoClipperEx : public ZaGiOrthoClipper {
   /// Emits the collected sections to the section endpoint and releases
   /// them (all of them with `bClearData`).
   virtual void flushSection(bool bClosed, bool bOpened, bool bClearData) = 0;
+  /// Starts the clip engine's log into `pStream` (kept, never owned or
+  /// closed; nothing when null or a log is active).
+  virtual void enableLogging(ZaStreamBuf* pStream) = 0;
+  virtual void disableLogging() = 0;
+  virtual bool isLoggingEnabled() const = 0;
 };

@@ -24,6 +24,10 @@ struct PolyInterval;
 enum class BoxClass;
 }
 class ZaGiClipPieceRecorder;
+struct ZaGiClipExNode;
+namespace ExClip {
+struct ClipStage;
+}
 class ZaGiMultipleClippedOutputExt;
 class ZaGiPlanarClipBoundary;
 
@@ -179,6 +183,15 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
     return m_outputInterface;
   }
   void flushSection(bool bClosed, bool bOpened, bool bClearData) override;
+  void enableLogging(ZaStreamBuf* pStream) override;
+  void disableLogging() override;
+  bool isLoggingEnabled() const override;
+  /// The clip engine's side of the node: its clip space holds one plane
+  /// shape per stage plane and one polygon shape per stage with contours,
+  /// active while their stage is enabled.
+  ZaGiClipExNode& engine() const { return *m_pEngine; }
+  /// The engine's record of a stage; ZaError(eInvalidIndex) past the last.
+  const ExClip::ClipStage& engineStage(std::uint32_t nStage) const;
   bool isClipStageSectionable(std::uint32_t nStage) const;
   bool isClipStageCuttable(std::uint32_t nStage) const;
   /// Every stage is sectionable or cuttable (and there is one at least).
@@ -373,6 +386,14 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   };
   static void emitPointSet(const PointSet& set, ZaGiConveyorGeometry& dest, std::int32_t pointSize);
   void pushStage(ZaGiClipSpace::Stage&& stage, std::uint32_t flags);
+  /// The engine's shapes of one stage (GiOrthoClipperExEngine.cpp).
+  struct EngineStage;
+  void mirrorStage(const ZaGiClipSpace::Stage& stage);
+  void dropMirroredStage();
+  /// The front and back marks of the last stage's planes, once set.
+  void markEnginePlanes();
+  /// Activates the shapes of enabled stages and deactivates the others.
+  void syncEngineStages();
   /// The stage flags a planar boundary asks for through its outputs.
   std::uint32_t planarStageFlags(const ZaGiPlanarClipBoundary& planar) const;
   void updateLink();
@@ -384,6 +405,8 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   void clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal);
   void clipExtrudedPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d& extrusion);
 
+  std::unique_ptr<ZaGiClipExNode> m_pEngine;
+  std::vector<std::unique_ptr<EngineStage>> m_engineStages;
   ZaSmartPtr<ZaGiExtAccum> m_pExtAccum;
   ZaGiConveyorConnector m_extAccumConnector;
   std::uint32_t m_flags = 0;

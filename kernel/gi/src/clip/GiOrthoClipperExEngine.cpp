@@ -1,0 +1,102 @@
+// The staged clipper's stages held by the clip engine: pushed and popped
+// with them, active while they are enabled, and logged when logging is on.
+#include "clip/GiOrthoClipperExEngine.h"
+
+#include "clip/GiClipSpace.h"
+#include "gi/clipengine/ExClipSpace.h"
+#include "runtime/rx/ZaError.h"
+
+namespace {
+ExClip::Plane zaGiEnginePlane(const ZaGiClipSpace::Plane& p) {
+  return {p.origin, p.normal, -p.normal.dotProduct(p.origin.asVector())};
+}
+
+// A contour without area is left out; answers how many went in.
+int zaGiEngineAppendContours(ExClip::ClipSpace& space, ExClip::ClipPoly* shape, const ZaGiClipSpace::Stage& stage,
+                             bool holes) {
+  const ExClip::ClipPoly::PolyType type = stage.inverted ? ExClip::ClipPoly::kInverted : ExClip::ClipPoly::kOrdinary;
+  int added = 0;
+  for (const ZaGiClipSpace::Contour& c : stage.contours) {
+    if (c.hole != holes) continue;
+    ExClip::Polygon2d contour{c.points.data(), std::uint32_t(c.points.size())};
+    ZaResult status = eOk;
+    contour.precompute(nullptr, true, &status);
+    if (status == eOk && space.appendPolygon(shape, contour, type)) ++added;
+  }
+  return added;
+}
+}  // namespace
+
+void ZaGiOrthoClipperExImpl::mirrorStage(const ZaGiClipSpace::Stage& stage) {
+  ExClip::ClipSpace& space = m_pEngine->clipSpace;
+  auto mirrored = std::make_unique<EngineStage>();
+  mirrored->planeLinks.resize(stage.planes.size());
+  for (std::size_t i = 0; i < stage.planes.size(); ++i) {
+    ExClip::ClipPlane* shape = space.createClipPlane();
+    space.setClipPlane(shape, zaGiEnginePlane(stage.planes[i]), nullptr);
+    space.setGhostsGeneration(shape, stage.cutting);
+    space.pushShape(shape);
+    mirrored->planeLinks[i].shape = shape;
+    if (i) mirrored->planeLinks[i - 1].next = &mirrored->planeLinks[i];
+  }
+  if (!stage.planes.empty()) mirrored->stage.planes = &mirrored->planeLinks[0];
+  if (!stage.contours.empty()) {
+    ExClip::ClipPoly* shape = space.createClipPoly();
+    // Outer contours first: the first one fixes the shape's frame.
+    const int added = zaGiEngineAppendContours(space, shape, stage, false);
+    if (added + zaGiEngineAppendContours(space, shape, stage, true) == 0) {
+      space.deleteShape(shape);
+    } else {
+      space.setGhostsGeneration(shape, stage.cutting);
+      space.pushShape(shape);
+      mirrored->polyLink.shape = shape;
+      mirrored->stage.poly = &mirrored->polyLink;
+    }
+  }
+  m_engineStages.push_back(std::move(mirrored));
+  syncEngineStages();
+}
+
+void ZaGiOrthoClipperExImpl::markEnginePlanes() {
+  if (m_engineStages.empty() || m_stages->empty()) return;
+  const ZaGiClipSpace::Stage& stage = m_stages->back();
+  std::uint8_t& flags = m_engineStages.back()->stage.flags;
+  flags = 0;
+  if (!stage.planes.empty() && stage.planes[0].mark == 1) flags |= ExClip::ClipStage::kFrontPlane;
+  for (const ZaGiClipSpace::Plane& p : stage.planes)
+    if (p.mark == 2) flags |= ExClip::ClipStage::kBackPlane;
+}
+
+void ZaGiOrthoClipperExImpl::dropMirroredStage() {
+  if (m_engineStages.empty()) return;
+  ExClip::ClipSpace& space = m_pEngine->clipSpace;
+  EngineStage& last = *m_engineStages.back();
+  if (last.polyLink.shape) space.popShape(last.polyLink.shape, true);
+  for (auto it = last.planeLinks.rbegin(); it != last.planeLinks.rend(); ++it) space.popShape(it->shape, true);
+  m_engineStages.pop_back();
+}
+
+void ZaGiOrthoClipperExImpl::syncEngineStages() {
+  ExClip::ClipSpace& space = m_pEngine->clipSpace;
+  for (std::size_t i = 0; i < m_engineStages.size() && i < m_stages->size(); ++i) {
+    EngineStage& e = *m_engineStages[i];
+    const bool on = (*m_stages)[i].enabled;
+    if (e.active == on) continue;
+    e.active = on;
+    for (const ExClip::ClipShapeLink& l : e.planeLinks) on ? space.activateShape(l.shape) : space.deactivateShape(l.shape);
+    if (e.polyLink.shape) on ? space.activateShape(e.polyLink.shape) : space.deactivateShape(e.polyLink.shape);
+  }
+}
+
+const ExClip::ClipStage& ZaGiOrthoClipperExImpl::engineStage(std::uint32_t nStage) const {
+  if (nStage >= m_engineStages.size()) throw ZaError(eInvalidIndex);
+  return m_engineStages[nStage]->stage;
+}
+
+void ZaGiOrthoClipperExImpl::enableLogging(ZaStreamBuf* pStream) { m_pEngine->clipSpace.activateLog(pStream); }
+
+void ZaGiOrthoClipperExImpl::disableLogging() { m_pEngine->clipSpace.deactivateLog(); }
+
+bool ZaGiOrthoClipperExImpl::isLoggingEnabled() const {
+  return m_pEngine->clipSpace.logger() != nullptr;
+}
