@@ -362,9 +362,9 @@ int ZaGiOrthoClipperExImpl::checkPointVisibility(const ZaGePoint3d& pt) const {
 int ZaGiOrthoClipperExImpl::checkExtentsVisibility(const ZaGeExtents3d& extents) const {
   if (!(m_flags & kHasStages)) return 1;
   if (m_flags & kEmptyClipSet) return -1;
-  switch (ZaGiClipSpace::classify(*m_stages, extents)) {
-    case ZaGiClipSpace::BoxClass::kInside: return 1;
-    case ZaGiClipSpace::BoxClass::kOutside: return -1;
+  switch (m_pEngine->clipSpace.checkAABBClip(extents, ExClip::ClipSpace::kCheckPrecise)) {
+    case 1: return 1;
+    case 0: return -1;
     default: return 0;
   }
 }

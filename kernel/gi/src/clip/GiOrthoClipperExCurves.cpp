@@ -302,6 +302,7 @@ bool ZaGiOrthoClipperExImpl::clipConicPieces(const ZaGePoint3d& c, const ZaGeVec
 
 bool ZaGiOrthoClipperExImpl::clipCircleArc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
                                            const ZaGeVector3d& startVector, double sweep, const Replay& replay) {
+  if (!(normal.length() > 1e-12)) return false;  // no plane: the simplifier takes it
   const ZaGeVector3d n = normal.normal(), u = startVector.orthoProject(n);
   if (!(radius > 0.0) || !(u.length() > 1e-12) || !(n.length() > 0.5) || !std::isfinite(sweep)) return false;
   const double sign = sweep < 0 ? -1.0 : 1.0;

@@ -2,6 +2,7 @@
 // drop, or cut.
 #include "clip/GiClipLoops.h"
 #include "clip/GiClipSpace.h"
+#include "gi/clip/GiOrthoClipperExHelpers.h"
 #include "gi/clip/GiOrthoClipperExImpl.h"
 #include "runtime/gi/GiRasterImage.h"
 #include "runtime/gi/GiShellData.h"
@@ -46,11 +47,18 @@ bool ZaGiOrthoClipperExImpl::mustClip(const Replay& replay, bool exact) {
   if (!m_pExtAccum->getExtents(box)) return true;
   m_lastBox = box;
   m_lastBoxValid = true;
-  return wrapCheckExtents(ZaGiClipSpace::classify(*m_stages, box, boxTestFlags(exact)), replay);
+  return wrapCheckExtents(engineBoxClass(box, exact), replay);
 }
 
-unsigned ZaGiOrthoClipperExImpl::boxTestFlags(bool exact) const {
-  return (exact ? ZaGiClipSpace::kBoxExact : 0u) | ((m_flags & kGhostsOutputOn) ? ZaGiClipSpace::kBoxGhosts : 0u);
+ZaGiClipSpace::BoxClass ZaGiOrthoClipperExImpl::engineBoxClass(const ZaGeExtents3d& box, bool exact) const {
+  unsigned short flags = exact ? ExClip::ClipSpace::kCheckPrecise : 0;
+  if (m_flags & kGhostsOutputOn) flags |= ExClip::ClipSpace::kCheckGhosts;
+  switch (m_pEngine->clipSpace.checkAABBClip(box, flags)) {
+    case 1: return ZaGiClipSpace::BoxClass::kInside;
+    case 0: return ZaGiClipSpace::BoxClass::kOutside;
+    case 2: return ZaGiClipSpace::BoxClass::kGhost;
+    default: return ZaGiClipSpace::BoxClass::kCrossing;
+  }
 }
 
 bool ZaGiOrthoClipperExImpl::wrapCheckExtents(ZaGiClipSpace::BoxClass result, const Replay& replay) {

@@ -191,6 +191,7 @@ void ZaGiOrthoClipperExImpl::toggledSectionOutput(bool on) {
 
 void ZaGiOrthoClipperExImpl::toggledCuttingOutput(bool on) {
   setFlag(kGhostsOutputOn, on);
+  m_pEngine->clipSpace.setGhostsOutputEnable(on);
   toggleAuxGeometryOutput(on);
 }
 

@@ -225,8 +225,9 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// What happens to a primitive: passed whole or dropped (false), or to
   /// be cut (true).
   bool mustClip(const Replay& replay, bool exact = true);
-  /// The box test's flags: exact or not, ghosts when the ghosts output is on.
-  unsigned boxTestFlags(bool exact) const;
+  /// The box against the stages as the clip engine holds them: exact or
+  /// by the boundaries' rectangles, ghosts while the cutting output is on.
+  ZaGiClipSpace::BoxClass engineBoxClass(const ZaGeExtents3d& box, bool exact) const;
   /// Acts on a box test: passes the primitive whole to the destination
   /// (inside) or the cutting output (ghost), or drops it (outside), and
   /// answers false; true for a box across a boundary.
