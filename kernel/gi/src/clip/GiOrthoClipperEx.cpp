@@ -154,17 +154,17 @@ void ZaGiOrthoClipperExImpl::pushClipStage(std::uint32_t nCounts, const std::int
 
 void ZaGiOrthoClipperExImpl::pushClipStage(const ZaGiClipBoundary* pBoundary,
                                            const ZaGiAbstractClipBoundary* pClipInfo, const ZaGeMatrix3d* pXform) {
-  const ZaGePoint2d first = pBoundary->m_Points.isEmpty() ? ZaGePoint2d(0, 0) : pBoundary->m_Points.first();
+  const ZaGePoint2d* first = pBoundary->m_Points.isEmpty() ? nullptr : &pBoundary->m_Points.first();
+  // The back clip keeps what lies above it, the front clip what lies below.
+  const Make2dClippingPlanes zLimits(pBoundary->m_bClippingBack, pBoundary->m_dBackClipZ,
+                                     pBoundary->m_bClippingFront, pBoundary->m_dFrontClipZ, first,
+                                     ZaGeVector3d::kZAxis);
   std::vector<ZaGePoint3d> origins;
   std::vector<ZaGeVector3d> normals;
   std::vector<std::int32_t> marks;
-  if (pBoundary->m_bClippingBack) {
-    origins.emplace_back(first.x, first.y, pBoundary->m_dBackClipZ), normals.emplace_back(0, 0, 1);
-    marks.push_back(1);
-  }
-  if (pBoundary->m_bClippingFront) {
-    origins.emplace_back(first.x, first.y, pBoundary->m_dFrontClipZ), normals.emplace_back(0, 0, -1);
-    marks.push_back(2);
+  for (std::uint32_t i = 0; i < zLimits.count; ++i) {
+    origins.push_back(zLimits.planes[i].origin), normals.push_back(zLimits.planes[i].normal);
+    marks.push_back(zLimits.planes[i].mark);
   }
   const ZaGiAbstractClipBoundary::BoundaryType kind = pClipInfo ? pClipInfo->type() : ZaGiAbstractClipBoundary::kNormal;
   const std::size_t limits = origins.size();

@@ -143,12 +143,8 @@ void ZaGiOrthoClipperExImpl::clipFace(std::int32_t n, const ZaGePoint3d* points,
 
 void ZaGiOrthoClipperExImpl::nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) {
   // The control polygon's box holds the curve: measuring it is enough.
-  const bool measured = mustClip([&](ZaGiConveyorGeometry& g) {
-    if (&g != &m_extAccumConnector.destGeometry()) return g.nurbsProc(nurbsCurve);
-    ZaGePoint3dArray control;
-    for (int i = 0; i < nurbsCurve.numControlPoints(); ++i) control.append(nurbsCurve.controlPointAt(i));
-    if (!control.isEmpty()) g.polylineProc(std::int32_t(control.length()), control.asArrayPtr(), nullptr, nullptr, -1);
-  });
+  ClipExNurbsProcFuncAdapt adapt(nurbsCurve, &m_extAccumConnector.destGeometry());
+  const bool measured = mustClip([&](ZaGiConveyorGeometry& g) { adapt.passGeom(g); });
   if (!measured) return;
   if ((m_flags & kAnalyticCurves) &&
       clipNurbs(nurbsCurve, [&](ZaGiConveyorGeometry& g) { g.nurbsProc(nurbsCurve); }))
