@@ -36,7 +36,7 @@ void ZaGiOrthoClipperExImpl::clipPolylinePieces(std::int32_t n, const ZaGePoint3
                                                 const ZaGeVector3d* pNormal, std::int64_t baseMarker,
                                                 const Replay& replay) {
   std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-  if (!ZaGiClipSpace::clipPolylineIntervals(*m_stages, points, n, inside, outside))
+  if (!enginePolylineRuns(points, n, inside, outside))
     return passWhole(!inside.empty(), replay);
   m_flags |= kStatusCrossing;
   for (const ZaGiClipSpace::PolyInterval& run : inside) {
@@ -63,7 +63,7 @@ void ZaGiOrthoClipperExImpl::polylineProc(std::int32_t numPoints, const ZaGePoin
     g.polylineProc(numPoints, vertexList, pNormal, pExtrusion, baseSubEntMarker);
   };
   if (!mustClip(replay)) return;
-  if (numPoints == 1) return passWhole(ZaGiClipSpace::visible(*m_stages, vertexList[0]), replay);
+  if (numPoints == 1) return passWhole(engineVisible(vertexList[0]), replay);
   if (!pExtrusion) return clipPolylinePieces(numPoints, vertexList, pNormal, baseSubEntMarker, replay);
   // An extruded polyline is a band of quadrilaterals: cut them as faces.
   m_flags |= kStatusCrossing;
@@ -114,7 +114,7 @@ void ZaGiOrthoClipperExImpl::xlineOrRayProc(const ZaGePoint3d& point, const ZaGe
   const ZaGeVector3d reach = direction * (reachFrom(point) / length);
   const ZaGePoint3d span[2] = {ray ? point : point - reach, point + reach};
   std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-  if (!ZaGiClipSpace::clipPolylineIntervals(*m_stages, span, 2, inside, outside))
+  if (!enginePolylineRuns(span, 2, inside, outside))
     return passWhole(!inside.empty(), replay);
   m_flags |= kStatusCrossing;
   for (const ZaGiClipSpace::PolyInterval& run : inside) {
@@ -140,8 +140,8 @@ void ZaGiOrthoClipperExImpl::rowOfDotsProc(std::int32_t numPoints, const ZaGePoi
   if (!needClip(replay)) return;
   const ZaGePoint3d seg[2] = {startPoint, startPoint + dirToNextPoint * double(numPoints - 1)};
   std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-  const bool split = numPoints > 1 && ZaGiClipSpace::clipPolylineIntervals(*m_stages, seg, 2, inside, outside);
-  if (!split) return passWhole(numPoints > 1 ? !inside.empty() : ZaGiClipSpace::visible(*m_stages, startPoint), replay);
+  const bool split = numPoints > 1 && enginePolylineRuns(seg, 2, inside, outside);
+  if (!split) return passWhole(numPoints > 1 ? !inside.empty() : engineVisible(startPoint), replay);
   m_flags |= kStatusCrossing;
   // Dots on a cut end belong to the row: the index range is widened by a
   // tolerance relative to the row length.
@@ -169,7 +169,7 @@ void ZaGiOrthoClipperExImpl::polypointProc(std::int32_t numPoints, const ZaGePoi
   for (std::int32_t i = 0; i < numPoints; ++i) {
     const ZaGePoint3d& p = vertexList[i];
     if (!pExtrusions) {
-      const bool in = ZaGiClipSpace::visible(*m_stages, p);
+      const bool in = engineVisible(p);
       anyOut = anyOut || !in;
       PointSet* to = in ? &kept : (ZaGiClipSpace::visibleInAny(regions, p) ? &ghosts : nullptr);
       if (to) to->add(p, nullptr, i, pColors, pTransparency, pNormals, pSubEntMarkers);
@@ -184,7 +184,7 @@ void ZaGiOrthoClipperExImpl::polypointProc(std::int32_t numPoints, const ZaGePoi
       }
     };
     std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-    split = ZaGiClipSpace::clipPolylineIntervals(*m_stages, seg, 2, inside, outside) || split;
+    split = enginePolylineRuns(seg, 2, inside, outside) || split;
     anyOut = anyOut || !outside.empty();
     addRuns(inside, kept);
     for (const std::vector<ZaGiClipSpace::Stage>& region : regions) {
@@ -259,9 +259,9 @@ void ZaGiOrthoClipperExImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeM
   if (!numSegs && polyline.isClosed() && !points.empty()) points.push_back(points.front());
   if (points.empty()) return;
   const ZaGeVector3d normal = polyline.normal();
-  if (points.size() == 1) return passWhole(ZaGiClipSpace::visible(*m_stages, points[0]), replay);
+  if (points.size() == 1) return passWhole(engineVisible(points[0]), replay);
   std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-  if (!ZaGiClipSpace::clipPolylineIntervals(*m_stages, points.data(), std::int32_t(points.size()), inside, outside))
+  if (!enginePolylineRuns(points.data(), std::int32_t(points.size()), inside, outside))
     return passWhole(!inside.empty(), replay);
   m_flags |= kStatusCrossing;
   for (const ZaGiClipSpace::PolyInterval& run : inside) {

@@ -88,6 +88,38 @@ void ZaGiOrthoClipperExImpl::syncEngineStages() {
   }
 }
 
+bool ZaGiOrthoClipperExImpl::engineVisible(const ZaGePoint3d& p) const {
+  return m_pEngine->clipSpace.checkPointClip(p, false) == 1;
+}
+
+bool ZaGiOrthoClipperExImpl::enginePolylineRuns(const ZaGePoint3d* points, std::int32_t count,
+                                                std::vector<ZaGiClipSpace::PolyInterval>& inside,
+                                                std::vector<ZaGiClipSpace::PolyInterval>& outside) const {
+  inside.clear();
+  outside.clear();
+  if (count < 2) return false;
+  ExClip::ClipSpace& space = m_pEngine->clipSpace;
+  ExClip::ClipIntervalChain runs;
+  space.clipLineSegment(unsigned(count - 1), points, runs, nullptr);
+  const ZaGiClipSpace::PolyParam first{0, 0.0}, last{count - 2, 1.0};
+  const auto at = [](const ExClip::TPtr<ExClip::ClipParam>& p, const ZaGiClipSpace::PolyParam& open) {
+    return p ? ZaGiClipSpace::PolyParam{p->segment, p->param} : open;
+  };
+  const auto same = [](const ZaGiClipSpace::PolyParam& a, const ZaGiClipSpace::PolyParam& b) {
+    return a.seg == b.seg && a.t == b.t;
+  };
+  ZaGiClipSpace::PolyParam from = first;
+  for (const ExClip::ClipIntervalElem* run = runs.first; run; run = run->next) {
+    const ZaGiClipSpace::PolyInterval kept{at(run->from, first), at(run->to, last)};
+    if (!same(from, kept.start)) outside.push_back({from, kept.start});
+    if (!same(kept.start, kept.end)) inside.push_back(kept);
+    from = kept.end;
+  }
+  if (!same(from, last)) outside.push_back({from, last});
+  runs.removeAll();
+  return !inside.empty() && !outside.empty();
+}
+
 const ExClip::ClipStage& ZaGiOrthoClipperExImpl::engineStage(std::uint32_t nStage) const {
   if (nStage >= m_engineStages.size()) throw ZaError(eInvalidIndex);
   return m_engineStages[nStage]->stage;

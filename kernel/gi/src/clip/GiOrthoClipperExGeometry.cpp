@@ -174,7 +174,7 @@ bool ZaGiOrthoClipperExImpl::clipNurbs(const ZaGeNurbCurve3d& curve, const Repla
   const std::vector<std::vector<ZaGiClipSpace::Stage>> ghosts = ghostRegions();
   const auto state = [&](double t) {
     const ZaGePoint3d p = curve.evalPoint(t);
-    return ZaGiClipSpace::visible(*m_stages, p) ? 0 : (ZaGiClipSpace::visibleInAny(ghosts, p) ? 1 : 2);
+    return engineVisible(p) ? 0 : (ZaGiClipSpace::visibleInAny(ghosts, p) ? 1 : 2);
   };
   const int samples = std::clamp(8 * curve.numControlPoints(), 64, 4096);
   std::vector<double> cuts{t0};

@@ -312,7 +312,7 @@ void ZaGiOrthoClipperExImpl::ghostDots(std::int32_t numPoints, const ZaGePoint3d
   const ZaGePoint3d seg[2] = {startPoint, startPoint + step * double(numPoints - 1)};
   const double last = double(numPoints - 1), tol = 1e-9;
   // A dot on a cut end belongs to the visible row, not to the removed one.
-  const auto shown = [&](double i) { return ZaGiClipSpace::visible(*m_stages, startPoint + step * i); };
+  const auto shown = [&](double i) { return engineVisible(startPoint + step * i); };
   for (const std::vector<ZaGiClipSpace::Stage>& region : ghostRegions()) {
     std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
     ZaGiClipSpace::clipPolylineIntervals(region, seg, 2, inside, outside);

@@ -21,6 +21,7 @@
 namespace ZaGiClipSpace {
 struct Stage;
 struct PolyInterval;
+struct PolyParam;
 enum class BoxClass;
 }
 class ZaGiClipPieceRecorder;
@@ -395,6 +396,13 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   void markEnginePlanes();
   /// Activates the shapes of enabled stages and deactivates the others.
   void syncEngineStages();
+  /// Whether every enabled stage, as the clip engine holds it, keeps the point.
+  bool engineVisible(const ZaGePoint3d& p) const;
+  /// The runs of a polyline inside and outside the stages as the clip
+  /// engine holds them; true when it has runs on both sides.
+  bool enginePolylineRuns(const ZaGePoint3d* points, std::int32_t count,
+                          std::vector<ZaGiClipSpace::PolyInterval>& inside,
+                          std::vector<ZaGiClipSpace::PolyInterval>& outside) const;
   /// The stage flags a planar boundary asks for through its outputs.
   std::uint32_t planarStageFlags(const ZaGiPlanarClipBoundary& planar) const;
   void updateLink();
