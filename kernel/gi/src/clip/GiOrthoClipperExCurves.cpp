@@ -285,7 +285,7 @@ void ZaGiOrthoClipperExImpl::emitPlinePiece(std::int64_t firstMarker, const ZaGe
 bool ZaGiOrthoClipperExImpl::clipConicPieces(const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b,
                                              double t0, double t1, const Replay& replay, const ConicPiece& piece) {
   std::vector<std::pair<double, double>> inside;
-  if (!ZaGiClipSpace::clipConic(*m_stages, c, a, b, t0, t1, inside)) {
+  if (!engineConicRuns(c, a, b, t0, t1, inside)) {
     // Nothing to cut: whole when its middle is visible.
     passWhole(!inside.empty(), replay);
     return true;

@@ -3,6 +3,7 @@
 #include "clip/GiOrthoClipperExEngine.h"
 
 #include "clip/GiClipSpace.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "gi/clipengine/ExClipSpace.h"
 #include "runtime/rx/ZaError.h"
 
@@ -90,6 +91,26 @@ void ZaGiOrthoClipperExImpl::syncEngineStages() {
 
 bool ZaGiOrthoClipperExImpl::engineVisible(const ZaGePoint3d& p) const {
   return m_pEngine->clipSpace.checkPointClip(p, false) == 1;
+}
+
+bool ZaGiOrthoClipperExImpl::engineConicRuns(const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b,
+                                             double t0, double t1,
+                                             std::vector<std::pair<double, double>>& inside) const {
+  inside.clear();
+  const double ra = a.length(), rb = b.length();
+  if (!(t1 > t0) || !(t1 - t0 <= 2 * 3.14159265358979323846 + 1e-9) || !(ra > 0.0) || !(rb > 0.0)) return false;
+  const ZaGeEllipArc3d conic(c, a / ra, b / rb, ra, rb, t0, t1);
+  ExClip::ClipSpace& space = m_pEngine->clipSpace;
+  ExClip::ClipIntervalChain runs;
+  space.clipCurve(&conic, runs, nullptr, true);
+  for (const ExClip::ClipIntervalElem* run = runs.first; run; run = run->next) {
+    const double from = run->from ? run->from->param : t0, to = run->to ? run->to->param : t1;
+    if (to > from) inside.emplace_back(from, to);
+  }
+  runs.removeAll();
+  // Cut when something is left out; one run over the whole range is no cut.
+  const bool whole = inside.size() == 1 && inside[0].first == t0 && inside[0].second - inside[0].first >= t1 - t0;
+  return !inside.empty() && !whole;
 }
 
 bool ZaGiOrthoClipperExImpl::enginePolylineRuns(const ZaGePoint3d* points, std::int32_t count,

@@ -396,6 +396,11 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   void markEnginePlanes();
   /// Activates the shapes of enabled stages and deactivates the others.
   void syncEngineStages();
+  /// The parameter ranges of the conic c + a cos t + b sin t (a and b
+  /// perpendicular), t in [t0, t1], that the stages as the clip engine
+  /// holds them keep; true when the conic is cut.
+  bool engineConicRuns(const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b, double t0, double t1,
+                       std::vector<std::pair<double, double>>& inside) const;
   /// Whether every enabled stage, as the clip engine holds it, keeps the point.
   bool engineVisible(const ZaGePoint3d& p) const;
   /// The runs of a polyline inside and outside the stages as the clip
