@@ -4,6 +4,7 @@
 
 #include "clip/GiClipSpace.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeContext.h"
 #include "gi/clipengine/ExClipSpace.h"
 #include "runtime/rx/ZaError.h"
 
@@ -152,4 +153,57 @@ void ZaGiOrthoClipperExImpl::disableLogging() { m_pEngine->clipSpace.deactivateL
 
 bool ZaGiOrthoClipperExImpl::isLoggingEnabled() const {
   return m_pEngine->clipSpace.logger() != nullptr;
+}
+
+namespace {
+// Moves the contours of `from` up to, not including, `to` into `dst`.
+void zaGiEngineMoveContours(ExClip::PolygonChainChain& src, ExClip::PolygonChainElem* from,
+                            ExClip::PolygonChainElem* to, ExClip::PolygonChainChain& dst) {
+  for (ExClip::PolygonChainElem* c = from; c != to;) {
+    ExClip::PolygonChainElem* next = c->next;
+    src.unlink(c);  // keeps its count, which append adds again
+    dst.append(c);
+    --c->refs;
+    c = next;
+  }
+}
+
+void zaGiEngineAppendPiece(const ExClip::PolygonChain& contour, std::vector<std::vector<ZaGePoint3d>>& out) {
+  std::vector<ZaGePoint3d> piece;
+  for (const ExClip::ClipPointElem* p = contour.first; p; p = p->next) piece.push_back(p->point);
+  if (piece.size() >= 3) out.push_back(std::move(piece));
+}
+}  // namespace
+
+std::vector<std::vector<ZaGePoint3d>> ZaGiOrthoClipperExImpl::enginePolygonPieces(const ZaGePoint3d* points,
+                                                                                 std::int32_t count) const {
+  std::vector<std::vector<ZaGePoint3d>> out;
+  if (!points || count < 3) return out;
+  ExClip::ClipSpace& space = m_pEngine->clipSpace;
+  ExClip::PolygonChainChain polygons;
+  ExClip::PolygonChainElem* input = space.newPolygon();
+  polygons.append(input);
+  for (std::int32_t i = 0; i < count; ++i) {
+    ExClip::ClipPointElem* p = space.newPoint();
+    p->point = points[i];
+    input->append(p);
+  }
+  try {
+    space.clipPolygon(polygons, nullptr);
+    // Each outer contour with the holes that follow it becomes one polygon.
+    while (!polygons.isEmpty()) {
+      ExClip::PolygonChainElem* end = polygons.first->next;
+      while (end && (end->flags & ExClip::PolygonChain::kFurtherContour)) end = end->next;
+      ExClip::PolygonChainChain part;
+      zaGiEngineMoveContours(polygons, polygons.first, end, part);
+      if (part.first != part.last) space.combinePolygons(part, ZaGeContext::gTol);
+      for (const ExClip::PolygonChainElem* c = part.first; c; c = c->next)
+        if (!(c->flags & ExClip::PolygonChain::kFurtherContour)) zaGiEngineAppendPiece(*c, out);
+      part.removeAll();
+    }
+  } catch (...) {
+    polygons.removeAll();
+    throw;
+  }
+  return out;
 }

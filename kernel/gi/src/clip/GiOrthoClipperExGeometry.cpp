@@ -104,7 +104,7 @@ void ZaGiOrthoClipperExImpl::polygonProc(std::int32_t numPoints, const ZaGePoint
   m_flags |= kStatusCrossing;
   if (pExtrusion && !pExtrusion->isZeroLength()) return clipExtrudedPolygon(numPoints, vertexList, *pExtrusion);
   if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(vertexList, vertexList + numPoints)});
-  for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, vertexList, numPoints))
+  for (const auto& piece : enginePolygonPieces(vertexList, numPoints))
     m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
   ghostPolygon(numPoints, vertexList, pNormal, pExtrusion);
 }
@@ -134,7 +134,7 @@ void ZaGiOrthoClipperExImpl::clipExtrudedPolygon(std::int32_t n, const ZaGePoint
 
 void ZaGiOrthoClipperExImpl::clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal) {
   if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(points, points + n)});
-  for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, points, n))
+  for (const auto& piece : enginePolygonPieces(points, n))
     m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, nullptr);
   ghostPolygon(n, points, pNormal, nullptr);
 }
@@ -337,10 +337,9 @@ void ZaGiOrthoClipperExImpl::conveyorBoundaryInfoProc(const ZaGeBoundBlock3d& bo
   ZaGePoint3d base;
   ZaGeVector3d d1, d2, d3;
   boundBlock.get(base, d1, d2, d3);
-  switch (ZaGiClipSpace::classifyOriented(*m_stages, base, d1, d2, d3, ZaGiClipSpace::kBoxExact)) {
-    case ZaGiClipSpace::BoxClass::kInside: break;
-    case ZaGiClipSpace::BoxClass::kCrossing: outputFlags |= 8; break;
-    default: outputFlags |= 0x18; break;
-  }
+  const ExClip::ClipOBB box{base, d1, d2, d3};
+  const int answer = m_pEngine->clipSpace.checkOBBClip(box, ExClip::ClipSpace::kCheckPrecise);
+  if (answer < 0) outputFlags |= 8;
+  else if (answer != 1) outputFlags |= 0x18;
 }
 

@@ -408,6 +408,10 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   bool enginePolylineRuns(const ZaGePoint3d* points, std::int32_t count,
                           std::vector<ZaGiClipSpace::PolyInterval>& inside,
                           std::vector<ZaGiClipSpace::PolyInterval>& outside) const;
+  /// The parts of a planar polygon the stages as the clip engine holds them
+  /// keep, each a simple polygon: a part with holes is joined to its holes
+  /// along bridges.
+  std::vector<std::vector<ZaGePoint3d>> enginePolygonPieces(const ZaGePoint3d* points, std::int32_t count) const;
   /// The stage flags a planar boundary asks for through its outputs.
   std::uint32_t planarStageFlags(const ZaGiPlanarClipBoundary& planar) const;
   void updateLink();
