@@ -175,12 +175,32 @@ void zaGiEngineAppendPiece(const ExClip::PolygonChain& contour, std::vector<std:
 }
 }  // namespace
 
-std::vector<std::vector<ZaGePoint3d>> ZaGiOrthoClipperExImpl::enginePolygonPieces(const ZaGePoint3d* points,
-                                                                                 std::int32_t count) const {
+namespace {
+// Each outer contour with the holes that follow it goes out as one polygon,
+// joined to its holes along bridges; holes before the first outer contour
+// belong to none and are left out. The chain ends empty.
+void zaGiEnginePieces(ExClip::ClipSpace& space, ExClip::PolygonChainChain& polygons,
+                      std::vector<std::vector<ZaGePoint3d>>& out) {
+  while (!polygons.isEmpty()) {
+    ExClip::PolygonChainElem* end = polygons.first->next;
+    while (end && (end->flags & ExClip::PolygonChain::kFurtherContour)) end = end->next;
+    ExClip::PolygonChainChain part;
+    zaGiEngineMoveContours(polygons, polygons.first, end, part);
+    if (!(part.first->flags & ExClip::PolygonChain::kFurtherContour)) {
+      if (part.first != part.last) space.combinePolygons(part, ZaGeContext::gTol);
+      zaGiEngineAppendPiece(*part.first, out);
+    }
+    part.removeAll();
+  }
+}
+}  // namespace
+
+std::vector<std::vector<ZaGePoint3d>> ZaGiOrthoClipperExImpl::enginePolygonPieces(
+    const ZaGePoint3d* points, std::int32_t count, std::vector<std::vector<ZaGePoint3d>>* pRemoved) const {
   std::vector<std::vector<ZaGePoint3d>> out;
   if (!points || count < 3) return out;
   ExClip::ClipSpace& space = m_pEngine->clipSpace;
-  ExClip::PolygonChainChain polygons;
+  ExClip::PolygonChainChain polygons, removed;
   ExClip::PolygonChainElem* input = space.newPolygon();
   polygons.append(input);
   for (std::int32_t i = 0; i < count; ++i) {
@@ -189,20 +209,12 @@ std::vector<std::vector<ZaGePoint3d>> ZaGiOrthoClipperExImpl::enginePolygonPiece
     input->append(p);
   }
   try {
-    space.clipPolygon(polygons, nullptr);
-    // Each outer contour with the holes that follow it becomes one polygon.
-    while (!polygons.isEmpty()) {
-      ExClip::PolygonChainElem* end = polygons.first->next;
-      while (end && (end->flags & ExClip::PolygonChain::kFurtherContour)) end = end->next;
-      ExClip::PolygonChainChain part;
-      zaGiEngineMoveContours(polygons, polygons.first, end, part);
-      if (part.first != part.last) space.combinePolygons(part, ZaGeContext::gTol);
-      for (const ExClip::PolygonChainElem* c = part.first; c; c = c->next)
-        if (!(c->flags & ExClip::PolygonChain::kFurtherContour)) zaGiEngineAppendPiece(*c, out);
-      part.removeAll();
-    }
+    space.clipPolygon(polygons, pRemoved ? &removed : nullptr);
+    zaGiEnginePieces(space, polygons, out);
+    if (pRemoved) zaGiEnginePieces(space, removed, *pRemoved);
   } catch (...) {
     polygons.removeAll();
+    removed.removeAll();
     throw;
   }
   return out;

@@ -104,9 +104,7 @@ void ZaGiOrthoClipperExImpl::polygonProc(std::int32_t numPoints, const ZaGePoint
   m_flags |= kStatusCrossing;
   if (pExtrusion && !pExtrusion->isZeroLength()) return clipExtrudedPolygon(numPoints, vertexList, *pExtrusion);
   if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(vertexList, vertexList + numPoints)});
-  for (const auto& piece : enginePolygonPieces(vertexList, numPoints))
-    m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
-  ghostPolygon(numPoints, vertexList, pNormal, pExtrusion);
+  cutPolygon(numPoints, vertexList, pNormal, pExtrusion);
 }
 
 // A prism cut as a shell: its top and its far end may lie beyond planes
@@ -134,9 +132,16 @@ void ZaGiOrthoClipperExImpl::clipExtrudedPolygon(std::int32_t n, const ZaGePoint
 
 void ZaGiOrthoClipperExImpl::clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal) {
   if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(points, points + n)});
-  for (const auto& piece : enginePolygonPieces(points, n))
-    m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, nullptr);
-  ghostPolygon(n, points, pNormal, nullptr);
+  cutPolygon(n, points, pNormal, nullptr);
+}
+
+void ZaGiOrthoClipperExImpl::cutPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
+                                        const ZaGeVector3d* pExtrusion) {
+  std::vector<std::vector<ZaGePoint3d>> removed;
+  for (const auto& piece : enginePolygonPieces(points, n, ghostsOn() ? &removed : nullptr))
+    m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
+  ZaGiConveyorGeometry& ghosts = m_cuttingOutput.destGeometry();
+  for (const auto& piece : removed) ghosts.polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
 }
 
 

@@ -299,14 +299,6 @@ std::vector<std::vector<ZaGiClipSpace::Stage>> ZaGiOrthoClipperExImpl::ghostRegi
   return ZaGiClipSpace::removedRegions(*m_stages);
 }
 
-void ZaGiOrthoClipperExImpl::ghostPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
-                                          const ZaGeVector3d* pExtrusion) {
-  ZaGiConveyorGeometry& dest = m_cuttingOutput.destGeometry();
-  for (const std::vector<ZaGiClipSpace::Stage>& region : ghostRegions())
-    for (const std::vector<ZaGePoint3d>& piece : ZaGiClipSpace::clipPolygon(region, points, n))
-      dest.polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
-}
-
 void ZaGiOrthoClipperExImpl::ghostDots(std::int32_t numPoints, const ZaGePoint3d& startPoint,
                                        const ZaGeVector3d& step) {
   const ZaGePoint3d seg[2] = {startPoint, startPoint + step * double(numPoints - 1)};

@@ -264,9 +264,10 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// What the cutting stages remove and the others keep, as disjoint
   /// stage lists; empty while removed geometry has nowhere to go.
   std::vector<std::vector<ZaGiClipSpace::Stage>> ghostRegions() const;
-  /// Sends the removed parts of a planar polygon to the cutting output.
-  void ghostPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
-                    const ZaGeVector3d* pExtrusion);
+  /// Sends the kept parts of a planar polygon on, and those only cutting
+  /// stages remove to the cutting output.
+  void cutPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
+                  const ZaGeVector3d* pExtrusion);
   /// Sends the removed dots of a row to the cutting output.
   void ghostDots(std::int32_t numPoints, const ZaGePoint3d& startPoint, const ZaGeVector3d& step);
   /// Sends the removed runs of a polyline to the cutting output.
@@ -410,8 +411,10 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
                           std::vector<ZaGiClipSpace::PolyInterval>& outside) const;
   /// The parts of a planar polygon the stages as the clip engine holds them
   /// keep, each a simple polygon: a part with holes is joined to its holes
-  /// along bridges.
-  std::vector<std::vector<ZaGePoint3d>> enginePolygonPieces(const ZaGePoint3d* points, std::int32_t count) const;
+  /// along bridges. With `pRemoved`, the parts that cutting stages only
+  /// remove are added to it the same way.
+  std::vector<std::vector<ZaGePoint3d>> enginePolygonPieces(const ZaGePoint3d* points, std::int32_t count,
+                                                            std::vector<std::vector<ZaGePoint3d>>* pRemoved) const;
   /// The stage flags a planar boundary asks for through its outputs.
   std::uint32_t planarStageFlags(const ZaGiPlanarClipBoundary& planar) const;
   void updateLink();
