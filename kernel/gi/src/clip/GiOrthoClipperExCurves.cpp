@@ -35,16 +35,19 @@ bool isSet(const ZaGePoint3d& a, const ZaGePoint3d& b) { return a.distanceTo(b) 
 void ZaGiOrthoClipperExImpl::clipPolylinePieces(std::int32_t n, const ZaGePoint3d* points,
                                                 const ZaGeVector3d* pNormal, std::int64_t baseMarker,
                                                 const Replay& replay) {
-  std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-  if (!enginePolylineRuns(points, n, inside, outside))
+  std::vector<ZaGiClipSpace::PolyInterval> inside, outside, removed;
+  if (!enginePolylineRuns(points, n, inside, outside, ghostsOn() ? &removed : nullptr))
     return passWhole(!inside.empty(), replay);
   m_flags |= kStatusCrossing;
-  for (const ZaGiClipSpace::PolyInterval& run : inside) {
-    clipexcurves_detail::runPoints(points, run, m_tmpPoints);
-    m_pDestGeom->polylineProc(std::int32_t(m_tmpPoints.size()), m_tmpPoints.data(), pNormal, nullptr,
-                              baseMarker < 0 ? -1 : baseMarker + run.start.seg);
-  }
-  ghostRuns(points, outside, pNormal, baseMarker);
+  const auto out = [&](ZaGiConveyorGeometry& dest, const std::vector<ZaGiClipSpace::PolyInterval>& runs) {
+    for (const ZaGiClipSpace::PolyInterval& run : runs) {
+      clipexcurves_detail::runPoints(points, run, m_tmpPoints);
+      dest.polylineProc(std::int32_t(m_tmpPoints.size()), m_tmpPoints.data(), pNormal, nullptr,
+                        baseMarker < 0 ? -1 : baseMarker + run.start.seg);
+    }
+  };
+  out(*m_pDestGeom, inside);
+  out(m_cuttingOutput.destGeometry(), removed);
 }
 
 void ZaGiOrthoClipperExImpl::passWhole(bool inside, const Replay& replay) {
@@ -284,19 +287,15 @@ void ZaGiOrthoClipperExImpl::emitPlinePiece(std::int64_t firstMarker, const ZaGe
 
 bool ZaGiOrthoClipperExImpl::clipConicPieces(const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b,
                                              double t0, double t1, const Replay& replay, const ConicPiece& piece) {
-  std::vector<std::pair<double, double>> inside;
-  if (!engineConicRuns(c, a, b, t0, t1, inside)) {
+  std::vector<std::pair<double, double>> inside, removed;
+  if (!engineConicRuns(c, a, b, t0, t1, inside, ghostsOn() ? &removed : nullptr)) {
     // Nothing to cut: whole when its middle is visible.
     passWhole(!inside.empty(), replay);
     return true;
   }
   m_flags |= kStatusCrossing;
   for (const auto& range : inside) piece(*m_pDestGeom, range.first, range.second);
-  for (const std::vector<ZaGiClipSpace::Stage>& region : ghostRegions()) {
-    std::vector<std::pair<double, double>> removed;
-    ZaGiClipSpace::clipConic(region, c, a, b, t0, t1, removed);
-    for (const auto& range : removed) piece(m_cuttingOutput.destGeometry(), range.first, range.second);
-  }
+  for (const auto& range : removed) piece(m_cuttingOutput.destGeometry(), range.first, range.second);
   return true;
 }
 

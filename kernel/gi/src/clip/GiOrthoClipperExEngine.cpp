@@ -96,19 +96,25 @@ bool ZaGiOrthoClipperExImpl::engineVisible(const ZaGePoint3d& p) const {
 
 bool ZaGiOrthoClipperExImpl::engineConicRuns(const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b,
                                              double t0, double t1,
-                                             std::vector<std::pair<double, double>>& inside) const {
+                                             std::vector<std::pair<double, double>>& inside,
+                                             std::vector<std::pair<double, double>>* pRemoved) const {
   inside.clear();
+  if (pRemoved) pRemoved->clear();
   const double ra = a.length(), rb = b.length();
   if (!(t1 > t0) || !(t1 - t0 <= 2 * 3.14159265358979323846 + 1e-9) || !(ra > 0.0) || !(rb > 0.0)) return false;
   const ZaGeEllipArc3d conic(c, a / ra, b / rb, ra, rb, t0, t1);
   ExClip::ClipSpace& space = m_pEngine->clipSpace;
-  ExClip::ClipIntervalChain runs;
-  space.clipCurve(&conic, runs, nullptr, true);
-  for (const ExClip::ClipIntervalElem* run = runs.first; run; run = run->next) {
-    const double from = run->from ? run->from->param : t0, to = run->to ? run->to->param : t1;
-    if (to > from) inside.emplace_back(from, to);
-  }
-  runs.removeAll();
+  ExClip::ClipIntervalChain runs, removed;
+  space.clipCurve(&conic, runs, pRemoved ? &removed : nullptr, true);
+  const auto ranges = [&](ExClip::ClipIntervalChain& chain, std::vector<std::pair<double, double>>& to) {
+    for (const ExClip::ClipIntervalElem* run = chain.first; run; run = run->next) {
+      const double a0 = run->from ? run->from->param : t0, a1 = run->to ? run->to->param : t1;
+      if (a1 > a0) to.emplace_back(a0, a1);
+    }
+    chain.removeAll();
+  };
+  ranges(runs, inside);
+  if (pRemoved) ranges(removed, *pRemoved);
   // Cut when something is left out; one run over the whole range is no cut.
   const bool whole = inside.size() == 1 && inside[0].first == t0 && inside[0].second - inside[0].first >= t1 - t0;
   return !inside.empty() && !whole;
@@ -116,17 +122,26 @@ bool ZaGiOrthoClipperExImpl::engineConicRuns(const ZaGePoint3d& c, const ZaGeVec
 
 bool ZaGiOrthoClipperExImpl::enginePolylineRuns(const ZaGePoint3d* points, std::int32_t count,
                                                 std::vector<ZaGiClipSpace::PolyInterval>& inside,
-                                                std::vector<ZaGiClipSpace::PolyInterval>& outside) const {
+                                                std::vector<ZaGiClipSpace::PolyInterval>& outside,
+                                                std::vector<ZaGiClipSpace::PolyInterval>* pRemoved) const {
   inside.clear();
   outside.clear();
+  if (pRemoved) pRemoved->clear();
   if (count < 2) return false;
   ExClip::ClipSpace& space = m_pEngine->clipSpace;
-  ExClip::ClipIntervalChain runs;
-  space.clipLineSegment(unsigned(count - 1), points, runs, nullptr);
+  ExClip::ClipIntervalChain runs, removed;
+  space.clipLineSegment(unsigned(count - 1), points, runs, pRemoved ? &removed : nullptr);
   const ZaGiClipSpace::PolyParam first{0, 0.0}, last{count - 2, 1.0};
   const auto at = [](const ExClip::TPtr<ExClip::ClipParam>& p, const ZaGiClipSpace::PolyParam& open) {
     return p ? ZaGiClipSpace::PolyParam{p->segment, p->param} : open;
   };
+  if (pRemoved) {
+    for (const ExClip::ClipIntervalElem* run = removed.first; run; run = run->next) {
+      const ZaGiClipSpace::PolyInterval cut{at(run->from, first), at(run->to, last)};
+      if (cut.start.seg != cut.end.seg || cut.start.t != cut.end.t) pRemoved->push_back(cut);
+    }
+    removed.removeAll();
+  }
   const auto same = [](const ZaGiClipSpace::PolyParam& a, const ZaGiClipSpace::PolyParam& b) {
     return a.seg == b.seg && a.t == b.t;
   };

@@ -324,24 +324,3 @@ void ZaGiOrthoClipperExImpl::ghostWhole(const Replay& replay) {
   if (kept.empty() || (m_lastBoxValid && ZaGiClipSpace::classify(kept, m_lastBox) == ZaGiClipSpace::BoxClass::kInside))
     replay(m_cuttingOutput.destGeometry());
 }
-
-void ZaGiOrthoClipperExImpl::ghostRuns(const ZaGePoint3d* points, const std::vector<ZaGiClipSpace::PolyInterval>& outside,
-                                       const ZaGeVector3d* pNormal, std::int64_t baseMarker) {
-  if (!ghostsOn()) return;
-  const std::vector<ZaGiClipSpace::Stage> kept = keptStages();
-  ZaGiConveyorGeometry& dest = m_cuttingOutput.destGeometry();
-  std::vector<ZaGePoint3d> run;
-  for (const ZaGiClipSpace::PolyInterval& iv : outside) {
-    run.clear();
-    run.push_back(ZaGiClipSpace::pointAtParam(points, iv.start));
-    for (std::int32_t v = iv.start.seg + 1; v <= iv.end.seg; ++v) run.push_back(points[v]);
-    run.push_back(ZaGiClipSpace::pointAtParam(points, iv.end));
-    const std::int64_t marker = baseMarker < 0 ? -1 : baseMarker + iv.start.seg;
-    if (kept.empty()) {
-      dest.polylineProc(std::int32_t(run.size()), run.data(), pNormal, nullptr, marker);
-      continue;
-    }
-    for (const std::vector<ZaGePoint3d>& piece : ZaGiClipSpace::clipPolyline(kept, run.data(), std::int32_t(run.size())))
-      dest.polylineProc(std::int32_t(piece.size()), piece.data(), pNormal, nullptr, marker);
-  }
-}

@@ -270,9 +270,6 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
                   const ZaGeVector3d* pExtrusion);
   /// Sends the removed dots of a row to the cutting output.
   void ghostDots(std::int32_t numPoints, const ZaGePoint3d& startPoint, const ZaGeVector3d& step);
-  /// Sends the removed runs of a polyline to the cutting output.
-  void ghostRuns(const ZaGePoint3d* points, const std::vector<ZaGiClipSpace::PolyInterval>& outside,
-                 const ZaGeVector3d* pNormal, std::int64_t baseMarker);
   void clipPolylinePieces(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
                           std::int64_t baseMarker, const Replay& replay);
   double reachFrom(const ZaGePoint3d& point) const;
@@ -400,15 +397,19 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// The parameter ranges of the conic c + a cos t + b sin t (a and b
   /// perpendicular), t in [t0, t1], that the stages as the clip engine
   /// holds them keep; true when the conic is cut.
+  /// With `pRemoved`, also the ranges only cutting stages remove.
   bool engineConicRuns(const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b, double t0, double t1,
-                       std::vector<std::pair<double, double>>& inside) const;
+                       std::vector<std::pair<double, double>>& inside,
+                       std::vector<std::pair<double, double>>* pRemoved = nullptr) const;
   /// Whether every enabled stage, as the clip engine holds it, keeps the point.
   bool engineVisible(const ZaGePoint3d& p) const;
   /// The runs of a polyline inside and outside the stages as the clip
-  /// engine holds them; true when it has runs on both sides.
+  /// engine holds them; true when it has runs on both sides. With
+  /// `pRemoved`, also the runs only cutting stages remove.
   bool enginePolylineRuns(const ZaGePoint3d* points, std::int32_t count,
                           std::vector<ZaGiClipSpace::PolyInterval>& inside,
-                          std::vector<ZaGiClipSpace::PolyInterval>& outside) const;
+                          std::vector<ZaGiClipSpace::PolyInterval>& outside,
+                          std::vector<ZaGiClipSpace::PolyInterval>* pRemoved = nullptr) const;
   /// The parts of a planar polygon the stages as the clip engine holds them
   /// keep, each a simple polygon: a part with holes is joined to its holes
   /// along bridges. With `pRemoved`, the parts that cutting stages only
