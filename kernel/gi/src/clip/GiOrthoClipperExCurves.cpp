@@ -142,8 +142,8 @@ void ZaGiOrthoClipperExImpl::rowOfDotsProc(std::int32_t numPoints, const ZaGePoi
   const Replay replay = [&](ZaGiConveyorGeometry& g) { g.rowOfDotsProc(numPoints, startPoint, dirToNextPoint); };
   if (!needClip(replay)) return;
   const ZaGePoint3d seg[2] = {startPoint, startPoint + dirToNextPoint * double(numPoints - 1)};
-  std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-  const bool split = numPoints > 1 && enginePolylineRuns(seg, 2, inside, outside);
+  std::vector<ZaGiClipSpace::PolyInterval> inside, outside, removed;
+  const bool split = numPoints > 1 && enginePolylineRuns(seg, 2, inside, outside, ghostsOn() ? &removed : nullptr);
   if (!split) return passWhole(numPoints > 1 ? !inside.empty() : engineVisible(startPoint), replay);
   m_flags |= kStatusCrossing;
   // Dots on a cut end belong to the row: the index range is widened by a
@@ -154,7 +154,7 @@ void ZaGiOrthoClipperExImpl::rowOfDotsProc(std::int32_t numPoints, const ZaGePoi
     if (first > final) continue;
     m_pDestGeom->rowOfDotsProc(std::int32_t(final - first) + 1, startPoint + dirToNextPoint * first, dirToNextPoint);
   }
-  ghostDots(numPoints, startPoint, dirToNextPoint);
+  ghostDots(numPoints, startPoint, dirToNextPoint, removed);
 }
 
 void ZaGiOrthoClipperExImpl::polypointProc(std::int32_t numPoints, const ZaGePoint3d* vertexList,
@@ -166,15 +166,15 @@ void ZaGiOrthoClipperExImpl::polypointProc(std::int32_t numPoints, const ZaGePoi
     g.polypointProc(numPoints, vertexList, pColors, pTransparency, pNormals, pExtrusions, pSubEntMarkers, pointSize);
   };
   if (!mustClip(replay)) return;
-  const std::vector<std::vector<ZaGiClipSpace::Stage>> regions = ghostRegions();
+  const bool ghostsWanted = ghostsOn();
   PointSet kept, ghosts;
   bool split = false, anyOut = false;
   for (std::int32_t i = 0; i < numPoints; ++i) {
     const ZaGePoint3d& p = vertexList[i];
     if (!pExtrusions) {
-      const bool in = engineVisible(p);
-      anyOut = anyOut || !in;
-      PointSet* to = in ? &kept : (ZaGiClipSpace::visibleInAny(regions, p) ? &ghosts : nullptr);
+      const int state = m_pEngine->clipSpace.checkPointClip(p, ghostsWanted);
+      anyOut = anyOut || state != 1;
+      PointSet* to = state == 1 ? &kept : (state == 2 ? &ghosts : nullptr);
       if (to) to->add(p, nullptr, i, pColors, pTransparency, pNormals, pSubEntMarkers);
       continue;
     }
@@ -186,15 +186,11 @@ void ZaGiOrthoClipperExImpl::polypointProc(std::int32_t numPoints, const ZaGePoi
         to.add(a, &extrusion, i, pColors, pTransparency, pNormals, pSubEntMarkers);
       }
     };
-    std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-    split = enginePolylineRuns(seg, 2, inside, outside) || split;
+    std::vector<ZaGiClipSpace::PolyInterval> inside, outside, removed;
+    split = enginePolylineRuns(seg, 2, inside, outside, ghostsWanted ? &removed : nullptr) || split;
     anyOut = anyOut || !outside.empty();
     addRuns(inside, kept);
-    for (const std::vector<ZaGiClipSpace::Stage>& region : regions) {
-      std::vector<ZaGiClipSpace::PolyInterval> removed, rest;
-      ZaGiClipSpace::clipPolylineIntervals(region, seg, 2, removed, rest);
-      addRuns(removed, ghosts);
-    }
+    addRuns(removed, ghosts);
   }
   if (!split && !anyOut) return passWhole(true, replay);
   m_flags |= kept.points.empty() ? kStatusOutside : kStatusCrossing;

@@ -176,10 +176,10 @@ bool ZaGiOrthoClipperExImpl::clipNurbs(const ZaGeNurbCurve3d& curve, const Repla
   const double t0 = curve.startParam(), t1 = curve.endParam();
   if (curve.numControlPoints() < 2 || !(t1 > t0) || !std::isfinite(t1 - t0)) return false;
   // 0 visible, 1 removed by a cutting stage only, 2 gone.
-  const std::vector<std::vector<ZaGiClipSpace::Stage>> ghosts = ghostRegions();
+  const bool ghosts = ghostsOn();
   const auto state = [&](double t) {
-    const ZaGePoint3d p = curve.evalPoint(t);
-    return engineVisible(p) ? 0 : (ZaGiClipSpace::visibleInAny(ghosts, p) ? 1 : 2);
+    const int s = m_pEngine->clipSpace.checkPointClip(curve.evalPoint(t), ghosts);
+    return s == 1 ? 0 : (s == 2 ? 1 : 2);
   };
   const int samples = std::clamp(8 * curve.numControlPoints(), 64, 4096);
   std::vector<double> cuts{t0};

@@ -300,21 +300,17 @@ std::vector<std::vector<ZaGiClipSpace::Stage>> ZaGiOrthoClipperExImpl::ghostRegi
 }
 
 void ZaGiOrthoClipperExImpl::ghostDots(std::int32_t numPoints, const ZaGePoint3d& startPoint,
-                                       const ZaGeVector3d& step) {
-  const ZaGePoint3d seg[2] = {startPoint, startPoint + step * double(numPoints - 1)};
+                                       const ZaGeVector3d& step,
+                                       const std::vector<ZaGiClipSpace::PolyInterval>& removed) {
   const double last = double(numPoints - 1), tol = 1e-9;
   // A dot on a cut end belongs to the visible row, not to the removed one.
   const auto shown = [&](double i) { return engineVisible(startPoint + step * i); };
-  for (const std::vector<ZaGiClipSpace::Stage>& region : ghostRegions()) {
-    std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-    ZaGiClipSpace::clipPolylineIntervals(region, seg, 2, inside, outside);
-    for (const ZaGiClipSpace::PolyInterval& run : inside) {
-      double first = std::ceil(last * run.start.t - tol), final = std::floor(last * run.end.t + tol);
-      if (first <= final && shown(first)) ++first;
-      if (first <= final && shown(final)) --final;
-      if (first > final) continue;
-      m_cuttingOutput.destGeometry().rowOfDotsProc(std::int32_t(final - first) + 1, startPoint + step * first, step);
-    }
+  for (const ZaGiClipSpace::PolyInterval& run : removed) {
+    double first = std::ceil(last * run.start.t - tol), final = std::floor(last * run.end.t + tol);
+    if (first <= final && shown(first)) ++first;
+    if (first <= final && shown(final)) --final;
+    if (first > final) continue;
+    m_cuttingOutput.destGeometry().rowOfDotsProc(std::int32_t(final - first) + 1, startPoint + step * first, step);
   }
 }
 

@@ -268,8 +268,9 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// stages remove to the cutting output.
   void cutPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
                   const ZaGeVector3d* pExtrusion);
-  /// Sends the removed dots of a row to the cutting output.
-  void ghostDots(std::int32_t numPoints, const ZaGePoint3d& startPoint, const ZaGeVector3d& step);
+  /// Sends the dots of a row in its removed runs to the cutting output.
+  void ghostDots(std::int32_t numPoints, const ZaGePoint3d& startPoint, const ZaGeVector3d& step,
+                 const std::vector<ZaGiClipSpace::PolyInterval>& removed);
   void clipPolylinePieces(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
                           std::int64_t baseMarker, const Replay& replay);
   double reachFrom(const ZaGePoint3d& point) const;
