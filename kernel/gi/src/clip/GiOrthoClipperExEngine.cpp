@@ -157,6 +157,26 @@ bool ZaGiOrthoClipperExImpl::enginePolylineRuns(const ZaGePoint3d* points, std::
   return !inside.empty() && !outside.empty();
 }
 
+std::vector<ZaGiClipSpace::PolyInterval> ZaGiOrthoClipperExImpl::engineRunsBesidePlane(std::uint32_t nStage,
+                                                                                      std::uint32_t nPlane,
+                                                                                      const ZaGePoint3d* ends) {
+  std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
+  ExClip::ClipShape* plane = nullptr;
+  if (nStage < m_engineStages.size() && nPlane < m_engineStages[nStage]->planeLinks.size())
+    plane = m_engineStages[nStage]->planeLinks[nPlane].shape;
+  ExClip::ClipSpace& space = m_pEngine->clipSpace;
+  const bool wasActive = plane && plane->isActive();
+  if (wasActive) space.deactivateShape(plane);
+  try {
+    enginePolylineRuns(ends, 2, inside, outside);
+  } catch (...) {
+    if (wasActive) space.activateShape(plane);
+    throw;
+  }
+  if (wasActive) space.activateShape(plane);
+  return inside;
+}
+
 const ExClip::ClipStage& ZaGiOrthoClipperExImpl::engineStage(std::uint32_t nStage) const {
   if (nStage >= m_engineStages.size()) throw ZaError(eInvalidIndex);
   return m_engineStages[nStage]->stage;

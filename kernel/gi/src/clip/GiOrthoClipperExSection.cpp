@@ -94,13 +94,13 @@ void ZaGiOrthoClipperExImpl::collectSections(const std::vector<std::vector<ZaGeP
     if (!stage.enabled || !stage.sections) continue;
     for (std::uint32_t p = 0; p < stage.planes.size(); ++p) {
       // The other shapes decide which part of the crossing is kept.
-      std::vector<ZaGiClipSpace::Stage> others = *m_stages;
-      others[s].planes.erase(others[s].planes.begin() + p);
       for (const auto& seg : clipexsection_detail::faceCrossing(loops, stage.planes[p])) {
         const ZaGePoint3d ends[] = {seg.first, seg.second};
-        for (const std::vector<ZaGePoint3d>& piece : ZaGiClipSpace::clipPolyline(others, ends, 2))
-          if (piece.size() >= 2 && !clipexsection_detail::samePoint(piece.front(), piece.back()))
-            m_sectionSegs.push_back({piece.front(), piece.back(), s, p});
+        for (const ZaGiClipSpace::PolyInterval& run : engineRunsBesidePlane(s, p, ends)) {
+          const ZaGePoint3d a = ZaGiClipSpace::pointAtParam(ends, run.start);
+          const ZaGePoint3d b = ZaGiClipSpace::pointAtParam(ends, run.end);
+          if (!clipexsection_detail::samePoint(a, b)) m_sectionSegs.push_back({a, b, s, p});
+        }
       }
     }
   }

@@ -417,6 +417,10 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// remove are added to it the same way.
   std::vector<std::vector<ZaGePoint3d>> enginePolygonPieces(const ZaGePoint3d* points, std::int32_t count,
                                                             std::vector<std::vector<ZaGePoint3d>>* pRemoved) const;
+  /// The runs of the segment `ends` (two points) that every shape of the
+  /// clip engine but one plane of one stage keeps.
+  std::vector<ZaGiClipSpace::PolyInterval> engineRunsBesidePlane(std::uint32_t nStage, std::uint32_t nPlane,
+                                                                 const ZaGePoint3d* ends);
   /// The stage flags a planar boundary asks for through its outputs.
   std::uint32_t planarStageFlags(const ZaGiPlanarClipBoundary& planar) const;
   void updateLink();
