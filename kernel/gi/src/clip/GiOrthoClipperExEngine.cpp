@@ -177,6 +177,28 @@ std::vector<ZaGiClipSpace::PolyInterval> ZaGiOrthoClipperExImpl::engineRunsBesid
   return inside;
 }
 
+bool ZaGiOrthoClipperExImpl::engineKeptStagesHold(const ZaGeExtents3d& box) {
+  ExClip::ClipSpace& space = m_pEngine->clipSpace;
+  std::vector<ExClip::ClipShape*> off;
+  for (std::size_t i = 0; i < m_engineStages.size() && i < m_stages->size(); ++i) {
+    if (!(*m_stages)[i].cutting) continue;
+    EngineStage& e = *m_engineStages[i];
+    for (const ExClip::ClipShapeLink& l : e.planeLinks) off.push_back(l.shape);
+    if (e.polyLink.shape) off.push_back(e.polyLink.shape);
+  }
+  std::erase_if(off, [](const ExClip::ClipShape* s) { return !s->isActive(); });
+  for (ExClip::ClipShape* s : off) space.deactivateShape(s);
+  int answer = 0;
+  try {
+    answer = space.checkAABBClip(box, ExClip::ClipSpace::kCheckPrecise);
+  } catch (...) {
+    for (ExClip::ClipShape* s : off) space.activateShape(s);
+    throw;
+  }
+  for (ExClip::ClipShape* s : off) space.activateShape(s);
+  return answer == 1;
+}
+
 const ExClip::ClipStage& ZaGiOrthoClipperExImpl::engineStage(std::uint32_t nStage) const {
   if (nStage >= m_engineStages.size()) throw ZaError(eInvalidIndex);
   return m_engineStages[nStage]->stage;

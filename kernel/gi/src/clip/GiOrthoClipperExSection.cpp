@@ -287,12 +287,6 @@ bool ZaGiOrthoClipperExImpl::ghostsOn() const {
                      [](const ZaGiClipSpace::Stage& s) { return s.enabled && s.cutting && s.hasShapes(); });
 }
 
-std::vector<ZaGiClipSpace::Stage> ZaGiOrthoClipperExImpl::keptStages() const {
-  std::vector<ZaGiClipSpace::Stage> kept;
-  for (const ZaGiClipSpace::Stage& s : *m_stages)
-    if (s.enabled && !s.cutting && s.hasShapes()) kept.push_back(s);
-  return kept;
-}
 
 std::vector<std::vector<ZaGiClipSpace::Stage>> ZaGiOrthoClipperExImpl::ghostRegions() const {
   if (!ghostsOn()) return {};
@@ -316,7 +310,8 @@ void ZaGiOrthoClipperExImpl::ghostDots(std::int32_t numPoints, const ZaGePoint3d
 
 void ZaGiOrthoClipperExImpl::ghostWhole(const Replay& replay) {
   if (!ghostsOn()) return;
-  const std::vector<ZaGiClipSpace::Stage> kept = keptStages();
-  if (kept.empty() || (m_lastBoxValid && ZaGiClipSpace::classify(kept, m_lastBox) == ZaGiClipSpace::BoxClass::kInside))
-    replay(m_cuttingOutput.destGeometry());
+  const bool anyKept = std::any_of(m_stages->begin(), m_stages->end(), [](const ZaGiClipSpace::Stage& s) {
+    return s.enabled && !s.cutting && s.hasShapes();
+  });
+  if (!anyKept || (m_lastBoxValid && engineKeptStagesHold(m_lastBox))) replay(m_cuttingOutput.destGeometry());
 }

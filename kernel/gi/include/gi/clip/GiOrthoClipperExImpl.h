@@ -256,8 +256,6 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// Whether removed geometry may go to the cutting output: it is attached
   /// and an enabled stage cuts.
   bool ghostsOn() const;
-  /// The enabled stages that do not cut: what they remove is gone for good.
-  std::vector<ZaGiClipSpace::Stage> keptStages() const;
   /// Sends a removed primitive whole to the cutting output when no
   /// non-cutting stage removes it (judged by its last measured box).
   void ghostWhole(const Replay& replay);
@@ -421,6 +419,9 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// clip engine but one plane of one stage keeps.
   std::vector<ZaGiClipSpace::PolyInterval> engineRunsBesidePlane(std::uint32_t nStage, std::uint32_t nPlane,
                                                                  const ZaGePoint3d* ends);
+  /// Whether the shapes of the clip engine that belong to no cutting stage
+  /// keep the whole box.
+  bool engineKeptStagesHold(const ZaGeExtents3d& box);
   /// The stage flags a planar boundary asks for through its outputs.
   std::uint32_t planarStageFlags(const ZaGiPlanarClipBoundary& planar) const;
   void updateLink();
