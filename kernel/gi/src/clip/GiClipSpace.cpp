@@ -21,37 +21,6 @@ double signedArea(const std::vector<ZaGePoint2d>& c) {
   return a / 2;
 }
 
-// Parameter along p0-p1 (3D, measured in XY) where it crosses edge a-b, or
-// nothing when it does not cross it within the segment.
-bool crossEdge(const ZaGePoint3d& p0, const ZaGePoint3d& p1, const ZaGePoint2d& a, const ZaGePoint2d& b, double& t) {
-  const double dx = p1.x - p0.x, dy = p1.y - p0.y, ex = b.x - a.x, ey = b.y - a.y;
-  const double den = dx * ey - dy * ex;
-  if (std::fabs(den) < 1e-300) return false;
-  t = ((a.x - p0.x) * ey - (a.y - p0.y) * ex) / den;
-  const double s = ((a.x - p0.x) * dy - (a.y - p0.y) * dx) / den;
-  return t > 0.0 && t < 1.0 && s >= 0.0 && s <= 1.0;
-}
-
-// Every parameter in (0, 1) at which segment p0-p1 meets a boundary.
-std::vector<double> splitParams(const std::vector<Stage>& stages, const ZaGePoint3d& p0, const ZaGePoint3d& p1) {
-  std::vector<double> ts{0.0, 1.0};
-  for (const Stage& st : stages) {
-    if (!st.enabled) continue;
-    for (const Plane& pl : st.planes) {
-      const double d0 = pl.signedDistance(p0), d1 = pl.signedDistance(p1);
-      if ((d0 < 0) != (d1 < 0) && d0 != d1) ts.push_back(d0 / (d0 - d1));
-    }
-    for (const Contour& c : st.contours)
-      for (std::size_t i = 0; i < c.points.size(); ++i) {
-        double t = 0;
-        if (crossEdge(p0, p1, c.points[i], c.points[(i + 1) % c.points.size()], t)) ts.push_back(t);
-      }
-  }
-  std::sort(ts.begin(), ts.end());
-  ts.erase(std::unique(ts.begin(), ts.end()), ts.end());
-  return ts;
-}
-
 bool allContain(const std::vector<Stage>& stages, const ZaGePoint3d& p) {
   for (const Stage& st : stages)
     if (st.enabled && !st.contains(p)) return false;
@@ -268,170 +237,6 @@ bool Stage::convexRegion() const {
   return true;
 }
 
-namespace {
-// How a box, given by its eight corners, lies against the planes of one stage.
-BoxClass classifyByPlanes(const Stage& st, const ZaGePoint3d* corners) {
-  BoxClass result = BoxClass::kInside;
-  for (const Plane& pl : st.planes) {
-    int kept = 0;
-    for (int k = 0; k < 8; ++k) kept += pl.signedDistance(corners[k]) >= -kTol ? 1 : 0;
-    if (kept == 0) return BoxClass::kOutside;
-    if (kept < 8) result = BoxClass::kCrossing;
-  }
-  return result;
-}
-
-// The counter-clockwise convex hull of the corners seen along Z: the
-// outline of the box on the boundaries' plane.
-std::vector<ZaGePoint2d> projectedOutline(const ZaGePoint3d* corners) {
-  std::vector<ZaGePoint2d> pts;
-  for (int k = 0; k < 8; ++k) pts.emplace_back(corners[k].x, corners[k].y);
-  std::sort(pts.begin(), pts.end(), [](const ZaGePoint2d& a, const ZaGePoint2d& b) {
-    return a.x < b.x || (a.x == b.x && a.y < b.y);
-  });
-  std::vector<ZaGePoint2d> hull(2 * pts.size());
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    while (k >= 2 && cross2(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-    hull[k++] = pts[i];
-  }
-  for (std::size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
-    while (k >= t && cross2(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-    hull[k++] = pts[i];
-  }
-  hull.resize(k > 1 ? k - 1 : k);
-  return hull;
-}
-
-bool insideConvex(const std::vector<ZaGePoint2d>& outline, const ZaGePoint2d& p) {
-  if (outline.size() < 3) return false;
-  for (std::size_t i = 0; i < outline.size(); ++i)
-    if (cross2(outline[i], outline[(i + 1) % outline.size()], p) <= 0) return false;
-  return true;
-}
-
-// Whether a boundary edge or vertex lies within the box's outline.
-bool boundaryTouches(const Stage& st, const std::vector<ZaGePoint2d>& outline) {
-  for (const Contour& c : st.contours)
-    for (std::size_t i = 0; i < c.points.size(); ++i) {
-      const ZaGePoint2d& a = c.points[i];
-      if (insideConvex(outline, a)) return true;
-      const ZaGePoint2d& b = c.points[(i + 1) % c.points.size()];
-      const ZaGePoint3d p0(a.x, a.y, 0), p1(b.x, b.y, 0);
-      for (std::size_t e = 0; e < outline.size(); ++e) {
-        double t = 0;
-        if (crossEdge(p0, p1, outline[e], outline[(e + 1) % outline.size()], t)) return true;
-      }
-    }
-  return false;
-}
-
-// How the box's outline lies against the XY region of one stage.
-BoxClass classifyByRegionExactly(const Stage& st, const ZaGePoint3d* corners) {
-  const std::vector<ZaGePoint2d> outline = projectedOutline(corners);
-  int inside = 0;
-  for (const ZaGePoint2d& p : outline) inside += st.inRegion(p.x, p.y) ? 1 : 0;
-  const bool touched = boundaryTouches(st, outline);
-  if (inside == 0 && !touched) return BoxClass::kOutside;
-  return inside == int(outline.size()) && !touched ? BoxClass::kInside : BoxClass::kCrossing;
-}
-
-// The quick form: the region stands for its bounding rectangle, which can
-// only prove a box outside a plain (not inverted) region.
-BoxClass classifyByRegionBounds(const Stage& st, const ZaGePoint3d* corners) {
-  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
-  for (const Contour& c : st.contours)
-    for (const ZaGePoint2d& p : c.points)
-      lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y), hi[0] = std::max(hi[0], p.x),
-      hi[1] = std::max(hi[1], p.y);
-  double blo[2] = {1e300, 1e300}, bhi[2] = {-1e300, -1e300};
-  for (int k = 0; k < 8; ++k)
-    blo[0] = std::min(blo[0], corners[k].x), blo[1] = std::min(blo[1], corners[k].y),
-    bhi[0] = std::max(bhi[0], corners[k].x), bhi[1] = std::max(bhi[1], corners[k].y);
-  const bool apart = bhi[0] < lo[0] || blo[0] > hi[0] || bhi[1] < lo[1] || blo[1] > hi[1];
-  return apart && !st.inverted ? BoxClass::kOutside : BoxClass::kCrossing;
-}
-
-BoxClass classifyByRegion(const Stage& st, const ZaGePoint3d* corners, bool exact) {
-  if (st.contours.empty()) return BoxClass::kInside;
-  return exact ? classifyByRegionExactly(st, corners) : classifyByRegionBounds(st, corners);
-}
-
-BoxClass classifyStages(const std::vector<Stage>& stages, const ZaGePoint3d* corners, unsigned flags,
-                        bool (*take)(const Stage&)) {
-  BoxClass result = BoxClass::kInside;
-  for (const Stage& st : stages) {
-    if (!st.enabled || !take(st)) continue;
-    const BoxClass byPlanes = classifyByPlanes(st, corners);
-    const BoxClass byRegion = classifyByRegion(st, corners, flags & kBoxExact);
-    if (byPlanes == BoxClass::kOutside || byRegion == BoxClass::kOutside) return BoxClass::kOutside;
-    if (byPlanes == BoxClass::kCrossing || byRegion == BoxClass::kCrossing) result = BoxClass::kCrossing;
-  }
-  return result;
-}
-
-bool anyStage(const Stage&) { return true; }
-bool sectionStage(const Stage& st) { return st.sections; }
-bool keptStage(const Stage& st) { return !st.cutting && st.hasShapes(); }
-bool ghostStage(const Stage& st) { return st.cutting && st.hasShapes(); }
-
-void boxCorners(const ZaGeExtents3d& box, ZaGePoint3d* corners) {
-  const ZaGePoint3d lo = box.minPoint(), hi = box.maxPoint();
-  for (int k = 0; k < 8; ++k) corners[k].set(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
-}
-}  // namespace
-
-BoxClass classifyCorners(const std::vector<Stage>& stages, const ZaGePoint3d* corners, unsigned flags) {
-  const BoxClass result = classifyStages(stages, corners, flags, flags & kBoxSections ? sectionStage : anyStage);
-  if (result != BoxClass::kOutside || !(flags & kBoxGhosts)) return result;
-  // Removed by cutting stages only, and kept by all the others: a ghost.
-  const bool ghostsCut = std::any_of(stages.begin(), stages.end(), [](const Stage& s) {
-    return s.enabled && ghostStage(s);
-  });
-  if (ghostsCut && classifyStages(stages, corners, flags, keptStage) == BoxClass::kInside) return BoxClass::kGhost;
-  return result;
-}
-
-BoxClass classify(const std::vector<Stage>& stages, const ZaGeExtents3d& box, unsigned flags) {
-  ZaGePoint3d corners[8];
-  boxCorners(box, corners);
-  return classifyCorners(stages, corners, flags);
-}
-
-BoxClass classifyOriented(const std::vector<Stage>& stages, const ZaGePoint3d& base, const ZaGeVector3d& d1,
-                          const ZaGeVector3d& d2, const ZaGeVector3d& d3, unsigned flags) {
-  ZaGePoint3d corners[8];
-  for (int k = 0; k < 8; ++k) corners[k] = base + d1 * double(k & 1) + d2 * double((k >> 1) & 1) + d3 * double(k >> 2);
-  return classifyCorners(stages, corners, flags);
-}
-
-std::vector<std::vector<ZaGePoint3d>> clipPolyline(const std::vector<Stage>& stages, const ZaGePoint3d* points,
-                                                   std::int32_t count) {
-  std::vector<std::vector<ZaGePoint3d>> runs;
-  std::vector<ZaGePoint3d> run;
-  auto flush = [&] {
-    if (run.size() >= 2) runs.push_back(run);
-    run.clear();
-  };
-  for (std::int32_t i = 0; i + 1 < count; ++i) {
-    const ZaGePoint3d &p0 = points[i], &p1 = points[i + 1];
-    const std::vector<double> ts = splitParams(stages, p0, p1);
-    for (std::size_t k = 0; k + 1 < ts.size(); ++k) {
-      if (!allContain(stages, lerp(p0, p1, (ts[k] + ts[k + 1]) / 2))) {
-        flush();
-        continue;
-      }
-      const ZaGePoint3d a = ts[k] == 0.0 ? p0 : lerp(p0, p1, ts[k]);
-      const ZaGePoint3d b = ts[k + 1] == 1.0 ? p1 : lerp(p0, p1, ts[k + 1]);
-      if (run.empty()) run.push_back(a);
-      run.push_back(b);
-    }
-  }
-  flush();
-  if (count == 1 && allContain(stages, points[0])) runs.push_back({points[0]});
-  return runs;
-}
-
 std::vector<std::vector<ZaGePoint3d>> clipPolygon(const std::vector<Stage>& stages, const ZaGePoint3d* points,
                                                   std::int32_t count) {
   std::vector<std::vector<ZaGePoint3d>> pieces{std::vector<ZaGePoint3d>(points, points + count)};
@@ -455,102 +260,12 @@ std::vector<std::vector<ZaGePoint3d>> clipPolygon(const std::vector<Stage>& stag
 }  // namespace ZaGiClipSpace
 
 namespace ZaGiClipSpace {
-namespace clipspace_detail {
-// Appends the runs of one segment to the chains, joining a run to the last
-// one of its chain when it goes on from where that one stopped.
-void addRun(std::vector<PolyInterval>& chain, const PolyParam& from, const PolyParam& to, bool continues) {
-  if (continues && !chain.empty()) {
-    chain.back().end = to;
-    return;
-  }
-  chain.push_back({from, to});
-}
-
-constexpr double kTwoPi = 6.283185307179586476925286766559;
-
-// Roots of A cos t + B sin t + C = 0 shifted into (t0, t1).
-void addConicRoots(double A, double B, double C, double t0, double t1, std::vector<double>& ts) {
-  const double r = std::hypot(A, B);
-  if (!(r > 1e-300)) return;
-  const double q = -C / r;
-  if (!(q >= -1.0 && q <= 1.0)) return;
-  const double phi = std::atan2(B, A), d = std::acos(q);
-  for (double root : {phi + d, phi - d}) {
-    double t = t0 + std::fmod(root - t0, kTwoPi);
-    if (t < t0) t += kTwoPi;
-    for (int k = 0; k < 3 && t < t1; ++k, t += kTwoPi)
-      if (t > t0) ts.push_back(t);
-  }
-}
-
-ZaGePoint3d conicAt(const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b, double t) {
-  return c + a * std::cos(t) + b * std::sin(t);
-}
-}  // namespace clipspace_detail
-
 bool visible(const std::vector<Stage>& stages, const ZaGePoint3d& p) { return allContain(stages, p); }
 
 ZaGePoint3d pointAtParam(const ZaGePoint3d* points, const PolyParam& param) {
   if (param.t == 0.0) return points[param.seg];
   if (param.t == 1.0) return points[param.seg + 1];
   return lerp(points[param.seg], points[param.seg + 1], param.t);
-}
-
-bool clipPolylineIntervals(const std::vector<Stage>& stages, const ZaGePoint3d* points, std::int32_t count,
-                           std::vector<PolyInterval>& inside, std::vector<PolyInterval>& outside) {
-  inside.clear();
-  outside.clear();
-  int last = -1;  // side of the previous run: 1 inside, 0 outside
-  for (std::int32_t i = 0; i + 1 < count; ++i) {
-    const std::vector<double> ts = splitParams(stages, points[i], points[i + 1]);
-    for (std::size_t k = 0; k + 1 < ts.size(); ++k) {
-      const int side = allContain(stages, lerp(points[i], points[i + 1], (ts[k] + ts[k + 1]) / 2)) ? 1 : 0;
-      clipspace_detail::addRun(side ? inside : outside, {i, ts[k]}, {i, ts[k + 1]}, side == last);
-      last = side;
-    }
-  }
-  return !inside.empty() && !outside.empty();
-}
-
-bool clipConic(const std::vector<Stage>& stages, const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b,
-               double t0, double t1, std::vector<std::pair<double, double>>& inside) {
-  inside.clear();
-  if (!(t1 > t0) || !(t1 - t0 <= 2 * clipspace_detail::kTwoPi)) return false;
-  std::vector<double> ts{t0, t1};
-  for (const Stage& st : stages) {
-    if (!st.enabled) continue;
-    for (const Plane& pl : st.planes)
-      clipspace_detail::addConicRoots(pl.normal.dotProduct(a), pl.normal.dotProduct(b),
-                                      pl.normal.dotProduct(c - pl.origin), t0, t1, ts);
-    for (const Contour& ct : st.contours)
-      for (std::size_t i = 0; i < ct.points.size(); ++i) {
-        // The vertical plane through the edge: n = (-ey, ex) in XY.
-        const ZaGePoint2d& p = ct.points[i];
-        const ZaGePoint2d& q = ct.points[(i + 1) % ct.points.size()];
-        const double nx = p.y - q.y, ny = q.x - p.x;
-        clipspace_detail::addConicRoots(nx * a.x + ny * a.y, nx * b.x + ny * b.y, nx * (c.x - p.x) + ny * (c.y - p.y),
-                                        t0, t1, ts);
-      }
-  }
-  std::sort(ts.begin(), ts.end());
-  bool anyOutside = false;
-  for (std::size_t k = 0; k + 1 < ts.size(); ++k) {
-    if (!(ts[k + 1] > ts[k])) continue;
-    const bool in = allContain(stages, clipspace_detail::conicAt(c, a, b, (ts[k] + ts[k + 1]) / 2));
-    anyOutside = anyOutside || !in;
-    if (!in) continue;
-    if (!inside.empty() && inside.back().second == ts[k])
-      inside.back().second = ts[k + 1];
-    else
-      inside.emplace_back(ts[k], ts[k + 1]);
-  }
-  const bool closed = t1 - t0 >= clipspace_detail::kTwoPi - 1e-12;
-  if (closed && inside.size() > 1 && inside.front().first == t0 && inside.back().second == t1) {
-    // The run through the seam of a closed conic is one piece.
-    inside.back().second = inside.front().second + (t1 - t0);
-    inside.erase(inside.begin());
-  }
-  return anyOutside && !inside.empty();
 }
 
 }  // namespace ZaGiClipSpace
@@ -601,12 +316,6 @@ std::vector<std::vector<Stage>> removedRegions(const std::vector<Stage>& stages)
     prefix.push_back(std::move(kept));
   }
   return regions;
-}
-
-bool visibleInAny(const std::vector<std::vector<Stage>>& regions, const ZaGePoint3d& p) {
-  for (const std::vector<Stage>& r : regions)
-    if (allContain(r, p)) return true;
-  return false;
 }
 
 }  // namespace ZaGiClipSpace

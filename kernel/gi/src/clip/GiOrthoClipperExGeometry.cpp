@@ -50,31 +50,26 @@ bool ZaGiOrthoClipperExImpl::mustClip(const Replay& replay, bool exact) {
   return wrapCheckExtents(engineBoxClass(box, exact), replay);
 }
 
-ZaGiClipSpace::BoxClass ZaGiOrthoClipperExImpl::engineBoxClass(const ZaGeExtents3d& box, bool exact) const {
+int ZaGiOrthoClipperExImpl::engineBoxClass(const ZaGeExtents3d& box, bool exact) const {
   unsigned short flags = exact ? ExClip::ClipSpace::kCheckPrecise : 0;
   if (m_flags & kGhostsOutputOn) flags |= ExClip::ClipSpace::kCheckGhosts;
-  switch (m_pEngine->clipSpace.checkAABBClip(box, flags)) {
-    case 1: return ZaGiClipSpace::BoxClass::kInside;
-    case 0: return ZaGiClipSpace::BoxClass::kOutside;
-    case 2: return ZaGiClipSpace::BoxClass::kGhost;
-    default: return ZaGiClipSpace::BoxClass::kCrossing;
-  }
+  return m_pEngine->clipSpace.checkAABBClip(box, flags);
 }
 
-bool ZaGiOrthoClipperExImpl::wrapCheckExtents(ZaGiClipSpace::BoxClass result, const Replay& replay) {
+bool ZaGiOrthoClipperExImpl::wrapCheckExtents(int result, const Replay& replay) {
   switch (result) {
-    case ZaGiClipSpace::BoxClass::kInside:
+    case 1:  // inside
       m_flags |= kStatusInside;
       replay(*m_pDestGeom);
       return false;
-    case ZaGiClipSpace::BoxClass::kGhost:
+    case 2:  // removed by cutting stages only
       m_flags |= kStatusOutside;
       replay(m_cuttingOutput.destGeometry());
       return false;
-    case ZaGiClipSpace::BoxClass::kOutside:
+    case 0:  // outside
       m_flags |= kStatusOutside;
       return false;
-    default:
+    default:  // across a boundary
       return true;
   }
 }

@@ -22,7 +22,6 @@ namespace ZaGiClipSpace {
 struct Stage;
 struct PolyInterval;
 struct PolyParam;
-enum class BoxClass;
 }
 class ZaGiClipPieceRecorder;
 struct ZaGiClipExNode;
@@ -228,11 +227,12 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   bool mustClip(const Replay& replay, bool exact = true);
   /// The box against the stages as the clip engine holds them: exact or
   /// by the boundaries' rectangles, ghosts while the cutting output is on.
-  ZaGiClipSpace::BoxClass engineBoxClass(const ZaGeExtents3d& box, bool exact) const;
+  /// 1 inside, 0 outside, 2 removed by cutting stages only, negative across.
+  int engineBoxClass(const ZaGeExtents3d& box, bool exact) const;
   /// Acts on a box test: passes the primitive whole to the destination
   /// (inside) or the cutting output (ghost), or drops it (outside), and
   /// answers false; true for a box across a boundary.
-  bool wrapCheckExtents(ZaGiClipSpace::BoxClass result, const Replay& replay);
+  bool wrapCheckExtents(int result, const Replay& replay);
   /// Breaks a primitive down (`tessellate` runs the simplifier), cuts its
   /// pieces into a recorder and then sends on the pieces, the primitive
   /// whole, or nothing (GiOrthoClipperExText.cpp). `textWhole`: a partly
