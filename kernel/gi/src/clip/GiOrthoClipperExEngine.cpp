@@ -252,6 +252,48 @@ void zaGiEnginePieces(ExClip::ClipSpace& space, ExClip::PolygonChainChain& polyg
 }
 }  // namespace
 
+namespace {
+// Each outer contour with the holes that follow it is one part; holes
+// before the first outer contour belong to none and are left out. The
+// chain ends empty.
+void zaGiEngineParts(ExClip::PolygonChainChain& polygons, std::vector<std::vector<std::vector<ZaGePoint3d>>>& out) {
+  std::vector<std::vector<ZaGePoint3d>>* part = nullptr;
+  for (const ExClip::PolygonChainElem* c = polygons.first; c; c = c->next) {
+    if (!(c->flags & ExClip::PolygonChain::kFurtherContour)) {
+      part = &out.emplace_back();
+      zaGiEngineAppendPiece(*c, *part);
+      if (part->empty()) out.pop_back(), part = nullptr;
+    } else if (part) {
+      zaGiEngineAppendPiece(*c, *part);
+    }
+  }
+  polygons.removeAll();
+}
+}  // namespace
+
+void ZaGiOrthoClipperExImpl::engineLoopParts(const std::vector<ZaGePoint3d>& loop, LoopParts& kept,
+                                             LoopParts* pRemoved) const {
+  if (loop.size() < 3) return;
+  ExClip::ClipSpace& space = m_pEngine->clipSpace;
+  ExClip::PolygonChainChain polygons, removed;
+  ExClip::PolygonChainElem* input = space.newPolygon();
+  polygons.append(input);
+  for (const ZaGePoint3d& q : loop) {
+    ExClip::ClipPointElem* p = space.newPoint();
+    p->point = q;
+    input->append(p);
+  }
+  try {
+    space.clipPolygon(polygons, pRemoved ? &removed : nullptr);
+    zaGiEngineParts(polygons, kept);
+    if (pRemoved) zaGiEngineParts(removed, *pRemoved);
+  } catch (...) {
+    polygons.removeAll();
+    removed.removeAll();
+    throw;
+  }
+}
+
 std::vector<std::vector<ZaGePoint3d>> ZaGiOrthoClipperExImpl::enginePolygonPieces(
     const ZaGePoint3d* points, std::int32_t count, std::vector<std::vector<ZaGePoint3d>>* pRemoved) const {
   std::vector<std::vector<ZaGePoint3d>> out;

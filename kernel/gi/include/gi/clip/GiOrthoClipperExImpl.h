@@ -336,14 +336,18 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   };
   static std::uint32_t vertexArrays(const ZaGiVertexData* pVertexData);
   static VertexAttrs vertexAttrs(const ZaGiVertexData* pVertexData, std::int32_t index);
-  using GhostRegions = std::vector<std::vector<ZaGiClipSpace::Stage>>;
-  /// Cuts one face into `out`, and the parts `regions` keep into `ghosts`.
+  /// Parts of a cut loop: each its outer loop, then its holes.
+  using LoopParts = std::vector<std::vector<std::vector<ZaGePoint3d>>>;
+  /// Cuts one face into `out`, and with `ghostsWanted` the parts only
+  /// cutting stages remove into `ghosts`: 0 nothing kept, 1 the whole face,
+  /// 2 a part of it.
   int clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out, ShellOut& ghosts,
-                    const GhostRegions& regions);
-  /// The parts of one face that `stages` keep, added to `out`: 0 nothing
-  /// kept, 1 the whole face, 2 a part of it.
-  static int addFaceParts(const std::vector<ZaGiClipSpace::Stage>& stages, const FaceLoops& face,
-                          const ZaGeVector3d* pFaceNormal, ShellOut& out);
+                    bool ghostsWanted);
+  /// Adds the parts of a face to `out`: those of its outer loop, with the
+  /// parts of its holes as holes of the outer parts they fall in. Answers
+  /// the area they cover.
+  static double addFaceParts(const LoopParts& outers, const std::vector<LoopParts>& holes, const FaceLoops& face,
+                             const ZaGeVector3d* pFaceNormal, ShellOut& out);
   /// Hands out the faces of a shell or mesh one by one, each with its holes.
   friend class clipexshell_detail::ShellFaces;
   friend class clipexshell_detail::MeshCells;
@@ -364,7 +368,7 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
     ShellOut in, ghosts, received;
   };
   /// Clips one batch: 1 all inside, 2 all outside, 0 else; `more` when faces are left.
-  int clipBatch(FaceSource& source, Batch& batch, const GhostRegions& regions, bool& more);
+  int clipBatch(FaceSource& source, Batch& batch, bool ghostsWanted, bool& more);
   static void appendShell(ShellOut& to, const ShellOut& from);
   /// Cuts the faces of a shell or mesh and sends the result on; a shell
   /// wholly on one side passes as received.
@@ -422,6 +426,10 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// Whether the shapes of the clip engine that belong to no cutting stage
   /// keep the whole box.
   bool engineKeptStagesHold(const ZaGeExtents3d& box);
+  /// The parts of a planar loop that the stages as the clip engine holds
+  /// them keep, each its outer loop and then its holes, added to `kept`;
+  /// with `pRemoved`, those only cutting stages remove, added to it.
+  void engineLoopParts(const std::vector<ZaGePoint3d>& loop, LoopParts& kept, LoopParts* pRemoved) const;
   /// The stage flags a planar boundary asks for through its outputs.
   std::uint32_t planarStageFlags(const ZaGiPlanarClipBoundary& planar) const;
   void updateLink();
