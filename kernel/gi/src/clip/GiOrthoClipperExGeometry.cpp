@@ -238,34 +238,44 @@ ImageRegion imageRegion(const Loop& boundary) {
   return region;
 }
 
-/// What of the region the stages keep, in pixel coordinates: each outer
-/// loop cut in the world, then the holes taken out of the pieces.
-std::vector<Loop> keptPieces(const std::vector<ZaGiClipSpace::Stage>& stages, const ImageRegion& region,
-                             const ZaGeMatrix3d& toWorld, const ZaGeMatrix3d& toPixels) {
+/// A boundary contour in pixel coordinates.
+ZaGiClipSpace::Contour pixelContour(const std::vector<ZaGePoint3d>& world, const ZaGeMatrix3d& toPixels) {
+  ZaGiClipSpace::Contour c;
+  for (const ZaGePoint3d& p : world) {
+    const ZaGePoint3d q = toPixels * p;
+    c.points.emplace_back(q.x, q.y);
+  }
+  return c;
+}
+
+/// The kept parts of the region's outer loops (cut in the world, each its
+/// outer loop and then its holes) in pixel coordinates, with the region's
+/// holes and their own taken out.
+using WorldParts = std::vector<std::vector<std::vector<ZaGePoint3d>>>;
+std::vector<Loop> pixelPieces(const WorldParts& parts, const ImageRegion& region, const ZaGeMatrix3d& toPixels) {
   std::vector<Loop> pieces;
   ZaGiClipSpace::Stage holes;
   holes.inverted = true;
   for (const Loop& h : region.holes) holes.contours.emplace_back().points = h;
-  const std::vector<ZaGiClipSpace::Stage> holeStages{holes};
-  for (const Loop& outer : region.outer) {
-    std::vector<ZaGePoint3d> world;
-    for (const ZaGePoint2d& p : outer) world.push_back(toWorld * ZaGePoint3d(p.x, p.y, 0));
-    for (const auto& piece : ZaGiClipSpace::clipPolygon(stages, world.data(), std::int32_t(world.size()))) {
-      std::vector<ZaGePoint3d> flat;
-      for (const ZaGePoint3d& p : piece) {
-        const ZaGePoint3d q = toPixels * p;
-        flat.emplace_back(q.x, q.y, 0.0);
-      }
-      const auto left = region.holes.empty()
-                            ? std::vector<std::vector<ZaGePoint3d>>{flat}
-                            : ZaGiClipSpace::clipPolygon(holeStages, flat.data(), std::int32_t(flat.size()));
-      for (const auto& l : left) {
-        Loop loop;
-        for (const ZaGePoint3d& p : l) loop.emplace_back(p.x, p.y);
-        // One turning sense for all pieces, so that joined pieces fill as their union.
-        if (ZaGiClipLoops::signedArea(loop) < 0.0) std::reverse(loop.begin(), loop.end());
-        pieces.push_back(std::move(loop));
-      }
+  const std::vector<ZaGiClipSpace::Stage> regionHoles{holes};
+  for (const auto& part : parts) {
+    std::vector<ZaGePoint3d> flat;
+    for (const ZaGePoint2d& p : pixelContour(part[0], toPixels).points) flat.emplace_back(p.x, p.y, 0.0);
+    std::vector<ZaGiClipSpace::Stage> partHoles;
+    if (part.size() > 1) {
+      partHoles = regionHoles;
+      for (std::size_t k = 1; k < part.size(); ++k) partHoles[0].contours.push_back(pixelContour(part[k], toPixels));
+    }
+    const std::vector<ZaGiClipSpace::Stage>& cutBy = part.size() > 1 ? partHoles : regionHoles;
+    const auto left = cutBy[0].contours.empty()
+                          ? std::vector<std::vector<ZaGePoint3d>>{flat}
+                          : ZaGiClipSpace::clipPolygon(cutBy, flat.data(), std::int32_t(flat.size()));
+    for (const auto& l : left) {
+      Loop loop;
+      for (const ZaGePoint3d& p : l) loop.emplace_back(p.x, p.y);
+      // One turning sense for all pieces, so that joined pieces fill as their union.
+      if (ZaGiClipLoops::signedArea(loop) < 0.0) std::reverse(loop.begin(), loop.end());
+      pieces.push_back(std::move(loop));
     }
   }
   return pieces;
@@ -294,7 +304,14 @@ void ZaGiOrthoClipperExImpl::rasterImageProc(const ZaGePoint3d& origin, const Za
   if (!pImage || toWorld.isSingular()) return replay(*m_pDestGeom);  // nothing to cut by
   const ZaGeMatrix3d toPixels = toWorld.inverse();
   const ImageRegion region = imageRegion(pixelBoundary(uvBoundary, numBoundPts, w, h));
-  const std::vector<Loop> pieces = keptPieces(*m_stages, region, toWorld, toPixels);
+  LoopParts keptParts, removedParts;
+  const bool ghosts = ghostsOn();
+  for (const Loop& outer : region.outer) {
+    std::vector<ZaGePoint3d> world;
+    for (const ZaGePoint2d& p : outer) world.push_back(toWorld * ZaGePoint3d(p.x, p.y, 0));
+    engineLoopParts(world, keptParts, ghosts ? &removedParts : nullptr);
+  }
+  const std::vector<Loop> pieces = pixelPieces(keptParts, region, toPixels);
   const double whole = region.area();
   if (pieces.empty() || std::fabs(totalArea(pieces) - whole) <= 1e-9 * whole) return passWhole(!pieces.empty(), replay);
   m_flags |= kStatusCrossing;
@@ -309,10 +326,8 @@ void ZaGiOrthoClipperExImpl::rasterImageProc(const ZaGePoint3d& origin, const Za
     }
   };
   emit(*m_pDestGeom, pieces);
-  for (const std::vector<ZaGiClipSpace::Stage>& ghost : ghostRegions()) {
-    std::vector<Loop> removed = keptPieces(ghost, region, toWorld, toPixels);
-    if (!removed.empty()) emit(m_cuttingOutput.destGeometry(), std::move(removed));
-  }
+  std::vector<Loop> removed = pixelPieces(removedParts, region, toPixels);
+  if (!removed.empty()) emit(m_cuttingOutput.destGeometry(), std::move(removed));
 }
 
 void ZaGiOrthoClipperExImpl::metafileProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,

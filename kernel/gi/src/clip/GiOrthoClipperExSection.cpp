@@ -287,12 +287,6 @@ bool ZaGiOrthoClipperExImpl::ghostsOn() const {
                      [](const ZaGiClipSpace::Stage& s) { return s.enabled && s.cutting && s.hasShapes(); });
 }
 
-
-std::vector<std::vector<ZaGiClipSpace::Stage>> ZaGiOrthoClipperExImpl::ghostRegions() const {
-  if (!ghostsOn()) return {};
-  return ZaGiClipSpace::removedRegions(*m_stages);
-}
-
 void ZaGiOrthoClipperExImpl::ghostDots(std::int32_t numPoints, const ZaGePoint3d& startPoint,
                                        const ZaGeVector3d& step,
                                        const std::vector<ZaGiClipSpace::PolyInterval>& removed) {

@@ -259,9 +259,6 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// Sends a removed primitive whole to the cutting output when no
   /// non-cutting stage removes it (judged by its last measured box).
   void ghostWhole(const Replay& replay);
-  /// What the cutting stages remove and the others keep, as disjoint
-  /// stage lists; empty while removed geometry has nowhere to go.
-  std::vector<std::vector<ZaGiClipSpace::Stage>> ghostRegions() const;
   /// Sends the kept parts of a planar polygon on, and those only cutting
   /// stages remove to the cutting output.
   void cutPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
