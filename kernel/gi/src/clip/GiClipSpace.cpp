@@ -21,12 +21,6 @@ double signedArea(const std::vector<ZaGePoint2d>& c) {
   return a / 2;
 }
 
-bool allContain(const std::vector<Stage>& stages, const ZaGePoint3d& p) {
-  for (const Stage& st : stages)
-    if (st.enabled && !st.contains(p)) return false;
-  return true;
-}
-
 ZaGePoint3d lerp(const ZaGePoint3d& a, const ZaGePoint3d& b, double t) { return a + (b - a) * t; }
 
 // Sutherland-Hodgman step: the part of `poly` where dist(p) >= 0.
@@ -260,62 +254,10 @@ std::vector<std::vector<ZaGePoint3d>> clipPolygon(const std::vector<Stage>& stag
 }  // namespace ZaGiClipSpace
 
 namespace ZaGiClipSpace {
-bool visible(const std::vector<Stage>& stages, const ZaGePoint3d& p) { return allContain(stages, p); }
-
 ZaGePoint3d pointAtParam(const ZaGePoint3d* points, const PolyParam& param) {
   if (param.t == 0.0) return points[param.seg];
   if (param.t == 1.0) return points[param.seg + 1];
   return lerp(points[param.seg], points[param.seg + 1], param.t);
-}
-
-}  // namespace ZaGiClipSpace
-
-namespace ZaGiClipSpace {
-
-namespace {
-// A stage without region that keeps the far side of `pl` and the near
-// sides of `passed`.
-Stage zaGiClipOutsidePlane(const std::vector<Plane>& passed, const Plane& pl) {
-  Stage part;
-  part.planes = passed;
-  Plane flipped = pl;
-  flipped.normal = -pl.normal;
-  part.planes.push_back(flipped);
-  return part;
-}
-}  // namespace
-
-std::vector<std::vector<Stage>> removedRegions(const std::vector<Stage>& stages) {
-  std::vector<Stage> prefix;
-  for (const Stage& st : stages)
-    if (st.enabled && !st.cutting && st.hasShapes()) prefix.push_back(st);
-  std::vector<std::vector<Stage>> regions;
-  // The complement of the cutting stages c1..cn is the union of the
-  // disjoint parts c1..c(i-1) kept and ci removed; the complement of one
-  // stage splits the same way over its planes and then its region.
-  auto addPart = [&](Stage&& part) {
-    regions.push_back(prefix);
-    regions.back().push_back(std::move(part));
-  };
-  for (const Stage& st : stages) {
-    if (!st.enabled || !st.cutting || !st.hasShapes()) continue;
-    std::vector<Plane> passed;
-    for (const Plane& pl : st.planes) {
-      addPart(zaGiClipOutsidePlane(passed, pl));
-      passed.push_back(pl);
-    }
-    if (!st.contours.empty()) {
-      Stage part;
-      part.planes = passed;
-      part.contours = st.contours;
-      part.inverted = !st.inverted;
-      addPart(std::move(part));
-    }
-    Stage kept = st;
-    kept.cutting = false;
-    prefix.push_back(std::move(kept));
-  }
-  return regions;
 }
 
 }  // namespace ZaGiClipSpace

@@ -79,20 +79,8 @@ struct PolyInterval {
 /// The point at a place on a polyline.
 ZaGePoint3d pointAtParam(const ZaGePoint3d* points, const PolyParam& param);
 
-/// Whether every enabled stage keeps the point.
-bool visible(const std::vector<Stage>& stages, const ZaGePoint3d& p);
-
 /// Counter-clockwise triangles covering a simple contour (ear clipping, in
 /// about linear time for large contours); empty for fewer than three points.
 std::vector<std::vector<ZaGePoint2d>> triangulate(const std::vector<ZaGePoint2d>& contour);
-
-}  // namespace ZaGiClipSpace
-
-namespace ZaGiClipSpace {
-
-/// What the cutting stages remove but the other enabled stages keep, as
-/// disjoint stage lists: a point lies in that region when it is visible
-/// through exactly one of the lists. Empty when no enabled stage cuts.
-std::vector<std::vector<Stage>> removedRegions(const std::vector<Stage>& stages);
 
 }  // namespace ZaGiClipSpace
