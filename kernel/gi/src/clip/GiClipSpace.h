@@ -1,6 +1,6 @@
 // The clip space of the staged clipper: clip stages made of half-spaces and
-// XY boundary contours extruded along Z, the classification of boxes
-// against them and the cutting of polylines and polygons.
+// XY boundary contours extruded along Z, and the cutting of polygons by
+// them.
 #pragma once
 
 #include <cstdint>
@@ -57,32 +57,6 @@ struct Stage {
   bool convexRegion() const;
 };
 
-/// Where a box lies: wholly visible, wholly removed, across a boundary, or
-/// removed by cutting stages only while the others keep it (a ghost).
-enum class BoxClass { kInside, kOutside, kCrossing, kGhost };
-
-/// How a box is tested. Exact: polygonal boundaries are tested against the
-/// box's outline, not by their bounding rectangle only (which can prove a box
-/// outside but never inside). Sections: only section stages count. Ghosts:
-/// a box removed only by cutting stages is kGhost rather than kOutside.
-enum BoxTest : unsigned { kBoxExact = 1, kBoxSections = 2, kBoxGhosts = 4 };
-
-/// Classifies a box against the enabled stages of `stages`.
-BoxClass classify(const std::vector<Stage>& stages, const ZaGeExtents3d& box, unsigned flags = kBoxExact);
-
-/// The same for an oriented box: the base corner and its three edges.
-BoxClass classifyOriented(const std::vector<Stage>& stages, const ZaGePoint3d& base, const ZaGeVector3d& d1,
-                          const ZaGeVector3d& d2, const ZaGeVector3d& d3, unsigned flags = kBoxExact);
-
-/// The same for a box given by its eight corners (bit 0 of the index steps
-/// along the first edge, bit 1 the second, bit 2 the third).
-BoxClass classifyCorners(const std::vector<Stage>& stages, const ZaGePoint3d* corners, unsigned flags);
-
-/// The visible runs of a polyline, each as its own point list; the ends of
-/// a run are the exact crossings with the boundaries.
-std::vector<std::vector<ZaGePoint3d>> clipPolyline(const std::vector<Stage>& stages, const ZaGePoint3d* points,
-                                                   std::int32_t count);
-
 /// The visible parts of a planar polygon as disjoint polygons. Non-convex
 /// contours are split into triangles first; holes and inverted regions are
 /// subtracted piece by piece.
@@ -102,38 +76,11 @@ struct PolyInterval {
   PolyParam end;
 };
 
-/// Sorts the runs of an open polyline into those inside all enabled
-/// stages and those outside. Answers true when the polyline is split,
-/// that is when it has runs on both sides.
-bool clipPolylineIntervals(const std::vector<Stage>& stages, const ZaGePoint3d* points, std::int32_t count,
-                           std::vector<PolyInterval>& inside, std::vector<PolyInterval>& outside);
-
 /// The point at a place on a polyline.
 ZaGePoint3d pointAtParam(const ZaGePoint3d* points, const PolyParam& param);
-
-/// The parameter ranges of the conic c + a cos t + b sin t, t in [t0, t1],
-/// that lie inside all enabled stages, cut at the exact crossings with the
-/// planes and the boundary edges. Answers true when the conic is split.
-bool clipConic(const std::vector<Stage>& stages, const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b,
-               double t0, double t1, std::vector<std::pair<double, double>>& inside);
-
-/// Whether every enabled stage keeps the point.
-bool visible(const std::vector<Stage>& stages, const ZaGePoint3d& p);
 
 /// Counter-clockwise triangles covering a simple contour (ear clipping, in
 /// about linear time for large contours); empty for fewer than three points.
 std::vector<std::vector<ZaGePoint2d>> triangulate(const std::vector<ZaGePoint2d>& contour);
-
-}  // namespace ZaGiClipSpace
-
-namespace ZaGiClipSpace {
-
-/// What the cutting stages remove but the other enabled stages keep, as
-/// disjoint stage lists: a point lies in that region when it is visible
-/// through exactly one of the lists. Empty when no enabled stage cuts.
-std::vector<std::vector<Stage>> removedRegions(const std::vector<Stage>& stages);
-
-/// Whether some list of `regions` keeps the point.
-bool visibleInAny(const std::vector<std::vector<Stage>>& regions, const ZaGePoint3d& p);
 
 }  // namespace ZaGiClipSpace

@@ -186,17 +186,26 @@ void ZaGiSectionGeometryOutput::shellProc(std::int32_t numVertices, const ZaGePo
                                           const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
                                           const ZaGiVertexData* pVertexData) {
   const WrapTraitsProc scope(this);
-  ZaGiConveyorGeometry& dest = destGeometry();
   if (!(m_flags & kShellsAsPolylines))
-    return dest.shellProc(numVertices, vertexList, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
+    return destGeometry().shellProc(numVertices, vertexList, faceListSize, faceList, pEdgeData, pFaceData,
+                                    pVertexData);
+  shellProcAsPolylineProc(numVertices, vertexList, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
+}
+
+void ZaGiSectionGeometryOutput::shellProcAsPolylineProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
+                                                        std::int32_t faceListSize, const std::int32_t* faceList,
+                                                        const ZaGiEdgeData*, const ZaGiFaceData* pFaceData,
+                                                        const ZaGiVertexData*) {
+  ZaGiConveyorGeometry& dest = destGeometry();
   ZaGiConveyorContext* context = drawContext();
   const double thickness = context ? context->subEntityTraits().thickness() : 0.0;
   const bool extrude = thickness < -1e-10 || thickness > 1e-10;
   const ZaGeVector3d* normals = pFaceData ? pFaceData->normals() : nullptr;
-  std::int32_t face = 0;
-  for (std::int32_t i = 0; i < faceListSize; ++face) {
+  std::int32_t face = -1;  // a hole takes the normal of the face it belongs to
+  for (std::int32_t i = 0; i < faceListSize;) {
     const std::int32_t n = faceList[i] < 0 ? -faceList[i] : faceList[i];
     if (n <= 0 || n >= faceListSize - i) break;  // a face past the list's end ends the shell
+    if (faceList[i] > 0 || face < 0) ++face;
     m_points.setLogicalLength(0);
     for (std::int32_t k = 1; k <= n; ++k)
       if (faceList[i + k] >= 0 && faceList[i + k] < numVertices) m_points.append(vertexList[faceList[i + k]]);

@@ -4,9 +4,11 @@
 
 #include "gi/clip/GiClipBoundary.h"
 #include "clip/GiClipSpace.h"
+#include "clip/GiOrthoClipperExEngine.h"
 #include "gi/clip/GiClippedGeometryOutput.h"
 #include "gi/conveyor/GiEmptyGeometry.h"
 #include "gi/conveyor/GiConveyorContext.h"
+#include "gi/clip/GiOrthoClipperExHelpers.h"
 #include "gi/clip/GiOrthoClipperExImpl.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
@@ -25,11 +27,16 @@ bool zaGiClipIsHole(const std::vector<ZaGiClipSpace::Contour>& contours, std::si
                     ZaGiOrthoClipperEx::CountsClassify classify) {
   if (classify == ZaGiOrthoClipperEx::kCCClassifyBySign) return count < 0;
   if (classify != ZaGiOrthoClipperEx::kCCClassifyByInclusion || contours.size() < 2) return false;
+  // Contours do not cross, so contour i lies inside another when most of
+  // its vertices do (a vertex may touch the other's boundary).
   const auto& pts = contours[i].points;
-  const ZaGePoint2d probe((pts[0].x + pts[2 % pts.size()].x) / 2, (pts[0].y + pts[2 % pts.size()].y) / 2);
   int depth = 0;
-  for (std::size_t k = 0; k < contours.size(); ++k)
-    if (k != i && contours[k].contains(probe.x, probe.y)) ++depth;
+  for (std::size_t k = 0; k < contours.size(); ++k) {
+    if (k == i) continue;
+    const auto inside = std::count_if(pts.begin(), pts.end(),
+                                      [&](const ZaGePoint2d& p) { return contours[k].contains(p.x, p.y); });
+    if (2 * std::size_t(inside) > pts.size()) ++depth;
+  }
   return depth % 2 == 1;
 }
 
@@ -54,7 +61,9 @@ ZaGiClipSpace::Contour zaGiClipContour(const ZaGePoint2d* p, std::uint32_t n, co
 
 ZA_DEFINE_MEMBERS_EX(ZaGiOrthoClipperEx, ZaGiOrthoClipper, L"ZaGiOrthoClipperEx", zaGiOrthoClipperExCreate)
 
-ZaGiOrthoClipperExImpl::ZaGiOrthoClipperExImpl() : m_stages(std::make_unique<std::vector<ZaGiClipSpace::Stage>>()) {
+ZaGiOrthoClipperExImpl::ZaGiOrthoClipperExImpl()
+    : m_pEngine(std::make_unique<ZaGiClipExNode>()),
+      m_stages(std::make_unique<std::vector<ZaGiClipSpace::Stage>>()) {
   ZaSmartPtr<ZaGiExtAccum> accum = ZaGiExtAccum::createObject();
   if (accum.isNull()) throw ZaError(eNotInitializedYet);
   m_pExtAccum = accum;
@@ -145,17 +154,17 @@ void ZaGiOrthoClipperExImpl::pushClipStage(std::uint32_t nCounts, const std::int
 
 void ZaGiOrthoClipperExImpl::pushClipStage(const ZaGiClipBoundary* pBoundary,
                                            const ZaGiAbstractClipBoundary* pClipInfo, const ZaGeMatrix3d* pXform) {
-  const ZaGePoint2d first = pBoundary->m_Points.isEmpty() ? ZaGePoint2d(0, 0) : pBoundary->m_Points.first();
+  const ZaGePoint2d* first = pBoundary->m_Points.isEmpty() ? nullptr : &pBoundary->m_Points.first();
+  // The back clip keeps what lies above it, the front clip what lies below.
+  const Make2dClippingPlanes zLimits(pBoundary->m_bClippingBack, pBoundary->m_dBackClipZ,
+                                     pBoundary->m_bClippingFront, pBoundary->m_dFrontClipZ, first,
+                                     ZaGeVector3d::kZAxis);
   std::vector<ZaGePoint3d> origins;
   std::vector<ZaGeVector3d> normals;
   std::vector<std::int32_t> marks;
-  if (pBoundary->m_bClippingBack) {
-    origins.emplace_back(first.x, first.y, pBoundary->m_dBackClipZ), normals.emplace_back(0, 0, 1);
-    marks.push_back(1);
-  }
-  if (pBoundary->m_bClippingFront) {
-    origins.emplace_back(first.x, first.y, pBoundary->m_dFrontClipZ), normals.emplace_back(0, 0, -1);
-    marks.push_back(2);
+  for (std::uint32_t i = 0; i < zLimits.count; ++i) {
+    origins.push_back(zLimits.planes[i].origin), normals.push_back(zLimits.planes[i].normal);
+    marks.push_back(zLimits.planes[i].mark);
   }
   const ZaGiAbstractClipBoundary::BoundaryType kind = pClipInfo ? pClipInfo->type() : ZaGiAbstractClipBoundary::kNormal;
   const std::size_t limits = origins.size();
@@ -182,6 +191,7 @@ void ZaGiOrthoClipperExImpl::pushClipStage(const ZaGiClipBoundary* pBoundary,
                   kCCDontClassify, pXform, std::uint32_t(limits), origins.data(), normals.data());
   }
   for (std::size_t i = 0; i < marks.size(); ++i) m_stages->back().planes[i].mark = marks[i];
+  markEnginePlanes();
 }
 
 std::uint32_t ZaGiOrthoClipperExImpl::planarStageFlags(const ZaGiPlanarClipBoundary& planar) const {
@@ -212,6 +222,8 @@ void ZaGiOrthoClipperExImpl::pushStage(ZaGiClipSpace::Stage&& stage, std::uint32
                                    [](const ZaGiClipSpace::Contour& c) { return c.hole; });
   if (noOuter && !stage.inverted) m_flags |= kEmptyClipSet;
   m_stages->push_back(std::move(stage));
+  mirrorStage(m_stages->back());
+  markEnginePlanes();
   setFlag(kSingleStage, m_stages->size() == 1);
   m_flags |= kHasStages;
   updateLink();
@@ -219,6 +231,7 @@ void ZaGiOrthoClipperExImpl::pushStage(ZaGiClipSpace::Stage&& stage, std::uint32
 
 bool ZaGiOrthoClipperExImpl::popClipStage() {
   if (m_stages->empty()) return false;
+  dropMirroredStage();
   m_stages->pop_back();
   setFlag(kSingleStage, m_stages->size() == 1);
   setFlag(kHasStages, !m_stages->empty());
@@ -242,17 +255,17 @@ void ZaGiOrthoClipperExImpl::set(bool bInverted, std::uint32_t nPoints, const Za
   m_flags |= kSuppressUpdate;
   try {
     clearClipping(false);
-    const ZaGePoint2d first = nPoints ? points[0] : ZaGePoint2d(0, 0);
+    const Make2dClippingPlanes zLimits(bClipLowerZ, dLowerZ, bClipUpperZ, dUpperZ, nPoints ? points : nullptr,
+                                       ZaGeVector3d::kZAxis);
     ZaGePoint3d origins[2];
     ZaGeVector3d normals[2];
-    std::uint32_t nPlanes = 0;
-    if (bClipLowerZ) origins[nPlanes] = {first.x, first.y, dLowerZ}, normals[nPlanes++] = {0, 0, 1};
-    if (bClipUpperZ) origins[nPlanes] = {first.x, first.y, dUpperZ}, normals[nPlanes++] = {0, 0, -1};
+    for (std::uint32_t i = 0; i < zLimits.count; ++i)
+      origins[i] = zLimits.planes[i].origin, normals[i] = zLimits.planes[i].normal;
     const std::int32_t count = std::int32_t(nPoints);
     pushClipStage(nPoints ? 1 : 0, &count, nPoints, points, bInverted ? std::uint32_t(kCSInverted) : 0u, kCCDontClassify, nullptr,
-                  nPlanes, origins, normals);
-    if (bClipLowerZ) m_stages->back().planes[0].mark = 1;
-    if (bClipUpperZ) m_stages->back().planes[nPlanes - 1].mark = 2;
+                  zLimits.count, origins, normals);
+    for (std::uint32_t i = 0; i < zLimits.count; ++i) m_stages->back().planes[i].mark = zLimits.planes[i].mark;
+    markEnginePlanes();
   } catch (...) {
     m_flags &= ~kSuppressUpdate;
     updateLink();
@@ -326,6 +339,7 @@ ZaGiClipSpace::Stage& ZaGiOrthoClipperExImpl::stageAt(std::uint32_t nStage) cons
 
 void ZaGiOrthoClipperExImpl::enableClipStage(std::uint32_t nStage, bool bEnable) {
   stageAt(nStage).enabled = bEnable;
+  syncEngineStages();
   updateLink();
 }
 
@@ -348,9 +362,9 @@ int ZaGiOrthoClipperExImpl::checkPointVisibility(const ZaGePoint3d& pt) const {
 int ZaGiOrthoClipperExImpl::checkExtentsVisibility(const ZaGeExtents3d& extents) const {
   if (!(m_flags & kHasStages)) return 1;
   if (m_flags & kEmptyClipSet) return -1;
-  switch (ZaGiClipSpace::classify(*m_stages, extents)) {
-    case ZaGiClipSpace::BoxClass::kInside: return 1;
-    case ZaGiClipSpace::BoxClass::kOutside: return -1;
+  switch (m_pEngine->clipSpace.checkAABBClip(extents, ExClip::ClipSpace::kCheckPrecise)) {
+    case 1: return 1;
+    case 0: return -1;
     default: return 0;
   }
 }

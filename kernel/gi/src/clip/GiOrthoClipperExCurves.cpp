@@ -35,16 +35,19 @@ bool isSet(const ZaGePoint3d& a, const ZaGePoint3d& b) { return a.distanceTo(b) 
 void ZaGiOrthoClipperExImpl::clipPolylinePieces(std::int32_t n, const ZaGePoint3d* points,
                                                 const ZaGeVector3d* pNormal, std::int64_t baseMarker,
                                                 const Replay& replay) {
-  std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-  if (!ZaGiClipSpace::clipPolylineIntervals(*m_stages, points, n, inside, outside))
+  std::vector<ZaGiClipSpace::PolyInterval> inside, outside, removed;
+  if (!enginePolylineRuns(points, n, inside, outside, ghostsOn() ? &removed : nullptr))
     return passWhole(!inside.empty(), replay);
   m_flags |= kStatusCrossing;
-  for (const ZaGiClipSpace::PolyInterval& run : inside) {
-    clipexcurves_detail::runPoints(points, run, m_tmpPoints);
-    m_pDestGeom->polylineProc(std::int32_t(m_tmpPoints.size()), m_tmpPoints.data(), pNormal, nullptr,
-                              baseMarker < 0 ? -1 : baseMarker + run.start.seg);
-  }
-  ghostRuns(points, outside, pNormal, baseMarker);
+  const auto out = [&](ZaGiConveyorGeometry& dest, const std::vector<ZaGiClipSpace::PolyInterval>& runs) {
+    for (const ZaGiClipSpace::PolyInterval& run : runs) {
+      clipexcurves_detail::runPoints(points, run, m_tmpPoints);
+      dest.polylineProc(std::int32_t(m_tmpPoints.size()), m_tmpPoints.data(), pNormal, nullptr,
+                        baseMarker < 0 ? -1 : baseMarker + run.start.seg);
+    }
+  };
+  out(*m_pDestGeom, inside);
+  out(m_cuttingOutput.destGeometry(), removed);
 }
 
 void ZaGiOrthoClipperExImpl::passWhole(bool inside, const Replay& replay) {
@@ -63,7 +66,7 @@ void ZaGiOrthoClipperExImpl::polylineProc(std::int32_t numPoints, const ZaGePoin
     g.polylineProc(numPoints, vertexList, pNormal, pExtrusion, baseSubEntMarker);
   };
   if (!mustClip(replay)) return;
-  if (numPoints == 1) return passWhole(ZaGiClipSpace::visible(*m_stages, vertexList[0]), replay);
+  if (numPoints == 1) return passWhole(engineVisible(vertexList[0]), replay);
   if (!pExtrusion) return clipPolylinePieces(numPoints, vertexList, pNormal, baseSubEntMarker, replay);
   // An extruded polyline is a band of quadrilaterals: cut them as faces.
   m_flags |= kStatusCrossing;
@@ -114,7 +117,7 @@ void ZaGiOrthoClipperExImpl::xlineOrRayProc(const ZaGePoint3d& point, const ZaGe
   const ZaGeVector3d reach = direction * (reachFrom(point) / length);
   const ZaGePoint3d span[2] = {ray ? point : point - reach, point + reach};
   std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-  if (!ZaGiClipSpace::clipPolylineIntervals(*m_stages, span, 2, inside, outside))
+  if (!enginePolylineRuns(span, 2, inside, outside))
     return passWhole(!inside.empty(), replay);
   m_flags |= kStatusCrossing;
   for (const ZaGiClipSpace::PolyInterval& run : inside) {
@@ -139,9 +142,9 @@ void ZaGiOrthoClipperExImpl::rowOfDotsProc(std::int32_t numPoints, const ZaGePoi
   const Replay replay = [&](ZaGiConveyorGeometry& g) { g.rowOfDotsProc(numPoints, startPoint, dirToNextPoint); };
   if (!needClip(replay)) return;
   const ZaGePoint3d seg[2] = {startPoint, startPoint + dirToNextPoint * double(numPoints - 1)};
-  std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-  const bool split = numPoints > 1 && ZaGiClipSpace::clipPolylineIntervals(*m_stages, seg, 2, inside, outside);
-  if (!split) return passWhole(numPoints > 1 ? !inside.empty() : ZaGiClipSpace::visible(*m_stages, startPoint), replay);
+  std::vector<ZaGiClipSpace::PolyInterval> inside, outside, removed;
+  const bool split = numPoints > 1 && enginePolylineRuns(seg, 2, inside, outside, ghostsOn() ? &removed : nullptr);
+  if (!split) return passWhole(numPoints > 1 ? !inside.empty() : engineVisible(startPoint), replay);
   m_flags |= kStatusCrossing;
   // Dots on a cut end belong to the row: the index range is widened by a
   // tolerance relative to the row length.
@@ -151,7 +154,7 @@ void ZaGiOrthoClipperExImpl::rowOfDotsProc(std::int32_t numPoints, const ZaGePoi
     if (first > final) continue;
     m_pDestGeom->rowOfDotsProc(std::int32_t(final - first) + 1, startPoint + dirToNextPoint * first, dirToNextPoint);
   }
-  ghostDots(numPoints, startPoint, dirToNextPoint);
+  ghostDots(numPoints, startPoint, dirToNextPoint, removed);
 }
 
 void ZaGiOrthoClipperExImpl::polypointProc(std::int32_t numPoints, const ZaGePoint3d* vertexList,
@@ -163,15 +166,15 @@ void ZaGiOrthoClipperExImpl::polypointProc(std::int32_t numPoints, const ZaGePoi
     g.polypointProc(numPoints, vertexList, pColors, pTransparency, pNormals, pExtrusions, pSubEntMarkers, pointSize);
   };
   if (!mustClip(replay)) return;
-  const std::vector<std::vector<ZaGiClipSpace::Stage>> regions = ghostRegions();
+  const bool ghostsWanted = ghostsOn();
   PointSet kept, ghosts;
   bool split = false, anyOut = false;
   for (std::int32_t i = 0; i < numPoints; ++i) {
     const ZaGePoint3d& p = vertexList[i];
     if (!pExtrusions) {
-      const bool in = ZaGiClipSpace::visible(*m_stages, p);
-      anyOut = anyOut || !in;
-      PointSet* to = in ? &kept : (ZaGiClipSpace::visibleInAny(regions, p) ? &ghosts : nullptr);
+      const int state = m_pEngine->clipSpace.checkPointClip(p, ghostsWanted);
+      anyOut = anyOut || state != 1;
+      PointSet* to = state == 1 ? &kept : (state == 2 ? &ghosts : nullptr);
       if (to) to->add(p, nullptr, i, pColors, pTransparency, pNormals, pSubEntMarkers);
       continue;
     }
@@ -183,15 +186,11 @@ void ZaGiOrthoClipperExImpl::polypointProc(std::int32_t numPoints, const ZaGePoi
         to.add(a, &extrusion, i, pColors, pTransparency, pNormals, pSubEntMarkers);
       }
     };
-    std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-    split = ZaGiClipSpace::clipPolylineIntervals(*m_stages, seg, 2, inside, outside) || split;
+    std::vector<ZaGiClipSpace::PolyInterval> inside, outside, removed;
+    split = enginePolylineRuns(seg, 2, inside, outside, ghostsWanted ? &removed : nullptr) || split;
     anyOut = anyOut || !outside.empty();
     addRuns(inside, kept);
-    for (const std::vector<ZaGiClipSpace::Stage>& region : regions) {
-      std::vector<ZaGiClipSpace::PolyInterval> removed, rest;
-      ZaGiClipSpace::clipPolylineIntervals(region, seg, 2, removed, rest);
-      addRuns(removed, ghosts);
-    }
+    addRuns(removed, ghosts);
   }
   if (!split && !anyOut) return passWhole(true, replay);
   m_flags |= kept.points.empty() ? kStatusOutside : kStatusCrossing;
@@ -259,9 +258,9 @@ void ZaGiOrthoClipperExImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeM
   if (!numSegs && polyline.isClosed() && !points.empty()) points.push_back(points.front());
   if (points.empty()) return;
   const ZaGeVector3d normal = polyline.normal();
-  if (points.size() == 1) return passWhole(ZaGiClipSpace::visible(*m_stages, points[0]), replay);
+  if (points.size() == 1) return passWhole(engineVisible(points[0]), replay);
   std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-  if (!ZaGiClipSpace::clipPolylineIntervals(*m_stages, points.data(), std::int32_t(points.size()), inside, outside))
+  if (!enginePolylineRuns(points.data(), std::int32_t(points.size()), inside, outside))
     return passWhole(!inside.empty(), replay);
   m_flags |= kStatusCrossing;
   for (const ZaGiClipSpace::PolyInterval& run : inside) {
@@ -284,24 +283,21 @@ void ZaGiOrthoClipperExImpl::emitPlinePiece(std::int64_t firstMarker, const ZaGe
 
 bool ZaGiOrthoClipperExImpl::clipConicPieces(const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b,
                                              double t0, double t1, const Replay& replay, const ConicPiece& piece) {
-  std::vector<std::pair<double, double>> inside;
-  if (!ZaGiClipSpace::clipConic(*m_stages, c, a, b, t0, t1, inside)) {
+  std::vector<std::pair<double, double>> inside, removed;
+  if (!engineConicRuns(c, a, b, t0, t1, inside, ghostsOn() ? &removed : nullptr)) {
     // Nothing to cut: whole when its middle is visible.
     passWhole(!inside.empty(), replay);
     return true;
   }
   m_flags |= kStatusCrossing;
   for (const auto& range : inside) piece(*m_pDestGeom, range.first, range.second);
-  for (const std::vector<ZaGiClipSpace::Stage>& region : ghostRegions()) {
-    std::vector<std::pair<double, double>> removed;
-    ZaGiClipSpace::clipConic(region, c, a, b, t0, t1, removed);
-    for (const auto& range : removed) piece(m_cuttingOutput.destGeometry(), range.first, range.second);
-  }
+  for (const auto& range : removed) piece(m_cuttingOutput.destGeometry(), range.first, range.second);
   return true;
 }
 
 bool ZaGiOrthoClipperExImpl::clipCircleArc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
                                            const ZaGeVector3d& startVector, double sweep, const Replay& replay) {
+  if (!(normal.length() > 1e-12)) return false;  // no plane: the simplifier takes it
   const ZaGeVector3d n = normal.normal(), u = startVector.orthoProject(n);
   if (!(radius > 0.0) || !(u.length() > 1e-12) || !(n.length() > 0.5) || !std::isfinite(sweep)) return false;
   const double sign = sweep < 0 ? -1.0 : 1.0;

@@ -2,6 +2,7 @@
 // drop, or cut.
 #include "clip/GiClipLoops.h"
 #include "clip/GiClipSpace.h"
+#include "gi/clip/GiOrthoClipperExHelpers.h"
 #include "gi/clip/GiOrthoClipperExImpl.h"
 #include "runtime/gi/GiRasterImage.h"
 #include "runtime/gi/GiShellData.h"
@@ -46,27 +47,29 @@ bool ZaGiOrthoClipperExImpl::mustClip(const Replay& replay, bool exact) {
   if (!m_pExtAccum->getExtents(box)) return true;
   m_lastBox = box;
   m_lastBoxValid = true;
-  return wrapCheckExtents(ZaGiClipSpace::classify(*m_stages, box, boxTestFlags(exact)), replay);
+  return wrapCheckExtents(engineBoxClass(box, exact), replay);
 }
 
-unsigned ZaGiOrthoClipperExImpl::boxTestFlags(bool exact) const {
-  return (exact ? ZaGiClipSpace::kBoxExact : 0u) | ((m_flags & kGhostsOutputOn) ? ZaGiClipSpace::kBoxGhosts : 0u);
+int ZaGiOrthoClipperExImpl::engineBoxClass(const ZaGeExtents3d& box, bool exact) const {
+  unsigned short flags = exact ? ExClip::ClipSpace::kCheckPrecise : 0;
+  if (m_flags & kGhostsOutputOn) flags |= ExClip::ClipSpace::kCheckGhosts;
+  return m_pEngine->clipSpace.checkAABBClip(box, flags);
 }
 
-bool ZaGiOrthoClipperExImpl::wrapCheckExtents(ZaGiClipSpace::BoxClass result, const Replay& replay) {
+bool ZaGiOrthoClipperExImpl::wrapCheckExtents(int result, const Replay& replay) {
   switch (result) {
-    case ZaGiClipSpace::BoxClass::kInside:
+    case 1:  // inside
       m_flags |= kStatusInside;
       replay(*m_pDestGeom);
       return false;
-    case ZaGiClipSpace::BoxClass::kGhost:
+    case 2:  // removed by cutting stages only
       m_flags |= kStatusOutside;
       replay(m_cuttingOutput.destGeometry());
       return false;
-    case ZaGiClipSpace::BoxClass::kOutside:
+    case 0:  // outside
       m_flags |= kStatusOutside;
       return false;
-    default:
+    default:  // across a boundary
       return true;
   }
 }
@@ -96,9 +99,7 @@ void ZaGiOrthoClipperExImpl::polygonProc(std::int32_t numPoints, const ZaGePoint
   m_flags |= kStatusCrossing;
   if (pExtrusion && !pExtrusion->isZeroLength()) return clipExtrudedPolygon(numPoints, vertexList, *pExtrusion);
   if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(vertexList, vertexList + numPoints)});
-  for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, vertexList, numPoints))
-    m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
-  ghostPolygon(numPoints, vertexList, pNormal, pExtrusion);
+  cutPolygon(numPoints, vertexList, pNormal, pExtrusion);
 }
 
 // A prism cut as a shell: its top and its far end may lie beyond planes
@@ -126,21 +127,24 @@ void ZaGiOrthoClipperExImpl::clipExtrudedPolygon(std::int32_t n, const ZaGePoint
 
 void ZaGiOrthoClipperExImpl::clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal) {
   if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(points, points + n)});
-  for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, points, n))
-    m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, nullptr);
-  ghostPolygon(n, points, pNormal, nullptr);
+  cutPolygon(n, points, pNormal, nullptr);
+}
+
+void ZaGiOrthoClipperExImpl::cutPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
+                                        const ZaGeVector3d* pExtrusion) {
+  std::vector<std::vector<ZaGePoint3d>> removed;
+  for (const auto& piece : enginePolygonPieces(points, n, ghostsOn() ? &removed : nullptr))
+    m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
+  ZaGiConveyorGeometry& ghosts = m_cuttingOutput.destGeometry();
+  for (const auto& piece : removed) ghosts.polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
 }
 
 
 
 void ZaGiOrthoClipperExImpl::nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) {
   // The control polygon's box holds the curve: measuring it is enough.
-  const bool measured = mustClip([&](ZaGiConveyorGeometry& g) {
-    if (&g != &m_extAccumConnector.destGeometry()) return g.nurbsProc(nurbsCurve);
-    ZaGePoint3dArray control;
-    for (int i = 0; i < nurbsCurve.numControlPoints(); ++i) control.append(nurbsCurve.controlPointAt(i));
-    if (!control.isEmpty()) g.polylineProc(std::int32_t(control.length()), control.asArrayPtr(), nullptr, nullptr, -1);
-  });
+  ClipExNurbsProcFuncAdapt adapt(nurbsCurve, &m_extAccumConnector.destGeometry());
+  const bool measured = mustClip([&](ZaGiConveyorGeometry& g) { adapt.passGeom(g); });
   if (!measured) return;
   if ((m_flags & kAnalyticCurves) &&
       clipNurbs(nurbsCurve, [&](ZaGiConveyorGeometry& g) { g.nurbsProc(nurbsCurve); }))
@@ -167,10 +171,10 @@ bool ZaGiOrthoClipperExImpl::clipNurbs(const ZaGeNurbCurve3d& curve, const Repla
   const double t0 = curve.startParam(), t1 = curve.endParam();
   if (curve.numControlPoints() < 2 || !(t1 > t0) || !std::isfinite(t1 - t0)) return false;
   // 0 visible, 1 removed by a cutting stage only, 2 gone.
-  const std::vector<std::vector<ZaGiClipSpace::Stage>> ghosts = ghostRegions();
+  const bool ghosts = ghostsOn();
   const auto state = [&](double t) {
-    const ZaGePoint3d p = curve.evalPoint(t);
-    return ZaGiClipSpace::visible(*m_stages, p) ? 0 : (ZaGiClipSpace::visibleInAny(ghosts, p) ? 1 : 2);
+    const int s = m_pEngine->clipSpace.checkPointClip(curve.evalPoint(t), ghosts);
+    return s == 1 ? 0 : (s == 2 ? 1 : 2);
   };
   const int samples = std::clamp(8 * curve.numControlPoints(), 64, 4096);
   std::vector<double> cuts{t0};
@@ -234,34 +238,44 @@ ImageRegion imageRegion(const Loop& boundary) {
   return region;
 }
 
-/// What of the region the stages keep, in pixel coordinates: each outer
-/// loop cut in the world, then the holes taken out of the pieces.
-std::vector<Loop> keptPieces(const std::vector<ZaGiClipSpace::Stage>& stages, const ImageRegion& region,
-                             const ZaGeMatrix3d& toWorld, const ZaGeMatrix3d& toPixels) {
+/// A boundary contour in pixel coordinates.
+ZaGiClipSpace::Contour pixelContour(const std::vector<ZaGePoint3d>& world, const ZaGeMatrix3d& toPixels) {
+  ZaGiClipSpace::Contour c;
+  for (const ZaGePoint3d& p : world) {
+    const ZaGePoint3d q = toPixels * p;
+    c.points.emplace_back(q.x, q.y);
+  }
+  return c;
+}
+
+/// The kept parts of the region's outer loops (cut in the world, each its
+/// outer loop and then its holes) in pixel coordinates, with the region's
+/// holes and their own taken out.
+using WorldParts = std::vector<std::vector<std::vector<ZaGePoint3d>>>;
+std::vector<Loop> pixelPieces(const WorldParts& parts, const ImageRegion& region, const ZaGeMatrix3d& toPixels) {
   std::vector<Loop> pieces;
   ZaGiClipSpace::Stage holes;
   holes.inverted = true;
   for (const Loop& h : region.holes) holes.contours.emplace_back().points = h;
-  const std::vector<ZaGiClipSpace::Stage> holeStages{holes};
-  for (const Loop& outer : region.outer) {
-    std::vector<ZaGePoint3d> world;
-    for (const ZaGePoint2d& p : outer) world.push_back(toWorld * ZaGePoint3d(p.x, p.y, 0));
-    for (const auto& piece : ZaGiClipSpace::clipPolygon(stages, world.data(), std::int32_t(world.size()))) {
-      std::vector<ZaGePoint3d> flat;
-      for (const ZaGePoint3d& p : piece) {
-        const ZaGePoint3d q = toPixels * p;
-        flat.emplace_back(q.x, q.y, 0.0);
-      }
-      const auto left = region.holes.empty()
-                            ? std::vector<std::vector<ZaGePoint3d>>{flat}
-                            : ZaGiClipSpace::clipPolygon(holeStages, flat.data(), std::int32_t(flat.size()));
-      for (const auto& l : left) {
-        Loop loop;
-        for (const ZaGePoint3d& p : l) loop.emplace_back(p.x, p.y);
-        // One turning sense for all pieces, so that joined pieces fill as their union.
-        if (ZaGiClipLoops::signedArea(loop) < 0.0) std::reverse(loop.begin(), loop.end());
-        pieces.push_back(std::move(loop));
-      }
+  const std::vector<ZaGiClipSpace::Stage> regionHoles{holes};
+  for (const auto& part : parts) {
+    std::vector<ZaGePoint3d> flat;
+    for (const ZaGePoint2d& p : pixelContour(part[0], toPixels).points) flat.emplace_back(p.x, p.y, 0.0);
+    std::vector<ZaGiClipSpace::Stage> partHoles;
+    if (part.size() > 1) {
+      partHoles = regionHoles;
+      for (std::size_t k = 1; k < part.size(); ++k) partHoles[0].contours.push_back(pixelContour(part[k], toPixels));
+    }
+    const std::vector<ZaGiClipSpace::Stage>& cutBy = part.size() > 1 ? partHoles : regionHoles;
+    const auto left = cutBy[0].contours.empty()
+                          ? std::vector<std::vector<ZaGePoint3d>>{flat}
+                          : ZaGiClipSpace::clipPolygon(cutBy, flat.data(), std::int32_t(flat.size()));
+    for (const auto& l : left) {
+      Loop loop;
+      for (const ZaGePoint3d& p : l) loop.emplace_back(p.x, p.y);
+      // One turning sense for all pieces, so that joined pieces fill as their union.
+      if (ZaGiClipLoops::signedArea(loop) < 0.0) std::reverse(loop.begin(), loop.end());
+      pieces.push_back(std::move(loop));
     }
   }
   return pieces;
@@ -290,7 +304,14 @@ void ZaGiOrthoClipperExImpl::rasterImageProc(const ZaGePoint3d& origin, const Za
   if (!pImage || toWorld.isSingular()) return replay(*m_pDestGeom);  // nothing to cut by
   const ZaGeMatrix3d toPixels = toWorld.inverse();
   const ImageRegion region = imageRegion(pixelBoundary(uvBoundary, numBoundPts, w, h));
-  const std::vector<Loop> pieces = keptPieces(*m_stages, region, toWorld, toPixels);
+  LoopParts keptParts, removedParts;
+  const bool ghosts = ghostsOn();
+  for (const Loop& outer : region.outer) {
+    std::vector<ZaGePoint3d> world;
+    for (const ZaGePoint2d& p : outer) world.push_back(toWorld * ZaGePoint3d(p.x, p.y, 0));
+    engineLoopParts(world, keptParts, ghosts ? &removedParts : nullptr);
+  }
+  const std::vector<Loop> pieces = pixelPieces(keptParts, region, toPixels);
   const double whole = region.area();
   if (pieces.empty() || std::fabs(totalArea(pieces) - whole) <= 1e-9 * whole) return passWhole(!pieces.empty(), replay);
   m_flags |= kStatusCrossing;
@@ -305,10 +326,8 @@ void ZaGiOrthoClipperExImpl::rasterImageProc(const ZaGePoint3d& origin, const Za
     }
   };
   emit(*m_pDestGeom, pieces);
-  for (const std::vector<ZaGiClipSpace::Stage>& ghost : ghostRegions()) {
-    std::vector<Loop> removed = keptPieces(ghost, region, toWorld, toPixels);
-    if (!removed.empty()) emit(m_cuttingOutput.destGeometry(), std::move(removed));
-  }
+  std::vector<Loop> removed = pixelPieces(removedParts, region, toPixels);
+  if (!removed.empty()) emit(m_cuttingOutput.destGeometry(), std::move(removed));
 }
 
 void ZaGiOrthoClipperExImpl::metafileProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
@@ -333,10 +352,9 @@ void ZaGiOrthoClipperExImpl::conveyorBoundaryInfoProc(const ZaGeBoundBlock3d& bo
   ZaGePoint3d base;
   ZaGeVector3d d1, d2, d3;
   boundBlock.get(base, d1, d2, d3);
-  switch (ZaGiClipSpace::classifyOriented(*m_stages, base, d1, d2, d3, ZaGiClipSpace::kBoxExact)) {
-    case ZaGiClipSpace::BoxClass::kInside: break;
-    case ZaGiClipSpace::BoxClass::kCrossing: outputFlags |= 8; break;
-    default: outputFlags |= 0x18; break;
-  }
+  const ExClip::ClipOBB box{base, d1, d2, d3};
+  const int answer = m_pEngine->clipSpace.checkOBBClip(box, ExClip::ClipSpace::kCheckPrecise);
+  if (answer < 0) outputFlags |= 8;
+  else if (answer != 1) outputFlags |= 0x18;
 }
 

@@ -94,13 +94,13 @@ void ZaGiOrthoClipperExImpl::collectSections(const std::vector<std::vector<ZaGeP
     if (!stage.enabled || !stage.sections) continue;
     for (std::uint32_t p = 0; p < stage.planes.size(); ++p) {
       // The other shapes decide which part of the crossing is kept.
-      std::vector<ZaGiClipSpace::Stage> others = *m_stages;
-      others[s].planes.erase(others[s].planes.begin() + p);
       for (const auto& seg : clipexsection_detail::faceCrossing(loops, stage.planes[p])) {
         const ZaGePoint3d ends[] = {seg.first, seg.second};
-        for (const std::vector<ZaGePoint3d>& piece : ZaGiClipSpace::clipPolyline(others, ends, 2))
-          if (piece.size() >= 2 && !clipexsection_detail::samePoint(piece.front(), piece.back()))
-            m_sectionSegs.push_back({piece.front(), piece.back(), s, p});
+        for (const ZaGiClipSpace::PolyInterval& run : engineRunsBesidePlane(s, p, ends)) {
+          const ZaGePoint3d a = ZaGiClipSpace::pointAtParam(ends, run.start);
+          const ZaGePoint3d b = ZaGiClipSpace::pointAtParam(ends, run.end);
+          if (!clipexsection_detail::samePoint(a, b)) m_sectionSegs.push_back({a, b, s, p});
+        }
       }
     }
   }
@@ -191,6 +191,7 @@ void ZaGiOrthoClipperExImpl::toggledSectionOutput(bool on) {
 
 void ZaGiOrthoClipperExImpl::toggledCuttingOutput(bool on) {
   setFlag(kGhostsOutputOn, on);
+  m_pEngine->clipSpace.setGhostsOutputEnable(on);
   toggleAuxGeometryOutput(on);
 }
 
@@ -198,7 +199,9 @@ void ZaGiOrthoClipperExImpl::toggleAuxGeometryOutput(bool on) {
   bool changed = false;
   for (ZaGiClipSpace::Stage& s : *m_stages)
     if (s.aux && s.enabled != on) s.enabled = on, changed = true;
-  if (changed) updateLink();
+  if (!changed) return;
+  syncEngineStages();
+  updateLink();
 }
 
 void ZaGiOrthoClipperExImpl::flushSection(bool bClosed, bool bOpened, bool bClearData) {
@@ -284,69 +287,25 @@ bool ZaGiOrthoClipperExImpl::ghostsOn() const {
                      [](const ZaGiClipSpace::Stage& s) { return s.enabled && s.cutting && s.hasShapes(); });
 }
 
-std::vector<ZaGiClipSpace::Stage> ZaGiOrthoClipperExImpl::keptStages() const {
-  std::vector<ZaGiClipSpace::Stage> kept;
-  for (const ZaGiClipSpace::Stage& s : *m_stages)
-    if (s.enabled && !s.cutting && s.hasShapes()) kept.push_back(s);
-  return kept;
-}
-
-std::vector<std::vector<ZaGiClipSpace::Stage>> ZaGiOrthoClipperExImpl::ghostRegions() const {
-  if (!ghostsOn()) return {};
-  return ZaGiClipSpace::removedRegions(*m_stages);
-}
-
-void ZaGiOrthoClipperExImpl::ghostPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
-                                          const ZaGeVector3d* pExtrusion) {
-  ZaGiConveyorGeometry& dest = m_cuttingOutput.destGeometry();
-  for (const std::vector<ZaGiClipSpace::Stage>& region : ghostRegions())
-    for (const std::vector<ZaGePoint3d>& piece : ZaGiClipSpace::clipPolygon(region, points, n))
-      dest.polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
-}
-
 void ZaGiOrthoClipperExImpl::ghostDots(std::int32_t numPoints, const ZaGePoint3d& startPoint,
-                                       const ZaGeVector3d& step) {
-  const ZaGePoint3d seg[2] = {startPoint, startPoint + step * double(numPoints - 1)};
+                                       const ZaGeVector3d& step,
+                                       const std::vector<ZaGiClipSpace::PolyInterval>& removed) {
   const double last = double(numPoints - 1), tol = 1e-9;
   // A dot on a cut end belongs to the visible row, not to the removed one.
-  const auto shown = [&](double i) { return ZaGiClipSpace::visible(*m_stages, startPoint + step * i); };
-  for (const std::vector<ZaGiClipSpace::Stage>& region : ghostRegions()) {
-    std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-    ZaGiClipSpace::clipPolylineIntervals(region, seg, 2, inside, outside);
-    for (const ZaGiClipSpace::PolyInterval& run : inside) {
-      double first = std::ceil(last * run.start.t - tol), final = std::floor(last * run.end.t + tol);
-      if (first <= final && shown(first)) ++first;
-      if (first <= final && shown(final)) --final;
-      if (first > final) continue;
-      m_cuttingOutput.destGeometry().rowOfDotsProc(std::int32_t(final - first) + 1, startPoint + step * first, step);
-    }
+  const auto shown = [&](double i) { return engineVisible(startPoint + step * i); };
+  for (const ZaGiClipSpace::PolyInterval& run : removed) {
+    double first = std::ceil(last * run.start.t - tol), final = std::floor(last * run.end.t + tol);
+    if (first <= final && shown(first)) ++first;
+    if (first <= final && shown(final)) --final;
+    if (first > final) continue;
+    m_cuttingOutput.destGeometry().rowOfDotsProc(std::int32_t(final - first) + 1, startPoint + step * first, step);
   }
 }
 
 void ZaGiOrthoClipperExImpl::ghostWhole(const Replay& replay) {
   if (!ghostsOn()) return;
-  const std::vector<ZaGiClipSpace::Stage> kept = keptStages();
-  if (kept.empty() || (m_lastBoxValid && ZaGiClipSpace::classify(kept, m_lastBox) == ZaGiClipSpace::BoxClass::kInside))
-    replay(m_cuttingOutput.destGeometry());
-}
-
-void ZaGiOrthoClipperExImpl::ghostRuns(const ZaGePoint3d* points, const std::vector<ZaGiClipSpace::PolyInterval>& outside,
-                                       const ZaGeVector3d* pNormal, std::int64_t baseMarker) {
-  if (!ghostsOn()) return;
-  const std::vector<ZaGiClipSpace::Stage> kept = keptStages();
-  ZaGiConveyorGeometry& dest = m_cuttingOutput.destGeometry();
-  std::vector<ZaGePoint3d> run;
-  for (const ZaGiClipSpace::PolyInterval& iv : outside) {
-    run.clear();
-    run.push_back(ZaGiClipSpace::pointAtParam(points, iv.start));
-    for (std::int32_t v = iv.start.seg + 1; v <= iv.end.seg; ++v) run.push_back(points[v]);
-    run.push_back(ZaGiClipSpace::pointAtParam(points, iv.end));
-    const std::int64_t marker = baseMarker < 0 ? -1 : baseMarker + iv.start.seg;
-    if (kept.empty()) {
-      dest.polylineProc(std::int32_t(run.size()), run.data(), pNormal, nullptr, marker);
-      continue;
-    }
-    for (const std::vector<ZaGePoint3d>& piece : ZaGiClipSpace::clipPolyline(kept, run.data(), std::int32_t(run.size())))
-      dest.polylineProc(std::int32_t(piece.size()), piece.data(), pNormal, nullptr, marker);
-  }
+  const bool anyKept = std::any_of(m_stages->begin(), m_stages->end(), [](const ZaGiClipSpace::Stage& s) {
+    return s.enabled && !s.cutting && s.hasShapes();
+  });
+  if (!anyKept || (m_lastBoxValid && engineKeptStagesHold(m_lastBox))) replay(m_cuttingOutput.destGeometry());
 }

@@ -152,52 +152,53 @@ void ZaGiOrthoClipperExImpl::ShellOut::addLoop(const std::vector<ZaGePoint3d>& l
   }
 }
 
-int ZaGiOrthoClipperExImpl::clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out,
-                                          ShellOut& ghosts, const GhostRegions& regions) {
-  collectSections(face.loops);
-  const int kept = addFaceParts(*m_stages, face, pFaceNormal, out);
-  for (const std::vector<ZaGiClipSpace::Stage>& region : regions) addFaceParts(region, face, pFaceNormal, ghosts);
-  return kept;
-}
-
 namespace clipexshell_detail {
 double loopArea(const Loop& loop) { return loopNormal(loop.data(), std::int32_t(loop.size())).length() / 2.0; }
-
-double piecesArea(const std::vector<Loop>& loops) {
-  double a = 0.0;
-  for (const Loop& l : loops) a += loopArea(l);
-  return a;
-}
 }  // namespace clipexshell_detail
 
-int ZaGiOrthoClipperExImpl::addFaceParts(const std::vector<ZaGiClipSpace::Stage>& stages, const FaceLoops& face,
-                                         const ZaGeVector3d* pFaceNormal, ShellOut& out) {
-  const std::vector<std::vector<ZaGePoint3d>>& loops = face.loops;
-  using clipexshell_detail::Loop;
-  std::vector<Loop> outers = ZaGiClipSpace::clipPolygon(stages, loops[0].data(), std::int32_t(loops[0].size()));
-  if (outers.empty()) return 0;
-  double keptArea = clipexshell_detail::piecesArea(outers);
-  const double faceArea = clipexshell_detail::loopArea(loops[0]);
+double ZaGiOrthoClipperExImpl::addFaceParts(const LoopParts& outers, const std::vector<LoopParts>& holes,
+                                           const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out) {
+  using clipexshell_detail::loopArea;
+  if (outers.empty()) return 0.0;
   const int axis = clipexshell_detail::dominantAxis(
-      clipexshell_detail::loopNormal(loops[0].data(), std::int32_t(loops[0].size())));
+      clipexshell_detail::loopNormal(face.loops[0].data(), std::int32_t(face.loops[0].size())));
+  double area = 0.0;
   std::vector<ZaGiClipSpace::Contour> flat;
-  for (const Loop& o : outers) flat.push_back(clipexshell_detail::flatten(o, axis));
-  std::vector<std::vector<Loop>> holes(outers.size());
-  double holesArea = 0.0;
-  for (std::size_t h = 1; h < loops.size(); ++h) {
-    holesArea += clipexshell_detail::loopArea(loops[h]);
-    for (Loop& piece : ZaGiClipSpace::clipPolygon(stages, loops[h].data(), std::int32_t(loops[h].size()))) {
-      keptArea -= clipexshell_detail::loopArea(piece);
-      holes[clipexshell_detail::ownerOf(piece, flat, axis)].push_back(std::move(piece));
-    }
+  for (const auto& part : outers) {
+    flat.push_back(clipexshell_detail::flatten(part[0], axis));
+    for (std::size_t k = 0; k < part.size(); ++k) area += k ? -loopArea(part[k]) : loopArea(part[k]);
   }
+  std::vector<std::vector<const std::vector<ZaGePoint3d>*>> owned(outers.size());
+  for (const LoopParts& hole : holes)
+    for (const auto& part : hole) {
+      area -= loopArea(part[0]);
+      owned[clipexshell_detail::ownerOf(part[0], flat, axis)].push_back(&part[0]);
+    }
   for (std::size_t k = 0; k < outers.size(); ++k) {
-    out.addLoop(outers[k], false, face);
-    for (const Loop& hole : holes[k]) out.addLoop(hole, true, face);
+    for (std::size_t l = 0; l < outers[k].size(); ++l) out.addLoop(outers[k][l], l != 0, face);
+    for (const std::vector<ZaGePoint3d>* hole : owned[k]) out.addLoop(*hole, true, face);
     if (pFaceNormal) out.normals.push_back(*pFaceNormal);
   }
-  const double whole = faceArea - holesArea;
-  return std::fabs(keptArea - whole) <= 1e-9 * std::max(faceArea, 1e-300) ? 1 : 2;
+  return area;
+}
+
+int ZaGiOrthoClipperExImpl::clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out,
+                                          ShellOut& ghosts, bool ghostsWanted) {
+  using clipexshell_detail::loopArea;
+  collectSections(face.loops);
+  const std::vector<std::vector<ZaGePoint3d>>& loops = face.loops;
+  LoopParts outers, removedOuters;
+  std::vector<LoopParts> holes(loops.size() - 1), removedHoles(loops.size() - 1);
+  engineLoopParts(loops[0], outers, ghostsWanted ? &removedOuters : nullptr);
+  double whole = loopArea(loops[0]);
+  for (std::size_t h = 1; h < loops.size(); ++h) {
+    whole -= loopArea(loops[h]);
+    engineLoopParts(loops[h], holes[h - 1], ghostsWanted ? &removedHoles[h - 1] : nullptr);
+  }
+  const double kept = addFaceParts(outers, holes, face, pFaceNormal, out);
+  if (ghostsWanted) addFaceParts(removedOuters, removedHoles, face, pFaceNormal, ghosts);
+  if (outers.empty()) return 0;
+  return std::fabs(kept - whole) <= 1e-9 * std::max(loopArea(loops[0]), 1e-300) ? 1 : 2;
 }
 
 void ZaGiOrthoClipperExImpl::appendShell(ShellOut& to, const ShellOut& from) {
@@ -217,7 +218,7 @@ void ZaGiOrthoClipperExImpl::appendShell(ShellOut& to, const ShellOut& from) {
   to.edgeSources.insert(to.edgeSources.end(), from.edgeSources.begin(), from.edgeSources.end());
 }
 
-int ZaGiOrthoClipperExImpl::clipBatch(FaceSource& source, Batch& batch, const GhostRegions& regions, bool& more) {
+int ZaGiOrthoClipperExImpl::clipBatch(FaceSource& source, Batch& batch, bool ghostsWanted, bool& more) {
   FaceLoops face;
   const ZaGeVector3d* pNormal = nullptr;
   std::uint32_t verts = 0, total = 0;
@@ -227,7 +228,7 @@ int ZaGiOrthoClipperExImpl::clipBatch(FaceSource& source, Batch& batch, const Gh
     if (!source.next(face, pNormal, verts)) return !anyIn ? 2 : (allWhole ? 1 : 0);
     total += verts;
     if (face.loops.empty() || face.loops[0].size() < 3) continue;
-    const int kept = clipShellFace(face, pNormal, batch.in, batch.ghosts, regions);
+    const int kept = clipShellFace(face, pNormal, batch.in, batch.ghosts, ghostsWanted);
     anyIn |= kept != 0;
     allWhole &= kept == 1;
     for (std::size_t l = 0; l < face.loops.size(); ++l) batch.received.addLoop(face.loops[l], l > 0, face);
@@ -239,14 +240,14 @@ int ZaGiOrthoClipperExImpl::clipBatch(FaceSource& source, Batch& batch, const Gh
 
 int ZaGiOrthoClipperExImpl::clipFacesInBatches(FaceSource& source, ShellOut& out, ShellOut& ghosts) {
   enum : int { kSplit = 1, kIn = 2, kOut = 4 };
-  const GhostRegions regions = ghostRegions();
+  const bool ghostsWanted = ghostsOn();
   ShellOut empty = out;
   ShellOut held = out;  // the leading batches wholly inside, as received
   int state = 0;
   bool more = true;
   while (more) {
     Batch batch{empty, empty, empty};
-    const int result = clipBatch(source, batch, regions, more);
+    const int result = clipBatch(source, batch, ghostsWanted, more);
     if (result == 1 && (state == 0 || state == kIn)) {
       state = kIn;
       appendShell(held, batch.received);

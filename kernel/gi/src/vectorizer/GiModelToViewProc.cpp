@@ -3,6 +3,8 @@
 #include "gi/clip/GiClipBoundary.h"
 #include "gi/vectorizer/GiModelToViewProcImpl.h"
 #include "runtime/base/ThreadsCounter.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/io/ZaStreamBuf.h"
 #include "runtime/rx/ZaError.h"
 
 namespace {
@@ -59,6 +61,8 @@ ZaGiModelToViewProcImpl::~ZaGiModelToViewProcImpl() {
   if (m_procFlags & kZaGiMtvCuttingOutputLinked) m_cuttingConnector.input().removeSourceNode(m_clipper.cuttingOutput(nullptr));
   m_clipStages.clear();
   m_clipper.clearClipping(true);
+  // The log ends with an end record, written while the stream is held.
+  disableClippingDebugLog();
 }
 
 void ZaGiModelToViewProcImpl::setDrawContext(ZaGiConveyorContext* pDrawContext) {
@@ -353,4 +357,17 @@ void ZaGiModelToViewProcImpl::setWorldDeviation(const ZaGeDoubleArray& deviation
   m_modelDeviation.m_values = m_eyeDeviation.m_values = m_worldValues = deviations;
   m_modelDeviation.m_pWorld = m_eyeDeviation.m_pWorld = nullptr;
   m_pWorldDeviation = this;
+}
+
+void ZaGiModelToViewProcImpl::enableClippingDebugLog(const ZaString& fileName) {
+  if (!m_pClipLog.isNull()) return;
+  ZaRxSystemServices* services = zarxSystemServices();
+  if (!services) return;
+  m_pClipLog = services->createFile(fileName, Zav::kFileWrite, Zav::FileShareMode(0x20), Zav::kCreateAlways);
+  if (!m_pClipLog.isNull()) m_clipper.enableLogging(m_pClipLog.get());
+}
+
+void ZaGiModelToViewProcImpl::disableClippingDebugLog() {
+  m_clipper.disableLogging();
+  m_pClipLog.release();
 }

@@ -120,6 +120,21 @@ TEST_F(GiClippedOutputTest, SectionShellsAsClosedPolylines) {
   }
 }
 
+// Catches a hole outlined with the normal of the next face (read past the
+// normals) instead of the face it belongs to.
+TEST_F(GiClippedOutputTest, SectionHoleTakesItsFaceNormal) {
+  ZaStaticRxObject<ZaGiSectionGeometryOutput> out;
+  out.setClippedGeometryOutputInterface(&binding);
+  const ZaGePoint3d pts[] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {2, 1, 0}, {1, 2, 0}};
+  const std::int32_t faces[] = {4, 0, 1, 2, 3, -3, 4, 5, 6};
+  const ZaGeVector3d normal(0, 0, -1);
+  ZaGiFaceData faceData;
+  faceData.setNormals(&normal);
+  out.shellProcAsPolylineProc(7, pts, 9, faces, nullptr, &faceData, nullptr);
+  ASSERT_EQ(binding.sink.calls.size(), 2u);
+  for (const std::string& call : binding.sink.calls) EXPECT_NE(call.find(" n(0,0,-1) "), std::string::npos) << call;
+}
+
 // Catches unbound outputs that pass silently, copies that take the wrong
 // kind, and a filter whose answer is not kept.
 TEST_F(GiClippedOutputTest, BindingCopiesAndFilter) {

@@ -95,6 +95,27 @@ TEST_F(GiOrthoClipperSection, OnlyCuttingStagesProduceGhosts) {
   EXPECT_EQ(ghosts.calls, std::vector<std::string>{"polyline 3 (3,0,0)(5,0,0)(5,1,0) n- e- m-1"});
 }
 
+// Catches points cut away by a cutting stage of a plane and a box that are
+// lost, or sent to the cutting output although a plain stage (the band
+// |y| <= 5) removes them for good.
+TEST_F(GiOrthoClipperSection, CutAwayPointsAreThoseOnlyCuttingStagesRemove) {
+  clip->cuttingOutput(nullptr).setDestGeometry(ghosts);
+  const ZaGePoint2d box[] = {{0, 0}, {10, 10}};
+  const std::int32_t two = 2;
+  const ZaGePoint3d origin(3, 0, 0);
+  const ZaGeVector3d normal(-1, 0, 0);
+  clip->pushClipStage(1, &two, 2, box, ZaGiOrthoClipperEx::kCSCutting, ZaGiOrthoClipperEx::kCCDontClassify, nullptr,
+                      1, &origin, &normal);
+  const ZaGePoint2d band[] = {{-100, -5}, {100, 5}};
+  clip->pushClipStage(1, &two, 2, band, 0, ZaGiOrthoClipperEx::kCCDontClassify, nullptr, 0, nullptr, nullptr);
+  // In the band and the box right of the plane; visible; above the band;
+  // below the box; right of the box; right of the box and above the band.
+  const ZaGePoint3d pts[] = {{5, 1, 0}, {2, 1, 0}, {2, 7, 0}, {2, -1, 0}, {20, 1, 0}, {20, 9, 0}};
+  in().polypointProc(6, pts, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+  EXPECT_EQ(sink.calls, std::vector<std::string>{"polypoint (2,1,0) n- s0"});
+  EXPECT_EQ(ghosts.calls, std::vector<std::string>{"polypoint (5,1,0)(2,-1,0)(20,1,0) n- s0"});
+}
+
 // Catches a block whose geometry would go to the cutting output told as
 // partly kept, or the query passed on to either output.
 TEST_F(GiOrthoClipperSection, BoundaryQueryCountsCutAwayAsClipped) {

@@ -206,6 +206,20 @@ TEST_F(GiOrthoClipperTest, PolygonAreasAcrossRegionKinds) {
   }
 }
 
+// Catches a polygon left with a hole sent as its outer outline and the
+// hole as two polygons (the hole filled twice or drawn over): the square
+// 1..9 around the boundary's hole 2..4 goes out as one outline of area 60.
+TEST_F(GiOrthoClipperTest, PolygonAroundAHoleGoesOutAsOneOutline) {
+  const ZaGePoint2d pts[] = {{0, 0}, {10, 10}, {2, 2}, {4, 4}};
+  const std::int32_t counts[] = {2, -2};
+  clip->pushClipStage(2, counts, 4, pts, 0, ZaGiOrthoClipperEx::kCCClassifyBySign, nullptr, 0, nullptr, nullptr);
+  const ZaGePoint3d square[] = {{1, 1, 0}, {9, 1, 0}, {9, 9, 0}, {1, 9, 0}};
+  in().polygonProc(4, square, nullptr, nullptr);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_EQ(sink.calls[0].rfind("polygon", 0), 0u) << sink.calls[0];
+  EXPECT_NEAR(loggedArea(sink), 60.0, 1e-9);
+}
+
 // Catches stage bookkeeping that loses the single-stage, empty-set or
 // disabled state.
 TEST_F(GiOrthoClipperTest, StagesAndLimits) {

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numbers>
+#include <string>
+#include <unistd.h>
 
 #include "gi/clip/GiClipBoundary.h"
+#include "gi/clipengine/ExClipLog.h"
+#include "gi/clipengine/ExClipSpace.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/io/ZaFileModes.h"
+#include "runtime/io/ZaStreamBuf.h"
 #include "gi/vectorizer/GiModelToViewProcImpl.h"
 #include "gi/testsupport/GiTestSupport.h"
 #include "gi/nodes/GiXYProjectorImpl.h"
@@ -190,4 +198,31 @@ TEST_F(GiModelToViewProcTest, MultiBoundaryPushesItsMembersAsOne) {
   EXPECT_FALSE(mtv->isClipping());
 }
 
+// Catches a debug log that is not written through the clipper's engine,
+// a second log that replaces the first, and a log left without its end.
+TEST_F(GiModelToViewProcTest, ClippingDebugLogIsAReadableClipLog) {
+  namespace fs = std::filesystem;
+  const fs::path path = fs::temp_directory_path() / ("zagi_cliplog_" + std::to_string(::getpid()) + ".log");
+  EXPECT_FALSE(mtv->isClippingDebugLogEnabled());
+  mtv->enableClippingDebugLog(ZaString(path.string().c_str()));
+  ASSERT_TRUE(mtv->isClippingDebugLogEnabled());
+  const fs::path other = path.string() + ".other";
+  mtv->enableClippingDebugLog(ZaString(other.string().c_str()));
+  EXPECT_FALSE(fs::exists(other));
+  ZaGiClipBoundary boundary;
+  boundary.m_Points.append(ZaGePoint2d(0, 0));
+  boundary.m_Points.append(ZaGePoint2d(10, 10));
+  mtv->pushClipBoundary(&boundary);
+  mtv->popClipBoundary();
+  mtv->disableClippingDebugLog();
+  EXPECT_FALSE(mtv->isClippingDebugLogEnabled());
+  ZaSmartPtr<ZaStreamBuf> stream = zarxSystemServices()->createFile(
+      ZaString(path.string().c_str()), Zav::kFileRead, Zav::kShareDenyNo, Zav::kOpenExisting);
+  ExClip::ClipSpace replayed;
+  ExClip::ClipLogReader reader;
+  EXPECT_TRUE(reader.read(stream.get(), &replayed));
+  EXPECT_GT(fs::file_size(path), 8u);
+  stream.release();
+  fs::remove(path);
+}
 }  // namespace zatest_GiModelToViewProcTest

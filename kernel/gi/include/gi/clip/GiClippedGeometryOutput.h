@@ -127,6 +127,12 @@ class ZaGiSectionGeometryOutput : public ZaGiClippedGeometryOutput {
   void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
                  const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
                  const ZaGiVertexData* pVertexData) override;
+  /// Sends each face and each hole of a section shell on as a closed
+  /// polyline with the normal of its face, extruded by the traits'
+  /// thickness.
+  void shellProcAsPolylineProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+                               const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData,
+                               const ZaGiFaceData* pFaceData, const ZaGiVertexData* pVertexData);
   /// Also takes the tolerance; the source must be a section output.
   void copyFrom(const ZaRxObject* pSource) override;
 

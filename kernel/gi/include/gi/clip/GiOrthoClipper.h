@@ -4,8 +4,11 @@
 
 #include <cstdint>
 
+#include "gi/clipengine/ExClipTypes.h"
 #include "gi/conveyor/GiConveyorNode.h"
 #include "runtime/base/ZaArray.h"
+
+class ZaStreamBuf;
 
 class ZaGeExtents3d;
 class ZaGePoint2d;
@@ -62,6 +65,17 @@ class ZaGiOrthoClipperEx : public ZaGiOrthoClipper {
   };
 
   enum ClipLimit : std::uint32_t { kClipLimitMemory = 0 };
+
+  /// A clipping plane of a stage as read back: the side the normal points
+  /// to stays; `mark` is 0 for an ordinary plane, 1 for the front and 2 for
+  /// the back clipping plane.
+  struct ClipPlane {
+    ZaGePoint3d origin{0.0, 0.0, 0.0};
+    ZaGeVector3d normal{0.0, 0.0, 0.0};
+    std::int32_t mark = 0;
+    ExClip::TolOverride clipTolerance;
+    ExClip::TolOverride sectionTolerance;
+  };
 
   using ZaGiOrthoClipper::get;
   using ZaGiOrthoClipper::set;
@@ -120,4 +134,9 @@ class ZaGiOrthoClipperEx : public ZaGiOrthoClipper {
   /// Emits the collected sections to the section endpoint and releases
   /// them (all of them with `bClearData`).
   virtual void flushSection(bool bClosed, bool bOpened, bool bClearData) = 0;
+  /// Starts the clip engine's log into `pStream` (kept, never owned or
+  /// closed; nothing when null or a log is active).
+  virtual void enableLogging(ZaStreamBuf* pStream) = 0;
+  virtual void disableLogging() = 0;
+  virtual bool isLoggingEnabled() const = 0;
 };

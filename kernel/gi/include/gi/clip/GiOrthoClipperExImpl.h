@@ -21,9 +21,13 @@
 namespace ZaGiClipSpace {
 struct Stage;
 struct PolyInterval;
-enum class BoxClass;
+struct PolyParam;
 }
 class ZaGiClipPieceRecorder;
+struct ZaGiClipExNode;
+namespace ExClip {
+struct ClipStage;
+}
 class ZaGiMultipleClippedOutputExt;
 class ZaGiPlanarClipBoundary;
 
@@ -179,6 +183,15 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
     return m_outputInterface;
   }
   void flushSection(bool bClosed, bool bOpened, bool bClearData) override;
+  void enableLogging(ZaStreamBuf* pStream) override;
+  void disableLogging() override;
+  bool isLoggingEnabled() const override;
+  /// The clip engine's side of the node: its clip space holds one plane
+  /// shape per stage plane and one polygon shape per stage with contours,
+  /// active while their stage is enabled.
+  ZaGiClipExNode& engine() const { return *m_pEngine; }
+  /// The engine's record of a stage; ZaError(eInvalidIndex) past the last.
+  const ExClip::ClipStage& engineStage(std::uint32_t nStage) const;
   bool isClipStageSectionable(std::uint32_t nStage) const;
   bool isClipStageCuttable(std::uint32_t nStage) const;
   /// Every stage is sectionable or cuttable (and there is one at least).
@@ -212,12 +225,14 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// What happens to a primitive: passed whole or dropped (false), or to
   /// be cut (true).
   bool mustClip(const Replay& replay, bool exact = true);
-  /// The box test's flags: exact or not, ghosts when the ghosts output is on.
-  unsigned boxTestFlags(bool exact) const;
+  /// The box against the stages as the clip engine holds them: exact or
+  /// by the boundaries' rectangles, ghosts while the cutting output is on.
+  /// 1 inside, 0 outside, 2 removed by cutting stages only, negative across.
+  int engineBoxClass(const ZaGeExtents3d& box, bool exact) const;
   /// Acts on a box test: passes the primitive whole to the destination
   /// (inside) or the cutting output (ghost), or drops it (outside), and
   /// answers false; true for a box across a boundary.
-  bool wrapCheckExtents(ZaGiClipSpace::BoxClass result, const Replay& replay);
+  bool wrapCheckExtents(int result, const Replay& replay);
   /// Breaks a primitive down (`tessellate` runs the simplifier), cuts its
   /// pieces into a recorder and then sends on the pieces, the primitive
   /// whole, or nothing (GiOrthoClipperExText.cpp). `textWhole`: a partly
@@ -241,22 +256,16 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// Whether removed geometry may go to the cutting output: it is attached
   /// and an enabled stage cuts.
   bool ghostsOn() const;
-  /// The enabled stages that do not cut: what they remove is gone for good.
-  std::vector<ZaGiClipSpace::Stage> keptStages() const;
   /// Sends a removed primitive whole to the cutting output when no
   /// non-cutting stage removes it (judged by its last measured box).
   void ghostWhole(const Replay& replay);
-  /// What the cutting stages remove and the others keep, as disjoint
-  /// stage lists; empty while removed geometry has nowhere to go.
-  std::vector<std::vector<ZaGiClipSpace::Stage>> ghostRegions() const;
-  /// Sends the removed parts of a planar polygon to the cutting output.
-  void ghostPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
-                    const ZaGeVector3d* pExtrusion);
-  /// Sends the removed dots of a row to the cutting output.
-  void ghostDots(std::int32_t numPoints, const ZaGePoint3d& startPoint, const ZaGeVector3d& step);
-  /// Sends the removed runs of a polyline to the cutting output.
-  void ghostRuns(const ZaGePoint3d* points, const std::vector<ZaGiClipSpace::PolyInterval>& outside,
-                 const ZaGeVector3d* pNormal, std::int64_t baseMarker);
+  /// Sends the kept parts of a planar polygon on, and those only cutting
+  /// stages remove to the cutting output.
+  void cutPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
+                  const ZaGeVector3d* pExtrusion);
+  /// Sends the dots of a row in its removed runs to the cutting output.
+  void ghostDots(std::int32_t numPoints, const ZaGePoint3d& startPoint, const ZaGeVector3d& step,
+                 const std::vector<ZaGiClipSpace::PolyInterval>& removed);
   void clipPolylinePieces(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
                           std::int64_t baseMarker, const Replay& replay);
   double reachFrom(const ZaGePoint3d& point) const;
@@ -324,14 +333,18 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   };
   static std::uint32_t vertexArrays(const ZaGiVertexData* pVertexData);
   static VertexAttrs vertexAttrs(const ZaGiVertexData* pVertexData, std::int32_t index);
-  using GhostRegions = std::vector<std::vector<ZaGiClipSpace::Stage>>;
-  /// Cuts one face into `out`, and the parts `regions` keep into `ghosts`.
+  /// Parts of a cut loop: each its outer loop, then its holes.
+  using LoopParts = std::vector<std::vector<std::vector<ZaGePoint3d>>>;
+  /// Cuts one face into `out`, and with `ghostsWanted` the parts only
+  /// cutting stages remove into `ghosts`: 0 nothing kept, 1 the whole face,
+  /// 2 a part of it.
   int clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out, ShellOut& ghosts,
-                    const GhostRegions& regions);
-  /// The parts of one face that `stages` keep, added to `out`: 0 nothing
-  /// kept, 1 the whole face, 2 a part of it.
-  static int addFaceParts(const std::vector<ZaGiClipSpace::Stage>& stages, const FaceLoops& face,
-                          const ZaGeVector3d* pFaceNormal, ShellOut& out);
+                    bool ghostsWanted);
+  /// Adds the parts of a face to `out`: those of its outer loop, with the
+  /// parts of its holes as holes of the outer parts they fall in. Answers
+  /// the area they cover.
+  static double addFaceParts(const LoopParts& outers, const std::vector<LoopParts>& holes, const FaceLoops& face,
+                             const ZaGeVector3d* pFaceNormal, ShellOut& out);
   /// Hands out the faces of a shell or mesh one by one, each with its holes.
   friend class clipexshell_detail::ShellFaces;
   friend class clipexshell_detail::MeshCells;
@@ -352,7 +365,7 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
     ShellOut in, ghosts, received;
   };
   /// Clips one batch: 1 all inside, 2 all outside, 0 else; `more` when faces are left.
-  int clipBatch(FaceSource& source, Batch& batch, const GhostRegions& regions, bool& more);
+  int clipBatch(FaceSource& source, Batch& batch, bool ghostsWanted, bool& more);
   static void appendShell(ShellOut& to, const ShellOut& from);
   /// Cuts the faces of a shell or mesh and sends the result on; a shell
   /// wholly on one side passes as received.
@@ -373,6 +386,47 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   };
   static void emitPointSet(const PointSet& set, ZaGiConveyorGeometry& dest, std::int32_t pointSize);
   void pushStage(ZaGiClipSpace::Stage&& stage, std::uint32_t flags);
+  /// The engine's shapes of one stage (GiOrthoClipperExEngine.cpp).
+  struct EngineStage;
+  void mirrorStage(const ZaGiClipSpace::Stage& stage);
+  void dropMirroredStage();
+  /// The front and back marks of the last stage's planes, once set.
+  void markEnginePlanes();
+  /// Activates the shapes of enabled stages and deactivates the others.
+  void syncEngineStages();
+  /// The parameter ranges of the conic c + a cos t + b sin t (a and b
+  /// perpendicular), t in [t0, t1], that the stages as the clip engine
+  /// holds them keep; true when the conic is cut.
+  /// With `pRemoved`, also the ranges only cutting stages remove.
+  bool engineConicRuns(const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b, double t0, double t1,
+                       std::vector<std::pair<double, double>>& inside,
+                       std::vector<std::pair<double, double>>* pRemoved = nullptr) const;
+  /// Whether every enabled stage, as the clip engine holds it, keeps the point.
+  bool engineVisible(const ZaGePoint3d& p) const;
+  /// The runs of a polyline inside and outside the stages as the clip
+  /// engine holds them; true when it has runs on both sides. With
+  /// `pRemoved`, also the runs only cutting stages remove.
+  bool enginePolylineRuns(const ZaGePoint3d* points, std::int32_t count,
+                          std::vector<ZaGiClipSpace::PolyInterval>& inside,
+                          std::vector<ZaGiClipSpace::PolyInterval>& outside,
+                          std::vector<ZaGiClipSpace::PolyInterval>* pRemoved = nullptr) const;
+  /// The parts of a planar polygon the stages as the clip engine holds them
+  /// keep, each a simple polygon: a part with holes is joined to its holes
+  /// along bridges. With `pRemoved`, the parts that cutting stages only
+  /// remove are added to it the same way.
+  std::vector<std::vector<ZaGePoint3d>> enginePolygonPieces(const ZaGePoint3d* points, std::int32_t count,
+                                                            std::vector<std::vector<ZaGePoint3d>>* pRemoved) const;
+  /// The runs of the segment `ends` (two points) that every shape of the
+  /// clip engine but one plane of one stage keeps.
+  std::vector<ZaGiClipSpace::PolyInterval> engineRunsBesidePlane(std::uint32_t nStage, std::uint32_t nPlane,
+                                                                 const ZaGePoint3d* ends);
+  /// Whether the shapes of the clip engine that belong to no cutting stage
+  /// keep the whole box.
+  bool engineKeptStagesHold(const ZaGeExtents3d& box);
+  /// The parts of a planar loop that the stages as the clip engine holds
+  /// them keep, each its outer loop and then its holes, added to `kept`;
+  /// with `pRemoved`, those only cutting stages remove, added to it.
+  void engineLoopParts(const std::vector<ZaGePoint3d>& loop, LoopParts& kept, LoopParts* pRemoved) const;
   /// The stage flags a planar boundary asks for through its outputs.
   std::uint32_t planarStageFlags(const ZaGiPlanarClipBoundary& planar) const;
   void updateLink();
@@ -384,6 +438,8 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   void clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal);
   void clipExtrudedPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d& extrusion);
 
+  std::unique_ptr<ZaGiClipExNode> m_pEngine;
+  std::vector<std::unique_ptr<EngineStage>> m_engineStages;
   ZaSmartPtr<ZaGiExtAccum> m_pExtAccum;
   ZaGiConveyorConnector m_extAccumConnector;
   std::uint32_t m_flags = 0;

@@ -61,6 +61,12 @@ class ZaGiModelToViewProc : public ZaRxObject {
   virtual ClippingCS currentClippingSpace() const = 0;
   virtual void enableAnalyticCurvesClipping(bool bEnable) = 0;
   virtual bool isAnalyticCurvesClippingEnabled() const = 0;
+  /// Writes the clip engine's log into the file, created anew; nothing
+  /// while a log is held. Throws what the system services' createFile
+  /// throws.
+  virtual void enableClippingDebugLog(const ZaString& fileName) = 0;
+  virtual void disableClippingDebugLog() = 0;
+  virtual bool isClippingDebugLogEnabled() const = 0;
   /// Section and cut-away output of planar boundaries on or off.
   virtual void switchSectioning(bool bOn) = 0;
   /// On, and some planar boundary has an output.

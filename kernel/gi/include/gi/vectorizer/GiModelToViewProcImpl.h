@@ -90,6 +90,9 @@ class ZaGiModelToViewProcImpl : public ZaGiModelToViewProc, public ZaGiDeviation
   ClippingCS currentClippingSpace() const override { return m_clippingSpace; }
   void enableAnalyticCurvesClipping(bool bEnable) override { m_clipper.enableAnalyticCurvesClipping(bEnable); }
   bool isAnalyticCurvesClippingEnabled() const override { return m_clipper.isAnalyticCurvesClippingEnabled(); }
+  void enableClippingDebugLog(const ZaString& fileName) override;
+  void disableClippingDebugLog() override;
+  bool isClippingDebugLogEnabled() const override { return !m_pClipLog.isNull(); }
 
   void switchSectioning(bool bOn) override;
   bool isSectioningEnabled() const override;
@@ -144,4 +147,5 @@ class ZaGiModelToViewProcImpl : public ZaGiModelToViewProc, public ZaGiDeviation
   ClippingCS m_clippingSpace = kClipInEye;
   ZaGiConveyorGeometry* m_pDestGeometry = &ZaGiEmptyGeometry::kVoid;
   ZaGiConveyorContext* m_pDrawContext = nullptr;
+  ZaSmartPtr<ZaStreamBuf> m_pClipLog;
 };
