@@ -203,8 +203,9 @@ void ZaGiSectionGeometryOutput::shellProcAsPolylineProc(std::int32_t numVertices
   const ZaGeVector3d* normals = pFaceData ? pFaceData->normals() : nullptr;
   std::int32_t face = -1;  // a hole takes the normal of the face it belongs to
   for (std::int32_t i = 0; i < faceListSize;) {
-    const std::int32_t n = faceList[i] < 0 ? -faceList[i] : faceList[i];
-    if (n <= 0 || n >= faceListSize - i) break;  // a face past the list's end ends the shell
+    const std::int64_t loop = faceList[i] < 0 ? -std::int64_t(faceList[i]) : faceList[i];
+    if (loop <= 0 || loop >= faceListSize - i) break;  // a face past the list's end ends the shell
+    const std::int32_t n = std::int32_t(loop);
     if (faceList[i] > 0 || face < 0) ++face;
     m_points.setLogicalLength(0);
     for (std::int32_t k = 1; k <= n; ++k)

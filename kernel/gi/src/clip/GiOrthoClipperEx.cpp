@@ -138,8 +138,9 @@ void ZaGiOrthoClipperExImpl::pushClipStage(std::uint32_t nCounts, const std::int
   std::uint32_t used = 0;
   std::vector<std::int32_t> signs;
   for (std::uint32_t c = 0; c < nCounts; ++c) {
-    const std::uint32_t n = std::uint32_t(counts[c] < 0 ? -counts[c] : counts[c]);
-    if (used + n > nPoints) throw ZaError(eInvalidIndex);
+    const std::int64_t loop = counts[c] < 0 ? -std::int64_t(counts[c]) : counts[c];
+    if (used + loop > nPoints) throw ZaError(eInvalidIndex);
+    const std::uint32_t n = std::uint32_t(loop);
     if (n >= 2) {
       stage.contours.push_back(zaGiClipContour(points + used, n, pXform));
       signs.push_back(counts[c]);
