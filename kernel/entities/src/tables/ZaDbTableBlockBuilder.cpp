@@ -5,12 +5,16 @@
 
 #include <algorithm>
 
+#include "database/entity/ZaDbBlockReference.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "entities/fields/ZaValue.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_tblock {
 // Property bits of a format record.
-constexpr std::int32_t kAlignment = 0x10, kTextHeight = 0x80, kBackground = 0x200;
+constexpr std::int32_t kAlignment = 0x10, kTextStyle = 0x40, kTextHeight = 0x80, kAutoScale = 0x100, kBackground = 0x200;
 // Grid line override bits.
 constexpr std::int32_t kLineWeightBit = 2, kColorBit = 8, kVisibilityBit = 0x10;
 
@@ -45,6 +49,21 @@ bool samePoint(const ZaGePoint3d& a, const ZaGePoint3d& b) {
 }
 
 ZaString textOf(const ZaCellContent& c) { return ZaValue(c.value).format(); }
+
+/// The extents of a reference of the block at the origin, turned by
+/// `rotation`; invalid for a block that does not open or shows nothing.
+ZaGeExtents3d blockExtents(const ZaDbObjectId& blockId, double rotation) {
+  ZaGeExtents3d e;
+  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+  ref->setBlockTableRecord(blockId);
+  try {
+    if (ref->getGeomExtents(e) != eOk || !e.isValidExtents()) return ZaGeExtents3d();
+  } catch (const ZaError&) {
+    return ZaGeExtents3d();
+  }
+  if (std::abs(rotation) > 1e-10) e.transformBy(ZaGeMatrix3d::rotation(rotation, ZaGeVector3d::kZAxis, ZaGePoint3d::kOrigin));
+  return e;
+}
 }  // namespace zadb_tblock
 
 ZaTableBlockBuilder::ZaTableBlockBuilder(const ZaDbTableContent* content, const ZaDbTableStyle* style)
@@ -101,6 +120,14 @@ double ZaTableBlockBuilder::textHeight(int row, int column) const {
   for (const ZaCellStyle* s : l.records)
     if (s && (s->propertyFlags & zadb_tblock::kTextHeight)) return s->textHeight;
   return l.style ? l.style->textHeight : 0.18;
+}
+
+ZaDbObjectId ZaTableBlockBuilder::textStyle(int row, int column) const {
+  const Levels l = levelsOf(row, column);
+  if (l.content && (l.content->propertyFlags & zadb_tblock::kTextStyle)) return l.content->textStyleId;
+  for (const ZaCellStyle* s : l.records)
+    if (s && (s->propertyFlags & zadb_tblock::kTextStyle)) return s->textStyleId;
+  return l.style ? l.style->textStyleId : ZaDbObjectId();
 }
 
 double ZaTableBlockBuilder::margin(int row, int column, std::int32_t which) const {
@@ -185,19 +212,54 @@ void ZaTableBlockBuilder::addRowContent(int row, double top, ZaArray<ZaTableBloc
     item.color = content.contentFormat.contentColor;
     if (content.contentType == ZaCellContent::kBlock) {
       if (content.objectId.isNull()) continue;
-      item.kind = ZaTableBlockItem::kBlock;
-      item.blockId = content.objectId;
-      item.scale = content.contentFormat.scale;
+      placeBlock(row, c, w, h, content, item);
+      item.start = ZaGePoint3d(left + item.start.x, top + item.start.y, 0);
     } else {
       // A field content shows its field's text.
       item.text = content.contentType == ZaCellContent::kField ? m_content->getText(row, c, 0) : zadb_tblock::textOf(content);
       if (item.text.isEmpty()) continue;
       item.kind = ZaTableBlockItem::kText;
       item.height = textHeight(row, c);
+      item.textStyleId = textStyle(row, c);
       item.width = std::max(0.0, w - lm - rm);
     }
     out.append(item);
   }
+}
+
+ZaGePoint3d ZaTableBlockBuilder::insertPoint(int row, int column, double w, double h, const ZaGePoint3d& min,
+                                            const ZaGePoint3d& max) const {
+  const std::int32_t a = alignment(row, column);
+  if (a < 1 || a > 9) return ZaGePoint3d::kOrigin;
+  const int across = (a - 1) % 3, down = (a - 1) / 3;
+  const double x = across == 0   ? margin(row, column, 2) - min.x
+                   : across == 1 ? (w - (max.x - min.x)) / 2 - min.x
+                                 : w - max.x - margin(row, column, 8);
+  const double y = down == 0   ? -max.y - margin(row, column, 1)
+                   : down == 1 ? -(max.y + (h - (max.y - min.y)) / 2)
+                               : margin(row, column, 4) - min.y - h;
+  return ZaGePoint3d(x, y, 0);
+}
+
+void ZaTableBlockBuilder::placeBlock(int row, int column, double w, double h, const ZaCellContent& content,
+                                     ZaTableBlockItem& item) const {
+  const ZaContentFormat& f = content.contentFormat;
+  item.kind = ZaTableBlockItem::kBlock;
+  item.blockId = content.objectId;
+  item.rotation = f.rotation;
+  item.scale = f.scale;
+  ZaGeExtents3d e = zadb_tblock::blockExtents(content.objectId, f.rotation);
+  if (!e.isValidExtents()) e = ZaGeExtents3d(ZaGePoint3d::kOrigin, ZaGePoint3d::kOrigin);
+  const bool fit = (f.propertyFlags & zadb_tblock::kAutoScale) && (f.valueFlags & zadb_tblock::kAutoScale);
+  if (fit) {
+    // Fitted into the room the margins leave, the same on both sides.
+    const double ex = e.maxPoint().x - e.minPoint().x, ey = e.maxPoint().y - e.minPoint().y;
+    const double hm = 2 * margin(row, column, 2), vm = 2 * margin(row, column, 1);
+    const double sx = std::abs(ex) > 1e-10 ? (w - hm) / ex : 1.0, sy = std::abs(ey) > 1e-10 ? (h - vm) / ey : 1.0;
+    item.scale = std::min(sx, sy);
+  }
+  e.transformBy(ZaGeMatrix3d::scaling(item.scale));
+  item.start = insertPoint(row, column, w, h, e.minPoint(), e.maxPoint());
 }
 
 namespace zadb_tblock {

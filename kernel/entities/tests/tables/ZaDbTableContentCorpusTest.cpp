@@ -396,11 +396,10 @@ std::vector<std::string> minus(const std::vector<std::string>& a, const std::vec
 // differences each file is known to show, with their reasons:
 // - the corpus examples store a zero-length line on layer "Defpoints" at
 //   the table's corner, which the rebuild does not make;
-// - the block cell of acad_table_with_blk_ref.dxf is stored at the place
-//   its block's extents give it inside the cell; the rebuild places the
-//   block's insertion point by the cell's alignment and margins, as the
-//   measurement of block contents is not made yet; so are the three block
-//   cells of the second table of dynblock_r2018.dwg;
+// - two block cells of the second table of dynblock_r2018.dwg (blocks 538
+//   and 5B0) are stored at the place their blocks' extents with their
+//   attributes give them; the rebuild measures the blocks without their
+//   attributes;
 // - the first table of dynblock_r2018.dwg shows the text of the field in
 //   cell (1, 0), which the rebuild leaves out: the field holds no cached
 //   text and fields are not evaluated here.
@@ -411,14 +410,10 @@ const std::map<std::string, std::vector<std::string>> kKnownDifferences = {
     {"example_2007", {"only stored: L 0,0 0,0 "}},
     {"example_2010", {"only stored: L 0,0 0,0 "}},
     {"example_2018", {"only stored: L 0,0 0,0 "}},
-    {"acad_table_with_blk_ref",
-     {"only rebuilt: B 900000,-212500 900000,-212500 10B", "only stored: B 894435,-207457 894435,-207457 10B"}},
     {"dynblock_r2018",
-     {"only stored: L 0,0 0,0 ", "only stored: T 166667,-168444 166667,-168444 5",
-      "only rebuilt: B 141434,-119640 141434,-119640 538", "only rebuilt: B 424288,-119640 424288,-119640 59B",
-      "only rebuilt: B 782854,-119640 782854,-119640 5B0", "only stored: B 286353,-317930 286353,-317930 59B",
-      "only stored: B 3514,-395510 3514,-395510 538", "only stored: B 607769,-357581 607769,-357581 5B0",
-      "only stored: L 0,0 0,0 "}},
+     {"only stored: L 0,0 0,0 ", "only stored: L 0,0 0,0 ", "only stored: T 166667,-168444 166667,-168444 5",
+      "only rebuilt: B 3500,-317930 3500,-317930 538", "only rebuilt: B 644919,-317930 644919,-317930 5B0",
+      "only stored: B 3514,-395510 3514,-395510 538", "only stored: B 607769,-357581 607769,-357581 5B0"}},
 };
 
 std::vector<std::string> blockDifferences(ZaDbTable* t) {
@@ -469,4 +464,51 @@ TEST(ZaDbTableContentCorpus, RebuiltBlockMatchesTheStoredBlock) {
   }
   if (compared == 0) GTEST_SKIP() << "no drawings";
 }
+std::vector<ZaDbObjectId> blockIds(ZaDbTable* t) {
+  std::vector<ZaDbObjectId> out;
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(t->blockTableRecord().openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> e = block->newIterator(); !e->done(); e->step(true, true))
+    out.push_back(e->objectId());
+  return out;
+}
+
+/// The table's block rebuilt in its drawing holds what the builder lays
+/// out, and the entities it replaced keep their ids in order.
+void expectRecomputedInPlace(ZaDbTable* t) {
+  const double tol = 1e-6 * std::max(t->width(), t->height());
+  const std::vector<ZaDbObjectId> before = blockIds(t);
+  t->upgradeOpen();
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  EXPECT_EQ(storedBlock(t, tol), rebuiltBlock(t, tol));
+  const std::vector<ZaDbObjectId> after = blockIds(t);
+  const std::size_t kept = std::min(before.size(), after.size());
+  EXPECT_TRUE(std::equal(after.begin(), after.begin() + long(kept), before.begin()));
+}
+
+TEST(ZaDbTableContentCorpus, RecomputedBlockHoldsTheRebuiltEntitiesUnderTheOldIds) {
+  ContentCorpusRuntime rt;
+  int compared = 0;
+  for (const fs::path& path : dxfFiles()) {
+    SCOPED_TRACE(path.filename().string());
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    readDrawing(db.get(), dwgFileBytes(path));
+    for (const auto& [handle, t] : scan(db.get()).tables) {
+      expectRecomputedInPlace(t.get());
+      ++compared;
+    }
+  }
+  for (const char* y : {"2010", "2018"}) {
+    const fs::path path = corpusFile(std::string("example_") + y + ".dwg");
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path.filename().string());
+    DwgDrawing dwg(dwgFileBytes(path));
+    for (const auto& [handle, t] : scan(dwg.db.get()).tables) {
+      expectRecomputedInPlace(t.get());
+      ++compared;
+    }
+  }
+  if (compared == 0) GTEST_SKIP() << "no drawings";
+}
+
 }  // namespace zatest_ZaDbTableContentCorpusTest

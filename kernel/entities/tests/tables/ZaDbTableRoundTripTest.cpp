@@ -397,3 +397,96 @@ TEST(ZaDbTableStyleCellStyleMap, SavesKeepTheCellStylesInAMap) {
 }
 
 }  // namespace zatest_ZaDbTableRoundTripTest
+
+// --- The table block rebuilt into the drawing --------------------------------------------
+#include "entities/curves/ZaDbLine.h"
+#include "entities/text/ZaDbMText.h"
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+struct BlockContents {
+  std::vector<ZaDbObjectId> ids;
+  std::vector<std::string> texts;
+  int lines = 0;
+};
+
+BlockContents contentsOf(const ZaDbObjectId& blockId) {
+  BlockContents out;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead, false);
+    out.ids.push_back(e->objectId());
+    if (ZaSmartPtr<ZaDbMText> m = ZaDbMText::cast(e.get())) {
+      std::string s;
+      const ZaString c = m->contents();
+      for (int i = 0; i < c.getLength(); ++i) s += char(c[i]);
+      out.texts.push_back(s);
+    }
+    if (ZaDbLine::cast(e.get())) ++out.lines;
+  }
+  return out;
+}
+
+TEST(ZaDbTableRecompute, RebuildFillsTheBlockAndKeepsItsEntitiesOnTheNextRebuild) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.addTable();
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  const BlockContents first = contentsOf(d.blockId);
+  EXPECT_EQ(first.texts, (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
+  // Three horizontal lines and four vertical ones run through whole rows
+  // and columns of equal edges.
+  EXPECT_GE(first.lines, 7);
+  // Title rows flow top to bottom.
+  EXPECT_EQ(ZaDbTableImpl::getImpl(t.get())->tableValueFlags & 0x16, 0x16);
+
+  // Unforced with the graphics unchanged: nothing happens.
+  ASSERT_EQ(t->recomputeTableBlock(false), eOk);
+  EXPECT_EQ(contentsOf(d.blockId).ids, first.ids);
+  // Forced: every entity keeps its id.
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  EXPECT_EQ(contentsOf(d.blockId).ids, first.ids);
+  // One column fewer: the surplus goes, the rest keep their ids.
+  ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+  r->numColumns = 2;
+  r->columnWidths.setLogicalLength(2);
+  for (auto& row : r->cells) row.setLogicalLength(2);
+  r->makeContent(t.get());
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  const BlockContents fewer = contentsOf(d.blockId);
+  EXPECT_EQ(fewer.texts, (std::vector<std::string>{"a", "b", "d", "e"}));
+  ASSERT_LT(fewer.ids.size(), first.ids.size());
+  EXPECT_TRUE(std::equal(fewer.ids.begin(), fewer.ids.end(), first.ids.begin()));
+  for (std::size_t i = fewer.ids.size(); i < first.ids.size(); ++i) EXPECT_TRUE(first.ids[i].isErased());
+}
+
+TEST(ZaDbTableRecompute, ATableWhoseBlockIsGoneGetsANewOne) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.addTable();
+  {
+    ZaSmartPtr<ZaDbObject> block = d.blockId.openObject(ZaDb::kForWrite);
+    block->erase(true);
+  }
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  const ZaDbObjectId made = t->blockTableRecord();
+  ASSERT_NE(made, d.blockId);
+  EXPECT_TRUE(static_cast<ZaDbStub*>(made)->hasFlag(ZaDbStub::kStubHardReferenced));
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(made.openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(block);
+  EXPECT_TRUE(block->isAnonymous());
+  EXPECT_EQ(ZaString(block->getName()).left(2), ZaString(L"*T"));
+  block.release();
+  EXPECT_EQ(contentsOf(made).texts.size(), 6u);
+}
+
+TEST(ZaDbTableRecompute, StyleIdsThatCannotBeUsedAreRefused) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.addTable();
+  const BlockContents before = contentsOf(d.blockId);
+  t->content()->contentImpl()->tableStyleId = ZaDbObjectId();
+  // A table read or appended (not new) with no style.
+  static_cast<ZaDbObjectImpl*>(ZaDbSystemInternals::getImpl(t.get()))->setFlag(ZaDbObjectImpl::kNewObject, false);
+  EXPECT_EQ(t->recomputeTableBlock(true), eInvalidInput);
+  EXPECT_EQ(contentsOf(d.blockId).ids, before.ids);
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest

@@ -6,10 +6,12 @@
 #include <cstdint>
 
 #include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaCmColor.h"
 #include "entities/fields/ZaValue.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "entities/tables/ZaTableVariant.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
 class ZaDbDwgFiler;
@@ -124,11 +126,52 @@ struct ZaBreakData {
   void clear() { *this = ZaBreakData(); }
 };
 
+class ZaDbObjectIterator;
+struct ZaTableBlockItem;
+
 /// Record of a table: the block reference's, the style, direction, the
 /// legacy representation and the table content.
 class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
  public:
   ZaDbTableImpl();
+
+  /// The frame of a rebuilt grid in the table's plane: columns advance
+  /// along `horizontal`, rows along `vertical`; `rotation` turns content
+  /// offsets and text directions into the table's direction.
+  struct GridData {
+    /// `direction` in the table's plane; `bottomToTop` for rows that flow
+    /// upwards.
+    GridData(ZaDbDatabase* db, bool bottomToTop, const ZaGeVector3d& direction);
+    ZaDbObjectId defpointsLayerId;
+    ZaGeVector3d horizontal = ZaGeVector3d::kXAxis;
+    ZaGeVector3d vertical = -ZaGeVector3d::kYAxis;
+    double angle = 0.0;
+    ZaGeMatrix3d rotation;
+    /// A point of the builder's frame (x along the row, y up from the
+    /// table's top) in the table's plane.
+    ZaGePoint3d place(const ZaGePoint3d& p) const;
+  };
+
+  /// Puts the entities of one rebuild into the table block: while the
+  /// block holds old entities each new one takes over the identity of the
+  /// next old one, in storage order; the rest are appended.
+  class BlockEnts {
+   public:
+    explicit BlockEnts(ZaDbBlockTableRecord* block);
+    ZaDbObjectId setEntity(ZaDbEntity* entity);
+    /// A 2D solid with the properties of `source` and `color` over the
+    /// parallelogram of `corner`, `u` and `v`.
+    ZaDbObjectId addSolid(const ZaDbEntity* source, const ZaCmColor& color, const ZaGePoint3d& corner,
+                          const ZaGeVector3d& u, const ZaGeVector3d& v);
+    /// Erases the old entities not taken over, then transforms every
+    /// entity of the block by `m` unless it is the identity.
+    void finish(const ZaGeMatrix3d& m);
+
+   private:
+    void start();
+    ZaDbBlockTableRecord* m_block;
+    ZaSmartPtr<ZaDbObjectIterator> m_iterator;
+  };
   static ZaDbTableImpl* getImpl(const class ZaDbTable* table);
 
   /// The cell, or null outside the grid.
@@ -162,6 +205,8 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   ZaDbObjectId roundTripContentId;
   ZaDbObjectId geometryId;
   ZaSmartPtr<ZaDbTableContent> content;
+  /// The table block of a table outside a database.
+  ZaSmartPtr<ZaDbBlockTableRecord> heldBlockRecord;
   /// The legacy grid was read after the content was last made from it:
   /// the content is made again when it is next asked for.
   bool contentStale = false;
@@ -183,6 +228,12 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// The drawing's current table style for the table and its content;
   /// nothing without a database.
   void setDefaultTableStyle(ZaDbDatabase* db);
+  /// The table block rebuilt from the content in `db`: a new "*T" block
+  /// when the table has none that opens; sets the table value flags.
+  ZaResult recomputeTableBlock(ZaDbTable* table, ZaDbDatabase* db, bool force);
+  /// The legacy grid reset to the legacy counts of default cells; the
+  /// sizes kept, new ones 0.
+  ZaResult generateLayout();
   /// The block reference's audit, then a table style that does not open:
   /// one error, fixed by the drawing's current table style.
   void audit(ZaAuditInfo* info) override;
@@ -285,6 +336,14 @@ class ZaDbTable : public ZaDbBlockReference {
   using ZaDbBlockReference::decomposeForSave;
   ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
                                           bool& exchangeXData) override;
+  /// Rebuilds the table block from the content. Unless forced, nothing
+  /// happens while regeneration is suppressed or the graphics did not
+  /// change. eInvalidInput for a style id that is not valid or no
+  /// database to find it in; eOk without a rebuild for a new table
+  /// without a style.
+  virtual ZaResult recomputeTableBlock(bool forceUpdate = true);
+  /// Does nothing: the content lays the table out.
+  virtual ZaResult generateLayout();
   /// Whether the table block is kept as it is when the table changes.
   bool isRegenerateTableSuppressed() const;
   void suppressRegenerateTable(bool suppress);

@@ -22,14 +22,16 @@ struct ZaTableBlockItem {
   ZaGePoint3d start, end;
   ZaCmColor color{ZaCmEntityColor::kByBlock};
   std::int32_t lineWeight = -2;
-  /// Text: its contents, attachment (1 to 9), height and width.
+  /// Text: its contents, attachment (1 to 9), height, width and style.
   ZaString text;
+  ZaDbObjectId textStyleId;
   std::int32_t attachment = 1;
   double height = 0.0;
   double width = 0.0;
-  /// Block: the block table record and its scale.
+  /// Block: the block table record, its scale and its rotation.
   ZaDbObjectId blockId;
   double scale = 1.0;
+  double rotation = 0.0;
   std::int32_t row = -1, column = -1;
 };
 
@@ -57,9 +59,15 @@ class ZaTableBlockBuilder {
   ZaTableEdge edge(int row, int column, std::int32_t type) const;
   std::int32_t alignment(int row, int column) const;
   double textHeight(int row, int column) const;
+  ZaDbObjectId textStyle(int row, int column) const;
   /// Margin 1 top, 2 left, 4 bottom, 8 right.
   double margin(int row, int column, std::int32_t which) const;
   ZaCmColor backgroundColor(int row, int column) const;
+  /// Where an entity of extents [min, max] goes so that it sits in a room
+  /// of w by h by the cell's alignment and margins, from the cell's
+  /// top-left corner.
+  ZaGePoint3d insertPoint(int row, int column, double w, double h, const ZaGePoint3d& min,
+                          const ZaGePoint3d& max) const;
 
  private:
   /// The format records of a cell from the nearest level out; the style's
@@ -76,6 +84,10 @@ class ZaTableBlockBuilder {
   double widthOf(int column, int count) const;
   double heightOf(int row, int count) const;
   void addRowContent(int row, double top, ZaArray<ZaTableBlockItem>& out) const;
+  /// A block content in a room of w by h: scaled (or fitted), turned and
+  /// placed by its block's extents; the location from the cell's corner.
+  void placeBlock(int row, int column, double w, double h, const ZaCellContent& content,
+                  ZaTableBlockItem& item) const;
   void addHorizontalLines(ZaArray<ZaTableBlockItem>& out) const;
   void addVerticalLines(ZaArray<ZaTableBlockItem>& out) const;
 
