@@ -6,8 +6,11 @@
 #include <algorithm>
 
 #include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "entities/fields/ZaValue.h"
+#include "entities/text/ZaDbAttribute.h"
+#include "entities/text/ZaDbAttributeDefinition.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "runtime/rx/ZaError.h"
@@ -50,19 +53,51 @@ bool samePoint(const ZaGePoint3d& a, const ZaGePoint3d& b) {
 
 ZaString textOf(const ZaCellContent& c) { return ZaValue(c.value).format(); }
 
-/// The extents of a reference of the block at the origin, turned by
-/// `rotation`; invalid for a block that does not open or shows nothing.
-ZaGeExtents3d blockExtents(const ZaDbObjectId& blockId, double rotation) {
-  ZaGeExtents3d e;
-  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
-  ref->setBlockTableRecord(blockId);
-  try {
-    if (ref->getGeomExtents(e) != eOk || !e.isValidExtents()) return ZaGeExtents3d();
-  } catch (const ZaError&) {
-    return ZaGeExtents3d();
+/// The value a block cell gives the attribute of `definition`.
+ZaString attributeValue(const ZaCellContent& content, const ZaDbObjectId& definition) {
+  for (const ZaAttrContent& a : content.attributes)
+    if (a.attDefId == definition) return a.value;
+  return ZaString();
+}
+
+/// The attributes of the block's definitions with the cell's values,
+/// turned by `turn`, on `ref`; their extents join `e`.
+void addAttributes(ZaDbBlockReference* ref, const ZaDbBlockTableRecord* block, const ZaCellContent& content,
+                   const ZaGeMatrix3d& turn, ZaGeExtents3d& e) {
+  const ZaGeMatrix3d toOrigin = ZaGeMatrix3d::translation(-block->origin().asVector());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbAttributeDefinition> def = ZaDbAttributeDefinition::cast(it->entity(ZaDb::kForRead, false).get());
+    if (!def || def->isConstant()) continue;
+    ZaSmartPtr<ZaDbAttribute> attr(new ZaDbAttribute, kZaRxObjAttach);
+    attr->setAttributeFromBlock(def.get(), toOrigin);
+    attr->setTextString(attributeValue(content, def->objectId()));
+    attr->transformBy(turn);
+    ZaGeExtents3d a;
+    if (attr->getGeomExtents(a) == eOk && a.isValidExtents()) e.addExt(a);
+    ref->appendAttribute(attr.get());
   }
-  if (std::abs(rotation) > 1e-10) e.transformBy(ZaGeMatrix3d::rotation(rotation, ZaGeVector3d::kZAxis, ZaGePoint3d::kOrigin));
-  return e;
+}
+
+/// A reference of the block at the origin, turned by `rotation`, with the
+/// cell's attribute values, and its extents (invalid when it shows
+/// nothing); null for a block that does not open.
+ZaSmartPtr<ZaDbBlockReference> blockReference(const ZaCellContent& content, ZaGeExtents3d& e) {
+  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+  try {
+    ZaSmartPtr<ZaDbBlockTableRecord> block =
+        ZaDbBlockTableRecord::cast(content.objectId.openObject(ZaDb::kForRead).get());
+    if (!block) return ZaSmartPtr<ZaDbBlockReference>();
+    ref->setBlockTableRecord(content.objectId);
+    ref->setColor(content.contentFormat.contentColor, true);
+    if (ref->getGeomExtents(e) != eOk) e = ZaGeExtents3d();
+    const ZaGeMatrix3d turn = ZaGeMatrix3d::rotation(content.contentFormat.rotation, ZaGeVector3d::kZAxis, block->origin());
+    if (e.isValidExtents()) e.transformBy(turn);
+    ref->transformBy(turn);
+    if (block->hasAttributeDefinitions()) addAttributes(ref.get(), block.get(), content, turn, e);
+  } catch (const ZaError&) {
+    return ZaSmartPtr<ZaDbBlockReference>();
+  }
+  return ref;
 }
 }  // namespace zadb_tblock
 
@@ -246,9 +281,9 @@ void ZaTableBlockBuilder::placeBlock(int row, int column, double w, double h, co
   const ZaContentFormat& f = content.contentFormat;
   item.kind = ZaTableBlockItem::kBlock;
   item.blockId = content.objectId;
-  item.rotation = f.rotation;
   item.scale = f.scale;
-  ZaGeExtents3d e = zadb_tblock::blockExtents(content.objectId, f.rotation);
+  ZaGeExtents3d e;
+  item.blockReference = zadb_tblock::blockReference(content, e);
   if (!e.isValidExtents()) e = ZaGeExtents3d(ZaGePoint3d::kOrigin, ZaGePoint3d::kOrigin);
   const bool fit = (f.propertyFlags & zadb_tblock::kAutoScale) && (f.valueFlags & zadb_tblock::kAutoScale);
   if (fit) {

@@ -74,11 +74,11 @@ ZaSmartPtr<ZaDbEntity> makeText(const ZaDbTable* table, const ZaDbTableImpl::Gri
 }
 
 ZaSmartPtr<ZaDbEntity> makeBlock(const ZaDbTable* table, const ZaDbTableImpl::GridData& grid, const ZaTableBlockItem& i) {
-  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbBlockReference> ref = i.blockReference;
+  if (!ref) return ref;
+  const ZaCmColor color = ref->color();
   ref->setPropertiesFrom(table, true);
-  ref->setBlockTableRecord(i.blockId);
-  ref->setRotation(i.rotation);
-  ref->setColor(i.color, true);
+  ref->setColor(color, true);
   const ZaGeVector3d at = grid.place(i.start).asVector();
   ref->transformBy(ZaGeMatrix3d::translation(at) * ZaGeMatrix3d::scaling(i.scale) * grid.rotation);
   return ref;
@@ -94,7 +94,9 @@ void addItem(const ZaDbTable* table, const ZaDbTableImpl::GridData& grid, const 
       return;
     }
     case ZaTableBlockItem::kText: ents.setEntity(makeText(table, grid, i).get()); return;
-    case ZaTableBlockItem::kBlock: ents.setEntity(makeBlock(table, grid, i).get()); return;
+    case ZaTableBlockItem::kBlock:
+      if (ZaSmartPtr<ZaDbEntity> ref = makeBlock(table, grid, i)) ents.setEntity(ref.get());
+      return;
   }
 }
 }  // namespace zadb_trecompute

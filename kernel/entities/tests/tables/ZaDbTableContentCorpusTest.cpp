@@ -396,10 +396,11 @@ std::vector<std::string> minus(const std::vector<std::string>& a, const std::vec
 // differences each file is known to show, with their reasons:
 // - the corpus examples store a zero-length line on layer "Defpoints" at
 //   the table's corner, which the rebuild does not make;
-// - two block cells of the second table of dynblock_r2018.dwg (blocks 538
-//   and 5B0) are stored at the place their blocks' extents with their
-//   attributes give them; the rebuild measures the blocks without their
-//   attributes;
+// - two block cells of the second table of dynblock_r2018.dwg (dynamic
+//   blocks 538 and 5B0) are stored where extents other than those of
+//   their blocks' entities put them (538 as if 4.75 high, 5B0 as if
+//   reaching 0.66 left of its base point); the rebuild places them by the
+//   extents of a reference of each block, 4.75 by 3.41 from the base point;
 // - the first table of dynblock_r2018.dwg shows the text of the field in
 //   cell (1, 0), which the rebuild leaves out: the field holds no cached
 //   text and fields are not evaluated here.
@@ -498,8 +499,9 @@ TEST(ZaDbTableContentCorpus, RecomputedBlockHoldsTheRebuiltEntitiesUnderTheOldId
       ++compared;
     }
   }
-  for (const char* y : {"2010", "2018"}) {
-    const fs::path path = corpusFile(std::string("example_") + y + ".dwg");
+  const fs::path dynblock = fs::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "librecad" / "librecad" / "src" /
+                           "lib" / "filters" / "tests" / "testdata" / "dynblock_r2018.dwg";
+  for (const fs::path& path : {corpusFile("example_2010.dwg"), corpusFile("example_2018.dwg"), dynblock}) {
     if (!fs::exists(path)) continue;
     SCOPED_TRACE(path.filename().string());
     DwgDrawing dwg(dwgFileBytes(path));

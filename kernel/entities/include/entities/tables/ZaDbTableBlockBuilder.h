@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "database/entity/ZaDbBlockReference.h"
 #include "database/object/ZaCmColor.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "geometry/basics/ZaGePoint3d.h"
@@ -28,10 +29,11 @@ struct ZaTableBlockItem {
   std::int32_t attachment = 1;
   double height = 0.0;
   double width = 0.0;
-  /// Block: the block table record, its scale and its rotation.
+  /// Block: the block table record and its scale; the reference at the
+  /// origin, turned and with its attributes, to be scaled and placed.
   ZaDbObjectId blockId;
   double scale = 1.0;
-  double rotation = 0.0;
+  ZaSmartPtr<ZaDbBlockReference> blockReference;
   std::int32_t row = -1, column = -1;
 };
 
