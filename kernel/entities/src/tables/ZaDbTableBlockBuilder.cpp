@@ -216,8 +216,8 @@ double ZaTableBlockBuilder::heightOf(int row, int count) const {
   return sum;
 }
 
-void ZaTableBlockBuilder::addRowContent(int row, double top, ZaArray<ZaTableBlockItem>& out) const {
-  double left = 0.0;
+void ZaTableBlockBuilder::addRowContent(int row, double start, double top, ZaArray<ZaTableBlockItem>& out) const {
+  double left = start;
   for (int c = 0; c < m_data->columns(); left += m_data->columnArray[unsigned(c)].width, ++c) {
     if (isCovered(row, c)) continue;
     int rows = 1, columns = 1;
@@ -322,15 +322,16 @@ void addPiece(ZaArray<ZaTableBlockItem>& lines, int& last, const ZaGePoint3d& a,
 }
 }  // namespace zadb_tblock
 
-void ZaTableBlockBuilder::addHorizontalLines(ZaArray<ZaTableBlockItem>& out) const {
-  const int rows = m_data->rows(), columns = m_data->columns();
-  double top = 0.0;
-  for (int r = 0; r <= rows; ++r) {
-    // The top line of each row, then the bottom line of the last one.
-    const bool bottom = r == rows;
-    const int row = bottom ? rows - 1 : r;
+void ZaTableBlockBuilder::addHorizontalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const {
+  const int columns = m_data->columns();
+  const int n = int(part.rows.size());
+  double top = part.origin.y;
+  for (int i = 0; i <= n; ++i) {
+    // The top line of each row, then the bottom line of the part's last.
+    const bool bottom = i == n;
+    const int row = part.rows[std::size_t(bottom ? n - 1 : i)];
     int last = -1;
-    double left = 0.0;
+    double left = part.origin.x;
     for (int c = 0; c < columns;) {
       int span = 1;
       int anchorRow = row, anchorColumn = c;
@@ -350,25 +351,25 @@ void ZaTableBlockBuilder::addHorizontalLines(ZaArray<ZaTableBlockItem>& out) con
       }
       const double w = widthOf(c, span);
       std::int32_t type = bottom ? 4 : 1;
-      if (!bottom && r > 0 && m_data->cellStyleId(r - 1, c) == m_data->cellStyleId(r, c)) type = 2;
+      if (!bottom && i > 0 && m_data->cellStyleId(part.rows[std::size_t(i - 1)], c) == m_data->cellStyleId(row, c))
+        type = 2;
       zadb_tblock::addPiece(out, last, ZaGePoint3d(left, top, 0), ZaGePoint3d(left + w, top, 0),
                             edge(anchorRow, anchorColumn, type));
       left += w;
       c += span;
     }
-    if (r < rows) top -= m_data->rowArray[unsigned(r)].height;
+    if (!bottom) top -= m_data->rowArray[unsigned(row)].height;
   }
 }
 
-void ZaTableBlockBuilder::addVerticalLines(ZaArray<ZaTableBlockItem>& out) const {
-  const int rows = m_data->rows(), columns = m_data->columns();
+void ZaTableBlockBuilder::addVerticalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const {
+  const int columns = m_data->columns();
   // The line each column's left edge (and the right edge) may extend.
   std::vector<int> last(std::size_t(columns) + 1, -1);
-  double top = 0.0;
-  for (int r = 0; r < rows; ++r) {
-    double left = 0.0;
-    int c = 0;
-    for (; c < columns;) {
+  double top = part.origin.y;
+  for (const int r : part.rows) {
+    double left = part.origin.x;
+    for (int c = 0; c < columns;) {
       if (isCovered(r, c)) {
         last[std::size_t(c)] = -1;
         left += m_data->columnArray[unsigned(c)].width;
@@ -393,14 +394,51 @@ void ZaTableBlockBuilder::addVerticalLines(ZaArray<ZaTableBlockItem>& out) const
   }
 }
 
-ZaArray<ZaTableBlockItem> ZaTableBlockBuilder::build() const {
-  ZaArray<ZaTableBlockItem> out;
-  double top = 0.0;
-  for (int r = 0; r < m_data->rows(); ++r) {
-    addRowContent(r, top, out);
-    top -= m_data->rowArray[unsigned(r)].height;
+void ZaTableBlockBuilder::setBreaks(const ZaBreakData& breaks, int topLabels, int bottomLabels) {
+  m_breaks = &breaks;
+  m_topLabels = std::max(0, topLabels);
+  m_bottomLabels = std::max(0, bottomLabels);
+}
+
+ZaArray<ZaTableBlockBuilder::Part> ZaTableBlockBuilder::parts() const {
+  ZaArray<Part> out;
+  const int rows = m_data->rows();
+  out.append(Part());
+  const bool broken = m_breaks && !m_breaks->breakRowRanges.isEmpty();
+  unsigned k = 0;
+  for (int r = 0; r < rows; ++r) {
+    const bool next = broken && r + m_bottomLabels < rows && k + 1 < m_breaks->breakRowRanges.length() &&
+                      m_breaks->breakRowRanges[k].endRow < r;
+    if (next) {
+      // The part ends with the bottom label rows; the next one starts at
+      // its own place with the top label rows.
+      for (int l = rows - m_bottomLabels; l < rows; ++l) out.last().rows.push_back(l);
+      const ZaGeVector3d& at = m_breaks->breakRowRanges[++k].position;
+      out.append(Part());
+      out.last().origin = ZaGePoint3d(at.x, at.y, 0);
+      for (int l = 0; l < m_topLabels && l < rows; ++l) out.last().rows.push_back(l);
+    }
+    out.last().rows.push_back(r);
   }
-  addHorizontalLines(out);
-  addVerticalLines(out);
+  return out;
+}
+
+ZaArray<ZaTableBlockItem> ZaTableBlockBuilder::build() const {
+  // Backgrounds and contents row by row, then all horizontal lines, then
+  // all vertical ones.
+  ZaArray<ZaTableBlockItem> out, horizontal, vertical;
+  if (m_data->rows() <= 0 || m_data->columns() <= 0) return out;
+  const ZaArray<Part> all = parts();
+  for (const Part& part : all) {
+    double top = part.origin.y;
+    for (const int r : part.rows) {
+      addRowContent(r, part.origin.x, top, out);
+      top -= m_data->rowArray[unsigned(r)].height;
+    }
+  }
+  for (const Part& part : all) addHorizontalLines(part, horizontal);
+  for (const Part& part : all) addVerticalLines(part, vertical);
+  for (const ZaTableBlockItem& i : horizontal) out.append(i);
+  for (const ZaTableBlockItem& i : vertical) out.append(i);
   return out;
 }

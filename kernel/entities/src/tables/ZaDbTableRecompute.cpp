@@ -17,6 +17,8 @@
 namespace zadb_trecompute {
 // Table value flags after a rebuild.
 constexpr std::int32_t kRebuilt = 6, kTopToBottom = 0x10, kTitleSuppressed = 0x20;
+// The break option's switch.
+constexpr std::int32_t kEnableBreaking = 1;
 // The name a new table block is given; the block table numbers it.
 constexpr const wchar_t* kTableBlockName = L"*T";
 
@@ -179,9 +181,15 @@ ZaResult ZaDbTableImpl::recomputeTableBlock(ZaDbTable* table, ZaDbDatabase* db, 
   ZaGeVector3d inPlane = direction;
   inPlane.transformBy(ZaGeMatrix3d::worldToPlane(table->normal()));
   const GridData grid(db, bottomToTop, inPlane);
+  ZaTableBlockBuilder builder(laidOut.get(), style.get());
+  if (breakData.breakOption & r::kEnableBreaking) {
+    calcBreakData(table);
+    int top = 0, bottom = 0;
+    getTopBottomLabels(table, top, bottom);
+    builder.setBreaks(breakData, top, bottom);
+  }
   ZaArray<ZaSmartPtr<ZaDbEntity>> lines;
-  for (const ZaTableBlockItem& i : ZaTableBlockBuilder(laidOut.get(), style.get()).build())
-    r::addItem(table, grid, i, ents, lines);
+  for (const ZaTableBlockItem& i : builder.build()) r::addItem(table, grid, i, ents, lines);
   for (const ZaSmartPtr<ZaDbEntity>& line : lines) ents.setEntity(line.get());
   const ZaGeMatrix3d placed = ZaGeMatrix3d::scaling(table->scaleFactors()) *
                               ZaGeMatrix3d::rotation(table->rotation(), ZaGeVector3d::kZAxis, ZaGePoint3d::kOrigin);

@@ -4,7 +4,9 @@
 // back); its break into sub-tables; the table style's cell style map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "DxfEntityTestSupport.h"
 #include "database/database/ZaDbDatabase.h"
@@ -487,6 +489,49 @@ TEST(ZaDbTableRecompute, StyleIdsThatCannotBeUsedAreRefused) {
   static_cast<ZaDbObjectImpl*>(ZaDbSystemInternals::getImpl(t.get()))->setFlag(ZaDbObjectImpl::kNewObject, false);
   EXPECT_EQ(t->recomputeTableBlock(true), eInvalidInput);
   EXPECT_EQ(contentsOf(d.blockId).ids, before.ids);
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+// A broken table's block: each sub-table at its place, those after the
+// first headed by the repeated title and header rows; every sub-table's
+// edges run down its own rows only.
+TEST(ZaDbTableRecompute, ABrokenTableShowsItsSubTablesWithTheirLabelRows) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = tableOfRows(d, 6);
+  ZaBreakData& b = ZaDbTableImpl::getImpl(t.get())->breakData;
+  b.breakOption = 1 | 2;
+  b.breakFlowDirection = 1;
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  EXPECT_EQ(rangesOf(t.get()), "0-2 h3 (0,0) 3-3 h3 (10.99,0) 4-4 h3 (21.98,0) 5-5 h3 (32.97,0) ");
+  // Each vertical line by its x: the lowest and highest y it reaches.
+  std::map<long, std::pair<double, double>> vertical;
+  int horizontal = 0;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(d.blockId.openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbLine> l = ZaDbLine::cast(it->entity(ZaDb::kForRead, false).get());
+    if (!l) continue;
+    const ZaGePoint3d a = l->startPoint(), e = l->endPoint();
+    if (std::abs(a.y - e.y) < 1e-9) {
+      ++horizontal;
+      continue;
+    }
+    auto& range = vertical.try_emplace(std::lround(a.x * 100), std::make_pair(0.0, 0.0)).first->second;
+    range.first = std::min({range.first, a.y, e.y});
+    range.second = std::max({range.second, a.y, e.y});
+  }
+  std::vector<long> xs;
+  for (const auto& [x, range] : vertical) {
+    xs.push_back(x);
+    EXPECT_NEAR(range.first, -3.0, 1e-9) << x;
+    EXPECT_NEAR(range.second, 0.0, 1e-9) << x;
+  }
+  EXPECT_EQ(xs, (std::vector<long>{0, 300, 600, 1000, 1099, 1399, 1699, 2099, 2198, 2498, 2798, 3198, 3297, 3597,
+                                   3897, 4297}));
+  // Four edges across each sub-table's three rows.
+  EXPECT_EQ(horizontal, 16);
 }
 
 }  // namespace zatest_ZaDbTableRoundTripTest

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/object/ZaCmColor.h"
+#include "entities/tables/ZaDbTable.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "geometry/basics/ZaGePoint3d.h"
 
@@ -53,8 +55,13 @@ class ZaTableBlockBuilder {
   /// apply.
   ZaTableBlockBuilder(const ZaDbTableContent* content, const ZaDbTableStyle* style);
 
+  /// A table broken into sub-tables: each after the first starts at its
+  /// row range's position with the top label rows, each but the last ends
+  /// with the bottom label rows. `breaks` must outlive the builder.
+  void setBreaks(const ZaBreakData& breaks, int topLabels, int bottomLabels);
+
   /// Backgrounds and contents row by row, then the horizontal and the
-  /// vertical grid lines.
+  /// vertical grid lines; nothing for a content without rows or columns.
   ZaArray<ZaTableBlockItem> build() const;
 
   /// The resolved formats of a cell.
@@ -85,15 +92,23 @@ class ZaTableBlockBuilder {
   bool isCovered(int row, int column) const;
   double widthOf(int column, int count) const;
   double heightOf(int row, int count) const;
-  void addRowContent(int row, double top, ZaArray<ZaTableBlockItem>& out) const;
+  /// The rows of one sub-table, in order, and its top-left corner.
+  struct Part {
+    ZaGePoint3d origin;
+    std::vector<int> rows;
+  };
+  ZaArray<Part> parts() const;
+  void addRowContent(int row, double left, double top, ZaArray<ZaTableBlockItem>& out) const;
   /// A block content in a room of w by h: scaled (or fitted), turned and
   /// placed by its block's extents; the location from the cell's corner.
   void placeBlock(int row, int column, double w, double h, const ZaCellContent& content,
                   ZaTableBlockItem& item) const;
-  void addHorizontalLines(ZaArray<ZaTableBlockItem>& out) const;
-  void addVerticalLines(ZaArray<ZaTableBlockItem>& out) const;
+  void addHorizontalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const;
+  void addVerticalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const;
 
   const ZaDbTableContent* m_content;
   const ZaDbTableContentImpl* m_data;
   const ZaDbTableStyle* m_style;
+  const ZaBreakData* m_breaks = nullptr;
+  int m_topLabels = 0, m_bottomLabels = 0;
 };
