@@ -231,10 +231,15 @@ TEST(ZaDbTableContentCorpus, DwgTableRecordsReadAsTheirClasses) {
 TEST(ZaDbTableContentCorpus, TablesSavedForOlderReleasesComeBack) {
   ContentCorpusRuntime rt;
   int compared = 0;
-  for (const char* name : {"example_2018.dwg", "example_2010.dwg", "example_2007.dwg", "example_2000.dwg"}) {
-    if (!fs::exists(corpusFile(name))) continue;
-    SCOPED_TRACE(name);
-    DwgDrawing dwg(dwgFileBytes(corpusFile(name)));
+  std::vector<fs::path> files;
+  for (const char* name : {"example_2018.dwg", "example_2010.dwg", "example_2007.dwg", "example_2000.dwg"})
+    files.push_back(corpusFile(name));
+  files.push_back(fs::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "librecad" / "librecad" / "src" / "lib" /
+                  "filters" / "tests" / "testdata" / "dynblock_r2018.dwg");
+  for (const fs::path& path : files) {
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path.filename().string());
+    DwgDrawing dwg(dwgFileBytes(path));
     std::map<std::string, Grid> before;
     for (const auto& [handle, t] : scan(dwg.db.get()).tables) before[handle] = gridOf(t->content().get());
     for (ZaDb::DwgVersion v : {ZaDb::kDHL_1015, ZaDb::kDHL_1800, ZaDb::kDHL_1021, ZaDb::kDHL_1032}) {
