@@ -276,6 +276,25 @@ ZaGePoint3d ZaTableBlockBuilder::insertPoint(int row, int column, double w, doub
   return ZaGePoint3d(x, y, 0);
 }
 
+double ZaTableBlockBuilder::fitScale(int row, int column, double w, double h, const ZaGeExtents3d& e) const {
+  // Fitted into the room the margins leave, the same on both sides.
+  const double ex = e.maxPoint().x - e.minPoint().x, ey = e.maxPoint().y - e.minPoint().y;
+  const double hm = 2 * margin(row, column, 2), vm = 2 * margin(row, column, 1);
+  const double sx = std::abs(ex) > 1e-10 ? (w - hm) / ex : 1.0, sy = std::abs(ey) > 1e-10 ? (h - vm) / ey : 1.0;
+  return std::min(sx, sy);
+}
+
+double ZaTableBlockBuilder::fitScale(int row, int column) const {
+  const ZaCellData* cell = m_data->getCell(row, column);
+  if (!cell || cell->contents.isEmpty() || cell->contents[0].contentType != ZaCellContent::kBlock) return 1.0;
+  int rows = 1, columns = 1;
+  spanOf(row, column, rows, columns);
+  ZaGeExtents3d e;
+  zadb_tblock::blockReference(cell->contents[0], e);
+  if (!e.isValidExtents()) e = ZaGeExtents3d(ZaGePoint3d::kOrigin, ZaGePoint3d::kOrigin);
+  return fitScale(row, column, widthOf(column, columns), heightOf(row, rows), e);
+}
+
 void ZaTableBlockBuilder::placeBlock(int row, int column, double w, double h, const ZaCellContent& content,
                                      ZaTableBlockItem& item) const {
   const ZaContentFormat& f = content.contentFormat;
@@ -286,13 +305,7 @@ void ZaTableBlockBuilder::placeBlock(int row, int column, double w, double h, co
   item.blockReference = zadb_tblock::blockReference(content, e);
   if (!e.isValidExtents()) e = ZaGeExtents3d(ZaGePoint3d::kOrigin, ZaGePoint3d::kOrigin);
   const bool fit = (f.propertyFlags & zadb_tblock::kAutoScale) && (f.valueFlags & zadb_tblock::kAutoScale);
-  if (fit) {
-    // Fitted into the room the margins leave, the same on both sides.
-    const double ex = e.maxPoint().x - e.minPoint().x, ey = e.maxPoint().y - e.minPoint().y;
-    const double hm = 2 * margin(row, column, 2), vm = 2 * margin(row, column, 1);
-    const double sx = std::abs(ex) > 1e-10 ? (w - hm) / ex : 1.0, sy = std::abs(ey) > 1e-10 ? (h - vm) / ey : 1.0;
-    item.scale = std::min(sx, sy);
-  }
+  if (fit) item.scale = fitScale(row, column, w, h, e);
   e.transformBy(ZaGeMatrix3d::scaling(item.scale));
   item.start = insertPoint(row, column, w, h, e.minPoint(), e.maxPoint());
 }

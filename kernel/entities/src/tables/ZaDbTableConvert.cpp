@@ -8,6 +8,7 @@
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/tables/ZaDbTable.h"
+#include "entities/tables/ZaDbTableBlockBuilder.h"
 #include "entities/tables/ZaDbTableGeometry.h"
 #include "runtime/rx/ZaError.h"
 
@@ -269,7 +270,28 @@ void ZaDbTableImpl::makeContent(ZaDbTable* table) {
       cell.state = state;
     }
   }
+  fitBlockScales(data);
   contentStale = false;
+}
+
+void ZaDbTableImpl::fitBlockScales(ZaDbTableContentImpl& data) {
+  using namespace zadb_tconv;
+  ZaSmartPtr<ZaDbTableStyle> style;
+  try {
+    style = ZaDbTableStyle::cast(data.tableStyleId.isNull() ? nullptr : data.tableStyleId.openObject(ZaDb::kForRead).get());
+  } catch (const ZaError&) {
+    style = ZaSmartPtr<ZaDbTableStyle>();
+  }
+  const ZaTableBlockBuilder layout(content.get(), style.get());
+  for (int i = 0; i < data.rows(); ++i)
+    for (int j = 0; j < data.columns(); ++j) {
+      const ZaCell* c = getCell(std::uint32_t(i), std::uint32_t(j));
+      ZaCellData& cell = *data.getCell(i, j);
+      if (!c || c->mergedFlag || c->cellType != 2 || !c->autoScale || cell.contents.isEmpty()) continue;
+      ZaContentFormat& f = cell.contents[0].contentFormat;
+      f.scale = layout.fitScale(i, j);
+      setProperty(f, kScale);
+    }
 }
 
 namespace zadb_tconv {

@@ -6,6 +6,7 @@
 // Skipped when the drawings are absent.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -65,9 +66,28 @@ struct Grid {
   std::vector<std::string> cells;  // kind and text
   std::vector<std::string> merges;
   std::string style;
+  /// Each cell's cell style and which of its own and its content's
+  /// formats it overrides, with the values of the common ones.
+  std::vector<std::string> formats;
 };
 
-Grid gridOf(const ZaDbTableContent* c) {
+/// The property flags of a format (less `ignored`) and the values of the
+/// common ones it sets.
+std::string formatOf(const ZaContentFormat& f, std::int32_t ignored) {
+  const std::int32_t flags = f.propertyFlags & ~ignored;
+  std::string out = std::to_string(flags);
+  char text[64];
+  if (flags & 0x8) std::snprintf(text, sizeof text, " s%.9g", f.scale), out += text;
+  if (flags & 0x10) out += " a" + std::to_string(f.alignment);
+  if (flags & 0x20) out += " c" + std::to_string(int(f.contentColor.colorIndex()));
+  if (flags & 0x80) std::snprintf(text, sizeof text, " h%.9g", f.textHeight), out += text;
+  return out;
+}
+
+/// `strict` off: the data type and format flags of contents (which the
+/// content a drawing stores sets on some contents and not on others of
+/// the same kind) and contents that override nothing else are left out.
+Grid gridOf(const ZaDbTableContent* c, bool strict = true) {
   const ZaDbTableContentImpl* r = c->contentImpl();
   Grid g;
   g.rows = r->rows();
@@ -90,6 +110,15 @@ Grid gridOf(const ZaDbTableContent* c) {
                        std::to_string(m.bottomRow) + "," + std::to_string(m.rightColumn));
   std::sort(g.merges.begin(), g.merges.end());
   g.style = narrow(r->tableStyleId.getHandle().ascii());
+  for (int row = 0; row < r->rows(); ++row)
+    for (int col = 0; col < r->columns(); ++col) {
+      const ZaCellData* cell = r->getCell(row, col);
+      std::string f = narrow(r->cellStyle(row, col, true)) + " " + formatOf(cell->tableFormat, 0);
+      const std::int32_t ignored = strict ? 0 : 0x3;
+      if (!cell->contents.isEmpty() && (strict || (cell->contents[0].contentFormat.propertyFlags & ~ignored)))
+        f += " | " + formatOf(cell->contents[0].contentFormat, ignored);
+      g.formats.push_back(f);
+    }
   return g;
 }
 
@@ -103,6 +132,7 @@ void expectSame(const Grid& got, const Grid& want) {
   EXPECT_EQ(got.cells, want.cells);
   EXPECT_EQ(got.merges, want.merges);
   EXPECT_EQ(got.style, want.style);
+  EXPECT_EQ(got.formats, want.formats);
 }
 
 struct Drawing {
@@ -164,7 +194,7 @@ TEST(ZaDbTableContentCorpus, DxfContentMadeFromTheLegacyCellsMatchesTheStoredCon
     ASSERT_EQ(d.contents.size(), 1u);
     EXPECT_EQ(d.geometries, 1);
     const ZaSmartPtr<ZaDbTable>& table = d.tables.begin()->second;
-    expectSame(gridOf(table->content().get()), gridOf(d.contents[0].get()));
+    expectSame(gridOf(table->content().get(), false), gridOf(d.contents[0].get(), false));
     ++compared;
   }
   EXPECT_GT(compared, 0);
@@ -187,7 +217,7 @@ TEST(ZaDbTableContentCorpus, DwgContentsMatchTheirDxfTwins) {
     for (const auto& [handle, table] : b.tables) {
       SCOPED_TRACE(handle);
       ASSERT_TRUE(a.tables.count(handle));
-      expectSame(gridOf(a.tables.at(handle)->content().get()), gridOf(table->content().get()));
+      expectSame(gridOf(a.tables.at(handle)->content().get(), false), gridOf(table->content().get(), false));
       ++compared;
     }
   }
@@ -258,6 +288,34 @@ TEST(ZaDbTableContentCorpus, TablesSavedForOlderReleasesComeBack) {
     }
   }
   if (compared == 0) GTEST_SKIP() << "no drawings";
+}
+
+// DXF drawings saved as DWG of each release from R2000 on and read back
+// keep each table's grid.
+TEST(ZaDbTableContentCorpus, DxfTablesSavedAsDwgComeBack) {
+  const auto files = dxfFiles();
+  if (files.empty()) GTEST_SKIP() << "no drawings";
+  ContentCorpusRuntime rt;
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    readDrawing(db.get(), dwgFileBytes(path));
+    std::map<std::string, Grid> before;
+    for (const auto& [handle, t] : scan(db.get()).tables) before[handle] = gridOf(t->content().get());
+    for (ZaDb::DwgVersion v : {ZaDb::kDHL_1015, ZaDb::kDHL_1800, ZaDb::kDHL_1021, ZaDb::kDHL_1024, ZaDb::kDHL_1032}) {
+      SCOPED_TRACE(int(v));
+      std::vector<std::uint8_t> out;
+      ASSERT_NO_THROW(zadwgSaveAs(db.get(), v, out));
+      DwgDrawing back(std::string(out.begin(), out.end()));
+      const Drawing d = scan(back.db.get());
+      ASSERT_EQ(d.tables.size(), before.size());
+      for (const auto& [handle, t] : d.tables) {
+        SCOPED_TRACE(handle);
+        ASSERT_TRUE(before.count(handle));
+        expectSame(gridOf(t->content().get()), before.at(handle));
+      }
+    }
+  }
 }
 
 std::string dxfWritten(ZaDbDatabase* db, const ZaDbDxfLoader& loader, ZaDb::DwgVersion version) {

@@ -219,6 +219,9 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// values, fields, blocks with attribute values, the cell's own format
   /// overrides, text checksums and merges.
   void makeContent(ZaDbTable* table);
+  /// The scale of each auto-scaled block cell, as the block cell's layout
+  /// fits its block into the cell.
+  void fitBlockScales(ZaDbTableContentImpl& data);
   /// The legacy grid from `from`; a content without rows or columns
   /// changes nothing.
   void setFromContent(const ZaDbTableContent* from);

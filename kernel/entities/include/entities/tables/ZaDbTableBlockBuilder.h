@@ -15,6 +15,7 @@
 #include "geometry/basics/ZaGePoint3d.h"
 
 class ZaDbTableStyle;
+class ZaGeExtents3d;
 
 /// One entity of the table block.
 struct ZaTableBlockItem {
@@ -72,6 +73,9 @@ class ZaTableBlockBuilder {
   /// Margin 1 top, 2 left, 4 bottom, 8 right.
   double margin(int row, int column, std::int32_t which) const;
   ZaCmColor backgroundColor(int row, int column) const;
+  /// The scale that fits the block of the block cell into the room its
+  /// cell (its merge) leaves inside the margins; 1 for another cell.
+  double fitScale(int row, int column) const;
   /// Where an entity of extents [min, max] goes so that it sits in a room
   /// of w by h by the cell's alignment and margins, from the cell's
   /// top-left corner.
@@ -103,6 +107,7 @@ class ZaTableBlockBuilder {
   /// placed by its block's extents; the location from the cell's corner.
   void placeBlock(int row, int column, double w, double h, const ZaCellContent& content,
                   ZaTableBlockItem& item) const;
+  double fitScale(int row, int column, double w, double h, const ZaGeExtents3d& extents) const;
   void addHorizontalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const;
   void addVerticalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const;
 
