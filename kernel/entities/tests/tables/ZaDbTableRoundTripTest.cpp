@@ -535,3 +535,70 @@ TEST(ZaDbTableRecompute, ABrokenTableShowsItsSubTablesWithTheirLabelRows) {
 }
 
 }  // namespace zatest_ZaDbTableRoundTripTest
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+std::string rowStyles(ZaDbTable* t) {
+  std::string out;
+  const ZaSmartPtr<ZaDbTableContent> c = t->content();
+  for (int r = 0; r < c->contentImpl()->rows(); ++r) {
+    const ZaString s = c->cellStyle(r, -1);
+    for (int i = 0; i < s.getLength(); ++i) out += char(s[i]);
+    out += ' ';
+  }
+  return out;
+}
+
+TEST(ZaDbTableProperties, SizesScaleAndRowsRelabel) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = tableOfRows(d, 3);
+  const ZaSmartPtr<ZaDbTableContent> c = t->content();
+  for (auto [j, w] : {std::pair{0, 10.0}, {1, 20.0}, {2, 30.0}}) c->setColumnWidth(j, w);
+  t->setWidth(90.0);
+  EXPECT_EQ(c->columnWidth(0), 15.0);
+  EXPECT_EQ(c->columnWidth(1), 30.0);
+  EXPECT_EQ(c->columnWidth(2), 45.0);
+  for (double bad : {0.0, -1.0}) {
+    EXPECT_THROW(t->setWidth(bad), ZaError);
+    EXPECT_THROW(t->setHeight(bad), ZaError);
+    EXPECT_THROW(t->setColumnWidth(bad), ZaError);
+    EXPECT_THROW(t->setRowHeight(3u, bad), ZaError);
+  }
+  t->setHorzCellMargin(0.5);
+  EXPECT_EQ(t->horzCellMargin(), 0.5);
+  EXPECT_EQ(c->margin(-1, -1, 8), 0.5);
+  EXPECT_NE(t->vertCellMargin(), 0.5);
+
+  EXPECT_EQ(rowStyles(t.get()), "_TITLE _HEADER _DATA ");
+  t->suppressTitleRow(true);
+  EXPECT_EQ(rowStyles(t.get()), "_HEADER _DATA _DATA ");
+  EXPECT_TRUE(t->isTitleSuppressed());
+  EXPECT_FALSE(t->isHeaderSuppressed());
+  // Kinds without their row.
+  EXPECT_EQ(t->alignment(2), 1);
+  EXPECT_TRUE(t->isBackgroundColorNone(2));
+  t->suppressTitleRow(false);
+  EXPECT_EQ(rowStyles(t.get()), "_TITLE _HEADER _DATA ");
+  t->suppressHeaderRow(true);
+  EXPECT_EQ(rowStyles(t.get()), "_TITLE _DATA _DATA ");
+  EXPECT_EQ(t->textHeight(4), 0.0);
+  EXPECT_GT(t->textHeight(1), 0.0);
+}
+
+// Switching the flow keeps the table where it is: top to bottom moves the
+// corner up by the table's height, bottom to top down.
+TEST(ZaDbTableProperties, FlowDirectionMovesTheCorner) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = tableOfRows(d, 4);
+  const ZaGePoint3d at = t->position();
+  t->setFlowDirection(0);
+  EXPECT_EQ(t->position(), at);
+  t->setFlowDirection(1);
+  EXPECT_EQ(t->flowDirection(), 1);
+  EXPECT_TRUE(t->flowsBottomToTop());
+  EXPECT_NEAR(t->position().y, at.y - 4.0, 1e-12);
+  t->setFlowDirection(0);
+  EXPECT_NEAR(t->position().y, at.y, 1e-12);
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest

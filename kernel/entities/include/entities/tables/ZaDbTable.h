@@ -211,6 +211,13 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// the content is made again when it is next asked for.
   bool contentStale = false;
 
+  /// The title row (0 or -1), the header row (0, 1 or -1), the first data
+  /// row (or -1) of a content by the row styles; a row of one kind, -1 for
+  /// none or several kinds.
+  static int getTitleRow(const ZaDbTableContent* content);
+  static int getHeaderRow(const ZaDbTableContent* content);
+  static int getDataRow(const ZaDbTableContent* content);
+  static int getRowByType(const ZaDbTableContent* content, int rowType);
   /// Row type of a legacy row: 2 title, 4 header, 1 data.
   int rowType(std::uint32_t row) const;
   bool isTitleSuppressed() const;
@@ -347,6 +354,44 @@ class ZaDbTable : public ZaDbBlockReference {
   virtual ZaResult recomputeTableBlock(bool forceUpdate = true);
   /// Does nothing: the content lays the table out.
   virtual ZaResult generateLayout();
+  // The table-wide properties (ZaDbTableProperties.cpp), on the content.
+  // A row kind is 1 data, 2 title or 4 header: the first row of that kind
+  // by its row style; a kind without a row gives the default (alignment
+  // 1, no background, a by-layer colour, no text style, height 0, the
+  // table style's lineweight).
+  void setDirection(const ZaGeVector3d& direction);
+  /// Sizes of 0 or less are eInvalidInput, checked first.
+  void setColumnWidth(std::uint32_t column, double width);
+  void setColumnWidth(double width);
+  void setRowHeight(std::uint32_t row, double height);
+  void setRowHeight(double height);
+  /// Every column (row) scaled to make up `width` (`height`), or an empty
+  /// table's shared out evenly.
+  void setWidth(double width);
+  void setHeight(double height);
+  /// The table-level left (top) margin; setting it sets the right (bottom)
+  /// one too.
+  double horzCellMargin() const;
+  double vertCellMargin() const;
+  void setHorzCellMargin(double margin);
+  void setVertCellMargin(double margin);
+  /// 0 top to bottom, 1 bottom to top; a change moves the insertion point
+  /// by the table's height so that the table stays where it is.
+  std::int32_t flowDirection() const;
+  void setFlowDirection(std::int32_t flow);
+  /// Row 0 is no "_TITLE" row; no "_HEADER" row where one belongs.
+  bool isTitleSuppressed() const;
+  bool isHeaderSuppressed() const;
+  /// The rows relabelled: none is added or removed.
+  void suppressTitleRow(bool suppress);
+  void suppressHeaderRow(bool suppress);
+  std::int32_t alignment(int rowType) const;
+  bool isBackgroundColorNone(int rowType) const;
+  ZaCmColor backgroundColor(int rowType) const;
+  ZaCmColor contentColor(int rowType) const;
+  ZaDbObjectId textStyle(int rowType) const;
+  double textHeight(int rowType) const;
+  std::int32_t gridLineWeight(std::int32_t gridLineType, int rowType) const;
   /// Whether the table block is kept as it is when the table changes.
   bool isRegenerateTableSuppressed() const;
   void suppressRegenerateTable(bool suppress);
