@@ -1,6 +1,7 @@
 // The table-wide properties: sizes, direction, flow, margins, the title
 // and header rows and the formats of each kind of row, read and written on
 // the table's content. The kind of a row is the name of its row style.
+#include "database/database/ZaDbDatabase.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/tables/ZaDbTable.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
@@ -30,6 +31,22 @@ void setTableMargins(ZaDbTableContentImpl* d, int first, int second, std::int32_
 }
 }  // namespace zadb_tprops
 
+void ZaDbTable::subClose() {
+  ZaDbTableImpl* t = tableImpl();
+  ZaDbDatabase* db = database();
+  const bool busy = (db && db->isDatabaseLoading()) || t->hasFlag(ZaDbObjectImpl::kUndoing) ||
+                    t->hasFlag(ZaDbObjectImpl::kIdsInFlux);
+  if (t->layoutChanged && isWriteEnabled() && !busy && !isErased()) {
+    t->layoutChanged = false;
+    try {
+      recomputeTableBlock(false);
+    } catch (const ZaError&) {
+      // The table keeps the block it had; a later change rebuilds it.
+    }
+  }
+  ZaDbBlockReference::subClose();
+}
+
 int ZaDbTableImpl::getTitleRow(const ZaDbTableContent* content) {
   return zadb_tprops::rowStyle(content, 0) == ZaString(ZaDbFileLiterals::kCellStyleTitle) ? 0 : -1;
 }
@@ -58,6 +75,7 @@ int ZaDbTableImpl::getRowByType(const ZaDbTableContent* content, int rowType) {
 
 void ZaDbTable::setDirection(const ZaGeVector3d& direction) {
   assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
   ZaGeVector3d d = direction;
   d.normalize();
   tableImpl()->direction = d;
@@ -66,12 +84,14 @@ void ZaDbTable::setDirection(const ZaGeVector3d& direction) {
 void ZaDbTable::setColumnWidth(std::uint32_t column, double width) {
   if (width <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
   content()->setColumnWidth(int(column), width);
 }
 
 void ZaDbTable::setColumnWidth(double width) {
   if (width <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
   const ZaSmartPtr<ZaDbTableContent> c = content();
   for (int j = 0; j < c->contentImpl()->columns(); ++j) c->setColumnWidth(j, width);
 }
@@ -79,12 +99,14 @@ void ZaDbTable::setColumnWidth(double width) {
 void ZaDbTable::setRowHeight(std::uint32_t row, double height) {
   if (height <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
   content()->setRowHeight(int(row), height);
 }
 
 void ZaDbTable::setRowHeight(double height) {
   if (height <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
   const ZaSmartPtr<ZaDbTableContent> c = content();
   for (int i = 0; i < c->contentImpl()->rows(); ++i) c->setRowHeight(i, height);
 }
@@ -92,6 +114,7 @@ void ZaDbTable::setRowHeight(double height) {
 void ZaDbTable::setWidth(double width) {
   if (width <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
   const ZaSmartPtr<ZaDbTableContent> c = content();
   const int n = c->contentImpl()->columns();
   double current = 0.0;
@@ -104,6 +127,7 @@ void ZaDbTable::setWidth(double width) {
 void ZaDbTable::setHeight(double height) {
   if (height <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
   const ZaSmartPtr<ZaDbTableContent> c = content();
   const int n = c->contentImpl()->rows();
   double current = 0.0;
@@ -124,11 +148,13 @@ double ZaDbTable::vertCellMargin() const {
 
 void ZaDbTable::setHorzCellMargin(double margin) {
   assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
   zadb_tprops::setTableMargins(content()->contentImpl(), 1, 3, 0x400 | 0x1000, margin);
 }
 
 void ZaDbTable::setVertCellMargin(double margin) {
   assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
   zadb_tprops::setTableMargins(content()->contentImpl(), 0, 2, 0x800 | 0x2000, margin);
 }
 
@@ -139,6 +165,7 @@ std::int32_t ZaDbTable::flowDirection() const {
 
 void ZaDbTable::setFlowDirection(std::int32_t flow) {
   assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
   const ZaSmartPtr<ZaDbTableContent> c = content();
   if (flow != c->flowDirection()) {
     // The table keeps its place on the page: its corner moves by its
@@ -171,6 +198,7 @@ bool ZaDbTable::isHeaderSuppressed() const {
 void ZaDbTable::suppressTitleRow(bool suppress) {
   namespace L = ZaDbFileLiterals;
   assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
   const ZaSmartPtr<ZaDbTableContent> c = content();
   const ZaString s0 = zadb_tprops::rowStyle(c.get(), 0);
   const bool title = s0 == ZaString(L::kCellStyleTitle);
@@ -187,6 +215,7 @@ void ZaDbTable::suppressTitleRow(bool suppress) {
 void ZaDbTable::suppressHeaderRow(bool suppress) {
   namespace L = ZaDbFileLiterals;
   assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
   const ZaSmartPtr<ZaDbTableContent> c = content();
   const ZaString s0 = zadb_tprops::rowStyle(c.get(), 0), s1 = zadb_tprops::rowStyle(c.get(), 1);
   const ZaString title(L::kCellStyleTitle), header(L::kCellStyleHeader);

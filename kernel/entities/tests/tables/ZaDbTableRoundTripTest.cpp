@@ -602,3 +602,34 @@ TEST(ZaDbTableProperties, FlowDirectionMovesTheCorner) {
 }
 
 }  // namespace zatest_ZaDbTableRoundTripTest
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+/// The largest x any line of the block reaches.
+double rightmostLine(const ZaDbObjectId& blockId) {
+  double x = -1e300;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step(true, true))
+    if (ZaSmartPtr<ZaDbLine> l = ZaDbLine::cast(it->entity(ZaDb::kForRead, false).get()))
+      x = std::max({x, l->startPoint().x, l->endPoint().x});
+  return x;
+}
+
+// A table whose width a property changed shows it once closed; with its
+// regeneration suppressed it keeps the block it had.
+TEST(ZaDbTableProperties, ClosingAfterAChangeRebuildsTheBlock) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = tableOfRows(d, 2);
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  EXPECT_NEAR(rightmostLine(d.blockId), 10.0, 1e-9);
+  t->setWidth(20.0);
+  t->downgradeOpen();
+  EXPECT_NEAR(rightmostLine(d.blockId), 20.0, 1e-9);
+  t->upgradeOpen();
+  t->suppressRegenerateTable(true);
+  t->setWidth(30.0);
+  t->downgradeOpen();
+  EXPECT_NEAR(rightmostLine(d.blockId), 20.0, 1e-9);
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest

@@ -207,6 +207,9 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   ZaSmartPtr<ZaDbTableContent> content;
   /// The table block of a table outside a database.
   ZaSmartPtr<ZaDbBlockTableRecord> heldBlockRecord;
+  /// A table-wide property changed the layout: the table block is rebuilt
+  /// when the table closes, unless its regeneration is suppressed.
+  bool layoutChanged = false;
   /// The legacy grid was read after the content was last made from it:
   /// the content is made again when it is next asked for.
   bool contentStale = false;
@@ -392,6 +395,9 @@ class ZaDbTable : public ZaDbBlockReference {
   ZaDbObjectId textStyle(int rowType) const;
   double textHeight(int rowType) const;
   std::int32_t gridLineWeight(std::int32_t gridLineType, int rowType) const;
+  /// After a table-wide property changed: the table block rebuilt, not
+  /// while the drawing loads or an undo plays back.
+  void subClose() override;
   /// Whether the table block is kept as it is when the table changes.
   bool isRegenerateTableSuppressed() const;
   void suppressRegenerateTable(bool suppress);
