@@ -217,6 +217,7 @@ int ZaDbTableImpl::rowType(std::uint32_t row) const {
 void ZaDbTableImpl::makeContent(ZaDbTable* table) {
   using namespace zadb_tconv;
   if (!content) content = ZaSmartPtr<ZaDbTableContent>(new ZaDbTableContent, kZaRxObjAttach);
+  clearCache(false);
   ZaDbTableContentImpl& data = *content->contentImpl();
   ZaDbObjectId style = tableStyleId;
   if (style.isNull() && table->database()) style = table->database()->tablestyle();
@@ -338,6 +339,7 @@ std::uint32_t maskOf(const ZaCell& c) {
 void ZaDbTableImpl::setFromContent(const ZaDbTableContent* from) {
   using namespace zadb_tconv;
   if (!from) return;
+  clearCache(false);
   const ZaDbTableContentImpl& data = *from->contentImpl();
   if (data.rows() == 0 || data.columns() == 0) return;
   numRows = std::uint32_t(data.rows());

@@ -76,6 +76,7 @@ int ZaDbTableImpl::getRowByType(const ZaDbTableContent* content, int rowType) {
 void ZaDbTable::setDirection(const ZaGeVector3d& direction) {
   assertWriteEnabled();
   tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
   ZaGeVector3d d = direction;
   d.normalize();
   tableImpl()->direction = d;
@@ -85,6 +86,7 @@ void ZaDbTable::setColumnWidth(std::uint32_t column, double width) {
   if (width <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
   tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(true);
   content()->setColumnWidth(int(column), width);
 }
 
@@ -92,6 +94,7 @@ void ZaDbTable::setColumnWidth(double width) {
   if (width <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
   tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(true);
   const ZaSmartPtr<ZaDbTableContent> c = content();
   for (int j = 0; j < c->contentImpl()->columns(); ++j) c->setColumnWidth(j, width);
 }
@@ -100,6 +103,7 @@ void ZaDbTable::setRowHeight(std::uint32_t row, double height) {
   if (height <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
   tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(true);
   content()->setRowHeight(int(row), height);
 }
 
@@ -107,6 +111,7 @@ void ZaDbTable::setRowHeight(double height) {
   if (height <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
   tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(true);
   const ZaSmartPtr<ZaDbTableContent> c = content();
   for (int i = 0; i < c->contentImpl()->rows(); ++i) c->setRowHeight(i, height);
 }
@@ -115,6 +120,7 @@ void ZaDbTable::setWidth(double width) {
   if (width <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
   tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(true);
   const ZaSmartPtr<ZaDbTableContent> c = content();
   const int n = c->contentImpl()->columns();
   double current = 0.0;
@@ -128,6 +134,7 @@ void ZaDbTable::setHeight(double height) {
   if (height <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
   tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(true);
   const ZaSmartPtr<ZaDbTableContent> c = content();
   const int n = c->contentImpl()->rows();
   double current = 0.0;
@@ -149,12 +156,14 @@ double ZaDbTable::vertCellMargin() const {
 void ZaDbTable::setHorzCellMargin(double margin) {
   assertWriteEnabled();
   tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
   zadb_tprops::setTableMargins(content()->contentImpl(), 1, 3, 0x400 | 0x1000, margin);
 }
 
 void ZaDbTable::setVertCellMargin(double margin) {
   assertWriteEnabled();
   tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
   zadb_tprops::setTableMargins(content()->contentImpl(), 0, 2, 0x800 | 0x2000, margin);
 }
 
@@ -166,6 +175,7 @@ std::int32_t ZaDbTable::flowDirection() const {
 void ZaDbTable::setFlowDirection(std::int32_t flow) {
   assertWriteEnabled();
   tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
   const ZaSmartPtr<ZaDbTableContent> c = content();
   if (flow != c->flowDirection()) {
     // The table keeps its place on the page: its corner moves by its
@@ -199,6 +209,7 @@ void ZaDbTable::suppressTitleRow(bool suppress) {
   namespace L = ZaDbFileLiterals;
   assertWriteEnabled();
   tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
   const ZaSmartPtr<ZaDbTableContent> c = content();
   const ZaString s0 = zadb_tprops::rowStyle(c.get(), 0);
   const bool title = s0 == ZaString(L::kCellStyleTitle);
@@ -216,6 +227,7 @@ void ZaDbTable::suppressHeaderRow(bool suppress) {
   namespace L = ZaDbFileLiterals;
   assertWriteEnabled();
   tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
   const ZaSmartPtr<ZaDbTableContent> c = content();
   const ZaString s0 = zadb_tprops::rowStyle(c.get(), 0), s1 = zadb_tprops::rowStyle(c.get(), 1);
   const ZaString title(L::kCellStyleTitle), header(L::kCellStyleHeader);

@@ -11,6 +11,7 @@
 #include "entities/curves/ZaDbTrace.h"
 #include "entities/tables/ZaDbTable.h"
 #include "entities/tables/ZaDbTableBlockBuilder.h"
+#include "entities/tables/ZaDbTableLayout.h"
 #include "entities/text/ZaDbMText.h"
 #include "runtime/rx/ZaError.h"
 
@@ -174,6 +175,9 @@ ZaResult ZaDbTableImpl::recomputeTableBlock(ZaDbTable* table, ZaDbDatabase* db, 
   namespace r = zadb_trecompute;
   ZaSmartPtr<ZaDbTableContent> laidOut = table->content();
   ZaSmartPtr<ZaDbTableStyle> style = r::openStyle(laidOut->tableStyleId());
+  // Rows and columns grown to what their cells need.
+  ZaTableCache cache;
+  ZaDbTableLayout::sizeTable(table, cache);
   const bool bottomToTop = table->flowsBottomToTop();
   tableValueFlags = r::kRebuilt | (isTitleSuppressed() ? r::kTitleSuppressed : 0) | (bottomToTop ? 0 : r::kTopToBottom);
   ZaSmartPtr<ZaDbBlockTableRecord> block = r::tableBlock(table, this, db);

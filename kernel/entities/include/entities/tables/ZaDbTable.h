@@ -128,6 +128,7 @@ struct ZaBreakData {
 
 class ZaDbObjectIterator;
 struct ZaTableBlockItem;
+struct ZaCellCalcCache;
 
 /// Record of a table: the block reference's, the style, direction, the
 /// legacy representation and the table content.
@@ -173,6 +174,57 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
     ZaSmartPtr<ZaDbObjectIterator> m_iterator;
   };
   static ZaDbTableImpl* getImpl(const class ZaDbTable* table);
+
+  /// The least width of each column and height of each row the cells
+  /// need; valid once every row and column was measured since the last
+  /// edit that was not a mere size change.
+  struct MinSizeCache {
+    bool valid = false;
+    bool keepOnSizeChange = true;
+    ZaArray<double> minColumnWidths;
+    ZaArray<double> minRowHeights;
+    /// Zeroes for `rows` and `columns`; not valid.
+    void resize(int rows, int columns);
+    bool isValid() const { return valid; }
+    void setValid() { valid = true; }
+    /// Not valid, unless `sizeOnly` and the cache is kept on size changes.
+    void invalidate(bool sizeOnly) {
+      if (!sizeOnly || !keepOnSizeChange) valid = false;
+    }
+    /// False for an index beyond the arrays.
+    bool getMinWidth(int column, double& out) const;
+    bool getMinHeight(int row, double& out) const;
+    /// The column's and row's minimum raised to the cell's size.
+    void update(int row, int column, double width, double height);
+  };
+  MinSizeCache minSizeCache;
+  /// After an edit of the table: the minimum sizes measured again, unless
+  /// the edit only changed sizes.
+  void clearCache(bool sizeOnly) { minSizeCache.invalidate(sizeOnly); }
+  /// The other table's minimum sizes; with null, its own fully invalidated.
+  void copyCache(const ZaDbTableImpl* other);
+  /// The cell's merge range, the cell alone outside a merge; false for a
+  /// cell a merge covers that is not its top-left cell.
+  static bool getRange(const ZaDbTableContent* content, int row, int column, ZaCellRange& range);
+  /// The minimum sizes of a block of cells into the cache, not marking it
+  /// valid (ZaDbTableSizing.cpp): text measured with no room, blocks and
+  /// several contents in their merge's room.
+  static void updateMinValues(const ZaDbTable* table, int firstRow, int rowCount, int firstColumn, int columnCount);
+  /// Every cell measured and the cache valid, unless it already is.
+  static void updateMinValuesCache(const ZaDbTable* table);
+  /// From the valid cache (an index beyond it is ZaError(eInvalidIndex)),
+  /// else the column or row measured on its own.
+  static double minimumColumnWidth(const ZaDbTable* table, int column);
+  static double minimumRowHeight(const ZaDbTable* table, int row);
+  /// A cell of several contents (ZaDbTableMultiContent.cpp): each content
+  /// measured alone, arranged by the cell's content layout and gathered
+  /// into an anonymous block that one reference inserts; `contents`, when
+  /// given, gets each content's measure with its place in that block.
+  static void calcMultipleContentCell(const ZaDbTable* table, int row, int column, double width, double height,
+                                      ZaCellCalcCache& cache, ZaArray<ZaCellCalcCache>* contents);
+  /// The minimum width and height of a cell of several contents.
+  static void calcMultipleContentCellMin(const ZaDbTable* table, int row, int column, double width, double height,
+                                         ZaCellCalcCache& cache);
 
   /// The cell, or null outside the grid.
   ZaCell* getCell(std::uint32_t row, std::uint32_t column);
@@ -403,6 +455,13 @@ class ZaDbTable : public ZaDbBlockReference {
   void suppressRegenerateTable(bool suppress);
   /// Rows flow bottom to top when the content's table format says so.
   bool flowsBottomToTop() const;
+  /// The least width of a column, height of a row, width and height of the
+  /// table that the cells' contents need; beyond the grid, one table-wide
+  /// text height (four thirds of it for a row) and twice the margin.
+  double minimumColumnWidth(std::uint32_t column) const;
+  double minimumRowHeight(std::uint32_t row) const;
+  double minimumTableWidth() const;
+  double minimumTableHeight() const;
 
   /// Most cells a table read from a file may hold.
   static constexpr std::uint64_t kMaxCells = 1u << 18;
