@@ -29,6 +29,7 @@
 #include "dwgio/dxf/ZaDbDxfWriter.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "entities/tables/ZaDbTableBlockBuilder.h"
+#include "entities/tables/ZaDbTableLayout.h"
 #include "entities/text/ZaDbMText.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "entities/tables/ZaDbTableContent.h"
@@ -491,6 +492,26 @@ std::vector<std::string> blockDifferences(ZaDbTable* t) {
   return out;
 }
 
+/// The cells whose measure needs more room than the stored grid gives
+/// them, as "row,column needed/room".
+std::vector<std::string> cellsNeedingRoom(ZaDbTable* t) {
+  const double tol = 1e-6 * std::max(t->width(), t->height());
+  ZaTableCache cache;
+  ZaDbTableLayout::calcCellGridsOnly(t, cache);
+  ZaTableCache measured;
+  ZaDbTableLayout::calcCells(t, measured);
+  std::vector<std::string> out;
+  for (int r = 0; r < cache.rows(); ++r)
+    for (int c = 0; c < cache.columns(r); ++c) {
+      const ZaCellCalcCache &room = cache.cell(r, c), &need = measured.cell(r, c);
+      if (need.width - room.width <= tol && need.height - room.height <= tol) continue;
+      char text[128];
+      std::snprintf(text, sizeof text, "%d,%d %gx%g/%gx%g", r, c, need.width, need.height, room.width, room.height);
+      out.push_back(text);
+    }
+  return out;
+}
+
 std::vector<std::string> known(const fs::path& path) {
   const auto it = kKnownDifferences.find(path.stem().string());
   std::vector<std::string> out = it == kKnownDifferences.end() ? std::vector<std::string>() : it->second;
@@ -507,6 +528,7 @@ TEST(ZaDbTableContentCorpus, RebuiltBlockMatchesTheStoredBlock) {
     readDrawing(db.get(), dwgFileBytes(path));
     for (const auto& [handle, t] : scan(db.get()).tables) {
       EXPECT_EQ(blockDifferences(t.get()), known(path));
+      EXPECT_EQ(cellsNeedingRoom(t.get()), std::vector<std::string>());
       ++compared;
     }
   }
@@ -521,6 +543,7 @@ TEST(ZaDbTableContentCorpus, RebuiltBlockMatchesTheStoredBlock) {
     std::vector<std::string> all;
     for (const auto& [handle, t] : scan(dwg.db.get()).tables) {
       for (const auto& d : blockDifferences(t.get())) all.push_back(d);
+      EXPECT_EQ(cellsNeedingRoom(t.get()), std::vector<std::string>());
       ++compared;
     }
     std::sort(all.begin(), all.end());
