@@ -107,7 +107,7 @@ void quarterTurn(int r, int att, double mL, double mT, double w, double h, doubl
 ZaSmartPtr<ZaDbMText> newText(const ZaDbTableContent* content, ZaDbDatabase* db, int row, int column, int k,
                               double angle, double th, bool& vertical) {
   ZaSmartPtr<ZaDbMText> text(new ZaDbMText, kZaRxObjAttach);
-  text->setDatabaseDefaults(db, true);
+  if (db) text->setDatabaseDefaults(db, true);
   static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(text.get()))->renderData.inTableBlock = 1;
   const ZaDbObjectId style = content->textStyle(row, column, k);
   if (!style.isNull()) text->setTextStyle(style);
@@ -293,11 +293,11 @@ void ZaDbTableLayout::calcBlockCell(const ZaDbTable* table, int row, int column,
   }
   ZaDbDatabase* db = databaseOf(table, content);
   ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
-  ref->setDatabaseDefaults(db, true);
+  if (db) ref->setDatabaseDefaults(db, true);
   ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.safeOpenObject(ZaDb::kForRead).get());
   if (!block) throw ZaError(eNotThatKindOfClass);
   ref->setBlockTableRecord(blockId);
-  ref->setDatabaseDefaults(db, true);
+  if (db) ref->setDatabaseDefaults(db, true);
   ref->setColor(content->contentColor(row, column, k), true);
   ZaGeExtents3d e;
   if (ref->getGeomExtents(e) != eOk) e = ZaGeExtents3d();

@@ -276,6 +276,27 @@ TEST(ZaDbTableLayout, MinimumSizesAndTheirCache) {
   EXPECT_FALSE(copy.minSizeCache.isValid());
 }
 
+// A table outside a drawing, without a table style, measures by the
+// defaults.
+TEST(ZaDbTableLayout, ATableOutsideADrawingIsMeasured) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = ZaDbTable::createObject();
+  ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+  r->numRows = 1;
+  r->numColumns = 1;
+  r->rowHeights.append(0.1);
+  r->columnWidths.append(0.1);
+  r->cells.resize(1);
+  r->cells[0].resize(1);
+  r->cells[0][0].setText(L"text");
+  r->makeContent(t.get());
+  ZaTableCache cache;
+  L::sizeTable(t.get(), cache);
+  EXPECT_TRUE(cache.cell(0, 0).hasContent);
+  EXPECT_GT(t->content()->rowHeight(0), 0.1);
+  EXPECT_GT(t->content()->columnWidth(0), 0.1);
+}
+
 // Several contents stacked vertically: one below the other, the second
 // centred against the first one's width; side by side: top-aligned
 // against the first one's height.
