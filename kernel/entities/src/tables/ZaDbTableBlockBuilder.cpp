@@ -9,6 +9,7 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "entities/fields/ZaValue.h"
+#include "entities/tables/ZaDbTableLayout.h"
 #include "entities/text/ZaDbAttribute.h"
 #include "entities/text/ZaDbAttributeDefinition.h"
 #include "geometry/basics/ZaGeExtents3d.h"
@@ -234,7 +235,7 @@ void ZaTableBlockBuilder::addRowContent(int row, double start, double top, ZaArr
       out.append(solid);
     }
     const ZaCellData* cell = m_data->getCell(row, c);
-    if (!cell || cell->contents.isEmpty()) continue;
+    if (!cell || cell->contents.isEmpty() || addMeasured(row, c, left, top, out)) continue;
     const ZaCellContent& content = cell->contents[0];
     ZaTableBlockItem item;
     item.row = row, item.column = c;
@@ -260,6 +261,31 @@ void ZaTableBlockBuilder::addRowContent(int row, double start, double top, ZaArr
     }
     out.append(item);
   }
+}
+
+bool ZaTableBlockBuilder::addMeasured(int row, int column, double left, double top,
+                                      ZaArray<ZaTableBlockItem>& out) const {
+  if (!m_cache || row >= m_cache->rows() || column >= m_cache->columns(row)) return false;
+  const ZaCellData* cell = m_data->getCell(row, column);
+  const bool several = cell->contents.length() > 1;
+  const bool turned = !several && cell->contents[0].contentType != ZaCellContent::kBlock &&
+                      std::abs(m_content->rotation(row, column, 0)) > 1e-10;
+  if (!several && !turned) return false;
+  const ZaCellCalcCache& measured = m_cache->cell(row, column);
+  if (!measured.hasContent || !measured.entity) return true;
+  ZaTableBlockItem item;
+  item.row = row, item.column = column;
+  item.kind = several ? ZaTableBlockItem::kBlock : ZaTableBlockItem::kText;
+  item.entity = measured.entity;
+  item.contentsBlock = measured.contentsBlock;
+  item.scale = measured.scale;
+  item.color = several ? ZaCmColor(ZaCmEntityColor::kByBlock) : m_content->contentColor(row, column, 0);
+  // Rows flowing upwards measure up from the cell's bottom, where the
+  // frame turned over puts the row's top.
+  const double y = m_content->flowDirection() == 1 ? top - measured.offset.y : top + measured.offset.y;
+  item.start = ZaGePoint3d(left + measured.offset.x, y, 0);
+  out.append(item);
+  return true;
 }
 
 ZaGePoint3d ZaTableBlockBuilder::insertPoint(int row, int column, double w, double h, const ZaGePoint3d& min,

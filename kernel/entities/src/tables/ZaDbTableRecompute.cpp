@@ -61,7 +61,24 @@ ZaSmartPtr<ZaDbEntity> makeLine(const ZaDbTable* table, const ZaDbTableImpl::Gri
   return line;
 }
 
+/// A text measured with its cell: placed, coloured and turned with the
+/// table; a clone where label rows repeat it.
+ZaSmartPtr<ZaDbEntity> placeMeasuredText(const ZaDbTable* table, const ZaDbTableImpl::GridData& grid,
+                                         const ZaTableBlockItem& i) {
+  ZaSmartPtr<ZaDbMText> text = ZaDbMText::cast(i.entity.get());
+  if (!text) throw ZaError(eNotThatKindOfClass);
+  if (text->objectId().isValid() || text->ownerId().isValid()) text = ZaDbMText::cast(text->clone().get());
+  text->setPropertiesFrom(table, true);
+  text->setLocation(grid.place(i.start));
+  text->setColor(i.color, true);
+  ZaGeVector3d direction = text->direction();
+  direction.transformBy(grid.rotation);
+  text->setDirection(direction);
+  return text;
+}
+
 ZaSmartPtr<ZaDbEntity> makeText(const ZaDbTable* table, const ZaDbTableImpl::GridData& grid, const ZaTableBlockItem& i) {
+  if (i.entity) return placeMeasuredText(table, grid, i);
   ZaSmartPtr<ZaDbMText> text(new ZaDbMText, kZaRxObjAttach);
   text->setDatabaseDefaults(table->database() ? table->database() : table->tableStyle().database(), true);
   text->setPropertiesFrom(table, true);
@@ -76,8 +93,30 @@ ZaSmartPtr<ZaDbEntity> makeText(const ZaDbTable* table, const ZaDbTableImpl::Gri
   return text;
 }
 
+/// The anonymous block of a cell's several contents put into the drawing,
+/// and the measured reference pointed at it; null outside a drawing.
+ZaSmartPtr<ZaDbBlockReference> contentsReference(ZaDbDatabase* db, const ZaTableBlockItem& i) {
+  ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(i.entity.get());
+  if (!ref) throw ZaError(eNotThatKindOfClass);
+  if (!db || !i.contentsBlock) return ZaSmartPtr<ZaDbBlockReference>();
+  // A label row shown again gets a copy of its own.
+  if (ref->objectId().isValid() || ref->ownerId().isValid()) ref = ZaDbBlockReference::cast(ref->clone().get());
+  ref->setColor(ZaCmColor(ZaCmEntityColor::kByBlock), false);
+  if (!i.contentsBlock->objectId().isValid()) {
+    ZaSmartPtr<ZaDbObject> tableObj = db->getBlockTableId().safeOpenObject(ZaDb::kForWrite);
+    auto* blocks = dynamic_cast<ZaDbSymbolTable*>(tableObj.get());
+    if (!blocks) throw ZaError(eNotThatKindOfClass);
+    // Left unmarked: once a rebuild no longer refers to it, the removal of
+    // unreferenced anonymous blocks takes it away.
+    blocks->add(i.contentsBlock.get());
+  }
+  ref->setBlockTableRecord(i.contentsBlock->objectId());
+  return ref;
+}
+
 ZaSmartPtr<ZaDbEntity> makeBlock(const ZaDbTable* table, const ZaDbTableImpl::GridData& grid, const ZaTableBlockItem& i) {
-  ZaSmartPtr<ZaDbBlockReference> ref = i.blockReference;
+  ZaDbDatabase* db = table->database() ? table->database() : table->tableStyle().database();
+  ZaSmartPtr<ZaDbBlockReference> ref = i.entity ? contentsReference(db, i) : i.blockReference;
   if (!ref) return ref;
   const ZaCmColor color = ref->color();
   ref->setPropertiesFrom(table, true);
@@ -186,6 +225,7 @@ ZaResult ZaDbTableImpl::recomputeTableBlock(ZaDbTable* table, ZaDbDatabase* db, 
   inPlane.transformBy(ZaGeMatrix3d::worldToPlane(table->normal()));
   const GridData grid(db, bottomToTop, inPlane);
   ZaTableBlockBuilder builder(laidOut.get(), style.get());
+  builder.setCache(&cache);
   if (breakData.breakOption & r::kEnableBreaking) {
     calcBreakData(table);
     int top = 0, bottom = 0;

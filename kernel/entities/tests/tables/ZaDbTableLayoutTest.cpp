@@ -340,4 +340,51 @@ TEST(ZaDbTableLayout, SeveralContentsAreStackedIntoOneBlock) {
   EXPECT_NEAR(least.height, 1.0 + 0.2, 1e-12);
 }
 
+// The rebuilt block shows a turned text turned and the contents of a
+// cell of several contents through a reference to their block, which the
+// drawing then holds.
+TEST(ZaDbTableLayout, TheRebuiltBlockShowsTurnedTextsAndSeveralContents) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({3.0}, {3.0, 4.0});
+  ZaSmartPtr<ZaDbBlockTableRecord> tableBlock(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  tableBlock->setName(L"*T");
+  {
+    ZaSmartPtr<ZaDbSymbolTable> blocks = ZaDbSymbolTable::cast(d.db->getBlockTableId().openObject(ZaDb::kForWrite).get());
+    t->setBlockTableRecord(blocks->add(tableBlock.get()));
+  }
+  tableBlock.release();
+  format(t.get(), 0, 0, 0.2, 0.1, 1, kPi / 2);
+  setText(t.get(), 0, 0, L"up");
+  format(t.get(), 0, 1, 0.2, 0.1, 1);
+  setBlock(t.get(), 0, 1, d.block(1.0, 1.0), false, 0);
+  setBlock(t.get(), 0, 1, d.block(2.0, 0.5), false, 1);
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(t->blockTableRecord().openObject(ZaDb::kForRead).get());
+  int turned = 0, contents = 0;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead, false);
+    if (ZaSmartPtr<ZaDbMText> m = ZaDbMText::cast(e.get())) {
+      EXPECT_NEAR(m->rotation(), kPi / 2, 1e-9);
+      // Top left, turned a quarter: its length down from the top margin.
+      EXPECT_NEAR(m->location().x, 0.1, 1e-9);
+      EXPECT_NEAR(m->location().y, -0.1 - m->actualWidth() - 0.1, 1e-9);
+      ++turned;
+    }
+    if (ZaSmartPtr<ZaDbBlockReference> r = ZaDbBlockReference::cast(e.get())) {
+      ZaSmartPtr<ZaDbBlockTableRecord> held =
+          ZaDbBlockTableRecord::cast(r->blockTableRecord().openObject(ZaDb::kForRead).get());
+      ASSERT_TRUE(held);
+      EXPECT_TRUE(held->isAnonymous());
+      int inside = 0;
+      for (ZaSmartPtr<ZaDbObjectIterator> j = held->newIterator(); !j->done(); j->step(true, true))
+        inside += ZaDbBlockReference::cast(j->entity(ZaDb::kForRead, false).get()) ? 1 : 0;
+      EXPECT_EQ(inside, 2);
+      ++contents;
+    }
+  }
+  EXPECT_EQ(turned, 1);
+  EXPECT_EQ(contents, 1);
+}
+
 }  // namespace zatest_ZaDbTableLayoutTest

@@ -16,6 +16,7 @@
 
 class ZaDbTableStyle;
 class ZaGeExtents3d;
+class ZaTableCache;
 
 /// One entity of the table block.
 struct ZaTableBlockItem {
@@ -37,6 +38,11 @@ struct ZaTableBlockItem {
   ZaDbObjectId blockId;
   double scale = 1.0;
   ZaSmartPtr<ZaDbBlockReference> blockReference;
+  /// A measured text or the reference of a cell's several contents, taken
+  /// from the layout cache, and the anonymous block of those contents
+  /// while it is outside the drawing.
+  ZaSmartPtr<ZaDbEntity> entity;
+  ZaSmartPtr<ZaDbBlockTableRecord> contentsBlock;
   std::int32_t row = -1, column = -1;
 };
 
@@ -60,6 +66,10 @@ class ZaTableBlockBuilder {
   /// row range's position with the top label rows, each but the last ends
   /// with the bottom label rows. `breaks` must outlive the builder.
   void setBreaks(const ZaBreakData& breaks, int topLabels, int bottomLabels);
+  /// The measured cells: a turned text and a cell of several contents are
+  /// shown by the entity measured for them at its offset from the cell's
+  /// corner. `cache` must outlive the builder.
+  void setCache(const ZaTableCache* cache) { m_cache = cache; }
 
   /// Backgrounds and contents row by row, then the horizontal and the
   /// vertical grid lines; nothing for a content without rows or columns.
@@ -103,6 +113,9 @@ class ZaTableBlockBuilder {
   };
   ZaArray<Part> parts() const;
   void addRowContent(int row, double left, double top, ZaArray<ZaTableBlockItem>& out) const;
+  /// The measured entity of a turned text or of several contents; false
+  /// for a cell the content formats show.
+  bool addMeasured(int row, int column, double left, double top, ZaArray<ZaTableBlockItem>& out) const;
   /// A block content in a room of w by h: scaled (or fitted), turned and
   /// placed by its block's extents; the location from the cell's corner.
   void placeBlock(int row, int column, double w, double h, const ZaCellContent& content,
@@ -115,5 +128,6 @@ class ZaTableBlockBuilder {
   const ZaDbTableContentImpl* m_data;
   const ZaDbTableStyle* m_style;
   const ZaBreakData* m_breaks = nullptr;
+  const ZaTableCache* m_cache = nullptr;
   int m_topLabels = 0, m_bottomLabels = 0;
 };
