@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "DxfEntityTestSupport.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/objects/ZaDbXrecord.h"
@@ -385,6 +386,35 @@ TEST(ZaDbTableLayout, TheRebuiltBlockShowsTurnedTextsAndSeveralContents) {
   }
   EXPECT_EQ(turned, 1);
   EXPECT_EQ(contents, 1);
+}
+
+// A table outside the drawing builds the block it holds when first drawn
+// and draws it again the next time.
+TEST(ZaDbTableLayout, ATableOutsideTheDrawingDrawsTheBlockItHolds) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = ZaDbTable::createObject();
+  ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+  r->numRows = 1;
+  r->numColumns = 2;
+  r->rowHeights.append(1.0);
+  for (int i = 0; i < 2; ++i) r->columnWidths.append(2.0);
+  r->cells.resize(1);
+  r->cells[0].resize(2);
+  r->cells[0][0].setText(L"x");
+  r->tableStyleId = d.db->tablestyle();
+  r->makeContent(t.get());
+  ASSERT_FALSE(r->heldBlockRecord);
+  GiDrawRecorder first;
+  first.drawTop(t.get());
+  ASSERT_TRUE(r->heldBlockRecord);
+  const ZaDbBlockTableRecord* held = r->heldBlockRecord.get();
+  int lines = 0;
+  for (const std::string& l : first.geometryLines()) lines += l.rfind("polyline", 0) == 0;
+  EXPECT_GE(lines, 3) << ::testing::PrintToString(first.geometryLines());
+  GiDrawRecorder second;
+  second.drawTop(t.get());
+  EXPECT_EQ(r->heldBlockRecord.get(), held);
+  EXPECT_EQ(second.geometryLines(), first.geometryLines());
 }
 
 }  // namespace zatest_ZaDbTableLayoutTest

@@ -391,6 +391,10 @@ class ZaDbTable : public ZaDbBlockReference {
   /// The block reference's pieces: the entities of the table block.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
   ZaResult subHighlight(bool highlight) const override;
+  /// A table in a drawing shows the block it refers to; one outside a
+  /// drawing the block it holds, built when it is first drawn.
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  void subViewportDraw(ZaGiViewportDraw* vd) const override;
   /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled
   /// and orthogonal; else the direction turns with the table, which keeps
   /// showing its block through the block reference's transform.
