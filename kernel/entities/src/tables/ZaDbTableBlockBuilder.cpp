@@ -20,7 +20,7 @@ namespace zadb_tblock {
 // Property bits of a format record.
 constexpr std::int32_t kAlignment = 0x10, kTextStyle = 0x40, kTextHeight = 0x80, kAutoScale = 0x100, kBackground = 0x200;
 // Grid line override bits.
-constexpr std::int32_t kLineWeightBit = 2, kColorBit = 8, kVisibilityBit = 0x10;
+constexpr std::int32_t kLineWeightBit = 2, kLinetypeBit = 4, kColorBit = 8, kVisibilityBit = 0x10;
 
 /// The margin's bit among a record's property flags.
 std::int32_t marginFlag(std::int32_t which) {
@@ -126,18 +126,20 @@ ZaTableEdge ZaTableBlockBuilder::edge(int row, int column, std::int32_t type) co
   using namespace zadb_tblock;
   const Levels l = levelsOf(row, column);
   ZaTableEdge e;
-  bool visibility = false, color = false, weight = false;
+  bool visibility = false, color = false, weight = false, linetype = false;
   for (const ZaCellStyle* s : {l.records[0], l.records[1], l.records[2], l.records[3]}) {
     const ZaTableGridLine* g = lineOf(s, type);
     if (!g || !g->isSet) continue;
     if (!visibility && (g->overrideFlags & kVisibilityBit)) e.visible = g->visibility == 0, visibility = true;
     if (!color && (g->overrideFlags & kColorBit)) e.color = g->color, color = true;
     if (!weight && (g->overrideFlags & kLineWeightBit)) e.lineWeight = g->lineWeight, weight = true;
+    if (!linetype && (g->overrideFlags & kLinetypeBit)) e.linetypeId = g->linetypeId, linetype = true;
   }
   if (const ZaTableGridLine* g = lineOf(l.style, type)) {
     if (!visibility) e.visible = g->visibility == 0;
     if (!color) e.color = g->color;
     if (!weight) e.lineWeight = g->lineWeight;
+    if (!linetype) e.linetypeId = g->linetypeId;
   }
   return e;
 }
@@ -346,7 +348,7 @@ void addPiece(ZaArray<ZaTableBlockItem>& lines, int& last, const ZaGePoint3d& a,
   }
   if (last >= 0) {
     ZaTableBlockItem& l = lines[unsigned(last)];
-    if (samePoint(l.end, a) && l.color == e.color && l.lineWeight == e.lineWeight) {
+    if (samePoint(l.end, a) && l.color == e.color && l.lineWeight == e.lineWeight && l.linetypeId == e.linetypeId) {
       l.end = b;
       return;
     }
@@ -356,6 +358,7 @@ void addPiece(ZaArray<ZaTableBlockItem>& lines, int& last, const ZaGePoint3d& a,
   line.end = b;
   line.color = e.color;
   line.lineWeight = e.lineWeight;
+  line.linetypeId = e.linetypeId;
   lines.append(line);
   last = int(lines.length()) - 1;
 }

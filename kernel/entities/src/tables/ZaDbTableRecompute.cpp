@@ -58,6 +58,7 @@ ZaSmartPtr<ZaDbEntity> makeLine(const ZaDbTable* table, const ZaDbTableImpl::Gri
   line->setPropertiesFrom(table, true);
   line->setLineWeight(ZaDb::LineWeight(i.lineWeight), true);
   line->setColor(i.color, true);
+  if (!i.linetypeId.isNull()) line->setLinetype(i.linetypeId, true);
   return line;
 }
 

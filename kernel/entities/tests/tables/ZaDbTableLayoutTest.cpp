@@ -16,6 +16,7 @@
 #include "entities/fields/ZaValue.h"
 #include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbTable.h"
+#include "entities/tables/ZaDbTableBlockBuilder.h"
 #include "entities/tables/ZaDbTableGeometry.h"
 #include "entities/tables/ZaDbTableLayout.h"
 #include "entities/text/ZaDbMText.h"
@@ -415,6 +416,31 @@ TEST(ZaDbTableLayout, ATableOutsideTheDrawingDrawsTheBlockItHolds) {
   second.drawTop(t.get());
   EXPECT_EQ(r->heldBlockRecord.get(), held);
   EXPECT_EQ(second.geometryLines(), first.geometryLines());
+}
+
+// An edge whose linetype is overridden gives its grid line that linetype
+// and stops the line its neighbour's edge would continue.
+TEST(ZaDbTableLayout, GridLinesCarryTheLinetypeOfTheirEdge) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {2.0, 2.0});
+  const ZaDbObjectId dashed = d.db->getLinetypeContinuousId();
+  ZaTableGridLine& top = cellOf(t.get(), 0, 0).tableFormat.gridLines[ZaCellStyle::getGridIndexByType(1)];
+  top.isSet = true;
+  top.overrideFlags |= 4;
+  top.linetypeId = dashed;
+  const ZaSmartPtr<ZaDbTableContent> c = t->content();
+  ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(c->tableStyleId().openObject(ZaDb::kForRead).get());
+  int withLinetype = 0, topPieces = 0;
+  for (const ZaTableBlockItem& i : ZaTableBlockBuilder(c.get(), style.get()).build()) {
+    if (i.kind != ZaTableBlockItem::kLine || std::abs(i.start.y) > 1e-12 || std::abs(i.end.y) > 1e-12) continue;
+    ++topPieces;
+    if (i.linetypeId == dashed) {
+      ++withLinetype;
+      EXPECT_NEAR(i.end.x - i.start.x, 2.0, 1e-12);
+    }
+  }
+  EXPECT_EQ(topPieces, 2);
+  EXPECT_EQ(withLinetype, 1);
 }
 
 }  // namespace zatest_ZaDbTableLayoutTest

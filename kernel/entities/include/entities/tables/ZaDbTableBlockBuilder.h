@@ -27,6 +27,8 @@ struct ZaTableBlockItem {
   ZaGePoint3d start, end;
   ZaCmColor color{ZaCmEntityColor::kByBlock};
   std::int32_t lineWeight = -2;
+  /// Line: its linetype; null for the table's own.
+  ZaDbObjectId linetypeId;
   /// Text: its contents, attachment (1 to 9), height, width and style.
   ZaString text;
   ZaDbObjectId textStyleId;
@@ -51,8 +53,10 @@ struct ZaTableEdge {
   bool visible = true;
   ZaCmColor color{ZaCmEntityColor::kByBlock};
   std::int32_t lineWeight = -2;
+  /// Null for the table's own linetype.
+  ZaDbObjectId linetypeId;
   bool operator==(const ZaTableEdge& o) const {
-    return visible == o.visible && color == o.color && lineWeight == o.lineWeight;
+    return visible == o.visible && color == o.color && lineWeight == o.lineWeight && linetypeId == o.linetypeId;
   }
 };
 
