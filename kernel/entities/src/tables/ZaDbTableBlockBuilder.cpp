@@ -20,7 +20,10 @@ namespace zadb_tblock {
 // Property bits of a format record.
 constexpr std::int32_t kAlignment = 0x10, kTextStyle = 0x40, kTextHeight = 0x80, kAutoScale = 0x100, kBackground = 0x200;
 // Grid line override bits.
-constexpr std::int32_t kLineWeightBit = 2, kLinetypeBit = 4, kColorBit = 8, kVisibilityBit = 0x10;
+constexpr std::int32_t kLineStyleBit = 1, kLineWeightBit = 2, kLinetypeBit = 4, kColorBit = 8, kVisibilityBit = 0x10,
+                       kSpacingBit = 0x20;
+// A double grid line.
+constexpr std::int32_t kDoubleLine = 2;
 
 /// The margin's bit among a record's property flags.
 std::int32_t marginFlag(std::int32_t which) {
@@ -126,7 +129,7 @@ ZaTableEdge ZaTableBlockBuilder::edge(int row, int column, std::int32_t type) co
   using namespace zadb_tblock;
   const Levels l = levelsOf(row, column);
   ZaTableEdge e;
-  bool visibility = false, color = false, weight = false, linetype = false;
+  bool visibility = false, color = false, weight = false, linetype = false, lineStyle = false, spacing = false;
   for (const ZaCellStyle* s : {l.records[0], l.records[1], l.records[2], l.records[3]}) {
     const ZaTableGridLine* g = lineOf(s, type);
     if (!g || !g->isSet) continue;
@@ -134,12 +137,16 @@ ZaTableEdge ZaTableBlockBuilder::edge(int row, int column, std::int32_t type) co
     if (!color && (g->overrideFlags & kColorBit)) e.color = g->color, color = true;
     if (!weight && (g->overrideFlags & kLineWeightBit)) e.lineWeight = g->lineWeight, weight = true;
     if (!linetype && (g->overrideFlags & kLinetypeBit)) e.linetypeId = g->linetypeId, linetype = true;
+    if (!lineStyle && (g->overrideFlags & kLineStyleBit)) e.doubleLine = g->lineStyle == kDoubleLine, lineStyle = true;
+    if (!spacing && (g->overrideFlags & kSpacingBit)) e.spacing = g->doubleLineSpacing, spacing = true;
   }
   if (const ZaTableGridLine* g = lineOf(l.style, type)) {
     if (!visibility) e.visible = g->visibility == 0;
     if (!color) e.color = g->color;
     if (!weight) e.lineWeight = g->lineWeight;
     if (!linetype) e.linetypeId = g->linetypeId;
+    if (!lineStyle) e.doubleLine = g->lineStyle == kDoubleLine;
+    if (!spacing) e.spacing = g->doubleLineSpacing;
   }
   return e;
 }
@@ -339,10 +346,30 @@ void ZaTableBlockBuilder::placeBlock(int row, int column, double w, double h, co
 }
 
 namespace zadb_tblock {
-/// Appends the piece, or extends `last` when the piece continues it.
+ZaTableBlockItem lineItem(const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaTableEdge& e) {
+  ZaTableBlockItem line;
+  line.start = a;
+  line.end = b;
+  line.color = e.color;
+  line.lineWeight = e.lineWeight;
+  line.linetypeId = e.linetypeId;
+  return line;
+}
+
+/// Appends the piece, or extends `last` when the piece continues it. A
+/// double piece is two lines half the spacing to either side, the first on
+/// the side of the row above (of the column to the left).
 void addPiece(ZaArray<ZaTableBlockItem>& lines, int& last, const ZaGePoint3d& a, const ZaGePoint3d& b,
               const ZaTableEdge& e) {
   if (!e.visible) {
+    last = -1;
+    return;
+  }
+  if (e.doubleLine) {
+    const double h = std::abs(e.spacing) / 2;
+    const ZaGeVector3d first = std::abs(a.y - b.y) < 1e-10 ? ZaGeVector3d(0, h, 0) : ZaGeVector3d(-h, 0, 0);
+    lines.append(lineItem(a + first, b + first, e));
+    lines.append(lineItem(a - first, b - first, e));
     last = -1;
     return;
   }
@@ -353,13 +380,7 @@ void addPiece(ZaArray<ZaTableBlockItem>& lines, int& last, const ZaGePoint3d& a,
       return;
     }
   }
-  ZaTableBlockItem line;
-  line.start = a;
-  line.end = b;
-  line.color = e.color;
-  line.lineWeight = e.lineWeight;
-  line.linetypeId = e.linetypeId;
-  lines.append(line);
+  lines.append(lineItem(a, b, e));
   last = int(lines.length()) - 1;
 }
 }  // namespace zadb_tblock

@@ -419,8 +419,9 @@ TEST(ZaDbTableLayout, ATableOutsideTheDrawingDrawsTheBlockItHolds) {
 }
 
 // An edge whose linetype is overridden gives its grid line that linetype
-// and stops the line its neighbour's edge would continue.
-TEST(ZaDbTableLayout, GridLinesCarryTheLinetypeOfTheirEdge) {
+// and stops the line its neighbour's edge would continue; a double edge
+// gives two lines half its spacing above and below.
+TEST(ZaDbTableLayout, GridLinesCarryTheLinetypeAndStyleOfTheirEdge) {
   LayoutDrawing d;
   ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {2.0, 2.0});
   const ZaDbObjectId dashed = d.db->getLinetypeContinuousId();
@@ -428,19 +429,32 @@ TEST(ZaDbTableLayout, GridLinesCarryTheLinetypeOfTheirEdge) {
   top.isSet = true;
   top.overrideFlags |= 4;
   top.linetypeId = dashed;
+  ZaTableGridLine& twice = cellOf(t.get(), 0, 1).tableFormat.gridLines[ZaCellStyle::getGridIndexByType(1)];
+  twice.isSet = true;
+  twice.overrideFlags |= 1 | 0x20;
+  twice.lineStyle = 2;
+  twice.doubleLineSpacing = 0.1;
   const ZaSmartPtr<ZaDbTableContent> c = t->content();
   ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(c->tableStyleId().openObject(ZaDb::kForRead).get());
   int withLinetype = 0, topPieces = 0;
+  std::vector<double> doubled;
   for (const ZaTableBlockItem& i : ZaTableBlockBuilder(c.get(), style.get()).build()) {
-    if (i.kind != ZaTableBlockItem::kLine || std::abs(i.start.y) > 1e-12 || std::abs(i.end.y) > 1e-12) continue;
+    if (i.kind != ZaTableBlockItem::kLine || std::abs(i.start.y - i.end.y) > 1e-12) continue;
+    if (std::abs(std::abs(i.start.y) - 0.05) < 1e-12) {
+      EXPECT_NEAR(i.start.x, 2.0, 1e-12);
+      EXPECT_NEAR(i.end.x, 4.0, 1e-12);
+      doubled.push_back(i.start.y);
+    }
+    if (std::abs(i.start.y) > 1e-12) continue;
     ++topPieces;
     if (i.linetypeId == dashed) {
       ++withLinetype;
       EXPECT_NEAR(i.end.x - i.start.x, 2.0, 1e-12);
     }
   }
-  EXPECT_EQ(topPieces, 2);
+  EXPECT_EQ(topPieces, 1);
   EXPECT_EQ(withLinetype, 1);
+  EXPECT_EQ(doubled, (std::vector<double>{0.05, -0.05}));
 }
 
 }  // namespace zatest_ZaDbTableLayoutTest

@@ -55,8 +55,12 @@ struct ZaTableEdge {
   std::int32_t lineWeight = -2;
   /// Null for the table's own linetype.
   ZaDbObjectId linetypeId;
+  /// Two parallel lines `spacing` apart instead of one.
+  bool doubleLine = false;
+  double spacing = 0.045;
   bool operator==(const ZaTableEdge& o) const {
-    return visible == o.visible && color == o.color && lineWeight == o.lineWeight && linetypeId == o.linetypeId;
+    return visible == o.visible && color == o.color && lineWeight == o.lineWeight && linetypeId == o.linetypeId &&
+           doubleLine == o.doubleLine && (!doubleLine || spacing == o.spacing);
   }
 };
 
