@@ -285,3 +285,9 @@ double ZaDbTable::minimumTableHeight() const {
   for (int r = 0; r < content()->contentImpl()->rows(); ++r) sum += minimumRowHeight(std::uint32_t(r));
   return sum;
 }
+
+void ZaDbTable::copyFrom(const ZaRxObject* source) {
+  ZaDbBlockReference::copyFrom(source);
+  const ZaDbTable* from = dynamic_cast<const ZaDbTable*>(source);
+  tableImpl()->copyCache(from ? ZaDbTableImpl::getImpl(from) : nullptr);
+}

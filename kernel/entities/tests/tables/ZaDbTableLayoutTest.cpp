@@ -270,12 +270,16 @@ TEST(ZaDbTableLayout, MinimumSizesAndTheirCache) {
   EXPECT_TRUE(impl->minSizeCache.isValid());
   t->setHorzCellMargin(0.3);
   EXPECT_FALSE(impl->minSizeCache.isValid());
-  ZaDbTableImpl copy;
-  copy.copyCache(impl);
-  EXPECT_FALSE(copy.minSizeCache.isValid());
-  copy.minSizeCache.setValid();
-  copy.copyCache(nullptr);
-  EXPECT_FALSE(copy.minSizeCache.isValid());
+  // Measured again: the cells keep margins of their own.
+  EXPECT_NEAR(t->minimumTableWidth(), 0.6, 1e-12);
+  // A copy reports the same sizes from the cache it takes along.
+  ZaSmartPtr<ZaDbTable> copy = ZaDbTable::createObject();
+  copy->copyFrom(t.get());
+  ZaDbTableImpl* copied = ZaDbTableImpl::getImpl(copy.get());
+  EXPECT_TRUE(copied->minSizeCache.isValid());
+  EXPECT_EQ(copied->minSizeCache.minColumnWidths, impl->minSizeCache.minColumnWidths);
+  copied->copyCache(nullptr);
+  EXPECT_FALSE(copied->minSizeCache.isValid());
 }
 
 // A table outside a drawing, without a table style, measures by the

@@ -391,6 +391,9 @@ class ZaDbTable : public ZaDbBlockReference {
   /// The block reference's pieces: the entities of the table block.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
   ZaResult subHighlight(bool highlight) const override;
+  /// The block reference's copy; the minimum sizes of a table copied from
+  /// another come along without measuring again.
+  void copyFrom(const ZaRxObject* source) override;
   /// A table in a drawing shows the block it refers to; one outside a
   /// drawing the block it holds, built when it is first drawn.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
