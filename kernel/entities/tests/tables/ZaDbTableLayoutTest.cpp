@@ -461,4 +461,26 @@ TEST(ZaDbTableLayout, GridLinesCarryTheLinetypeAndStyleOfTheirEdge) {
   EXPECT_EQ(doubled, (std::vector<double>{0.05, -0.05}));
 }
 
+// Flowing contents: a block that does not fit the rest of the line starts
+// a new line below the tallest content of the first; one that fits stays
+// on its line, top-aligned.
+TEST(ZaDbTableLayout, FlowingContentsBreakIntoLines) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({3.0}, {4.0});
+  format(t.get(), 0, 0, 0.2, 0.1, 1);
+  setBlock(t.get(), 0, 0, d.block(2.0, 0.5), false, 0);
+  setBlock(t.get(), 0, 0, d.block(2.0, 1.0), false, 1);
+  setBlock(t.get(), 0, 0, d.block(1.0, 0.3), false, 2);
+  ZaCellCalcCache laidOut;
+  ZaArray<ZaCellCalcCache> parts;
+  ZaDbTableImpl::calcMultipleContentCell(t.get(), 0, 0, 4.0, 3.0, laidOut, &parts);
+  ASSERT_EQ(parts.length(), 3u);
+  const double sp = t->content()->margin(0, 0, 32);
+  EXPECT_TRUE(parts[0].offset.isEqualTo(ZaGeVector3d(0, -0.5, 0)));
+  EXPECT_TRUE(parts[1].offset.isEqualTo(ZaGeVector3d(0, -sp - 0.5 - 1.0, 0)));
+  EXPECT_TRUE(parts[2].offset.isEqualTo(ZaGeVector3d(2.0 + sp, -sp - 0.5 - 0.3, 0)));
+  EXPECT_NEAR(laidOut.width, 3.0 + sp, 1e-12);
+  EXPECT_NEAR(laidOut.height, 1.5 + sp, 1e-12);
+}
+
 }  // namespace zatest_ZaDbTableLayoutTest
