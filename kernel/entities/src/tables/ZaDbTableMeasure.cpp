@@ -287,15 +287,23 @@ void ZaDbTableLayout::calcBlockCell(const ZaDbTable* table, int row, int column,
   const ZaDbTableContent* content = held.get();
   const int k = std::max(0, contentIndex);
   const ZaDbObjectId blockId = content->getBlockTableRecordId(row, column, unsigned(k));
-  if (blockId.isNull()) {
+  // A block that is gone or does not open shows nothing, as no block: the
+  // rest of the table is still laid out.
+  ZaSmartPtr<ZaDbBlockTableRecord> block;
+  if (!blockId.isNull() && !blockId.isErased()) {
+    try {
+      block = ZaDbBlockTableRecord::cast(blockId.openObject(ZaDb::kForRead).get());
+    } catch (const ZaError&) {
+      block = ZaSmartPtr<ZaDbBlockTableRecord>();
+    }
+  }
+  if (!block) {
     cache.width = cache.height = 0.0;
     return;
   }
   ZaDbDatabase* db = databaseOf(table, content);
   ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
   if (db) ref->setDatabaseDefaults(db, true);
-  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.safeOpenObject(ZaDb::kForRead).get());
-  if (!block) throw ZaError(eNotThatKindOfClass);
   ref->setBlockTableRecord(blockId);
   if (db) ref->setDatabaseDefaults(db, true);
   ref->setColor(content->contentColor(row, column, k), true);

@@ -219,6 +219,19 @@ TEST(ZaDbTableLayout, BlockCellsAreFittedOrAskForTheirExtents) {
   // Bottom right: the block's corner at the margins.
   EXPECT_TRUE(fixed.offset.isEqualTo(ZaGeVector3d(1.94, -1.06, 0)));
   EXPECT_TRUE(ZaDbBlockReference::cast(fixed.entity.get()));
+
+  // A block erased since: nothing to measure, and the table still rebuilds.
+  {
+    ZaSmartPtr<ZaDbObject> gone = block.openObject(ZaDb::kForWrite);
+    ASSERT_EQ(gone->erase(true), eOk);
+  }
+  ZaCellCalcCache erased;
+  L::calcBlockCell(t.get(), 0, 1, 4.0, 1.12, erased, -1);
+  EXPECT_EQ(erased.width, 0.0);
+  EXPECT_EQ(erased.height, 0.0);
+  EXPECT_FALSE(erased.entity);
+  ZaTableCache cache;
+  EXPECT_NO_THROW(L::sizeTable(t.get(), cache));
 }
 
 // Rows grow to their tallest cell, a merge shares its growth out over its
