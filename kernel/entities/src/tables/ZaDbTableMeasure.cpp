@@ -117,9 +117,14 @@ ZaSmartPtr<ZaDbMText> newText(const ZaDbTableContent* content, ZaDbDatabase* db,
   text->setAttachment(ZaDbMText::AttachmentPoint(content->alignment(row, column)));
   text->setFlowDirection(ZaDbMText::kByStyle);
   vertical = false;
-  if (!style.isNull()) {
-    ZaSmartPtr<ZaDbObject> opened = style.safeOpenObject(ZaDb::kForRead);
-    if (auto* record = dynamic_cast<ZaDbTextStyleTableRecord*>(opened.get())) vertical = record->isVertical();
+  if (!style.isNull() && !style.isErased()) {
+    // A style that does not open lays the text out as horizontal.
+    try {
+      ZaSmartPtr<ZaDbObject> opened = style.openObject(ZaDb::kForRead);
+      if (auto* record = dynamic_cast<ZaDbTextStyleTableRecord*>(opened.get())) vertical = record->isVertical();
+    } catch (const ZaError&) {
+      vertical = false;
+    }
   }
   return text;
 }
