@@ -1,6 +1,7 @@
 // Laying out and rebuilding the block of a generated 200 x 20 table with
 // mixed contents: texts, numbers, empty cells, merged ranges and cell
-// overrides. "layout" makes the content from the legacy grid, "rebuild"
+// overrides. "layout" makes the content from the legacy grid, "sizing"
+// measures every cell and grows the rows and columns to them, "rebuild"
 // builds the block from the content; the peak resident size is reported
 // as a counter.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,8 @@
 #include "entities/fields/ZaValue.h"
 #include "entities/tables/ZaDbTable.h"
 #include "entities/tables/ZaDbTableBlockBuilder.h"
+#include "entities/tables/ZaDbTableLayout.h"
+#include "entities/text/ZaDbMText.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
@@ -29,6 +32,7 @@ void tableBenchClassesUp() {
     ZaDbFormattedTableData::rxInit();
     ZaDbTableContent::rxInit();
     ZaDbTable::rxInit();
+    ZaDbMText::rxInit();
     return true;
   }();
   (void)up;
@@ -87,6 +91,19 @@ void BM_TableLayout(benchmark::State& state) {
   reportPeak(state);
 }
 BENCHMARK(BM_TableLayout)->Unit(benchmark::kMillisecond);
+
+void BM_TableSizing(benchmark::State& state) {
+  tableBenchClassesUp();
+  ZaSmartPtr<ZaDbTable> t = generatedTable();
+  ZaDbTableImpl::getImpl(t.get())->makeContent(t.get());
+  for (auto _ : state) {
+    ZaTableCache cache;
+    ZaDbTableLayout::sizeTable(t.get(), cache);
+    benchmark::DoNotOptimize(cache.rows());
+  }
+  reportPeak(state);
+}
+BENCHMARK(BM_TableSizing)->Unit(benchmark::kMillisecond);
 
 void BM_TableRebuild(benchmark::State& state) {
   tableBenchClassesUp();

@@ -5,14 +5,25 @@
 
 #include <algorithm>
 
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "entities/fields/ZaValue.h"
+#include "entities/tables/ZaDbTableLayout.h"
+#include "entities/text/ZaDbAttribute.h"
+#include "entities/text/ZaDbAttributeDefinition.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_tblock {
 // Property bits of a format record.
-constexpr std::int32_t kAlignment = 0x10, kTextHeight = 0x80, kBackground = 0x200;
+constexpr std::int32_t kAlignment = 0x10, kTextStyle = 0x40, kTextHeight = 0x80, kAutoScale = 0x100, kBackground = 0x200;
 // Grid line override bits.
-constexpr std::int32_t kLineWeightBit = 2, kColorBit = 8, kVisibilityBit = 0x10;
+constexpr std::int32_t kLineStyleBit = 1, kLineWeightBit = 2, kLinetypeBit = 4, kColorBit = 8, kVisibilityBit = 0x10,
+                       kSpacingBit = 0x20;
+// A double grid line.
+constexpr std::int32_t kDoubleLine = 2;
 
 /// The margin's bit among a record's property flags.
 std::int32_t marginFlag(std::int32_t which) {
@@ -45,6 +56,53 @@ bool samePoint(const ZaGePoint3d& a, const ZaGePoint3d& b) {
 }
 
 ZaString textOf(const ZaCellContent& c) { return ZaValue(c.value).format(); }
+
+/// The value a block cell gives the attribute of `definition`.
+ZaString attributeValue(const ZaCellContent& content, const ZaDbObjectId& definition) {
+  for (const ZaAttrContent& a : content.attributes)
+    if (a.attDefId == definition) return a.value;
+  return ZaString();
+}
+
+/// The attributes of the block's definitions with the cell's values,
+/// turned by `turn`, on `ref`; their extents join `e`.
+void addAttributes(ZaDbBlockReference* ref, const ZaDbBlockTableRecord* block, const ZaCellContent& content,
+                   const ZaGeMatrix3d& turn, ZaGeExtents3d& e) {
+  const ZaGeMatrix3d toOrigin = ZaGeMatrix3d::translation(-block->origin().asVector());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbAttributeDefinition> def = ZaDbAttributeDefinition::cast(it->entity(ZaDb::kForRead, false).get());
+    if (!def || def->isConstant()) continue;
+    ZaSmartPtr<ZaDbAttribute> attr(new ZaDbAttribute, kZaRxObjAttach);
+    attr->setAttributeFromBlock(def.get(), toOrigin);
+    attr->setTextString(attributeValue(content, def->objectId()));
+    attr->transformBy(turn);
+    ZaGeExtents3d a;
+    if (attr->getGeomExtents(a) == eOk && a.isValidExtents()) e.addExt(a);
+    ref->appendAttribute(attr.get());
+  }
+}
+
+/// A reference of the block at the origin, turned by `rotation`, with the
+/// cell's attribute values, and its extents (invalid when it shows
+/// nothing); null for a block that does not open.
+ZaSmartPtr<ZaDbBlockReference> blockReference(const ZaCellContent& content, ZaGeExtents3d& e) {
+  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+  try {
+    ZaSmartPtr<ZaDbBlockTableRecord> block =
+        ZaDbBlockTableRecord::cast(content.objectId.openObject(ZaDb::kForRead).get());
+    if (!block) return ZaSmartPtr<ZaDbBlockReference>();
+    ref->setBlockTableRecord(content.objectId);
+    ref->setColor(content.contentFormat.contentColor, true);
+    if (ref->getGeomExtents(e) != eOk) e = ZaGeExtents3d();
+    const ZaGeMatrix3d turn = ZaGeMatrix3d::rotation(content.contentFormat.rotation, ZaGeVector3d::kZAxis, block->origin());
+    if (e.isValidExtents()) e.transformBy(turn);
+    ref->transformBy(turn);
+    if (block->hasAttributeDefinitions()) addAttributes(ref.get(), block.get(), content, turn, e);
+  } catch (const ZaError&) {
+    return ZaSmartPtr<ZaDbBlockReference>();
+  }
+  return ref;
+}
 }  // namespace zadb_tblock
 
 ZaTableBlockBuilder::ZaTableBlockBuilder(const ZaDbTableContent* content, const ZaDbTableStyle* style)
@@ -71,18 +129,24 @@ ZaTableEdge ZaTableBlockBuilder::edge(int row, int column, std::int32_t type) co
   using namespace zadb_tblock;
   const Levels l = levelsOf(row, column);
   ZaTableEdge e;
-  bool visibility = false, color = false, weight = false;
+  bool visibility = false, color = false, weight = false, linetype = false, lineStyle = false, spacing = false;
   for (const ZaCellStyle* s : {l.records[0], l.records[1], l.records[2], l.records[3]}) {
     const ZaTableGridLine* g = lineOf(s, type);
     if (!g || !g->isSet) continue;
     if (!visibility && (g->overrideFlags & kVisibilityBit)) e.visible = g->visibility == 0, visibility = true;
     if (!color && (g->overrideFlags & kColorBit)) e.color = g->color, color = true;
     if (!weight && (g->overrideFlags & kLineWeightBit)) e.lineWeight = g->lineWeight, weight = true;
+    if (!linetype && (g->overrideFlags & kLinetypeBit)) e.linetypeId = g->linetypeId, linetype = true;
+    if (!lineStyle && (g->overrideFlags & kLineStyleBit)) e.doubleLine = g->lineStyle == kDoubleLine, lineStyle = true;
+    if (!spacing && (g->overrideFlags & kSpacingBit)) e.spacing = g->doubleLineSpacing, spacing = true;
   }
   if (const ZaTableGridLine* g = lineOf(l.style, type)) {
     if (!visibility) e.visible = g->visibility == 0;
     if (!color) e.color = g->color;
     if (!weight) e.lineWeight = g->lineWeight;
+    if (!linetype) e.linetypeId = g->linetypeId;
+    if (!lineStyle) e.doubleLine = g->lineStyle == kDoubleLine;
+    if (!spacing) e.spacing = g->doubleLineSpacing;
   }
   return e;
 }
@@ -101,6 +165,14 @@ double ZaTableBlockBuilder::textHeight(int row, int column) const {
   for (const ZaCellStyle* s : l.records)
     if (s && (s->propertyFlags & zadb_tblock::kTextHeight)) return s->textHeight;
   return l.style ? l.style->textHeight : 0.18;
+}
+
+ZaDbObjectId ZaTableBlockBuilder::textStyle(int row, int column) const {
+  const Levels l = levelsOf(row, column);
+  if (l.content && (l.content->propertyFlags & zadb_tblock::kTextStyle)) return l.content->textStyleId;
+  for (const ZaCellStyle* s : l.records)
+    if (s && (s->propertyFlags & zadb_tblock::kTextStyle)) return s->textStyleId;
+  return l.style ? l.style->textStyleId : ZaDbObjectId();
 }
 
 double ZaTableBlockBuilder::margin(int row, int column, std::int32_t which) const {
@@ -154,8 +226,8 @@ double ZaTableBlockBuilder::heightOf(int row, int count) const {
   return sum;
 }
 
-void ZaTableBlockBuilder::addRowContent(int row, double top, ZaArray<ZaTableBlockItem>& out) const {
-  double left = 0.0;
+void ZaTableBlockBuilder::addRowContent(int row, double start, double top, ZaArray<ZaTableBlockItem>& out) const {
+  double left = start;
   for (int c = 0; c < m_data->columns(); left += m_data->columnArray[unsigned(c)].width, ++c) {
     if (isCovered(row, c)) continue;
     int rows = 1, columns = 1;
@@ -172,7 +244,7 @@ void ZaTableBlockBuilder::addRowContent(int row, double top, ZaArray<ZaTableBloc
       out.append(solid);
     }
     const ZaCellData* cell = m_data->getCell(row, c);
-    if (!cell || cell->contents.isEmpty()) continue;
+    if (!cell || cell->contents.isEmpty() || addMeasured(row, c, left, top, out)) continue;
     const ZaCellContent& content = cell->contents[0];
     ZaTableBlockItem item;
     item.row = row, item.column = c;
@@ -185,55 +257,144 @@ void ZaTableBlockBuilder::addRowContent(int row, double top, ZaArray<ZaTableBloc
     item.color = content.contentFormat.contentColor;
     if (content.contentType == ZaCellContent::kBlock) {
       if (content.objectId.isNull()) continue;
-      item.kind = ZaTableBlockItem::kBlock;
-      item.blockId = content.objectId;
-      item.scale = content.contentFormat.scale;
+      placeBlock(row, c, w, h, content, item);
+      item.start = ZaGePoint3d(left + item.start.x, top + item.start.y, 0);
     } else {
       // A field content shows its field's text.
       item.text = content.contentType == ZaCellContent::kField ? m_content->getText(row, c, 0) : zadb_tblock::textOf(content);
       if (item.text.isEmpty()) continue;
       item.kind = ZaTableBlockItem::kText;
       item.height = textHeight(row, c);
+      item.textStyleId = textStyle(row, c);
       item.width = std::max(0.0, w - lm - rm);
     }
     out.append(item);
   }
 }
 
+bool ZaTableBlockBuilder::addMeasured(int row, int column, double left, double top,
+                                      ZaArray<ZaTableBlockItem>& out) const {
+  if (!m_cache || row >= m_cache->rows() || column >= m_cache->columns(row)) return false;
+  const ZaCellData* cell = m_data->getCell(row, column);
+  const bool several = cell->contents.length() > 1;
+  const bool turned = !several && cell->contents[0].contentType != ZaCellContent::kBlock &&
+                      std::abs(m_content->rotation(row, column, 0)) > 1e-10;
+  if (!several && !turned) return false;
+  const ZaCellCalcCache& measured = m_cache->cell(row, column);
+  if (!measured.hasContent || !measured.entity) return true;
+  ZaTableBlockItem item;
+  item.row = row, item.column = column;
+  item.kind = several ? ZaTableBlockItem::kBlock : ZaTableBlockItem::kText;
+  item.entity = measured.entity;
+  item.contentsBlock = measured.contentsBlock;
+  item.scale = measured.scale;
+  item.color = several ? ZaCmColor(ZaCmEntityColor::kByBlock) : m_content->contentColor(row, column, 0);
+  // Rows flowing upwards measure up from the cell's bottom, where the
+  // frame turned over puts the row's top.
+  const double y = m_content->flowDirection() == 1 ? top - measured.offset.y : top + measured.offset.y;
+  item.start = ZaGePoint3d(left + measured.offset.x, y, 0);
+  out.append(item);
+  return true;
+}
+
+ZaGePoint3d ZaTableBlockBuilder::insertPoint(int row, int column, double w, double h, const ZaGePoint3d& min,
+                                            const ZaGePoint3d& max) const {
+  const std::int32_t a = alignment(row, column);
+  if (a < 1 || a > 9) return ZaGePoint3d::kOrigin;
+  const int across = (a - 1) % 3, down = (a - 1) / 3;
+  const double x = across == 0   ? margin(row, column, 2) - min.x
+                   : across == 1 ? (w - (max.x - min.x)) / 2 - min.x
+                                 : w - max.x - margin(row, column, 8);
+  const double y = down == 0   ? -max.y - margin(row, column, 1)
+                   : down == 1 ? -(max.y + (h - (max.y - min.y)) / 2)
+                               : margin(row, column, 4) - min.y - h;
+  return ZaGePoint3d(x, y, 0);
+}
+
+double ZaTableBlockBuilder::fitScale(int row, int column, double w, double h, const ZaGeExtents3d& e) const {
+  // Fitted into the room the margins leave, the same on both sides.
+  const double ex = e.maxPoint().x - e.minPoint().x, ey = e.maxPoint().y - e.minPoint().y;
+  const double hm = 2 * margin(row, column, 2), vm = 2 * margin(row, column, 1);
+  const double sx = std::abs(ex) > 1e-10 ? (w - hm) / ex : 1.0, sy = std::abs(ey) > 1e-10 ? (h - vm) / ey : 1.0;
+  return std::min(sx, sy);
+}
+
+double ZaTableBlockBuilder::fitScale(int row, int column) const {
+  const ZaCellData* cell = m_data->getCell(row, column);
+  if (!cell || cell->contents.isEmpty() || cell->contents[0].contentType != ZaCellContent::kBlock) return 1.0;
+  int rows = 1, columns = 1;
+  spanOf(row, column, rows, columns);
+  ZaGeExtents3d e;
+  zadb_tblock::blockReference(cell->contents[0], e);
+  if (!e.isValidExtents()) e = ZaGeExtents3d(ZaGePoint3d::kOrigin, ZaGePoint3d::kOrigin);
+  return fitScale(row, column, widthOf(column, columns), heightOf(row, rows), e);
+}
+
+void ZaTableBlockBuilder::placeBlock(int row, int column, double w, double h, const ZaCellContent& content,
+                                     ZaTableBlockItem& item) const {
+  const ZaContentFormat& f = content.contentFormat;
+  item.kind = ZaTableBlockItem::kBlock;
+  item.blockId = content.objectId;
+  item.scale = f.scale;
+  ZaGeExtents3d e;
+  item.blockReference = zadb_tblock::blockReference(content, e);
+  if (!e.isValidExtents()) e = ZaGeExtents3d(ZaGePoint3d::kOrigin, ZaGePoint3d::kOrigin);
+  const bool fit = (f.propertyFlags & zadb_tblock::kAutoScale) && (f.valueFlags & zadb_tblock::kAutoScale);
+  if (fit) item.scale = fitScale(row, column, w, h, e);
+  e.transformBy(ZaGeMatrix3d::scaling(item.scale));
+  item.start = insertPoint(row, column, w, h, e.minPoint(), e.maxPoint());
+}
+
 namespace zadb_tblock {
-/// Appends the piece, or extends `last` when the piece continues it.
+ZaTableBlockItem lineItem(const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaTableEdge& e) {
+  ZaTableBlockItem line;
+  line.start = a;
+  line.end = b;
+  line.color = e.color;
+  line.lineWeight = e.lineWeight;
+  line.linetypeId = e.linetypeId;
+  return line;
+}
+
+/// Appends the piece, or extends `last` when the piece continues it. A
+/// double piece is two lines half the spacing to either side, the first on
+/// the side of the row above (of the column to the left).
 void addPiece(ZaArray<ZaTableBlockItem>& lines, int& last, const ZaGePoint3d& a, const ZaGePoint3d& b,
               const ZaTableEdge& e) {
   if (!e.visible) {
     last = -1;
     return;
   }
+  if (e.doubleLine) {
+    const double h = std::abs(e.spacing) / 2;
+    const ZaGeVector3d first = std::abs(a.y - b.y) < 1e-10 ? ZaGeVector3d(0, h, 0) : ZaGeVector3d(-h, 0, 0);
+    lines.append(lineItem(a + first, b + first, e));
+    lines.append(lineItem(a - first, b - first, e));
+    last = -1;
+    return;
+  }
   if (last >= 0) {
     ZaTableBlockItem& l = lines[unsigned(last)];
-    if (samePoint(l.end, a) && l.color == e.color && l.lineWeight == e.lineWeight) {
+    if (samePoint(l.end, a) && l.color == e.color && l.lineWeight == e.lineWeight && l.linetypeId == e.linetypeId) {
       l.end = b;
       return;
     }
   }
-  ZaTableBlockItem line;
-  line.start = a;
-  line.end = b;
-  line.color = e.color;
-  line.lineWeight = e.lineWeight;
-  lines.append(line);
+  lines.append(lineItem(a, b, e));
   last = int(lines.length()) - 1;
 }
 }  // namespace zadb_tblock
 
-void ZaTableBlockBuilder::addHorizontalLines(ZaArray<ZaTableBlockItem>& out) const {
-  const int rows = m_data->rows(), columns = m_data->columns();
-  double top = 0.0;
-  for (int r = 0; r <= rows; ++r) {
-    // The top line of each row, then the bottom line of the last one.
-    const bool bottom = r == rows;
-    const int row = bottom ? rows - 1 : r;
+void ZaTableBlockBuilder::addHorizontalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const {
+  const int columns = m_data->columns();
+  const int n = int(part.rows.size());
+  double top = part.origin.y;
+  for (int i = 0; i <= n; ++i) {
+    // The top line of each row, then the bottom line of the part's last.
+    const bool bottom = i == n;
+    const int row = part.rows[std::size_t(bottom ? n - 1 : i)];
     int last = -1;
-    double left = 0.0;
+    double left = part.origin.x;
     for (int c = 0; c < columns;) {
       int span = 1;
       int anchorRow = row, anchorColumn = c;
@@ -253,25 +414,25 @@ void ZaTableBlockBuilder::addHorizontalLines(ZaArray<ZaTableBlockItem>& out) con
       }
       const double w = widthOf(c, span);
       std::int32_t type = bottom ? 4 : 1;
-      if (!bottom && r > 0 && m_data->cellStyleId(r - 1, c) == m_data->cellStyleId(r, c)) type = 2;
+      if (!bottom && i > 0 && m_data->cellStyleId(part.rows[std::size_t(i - 1)], c) == m_data->cellStyleId(row, c))
+        type = 2;
       zadb_tblock::addPiece(out, last, ZaGePoint3d(left, top, 0), ZaGePoint3d(left + w, top, 0),
                             edge(anchorRow, anchorColumn, type));
       left += w;
       c += span;
     }
-    if (r < rows) top -= m_data->rowArray[unsigned(r)].height;
+    if (!bottom) top -= m_data->rowArray[unsigned(row)].height;
   }
 }
 
-void ZaTableBlockBuilder::addVerticalLines(ZaArray<ZaTableBlockItem>& out) const {
-  const int rows = m_data->rows(), columns = m_data->columns();
+void ZaTableBlockBuilder::addVerticalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const {
+  const int columns = m_data->columns();
   // The line each column's left edge (and the right edge) may extend.
   std::vector<int> last(std::size_t(columns) + 1, -1);
-  double top = 0.0;
-  for (int r = 0; r < rows; ++r) {
-    double left = 0.0;
-    int c = 0;
-    for (; c < columns;) {
+  double top = part.origin.y;
+  for (const int r : part.rows) {
+    double left = part.origin.x;
+    for (int c = 0; c < columns;) {
       if (isCovered(r, c)) {
         last[std::size_t(c)] = -1;
         left += m_data->columnArray[unsigned(c)].width;
@@ -296,14 +457,51 @@ void ZaTableBlockBuilder::addVerticalLines(ZaArray<ZaTableBlockItem>& out) const
   }
 }
 
-ZaArray<ZaTableBlockItem> ZaTableBlockBuilder::build() const {
-  ZaArray<ZaTableBlockItem> out;
-  double top = 0.0;
-  for (int r = 0; r < m_data->rows(); ++r) {
-    addRowContent(r, top, out);
-    top -= m_data->rowArray[unsigned(r)].height;
+void ZaTableBlockBuilder::setBreaks(const ZaBreakData& breaks, int topLabels, int bottomLabels) {
+  m_breaks = &breaks;
+  m_topLabels = std::max(0, topLabels);
+  m_bottomLabels = std::max(0, bottomLabels);
+}
+
+ZaArray<ZaTableBlockBuilder::Part> ZaTableBlockBuilder::parts() const {
+  ZaArray<Part> out;
+  const int rows = m_data->rows();
+  out.append(Part());
+  const bool broken = m_breaks && !m_breaks->breakRowRanges.isEmpty();
+  unsigned k = 0;
+  for (int r = 0; r < rows; ++r) {
+    const bool next = broken && r + m_bottomLabels < rows && k + 1 < m_breaks->breakRowRanges.length() &&
+                      m_breaks->breakRowRanges[k].endRow < r;
+    if (next) {
+      // The part ends with the bottom label rows; the next one starts at
+      // its own place with the top label rows.
+      for (int l = rows - m_bottomLabels; l < rows; ++l) out.last().rows.push_back(l);
+      const ZaGeVector3d& at = m_breaks->breakRowRanges[++k].position;
+      out.append(Part());
+      out.last().origin = ZaGePoint3d(at.x, at.y, 0);
+      for (int l = 0; l < m_topLabels && l < rows; ++l) out.last().rows.push_back(l);
+    }
+    out.last().rows.push_back(r);
   }
-  addHorizontalLines(out);
-  addVerticalLines(out);
+  return out;
+}
+
+ZaArray<ZaTableBlockItem> ZaTableBlockBuilder::build() const {
+  // Backgrounds and contents row by row, then all horizontal lines, then
+  // all vertical ones.
+  ZaArray<ZaTableBlockItem> out, horizontal, vertical;
+  if (m_data->rows() <= 0 || m_data->columns() <= 0) return out;
+  const ZaArray<Part> all = parts();
+  for (const Part& part : all) {
+    double top = part.origin.y;
+    for (const int r : part.rows) {
+      addRowContent(r, part.origin.x, top, out);
+      top -= m_data->rowArray[unsigned(r)].height;
+    }
+  }
+  for (const Part& part : all) addHorizontalLines(part, horizontal);
+  for (const Part& part : all) addVerticalLines(part, vertical);
+  for (const ZaTableBlockItem& i : horizontal) out.append(i);
+  for (const ZaTableBlockItem& i : vertical) out.append(i);
   return out;
 }

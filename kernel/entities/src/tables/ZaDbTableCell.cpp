@@ -166,8 +166,11 @@ void ZaCell::dwgOut(ZaDbDwgFiler* f) const {
   f->wrInt32(mergedHeight);
   f->wrDouble(rotation);
   if (cellType == 1) {
-    f->wrHardPointerId(contentId);
-    if (contentId.isNull() && version <= ZaDb::kDHL_1800) f->wrString(getText());
+    // A file holds no pointer to an erased field (a save for a release
+    // without fields erases them), so the text goes in its place.
+    const bool field = !contentId.isNull() && !(f->filerType() == ZaDb::kFileFiler && contentId.isErased());
+    f->wrHardPointerId(field ? contentId : ZaDbObjectId());
+    if (!field && version <= ZaDb::kDHL_1800) f->wrString(getText());
   } else if (cellType == 2) {
     f->wrHardPointerId(contentId);
     f->wrDouble(blockScale);

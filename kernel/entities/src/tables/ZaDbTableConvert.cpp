@@ -8,6 +8,7 @@
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/tables/ZaDbTable.h"
+#include "entities/tables/ZaDbTableBlockBuilder.h"
 #include "entities/tables/ZaDbTableGeometry.h"
 #include "runtime/rx/ZaError.h"
 
@@ -216,6 +217,7 @@ int ZaDbTableImpl::rowType(std::uint32_t row) const {
 void ZaDbTableImpl::makeContent(ZaDbTable* table) {
   using namespace zadb_tconv;
   if (!content) content = ZaSmartPtr<ZaDbTableContent>(new ZaDbTableContent, kZaRxObjAttach);
+  clearCache(false);
   ZaDbTableContentImpl& data = *content->contentImpl();
   ZaDbObjectId style = tableStyleId;
   if (style.isNull() && table->database()) style = table->database()->tablestyle();
@@ -269,7 +271,28 @@ void ZaDbTableImpl::makeContent(ZaDbTable* table) {
       cell.state = state;
     }
   }
+  fitBlockScales(data);
   contentStale = false;
+}
+
+void ZaDbTableImpl::fitBlockScales(ZaDbTableContentImpl& data) {
+  using namespace zadb_tconv;
+  ZaSmartPtr<ZaDbTableStyle> style;
+  try {
+    style = ZaDbTableStyle::cast(data.tableStyleId.isNull() ? nullptr : data.tableStyleId.openObject(ZaDb::kForRead).get());
+  } catch (const ZaError&) {
+    style = ZaSmartPtr<ZaDbTableStyle>();
+  }
+  const ZaTableBlockBuilder layout(content.get(), style.get());
+  for (int i = 0; i < data.rows(); ++i)
+    for (int j = 0; j < data.columns(); ++j) {
+      const ZaCell* c = getCell(std::uint32_t(i), std::uint32_t(j));
+      ZaCellData& cell = *data.getCell(i, j);
+      if (!c || c->mergedFlag || c->cellType != 2 || !c->autoScale || cell.contents.isEmpty()) continue;
+      ZaContentFormat& f = cell.contents[0].contentFormat;
+      f.scale = layout.fitScale(i, j);
+      setProperty(f, kScale);
+    }
 }
 
 namespace zadb_tconv {
@@ -316,6 +339,7 @@ std::uint32_t maskOf(const ZaCell& c) {
 void ZaDbTableImpl::setFromContent(const ZaDbTableContent* from) {
   using namespace zadb_tconv;
   if (!from) return;
+  clearCache(false);
   const ZaDbTableContentImpl& data = *from->contentImpl();
   if (data.rows() == 0 || data.columns() == 0) return;
   numRows = std::uint32_t(data.rows());

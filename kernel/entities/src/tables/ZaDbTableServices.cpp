@@ -7,6 +7,8 @@
 #include "entities/tables/ZaDbTable.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_tservices {
@@ -100,4 +102,47 @@ void ZaDbTableImpl::audit(ZaAuditInfo* info) {
   if (!info->fixErrors()) return;
   setDefaultTableStyle(database());
   info->errorsFixed(1);
+}
+
+namespace zadb_tservices {
+/// Pops the model transform however the draw ends.
+struct PushedTransform {
+  ZaGiGeometry& geometry;
+  PushedTransform(ZaGiGeometry& g, const ZaGeMatrix3d& m) : geometry(g) { geometry.pushModelTransform(m); }
+  ~PushedTransform() { geometry.popModelTransform(); }
+  PushedTransform(const PushedTransform&) = delete;
+  PushedTransform& operator=(const PushedTransform&) = delete;
+};
+
+/// A table outside a drawing shows the block it holds, built on its first
+/// drawing.
+void drawHeldBlock(const ZaDbTable* table, ZaGiGeometry& geometry) {
+  ZaDbTableImpl* t = ZaDbTableImpl::getImpl(table);
+  if (!t->heldBlockRecord) {
+    try {
+      const_cast<ZaDbTable*>(table)->recomputeTableBlock(true);
+    } catch (const ZaError&) {
+      // Nothing to show: the table has no block yet.
+    }
+  }
+  if (!t->heldBlockRecord) return;
+  const PushedTransform pushed(geometry, table->blockTransform());
+  geometry.draw(t->heldBlockRecord.get());
+}
+}  // namespace zadb_tservices
+
+bool ZaDbTable::subWorldDraw(ZaGiWorldDraw* wd) const {
+  assertReadEnabled();
+  if (isDBRO()) return ZaDbBlockReference::subWorldDraw(wd);
+  zadb_tservices::drawHeldBlock(this, wd->geometry());
+  return true;
+}
+
+void ZaDbTable::subViewportDraw(ZaGiViewportDraw* vd) const {
+  assertReadEnabled();
+  if (isDBRO()) {
+    ZaDbBlockReference::subViewportDraw(vd);
+    return;
+  }
+  zadb_tservices::drawHeldBlock(this, vd->geometry());
 }

@@ -6,6 +6,7 @@
 // Skipped when the drawings are absent.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -28,6 +29,7 @@
 #include "dwgio/dxf/ZaDbDxfWriter.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "entities/tables/ZaDbTableBlockBuilder.h"
+#include "entities/tables/ZaDbTableLayout.h"
 #include "entities/text/ZaDbMText.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "entities/tables/ZaDbTableContent.h"
@@ -65,9 +67,28 @@ struct Grid {
   std::vector<std::string> cells;  // kind and text
   std::vector<std::string> merges;
   std::string style;
+  /// Each cell's cell style and which of its own and its content's
+  /// formats it overrides, with the values of the common ones.
+  std::vector<std::string> formats;
 };
 
-Grid gridOf(const ZaDbTableContent* c) {
+/// The property flags of a format (less `ignored`) and the values of the
+/// common ones it sets.
+std::string formatOf(const ZaContentFormat& f, std::int32_t ignored) {
+  const std::int32_t flags = f.propertyFlags & ~ignored;
+  std::string out = std::to_string(flags);
+  char text[64];
+  if (flags & 0x8) std::snprintf(text, sizeof text, " s%.9g", f.scale), out += text;
+  if (flags & 0x10) out += " a" + std::to_string(f.alignment);
+  if (flags & 0x20) out += " c" + std::to_string(int(f.contentColor.colorIndex()));
+  if (flags & 0x80) std::snprintf(text, sizeof text, " h%.9g", f.textHeight), out += text;
+  return out;
+}
+
+/// `strict` off: the data type and format flags of contents (which the
+/// content a drawing stores sets on some contents and not on others of
+/// the same kind) and contents that override nothing else are left out.
+Grid gridOf(const ZaDbTableContent* c, bool strict = true) {
   const ZaDbTableContentImpl* r = c->contentImpl();
   Grid g;
   g.rows = r->rows();
@@ -90,6 +111,15 @@ Grid gridOf(const ZaDbTableContent* c) {
                        std::to_string(m.bottomRow) + "," + std::to_string(m.rightColumn));
   std::sort(g.merges.begin(), g.merges.end());
   g.style = narrow(r->tableStyleId.getHandle().ascii());
+  for (int row = 0; row < r->rows(); ++row)
+    for (int col = 0; col < r->columns(); ++col) {
+      const ZaCellData* cell = r->getCell(row, col);
+      std::string f = narrow(r->cellStyle(row, col, true)) + " " + formatOf(cell->tableFormat, 0);
+      const std::int32_t ignored = strict ? 0 : 0x3;
+      if (!cell->contents.isEmpty() && (strict || (cell->contents[0].contentFormat.propertyFlags & ~ignored)))
+        f += " | " + formatOf(cell->contents[0].contentFormat, ignored);
+      g.formats.push_back(f);
+    }
   return g;
 }
 
@@ -103,6 +133,7 @@ void expectSame(const Grid& got, const Grid& want) {
   EXPECT_EQ(got.cells, want.cells);
   EXPECT_EQ(got.merges, want.merges);
   EXPECT_EQ(got.style, want.style);
+  EXPECT_EQ(got.formats, want.formats);
 }
 
 struct Drawing {
@@ -164,7 +195,7 @@ TEST(ZaDbTableContentCorpus, DxfContentMadeFromTheLegacyCellsMatchesTheStoredCon
     ASSERT_EQ(d.contents.size(), 1u);
     EXPECT_EQ(d.geometries, 1);
     const ZaSmartPtr<ZaDbTable>& table = d.tables.begin()->second;
-    expectSame(gridOf(table->content().get()), gridOf(d.contents[0].get()));
+    expectSame(gridOf(table->content().get(), false), gridOf(d.contents[0].get(), false));
     ++compared;
   }
   EXPECT_GT(compared, 0);
@@ -187,7 +218,7 @@ TEST(ZaDbTableContentCorpus, DwgContentsMatchTheirDxfTwins) {
     for (const auto& [handle, table] : b.tables) {
       SCOPED_TRACE(handle);
       ASSERT_TRUE(a.tables.count(handle));
-      expectSame(gridOf(a.tables.at(handle)->content().get()), gridOf(table->content().get()));
+      expectSame(gridOf(a.tables.at(handle)->content().get(), false), gridOf(table->content().get(), false));
       ++compared;
     }
   }
@@ -231,10 +262,15 @@ TEST(ZaDbTableContentCorpus, DwgTableRecordsReadAsTheirClasses) {
 TEST(ZaDbTableContentCorpus, TablesSavedForOlderReleasesComeBack) {
   ContentCorpusRuntime rt;
   int compared = 0;
-  for (const char* name : {"example_2018.dwg", "example_2010.dwg", "example_2007.dwg", "example_2000.dwg"}) {
-    if (!fs::exists(corpusFile(name))) continue;
-    SCOPED_TRACE(name);
-    DwgDrawing dwg(dwgFileBytes(corpusFile(name)));
+  std::vector<fs::path> files;
+  for (const char* name : {"example_2018.dwg", "example_2010.dwg", "example_2007.dwg", "example_2000.dwg"})
+    files.push_back(corpusFile(name));
+  files.push_back(fs::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "librecad" / "librecad" / "src" / "lib" /
+                  "filters" / "tests" / "testdata" / "dynblock_r2018.dwg");
+  for (const fs::path& path : files) {
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path.filename().string());
+    DwgDrawing dwg(dwgFileBytes(path));
     std::map<std::string, Grid> before;
     for (const auto& [handle, t] : scan(dwg.db.get()).tables) before[handle] = gridOf(t->content().get());
     for (ZaDb::DwgVersion v : {ZaDb::kDHL_1015, ZaDb::kDHL_1800, ZaDb::kDHL_1021, ZaDb::kDHL_1032}) {
@@ -253,6 +289,34 @@ TEST(ZaDbTableContentCorpus, TablesSavedForOlderReleasesComeBack) {
     }
   }
   if (compared == 0) GTEST_SKIP() << "no drawings";
+}
+
+// DXF drawings saved as DWG of each release from R2000 on and read back
+// keep each table's grid.
+TEST(ZaDbTableContentCorpus, DxfTablesSavedAsDwgComeBack) {
+  const auto files = dxfFiles();
+  if (files.empty()) GTEST_SKIP() << "no drawings";
+  ContentCorpusRuntime rt;
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    readDrawing(db.get(), dwgFileBytes(path));
+    std::map<std::string, Grid> before;
+    for (const auto& [handle, t] : scan(db.get()).tables) before[handle] = gridOf(t->content().get());
+    for (ZaDb::DwgVersion v : {ZaDb::kDHL_1015, ZaDb::kDHL_1800, ZaDb::kDHL_1021, ZaDb::kDHL_1024, ZaDb::kDHL_1032}) {
+      SCOPED_TRACE(int(v));
+      std::vector<std::uint8_t> out;
+      ASSERT_NO_THROW(zadwgSaveAs(db.get(), v, out));
+      DwgDrawing back(std::string(out.begin(), out.end()));
+      const Drawing d = scan(back.db.get());
+      ASSERT_EQ(d.tables.size(), before.size());
+      for (const auto& [handle, t] : d.tables) {
+        SCOPED_TRACE(handle);
+        ASSERT_TRUE(before.count(handle));
+        expectSame(gridOf(t->content().get()), before.at(handle));
+      }
+    }
+  }
 }
 
 std::string dxfWritten(ZaDbDatabase* db, const ZaDbDxfLoader& loader, ZaDb::DwgVersion version) {
@@ -396,11 +460,11 @@ std::vector<std::string> minus(const std::vector<std::string>& a, const std::vec
 // differences each file is known to show, with their reasons:
 // - the corpus examples store a zero-length line on layer "Defpoints" at
 //   the table's corner, which the rebuild does not make;
-// - the block cell of acad_table_with_blk_ref.dxf is stored at the place
-//   its block's extents give it inside the cell; the rebuild places the
-//   block's insertion point by the cell's alignment and margins, as the
-//   measurement of block contents is not made yet; so are the three block
-//   cells of the second table of dynblock_r2018.dwg;
+// - two block cells of the second table of dynblock_r2018.dwg (dynamic
+//   blocks 538 and 5B0) are stored where extents other than those of
+//   their blocks' entities put them (538 as if 4.75 high, 5B0 as if
+//   reaching 0.66 left of its base point); the rebuild places them by the
+//   extents of a reference of each block, 4.75 by 3.41 from the base point;
 // - the first table of dynblock_r2018.dwg shows the text of the field in
 //   cell (1, 0), which the rebuild leaves out: the field holds no cached
 //   text and fields are not evaluated here.
@@ -411,14 +475,10 @@ const std::map<std::string, std::vector<std::string>> kKnownDifferences = {
     {"example_2007", {"only stored: L 0,0 0,0 "}},
     {"example_2010", {"only stored: L 0,0 0,0 "}},
     {"example_2018", {"only stored: L 0,0 0,0 "}},
-    {"acad_table_with_blk_ref",
-     {"only rebuilt: B 900000,-212500 900000,-212500 10B", "only stored: B 894435,-207457 894435,-207457 10B"}},
     {"dynblock_r2018",
-     {"only stored: L 0,0 0,0 ", "only stored: T 166667,-168444 166667,-168444 5",
-      "only rebuilt: B 141434,-119640 141434,-119640 538", "only rebuilt: B 424288,-119640 424288,-119640 59B",
-      "only rebuilt: B 782854,-119640 782854,-119640 5B0", "only stored: B 286353,-317930 286353,-317930 59B",
-      "only stored: B 3514,-395510 3514,-395510 538", "only stored: B 607769,-357581 607769,-357581 5B0",
-      "only stored: L 0,0 0,0 "}},
+     {"only stored: L 0,0 0,0 ", "only stored: L 0,0 0,0 ", "only stored: T 166667,-168444 166667,-168444 5",
+      "only rebuilt: B 3500,-317930 3500,-317930 538", "only rebuilt: B 644919,-317930 644919,-317930 5B0",
+      "only stored: B 3514,-395510 3514,-395510 538", "only stored: B 607769,-357581 607769,-357581 5B0"}},
 };
 
 std::vector<std::string> blockDifferences(ZaDbTable* t) {
@@ -429,6 +489,26 @@ std::vector<std::string> blockDifferences(ZaDbTable* t) {
   for (const auto& s : minus(stored, rebuilt)) out.push_back("only stored: " + s);
   for (const auto& s : minus(rebuilt, stored)) out.push_back("only rebuilt: " + s);
   std::sort(out.begin(), out.end());
+  return out;
+}
+
+/// The cells whose measure needs more room than the stored grid gives
+/// them, as "row,column needed/room".
+std::vector<std::string> cellsNeedingRoom(ZaDbTable* t) {
+  const double tol = 1e-6 * std::max(t->width(), t->height());
+  ZaTableCache cache;
+  ZaDbTableLayout::calcCellGridsOnly(t, cache);
+  ZaTableCache measured;
+  ZaDbTableLayout::calcCells(t, measured);
+  std::vector<std::string> out;
+  for (int r = 0; r < cache.rows(); ++r)
+    for (int c = 0; c < cache.columns(r); ++c) {
+      const ZaCellCalcCache &room = cache.cell(r, c), &need = measured.cell(r, c);
+      if (need.width - room.width <= tol && need.height - room.height <= tol) continue;
+      char text[128];
+      std::snprintf(text, sizeof text, "%d,%d %gx%g/%gx%g", r, c, need.width, need.height, room.width, room.height);
+      out.push_back(text);
+    }
   return out;
 }
 
@@ -448,6 +528,7 @@ TEST(ZaDbTableContentCorpus, RebuiltBlockMatchesTheStoredBlock) {
     readDrawing(db.get(), dwgFileBytes(path));
     for (const auto& [handle, t] : scan(db.get()).tables) {
       EXPECT_EQ(blockDifferences(t.get()), known(path));
+      EXPECT_EQ(cellsNeedingRoom(t.get()), std::vector<std::string>());
       ++compared;
     }
   }
@@ -462,6 +543,7 @@ TEST(ZaDbTableContentCorpus, RebuiltBlockMatchesTheStoredBlock) {
     std::vector<std::string> all;
     for (const auto& [handle, t] : scan(dwg.db.get()).tables) {
       for (const auto& d : blockDifferences(t.get())) all.push_back(d);
+      EXPECT_EQ(cellsNeedingRoom(t.get()), std::vector<std::string>());
       ++compared;
     }
     std::sort(all.begin(), all.end());
@@ -469,4 +551,52 @@ TEST(ZaDbTableContentCorpus, RebuiltBlockMatchesTheStoredBlock) {
   }
   if (compared == 0) GTEST_SKIP() << "no drawings";
 }
+std::vector<ZaDbObjectId> blockIds(ZaDbTable* t) {
+  std::vector<ZaDbObjectId> out;
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(t->blockTableRecord().openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> e = block->newIterator(); !e->done(); e->step(true, true))
+    out.push_back(e->objectId());
+  return out;
+}
+
+/// The table's block rebuilt in its drawing holds what the builder lays
+/// out, and the entities it replaced keep their ids in order.
+void expectRecomputedInPlace(ZaDbTable* t) {
+  const double tol = 1e-6 * std::max(t->width(), t->height());
+  const std::vector<ZaDbObjectId> before = blockIds(t);
+  t->upgradeOpen();
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  EXPECT_EQ(storedBlock(t, tol), rebuiltBlock(t, tol));
+  const std::vector<ZaDbObjectId> after = blockIds(t);
+  const std::size_t kept = std::min(before.size(), after.size());
+  EXPECT_TRUE(std::equal(after.begin(), after.begin() + long(kept), before.begin()));
+}
+
+TEST(ZaDbTableContentCorpus, RecomputedBlockHoldsTheRebuiltEntitiesUnderTheOldIds) {
+  ContentCorpusRuntime rt;
+  int compared = 0;
+  for (const fs::path& path : dxfFiles()) {
+    SCOPED_TRACE(path.filename().string());
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    readDrawing(db.get(), dwgFileBytes(path));
+    for (const auto& [handle, t] : scan(db.get()).tables) {
+      expectRecomputedInPlace(t.get());
+      ++compared;
+    }
+  }
+  const fs::path dynblock = fs::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "librecad" / "librecad" / "src" /
+                           "lib" / "filters" / "tests" / "testdata" / "dynblock_r2018.dwg";
+  for (const fs::path& path : {corpusFile("example_2010.dwg"), corpusFile("example_2018.dwg"), dynblock}) {
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path.filename().string());
+    DwgDrawing dwg(dwgFileBytes(path));
+    for (const auto& [handle, t] : scan(dwg.db.get()).tables) {
+      expectRecomputedInPlace(t.get());
+      ++compared;
+    }
+  }
+  if (compared == 0) GTEST_SKIP() << "no drawings";
+}
+
 }  // namespace zatest_ZaDbTableContentCorpusTest

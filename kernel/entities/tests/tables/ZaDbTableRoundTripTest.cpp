@@ -4,7 +4,9 @@
 // back); its break into sub-tables; the table style's cell style map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "DxfEntityTestSupport.h"
 #include "database/database/ZaDbDatabase.h"
@@ -394,6 +396,240 @@ TEST(ZaDbTableStyleCellStyleMap, SavesKeepTheCellStylesInAMap) {
     EXPECT_TRUE(mapId.isErased());
   }
   ZaDbTableStyleImpl::setCellStyleMapHooks(nullptr, nullptr);
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest
+
+// --- The table block rebuilt into the drawing --------------------------------------------
+#include "entities/curves/ZaDbLine.h"
+#include "entities/text/ZaDbMText.h"
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+struct BlockContents {
+  std::vector<ZaDbObjectId> ids;
+  std::vector<std::string> texts;
+  int lines = 0;
+};
+
+BlockContents contentsOf(const ZaDbObjectId& blockId) {
+  BlockContents out;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead, false);
+    out.ids.push_back(e->objectId());
+    if (ZaSmartPtr<ZaDbMText> m = ZaDbMText::cast(e.get())) {
+      std::string s;
+      const ZaString c = m->contents();
+      for (int i = 0; i < c.getLength(); ++i) s += char(c[i]);
+      out.texts.push_back(s);
+    }
+    if (ZaDbLine::cast(e.get())) ++out.lines;
+  }
+  return out;
+}
+
+TEST(ZaDbTableRecompute, RebuildFillsTheBlockAndKeepsItsEntitiesOnTheNextRebuild) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.addTable();
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  const BlockContents first = contentsOf(d.blockId);
+  EXPECT_EQ(first.texts, (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
+  // Three horizontal lines and four vertical ones run through whole rows
+  // and columns of equal edges.
+  EXPECT_GE(first.lines, 7);
+  // Title rows flow top to bottom.
+  EXPECT_EQ(ZaDbTableImpl::getImpl(t.get())->tableValueFlags & 0x16, 0x16);
+
+  // Unforced with the graphics unchanged: nothing happens.
+  ASSERT_EQ(t->recomputeTableBlock(false), eOk);
+  EXPECT_EQ(contentsOf(d.blockId).ids, first.ids);
+  // Forced: every entity keeps its id.
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  EXPECT_EQ(contentsOf(d.blockId).ids, first.ids);
+  // One column fewer: the surplus goes, the rest keep their ids.
+  ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+  r->numColumns = 2;
+  r->columnWidths.setLogicalLength(2);
+  for (auto& row : r->cells) row.setLogicalLength(2);
+  r->makeContent(t.get());
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  const BlockContents fewer = contentsOf(d.blockId);
+  EXPECT_EQ(fewer.texts, (std::vector<std::string>{"a", "b", "d", "e"}));
+  ASSERT_LT(fewer.ids.size(), first.ids.size());
+  EXPECT_TRUE(std::equal(fewer.ids.begin(), fewer.ids.end(), first.ids.begin()));
+  for (std::size_t i = fewer.ids.size(); i < first.ids.size(); ++i) EXPECT_TRUE(first.ids[i].isErased());
+}
+
+TEST(ZaDbTableRecompute, ATableWhoseBlockIsGoneGetsANewOne) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.addTable();
+  {
+    ZaSmartPtr<ZaDbObject> block = d.blockId.openObject(ZaDb::kForWrite);
+    block->erase(true);
+  }
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  const ZaDbObjectId made = t->blockTableRecord();
+  ASSERT_NE(made, d.blockId);
+  EXPECT_TRUE(static_cast<ZaDbStub*>(made)->hasFlag(ZaDbStub::kStubHardReferenced));
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(made.openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(block);
+  EXPECT_TRUE(block->isAnonymous());
+  EXPECT_EQ(ZaString(block->getName()).left(2), ZaString(L"*T"));
+  block.release();
+  EXPECT_EQ(contentsOf(made).texts.size(), 6u);
+}
+
+TEST(ZaDbTableRecompute, StyleIdsThatCannotBeUsedAreRefused) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.addTable();
+  const BlockContents before = contentsOf(d.blockId);
+  t->content()->contentImpl()->tableStyleId = ZaDbObjectId();
+  // A table read or appended (not new) with no style.
+  static_cast<ZaDbObjectImpl*>(ZaDbSystemInternals::getImpl(t.get()))->setFlag(ZaDbObjectImpl::kNewObject, false);
+  EXPECT_EQ(t->recomputeTableBlock(true), eInvalidInput);
+  EXPECT_EQ(contentsOf(d.blockId).ids, before.ids);
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+// A broken table's block: each sub-table at its place, those after the
+// first headed by the repeated title and header rows; every sub-table's
+// edges run down its own rows only.
+TEST(ZaDbTableRecompute, ABrokenTableShowsItsSubTablesWithTheirLabelRows) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = tableOfRows(d, 6);
+  ZaBreakData& b = ZaDbTableImpl::getImpl(t.get())->breakData;
+  b.breakOption = 1 | 2;
+  b.breakFlowDirection = 1;
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  EXPECT_EQ(rangesOf(t.get()), "0-2 h3 (0,0) 3-3 h3 (10.99,0) 4-4 h3 (21.98,0) 5-5 h3 (32.97,0) ");
+  // Each vertical line by its x: the lowest and highest y it reaches.
+  std::map<long, std::pair<double, double>> vertical;
+  int horizontal = 0;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(d.blockId.openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbLine> l = ZaDbLine::cast(it->entity(ZaDb::kForRead, false).get());
+    if (!l) continue;
+    const ZaGePoint3d a = l->startPoint(), e = l->endPoint();
+    if (std::abs(a.y - e.y) < 1e-9) {
+      ++horizontal;
+      continue;
+    }
+    auto& range = vertical.try_emplace(std::lround(a.x * 100), std::make_pair(0.0, 0.0)).first->second;
+    range.first = std::min({range.first, a.y, e.y});
+    range.second = std::max({range.second, a.y, e.y});
+  }
+  std::vector<long> xs;
+  for (const auto& [x, range] : vertical) {
+    xs.push_back(x);
+    EXPECT_NEAR(range.first, -3.0, 1e-9) << x;
+    EXPECT_NEAR(range.second, 0.0, 1e-9) << x;
+  }
+  EXPECT_EQ(xs, (std::vector<long>{0, 300, 600, 1000, 1099, 1399, 1699, 2099, 2198, 2498, 2798, 3198, 3297, 3597,
+                                   3897, 4297}));
+  // Four edges across each sub-table's three rows.
+  EXPECT_EQ(horizontal, 16);
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+std::string rowStyles(ZaDbTable* t) {
+  std::string out;
+  const ZaSmartPtr<ZaDbTableContent> c = t->content();
+  for (int r = 0; r < c->contentImpl()->rows(); ++r) {
+    const ZaString s = c->cellStyle(r, -1);
+    for (int i = 0; i < s.getLength(); ++i) out += char(s[i]);
+    out += ' ';
+  }
+  return out;
+}
+
+TEST(ZaDbTableProperties, SizesScaleAndRowsRelabel) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = tableOfRows(d, 3);
+  const ZaSmartPtr<ZaDbTableContent> c = t->content();
+  for (auto [j, w] : {std::pair{0, 10.0}, {1, 20.0}, {2, 30.0}}) c->setColumnWidth(j, w);
+  t->setWidth(90.0);
+  EXPECT_EQ(c->columnWidth(0), 15.0);
+  EXPECT_EQ(c->columnWidth(1), 30.0);
+  EXPECT_EQ(c->columnWidth(2), 45.0);
+  for (double bad : {0.0, -1.0}) {
+    EXPECT_THROW(t->setWidth(bad), ZaError);
+    EXPECT_THROW(t->setHeight(bad), ZaError);
+    EXPECT_THROW(t->setColumnWidth(bad), ZaError);
+    EXPECT_THROW(t->setRowHeight(3u, bad), ZaError);
+  }
+  t->setHorzCellMargin(0.5);
+  EXPECT_EQ(t->horzCellMargin(), 0.5);
+  EXPECT_EQ(c->margin(-1, -1, 8), 0.5);
+  EXPECT_NE(t->vertCellMargin(), 0.5);
+
+  EXPECT_EQ(rowStyles(t.get()), "_TITLE _HEADER _DATA ");
+  t->suppressTitleRow(true);
+  EXPECT_EQ(rowStyles(t.get()), "_HEADER _DATA _DATA ");
+  EXPECT_TRUE(t->isTitleSuppressed());
+  EXPECT_FALSE(t->isHeaderSuppressed());
+  // Kinds without their row.
+  EXPECT_EQ(t->alignment(2), 1);
+  EXPECT_TRUE(t->isBackgroundColorNone(2));
+  t->suppressTitleRow(false);
+  EXPECT_EQ(rowStyles(t.get()), "_TITLE _HEADER _DATA ");
+  t->suppressHeaderRow(true);
+  EXPECT_EQ(rowStyles(t.get()), "_TITLE _DATA _DATA ");
+  EXPECT_EQ(t->textHeight(4), 0.0);
+  EXPECT_GT(t->textHeight(1), 0.0);
+}
+
+// Switching the flow keeps the table where it is: top to bottom moves the
+// corner up by the table's height, bottom to top down.
+TEST(ZaDbTableProperties, FlowDirectionMovesTheCorner) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = tableOfRows(d, 4);
+  const ZaGePoint3d at = t->position();
+  t->setFlowDirection(0);
+  EXPECT_EQ(t->position(), at);
+  t->setFlowDirection(1);
+  EXPECT_EQ(t->flowDirection(), 1);
+  EXPECT_TRUE(t->flowsBottomToTop());
+  EXPECT_NEAR(t->position().y, at.y - 4.0, 1e-12);
+  t->setFlowDirection(0);
+  EXPECT_NEAR(t->position().y, at.y, 1e-12);
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+/// The largest x any line of the block reaches.
+double rightmostLine(const ZaDbObjectId& blockId) {
+  double x = -1e300;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step(true, true))
+    if (ZaSmartPtr<ZaDbLine> l = ZaDbLine::cast(it->entity(ZaDb::kForRead, false).get()))
+      x = std::max({x, l->startPoint().x, l->endPoint().x});
+  return x;
+}
+
+// A table whose width a property changed shows it once closed; with its
+// regeneration suppressed it keeps the block it had.
+TEST(ZaDbTableProperties, ClosingAfterAChangeRebuildsTheBlock) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = tableOfRows(d, 2);
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  EXPECT_NEAR(rightmostLine(d.blockId), 10.0, 1e-9);
+  t->setWidth(20.0);
+  t->downgradeOpen();
+  EXPECT_NEAR(rightmostLine(d.blockId), 20.0, 1e-9);
+  t->upgradeOpen();
+  t->suppressRegenerateTable(true);
+  t->setWidth(30.0);
+  t->downgradeOpen();
+  EXPECT_NEAR(rightmostLine(d.blockId), 20.0, 1e-9);
 }
 
 }  // namespace zatest_ZaDbTableRoundTripTest

@@ -6,10 +6,12 @@
 #include <cstdint>
 
 #include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaCmColor.h"
 #include "entities/fields/ZaValue.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "entities/tables/ZaTableVariant.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
 class ZaDbDwgFiler;
@@ -124,12 +126,105 @@ struct ZaBreakData {
   void clear() { *this = ZaBreakData(); }
 };
 
+class ZaDbObjectIterator;
+struct ZaTableBlockItem;
+struct ZaCellCalcCache;
+
 /// Record of a table: the block reference's, the style, direction, the
 /// legacy representation and the table content.
 class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
  public:
   ZaDbTableImpl();
+
+  /// The frame of a rebuilt grid in the table's plane: columns advance
+  /// along `horizontal`, rows along `vertical`; `rotation` turns content
+  /// offsets and text directions into the table's direction.
+  struct GridData {
+    /// `direction` in the table's plane; `bottomToTop` for rows that flow
+    /// upwards.
+    GridData(ZaDbDatabase* db, bool bottomToTop, const ZaGeVector3d& direction);
+    ZaDbObjectId defpointsLayerId;
+    ZaGeVector3d horizontal = ZaGeVector3d::kXAxis;
+    ZaGeVector3d vertical = -ZaGeVector3d::kYAxis;
+    double angle = 0.0;
+    ZaGeMatrix3d rotation;
+    /// A point of the builder's frame (x along the row, y up from the
+    /// table's top) in the table's plane.
+    ZaGePoint3d place(const ZaGePoint3d& p) const;
+  };
+
+  /// Puts the entities of one rebuild into the table block: while the
+  /// block holds old entities each new one takes over the identity of the
+  /// next old one, in storage order; the rest are appended.
+  class BlockEnts {
+   public:
+    explicit BlockEnts(ZaDbBlockTableRecord* block);
+    ZaDbObjectId setEntity(ZaDbEntity* entity);
+    /// A 2D solid with the properties of `source` and `color` over the
+    /// parallelogram of `corner`, `u` and `v`.
+    ZaDbObjectId addSolid(const ZaDbEntity* source, const ZaCmColor& color, const ZaGePoint3d& corner,
+                          const ZaGeVector3d& u, const ZaGeVector3d& v);
+    /// Erases the old entities not taken over, then transforms every
+    /// entity of the block by `m` unless it is the identity.
+    void finish(const ZaGeMatrix3d& m);
+
+   private:
+    void start();
+    ZaDbBlockTableRecord* m_block;
+    ZaSmartPtr<ZaDbObjectIterator> m_iterator;
+  };
   static ZaDbTableImpl* getImpl(const class ZaDbTable* table);
+
+  /// The least width of each column and height of each row the cells
+  /// need; valid once every row and column was measured since the last
+  /// edit that was not a mere size change.
+  struct MinSizeCache {
+    bool valid = false;
+    bool keepOnSizeChange = true;
+    ZaArray<double> minColumnWidths;
+    ZaArray<double> minRowHeights;
+    /// Zeroes for `rows` and `columns`; not valid.
+    void resize(int rows, int columns);
+    bool isValid() const { return valid; }
+    void setValid() { valid = true; }
+    /// Not valid, unless `sizeOnly` and the cache is kept on size changes.
+    void invalidate(bool sizeOnly) {
+      if (!sizeOnly || !keepOnSizeChange) valid = false;
+    }
+    /// False for an index beyond the arrays.
+    bool getMinWidth(int column, double& out) const;
+    bool getMinHeight(int row, double& out) const;
+    /// The column's and row's minimum raised to the cell's size.
+    void update(int row, int column, double width, double height);
+  };
+  MinSizeCache minSizeCache;
+  /// After an edit of the table: the minimum sizes measured again, unless
+  /// the edit only changed sizes.
+  void clearCache(bool sizeOnly) { minSizeCache.invalidate(sizeOnly); }
+  /// The other table's minimum sizes; with null, its own fully invalidated.
+  void copyCache(const ZaDbTableImpl* other);
+  /// The cell's merge range, the cell alone outside a merge; false for a
+  /// cell a merge covers that is not its top-left cell.
+  static bool getRange(const ZaDbTableContent* content, int row, int column, ZaCellRange& range);
+  /// The minimum sizes of a block of cells into the cache, not marking it
+  /// valid (ZaDbTableSizing.cpp): text measured with no room, blocks and
+  /// several contents in their merge's room.
+  static void updateMinValues(const ZaDbTable* table, int firstRow, int rowCount, int firstColumn, int columnCount);
+  /// Every cell measured and the cache valid, unless it already is.
+  static void updateMinValuesCache(const ZaDbTable* table);
+  /// From the valid cache (an index beyond it is ZaError(eInvalidIndex)),
+  /// else the column or row measured on its own.
+  static double minimumColumnWidth(const ZaDbTable* table, int column);
+  static double minimumRowHeight(const ZaDbTable* table, int row);
+  /// A cell of several contents (ZaDbTableMultiContent.cpp): each content
+  /// measured alone, arranged by the cell's content layout and gathered
+  /// into an anonymous block that one reference inserts; `contents`, when
+  /// given, gets each content's measure with its place in that block.
+  static void calcMultipleContentCell(const ZaDbTable* table, int row, int column, double width, double height,
+                                      ZaCellCalcCache& cache, ZaArray<ZaCellCalcCache>* contents);
+  /// The minimum width and height of a cell of several contents.
+  static void calcMultipleContentCellMin(const ZaDbTable* table, int row, int column, double width, double height,
+                                         ZaCellCalcCache& cache);
 
   /// The cell, or null outside the grid.
   ZaCell* getCell(std::uint32_t row, std::uint32_t column);
@@ -162,10 +257,22 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   ZaDbObjectId roundTripContentId;
   ZaDbObjectId geometryId;
   ZaSmartPtr<ZaDbTableContent> content;
+  /// The table block of a table outside a database.
+  ZaSmartPtr<ZaDbBlockTableRecord> heldBlockRecord;
+  /// A table-wide property changed the layout: the table block is rebuilt
+  /// when the table closes, unless its regeneration is suppressed.
+  bool layoutChanged = false;
   /// The legacy grid was read after the content was last made from it:
   /// the content is made again when it is next asked for.
   bool contentStale = false;
 
+  /// The title row (0 or -1), the header row (0, 1 or -1), the first data
+  /// row (or -1) of a content by the row styles; a row of one kind, -1 for
+  /// none or several kinds.
+  static int getTitleRow(const ZaDbTableContent* content);
+  static int getHeaderRow(const ZaDbTableContent* content);
+  static int getDataRow(const ZaDbTableContent* content);
+  static int getRowByType(const ZaDbTableContent* content, int rowType);
   /// Row type of a legacy row: 2 title, 4 header, 1 data.
   int rowType(std::uint32_t row) const;
   bool isTitleSuppressed() const;
@@ -174,6 +281,9 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// values, fields, blocks with attribute values, the cell's own format
   /// overrides, text checksums and merges.
   void makeContent(ZaDbTable* table);
+  /// The scale of each auto-scaled block cell, as the block cell's layout
+  /// fits its block into the cell.
+  void fitBlockScales(ZaDbTableContentImpl& data);
   /// The legacy grid from `from`; a content without rows or columns
   /// changes nothing.
   void setFromContent(const ZaDbTableContent* from);
@@ -183,6 +293,12 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// The drawing's current table style for the table and its content;
   /// nothing without a database.
   void setDefaultTableStyle(ZaDbDatabase* db);
+  /// The table block rebuilt from the content in `db`: a new "*T" block
+  /// when the table has none that opens; sets the table value flags.
+  ZaResult recomputeTableBlock(ZaDbTable* table, ZaDbDatabase* db, bool force);
+  /// The legacy grid reset to the legacy counts of default cells; the
+  /// sizes kept, new ones 0.
+  ZaResult generateLayout();
   /// The block reference's audit, then a table style that does not open:
   /// one error, fixed by the drawing's current table style.
   void audit(ZaAuditInfo* info) override;
@@ -275,6 +391,13 @@ class ZaDbTable : public ZaDbBlockReference {
   /// The block reference's pieces: the entities of the table block.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
   ZaResult subHighlight(bool highlight) const override;
+  /// The block reference's copy; the minimum sizes of a table copied from
+  /// another come along without measuring again.
+  void copyFrom(const ZaRxObject* source) override;
+  /// A table in a drawing shows the block it refers to; one outside a
+  /// drawing the block it holds, built when it is first drawn.
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  void subViewportDraw(ZaGiViewportDraw* vd) const override;
   /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled
   /// and orthogonal; else the direction turns with the table, which keeps
   /// showing its block through the block reference's transform.
@@ -285,11 +408,67 @@ class ZaDbTable : public ZaDbBlockReference {
   using ZaDbBlockReference::decomposeForSave;
   ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
                                           bool& exchangeXData) override;
+  /// Rebuilds the table block from the content. Unless forced, nothing
+  /// happens while regeneration is suppressed or the graphics did not
+  /// change. eInvalidInput for a style id that is not valid or no
+  /// database to find it in; eOk without a rebuild for a new table
+  /// without a style.
+  virtual ZaResult recomputeTableBlock(bool forceUpdate = true);
+  /// Does nothing: the content lays the table out.
+  virtual ZaResult generateLayout();
+  // The table-wide properties (ZaDbTableProperties.cpp), on the content.
+  // A row kind is 1 data, 2 title or 4 header: the first row of that kind
+  // by its row style; a kind without a row gives the default (alignment
+  // 1, no background, a by-layer colour, no text style, height 0, the
+  // table style's lineweight).
+  void setDirection(const ZaGeVector3d& direction);
+  /// Sizes of 0 or less are eInvalidInput, checked first.
+  void setColumnWidth(std::uint32_t column, double width);
+  void setColumnWidth(double width);
+  void setRowHeight(std::uint32_t row, double height);
+  void setRowHeight(double height);
+  /// Every column (row) scaled to make up `width` (`height`), or an empty
+  /// table's shared out evenly.
+  void setWidth(double width);
+  void setHeight(double height);
+  /// The table-level left (top) margin; setting it sets the right (bottom)
+  /// one too.
+  double horzCellMargin() const;
+  double vertCellMargin() const;
+  void setHorzCellMargin(double margin);
+  void setVertCellMargin(double margin);
+  /// 0 top to bottom, 1 bottom to top; a change moves the insertion point
+  /// by the table's height so that the table stays where it is.
+  std::int32_t flowDirection() const;
+  void setFlowDirection(std::int32_t flow);
+  /// Row 0 is no "_TITLE" row; no "_HEADER" row where one belongs.
+  bool isTitleSuppressed() const;
+  bool isHeaderSuppressed() const;
+  /// The rows relabelled: none is added or removed.
+  void suppressTitleRow(bool suppress);
+  void suppressHeaderRow(bool suppress);
+  std::int32_t alignment(int rowType) const;
+  bool isBackgroundColorNone(int rowType) const;
+  ZaCmColor backgroundColor(int rowType) const;
+  ZaCmColor contentColor(int rowType) const;
+  ZaDbObjectId textStyle(int rowType) const;
+  double textHeight(int rowType) const;
+  std::int32_t gridLineWeight(std::int32_t gridLineType, int rowType) const;
+  /// After a table-wide property changed: the table block rebuilt, not
+  /// while the drawing loads or an undo plays back.
+  void subClose() override;
   /// Whether the table block is kept as it is when the table changes.
   bool isRegenerateTableSuppressed() const;
   void suppressRegenerateTable(bool suppress);
   /// Rows flow bottom to top when the content's table format says so.
   bool flowsBottomToTop() const;
+  /// The least width of a column, height of a row, width and height of the
+  /// table that the cells' contents need; beyond the grid, one table-wide
+  /// text height (four thirds of it for a row) and twice the margin.
+  double minimumColumnWidth(std::uint32_t column) const;
+  double minimumRowHeight(std::uint32_t row) const;
+  double minimumTableWidth() const;
+  double minimumTableHeight() const;
 
   /// Most cells a table read from a file may hold.
   static constexpr std::uint64_t kMaxCells = 1u << 18;

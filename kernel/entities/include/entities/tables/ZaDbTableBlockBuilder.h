@@ -6,12 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "database/entity/ZaDbBlockReference.h"
 #include "database/object/ZaCmColor.h"
+#include "entities/tables/ZaDbTable.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "geometry/basics/ZaGePoint3d.h"
 
 class ZaDbTableStyle;
+class ZaGeExtents3d;
+class ZaTableCache;
 
 /// One entity of the table block.
 struct ZaTableBlockItem {
@@ -22,14 +27,24 @@ struct ZaTableBlockItem {
   ZaGePoint3d start, end;
   ZaCmColor color{ZaCmEntityColor::kByBlock};
   std::int32_t lineWeight = -2;
-  /// Text: its contents, attachment (1 to 9), height and width.
+  /// Line: its linetype; null for the table's own.
+  ZaDbObjectId linetypeId;
+  /// Text: its contents, attachment (1 to 9), height, width and style.
   ZaString text;
+  ZaDbObjectId textStyleId;
   std::int32_t attachment = 1;
   double height = 0.0;
   double width = 0.0;
-  /// Block: the block table record and its scale.
+  /// Block: the block table record and its scale; the reference at the
+  /// origin, turned and with its attributes, to be scaled and placed.
   ZaDbObjectId blockId;
   double scale = 1.0;
+  ZaSmartPtr<ZaDbBlockReference> blockReference;
+  /// A measured text or the reference of a cell's several contents, taken
+  /// from the layout cache, and the anonymous block of those contents
+  /// while it is outside the drawing.
+  ZaSmartPtr<ZaDbEntity> entity;
+  ZaSmartPtr<ZaDbBlockTableRecord> contentsBlock;
   std::int32_t row = -1, column = -1;
 };
 
@@ -38,8 +53,14 @@ struct ZaTableEdge {
   bool visible = true;
   ZaCmColor color{ZaCmEntityColor::kByBlock};
   std::int32_t lineWeight = -2;
+  /// Null for the table's own linetype.
+  ZaDbObjectId linetypeId;
+  /// Two parallel lines `spacing` apart instead of one.
+  bool doubleLine = false;
+  double spacing = 0.045;
   bool operator==(const ZaTableEdge& o) const {
-    return visible == o.visible && color == o.color && lineWeight == o.lineWeight;
+    return visible == o.visible && color == o.color && lineWeight == o.lineWeight && linetypeId == o.linetypeId &&
+           doubleLine == o.doubleLine && (!doubleLine || spacing == o.spacing);
   }
 };
 
@@ -49,17 +70,35 @@ class ZaTableBlockBuilder {
   /// apply.
   ZaTableBlockBuilder(const ZaDbTableContent* content, const ZaDbTableStyle* style);
 
+  /// A table broken into sub-tables: each after the first starts at its
+  /// row range's position with the top label rows, each but the last ends
+  /// with the bottom label rows. `breaks` must outlive the builder.
+  void setBreaks(const ZaBreakData& breaks, int topLabels, int bottomLabels);
+  /// The measured cells: a turned text and a cell of several contents are
+  /// shown by the entity measured for them at its offset from the cell's
+  /// corner. `cache` must outlive the builder.
+  void setCache(const ZaTableCache* cache) { m_cache = cache; }
+
   /// Backgrounds and contents row by row, then the horizontal and the
-  /// vertical grid lines.
+  /// vertical grid lines; nothing for a content without rows or columns.
   ZaArray<ZaTableBlockItem> build() const;
 
   /// The resolved formats of a cell.
   ZaTableEdge edge(int row, int column, std::int32_t type) const;
   std::int32_t alignment(int row, int column) const;
   double textHeight(int row, int column) const;
+  ZaDbObjectId textStyle(int row, int column) const;
   /// Margin 1 top, 2 left, 4 bottom, 8 right.
   double margin(int row, int column, std::int32_t which) const;
   ZaCmColor backgroundColor(int row, int column) const;
+  /// The scale that fits the block of the block cell into the room its
+  /// cell (its merge) leaves inside the margins; 1 for another cell.
+  double fitScale(int row, int column) const;
+  /// Where an entity of extents [min, max] goes so that it sits in a room
+  /// of w by h by the cell's alignment and margins, from the cell's
+  /// top-left corner.
+  ZaGePoint3d insertPoint(int row, int column, double w, double h, const ZaGePoint3d& min,
+                          const ZaGePoint3d& max) const;
 
  private:
   /// The format records of a cell from the nearest level out; the style's
@@ -75,11 +114,28 @@ class ZaTableBlockBuilder {
   bool isCovered(int row, int column) const;
   double widthOf(int column, int count) const;
   double heightOf(int row, int count) const;
-  void addRowContent(int row, double top, ZaArray<ZaTableBlockItem>& out) const;
-  void addHorizontalLines(ZaArray<ZaTableBlockItem>& out) const;
-  void addVerticalLines(ZaArray<ZaTableBlockItem>& out) const;
+  /// The rows of one sub-table, in order, and its top-left corner.
+  struct Part {
+    ZaGePoint3d origin;
+    std::vector<int> rows;
+  };
+  ZaArray<Part> parts() const;
+  void addRowContent(int row, double left, double top, ZaArray<ZaTableBlockItem>& out) const;
+  /// The measured entity of a turned text or of several contents; false
+  /// for a cell the content formats show.
+  bool addMeasured(int row, int column, double left, double top, ZaArray<ZaTableBlockItem>& out) const;
+  /// A block content in a room of w by h: scaled (or fitted), turned and
+  /// placed by its block's extents; the location from the cell's corner.
+  void placeBlock(int row, int column, double w, double h, const ZaCellContent& content,
+                  ZaTableBlockItem& item) const;
+  double fitScale(int row, int column, double w, double h, const ZaGeExtents3d& extents) const;
+  void addHorizontalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const;
+  void addVerticalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const;
 
   const ZaDbTableContent* m_content;
   const ZaDbTableContentImpl* m_data;
   const ZaDbTableStyle* m_style;
+  const ZaBreakData* m_breaks = nullptr;
+  const ZaTableCache* m_cache = nullptr;
+  int m_topLabels = 0, m_bottomLabels = 0;
 };

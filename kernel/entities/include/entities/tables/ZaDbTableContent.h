@@ -8,6 +8,7 @@
 //   DWG:  <linked table data>  <table format>  <ranges>  <table style>
 #pragma once
 
+#include "database/objects/ZaDbTableStyle.h"
 #include "entities/tables/ZaDbLinkedTableData.h"
 
 class ZaDbFormattedTableDataImpl : public ZaDbLinkedTableDataImpl {
@@ -26,12 +27,75 @@ class ZaDbFormattedTableDataImpl : public ZaDbLinkedTableDataImpl {
   void dxfIn(ZaDbDxfFiler* filer);
 };
 
+/// Several properties of a grid line at once: those whose bits (1 line
+/// style, 2 lineweight, 4 linetype, 8 colour, 0x10 visibility, 0x20
+/// double-line spacing) are in `propertyMask`.
+struct ZaGridProperty {
+  std::int32_t propertyMask = 0;
+  std::int32_t lineStyle = 1;
+  std::int32_t lineWeight = -2;
+  ZaDbObjectId linetypeId;
+  ZaCmColor color{ZaCmEntityColor::kByBlock};
+  std::int32_t visibility = 0;
+  double doubleLineSpacing = 0.045;
+};
+
 /// The formatted grid ("AcDbFormattedTableData"), the base of the table
 /// content.
 class ZaDbFormattedTableData : public ZaDbLinkedTableData {
  public:
   ZA_DECLARE_MEMBERS(ZaDbFormattedTableData);
   ZaDbFormattedTableData();
+
+  // The formats that apply (ZaDbFormattedTableDataFormats.cpp): row -1 is
+  // a column, column -1 a row, both the table. A property comes from the
+  // nearest level that sets it: a content, its cell, then (for a cell
+  // without a style of its own) its row and its column, and last the cell
+  // style the table style gives; without a table style the defaults
+  // apply. Rotation, text height, content colour, text style, alignment
+  // and margins of a missing record are eInvalidInput; the background
+  // colour's is eIsWriteProtected; text style gives null, auto scale false.
+  /// A cell whose format no lock bit holds.
+  virtual bool isFormatEditable(int row, int column) const;
+  virtual double rotation(int row, int column) const;
+  virtual double rotation(int row, int column, int content) const;
+  virtual double scale(int row, int column) const;
+  virtual double scale(int row, int column, int content) const;
+  virtual bool isAutoScale(int row, int column) const;
+  virtual bool isAutoScale(int row, int column, int content) const;
+  /// 1 to 9, 1 top left to 9 bottom right.
+  virtual std::int32_t alignment(int row, int column) const;
+  virtual ZaCmColor contentColor(int row, int column) const;
+  virtual ZaCmColor contentColor(int row, int column, int content) const;
+  virtual ZaDbObjectId textStyle(int row, int column) const;
+  virtual ZaDbObjectId textStyle(int row, int column, int content) const;
+  virtual double textHeight(int row, int column) const;
+  virtual double textHeight(int row, int column, int content) const;
+  virtual ZaCmColor backgroundColor(int row, int column) const;
+  virtual std::int32_t contentLayout(int row, int column) const;
+  /// 0 top to bottom, 1 bottom to top.
+  virtual std::int32_t flowDirection() const;
+  /// Margin 1 top, 2 left, 4 bottom, 8 right, 16 and 32 the spacing of
+  /// contents.
+  virtual double margin(int row, int column, std::int32_t margin) const;
+  // An edge's line (ZaDbFormattedTableDataGrid.cpp), grid line type 1 top,
+  // 2 inside horizontal, 4 bottom, 8 left, 16 inside vertical, 32 right:
+  // its own override, the neighbour's across the edge, the row's, then
+  // the table style's lines of the cells on both sides. A missing line is
+  // eInvalidInput.
+  /// 1 single, 2 double.
+  virtual std::int32_t gridLineStyle(int row, int column, std::int32_t type) const;
+  virtual std::int32_t gridLineWeight(int row, int column, std::int32_t type) const;
+  virtual ZaDbObjectId gridLinetype(int row, int column, std::int32_t type) const;
+  virtual ZaCmColor gridColor(int row, int column, std::int32_t type) const;
+  /// 0 visible, 1 invisible: hidden only when both sides hide it.
+  virtual std::int32_t gridVisibility(int row, int column, std::int32_t type) const;
+  virtual double gridDoubleLineSpacing(int row, int column, std::int32_t type) const;
+  /// The members of `propertyMask`; nothing for a missing line.
+  virtual void getGridProperty(int row, int column, std::int32_t type, ZaGridProperty& property) const;
+  /// The override flags of a format record or of a grid line; 0 without.
+  virtual std::int32_t getOverride(int row, int column, int content) const;
+  virtual std::int32_t getOverride(int row, int column, ZaDbTableStyle::GridLineType type) const;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -1,0 +1,292 @@
+// The table-wide properties: sizes, direction, flow, margins, the title
+// and header rows and the formats of each kind of row, read and written on
+// the table's content. The kind of a row is the name of its row style.
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "entities/tables/ZaDbTable.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "runtime/rx/ZaError.h"
+
+namespace zadb_tprops {
+// Row kinds.
+constexpr int kDataRow = 1, kTitleRow = 2, kHeaderRow = 4;
+// The flow direction in the table-level format.
+constexpr std::int32_t kFlow = 0x10000;
+
+ZaString rowStyle(const ZaDbTableContent* c, int row) {
+  return row >= 0 && row < c->contentImpl()->rows() ? c->cellStyle(row, -1) : ZaString();
+}
+
+void setRowStyle(ZaDbTableContent* c, int row, const wchar_t* name) {
+  if (row >= 0 && row < c->contentImpl()->rows()) c->setCellStyle(row, -1, name);
+}
+
+/// The margins of `which` (two margin bits) of the table-level format.
+void setTableMargins(ZaDbTableContentImpl* d, int first, int second, std::int32_t bits, double value) {
+  d->tableFormat.margins[first] = d->tableFormat.margins[second] = value;
+  d->tableFormat.overrideFlags |= bits;
+  d->tableFormat.propertyFlags |= bits;
+  d->tableFormat.hasMargins = 1;
+  d->tableFormat.hasFormatData = 1;
+}
+}  // namespace zadb_tprops
+
+void ZaDbTable::subClose() {
+  ZaDbTableImpl* t = tableImpl();
+  ZaDbDatabase* db = database();
+  const bool busy = (db && db->isDatabaseLoading()) || t->hasFlag(ZaDbObjectImpl::kUndoing) ||
+                    t->hasFlag(ZaDbObjectImpl::kIdsInFlux);
+  if (t->layoutChanged && isWriteEnabled() && !busy && !isErased()) {
+    t->layoutChanged = false;
+    try {
+      recomputeTableBlock(false);
+    } catch (const ZaError&) {
+      // The table keeps the block it had; a later change rebuilds it.
+    }
+  }
+  ZaDbBlockReference::subClose();
+}
+
+int ZaDbTableImpl::getTitleRow(const ZaDbTableContent* content) {
+  return zadb_tprops::rowStyle(content, 0) == ZaString(ZaDbFileLiterals::kCellStyleTitle) ? 0 : -1;
+}
+
+int ZaDbTableImpl::getHeaderRow(const ZaDbTableContent* content) {
+  const ZaString header(ZaDbFileLiterals::kCellStyleHeader);
+  if (zadb_tprops::rowStyle(content, 0) == header) return 0;
+  return zadb_tprops::rowStyle(content, 1) == header ? 1 : -1;
+}
+
+int ZaDbTableImpl::getDataRow(const ZaDbTableContent* content) {
+  const ZaString data(ZaDbFileLiterals::kCellStyleData);
+  for (int r = 0; r < content->contentImpl()->rows(); ++r)
+    if (zadb_tprops::rowStyle(content, r) == data) return r;
+  return -1;
+}
+
+int ZaDbTableImpl::getRowByType(const ZaDbTableContent* content, int rowType) {
+  switch (rowType) {
+    case zadb_tprops::kDataRow: return getDataRow(content);
+    case zadb_tprops::kTitleRow: return getTitleRow(content);
+    case zadb_tprops::kHeaderRow: return getHeaderRow(content);
+    default: return -1;
+  }
+}
+
+void ZaDbTable::setDirection(const ZaGeVector3d& direction) {
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
+  ZaGeVector3d d = direction;
+  d.normalize();
+  tableImpl()->direction = d;
+}
+
+void ZaDbTable::setColumnWidth(std::uint32_t column, double width) {
+  if (width <= 0.0) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(true);
+  content()->setColumnWidth(int(column), width);
+}
+
+void ZaDbTable::setColumnWidth(double width) {
+  if (width <= 0.0) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(true);
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  for (int j = 0; j < c->contentImpl()->columns(); ++j) c->setColumnWidth(j, width);
+}
+
+void ZaDbTable::setRowHeight(std::uint32_t row, double height) {
+  if (height <= 0.0) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(true);
+  content()->setRowHeight(int(row), height);
+}
+
+void ZaDbTable::setRowHeight(double height) {
+  if (height <= 0.0) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(true);
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  for (int i = 0; i < c->contentImpl()->rows(); ++i) c->setRowHeight(i, height);
+}
+
+void ZaDbTable::setWidth(double width) {
+  if (width <= 0.0) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(true);
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  const int n = c->contentImpl()->columns();
+  double current = 0.0;
+  for (int j = 0; j < n; ++j) current += c->columnWidth(j);
+  // An empty width is shared out; another keeps its proportions.
+  for (int j = 0; j < n; ++j)
+    c->setColumnWidth(j, std::abs(current) <= 1e-10 ? width / n : c->columnWidth(j) * width / current);
+}
+
+void ZaDbTable::setHeight(double height) {
+  if (height <= 0.0) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(true);
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  const int n = c->contentImpl()->rows();
+  double current = 0.0;
+  for (int i = 0; i < n; ++i) current += c->rowHeight(i);
+  for (int i = 0; i < n; ++i)
+    c->setRowHeight(i, std::abs(current) <= 1e-10 ? height / n : c->rowHeight(i) * height / current);
+}
+
+double ZaDbTable::horzCellMargin() const {
+  assertReadEnabled();
+  return content()->margin(-1, -1, 2);
+}
+
+double ZaDbTable::vertCellMargin() const {
+  assertReadEnabled();
+  return content()->margin(-1, -1, 1);
+}
+
+void ZaDbTable::setHorzCellMargin(double margin) {
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
+  zadb_tprops::setTableMargins(content()->contentImpl(), 1, 3, 0x400 | 0x1000, margin);
+}
+
+void ZaDbTable::setVertCellMargin(double margin) {
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
+  zadb_tprops::setTableMargins(content()->contentImpl(), 0, 2, 0x800 | 0x2000, margin);
+}
+
+std::int32_t ZaDbTable::flowDirection() const {
+  assertReadEnabled();
+  return content()->flowDirection();
+}
+
+void ZaDbTable::setFlowDirection(std::int32_t flow) {
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  if (flow != c->flowDirection()) {
+    // The table keeps its place on the page: its corner moves by its
+    // height across the rows.
+    ZaGeVector3d d = direction();
+    d.transformBy(ZaGeMatrix3d::worldToPlane(normal()));
+    ZaGeVector3d shift = flow == 0 ? ZaGeVector3d::kZAxis.crossProduct(d) : d.crossProduct(ZaGeVector3d::kZAxis);
+    shift.normalize();
+    setPosition(position() + shift * height());
+  }
+  ZaCellStyle& f = c->contentImpl()->tableFormat;
+  f.cellFlags = flow != 0 ? f.cellFlags | zadb_tprops::kFlow : f.cellFlags & ~zadb_tprops::kFlow;
+  f.overrideFlags |= zadb_tprops::kFlow;
+  f.hasFormatData = 1;
+}
+
+bool ZaDbTable::isTitleSuppressed() const {
+  assertReadEnabled();
+  return ZaDbTableImpl::getTitleRow(content().get()) != 0;
+}
+
+bool ZaDbTable::isHeaderSuppressed() const {
+  assertReadEnabled();
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  const ZaString s0 = zadb_tprops::rowStyle(c.get(), 0);
+  if (s0 != ZaString(ZaDbFileLiterals::kCellStyleTitle)) return s0 != ZaString(ZaDbFileLiterals::kCellStyleHeader);
+  return c->contentImpl()->rows() >= 2 && zadb_tprops::rowStyle(c.get(), 1) != ZaString(ZaDbFileLiterals::kCellStyleHeader);
+}
+
+void ZaDbTable::suppressTitleRow(bool suppress) {
+  namespace L = ZaDbFileLiterals;
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  const ZaString s0 = zadb_tprops::rowStyle(c.get(), 0);
+  const bool title = s0 == ZaString(L::kCellStyleTitle);
+  if (title && suppress) {
+    const bool header = zadb_tprops::rowStyle(c.get(), 1) == ZaString(L::kCellStyleHeader);
+    zadb_tprops::setRowStyle(c.get(), 0, header ? L::kCellStyleHeader : L::kCellStyleData);
+    if (header) zadb_tprops::setRowStyle(c.get(), 1, L::kCellStyleData);
+  } else if (!title && !suppress) {
+    if (s0 == ZaString(L::kCellStyleHeader)) zadb_tprops::setRowStyle(c.get(), 1, L::kCellStyleHeader);
+    zadb_tprops::setRowStyle(c.get(), 0, L::kCellStyleTitle);
+  }
+}
+
+void ZaDbTable::suppressHeaderRow(bool suppress) {
+  namespace L = ZaDbFileLiterals;
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  const ZaString s0 = zadb_tprops::rowStyle(c.get(), 0), s1 = zadb_tprops::rowStyle(c.get(), 1);
+  const ZaString title(L::kCellStyleTitle), header(L::kCellStyleHeader);
+  if (s0 == header) {
+    if (suppress) zadb_tprops::setRowStyle(c.get(), 0, L::kCellStyleData);
+  } else if (s0 != title) {
+    if (!suppress) zadb_tprops::setRowStyle(c.get(), 0, L::kCellStyleHeader);
+  } else if (c->contentImpl()->rows() > 1) {
+    if (s1 == header && suppress) zadb_tprops::setRowStyle(c.get(), 1, L::kCellStyleData);
+    if (s1 != header && !suppress) zadb_tprops::setRowStyle(c.get(), 1, L::kCellStyleHeader);
+  }
+}
+
+std::int32_t ZaDbTable::alignment(int rowType) const {
+  assertReadEnabled();
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  const int row = ZaDbTableImpl::getRowByType(c.get(), rowType);
+  return row < 0 ? 1 : c->alignment(row, -1);
+}
+
+bool ZaDbTable::isBackgroundColorNone(int rowType) const {
+  return backgroundColor(rowType).colorMethod() == ZaCmEntityColor::kNone;
+}
+
+ZaCmColor ZaDbTable::backgroundColor(int rowType) const {
+  assertReadEnabled();
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  const int row = ZaDbTableImpl::getRowByType(c.get(), rowType);
+  return row < 0 ? ZaCmColor(ZaCmEntityColor::kNone) : c->backgroundColor(row, -1);
+}
+
+ZaCmColor ZaDbTable::contentColor(int rowType) const {
+  assertReadEnabled();
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  const int row = ZaDbTableImpl::getRowByType(c.get(), rowType);
+  return row < 0 ? ZaCmColor() : c->contentColor(row, -1);
+}
+
+ZaDbObjectId ZaDbTable::textStyle(int rowType) const {
+  assertReadEnabled();
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  const int row = ZaDbTableImpl::getRowByType(c.get(), rowType);
+  return row < 0 ? ZaDbObjectId() : c->textStyle(row, -1);
+}
+
+double ZaDbTable::textHeight(int rowType) const {
+  assertReadEnabled();
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  const int row = ZaDbTableImpl::getRowByType(c.get(), rowType);
+  return row < 0 ? 0.0 : c->textHeight(row, -1);
+}
+
+std::int32_t ZaDbTable::gridLineWeight(std::int32_t gridLineType, int rowType) const {
+  assertReadEnabled();
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  const int row = ZaDbTableImpl::getRowByType(c.get(), rowType);
+  if (row >= 0) return c->gridLineWeight(row, -1, gridLineType);
+  // Without such a row, what the table style gives that kind of row.
+  ZaSmartPtr<ZaDbObject> opened = c->tableStyleId().safeOpenObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbTableStyle> style = opened;
+  return style->gridLineWeight(ZaDbTableStyle::GridLineType(gridLineType), ZaDbTableStyle::RowType(rowType));
+}

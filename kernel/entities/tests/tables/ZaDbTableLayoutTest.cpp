@@ -1,0 +1,499 @@
+// Measuring table cells and sizing rows and columns: empty, single-line,
+// wrapped and turned texts, fitted and fixed blocks, growth of rows and
+// columns (also through merges), minimum sizes and their cache, and cells
+// of several contents.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DxfEntityTestSupport.h"
+#include "database/testsupport/GiDrawRecorder.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/objects/ZaDbTableStyle.h"
+#include "database/objects/ZaDbXrecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "entities/curves/ZaDbLine.h"
+#include "entities/fields/ZaValue.h"
+#include "entities/tables/ZaDbDataTable.h"
+#include "entities/tables/ZaDbTable.h"
+#include "entities/tables/ZaDbTableBlockBuilder.h"
+#include "entities/tables/ZaDbTableGeometry.h"
+#include "entities/tables/ZaDbTableLayout.h"
+#include "entities/text/ZaDbMText.h"
+
+namespace zatest_ZaDbTableLayoutTest {
+namespace L = ZaDbTableLayout;
+
+constexpr double kPi = 3.141592653589793;
+// Format bits: rotation, alignment, text height, auto scale, the four
+// margins, the content layout.
+constexpr std::int32_t kRotation = 0x4, kAlignment = 0x10, kTextHeight = 0x80, kAutoScale = 0x100,
+                       kMargins = 0x400 | 0x800 | 0x1000 | 0x2000, kLayout = 0x4000;
+
+struct LayoutDrawing {
+  DxfEntityRuntime rt;
+  ScopedRxClass<ZaValue> value;
+  ScopedRxClass<ZaDbLinkedData> linkedData;
+  ScopedRxClass<ZaDbLinkedTableData> tableData;
+  ScopedRxClass<ZaDbFormattedTableData> formatted;
+  ScopedRxClass<ZaDbTableContent> content;
+  ScopedRxClass<ZaDbTableGeometry> geometry;
+  ScopedRxClass<ZaDbTableStyle> tableStyle;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbTable> tableClass;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+
+  LayoutDrawing() { db->initialize(); }
+
+  /// A table of empty cells of the given sizes in model space.
+  ZaSmartPtr<ZaDbTable> table(std::initializer_list<double> heights, std::initializer_list<double> widths) {
+    ZaSmartPtr<ZaDbTable> t = ZaDbTable::createObject();
+    ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+    r->numRows = unsigned(heights.size());
+    r->numColumns = unsigned(widths.size());
+    r->rowHeights.clear();
+    r->columnWidths.clear();
+    for (double h : heights) r->rowHeights.append(h);
+    for (double w : widths) r->columnWidths.append(w);
+    r->cells.resize(r->numRows);
+    for (ZaArray<ZaCell>& row : r->cells) row.resize(r->numColumns);
+    r->tableStyleId = db->tablestyle();
+    r->makeContent(t.get());
+    ZaSmartPtr<ZaDbBlockTableRecord> space =
+        ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    space->appendZaDbEntity(t.get());
+    return t;
+  }
+
+  /// A block whose only line runs from the origin to (w, h).
+  ZaDbObjectId block(double w, double h) {
+    ZaSmartPtr<ZaDbBlockTableRecord> b(new ZaDbBlockTableRecord, kZaRxObjAttach);
+    b->setName(L"*U");
+    ZaSmartPtr<ZaDbSymbolTable> blocks = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForWrite).get());
+    const ZaDbObjectId id = blocks->add(b.get());
+    ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(0, 0, 0), ZaGePoint3d(w, h, 0)), kZaRxObjAttach);
+    b->appendZaDbEntity(line.get());
+    return id;
+  }
+};
+
+ZaCellData& cellOf(ZaDbTable* t, int row, int column) { return *t->content()->contentImpl()->getCell(row, column); }
+
+/// The cell's own text height, margins, alignment and rotation.
+void format(ZaDbTable* t, int row, int column, double th, double margin, int alignment = 1, double rotation = 0.0) {
+  ZaCellStyle& f = cellOf(t, row, column).tableFormat;
+  f.propertyFlags |= kTextHeight | kMargins | kAlignment | kRotation;
+  f.overrideFlags |= kTextHeight | kMargins | kAlignment | kRotation;
+  f.textHeight = th;
+  for (int i = 0; i < 4; ++i) f.margins[i] = margin;
+  f.alignment = alignment;
+  f.rotation = rotation;
+  f.hasFormatData = 1;
+}
+
+void setText(ZaDbTable* t, int row, int column, const wchar_t* text) {
+  ZaCellData& c = cellOf(t, row, column);
+  if (c.contents.isEmpty()) c.contents.append(ZaCellContent());
+  c.contents[0].value = ZaValue(ZaString(text));
+}
+
+/// Content `k` of the cell made a block content.
+void setBlock(ZaDbTable* t, int row, int column, const ZaDbObjectId& block, bool autoScale, unsigned k = 0) {
+  ZaCellData& c = cellOf(t, row, column);
+  while (c.contents.length() <= k) c.contents.append(ZaCellContent());
+  ZaCellContent& content = c.contents[k];
+  content.contentType = ZaCellContent::kBlock;
+  content.objectId = block;
+  content.contentFormat.scale = 1.0;
+  if (autoScale) {
+    content.contentFormat.propertyFlags |= kAutoScale;
+    content.contentFormat.valueFlags |= kAutoScale;
+  }
+}
+
+// An empty cell asks for one text height by four thirds of it (the other
+// way round when turned a quarter), margins included; a covered cell for
+// nothing.
+TEST(ZaDbTableLayout, EmptyAndCoveredCellsMeasureByTheTextHeight) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.0, 1.0}, {2.0, 2.0});
+  format(t.get(), 0, 0, 0.18, 0.06);
+  format(t.get(), 0, 1, 0.18, 0.06, 1, kPi / 2);
+  ZaCellCalcCache flat, turned;
+  L::calcTextCell(t.get(), 0, 0, 2.0, 1.0, flat, -1);
+  L::calcTextCell(t.get(), 0, 1, 2.0, 1.0, turned, -1);
+  EXPECT_NEAR(flat.width, 0.3, 1e-12);
+  EXPECT_NEAR(flat.height, 0.36, 1e-12);
+  EXPECT_FALSE(flat.hasContent);
+  EXPECT_FALSE(flat.entity);
+  EXPECT_NEAR(turned.width, 0.36, 1e-12);
+  EXPECT_NEAR(turned.height, 0.3, 1e-12);
+
+  t->content()->contentImpl()->mergedRanges.append(ZaCellRange{0, 0, 1, 0});
+  setText(t.get(), 1, 0, L"hidden");
+  ZaCellCalcCache covered;
+  covered.width = covered.height = 5.0;
+  L::calcTextCell(t.get(), 1, 0, 2.0, 1.0, covered, -1);
+  EXPECT_EQ(covered.width, 0.0);
+  EXPECT_EQ(covered.height, 0.0);
+  EXPECT_FALSE(covered.hasContent);
+}
+
+// A single line asks for a third of its height more, a wrapped text does
+// not; the location follows the alignment, from the top of a top to
+// bottom table and from the bottom of a bottom to top one.
+TEST(ZaDbTableLayout, TextCellsAskForTheirLinesAndSitByTheirAlignment) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {3.0, 3.0});
+  format(t.get(), 0, 0, 0.25, 0.1, 5);
+  format(t.get(), 0, 1, 0.25, 0.1, 1);
+  setText(t.get(), 0, 0, L"one");
+  setText(t.get(), 0, 1, L"one\\Ptwo");
+  ZaCellCalcCache one, two;
+  L::calcTextCell(t.get(), 0, 0, 3.0, 1.0, one, -1);
+  L::calcTextCell(t.get(), 0, 1, 3.0, 1.0, two, -1);
+  ZaSmartPtr<ZaDbMText> a = ZaDbMText::cast(one.entity.get()), b = ZaDbMText::cast(two.entity.get());
+  ASSERT_TRUE(a && b);
+  EXPECT_NEAR(a->width(), 2.8, 1e-12);
+  EXPECT_NEAR(one.height, a->actualHeight() + 0.2 + 0.25 / 3, 1e-12);
+  EXPECT_NEAR(one.width, 0.25 + 0.2, 1e-12);
+  EXPECT_GT(b->actualHeight(), 0.25 * 1.5);
+  EXPECT_NEAR(two.height, b->actualHeight() + 0.2, 1e-12);
+  EXPECT_TRUE(one.offset.isEqualTo(ZaGeVector3d(1.5, -0.5, 0)));
+  EXPECT_TRUE(two.offset.isEqualTo(ZaGeVector3d(0.1, -0.1, 0)));
+
+  t->setFlowDirection(1);
+  ZaCellCalcCache up;
+  L::calcTextCell(t.get(), 0, 1, 3.0, 1.0, up, -1);
+  EXPECT_TRUE(up.offset.isEqualTo(ZaGeVector3d(0.1, 0.9, 0)));
+}
+
+// A quarter turn wraps to the cell's height; another angle asks for the
+// box of the turned text.
+TEST(ZaDbTableLayout, TurnedTextsAskForTheirTurnedBox) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({2.0}, {1.0, 3.0});
+  format(t.get(), 0, 0, 0.2, 0.05, 1, kPi / 2);
+  format(t.get(), 0, 1, 0.2, 0.05, 1, kPi / 6);
+  setText(t.get(), 0, 0, L"up the cell");
+  setText(t.get(), 0, 1, L"slanted");
+  ZaCellCalcCache quarter, slanted;
+  L::calcTextCell(t.get(), 0, 0, 1.0, 2.0, quarter, -1);
+  L::calcTextCell(t.get(), 0, 1, 3.0, 2.0, slanted, -1);
+  ZaSmartPtr<ZaDbMText> q = ZaDbMText::cast(quarter.entity.get()), s = ZaDbMText::cast(slanted.entity.get());
+  ASSERT_TRUE(q && s);
+  EXPECT_NEAR(q->width(), 1.9, 1e-12);
+  EXPECT_NEAR(quarter.width, q->actualHeight() + 0.1, 1e-12);
+  EXPECT_NEAR(quarter.height, 0.2 + 0.1, 1e-12);
+  // Top left, a quarter turn: from the top by the text's length.
+  EXPECT_NEAR(quarter.offset.x, 0.05, 1e-12);
+  EXPECT_NEAR(quarter.offset.y, -0.05 - q->actualWidth() - 0.1, 1e-12);
+  const double aw = s->actualWidth(), ah = s->actualHeight(), sn = std::sin(kPi / 6), cs = std::cos(kPi / 6);
+  EXPECT_NEAR(slanted.height, aw * sn + ah * cs + 0.1 * sn + 0.1, 1e-12);
+  EXPECT_NEAR(slanted.width, aw * cs + ah * sn + 0.1 * sn + 0.1, 1e-12);
+  EXPECT_NEAR(slanted.offset.y, -0.05 - aw * sn - 0.1 * sn, 1e-12);
+}
+
+// A fitted block takes the scale that fits it inside the margins and asks
+// for one text line only; a fixed one asks for its extents and margins
+// and stands by the alignment.
+TEST(ZaDbTableLayout, BlockCellsAreFittedOrAskForTheirExtents) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.12}, {1.12, 4.0});
+  const ZaDbObjectId block = d.block(2.0, 1.0);
+  format(t.get(), 0, 0, 0.18, 0.06);
+  format(t.get(), 0, 1, 0.18, 0.06, 9);
+  setBlock(t.get(), 0, 0, block, true);
+  setBlock(t.get(), 0, 1, block, false);
+  ZaCellCalcCache fit, fixed;
+  L::calcBlockCell(t.get(), 0, 0, 1.12, 1.12, fit, -1);
+  L::calcBlockCell(t.get(), 0, 1, 4.0, 1.12, fixed, -1);
+  EXPECT_NEAR(fit.scale, 0.5, 1e-12);
+  EXPECT_TRUE(fit.autoFit);
+  EXPECT_NEAR(fit.width, 0.18 + 0.12, 1e-12);
+  EXPECT_NEAR(fit.height, 4 * 0.18 / 3 + 0.12, 1e-12);
+  EXPECT_TRUE(fit.offset.isEqualTo(ZaGeVector3d(0.06, -0.56, 0)));
+  EXPECT_NEAR(fixed.scale, 1.0, 1e-12);
+  EXPECT_NEAR(fixed.width, 2.12, 1e-12);
+  EXPECT_NEAR(fixed.height, 1.12, 1e-12);
+  // Bottom right: the block's corner at the margins.
+  EXPECT_TRUE(fixed.offset.isEqualTo(ZaGeVector3d(1.94, -1.06, 0)));
+  EXPECT_TRUE(ZaDbBlockReference::cast(fixed.entity.get()));
+
+  // A block erased since: nothing to measure, and the table still rebuilds.
+  {
+    ZaSmartPtr<ZaDbObject> gone = block.openObject(ZaDb::kForWrite);
+    ASSERT_EQ(gone->erase(true), eOk);
+  }
+  ZaCellCalcCache erased;
+  L::calcBlockCell(t.get(), 0, 1, 4.0, 1.12, erased, -1);
+  EXPECT_EQ(erased.width, 0.0);
+  EXPECT_EQ(erased.height, 0.0);
+  EXPECT_FALSE(erased.entity);
+  ZaTableCache cache;
+  EXPECT_NO_THROW(L::sizeTable(t.get(), cache));
+}
+
+// Rows grow to their tallest cell, a merge shares its growth out over its
+// rows, columns after rows; a cell needing exactly its room changes
+// nothing.
+TEST(ZaDbTableLayout, RowsAndColumnsGrowToTheirCells) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.5, 1.0, 1.0, 1.0}, {3.0, 3.0});
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 2; ++c) format(t.get(), r, c, 0.18, 0.06);
+  setBlock(t.get(), 0, 0, d.block(1.0, 1.88), false);  // needs 2.0
+  setBlock(t.get(), 0, 1, d.block(1.0, 1.68), false);  // needs 1.8
+  setBlock(t.get(), 1, 1, d.block(3.38, 4.38), false);  // 3.5 by 4.5 over three rows
+  t->content()->contentImpl()->mergedRanges.append(ZaCellRange{1, 1, 3, 1});
+  ZaTableCache cache;
+  EXPECT_TRUE(L::calcCells(t.get(), cache));
+  EXPECT_TRUE(cache.isMerged(2, 1));
+  EXPECT_EQ(cache.cell(3, 1).width, 0.0);
+  EXPECT_NEAR(cache.cell(1, 1).height, 4.5, 1e-12);
+  EXPECT_TRUE(L::adjustRowColumnSize(t.get(), cache));
+  const ZaSmartPtr<ZaDbTableContent> c = t->content();
+  EXPECT_NEAR(c->rowHeight(0), 2.0, 1e-12);
+  for (int r = 1; r < 4; ++r) EXPECT_NEAR(c->rowHeight(r), 1.5, 1e-12);
+  EXPECT_NEAR(c->columnWidth(0), 3.0, 1e-12);
+  EXPECT_NEAR(c->columnWidth(1), 3.5, 1e-12);
+  // Measured again against the grown grid: nothing needs more.
+  EXPECT_FALSE(L::calcCells(t.get(), cache));
+  EXPECT_FALSE(L::adjustRowColumnSize(t.get(), cache));
+}
+
+// A text column's minimum is one text height and the margins however long
+// its text; beyond the grid the table-wide one; the cache stays valid over
+// size changes and not over other edits.
+TEST(ZaDbTableLayout, MinimumSizesAndTheirCache) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.0, 1.0}, {5.0, 5.0});
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) format(t.get(), r, c, 0.2, 0.05);
+  setText(t.get(), 0, 0, L"a rather long text that would wrap");
+  EXPECT_NEAR(t->minimumColumnWidth(0), 0.2 + 0.1, 1e-12);
+  const ZaSmartPtr<ZaDbTableContent> c = t->content();
+  EXPECT_NEAR(t->minimumColumnWidth(7), c->textHeight(-1, -1) + 2 * t->horzCellMargin(), 1e-12);
+  EXPECT_NEAR(t->minimumRowHeight(7), 4 * c->textHeight(-1, -1) / 3 + 2 * t->vertCellMargin(), 1e-12);
+  EXPECT_NEAR(t->minimumTableWidth(), 0.6, 1e-12);
+  ZaDbTableImpl* impl = ZaDbTableImpl::getImpl(t.get());
+  EXPECT_TRUE(impl->minSizeCache.isValid());
+  EXPECT_GT(t->minimumTableHeight(), 2 * (4 * 0.2 / 3 + 0.1) - 1e-12);
+  t->setColumnWidth(0, 8.0);
+  EXPECT_TRUE(impl->minSizeCache.isValid());
+  t->setHorzCellMargin(0.3);
+  EXPECT_FALSE(impl->minSizeCache.isValid());
+  // Measured again: the cells keep margins of their own.
+  EXPECT_NEAR(t->minimumTableWidth(), 0.6, 1e-12);
+  // A copy reports the same sizes from the cache it takes along.
+  ZaSmartPtr<ZaDbTable> copy = ZaDbTable::createObject();
+  copy->copyFrom(t.get());
+  ZaDbTableImpl* copied = ZaDbTableImpl::getImpl(copy.get());
+  EXPECT_TRUE(copied->minSizeCache.isValid());
+  EXPECT_EQ(copied->minSizeCache.minColumnWidths, impl->minSizeCache.minColumnWidths);
+  copied->copyCache(nullptr);
+  EXPECT_FALSE(copied->minSizeCache.isValid());
+}
+
+// A table outside a drawing, without a table style, measures by the
+// defaults.
+TEST(ZaDbTableLayout, ATableOutsideADrawingIsMeasured) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = ZaDbTable::createObject();
+  ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+  r->numRows = 1;
+  r->numColumns = 1;
+  r->rowHeights.append(0.1);
+  r->columnWidths.append(0.1);
+  r->cells.resize(1);
+  r->cells[0].resize(1);
+  r->cells[0][0].setText(L"text");
+  r->makeContent(t.get());
+  ZaTableCache cache;
+  L::sizeTable(t.get(), cache);
+  EXPECT_TRUE(cache.cell(0, 0).hasContent);
+  EXPECT_GT(t->content()->rowHeight(0), 0.1);
+  EXPECT_GT(t->content()->columnWidth(0), 0.1);
+}
+
+// Several contents stacked vertically: one below the other, the second
+// centred against the first one's width; side by side: top-aligned
+// against the first one's height.
+TEST(ZaDbTableLayout, SeveralContentsAreStackedIntoOneBlock) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({4.0}, {4.0});
+  format(t.get(), 0, 0, 0.18, 0.1, 2);
+  setBlock(t.get(), 0, 0, d.block(2.0, 1.0), false, 0);
+  setBlock(t.get(), 0, 0, d.block(1.0, 0.5), false, 1);
+  ZaCellStyle& f = cellOf(t.get(), 0, 0).tableFormat;
+  f.propertyFlags |= kLayout;
+  f.overrideFlags |= kLayout;
+  f.contentLayout = 4;
+  EXPECT_EQ(L::cellType(t->content().get(), 0, 0), 3);
+  ZaCellCalcCache cell;
+  ZaArray<ZaCellCalcCache> parts;
+  ZaDbTableImpl::calcMultipleContentCell(t.get(), 0, 0, 4.0, 4.0, cell, &parts);
+  ASSERT_EQ(parts.length(), 2u);
+  const double spacing = t->content()->margin(0, 0, 32);
+  // The first block's top at 0, the second below it and the spacing,
+  // centred under the first.
+  EXPECT_TRUE(parts[0].offset.isEqualTo(ZaGeVector3d(0, -1.0, 0)));
+  EXPECT_TRUE(parts[1].offset.isEqualTo(ZaGeVector3d(0.5, -1.5 - spacing, 0)));
+  EXPECT_NEAR(cell.width, 2.0, 1e-12);
+  EXPECT_NEAR(cell.height, 1.5 + spacing, 1e-12);
+  EXPECT_TRUE(cell.hasContent);
+  ASSERT_TRUE(cell.contentsBlock);
+
+  f.contentLayout = 2;
+  parts.clear();
+  ZaDbTableImpl::calcMultipleContentCell(t.get(), 0, 0, 4.0, 4.0, cell, &parts);
+  const double across = t->content()->margin(0, 0, 16);
+  // Top-aligned against the first one's height.
+  EXPECT_TRUE(parts[1].offset.isEqualTo(ZaGeVector3d(2.0 + across, 0.5, 0)));
+  EXPECT_NEAR(cell.width, 3.0 + across, 1e-12);
+  EXPECT_NEAR(cell.height, 1.0, 1e-12);
+  // The minimum: both widths, the spacing and the vertical margins.
+  ZaCellCalcCache least;
+  ZaDbTableImpl::calcMultipleContentCellMin(t.get(), 0, 0, 4.0, 4.0, least);
+  EXPECT_NEAR(least.width, 3.0 + across + 0.2, 1e-12);
+  EXPECT_NEAR(least.height, 1.0 + 0.2, 1e-12);
+}
+
+// The rebuilt block shows a turned text turned and the contents of a
+// cell of several contents through a reference to their block, which the
+// drawing then holds.
+TEST(ZaDbTableLayout, TheRebuiltBlockShowsTurnedTextsAndSeveralContents) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({3.0}, {3.0, 4.0});
+  ZaSmartPtr<ZaDbBlockTableRecord> tableBlock(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  tableBlock->setName(L"*T");
+  {
+    ZaSmartPtr<ZaDbSymbolTable> blocks = ZaDbSymbolTable::cast(d.db->getBlockTableId().openObject(ZaDb::kForWrite).get());
+    t->setBlockTableRecord(blocks->add(tableBlock.get()));
+  }
+  tableBlock.release();
+  format(t.get(), 0, 0, 0.2, 0.1, 1, kPi / 2);
+  setText(t.get(), 0, 0, L"up");
+  format(t.get(), 0, 1, 0.2, 0.1, 1);
+  setBlock(t.get(), 0, 1, d.block(1.0, 1.0), false, 0);
+  setBlock(t.get(), 0, 1, d.block(2.0, 0.5), false, 1);
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(t->blockTableRecord().openObject(ZaDb::kForRead).get());
+  int turned = 0, contents = 0;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead, false);
+    if (ZaSmartPtr<ZaDbMText> m = ZaDbMText::cast(e.get())) {
+      EXPECT_NEAR(m->rotation(), kPi / 2, 1e-9);
+      // Top left, turned a quarter: its length down from the top margin.
+      EXPECT_NEAR(m->location().x, 0.1, 1e-9);
+      EXPECT_NEAR(m->location().y, -0.1 - m->actualWidth() - 0.1, 1e-9);
+      ++turned;
+    }
+    if (ZaSmartPtr<ZaDbBlockReference> r = ZaDbBlockReference::cast(e.get())) {
+      ZaSmartPtr<ZaDbBlockTableRecord> held =
+          ZaDbBlockTableRecord::cast(r->blockTableRecord().openObject(ZaDb::kForRead).get());
+      ASSERT_TRUE(held);
+      EXPECT_TRUE(held->isAnonymous());
+      int inside = 0;
+      for (ZaSmartPtr<ZaDbObjectIterator> j = held->newIterator(); !j->done(); j->step(true, true))
+        inside += ZaDbBlockReference::cast(j->entity(ZaDb::kForRead, false).get()) ? 1 : 0;
+      EXPECT_EQ(inside, 2);
+      ++contents;
+    }
+  }
+  EXPECT_EQ(turned, 1);
+  EXPECT_EQ(contents, 1);
+}
+
+// A table outside the drawing builds the block it holds when first drawn
+// and draws it again the next time.
+TEST(ZaDbTableLayout, ATableOutsideTheDrawingDrawsTheBlockItHolds) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = ZaDbTable::createObject();
+  ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+  r->numRows = 1;
+  r->numColumns = 2;
+  r->rowHeights.append(1.0);
+  for (int i = 0; i < 2; ++i) r->columnWidths.append(2.0);
+  r->cells.resize(1);
+  r->cells[0].resize(2);
+  r->cells[0][0].setText(L"x");
+  r->tableStyleId = d.db->tablestyle();
+  r->makeContent(t.get());
+  ASSERT_FALSE(r->heldBlockRecord);
+  GiDrawRecorder first;
+  first.drawTop(t.get());
+  ASSERT_TRUE(r->heldBlockRecord);
+  const ZaDbBlockTableRecord* held = r->heldBlockRecord.get();
+  int lines = 0;
+  for (const std::string& l : first.geometryLines()) lines += l.rfind("polyline", 0) == 0;
+  EXPECT_GE(lines, 3) << ::testing::PrintToString(first.geometryLines());
+  GiDrawRecorder second;
+  second.drawTop(t.get());
+  EXPECT_EQ(r->heldBlockRecord.get(), held);
+  EXPECT_EQ(second.geometryLines(), first.geometryLines());
+}
+
+// An edge whose linetype is overridden gives its grid line that linetype
+// and stops the line its neighbour's edge would continue; a double edge
+// gives two lines half its spacing above and below.
+TEST(ZaDbTableLayout, GridLinesCarryTheLinetypeAndStyleOfTheirEdge) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {2.0, 2.0});
+  const ZaDbObjectId dashed = d.db->getLinetypeContinuousId();
+  ZaTableGridLine& top = cellOf(t.get(), 0, 0).tableFormat.gridLines[ZaCellStyle::getGridIndexByType(1)];
+  top.isSet = true;
+  top.overrideFlags |= 4;
+  top.linetypeId = dashed;
+  ZaTableGridLine& twice = cellOf(t.get(), 0, 1).tableFormat.gridLines[ZaCellStyle::getGridIndexByType(1)];
+  twice.isSet = true;
+  twice.overrideFlags |= 1 | 0x20;
+  twice.lineStyle = 2;
+  twice.doubleLineSpacing = 0.1;
+  const ZaSmartPtr<ZaDbTableContent> c = t->content();
+  ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(c->tableStyleId().openObject(ZaDb::kForRead).get());
+  int withLinetype = 0, topPieces = 0;
+  std::vector<double> doubled;
+  for (const ZaTableBlockItem& i : ZaTableBlockBuilder(c.get(), style.get()).build()) {
+    if (i.kind != ZaTableBlockItem::kLine || std::abs(i.start.y - i.end.y) > 1e-12) continue;
+    if (std::abs(std::abs(i.start.y) - 0.05) < 1e-12) {
+      EXPECT_NEAR(i.start.x, 2.0, 1e-12);
+      EXPECT_NEAR(i.end.x, 4.0, 1e-12);
+      doubled.push_back(i.start.y);
+    }
+    if (std::abs(i.start.y) > 1e-12) continue;
+    ++topPieces;
+    if (i.linetypeId == dashed) {
+      ++withLinetype;
+      EXPECT_NEAR(i.end.x - i.start.x, 2.0, 1e-12);
+    }
+  }
+  EXPECT_EQ(topPieces, 1);
+  EXPECT_EQ(withLinetype, 1);
+  EXPECT_EQ(doubled, (std::vector<double>{0.05, -0.05}));
+}
+
+// Flowing contents: a block that does not fit the rest of the line starts
+// a new line below the tallest content of the first; one that fits stays
+// on its line, top-aligned.
+TEST(ZaDbTableLayout, FlowingContentsBreakIntoLines) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({3.0}, {4.0});
+  format(t.get(), 0, 0, 0.2, 0.1, 1);
+  setBlock(t.get(), 0, 0, d.block(2.0, 0.5), false, 0);
+  setBlock(t.get(), 0, 0, d.block(2.0, 1.0), false, 1);
+  setBlock(t.get(), 0, 0, d.block(1.0, 0.3), false, 2);
+  ZaCellCalcCache laidOut;
+  ZaArray<ZaCellCalcCache> parts;
+  ZaDbTableImpl::calcMultipleContentCell(t.get(), 0, 0, 4.0, 3.0, laidOut, &parts);
+  ASSERT_EQ(parts.length(), 3u);
+  const double sp = t->content()->margin(0, 0, 32);
+  EXPECT_TRUE(parts[0].offset.isEqualTo(ZaGeVector3d(0, -0.5, 0)));
+  EXPECT_TRUE(parts[1].offset.isEqualTo(ZaGeVector3d(0, -sp - 0.5 - 1.0, 0)));
+  EXPECT_TRUE(parts[2].offset.isEqualTo(ZaGeVector3d(2.0 + sp, -sp - 0.5 - 0.3, 0)));
+  EXPECT_NEAR(laidOut.width, 3.0 + sp, 1e-12);
+  EXPECT_NEAR(laidOut.height, 1.5 + sp, 1e-12);
+}
+
+}  // namespace zatest_ZaDbTableLayoutTest
