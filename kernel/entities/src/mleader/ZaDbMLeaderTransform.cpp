@@ -113,6 +113,34 @@ ZaResult ZaDbMLeader::subTransformBy(const ZaGeMatrix3d& m) {
   return eOk;
 }
 
+ZaResult ZaDbMLeader::subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const {
+  assertReadEnabled();
+  if (!m.isUniScaledOrtho()) return eExplodeBeforeTransform;
+  ZaSmartPtr<ZaDbMLeader> clone = ZaDbMLeader::cast(this->clone().get());
+  if (!clone) return eNotApplicable;
+  clone->mleaderImpl()->transformBy(m);
+  clone->xDataTransformBy(m);
+  copy = ZaSmartPtr<ZaDbEntity>(clone.get());
+  return eOk;
+}
+
+ZaResult ZaDbMLeader::subMoveGripPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset) {
+  ZaDbMLeaderImpl* impl = mleaderImpl();
+  impl->m_recomputeFlags |= 0x1u;
+  ZaResult result = eOk;
+  try {
+    result = ZaDbEntity::subMoveGripPointsAt(indices, offset);
+  } catch (...) {
+    impl->m_recomputeFlags &= ~0x1u;
+    throw;
+  }
+  impl->m_recomputeFlags &= ~0x1u;
+  if (result == eOk)
+    impl->adjustByTextAngleType(this, impl->getCurContextData(this, nullptr), impl->m_textAngleType,
+                                impl->m_enableDogleg);
+  return result;
+}
+
 ZaResult ZaDbMLeader::getPlane(ZaGePlane& plane) const {
   assertReadEnabled();
   const ZaDbMLeaderAnnotContextImpl* c = mleaderImpl()->getCurContextData(this, nullptr);

@@ -319,6 +319,33 @@ TEST(ZaDbMLeader, TransformsEveryPart) {
   squash[1][1] = 0.5;
   EXPECT_EQ(m->transformBy(squash), eCannotScaleNonUniformly);
 }
+
+// Catches a copy that moves the original, a squashed copy made anyway, and
+// a grip move that lays the multileader out again (or leaves the grip
+// flag raised).
+TEST(ZaDbMLeader, TransformedCopyAndGripMove) {
+  MLeaderRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  const ZaDbMLeaderAnnotContextImpl& c = m->mleaderImpl()->m_defaultContext;
+  ZaSmartPtr<ZaDbEntity> copy;
+  ZaGeMatrix3d squash;
+  squash[1][1] = 0.5;
+  EXPECT_EQ(m->getTransformedCopy(squash, copy), eExplodeBeforeTransform);
+  EXPECT_FALSE(copy);
+  ASSERT_EQ(m->getTransformedCopy(ZaGeMatrix3d::translation(ZaGeVector3d(0, 5, 0)), copy), eOk);
+  ZaSmartPtr<ZaDbMLeader> moved = ZaDbMLeader::cast(copy.get());
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->mleaderImpl()->m_defaultContext.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(10, 5, 0));
+  EXPECT_EQ(c.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(10, 0, 0));
+
+  m->mleaderImpl()->m_recomputeFlags = 0;
+  ZaArray<int> grips;
+  grips.append(0);
+  ASSERT_EQ(m->moveGripPointsAt(grips, ZaGeVector3d(1, 0, 0)), eOk);
+  EXPECT_EQ(c.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(11, 0, 0));
+  EXPECT_EQ(c.m_leaderRoots[0].m_leaderLines[0].m_points[0], ZaGePoint3d(1, -5, 0));
+  EXPECT_EQ(m->mleaderImpl()->m_recomputeFlags & 0x1u, 0u);
+}
 }  // namespace zatest_ZaDbMLeaderTest
 
 namespace zatest_ZaDbMLeaderTest {

@@ -375,6 +375,17 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   void placeText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, MLContent_Text& text,
                  const ZaDbMText& mtext, const ZaDbMLeaderAnnotContextImpl* source);
 
+  /// MLEADERSCALE applied (0: the scale of the active paper-space
+  /// viewport, 1 in model space); the context follows unless the
+  /// multileader is annotative and in a database.
+  void applyMLEADERSCALE(ZaDbObject* object, const ZaDbDatabase* database);
+  /// The inverse annotation scale of the active paper-space viewport; 1 in
+  /// model space, without a viewport or for a scale of 0.
+  static double paperSpaceScale(const ZaDbDatabase* database);
+  /// The record of per-scale `data` into the default context; other
+  /// objects change nothing.
+  void updateContentScale(const ZaDbObjectContextData* data);
+
   /// The style's values into every property the entity does not override
   /// (see ZaDbMLeaderStyleReset.cpp); with a previous style the first
   /// connection points stay where they were.
@@ -581,6 +592,23 @@ class ZaDbMLeader : public ZaDbEntity {
   void setMLeaderStyle(const ZaDbObjectId& id);
   /// eInvalidInput below 1e-10, eInvalidContext for an annotative one.
   ZaResult setScale(double scale);
+  /// On: data for the current annotation scale when there is none yet
+  /// (throws eNoDatabase outside a database). Off: the default context
+  /// takes the current one and the per-scale data goes.
+  void setEnableAnnotationScale(bool on);
+  bool enableAnnotationScale() const;
+  /// The default context takes the record of per-scale `data`.
+  void updateContentScale(const ZaDbObjectContextData* data);
+  /// The style, colours and scale a new multileader starts with.
+  void subSetDatabaseDefaults(ZaDbDatabase* database, bool unused) override;
+  /// Appended to the active layout, with database defaults when it has no
+  /// style yet: eAlreadyInDb, eNoDatabase.
+  ZaResult postMLeaderToDb(ZaDbDatabase* database);
+  /// The entity part of another multileader, repaired as after loading.
+  void copyFrom(const ZaRxObject* source) override;
+  /// eNotImplementedYet.
+  ZaResult updateLeaderLinePosition();
+  ZaResult removeLeaderLineRefAssoc(std::int32_t lineIndex) const;
   /// 0 for an annotative multileader.
   double scale() const;
   bool isAnnotativeMLeader() const;
@@ -714,6 +742,12 @@ class ZaDbMLeader : public ZaDbEntity {
   /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled
   /// and orthogonal.
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// A transformed clone; eExplodeBeforeTransform for a matrix that is not
+  /// uniformly scaled and orthogonal.
+  ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
+  /// The generic move with the layout held back (flag 0x1), then the text
+  /// turned to its angle kind again.
+  ZaResult subMoveGripPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset) override;
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
