@@ -326,23 +326,55 @@ ZaDbMLeaderStyle::BlockConnectionType ZaDbMLeader::blockConnectionType() const {
   return Style::BlockConnectionType(current(this)->m_blockConnectionType);
 }
 
-void ZaDbMLeader::setBlockPosition(const ZaGePoint3d& point) {
-  assertWriteEnabled();
-  ZaDbMLeaderImpl* impl = mleaderImpl();
-  ZaDbMLeaderAnnotContextImpl* ctx = current(this);
+void ZaDbMLeaderImpl::adjustBlockConnectionPoint(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx,
+                                                 MLContent_Block& block, const ZaDbBlockReference* ref, bool setBase,
+                                                 bool setLeaders, bool keep) {
+  const ZaGeExtents3d box = ZaDbMLeaderGeometry::extentsOf(ref);
+  const ZaGePoint3d centre = box.isValidExtents() ? box.center() : block.m_location;
+  const ZaGeScale3d& s = block.m_scale3d;
+  const bool negative = isOverride(ZaDbMLeader::kContentType) && (s.sx < 0.0 || s.sz < 0.0);
+  ZaGeVector3d d = -ctx->m_planeXAxis;
+  if (negative && std::fabs(block.m_rotation) <= 1e-10) d = -d;
+  const bool extents = ctx->m_blockConnectionType == Style::kConnectExtents;
+  if (setBase) {
+    ZaGePoint3d base = block.m_location;
+    if (extents) base = ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref, centre, d);
+    else if (ZaDbMLeaderGeometry::isDoglegEnabled(this, ctx))
+      base = ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref, block.m_location, d);
+    ctx->m_contentBasePoint = base;
+  }
+  if (!setLeaders) return;
+  const ZaGePoint3d a = extents && box.isValidExtents() ? box.center() : block.m_location;
+  const bool direct = !extents && !ZaDbMLeaderGeometry::isDoglegEnabled(this, ctx);
+  const bool follow = negative && !d.isParallelTo(ZaGeVector3d::kXAxis) && !d.isParallelTo(ZaGeVector3d::kYAxis) &&
+                      (keep || std::fabs(-s.sx - s.sy) > 1e-10);
+  for (ML_LeaderRoot& r : ctx->m_leaderRoots) {
+    const ZaGeVector3d n = -r.m_doglegDirection;
+    const ZaGePoint3d from = direct ? a : ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref, a, n);
+    r.m_lastLeaderPoint = from + n * r.m_landingDistance;
+    if (direct || !follow) continue;
+    const ZaGePoint3d kept = block.m_location;
+    moveContentAtAttachmentPoint(object, ctx, r.m_lastLeaderPoint, r.m_doglegDirection, &r);
+    const ZaGeVector3d delta = kept - block.m_location;
+    block.m_location = kept;
+    r.m_lastLeaderPoint += delta;
+  }
+}
+
+void ZaDbMLeaderImpl::setBlockLocation(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx, const ZaGePoint3d& point,
+                                       bool setLeaders) {
   MLContent_Block* block = blockOf(ctx);
   if (!block) throw ZaError(eInvalidContext);
   block->m_location = point.orthoProject(ctx->m_plane);
-  ZaSmartPtr<ZaDbBlockReference> ref = ZaDbMLeaderGeometry::blockReferenceOf(this, *block);
-  ZaGeExtents3d e = ZaDbMLeaderGeometry::extentsOf(ref.get());
-  const ZaGePoint3d a =
-      ctx->m_blockConnectionType == Style::kConnectExtents && e.isValidExtents() ? e.center() : block->m_location;
-  const bool direct = ctx->m_blockConnectionType == Style::kConnectBase && !ZaDbMLeaderGeometry::isDoglegEnabled(impl, ctx);
-  for (ML_LeaderRoot& r : ctx->m_leaderRoots) {
-    const ZaGeVector3d n = -r.m_doglegDirection;
-    const ZaGePoint3d from = direct ? a : ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref.get(), a, n);
-    r.m_lastLeaderPoint = from + n * r.m_landingDistance;
-  }
+  ZaSmartPtr<ZaDbBlockReference> ref = ZaDbMLeaderGeometry::blockReferenceOf(object, *block);
+  adjustBlockConnectionPoint(object, ctx, *block, ref.get(), true, setLeaders, true);
+}
+
+void ZaDbMLeader::setBlockPosition(const ZaGePoint3d& point) {
+  assertWriteEnabled();
+  ZaDbMLeaderAnnotContextImpl* ctx = current(this);
+  const MLContent_Block* block = blockOf(ctx);
+  mleaderImpl()->setBlockLocation(this, ctx, point, block && !block->m_normal.isEqualTo(ZaGeVector3d::kZAxis));
 }
 
 void ZaDbMLeader::getBlockPosition(ZaGePoint3d& point) const {

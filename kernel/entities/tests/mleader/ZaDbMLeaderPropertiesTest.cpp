@@ -682,4 +682,37 @@ TEST(ZaDbMLeaderAnnotative, AnnotativeExtensionAnswers) {
   EXPECT_TRUE(ok);
   EXPECT_FALSE(m->enableAnnotationScale());
 }
+
+// Catches a mirror that turns a text round while MIRRTEXT is off, or
+// leaves it reading forwards while it is on; either way a left-aligned
+// text whose landing comes from the left ends right-aligned.
+TEST(ZaDbMLeaderAnnotative, MirrorFollowsMirrText) {
+  AnnotativeRuntime rt;
+  ZaGeMatrix3d mirror;
+  mirror[0][0] = -1.0;
+  for (const bool mirrText : {false, true}) {
+    SCOPED_TRACE(mirrText);
+    rt.db->setMIRRTEXT(mirrText);
+    ZaSmartPtr<ZaDbMLeader> m = AnnotativeRuntime::sample();
+    rt.post(m.get());
+    ZaDbMLeaderImpl* impl = m->mleaderImpl();
+    impl->m_recomputeFlags = 0;
+    const ZaDbMLeaderAnnotContextImpl& c = impl->m_defaultContext;
+    const auto* t = static_cast<const MLContent_Text*>(c.getContent(ZaDbMLeaderStyle::kMTextContent));
+    ASSERT_EQ(c.m_textAlignmentType, ZaDbMLeaderStyle::kLeftAlignment);
+    const bool negative = impl->m_textDirectionNegative;
+    ASSERT_EQ(m->transformBy(mirror), eOk);
+    EXPECT_EQ(c.m_textAlignmentType, ZaDbMLeaderStyle::kRightAlignment);
+    EXPECT_TRUE(t->m_alignment & 2);
+    const double sign = mirrText ? -1.0 : 1.0;
+    EXPECT_TRUE(t->m_normal.isEqualTo(ZaGeVector3d::kZAxis * sign));
+    EXPECT_TRUE(t->m_direction.isEqualTo(ZaGeVector3d::kXAxis * sign));
+    EXPECT_EQ(impl->m_textDirectionNegative, negative != mirrText);
+    if (!mirrText) {
+      EXPECT_TRUE(c.m_planeXAxis.isEqualTo(ZaGeVector3d::kXAxis));
+      EXPECT_TRUE(c.m_planeYAxis.isEqualTo(ZaGeVector3d::kYAxis));
+    }
+    EXPECT_TRUE(c.m_leaderRoots[0].m_doglegDirection.isEqualTo(-ZaGeVector3d::kXAxis));
+  }
+}
 }  // namespace zatest_ZaDbMLeaderPropertiesTest

@@ -311,8 +311,11 @@ TEST(ZaDbMLeader, TransformsEveryPart) {
   EXPECT_TRUE(m->isOverride(ZaDbMLeader::kScale));
   ZaGeMatrix3d mirror;
   mirror[0][0] = -1.0;
+  // Outside a drawing MIRRTEXT counts as on: the text is mirrored too.
   EXPECT_EQ(m->transformBy(mirror), eOk);
-  EXPECT_TRUE(t->m_direction.isEqualTo(ZaGeVector3d::kXAxis));
+  EXPECT_TRUE(t->m_direction.isEqualTo(-ZaGeVector3d::kXAxis));
+  EXPECT_TRUE(t->m_normal.isEqualTo(-ZaGeVector3d::kZAxis));
+  EXPECT_TRUE(m->mleaderImpl()->m_textDirectionNegative);
   EXPECT_EQ(t->m_alignment, 3);
   EXPECT_TRUE(c.m_leaderRoots[0].m_doglegDirection.isEqualTo(-ZaGeVector3d::kXAxis));
   ZaGeMatrix3d squash;

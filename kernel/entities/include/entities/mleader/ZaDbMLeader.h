@@ -22,6 +22,7 @@ class ZaDbMText;
 class ZaDbMLeader;
 class ZaDbObjectContextDataManager;
 class ZaDbAttribute;
+class ZaDbBlockReference;
 class ZaDbXrecord;
 class ZaGiCommonDraw;
 class ZaGiGeometry;
@@ -403,6 +404,17 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   static void setBlockRotation(const ZaDbMLeaderAnnotContextImpl* context, MLContent_Block& block, double angle);
   /// A label per attribute definition of the block that is not constant.
   void updateLabelsFromBlock(const ZaDbObjectId& id);
+  /// Block and leaders joined again: with `setBase` the content base point
+  /// where the landing meets the block, with `setLeaders` every connection
+  /// point on the block's outline (`keep`: a mirrored turned block keeps
+  /// its place).
+  void adjustBlockConnectionPoint(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, MLContent_Block& block,
+                                  const ZaDbBlockReference* reference, bool setBase, bool setLeaders, bool keep);
+  /// The block content put at `point` in the plane, its base point and,
+  /// with `setLeaders`, the leaders following; throws eInvalidContext
+  /// without block content.
+  void setBlockLocation(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, const ZaGePoint3d& point,
+                        bool setLeaders);
 
   // Properties (see ZaDbMLeaderProperties.cpp).
   /// A text without leaders keeps its middle where the style's text height
@@ -450,7 +462,9 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
                             bool withArrowHeads) const;
   /// Every context takes a uniformly scaled orthogonal matrix (see
   /// ZaDbMLeaderTransform.cpp).
-  void transformBy(const ZaGeMatrix3d& m);
+  /// `isCopy` for a transformed copy, which keeps a mirrored text reading
+  /// the way the landing runs.
+  void transformBy(ZaDbObject* entity, const ZaGeMatrix3d& m, bool isCopy);
 
   mutable ZaDbMLeaderAnnotContextImpl m_defaultContext;
   ZaArray<ML_Label> m_labels;
