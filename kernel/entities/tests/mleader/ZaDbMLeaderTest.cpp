@@ -323,6 +323,34 @@ TEST(ZaDbMLeader, TransformsEveryPart) {
   EXPECT_EQ(m->transformBy(squash), eCannotScaleNonUniformly);
 }
 
+// Catches a mirrored block that keeps its rotation or its scale's sign,
+// and text alignment that stays on its side under it.
+TEST(ZaDbMLeader, MirroredBlockContent) {
+  MLeaderRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl& c = impl->m_defaultContext;
+  auto* b = static_cast<MLContent_Block*>(c.newContent(ZaDbMLeaderStyle::kBlockContent));
+  c.m_contentType = impl->m_contentType = ZaDbMLeaderStyle::kBlockContent;
+  b->m_location = ZaGePoint3d(14, 0, 0);
+  b->m_scale3d = ZaGeScale3d(1, 1, 1);
+  b->m_rotation = 0.5;
+  ZaDbMLeaderImpl::compTransform(*b);
+  c.m_textAlignmentType = ZaDbMLeaderStyle::kLeftAlignment;
+  ZaGeMatrix3d mirror;
+  mirror[0][0] = -1.0;
+  // Mirror x -> -x times a turn by 0.5 is the scale (-1, 1, 1) times the
+  // same turn: the rotation stays, the scale takes the sign.
+  ASSERT_EQ(m->transformBy(mirror), eOk);
+  EXPECT_NEAR(b->m_rotation, 0.5, 1e-12);
+  EXPECT_NEAR(b->m_scale3d.sx, -1.0, 1e-12);
+  EXPECT_NEAR(b->m_scale3d.sy, 1.0, 1e-12);
+  EXPECT_TRUE(b->m_normal.isEqualTo(ZaGeVector3d::kZAxis));
+  EXPECT_EQ(b->m_location, ZaGePoint3d(-14, 0, 0));
+  EXPECT_EQ(c.m_textAlignmentType, ZaDbMLeaderStyle::kRightAlignment);
+  EXPECT_TRUE(m->isOverride(ZaDbMLeader::kTextAlignmentType));
+}
+
 // Catches a copy that moves the original, a squashed copy made anyway, and
 // a grip move that lays the multileader out again (or leaves the grip
 // flag raised).
