@@ -6,6 +6,9 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntityContainer.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "entities/fields/ZaDbField.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbAttribute.h"
 #include "entities/text/ZaDbAttributeDefinition.h"
@@ -43,22 +46,74 @@ bool validScale(const ZaGeScale3d& s) {
 }  // namespace ZaDbMLeaderContentEditDetail
 using namespace ZaDbMLeaderContentEditDetail;
 
+namespace ZaDbMLeaderContentEditDetail {
+const ZaString kTextField(ZaDbFileLiterals::kTextFieldName);
+
+/// A first text of a resident multileader that runs up the Y axis starts
+/// from the style's default text at the text's height (the drawing's
+/// TEXTSIZE for none); a text without a style is replaced by a copy with
+/// the drawing's defaults. Answers the text to store from now on.
+const ZaDbMText* fromStyle(ZaDbMLeader* m, ZaDbMLeaderAnnotContextImpl* ctx, const ZaDbMText* mtext,
+                           ZaSmartPtr<ZaDbMText>& made, bool& styleChanged) {
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbDatabase* db = m->database();
+  if (!db || !mtext || textOf(ctx) || !mtext->database() || !mtext->direction().isParallelTo(ZaGeVector3d::kYAxis))
+    return mtext;
+  ZaSmartPtr<ZaDbMLeaderStyle> style = ZaDbMLeaderStyle::cast(impl->m_styleId.openObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbMText> d = style ? ZaDbMText::cast(style->defaultMText().get()) : nullptr;
+  if (!d) return mtext;
+  double h = mtext->textHeight();
+  const ZaDbMText* source = mtext;
+  if (std::fabs(h) <= 1e-10) {
+    h = db->getTEXTSIZE();
+    if (mtext->textStyle().isNull()) {
+      made = ZaDbMText::cast(mtext->clone().get());
+      made->setDatabaseDefaults(db, false);
+      made->setColor(mtext->color(), true);
+      source = made.get();
+      styleChanged = true;
+      if (mtext->contents().isEmpty()) impl->m_recomputeFlags |= 0x2u;
+    }
+  }
+  d->setTextHeight(h);
+  impl->setMText(m, ctx, d.get(), ctx);
+  return source;
+}
+
+/// The text's "TEXT" field moves onto the multileader; a text without one
+/// leaves it none.
+void takeTextField(ZaDbMLeader* m, const ZaDbMText* text) {
+  if (text->hasFields() || m->hasFields()) m->removeField(kTextField);
+  ZaSmartPtr<ZaDbField> field = ZaDbField::cast(text->getField(kTextField, ZaDb::kForRead).get());
+  if (field) copyTextFieldToObject(field, m);
+}
+}  // namespace ZaDbMLeaderContentEditDetail
+
 void ZaDbMLeader::setMText(const ZaDbMText* mtext) {
   assertWriteEnabled();
   ZaDbMLeaderImpl* impl = mleaderImpl();
   ZaDbMLeaderAnnotContextImpl* ctx = current(this);
   const MLContent_Text* before = textOf(ctx);
-  const bool styleChanged = !impl->m_textStyleId.isNull() && before && before->m_textStyleId != impl->m_textStyleId;
+  bool styleChanged = !impl->m_textStyleId.isNull() && before && before->m_textStyleId != impl->m_textStyleId;
+  ZaSmartPtr<ZaDbMText> made;
+  const ZaDbMText* source = fromStyle(this, ctx, mtext, made, styleChanged);
   const std::int16_t alignment = impl->m_textAlignmentType;
-  impl->setMText(this, ctx, mtext, ctx);
+  const MLContent_Text* text = textOf(ctx);
+  const bool turned = text && source && !text->m_direction.isEqualTo(source->direction());
+  impl->setMText(this, ctx, source, ctx);
+  if (turned) impl->adjustByTextAngleType(this, ctx, impl->m_textAngleType, impl->m_enableDogleg);
   impl->m_mtextSet = true;
-  for (ZaDbMLeaderAnnotContextImpl* other : others(this, ctx)) {
+  ZaArray<ZaDbMLeaderAnnotContextImpl*> rest = others(this, ctx);
+  if (impl->m_enableAnnotationScale && ctx != &impl->m_defaultContext && !rest.contains(&impl->m_defaultContext))
+    rest.append(&impl->m_defaultContext);
+  for (ZaDbMLeaderAnnotContextImpl* other : rest) {
     impl->m_textAlignmentType = alignment;
-    impl->setMText(this, other, mtext, ctx);
+    impl->setMText(this, other, source, ctx);
   }
-  if (!mtext) return;
+  if (!source) return;
+  takeTextField(this, source);
   setOverride(kDefaultMText);
-  const ZaCmColor c = mtext->color();
+  const ZaCmColor c = source->color();
   if (!c.isByLayer() && !c.isByBlock()) {
     setOverride(kTextColor);
     if (const MLContent_Text* t = textOf(ctx)) impl->m_textColor = t->m_color;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "entities/fields/ZaDbField.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbAttribute.h"
 #include "entities/text/ZaDbAttributeDefinition.h"
@@ -111,6 +112,23 @@ TEST(ZaDbMLeaderContent, NullMTextEndsTheText) {
   EXPECT_EQ(impl->m_defaultContext.m_contentType, ZaDbMLeaderStyle::kNoneContent);
   EXPECT_FALSE(textOf(m.get()));
   EXPECT_DOUBLE_EQ(impl->m_defaultContext.m_textHeight, 1.5);
+}
+
+// Catches a text's field left on the text instead of moving onto the
+// multileader, and a field that outlives a plain text set after it.
+TEST(ZaDbMLeaderContent, TextFieldMovesOntoTheMultileader) {
+  ContentFixture f;
+  ScopedRxClass<ZaDbField> fieldClass;
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbMText> withField = mtextOf(L"%<\\AcVar Date>%");
+  ZaSmartPtr<ZaDbField> field(new ZaDbField, kZaRxObjAttach);
+  field->setFieldCode(L"%<\\AcVar Date>%");
+  withField->setField(L"TEXT", field.get());
+  m->setMText(withField.get());
+  ASSERT_TRUE(m->hasFields());
+  EXPECT_TRUE(ZaDbField::cast(m->getField(L"TEXT", ZaDb::kForRead).get()));
+  m->setMText(mtextOf(L"PLAIN").get());
+  EXPECT_FALSE(m->hasFields());
 }
 
 // Catches labels not made from the block's definitions (constant ones
