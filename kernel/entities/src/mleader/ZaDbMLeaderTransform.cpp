@@ -10,6 +10,7 @@
 #include "entities/explode/ZaGiDrawObjectForExplodeVariants.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockReference.h"
+#include "entities/fields/ZaDbField.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
 #include "runtime/rx/ZaError.h"
@@ -475,8 +476,18 @@ ZaResult ZaDbMLeader::getPlane(ZaGePlane& plane) const {
 
 // The pieces the drawing makes: the MText or block reference, the leader
 // lines, their arrow heads and the landings.
+// The text piece carries a copy of the multileader's field.
 ZaResult ZaDbMLeader::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
   assertReadEnabled();
   ZaStaticRxObject<ZaGiDrawObjectForExplodeLeader> explode;
-  return explode.explode(this, pieces);
+  const ZaResult result = explode.explode(this, pieces);
+  if (result != eOk) return result;
+  ZaDbFieldPtr field = ZaDbField::cast(getField(ZaDbFileLiterals::kTextFieldName, ZaDb::kForRead).get());
+  if (!field) return result;
+  for (const ZaRxObjectPtr& piece : pieces)
+    if (ZaSmartPtr<ZaDbMText> text = ZaDbMText::cast(piece.get())) {
+      if (text->hasFields()) text->removeField(ZaString(ZaDbFileLiterals::kTextFieldName));
+      copyTextFieldToObject(field, text.get());
+    }
+  return result;
 }
