@@ -246,3 +246,128 @@ ZaGeVector3d ZaDbMLeaderImpl::getActiveConnectionPoint(const ZaDbObject*, ZaDbML
   }
   return ZaGeVector3d();
 }
+
+namespace ZaDbMLeaderPlacementDetail {
+/// Where the block's outline meets the plane's X axis through its base.
+void blockAttachment(const ZaDbObject* object, const ZaDbMLeaderImpl* impl, const ZaDbMLeaderAnnotContextImpl* ctx,
+                     const MLContent_Block& block, ZaGePoint3d& first, ZaGePoint3d& second) {
+  ZaSmartPtr<ZaDbBlockReference> ref = ZaDbMLeaderGeometry::blockReferenceOf(object, block);
+  const ZaGeExtents3d box = impl->getBlockExtents(object, ctx);
+  const ZaGePoint3d base =
+      ctx->m_blockConnectionType == Style::kConnectExtents && box.isValidExtents() ? box.center() : block.m_location;
+  first = ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref.get(), base, ctx->m_planeXAxis);
+  second = ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref.get(), base, -ctx->m_planeXAxis);
+}
+
+/// The ends of the text a landing gap away, at the attachment lines of
+/// their sides; false while the text has no width or no placed leader.
+bool textAttachment(const ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx, const MLContent_Text& text,
+                    ZaDbMText& m, ZaGePoint3d& first, ZaGePoint3d& second) {
+  const double w = m.actualWidth();
+  if (ctx->m_leaderRoots.isEmpty() || !ctx->m_leaderRoots[0].m_hasLastLeaderPoint || std::fabs(w) <= 1e-10)
+    return false;
+  const bool right = (text.m_alignment & 2) != 0;
+  const ZaGeVector3d d = right ? -unit(m.direction()) : unit(m.direction());
+  first = second = text.m_location;
+  if (ctx->m_textAlignmentType == Style::kCenterAlignment) first = second = text.m_location - d * (w / 2.0);
+  const double gap = impl->m_enableLanding ? ctx->m_landingGap : 0.0;
+  first -= d * gap;
+  second += d * (gap + w);
+  if (ZaDbMLeaderGeometry::attachmentDirection(impl, ctx) != Style::kAttachmentHorizontal) return true;
+  const ZaGeVector3d up = ZaDbMLeaderGeometry::textUp(m);
+  const std::int16_t left = ctx->m_textLeftAttachmentType, rightType = ctx->m_textRightAttachmentType;
+  ZaDbMLeaderGeometry::shiftConnectionPointAttachment(first, up, impl, right ? rightType : left, m, false, true, false);
+  ZaDbMLeaderGeometry::shiftConnectionPointAttachment(second, up, impl, right ? left : rightType, m, false, true,
+                                                      false);
+  return true;
+}
+
+/// The end of the first leader's landing (or of its line).
+void landingAttachment(const ZaDbMLeaderImpl* impl, const ZaDbMLeaderAnnotContextImpl* ctx, bool zeroWidthText,
+                       ZaGePoint3d& first, ZaGePoint3d& second) {
+  if (ctx->m_leaderRoots.isEmpty()) return;
+  const ML_LeaderRoot& r = ctx->m_leaderRoots[0];
+  const bool flat = r.m_hasLastLeaderPoint && zeroWidthText && ctx->m_plane.normal().isParallelTo(ZaGeVector3d::kZAxis);
+  const bool isText = impl->m_contentType == Style::kMTextContent;
+  ZaGePoint3d point = r.m_lastLeaderPoint;
+  if (!(r.m_hasLastLeaderPoint && !flat) && !r.m_leaderLines.isEmpty() && !r.m_leaderLines[0].m_points.isEmpty() &&
+      !isText)
+    point = r.m_leaderLines[0].m_points.last();
+  point += r.m_doglegDirection * (flat && !isText ? r.m_landingDistance + ctx->m_landingGap : r.m_landingDistance);
+  first = second = point;
+}
+}  // namespace ZaDbMLeaderPlacementDetail
+
+void ZaDbMLeaderImpl::getAttachmentPoints(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx,
+                                          ZaGePoint3d& first, ZaGePoint3d& second) const {
+  namespace d = ZaDbMLeaderPlacementDetail;
+  first = second = ctx->m_planeOrigin;
+  const MLContent_Block* block = d::blockOf(ctx);
+  if (m_contentType == d::Style::kBlockContent && block) return d::blockAttachment(object, this, ctx, *block, first, second);
+  bool zeroWidth = false;
+  if (m_contentType == d::Style::kMTextContent || m_contentType == d::Style::kBlockContent)
+    if (const MLContent_Text* text = d::textOf(ctx))
+      if (ZaSmartPtr<ZaDbMText> m = mtext(nullptr, ctx, false, false)) {
+        if (d::textAttachment(this, ctx, *text, *m, first, second)) return;
+        zeroWidth = std::fabs(m->actualWidth()) <= 1e-10;
+      }
+  d::landingAttachment(this, ctx, zeroWidth, first, second);
+}
+
+namespace ZaDbMLeaderPlacementDetail {
+/// No leader placed yet, nor a line drawn.
+bool unplaced(const ZaDbMLeader* m, const ZaDbMLeaderAnnotContextImpl* ctx) {
+  for (const ML_LeaderRoot& r : ctx->m_leaderRoots) {
+    if (r.m_hasLastLeaderPoint) return false;
+    for (const ML_Leader& l : r.m_leaderLines)
+      if (!l.m_points.isEmpty()) return false;
+  }
+  return !(ctx->m_contentType == Style::kBlockContent && (!ctx->m_leaderRoots.isEmpty() || m->hasContent()));
+}
+}  // namespace ZaDbMLeaderPlacementDetail
+
+ZaResult ZaDbMLeader::connectionPoint(const ZaGeVector3d& direction, ZaGePoint3d& point) const {
+  assertReadEnabled();
+  if (direction.isZeroLength()) return eInvalidInput;
+  const ZaDbMLeaderImpl* impl = mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* ctx = impl->getCurContextData(this, nullptr);
+  if (ZaDbMLeaderPlacementDetail::unplaced(this, ctx)) {
+    point = ZaGePoint3d::kOrigin;
+    return eInvalidContext;
+  }
+  ZaGePoint3d a, b;
+  impl->getAttachmentPoints(this, ctx, a, b);
+  const ZaGeVector3d w = b - a;
+  if (direction.dotProduct(w) > 0.0)
+    point = direction.isParallelTo(w) ? a + direction.normal() * w.length() : b;
+  else
+    point = a;
+  return eOk;
+}
+
+ZaResult ZaDbMLeader::connectionPoint(const ZaGeVector3d& direction, ZaGePoint3d& point,
+                                      ZaDbMLeaderStyle::TextAttachmentDirection attachment) const {
+  namespace d = ZaDbMLeaderPlacementDetail;
+  assertReadEnabled();
+  const ZaDbMLeaderImpl* impl = mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* ctx = impl->getCurContextData(this, nullptr);
+  if (!hasContent()) {
+    const ML_LeaderRoot* r = ZaDbMLeaderGeometry::findLeaderRootByAttachDir(ctx, std::int16_t(attachment));
+    if (!r || !r->m_hasLastLeaderPoint) return eInvalidContext;
+    point = r->m_lastLeaderPoint;
+    if (attachment != d::Style::kAttachmentVertical) point += r->m_doglegDirection * r->m_landingDistance;
+    return eOk;
+  }
+  if (direction.isZeroLength()) return eInvalidInput;
+  const ZaGeVector3d v = direction.normal(), x = d::unit(ctx->m_planeXAxis);
+  point = ctx->m_contentBasePoint;
+  if (x.dotProduct(v) < 0.0) return eOk;
+  if (attachment == d::Style::kAttachmentVertical) {
+    point += x * ZaDbMLeaderGeometry::getMTextAdjustedHeight(this, impl, ctx);
+    return eOk;
+  }
+  point += v * ZaDbMLeaderGeometry::getContentWidth(this, impl, ctx);
+  point += ZaDbMLeaderGeometry::getMTextShiftOffsetByTextAttachmentType(this, impl, ctx, ctx->m_textRightAttachmentType) -
+           ZaDbMLeaderGeometry::getMTextShiftOffsetByTextAttachmentType(this, impl, ctx, ctx->m_textLeftAttachmentType);
+  return eOk;
+}

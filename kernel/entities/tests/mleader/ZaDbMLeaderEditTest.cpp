@@ -312,6 +312,24 @@ TEST(ZaDbMLeaderEdit, SubentitiesByMarker) {
   EXPECT_EQ(m->numLeaderLines(), 0);
 }
 
+// Catches a connection point answered for a zero direction or before
+// anything is placed, and one off the end of the landing without content.
+TEST(ZaDbMLeaderEdit, ConnectionPoints) {
+  EditRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> fresh(new ZaDbMLeader, kZaRxObjAttach);
+  ZaGePoint3d p(1, 1, 1);
+  EXPECT_EQ(fresh->connectionPoint(ZaGeVector3d(), p), eInvalidInput);
+  EXPECT_EQ(fresh->connectionPoint(ZaGeVector3d::kXAxis, p), eInvalidContext);
+  EXPECT_EQ(p, ZaGePoint3d::kOrigin);
+
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ASSERT_EQ(m->connectionPoint(ZaGeVector3d::kXAxis, p), eOk);
+  EXPECT_EQ(p, ZaGePoint3d(12, 0, 0));
+  ASSERT_EQ(m->connectionPoint(ZaGeVector3d::kXAxis, p, ZaDbMLeaderStyle::kAttachmentHorizontal), eOk);
+  EXPECT_EQ(p, ZaGePoint3d(12, 0, 0));
+  EXPECT_EQ(m->connectionPoint(ZaGeVector3d::kXAxis, p, ZaDbMLeaderStyle::kAttachmentVertical), eInvalidContext);
+}
+
 // Catches a leader line of more points left without an entity, a line
 // returning to its start not closed, and a spline leader drawn straight.
 TEST(ZaDbMLeaderEdit, LeaderLineAsAnEntity) {

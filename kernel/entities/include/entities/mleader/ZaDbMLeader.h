@@ -349,6 +349,9 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   bool getContentCenter(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, ZaGePoint3d& center) const;
   static ZaGeVector3d getContentDirection(const ZaDbMLeaderAnnotContextImpl* context);
   ZaGeExtents3d getBlockExtents(const ZaDbObject* object, const ZaDbMLeaderAnnotContextImpl* context) const;
+  /// The two points where leaders from either side attach to the content.
+  void getAttachmentPoints(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, ZaGePoint3d& first,
+                           ZaGePoint3d& second) const;
   /// Places the content so that a leader whose landing runs along
   /// `direction` attaches at `point`.
   void moveContentAtAttachmentPoint(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context,
@@ -725,10 +728,15 @@ class ZaDbMLeader : public ZaDbEntity {
   ZaResult moveMLeader(const ZaGeVector3d& vector, MoveType type, bool autoSwitchDogleg = true);
   /// eNotApplicable for block content without a block.
   ZaResult getContentGeomExtents(ZaGeExtents3d& extents) const;
-  /// Where the landing of the leader whose dog-leg points against
-  /// `direction` meets the content (the end of its drawn dog-leg; its
-  /// connection point when it draws none); eInvalidInput without one.
+  /// Where a leader coming along `direction` meets the content: the
+  /// content's far attachment point when `direction` runs towards it, else
+  /// its near one. eInvalidInput for a zero vector; eInvalidContext (the
+  /// origin) while nothing is placed.
   ZaResult connectionPoint(const ZaGeVector3d& direction, ZaGePoint3d& point) const;
+  /// The same for a leader of `attachment`: without content the landing
+  /// end of the leader so attached (eInvalidContext without one).
+  ZaResult connectionPoint(const ZaGeVector3d& direction, ZaGePoint3d& point,
+                           ZaDbMLeaderStyle::TextAttachmentDirection attachment) const;
   /// The break gaps again from the entity's break data, through the
   /// recompute extension of the class (its module loaded when missing):
   /// eNotApplicable when breaks are off or there is no break data,
