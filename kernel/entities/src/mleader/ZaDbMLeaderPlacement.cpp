@@ -65,7 +65,8 @@ ZaGeVector3d ZaDbMLeaderImpl::getContentDirection(const ZaDbMLeaderAnnotContextI
 namespace ZaDbMLeaderPlacementDetail {
 /// The text location that attaches the text at `point` from `direction`.
 void placeText(const ZaDbObject* object, const ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx,
-               MLContent_Text& text, const ZaGePoint3d& point, const ZaGeVector3d& direction) {
+               MLContent_Text& text, const ZaGePoint3d& point, const ZaGeVector3d& direction,
+               const ML_LeaderRoot* root) {
   text.m_location = point;
   ZaSmartPtr<ZaDbMText> m = impl->mtext(object, ctx, false, false);
   if (!m) return;
@@ -82,7 +83,9 @@ void placeText(const ZaDbObject* object, const ZaDbMLeaderImpl* impl, ZaDbMLeade
   text.m_location += along ? d * o : -d * (w + o);
   if (ctx->m_textAlignmentType == Style::kCenterAlignment) text.m_location += d * (w / 2.0);
   else if (ctx->m_textAlignmentType == Style::kRightAlignment) text.m_location += d * w;
-  const std::int16_t type = along ? ctx->m_textLeftAttachmentType : ctx->m_textRightAttachmentType;
+  const std::int16_t type =
+      root ? ZaDbMLeaderGeometry::getStyleLeftRightAttachmentType(impl, ctx, *root, *m, nullptr)
+           : (along ? ctx->m_textLeftAttachmentType : ctx->m_textRightAttachmentType);
   ZaGePoint3d shifted = text.m_location;
   ZaDbMLeaderGeometry::shiftConnectionPointAttachment(shifted, up, impl, type, *m, false, true, false);
   text.m_location -= shifted - text.m_location;
@@ -118,10 +121,10 @@ void placeBlock(const ZaDbObject* object, const ZaDbMLeaderImpl* impl, ZaDbMLead
 
 void ZaDbMLeaderImpl::moveContentAtAttachmentPoint(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx,
                                                    const ZaGePoint3d& point, const ZaGeVector3d& direction,
-                                                   const ML_LeaderRoot*) {
+                                                   const ML_LeaderRoot* root) {
   namespace d = ZaDbMLeaderPlacementDetail;
   if (ctx->m_contentType == d::Style::kMTextContent && d::textOf(ctx))
-    return d::placeText(object, this, ctx, *d::textOf(ctx), point, direction);
+    return d::placeText(object, this, ctx, *d::textOf(ctx), point, direction, root);
   if (ctx->m_contentType == d::Style::kBlockContent && d::blockOf(ctx))
     return d::placeBlock(object, this, ctx, *d::blockOf(ctx), point, direction);
   if (CMLContent* content = ctx->getContent()) content->m_location = point;
@@ -151,10 +154,52 @@ bool keepsPlaneAxis(const ZaDbMLeaderImpl* impl, const ZaDbMLeaderAnnotContextIm
 }
 }  // namespace ZaDbMLeaderPlacementDetail
 
+namespace ZaDbMLeaderPlacementDetail {
+/// A text whose leaders are still to come keeps its middle first, unless
+/// the point is to the left of a text that has leaders.
+void settleText(ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx, const ZaGePoint3d& point, bool empty) {
+  const MLContent_Text* text = textOf(ctx);
+  if (!text) return;
+  if (!empty && !point.isEqualTo(ZaGePoint3d::kOrigin) && ctx->m_planeXAxis.dotProduct(text->m_location - point) < 0.0)
+    return;
+  try {
+    impl->adjustTextLocationForUnknownReason(ctx);
+  } catch (const ZaError&) {
+    // Without a style the text stays where it is.
+  }
+}
+
+/// The text lays out again after a new leader; a text of a second leader
+/// that sat exactly at its base point stays there, and a first leader at
+/// the origin takes the base point the text gives it.
+void layOutAfterNewLine(ZaDbObject* object, ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx, bool empty,
+                        std::int32_t lastIndex) {
+  MLContent_Text* text = textOf(ctx);
+  const ZaGePoint3d first = ctx->m_leaderRoots[0].m_lastLeaderPoint;
+  bool originBase = empty && text && first.isEqualTo(ctx->m_contentBasePoint) && first.isEqualTo(ZaGePoint3d::kOrigin);
+  ZaGePoint3d base;
+  if (!empty && text && lastIndex >= 0 && ctx->m_leaderRoots.length() == 2 &&
+      ZaDbMLeaderGeometry::getContentBasePointByLastPoint(object, impl, ctx, base, nullptr)) {
+    const ZaGePoint3d at = ZaDbMLeaderGeometry::getMTextLocationByContentBasePoint(object, impl, ctx, nullptr, base);
+    if (std::fabs(text->m_width) <= 1e-10 && at.isEqualTo(text->m_location)) {
+      const ZaGeVector3d v = ctx->m_contentBasePoint - base;
+      text->m_location += v;
+      if (ML_LeaderRoot* r = ZaDbMLeaderImpl::findLeaderRoot(ctx->m_leaderRoots, lastIndex)) r->m_lastLeaderPoint += v;
+      originBase = false;
+    }
+  }
+  impl->recompute(object, ctx, 0);
+  if (!originBase || !ZaDbMLeaderGeometry::getContentBasePointByLastPoint(object, impl, ctx, base, nullptr)) return;
+  const ZaGePoint3d at = ZaDbMLeaderGeometry::getMTextLocationByContentBasePoint(object, impl, ctx, nullptr, base);
+  if (std::fabs(at.x - text->m_location.x) <= 1e-4) ctx->m_contentBasePoint = base;
+}
+}  // namespace ZaDbMLeaderPlacementDetail
+
 ZaResult ZaDbMLeaderImpl::addLeaderLine(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx,
                                         const ZaGePoint3d& point, std::int32_t& lineIndex) {
   namespace d = ZaDbMLeaderPlacementDetail;
   const bool empty = ctx->m_leaderRoots.isEmpty();
+  d::settleText(this, ctx, point, empty);
   const ZaGePoint3d p = point.orthoProject(ctx->m_plane);
   ZaGePoint3d c;
   const bool hasCenter = getContentCenter(object, ctx, c);
@@ -162,8 +207,10 @@ ZaResult ZaDbMLeaderImpl::addLeaderLine(ZaDbObject* object, ZaDbMLeaderAnnotCont
   ZaGeVector3d v = d::sideOf(this, ctx, hasCenter, c, p);
   ML_LeaderRoot* root = nullptr;
   bool placed = false;
+  std::int32_t lastIndex = -1;
   for (ML_LeaderRoot& r : ctx->m_leaderRoots) {
     placed = r.m_hasLastLeaderPoint;
+    lastIndex = r.m_leaderIndex;
     if (r.m_doglegDirection.dotProduct(v) >= 0.0) {
       root = &r;
       break;
@@ -172,6 +219,7 @@ ZaResult ZaDbMLeaderImpl::addLeaderLine(ZaDbObject* object, ZaDbMLeaderAnnotCont
   if (!root) root = addLeader(object, ctx);
   if (v.isZeroLength()) v = root->m_doglegDirection = ZaGeVector3d::kXAxis;
   else if (!d::keepsPlaneAxis(this, ctx, *root, d::unit(v), empty)) root->m_doglegDirection = d::unit(v);
+  if (MLContent_Text* text = d::textOf(ctx)) text->m_text = ZaDbMLeaderGeometry::getTextLabelByUndeline(this, ctx, true, true);
   if (!ctx->getContent()) root->m_lastLeaderPoint = empty ? p : c - v * ctx->m_leaderRoots[0].m_landingDistance;
   root->m_hasLastLeaderPoint = true;
   ML_Leader line;
@@ -186,7 +234,7 @@ ZaResult ZaDbMLeaderImpl::addLeaderLine(ZaDbObject* object, ZaDbMLeaderAnnotCont
   lineIndex = index;
   if (m_enableAnnotationScale && empty && std::fabs(ctx->m_scale - m_scale) > 1e-10)
     root->m_landingDistance *= ctx->m_scale;
-  if (ctx->getContent()) recompute(object, ctx, 0);
+  if (ctx->getContent()) d::layOutAfterNewLine(object, this, ctx, empty, lastIndex);
   if (auto* entity = ZaDbEntity::cast(object).get()) entity->recordGraphicsModified(true);
   return eOk;
 }
@@ -215,7 +263,8 @@ void ZaDbMLeaderImpl::setDoglegLength(ZaDbObject* object, std::int32_t leaderInd
           .isEqualTo(text->m_location))
     ctx->m_contentBasePoint = base;
   else
-    ctx->m_contentBasePoint += delta;
+    ZaDbMLeaderGeometry::adjustTextAligmentToContextBasePoint(this, ctx, nullptr,
+                                                              m_textAngleType != d::Style::kHorizontalAngle);
 }
 
 ZaGeVector3d ZaDbMLeaderImpl::getActiveConnectionPoint(const ZaDbObject*, ZaDbMLeaderAnnotContextImpl* ctx,
