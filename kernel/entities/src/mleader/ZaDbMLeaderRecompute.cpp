@@ -270,15 +270,12 @@ void ZaDbMLeaderImpl::appendLeaderLinesToRootByDirection(ZaDbObject* object, ZaD
 void ZaDbMLeaderImpl::adjustContextToKeepConnectionPoint(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx) {
   auto* text = static_cast<MLContent_Text*>(ctx->getContent(ZaDbMLeaderStyle::kMTextContent));
   if (!text || ctx->m_leaderRoots.isEmpty()) return;
-  const bool bounds = (m_recomputeFlags & 0x8u) != 0;
-  const ZaGePoint3d kept = ctx->m_leaderRoots[0].m_lastLeaderPoint;
-  recompute(object, ctx, bounds ? 0xAu : 0x2u);
-  if (ctx->m_leaderRoots.isEmpty()) return;
-  const ZaGeVector3d back = kept - ctx->m_leaderRoots[0].m_lastLeaderPoint;
-  text->m_location += back;
-  ctx->m_contentBasePoint += back;
-  ctx->m_leaderRoots[0].m_lastLeaderPoint = kept;
-  if (bounds) m_recomputeFlags = 0x12u;
+  ZaSmartPtr<ZaDbMText> m = mtext(object, ctx, true, false);
+  if (!m) return;
+  const std::int16_t type =
+      m->horizontalMode() == ZaDb::kTextRight ? ctx->m_textRightAttachmentType : ctx->m_textLeftAttachmentType;
+  const ZaGeVector3d shift = ZaDbMLeaderGeometry::getTextBasePointShiftOffset(this, ctx, type, *m, false, true, false);
+  adjustContextToKeepConnectionPoint(object, ctx, *text, 0, shift);
 }
 
 void ZaDbMLeaderImpl::recompute(ZaDbObject* object) {

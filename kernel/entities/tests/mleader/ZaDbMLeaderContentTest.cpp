@@ -70,6 +70,32 @@ TEST(ZaDbMLeaderContent, AlignmentCodeAndHeight) {
   EXPECT_EQ(m->textHeight(), 4.0);
 }
 
+// Catches a leader dragged to where the new MText was put, and the
+// content base point left off the text by the new text's shift.
+TEST(ZaDbMLeaderContent, NewTextKeepsTheConnectionPoint) {
+  ContentFixture f;
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_textAngleType = ZaDbMLeaderStyle::kInsertAngle;
+  ZaDbMLeaderAnnotContextImpl& c = impl->m_defaultContext;
+  c.m_textHeight = 2.5;
+  m->setMText(mtextOf(L"FIRST").get());
+  ML_LeaderRoot root;
+  root.setLastLeaderPoint(ZaGePoint3d(0, 0, 0));
+  root.m_doglegDirection = ZaGeVector3d::kXAxis;
+  ML_Leader line;
+  line.m_points.append(ZaGePoint3d(-5, -5, 0));
+  root.m_leaderLines.append(line);
+  c.m_leaderRoots.append(root);
+  ZaSmartPtr<ZaDbMText> next = mtextOf(L"SECOND TEXT");
+  next->setLocation(ZaGePoint3d(40, 40, 0));
+  m->setMText(next.get());
+  ASSERT_FALSE(c.m_leaderRoots.isEmpty());
+  EXPECT_EQ(c.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(0, 0, 0));
+  EXPECT_EQ(textOf(m.get())->m_text, ZaString(L"SECOND TEXT"));
+  EXPECT_LT(textOf(m.get())->m_location.distanceTo(ZaGePoint3d(0, 0, 0)), 20.0);  // on its leader, not at (40, 40)
+}
+
 // Catches the underline missing on the side of a fully underlined
 // attachment, or put on an empty text.
 TEST(ZaDbMLeaderContent, UnderlineOfTheAllLineSide) {

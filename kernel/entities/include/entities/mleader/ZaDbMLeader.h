@@ -301,6 +301,10 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   ML_LeaderRoot* addLeader(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
   /// The text laid out again with the first connection point where it was.
   void adjustContextToKeepConnectionPoint(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
+  /// The same for leader `rootIndex`, the content base point `shift` off
+  /// the text's location.
+  void adjustContextToKeepConnectionPoint(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context,
+                                          MLContent_Text& content, unsigned rootIndex, const ZaGeVector3d& shift);
   /// The n-th leader line over all leaders in order, null past the last.
   static ML_Leader* getLeaderLineForComposeForLoad(ZaDbMLeaderAnnotContextImpl* context, std::uint32_t n);
   /// More than one per-scale record marked as the default.
@@ -376,8 +380,6 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   /// Throws eNullObjectId when no text content can be made.
   void setMText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, const ZaDbMText* mtext,
                 const ZaDbMLeaderAnnotContextImpl* source);
-  void placeText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, MLContent_Text& text,
-                 const ZaDbMText& mtext, const ZaDbMLeaderAnnotContextImpl* source);
 
   /// MLEADERSCALE applied (0: the scale of the active paper-space
   /// viewport, 1 in model space); the context follows unless the
