@@ -131,8 +131,10 @@ ZaSmartPtr<ZaDbMText> ZaDbMLeader::mtext() const {
 
 namespace ZaDbMLeaderContentEditDetail {
 /// The text height of `ctx` set to `h` on the entity's own scale, the text
-/// moved so that its attachment line stays.
+/// moved so that its attachment line stays (a text up the Y axis placed
+/// again from its leaders).
 void setTextHeightToContext(ZaDbMLeader* m, ZaDbMLeaderAnnotContextImpl* ctx, double h) {
+  namespace g = ZaDbMLeaderGeometry;
   ZaDbMLeaderImpl* impl = m->mleaderImpl();
   const double v = impl->m_defaultContext.m_scale * h;
   MLContent_Text* text = ctx->m_contentType == Style::kMTextContent ? textOf(ctx) : nullptr;
@@ -140,11 +142,28 @@ void setTextHeightToContext(ZaDbMLeader* m, ZaDbMLeaderAnnotContextImpl* ctx, do
     ctx->m_textHeight = v;
     return;
   }
+  if (text->m_direction.isParallelTo(ZaGeVector3d::kYAxis)) {
+    ctx->m_textHeight = v;
+    ZaGePoint3d base = ctx->m_contentBasePoint;
+    if (g::getContentBasePointByLastPoint(m, impl, ctx, base, nullptr)) ctx->m_contentBasePoint = base;
+    text->m_location = g::getMTextLocationByContentBasePoint(m, impl, ctx, nullptr, ctx->m_contentBasePoint);
+    return;
+  }
   const std::int16_t type = ctx->m_textLeftAttachmentType;
-  const ZaGeVector3d before = ZaDbMLeaderGeometry::getMTextShiftOffsetByTextAttachmentType(m, impl, ctx, type);
+  ZaSmartPtr<ZaDbMText> before = impl->mtext(m, ctx, true, false);
+  const ZaGeVector3d o1 = before ? g::getTextBasePointShiftOffset(impl, ctx, type, *before, false, true, false) : ZaGeVector3d();
   ctx->m_textHeight = v;
-  const ZaGeVector3d after = ZaDbMLeaderGeometry::getMTextShiftOffsetByTextAttachmentType(m, impl, ctx, type);
-  text->m_location += after - before;
+  ZaSmartPtr<ZaDbMText> after = impl->mtext(m, ctx, true, false);
+  const ZaGeVector3d o2 = after ? g::getTextBasePointShiftOffset(impl, ctx, type, *after, false, true, false) : ZaGeVector3d();
+  text->m_location -= o2 - o1;
+}
+
+/// An annotative single-leader text follows its leader at the new height.
+void followLeader(ZaDbMLeader* m, ZaDbMLeaderAnnotContextImpl* ctx) {
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  if (!impl->m_enableAnnotationScale || ctx->m_leaderRoots.length() != 1) return;
+  if (ZaSmartPtr<ZaDbMText> text = impl->mtext(nullptr, ctx, true, false))
+    ZaDbMLeaderGeometry::adjustTextLocationAndBasePoint(m, impl, ctx, *text, true);
 }
 }  // namespace ZaDbMLeaderContentEditDetail
 
@@ -152,7 +171,11 @@ void ZaDbMLeader::setTextHeight(double height) {
   assertWriteEnabled();
   ZaDbMLeaderAnnotContextImpl* ctx = current(this);
   setTextHeightToContext(this, ctx, height);
-  for (ZaDbMLeaderAnnotContextImpl* other : others(this, ctx)) setTextHeightToContext(this, other, height);
+  followLeader(this, ctx);
+  for (ZaDbMLeaderAnnotContextImpl* other : others(this, ctx)) {
+    setTextHeightToContext(this, other, height);
+    followLeader(this, other);
+  }
   setOverride(kTextHeight);
 }
 

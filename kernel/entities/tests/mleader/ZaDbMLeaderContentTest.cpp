@@ -96,6 +96,32 @@ TEST(ZaDbMLeaderContent, NewTextKeepsTheConnectionPoint) {
   EXPECT_LT(textOf(m.get())->m_location.distanceTo(ZaGePoint3d(0, 0, 0)), 20.0);  // on its leader, not at (40, 40)
 }
 
+// Catches a text height set unscaled, and a text that grows from its
+// top while its leader attaches at its bottom line (or moves while the
+// leader attaches at its top).
+TEST(ZaDbMLeaderContent, TextHeightKeepsTheAttachmentLine) {
+  ContentFixture f;
+  for (const std::int16_t type : {ZaDbMLeaderStyle::kAttachmentTopOfTop, ZaDbMLeaderStyle::kAttachmentBottomLine}) {
+    SCOPED_TRACE(type);
+    ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+    ZaDbMLeaderAnnotContextImpl& c = m->mleaderImpl()->m_defaultContext;
+    c.m_textHeight = 2.5;
+    m->setMText(mtextOf(L"NOTE").get());
+    c.m_textLeftAttachmentType = type;
+    c.m_scale = 2.0;
+    const ZaGePoint3d before = textOf(m.get())->m_location;
+    m->setTextHeight(5.0);
+    EXPECT_DOUBLE_EQ(c.m_textHeight, 10.0);
+    EXPECT_TRUE(m->isOverride(ZaDbMLeader::kTextHeight));
+    const ZaGePoint3d after = textOf(m.get())->m_location;
+    if (type == ZaDbMLeaderStyle::kAttachmentTopOfTop) {
+      EXPECT_LE(after.distanceTo(before), 1e-9);
+    } else {
+      EXPECT_GT(after.y, before.y + 1.0);
+    }
+  }
+}
+
 // Catches the underline missing on the side of a fully underlined
 // attachment, or put on an empty text.
 TEST(ZaDbMLeaderContent, UnderlineOfTheAllLineSide) {
