@@ -357,16 +357,12 @@ ZaSmartPtr<ZaDbAttribute> attributeOf(const ML_Label& label, const ZaDbBlockRefe
 void drawBlock(const Pass& p) {
   const auto* b = static_cast<const MLContent_Block*>(p.ctx->getContent(ZaDbMLeaderStyle::kBlockContent));
   if (!b || b->m_blockId.isNull()) return;
-  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
-  ref->setPropertiesFrom(p.entity, false);
-  ref->setBlockTableRecord(b->m_blockId);
-  ref->setNormal(b->m_normal.length() > 1e-12 ? b->m_normal : ZaGeVector3d::kZAxis);
-  ref->setPosition(b->m_location);
-  ref->setScaleFactors(b->m_scale3d);
-  ref->setRotation(b->m_rotation);
-  ZaCmColor color = b->m_color;
+  ZaSmartPtr<ZaDbBlockReference> ref = ZaDbMLeaderGeometry::blockReferenceOf(p.entity, *b, true);
+  if (!ref) return;
+  ZaCmColor color = ref->color();
   if (color.isByBlock()) color.setColor(p.current.color());
   ref->setColor(color, true);
+  if (p.draw->regenType() == kZaGiForExplode) ref->setTransparency(p.entity->transparency(), true);
   p.draw->subEntityTraits().setSelectionMarker(15004);
   p.g.draw(ref.get());
   for (const ML_Label& label : p.impl->m_labels)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "entities/fields/ZaDbField.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbAttribute.h"
@@ -181,6 +182,53 @@ TEST(ZaDbMLeaderContent, TextFieldMovesOntoTheMultileader) {
   EXPECT_TRUE(ZaDbField::cast(m->getField(L"TEXT", ZaDb::kForRead).get()));
   m->setMText(mtextOf(L"PLAIN").get());
   EXPECT_FALSE(m->hasFields());
+}
+
+// Catches a block shown with the content's rotation where the style
+// gives it, a mirrored rotation read forwards outside drawing, and an
+// unusable scale shown as it stands.
+TEST(ZaDbMLeaderContent, BlockReferenceFromContentAndStyle) {
+  ContentFixture f;
+  const ZaDbObjectId block = f.db->addBlock(L"Tag");
+  ZaSmartPtr<ZaDbMLeaderStyle> style(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  style->setBlockRotation(0.5);
+  const ZaDbObjectId styleId = f.db->addZaDbObject(style.get());
+  style = nullptr;
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_styleId = styleId;
+  impl->m_scale = 3.0;
+  MLContent_Block b;
+  b.m_blockId = block;
+  b.m_scale3d = ZaGeScale3d(1, 1, 1);
+  const struct {
+    double rotation;
+    ZaGeScale3d scale;
+    bool forDraw;
+    double shownRotation;
+    double shownX;
+  } rows[] = {{0.0, ZaGeScale3d(1, 1, 1), true, 0.5, 3.0},
+              {0.25, ZaGeScale3d(1, 1, 1), true, 0.25, 3.0},
+              {0.5, ZaGeScale3d(-1, 1, 1), false, 2.0 * M_PI - 0.5, 3.0},
+              {0.5, ZaGeScale3d(-1, 1, 1), true, 0.5, 3.0}};
+  for (const auto& row : rows) {
+    b.m_rotation = row.rotation;
+    b.m_scale3d = row.scale;
+    ZaSmartPtr<ZaDbBlockReference> ref = ZaDbMLeaderGeometry::blockReferenceOf(m.get(), b, row.forDraw);
+    ASSERT_TRUE(ref);
+    EXPECT_NEAR(ref->rotation(), row.shownRotation, 1e-12) << row.rotation;
+    EXPECT_NEAR(ref->scaleFactors().sx, row.shownX, 1e-12) << row.rotation;
+  }
+  // A style scale of 0 shows the overall scale; an overridden block scale
+  // shows the content's.
+  ZaSmartPtr<ZaDbMLeaderStyle> zero = ZaDbMLeaderStyle::cast(styleId.safeOpenObject(ZaDb::kForWrite).get());
+  zero->setBlockScale(ZaGeScale3d(0, 0, 0));
+  zero = nullptr;
+  b.m_scale3d = ZaGeScale3d(0, 0, 0);
+  EXPECT_NEAR(ZaDbMLeaderGeometry::blockReferenceOf(m.get(), b)->scaleFactors().sy, 3.0, 1e-12);
+  impl->setOverride(ZaDbMLeader::kBlockScale, true);
+  b.m_scale3d = ZaGeScale3d(2, 2, 2);
+  EXPECT_NEAR(ZaDbMLeaderGeometry::blockReferenceOf(m.get(), b)->scaleFactors().sy, 2.0, 1e-12);
 }
 
 // Catches labels not made from the block's definitions (constant ones
