@@ -264,9 +264,13 @@ void ZaDbMLeaderImpl::resetStyle(ZaDbObject* object, bool fromStyleChange, const
   if (refresh) refreshBlock(object, this, current);
   defaultText(object, this, *style);
   if (!keep) return;
-  for (ZaDbMLeaderAnnotContextImpl* ctx : contextDataList(object))
-    if (!ctx->m_leaderRoots.isEmpty())
-      keepFirstConnection(object, this, ctx, ctx->m_leaderRoots[0].m_leaderIndex, textOf(ctx));
+  const bool hadStyle = !fromStyleChange && ZaDbMLeaderStyle::cast(previous.openObject(ZaDb::kForRead).get());
+  for (ZaDbMLeaderAnnotContextImpl* ctx : contextDataList(object)) {
+    if (ctx->m_leaderRoots.isEmpty()) continue;
+    MLContent_Text* t = textOf(ctx);
+    if (keepFirstConnection(object, this, ctx, ctx->m_leaderRoots[0].m_leaderIndex, t) && t && hadStyle)
+      ZaDbMLeaderGeometry::adjustTextAligmentToContextBasePoint(this, ctx, nullptr, false);
+  }
 }
 
 void ZaDbMLeader::setMLeaderStyle(const ZaDbObjectId& id) {

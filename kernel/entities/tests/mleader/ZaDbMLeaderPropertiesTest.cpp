@@ -181,6 +181,19 @@ TEST(ZaDbMLeaderProperties, ScaleAndStyleReset) {
   EXPECT_TRUE(m->enableFrameText());
   EXPECT_DOUBLE_EQ(c.m_landingGap, 2.0 * 0.25);  // the entity keeps its overall scale
   EXPECT_EQ(m->mleaderStyle(), styleId);
+
+  // From one style to another the text's leader keeps its connection
+  // point; a style's dog-leg length of 0 takes every landing to 0.
+  ZaSmartPtr<ZaDbMLeaderStyle> second(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  second->setLandingGap(1.5);
+  second->setTextHeight(3.0);
+  second->setDoglegLength(0.0);
+  const ZaDbObjectId secondId = rt.db->addZaDbObject(second.get());
+  second = nullptr;
+  c.m_leaderRoots[0].m_lastLeaderPoint = ZaGePoint3d(3, 4, 0);
+  m->setMLeaderStyle(secondId);
+  EXPECT_EQ(c.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(3, 4, 0));
+  EXPECT_DOUBLE_EQ(c.m_leaderRoots[0].m_landingDistance, 0.0);
   EXPECT_THROW(m->setMLeaderStyle(ZaDbObjectId()), ZaError);
 }
 }  // namespace zatest_ZaDbMLeaderPropertiesTest
