@@ -465,6 +465,10 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   bool drawForExtents(const ZaDbMLeaderAnnotContextImpl* context, ZaGiCommonDraw* draw) const;
   void getLeaderGeomExtents(const ZaDbMLeaderAnnotContextImpl* context, ZaGeExtents3d& extents,
                             bool withArrowHeads) const;
+  /// Adds the extents of the arrow head a line through `points` draws at
+  /// its first point, at the context's arrow size.
+  void getArrowHeadGeomExtents(const ZaDbMLeaderAnnotContextImpl* context, const ZaGePoint3dArray& points,
+                               std::int32_t lineIndex, ZaGeExtents3d& extents) const;
   /// Every context takes a uniformly scaled orthogonal matrix (see
   /// ZaDbMLeaderTransform.cpp).
   /// `isCopy` for a transformed copy, which keeps a mirrored text reading
