@@ -469,7 +469,8 @@ ZaResult ZaDbMLeader::getBlockAttributeValue(const ZaDbObjectId& definitionId,
   if (definitionId.isNull()) return eInvalidInput;
   const MLContent_Block* block = blockOf(&impl->m_defaultContext);
   if (!block) return eNotApplicable;
-  for (const ML_Label& label : impl->m_labels) {
+  for (unsigned i = 0; i < impl->m_labels.length(); ++i) {
+    const ML_Label& label = impl->m_labels[i];
     if (label.m_attDefId != definitionId) continue;
     ZaSmartPtr<ZaDbAttributeDefinition> def =
         ZaDbAttributeDefinition::cast(definitionId.openObject(ZaDb::kForRead).get());
@@ -477,20 +478,33 @@ ZaResult ZaDbMLeader::getBlockAttributeValue(const ZaDbObjectId& definitionId,
     attribute = ZaSmartPtr<ZaDbAttribute>(new ZaDbAttribute, kZaRxObjAttach);
     attribute->setAttributeFromBlock(def.get(), block->m_transform);
     attribute->setTextString(label.m_text);
+    ZaDbMLeaderImpl::copyAttributeField(this, int(i) + 1, attribute.get());
     return eOk;
   }
   return eInvalidInput;
 }
 
+// The definition's field, when it has one, is what the value shows: a
+// copy evaluated on every occasion is kept on the multileader.
 ZaResult ZaDbMLeader::setBlockAttributeValue(const ZaDbObjectId& definitionId, const ZaDbAttribute* attribute) {
   assertWriteEnabled();
   ZaDbMLeaderImpl* impl = mleaderImpl();
   if (definitionId.isNull() || !attribute) return eInvalidInput;
   if (!blockOf(current(this))) return eNotApplicable;
-  for (ML_Label& label : impl->m_labels)
-    if (label.m_attDefId == definitionId) {
-      label.m_text = attribute->textString();
-      return eOk;
+  for (unsigned i = 0; i < impl->m_labels.length(); ++i) {
+    ML_Label& label = impl->m_labels[i];
+    if (label.m_attDefId != definitionId) continue;
+    ZaSmartPtr<ZaDbObject> def;
+    if (definitionId.openObject(def, ZaDb::kForWrite) == eOk && def) {
+      ZaDbFieldPtr field =
+          ZaDbField::cast(def->getField(ZaString(ZaDbFileLiterals::kTextFieldName), ZaDb::kForRead).get());
+      if (ZaDbFieldPtr copy = field ? copyFieldWithChild(field, false) : ZaDbFieldPtr()) {
+        copy->setEvaluationOption(0x3F);
+        setField(ZaDbMLeaderImpl::attributeFieldName(int(i) + 1), copy.get());
+      }
     }
+    label.m_text = attribute->textString();
+    return eOk;
+  }
   return eInvalidInput;
 }

@@ -466,16 +466,36 @@ void drawMText(Pass& p) {
   }
 }
 
-/// The attribute of one label, placed as its definition sits in the block.
-ZaSmartPtr<ZaDbAttribute> attributeOf(const ML_Label& label, const ZaDbBlockReference* ref) {
+/// An MText attribute stays one unless its value, a single word or a
+/// narrow one, reads as a single line: then it is shown rebuilt from its
+/// single-line text.
+void showSingleLineForm(ZaDbAttribute& att, const ML_Label& label) {
+  if (!att.isMTextAttribute()) return;
+  if (label.m_text.find(L" ") >= 0)
+    if (ZaSmartPtr<ZaDbMText> form = att.getMTextAttribute(); form && 10.0 * form->width() > form->textHeight())
+      return;
+  att.convertIntoMTextAttribute(false);
+  att.convertIntoMTextAttribute(true);
+}
+
+/// The attribute of one label, placed as its definition sits in the block,
+/// with the field of value `number` and the multileader's colour (or, for
+/// a block shown in the multileader's colour, its layer).
+ZaSmartPtr<ZaDbAttribute> attributeOf(const Pass& p, const ML_Label& label, const ZaDbBlockReference* ref,
+                                      int& number, bool currentColor) {
   ZaSmartPtr<ZaDbObject> obj;
   if (label.m_attDefId.isNull() || label.m_attDefId.openObject(obj, ZaDb::kForRead) != eOk) return nullptr;
   ZaSmartPtr<ZaDbAttributeDefinition> def = ZaDbAttributeDefinition::cast(obj.get());
   if (!def || def->isConstant()) return nullptr;
   ZaSmartPtr<ZaDbAttribute> att(new ZaDbAttribute, kZaRxObjAttach);
-  att->setPropertiesFrom(ref, false);
+  if (ZaDbDatabase* db = p.entity->database()) att->setDatabaseDefaults(db, false);
   att->setAttributeFromBlock(def.get(), ref->blockTransform());
   att->setTextString(label.m_text);
+  ZaDbMLeaderImpl::copyAttributeField(p.entity, ++number, att.get());
+  showSingleLineForm(*att, label);
+  const ZaCmColor color = p.entity->color();
+  if (!color.isByLayer() && !color.isByBlock()) att->setColor(color, true);
+  else if (currentColor && att->layerId() != p.entity->layerId()) att->setLayer(p.entity->layerId(), true);
   return att;
 }
 
@@ -485,13 +505,16 @@ void drawBlock(const Pass& p) {
   ZaSmartPtr<ZaDbBlockReference> ref = ZaDbMLeaderGeometry::blockReferenceOf(p.entity, *b, true);
   if (!ref) return;
   ZaCmColor color = ref->color();
-  if (color.isByBlock()) color.setColor(p.current.color());
+  const bool currentColor = color.isByBlock();
+  if (currentColor) color.setColor(p.current.color());
   ref->setColor(color, true);
   if (p.draw->regenType() == kZaGiForExplode) ref->setTransparency(p.entity->transparency(), true);
+  int number = 0;
+  for (const ML_Label& label : p.impl->m_labels)
+    if (ZaSmartPtr<ZaDbAttribute> att = attributeOf(p, label, ref.get(), number, currentColor))
+      ref->appendAttribute(att.get());
   p.draw->subEntityTraits().setSelectionMarker(15004);
   p.g.draw(ref.get());
-  for (const ML_Label& label : p.impl->m_labels)
-    if (ZaSmartPtr<ZaDbAttribute> att = attributeOf(label, ref.get())) p.g.draw(att.get());
 }
 }  // namespace ZaDbMLeaderDrawDetail
 

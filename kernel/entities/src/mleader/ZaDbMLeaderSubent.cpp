@@ -225,7 +225,8 @@ ZaSmartPtr<ZaDbEntity> blockPiece(const ZaDbMLeader* m, ZaDbMLeaderAnnotContextI
   const auto* block = static_cast<const MLContent_Block*>(ctx->getContent(Style::kBlockContent));
   ZaSmartPtr<ZaDbBlockReference> ref = block ? ZaDbMLeaderGeometry::blockReferenceOf(m, *block) : nullptr;
   if (!ref) return nullptr;
-  for (const ML_Label& label : impl->m_labels) {
+  for (unsigned k = 0; k < impl->m_labels.length(); ++k) {
+    const ML_Label& label = impl->m_labels[k];
     ZaSmartPtr<ZaDbAttributeDefinition> def =
         ZaDbAttributeDefinition::cast(label.m_attDefId.openObject(ZaDb::kForRead).get());
     if (!def) continue;
@@ -233,6 +234,7 @@ ZaSmartPtr<ZaDbEntity> blockPiece(const ZaDbMLeader* m, ZaDbMLeaderAnnotContextI
     if (ZaDbDatabase* db = m->database()) att->setDatabaseDefaults(db, false);
     att->setAttributeFromBlock(def.get(), ref->blockTransform());
     att->setTextString(label.m_text);
+    ZaDbMLeaderImpl::copyAttributeField(m, int(k) + 1, att.get());
     ref->appendAttribute(att.get());
   }
   return ZaSmartPtr<ZaDbEntity>(ref.get());

@@ -12,6 +12,7 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "entities/fields/ZaDbField.h"
 #include "entities/mleader/ZaDbMLeader.h"
+#include "entities/text/ZaDbAttribute.h"
 #include "entities/text/ZaDbMText.h"
 #include "runtime/rx/ZaError.h"
 #include "ZaDbMLeaderGeometry.h"
@@ -476,18 +477,22 @@ ZaResult ZaDbMLeader::getPlane(ZaGePlane& plane) const {
 
 // The pieces the drawing makes: the MText or block reference, the leader
 // lines, their arrow heads and the landings.
-// The text piece carries a copy of the multileader's field.
+// The text piece carries a copy of the multileader's field, each attribute
+// of the block piece a copy of the field of its value.
 ZaResult ZaDbMLeader::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
   assertReadEnabled();
   ZaStaticRxObject<ZaGiDrawObjectForExplodeLeader> explode;
   const ZaResult result = explode.explode(this, pieces);
   if (result != eOk) return result;
   ZaDbFieldPtr field = ZaDbField::cast(getField(ZaDbFileLiterals::kTextFieldName, ZaDb::kForRead).get());
-  if (!field) return result;
   for (const ZaRxObjectPtr& piece : pieces)
-    if (ZaSmartPtr<ZaDbMText> text = ZaDbMText::cast(piece.get())) {
+    if (ZaSmartPtr<ZaDbMText> text = ZaDbMText::cast(piece.get()); text && field) {
       if (text->hasFields()) text->removeField(ZaString(ZaDbFileLiterals::kTextFieldName));
       copyTextFieldToObject(field, text.get());
+    } else if (ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(piece.get())) {
+      int number = 0;
+      for (ZaSmartPtr<ZaDbObjectIterator> it = ref->attributeIterator(); !it->done(); it->step())
+        ZaDbMLeaderImpl::copyAttributeField(this, ++number, ZaDbAttribute::cast(it->entity().get()).get());
     }
   return result;
 }

@@ -6,6 +6,8 @@
 
 #include "EntCurveTestSupport.h"
 #include "database/entity/ZaDbBlockReference.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "gi/vectorizer/GiModule.h"
 #include "entities/fields/ZaDbField.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbAttribute.h"
@@ -325,5 +327,79 @@ TEST(ZaDbMLeaderContent, TextCodes) {
   }
   EXPECT_TRUE(g::isUnderlinedText(nullptr, true));
   EXPECT_FALSE(g::isMultilineText(nullptr, false));
+}
+}  // namespace zatest_ZaDbMLeaderContentTest
+namespace zatest_ZaDbMLeaderContentTest {
+/// The field code of the text field `host` carries, as it was set;
+/// empty without one.
+std::wstring fieldCodeOf(const ZaDbObject* host) {
+  ZaSmartPtr<ZaDbField> field = ZaDbField::cast(host->getField(L"TEXT", ZaDb::kForRead).get());
+  return field ? L"%<" + std::wstring(field->getFieldCode(0).c_str()) + L">%" : std::wstring();
+}
+
+// Catches an attribute value shown without the field of its value, the
+// fields numbered by all labels where a definition that does not open
+// should not count, and a definition's field not kept on the multileader.
+TEST(ZaDbMLeaderContent, FieldsOfTheAttributeValues) {
+  ContentFixture f;
+  ScopedRxClass<ZaDbField> fieldClass;
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  struct Graphics {
+    Graphics() { zagiInitialize(); }
+    ~Graphics() { zagiUninitialize(); }
+  } graphics;
+  const ZaDbObjectId block = f.db->addBlock(L"Tag");
+  ZaDbObjectId defs[3];
+  for (int i = 0; i < 3; ++i) {
+    auto* def = new ZaDbAttributeDefinition;
+    def->setTag(L"T");
+    def->setTextString(L"value");
+    defs[i] = f.db->append(block, def);
+  }
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  f.db->addZaDbObject(m.get());
+  m->setBlockContentId(block);
+  ASSERT_EQ(m->mleaderImpl()->m_labels.length(), 3u);
+  const wchar_t* codes[2] = {L"%<\\AcVar Date>%", L"%<\\AcVar Filename>%"};
+  for (int k = 0; k < 2; ++k) {
+    ZaSmartPtr<ZaDbField> field(new ZaDbField, kZaRxObjAttach);
+    field->setFieldCode(codes[k]);
+    m->setField(ZaDbMLeaderImpl::attributeFieldName(k + 1), field.get());
+  }
+  // Value 2's field comes with the second label's attribute.
+  ZaSmartPtr<ZaDbAttribute> value;
+  ASSERT_EQ(m->getBlockAttributeValue(defs[1], value), eOk);
+  EXPECT_EQ(fieldCodeOf(value.get()), codes[1]);
+  ASSERT_EQ(m->getBlockAttributeValue(defs[2], value), eOk);
+  EXPECT_EQ(fieldCodeOf(value.get()), L"");
+
+  // The first definition gone: the attributes drawn are the second and
+  // third, with the fields 1 and 2.
+  ZaSmartPtr<ZaDbObject>(defs[0].safeOpenObject(ZaDb::kForWrite))->erase();
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(m->explode(pieces), eOk);
+  std::vector<std::wstring> shown;
+  for (const ZaRxObjectPtr& piece : pieces)
+    if (ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(piece.get()))
+      for (ZaSmartPtr<ZaDbObjectIterator> it = ref->attributeIterator(); !it->done(); it->step())
+        shown.push_back(fieldCodeOf(it->entity().get()));
+  EXPECT_EQ(shown, (std::vector<std::wstring>{codes[0], codes[1]}));
+
+  // Setting the third value from a definition with a field keeps a copy
+  // under value 3, evaluated on every occasion.
+  {
+    ZaSmartPtr<ZaDbObject> def = defs[2].safeOpenObject(ZaDb::kForWrite);
+    ZaSmartPtr<ZaDbField> field(new ZaDbField, kZaRxObjAttach);
+    field->setFieldCode(L"%<\\AcVar Author>%");
+    def->setField(L"TEXT", field.get());
+  }
+  ZaSmartPtr<ZaDbAttribute> author(new ZaDbAttribute, kZaRxObjAttach);
+  author->setTextString(L"someone");
+  ASSERT_EQ(m->setBlockAttributeValue(defs[2], author.get()), eOk);
+  ZaSmartPtr<ZaDbField> kept =
+      ZaDbField::cast(m->getField(ZaDbMLeaderImpl::attributeFieldName(3), ZaDb::kForRead).get());
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(std::wstring(kept->getFieldCode(0).c_str()), L"\\AcVar Author");
+  EXPECT_EQ(kept->evaluationOption(), 0x3F);
 }
 }  // namespace zatest_ZaDbMLeaderContentTest

@@ -409,6 +409,12 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   static void setBlockRotation(const ZaDbMLeaderAnnotContextImpl* context, MLContent_Block& block, double angle);
   /// A label per attribute definition of the block that is not constant.
   void updateLabelsFromBlock(const ZaDbObjectId& id);
+  /// The name the entity keeps the field of attribute value `number`
+  /// (from 1) under.
+  static ZaString attributeFieldName(int number);
+  /// Gives `attribute` a copy of the entity's field of attribute value
+  /// `number` as its text field; false when the entity has none.
+  static bool copyAttributeField(const ZaDbObject* entity, int number, ZaDbAttribute* attribute);
   /// Block and leaders joined again: with `setBase` the content base point
   /// where the landing meets the block, with `setLeaders` every connection
   /// point on the block's outline (`keep`: a mirrored turned block keeps
