@@ -602,18 +602,15 @@ void ZaDbMLeader::subViewportDraw(ZaGiViewportDraw* vd) const {
   mleaderImpl()->draw(this, vd, vd->rawGeometry());
 }
 
-// The leaders with their landing points, and the content: the MText's
-// box or the block reference's extents.
+// The content's extents (the text a landing gap wider, or the block) and
+// the leaders with their landing points and arrow heads. Nothing to
+// measure answers invalid extents rather than an empty box.
 ZaResult ZaDbMLeader::subGetGeomExtents(ZaGeExtents3d& extents) const {
   assertReadEnabled();
   const ZaDbMLeaderImpl* impl = mleaderImpl();
-  const ZaDbMLeaderAnnotContextImpl* ctx = impl->getCurContextData(this, nullptr);
   ZaGeExtents3d box;
-  impl->getLeaderGeomExtents(ctx, box, true);
-  if (ZaSmartPtr<ZaDbMText> text = impl->mtext(this, const_cast<ZaDbMLeaderAnnotContextImpl*>(ctx), false, true)) {
-    ZaGeExtents3d t;
-    if (text->getGeomExtents(t) == eOk) box.addExt(t);
-  }
+  (void)getContentGeomExtents(box);
+  impl->getLeaderGeomExtents(impl->getCurContextData(this, nullptr), box, true);
   if (!box.isValidExtents()) return eInvalidExtents;
   extents = box;
   return eOk;

@@ -8,6 +8,7 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "gi/vectorizer/GiModule.h"
+#include "entities/curves/ZaDbLine.h"
 #include "entities/fields/ZaDbField.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbAttribute.h"
@@ -401,5 +402,32 @@ TEST(ZaDbMLeaderContent, FieldsOfTheAttributeValues) {
   ASSERT_TRUE(kept);
   EXPECT_EQ(std::wstring(kept->getFieldCode(0).c_str()), L"\\AcVar Author");
   EXPECT_EQ(kept->evaluationOption(), 0x3F);
+}
+}  // namespace zatest_ZaDbMLeaderContentTest
+namespace zatest_ZaDbMLeaderContentTest {
+// Catches a block multileader measured without its block, and one with
+// nothing to measure answering a box.
+TEST(ZaDbMLeaderContent, ExtentsHoldTheBlock) {
+  ContentFixture f;
+  const ZaDbObjectId block = f.db->addBlock(L"Box");
+  f.db->append(block, new ZaDbLine(ZaGePoint3d(0, 0, 0), ZaGePoint3d(4, 2, 0)));
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  ZaGeExtents3d box;
+  EXPECT_EQ(m->getGeomExtents(box), eInvalidExtents);
+  ZaDbMLeaderAnnotContextImpl& c = m->mleaderImpl()->m_defaultContext;
+  auto* content = static_cast<MLContent_Block*>(c.newContent(ZaDbMLeaderStyle::kBlockContent));
+  content->m_blockId = block;
+  content->m_location = ZaGePoint3d(10, 10, 0);
+  m->mleaderImpl()->m_contentType = c.m_contentType = ZaDbMLeaderStyle::kBlockContent;
+  m->mleaderImpl()->setOverride(ZaDbMLeader::kBlockScale, true);
+  ML_LeaderRoot root;
+  root.setLastLeaderPoint(ZaGePoint3d(9, 10, 0));
+  ML_Leader line;
+  line.m_points.append(ZaGePoint3d(-5, -5, 0));
+  root.m_leaderLines.append(line);
+  c.m_leaderRoots.append(root);
+  ASSERT_EQ(m->getGeomExtents(box), eOk);
+  EXPECT_TRUE(box.minPoint().isEqualTo(ZaGePoint3d(-5, -5, 0))) << box.minPoint().x << " " << box.minPoint().y;
+  EXPECT_TRUE(box.maxPoint().isEqualTo(ZaGePoint3d(14, 12, 0))) << box.maxPoint().x << " " << box.maxPoint().y;
 }
 }  // namespace zatest_ZaDbMLeaderContentTest
