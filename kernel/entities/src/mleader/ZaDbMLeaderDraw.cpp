@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "curves/ZaDbCurveDrawSettings.h"
+#include "database/annotation/ZaDbAnnotativeObjectPE.h"
+#include "database/annotation/ZaDbObjectContextData.h"
+#include "database/annotation/ZaDbObjectContextPE.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -466,6 +469,31 @@ void drawMText(Pass& p) {
   }
 }
 
+/// The extension `T` of the object's class; null without one.
+template <class T>
+ZaSmartPtr<T> extensionOf(const ZaDbObject* object) {
+  const ZaRxClass* cls = T::desc();
+  ZaRxObjectPtr x(cls ? object->queryX(cls) : nullptr, kZaRxObjAttach);
+  return ZaSmartPtr<T>(dynamic_cast<T*>(x.get()));
+}
+
+/// An annotative definition's attribute shows at the definition's default
+/// scale: not annotative itself, its height that scale times the
+/// definition's.
+void adjustAnnotativeAttribute(ZaDbAttribute& att, const ZaDbAttributeDefinition& def) {
+  ZaSmartPtr<ZaDbAnnotativeObjectPE> annotative = extensionOf<ZaDbAnnotativeObjectPE>(&def);
+  if (!annotative || !annotative->annotative(&def)) return;
+  if (ZaSmartPtr<ZaDbAnnotativeObjectPE> own = extensionOf<ZaDbAnnotativeObjectPE>(&att)) own->setAnnotative(&att, false);
+  double scale = 1.0;
+  if (ZaSmartPtr<ZaDbObjectContextPE> contexts = extensionOf<ZaDbObjectContextPE>(&def)) {
+    ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data = ZaDbAnnotScaleObjectContextData::cast(
+        contexts->getDefaultContextData(&def, ZaString(ZaDbFileLiterals::kAnnotationScalesCollection)).get());
+    double s = 0.0;
+    if (data && data->getScale(s) == eOk) scale = s;
+  }
+  att.setHeight(scale * def.height());
+}
+
 /// An MText attribute stays one unless its value, a single word or a
 /// narrow one, reads as a single line: then it is shown rebuilt from its
 /// single-line text.
@@ -492,6 +520,7 @@ ZaSmartPtr<ZaDbAttribute> attributeOf(const Pass& p, const ML_Label& label, cons
   att->setAttributeFromBlock(def.get(), ref->blockTransform());
   att->setTextString(label.m_text);
   ZaDbMLeaderImpl::copyAttributeField(p.entity, ++number, att.get());
+  adjustAnnotativeAttribute(*att, *def);
   showSingleLineForm(*att, label);
   const ZaCmColor color = p.entity->color();
   if (!color.isByLayer() && !color.isByBlock()) att->setColor(color, true);
