@@ -48,21 +48,56 @@ ZaSmartPtr<ZaDbMLeaderStyle> styleOf(const ZaDbMLeaderImpl* impl) {
 
 bool validWeight(std::int32_t w) { return w >= -3 && w <= 211; }
 
-/// The linetype and lineweight of a line: its own where it overrides them,
-/// else the entity's where it does, else the style's.
-void setLineLook(const Pass& p, const ML_Leader* line) {
-  ZaGiSubEntityTraits& traits = p.draw->subEntityTraits();
-  ZaDbObjectId type;
-  if (line && line->isOverride(ML_Leader::kOverrideLineTypeId)) type = line->m_lineTypeId;
-  else if (p.impl->isOverride(ZaDbMLeader::kLeaderLineTypeId)) type = p.impl->m_leaderLineTypeId;
-  else if (p.style) type = p.style->leaderLineTypeId();
+/// Whether `type` is the drawing's by-block linetype.
+bool isByBlockLinetype(const ZaDbDatabase* db, const ZaDbObjectId& type) {
+  return db && type == const_cast<ZaDbDatabase*>(db)->linetypeIdOf(ZaString(ZaDbFileLiterals::kLinetypeByBlock));
+}
+
+/// A leader line's linetype and lineweight: what the traits take for the
+/// arrow head, and what an exploded line keeps.
+struct LineLook {
+  ZaDbObjectId type, explodeType;
+  std::int32_t weight = -2, explodeWeight = -2;
+};
+
+/// The line's own where it overrides them, else the entity's leader values
+/// where it overrides those, else the style's; when exploding, the arrow
+/// keeps the entity's own linetype (not by block) and lineweight (not by
+/// block) where the line takes the style's.
+LineLook lineLookOf(const Pass& p, const ML_Leader& line, bool exploding) {
+  LineLook look;
+  look.type = look.explodeType = p.entity->linetypeId();
+  if (line.isOverride(ML_Leader::kOverrideLineTypeId)) {
+    look.type = look.explodeType = line.m_lineTypeId;
+  } else if (p.impl->isOverride(ZaDbMLeader::kLeaderLineTypeId)) {
+    look.type = look.explodeType = p.impl->m_leaderLineTypeId;
+  } else if (p.style) {
+    look.explodeType = p.style->leaderLineTypeId();
+    ZaDbDatabase* db = p.entity->database();
+    const bool ownByBlock = isByBlockLinetype(db, p.entity->linetypeId());
+    if (!exploding || ownByBlock) look.type = look.explodeType;
+  }
+  look.weight = look.explodeWeight = std::int32_t(p.entity->lineWeight());
+  if (line.isOverride(ML_Leader::kOverrideLineWeight)) look.weight = look.explodeWeight = line.m_lineWeight;
+  if (p.impl->isOverride(ZaDbMLeader::kLeaderLineWeight)) {
+    look.weight = look.explodeWeight = p.impl->m_leaderLineWeight;
+  } else if (p.style) {
+    look.explodeWeight = std::int32_t(p.style->leaderLineWeight());
+    if (!exploding || look.weight == ZaDb::kLnWtByBlock) look.weight = look.explodeWeight;
+  }
+  return look;
+}
+
+/// A linetype other than by block (and than none) goes to the traits.
+void setLineType(const Pass& p, const ZaDbObjectId& type) {
   ZaDbDatabase* db = p.entity->database();
-  if (!type.isNull() && (!db || type != db->getLinetypeByBlockId())) traits.setLineType(type);
-  std::int32_t weight = -2;
-  if (line && line->isOverride(ML_Leader::kOverrideLineWeight)) weight = line->m_lineWeight;
-  if (p.impl->isOverride(ZaDbMLeader::kLeaderLineWeight)) weight = p.impl->m_leaderLineWeight;
-  else if (p.style) weight = std::int32_t(p.style->leaderLineWeight());
-  if (weight != -2 && validWeight(weight)) traits.setLineWeight(ZaDb::LineWeight(weight));
+  if (!type.isNull() && (!db || !isByBlockLinetype(db, type))) p.draw->subEntityTraits().setLineType(type);
+}
+
+/// A lineweight other than by block goes to the traits.
+void setLineWeight(const Pass& p, std::int32_t weight) {
+  if (weight != ZaDb::kLnWtByBlock && validWeight(weight))
+    p.draw->subEntityTraits().setLineWeight(ZaDb::LineWeight(weight));
 }
 
 /// The arrow-head block of a line from the entity's list of arrow heads;
@@ -302,10 +337,19 @@ void drawLine(const Pass& p, const ML_LeaderRoot& root, const ML_Leader& line, c
   double size = p.ctx->m_arrowSize;
   if (p.impl->isOverride(ZaDbMLeader::kEnableLanding) && line.isOverride(ML_Leader::kOverrideArrowSize))
     size = line.m_arrowSize;
-  setLineLook(p, &line);
+  const bool exploding = p.draw->regenType() == kZaGiForExplode;
+  const LineLook look = lineLookOf(p, line, exploding);
+  if (p.draw->regenType() != kZaGiForExtents) {
+    setLineType(p, look.type);
+    setLineWeight(p, look.weight);
+  }
   drawArrowHead(p, size, points, line.m_leaderLineIndex);
   traits.setSelectionMarker(line.m_leaderLineIndex + 5001);
   traits.setTrueColor(getLeaderLineColor(p, &line));
+  if (exploding) {
+    setLineType(p, look.explodeType);
+    setLineWeight(p, look.explodeWeight);
+  }
   if (type == ZaDbMLeaderStyle::kStraightLeader && !line.m_breaks.isEmpty() && !p.entity->objectId().isNull())
     drawBrokenLine(p, line, points);
   else if (type == ZaDbMLeaderStyle::kStraightLeader)
@@ -387,11 +431,12 @@ void setUnderlineLook(const Pass& p, bool exploding) {
                       : p.style                                          ? p.style->leaderLineTypeId()
                                                                          : ZaDbObjectId();
   ZaDbDatabase* db = p.entity->database();
-  if (exploding || !db || type != db->getLinetypeByBlockId()) traits.setLineType(type);
+  if (exploding || !db || !isByBlockLinetype(db, type)) traits.setLineType(type);
   const std::int32_t weight = p.impl->isOverride(ZaDbMLeader::kLeaderLineWeight) ? p.impl->m_leaderLineWeight
                               : p.style ? std::int32_t(p.style->leaderLineWeight())
                                         : std::int32_t(ZaDb::kLnWtByBlock);
-  if ((exploding || weight != ZaDb::kLnWtByBlock) && validWeight(weight)) traits.setLineWeight(ZaDb::LineWeight(weight));
+  if ((exploding || weight != ZaDb::kLnWtByBlock) && validWeight(weight))
+    traits.setLineWeight(ZaDb::LineWeight(weight));
 }
 
 /// The underline of each side whose attachment draws one and that has a
@@ -483,7 +528,8 @@ ZaSmartPtr<T> extensionOf(const ZaDbObject* object) {
 void adjustAnnotativeAttribute(ZaDbAttribute& att, const ZaDbAttributeDefinition& def) {
   ZaSmartPtr<ZaDbAnnotativeObjectPE> annotative = extensionOf<ZaDbAnnotativeObjectPE>(&def);
   if (!annotative || !annotative->annotative(&def)) return;
-  if (ZaSmartPtr<ZaDbAnnotativeObjectPE> own = extensionOf<ZaDbAnnotativeObjectPE>(&att)) own->setAnnotative(&att, false);
+  if (ZaSmartPtr<ZaDbAnnotativeObjectPE> own = extensionOf<ZaDbAnnotativeObjectPE>(&att))
+    own->setAnnotative(&att, false);
   double scale = 1.0;
   if (ZaSmartPtr<ZaDbObjectContextPE> contexts = extensionOf<ZaDbObjectContextPE>(&def)) {
     ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data = ZaDbAnnotScaleObjectContextData::cast(

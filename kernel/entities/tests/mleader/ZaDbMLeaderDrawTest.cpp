@@ -200,7 +200,8 @@ TEST(ZaDbMLeaderDraw, UnderlinesOfTheLeaderSides) {
     const auto lines = polylines(m.get());
     ASSERT_EQ(lines.size(), plain + 1) << type;
     ZaGePoint3dArray ends;
-    ASSERT_TRUE(ZaDbMLeaderGeometry::getMTextCtxPointsByDirType(m.get(), impl, &c, ZaDbMLeaderStyle::kLeftLeader, ends));
+    ASSERT_TRUE(
+        ZaDbMLeaderGeometry::getMTextCtxPointsByDirType(m.get(), impl, &c, ZaDbMLeaderStyle::kLeftLeader, ends));
     ASSERT_EQ(ends.length(), 2u);
     EXPECT_TRUE(lines[0][0].isEqualTo(ends[0], ZaGeTol(1e-4)) && lines[0][1].isEqualTo(ends[1], ZaGeTol(1e-4)));
   }
@@ -231,5 +232,41 @@ TEST(ZaDbMLeaderDraw, ExtentsHoldTheArrowHeads) {
   ZaGeExtents3d shortLine;
   impl->getLeaderGeomExtents(&c, shortLine, true);
   EXPECT_NEAR(shortLine.maxPoint().y - shortLine.minPoint().y, 0.0, 1e-12);
+}
+
+// Catches an exploded leader line that keeps the linetype its arrow head
+// was drawn in: the arrow takes the multileader's own linetype and
+// lineweight, the line the style's leader values; drawn on screen both
+// take the style's.
+TEST(ZaDbMLeaderDraw, ExplodedLineTakesTheStyleLook) {
+  MLeaderRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample(rt, L"");
+  const ZaDbObjectId center = rt.db->addLinetype(L"CENTER"), dashed = rt.db->addLinetype(L"DASHED");
+  ZaSmartPtr<ZaDbMLeaderStyle> style(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  style->setLeaderLineTypeId(dashed);
+  style->setLeaderLineWeight(ZaDb::kLnWt050);
+  m->mleaderImpl()->m_styleId = rt.db->addZaDbObject(style.get());
+  style = nullptr;
+  rt.db->addZaDbObject(m.get());
+  m->setLinetype(center);
+  m->setLineWeight(ZaDb::kLnWt025);
+  const auto looks = [&](ZaGiRegenType type) {
+    GiDrawRecorder rec;
+    rt.name(rec);
+    rec.regenType = type;
+    rec.drawTop(m.get());
+    // The arrow, then the leader line (the landing follows).
+    std::vector<std::string> out;
+    for (const std::string& l : rec.geometryLines())
+      if (l.rfind("poly", 0) == 0 && out.size() < 2) out.push_back(l.substr(l.find("lt=")));
+    return out;
+  };
+  const auto exploded = looks(kZaGiForExplode);
+  ASSERT_EQ(exploded.size(), 2u) << ::testing::PrintToString(exploded);
+  EXPECT_EQ(exploded[0].rfind("lt=CENTER lw=25", 0), 0u) << exploded[0];
+  EXPECT_EQ(exploded[1].rfind("lt=DASHED lw=50", 0), 0u) << exploded[1];
+  const auto shown = looks(kZaGiStandardDisplay);
+  ASSERT_EQ(shown.size(), 2u);
+  for (const std::string& l : shown) EXPECT_EQ(l.rfind("lt=DASHED lw=50", 0), 0u) << l;
 }
 }  // namespace zatest_ZaDbMLeaderDrawTest
