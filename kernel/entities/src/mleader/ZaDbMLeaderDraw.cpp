@@ -597,6 +597,9 @@ void ZaDbMLeaderImpl::draw(const ZaDbMLeader* entity, ZaGiCommonDraw* cd, ZaGiGe
   using namespace ZaDbMLeaderDrawDetail;
   const ZaDbMLeaderAnnotContextImpl* ctx = getCurContextData0(entity, cd);
   if (!ctx) return;
+  // A multileader made without a colour draws by layer (the entity is open
+  // for read here: its record keeps the mark until it is next written).
+  if (entity->colorIndex() == 257) cd->subEntityTraits().setColor(256);
   Pass p{entity, this, ctx, cd, geometry, cd->subEntityTraits().trueColor(), ctx->m_plane.normal(),
          styleOf(this), nullptr};
   if (ctx->m_contentType == ZaDbMLeaderStyle::kBlockContent) drawBlock(p);

@@ -269,4 +269,17 @@ TEST(ZaDbMLeaderDraw, ExplodedLineTakesTheStyleLook) {
   ASSERT_EQ(shown.size(), 2u);
   for (const std::string& l : shown) EXPECT_EQ(l.rfind("lt=DASHED lw=50", 0), 0u) << l;
 }
+
+// Catches a multileader left without a colour drawn in no colour.
+TEST(ZaDbMLeaderDraw, NoColourDrawsByLayer) {
+  MLeaderRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample(rt, L"");
+  m->setColorIndex(257);
+  ASSERT_EQ(m->colorIndex(), 257);
+  GiDrawRecorder rec;
+  rec.drawTop(m.get());
+  const std::vector<std::string> lines = rec.geometryLines();
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& l : lines) EXPECT_NE(l.find("{c=ByLayer "), std::string::npos) << l;
+}
 }  // namespace zatest_ZaDbMLeaderDrawTest
