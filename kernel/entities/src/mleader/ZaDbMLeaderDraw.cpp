@@ -514,10 +514,11 @@ void drawMText(Pass& p) {
   }
 }
 
-/// The extension `T` of the object's class; null without one.
-template <class T>
+/// The extension of the object's class registered as `Key`, as a `T`;
+/// null without one.
+template <class T, class Key = T>
 ZaSmartPtr<T> extensionOf(const ZaDbObject* object) {
-  const ZaRxClass* cls = T::desc();
+  const ZaRxClass* cls = Key::desc();
   ZaRxObjectPtr x(cls ? object->queryX(cls) : nullptr, kZaRxObjAttach);
   return ZaSmartPtr<T>(dynamic_cast<T*>(x.get()));
 }
@@ -531,7 +532,8 @@ void adjustAnnotativeAttribute(ZaDbAttribute& att, const ZaDbAttributeDefinition
   if (ZaSmartPtr<ZaDbAnnotativeObjectPE> own = extensionOf<ZaDbAnnotativeObjectPE>(&att))
     own->setAnnotative(&att, false);
   double scale = 1.0;
-  if (ZaSmartPtr<ZaDbObjectContextPE> contexts = extensionOf<ZaDbObjectContextPE>(&def)) {
+  using ContextPE = ZaDbObjectContextPE;
+  if (ZaSmartPtr<ContextPE> contexts = extensionOf<ContextPE, ZaDbObjectContextInterface>(&def)) {
     ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data = ZaDbAnnotScaleObjectContextData::cast(
         contexts->getDefaultContextData(&def, ZaString(ZaDbFileLiterals::kAnnotationScalesCollection)).get());
     double s = 0.0;

@@ -6,6 +6,9 @@
 
 #include "EntCurveTestSupport.h"
 #include "database/entity/ZaDbBlockReference.h"
+#include "database/annotation/ZaDbAnnotativeObjectPE.h"
+#include "database/annotation/ZaDbObjectContextData.h"
+#include "database/annotation/ZaDbObjectContextPE.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "gi/vectorizer/GiModule.h"
 #include "entities/curves/ZaDbLine.h"
@@ -429,5 +432,83 @@ TEST(ZaDbMLeaderContent, ExtentsHoldTheBlock) {
   ASSERT_EQ(m->getGeomExtents(box), eOk);
   EXPECT_TRUE(box.minPoint().isEqualTo(ZaGePoint3d(-5, -5, 0))) << box.minPoint().x << " " << box.minPoint().y;
   EXPECT_TRUE(box.maxPoint().isEqualTo(ZaGePoint3d(14, 12, 0))) << box.maxPoint().x << " " << box.maxPoint().y;
+}
+}  // namespace zatest_ZaDbMLeaderContentTest
+namespace zatest_ZaDbMLeaderContentTest {
+/// Definitions are annotative; attributes are not, once set so.
+class AnnotativeDefinitions : public ZaDbAnnotativeObjectPE {
+ public:
+  mutable int madePlain = 0;
+  bool annotative(const ZaDbObject* object) const override { return ZaDbAttributeDefinition::cast(object) != nullptr; }
+  ZaResult setAnnotative(ZaDbObject*, bool on) override {
+    madePlain += !on;
+    return eOk;
+  }
+  ZaResult setFromStyle(ZaDbObject*, bool& changed) override {
+    changed = false;
+    return eOk;
+  }
+};
+
+/// Scale data of a paper-to-drawing scale of 2.
+class ScaleOfTwo : public ZaDbAnnotScaleObjectContextData {
+ public:
+  ZaResult getScale(double& scale) const override {
+    scale = 2.0;
+    return eOk;
+  }
+};
+
+/// Every object's default data is the scale of 2.
+class DefaultScaleOfTwo : public ZaDbObjectContextPE {
+ public:
+  ZaSmartPtr<ZaDbObjectContextData> getDefaultContextData(const ZaDbObject*, const ZaString&) const override {
+    return ZaSmartPtr<ZaDbObjectContextData>(new ScaleOfTwo, kZaRxObjAttach);
+  }
+  ZaSmartPtr<ZaDbObjectContextData> createContextData(const ZaDbObject*, const ZaDbObjectContext&,
+                                                      const ZaDbObjectContext&) const override {
+    return {};
+  }
+};
+
+// Catches a drawn attribute of an annotative definition shown at the
+// definition's own height, or left annotative.
+TEST(ZaDbMLeaderContent, AnnotativeDefinitionAttributeAtItsScale) {
+  ContentFixture f;
+  struct Graphics {
+    Graphics() { zagiInitialize(); }
+    ~Graphics() { zagiUninitialize(); }
+  } graphics;
+  ScopedRxClass<ZaDbAnnotativeObjectPE> annotativeClass;
+  ScopedRxClass<ZaDbObjectContextInterface> interfaceClass;
+  ScopedRxClass<ZaDbObjectContextPE> contextClass;
+  ScopedRxClass<ZaDbObjectContextData> dataClass;
+  ScopedRxClass<ZaDbAnnotScaleObjectContextData> scaleDataClass;
+  ZaStaticRxObject<AnnotativeDefinitions> annotative;
+  ZaStaticRxObject<DefaultScaleOfTwo> contexts;
+  ZaDbAttributeDefinition::desc()->addX(ZaDbAnnotativeObjectPE::desc(), &annotative);
+  ZaDbAttribute::desc()->addX(ZaDbAnnotativeObjectPE::desc(), &annotative);
+  ZaDbAttributeDefinition::desc()->addX(ZaDbObjectContextInterface::desc(), &contexts);
+  const ZaDbObjectId block = f.db->addBlock(L"Tag");
+  auto* def = new ZaDbAttributeDefinition;
+  def->setTag(L"T");
+  def->setTextString(L"value");
+  def->setHeight(1.5);
+  f.db->append(block, def);
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  m->setBlockContentId(block);
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(m->explode(pieces), eOk);
+  std::vector<double> heights;
+  for (const ZaRxObjectPtr& piece : pieces)
+    if (ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(piece.get()))
+      for (ZaSmartPtr<ZaDbObjectIterator> it = ref->attributeIterator(); !it->done(); it->step())
+        heights.push_back(ZaDbAttribute::cast(it->entity().get())->height());
+  ZaDbAttributeDefinition::desc()->delX(ZaDbAnnotativeObjectPE::desc());
+  ZaDbAttribute::desc()->delX(ZaDbAnnotativeObjectPE::desc());
+  ZaDbAttributeDefinition::desc()->delX(ZaDbObjectContextInterface::desc());
+  ASSERT_EQ(heights.size(), 1u);
+  EXPECT_DOUBLE_EQ(heights[0], 3.0);
+  EXPECT_GE(annotative.madePlain, 1);
 }
 }  // namespace zatest_ZaDbMLeaderContentTest
