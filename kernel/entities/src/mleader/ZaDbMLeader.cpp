@@ -8,6 +8,7 @@
 
 #include "database/annotation/ZaDbAnnotationContext.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "entities/mleader/ZaDbMLeaderAnnotativePE.h"
 #include "entities/text/ZaDbMText.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
@@ -20,6 +21,7 @@ void ZaDbMLeader::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
                                     ZaDb::kDHL_1021, 25, 0x401, ZaDbFileLiterals::kMLeaderDxfName,
                                     ZaDbFileLiterals::kMLeaderAppName, appNameChangeFunc,
                                     int(ZaDbFileLiterals::kCustomFlags));
+  zadbAttachMLeaderAnnotationPEs();
 }
 
 ZaDbMLeader::ZaDbMLeader() : ZaDbEntity(new ZaDbMLeaderImpl) {}

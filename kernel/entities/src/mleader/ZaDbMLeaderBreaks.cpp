@@ -73,20 +73,6 @@ ZaResult ZaDbMLeaderBreaks::setDoglegBreaks(ZaDbMLeader* leader, std::int32_t le
   return eOk;
 }
 
-ZaResult ZaDbMLeader::connectionPoint(const ZaGeVector3d& direction, ZaGePoint3d& point) const {
-  assertReadEnabled();
-  const ZaDbMLeaderImpl* impl = mleaderImpl();
-  for (const ML_LeaderRoot& r : impl->getCurContextData(this, nullptr)->m_leaderRoots) {
-    if (!r.m_hasLastLeaderPoint || !(r.m_doglegDirection.dotProduct(direction) < 0)) continue;
-    const bool dogleg = impl->m_enableDogleg && r.m_landingDistance > 1e-8 &&
-                        r.m_attachmentDirection != ZaDbMLeaderStyle::kAttachmentVertical &&
-                        impl->m_textAttachmentDirection == ZaDbMLeaderStyle::kAttachmentHorizontal;
-    point = dogleg ? r.m_lastLeaderPoint + r.m_doglegDirection * r.m_landingDistance : r.m_lastLeaderPoint;
-    return eOk;
-  }
-  return eInvalidInput;
-}
-
 namespace ZaDbMLeaderBreaksDetail {
 bool hasBreakData(const ZaDbMLeader* leader) {
   ZaSmartPtr<ZaDbDictionary> dict =

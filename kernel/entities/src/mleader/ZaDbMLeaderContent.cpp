@@ -4,8 +4,13 @@
 // the alignment prefix of the paragraph.
 #include <cmath>
 
+#include <cstdio>
+
 #include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "entities/fields/ZaDbField.h"
 #include "entities/mleader/ZaDbMLeader.h"
+#include "entities/text/ZaDbAttribute.h"
 #include "entities/text/ZaDbMText.h"
 #include "runtime/rx/ZaError.h"
 
@@ -133,4 +138,22 @@ ZaSmartPtr<ZaDbMText> ZaDbMLeaderImpl::mtext(const ZaDbObject* entity, ZaDbMLead
   setColumns(m.get(), *text);
   if (madeForCall) ctx->clearContent();
   return m;
+}
+
+// The field of each attribute value lives on the multileader under a
+// numbered name. (Not in the literals table: it is the multileader's own
+// naming, and real files carry it as written here.)
+ZaString ZaDbMLeaderImpl::attributeFieldName(int number) {
+  wchar_t name[40];
+  std::swprintf(name, sizeof name / sizeof *name, L"MLEADER_ATTFIELD%d", number);
+  return ZaString(name);
+}
+
+bool ZaDbMLeaderImpl::copyAttributeField(const ZaDbObject* entity, int number, ZaDbAttribute* attribute) {
+  if (!entity || !attribute) return false;
+  ZaDbFieldPtr field = ZaDbField::cast(entity->getField(attributeFieldName(number), ZaDb::kForRead).get());
+  ZaDbFieldPtr copy = field ? copyFieldWithChild(field, false) : ZaDbFieldPtr();
+  if (!copy) return false;
+  attribute->setField(ZaString(ZaDbFileLiterals::kTextFieldName), copy.get());
+  return true;
 }

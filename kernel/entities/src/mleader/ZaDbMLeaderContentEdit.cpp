@@ -6,6 +6,9 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntityContainer.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "entities/fields/ZaDbField.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbAttribute.h"
 #include "entities/text/ZaDbAttributeDefinition.h"
@@ -43,22 +46,74 @@ bool validScale(const ZaGeScale3d& s) {
 }  // namespace ZaDbMLeaderContentEditDetail
 using namespace ZaDbMLeaderContentEditDetail;
 
+namespace ZaDbMLeaderContentEditDetail {
+const ZaString kTextField(ZaDbFileLiterals::kTextFieldName);
+
+/// A first text of a resident multileader that runs up the Y axis starts
+/// from the style's default text at the text's height (the drawing's
+/// TEXTSIZE for none); a text without a style is replaced by a copy with
+/// the drawing's defaults. Answers the text to store from now on.
+const ZaDbMText* fromStyle(ZaDbMLeader* m, ZaDbMLeaderAnnotContextImpl* ctx, const ZaDbMText* mtext,
+                           ZaSmartPtr<ZaDbMText>& made, bool& styleChanged) {
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbDatabase* db = m->database();
+  if (!db || !mtext || textOf(ctx) || !mtext->database() || !mtext->direction().isParallelTo(ZaGeVector3d::kYAxis))
+    return mtext;
+  ZaSmartPtr<ZaDbMLeaderStyle> style = ZaDbMLeaderStyle::cast(impl->m_styleId.openObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbMText> d = style ? ZaDbMText::cast(style->defaultMText().get()) : nullptr;
+  if (!d) return mtext;
+  double h = mtext->textHeight();
+  const ZaDbMText* source = mtext;
+  if (std::fabs(h) <= 1e-10) {
+    h = db->getTEXTSIZE();
+    if (mtext->textStyle().isNull()) {
+      made = ZaDbMText::cast(mtext->clone().get());
+      made->setDatabaseDefaults(db, false);
+      made->setColor(mtext->color(), true);
+      source = made.get();
+      styleChanged = true;
+      if (mtext->contents().isEmpty()) impl->m_recomputeFlags |= 0x2u;
+    }
+  }
+  d->setTextHeight(h);
+  impl->setMText(m, ctx, d.get(), ctx);
+  return source;
+}
+
+/// The text's "TEXT" field moves onto the multileader; a text without one
+/// leaves it none.
+void takeTextField(ZaDbMLeader* m, const ZaDbMText* text) {
+  if (text->hasFields() || m->hasFields()) m->removeField(kTextField);
+  ZaSmartPtr<ZaDbField> field = ZaDbField::cast(text->getField(kTextField, ZaDb::kForRead).get());
+  if (field) copyTextFieldToObject(field, m);
+}
+}  // namespace ZaDbMLeaderContentEditDetail
+
 void ZaDbMLeader::setMText(const ZaDbMText* mtext) {
   assertWriteEnabled();
   ZaDbMLeaderImpl* impl = mleaderImpl();
   ZaDbMLeaderAnnotContextImpl* ctx = current(this);
   const MLContent_Text* before = textOf(ctx);
-  const bool styleChanged = !impl->m_textStyleId.isNull() && before && before->m_textStyleId != impl->m_textStyleId;
+  bool styleChanged = !impl->m_textStyleId.isNull() && before && before->m_textStyleId != impl->m_textStyleId;
+  ZaSmartPtr<ZaDbMText> made;
+  const ZaDbMText* source = fromStyle(this, ctx, mtext, made, styleChanged);
   const std::int16_t alignment = impl->m_textAlignmentType;
-  impl->setMText(this, ctx, mtext, ctx);
+  const MLContent_Text* text = textOf(ctx);
+  const bool turned = text && source && !text->m_direction.isEqualTo(source->direction());
+  impl->setMText(this, ctx, source, ctx);
+  if (turned) impl->adjustByTextAngleType(this, ctx, impl->m_textAngleType, impl->m_enableDogleg);
   impl->m_mtextSet = true;
-  for (ZaDbMLeaderAnnotContextImpl* other : others(this, ctx)) {
+  ZaArray<ZaDbMLeaderAnnotContextImpl*> rest = others(this, ctx);
+  if (impl->m_enableAnnotationScale && ctx != &impl->m_defaultContext && !rest.contains(&impl->m_defaultContext))
+    rest.append(&impl->m_defaultContext);
+  for (ZaDbMLeaderAnnotContextImpl* other : rest) {
     impl->m_textAlignmentType = alignment;
-    impl->setMText(this, other, mtext, ctx);
+    impl->setMText(this, other, source, ctx);
   }
-  if (!mtext) return;
+  if (!source) return;
+  takeTextField(this, source);
   setOverride(kDefaultMText);
-  const ZaCmColor c = mtext->color();
+  const ZaCmColor c = source->color();
   if (!c.isByLayer() && !c.isByBlock()) {
     setOverride(kTextColor);
     if (const MLContent_Text* t = textOf(ctx)) impl->m_textColor = t->m_color;
@@ -76,8 +131,10 @@ ZaSmartPtr<ZaDbMText> ZaDbMLeader::mtext() const {
 
 namespace ZaDbMLeaderContentEditDetail {
 /// The text height of `ctx` set to `h` on the entity's own scale, the text
-/// moved so that its attachment line stays.
+/// moved so that its attachment line stays (a text up the Y axis placed
+/// again from its leaders).
 void setTextHeightToContext(ZaDbMLeader* m, ZaDbMLeaderAnnotContextImpl* ctx, double h) {
+  namespace g = ZaDbMLeaderGeometry;
   ZaDbMLeaderImpl* impl = m->mleaderImpl();
   const double v = impl->m_defaultContext.m_scale * h;
   MLContent_Text* text = ctx->m_contentType == Style::kMTextContent ? textOf(ctx) : nullptr;
@@ -85,11 +142,28 @@ void setTextHeightToContext(ZaDbMLeader* m, ZaDbMLeaderAnnotContextImpl* ctx, do
     ctx->m_textHeight = v;
     return;
   }
+  if (text->m_direction.isParallelTo(ZaGeVector3d::kYAxis)) {
+    ctx->m_textHeight = v;
+    ZaGePoint3d base = ctx->m_contentBasePoint;
+    if (g::getContentBasePointByLastPoint(m, impl, ctx, base, nullptr)) ctx->m_contentBasePoint = base;
+    text->m_location = g::getMTextLocationByContentBasePoint(m, impl, ctx, nullptr, ctx->m_contentBasePoint);
+    return;
+  }
   const std::int16_t type = ctx->m_textLeftAttachmentType;
-  const ZaGeVector3d before = ZaDbMLeaderGeometry::getMTextShiftOffsetByTextAttachmentType(m, impl, ctx, type);
+  ZaSmartPtr<ZaDbMText> before = impl->mtext(m, ctx, true, false);
+  const ZaGeVector3d o1 = before ? g::getTextBasePointShiftOffset(impl, ctx, type, *before, false, true, false) : ZaGeVector3d();
   ctx->m_textHeight = v;
-  const ZaGeVector3d after = ZaDbMLeaderGeometry::getMTextShiftOffsetByTextAttachmentType(m, impl, ctx, type);
-  text->m_location += after - before;
+  ZaSmartPtr<ZaDbMText> after = impl->mtext(m, ctx, true, false);
+  const ZaGeVector3d o2 = after ? g::getTextBasePointShiftOffset(impl, ctx, type, *after, false, true, false) : ZaGeVector3d();
+  text->m_location -= o2 - o1;
+}
+
+/// An annotative single-leader text follows its leader at the new height.
+void followLeader(ZaDbMLeader* m, ZaDbMLeaderAnnotContextImpl* ctx) {
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  if (!impl->m_enableAnnotationScale || ctx->m_leaderRoots.length() != 1) return;
+  if (ZaSmartPtr<ZaDbMText> text = impl->mtext(nullptr, ctx, true, false))
+    ZaDbMLeaderGeometry::adjustTextLocationAndBasePoint(m, impl, ctx, *text, true);
 }
 }  // namespace ZaDbMLeaderContentEditDetail
 
@@ -97,7 +171,11 @@ void ZaDbMLeader::setTextHeight(double height) {
   assertWriteEnabled();
   ZaDbMLeaderAnnotContextImpl* ctx = current(this);
   setTextHeightToContext(this, ctx, height);
-  for (ZaDbMLeaderAnnotContextImpl* other : others(this, ctx)) setTextHeightToContext(this, other, height);
+  followLeader(this, ctx);
+  for (ZaDbMLeaderAnnotContextImpl* other : others(this, ctx)) {
+    setTextHeightToContext(this, other, height);
+    followLeader(this, other);
+  }
   setOverride(kTextHeight);
 }
 
@@ -326,23 +404,55 @@ ZaDbMLeaderStyle::BlockConnectionType ZaDbMLeader::blockConnectionType() const {
   return Style::BlockConnectionType(current(this)->m_blockConnectionType);
 }
 
-void ZaDbMLeader::setBlockPosition(const ZaGePoint3d& point) {
-  assertWriteEnabled();
-  ZaDbMLeaderImpl* impl = mleaderImpl();
-  ZaDbMLeaderAnnotContextImpl* ctx = current(this);
+void ZaDbMLeaderImpl::adjustBlockConnectionPoint(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx,
+                                                 MLContent_Block& block, const ZaDbBlockReference* ref, bool setBase,
+                                                 bool setLeaders, bool keep) {
+  const ZaGeExtents3d box = ZaDbMLeaderGeometry::extentsOf(ref);
+  const ZaGePoint3d centre = box.isValidExtents() ? box.center() : block.m_location;
+  const ZaGeScale3d& s = block.m_scale3d;
+  const bool negative = isOverride(ZaDbMLeader::kContentType) && (s.sx < 0.0 || s.sz < 0.0);
+  ZaGeVector3d d = -ctx->m_planeXAxis;
+  if (negative && std::fabs(block.m_rotation) <= 1e-10) d = -d;
+  const bool extents = ctx->m_blockConnectionType == Style::kConnectExtents;
+  if (setBase) {
+    ZaGePoint3d base = block.m_location;
+    if (extents) base = ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref, centre, d);
+    else if (ZaDbMLeaderGeometry::isDoglegEnabled(this, ctx))
+      base = ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref, block.m_location, d);
+    ctx->m_contentBasePoint = base;
+  }
+  if (!setLeaders) return;
+  const ZaGePoint3d a = extents && box.isValidExtents() ? box.center() : block.m_location;
+  const bool direct = !extents && !ZaDbMLeaderGeometry::isDoglegEnabled(this, ctx);
+  const bool follow = negative && !d.isParallelTo(ZaGeVector3d::kXAxis) && !d.isParallelTo(ZaGeVector3d::kYAxis) &&
+                      (keep || std::fabs(-s.sx - s.sy) > 1e-10);
+  for (ML_LeaderRoot& r : ctx->m_leaderRoots) {
+    const ZaGeVector3d n = -r.m_doglegDirection;
+    const ZaGePoint3d from = direct ? a : ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref, a, n);
+    r.m_lastLeaderPoint = from + n * r.m_landingDistance;
+    if (direct || !follow) continue;
+    const ZaGePoint3d kept = block.m_location;
+    moveContentAtAttachmentPoint(object, ctx, r.m_lastLeaderPoint, r.m_doglegDirection, &r);
+    const ZaGeVector3d delta = kept - block.m_location;
+    block.m_location = kept;
+    r.m_lastLeaderPoint += delta;
+  }
+}
+
+void ZaDbMLeaderImpl::setBlockLocation(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx, const ZaGePoint3d& point,
+                                       bool setLeaders) {
   MLContent_Block* block = blockOf(ctx);
   if (!block) throw ZaError(eInvalidContext);
   block->m_location = point.orthoProject(ctx->m_plane);
-  ZaSmartPtr<ZaDbBlockReference> ref = ZaDbMLeaderGeometry::blockReferenceOf(this, *block);
-  ZaGeExtents3d e = ZaDbMLeaderGeometry::extentsOf(ref.get());
-  const ZaGePoint3d a =
-      ctx->m_blockConnectionType == Style::kConnectExtents && e.isValidExtents() ? e.center() : block->m_location;
-  const bool direct = ctx->m_blockConnectionType == Style::kConnectBase && !ZaDbMLeaderGeometry::isDoglegEnabled(impl, ctx);
-  for (ML_LeaderRoot& r : ctx->m_leaderRoots) {
-    const ZaGeVector3d n = -r.m_doglegDirection;
-    const ZaGePoint3d from = direct ? a : ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref.get(), a, n);
-    r.m_lastLeaderPoint = from + n * r.m_landingDistance;
-  }
+  ZaSmartPtr<ZaDbBlockReference> ref = ZaDbMLeaderGeometry::blockReferenceOf(object, *block);
+  adjustBlockConnectionPoint(object, ctx, *block, ref.get(), true, setLeaders, true);
+}
+
+void ZaDbMLeader::setBlockPosition(const ZaGePoint3d& point) {
+  assertWriteEnabled();
+  ZaDbMLeaderAnnotContextImpl* ctx = current(this);
+  const MLContent_Block* block = blockOf(ctx);
+  mleaderImpl()->setBlockLocation(this, ctx, point, block && !block->m_normal.isEqualTo(ZaGeVector3d::kZAxis));
 }
 
 void ZaDbMLeader::getBlockPosition(ZaGePoint3d& point) const {
@@ -359,7 +469,8 @@ ZaResult ZaDbMLeader::getBlockAttributeValue(const ZaDbObjectId& definitionId,
   if (definitionId.isNull()) return eInvalidInput;
   const MLContent_Block* block = blockOf(&impl->m_defaultContext);
   if (!block) return eNotApplicable;
-  for (const ML_Label& label : impl->m_labels) {
+  for (unsigned i = 0; i < impl->m_labels.length(); ++i) {
+    const ML_Label& label = impl->m_labels[i];
     if (label.m_attDefId != definitionId) continue;
     ZaSmartPtr<ZaDbAttributeDefinition> def =
         ZaDbAttributeDefinition::cast(definitionId.openObject(ZaDb::kForRead).get());
@@ -367,20 +478,33 @@ ZaResult ZaDbMLeader::getBlockAttributeValue(const ZaDbObjectId& definitionId,
     attribute = ZaSmartPtr<ZaDbAttribute>(new ZaDbAttribute, kZaRxObjAttach);
     attribute->setAttributeFromBlock(def.get(), block->m_transform);
     attribute->setTextString(label.m_text);
+    ZaDbMLeaderImpl::copyAttributeField(this, int(i) + 1, attribute.get());
     return eOk;
   }
   return eInvalidInput;
 }
 
+// The definition's field, when it has one, is what the value shows: a
+// copy evaluated on every occasion is kept on the multileader.
 ZaResult ZaDbMLeader::setBlockAttributeValue(const ZaDbObjectId& definitionId, const ZaDbAttribute* attribute) {
   assertWriteEnabled();
   ZaDbMLeaderImpl* impl = mleaderImpl();
   if (definitionId.isNull() || !attribute) return eInvalidInput;
   if (!blockOf(current(this))) return eNotApplicable;
-  for (ML_Label& label : impl->m_labels)
-    if (label.m_attDefId == definitionId) {
-      label.m_text = attribute->textString();
-      return eOk;
+  for (unsigned i = 0; i < impl->m_labels.length(); ++i) {
+    ML_Label& label = impl->m_labels[i];
+    if (label.m_attDefId != definitionId) continue;
+    ZaSmartPtr<ZaDbObject> def;
+    if (definitionId.openObject(def, ZaDb::kForWrite) == eOk && def) {
+      ZaDbFieldPtr field =
+          ZaDbField::cast(def->getField(ZaString(ZaDbFileLiterals::kTextFieldName), ZaDb::kForRead).get());
+      if (ZaDbFieldPtr copy = field ? copyFieldWithChild(field, false) : ZaDbFieldPtr()) {
+        copy->setEvaluationOption(0x3F);
+        setField(ZaDbMLeaderImpl::attributeFieldName(int(i) + 1), copy.get());
+      }
     }
+    label.m_text = attribute->textString();
+    return eOk;
+  }
   return eInvalidInput;
 }

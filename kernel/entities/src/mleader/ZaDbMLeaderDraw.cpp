@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "curves/ZaDbCurveDrawSettings.h"
+#include "database/annotation/ZaDbAnnotativeObjectPE.h"
+#include "database/annotation/ZaDbObjectContextData.h"
+#include "database/annotation/ZaDbObjectContextPE.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -33,6 +36,8 @@ struct Pass {
   ZaCmEntityColor current;
   ZaGeVector3d normal;
   ZaSmartPtr<ZaDbMLeaderStyle> style;
+  /// The MText the content step drew, null without one.
+  ZaSmartPtr<ZaDbMText> text;
 };
 
 ZaSmartPtr<ZaDbMLeaderStyle> styleOf(const ZaDbMLeaderImpl* impl) {
@@ -43,21 +48,56 @@ ZaSmartPtr<ZaDbMLeaderStyle> styleOf(const ZaDbMLeaderImpl* impl) {
 
 bool validWeight(std::int32_t w) { return w >= -3 && w <= 211; }
 
-/// The linetype and lineweight of a line: its own where it overrides them,
-/// else the entity's where it does, else the style's.
-void setLineLook(const Pass& p, const ML_Leader* line) {
-  ZaGiSubEntityTraits& traits = p.draw->subEntityTraits();
-  ZaDbObjectId type;
-  if (line && line->isOverride(ML_Leader::kOverrideLineTypeId)) type = line->m_lineTypeId;
-  else if (p.impl->isOverride(ZaDbMLeader::kLeaderLineTypeId)) type = p.impl->m_leaderLineTypeId;
-  else if (p.style) type = p.style->leaderLineTypeId();
+/// Whether `type` is the drawing's by-block linetype.
+bool isByBlockLinetype(const ZaDbDatabase* db, const ZaDbObjectId& type) {
+  return db && type == const_cast<ZaDbDatabase*>(db)->linetypeIdOf(ZaString(ZaDbFileLiterals::kLinetypeByBlock));
+}
+
+/// A leader line's linetype and lineweight: what the traits take for the
+/// arrow head, and what an exploded line keeps.
+struct LineLook {
+  ZaDbObjectId type, explodeType;
+  std::int32_t weight = -2, explodeWeight = -2;
+};
+
+/// The line's own where it overrides them, else the entity's leader values
+/// where it overrides those, else the style's; when exploding, the arrow
+/// keeps the entity's own linetype (not by block) and lineweight (not by
+/// block) where the line takes the style's.
+LineLook lineLookOf(const Pass& p, const ML_Leader& line, bool exploding) {
+  LineLook look;
+  look.type = look.explodeType = p.entity->linetypeId();
+  if (line.isOverride(ML_Leader::kOverrideLineTypeId)) {
+    look.type = look.explodeType = line.m_lineTypeId;
+  } else if (p.impl->isOverride(ZaDbMLeader::kLeaderLineTypeId)) {
+    look.type = look.explodeType = p.impl->m_leaderLineTypeId;
+  } else if (p.style) {
+    look.explodeType = p.style->leaderLineTypeId();
+    ZaDbDatabase* db = p.entity->database();
+    const bool ownByBlock = isByBlockLinetype(db, p.entity->linetypeId());
+    if (!exploding || ownByBlock) look.type = look.explodeType;
+  }
+  look.weight = look.explodeWeight = std::int32_t(p.entity->lineWeight());
+  if (line.isOverride(ML_Leader::kOverrideLineWeight)) look.weight = look.explodeWeight = line.m_lineWeight;
+  if (p.impl->isOverride(ZaDbMLeader::kLeaderLineWeight)) {
+    look.weight = look.explodeWeight = p.impl->m_leaderLineWeight;
+  } else if (p.style) {
+    look.explodeWeight = std::int32_t(p.style->leaderLineWeight());
+    if (!exploding || look.weight == ZaDb::kLnWtByBlock) look.weight = look.explodeWeight;
+  }
+  return look;
+}
+
+/// A linetype other than by block (and than none) goes to the traits.
+void setLineType(const Pass& p, const ZaDbObjectId& type) {
   ZaDbDatabase* db = p.entity->database();
-  if (!type.isNull() && (!db || type != db->getLinetypeByBlockId())) traits.setLineType(type);
-  std::int32_t weight = -2;
-  if (line && line->isOverride(ML_Leader::kOverrideLineWeight)) weight = line->m_lineWeight;
-  if (p.impl->isOverride(ZaDbMLeader::kLeaderLineWeight)) weight = p.impl->m_leaderLineWeight;
-  else if (p.style) weight = std::int32_t(p.style->leaderLineWeight());
-  if (weight != -2 && validWeight(weight)) traits.setLineWeight(ZaDb::LineWeight(weight));
+  if (!type.isNull() && (!db || !isByBlockLinetype(db, type))) p.draw->subEntityTraits().setLineType(type);
+}
+
+/// A lineweight other than by block goes to the traits.
+void setLineWeight(const Pass& p, std::int32_t weight) {
+  if (weight != ZaDb::kLnWtByBlock && validWeight(weight))
+    p.draw->subEntityTraits().setLineWeight(ZaDb::LineWeight(weight));
 }
 
 /// The arrow-head block of a line from the entity's list of arrow heads;
@@ -157,14 +197,85 @@ struct Landing {
   bool dogleg = false;
 };
 
+/// The widths of the text lines walked so far and of the line being walked.
+struct LineStatistic {
+  ZaArray<double> widths;
+  double width = 0.0;
+};
+
+/// Adds a fragment's width to its line; the fragment that breaks the line
+/// ends it.
+int fragmentLineStat(ZaDbMTextFragment* fragment, void* buffer) {
+  auto* stat = static_cast<LineStatistic*>(buffer);
+  stat->width += fragment->extents.x;
+  if (fragment->isLineBreak) {
+    stat->widths.append(stat->width);
+    stat->width = 0.0;
+  }
+  return 1;
+}
+
+/// The widths of the text's first and last lines; false without a line.
+bool getMTextLineWidth(const ZaSmartPtr<ZaDbMText>& text, double& firstLine, double& lastLine) {
+  if (!text) return false;
+  LineStatistic stat;
+  text->explodeFragments(fragmentLineStat, &stat);
+  if (std::fabs(stat.width) > 1e-10) stat.widths.append(stat.width);
+  if (stat.widths.isEmpty()) return false;
+  firstLine = stat.widths.first();
+  lastLine = stat.widths.last();
+  return true;
+}
+
+/// The width of a text box (top left, top right, bottom right, bottom
+/// left) to its second corner, or its third; measured down the Y axis on
+/// a plane turned onto it unless `attachment` is 3.
+double widthTextBounds(const ZaDbMLeaderAnnotContextImpl* ctx, const ZaGePoint3d box[4], bool useThirdCorner,
+                       int attachment) {
+  const ZaGePoint3d& k = box[useThirdCorner ? 2 : 1];
+  if (ctx->m_planeXAxis.isParallelTo(ZaGeVector3d::kYAxis) && attachment != 3) return box[0].y - k.y;
+  return k.x - box[0].x;
+}
+
+/// How far a landing runs on under the text to reach the line it attaches
+/// to: the box width beyond that line's width and a quarter gap, halved
+/// for centred text; 0 where the landing stops at the text.
+double extensionToText(const Pass& p, const ML_LeaderRoot& r) {
+  using Style = ZaDbMLeaderStyle;
+  const auto* content = static_cast<const MLContent_Text*>(p.ctx->getContent(Style::kMTextContent));
+  if (!p.impl->m_extendLeaderToText || !content || !p.text ||
+      p.impl->m_textAttachmentDirection != Style::kAttachmentHorizontal)
+    return 0.0;
+  const bool onLeft = r.m_doglegDirection.dotProduct(content->m_direction) >= 0.0;
+  const std::int16_t align = p.ctx->m_textAlignmentType;
+  if (align != Style::kCenterAlignment && !(onLeft && align == Style::kRightAlignment) &&
+      !(!onLeft && align == Style::kLeftAlignment))
+    return 0.0;
+  const std::int16_t type = onLeft ? p.ctx->m_textLeftAttachmentType : p.ctx->m_textRightAttachmentType;
+  const bool first = type == 0 || type == 1 || type == 7, last = type == 3 || type == 4;
+  double firstWidth = 0.0, lastWidth = 0.0;
+  if ((!first && !last) || !getMTextLineWidth(p.text, firstWidth, lastWidth)) return 0.0;
+  const double line = first ? firstWidth : lastWidth;
+  ZaGePoint3d box[4];
+  ZaDbMLeaderGeometry::getMTextExtents(*p.text, box);
+  const double w = widthTextBounds(p.ctx, box, false, 0);
+  if (w < line - 1e-10) return 0.0;
+  const double extension = w + p.ctx->m_landingGap / 4.0 - line;
+  return align == Style::kCenterAlignment ? extension / 2.0 : extension;
+}
+
+/// Where a leader's landing starts and ends; without a landing drawn both
+/// are where the landing would end, and the lines run on to there.
 Landing landingOf(const Pass& p, const ML_LeaderRoot& r) {
   Landing l;
   l.start = l.end = r.m_lastLeaderPoint;
   if (r.m_attachmentDirection == ZaDbMLeaderStyle::kAttachmentVertical) return l;
-  l.dogleg = p.impl->m_enableDogleg && r.m_landingDistance > 1e-8 &&
-             p.impl->m_textAttachmentDirection == ZaDbMLeaderStyle::kAttachmentHorizontal;
-  l.end = r.m_lastLeaderPoint + r.m_doglegDirection * r.m_landingDistance;
-  if (!l.dogleg) l.start = l.end;
+  l.dogleg = p.impl->isDoglegEnabled(p.ctx, nullptr, r, false);
+  if (!l.dogleg) {
+    l.start = l.end = r.m_lastLeaderPoint + r.m_doglegDirection * r.m_landingDistance;
+    return l;
+  }
+  l.end = r.m_lastLeaderPoint + r.m_doglegDirection * (r.m_landingDistance + extensionToText(p, r));
   return l;
 }
 
@@ -226,10 +337,19 @@ void drawLine(const Pass& p, const ML_LeaderRoot& root, const ML_Leader& line, c
   double size = p.ctx->m_arrowSize;
   if (p.impl->isOverride(ZaDbMLeader::kEnableLanding) && line.isOverride(ML_Leader::kOverrideArrowSize))
     size = line.m_arrowSize;
-  setLineLook(p, &line);
+  const bool exploding = p.draw->regenType() == kZaGiForExplode;
+  const LineLook look = lineLookOf(p, line, exploding);
+  if (p.draw->regenType() != kZaGiForExtents) {
+    setLineType(p, look.type);
+    setLineWeight(p, look.weight);
+  }
   drawArrowHead(p, size, points, line.m_leaderLineIndex);
   traits.setSelectionMarker(line.m_leaderLineIndex + 5001);
   traits.setTrueColor(getLeaderLineColor(p, &line));
+  if (exploding) {
+    setLineType(p, look.explodeType);
+    setLineWeight(p, look.explodeWeight);
+  }
   if (type == ZaDbMLeaderStyle::kStraightLeader && !line.m_breaks.isEmpty() && !p.entity->objectId().isNull())
     drawBrokenLine(p, line, points);
   else if (type == ZaDbMLeaderStyle::kStraightLeader)
@@ -274,103 +394,204 @@ void drawLeaders(const Pass& p) {
 }  // namespace ZaDbMLeaderDrawDetail
 
 namespace ZaDbMLeaderDrawDetail {
-/// The text box the landing gap away from the text, as one closed run.
-void drawFrame(const Pass& p, const ZaDbMText& text, bool exploding) {
+/// The text box corners moved `offset` outwards along both of its axes,
+/// with the first corner again at the end: a closed loop.
+void inflateBox(ZaGePoint3d box[5], double offset, const ZaGeVector3d& normal, const ZaGeVector3d& direction) {
+  ZaGeVector3d a = direction * (offset / 0.7071067811865475), b = a;
+  a.rotateBy(0.7853981633974483, normal);
+  b.rotateBy(-0.7853981633974483, normal);
+  box[0] -= b;
+  box[1] += a;
+  box[2] += b;
+  box[3] -= a;
+  box[4] = box[0];
+}
+
+/// The sides of the text frame `sides` names, `offset` away from the text:
+/// bit 0x02 the top, 0x04 the right, 0x08 the bottom, 0x01 the left; all
+/// four as one closed run.
+void drawMTextBox(ZaGiGeometry& g, ZaDbMText* text, unsigned sides, double offset) {
+  if (!text || std::fabs(text->actualWidth()) <= 1e-100 || std::fabs(text->actualHeight()) <= 1e-100 || !sides)
+    return;
+  ZaGePoint3d box[5];
+  ZaDbMLeaderGeometry::getMTextExtents(*text, box);
+  const ZaGeVector3d n = text->normal();
+  inflateBox(box, offset, n, text->direction());
+  if ((sides & 0x0Fu) == 0x0Fu) return g.polyline(5, box, &n, -1);
+  const unsigned bits[4] = {0x02u, 0x04u, 0x08u, 0x01u};
+  for (unsigned k = 0; k < 4; ++k)
+    if (sides & bits[k]) g.polyline(2, box + k, &n, -1);
+}
+
+/// The leader linetype and lineweight for the lines drawn at the text: the
+/// entity's where it overrides them, else the style's.
+void setUnderlineLook(const Pass& p, bool exploding) {
   ZaGiSubEntityTraits& traits = p.draw->subEntityTraits();
-  if (exploding) {
-    traits.setColor(0);
-    traits.setLineWeight(ZaDb::kLnWtByBlock);
-  }
-  traits.setSelectionMarker(15002);
-  ZaGePoint3dArray c;
-  text.getActualBoundingPoints(c, p.ctx->m_landingGap, p.ctx->m_landingGap);
-  if (c.length() < 4) return;
-  const ZaGePoint3d loop[5] = {c[0], c[1], c[3], c[2], c[0]};
-  const ZaGeVector3d n = text.normal();
-  p.g.polyline(5, loop, &n, -1);
+  ZaDbObjectId type = p.impl->isOverride(ZaDbMLeader::kLeaderLineTypeId) ? p.impl->m_leaderLineTypeId
+                      : p.style                                          ? p.style->leaderLineTypeId()
+                                                                         : ZaDbObjectId();
+  ZaDbDatabase* db = p.entity->database();
+  if (exploding || !db || !isByBlockLinetype(db, type)) traits.setLineType(type);
+  const std::int32_t weight = p.impl->isOverride(ZaDbMLeader::kLeaderLineWeight) ? p.impl->m_leaderLineWeight
+                              : p.style ? std::int32_t(p.style->leaderLineWeight())
+                                        : std::int32_t(ZaDb::kLnWtByBlock);
+  if ((exploding || weight != ZaDb::kLnWtByBlock) && validWeight(weight))
+    traits.setLineWeight(ZaDb::LineWeight(weight));
 }
 
-/// Whether the side of `type` has a leader on it.
-bool hasLeaderOn(const ZaDbMLeaderAnnotContextImpl* ctx, ZaDbMLeaderStyle::LeaderDirectionType type) {
-  for (const ML_LeaderRoot& r : ctx->m_leaderRoots)
-    if (ctx->directionType(r) == type) return true;
-  return false;
-}
-
-/// The underline of a side whose attachment runs along the text's bottom
-/// line, and the line over or under a text attached at its lined centre.
-void drawUnderlines(const Pass& p, const ZaDbMText& text) {
-  ZaGePoint3dArray c;
-  text.getActualBoundingPoints(c);
-  if (c.length() < 4) return;
-  setLineLook(p, nullptr);
+/// The underline of each side whose attachment draws one and that has a
+/// leader on it: left and right at their bottom lines, top and bottom at
+/// a lined centre.
+void drawUnderlines(const Pass& p, const MLContent_Text& content, bool exploding) {
+  using Style = ZaDbMLeaderStyle;
+  setUnderlineLook(p, exploding);
   p.draw->subEntityTraits().setSelectionMarker(15002);
-  const ZaGeVector3d n = text.normal();
-  auto under = [](std::int16_t t) { return t == 5 || t == 8; };
-  const ZaGePoint3d bottom[2] = {c[2], c[3]}, top[2] = {c[0], c[1]};
-  if ((under(p.ctx->m_textLeftAttachmentType) && hasLeaderOn(p.ctx, ZaDbMLeaderStyle::kLeftLeader)) ||
-      (under(p.ctx->m_textRightAttachmentType) && hasLeaderOn(p.ctx, ZaDbMLeaderStyle::kRightLeader)))
-    p.g.polyline(2, bottom, &n, -1);
-  if (p.ctx->m_textBottomAttachmentType == 10 && hasLeaderOn(p.ctx, ZaDbMLeaderStyle::kBottomLeader))
-    p.g.polyline(2, bottom, &n, -1);
-  if (p.ctx->m_textTopAttachmentType == 10 && hasLeaderOn(p.ctx, ZaDbMLeaderStyle::kTopLeader))
-    p.g.polyline(2, top, &n, -1);
+  auto* ctx = const_cast<ZaDbMLeaderAnnotContextImpl*>(p.ctx);
+  const auto sideLine = [](std::int16_t t) { return t == 5 || t == 6 || t == 8; };
+  const struct {
+    Style::LeaderDirectionType side;
+    bool draws;
+  } sides[4] = {{Style::kLeftLeader, sideLine(ctx->m_textLeftAttachmentType)},
+                {Style::kRightLeader, sideLine(ctx->m_textRightAttachmentType)},
+                {Style::kBottomLeader, ctx->m_textBottomAttachmentType == 10},
+                {Style::kTopLeader, ctx->m_textTopAttachmentType == 10}};
+  for (const auto& s : sides) {
+    ZaGePoint3dArray points;
+    if (!s.draws || !ZaDbMLeaderGeometry::findLeaderRootByDirType(ctx, s.side) ||
+        !ZaDbMLeaderGeometry::getMTextCtxPointsByDirType(p.entity, p.impl, ctx, s.side, points) ||
+        points.length() != 2)
+      continue;
+    p.g.polyline(2, points.asArrayPtr(), &content.m_normal, -1);
+  }
 }
 
-void drawMText(const Pass& p) {
-  const bool exploding = p.draw->regenType() == kZaGiForExplode;
-  ZaSmartPtr<ZaDbMText> text =
-      p.impl->mtext(exploding ? nullptr : p.entity, const_cast<ZaDbMLeaderAnnotContextImpl*>(p.ctx), false, true);
-  if (!text) return;
-  text->setLinetype(p.entity->linetypeId());
-  text->setLineWeight(p.entity->lineWeight());
-  text->setLinetypeScale(p.entity->linetypeScale());
-  text->setTransparency(p.entity->transparency());
-  if (text->color().isByBlock()) {
-    ZaCmColor c;
-    c.setColor(p.current.color());
-    text->setColor(c);
+/// The text's colour: a by-block colour takes the colour the multileader
+/// draws in; a by-layer, by-block or missing one takes the content's own
+/// (with the text colour overridden) or the style's text colour.
+ZaCmColor textColorOf(const Pass& p, const ZaDbMText& text, const MLContent_Text& content) {
+  ZaCmColor c = text.color();
+  const ZaCmColor s = p.style ? p.style->textColor() : ZaCmColor(), t = content.m_color;
+  bool own = p.impl->isOverride(ZaDbMLeader::kTextColor);
+  ZaCmColor current;
+  current.setColor(p.current.color());
+  if (((!own && s.isByBlock()) || (own && t.isByBlock())) && c.isByBlock()) c = current;
+  if (c.isByLayer() || c.isByBlock() || c.isNone()) {
+    if (!own && !p.impl->isOverride(ZaDbMLeader::kLeaderLineColor) && s.isByBlock() && c.isByLayer()) own = true;
+    const ZaCmColor from = own ? t : s;
+    if (!from.isByBlock()) c = from;
   }
+  return c;
+}
+
+void drawMText(Pass& p) {
+  const auto* content = static_cast<const MLContent_Text*>(p.ctx->getContent(ZaDbMLeaderStyle::kMTextContent));
+  if (!content) return;
+  const bool exploding = p.draw->regenType() == kZaGiForExplode;
+  p.text = p.impl->mtext(exploding ? nullptr : p.entity, const_cast<ZaDbMLeaderAnnotContextImpl*>(p.ctx), false, true);
+  ZaDbMText* text = p.text.get();
+  if (!text) return;
+  text->setLinetype(p.entity->linetypeId(), true);
+  text->setLineWeight(p.entity->lineWeight(), true);
+  text->setLinetypeScale(p.entity->linetypeScale(), true);
+  text->setTransparency(p.entity->transparency(), true);
+  text->setColor(textColorOf(p, *text, *content), true);
   p.draw->subEntityTraits().setSelectionMarker(15001);
-  p.g.draw(text.get());
+  p.g.draw(text);
   p.draw->subEntityTraits().setTrueColor(getLeaderLineColor(p, nullptr));
   if (text->contents().isEmpty() || std::fabs(text->actualWidth()) <= 1e-100 ||
       std::fabs(text->actualHeight()) <= 1e-100)
     return;
-  if (p.impl->m_enableFrameText) drawFrame(p, *text, exploding);
-  else if (p.impl->m_leaderLineType != ZaDbMLeaderStyle::kInVisibleLeader) drawUnderlines(p, *text);
+  if (p.impl->m_enableFrameText) {
+    ZaGiSubEntityTraits& traits = p.draw->subEntityTraits();
+    if (exploding) {
+      traits.setColor(0);
+      traits.setLineWeight(ZaDb::kLnWtByBlock);
+    }
+    traits.setSelectionMarker(15002);
+    drawMTextBox(p.g, text, 15, p.ctx->m_landingGap);
+  } else if (p.impl->m_leaderLineType != ZaDbMLeaderStyle::kInVisibleLeader) {
+    drawUnderlines(p, *content, exploding);
+  }
 }
 
-/// The attribute of one label, placed as its definition sits in the block.
-ZaSmartPtr<ZaDbAttribute> attributeOf(const ML_Label& label, const ZaDbBlockReference* ref) {
+/// The extension of the object's class registered as `Key`, as a `T`;
+/// null without one.
+template <class T, class Key = T>
+ZaSmartPtr<T> extensionOf(const ZaDbObject* object) {
+  const ZaRxClass* cls = Key::desc();
+  ZaRxObjectPtr x(cls ? object->queryX(cls) : nullptr, kZaRxObjAttach);
+  return ZaSmartPtr<T>(dynamic_cast<T*>(x.get()));
+}
+
+/// An annotative definition's attribute shows at the definition's default
+/// scale: not annotative itself, its height that scale times the
+/// definition's.
+void adjustAnnotativeAttribute(ZaDbAttribute& att, const ZaDbAttributeDefinition& def) {
+  ZaSmartPtr<ZaDbAnnotativeObjectPE> annotative = extensionOf<ZaDbAnnotativeObjectPE>(&def);
+  if (!annotative || !annotative->annotative(&def)) return;
+  if (ZaSmartPtr<ZaDbAnnotativeObjectPE> own = extensionOf<ZaDbAnnotativeObjectPE>(&att))
+    own->setAnnotative(&att, false);
+  double scale = 1.0;
+  using ContextPE = ZaDbObjectContextPE;
+  if (ZaSmartPtr<ContextPE> contexts = extensionOf<ContextPE, ZaDbObjectContextInterface>(&def)) {
+    ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data = ZaDbAnnotScaleObjectContextData::cast(
+        contexts->getDefaultContextData(&def, ZaString(ZaDbFileLiterals::kAnnotationScalesCollection)).get());
+    double s = 0.0;
+    if (data && data->getScale(s) == eOk) scale = s;
+  }
+  att.setHeight(scale * def.height());
+}
+
+/// An MText attribute stays one unless its value, a single word or a
+/// narrow one, reads as a single line: then it is shown rebuilt from its
+/// single-line text.
+void showSingleLineForm(ZaDbAttribute& att, const ML_Label& label) {
+  if (!att.isMTextAttribute()) return;
+  if (label.m_text.find(L" ") >= 0)
+    if (ZaSmartPtr<ZaDbMText> form = att.getMTextAttribute(); form && 10.0 * form->width() > form->textHeight())
+      return;
+  att.convertIntoMTextAttribute(false);
+  att.convertIntoMTextAttribute(true);
+}
+
+/// The attribute of one label, placed as its definition sits in the block,
+/// with the field of value `number` and the multileader's colour (or, for
+/// a block shown in the multileader's colour, its layer).
+ZaSmartPtr<ZaDbAttribute> attributeOf(const Pass& p, const ML_Label& label, const ZaDbBlockReference* ref,
+                                      int& number, bool currentColor) {
   ZaSmartPtr<ZaDbObject> obj;
   if (label.m_attDefId.isNull() || label.m_attDefId.openObject(obj, ZaDb::kForRead) != eOk) return nullptr;
   ZaSmartPtr<ZaDbAttributeDefinition> def = ZaDbAttributeDefinition::cast(obj.get());
   if (!def || def->isConstant()) return nullptr;
   ZaSmartPtr<ZaDbAttribute> att(new ZaDbAttribute, kZaRxObjAttach);
-  att->setPropertiesFrom(ref, false);
+  if (ZaDbDatabase* db = p.entity->database()) att->setDatabaseDefaults(db, false);
   att->setAttributeFromBlock(def.get(), ref->blockTransform());
   att->setTextString(label.m_text);
+  ZaDbMLeaderImpl::copyAttributeField(p.entity, ++number, att.get());
+  adjustAnnotativeAttribute(*att, *def);
+  showSingleLineForm(*att, label);
+  const ZaCmColor color = p.entity->color();
+  if (!color.isByLayer() && !color.isByBlock()) att->setColor(color, true);
+  else if (currentColor && att->layerId() != p.entity->layerId()) att->setLayer(p.entity->layerId(), true);
   return att;
 }
 
 void drawBlock(const Pass& p) {
   const auto* b = static_cast<const MLContent_Block*>(p.ctx->getContent(ZaDbMLeaderStyle::kBlockContent));
   if (!b || b->m_blockId.isNull()) return;
-  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
-  ref->setPropertiesFrom(p.entity, false);
-  ref->setBlockTableRecord(b->m_blockId);
-  ref->setNormal(b->m_normal.length() > 1e-12 ? b->m_normal : ZaGeVector3d::kZAxis);
-  ref->setPosition(b->m_location);
-  ref->setScaleFactors(b->m_scale3d);
-  ref->setRotation(b->m_rotation);
-  ZaCmColor color = b->m_color;
-  if (color.isByBlock()) color.setColor(p.current.color());
+  ZaSmartPtr<ZaDbBlockReference> ref = ZaDbMLeaderGeometry::blockReferenceOf(p.entity, *b, true);
+  if (!ref) return;
+  ZaCmColor color = ref->color();
+  const bool currentColor = color.isByBlock();
+  if (currentColor) color.setColor(p.current.color());
   ref->setColor(color, true);
+  if (p.draw->regenType() == kZaGiForExplode) ref->setTransparency(p.entity->transparency(), true);
+  int number = 0;
+  for (const ML_Label& label : p.impl->m_labels)
+    if (ZaSmartPtr<ZaDbAttribute> att = attributeOf(p, label, ref.get(), number, currentColor))
+      ref->appendAttribute(att.get());
   p.draw->subEntityTraits().setSelectionMarker(15004);
   p.g.draw(ref.get());
-  for (const ML_Label& label : p.impl->m_labels)
-    if (ZaSmartPtr<ZaDbAttribute> att = attributeOf(label, ref.get())) p.g.draw(att.get());
 }
 }  // namespace ZaDbMLeaderDrawDetail
 
@@ -378,8 +599,11 @@ void ZaDbMLeaderImpl::draw(const ZaDbMLeader* entity, ZaGiCommonDraw* cd, ZaGiGe
   using namespace ZaDbMLeaderDrawDetail;
   const ZaDbMLeaderAnnotContextImpl* ctx = getCurContextData0(entity, cd);
   if (!ctx) return;
-  const Pass p{entity, this, ctx, cd, geometry, cd->subEntityTraits().trueColor(), ctx->m_plane.normal(),
-               styleOf(this)};
+  // A multileader made without a colour draws by layer (the entity is open
+  // for read here: its record keeps the mark until it is next written).
+  if (entity->colorIndex() == 257) cd->subEntityTraits().setColor(256);
+  Pass p{entity, this, ctx, cd, geometry, cd->subEntityTraits().trueColor(), ctx->m_plane.normal(),
+         styleOf(this), nullptr};
   if (ctx->m_contentType == ZaDbMLeaderStyle::kBlockContent) drawBlock(p);
   else if (ctx->m_contentType == ZaDbMLeaderStyle::kMTextContent) drawMText(p);
   cd->subEntityTraits().setTrueColor(p.current);
@@ -395,10 +619,43 @@ void ZaDbMLeaderImpl::getLeaderGeomExtents(const ZaDbMLeaderAnnotContextImpl* ct
     for (const ML_Leader& line : r.m_leaderLines) {
       extents.addPoint(end);
       for (const ZaGePoint3d& v : line.m_points) extents.addPoint(v);
+      if (!withArrowHeads) continue;
+      ZaGePoint3dArray points = line.m_points;
+      points.append(end);
+      getArrowHeadGeomExtents(ctx, points, line.m_leaderLineIndex, extents);
     }
   }
   if (withArrowHeads && extents.minPoint().isEqualTo(extents.maxPoint()) && m_defaultContext.m_contentType == 0)
     extents.addPoint(ctx->m_contentBasePoint);
+}
+
+void ZaDbMLeaderImpl::getArrowHeadGeomExtents(const ZaDbMLeaderAnnotContextImpl* ctx, const ZaGePoint3dArray& points,
+                                              std::int32_t lineIndex, ZaGeExtents3d& extents) const {
+  using namespace ZaDbMLeaderDrawDetail;
+  const double size = ctx->m_arrowSize;
+  if (std::fabs(size) <= 1e-10 || points.isEmpty()) return;
+  ZaGeVector3d dir = points.length() < 2 ? ZaGeVector3d() : points[0] - points[1];
+  if (dir.length() < 2.0 * size) return;
+  dir.normalize();
+  const ZaGeVector3d n = ctx->m_plane.normal();
+  const double angle = arrowAngle(dir, n);
+  const ZaDbObjectId block = getArrowHeadId(m_arrowSymbolId, lineIndex, m_arrowHeads, m_arrowSymbolId);
+  if (block.isNull()) {
+    const ZaGeMatrix3d m = ZaGeMatrix3d::translation(points[0].asVector()) * ZaGeMatrix3d::scaling(size) *
+                           ZaGeMatrix3d::planeToWorld(n) * ZaGeMatrix3d::rotation(angle, ZaGeVector3d::kZAxis);
+    for (ZaGePoint3d c : {ZaGePoint3d(-1, 1.0 / 6, 0), ZaGePoint3d(0, 0, 0), ZaGePoint3d(-1, -1.0 / 6, 0)})
+      extents.addPoint(c.transformBy(m));
+    return;
+  }
+  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+  if (ZaDbDatabase* db = database()) ref->setDatabaseDefaults(db, false);
+  ref->setBlockTableRecord(block);
+  ref->setNormal(n);
+  ref->setPosition(points[0]);
+  ref->setScaleFactors(ZaGeScale3d(size));
+  ref->setRotation(angle);
+  ZaGeExtents3d box;
+  if (ref->getGeomExtents(box) == eOk && box.isValidExtents()) extents.addExt(box);
 }
 
 bool ZaDbMLeaderImpl::drawForExtents(const ZaDbMLeaderAnnotContextImpl* ctx, ZaGiCommonDraw* cd) const {
@@ -425,18 +682,15 @@ void ZaDbMLeader::subViewportDraw(ZaGiViewportDraw* vd) const {
   mleaderImpl()->draw(this, vd, vd->rawGeometry());
 }
 
-// The leaders with their landing points, and the content: the MText's
-// box or the block reference's extents.
+// The content's extents (the text a landing gap wider, or the block) and
+// the leaders with their landing points and arrow heads. Nothing to
+// measure answers invalid extents rather than an empty box.
 ZaResult ZaDbMLeader::subGetGeomExtents(ZaGeExtents3d& extents) const {
   assertReadEnabled();
   const ZaDbMLeaderImpl* impl = mleaderImpl();
-  const ZaDbMLeaderAnnotContextImpl* ctx = impl->getCurContextData(this, nullptr);
   ZaGeExtents3d box;
-  impl->getLeaderGeomExtents(ctx, box, true);
-  if (ZaSmartPtr<ZaDbMText> text = impl->mtext(this, const_cast<ZaDbMLeaderAnnotContextImpl*>(ctx), false, true)) {
-    ZaGeExtents3d t;
-    if (text->getGeomExtents(t) == eOk) box.addExt(t);
-  }
+  (void)getContentGeomExtents(box);
+  impl->getLeaderGeomExtents(impl->getCurContextData(this, nullptr), box, true);
   if (!box.isValidExtents()) return eInvalidExtents;
   extents = box;
   return eOk;

@@ -311,18 +311,69 @@ ZaGePoint3d ZaDbMLeaderGeometry::getMTextLocationByContentBasePoint(const ZaDbOb
   return loc + getMTextShiftOffsetByTextAttachmentType(object, leader, context, context->m_textLeftAttachmentType);
 }
 
+namespace ZaDbMLeaderGeometryDetail {
+bool validScale(const ZaGeScale3d& s) {
+  for (double v : {s.sx, s.sy, s.sz})
+    if (!(std::fabs(v) > 1e-15 && std::fabs(v) < 1e99)) return false;
+  return true;
+}
+bool negativeScale(const ZaGeScale3d& s) { return s.sx < 0.0 || s.sz < 0.0; }
+
+/// The scale the reference shows: the content's, or the style's block
+/// scale at the entity's overall scale.
+ZaGeScale3d shownScale(const ZaDbMLeaderImpl* impl, const MLContent_Block& block, const ZaDbMLeaderStyle* style) {
+  if (ZaDbMLeaderGeometry::isBlockScaleByContent(impl, &block, style)) return block.m_scale3d;
+  const ZaGeScale3d b = style->blockScale();
+  const ZaGeScale3d s(b.sx * impl->m_scale, b.sy * impl->m_scale, b.sz * impl->m_scale);
+  return validScale(s) ? s : ZaGeScale3d(impl->m_scale, impl->m_scale, impl->m_scale);
+}
+
+/// The rotation the reference shows: the style's unless the content
+/// carries its own; a mirrored one is read the other way round outside
+/// drawing.
+double shownRotation(const ZaDbMLeaderImpl* impl, const MLContent_Block& block, const ZaDbMLeaderStyle* style,
+                     bool forDraw) {
+  if (!impl->isOverride(ZaDbMLeader::kBlockRotation) && style && std::fabs(block.m_rotation) <= 1e-10)
+    return style->blockRotation();
+  double r = block.m_rotation;
+  if (!forDraw && std::fabs(-block.m_scale3d.sx - block.m_scale3d.sy) <= 1e-10 && std::fabs(r) > 1e-10) {
+    r = 2.0 * M_PI - r;
+    while (r < 0.0) r += 2.0 * M_PI;
+  }
+  return r;
+}
+}  // namespace ZaDbMLeaderGeometryDetail
+
+bool ZaDbMLeaderGeometry::isBlockScaleByContent(const ZaDbMLeaderImpl* impl, const MLContent_Block* block,
+                                                const ZaDbMLeaderStyle* style) {
+  using namespace ZaDbMLeaderGeometryDetail;
+  if (!block || !impl) return false;
+  bool byContent = impl->isOverride(ZaDbMLeader::kScale) || impl->isOverride(ZaDbMLeader::kBlockScale) || !style;
+  if (byContent || !validScale(block->m_scale3d)) return byContent;
+  if (impl->m_enableAnnotationScale || !validScale(style->blockScale())) return true;
+  if (impl->isOverride(ZaDbMLeader::kContentType) && impl->isOverride(ZaDbMLeader::kBlockContentId)) return true;
+  return impl->isOverride(ZaDbMLeader::kContentType) && negativeScale(block->m_scale3d);
+}
+
 ZaSmartPtr<ZaDbBlockReference> ZaDbMLeaderGeometry::blockReferenceOf(const ZaDbObject* object,
-                                                                    const MLContent_Block& block) {
+                                                                    const MLContent_Block& block, bool forDraw) {
+  using namespace ZaDbMLeaderGeometryDetail;
   ZaSmartPtr<ZaDbObject> record;
   if (block.m_blockId.isNull() || block.m_blockId.openObject(record, ZaDb::kForRead) != eOk || !record)
     return nullptr;
   ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
-  if (const auto* entity = ZaDbEntity::cast(object).get()) ref->setPropertiesFrom(entity, false);
   ref->setBlockTableRecord(block.m_blockId);
+  const ZaDbMLeader* m = ZaDbMLeader::cast(object).get();
+  const ZaDbMLeaderImpl* impl = m ? m->mleaderImpl() : nullptr;
+  ZaSmartPtr<ZaDbMLeaderStyle> style =
+      impl ? ZaDbMLeaderStyle::cast(impl->m_styleId.openObject(ZaDb::kForRead).get()) : nullptr;
+  if (const auto* entity = ZaDbEntity::cast(object).get()) ref->setLayer(entity->layerId(), false);
+  ref->setColor(!impl || impl->isOverride(ZaDbMLeader::kBlockColor) || !style ? block.m_color : style->blockColor(),
+                true);
   ref->setNormal(block.m_normal.length() > 1e-12 ? block.m_normal : ZaGeVector3d::kZAxis);
   ref->setPosition(block.m_location);
-  ref->setScaleFactors(block.m_scale3d);
-  ref->setRotation(block.m_rotation);
+  ref->setScaleFactors(impl ? shownScale(impl, block, style.get()) : block.m_scale3d);
+  ref->setRotation(impl ? shownRotation(impl, block, style.get(), forDraw) : block.m_rotation);
   return ref;
 }
 

@@ -181,7 +181,12 @@ ZaGePoint3d getMTextLocationByContentBasePoint(const ZaDbObject* object, const Z
 
 /// The block reference block content draws as; null when its block record
 /// does not open.
-ZaSmartPtr<ZaDbBlockReference> blockReferenceOf(const ZaDbObject* object, const MLContent_Block& block);
+ZaSmartPtr<ZaDbBlockReference> blockReferenceOf(const ZaDbObject* object, const MLContent_Block& block,
+                                                bool forDraw = false);
+/// The block content's own scale is the one to show: the entity overrides
+/// it or its block, it is annotative, or the style's is not usable.
+bool isBlockScaleByContent(const ZaDbMLeaderImpl* leader, const MLContent_Block* block,
+                           const ZaDbMLeaderStyle* style);
 /// Its drawn extents, invalid when it has none.
 ZaGeExtents3d extentsOf(const ZaDbBlockReference* reference);
 

@@ -65,7 +65,8 @@ ZaGeVector3d ZaDbMLeaderImpl::getContentDirection(const ZaDbMLeaderAnnotContextI
 namespace ZaDbMLeaderPlacementDetail {
 /// The text location that attaches the text at `point` from `direction`.
 void placeText(const ZaDbObject* object, const ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx,
-               MLContent_Text& text, const ZaGePoint3d& point, const ZaGeVector3d& direction) {
+               MLContent_Text& text, const ZaGePoint3d& point, const ZaGeVector3d& direction,
+               const ML_LeaderRoot* root) {
   text.m_location = point;
   ZaSmartPtr<ZaDbMText> m = impl->mtext(object, ctx, false, false);
   if (!m) return;
@@ -82,7 +83,9 @@ void placeText(const ZaDbObject* object, const ZaDbMLeaderImpl* impl, ZaDbMLeade
   text.m_location += along ? d * o : -d * (w + o);
   if (ctx->m_textAlignmentType == Style::kCenterAlignment) text.m_location += d * (w / 2.0);
   else if (ctx->m_textAlignmentType == Style::kRightAlignment) text.m_location += d * w;
-  const std::int16_t type = along ? ctx->m_textLeftAttachmentType : ctx->m_textRightAttachmentType;
+  const std::int16_t type =
+      root ? ZaDbMLeaderGeometry::getStyleLeftRightAttachmentType(impl, ctx, *root, *m, nullptr)
+           : (along ? ctx->m_textLeftAttachmentType : ctx->m_textRightAttachmentType);
   ZaGePoint3d shifted = text.m_location;
   ZaDbMLeaderGeometry::shiftConnectionPointAttachment(shifted, up, impl, type, *m, false, true, false);
   text.m_location -= shifted - text.m_location;
@@ -118,10 +121,10 @@ void placeBlock(const ZaDbObject* object, const ZaDbMLeaderImpl* impl, ZaDbMLead
 
 void ZaDbMLeaderImpl::moveContentAtAttachmentPoint(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx,
                                                    const ZaGePoint3d& point, const ZaGeVector3d& direction,
-                                                   const ML_LeaderRoot*) {
+                                                   const ML_LeaderRoot* root) {
   namespace d = ZaDbMLeaderPlacementDetail;
   if (ctx->m_contentType == d::Style::kMTextContent && d::textOf(ctx))
-    return d::placeText(object, this, ctx, *d::textOf(ctx), point, direction);
+    return d::placeText(object, this, ctx, *d::textOf(ctx), point, direction, root);
   if (ctx->m_contentType == d::Style::kBlockContent && d::blockOf(ctx))
     return d::placeBlock(object, this, ctx, *d::blockOf(ctx), point, direction);
   if (CMLContent* content = ctx->getContent()) content->m_location = point;
@@ -151,10 +154,52 @@ bool keepsPlaneAxis(const ZaDbMLeaderImpl* impl, const ZaDbMLeaderAnnotContextIm
 }
 }  // namespace ZaDbMLeaderPlacementDetail
 
+namespace ZaDbMLeaderPlacementDetail {
+/// A text whose leaders are still to come keeps its middle first, unless
+/// the point is to the left of a text that has leaders.
+void settleText(ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx, const ZaGePoint3d& point, bool empty) {
+  const MLContent_Text* text = textOf(ctx);
+  if (!text) return;
+  if (!empty && !point.isEqualTo(ZaGePoint3d::kOrigin) && ctx->m_planeXAxis.dotProduct(text->m_location - point) < 0.0)
+    return;
+  try {
+    impl->adjustTextLocationForUnknownReason(ctx);
+  } catch (const ZaError&) {
+    // Without a style the text stays where it is.
+  }
+}
+
+/// The text lays out again after a new leader; a text of a second leader
+/// that sat exactly at its base point stays there, and a first leader at
+/// the origin takes the base point the text gives it.
+void layOutAfterNewLine(ZaDbObject* object, ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx, bool empty,
+                        std::int32_t lastIndex) {
+  MLContent_Text* text = textOf(ctx);
+  const ZaGePoint3d first = ctx->m_leaderRoots[0].m_lastLeaderPoint;
+  bool originBase = empty && text && first.isEqualTo(ctx->m_contentBasePoint) && first.isEqualTo(ZaGePoint3d::kOrigin);
+  ZaGePoint3d base;
+  if (!empty && text && lastIndex >= 0 && ctx->m_leaderRoots.length() == 2 &&
+      ZaDbMLeaderGeometry::getContentBasePointByLastPoint(object, impl, ctx, base, nullptr)) {
+    const ZaGePoint3d at = ZaDbMLeaderGeometry::getMTextLocationByContentBasePoint(object, impl, ctx, nullptr, base);
+    if (std::fabs(text->m_width) <= 1e-10 && at.isEqualTo(text->m_location)) {
+      const ZaGeVector3d v = ctx->m_contentBasePoint - base;
+      text->m_location += v;
+      if (ML_LeaderRoot* r = ZaDbMLeaderImpl::findLeaderRoot(ctx->m_leaderRoots, lastIndex)) r->m_lastLeaderPoint += v;
+      originBase = false;
+    }
+  }
+  impl->recompute(object, ctx, 0);
+  if (!originBase || !ZaDbMLeaderGeometry::getContentBasePointByLastPoint(object, impl, ctx, base, nullptr)) return;
+  const ZaGePoint3d at = ZaDbMLeaderGeometry::getMTextLocationByContentBasePoint(object, impl, ctx, nullptr, base);
+  if (std::fabs(at.x - text->m_location.x) <= 1e-4) ctx->m_contentBasePoint = base;
+}
+}  // namespace ZaDbMLeaderPlacementDetail
+
 ZaResult ZaDbMLeaderImpl::addLeaderLine(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx,
                                         const ZaGePoint3d& point, std::int32_t& lineIndex) {
   namespace d = ZaDbMLeaderPlacementDetail;
   const bool empty = ctx->m_leaderRoots.isEmpty();
+  d::settleText(this, ctx, point, empty);
   const ZaGePoint3d p = point.orthoProject(ctx->m_plane);
   ZaGePoint3d c;
   const bool hasCenter = getContentCenter(object, ctx, c);
@@ -162,8 +207,10 @@ ZaResult ZaDbMLeaderImpl::addLeaderLine(ZaDbObject* object, ZaDbMLeaderAnnotCont
   ZaGeVector3d v = d::sideOf(this, ctx, hasCenter, c, p);
   ML_LeaderRoot* root = nullptr;
   bool placed = false;
+  std::int32_t lastIndex = -1;
   for (ML_LeaderRoot& r : ctx->m_leaderRoots) {
     placed = r.m_hasLastLeaderPoint;
+    lastIndex = r.m_leaderIndex;
     if (r.m_doglegDirection.dotProduct(v) >= 0.0) {
       root = &r;
       break;
@@ -172,6 +219,7 @@ ZaResult ZaDbMLeaderImpl::addLeaderLine(ZaDbObject* object, ZaDbMLeaderAnnotCont
   if (!root) root = addLeader(object, ctx);
   if (v.isZeroLength()) v = root->m_doglegDirection = ZaGeVector3d::kXAxis;
   else if (!d::keepsPlaneAxis(this, ctx, *root, d::unit(v), empty)) root->m_doglegDirection = d::unit(v);
+  if (MLContent_Text* text = d::textOf(ctx)) text->m_text = ZaDbMLeaderGeometry::getTextLabelByUndeline(this, ctx, true, true);
   if (!ctx->getContent()) root->m_lastLeaderPoint = empty ? p : c - v * ctx->m_leaderRoots[0].m_landingDistance;
   root->m_hasLastLeaderPoint = true;
   ML_Leader line;
@@ -186,7 +234,7 @@ ZaResult ZaDbMLeaderImpl::addLeaderLine(ZaDbObject* object, ZaDbMLeaderAnnotCont
   lineIndex = index;
   if (m_enableAnnotationScale && empty && std::fabs(ctx->m_scale - m_scale) > 1e-10)
     root->m_landingDistance *= ctx->m_scale;
-  if (ctx->getContent()) recompute(object, ctx, 0);
+  if (ctx->getContent()) d::layOutAfterNewLine(object, this, ctx, empty, lastIndex);
   if (auto* entity = ZaDbEntity::cast(object).get()) entity->recordGraphicsModified(true);
   return eOk;
 }
@@ -215,7 +263,8 @@ void ZaDbMLeaderImpl::setDoglegLength(ZaDbObject* object, std::int32_t leaderInd
           .isEqualTo(text->m_location))
     ctx->m_contentBasePoint = base;
   else
-    ctx->m_contentBasePoint += delta;
+    ZaDbMLeaderGeometry::adjustTextAligmentToContextBasePoint(this, ctx, nullptr,
+                                                              m_textAngleType != d::Style::kHorizontalAngle);
 }
 
 ZaGeVector3d ZaDbMLeaderImpl::getActiveConnectionPoint(const ZaDbObject*, ZaDbMLeaderAnnotContextImpl* ctx,
@@ -245,4 +294,129 @@ ZaGeVector3d ZaDbMLeaderImpl::getActiveConnectionPoint(const ZaDbObject*, ZaDbML
     return ZaGeVector3d::kXAxis;
   }
   return ZaGeVector3d();
+}
+
+namespace ZaDbMLeaderPlacementDetail {
+/// Where the block's outline meets the plane's X axis through its base.
+void blockAttachment(const ZaDbObject* object, const ZaDbMLeaderImpl* impl, const ZaDbMLeaderAnnotContextImpl* ctx,
+                     const MLContent_Block& block, ZaGePoint3d& first, ZaGePoint3d& second) {
+  ZaSmartPtr<ZaDbBlockReference> ref = ZaDbMLeaderGeometry::blockReferenceOf(object, block);
+  const ZaGeExtents3d box = impl->getBlockExtents(object, ctx);
+  const ZaGePoint3d base =
+      ctx->m_blockConnectionType == Style::kConnectExtents && box.isValidExtents() ? box.center() : block.m_location;
+  first = ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref.get(), base, ctx->m_planeXAxis);
+  second = ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref.get(), base, -ctx->m_planeXAxis);
+}
+
+/// The ends of the text a landing gap away, at the attachment lines of
+/// their sides; false while the text has no width or no placed leader.
+bool textAttachment(const ZaDbMLeaderImpl* impl, ZaDbMLeaderAnnotContextImpl* ctx, const MLContent_Text& text,
+                    ZaDbMText& m, ZaGePoint3d& first, ZaGePoint3d& second) {
+  const double w = m.actualWidth();
+  if (ctx->m_leaderRoots.isEmpty() || !ctx->m_leaderRoots[0].m_hasLastLeaderPoint || std::fabs(w) <= 1e-10)
+    return false;
+  const bool right = (text.m_alignment & 2) != 0;
+  const ZaGeVector3d d = right ? -unit(m.direction()) : unit(m.direction());
+  first = second = text.m_location;
+  if (ctx->m_textAlignmentType == Style::kCenterAlignment) first = second = text.m_location - d * (w / 2.0);
+  const double gap = impl->m_enableLanding ? ctx->m_landingGap : 0.0;
+  first -= d * gap;
+  second += d * (gap + w);
+  if (ZaDbMLeaderGeometry::attachmentDirection(impl, ctx) != Style::kAttachmentHorizontal) return true;
+  const ZaGeVector3d up = ZaDbMLeaderGeometry::textUp(m);
+  const std::int16_t left = ctx->m_textLeftAttachmentType, rightType = ctx->m_textRightAttachmentType;
+  ZaDbMLeaderGeometry::shiftConnectionPointAttachment(first, up, impl, right ? rightType : left, m, false, true, false);
+  ZaDbMLeaderGeometry::shiftConnectionPointAttachment(second, up, impl, right ? left : rightType, m, false, true,
+                                                      false);
+  return true;
+}
+
+/// The end of the first leader's landing (or of its line).
+void landingAttachment(const ZaDbMLeaderImpl* impl, const ZaDbMLeaderAnnotContextImpl* ctx, bool zeroWidthText,
+                       ZaGePoint3d& first, ZaGePoint3d& second) {
+  if (ctx->m_leaderRoots.isEmpty()) return;
+  const ML_LeaderRoot& r = ctx->m_leaderRoots[0];
+  const bool flat = r.m_hasLastLeaderPoint && zeroWidthText && ctx->m_plane.normal().isParallelTo(ZaGeVector3d::kZAxis);
+  const bool isText = impl->m_contentType == Style::kMTextContent;
+  ZaGePoint3d point = r.m_lastLeaderPoint;
+  if (!(r.m_hasLastLeaderPoint && !flat) && !r.m_leaderLines.isEmpty() && !r.m_leaderLines[0].m_points.isEmpty() &&
+      !isText)
+    point = r.m_leaderLines[0].m_points.last();
+  point += r.m_doglegDirection * (flat && !isText ? r.m_landingDistance + ctx->m_landingGap : r.m_landingDistance);
+  first = second = point;
+}
+}  // namespace ZaDbMLeaderPlacementDetail
+
+void ZaDbMLeaderImpl::getAttachmentPoints(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx,
+                                          ZaGePoint3d& first, ZaGePoint3d& second) const {
+  namespace d = ZaDbMLeaderPlacementDetail;
+  first = second = ctx->m_planeOrigin;
+  const MLContent_Block* block = d::blockOf(ctx);
+  if (m_contentType == d::Style::kBlockContent && block) return d::blockAttachment(object, this, ctx, *block, first, second);
+  bool zeroWidth = false;
+  if (m_contentType == d::Style::kMTextContent || m_contentType == d::Style::kBlockContent)
+    if (const MLContent_Text* text = d::textOf(ctx))
+      if (ZaSmartPtr<ZaDbMText> m = mtext(nullptr, ctx, false, false)) {
+        if (d::textAttachment(this, ctx, *text, *m, first, second)) return;
+        zeroWidth = std::fabs(m->actualWidth()) <= 1e-10;
+      }
+  d::landingAttachment(this, ctx, zeroWidth, first, second);
+}
+
+namespace ZaDbMLeaderPlacementDetail {
+/// No leader placed yet, nor a line drawn.
+bool unplaced(const ZaDbMLeader* m, const ZaDbMLeaderAnnotContextImpl* ctx) {
+  for (const ML_LeaderRoot& r : ctx->m_leaderRoots) {
+    if (r.m_hasLastLeaderPoint) return false;
+    for (const ML_Leader& l : r.m_leaderLines)
+      if (!l.m_points.isEmpty()) return false;
+  }
+  return !(ctx->m_contentType == Style::kBlockContent && (!ctx->m_leaderRoots.isEmpty() || m->hasContent()));
+}
+}  // namespace ZaDbMLeaderPlacementDetail
+
+ZaResult ZaDbMLeader::connectionPoint(const ZaGeVector3d& direction, ZaGePoint3d& point) const {
+  assertReadEnabled();
+  if (direction.isZeroLength()) return eInvalidInput;
+  const ZaDbMLeaderImpl* impl = mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* ctx = impl->getCurContextData(this, nullptr);
+  if (ZaDbMLeaderPlacementDetail::unplaced(this, ctx)) {
+    point = ZaGePoint3d::kOrigin;
+    return eInvalidContext;
+  }
+  ZaGePoint3d a, b;
+  impl->getAttachmentPoints(this, ctx, a, b);
+  const ZaGeVector3d w = b - a;
+  if (direction.dotProduct(w) > 0.0)
+    point = direction.isParallelTo(w) ? a + direction.normal() * w.length() : b;
+  else
+    point = a;
+  return eOk;
+}
+
+ZaResult ZaDbMLeader::connectionPoint(const ZaGeVector3d& direction, ZaGePoint3d& point,
+                                      ZaDbMLeaderStyle::TextAttachmentDirection attachment) const {
+  namespace d = ZaDbMLeaderPlacementDetail;
+  assertReadEnabled();
+  const ZaDbMLeaderImpl* impl = mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* ctx = impl->getCurContextData(this, nullptr);
+  if (!hasContent()) {
+    const ML_LeaderRoot* r = ZaDbMLeaderGeometry::findLeaderRootByAttachDir(ctx, std::int16_t(attachment));
+    if (!r || !r->m_hasLastLeaderPoint) return eInvalidContext;
+    point = r->m_lastLeaderPoint;
+    if (attachment != d::Style::kAttachmentVertical) point += r->m_doglegDirection * r->m_landingDistance;
+    return eOk;
+  }
+  if (direction.isZeroLength()) return eInvalidInput;
+  const ZaGeVector3d v = direction.normal(), x = d::unit(ctx->m_planeXAxis);
+  point = ctx->m_contentBasePoint;
+  if (x.dotProduct(v) < 0.0) return eOk;
+  if (attachment == d::Style::kAttachmentVertical) {
+    point += x * ZaDbMLeaderGeometry::getMTextAdjustedHeight(this, impl, ctx);
+    return eOk;
+  }
+  point += v * ZaDbMLeaderGeometry::getContentWidth(this, impl, ctx);
+  point += ZaDbMLeaderGeometry::getMTextShiftOffsetByTextAttachmentType(this, impl, ctx, ctx->m_textRightAttachmentType) -
+           ZaDbMLeaderGeometry::getMTextShiftOffsetByTextAttachmentType(this, impl, ctx, ctx->m_textLeftAttachmentType);
+  return eOk;
 }

@@ -200,31 +200,6 @@ void placeVertical(TextPass& t, ML_LeaderRoot& r) {
 /// when the block connects by its base without a landing. A mirrored block
 /// (its kind overridden, a negative scale) on a slanted plane is placed
 /// again at each connection point and the point follows it.
-void placeOnBlock(ZaDbObject* object, ZaDbMLeaderImpl* m, ZaDbMLeaderAnnotContextImpl* ctx, MLContent_Block& block,
-                  const ZaDbBlockReference* ref, const ZaGeExtents3d& box, bool keep) {
-  const bool extents = ctx->m_blockConnectionType == Style::kConnectExtents && box.isValidExtents();
-  const ZaGePoint3d a = extents ? box.center() : block.m_location;
-  const bool direct =
-      ctx->m_blockConnectionType == Style::kConnectBase && !ZaDbMLeaderGeometry::isDoglegEnabled(m, ctx);
-  const ZaGeScale3d& s = block.m_scale3d;
-  const bool negative = m->isOverride(ZaDbMLeader::kContentType) && (s.sx < 0.0 || s.sz < 0.0);
-  ZaGeVector3d d = -ctx->m_planeXAxis;
-  if (negative && std::fabs(block.m_rotation) <= 1e-10) d = -d;
-  const bool follow = negative && !d.isParallelTo(ZaGeVector3d::kXAxis) && !d.isParallelTo(ZaGeVector3d::kYAxis) &&
-                      (keep || std::fabs(-s.sx - s.sy) > 1e-10);
-  for (ML_LeaderRoot& r : ctx->m_leaderRoots) {
-    const ZaGeVector3d n = -r.m_doglegDirection;
-    const ZaGePoint3d from = direct ? a : ZaDbMLeaderGeometry::getBlockIntersectionPoint(ref, a, n);
-    r.m_lastLeaderPoint = from + n * r.m_landingDistance;
-    if (direct || !follow) continue;
-    const ZaGePoint3d kept = block.m_location;
-    m->moveContentAtAttachmentPoint(object, ctx, r.m_lastLeaderPoint, r.m_doglegDirection, &r);
-    const ZaGeVector3d delta = kept - block.m_location;
-    block.m_location = kept;
-    r.m_lastLeaderPoint += delta;
-  }
-}
-
 }  // namespace ZaDbMLeaderRecomputeDetail
 
 ML_LeaderRoot* ZaDbMLeaderImpl::addLeader(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx) {
@@ -295,15 +270,12 @@ void ZaDbMLeaderImpl::appendLeaderLinesToRootByDirection(ZaDbObject* object, ZaD
 void ZaDbMLeaderImpl::adjustContextToKeepConnectionPoint(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx) {
   auto* text = static_cast<MLContent_Text*>(ctx->getContent(ZaDbMLeaderStyle::kMTextContent));
   if (!text || ctx->m_leaderRoots.isEmpty()) return;
-  const bool bounds = (m_recomputeFlags & 0x8u) != 0;
-  const ZaGePoint3d kept = ctx->m_leaderRoots[0].m_lastLeaderPoint;
-  recompute(object, ctx, bounds ? 0xAu : 0x2u);
-  if (ctx->m_leaderRoots.isEmpty()) return;
-  const ZaGeVector3d back = kept - ctx->m_leaderRoots[0].m_lastLeaderPoint;
-  text->m_location += back;
-  ctx->m_contentBasePoint += back;
-  ctx->m_leaderRoots[0].m_lastLeaderPoint = kept;
-  if (bounds) m_recomputeFlags = 0x12u;
+  ZaSmartPtr<ZaDbMText> m = mtext(object, ctx, true, false);
+  if (!m) return;
+  const std::int16_t type =
+      m->horizontalMode() == ZaDb::kTextRight ? ctx->m_textRightAttachmentType : ctx->m_textLeftAttachmentType;
+  const ZaGeVector3d shift = ZaDbMLeaderGeometry::getTextBasePointShiftOffset(this, ctx, type, *m, false, true, false);
+  adjustContextToKeepConnectionPoint(object, ctx, *text, 0, shift);
 }
 
 void ZaDbMLeaderImpl::recompute(ZaDbObject* object) {
@@ -410,6 +382,6 @@ bool ZaDbMLeaderImpl::recomputeBlock(ZaDbObject* object, ZaDbMLeaderAnnotContext
     fixLeaderLines(object, ctx, b, ctx->m_planeXAxis);
   }
   removeEmptyRoots(ctx);
-  placeOnBlock(object, this, ctx, *block, ref.get(), box, !m_enableAnnotationScale);
+  adjustBlockConnectionPoint(object, ctx, *block, ref.get(), false, true, !m_enableAnnotationScale);
   return true;
 }

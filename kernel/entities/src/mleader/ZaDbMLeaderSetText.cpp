@@ -119,6 +119,224 @@ MLContent_Text* newText(const ZaDbObject* object, ZaDbMLeaderImpl* impl, ZaDbMLe
 }
 }  // namespace ZaDbMLeaderSetTextDetail
 
+namespace ZaDbMLeaderSetTextDetail {
+/// What one call of the setter carries from step to step.
+struct SetPass {
+  ZaDbObject* object;
+  ZaDbMLeaderImpl* e;
+  ZaDbMLeaderAnnotContextImpl* ctx;
+  const ZaDbMText& m;
+  ZaSmartPtr<ZaDbMText> given;  // a copy of `m` to measure
+  MLContent_Text* t = nullptr;
+  bool revived = false, noContent = false, changed = false, useFrame = false, moved = false;
+  ZaString oldLabel{};
+  ZaSmartPtr<ZaDbMText> previous{};
+  ZaGeVector3d oldDir{};
+  std::int16_t side = 0;
+};
+
+ZaGeVector3d planeNormal(const ZaDbMLeaderAnnotContextImpl* ctx) { return ctx->m_plane.normal(); }
+
+/// The frame of the context's plane: its origin and axes.
+ZaGeMatrix3d planeFrame(const ZaDbMLeaderAnnotContextImpl* ctx) {
+  ZaGeMatrix3d m;
+  m.setCoordSystem(ctx->m_planeOrigin, ctx->m_planeXAxis, ctx->m_planeYAxis, planeNormal(ctx));
+  return m;
+}
+
+/// Steps on the text's direction: through the plane frame, and into the
+/// content and the plane.
+void takeDirection(SetPass& p, const ZaDbMLeaderAnnotContextImpl* source) {
+  ZaDbMLeaderImpl* e = p.e;
+  ZaDbMLeaderAnnotContextImpl* ctx = p.ctx;
+  ZaGeVector3d d = p.m.direction();
+  p.oldDir = p.t->m_direction;
+  const ZaGeVector3d pn = planeNormal(ctx);
+  p.changed = !(p.oldDir.isEqualTo(d) && pn.isParallelTo(ZaGeVector3d::kZAxis)) ||
+              (!d.isParallelTo(ZaGeVector3d::kXAxis) && e->m_textAngleType == Style::kHorizontalAngle);
+  const ZaGeMatrix3d frame = planeFrame(ctx);
+  p.useFrame = !frame.isEqualTo(ZaGeMatrix3d::kIdentity) && !p.changed;
+  if (p.useFrame) {
+    ZaGeVector3d d2 = d;
+    d2.transformBy(frame);
+    if (d2.isParallelTo(d)) p.useFrame = d2.isEqualTo(-d) && d2.isEqualTo(ctx->m_planeXAxis);
+    else e->m_recomputeFlags |= 0x8u;
+    if (p.useFrame) d = d2;
+  }
+  if (source && source != ctx) return;
+  const std::int16_t angle = e->m_textAngleType;
+  const bool dirChanged = !p.t->m_direction.isEqualTo(d) && !(angle == Style::kAlwaysRightReadingAngle && !e->m_enableDogleg);
+  const bool baseChanged = ((angle == Style::kInsertAngle || angle == Style::kHorizontalAngle) && p.changed &&
+                            !ctx->m_planeXAxis.isEqualTo(d)) ||
+                           (angle == Style::kAlwaysRightReadingAngle && !ctx->m_planeXAxis.isEqualTo(d));
+  if (!dirChanged) return;
+  p.t->m_direction = d;
+  if (!baseChanged) return;
+  ctx->m_planeXAxis = d;
+  ZaGeVector3d y = p.t->m_normal.crossProduct(p.t->m_direction);
+  ctx->m_planeYAxis = y.isZeroLength() ? y : y.normal();
+  ctx->updatePlane();
+  e->m_recomputeFlags |= 0x1000u;
+}
+
+/// The label with its alignment code kept apart and the underline code.
+void takeLabel(SetPass& p) {
+  namespace g = ZaDbMLeaderGeometry;
+  ZaString label = p.m.contents();
+  p.e->m_textAlignIPE = g::extractAlignPrefix(label);
+  p.t->m_text = label;
+  if (p.e->m_textAlignIPE >= 1 && p.e->m_textAlignIPE <= 3) p.e->m_textAttachmentPoint = p.e->m_textAlignIPE;
+  p.t->m_text = g::getTextLabelByUndeline(p.e, p.ctx, true, true);
+}
+
+/// The paragraph alignment: the content's, the entity's and the side
+/// whose attachment applies.
+void takeAlignment(SetPass& p) {
+  ZaDbMLeaderImpl* e = p.e;
+  ZaDbMLeaderAnnotContextImpl* ctx = p.ctx;
+  std::int16_t hm = std::int16_t(p.m.horizontalMode());
+  if (e->m_textAlignIPE != 0)
+    if (ZaSmartPtr<ZaDbMText> now = e->mtext(p.object, ctx, true, false)) hm = std::int16_t(now->horizontalMode());
+  p.t->m_alignment = std::int16_t(hm + 1);
+  p.side = hm == 2 ? ctx->m_textRightAttachmentType : ctx->m_textLeftAttachmentType;
+  if (hm < 0 || hm > 2 || (e->m_textAlignmentType == hm && ctx->m_textAlignmentType == hm)) return;
+  const ZaGePoint3d oldBase = ctx->m_contentBasePoint;
+  e->setTextAlignmentType(p.object, ctx, hm);
+  if (!e->m_enableAnnotationScale || p.t->m_text == p.oldLabel || bare(p.t->m_text) || bare(p.oldLabel) ||
+      e->isOverride(ZaDbMLeader::kTextLeftAttachmentType))
+    return;
+  ZaSmartPtr<ZaDbMText> now = e->mtext(p.object, ctx, true, false);
+  ZaDbMLeaderGeometry::adjustTextAligmentToContextBasePoint(e, ctx, now.get(), true);
+  const ZaGeVector3d dir = p.t->m_direction;
+  ctx->m_contentBasePoint = oldBase + dir * dir.dotProduct(ctx->m_contentBasePoint - oldBase);
+  p.moved = true;
+}
+
+/// The text height, scaled from the context the text was measured in.
+void takeHeight(SetPass& p, const ZaDbMLeaderAnnotContextImpl* source) {
+  double h = p.m.textHeight();
+  if (std::fabs(h) <= 1e-10) return;
+  ZaDbMLeaderAnnotContextImpl* ctx = p.ctx;
+  if (source && source != ctx && std::fabs(source->m_scale - ctx->m_scale) > 1e-10 &&
+      !static_cast<const ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(&p.m))->isAnnotative() &&
+      std::fabs(source->m_scale) > 1e-10) {
+    h *= ctx->m_scale / source->m_scale;
+    p.moved = true;
+  }
+  if (h > 1e-10 && std::fabs(h - ctx->m_textHeight) > 1e-10) {
+    p.e->setOverride(ZaDbMLeader::kTextHeight, true);
+    ctx->m_textHeight = h;
+  }
+}
+
+ZaGeVector3d connectionShift(const SetPass& p, ZaDbMText& text, const ZaGeVector3d& up, bool half) {
+  ZaGePoint3d at = ZaGePoint3d::kOrigin;
+  ZaDbMLeaderGeometry::shiftConnectionPointAttachment(at, up, p.e, p.side, text, half, p.side == Style::kAttachmentAllLine,
+                                                      true);
+  return at.asVector();
+}
+
+/// A turned text: every landing follows the text's new direction, and the
+/// leaders left of the first go to its side. Answers where the text goes.
+ZaGePoint3d turnLandings(SetPass& p, ZaGePoint3d loc, const ZaGeVector3d& shift,
+                         const ZaDbMLeaderAnnotContextImpl* source) {
+  ZaDbMLeaderImpl* e = p.e;
+  ZaDbMLeaderAnnotContextImpl* ctx = p.ctx;
+  const ZaGeVector3d dir = p.t->m_direction;
+  if (!source || source == ctx) p.t->m_rotation = p.m.rotation();
+  e->m_recomputeFlags = 0x2u;
+  bool flipAll = false;
+  const ML_LeaderRoot* reference = nullptr;
+  ZaGeVector3d prevDir;
+  for (ML_LeaderRoot& root : ctx->m_leaderRoots) {
+    const ZaGeVector3d r = root.m_doglegDirection;
+    int mode = int(p.m.horizontalMode());
+    const bool onSide = ZaDbMLeaderGeometry::isOnOneSide(r, dir, ctx);
+    if (!onSide && mode == 0) mode = 2;
+    else if (onSide && mode == 2) mode = 0;
+    ZaGeVector3d nd = mode == 2 ? -dir : dir;
+    flipAll = flipAll || (dir.isParallelTo(ZaGeVector3d::kYAxis) && e->m_textAngleType == Style::kHorizontalAngle &&
+                          !e->isOverride(ZaDbMLeader::kDefaultMText) && e->isOverride(ZaDbMLeader::kTextHeight) &&
+                          e->isOverride(ZaDbMLeader::kLandingGap));
+    if (flipAll) nd = -nd;
+    if (root.m_attachmentDirection != Style::kAttachmentVertical) root.m_doglegDirection = nd;
+    if (mode == 0 && !reference) {
+      reference = &root;
+      prevDir = r;
+      loc = root.m_lastLeaderPoint - shift;
+      if (e->m_enableDogleg) loc += nd * root.m_landingDistance;
+    } else if (mode == 0) {
+      const double far = root.m_lastLeaderPoint.distanceTo(reference->m_lastLeaderPoint);
+      if (!ZaDbMLeaderGeometry::isOnOneSide(r, prevDir, ctx) && far > 1e-10)
+        root.m_lastLeaderPoint = reference->m_lastLeaderPoint - nd * far;
+    } else if (flipAll && !reference) {
+      reference = &root;
+      prevDir = r;
+    }
+  }
+  return loc;
+}
+
+/// The shift of a single leader's text whose side or underline changed.
+void singleLeaderShift(SetPass& p, ZaGeVector3d& shift) {
+  ZaDbMLeaderImpl* e = p.e;
+  ZaDbMLeaderAnnotContextImpl* ctx = p.ctx;
+  if (p.revived || ctx->m_leaderRoots.length() != 1 || p.t->m_text.isEmpty()) return;
+  ZaGeVector3d up = p.t->m_normal.crossProduct(p.t->m_direction);
+  if (!up.isZeroLength()) up.normalize();
+  const ML_LeaderRoot& root = ctx->m_leaderRoots[0];
+  const bool onSide = ZaDbMLeaderGeometry::isOnOneSide(root.m_doglegDirection, p.t->m_direction, ctx);
+  const std::int16_t left = ctx->m_textLeftAttachmentType;
+  if (!onSide && p.side == Style::kAttachmentBottomOfTopLine &&
+      (p.oldLabel.isEmpty() || left == Style::kAttachmentMiddleOfTop)) {
+    bool half = !p.oldLabel.isEmpty() && left == Style::kAttachmentMiddleOfTop;
+    shift = ZaDbMLeaderGeometry::getTextBasePointShiftOffset(e, ctx, p.side, *p.given, half,
+                                                             p.side == Style::kAttachmentAllLine, true);
+    half = half && p.noContent;
+    const ZaGeVector3d a = p.previous ? connectionShift(p, *p.previous, up, half) : ZaGeVector3d();
+    ZaGeVector3d b = connectionShift(p, *p.given, up, half);
+    b = p.noContent ? -b - up * ctx->m_landingGap : b - a;
+    if (p.noContent || shift.isCodirectionalTo(up) != b.isCodirectionalTo(up)) shift += b;
+    return;
+  }
+  if (e->m_textAngleType != Style::kHorizontalAngle || !p.t->m_direction.isParallelTo(ctx->m_planeXAxis)) return;
+  const bool along = onSide ? root.m_doglegDirection.isEqualTo(p.t->m_direction)
+                            : root.m_doglegDirection.isEqualTo(-p.t->m_direction);
+  if ((p.side == Style::kAttachmentBottomLine || p.side == Style::kAttachmentAllLine) && along)
+    shift = ZaDbMLeaderGeometry::getTextBasePointShiftOffset(e, ctx, p.side, *p.given, false, false, false);
+}
+
+/// The text placed: at the MText's location without leaders, else kept
+/// on the first connection point.
+void place(SetPass& p, const ZaDbMLeaderAnnotContextImpl* source) {
+  ZaDbMLeaderImpl* e = p.e;
+  ZaDbMLeaderAnnotContextImpl* ctx = p.ctx;
+  ZaGePoint3d loc = p.m.location().orthoProject(ctx->m_plane);
+  if (p.moved || ZaDbMLeaderGeometry::adjustTextLocationAndBasePoint(p.object, e, ctx, p.m, false)) return;
+  if (!p.useFrame)
+    p.changed = !(p.oldDir.isEqualTo(p.t->m_direction) && planeNormal(ctx).isParallelTo(ZaGeVector3d::kZAxis));
+  bool useShift = ZaDbMLeaderGeometry::useShiftOffsetForBasePoint(e, ctx) && !(p.noContent && !p.changed);
+  bool switchSide = false;
+  const std::int16_t left = ctx->m_textLeftAttachmentType, right = ctx->m_textRightAttachmentType;
+  if (bare(p.t->m_text) != bare(p.oldLabel)) {
+    if (left == right) useShift = false;
+    else switchSide = true;
+  }
+  ZaGeVector3d shift =
+      ZaDbMLeaderGeometry::getTextBasePointShiftOffset(e, ctx, p.side, *p.given, useShift, true, switchSide);
+  if (p.changed) loc = turnLandings(p, loc, shift, source);
+  if (ctx->m_leaderRoots.isEmpty() || (p.noContent && p.changed)) {
+    p.t->m_location = loc;
+    if (!ctx->m_leaderRoots.isEmpty() ||
+        (!e->isOverride(ZaDbMLeader::kTextHeight) && (!p.noContent || (left == Style::kAttachmentBottomLine && right == Style::kAttachmentBottomLine))))
+      ctx->m_contentBasePoint = loc + shift;
+    return;
+  }
+  singleLeaderShift(p, shift);
+  e->adjustContextToKeepConnectionPoint(p.object, ctx, *p.t, 0, shift);
+}
+}  // namespace ZaDbMLeaderSetTextDetail
+
 void ZaDbMLeaderImpl::setMText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx, const ZaDbMText* m,
                                const ZaDbMLeaderAnnotContextImpl* source) {
   namespace g = ZaDbMLeaderGeometry;
@@ -141,46 +359,56 @@ void ZaDbMLeaderImpl::setMText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* 
   if (!m) return;
   if (ctx->m_contentType == Style::kNoneContent) ctx->m_contentType = Style::kMTextContent;
   ctx->m_hasMText = true;
+  SetPass p{object, this, ctx, *m, ZaDbMText::cast(m->clone().get())};
+  if (!p.given) throw ZaError(eNotThatKindOfClass);
+  p.t = t;
+  p.revived = revived;
+  p.noContent = fresh;
+  p.oldLabel = t->m_text;
+  if (!revived && !ctx->m_leaderRoots.isEmpty()) p.previous = mtext(object, ctx, true, false);
   t->m_normal = m->normal();
-  if (!source || source == ctx) {
-    const bool keepDirection = m_textAngleType == Style::kAlwaysRightReadingAngle && !m_enableDogleg;
-    if (!keepDirection) t->m_direction = m->direction();
-  }
+  takeDirection(p, source);
   takeStyle(this, *t, *m);
   takeColor(this, *t, *m, fresh, object && object->database());
   takeLayout(*t, *m);
-  ZaString label = m->contents();
-  m_textAlignIPE = g::extractAlignPrefix(label);
-  t->m_text = label;
-  if (m_textAlignIPE >= 1 && m_textAlignIPE <= 3) m_textAttachmentPoint = m_textAlignIPE;
-  t->m_text = g::getTextLabelByUndeline(this, ctx, true, true);
-  placeText(object, ctx, *t, *m, source);
+  takeLabel(p);
+  takeAlignment(p);
+  takeHeight(p, source);
+  place(p, source);
 }
 
-void ZaDbMLeaderImpl::placeText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx, MLContent_Text& t,
-                                const ZaDbMText& m, const ZaDbMLeaderAnnotContextImpl* source) {
-  const std::int16_t align = std::int16_t(m.horizontalMode());
-  t.m_alignment = std::int16_t(align + 1);
-  if (align >= 0 && align <= 2 && (m_textAlignmentType != align || ctx->m_textAlignmentType != align))
-    setTextAlignmentType(object, ctx, align);
-  double h = m.textHeight();
-  if (std::fabs(h) > 1e-10 && source && source != ctx && std::fabs(source->m_scale - ctx->m_scale) > 1e-10 &&
-      !static_cast<const ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(&m))->isAnnotative() &&
-      std::fabs(source->m_scale) > 1e-10)
-    h *= ctx->m_scale / source->m_scale;
-  if (h > 1e-10 && std::fabs(h - ctx->m_textHeight) > 1e-10) {
-    setOverride(ZaDbMLeader::kTextHeight, true);
-    ctx->m_textHeight = h;
+void ZaDbMLeaderImpl::adjustContextToKeepConnectionPoint(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* ctx,
+                                                         MLContent_Text& content, unsigned rootIndex,
+                                                         const ZaGeVector3d& shift) {
+  if (!object || !ctx || rootIndex >= ctx->m_leaderRoots.length()) return;
+  ML_LeaderRoot* root = &ctx->m_leaderRoots[rootIndex];
+  ZaGePoint3d keep = root->m_lastLeaderPoint;
+  const bool flip = (m_recomputeFlags & 0x8u) != 0;
+  const ZaGePoint3d oldBase = ctx->m_contentBasePoint;
+  const bool vertical = root->m_attachmentDirection == Style::kAttachmentVertical;
+  if (vertical) root->m_landingDistance = 0.0;
+  recompute(object, ctx, flip ? 0xAu : 0x2u);
+  if (ctx->m_leaderRoots.isEmpty()) return;
+  root = &ctx->m_leaderRoots[0];
+  ZaGeVector3d delta = keep - root->m_lastLeaderPoint;
+  if (flip) {
+    ZaSmartPtr<ZaDbMText> now = mtext(object, ctx, true, false);
+    ZaGeVector3d d = now ? now->direction() : content.m_direction;
+    if (!d.isZeroLength()) d.normalize();
+    delta = root->m_lastLeaderPoint - keep + d * (2.0 * ctx->m_landingGap);
+    keep += delta;
+    const ZaGeMatrix3d frame = planeFrame(ctx);
+    ZaGePoint3d base = ctx->m_contentBasePoint;
+    base.transformBy(frame);
+    content.m_location.transformBy(frame);
+    content.m_location += ctx->m_contentBasePoint - base;
+    m_recomputeFlags = 0x12u;
   }
-  const ZaGePoint3d at = m.location().orthoProject(ctx->m_plane);
-  if (ctx->m_leaderRoots.isEmpty()) {
-    t.m_location = at;
-    ctx->m_contentBasePoint = at;
-    return;
-  }
-  adjustContextToKeepConnectionPoint(object, ctx);
+  if (delta.isZeroLength()) return;
+  root->m_lastLeaderPoint = keep;
+  content.m_location += delta;
+  ctx->m_contentBasePoint = vertical ? oldBase : content.m_location + shift;
 }
-
 bool ZaDbMLeaderGeometry::isMultilineText(const ZaDbMText* text, bool fallback) {
   if (!text) return fallback;
   const ZaString contents = text->contents();

@@ -118,7 +118,8 @@ void scaleProperties(ZaDbObject* object, ZaDbMLeaderImpl* e, const ZaDbMLeaderSt
                      const ZaDbObjectId& previous, ZaDbMLeaderAnnotContextImpl* current) {
   ZaDbMLeaderAnnotContextImpl& d = e->m_defaultContext;
   if (!e->isOverride(M::kScale)) {
-    const double scale = same(s.scale(), 0.0) ? 1.0 : s.scale();
+    const ZaDbDatabase* db = object && object->database() ? object->database() : s.database();
+    const double scale = same(s.scale(), 0.0) ? ZaDbMLeaderImpl::paperSpaceScale(db) : s.scale();
     d.setScale(object, e, scale, false);
     e->m_scale = scale;
   }
@@ -138,14 +139,24 @@ void scaleProperties(ZaDbObject* object, ZaDbMLeaderImpl* e, const ZaDbMLeaderSt
   if (!e->isOverride(M::kLandingGap)) d.m_landingGap = d.m_scale * s.landingGap();
 }
 
-void textProperties(ZaDbObject* object, ZaDbMLeaderImpl* e, const ZaDbMLeaderStyle& s, MLContent_Text* text) {
+/// The style's text angle kind; true when turning the text to it moved it.
+bool textAngle(ZaDbObject* object, ZaDbMLeaderImpl* e, const ZaDbMLeaderStyle& s) {
+  if (e->isOverride(M::kTextAngleType)) return false;
+  const std::int16_t old = e->m_textAngleType;
+  e->m_textAngleType = s.textAngleType();
+  return old != e->m_textAngleType &&
+         e->adjustByTextAngleType(object, e->getCurContextData(object, nullptr), old, e->m_enableDogleg);
+}
+
+/// The text values; true when the text angle kind moved the text.
+bool textProperties(ZaDbObject* object, ZaDbMLeaderImpl* e, const ZaDbMLeaderStyle& s, MLContent_Text* text) {
   ZaDbMLeaderAnnotContextImpl& d = e->m_defaultContext;
   if (!e->isOverride(M::kArrowSymbolId)) e->m_arrowSymbolId = s.arrowSymbolId();
   if (!e->isOverride(M::kTextStyleId)) {
     e->m_textStyleId = s.textStyleId();
     if (text) text->m_textStyleId = s.textStyleId();
   }
-  if (!e->isOverride(M::kTextAngleType)) e->m_textAngleType = s.textAngleType();
+  const bool turned = textAngle(object, e, s);
   if (!e->isOverride(M::kTextColor)) {
     e->m_textColor = s.textColor();
     if (text) text->m_color = s.textColor();
@@ -169,6 +180,7 @@ void textProperties(ZaDbObject* object, ZaDbMLeaderImpl* e, const ZaDbMLeaderSty
   if (!e->isOverride(M::kTextAlignmentType)) d.m_textAlignmentType = e->m_textAlignmentType = s.textAlignmentType();
   if (!e->isOverride(M::kBlockConnectionType)) d.m_blockConnectionType = s.blockConnectionType();
   if (!e->isOverride(M::kExtendLeaderToText)) e->m_extendLeaderToText = s.extendLeaderToText();
+  return turned;
 }
 
 /// The block values; true when the block content is to take them.
@@ -246,15 +258,19 @@ void ZaDbMLeaderImpl::resetStyle(ZaDbObject* object, bool fromStyleChange, const
   if (!fromStyleChange) m_enableAnnotationScale = style->annotative();
   lineProperties(this, *style);
   scaleProperties(object, this, *style, fromStyleChange, previous, current);
-  textProperties(object, this, *style, text);
+  if (textProperties(object, this, *style, text)) keep = false;
   bool refresh = blockProperties(this, *style, fromStyleChange);
   refresh = contentKind(object, this, *style, fromStyleChange, previous) || refresh;
   if (refresh) refreshBlock(object, this, current);
   defaultText(object, this, *style);
   if (!keep) return;
-  for (ZaDbMLeaderAnnotContextImpl* ctx : contextDataList(object))
-    if (!ctx->m_leaderRoots.isEmpty())
-      keepFirstConnection(object, this, ctx, ctx->m_leaderRoots[0].m_leaderIndex, textOf(ctx));
+  const bool hadStyle = !fromStyleChange && ZaDbMLeaderStyle::cast(previous.openObject(ZaDb::kForRead).get());
+  for (ZaDbMLeaderAnnotContextImpl* ctx : contextDataList(object)) {
+    if (ctx->m_leaderRoots.isEmpty()) continue;
+    MLContent_Text* t = textOf(ctx);
+    if (keepFirstConnection(object, this, ctx, ctx->m_leaderRoots[0].m_leaderIndex, t) && t && hadStyle)
+      ZaDbMLeaderGeometry::adjustTextAligmentToContextBasePoint(this, ctx, nullptr, false);
+  }
 }
 
 void ZaDbMLeader::setMLeaderStyle(const ZaDbObjectId& id) {

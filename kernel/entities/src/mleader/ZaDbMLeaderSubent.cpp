@@ -6,6 +6,13 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbSubentId.h"
 #include "entities/curves/ZaDbLine.h"
+#include "entities/curves/ZaDbSpline.h"
+#include "entities/polylines/ZaDb2dPolyline.h"
+#include "entities/polylines/ZaDb3dPolyline.h"
+#include "entities/text/ZaDbAttribute.h"
+#include "entities/text/ZaDbAttributeDefinition.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "geometry/surfaces/ZaGeCalculatePlane.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
 #include "runtime/rx/ZaError.h"
@@ -88,21 +95,102 @@ bool ZaDbMLeader::isOverride(std::int32_t lineIndex, ML_Leader::OverrideBit bit)
 }
 
 namespace ZaDbMLeaderSubentDetail {
+/// The leader's linetype, lineweight and colour (the entity's where it
+/// overrides them, else the style's) and the entity's layer.
+void leaderTraits(const ZaDbMLeader* m, ZaDbEntity* piece, const ZaDbMLeaderStyle* style) {
+  const ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  const bool own = !style;
+  piece->setLayer(m->layerId());
+  piece->setLinetype(own || impl->isOverride(ZaDbMLeader::kLeaderLineTypeId) ? impl->m_leaderLineTypeId
+                                                                              : style->leaderLineTypeId());
+  piece->setLineWeight(own || impl->isOverride(ZaDbMLeader::kLeaderLineWeight)
+                           ? ZaDb::LineWeight(impl->m_leaderLineWeight)
+                           : style->leaderLineWeight());
+  piece->setColor(own || impl->isOverride(ZaDbMLeader::kLeaderLineColor) ? impl->m_leaderLineColor
+                                                                          : style->leaderLineColor());
+}
+
 ZaSmartPtr<ZaDbEntity> lineBetween(const ZaDbMLeader* m, const ZaGePoint3d& a, const ZaGePoint3d& b,
                                    const ZaDbMLeaderStyle* style) {
-  const ZaDbMLeaderImpl* impl = m->mleaderImpl();
   ZaSmartPtr<ZaDbLine> line(new ZaDbLine(a, b), kZaRxObjAttach);
-  line->setLayer(m->layerId());
-  line->setNormal(impl->getCurContextData(m, nullptr)->m_plane.normal());
-  const bool own = !style;
-  line->setLinetype(own || impl->isOverride(ZaDbMLeader::kLeaderLineTypeId) ? impl->m_leaderLineTypeId
-                                                                             : style->leaderLineTypeId());
-  line->setLineWeight(own || impl->isOverride(ZaDbMLeader::kLeaderLineWeight)
-                          ? ZaDb::LineWeight(impl->m_leaderLineWeight)
-                          : style->leaderLineWeight());
-  line->setColor(own || impl->isOverride(ZaDbMLeader::kLeaderLineColor) ? impl->m_leaderLineColor
-                                                                         : style->leaderLineColor());
+  leaderTraits(m, line.get(), style);
+  line->setNormal(m->mleaderImpl()->getCurContextData(m, nullptr)->m_plane.normal());
   return ZaSmartPtr<ZaDbEntity>(line.get());
+}
+
+void vertexTraits(ZaDbEntity* vertex, const ZaDbEntity* poly) {
+  vertex->setColor(poly->color());
+  vertex->setLinetype(poly->linetypeId());
+  vertex->setLinetypeScale(poly->linetypeScale());
+  vertex->setLineWeight(poly->lineWeight());
+  vertex->setLayer(poly->layerId());
+}
+
+/// A flat polyline in the points' plane, a 3D one when they are not
+/// coplanar; closed when the last point returns to the first.
+ZaSmartPtr<ZaDbEntity> polylineThrough(const ZaDbMLeader* m, ZaGePoint3dArray points, const ZaDbMLeaderStyle* style) {
+  const bool closed = points.first().isEqualTo(points.last());
+  if (closed) points.setLogicalLength(points.length() - 1);
+  ZaGeVector3d normal;
+  if (geCalculateNormal(points, &normal) != ZaGe::kConditionOk) {
+    ZaSmartPtr<ZaDb3dPolyline> poly(new ZaDb3dPolyline, kZaRxObjAttach);
+    leaderTraits(m, poly.get(), style);
+    for (const ZaGePoint3d& q : points) {
+      ZaSmartPtr<ZaDb3dPolylineVertex> v(new ZaDb3dPolylineVertex(q), kZaRxObjAttach);
+      vertexTraits(v.get(), poly.get());
+      poly->appendVertex(v.get());
+    }
+    if (closed) poly->makeClosed();
+    return ZaSmartPtr<ZaDbEntity>(poly.get());
+  }
+  if (normal.isParallelTo(ZaGeVector3d::kZAxis)) normal = ZaGeVector3d::kZAxis;
+  const ZaGeMatrix3d toPlane = ZaGeMatrix3d::worldToPlane(normal);
+  ZaSmartPtr<ZaDb2dPolyline> poly(new ZaDb2dPolyline, kZaRxObjAttach);
+  leaderTraits(m, poly.get(), style);
+  poly->setNormal(normal);
+  const double elevation = (toPlane * points[0]).z;
+  poly->setElevation(elevation);
+  for (const ZaGePoint3d& q : points) {
+    const ZaGePoint3d local = toPlane * q;
+    ZaSmartPtr<ZaDb2dVertex> v(new ZaDb2dVertex(ZaGePoint3d(local.x, local.y, elevation)), kZaRxObjAttach);
+    vertexTraits(v.get(), poly.get());
+    poly->appendVertex(v.get());
+  }
+  if (closed) poly->makeClosed();
+  return ZaSmartPtr<ZaDbEntity>(poly.get());
+}
+
+/// A spline fitted through the points as the leader draws it; null when
+/// two points in a row coincide.
+ZaSmartPtr<ZaDbEntity> splineThrough(const ZaDbMLeader* m, const ML_LeaderRoot& root, const ZaGePoint3dArray& points,
+                                     const ZaDbMLeaderStyle* style) {
+  for (unsigned i = 1; i < points.length(); ++i)
+    if (points[i].isEqualTo(points[i - 1])) return nullptr;
+  ZaGeVector3d start = points[1] - points[0];
+  ZaGeVector3d end = root.m_attachmentDirection != 0 ? points.last() - points[points.length() - 2]
+                                                     : root.m_doglegDirection;
+  if (start.length() > 1e-10) start.normalize();
+  if (end.length() > 1e-10) end.normalize();
+  ZaGeNurbCurve3d curve;
+  curve.setFitData(points, start, end);
+  ZaSmartPtr<ZaDbSpline> spline(new ZaDbSpline, kZaRxObjAttach);
+  ZaGeTol tol = ZaGeContext::gTol;
+  curve.getFitTolerance(tol);
+  spline->setFitData(points, curve.degree(), tol.equalPoint(), start, end);
+  leaderTraits(m, spline.get(), style);
+  return ZaSmartPtr<ZaDbEntity>(spline.get());
+}
+
+ZaSmartPtr<ZaDbEntity> linePiece(const ZaDbMLeader* m, const ML_LeaderRoot& r, const ML_Leader& l,
+                                 const ZaDbMLeaderStyle* style) {
+  const ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaGePoint3dArray points = l.m_points;
+  points.append(landingDrawn(impl, r) ? r.m_lastLeaderPoint
+                                      : r.m_lastLeaderPoint + r.m_doglegDirection * r.m_landingDistance);
+  if (points.length() < 2) return nullptr;
+  if (impl->m_leaderLineType == Style::kSplineLeader) return splineThrough(m, r, points, style);
+  if (points.length() == 2) return lineBetween(m, points[0], points[1], style);
+  return polylineThrough(m, points, style);
 }
 
 ZaSmartPtr<ZaDbEntity> leaderPiece(const ZaDbMLeader* m, ZaDbMLeaderAnnotContextImpl* ctx, ZaGsMarker marker,
@@ -112,15 +200,44 @@ ZaSmartPtr<ZaDbEntity> leaderPiece(const ZaDbMLeader* m, ZaDbMLeaderAnnotContext
     const ZaGePoint3d end = r.m_lastLeaderPoint + r.m_doglegDirection * r.m_landingDistance;
     if (marker > 10000 && landingDrawn(impl, r) && r.m_leaderIndex + 10001 == marker)
       return lineBetween(m, r.m_lastLeaderPoint, end, style);
-    for (const ML_Leader& l : r.m_leaderLines) {
-      if (marker > 10000 || l.m_leaderLineIndex + 5001 != marker) continue;
-      // A line of two points stands alone; longer ones and splines are
-      // not made into entities here.
-      if (impl->m_leaderLineType != Style::kStraightLeader || l.m_points.length() != 1) return nullptr;
-      return lineBetween(m, l.m_points[0], landingDrawn(impl, r) ? r.m_lastLeaderPoint : end, style);
-    }
+    if (marker > 10000 || impl->m_leaderLineType == Style::kInVisibleLeader) continue;
+    for (const ML_Leader& l : r.m_leaderLines)
+      if (l.m_leaderLineIndex + 5001 == marker) return linePiece(m, r, l, style);
   }
   return nullptr;
+}
+
+ZaSmartPtr<ZaDbEntity> textPiece(const ZaDbMLeader* m, ZaDbMLeaderAnnotContextImpl* ctx,
+                                 const ZaDbMLeaderStyle* style) {
+  const ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  const auto* content = static_cast<const MLContent_Text*>(ctx->getContent(Style::kMTextContent));
+  ZaSmartPtr<ZaDbMText> text = content ? impl->mtext(m, ctx, true, false) : nullptr;
+  if (!text) return nullptr;
+  if (impl->isOverride(ZaDbMLeader::kTextColor) || !style) text->setColor(content->m_color);
+  else text->setColor(style->textColor());
+  text->setNormal(content->m_normal);
+  return ZaSmartPtr<ZaDbEntity>(text.get());
+}
+
+/// The block reference with an attribute per label.
+ZaSmartPtr<ZaDbEntity> blockPiece(const ZaDbMLeader* m, ZaDbMLeaderAnnotContextImpl* ctx) {
+  const ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  const auto* block = static_cast<const MLContent_Block*>(ctx->getContent(Style::kBlockContent));
+  ZaSmartPtr<ZaDbBlockReference> ref = block ? ZaDbMLeaderGeometry::blockReferenceOf(m, *block) : nullptr;
+  if (!ref) return nullptr;
+  for (unsigned k = 0; k < impl->m_labels.length(); ++k) {
+    const ML_Label& label = impl->m_labels[k];
+    ZaSmartPtr<ZaDbAttributeDefinition> def =
+        ZaDbAttributeDefinition::cast(label.m_attDefId.openObject(ZaDb::kForRead).get());
+    if (!def) continue;
+    ZaSmartPtr<ZaDbAttribute> att(new ZaDbAttribute, kZaRxObjAttach);
+    if (ZaDbDatabase* db = m->database()) att->setDatabaseDefaults(db, false);
+    att->setAttributeFromBlock(def.get(), ref->blockTransform());
+    att->setTextString(label.m_text);
+    ZaDbMLeaderImpl::copyAttributeField(m, int(k) + 1, att.get());
+    ref->appendAttribute(att.get());
+  }
+  return ZaSmartPtr<ZaDbEntity>(ref.get());
 }
 }  // namespace ZaDbMLeaderSubentDetail
 
@@ -130,15 +247,15 @@ ZaSmartPtr<ZaDbEntity> ZaDbMLeader::subSubentPtr(const ZaDbFullSubentPath& path)
   ZaDbMLeaderAnnotContextImpl* ctx = impl->getCurContextData(this, nullptr);
   const ZaGsMarker marker = path.subentId().index();
   ZaSmartPtr<ZaDbMLeaderStyle> style = ZaDbMLeaderStyle::cast(impl->m_styleId.openObject(ZaDb::kForRead).get());
-  if (marker > 5000 && marker <= 15000) return leaderPiece(this, ctx, marker, style.get());
-  if (marker == 15001 && ctx->m_contentType == Style::kMTextContent) {
-    ZaSmartPtr<ZaDbMText> text = impl->mtext(this, ctx, true, false);
-    return ZaSmartPtr<ZaDbEntity>(text.get());
-  }
-  if (marker == 15004 && ctx->m_contentType == Style::kBlockContent)
-    if (const auto* block = static_cast<const MLContent_Block*>(ctx->getContent(Style::kBlockContent))) {
-      ZaSmartPtr<ZaDbBlockReference> ref = ZaDbMLeaderGeometry::blockReferenceOf(this, *block);
-      return ZaSmartPtr<ZaDbEntity>(ref.get());
+  if (!style) {
+    try {
+      style = ZaDbMLeaderImpl::MLeaderStyleForMLeaderOverrides(this);
+    } catch (const ZaError&) {
+      // A drawing without its style dictionary: the entity's own values.
     }
+  }
+  if (marker > 5000 && marker <= 15000) return leaderPiece(this, ctx, marker, style.get());
+  if (marker == 15001 && ctx->m_contentType == Style::kMTextContent) return textPiece(this, ctx, style.get());
+  if (marker == 15004 && ctx->m_contentType == Style::kBlockContent) return blockPiece(this, ctx);
   return nullptr;
 }

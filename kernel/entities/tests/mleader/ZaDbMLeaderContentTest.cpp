@@ -5,6 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/annotation/ZaDbAnnotativeObjectPE.h"
+#include "database/annotation/ZaDbObjectContextData.h"
+#include "database/annotation/ZaDbObjectContextPE.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "gi/vectorizer/GiModule.h"
+#include "entities/curves/ZaDbLine.h"
+#include "entities/fields/ZaDbField.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbAttribute.h"
 #include "entities/text/ZaDbAttributeDefinition.h"
@@ -69,6 +77,58 @@ TEST(ZaDbMLeaderContent, AlignmentCodeAndHeight) {
   EXPECT_EQ(m->textHeight(), 4.0);
 }
 
+// Catches a leader dragged to where the new MText was put, and the
+// content base point left off the text by the new text's shift.
+TEST(ZaDbMLeaderContent, NewTextKeepsTheConnectionPoint) {
+  ContentFixture f;
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_textAngleType = ZaDbMLeaderStyle::kInsertAngle;
+  ZaDbMLeaderAnnotContextImpl& c = impl->m_defaultContext;
+  c.m_textHeight = 2.5;
+  m->setMText(mtextOf(L"FIRST").get());
+  ML_LeaderRoot root;
+  root.setLastLeaderPoint(ZaGePoint3d(0, 0, 0));
+  root.m_doglegDirection = ZaGeVector3d::kXAxis;
+  ML_Leader line;
+  line.m_points.append(ZaGePoint3d(-5, -5, 0));
+  root.m_leaderLines.append(line);
+  c.m_leaderRoots.append(root);
+  ZaSmartPtr<ZaDbMText> next = mtextOf(L"SECOND TEXT");
+  next->setLocation(ZaGePoint3d(40, 40, 0));
+  m->setMText(next.get());
+  ASSERT_FALSE(c.m_leaderRoots.isEmpty());
+  EXPECT_EQ(c.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(0, 0, 0));
+  EXPECT_EQ(textOf(m.get())->m_text, ZaString(L"SECOND TEXT"));
+  EXPECT_LT(textOf(m.get())->m_location.distanceTo(ZaGePoint3d(0, 0, 0)), 20.0);  // on its leader, not at (40, 40)
+}
+
+// Catches a text height set unscaled, and a text that grows from its
+// top while its leader attaches at its bottom line (or moves while the
+// leader attaches at its top).
+TEST(ZaDbMLeaderContent, TextHeightKeepsTheAttachmentLine) {
+  ContentFixture f;
+  for (const std::int16_t type : {ZaDbMLeaderStyle::kAttachmentTopOfTop, ZaDbMLeaderStyle::kAttachmentBottomLine}) {
+    SCOPED_TRACE(type);
+    ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+    ZaDbMLeaderAnnotContextImpl& c = m->mleaderImpl()->m_defaultContext;
+    c.m_textHeight = 2.5;
+    m->setMText(mtextOf(L"NOTE").get());
+    c.m_textLeftAttachmentType = type;
+    c.m_scale = 2.0;
+    const ZaGePoint3d before = textOf(m.get())->m_location;
+    m->setTextHeight(5.0);
+    EXPECT_DOUBLE_EQ(c.m_textHeight, 10.0);
+    EXPECT_TRUE(m->isOverride(ZaDbMLeader::kTextHeight));
+    const ZaGePoint3d after = textOf(m.get())->m_location;
+    if (type == ZaDbMLeaderStyle::kAttachmentTopOfTop) {
+      EXPECT_LE(after.distanceTo(before), 1e-9);
+    } else {
+      EXPECT_GT(after.y, before.y + 1.0);
+    }
+  }
+}
+
 // Catches the underline missing on the side of a fully underlined
 // attachment, or put on an empty text.
 TEST(ZaDbMLeaderContent, UnderlineOfTheAllLineSide) {
@@ -111,6 +171,70 @@ TEST(ZaDbMLeaderContent, NullMTextEndsTheText) {
   EXPECT_EQ(impl->m_defaultContext.m_contentType, ZaDbMLeaderStyle::kNoneContent);
   EXPECT_FALSE(textOf(m.get()));
   EXPECT_DOUBLE_EQ(impl->m_defaultContext.m_textHeight, 1.5);
+}
+
+// Catches a text's field left on the text instead of moving onto the
+// multileader, and a field that outlives a plain text set after it.
+TEST(ZaDbMLeaderContent, TextFieldMovesOntoTheMultileader) {
+  ContentFixture f;
+  ScopedRxClass<ZaDbField> fieldClass;
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbMText> withField = mtextOf(L"%<\\AcVar Date>%");
+  ZaSmartPtr<ZaDbField> field(new ZaDbField, kZaRxObjAttach);
+  field->setFieldCode(L"%<\\AcVar Date>%");
+  withField->setField(L"TEXT", field.get());
+  m->setMText(withField.get());
+  ASSERT_TRUE(m->hasFields());
+  EXPECT_TRUE(ZaDbField::cast(m->getField(L"TEXT", ZaDb::kForRead).get()));
+  m->setMText(mtextOf(L"PLAIN").get());
+  EXPECT_FALSE(m->hasFields());
+}
+
+// Catches a block shown with the content's rotation where the style
+// gives it, a mirrored rotation read forwards outside drawing, and an
+// unusable scale shown as it stands.
+TEST(ZaDbMLeaderContent, BlockReferenceFromContentAndStyle) {
+  ContentFixture f;
+  const ZaDbObjectId block = f.db->addBlock(L"Tag");
+  ZaSmartPtr<ZaDbMLeaderStyle> style(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  style->setBlockRotation(0.5);
+  const ZaDbObjectId styleId = f.db->addZaDbObject(style.get());
+  style = nullptr;
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_styleId = styleId;
+  impl->m_scale = 3.0;
+  MLContent_Block b;
+  b.m_blockId = block;
+  b.m_scale3d = ZaGeScale3d(1, 1, 1);
+  const struct {
+    double rotation;
+    ZaGeScale3d scale;
+    bool forDraw;
+    double shownRotation;
+    double shownX;
+  } rows[] = {{0.0, ZaGeScale3d(1, 1, 1), true, 0.5, 3.0},
+              {0.25, ZaGeScale3d(1, 1, 1), true, 0.25, 3.0},
+              {0.5, ZaGeScale3d(-1, 1, 1), false, 2.0 * M_PI - 0.5, 3.0},
+              {0.5, ZaGeScale3d(-1, 1, 1), true, 0.5, 3.0}};
+  for (const auto& row : rows) {
+    b.m_rotation = row.rotation;
+    b.m_scale3d = row.scale;
+    ZaSmartPtr<ZaDbBlockReference> ref = ZaDbMLeaderGeometry::blockReferenceOf(m.get(), b, row.forDraw);
+    ASSERT_TRUE(ref);
+    EXPECT_NEAR(ref->rotation(), row.shownRotation, 1e-12) << row.rotation;
+    EXPECT_NEAR(ref->scaleFactors().sx, row.shownX, 1e-12) << row.rotation;
+  }
+  // A style scale of 0 shows the overall scale; an overridden block scale
+  // shows the content's.
+  ZaSmartPtr<ZaDbMLeaderStyle> zero = ZaDbMLeaderStyle::cast(styleId.safeOpenObject(ZaDb::kForWrite).get());
+  zero->setBlockScale(ZaGeScale3d(0, 0, 0));
+  zero = nullptr;
+  b.m_scale3d = ZaGeScale3d(0, 0, 0);
+  EXPECT_NEAR(ZaDbMLeaderGeometry::blockReferenceOf(m.get(), b)->scaleFactors().sy, 3.0, 1e-12);
+  impl->setOverride(ZaDbMLeader::kBlockScale, true);
+  b.m_scale3d = ZaGeScale3d(2, 2, 2);
+  EXPECT_NEAR(ZaDbMLeaderGeometry::blockReferenceOf(m.get(), b)->scaleFactors().sy, 2.0, 1e-12);
 }
 
 // Catches labels not made from the block's definitions (constant ones
@@ -207,5 +331,184 @@ TEST(ZaDbMLeaderContent, TextCodes) {
   }
   EXPECT_TRUE(g::isUnderlinedText(nullptr, true));
   EXPECT_FALSE(g::isMultilineText(nullptr, false));
+}
+}  // namespace zatest_ZaDbMLeaderContentTest
+namespace zatest_ZaDbMLeaderContentTest {
+/// The field code of the text field `host` carries, as it was set;
+/// empty without one.
+std::wstring fieldCodeOf(const ZaDbObject* host) {
+  ZaSmartPtr<ZaDbField> field = ZaDbField::cast(host->getField(L"TEXT", ZaDb::kForRead).get());
+  return field ? L"%<" + std::wstring(field->getFieldCode(0).c_str()) + L">%" : std::wstring();
+}
+
+// Catches an attribute value shown without the field of its value, the
+// fields numbered by all labels where a definition that does not open
+// should not count, and a definition's field not kept on the multileader.
+TEST(ZaDbMLeaderContent, FieldsOfTheAttributeValues) {
+  ContentFixture f;
+  ScopedRxClass<ZaDbField> fieldClass;
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  struct Graphics {
+    Graphics() { zagiInitialize(); }
+    ~Graphics() { zagiUninitialize(); }
+  } graphics;
+  const ZaDbObjectId block = f.db->addBlock(L"Tag");
+  ZaDbObjectId defs[3];
+  for (int i = 0; i < 3; ++i) {
+    auto* def = new ZaDbAttributeDefinition;
+    def->setTag(L"T");
+    def->setTextString(L"value");
+    defs[i] = f.db->append(block, def);
+  }
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  f.db->addZaDbObject(m.get());
+  m->setBlockContentId(block);
+  ASSERT_EQ(m->mleaderImpl()->m_labels.length(), 3u);
+  const wchar_t* codes[2] = {L"%<\\AcVar Date>%", L"%<\\AcVar Filename>%"};
+  for (int k = 0; k < 2; ++k) {
+    ZaSmartPtr<ZaDbField> field(new ZaDbField, kZaRxObjAttach);
+    field->setFieldCode(codes[k]);
+    m->setField(ZaDbMLeaderImpl::attributeFieldName(k + 1), field.get());
+  }
+  // Value 2's field comes with the second label's attribute.
+  ZaSmartPtr<ZaDbAttribute> value;
+  ASSERT_EQ(m->getBlockAttributeValue(defs[1], value), eOk);
+  EXPECT_EQ(fieldCodeOf(value.get()), codes[1]);
+  ASSERT_EQ(m->getBlockAttributeValue(defs[2], value), eOk);
+  EXPECT_EQ(fieldCodeOf(value.get()), L"");
+
+  // The first definition gone: the attributes drawn are the second and
+  // third, with the fields 1 and 2.
+  ZaSmartPtr<ZaDbObject>(defs[0].safeOpenObject(ZaDb::kForWrite))->erase();
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(m->explode(pieces), eOk);
+  std::vector<std::wstring> shown;
+  for (const ZaRxObjectPtr& piece : pieces)
+    if (ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(piece.get()))
+      for (ZaSmartPtr<ZaDbObjectIterator> it = ref->attributeIterator(); !it->done(); it->step())
+        shown.push_back(fieldCodeOf(it->entity().get()));
+  EXPECT_EQ(shown, (std::vector<std::wstring>{codes[0], codes[1]}));
+
+  // Setting the third value from a definition with a field keeps a copy
+  // under value 3, evaluated on every occasion.
+  {
+    ZaSmartPtr<ZaDbObject> def = defs[2].safeOpenObject(ZaDb::kForWrite);
+    ZaSmartPtr<ZaDbField> field(new ZaDbField, kZaRxObjAttach);
+    field->setFieldCode(L"%<\\AcVar Author>%");
+    def->setField(L"TEXT", field.get());
+  }
+  ZaSmartPtr<ZaDbAttribute> author(new ZaDbAttribute, kZaRxObjAttach);
+  author->setTextString(L"someone");
+  ASSERT_EQ(m->setBlockAttributeValue(defs[2], author.get()), eOk);
+  ZaSmartPtr<ZaDbField> kept =
+      ZaDbField::cast(m->getField(ZaDbMLeaderImpl::attributeFieldName(3), ZaDb::kForRead).get());
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(std::wstring(kept->getFieldCode(0).c_str()), L"\\AcVar Author");
+  EXPECT_EQ(kept->evaluationOption(), 0x3F);
+}
+}  // namespace zatest_ZaDbMLeaderContentTest
+namespace zatest_ZaDbMLeaderContentTest {
+// Catches a block multileader measured without its block, and one with
+// nothing to measure answering a box.
+TEST(ZaDbMLeaderContent, ExtentsHoldTheBlock) {
+  ContentFixture f;
+  const ZaDbObjectId block = f.db->addBlock(L"Box");
+  f.db->append(block, new ZaDbLine(ZaGePoint3d(0, 0, 0), ZaGePoint3d(4, 2, 0)));
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  ZaGeExtents3d box;
+  EXPECT_EQ(m->getGeomExtents(box), eInvalidExtents);
+  ZaDbMLeaderAnnotContextImpl& c = m->mleaderImpl()->m_defaultContext;
+  auto* content = static_cast<MLContent_Block*>(c.newContent(ZaDbMLeaderStyle::kBlockContent));
+  content->m_blockId = block;
+  content->m_location = ZaGePoint3d(10, 10, 0);
+  m->mleaderImpl()->m_contentType = c.m_contentType = ZaDbMLeaderStyle::kBlockContent;
+  m->mleaderImpl()->setOverride(ZaDbMLeader::kBlockScale, true);
+  ML_LeaderRoot root;
+  root.setLastLeaderPoint(ZaGePoint3d(9, 10, 0));
+  ML_Leader line;
+  line.m_points.append(ZaGePoint3d(-5, -5, 0));
+  root.m_leaderLines.append(line);
+  c.m_leaderRoots.append(root);
+  ASSERT_EQ(m->getGeomExtents(box), eOk);
+  EXPECT_TRUE(box.minPoint().isEqualTo(ZaGePoint3d(-5, -5, 0))) << box.minPoint().x << " " << box.minPoint().y;
+  EXPECT_TRUE(box.maxPoint().isEqualTo(ZaGePoint3d(14, 12, 0))) << box.maxPoint().x << " " << box.maxPoint().y;
+}
+}  // namespace zatest_ZaDbMLeaderContentTest
+namespace zatest_ZaDbMLeaderContentTest {
+/// Definitions are annotative; attributes are not, once set so.
+class AnnotativeDefinitions : public ZaDbAnnotativeObjectPE {
+ public:
+  mutable int madePlain = 0;
+  bool annotative(const ZaDbObject* object) const override { return ZaDbAttributeDefinition::cast(object) != nullptr; }
+  ZaResult setAnnotative(ZaDbObject*, bool on) override {
+    madePlain += !on;
+    return eOk;
+  }
+  ZaResult setFromStyle(ZaDbObject*, bool& changed) override {
+    changed = false;
+    return eOk;
+  }
+};
+
+/// Scale data of a paper-to-drawing scale of 2.
+class ScaleOfTwo : public ZaDbAnnotScaleObjectContextData {
+ public:
+  ZaResult getScale(double& scale) const override {
+    scale = 2.0;
+    return eOk;
+  }
+};
+
+/// Every object's default data is the scale of 2.
+class DefaultScaleOfTwo : public ZaDbObjectContextPE {
+ public:
+  ZaSmartPtr<ZaDbObjectContextData> getDefaultContextData(const ZaDbObject*, const ZaString&) const override {
+    return ZaSmartPtr<ZaDbObjectContextData>(new ScaleOfTwo, kZaRxObjAttach);
+  }
+  ZaSmartPtr<ZaDbObjectContextData> createContextData(const ZaDbObject*, const ZaDbObjectContext&,
+                                                      const ZaDbObjectContext&) const override {
+    return {};
+  }
+};
+
+// Catches a drawn attribute of an annotative definition shown at the
+// definition's own height, or left annotative.
+TEST(ZaDbMLeaderContent, AnnotativeDefinitionAttributeAtItsScale) {
+  ContentFixture f;
+  struct Graphics {
+    Graphics() { zagiInitialize(); }
+    ~Graphics() { zagiUninitialize(); }
+  } graphics;
+  ScopedRxClass<ZaDbAnnotativeObjectPE> annotativeClass;
+  ScopedRxClass<ZaDbObjectContextInterface> interfaceClass;
+  ScopedRxClass<ZaDbObjectContextPE> contextClass;
+  ScopedRxClass<ZaDbObjectContextData> dataClass;
+  ScopedRxClass<ZaDbAnnotScaleObjectContextData> scaleDataClass;
+  ZaStaticRxObject<AnnotativeDefinitions> annotative;
+  ZaStaticRxObject<DefaultScaleOfTwo> contexts;
+  ZaDbAttributeDefinition::desc()->addX(ZaDbAnnotativeObjectPE::desc(), &annotative);
+  ZaDbAttribute::desc()->addX(ZaDbAnnotativeObjectPE::desc(), &annotative);
+  ZaDbAttributeDefinition::desc()->addX(ZaDbObjectContextInterface::desc(), &contexts);
+  const ZaDbObjectId block = f.db->addBlock(L"Tag");
+  auto* def = new ZaDbAttributeDefinition;
+  def->setTag(L"T");
+  def->setTextString(L"value");
+  def->setHeight(1.5);
+  f.db->append(block, def);
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  m->setBlockContentId(block);
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(m->explode(pieces), eOk);
+  std::vector<double> heights;
+  for (const ZaRxObjectPtr& piece : pieces)
+    if (ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(piece.get()))
+      for (ZaSmartPtr<ZaDbObjectIterator> it = ref->attributeIterator(); !it->done(); it->step())
+        heights.push_back(ZaDbAttribute::cast(it->entity().get())->height());
+  ZaDbAttributeDefinition::desc()->delX(ZaDbAnnotativeObjectPE::desc());
+  ZaDbAttribute::desc()->delX(ZaDbAnnotativeObjectPE::desc());
+  ZaDbAttributeDefinition::desc()->delX(ZaDbObjectContextInterface::desc());
+  ASSERT_EQ(heights.size(), 1u);
+  EXPECT_DOUBLE_EQ(heights[0], 3.0);
+  EXPECT_GE(annotative.madePlain, 1);
 }
 }  // namespace zatest_ZaDbMLeaderContentTest

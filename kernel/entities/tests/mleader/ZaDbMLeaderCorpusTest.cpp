@@ -17,6 +17,7 @@
 #include "entities/curves/ZaDbCurve.h"
 #include "entities/module/ZaDbEntitiesModule.h"
 #include "gi/vectorizer/GiModule.h"
+#include "entities/fields/ZaDbField.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
 
@@ -308,6 +309,30 @@ TEST(ZaDbMLeaderCorpus, ExplodesIntoPieces) {
     ++exploded;
   }
   EXPECT_EQ(exploded, 1);
+}
+
+// Catches an exploded text that loses the multileader's field.
+TEST(ZaDbMLeaderCorpus, ExplodedTextKeepsTheField) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "2018" / "Leader.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "no corpus";
+  ExplodeRuntime rt;
+  DwgDrawing drawing(dwgFileBytes(path));
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(drawing.db->modelSpaceId().safeOpenObject().get());
+  ZaDbObjectId id;
+  for (auto it = space->newIterator(); !it->done() && id.isNull(); it->step())
+    if (ZaDbMLeader::cast(it->entity().get())) id = it->objectId();
+  ASSERT_FALSE(id.isNull());
+  ZaSmartPtr<ZaDbMLeader> m = ZaDbMLeader::cast(id.safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbField> field(new ZaDbField, kZaRxObjAttach);
+  field->setFieldCode(L"%<\\AcVar Date>%");
+  m->setField(L"TEXT", field.get());
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(m->explode(pieces), eOk);
+  int fields = 0;
+  for (const ZaRxObjectPtr& p : pieces)
+    if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(p.get())) fields += t->hasFields();
+  EXPECT_EQ(fields, 1);
 }
 }  // namespace zatest_ZaDbMLeaderCorpusTest
 

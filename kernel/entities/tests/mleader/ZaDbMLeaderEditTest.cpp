@@ -6,6 +6,8 @@
 #include "EntCurveTestSupport.h"
 #include "database/entity/ZaDbSubentId.h"
 #include "entities/curves/ZaDbLine.h"
+#include "entities/curves/ZaDbSpline.h"
+#include "entities/polylines/ZaDb2dPolyline.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
 #include "geometry/basics/ZaGeExtents3d.h"
@@ -308,5 +310,49 @@ TEST(ZaDbMLeaderEdit, SubentitiesByMarker) {
   ASSERT_EQ(m->subGetSubentPathsAtGsMarker(kPart, 5001, ZaGePoint3d(), ZaGeMatrix3d(), paths, nullptr), eOk);
   m->deleteSubentPaths(paths);
   EXPECT_EQ(m->numLeaderLines(), 0);
+}
+
+// Catches a connection point answered for a zero direction or before
+// anything is placed, and one off the end of the landing without content.
+TEST(ZaDbMLeaderEdit, ConnectionPoints) {
+  EditRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> fresh(new ZaDbMLeader, kZaRxObjAttach);
+  ZaGePoint3d p(1, 1, 1);
+  EXPECT_EQ(fresh->connectionPoint(ZaGeVector3d(), p), eInvalidInput);
+  EXPECT_EQ(fresh->connectionPoint(ZaGeVector3d::kXAxis, p), eInvalidContext);
+  EXPECT_EQ(p, ZaGePoint3d::kOrigin);
+
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ASSERT_EQ(m->connectionPoint(ZaGeVector3d::kXAxis, p), eOk);
+  EXPECT_EQ(p, ZaGePoint3d(12, 0, 0));
+  ASSERT_EQ(m->connectionPoint(ZaGeVector3d::kXAxis, p, ZaDbMLeaderStyle::kAttachmentHorizontal), eOk);
+  EXPECT_EQ(p, ZaGePoint3d(12, 0, 0));
+  EXPECT_EQ(m->connectionPoint(ZaGeVector3d::kXAxis, p, ZaDbMLeaderStyle::kAttachmentVertical), eInvalidContext);
+}
+
+// Catches a leader line of more points left without an entity, a line
+// returning to its start not closed, and a spline leader drawn straight.
+TEST(ZaDbMLeaderEdit, LeaderLineAsAnEntity) {
+  EditRuntime rt;
+  ScopedRxClass<ZaDbVertex> vertex;
+  ScopedRxClass<ZaDb2dVertex> vertex2d;
+  ScopedRxClass<ZaDb2dPolyline> polyline2d;
+  ScopedRxClass<ZaDbSpline> spline;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ML_Leader& line = m->mleaderImpl()->m_defaultContext.m_leaderRoots[0].m_leaderLines[0];
+  const ZaDbFullSubentPath path(ZaDbObjectId(), ZaDb::SubentType(5), 5001);
+  line.m_points.append(ZaGePoint3d(5, -5, 0));
+  ZaSmartPtr<ZaDb2dPolyline> open = ZaDb2dPolyline::cast(m->subSubentPtr(path).get());
+  ASSERT_TRUE(open);
+  EXPECT_FALSE(open->isClosed());
+  line.m_points.insertAt(0, ZaGePoint3d(10, 0, 0));  // back to the connection point
+  ZaSmartPtr<ZaDb2dPolyline> closed = ZaDb2dPolyline::cast(m->subSubentPtr(path).get());
+  ASSERT_TRUE(closed);
+  EXPECT_TRUE(closed->isClosed());
+  line.m_points.removeAt(0);
+  m->mleaderImpl()->m_leaderLineType = ZaDbMLeaderStyle::kSplineLeader;
+  EXPECT_TRUE(ZaDbSpline::cast(m->subSubentPtr(path).get()));
+  m->mleaderImpl()->m_leaderLineType = ZaDbMLeaderStyle::kInVisibleLeader;
+  EXPECT_FALSE(m->subSubentPtr(path));
 }
 }  // namespace zatest_ZaDbMLeaderEditTest

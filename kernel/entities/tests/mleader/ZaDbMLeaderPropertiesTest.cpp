@@ -1,10 +1,26 @@
 // A multileader's own properties: scaled lengths, the override bits the
 // setters raise, leader lines falling back to the entity, the content
-// kind switched off and on again, and overrides written into a style.
+// kind switched off and on again, overrides written into a style, and the
+// multileader under annotation scaling in a new drawing.
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "database/annotation/ZaDbAnnotationScale.h"
+#include "database/annotation/ZaDbAnnotationScaleCollection.h"
+#include "database/annotation/ZaDbObjectContext.h"
+#include "database/annotation/ZaDbObjectContextDataManager.h"
+#include "database/annotation/ZaDbScale.h"
+#include "database/annotation/ZaDbScaleRuntime.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/object/ZaResBuf.h"
+#include "database/objects/ZaDbXrecord.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/sysvars/ZaDbSysVarDict.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
+#include "database/undo/ZaDbUndoFiler.h"
 #include "entities/mleader/ZaDbMLeader.h"
+#include "entities/mleader/ZaDbMLeaderAnnotativePE.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextPropertiesAttachment.h"
 #include "mleader/ZaDbMLeaderGeometry.h"
@@ -165,6 +181,19 @@ TEST(ZaDbMLeaderProperties, ScaleAndStyleReset) {
   EXPECT_TRUE(m->enableFrameText());
   EXPECT_DOUBLE_EQ(c.m_landingGap, 2.0 * 0.25);  // the entity keeps its overall scale
   EXPECT_EQ(m->mleaderStyle(), styleId);
+
+  // From one style to another the text's leader keeps its connection
+  // point; a style's dog-leg length of 0 takes every landing to 0.
+  ZaSmartPtr<ZaDbMLeaderStyle> second(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  second->setLandingGap(1.5);
+  second->setTextHeight(3.0);
+  second->setDoglegLength(0.0);
+  const ZaDbObjectId secondId = rt.db->addZaDbObject(second.get());
+  second = nullptr;
+  c.m_leaderRoots[0].m_lastLeaderPoint = ZaGePoint3d(3, 4, 0);
+  m->setMLeaderStyle(secondId);
+  EXPECT_EQ(c.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(3, 4, 0));
+  EXPECT_DOUBLE_EQ(c.m_leaderRoots[0].m_landingDistance, 0.0);
   EXPECT_THROW(m->setMLeaderStyle(ZaDbObjectId()), ZaError);
 }
 }  // namespace zatest_ZaDbMLeaderPropertiesTest
@@ -435,5 +464,268 @@ TEST(ZaDbMLeaderProperties, UnderlinePointsBySide) {
   EXPECT_EQ(points.length(), 0u);
   impl->m_enableFrameText = true;
   EXPECT_FALSE(ZaDbMLeaderGeometry::getMTextCtxPointsByDirType(m.get(), impl, c, ZaDbMLeaderStyle::kLeftLeader, points));
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
+
+namespace zatest_ZaDbMLeaderPropertiesTest {
+/// A new metric drawing with its scale list and the multileader classes;
+/// the multileader class comes last so that its extensions find their
+/// interfaces.
+struct AnnotativeRuntime {
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaDbObject> object;
+  ScopedRxClass<ZaDbDatabase> database;
+  ScopedRxClass<ZaDbDatabaseReactor> reactor;
+  NewDrawingClasses drawing;
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbObjectIterator> iterator;
+  ScopedRxClass<ZaDbUndoFiler> undoFiler;
+  ScopedRxClass<ZaDbScale> scale;
+  ScopedRxClass<ZaDbObjectContext> context;
+  ScopedRxClass<ZaDbAnnotationScale> annotationScale;
+  ScopedRxClass<ZaDbAnnotationScaleView> annotationScaleView;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbObjectContextData> data;
+  ScopedRxClass<ZaDbAnnotScaleObjectContextData> scaleData;
+  ScopedRxClass<ZaDbObjectContextInterface> iface;
+  ScopedRxClass<ZaDbObjectContextDefaultPE> defaultPE;
+  ScopedRxClass<ZaDbObjectContextPE> pe;
+  ScopedRxClass<ZaDbAnnotativeObjectPE> annotativePE;
+  ScopedRxClass<ZaDbAnnotativeObjectPEImpl> annotativeImpl;
+  ScopedRxClass<ZaDbMText> mtext;
+  MTextProperties mtextProperties;
+  ScopedRxClass<ZaDbMLeaderStyle> style;
+  ScopedRxClass<ZaDbMLeaderObjectContextData> mleaderData;
+  ScopedRxClass<ZaDbMLeader> mleader;
+  AnnotativeRuntime() { zadbInitSysVarDict(); }
+  ~AnnotativeRuntime() {
+    db = nullptr;
+    zadbUninitSysVarDict();
+  }
+  AnnotativeRuntime(const AnnotativeRuntime&) = delete;
+  AnnotativeRuntime& operator=(const AnnotativeRuntime&) = delete;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true, ZaDb::kMetric);
+
+  ZaSmartPtr<ZaDbAnnotationScale> scaleNamed(const wchar_t* name) {
+    return ZaDbAnnotationScale::cast(zadbAnnotationScales(db.get())->getContext(name).get());
+  }
+  /// A text multileader "NOTE" at scale 1 with one leader whose landing
+  /// runs along `landing`: arrow size 1, landing gap 0.5, text height 2.
+  static ZaSmartPtr<ZaDbMLeader> sample(const ZaGeVector3d& landing = ZaGeVector3d::kXAxis) {
+    ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+    ZaDbMLeaderImpl* impl = m->mleaderImpl();
+    ZaDbMLeaderAnnotContextImpl& c = impl->m_defaultContext;
+    ML_LeaderRoot root;
+    root.setLastLeaderPoint(ZaGePoint3d(0, 0, 0));
+    root.m_doglegDirection = landing;
+    ML_Leader line;
+    line.m_points.append(ZaGePoint3d(-5, -5, 0));
+    root.m_leaderLines.append(line);
+    c.m_leaderRoots.append(root);
+    auto* text = static_cast<MLContent_Text*>(c.newContent(ZaDbMLeaderStyle::kMTextContent));
+    text->m_text = L"NOTE";
+    impl->m_contentType = c.m_contentType = ZaDbMLeaderStyle::kMTextContent;
+    c.m_hasMText = true;
+    c.m_arrowSize = 1.0;
+    c.m_landingGap = 0.5;
+    c.m_textHeight = 2.0;
+    return m;
+  }
+  ZaDbObjectId post(ZaDbMLeader* m) {
+    EXPECT_EQ(m->postMLeaderToDb(db.get()), eOk);
+    return m->objectId();
+  }
+};
+
+ZaDbContextDataSubManager* scalesOf(const ZaDbMLeader* m) {
+  ZaDbObjectContextDataManager* manager = m->mleaderImpl()->contextDataManager();
+  return manager ? manager->getSubManager(ZaDbFileLiterals::kAnnotationScalesCollection) : nullptr;
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
+
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches data made at the default context's scale instead of the one
+// asked for, a factor of 0 that divides, and data of another class taken
+// as the multileader's.
+TEST(ZaDbMLeaderAnnotative, DataForAScaleIsTheDefaultContextRescaled) {
+  AnnotativeRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = AnnotativeRuntime::sample();
+  ZaDbObjectContextPE* pe = zadbObjectContextPE(m.get());
+  ASSERT_TRUE(pe);
+  ZaSmartPtr<ZaDbObjectContextData> data = pe->createContextData(m.get(), *rt.scaleNamed(L"1:2"), *rt.scaleNamed(L"1:1"));
+  ZaSmartPtr<ZaDbMLeaderObjectContextData> x = ZaDbMLeaderObjectContextData::cast(data.get());
+  ASSERT_TRUE(x);
+  const ZaDbMLeaderAnnotContextImpl* c = ZaDbMLeaderObjectContextData::getImpl(x.get());
+  EXPECT_DOUBLE_EQ(c->m_scale, 2.0);
+  EXPECT_DOUBLE_EQ(c->m_arrowSize, 2.0);
+  EXPECT_DOUBLE_EQ(c->m_landingGap, 1.0);
+  EXPECT_DOUBLE_EQ(c->m_textHeight, 4.0);
+  EXPECT_TRUE(pe->isValidContextData(m.get(), x.get()));
+  EXPECT_FALSE(pe->isValidContextData(m.get(), nullptr));
+
+  ZaSmartPtr<ZaDbAnnotationScale> zero = ZaDbAnnotationScale::createObject();
+  ASSERT_TRUE(zero);
+  zero->setPaperUnits(1.0);
+  zero->setDrawingUnits(1e-12);  // no factor to be had
+  data = pe->createContextData(m.get(), *zero, *zero);
+  ASSERT_TRUE(ZaDbMLeaderObjectContextData::cast(data.get()));
+  EXPECT_DOUBLE_EQ(ZaDbMLeaderObjectContextData::getImpl(ZaDbMLeaderObjectContextData::cast(data.get()).get())->m_scale,
+                   1.0);
+
+  // The default context takes per-scale data, and nothing else.
+  ZaSmartPtr<ZaDbObjectContextData> other(new ZaDbAnnotScaleObjectContextData, kZaRxObjAttach);
+  m->updateContentScale(other.get());
+  EXPECT_DOUBLE_EQ(m->mleaderImpl()->m_defaultContext.m_scale, 1.0);
+  m->updateContentScale(x.get());
+  EXPECT_DOUBLE_EQ(m->mleaderImpl()->m_defaultContext.m_textHeight, 4.0);
+}
+
+// Catches an annotative switch without data for the current scale, data
+// kept or the drawing's count left when it is switched off, and a switch
+// outside a drawing that does not fail.
+TEST(ZaDbMLeaderAnnotative, SwitchingAnnotativeOnAndOff) {
+  AnnotativeRuntime rt;
+  rt.db->setCannoscale(rt.scaleNamed(L"1:2").get());
+  ZaSmartPtr<ZaDbMLeader> loose = AnnotativeRuntime::sample();
+  EXPECT_THROW(loose->setEnableAnnotationScale(true), ZaError);
+
+  ZaSmartPtr<ZaDbMLeader> m = AnnotativeRuntime::sample();
+  rt.post(m.get());
+  const int before = ZaDbDatabaseImpl::getImpl(rt.db.get())->annotativeObjectCount();
+  m->setEnableAnnotationScale(true);
+  EXPECT_TRUE(m->enableAnnotationScale());
+  EXPECT_EQ(ZaDbDatabaseImpl::getImpl(rt.db.get())->annotativeObjectCount(), before + 1);
+  ZaDbContextDataSubManager* store = scalesOf(m.get());
+  ASSERT_TRUE(store);
+  ASSERT_EQ(store->getDataCount(), 1);
+  ZaSmartPtr<ZaDbObjectContextData> data = store->getDefaultContextData();
+  ASSERT_TRUE(data && data->context());
+  EXPECT_EQ(data->context()->getName(), ZaString(L"1:2"));
+  const ZaDbMLeaderAnnotContextImpl* c = m->mleaderImpl()->getCurContextData(m.get(), nullptr);
+  EXPECT_NE(c, &m->mleaderImpl()->m_defaultContext);
+  EXPECT_DOUBLE_EQ(c->m_scale, 2.0);
+  EXPECT_EQ(m->scale(), 0.0);
+  EXPECT_EQ(m->setScale(3.0), eInvalidContext);
+
+  m->setEnableAnnotationScale(false);
+  EXPECT_FALSE(m->enableAnnotationScale());
+  EXPECT_EQ(store->getDataCount(), 0);
+  EXPECT_EQ(ZaDbDatabaseImpl::getImpl(rt.db.get())->annotativeObjectCount(), before);
+  EXPECT_DOUBLE_EQ(m->mleaderImpl()->m_defaultContext.m_scale, 2.0);  // the look of the scale it had
+}
+
+// Catches a second post, a post without a drawing, a multileader posted
+// without its drawing's style and colours, and the keep-geometry flag
+// raised for a landing towards -X (whose layout must run).
+TEST(ZaDbMLeaderAnnotative, PostingTakesTheDrawingDefaults) {
+  AnnotativeRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = AnnotativeRuntime::sample();
+  EXPECT_EQ(m->postMLeaderToDb(nullptr), eNoDatabase);
+  rt.post(m.get());
+  EXPECT_EQ(m->ownerId(), rt.db->getActiveLayoutBTRId());
+  EXPECT_FALSE(m->mleaderStyle().isNull());
+  EXPECT_EQ(m->mleaderStyle(), rt.db->mleaderstyle());
+  EXPECT_TRUE(m->leaderLineColor().isByBlock());
+  EXPECT_TRUE(m->textColor().isByBlock());
+  EXPECT_EQ(m->color().colorIndex(), 256);
+  EXPECT_TRUE(m->mleaderImpl()->m_recomputeFlags & 0x1000u);
+  EXPECT_EQ(m->postMLeaderToDb(rt.db.get()), eAlreadyInDb);
+
+  // With a style already, the post alone decides the flag.
+  ZaSmartPtr<ZaDbMLeader> back = AnnotativeRuntime::sample(-ZaGeVector3d::kXAxis);
+  back->mleaderImpl()->m_styleId = rt.db->mleaderstyle();
+  rt.post(back.get());
+  EXPECT_FALSE(back->mleaderImpl()->m_recomputeFlags & 0x1000u);
+}
+
+// Catches MLEADERSCALE 0 taken as a scale, a scale applied without its
+// sizes and the landing length, and an annotative resident multileader's
+// context rescaled.
+TEST(ZaDbMLeaderAnnotative, MleaderScaleVariable) {
+  AnnotativeRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = AnnotativeRuntime::sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_scale = impl->m_defaultContext.m_scale = 2.0;
+  impl->m_doglegLength = 0.72;
+  rt.db->setMLEADERSCALE(0.0);
+  impl->applyMLEADERSCALE(m.get(), rt.db.get());  // model space
+  EXPECT_DOUBLE_EQ(impl->m_scale, 1.0);
+  EXPECT_DOUBLE_EQ(impl->m_doglegLength, 0.36);
+  EXPECT_DOUBLE_EQ(impl->m_defaultContext.m_textHeight, 1.0);
+  rt.db->setMLEADERSCALE(3.0);
+  impl->applyMLEADERSCALE(m.get(), rt.db.get());
+  EXPECT_DOUBLE_EQ(impl->m_scale, 3.0);
+  EXPECT_DOUBLE_EQ(impl->m_defaultContext.m_arrowSize, 1.5);
+  EXPECT_DOUBLE_EQ(impl->m_defaultContext.m_landingGap, 0.75);
+  EXPECT_DOUBLE_EQ(ZaDbMLeaderImpl::paperSpaceScale(rt.db.get()), 1.0);
+}
+
+// Catches the extension answering for another object, sizes of an
+// annotative multileader left to the style, and the unbuilt operations
+// changing anything.
+TEST(ZaDbMLeaderAnnotative, AnnotativeExtensionAnswers) {
+  AnnotativeRuntime rt;
+  rt.db->setCannoscale(rt.scaleNamed(L"1:4").get());
+  ZaSmartPtr<ZaDbMLeader> m = AnnotativeRuntime::sample();
+  rt.post(m.get());
+  ZaRxObjectPtr x(m->queryX(ZaDbAnnotativeObjectPE::desc()), kZaRxObjAttach);
+  auto* pe = dynamic_cast<ZaDbAnnotativeMLeaderPEImpl*>(x.get());
+  ASSERT_TRUE(pe);
+  EXPECT_FALSE(pe->annotative(m.get()));
+  EXPECT_FALSE(pe->forceAnnoAllVisible(m.get()));
+  EXPECT_EQ(pe->setForceAnnoAllVisible(m.get(), true), eNotImplementedYet);
+  EXPECT_EQ(pe->resetScaleDependentProperties(m.get()), eNotImplementedYet);
+  EXPECT_EQ(m->updateLeaderLinePosition(), eNotImplementedYet);
+  EXPECT_EQ(m->removeLeaderLineRefAssoc(0), eNotImplementedYet);
+  EXPECT_EQ(pe->setAnnotative(m.get(), false), eOk);  // already so: nothing changes
+  EXPECT_FALSE(m->isOverride(ZaDbMLeader::kTextHeight));
+
+  ASSERT_EQ(pe->setAnnotative(m.get(), true), eOk);
+  EXPECT_TRUE(pe->annotative(m.get()));
+  for (auto bit : {ZaDbMLeader::kArrowSize, ZaDbMLeader::kDoglegLength, ZaDbMLeader::kLandingGap,
+                   ZaDbMLeader::kTextHeight})
+    EXPECT_TRUE(m->isOverride(bit)) << bit;
+  ASSERT_TRUE(scalesOf(m.get()));
+  EXPECT_EQ(scalesOf(m.get())->getDataCount(), 1);
+  EXPECT_DOUBLE_EQ(m->mleaderImpl()->getCurContextData(m.get(), nullptr)->m_scale, 4.0);
+
+  bool ok = false;
+  EXPECT_EQ(pe->setFromStyle(m.get(), ok), eOk);  // the drawing's style is not annotative
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(m->enableAnnotationScale());
+}
+
+// Catches a mirror that turns a text round while MIRRTEXT is off, or
+// leaves it reading forwards while it is on; either way a left-aligned
+// text whose landing comes from the left ends right-aligned.
+TEST(ZaDbMLeaderAnnotative, MirrorFollowsMirrText) {
+  AnnotativeRuntime rt;
+  ZaGeMatrix3d mirror;
+  mirror[0][0] = -1.0;
+  for (const bool mirrText : {false, true}) {
+    SCOPED_TRACE(mirrText);
+    rt.db->setMIRRTEXT(mirrText);
+    ZaSmartPtr<ZaDbMLeader> m = AnnotativeRuntime::sample();
+    rt.post(m.get());
+    ZaDbMLeaderImpl* impl = m->mleaderImpl();
+    impl->m_recomputeFlags = 0;
+    const ZaDbMLeaderAnnotContextImpl& c = impl->m_defaultContext;
+    const auto* t = static_cast<const MLContent_Text*>(c.getContent(ZaDbMLeaderStyle::kMTextContent));
+    ASSERT_EQ(c.m_textAlignmentType, ZaDbMLeaderStyle::kLeftAlignment);
+    const bool negative = impl->m_textDirectionNegative;
+    ASSERT_EQ(m->transformBy(mirror), eOk);
+    EXPECT_EQ(c.m_textAlignmentType, ZaDbMLeaderStyle::kRightAlignment);
+    EXPECT_TRUE(t->m_alignment & 2);
+    const double sign = mirrText ? -1.0 : 1.0;
+    EXPECT_TRUE(t->m_normal.isEqualTo(ZaGeVector3d::kZAxis * sign));
+    EXPECT_TRUE(t->m_direction.isEqualTo(ZaGeVector3d::kXAxis * sign));
+    EXPECT_EQ(impl->m_textDirectionNegative, negative != mirrText);
+    if (!mirrText) {
+      EXPECT_TRUE(c.m_planeXAxis.isEqualTo(ZaGeVector3d::kXAxis));
+      EXPECT_TRUE(c.m_planeYAxis.isEqualTo(ZaGeVector3d::kYAxis));
+    }
+    EXPECT_TRUE(c.m_leaderRoots[0].m_doglegDirection.isEqualTo(-ZaGeVector3d::kXAxis));
+  }
 }
 }  // namespace zatest_ZaDbMLeaderPropertiesTest

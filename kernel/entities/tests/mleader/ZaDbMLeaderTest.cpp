@@ -311,13 +311,71 @@ TEST(ZaDbMLeader, TransformsEveryPart) {
   EXPECT_TRUE(m->isOverride(ZaDbMLeader::kScale));
   ZaGeMatrix3d mirror;
   mirror[0][0] = -1.0;
+  // Outside a drawing MIRRTEXT counts as on: the text is mirrored too.
   EXPECT_EQ(m->transformBy(mirror), eOk);
-  EXPECT_TRUE(t->m_direction.isEqualTo(ZaGeVector3d::kXAxis));
+  EXPECT_TRUE(t->m_direction.isEqualTo(-ZaGeVector3d::kXAxis));
+  EXPECT_TRUE(t->m_normal.isEqualTo(-ZaGeVector3d::kZAxis));
+  EXPECT_TRUE(m->mleaderImpl()->m_textDirectionNegative);
   EXPECT_EQ(t->m_alignment, 3);
   EXPECT_TRUE(c.m_leaderRoots[0].m_doglegDirection.isEqualTo(-ZaGeVector3d::kXAxis));
   ZaGeMatrix3d squash;
   squash[1][1] = 0.5;
   EXPECT_EQ(m->transformBy(squash), eCannotScaleNonUniformly);
+}
+
+// Catches a mirrored block that keeps its rotation or its scale's sign,
+// and text alignment that stays on its side under it.
+TEST(ZaDbMLeader, MirroredBlockContent) {
+  MLeaderRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl& c = impl->m_defaultContext;
+  auto* b = static_cast<MLContent_Block*>(c.newContent(ZaDbMLeaderStyle::kBlockContent));
+  c.m_contentType = impl->m_contentType = ZaDbMLeaderStyle::kBlockContent;
+  b->m_location = ZaGePoint3d(14, 0, 0);
+  b->m_scale3d = ZaGeScale3d(1, 1, 1);
+  b->m_rotation = 0.5;
+  ZaDbMLeaderImpl::compTransform(*b);
+  c.m_textAlignmentType = ZaDbMLeaderStyle::kLeftAlignment;
+  ZaGeMatrix3d mirror;
+  mirror[0][0] = -1.0;
+  // Mirror x -> -x times a turn by 0.5 is the scale (-1, 1, 1) times the
+  // same turn: the rotation stays, the scale takes the sign.
+  ASSERT_EQ(m->transformBy(mirror), eOk);
+  EXPECT_NEAR(b->m_rotation, 0.5, 1e-12);
+  EXPECT_NEAR(b->m_scale3d.sx, -1.0, 1e-12);
+  EXPECT_NEAR(b->m_scale3d.sy, 1.0, 1e-12);
+  EXPECT_TRUE(b->m_normal.isEqualTo(ZaGeVector3d::kZAxis));
+  EXPECT_EQ(b->m_location, ZaGePoint3d(-14, 0, 0));
+  EXPECT_EQ(c.m_textAlignmentType, ZaDbMLeaderStyle::kRightAlignment);
+  EXPECT_TRUE(m->isOverride(ZaDbMLeader::kTextAlignmentType));
+}
+
+// Catches a copy that moves the original, a squashed copy made anyway, and
+// a grip move that lays the multileader out again (or leaves the grip
+// flag raised).
+TEST(ZaDbMLeader, TransformedCopyAndGripMove) {
+  MLeaderRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  const ZaDbMLeaderAnnotContextImpl& c = m->mleaderImpl()->m_defaultContext;
+  ZaSmartPtr<ZaDbEntity> copy;
+  ZaGeMatrix3d squash;
+  squash[1][1] = 0.5;
+  EXPECT_EQ(m->getTransformedCopy(squash, copy), eExplodeBeforeTransform);
+  EXPECT_FALSE(copy);
+  ASSERT_EQ(m->getTransformedCopy(ZaGeMatrix3d::translation(ZaGeVector3d(0, 5, 0)), copy), eOk);
+  ZaSmartPtr<ZaDbMLeader> moved = ZaDbMLeader::cast(copy.get());
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->mleaderImpl()->m_defaultContext.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(10, 5, 0));
+  EXPECT_EQ(c.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(10, 0, 0));
+
+  m->mleaderImpl()->m_recomputeFlags = 0;
+  ZaArray<int> grips;
+  grips.append(0);
+  ASSERT_EQ(m->moveGripPointsAt(grips, ZaGeVector3d(1, 0, 0)), eOk);
+  EXPECT_EQ(c.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(11, 0, 0));
+  EXPECT_EQ(c.m_leaderRoots[0].m_leaderLines[0].m_points[0], ZaGePoint3d(1, -5, 0));
+  EXPECT_EQ(m->mleaderImpl()->m_recomputeFlags & 0x1u, 0u);
 }
 }  // namespace zatest_ZaDbMLeaderTest
 

@@ -22,6 +22,7 @@ class ZaDbMText;
 class ZaDbMLeader;
 class ZaDbObjectContextDataManager;
 class ZaDbAttribute;
+class ZaDbBlockReference;
 class ZaDbXrecord;
 class ZaGiCommonDraw;
 class ZaGiGeometry;
@@ -300,6 +301,10 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   ML_LeaderRoot* addLeader(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
   /// The text laid out again with the first connection point where it was.
   void adjustContextToKeepConnectionPoint(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
+  /// The same for leader `rootIndex`, the content base point `shift` off
+  /// the text's location.
+  void adjustContextToKeepConnectionPoint(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context,
+                                          MLContent_Text& content, unsigned rootIndex, const ZaGeVector3d& shift);
   /// The n-th leader line over all leaders in order, null past the last.
   static ML_Leader* getLeaderLineForComposeForLoad(ZaDbMLeaderAnnotContextImpl* context, std::uint32_t n);
   /// More than one per-scale record marked as the default.
@@ -348,6 +353,9 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   bool getContentCenter(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, ZaGePoint3d& center) const;
   static ZaGeVector3d getContentDirection(const ZaDbMLeaderAnnotContextImpl* context);
   ZaGeExtents3d getBlockExtents(const ZaDbObject* object, const ZaDbMLeaderAnnotContextImpl* context) const;
+  /// The two points where leaders from either side attach to the content.
+  void getAttachmentPoints(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, ZaGePoint3d& first,
+                           ZaGePoint3d& second) const;
   /// Places the content so that a leader whose landing runs along
   /// `direction` attaches at `point`.
   void moveContentAtAttachmentPoint(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context,
@@ -372,8 +380,17 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   /// Throws eNullObjectId when no text content can be made.
   void setMText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, const ZaDbMText* mtext,
                 const ZaDbMLeaderAnnotContextImpl* source);
-  void placeText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, MLContent_Text& text,
-                 const ZaDbMText& mtext, const ZaDbMLeaderAnnotContextImpl* source);
+
+  /// MLEADERSCALE applied (0: the scale of the active paper-space
+  /// viewport, 1 in model space); the context follows unless the
+  /// multileader is annotative and in a database.
+  void applyMLEADERSCALE(ZaDbObject* object, const ZaDbDatabase* database);
+  /// The inverse annotation scale of the active paper-space viewport; 1 in
+  /// model space, without a viewport or for a scale of 0.
+  static double paperSpaceScale(const ZaDbDatabase* database);
+  /// The record of per-scale `data` into the default context; other
+  /// objects change nothing.
+  void updateContentScale(const ZaDbObjectContextData* data);
 
   /// The style's values into every property the entity does not override
   /// (see ZaDbMLeaderStyleReset.cpp); with a previous style the first
@@ -392,6 +409,23 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   static void setBlockRotation(const ZaDbMLeaderAnnotContextImpl* context, MLContent_Block& block, double angle);
   /// A label per attribute definition of the block that is not constant.
   void updateLabelsFromBlock(const ZaDbObjectId& id);
+  /// The name the entity keeps the field of attribute value `number`
+  /// (from 1) under.
+  static ZaString attributeFieldName(int number);
+  /// Gives `attribute` a copy of the entity's field of attribute value
+  /// `number` as its text field; false when the entity has none.
+  static bool copyAttributeField(const ZaDbObject* entity, int number, ZaDbAttribute* attribute);
+  /// Block and leaders joined again: with `setBase` the content base point
+  /// where the landing meets the block, with `setLeaders` every connection
+  /// point on the block's outline (`keep`: a mirrored turned block keeps
+  /// its place).
+  void adjustBlockConnectionPoint(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, MLContent_Block& block,
+                                  const ZaDbBlockReference* reference, bool setBase, bool setLeaders, bool keep);
+  /// The block content put at `point` in the plane, its base point and,
+  /// with `setLeaders`, the leaders following; throws eInvalidContext
+  /// without block content.
+  void setBlockLocation(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, const ZaGePoint3d& point,
+                        bool setLeaders);
 
   // Properties (see ZaDbMLeaderProperties.cpp).
   /// A text without leaders keeps its middle where the style's text height
@@ -437,9 +471,15 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   bool drawForExtents(const ZaDbMLeaderAnnotContextImpl* context, ZaGiCommonDraw* draw) const;
   void getLeaderGeomExtents(const ZaDbMLeaderAnnotContextImpl* context, ZaGeExtents3d& extents,
                             bool withArrowHeads) const;
+  /// Adds the extents of the arrow head a line through `points` draws at
+  /// its first point, at the context's arrow size.
+  void getArrowHeadGeomExtents(const ZaDbMLeaderAnnotContextImpl* context, const ZaGePoint3dArray& points,
+                               std::int32_t lineIndex, ZaGeExtents3d& extents) const;
   /// Every context takes a uniformly scaled orthogonal matrix (see
   /// ZaDbMLeaderTransform.cpp).
-  void transformBy(const ZaGeMatrix3d& m);
+  /// `isCopy` for a transformed copy, which keeps a mirrored text reading
+  /// the way the landing runs.
+  void transformBy(ZaDbObject* entity, const ZaGeMatrix3d& m, bool isCopy);
 
   mutable ZaDbMLeaderAnnotContextImpl m_defaultContext;
   ZaArray<ML_Label> m_labels;
@@ -581,6 +621,23 @@ class ZaDbMLeader : public ZaDbEntity {
   void setMLeaderStyle(const ZaDbObjectId& id);
   /// eInvalidInput below 1e-10, eInvalidContext for an annotative one.
   ZaResult setScale(double scale);
+  /// On: data for the current annotation scale when there is none yet
+  /// (throws eNoDatabase outside a database). Off: the default context
+  /// takes the current one and the per-scale data goes.
+  void setEnableAnnotationScale(bool on);
+  bool enableAnnotationScale() const;
+  /// The default context takes the record of per-scale `data`.
+  void updateContentScale(const ZaDbObjectContextData* data);
+  /// The style, colours and scale a new multileader starts with.
+  void subSetDatabaseDefaults(ZaDbDatabase* database, bool unused) override;
+  /// Appended to the active layout, with database defaults when it has no
+  /// style yet: eAlreadyInDb, eNoDatabase.
+  ZaResult postMLeaderToDb(ZaDbDatabase* database);
+  /// The entity part of another multileader, repaired as after loading.
+  void copyFrom(const ZaRxObject* source) override;
+  /// eNotImplementedYet.
+  ZaResult updateLeaderLinePosition();
+  ZaResult removeLeaderLineRefAssoc(std::int32_t lineIndex) const;
   /// 0 for an annotative multileader.
   double scale() const;
   bool isAnnotativeMLeader() const;
@@ -683,10 +740,15 @@ class ZaDbMLeader : public ZaDbEntity {
   ZaResult moveMLeader(const ZaGeVector3d& vector, MoveType type, bool autoSwitchDogleg = true);
   /// eNotApplicable for block content without a block.
   ZaResult getContentGeomExtents(ZaGeExtents3d& extents) const;
-  /// Where the landing of the leader whose dog-leg points against
-  /// `direction` meets the content (the end of its drawn dog-leg; its
-  /// connection point when it draws none); eInvalidInput without one.
+  /// Where a leader coming along `direction` meets the content: the
+  /// content's far attachment point when `direction` runs towards it, else
+  /// its near one. eInvalidInput for a zero vector; eInvalidContext (the
+  /// origin) while nothing is placed.
   ZaResult connectionPoint(const ZaGeVector3d& direction, ZaGePoint3d& point) const;
+  /// The same for a leader of `attachment`: without content the landing
+  /// end of the leader so attached (eInvalidContext without one).
+  ZaResult connectionPoint(const ZaGeVector3d& direction, ZaGePoint3d& point,
+                           ZaDbMLeaderStyle::TextAttachmentDirection attachment) const;
   /// The break gaps again from the entity's break data, through the
   /// recompute extension of the class (its module loaded when missing):
   /// eNotApplicable when breaks are off or there is no break data,
@@ -714,6 +776,12 @@ class ZaDbMLeader : public ZaDbEntity {
   /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled
   /// and orthogonal.
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// A transformed clone; eExplodeBeforeTransform for a matrix that is not
+  /// uniformly scaled and orthogonal.
+  ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
+  /// The generic move with the layout held back (flag 0x1), then the text
+  /// turned to its angle kind again.
+  ZaResult subMoveGripPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset) override;
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
