@@ -212,10 +212,7 @@ void mirrorWipeoutFrame(ZaDbDatabase* db, ZaDb::DwgVersion version) {
     vars->setShowFrame(frame != 0, true);
 }
 
-bool saveRoundTrip(ZaDbDatabase* db) {
-  auto* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices());
-  return !host || host->getSAVEROUNDTRIP();
-}
+bool saveRoundTrip(ZaDbDatabase* db) { return zadbSaveRoundTrip(db); }
 
 /// Erases the object of `id` when it opens (absent or erased ones are
 /// passed over). Its owner is recorded whole first: the entry the erase
@@ -494,6 +491,11 @@ void appendBuiltInClasses(ZaDbDatabase* db, ZaDb::DwgVersion version) {
     if (ZaSmartPtr<ZaRxClass> cls = builtInClass(std::uint16_t(slot))) zaDbAppendClass(db, cls.get(), false);
 }
 }  // namespace zadb_dbconvert
+
+bool zadbSaveRoundTrip(const ZaDbDatabase* db) {
+  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  return !host || host->getSAVEROUNDTRIP();
+}
 
 void convertDatabaseTo(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType, bool afterLoad) {
   if (!db) throw ZaError(eNoDatabase);

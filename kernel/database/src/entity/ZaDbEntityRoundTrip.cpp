@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "database/database/ZaDbDatabaseConvert.h"
 #include "database/object/ZaCmColor.h"
 #include "database/annotation/ZaDbAnnotationScale.h"
 #include "database/annotation/ZaDbAnnotativeObjectPE.h"
@@ -131,10 +132,7 @@ void storeEntry(ZaDbObject* object, ZaDbEntityImpl* r, const Entry& entry) {
   else object->setXData(head.get());
 }
 
-bool saveRoundTrip(ZaDbDatabase* db) {
-  auto* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices());
-  return !host || host->getSAVEROUNDTRIP();
-}
+bool saveRoundTrip(ZaDbDatabase* db) { return zadbSaveRoundTrip(db); }
 
 void warn(ZaDbObject* object, ZaResult code) {
   ZaDbDatabase* db = object->database();

@@ -11,6 +11,7 @@
 // A later load that finds the cut polygon unchanged takes the square back.
 #include <algorithm>
 
+#include "database/database/ZaDbDatabaseConvert.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/images/ZaDbRasterImage.h"
@@ -25,11 +26,7 @@
 namespace zadb_rasterimage_convert {
 namespace lit = ZaDbFileLiterals::RasterImage;
 
-bool saveRoundTrip(const ZaDbObject* object) {
-  ZaDbDatabase* db = object->database();
-  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
-  return host && host->getSAVEROUNDTRIP();
-}
+bool saveRoundTrip(const ZaDbObject* object) { return zadbSaveRoundTrip(object->database()); }
 
 void append(ZaSmartPtr<ZaResBuf>& head, ZaSmartPtr<ZaResBuf>& tail, const ZaSmartPtr<ZaResBuf>& rb) {
   if (tail) tail->setNext(rb.get());

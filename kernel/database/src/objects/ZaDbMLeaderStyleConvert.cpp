@@ -1,6 +1,7 @@
 // Multileader styles in files of older versions: the layout marker in
 // extended data and the round-trip xrecord with the fields of R2010 and
 // R2013 that older records cannot hold.
+#include "database/database/ZaDbDatabaseConvert.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/root/ZaDbFileLiterals.h"
@@ -15,11 +16,7 @@ namespace zadb_mlsconvert {
 namespace L = ZaDbFileLiterals::MLeaderStyleRecords;
 constexpr std::int16_t kMarkerVersion = 2;
 
-bool saveRoundTrip(const ZaDbObject* object) {
-  ZaDbDatabase* db = object->database();
-  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
-  return host && host->getSAVEROUNDTRIP();
-}
+bool saveRoundTrip(const ZaDbObject* object) { return zadbSaveRoundTrip(object->database()); }
 
 ZaSmartPtr<ZaResBuf> append(ZaSmartPtr<ZaResBuf>& head, ZaSmartPtr<ZaResBuf>& tail, int code) {
   ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);

@@ -2,6 +2,7 @@
 // record cannot hold moves from the sync maps into xrecords of the
 // material's extension dictionary; after a load it comes back and the
 // records go.
+#include "database/database/ZaDbDatabaseConvert.h"
 #include "runtime/gi/GiMaterialTexture.h"
 #include "runtime/gi/GiVariant.h"
 #include "database/database/ZaDbDatabase.h"
@@ -266,11 +267,7 @@ void roundTripToRecord(ZaDbObject* object, const ZaDbMaterialImpl* m) {
   });
 }
 
-bool saveRoundTrip(const ZaDbObject* object) {
-  ZaDbDatabase* db = object->database();
-  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
-  return host && host->getSAVEROUNDTRIP();
-}
+bool saveRoundTrip(const ZaDbObject* object) { return zadbSaveRoundTrip(object->database()); }
 
 // ----- loading -----
 

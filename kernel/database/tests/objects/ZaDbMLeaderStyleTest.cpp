@@ -420,4 +420,25 @@ TEST(ZaDbMLeaderStyle, OlderVersionConversion) {
   EXPECT_TRUE(id.isErased());
 }
 
+// Catches R14 saves that erase the style without host services: SAVEROUNDTRIP
+// is on by default, so only a host that turns it off drops the style from an
+// R14 DWG file.
+TEST(ZaDbMLeaderStyle, R14SaveKeepsTheStyleUnlessRoundTripIsOff) {
+  MLeaderRuntime rt;
+  const struct {
+    const char* name;
+    bool hosted, roundTrip, erased;
+  } rows[] = {{"host on", true, true, false}, {"host off", true, false, true}, {"no host", false, false, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    rt.host.setSAVEROUNDTRIP(row.roundTrip);
+    ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+    if (!row.hosted) ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
+    const ZaDbObjectId id = ZaDbDatabaseImpl::getImpl(db.get())->getCMLEADERSTYLE();
+    id.safeOpenObject(ZaDb::kForWrite)->convertForSave(ZaDb::kDHL_1014, ZaDb::kDwg);
+    EXPECT_EQ(id.isErased(), row.erased);
+  }
+  rt.host.setSAVEROUNDTRIP(true);
+}
+
 }  // namespace zatest_ZaDbMLeaderStyleTest

@@ -1,5 +1,6 @@
 // The field's DWG and DXF records and what it does before a save to an
 // older format.
+#include "database/database/ZaDbDatabaseConvert.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/filing/ZaDbDwgFiler.h"
@@ -223,11 +224,7 @@ ZaResult ZaDbFieldImpl::dxfInFieldData(ZaDbDxfFiler* filer) {
 }
 
 namespace zafield_filing {
-bool saveRoundTrip(const ZaDbObject* object) {
-  ZaDbDatabase* db = object->database();
-  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
-  return host && host->getSAVEROUNDTRIP();
-}
+bool saveRoundTrip(const ZaDbObject* object) { return zadbSaveRoundTrip(object->database()); }
 }  // namespace zafield_filing
 
 void ZaDbFieldImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {

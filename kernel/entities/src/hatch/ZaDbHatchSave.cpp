@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "database/database/ZaDbDatabaseConvert.h"
 #include "runtime/text/ZaCharMapper.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -20,11 +21,7 @@
 #include "database/object/ZaResBuf.h"
 
 namespace ZaDbHatchSaveDetail {
-bool saveRoundTrip(const ZaDbObject* o) {
-  ZaDbDatabase* db = o->database();
-  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
-  return !host || host->getSAVEROUNDTRIP();
-}
+bool saveRoundTrip(const ZaDbObject* o) { return zadbSaveRoundTrip(o->database()); }
 
 /// Little-endian bytes of the gradient record.
 struct Out {

@@ -141,11 +141,10 @@ ZaSmartPtr<ZaDbMText> ZaDbMLeaderImpl::mtext(const ZaDbObject* entity, ZaDbMLead
 }
 
 // The field of each attribute value lives on the multileader under a
-// numbered name. (Not in the literals table: it is the multileader's own
-// naming, and real files carry it as written here.)
+// numbered name.
 ZaString ZaDbMLeaderImpl::attributeFieldName(int number) {
   wchar_t name[40];
-  std::swprintf(name, sizeof name / sizeof *name, L"MLEADER_ATTFIELD%d", number);
+  std::swprintf(name, sizeof name / sizeof *name, ZaDbFileLiterals::kMLeaderAttributeFieldFormat, number);
   return ZaString(name);
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "database/database/ZaDbDatabaseConvert.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/filing/ZaDbIOModule.h"
@@ -28,12 +29,7 @@ using Rb = ZaSmartPtr<ZaResBuf>;
 constexpr std::int16_t kNoAttachment = ZaDbMLeaderStyle::kAttachmentCenter;  // 9: nothing to keep
 constexpr std::int16_t kLinedCenter = ZaDbMLeaderStyle::kAttachmentLinedCenter;
 
-/// SAVEROUNDTRIP of the drawing's host; on without one (its default).
-bool saveRoundTrip(const ZaDbObject* object) {
-  ZaDbDatabase* db = object->database();
-  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
-  return !host || host->getSAVEROUNDTRIP();
-}
+bool saveRoundTrip(const ZaDbObject* object) { return zadbSaveRoundTrip(object->database()); }
 
 /// Builds a result-buffer chain item by item.
 struct Chain {

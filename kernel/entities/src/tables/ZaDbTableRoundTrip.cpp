@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "database/database/ZaDbDatabaseConvert.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
@@ -32,12 +33,7 @@ using Rb = ZaSmartPtr<ZaResBuf>;
 // Format overrides of the title, header and data rows.
 constexpr std::uint32_t kTitleFormat = 24, kHeaderFormat = 25, kDataFormat = 26;
 
-/// SAVEROUNDTRIP of the drawing's host; on without one (its default).
-bool saveRoundTrip(const ZaDbObject* object) {
-  ZaDbDatabase* db = object->database();
-  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
-  return !host || host->getSAVEROUNDTRIP();
-}
+bool saveRoundTrip(const ZaDbObject* object) { return zadbSaveRoundTrip(object->database()); }
 
 /// Builds a result-buffer chain item by item, after `tail` when given.
 struct Chain {

@@ -19,6 +19,12 @@ class ZaDbStub;
 /// release. Errors pass to the caller (the meter is then left running).
 void convertDatabaseTo(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType, bool afterLoad);
 
+/// SAVEROUNDTRIP of the drawing's host services: whether a save for an
+/// older version keeps what that version cannot hold as round-trip data.
+/// On for a drawing without host services (the setting's default) and for
+/// an object outside a drawing.
+bool zadbSaveRoundTrip(const ZaDbDatabase* db);
+
 /// The end of a load: the drawing, read from a file of its original file
 /// version and of `saveType`, composed into the newest version without
 /// undo records.

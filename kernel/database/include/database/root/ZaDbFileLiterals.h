@@ -53,6 +53,9 @@ inline constexpr const wchar_t* kFieldTextAttDefKey = L"ACFD_FIELDTEXT_ATTDEF";
 inline constexpr const wchar_t* kValueEndMarker = L"ACVALUE_END";
 /// The multileader's class, whose text field leaves the host unmarked.
 inline constexpr const wchar_t* kMLeaderClassNameForFields = L"AcDbMLeader";
+/// The field-dictionary key of a multileader's block attribute value
+/// (printf form, the attribute's 1-based number).
+inline constexpr const wchar_t* kMLeaderAttributeFieldFormat = L"MLEADER_ATTFIELD%d";
 /// Applications whose extended data marks an object annotative.
 inline constexpr const wchar_t* kAnnotativeApp = L"AcadAnnotative";
 inline constexpr const wchar_t* kAnnotativeDecompositionApp = L"AcadAnnotativeDecomposition";
