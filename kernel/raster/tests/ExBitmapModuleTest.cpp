@@ -135,9 +135,20 @@ struct GiModuleScope {
   ~GiModuleScope() { zagiUninitialize(); }
 };
 
+/// The raster processor in the module map, for pictures below 24 bits.
+struct ProcessorMap {
+  ProcessorMap() {
+    static const STATIC_MODULE_DESC map[] = {
+        {L"RasterProcessor", zarxCreateModuleObject_For_ZaRasterProcessingServicesImpl}, {nullptr, nullptr}};
+    zarxInitStaticModuleMap(map);
+  }
+  ~ProcessorMap() { zarxInitStaticModuleMap(nullptr); }
+};
+
 /// A 20 x 10 white bitmap device whose one view shows the world square
 /// (0, 0)-(20, 10) one unit a pixel.
 struct Scene {
+  ProcessorMap modules;
   ScopedRxRuntime runtime;
   GiModuleScope gi;
   GiTestGiContext context;
@@ -232,6 +243,14 @@ TEST(ExBitmapModule, PictureBelow24BitsTakesTheNearestPaletteColour) {
   image = ZaGiRasterImage::cast(props->getAt(ZaString(L"RasterImage")).get());
   EXPECT_EQ(image->colorDepth(), 1u);
   EXPECT_EQ(image->scanLines()[9 * image->scanLineSize() + 1], 0x3F);  // columns 10 to 15 white
+  // The nearest colour weighs red 30, green 59, blue 11: by plain squares
+  // the square is nearer (250, 60, 10) than (250, 10, 70) (2500 against
+  // 3600), by the weights nearer the second (147500 against 39600).
+  const std::uint32_t weighed[3] = {0x0A3CFA, 0x460AFA, 0xFFFFFF};
+  scene.device->setLogicalPalette(weighed, 3);
+  props->putAt(ZaString(L"BitPerPixel"), ZaRxVariantValue(std::int32_t(8)).get());
+  image = ZaGiRasterImage::cast(props->getAt(ZaString(L"RasterImage")).get());
+  EXPECT_EQ(image->scanLines()[9 * image->scanLineSize() + 2], 1);
 }
 
 TEST(ExBitmapModule, ThirtyTwoBitsRecoverTheAlphaOfATransparentBackground) {
