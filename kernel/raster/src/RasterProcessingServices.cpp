@@ -139,7 +139,8 @@ struct Decoder {
     const std::uint32_t index = (line[x / perByte] >> (depth * (perByte - x % perByte - 1))) & ((1u << depth) - 1);
     Rgba p;
     // An index past a short palette reads black rather than outside it.
-    if (std::size_t(index) * 4 + 3 <= palette.size()) p = bytes(&palette[std::size_t(index) * 4], paletteRedFirst, false);
+    const std::size_t at = std::size_t(index) * 4;
+    if (at + 3 <= palette.size()) p = bytes(&palette[at], paletteRedFirst, false);
     p.index = index;
     p.a = index == transparent ? 0 : 255;
     return p;
@@ -361,6 +362,38 @@ void ZaRasterImageImpl::scanLines(std::uint8_t* bytes, std::uint32_t firstLine, 
   if (std::uint64_t(firstLine) + numLines > m.height) throw ZaError_InvalidIndex();
   const std::size_t line = scanLineSize();
   std::copy_n(m.rows.data() + line * firstLine, line * numLines, bytes);
+}
+
+void ZaRasterImageImpl::copyFrom(const ZaRxObject* other) {
+  const auto* from = dynamic_cast<const ZaGiRasterImage*>(other);
+  if (!from) throw ZaError_NotThatKindOfClass(other ? other->isA() : nullptr, ZaGiRasterImage::desc());
+  if (from == this) return;
+  Fields f;
+  f.width = from->pixelWidth(), f.height = from->pixelHeight(), f.depth = from->colorDepth();
+  f.numColors = from->numColors(), f.alignment = std::max<std::uint32_t>(1, from->scanLinesAlignment());
+  f.format = from->pixelFormat();
+  try {
+    f.palette = zaraster_processing::paletteOf(*from);
+    const std::size_t theirs = from->scanLineSize();
+    std::vector<std::uint8_t> lines(theirs * f.height);
+    if (!lines.empty()) from->scanLines(lines.data(), 0, f.height);
+    // Keep our own line size even where the other image pads differently.
+    const std::size_t bytes = (std::size_t(f.depth) * f.width + 7) / 8;
+    const std::size_t ours = (bytes + f.alignment - 1) / f.alignment * f.alignment;
+    f.rows.assign(ours * f.height, 0);
+    for (std::uint32_t y = 0; y < f.height; ++y)
+      std::copy_n(lines.data() + y * theirs, std::min(ours, theirs), f.rows.data() + y * ours);
+  } catch (const std::bad_alloc&) {
+    throw ZaError(eOutOfMemory);
+  }
+  m = std::move(f);
+  m_source = from->imageSource(), m_fileName = from->sourceFileName(), m_transparency = from->transparencyMode();
+}
+
+ZaRxObjectPtr ZaRasterImageImpl::clone() const {
+  ZaSmartPtr<ZaRasterImageImpl> copy = ZaRxObjectImpl<ZaRasterImageImpl>::createObject(m);
+  copy->m_source = m_source, copy->m_fileName = m_fileName, copy->m_transparency = m_transparency;
+  return ZaRxObjectPtr(copy.get());
 }
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaRasterConvertPEImpl, ZaRasterConvertPE)

@@ -200,8 +200,9 @@ TEST(RasterProcessing, ConvertsLayoutsSizesAndPalettes) {
        true, false, false, false, 50, 32, 0, {{255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255}}},
       {"transparent index 1", image(3, 1, kBGRA, {{0xA0}}, kRedBlueQuads, 1), describe(3, 1, 32, kBGRA), true,
        false, false, false, 50, 32, 0, {{255, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0, 0}}},
-      {"5-5-5 to BGRA", image(4, 16, k555, {{0xFF, 0x7F, 0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00}}), describe(4, 1, 32, kBGRA),
-       false, false, false, false, 50, 32, 0, {{248, 248, 248, 255, 0, 0, 248, 255, 0, 248, 0, 255, 248, 0, 0, 255}}},
+      {"5-5-5 to BGRA", image(4, 16, k555, {{0xFF, 0x7F, 0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00}}),
+       describe(4, 1, 32, kBGRA), false, false, false, false, 50, 32, 0,
+       {{248, 248, 248, 255, 0, 0, 248, 255, 0, 248, 0, 255, 248, 0, 0, 255}}},
       {"24 bits under a 32-bit record", image(2, 24, k24in32, {{1, 2, 3, 4, 5, 6}}), describe(2, 1, 32, kRGBA),
        false, false, false, false, 50, 32, 0, {{3, 2, 1, 255, 6, 5, 4, 255}}},
       {"RGB to BGR", image(2, 24, kRGB, {{1, 2, 3, 4, 5, 6}}), describe(2, 1, 24, kBGR), false, false, false, false,
@@ -250,6 +251,30 @@ TEST(RasterProcessing, ConvertsLayoutsSizesAndPalettes) {
   EXPECT_EQ(same->convert(false, 50, 50, 0, 0, false, false, false, describe(2, 1, 24, kBGR).get(), false).get(),
             same.get());
   zarxInitStaticModuleMap(nullptr);
+}
+
+// Catches a clone that shares or drops the lines or the reported source,
+// and a copy from something that is no image accepted.
+TEST(RasterProcessing, ResultImagesCloneAndCopy) {
+  ScopedRxRuntime runtime;
+  ZaSmartPtr<ZaGiRasterImage> source = image(3, 1, kBGRA, {{0xA0}, {0x40}}, kRedBlueQuads, 1);
+  ZaSmartPtr<ZaRasterImageImpl> copy = ZaRxObjectImpl<ZaRasterImageImpl>::createObject();
+  copy->copyFrom(source.get());
+  copy->setSourceFileName(ZaString(L"a.bmp"));
+  ZaSmartPtr<ZaGiRasterImage> clone = ZaGiRasterImage::cast(copy->clone().get());
+  ASSERT_TRUE(clone);
+  EXPECT_NE(clone->scanLines(), copy->scanLines());
+  const ZaGiRasterImage* images[] = {copy.get(), clone.get()};
+  for (const ZaGiRasterImage* i : images) {
+    EXPECT_EQ(linesOf(*i), (std::vector<Bytes>{{0xA0}, {0x40}}));
+    EXPECT_EQ(i->numColors(), 2u);
+    EXPECT_EQ(i->color(1), 0x000000FFu);
+    EXPECT_EQ(i->pixelFormat(), kBGRA);
+  }
+  EXPECT_EQ(clone->sourceFileName(), ZaString(L"a.bmp"));
+  EXPECT_ZA_ERROR(clone->color(2), eNotApplicable);
+  ZaSmartPtr<ZaRasterConvertPEImpl> converter = ZaRxObjectImpl<ZaRasterConvertPEImpl>::createObject();
+  EXPECT_THROW(copy->copyFrom(converter.get()), ZaError_NotThatKindOfClass);
 }
 
 // Catches layouts read although no row of the table describes them, and

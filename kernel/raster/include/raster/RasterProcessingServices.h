@@ -43,6 +43,13 @@ class ZaRasterImageImpl : public ZaGiRasterImageParam {
   void setImageSource(ImageSource source) override { m_source = source; }
   void setSourceFileName(const ZaString& fileName) override { m_fileName = fileName; }
   void setTransparencyMode(TransparencyMode mode) override { m_transparency = mode; }
+  /// Everything of another raster image: size, palette, depth, alignment,
+  /// lines, format, source, file name and transparency mode. Throws
+  /// ZaError_NotThatKindOfClass for an object that is no raster image and
+  /// eOutOfMemory when its lines cannot be had.
+  void copyFrom(const ZaRxObject* other) override;
+  /// A new image with the same fields and its own copy of the lines.
+  ZaRxObjectPtr clone() const override;
 
  private:
   Fields m;
