@@ -331,6 +331,42 @@ TEST(ExBitmapModule, RasterImagesTakeTheTexelUnderEachPixel) {
   }
 }
 
+/// A 2 x 2 picture of 16-bit 5-5-5 pixels: red, green on line 0, blue,
+/// white on line 1, drawn as a device raster.
+class SixteenBitPicture : public ZaStaticRxObject<ZaGiDrawable> {
+ public:
+  bool isPersistent() const override { return false; }
+  ZaDbStub* id() const override { return nullptr; }
+  void setGsNode(ZaGsCache*) override {}
+  ZaGsCache* gsNode() const override { return nullptr; }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 0; }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return false; }
+  void subViewportDraw(ZaGiViewportDraw* vd) const override {
+    ZaRasterImageImpl::Fields f;
+    f.width = 2, f.height = 2, f.depth = 16, f.format = {10, 5, 5, 5, 0, 5, 0, 0, 16};
+    f.rows = {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F};
+    ZaSmartPtr<ZaGiRasterImage> raster = ZaRxObjectImpl<ZaRasterImageImpl>::createObject(std::move(f));
+    vd->geometry().rasterImageDc(ZaGePoint3d(0, 0, 0), ZaGeVector3d(2, 0, 0), ZaGeVector3d(0, 2, 0), raster.get(),
+                                 nullptr, 0);
+  }
+};
+
+// A 16-bit picture, which the device cannot lay directly, reaches it
+// through the raster processor: each channel's five bits shifted up by 3.
+TEST(ExBitmapModule, SixteenBitPicturesAreConvertedOnTheWay) {
+  SixteenBitPicture picture;
+  Scene scene({&picture});
+  scene.device->update();
+  EXPECT_EQ(scene.count(248, 0, 0), 4);
+  EXPECT_EQ(scene.count(0, 248, 0), 4);
+  EXPECT_EQ(scene.count(0, 0, 248), 4);
+  EXPECT_EQ(scene.count(248, 248, 248), 4);
+  EXPECT_EQ(scene.at(0, 0)[2], 248);
+  EXPECT_EQ(scene.at(1, 3)[0], 248);
+}
+
 // A view with a clip region draws only inside it: the left half of the
 // device clipped to the triangle of its lower left corner.
 TEST(ExBitmapModule, ClipRegionMasksTheView) {
