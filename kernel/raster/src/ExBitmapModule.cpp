@@ -1,7 +1,6 @@
 #include "raster/ExBitmapModule.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "gi/vectorizer/GiRasterWrappers.h"
 #include "raster/RasterProcessingServices.h"
@@ -131,70 +130,44 @@ void ExBitmapDevice::update(ZaGsDCRect* updatedRect) {
   m_image = image->changeImageSource(kFromBitmapDevice, nullptr);
 }
 
+namespace {
+/// The palette of a picture below 24 bits as blue, green, red, 0 quads,
+/// and the depth its indices pack into: the logical palette (up to 256
+/// colours) above 4 bits, the sixteen colours from 2 to 4, black and
+/// white below.
+std::uint32_t pictureDepthAndPalette(const ZaGsBaseVectorizeDevice& device, std::uint32_t bitsPerPixel,
+                                     std::vector<std::uint8_t>& palette) {
+  if (bitsPerPixel > 4) {
+    int count = 0;
+    const std::uint32_t* colors = device.getLogicalPalette(count);
+    for (int i = 0; i < std::min(count, 256); ++i)
+      palette.insert(palette.end(), {std::uint8_t(colors[i] >> 16), std::uint8_t(colors[i] >> 8),
+                                     std::uint8_t(colors[i]), 0});
+    if (palette.empty()) palette = {0, 0, 0, 0};
+    return 8;
+  }
+  if (bitsPerPixel >= 2) {
+    for (const auto& c : kSixteen) palette.insert(palette.end(), {c[0], c[1], c[2], 0});
+    return 4;
+  }
+  palette = {0, 0, 0, 0, 255, 255, 255, 0};
+  return 1;
+}
+}  // namespace
+
 ZaSmartPtr<ZaGiRasterImage> ExBitmapDevice::rasterImage() const {
   if (m_bitsPerPixel > 24) return m_image;
   const ZaGiRasterImage& self = *this;
   if (m_bitsPerPixel == 24) return ZaSmartPtr<ZaGiRasterImage>(&self);
-  std::vector<std::uint8_t> palette;
-  std::uint32_t bits = 8;
-  if (m_bitsPerPixel > 4) {
-    int count = 0;
-    const std::uint32_t* colors = getLogicalPalette(count);
-    for (int i = 0; i < std::min(count, 256); ++i)
-      palette.insert(palette.end(), {std::uint8_t(colors[i] >> 16), std::uint8_t(colors[i] >> 8),
-                                     std::uint8_t(colors[i]), 0});
-  } else if (m_bitsPerPixel >= 2) {
-    bits = 4;
-    for (const auto& c : kSixteen) palette.insert(palette.end(), {c[0], c[1], c[2], 0});
-  } else {
-    bits = 1;
-    palette = {0, 0, 0, 0, 255, 255, 255, 0};
-  }
-  if (palette.empty()) palette = {0, 0, 0, 0};
-  return zaRasterToPalette(self, palette, bits);
-}
-
-ZaSmartPtr<ZaGiRasterImage> zaRasterToPalette(const ZaGiRasterImage& image, const std::vector<std::uint8_t>& palette,
-                                              std::uint32_t bits) {
-  ZaRasterImageImpl::Fields out;
-  out.width = image.pixelWidth(), out.height = image.pixelHeight(), out.depth = bits;
-  out.numColors = std::uint32_t(palette.size() / 4);
-  out.palette = palette;
-  out.format = image.pixelFormat();
-  const std::uint32_t line = ZaGiRasterImage::calcBMPScanLineSize(out.width, bits);
-  out.rows.assign(std::size_t(line) * out.height, 0);
-  const std::uint32_t step = image.colorDepth() / 8, source = image.scanLineSize();
-  const std::uint8_t* rows = image.scanLines();
-  std::vector<std::uint8_t> copy;
-  if (!rows && out.height) {
-    copy.resize(std::size_t(source) * out.height);
-    image.scanLines(copy.data(), 0, out.height);
-    rows = copy.data();
-  }
-  std::unordered_map<std::uint32_t, std::uint32_t> nearest;
-  auto indexOf = [&](const std::uint8_t* p) {
-    const std::uint32_t key = p[0] | p[1] << 8 | p[2] << 16;
-    auto [it, fresh] = nearest.try_emplace(key, 0);
-    if (!fresh) return it->second;
-    long best = -1;
-    for (std::uint32_t i = 0; i < out.numColors; ++i) {
-      const long db = long(p[0]) - palette[4 * i], dg = long(p[1]) - palette[4 * i + 1];
-      const long dr = long(p[2]) - palette[4 * i + 2];
-      const long distance = db * db + dg * dg + dr * dr;
-      if (best < 0 || distance < best) best = distance, it->second = i;
-    }
-    return it->second;
-  };
-  for (std::uint32_t y = 0; rows && step >= 3 && y < out.height; ++y)
-    for (std::uint32_t x = 0; x < out.width; ++x) {
-      const std::uint32_t index = indexOf(rows + std::size_t(y) * source + std::size_t(x) * step);
-      std::uint8_t& byte = out.rows[std::size_t(y) * line + x * bits / 8];
-      const std::uint32_t shift = 8 - bits - (x * bits) % 8;
-      byte = std::uint8_t(byte | (index << shift));
-    }
-  ZaSmartPtr<ZaRasterImageImpl> result = ZaRxObjectImpl<ZaRasterImageImpl>::createObject(std::move(out));
-  result->setImageSource(ZaGiRasterImage::kFromBitmapDevice);
-  return ZaSmartPtr<ZaGiRasterImage>(result.get());
+  // Depths between the packable ones take the next that holds the palette.
+  ZaRasterImageImpl::Fields desc;
+  desc.width = pixelWidth(), desc.height = pixelHeight(), desc.alignment = scanLinesAlignment();
+  desc.depth = pictureDepthAndPalette(*this, m_bitsPerPixel, desc.palette);
+  desc.numColors = std::uint32_t(desc.palette.size() / 4);
+  desc.format.setBGRA();
+  ZaSmartPtr<ZaRasterImageImpl> description = ZaRxObjectImpl<ZaRasterImageImpl>::createObject(std::move(desc));
+  description->setImageSource(kFromBitmapDevice);
+  return self.convert(false, 50, 50, 0, 0, false, false, false, description.get(), false);
 }
 
 ZaRxObjectPtr BitmapModule::createDeviceObject() {

@@ -135,9 +135,20 @@ struct GiModuleScope {
   ~GiModuleScope() { zagiUninitialize(); }
 };
 
+/// The raster processor in the module map, for pictures below 24 bits.
+struct ProcessorMap {
+  ProcessorMap() {
+    static const STATIC_MODULE_DESC map[] = {
+        {L"RasterProcessor", zarxCreateModuleObject_For_ZaRasterProcessingServicesImpl}, {nullptr, nullptr}};
+    zarxInitStaticModuleMap(map);
+  }
+  ~ProcessorMap() { zarxInitStaticModuleMap(nullptr); }
+};
+
 /// A 20 x 10 white bitmap device whose one view shows the world square
 /// (0, 0)-(20, 10) one unit a pixel.
 struct Scene {
+  ProcessorMap modules;
   ScopedRxRuntime runtime;
   GiModuleScope gi;
   GiTestGiContext context;
@@ -232,6 +243,14 @@ TEST(ExBitmapModule, PictureBelow24BitsTakesTheNearestPaletteColour) {
   image = ZaGiRasterImage::cast(props->getAt(ZaString(L"RasterImage")).get());
   EXPECT_EQ(image->colorDepth(), 1u);
   EXPECT_EQ(image->scanLines()[9 * image->scanLineSize() + 1], 0x3F);  // columns 10 to 15 white
+  // The nearest colour weighs red 30, green 59, blue 11: by plain squares
+  // the square is nearer (250, 60, 10) than (250, 10, 70) (2500 against
+  // 3600), by the weights nearer the second (147500 against 39600).
+  const std::uint32_t weighed[3] = {0x0A3CFA, 0x460AFA, 0xFFFFFF};
+  scene.device->setLogicalPalette(weighed, 3);
+  props->putAt(ZaString(L"BitPerPixel"), ZaRxVariantValue(std::int32_t(8)).get());
+  image = ZaGiRasterImage::cast(props->getAt(ZaString(L"RasterImage")).get());
+  EXPECT_EQ(image->scanLines()[9 * image->scanLineSize() + 2], 1);
 }
 
 TEST(ExBitmapModule, ThirtyTwoBitsRecoverTheAlphaOfATransparentBackground) {
@@ -310,6 +329,42 @@ TEST(ExBitmapModule, RasterImagesTakeTheTexelUnderEachPixel) {
     EXPECT_EQ(blue[2], 0);
     EXPECT_EQ(scene.count(255, 255, 255), 200 - 12);  // the white texel and the rest of the device
   }
+}
+
+/// A 2 x 2 picture of 16-bit 5-5-5 pixels: red, green on line 0, blue,
+/// white on line 1, drawn as a device raster.
+class SixteenBitPicture : public ZaStaticRxObject<ZaGiDrawable> {
+ public:
+  bool isPersistent() const override { return false; }
+  ZaDbStub* id() const override { return nullptr; }
+  void setGsNode(ZaGsCache*) override {}
+  ZaGsCache* gsNode() const override { return nullptr; }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 0; }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return false; }
+  void subViewportDraw(ZaGiViewportDraw* vd) const override {
+    ZaRasterImageImpl::Fields f;
+    f.width = 2, f.height = 2, f.depth = 16, f.format = {10, 5, 5, 5, 0, 5, 0, 0, 16};
+    f.rows = {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F};
+    ZaSmartPtr<ZaGiRasterImage> raster = ZaRxObjectImpl<ZaRasterImageImpl>::createObject(std::move(f));
+    vd->geometry().rasterImageDc(ZaGePoint3d(0, 0, 0), ZaGeVector3d(2, 0, 0), ZaGeVector3d(0, 2, 0), raster.get(),
+                                 nullptr, 0);
+  }
+};
+
+// A 16-bit picture, which the device cannot lay directly, reaches it
+// through the raster processor: each channel's five bits shifted up by 3.
+TEST(ExBitmapModule, SixteenBitPicturesAreConvertedOnTheWay) {
+  SixteenBitPicture picture;
+  Scene scene({&picture});
+  scene.device->update();
+  EXPECT_EQ(scene.count(248, 0, 0), 4);
+  EXPECT_EQ(scene.count(0, 248, 0), 4);
+  EXPECT_EQ(scene.count(0, 0, 248), 4);
+  EXPECT_EQ(scene.count(248, 248, 248), 4);
+  EXPECT_EQ(scene.at(0, 0)[2], 248);
+  EXPECT_EQ(scene.at(1, 3)[0], 248);
 }
 
 // A view with a clip region draws only inside it: the left half of the

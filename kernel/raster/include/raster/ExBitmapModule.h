@@ -85,11 +85,5 @@ class BitmapModule : public ZaGsBaseModule {
   ZaSmartPtr<ZaGsView> createBitmapViewObject() override { return createViewObject(); }
 };
 
-/// The picture of `image` (24 or 32 bits, blue first) as an indexed image
-/// of `bits` bits per pixel over `palette` (0x00RRGGBB words as blue,
-/// green, red, 0 bytes), each pixel the nearest palette colour.
-ZaSmartPtr<ZaGiRasterImage> zaRasterToPalette(const ZaGiRasterImage& image, const std::vector<std::uint8_t>& palette,
-                                              std::uint32_t bits);
-
 /// The entry function of the static module map.
 ZaRxModule* zarxCreateModuleObject_For_BitmapModule(const ZaString& moduleName);

@@ -2,8 +2,8 @@
 // ZaGiRasterImage::convert. It changes the pixel layout among RGB, BGR,
 // RGBA and BGRA, keeps or expands a palette, adjusts brightness and
 // contrast through a 256-entry table, fades towards a background colour,
-// mirrors and premultiplies alpha. Scaling to another size and mapping onto
-// a destination palette are not built (eNotImplementedYet).
+// mirrors, scales by nearest neighbour to a destination size, maps pixels
+// onto a destination palette and premultiplies alpha.
 #pragma once
 
 #include <array>
@@ -43,6 +43,13 @@ class ZaRasterImageImpl : public ZaGiRasterImageParam {
   void setImageSource(ImageSource source) override { m_source = source; }
   void setSourceFileName(const ZaString& fileName) override { m_fileName = fileName; }
   void setTransparencyMode(TransparencyMode mode) override { m_transparency = mode; }
+  /// Everything of another raster image: size, palette, depth, alignment,
+  /// lines, format, source, file name and transparency mode. Throws
+  /// ZaError_NotThatKindOfClass for an object that is no raster image and
+  /// eOutOfMemory when its lines cannot be had.
+  void copyFrom(const ZaRxObject* other) override;
+  /// A new image with the same fields and its own copy of the lines.
+  ZaRxObjectPtr clone() const override;
 
  private:
   Fields m;
@@ -59,25 +66,49 @@ std::array<std::uint8_t, 256> zaRasterAdjustmentTable(double brightness, double 
 /// halves rounded up.
 std::uint8_t zaRasterFade(std::uint8_t channel, std::uint8_t background, double fade);
 
+/// The converter that the module attaches to the class of ZaGiRasterImage.
+///
+/// Sources are read in six layouts: paletted (1, 2, 4 or 8 bits, entries of
+/// four bytes), 16-bit 5-5-5 (each channel widened by a shift of 3), 24-bit
+/// BGR or RGB (three bytes a pixel even when the record says 32 bits) and
+/// 32-bit BGRA or RGBA. Targets are RGB, BGR, RGBA or BGRA pixels, or indices
+/// into the source's palette or into a destination description's palette
+/// (the nearest colour by 30/59/11 weights).
+///
+/// For example, a 1-bit source 3 pixels wide with the first byte 0xA0 and the
+/// palette quads {0, 0, 255, 0} {255, 0, 0, 0}, expanded to a same-size BGRA
+/// description, gives the bytes 255 0 0 255, 0 0 255 255, 255 0 0 255.
 class ZaRasterConvertPEImpl : public ZaRasterConvertPE {
  public:
-  /// The source itself when nothing would change; a new image otherwise.
-  /// Throws eNotImplementedYet for a layout other than RGB, BGR, RGBA and
-  /// BGRA (a palette source describes its entries, or is read as BGRA
-  /// quads), another size, a destination palette or the reserved flag.
+  ZA_DECLARE_MEMBERS(ZaRasterConvertPEImpl);
+
+  /// The target and palette layouts the converter handles.
+  enum SupportedPixelFormat { kRGB = 1, kBGR = 2, kRGBA = 3, kBGRA = 4 };
+  /// The layout of a record with 8-bit channels; eNotImplementedYet for any
+  /// other record.
+  static SupportedPixelFormat getSupportedPixelFormat(const ZaGiRasterImage::PixelFormatInfo& format);
+
+  /// The source itself when nothing would change; a new image otherwise;
+  /// null for a null source. Throws eNotImplementedYet for an unsupported
+  /// target record, a source layout other than the six, the reserved flag,
+  /// or a paletted target depth other than 1, 2, 4 or 8; eInvalidInput for
+  /// an empty source scaled to a non-empty size; eOutOfMemory when the
+  /// pixels cannot be had.
   ZaSmartPtr<ZaGiRasterImage> convertImage(const ZaGiRasterImage* source, bool convertPalette, double brightness,
                                            double contrast, double fade, std::uint32_t backgroundColor, bool mirrorX,
                                            bool mirrorY, bool reservedFlag, const ZaGiRasterImage* destDesc,
                                            bool premultiplyAlpha) override;
-  void setAdjustmentsBehaviour(AdjustmentsBehaviour behaviour) override { s_behaviour = behaviour; }
-  AdjustmentsBehaviour adjustmentsBehaviour() const override { return s_behaviour; }
+  void setAdjustmentsBehaviour(AdjustmentsBehaviour behaviour) override { m_behaviourState = behaviour; }
+  AdjustmentsBehaviour adjustmentsBehaviour() const override { return m_behaviourState; }
 
  private:
-  static inline AdjustmentsBehaviour s_behaviour = AdjustmentsBehaviour(0);
+  static inline AdjustmentsBehaviour m_behaviourState = AdjustmentsBehaviour(0);
 };
 
-/// The module object: attaches the conversion extension to the class of
-/// ZaGiRasterImage while it is loaded.
+/// The module object: registers the class of the converter and attaches one
+/// converter as the conversion extension of ZaGiRasterImage while it is
+/// loaded. `initApp` throws eExtendedError when the class is registered
+/// already.
 class ZaRasterProcessingServicesImpl : public ZaRasterProcessingServices {
  public:
   void initApp() override;
