@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/xref/ZaDbXRefMan.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/root/ZaDbFileLiterals.h"
@@ -16,6 +18,21 @@
 #include "database/viewport/ZaDbXrefObjectId.h"
 #include "runtime/rx/ZaError.h"
 #include "database/object/ZaResBuf.h"
+
+ZaDbObjectId ZaDbXrefObjectId::resolveObjectId() const {
+  if (!isXref()) return m_id;
+  ZaSmartPtr<ZaDbObject> object;
+  if (m_id.openObject(object, ZaDb::kForRead) != eOk) return ZaDbObjectId();
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(object.get());
+  if (!block) return ZaDbObjectId();
+  const ZaDbBlockTableRecordImpl* impl = block->blockImpl();
+  const bool untouched = !impl->isXrefUnloaded() && !impl->isXrefUnresolved() && !impl->isXrefResolved() &&
+                         !impl->isXrefFileNotFound();
+  if ((impl->isXRef() || impl->isOverlaid()) && untouched && ZaDbXRefMan::load(block.get()) != eOk)
+    return ZaDbObjectId();
+  ZaDbDatabase* xref = block->xrefDatabase();
+  return xref ? xref->getZaDbObjectId(m_handle, false) : ZaDbObjectId();
+}
 
 ZaSmartPtr<ZaResBuf> ZaDbXrefObjectId::serializeToResbuf() const {
   const std::uint64_t reversed = __builtin_bswap64(std::uint64_t(m_handle));

@@ -23,10 +23,11 @@ class ZaDbXrefObjectId {
   bool isNull() const { return m_id.isNull(); }
   const ZaDbObjectId& id() const { return m_id; }
   const ZaDbHandle& xrefHandle() const { return m_handle; }
-  /// The record's id: the id itself for a local record.
-  // TODO-INTEGRATION: waits for external-reference databases kept with the
-  // reference's block record; a record inside one resolves to null until then.
-  ZaDbObjectId resolveObjectId() const { return isXref() ? ZaDbObjectId() : m_id; }
+  /// The record's id: the id itself for a local record; for one inside a
+  /// reference, the object of the handle in the drawing the reference
+  /// block (loaded first when it was never processed) has attached, else
+  /// null.
+  ZaDbObjectId resolveObjectId() const;
   /// The brace group as a new chain.
   ZaSmartPtr<ZaResBuf> serializeToResbuf() const;
   /// Reads the group that `at` opens; ZaError(eInvalidResBuf) when it is

@@ -1,0 +1,282 @@
+// Referenced drawings written with the project's own writers into a scratch
+// folder: loaded into the host under "block|symbol" names, nested ones at
+// host level, a missing one and a cycle reported, and the converter drawing
+// and listing them.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "AppJobFixture.h"
+#include "app/CVXCadCommon.h"
+#include "app/ExDgnHostAppServices.h"
+#include "app/ZaAppDrawingAccess.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/xref/ZaDbXRefMan.h"
+#include "database/xref/ZaDbXrefGraph.h"
+#include "entities/curves/ZaDbLine.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "runtime/db/DbLib.h"
+#include "runtime/io/RxSystemServicesImpl.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
+
+namespace zatest_AppXrefLoadTest {
+namespace fs = std::filesystem;
+
+template <class T>
+ZaSmartPtr<T> openFor(const ZaDbObjectId& id, ZaDb::OpenMode mode = ZaDb::kForRead) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.openObject(object, mode) != eOk) return ZaSmartPtr<T>();
+  return ZaSmartPtr<T>(dynamic_cast<T*>(object.get()));
+}
+
+/// A warning sink that keeps what the kernel tells the host.
+class RecordingServices : public CVXPdfExport {
+ public:
+  using ZaDbHostAppServices::warning;
+  void warning(const ZaString& message) override { warnings.push_back(zaAppUtf8(message)); }
+  std::vector<std::string> warnings;
+};
+
+class XrefLoadFixture : public zatest_support::AppJobFixture {
+ protected:
+  XrefLoadFixture() {
+    zarxInitStaticModuleMap(zaAppStaticModuleMap());
+    zaInitialize(&services);
+  }
+  ~XrefLoadFixture() override { zaUninitialize(); }
+
+  ZaSmartPtr<ZaDbDatabase> newDrawing() {
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    db->initialize(ZaDb::kMetric);
+    return db;
+  }
+  static ZaDbObjectId addLayer(ZaDbDatabase* db, const wchar_t* name, bool off = false) {
+    ZaSmartPtr<ZaDbLayerTableRecord> layer(new ZaDbLayerTableRecord, kZaRxObjAttach);
+    layer->setName(ZaString(name));
+    layer->setIsOff(off);
+    return openFor<ZaDbSymbolTable>(db->getLayerTableId(), ZaDb::kForWrite)->add(layer.get());
+  }
+  static void addLine(ZaDbDatabase* db, const wchar_t* layer, ZaGePoint3d a, ZaGePoint3d b) {
+    ZaSmartPtr<ZaDbLine> line(new ZaDbLine(a, b), kZaRxObjAttach);
+    line->setLayer(addLayer(db, layer));
+    openFor<ZaDbBlockTableRecord>(db->modelSpaceId(), ZaDb::kForWrite)->appendZaDbEntity(line.get());
+  }
+  /// A reference block `name` to `path` (an overlay when asked), inserted
+  /// once at `at`.
+  static void attach(ZaDbDatabase* db, const wchar_t* name, const std::string& path, ZaGePoint3d at,
+                     bool overlay = false) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
+    block->setName(ZaString(name));
+    block->setXrefStatus(5);
+    block->setIsFromOverlayReference(overlay);
+    block->setPathName(zaAppWide(path));
+    const ZaDbObjectId id = openFor<ZaDbSymbolTable>(db->getBlockTableId(), ZaDb::kForWrite)->add(block.get());
+    block.release();
+    ZaSmartPtr<ZaDbBlockReference> insert(new ZaDbBlockReference, kZaRxObjAttach);
+    insert->setBlockTableRecord(id);
+    insert->setPosition(at);
+    openFor<ZaDbBlockTableRecord>(db->modelSpaceId(), ZaDb::kForWrite)->appendZaDbEntity(insert.get());
+  }
+  void save(ZaDbDatabase* db, const std::string& name, int type = ZaDb::kDwg) {
+    fs::create_directories((dir / name).parent_path());
+    ZaSmartPtr<ZaStreamBuf> out = zarxSystemServices()->createFile(zaAppWide((dir / name).string()), Zav::kFileWrite,
+                                                                   Zav::kShareDenyNo, Zav::kCreateAlways);
+    db->writeFile(out.get(), type, ZaDb::kDHL_1032);
+  }
+  ZaSmartPtr<ZaDbDatabase> read(const std::string& name) {
+    bool recovered = false;
+    return zaAppReadDrawing(services, (dir / name).string(), recovered);
+  }
+  /// host.dwg attaches "ref" (absolute path) at (100,0) and overlays
+  /// "over" (a name the search finds beside the host), and names "gone",
+  /// which does not exist; ref.dwg attaches "nested" by a relative path in
+  /// its own folder "refs".
+  void writeSet() {
+    ZaSmartPtr<ZaDbDatabase> nested = newDrawing();
+    addLine(nested.get(), L"Walls", ZaGePoint3d(0, 0, 0), ZaGePoint3d(5, 0, 0));
+    save(nested.get(), "refs/nested.dwg");
+    ZaSmartPtr<ZaDbDatabase> ref = newDrawing();
+    addLine(ref.get(), L"Doors", ZaGePoint3d(0, 0, 0), ZaGePoint3d(0, 5, 0));
+    addLayer(ref.get(), L"Hidden", true);
+    attach(ref.get(), L"nested", "nested.dwg", ZaGePoint3d(10, 0, 0));
+    save(ref.get(), "refs/ref.dwg");
+    ZaSmartPtr<ZaDbDatabase> over = newDrawing();
+    addLine(over.get(), L"Trees", ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 1, 0));
+    save(over.get(), "over.dwg");
+    ZaSmartPtr<ZaDbDatabase> host = newDrawing();
+    addLine(host.get(), L"Site", ZaGePoint3d(0, 0, 0), ZaGePoint3d(50, 50, 0));
+    attach(host.get(), L"ref", (dir / "refs/ref.dwg").string(), ZaGePoint3d(100, 0, 0));
+    attach(host.get(), L"over", "over", ZaGePoint3d(0, 100, 0), true);
+    attach(host.get(), L"gone", "missing/gone.dwg", ZaGePoint3d(0, 0, 0));
+    save(host.get(), "host.dwg");
+  }
+
+  RecordingServices services;
+};
+
+ZaSmartPtr<ZaDbBlockTableRecord> block(ZaDbDatabase* db, const wchar_t* name) {
+  return openFor<ZaDbBlockTableRecord>(db->blockIdOf(ZaString(name)));
+}
+
+std::vector<std::string> layerNames(ZaDbDatabase* db) {
+  std::vector<std::string> names;
+  auto table = openFor<ZaDbSymbolTable>(db->getLayerTableId());
+  for (auto it = table->newIterator(); !it->done(); it->step()) names.push_back(zaAppUtf8(it->getRecord()->getName()));
+  return names;
+}
+
+/// The layers of the entities a block walks, by name.
+std::vector<std::string> entityLayers(const ZaDbBlockTableRecord* b) {
+  std::vector<std::string> layers;
+  for (auto it = b->newIterator(); !it->done(); it->step())
+    if (ZaSmartPtr<ZaDbEntity> e = it->entity()) layers.push_back(zaAppUtf8(e->layer()));
+  return layers;
+}
+
+bool has(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+/// The drawing of that name among the real-world drawings, or empty.
+fs::path realworld(const std::string& name) {
+  std::error_code ec;
+  const fs::path root = fs::path(ZA_CORPUS_DIR) / ".." / "realworld";
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->path().filename() == name) return it->path();
+  return {};
+}
+
+}  // namespace zatest_AppXrefLoadTest
+namespace zatest_AppXrefLoadTest {
+
+// Every reference the host inserts loads: its entities are walked through
+// the reference block with the host's "block|symbol" layers, the nested
+// one becomes a host block of its own, the overlay is found by the search,
+// and the missing one keeps the file-not-found state.
+TEST_F(XrefLoadFixture, ReferencesLoadWithDependentSymbols) {
+  writeSet();
+  ZaSmartPtr<ZaDbDatabase> host = read("host.dwg");
+  ASSERT_TRUE(host);
+  EXPECT_EQ(ZaDbXRefMan::loadAll(host.get()), eFileNotFound);
+  const struct {
+    const wchar_t* name;
+    int status;
+  } rows[] = {{L"ref", 1}, {L"nested", 1}, {L"over", 1}, {L"gone", 4}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(zaAppUtf8(ZaString(row.name)));
+    ZaSmartPtr<ZaDbBlockTableRecord> b = block(host.get(), row.name);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->xrefStatus(), row.status);
+  }
+  const std::vector<std::string> layers = layerNames(host.get());
+  for (const char* name : {"ref|Doors", "ref|Hidden", "nested|Walls", "over|Trees", "Site"}) EXPECT_TRUE(has(layers, name)) << name;
+  EXPECT_FALSE(has(layers, "ref|nested|Walls"));
+  // The insert of the nested reference stands on the shared layer "0".
+  EXPECT_EQ(entityLayers(block(host.get(), L"ref").get()), (std::vector<std::string>{"ref|Doors", "0"}));
+  EXPECT_EQ(entityLayers(block(host.get(), L"nested").get()), (std::vector<std::string>{"nested|Walls"}));
+  EXPECT_TRUE(openFor<ZaDbLayerTableRecord>(host->layerIdOf(ZaString(L"ref|Hidden")))->isOff());
+  // The nested block took the path relative to the host's folder.
+  EXPECT_EQ(zaAppUtf8(block(host.get(), L"nested")->pathName()), "./refs/nested.dwg");
+  // The reference's insert at (100,0) measures its drawing and the nested
+  // one at (10,0) inside it, in place.
+  ZaSmartPtr<ZaDbBlockReference> insert =
+      openFor<ZaDbBlockReference>(block(host.get(), L"ref")->getBlockReferenceIds().front());
+  ZaGeExtents3d extents;
+  ASSERT_EQ(insert->getGeomExtents(extents), eOk);
+  EXPECT_TRUE(extents.minPoint().isEqualTo(ZaGePoint3d(100, 0, 0))) << extents.minPoint().x;
+  EXPECT_TRUE(extents.maxPoint().isEqualTo(ZaGePoint3d(115, 5, 0))) << extents.maxPoint().x;
+  // A second load changes nothing.
+  EXPECT_EQ(ZaDbXRefMan::load(host.get(), ZaString(L"ref")), eOk);
+  ZaDbXrefGraph graph;
+  ZaDbXrefGraph::getFrom(host.get(), graph);
+  ASSERT_EQ(graph.numNodes(), 5);
+  EXPECT_EQ(zaAppUtf8(graph.xrefNode(0)->name()), "host.dwg");
+  ZaDbXrefGraphNode* nestedNode = graph.xrefNode(ZaString(L"nested"));
+  ASSERT_NE(nestedNode, nullptr);
+  EXPECT_TRUE(nestedNode->isNested());
+  EXPECT_FALSE(graph.xrefNode(ZaString(L"ref"))->isNested());
+  EXPECT_FALSE(graph.findCycles());
+  const std::vector<std::string> warnings = zaAppReferenceWarnings(graph);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "Warning: Reference \"gone\" not found: missing/gone.dwg");
+}
+
+// a.dwg references b.dwg, which references a.dwg again: the way back to
+// the host is cut with the warning, and the load ends.
+TEST_F(XrefLoadFixture, ReferenceBackToTheHostIsCut) {
+  ZaSmartPtr<ZaDbDatabase> a = newDrawing();
+  addLine(a.get(), L"A", ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0));
+  attach(a.get(), L"b", "b.dwg", ZaGePoint3d(0, 0, 0));
+  save(a.get(), "a.dwg");
+  ZaSmartPtr<ZaDbDatabase> b = newDrawing();
+  addLine(b.get(), L"B", ZaGePoint3d(0, 0, 0), ZaGePoint3d(0, 1, 0));
+  attach(b.get(), L"a", "a.dwg", ZaGePoint3d(0, 0, 0));
+  save(b.get(), "b.dwg");
+  ZaSmartPtr<ZaDbDatabase> host = read("a.dwg");
+  ASSERT_TRUE(host);
+  EXPECT_EQ(ZaDbXRefMan::loadAll(host.get()), eOk);
+  EXPECT_EQ(block(host.get(), L"b")->xrefStatus(), 1);
+  EXPECT_TRUE(block(host.get(), L"a").isNull());
+  ASSERT_EQ(services.warnings.size(), 1u);
+  EXPECT_EQ(services.warnings[0], "Breaking circular reference from \"current drawing\" to \"a\"");
+}
+
+// Real drawings whose references are not beside them: each is reported
+// by name and stored path, and nothing else of the drawing changes.
+TEST_F(XrefLoadFixture, RealDrawingsReportMissingReferences) {
+  const struct {
+    const char* file;
+    const char* block;
+  } rows[] = {{"dynblock_r2018.dwg", "xref_bl"}, {"2h1_albalat_14.dwg", "2H2"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    const fs::path path = realworld(row.file);
+    if (path.empty()) continue;
+    bool recovered = false;
+    ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+    ASSERT_TRUE(db);
+    const std::size_t layers = layerNames(db.get()).size();
+    ZaDbXRefMan::loadAll(db.get());
+    ZaDbXrefGraph graph;
+    ZaDbXrefGraph::getFrom(db.get(), graph);
+    const std::vector<std::string> warnings = zaAppReferenceWarnings(graph);
+    ZaDbXrefGraphNode* node = graph.xrefNode(zaAppWide(row.block));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->xrefStatus(), ZaDb::kXrfFileNotFound);
+    const std::string stored = zaAppUtf8(block(db.get(), zaAppWide(row.block).c_str())->pathName());
+    const std::string expected = std::string("Warning: Reference \"") + row.block + "\" not found: " + stored;
+    EXPECT_TRUE(has(warnings, expected)) << expected;
+    EXPECT_EQ(layerNames(db.get()).size(), layers);
+  }
+}
+
+// The converter draws the host with its references and lists the drawings
+// it loaded in the report's tree; the missing one is a warning, not a
+// failure.
+TEST_F(XrefLoadFixture, ConverterListsLoadedReferences) {
+  writeSet();
+  ASSERT_EQ(zatest_support::convertInto(dir, "host.dwg"), 0);
+  ASSERT_TRUE(fs::exists(dir / "out.pdf"));
+  std::ifstream in(dir / "report.json");
+  const nlohmann::json report = nlohmann::json::parse(in);
+  std::vector<std::string> names;
+  for (const auto& node : report["xref-tree-v2"]) names.push_back(node["name"].get<std::string>());
+  EXPECT_EQ(names, (std::vector<std::string>{"host.dwg", "ref", "nested", "over"}));
+  std::vector<std::string> warnings;
+  for (const auto& w : report["export_warnings"])
+    if (w.get<std::string>().find("Reference") != std::string::npos) warnings.push_back(w.get<std::string>());
+  EXPECT_EQ(warnings, (std::vector<std::string>{"Warning: Reference \"gone\" not found: missing/gone.dwg"}));
+}
+
+}  // namespace zatest_AppXrefLoadTest

@@ -1,0 +1,87 @@
+// Loading the drawings that a drawing references: each reference block
+// gets its own database, whose symbols enter the host under names
+// "<block>|<symbol>" and whose nested references become reference blocks
+// of the host.
+#pragma once
+
+#include <vector>
+
+#include "database/object/ZaDbObjectId.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/text/ZaString.h"
+
+class ZaDbBlockTableRecord;
+class ZaDbBlockTableRecordImpl;
+class ZaDbDatabase;
+class ZaDbIdMapping;
+
+/// The operations on reference blocks. Results are codes; a reactor that
+/// vetoes the start of a load throws ZaError(eVetoed).
+class ZaDbXRefMan {
+ public:
+  /// Loads one reference block (open for read or write): finds its file
+  /// through the host's search (the stored path, else the block's name),
+  /// reads it, maps its symbols and attaches it. eOk when loaded or
+  /// already loaded; eFileNotFound marks the block "file not found"; a read
+  /// or mapping error marks it unresolved and gives the error's code;
+  /// eInvalidContext for a host in trace mode 2, eNoDatabase for a block
+  /// outside a database.
+  static ZaResult load(ZaDbBlockTableRecord* block);
+  /// The live block of that name (ZaError when it does not open).
+  static ZaResult load(ZaDbDatabase* db, const ZaString& blockName);
+  /// Each block in order; eOk or the last failure. Nested references are
+  /// not followed.
+  static ZaResult load(const ZaArray<ZaDbObjectId>& blockIds);
+  /// Every reference block that the drawing inserts, then the references
+  /// nested in them; with `onlyNew`, only blocks never processed are
+  /// loaded (their nested references are still visited).
+  static ZaResult loadAll(ZaDbDatabase* db, bool onlyNew = false);
+};
+
+/// The worker of ZaDbXRefMan::loadAll: a first pass loads the blocks, a
+/// second descends into the nested references of each loaded one, once
+/// per block along the way down (a cycle ends there).
+ZaResult loadAllXrefs(const std::vector<ZaDbObjectId>& blockIds, bool onlyNew);
+
+/// A database that the block loaded before from the same file, or null.
+ZaSmartPtr<ZaDbDatabase> findLoadedDatabase(ZaDbBlockTableRecordImpl* block, const ZaString& fileName);
+
+// ----- Symbol mapping of one load (mapping: referenced -> host) -----
+
+/// The host table of a kind, by the database's getter.
+using ZaDbTableGetter = ZaDbObjectId (ZaDbDatabase::*)() const;
+
+/// Pairs the referenced drawing's tables, layer "0", "Defpoints", the three
+/// standard linetypes and the named-objects dictionary with the host's.
+void xrefMapTables(ZaDbIdMapping& mapping);
+/// Registered applications of the referenced drawing onto the host's of
+/// the same name, added when missing (unless the host's XREFREGAPPCTL is
+/// 1).
+void xrefRegApps(ZaDbIdMapping& mapping);
+/// Shape-file text styles onto the host's style of the same shape file.
+void xrefShapes(ZaDbIdMapping& mapping, const ZaDbObjectId& xrefBlockId);
+/// Clones the table's records that do not come from a nested reference;
+/// each clone belongs to the loaded block.
+void xrefTableContent(ZaDbIdMapping& mapping, ZaDbTableGetter getter);
+/// Removes the pairs of the tables and the named-objects dictionary.
+void xrefUnmapTables(ZaDbIdMapping& mapping);
+/// Erases the host's records of the table that depend on the block and
+/// that the last load did not mark resolved.
+void _purgeUnusedXrefs(ZaDbDatabase* host, ZaDbTableGetter getter, const ZaDbObjectId& xrefBlockId);
+/// Erases every record of the host's table that depends on the block.
+void _cleanXrefInfoFromSymbolTable(ZaDbDatabase* host, ZaDbTableGetter getter, const ZaDbObjectId& xrefBlockId);
+
+// ----- Nested references -----
+
+/// Maps each reference block of the referenced drawing onto a reference
+/// block of the host (made when missing) or onto the host's dead-end
+/// block (overlays, references back to the host, cycles); the block's
+/// nested ids become the host blocks it needs.
+void xrefNestedXrefBlocks(ZaDbIdMapping& mapping, ZaDbBlockTableRecord* block);
+/// Finds a nested reference's file from the referenced drawing, else from
+/// the host; a relative path found beside the referenced drawing is made
+/// relative to the host's folder.
+void findNestedXref(ZaString& path, ZaString& found, ZaDbDatabase* xref, ZaDbDatabase* host);
+/// The host's reference block of the nested block's name, or null.
+ZaDbObjectId hostHasSuchXref(const ZaDbBlockTableRecord* nested, ZaDbDatabase* host);
