@@ -261,6 +261,72 @@ TEST_F(XrefLoadFixture, RealDrawingsReportMissingReferences) {
   }
 }
 
+// Unload empties the block and keeps its dependent layers (VISRETAIN is
+// on); a second load attaches the same drawing again. Detach erases the
+// block and its insert.
+TEST_F(XrefLoadFixture, UnloadReloadAndDetach) {
+  writeSet();
+  ZaSmartPtr<ZaDbDatabase> host = read("host.dwg");
+  ZaDbXRefMan::loadAll(host.get());
+  ZaDbDatabase* attached = block(host.get(), L"ref")->xrefDatabase();
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> ref = openFor<ZaDbBlockTableRecord>(host->blockIdOf(L"ref"), ZaDb::kForWrite);
+    ZaDbXRefMan::unload(ref.get());
+    EXPECT_EQ(ref->xrefStatus(), 2);
+    EXPECT_TRUE(entityLayers(ref.get()).empty());
+  }
+  EXPECT_TRUE(has(layerNames(host.get()), "ref|Doors"));
+  EXPECT_EQ(ZaDbXRefMan::load(host.get(), ZaString(L"ref")), eOk);
+  EXPECT_EQ(block(host.get(), L"ref")->xrefDatabase(), attached);
+  EXPECT_EQ(entityLayers(block(host.get(), L"ref").get()), (std::vector<std::string>{"ref|Doors", "0"}));
+  const ZaDbObjectId gone = host->blockIdOf(L"gone");
+  const ZaDbObjectId goneInsert = block(host.get(), L"gone")->getBlockReferenceIds().front();
+  EXPECT_EQ(ZaDbXRefMan::detach(openFor<ZaDbBlockTableRecord>(gone, ZaDb::kForWrite).get()), eOk);
+  EXPECT_TRUE(gone.isErased());
+  EXPECT_TRUE(goneInsert.isErased());
+  EXPECT_EQ(ZaDbXRefMan::detach(openFor<ZaDbBlockTableRecord>(host->blockIdOf(L"nested"), ZaDb::kForWrite).get()),
+            eXRefDependent);
+}
+
+// A plain bind keeps the symbols apart as "block$n$name" (the first free
+// n), an insert bind merges them into the host's own; nested references
+// are bound too, and the bound drawing saved as DXF and DWG reads back
+// with no reference left.
+TEST_F(XrefLoadFixture, BindPlainAndInsert) {
+  writeSet();
+  for (bool insert : {false, true}) {
+    SCOPED_TRACE(insert ? "insert" : "plain");
+    ZaSmartPtr<ZaDbDatabase> host = read("host.dwg");
+    addLayer(host.get(), insert ? L"Doors" : L"ref$0$Doors");
+    ZaDbXRefMan::loadAll(host.get());
+    ZaDbXRefMan::detach(openFor<ZaDbBlockTableRecord>(host->blockIdOf(L"gone"), ZaDb::kForWrite).get());
+    for (const wchar_t* name : {L"ref", L"over"})
+      EXPECT_EQ(ZaDbXRefMan::bind(openFor<ZaDbBlockTableRecord>(host->blockIdOf(name), ZaDb::kForWrite).get(), insert),
+                eOk);
+    const std::vector<std::string> layers = layerNames(host.get());
+    const std::vector<std::string> expected =
+        insert ? std::vector<std::string>{"Doors", "Hidden", "Walls", "Trees"}
+               : std::vector<std::string>{"ref$1$Doors", "ref$0$Hidden", "nested$0$Walls", "over$0$Trees"};
+    for (const std::string& name : expected) EXPECT_TRUE(has(layers, name)) << name;
+    for (const std::string& name : layers) EXPECT_EQ(name.find('|'), std::string::npos) << name;
+    EXPECT_EQ(block(host.get(), L"ref")->xrefStatus(), 0);
+    EXPECT_EQ(block(host.get(), L"nested")->xrefStatus(), 0);
+    EXPECT_EQ(entityLayers(block(host.get(), L"ref").get()),
+              (std::vector<std::string>{insert ? "Doors" : "ref$1$Doors", "0"}));
+    EXPECT_EQ(entityLayers(block(host.get(), L"nested").get()),
+              (std::vector<std::string>{insert ? "Walls" : "nested$0$Walls"}));
+    for (int type : {int(ZaDb::kDxf), int(ZaDb::kDwg)}) {
+      save(host.get(), "bound", type);
+      ZaSmartPtr<ZaDbDatabase> back = read("bound");
+      ASSERT_TRUE(back);
+      ZaDbXrefGraph graph;
+      ZaDbXrefGraph::getFrom(back.get(), graph);
+      EXPECT_EQ(graph.numNodes(), 1);
+      EXPECT_EQ(entityLayers(block(back.get(), L"ref").get()).size(), 2u);
+    }
+  }
+}
+
 // The converter draws the host with its references and lists the drawings
 // it loaded in the report's tree; the missing one is a warning, not a
 // failure.

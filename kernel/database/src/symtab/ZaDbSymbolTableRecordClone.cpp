@@ -156,6 +156,9 @@ bool ZaDbSymbolTableRecord_appendXrefRecord(ZaDbIdPair& pair, ZaDbSymbolTable* t
   if (context == zadb_recordclone::kContextXrefInsert)
     return ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, record, mapping.duplicateRecordCloning());
   if (context != ZaDb::kCloneXrefBind) return false;
+  // Anonymous records keep their kind: the table gives them an index.
+  if (record->getName().getLength() > 0 && record->getName().getAt(0) == L'*')
+    return ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, record, ZaDb::kDrcIgnore);
   // Only the mangling rules leave a clash to this loop; the others settle it.
   const ZaDb::DuplicateRecordCloning mode = mapping.duplicateRecordCloning();
   const bool retries = mode == ZaDb::kDrcXrefMangleName || mode == ZaDb::kDrcMangleName;

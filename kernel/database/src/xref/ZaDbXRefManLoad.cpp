@@ -44,7 +44,10 @@ ZaString find(ZaDbDatabase* host, const ZaString& path) {
 /// The referenced drawing: one this block read before from the same
 /// file, else a new read of it.
 ZaSmartPtr<ZaDbDatabase> readReferenced(ZaDbDatabase* host, ZaDbBlockTableRecordImpl* impl, const ZaString& found) {
-  if (ZaSmartPtr<ZaDbDatabase> earlier = findLoadedDatabase(impl, found)) return earlier;
+  if (ZaSmartPtr<ZaDbDatabase> earlier = findLoadedDatabase(impl, found)) {
+    restoreOriginalXrefSymbols(earlier.get());
+    return earlier;
+  }
   ZaDbHostAppServices* services = servicesOf(host);
   if (!services) throw ZaError(eNoDatabase);
   ZaSmartPtr<ZaDbDatabase> xref = services->readFile(found, false, false, 0x40);

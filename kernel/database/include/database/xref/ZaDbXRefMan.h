@@ -4,6 +4,7 @@
 // of the host.
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "database/object/ZaDbObjectId.h"
@@ -37,7 +38,40 @@ class ZaDbXRefMan {
   /// nested in them; with `onlyNew`, only blocks never processed are
   /// loaded (their nested references are still visited).
   static ZaResult loadAll(ZaDbDatabase* db, bool onlyNew = false);
+  /// Drops the attached drawing of the block (open for write), which keeps
+  /// its inserts and is marked unloaded; the block's dependent records stay
+  /// for a later load when the host's VISRETAIN is on. ZaError
+  /// (eNoDatabase, eInvalidContext, eVetoed) on failure.
+  static void unload(ZaDbBlockTableRecord* block);
+  /// Each block in order; the first error ends the list.
+  static void unload(const ZaArray<ZaDbObjectId>& blockIds);
+  /// Every reference block of the drawing, used or not.
+  static void unloadAll(ZaDbDatabase* db);
+  /// Erases the reference, its inserts, its dependent records and the
+  /// nested references nothing else needs. eNotXrefBlock, eNoDatabase,
+  /// eInvalidContext, eXRefDependent (another reference nests it).
+  static ZaResult detach(ZaDbBlockTableRecord* block);
+  /// Switches between attached and overlaid; ZaError(eNotXrefBlock).
+  static void setOverlaid(ZaDbBlockTableRecord* block, bool overlaid);
+  /// Makes the loaded reference an ordinary block holding the referenced
+  /// model space, then its nested references, breadth first. A plain bind
+  /// names each dependent symbol "<block>$<n>$<name>" (the first free n);
+  /// an insert bind gives it its own name, merged into the host's record
+  /// of that name. A failure is the result and a warning.
+  static ZaResult bind(ZaDbBlockTableRecord* block, bool insert);
 };
+
+/// The worker of detach, once per block along a chain of nested ones.
+void zadbXrefDetach(ZaDbBlockTableRecord* block);
+/// Binds one block and queues its nested references.
+ZaResult xrefBind(ZaDbBlockTableRecord* block, bool insert, std::deque<ZaDbObjectId>& nested);
+/// The host's warning for a bind that failed with `code`.
+void outXrefBindWarning(ZaResult code, const ZaDbBlockTableRecord* block);
+/// Ends the forwarding of the referenced drawing's mapped ids and drops
+/// the mapping its load left.
+void restoreOriginalXrefSymbols(ZaDbDatabase* xref);
+/// Takes the inserts of the referenced drawing off the host's blocks.
+void clearReferencesToUnloadedBase(ZaDbDatabase* host, ZaDbDatabase* xref);
 
 /// The worker of ZaDbXRefMan::loadAll: a first pass loads the blocks, a
 /// second descends into the nested references of each loaded one, once
