@@ -165,7 +165,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbLayoutPaperPE>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(), entry<ZaDbDeepCloneFiler>(), entry<ZaDbWblockCloneFiler>(),
     // The graphs of referenced drawings.
-    entry<ZaDbGraphNode>(), entry<ZaDbXrefGraphNode>(),
+    entry<ZaDbGraphNode>(), entry<ZaDbObjectIdGraphNode>(), entry<ZaDbXrefGraphNode>(),
     // Layout helpers.
     entry<ZaGsLayoutHelper>(), entry<ZaGsPaperLayoutHelper>(), entry<ZaGsModelLayoutHelper>(),
     entry<ZaGiFilteredContextForDbDatabase>(),
