@@ -16,6 +16,7 @@
 #include "app/ExDgnHostAppServices.h"
 #include "app/ZaAppDrawingAccess.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
@@ -258,6 +259,34 @@ TEST_F(XrefLoadFixture, RealDrawingsReportMissingReferences) {
     const std::string expected = std::string("Warning: Reference \"") + row.block + "\" not found: " + stored;
     EXPECT_TRUE(has(warnings, expected)) << expected;
     EXPECT_EQ(layerNames(db.get()).size(), layers);
+  }
+}
+
+// A host saved with its own settings of a referenced layer keeps them when
+// VISRETAIN is on (the load maps onto the host's record); with VISRETAIN
+// off the referenced drawing's settings replace them.
+TEST_F(XrefLoadFixture, HostSettingsOfReferencedLayers) {
+  writeSet();
+  for (bool visretain : {true, false}) {
+    SCOPED_TRACE(visretain ? "VISRETAIN on" : "VISRETAIN off");
+    ZaSmartPtr<ZaDbDatabase> host = read("host.dwg");
+    ZaDbDatabaseImpl::getImpl(host.get())->setVISRETAIN(visretain);
+    const ZaDbObjectId saved = addLayer(host.get(), L"ref|Doors", true);
+    {
+      ZaSmartPtr<ZaDbLayerTableRecord> layer = openFor<ZaDbLayerTableRecord>(saved, ZaDb::kForWrite);
+      layer->setXrefBlockId(host->blockIdOf(L"ref"));
+      ZaCmColor red;
+      red.setColorIndex(1);
+      layer->setColor(red);
+    }
+    EXPECT_EQ(ZaDbXRefMan::load(host.get(), L"ref"), eOk);
+    const std::vector<std::string> layers = layerNames(host.get());
+    EXPECT_EQ(std::count(layers.begin(), layers.end(), "ref|Doors"), 1);
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = openFor<ZaDbLayerTableRecord>(host->layerIdOf(L"ref|Doors"));
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->isOff(), visretain);
+    EXPECT_EQ(layer->color().colorIndex() == 1, visretain);
+    EXPECT_EQ(entityLayers(block(host.get(), L"ref").get()), (std::vector<std::string>{"ref|Doors", "0"}));
   }
 }
 
