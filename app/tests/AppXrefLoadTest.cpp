@@ -19,10 +19,15 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/layerstates/ZaDbLayerState.h"
+#include "database/layerstates/ZaDbLayerStateManager.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/object/ZaResBuf.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/xref/ZaDbXRefMan.h"
 #include "database/xref/ZaDbXrefGraph.h"
+#include "database/xref/ZaXRefLayerPropertyOverride.h"
 #include "entities/curves/ZaDbLine.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/db/DbLib.h"
@@ -372,6 +377,153 @@ TEST_F(XrefLoadFixture, ConverterListsLoadedReferences) {
   for (const auto& w : report["export_warnings"])
     if (w.get<std::string>().find("Reference") != std::string::npos) warnings.push_back(w.get<std::string>());
   EXPECT_EQ(warnings, (std::vector<std::string>{"Warning: Reference \"gone\" not found: missing/gone.dwg"}));
+}
+
+using Override = ZaXRefLayerPropertyOverride;
+
+/// The override mask a layer carries, -1 without the record.
+std::int32_t maskOf(const ZaDbObjectId& layer) {
+  return Override::getXdataOverride(openFor<ZaDbLayerTableRecord>(layer).get());
+}
+
+/// Switches override recording off for a scope.
+struct RecordingOff {
+  RecordingOff() { Override::disableXRefLayerPropertyOverrideRecording(); }
+  ~RecordingOff() { Override::enableXRefLayerPropertyOverrideRecording(); }
+};
+
+// The host's changes of a referenced layer: without a record they are
+// found by comparing with the referenced layer; the setters record them
+// as a mask (frozen is bit 1: 2, colour bit 4: 2 | 16 = 18); recording
+// switched off writes nothing; a malformed record counts as none; mask 0
+// stops the comparison.
+TEST_F(XrefLoadFixture, LayerOverrideRecord) {
+  writeSet();
+  ZaSmartPtr<ZaDbDatabase> host = read("host.dwg");
+  ASSERT_EQ(ZaDbXRefMan::load(host.get(), L"ref"), eOk);
+  const ZaDbObjectId doors = host->layerIdOf(L"ref|Doors");
+  ZaCmColor red;
+  red.setColorIndex(1);
+  EXPECT_FALSE(Override::hasXRefLayerOverride(doors, Override::kOverrideColor));
+  {
+    RecordingOff off;
+    openFor<ZaDbLayerTableRecord>(doors, ZaDb::kForWrite)->setColor(red);
+  }
+  EXPECT_EQ(maskOf(doors), -1);
+  EXPECT_TRUE(host->regAppIdOf(Override::kAppName).isNull());
+  EXPECT_TRUE(Override::hasXRefLayerOverride(doors, Override::kOverrideColor));
+  EXPECT_FALSE(Override::hasXRefLayerOverride(doors, Override::kOverrideLinetype));
+  EXPECT_TRUE(Override::hasAnyXRefLayerOverrides(host.get()));
+  openFor<ZaDbLayerTableRecord>(doors, ZaDb::kForWrite)->setIsFrozen(true);
+  EXPECT_EQ(maskOf(doors), 2);
+  EXPECT_FALSE(Override::hasXRefLayerOverride(doors, Override::kOverrideColor));
+  openFor<ZaDbLayerTableRecord>(doors, ZaDb::kForWrite)->setColor(red);
+  EXPECT_EQ(maskOf(doors), 18);
+  EXPECT_FALSE(host->regAppIdOf(Override::kAppName).isNull());
+  {
+    // A string where the mask belongs: no record, and the next override
+    // replaces the tail with the mask alone.
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = openFor<ZaDbLayerTableRecord>(doors, ZaDb::kForWrite);
+    ZaSmartPtr<ZaResBuf> chain = ZaResBuf::newRb(1001);
+    chain->setString(Override::kAppName);
+    chain->setNext(ZaResBuf::newRb(1000).get())->setString(L"x");
+    layer->setXData(chain.get());
+  }
+  EXPECT_EQ(maskOf(doors), -1);
+  Override::addXRefLayerOverride(doors, Override::kOverrideLocked);
+  EXPECT_EQ(maskOf(doors), 4);
+  Override::removeXRefLayerOverride(doors, Override::kOverrideLocked);
+  EXPECT_EQ(maskOf(doors), 0);
+  Override::removeXRefLayerOverrides(host.get());
+  EXPECT_EQ(maskOf(doors), 0);
+  EXPECT_FALSE(Override::hasAnyXRefLayerOverrides(doors));
+  // A layer of the host's own is never compared.
+  EXPECT_FALSE(Override::hasAnyXRefLayerOverrides(host->layerIdOf(L"Site")));
+}
+
+// The refresh of dependent layers: a property the mask overrides keeps
+// the host's value, the others take the referenced layer's as
+// VISRETAINMODE asks; layers without a record get one.
+TEST_F(XrefLoadFixture, LayerOverrideRefresh) {
+  writeSet();
+  for (std::int16_t retainMode : {std::int16_t(0), std::int16_t(0x7FF)}) {
+    SCOPED_TRACE(retainMode);
+    ZaSmartPtr<ZaDbDatabase> host = read("host.dwg");
+    ASSERT_EQ(ZaDbXRefMan::load(host.get(), L"ref"), eOk);
+    const ZaDbObjectId doors = host->layerIdOf(L"ref|Doors");
+    const ZaDbObjectId hidden = host->layerIdOf(L"ref|Hidden");
+    ZaCmColor red;
+    red.setColorIndex(1);
+    openFor<ZaDbLayerTableRecord>(doors, ZaDb::kForWrite)->setColor(red);
+    {
+      RecordingOff off;
+      ZaSmartPtr<ZaDbLayerTableRecord> layer = openFor<ZaDbLayerTableRecord>(doors, ZaDb::kForWrite);
+      layer->setIsOff(true);
+      layer->setLineWeight(ZaDb::kLnWt050);
+    }
+    services.setVISRETAINMODE(retainMode);
+    syncXrefLayerOverrides(block(host.get(), L"ref")->xrefDatabase(), host.get());
+    services.setVISRETAINMODE(0);
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = openFor<ZaDbLayerTableRecord>(doors);
+    EXPECT_EQ(layer->color().colorIndex(), 1);
+    EXPECT_EQ(layer->isOff(), retainMode == 0);
+    EXPECT_EQ(layer->lineWeight() == ZaDb::kLnWt050, retainMode == 0);
+    EXPECT_EQ(maskOf(doors), 16);
+    EXPECT_EQ(maskOf(hidden), 0);
+    EXPECT_TRUE(openFor<ZaDbLayerTableRecord>(hidden)->isOff());
+  }
+}
+
+// The referenced drawing's layer states come in as "ref__<state>" with
+// their layers named as the host names them; a reload copies nothing
+// twice, and unload takes them out again.
+TEST_F(XrefLoadFixture, ReferencedLayerStates) {
+  writeSet();
+  {
+    ZaSmartPtr<ZaDbDatabase> ref = read("refs/ref.dwg");
+    ASSERT_EQ(ref->getLayerStateManager()->saveLayerState(L"Plan", ZaDbLayerStateManager::kStateOnOff), eOk);
+    // The drawing goes as DXF: a DWG save drops the layer table's
+    // extension dictionary.
+    save(ref.get(), "refs/ref.dxf", ZaDb::kDxf);
+  }
+  ZaSmartPtr<ZaDbDatabase> host = read("host.dwg");
+  openFor<ZaDbBlockTableRecord>(host->blockIdOf(L"ref"), ZaDb::kForWrite)
+      ->setPathName(zaAppWide((dir / "refs/ref.dxf").string()));
+  ZaDbLayerStateManager* manager = host->getLayerStateManager();
+  EXPECT_FALSE(manager->hasLayerState(L"ref__Plan"));
+  ASSERT_EQ(ZaDbXRefMan::load(host.get(), L"ref"), eOk);
+  ASSERT_TRUE(manager->hasLayerState(L"ref__Plan"));
+  ZaArray<ZaString> names;
+  ASSERT_EQ(manager->getLayerStateLayers(names, L"ref__Plan"), eOk);
+  std::vector<std::string> layers;
+  for (const ZaString& name : names) layers.push_back(zaAppUtf8(name));
+  EXPECT_TRUE(has(layers, "ref|Doors"));
+  EXPECT_TRUE(has(layers, "ref|Hidden"));
+  const ZaDbObjectId copy = ZaDbLayerState::dictionaryId(host.get());
+  std::size_t entries = 0;
+  auto count = [&] {
+    entries = 0;
+    auto dict = openFor<ZaDbDictionary>(ZaDbLayerState::dictionaryId(host.get()));
+    for (auto it = dict->newIterator(); !it->done(); it->next()) ++entries;
+    return entries;
+  };
+  EXPECT_EQ(count(), 1u);
+  ZaSmartPtr<ZaDbBlockTableRecord> ref = openFor<ZaDbBlockTableRecord>(host->blockIdOf(L"ref"), ZaDb::kForWrite);
+  ZaDbXRefMan::unload(ref.get());
+  EXPECT_FALSE(manager->hasLayerState(L"ref__Plan"));
+  EXPECT_EQ(ZaDbXRefMan::load(ref.get()), eOk);
+  EXPECT_TRUE(manager->hasLayerState(L"ref__Plan"));
+  EXPECT_EQ(count(), 1u);
+  EXPECT_EQ(ZaDbLayerState::dictionaryId(host.get()), copy);
+}
+
+// A referenced drawing without layer states leaves the host's layer table
+// without an extension dictionary.
+TEST_F(XrefLoadFixture, NoLayerStatesNoDictionary) {
+  writeSet();
+  ZaSmartPtr<ZaDbDatabase> host = read("host.dwg");
+  ASSERT_EQ(ZaDbXRefMan::load(host.get(), L"ref"), eOk);
+  EXPECT_TRUE(openFor<ZaDbObject>(host->getLayerTableId())->extensionDictionary().isNull());
 }
 
 }  // namespace zatest_AppXrefLoadTest

@@ -2,6 +2,7 @@
 // the block's own entities and its symbols ordinary symbols of the host,
 // kept apart as "<block>$<n>$<name>" or merged into the host's own by name.
 #include "database/xref/ZaDbXRefMan.h"
+#include "database/xref/ZaXRefLayerPropertyOverride.h"
 
 #include <deque>
 
@@ -136,6 +137,8 @@ ZaResult bindGuarded(ZaDbBlockTableRecord* block, bool insert) {
   const ZaString blockName = block->getName();
   host->startTransaction();
   try {
+    ZaXRefLayerPropertyOverride::removeXRefLayerOverrides(xref.get());
+    zaDbCleanXrefLayerStates(host, xref.get(), true, true);
     makeOrdinary(block);
     mapping->setDestDb(host);
     mapping->setDeepCloneContext(insert ? ZaDb::kCloneXrefInsert : ZaDb::kCloneXrefBind);

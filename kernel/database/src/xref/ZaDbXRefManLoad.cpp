@@ -91,23 +91,30 @@ void mapSymbols(ZaDbIdMappingImpl& mapping, ZaDbBlockTableRecord* block, ZaDbDee
   mapping.setDuplicateRecordCloning(visretain ? ZaDb::kDrcIgnore : ZaDb::kDrcReplace);
   xrefTableContent(mapping, &ZaDbDatabase::getLayerTableId);
   mapping.setDuplicateRecordCloning(ZaDb::kDrcIgnore);
+  xrefLayerStates(mapping, block->getName());
   for (ZaDbTableGetter table : {&ZaDbDatabase::getLinetypeTableId, &ZaDbDatabase::getTextStyleTableId,
                                 &ZaDbDatabase::getDimStyleTableId})
     xrefTableContent(mapping, table);
   cloneEvent.beginXlation();
   ZaDbClone::xlateObjects(mapping);
   xrefNestedXrefBlocks(mapping, block);
+  swapHandleToNameLayersInXrefLayerState(mapping);
   xrefUnmapTables(mapping);
+  xrefUnmapLayerStatesDic(mapping);
   ZaDbDatabaseImpl::getImpl(mapping.origDb())->setXrefIdMapping(mapping.origDb(), &mapping);
   setForwarding(mapping);
 }
 
-/// The dependent records of the block that this load did not confirm.
-void purgeUnconfirmed(ZaDbDatabase* host, const ZaDbObjectId& blockId) {
+/// The dependent records of the block that this load did not confirm,
+/// then the refresh of the dependent layers that the host keeps.
+void purgeUnconfirmed(ZaDbDatabase* host, ZaDbDatabase* xref, const ZaDbObjectId& blockId) {
   if (!ZaDbDatabaseImpl::getImpl(host)->getVISRETAIN()) return;
   for (ZaDbTableGetter table : {&ZaDbDatabase::getLayerTableId, &ZaDbDatabase::getLinetypeTableId,
                                 &ZaDbDatabase::getTextStyleTableId, &ZaDbDatabase::getDimStyleTableId})
     _purgeUnusedXrefs(host, table, blockId);
+  ZaDbHostAppServices* services = servicesOf(host);
+  if (services && services->getVISRETAINMODE() != 0 && host->originalFileVersion() >= ZaDb::vAC32)
+    syncXrefLayerOverrides(xref, host);
 }
 
 /// Clears the resolved marks of the block's dependent records, which the
@@ -135,7 +142,7 @@ void loadFound(ZaDbBlockTableRecord* block, const ZaString& found) {
   unconfirm(host, block->objectId());
   mapSymbols(*mapping, block, cloneEvent);
   ZaDbBlockTableRecordImpl::setXRefDatabase(block, xref.get());
-  purgeUnconfirmed(host, block->objectId());
+  purgeUnconfirmed(host, xref.get(), block->objectId());
   cloneEvent.finalize();
   attachItem(3, found);
   reloadItem(3, block->objectId());

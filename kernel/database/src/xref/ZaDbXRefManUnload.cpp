@@ -46,6 +46,7 @@ void dropDatabase(ZaDbBlockTableRecord* block, bool cleanRecords) {
   ZaDbDatabase* host = block->database();
   if (ZaDbDatabase* xref = block->xrefDatabase()) {
     clearReferencesToUnloadedBase(host, xref);
+    zaDbCleanXrefLayerStates(host, xref, true, true);
     restoreOriginalXrefSymbols(xref);
   }
   if (cleanRecords)

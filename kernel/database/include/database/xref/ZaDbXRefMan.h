@@ -16,6 +16,8 @@ class ZaDbBlockTableRecord;
 class ZaDbBlockTableRecordImpl;
 class ZaDbDatabase;
 class ZaDbIdMapping;
+class ZaDbLayerTableRecord;
+class ZaDbXrecord;
 
 /// The operations on reference blocks. Results are codes; a reactor that
 /// vetoes the start of a load throws ZaError(eVetoed).
@@ -105,6 +107,34 @@ void xrefUnmapTables(ZaDbIdMapping& mapping);
 void _purgeUnusedXrefs(ZaDbDatabase* host, ZaDbTableGetter getter, const ZaDbObjectId& xrefBlockId);
 /// Erases every record of the host's table that depends on the block.
 void _cleanXrefInfoFromSymbolTable(ZaDbDatabase* host, ZaDbTableGetter getter, const ZaDbObjectId& xrefBlockId);
+
+// ----- Layer states and layer overrides -----
+
+/// The referenced drawing's layer states dictionary and the host's (made
+/// when missing, with the layer table's extension dictionary), both
+/// mapped; false when the referenced drawing has none.
+bool xrefLayerStatesDic(ZaDbIdMapping& mapping, ZaDbObjectId& xrefDict, ZaDbObjectId& hostDict);
+/// Copies the referenced drawing's layer states into the host as
+/// "<block>__<state>"; a name the host has already is left alone.
+void xrefLayerStates(ZaDbIdMapping& mapping, const ZaString& blockName);
+/// Removes the two dictionaries' pairs from the mapping.
+void xrefUnmapLayerStatesDic(ZaDbIdMapping& mapping);
+/// Rewrites the layer handles (after the first item) of newly copied
+/// states into the layers' names in the host.
+void swapHandleToNameLayersInXrefLayerState(ZaDbIdMapping& mapping);
+/// True when no group 330 item holds a non-null handle.
+bool xrecordContainsNoLayers(const ZaDbXrecord* xrecord);
+/// Refreshes each dependent layer from its referenced layer where the host
+/// did not override it and VISRETAINMODE asks for it, and gives layers
+/// without one the record of their overrides.
+void syncXrefLayerOverrides(ZaDbDatabase* xref, ZaDbDatabase* host);
+/// Copies one property (an override type) from `from` to `to`; the standard
+/// linetypes become the host's own.
+void syncXrefLayerProperty(int type, ZaDbLayerTableRecord* to, const ZaDbLayerTableRecord* from);
+/// Erases the host's copies of the referenced drawing's layer states;
+/// `dropForwarding` also takes the states out of the load's mapping,
+/// `updateManager` out of the layer state manager's set of dependent states.
+void zaDbCleanXrefLayerStates(ZaDbDatabase* host, ZaDbDatabase* xref, bool dropForwarding, bool updateManager);
 
 // ----- Nested references -----
 
