@@ -526,4 +526,32 @@ TEST_F(XrefLoadFixture, NoLayerStatesNoDictionary) {
   EXPECT_TRUE(openFor<ZaDbObject>(host->getLayerTableId())->extensionDictionary().isNull());
 }
 
+// Restoring the referenced drawing's own symbols: its layer ids open its
+// own records by their own names; forwarding them again opens the host's
+// dependent copies, the same records as before, with none added.
+TEST_F(XrefLoadFixture, RestoreOriginalAndForwardingSymbols) {
+  writeSet();
+  ZaSmartPtr<ZaDbDatabase> host = read("host.dwg");
+  ASSERT_EQ(ZaDbXRefMan::load(host.get(), L"ref"), eOk);
+  ZaDbDatabase* xref = block(host.get(), L"ref")->xrefDatabase();
+  ASSERT_NE(xref, nullptr);
+  const ZaDbObjectId doors = xref->layerIdOf(L"Doors");
+  const ZaDbObjectId dependent = host->layerIdOf(L"ref|Doors");
+  const std::size_t layers = layerNames(host.get()).size();
+  auto opened = [&] {
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = openFor<ZaDbLayerTableRecord>(doors);
+    return std::make_pair(zaAppUtf8(layer->getName()), layer->database());
+  };
+  EXPECT_EQ(opened(), std::make_pair(std::string("ref|Doors"), host.get()));
+  restoreOriginalXrefSymbols(xref);
+  EXPECT_EQ(opened(), std::make_pair(std::string("Doors"), xref));
+  EXPECT_EQ(host->layerIdOf(L"ref|Doors"), dependent);
+  EXPECT_THROW(restoreForwardingXrefSymbols(xref), ZaError);
+  restoreForwardingXrefSymbols(xref, host->blockIdOf(L"ref"));
+  EXPECT_EQ(opened(), std::make_pair(std::string("ref|Doors"), host.get()));
+  EXPECT_EQ(host->layerIdOf(L"ref|Doors"), dependent);
+  EXPECT_EQ(layerNames(host.get()).size(), layers);
+  EXPECT_EQ(entityLayers(block(host.get(), L"ref").get()), (std::vector<std::string>{"ref|Doors", "0"}));
+}
+
 }  // namespace zatest_AppXrefLoadTest

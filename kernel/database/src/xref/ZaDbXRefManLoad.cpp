@@ -80,22 +80,24 @@ void setForwarding(ZaDbIdMappingImpl& mapping) {
   }
 }
 
-/// The symbol mapping of a load, from the pre-mapped tables to the
-/// forwarding marks.
-void mapSymbols(ZaDbIdMappingImpl& mapping, ZaDbBlockTableRecord* block, ZaDbDeepCloneEvent& cloneEvent) {
+/// The mapping steps of a load. A load switches the clash rule to
+/// replacing for the layers of a host that keeps no settings of them; a
+/// restore keeps the rule the mapping has.
+void mapSteps(ZaDbIdMappingImpl& mapping, ZaDbBlockTableRecord* block, ZaDbDeepCloneEvent* cloneEvent) {
   ZaDbDatabase* host = mapping.destDb();
   const bool visretain = ZaDbDatabaseImpl::getImpl(host)->getVISRETAIN();
   xrefMapTables(mapping);
   xrefRegApps(mapping);
   xrefShapes(mapping, block->objectId());
-  mapping.setDuplicateRecordCloning(visretain ? ZaDb::kDrcIgnore : ZaDb::kDrcReplace);
+  const ZaDb::DuplicateRecordCloning rule = mapping.duplicateRecordCloning();
+  if (cloneEvent) mapping.setDuplicateRecordCloning(visretain ? ZaDb::kDrcIgnore : ZaDb::kDrcReplace);
   xrefTableContent(mapping, &ZaDbDatabase::getLayerTableId);
-  mapping.setDuplicateRecordCloning(ZaDb::kDrcIgnore);
+  mapping.setDuplicateRecordCloning(rule);
   xrefLayerStates(mapping, block->getName());
   for (ZaDbTableGetter table : {&ZaDbDatabase::getLinetypeTableId, &ZaDbDatabase::getTextStyleTableId,
                                 &ZaDbDatabase::getDimStyleTableId})
     xrefTableContent(mapping, table);
-  cloneEvent.beginXlation();
+  if (cloneEvent) cloneEvent->beginXlation();
   ZaDbClone::xlateObjects(mapping);
   xrefNestedXrefBlocks(mapping, block);
   swapHandleToNameLayersInXrefLayerState(mapping);
@@ -103,6 +105,12 @@ void mapSymbols(ZaDbIdMappingImpl& mapping, ZaDbBlockTableRecord* block, ZaDbDee
   xrefUnmapLayerStatesDic(mapping);
   ZaDbDatabaseImpl::getImpl(mapping.origDb())->setXrefIdMapping(mapping.origDb(), &mapping);
   setForwarding(mapping);
+}
+
+/// The symbol mapping of a load, from the pre-mapped tables to the
+/// forwarding marks.
+void mapSymbols(ZaDbIdMappingImpl& mapping, ZaDbBlockTableRecord* block, ZaDbDeepCloneEvent& cloneEvent) {
+  mapSteps(mapping, block, &cloneEvent);
 }
 
 /// The dependent records of the block that this load did not confirm,
@@ -295,4 +303,26 @@ ZaResult loadAllXrefs(const std::vector<ZaDbObjectId>& blockIds, bool onlyNew) {
     if (const ZaResult one = loadAllXrefs(nested, onlyNew); one != eOk) result = one;
   }
   return result;
+}
+
+void restoreForwardingXrefSymbols(ZaDbDatabase* xref, const ZaDbObjectId& block) {
+  using namespace zadb_xrefload;
+  if (!xref) throw ZaError(eNoDatabase);
+  const ZaDbObjectId blockId = block.isNull() ? ZaDbDatabaseImpl::getImpl(xref)->xrefBlockId() : block;
+  ZaDbDatabase* host = blockId.database();
+  if (!host) throw ZaError(eNoDatabase);
+  host->startTransaction();
+  try {
+    ZaSmartPtr<ZaDbIdMappingImpl> mapping = newMapping(xref, host, blockId);
+    mapping->setDuplicateRecordCloning(ZaDbDatabaseImpl::getImpl(host)->getVISRETAIN() ? ZaDb::kDrcIgnore
+                                                                                      : ZaDb::kDrcReplace);
+    ZaSmartPtr<ZaDbBlockTableRecord> block =
+        ZaDbBlockTableRecord::cast(blockId.safeOpenObject(ZaDb::kForWrite).get());
+    if (!block) throw ZaError(eNotThatKindOfClass);
+    mapSteps(*mapping, block.get(), nullptr);
+    host->endTransaction();
+  } catch (...) {
+    host->abortTransaction();
+    throw;
+  }
 }

@@ -70,8 +70,16 @@ ZaResult xrefBind(ZaDbBlockTableRecord* block, bool insert, std::deque<ZaDbObjec
 /// The host's warning for a bind that failed with `code`.
 void outXrefBindWarning(ZaResult code, const ZaDbBlockTableRecord* block);
 /// Ends the forwarding of the referenced drawing's mapped ids and drops
-/// the mapping its load left.
+/// the mapping its load left: its ids open its own records again (the
+/// host keeps its dependent copies).
 void restoreOriginalXrefSymbols(ZaDbDatabase* xref);
+/// Maps the referenced drawing into the host of its reference block again,
+/// without events, purge or refresh of layers, and sets the forwarding
+/// anew. The block is the one the drawing was loaded for; null takes the
+/// block of the mapping the drawing holds (dropping the mapping forgets
+/// it). eNoDatabase without either; an error aborts the host's transaction
+/// and is thrown on.
+void restoreForwardingXrefSymbols(ZaDbDatabase* xref, const ZaDbObjectId& block = ZaDbObjectId());
 /// Takes the inserts of the referenced drawing off the host's blocks.
 void clearReferencesToUnloadedBase(ZaDbDatabase* host, ZaDbDatabase* xref);
 
