@@ -30,9 +30,15 @@ class ZaDbXrefObjectId {
   ZaDbObjectId resolveObjectId() const;
   /// The brace group as a new chain.
   ZaSmartPtr<ZaResBuf> serializeToResbuf() const;
-  /// Reads the group that `at` opens; ZaError(eInvalidResBuf) when it is
-  /// malformed. Returns the group's closing item.
+  /// Reads the group that `at` opens (its items in any order up to the
+  /// closing "}"); ZaError(eInvalidResBuf) at another group code or brace
+  /// string, with the value unchanged. Returns the item after the closing
+  /// one; a chain that ends without it leaves the value as it was and
+  /// gives null.
   ZaSmartPtr<ZaResBuf> serializeFromResbuf(const ZaResBuf* at, ZaDbDatabase* db);
+  /// Moves `cursor` to the next opening item of a group (null without
+  /// one) and `end` to that group's closing item (null when unclosed).
+  static void seekToResbuf(ZaSmartPtr<ZaResBuf>& cursor, ZaSmartPtr<ZaResBuf>& end);
 
  private:
   ZaDbObjectId m_id;
