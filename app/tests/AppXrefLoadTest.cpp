@@ -554,4 +554,31 @@ TEST_F(XrefLoadFixture, RestoreOriginalAndForwardingSymbols) {
   EXPECT_EQ(entityLayers(block(host.get(), L"ref").get()), (std::vector<std::string>{"ref|Doors", "0"}));
 }
 
+// With VISRETAINMODE set, a load gives each dependent layer its override
+// record; a reload then keeps what the host overrode and refreshes the
+// rest from the referenced drawing.
+TEST_F(XrefLoadFixture, ReloadKeepsOverriddenLayerProperties) {
+  writeSet();
+  services.setVISRETAINMODE(0x7FF);
+  ZaSmartPtr<ZaDbDatabase> host = read("host.dwg");
+  ASSERT_EQ(ZaDbXRefMan::load(host.get(), L"ref"), eOk);
+  const ZaDbObjectId doors = host->layerIdOf(L"ref|Doors");
+  EXPECT_EQ(maskOf(doors), 0);
+  ZaSmartPtr<ZaDbBlockTableRecord> ref = openFor<ZaDbBlockTableRecord>(host->blockIdOf(L"ref"), ZaDb::kForWrite);
+  ZaDbXRefMan::unload(ref.get());
+  {
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = openFor<ZaDbLayerTableRecord>(doors, ZaDb::kForWrite);
+    layer->setColorIndex(1);
+    RecordingOff off;
+    layer->setIsLocked(true);
+  }
+  EXPECT_EQ(ZaDbXRefMan::load(ref.get()), eOk);
+  services.setVISRETAINMODE(0);
+  EXPECT_EQ(host->layerIdOf(L"ref|Doors"), doors);
+  ZaSmartPtr<ZaDbLayerTableRecord> layer = openFor<ZaDbLayerTableRecord>(doors);
+  EXPECT_EQ(layer->colorIndex(), 1);
+  EXPECT_FALSE(layer->isLocked());
+  EXPECT_EQ(maskOf(doors), 16);
+}
+
 }  // namespace zatest_AppXrefLoadTest
