@@ -18,6 +18,13 @@ std::atomic<bool> ZaXRefLayerPropertyOverride::m_sOverridesEnabled{true};
 namespace zadb_xlayerovr {
 using Override = ZaXRefLayerPropertyOverride;
 
+/// The bit of a type, -1 for a value outside the mask (enumerations hold
+/// any value of their underlying type).
+int bitOf(Override::XRefLayerPropertyOverrideType type) {
+  const int bit = static_cast<int>(type);
+  return bit >= 0 && bit < 32 ? bit : -1;
+}
+
 ZaSmartPtr<ZaDbLayerTableRecord> openLayer(const ZaDbObjectId& id, ZaDb::OpenMode mode) {
   ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(id.safeOpenObject(mode).get());
   if (!layer) throw ZaError(eNotThatKindOfClass);
@@ -104,7 +111,8 @@ bool ZaXRefLayerPropertyOverride::hasXRefLayerOverride(const ZaDbObjectId& layer
   using namespace zadb_xlayerovr;
   ZaSmartPtr<ZaDbLayerTableRecord> layer = openLayer(layerId, ZaDb::kForRead);
   const std::int32_t mask = getXdataOverride(layer.get());
-  if (mask >= 0) return type >= 0 && type < 32 && (std::uint32_t(mask) >> type & 1u) != 0;
+  const int bit = bitOf(type);
+  if (mask >= 0) return bit >= 0 && (std::uint32_t(mask) >> bit & 1u) != 0;
   ZaSmartPtr<ZaDbLayerTableRecord> xref = getXrefLayer(layer.get());
   return xref && isLayerDataDifferent(layer.get(), xref.get(), type);
 }
@@ -149,10 +157,11 @@ void ZaXRefLayerPropertyOverride::addXRefLayerOverride(const ZaDbObjectId& id, X
 }
 
 void ZaXRefLayerPropertyOverride::addXRefLayerOverride(ZaDbObject* object, XRefLayerPropertyOverrideType type) {
-  if (!object || !isXRefLayerPropertyOverrideRecordingEnabled() || type < 0 || type >= 32) return;
+  const int bit = zadb_xlayerovr::bitOf(type);
+  if (!object || !isXRefLayerPropertyOverrideRecordingEnabled() || bit < 0) return;
   ZaDbDatabase* db = object->database();
   if (!db || db->isDatabaseLoading() || ZaDbDatabaseImpl::getImpl(db)->isDatabaseConverting()) return;
-  const std::uint32_t bit = 1u << type;
+  const std::uint32_t flag = 1u << bit;
   ZaSmartPtr<ZaResBuf> chain = object->xData(kAppName);
   if (!chain) {
     db->newRegApp(kAppName);
@@ -161,20 +170,21 @@ void ZaXRefLayerPropertyOverride::addXRefLayerOverride(ZaDbObject* object, XRefL
   }
   ZaSmartPtr<ZaResBuf> mask = chain->next();
   if (!mask || mask->restype() != 1071)
-    chain->setNext(ZaResBuf::newRb(1071).get())->setInt32(std::int32_t(bit));
+    chain->setNext(ZaResBuf::newRb(1071).get())->setInt32(std::int32_t(flag));
   else
-    mask->setInt32(std::int32_t(std::uint32_t(mask->getInt32()) | bit));
+    mask->setInt32(std::int32_t(std::uint32_t(mask->getInt32()) | flag));
   object->setXData(chain.get());
 }
 
 void ZaXRefLayerPropertyOverride::removeXRefLayerOverride(const ZaDbObjectId& id,
                                                           XRefLayerPropertyOverrideType type) {
-  if (type < 0 || type >= 32) return;
+  const int bit = zadb_xlayerovr::bitOf(type);
+  if (bit < 0) return;
   ZaSmartPtr<ZaDbObject> object = id.safeOpenObject(ZaDb::kForWrite);
   ZaSmartPtr<ZaResBuf> chain = object->xData(kAppName);
   ZaSmartPtr<ZaResBuf> mask = chain ? chain->next() : ZaSmartPtr<ZaResBuf>();
   if (!mask || mask->restype() != 1071) return;
-  mask->setInt32(std::int32_t(std::uint32_t(mask->getInt32()) & ~(1u << type)));
+  mask->setInt32(std::int32_t(std::uint32_t(mask->getInt32()) & ~(1u << bit)));
   object->setXData(chain.get());
 }
 
