@@ -581,4 +581,28 @@ TEST_F(XrefLoadFixture, ReloadKeepsOverriddenLayerProperties) {
   EXPECT_EQ(maskOf(doors), 16);
 }
 
+// Exploding an insert of a loaded reference into a block works on the
+// referenced drawing's own symbols: the copies come with the referenced
+// layer names; the drawing is forwarded to the host's dependent layers
+// again afterwards.
+TEST_F(XrefLoadFixture, ExplodeOfReferenceUsesItsOwnSymbols) {
+  writeSet();
+  ZaSmartPtr<ZaDbDatabase> host = read("host.dwg");
+  ASSERT_EQ(ZaDbXRefMan::load(host.get(), L"ref"), eOk);
+  ZaDbDatabase* xref = block(host.get(), L"ref")->xrefDatabase();
+  const ZaDbObjectId doors = xref->layerIdOf(L"Doors");
+  ZaSmartPtr<ZaDbBlockTableRecord> target(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  target->setName(L"exploded");
+  openFor<ZaDbSymbolTable>(host->getBlockTableId(), ZaDb::kForWrite)->add(target.get());
+  const ZaDbObjectId insert = block(host.get(), L"ref")->getBlockReferenceIds().front();
+  ZaArray<ZaDbObjectId> made;
+  EXPECT_EQ(openFor<ZaDbBlockReference>(insert)->explodeToBlock(target.get(), &made), eOk);
+  target.release();
+  std::vector<std::string> layers;
+  for (const ZaDbObjectId& id : made) layers.push_back(zaAppUtf8(openFor<ZaDbEntity>(id)->layer()));
+  EXPECT_TRUE(has(layers, "Doors"));
+  for (const std::string& name : layers) EXPECT_EQ(name.find('|'), std::string::npos) << name;
+  EXPECT_EQ(zaAppUtf8(openFor<ZaDbLayerTableRecord>(doors)->getName()), "ref|Doors");
+}
+
 }  // namespace zatest_AppXrefLoadTest
