@@ -94,7 +94,11 @@ std::string CVXPdfExport::findFileHelper(const std::string& fileName, FindFileHi
   return fileName.empty() ? std::string() : baseSearch(fileName, hint);
 }
 
-ZaString CVXPdfExport::findFile(const ZaString& fileName, ZaRxObject*, FindFileHint hint) {
+ZaString CVXPdfExport::findFile(const ZaString& fileName, ZaRxObject* db, FindFileHint hint) {
+  // A drawing referenced from another is looked for beside that drawing
+  // first: a nested reference's relative path starts from its own drawing.
+  if (hint == kXRefDrawing && db && !fileName.isEmpty())
+    if (ZaString found = ZaDbHostAppServices::findFile(fileName, db, hint); !found.isEmpty()) return found;
   return zaAppWide(findFile(zaAppUtf8(fileName), hint));
 }
 

@@ -12,6 +12,8 @@
 #include "app/ZaAppPaths.h"
 #include "app/ZaAppPlotStyleContext.h"
 #include "runtime/rx/ZaError.h"
+#include "database/xref/ZaDbXRefMan.h"
+#include "database/xref/ZaDbXrefGraph.h"
 #include "app/ZaPdfExportEx.h"
 #include "runtime/base/ZaResult.h"
 #include "runtime/io/ZaStreamBuf.h"
@@ -145,13 +147,8 @@ void JobRun::prepareDrawing() {
     // A DGN input's reference records are the tree, the first its root.
     for (std::size_t i = 0; i < m_services.dgnXrefs.size(); ++i)
       m_services.addDgnXRef(m_services.dgnXrefs[i], i == 0 ? 0 : 1, i == 0 ? -1 : 0);
-  } else if (zaAppHasReferences(m_database.get())) {
-    const std::size_t slash = m_inputPath.find_last_of("/\\");
-    m_services.fillXrefTree(m_database.get(), m_inputPath.substr(slash == std::string::npos ? 0 : slash + 1), 0, -1);
-    m_services.bindXrefs(m_database.get());
-    if (m_services.xrefMap.size() > 1) m_services.renameLayers(m_database.get(), m_inputBaseName);
   } else {
-    m_services.fillXrefRoot(m_database.get(), m_inputPath, m_params);
+    fillReferenceTree();
   }
   if (auto it = m_services.xrefMap.find(0); it != m_services.xrefMap.end()) {
     it->second.outputPath = m_job.outputFile;
@@ -183,6 +180,21 @@ void JobRun::prepareDrawing() {
   apply_MAXHATCHDENSITY_as_needed(m_services, m_database.get(), m_params);
   apply_plotstyle(m_database.get(), m_params.layouts, m_job.tempPath, m_styleFileName, m_layerToStyle, m_plotStyles);
   applyPageSizes();
+}
+
+void JobRun::fillReferenceTree() {
+  ZaDbDatabase* db = m_database.get();
+  // The references load first, so that the tree lists the nested ones too.
+  ZaDbXRefMan::loadAll(db, false);
+  ZaDbXrefGraph graph;
+  ZaDbXrefGraph::getFrom(db, graph, false);
+  for (std::string& warning : zaAppReferenceWarnings(graph)) out_warnings.push_back(std::move(warning));
+  if (graph.rootNode()->numOut() == 0) return m_services.fillXrefRoot(db, m_inputPath, m_params);
+  const std::size_t slash = m_inputPath.find_last_of("/\\");
+  graph.xrefNode(0)->setName(zaAppWide(m_inputPath.substr(slash == std::string::npos ? 0 : slash + 1)));
+  m_services.fillXrefTree(db, graph.xrefNode(0), 0, -1);
+  m_services.bindXrefs(db);
+  if (m_services.xrefMap.size() > 1) m_services.renameLayers(db, m_inputBaseName);
 }
 
 void JobRun::applyPageSizes() {

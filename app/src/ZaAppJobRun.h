@@ -50,6 +50,9 @@ class JobRun {
   void readInput();
   void readDrawing(const std::string& path);
   void prepareDrawing();
+  /// The references loaded and the report's tree of them; a reference
+  /// that does not load gives a warning.
+  void fillReferenceTree();
   void fillExportParams();
   void applyPageSizes();
   void exportPdf();

@@ -13,6 +13,8 @@
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbLayoutIterator.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/xref/ZaDbXRefMan.h"
+#include "database/xref/ZaDbXrefGraph.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zaapp_xrefs {
@@ -95,6 +97,20 @@ std::string chainName(const std::map<std::int32_t, xref>& map, std::int32_t id) 
 
 bool zaAppHasReferences(ZaDbDatabase* database) { return !zaapp_xrefs::references(database).empty(); }
 
+std::vector<std::string> zaAppReferenceWarnings(const ZaDbXrefGraph& graph) {
+  std::vector<std::string> warnings;
+  for (int i = 1; i < graph.numNodes(); ++i) {
+    ZaDbXrefGraphNode* node = graph.xrefNode(i);
+    const ZaDb::XrefStatus status = node->xrefStatus();
+    if (status != ZaDb::kXrfFileNotFound && status != ZaDb::kXrfUnresolved) continue;
+    auto block = zaapp_xrefs::open<ZaDbBlockTableRecord>(node->blockId(), ZaDb::kForRead);
+    const std::string path = block ? zaAppUtf8(block->pathName()) : std::string();
+    warnings.push_back("Warning: Reference \"" + zaAppUtf8(node->name()) + "\" " +
+                       (status == ZaDb::kXrfFileNotFound ? "not found" : "could not be loaded") + ": " + path);
+  }
+  return warnings;
+}
+
 void CVXPdfExport::prepareForLayerZero(ZaDbDatabase* database) {
   auto layers = zaapp_xrefs::open<ZaDbSymbolTable>(database->getLayerTableId(), ZaDb::kForWrite);
   if (!layers || layers->getAt(ZaString(L"0")).isNull()) return;
@@ -103,22 +119,34 @@ void CVXPdfExport::prepareForLayerZero(ZaDbDatabase* database) {
   if (!layer.isNull()) zaapp_xrefs::moveLayerZeroEntities(database, layer);
 }
 
-void CVXPdfExport::fillXrefTree(ZaDbDatabase* database, const std::string& name, std::int32_t level,
+namespace zaapp_xrefs {
+/// The file a node's drawing is read from for the tree: the input for the
+/// root, the file a loaded reference came from, else the node's name (with
+/// ".dwg") looked up beside the input.
+std::string fileOf(CVXPdfExport& services, ZaDbXrefGraphNode* node, std::int32_t parent, ZaDbDatabase* input) {
+  if (parent == -1) return services.inputPath;
+  if (ZaDbDatabase* loaded = node->database(); loaded && !loaded->getFilename().isEmpty())
+    return zaAppUtf8(loaded->getFilename());
+  const std::string name = zaAppUtf8(node->name());
+  const std::string file = name.find(".dwg") == std::string::npos ? name + ".dwg" : name;
+  return zaAppUtf8(services.ZaDbHostAppServices::findFile(zaAppWide(file), input));
+}
+}  // namespace zaapp_xrefs
+
+void CVXPdfExport::fillXrefTree(ZaDbDatabase* database, ZaDbXrefGraphNode* node, std::int32_t level,
                                 std::int32_t parent) {
   prepareForLayerZero(database);
+  if (!node) return;
   xref record;
-  record.name = name;
+  record.name = zaAppUtf8(node->name());
   record.level = level;
   record.parent = parent;
   record.id = zaapp_xrefs::counter();
   // A drawing already on the way down from the root is not entered again.
   for (auto it = xrefMap.find(parent); it != xrefMap.end(); it = xrefMap.find(it->second.parent))
-    if (it->second.name == name) return;
-  const std::string file = name.find(".dwg") == std::string::npos ? name + ".dwg" : name;
+    if (it->second.name == record.name) return;
   try {
-    // The root is the input itself, whatever its extension.
-    const std::string found =
-        parent == -1 ? inputPath : zaAppUtf8(ZaDbHostAppServices::findFile(zaAppWide(file), database));
+    const std::string found = zaapp_xrefs::fileOf(*this, node, parent, database);
     if (found.empty()) return;
     bool recovered = false;
     record.database = zaAppReadDrawing(*this, found, recovered);
@@ -126,14 +154,15 @@ void CVXPdfExport::fillXrefTree(ZaDbDatabase* database, const std::string& name,
     retrieveLayers(record.database.get(), record, true);
     ++zaapp_xrefs::counter();
     xrefMap[record.id] = record;
-    for (const std::string& child : zaapp_xrefs::references(record.database.get()))
-      fillXrefTree(database, child, level + 1, record.id);
+    for (int i = 0; i < node->numOut(); ++i)
+      fillXrefTree(database, static_cast<ZaDbXrefGraphNode*>(node->out(i)), level + 1, record.id);
   } catch (const ZaError&) {
     // A drawing that cannot be found or read leaves no node.
   }
 }
 
 void CVXPdfExport::bindXrefs(ZaDbDatabase* database) {
+  ZaDbXRefMan::loadAll(database, false);
   auto layers = zaapp_xrefs::open<ZaDbSymbolTable>(database->getLayerTableId(), ZaDb::kForWrite);
   auto blocks = zaapp_xrefs::open<ZaDbSymbolTable>(database->getBlockTableId(), ZaDb::kForWrite);
   if (!layers || !blocks) throw ZaError(eNullObjectPointer);

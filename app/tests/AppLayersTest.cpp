@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "database/xref/ZaDbXrefGraph.h"
+
 #include "database/symtab/ZaDbViewTableRecord.h"
 #include "database/layout/ZaDbLayout.h"
 
@@ -323,7 +325,9 @@ TEST_F(AppLayersFixture, BindingMovesReferenceInsertsToTheirChainLayer) {
   EXPECT_EQ(layerNames(other.get()), (std::vector<std::string>{"0"}));
   services.xrefMap.clear();
   services.inputPath = "/no/such/folder/plan.dwg";  // the input cannot be read again: no tree
-  services.fillXrefTree(db.get(), "plan.dwg", 0, -1);  // its visit adds "Default1"
+  ZaDbXrefGraph graph;
+  ZaDbXrefGraph::getFrom(db.get(), graph, false);
+  services.fillXrefTree(db.get(), graph.xrefNode(0), 0, -1);  // its visit adds "Default1"
   EXPECT_TRUE(services.xrefMap.empty());
   const std::vector<std::string> after = layerNames(db.get());
   EXPECT_NE(std::find(after.begin(), after.end(), "Default1"), after.end());

@@ -72,6 +72,8 @@ void overwriteShapeFontsInStyles(ZaDbDatabase* database, CVXPdfExport& services)
 /// Replacement lists for one character set.
 class CVXPdfExport;
 
+class ZaDbXrefGraphNode;
+
 struct FallbackFontInfo {
   std::vector<std::string> monospaced;
   std::vector<std::string> proportional;
@@ -178,12 +180,14 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
   /// The drawing's layer names into `record`, plain or as "record|layer";
   /// "0", "Defpoints", "Mview" and names with "|" are passed over.
   void retrieveLayers(ZaDbDatabase* database, xref& record, bool withPrefix);
-  /// The node of a drawing and, through its reference blocks, of every
-  /// drawing it references (each read once more, looked up beside
-  /// `database`); layers listed as "node|layer".
-  void fillXrefTree(ZaDbDatabase* database, const std::string& name, std::int32_t level, std::int32_t parent);
-  /// Puts the inserts of each referenced drawing on the layer
-  /// "<chain of drawings>|Default", made when missing.
+  /// The node of a drawing of the reference graph and, through its
+  /// outgoing references, of every drawing it references: each read once
+  /// more (a loaded reference from the file it was loaded from, another
+  /// looked up beside `database` by its name); layers listed as
+  /// "node|layer". A drawing that cannot be read leaves no node.
+  void fillXrefTree(ZaDbDatabase* database, ZaDbXrefGraphNode* node, std::int32_t level, std::int32_t parent);
+  /// Loads the references, then puts the inserts of each referenced
+  /// drawing on the layer "<chain of drawings>|Default", made when missing.
   void bindXrefs(ZaDbDatabase* database);
   /// A copy of layer "0" under the first free "Default", "Default1", ...
   /// takes the entities of layer "0" of every layout.
@@ -247,6 +251,10 @@ extern std::vector<std::string> out_warnings;
 
 /// Whether the drawing has reference blocks.
 bool zaAppHasReferences(ZaDbDatabase* database);
+class ZaDbXrefGraph;
+/// A warning for each reference of the graph whose drawing was not found
+/// or could not be loaded, with the block's name and stored path.
+std::vector<std::string> zaAppReferenceWarnings(const ZaDbXrefGraph& graph);
 /// UTF-8 and wide text of the kernel's strings.
 std::string zaAppUtf8(const ZaString& text);
 /// True when a block shows nothing: references only to missing or empty

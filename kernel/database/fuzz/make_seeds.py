@@ -11,6 +11,10 @@ import struct
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+def text_rb(code, text):
+    return struct.pack("<hH", code, len(text)) + text.encode("utf-16-le")
+
+
 def header(text):
     """Header text, CR LF padded so the end byte 0x1A is byte 22 or later."""
     padded = text + "\r\n"
@@ -102,6 +106,9 @@ SEEDS = {
         "refs": struct.pack("<hQhQhQ", 330, 1, 320, 2, 5, 3),
         "no_value": struct.pack("<hh", -3, 85),
         "colour_5011": struct.pack("<hhiB", 5011, 0, -1056964608, 0),
+        # An external reference's object id group, then one cut short.
+        "xref_object_id": text_rb(102, "{AcDbXrefObjectId") + struct.pack("<hQhihi", 330, 1, 90, 0x44332211, 91, -2005440939)
+        + text_rb(102, "}") + text_rb(102, "{AcDbXrefObjectId") + struct.pack("<hi", 91, 5),
     },
     "dim_overrides": {
         "group": struct.pack("<hH", 1000, 6) + "DSTYLE".encode("utf-16-le")

@@ -63,6 +63,7 @@
 #include "database/sysvars/ZaDbEvalVariant.h"
 #include "database/filing/ZaDbCloneFilers.h"
 #include "database/object/ZaDbIdMapping.h"
+#include "database/xref/ZaDbXrefGraph.h"
 #include "database/entity/ZaDbObjectIteratorImpl.h"
 #include "database/entity/ZaDbParentTransformOfChildPE.h"
 
@@ -163,6 +164,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbLayoutManagerReactor>(), entry<ZaDbLayoutManager>(),
     entry<ZaDbLayoutPaperPE>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(), entry<ZaDbDeepCloneFiler>(), entry<ZaDbWblockCloneFiler>(),
+    // The graphs of referenced drawings.
+    entry<ZaDbGraphNode>(), entry<ZaDbObjectIdGraphNode>(), entry<ZaDbXrefGraphNode>(),
     // Layout helpers.
     entry<ZaGsLayoutHelper>(), entry<ZaGsPaperLayoutHelper>(), entry<ZaGsModelLayoutHelper>(),
     entry<ZaGiFilteredContextForDbDatabase>(),

@@ -1,6 +1,8 @@
 #include "database/database/ZaDbDatabasePE.h"
 
 #include "runtime/gi/GiTextStyle.h"
+#include "database/xref/ZaDbXRefMan.h"
+#include "database/xref/ZaDbXrefGraph.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbEntitiesServices.h"
@@ -103,6 +105,17 @@ ZaDbBaseHostAppServices* ZaDbDatabasePE::appServices(ZaRxObject* db) const {
   return zadb_pe::database(db)->appServices();
 }
 ZaString ZaDbDatabasePE::getFilename(ZaRxObject* db) const { return zadb_pe::database(db)->getFilename(); }
+
+void ZaDbDatabasePE::loadXrefs(ZaRxObject* db) {
+  ZaDbXrefGraph graph;
+  ZaDbXrefGraph::getFrom(zadb_pe::database(db), graph, false);
+  ZaArray<ZaDbObjectId> ids;
+  for (int i = 1; i < graph.numNodes(); ++i)
+    if (const ZaDb::XrefStatus status = graph.xrefNode(i)->xrefStatus();
+        status == ZaDb::kXrfUnresolved || status == ZaDb::kXrfUnloaded)
+      ids.append(graph.xrefNode(i)->blockId());
+  if (!ids.isEmpty()) ZaDbXRefMan::load(ids);
+}
 void ZaDbDatabasePE::startTransaction(ZaRxObject* db) { zadb_pe::database(db)->startTransaction(); }
 void ZaDbDatabasePE::abortTransaction(ZaRxObject* db) { zadb_pe::database(db)->abortTransaction(); }
 

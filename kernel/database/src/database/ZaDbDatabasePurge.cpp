@@ -141,6 +141,37 @@ void ZaDbDatabase::purge(ZaArray<ZaDbObjectId>& ids) const {
   });
 }
 
+namespace zadb_purgedb {
+/// A pass from the last node down: a referenced candidate passes its mark
+/// on along its edges and leaves the graph. True when a mark was new.
+bool dropReferenced(ZaDbObjectIdGraph& graph) {
+  bool marked = false;
+  for (int i = graph.numNodes() - 1; i >= 0; --i) {
+    ZaDbObjectIdGraphNode* node = graph.idNode(i);
+    ZaDbStub* stub = node->id();
+    if (!stub || !stub->hasFlag(ZaDbStub::kStubHardReferenced)) continue;
+    for (int j = 0; j < node->numOut(); ++j) {
+      ZaDbStub* target = static_cast<ZaDbObjectIdGraphNode*>(node->out(j))->id();
+      if (!target || target->hasFlag(ZaDbStub::kStubHardReferenced)) continue;
+      target->setFlag(ZaDbStub::kStubHardReferenced, true);
+      marked = true;
+    }
+    graph.delNode(node);
+  }
+  return marked;
+}
+}  // namespace zadb_purgedb
+
+void ZaDbDatabase::purge(ZaDbObjectIdGraph& graph) const {
+  if (graph.numNodes() == 0) return;
+  ZaStaticRxObject<ZaDbPurgeFiler> filer;
+  filer.setGraph(&graph);
+  zadb_purgedb::walk(this, filer, [&] {
+    while (zadb_purgedb::dropReferenced(graph)) {
+    }
+  });
+}
+
 void ZaDbDatabase::countHardReferences(const ZaArray<ZaDbObjectId>& ids, std::uint32_t* counts) const {
   if (!counts || ids.isEmpty()) return;
   ZaStaticRxObject<ZaDbCountFiler> filer;

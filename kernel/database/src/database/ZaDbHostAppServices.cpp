@@ -129,7 +129,9 @@ ZaString ZaDbHostAppServices::findFile(const ZaString& fileName, ZaRxObject* pDb
   const ZaString full = name;
   ZaString bare = bareNameOf(name);
   if (readable(bare)) return bare;
-  const ZaString dbFolder = db ? folderOf(db->getFilename()) : ZaString();
+  // A drawing named without a folder lies in the current one.
+  const ZaString dbName = db ? db->getFilename() : ZaString();
+  const ZaString dbFolder = dbName.isEmpty() || !folderOf(dbName).isEmpty() ? folderOf(dbName) : ZaString(L"./");
   ZaString found;
   if (usesDatabaseFolderOnly(hint) && db) {
     findInDatabaseFolder(dbFolder, full, bare, hint, found);

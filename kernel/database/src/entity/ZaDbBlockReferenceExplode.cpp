@@ -8,11 +8,13 @@
 #include "database/object/ZaDbClone.h"
 #include "database/filing/ZaDbCloneFilers.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/filing/ZaDbDwgClassMap.h"
 #include "database/object/ZaDbIdMapping.h"
 #include "database/object/ZaDbStubExt.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/object/ZaResBuf.h"
+#include "database/xref/ZaDbXRefMan.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_blkrefexplode {
@@ -188,6 +190,41 @@ void cloneEntities(const ZaDbBlockTableRecord* block, ZaDbBlockTableRecord* targ
   }
 }
 
+/// Holds a loaded reference's drawing on its own symbols while its
+/// entities are copied out of it; `forwardAgain` (or the end of the scope,
+/// when an error left early) maps it onto the host's dependent records
+/// again.
+class XrefOwnSymbols {
+ public:
+  XrefOwnSymbols(ZaDbDatabase* xref, const ZaDbObjectId& block)
+      : m_xref(xref && ZaDbDatabaseImpl::getImpl(xref)->xrefIdMapping() ? xref : nullptr), m_block(block) {
+    if (m_xref) restoreOriginalXrefSymbols(m_xref);
+  }
+  ~XrefOwnSymbols() {
+    try {
+      forwardAgain();
+    } catch (const ZaError&) {
+      // Already leaving with an error; the drawing stays on its own symbols.
+    }
+  }
+  XrefOwnSymbols(const XrefOwnSymbols&) = delete;
+  XrefOwnSymbols& operator=(const XrefOwnSymbols&) = delete;
+  void forwardAgain() {
+    ZaDbDatabase* xref = m_xref;
+    m_xref = nullptr;
+    if (xref) restoreForwardingXrefSymbols(xref, m_block);
+  }
+
+ private:
+  ZaDbDatabase* m_xref;
+  ZaDbObjectId m_block;
+};
+
+/// The copy of the block's entities into the target.
+ZaResult explodeFrom(const ZaDbBlockReference* ref, const ZaDbBlockTableRecord* block, ZaDbDatabase* xref,
+                     ZaDbDatabase* source, ZaDbDatabase* dest, ZaDbBlockTableRecord* target,
+                     ZaArray<ZaDbObjectId>* newIds);
+
 }  // namespace zadb_blkrefexplode
 
 ZaResult ZaDbBlockReference::explodeToBlock(ZaDbBlockTableRecord* target, ZaArray<ZaDbObjectId>* newIds) const {
@@ -201,6 +238,15 @@ ZaResult ZaDbBlockReference::explodeToBlock(ZaDbBlockTableRecord* target, ZaArra
   ZaDbDatabase* dest = target->database();
   if (!source) throw ZaError(eNoDatabase);
   if (!dest) throw ZaError(eInvalidInput);
+  zadb_blkrefexplode::XrefOwnSymbols ownSymbols(xref, block->objectId());
+  const ZaResult result = zadb_blkrefexplode::explodeFrom(this, block.get(), xref, source, dest, target, newIds);
+  ownSymbols.forwardAgain();
+  return result;
+}
+
+ZaResult zadb_blkrefexplode::explodeFrom(const ZaDbBlockReference* ref, const ZaDbBlockTableRecord* block,
+                                         ZaDbDatabase* xref, ZaDbDatabase* source, ZaDbDatabase* dest,
+                                         ZaDbBlockTableRecord* target, ZaArray<ZaDbObjectId>* newIds) {
   ZaSmartPtr<ZaDbIdMappingImpl> idMap = ZaDbIdMappingImpl::createObject();
   idMap->setOrigDb(source);
   idMap->setDestDb(dest);
@@ -208,12 +254,12 @@ ZaResult ZaDbBlockReference::explodeToBlock(ZaDbBlockTableRecord* target, ZaArra
   idMap->setDuplicateRecordCloning(ZaDb::kDrcIgnore);
   ZaDbClone::wblockCloneTables(*idMap);
   if (block->newIterator()->done()) return eOk;
-  const ZaGeMatrix3d transform = blockTransform();
+  const ZaGeMatrix3d transform = ref->blockTransform();
   const bool identity = transform.isEqualTo(ZaGeMatrix3d(), ZaGeContext::gZeroTol);
   dest->startTransaction();
   try {
     std::vector<ZaDbObjectId> cloned, placed;
-    zadb_blkrefexplode::cloneEntities(block.get(), target, *idMap, identity, cloned);
+    zadb_blkrefexplode::cloneEntities(block, target, *idMap, identity, cloned);
     const ZaDbObjectId xrefSpace = xref ? xref->modelSpaceId() : ZaDbObjectId();
     if (identity) idMap->assign(ZaDbIdPair(block->objectId(), target->objectId(), true, true, false));
     if (identity && !xrefSpace.isNull()) idMap->assign(ZaDbIdPair(xrefSpace, target->objectId(), true, true, false));
@@ -224,7 +270,7 @@ ZaResult ZaDbBlockReference::explodeToBlock(ZaDbBlockTableRecord* target, ZaArra
       if (!xrefSpace.isNull()) idMap->del(xrefSpace);
       placed = cloned;
     } else {
-      const ZaGeVector3d n = normal();
+      const ZaGeVector3d n = ref->normal();
       if (!zadbTransformThenAppendEntities(cloned, target, transform, &placed, idMap.get(), &n)) {
         dest->abortTransaction();
         return eCannotExplodeEntity;

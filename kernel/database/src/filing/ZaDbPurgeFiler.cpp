@@ -21,8 +21,11 @@ void ZaDbPurgeController::purge(ZaDbDatabase* db, ZaDbDwgFiler* filer) {
   setDatabase(db);
   filer->setController(this);
   db->dwgOutFields(filer);
+  auto* purgeFiler = dynamic_cast<ZaDbPurgeFiler*>(filer);
+  const bool graph = purgeFiler && purgeFiler->hasGraph();
   for (ZaDbObjectId next = getIdList().getNextReference().first; !next.isNull();
        next = getIdList().getNextReference().first) {
+    if (graph) m_currentNode = purgeFiler->findNode(next);
     try {
       ZaSmartPtr<ZaDbObject> object;
       if (next.openObject(object, ZaDb::kForRead) == eOk && object) object->dwgOut(filer);
@@ -49,13 +52,50 @@ ZaDbObjectId ZaDbPurgeFiler::foreignReference(const ZaDbObjectId& id, ZaDb::Refe
   return target;
 }
 
+void ZaDbPurgeFiler::setGraph(ZaDbObjectIdGraph* graph) {
+  m_graph = graph;
+  m_nodes.clear();
+  for (int i = 0; graph && i < graph->numNodes(); ++i) m_nodes.emplace(graph->idNode(i)->id(), graph->idNode(i));
+}
+
+ZaDbObjectIdGraphNode* ZaDbPurgeFiler::findNode(const ZaDbObjectId& id) const {
+  auto found = m_nodes.find(id);
+  return found == m_nodes.end() ? nullptr : found->second;
+}
+
+void ZaDbPurgeFiler::processInternalReference(ZaDb::ReferenceType type, ZaDbObjectIdGraphNode* node,
+                                              const ZaDbObjectId& id) {
+  auto* walk = dynamic_cast<ZaDbPurgeController*>(controller());
+  ZaDbObjectIdGraphNode* current = walk ? walk->currentNode() : nullptr;
+  if (!current || node == current) return;
+  if (zadb_purge::hard(type)) current->addRefTo(node);
+  if (zadb_purge::ownership(type)) controller()->addReference(id, type);
+}
+
+bool ZaDbPurgeFiler::internalReference(const ZaDbObjectId& id, ZaDb::ReferenceType type, bool anyOwner) {
+  auto* walk = dynamic_cast<ZaDbPurgeController*>(controller());
+  ZaDbObjectIdGraphNode* current = walk ? walk->currentNode() : nullptr;
+  if (!m_graph || !current) return false;
+  if (ZaDbObjectIdGraphNode* node = findNode(id)) {
+    processInternalReference(type, node, id);
+    return true;
+  }
+  const ZaDbObjectId owner(static_cast<ZaDbStub*>(id)->owner());
+  ZaDbObjectIdGraphNode* ownerNode = owner.isNull() ? nullptr : findNode(owner);
+  if (!ownerNode || (!anyOwner && ownerNode == current)) return false;
+  processInternalReference(type, ownerNode, owner);
+  return true;
+}
+
 void ZaDbPurgeFiler::addReference(const ZaDbObjectId& id, ZaDb::ReferenceType type) {
   if (id.isErased() || !walked()) return;
   ZaDbObjectId own = id;
   if (!zadb_purge::ownedBy(id, walked())) {
     if (type == ZaDb::kSoftPointerRef || int(type) > int(ZaDb::kHardOwnershipRef)) return;
     own = foreignReference(id, type);
-    if (own.isNull()) return;
+    if (own.isNull() || internalReference(own, type, true)) return;
+  } else if (internalReference(own, type, false)) {
+    return;
   }
   controller()->addReference(own, type);
   if (type == ZaDb::kHardOwnershipRef) static_cast<ZaDbStub*>(own)->setFlag(ZaDbStub::kStubHardReferenced, true);

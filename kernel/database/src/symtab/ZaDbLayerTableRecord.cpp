@@ -13,6 +13,7 @@
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/sysvars/ZaDbHeaderTypes.h"
+#include "database/xref/ZaXRefLayerPropertyOverride.h"
 #include "symtab/ZaDbSymbolTableRx.h"
 #include "runtime/rx/ZaError.h"
 
@@ -33,6 +34,7 @@ bool ZaDbLayerTableRecord::isOff() const {
 void ZaDbLayerTableRecord::setIsOff(bool off) {
   assertWriteEnabled();
   layerImpl()->m_off = off;
+  zadbRecordXRefLayerOverride(this, ZaXRefLayerPropertyOverride::kOverrideOff);
 }
 bool ZaDbLayerTableRecord::isFrozen() const {
   assertReadEnabled();
@@ -41,6 +43,7 @@ bool ZaDbLayerTableRecord::isFrozen() const {
 void ZaDbLayerTableRecord::setIsFrozen(bool frozen) {
   assertWriteEnabled();
   layerImpl()->setFlagBit(zadb_layer::Impl::kFrozen, frozen);
+  zadbRecordXRefLayerOverride(this, ZaXRefLayerPropertyOverride::kOverrideFrozen);
 }
 bool ZaDbLayerTableRecord::VPDFLT() const {
   assertReadEnabled();
@@ -49,6 +52,7 @@ bool ZaDbLayerTableRecord::VPDFLT() const {
 void ZaDbLayerTableRecord::setVPDFLT(bool frozen) {
   assertWriteEnabled();
   layerImpl()->setFlagBit(zadb_layer::Impl::kFrozenInNewVp, frozen);
+  zadbRecordXRefLayerOverride(this, ZaXRefLayerPropertyOverride::kOverrideVPDFLT);
 }
 bool ZaDbLayerTableRecord::isLocked() const {
   assertReadEnabled();
@@ -57,6 +61,7 @@ bool ZaDbLayerTableRecord::isLocked() const {
 void ZaDbLayerTableRecord::setIsLocked(bool locked) {
   assertWriteEnabled();
   layerImpl()->setFlagBit(zadb_layer::Impl::kLocked, locked);
+  zadbRecordXRefLayerOverride(this, ZaXRefLayerPropertyOverride::kOverrideLocked);
 }
 bool ZaDbLayerTableRecord::isPlottable() const {
   assertReadEnabled();
@@ -65,6 +70,7 @@ bool ZaDbLayerTableRecord::isPlottable() const {
 void ZaDbLayerTableRecord::setIsPlottable(bool plottable) {
   assertWriteEnabled();
   layerImpl()->m_plottable = plottable;
+  zadbRecordXRefLayerOverride(this, ZaXRefLayerPropertyOverride::kOverridePlottable);
 }
 ZaCmColor ZaDbLayerTableRecord::color() const {
   assertReadEnabled();
@@ -78,6 +84,7 @@ void ZaDbLayerTableRecord::setLineWeight(ZaDb::LineWeight weight) {
   assertWriteEnabled();
   const std::uint16_t index = ZaDbUtils::lineWeightIndex(weight);
   layerImpl()->m_lineWeightIndex = index == 0xFFFF ? std::int8_t(-1) : std::int8_t(index);
+  zadbRecordXRefLayerOverride(this, ZaXRefLayerPropertyOverride::kOverrideLineWeight);
 }
 
 std::uint32_t ZaDbLayerTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {

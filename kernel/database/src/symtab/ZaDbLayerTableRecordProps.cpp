@@ -6,6 +6,7 @@
 #include "database/entity/ZaDbEntity.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/xref/ZaXRefLayerPropertyOverride.h"
 #include "runtime/rx/ZaError.h"
 #include "database/object/ZaResBuf.h"
 
@@ -86,6 +87,7 @@ void ZaDbLayerTableRecord::setColor(const ZaCmColor& color) {
   ZaDbLayerTableRecordImpl::checkCmColor(color);
   assertWriteEnabled();
   layerImpl()->m_color = color;
+  zadbRecordXRefLayerOverride(this, ZaXRefLayerPropertyOverride::kOverrideColor);
 }
 
 std::int16_t ZaDbLayerTableRecord::colorIndex() const {
@@ -97,6 +99,7 @@ void ZaDbLayerTableRecord::setColorIndex(std::int16_t index) {
   if (index < 1 || index > 255) throw ZaError(eInvalidInput);
   assertWriteEnabled();
   layerImpl()->m_color.setColorIndex(index);
+  zadbRecordXRefLayerOverride(this, ZaXRefLayerPropertyOverride::kOverrideColor);
 }
 
 ZaDbObjectId ZaDbLayerTableRecord::linetypeObjectId() const {
@@ -113,6 +116,7 @@ void ZaDbLayerTableRecord::setLinetypeObjectId(const ZaDbObjectId& id) {
   impl->m_linetypeId = id;
   // A layer not yet in a drawing belongs to the linetype's.
   if (!impl->database() && !id.isNull()) impl->setDatabase(id.database());
+  zadbRecordXRefLayerOverride(this, ZaXRefLayerPropertyOverride::kOverrideLinetype);
 }
 
 ZaDbObjectId ZaDbLayerTableRecord::materialId() const {
@@ -154,12 +158,14 @@ ZaResult ZaDbLayerTableRecord::setPlotStyleName(const ZaString& name) {
   if (result != eOk && result != eKeyNotFound) return result;
   assertWriteEnabled();
   layerImpl()->m_plotStyleId = id;
+  zadbRecordXRefLayerOverride(this, ZaXRefLayerPropertyOverride::kOverridePlotStyleName);
   return result;
 }
 
 void ZaDbLayerTableRecord::setPlotStyleName(const ZaDbObjectId& plotStyle) {
   assertWriteEnabled();
   layerImpl()->m_plotStyleId = plotStyle;
+  zadbRecordXRefLayerOverride(this, ZaXRefLayerPropertyOverride::kOverridePlotStyleName);
 }
 
 ZaCmTransparency ZaDbLayerTableRecord::transparency() const {

@@ -12,11 +12,14 @@
 
 namespace zadb_lookup {
 // The object of `id` in memory, of class T; no opening. One a partially
-// opened drawing has not read yet is read first.
+// opened drawing has not read yet is read first. A record of an attached
+// drawing that forwards to its host's record answers as that record.
 template <class T>
 T* inMemory(const ZaDbObjectId& id) {
   if (id.isNull()) return nullptr;
-  return dynamic_cast<T*>(zadbResidentObject(id));
+  ZaDbObjectId target = id;
+  target.convertToRedirectedId();
+  return target.isNull() ? nullptr : dynamic_cast<T*>(zadbResidentObject(target));
 }
 
 ZaDbObjectId find(const ZaDbObjectId& tableId, const ZaString& name) {

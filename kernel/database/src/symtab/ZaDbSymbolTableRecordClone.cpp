@@ -5,6 +5,8 @@
 
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/object/ZaDbIdMapping.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
@@ -100,6 +102,17 @@ void mangleName(ZaDbSymbolTableRecord* record, int context, int mode, const ZaSt
   record->recordImpl()->setKeyName(result);
 }
 
+/// A load settles a clash of names by the mapping's rule; a layer the host
+/// keeps no settings of (VISRETAIN off) takes the referenced drawing's.
+/// Records join their tables only when the load translates its clones, after
+/// the mapping's rule went back to ignoring clashes.
+ZaDb::DuplicateRecordCloning xrefMergeRule(const ZaDbIdMapping& mapping, const ZaDbSymbolTableRecord* record) {
+  ZaDbDatabase* host = mapping.destDb();
+  if (host && dynamic_cast<const ZaDbLayerTableRecord*>(record) && !ZaDbDatabaseImpl::getImpl(host)->getVISRETAIN())
+    return ZaDb::kDrcReplace;
+  return mapping.duplicateRecordCloning();
+}
+
 ZaString xrefBlockName(const ZaDbIdMapping& mapping) {
   auto block = ZaDbSymbolTableRecord::cast(mapping.insertingXrefBlockId().openObject(ZaDb::kForRead));
   return block.isNull() ? ZaString() : block->getName();
@@ -148,7 +161,7 @@ bool ZaDbSymbolTableRecord_appendXrefRecord(ZaDbIdPair& pair, ZaDbSymbolTable* t
   if (context == zadb_recordclone::kContextXrefMerge) {
     record->setXrefBlockId(mapping.insertingXrefBlockId());
     zadb_recordclone::mangleName(record, context, ZaDb::kDrcXrefMangleName, record->getName(), 0, xref);
-    bool placed = ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, record, mapping.duplicateRecordCloning());
+    bool placed = ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, record, zadb_recordclone::xrefMergeRule(mapping, record));
     auto merged = ZaDbSymbolTableRecord::cast(pair.value().openObject(ZaDb::kForWrite));
     if (merged && merged->isDependent()) merged->recordImpl()->setFlagBit(ZaDbSymbolTableRecordImpl::kResolved, true);
     return placed;
@@ -156,6 +169,9 @@ bool ZaDbSymbolTableRecord_appendXrefRecord(ZaDbIdPair& pair, ZaDbSymbolTable* t
   if (context == zadb_recordclone::kContextXrefInsert)
     return ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, record, mapping.duplicateRecordCloning());
   if (context != ZaDb::kCloneXrefBind) return false;
+  // Anonymous records keep their kind: the table gives them an index.
+  if (record->getName().getLength() > 0 && record->getName().getAt(0) == L'*')
+    return ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, record, ZaDb::kDrcIgnore);
   // Only the mangling rules leave a clash to this loop; the others settle it.
   const ZaDb::DuplicateRecordCloning mode = mapping.duplicateRecordCloning();
   const bool retries = mode == ZaDb::kDrcXrefMangleName || mode == ZaDb::kDrcMangleName;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/xref/ZaDbXRefMan.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/root/ZaDbFileLiterals.h"
@@ -16,6 +18,21 @@
 #include "database/viewport/ZaDbXrefObjectId.h"
 #include "runtime/rx/ZaError.h"
 #include "database/object/ZaResBuf.h"
+
+ZaDbObjectId ZaDbXrefObjectId::resolveObjectId() const {
+  if (!isXref()) return m_id;
+  ZaSmartPtr<ZaDbObject> object;
+  if (m_id.openObject(object, ZaDb::kForRead) != eOk) return ZaDbObjectId();
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(object.get());
+  if (!block) return ZaDbObjectId();
+  const ZaDbBlockTableRecordImpl* impl = block->blockImpl();
+  const bool untouched = !impl->isXrefUnloaded() && !impl->isXrefUnresolved() && !impl->isXrefResolved() &&
+                         !impl->isXrefFileNotFound();
+  if ((impl->isXRef() || impl->isOverlaid()) && untouched && ZaDbXRefMan::load(block.get()) != eOk)
+    return ZaDbObjectId();
+  ZaDbDatabase* xref = block->xrefDatabase();
+  return xref ? xref->getZaDbObjectId(m_handle, false) : ZaDbObjectId();
+}
 
 ZaSmartPtr<ZaResBuf> ZaDbXrefObjectId::serializeToResbuf() const {
   const std::uint64_t reversed = __builtin_bswap64(std::uint64_t(m_handle));
@@ -32,22 +49,35 @@ ZaSmartPtr<ZaResBuf> ZaDbXrefObjectId::serializeToResbuf() const {
 }
 
 ZaSmartPtr<ZaResBuf> ZaDbXrefObjectId::serializeFromResbuf(const ZaResBuf* at, ZaDbDatabase* db) {
-  auto expect = [](const ZaSmartPtr<ZaResBuf>& rb, int code) {
-    if (!rb || rb->restype() != code) throw ZaError(eInvalidResBuf);
-    return rb;
+  ZaDbObjectId id;
+  std::uint64_t reversed = 0;
+  for (const ZaResBuf* rb = at; rb; rb = rb->next().get()) {
+    switch (rb->restype()) {
+      case 90: reversed |= std::uint64_t(std::uint32_t(rb->getInt32())); break;
+      case 91: reversed |= std::uint64_t(std::uint32_t(rb->getInt32())) << 32; break;
+      case 330: id = rb->getObjectId(db); break;
+      case 102:
+        if (rb->getString() == L"}") {
+          m_id = id;
+          m_handle = ZaDbHandle(__builtin_bswap64(reversed));
+          return rb->next();
+        }
+        if (rb->getString() != ZaDbFileLiterals::kXrefObjectIdOpen) throw ZaError(eInvalidResBuf);
+        break;
+      default: throw ZaError(eInvalidResBuf);
+    }
+  }
+  return ZaSmartPtr<ZaResBuf>();
+}
+
+void ZaDbXrefObjectId::seekToResbuf(ZaSmartPtr<ZaResBuf>& cursor, ZaSmartPtr<ZaResBuf>& end) {
+  auto opens = [](const ZaResBuf* rb) {
+    return rb->restype() == 102 && rb->getString() == ZaDbFileLiterals::kXrefObjectIdOpen;
   };
-  if (!at || at->restype() != 102 || at->getString() != ZaDbFileLiterals::kXrefObjectIdOpen)
-    throw ZaError(eInvalidResBuf);
-  ZaSmartPtr<ZaResBuf> id = expect(at->next(), 330);
-  ZaSmartPtr<ZaResBuf> low = expect(id->next(), 90);
-  ZaSmartPtr<ZaResBuf> high = expect(low->next(), 91);
-  ZaSmartPtr<ZaResBuf> close = expect(high->next(), 102);
-  if (close->getString() != L"}") throw ZaError(eInvalidResBuf);
-  const std::uint64_t reversed =
-      std::uint64_t(std::uint32_t(low->getInt32())) | (std::uint64_t(std::uint32_t(high->getInt32())) << 32);
-  m_id = id->getObjectId(db);
-  m_handle = ZaDbHandle(__builtin_bswap64(reversed));
-  return close;
+  while (cursor && !opens(cursor.get())) cursor = cursor->next();
+  if (!cursor) return;
+  end = cursor->next();
+  while (end && !(end->restype() == 102 && end->getString() == L"}")) end = end->next();
 }
 
 namespace zadb_vpviews {

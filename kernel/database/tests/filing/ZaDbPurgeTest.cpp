@@ -4,7 +4,10 @@
 // mark behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbGraph.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -140,6 +143,54 @@ TEST(ZaDbPurge, LayerUsageData) {
   EXPECT_TRUE(inUse(used));
   EXPECT_FALSE(inUse(idle));
   EXPECT_TRUE(inUse(rt.db->getLayerZeroId()));
+}
+
+}  // namespace zatest_ZaDbPurgeTest
+namespace zatest_ZaDbPurgeTest {
+
+/// The ids of the graph's nodes in node order.
+std::vector<ZaDbObjectId> idsOf(const ZaDbObjectIdGraph& graph) {
+  std::vector<ZaDbObjectId> ids;
+  for (int i = 0; i < graph.numNodes(); ++i) ids.push_back(graph.idNode(i)->id());
+  return ids;
+}
+
+// Candidates that reference each other: a linetype only an unused layer
+// uses goes with it (the list form keeps it), while one a used layer uses
+// stays with that layer, whatever the node order; the references between
+// candidates become edges, the walk leaves no mark.
+TEST(ZaDbPurge, GraphKeepsWhatOnlyPurgeableCandidatesReference) {
+  PurgeRuntime rt;
+  ScopedRxClass<ZaDbGraphNode> graphNode;
+  ScopedRxClass<ZaDbObjectIdGraphNode> idNode;
+  const ZaDbObjectId lonelyType = rt.linetype(L"Lonely"), usedType = rt.linetype(L"Used");
+  const ZaDbObjectId unusedLayer = rt.layer(L"Unused", lonelyType), usedLayer = rt.layer(L"UsedLayer", usedType);
+  rt.insert(rt.block(L"B"), usedLayer);
+  EXPECT_EQ(rt.purged({lonelyType, unusedLayer}), (std::vector<ZaDbObjectId>{unusedLayer}));
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "reversed" : "in order");
+    std::vector<ZaDbObjectId> candidates{usedType, lonelyType, usedLayer, unusedLayer};
+    if (reversed) std::reverse(candidates.begin(), candidates.end());
+    ZaDbObjectIdGraph graph;
+    for (const ZaDbObjectId& id : candidates) {
+      ZaSmartPtr<ZaDbObjectIdGraphNode> node = ZaDbObjectIdGraphNode::createObject();
+      node->setId(id);
+      graph.addNode(node.get());
+    }
+    rt.db->purge(graph);
+    std::vector<ZaDbObjectId> left = idsOf(graph);
+    std::sort(left.begin(), left.end());
+    std::vector<ZaDbObjectId> expected{lonelyType, unusedLayer};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    ASSERT_NE(graph.findNode(unusedLayer), nullptr);
+    EXPECT_EQ(graph.findNode(unusedLayer)->numOut(), 1);
+    EXPECT_EQ(graph.findNode(usedType), nullptr);
+    EXPECT_EQ(markedStubs(rt.db.get()), 0);
+  }
+  ZaDbObjectIdGraph empty;
+  rt.db->purge(empty);
+  EXPECT_EQ(empty.findNode(ZaDbObjectId()), nullptr);
 }
 
 }  // namespace zatest_ZaDbPurgeTest

@@ -1052,3 +1052,80 @@ TEST(ZaDbViewport, ViewAssociations) {
 }
 
 }  // namespace zatest_ZaDbViewportTest
+
+namespace zatest_ZaDbViewportTest {
+
+ZaSmartPtr<ZaResBuf> item(int code, std::int32_t value) {
+  ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+  rb->setInt32(value);
+  return rb;
+}
+
+ZaSmartPtr<ZaResBuf> brace(const wchar_t* text) {
+  ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(102);
+  rb->setString(text);
+  return rb;
+}
+
+// The handle's words are those of its bytes reversed: 0x1122334455667788
+// gives 0x44332211 (90) and 0x88776655 (91). A top byte of 0x80 or more
+// survives the round trip.
+TEST(ZaDbXrefObjectId, HandleWordsAndRoundTrip) {
+  ViewportFixture f;
+  const struct {
+    std::uint64_t handle;
+    std::uint32_t low, high;
+  } rows[] = {{0x1122334455667788u, 0x44332211u, 0x88776655u},
+              {0x80000000000000FFu, 0x00000080u, 0xFF000000u},
+              {0xFEDCBA9876543210u, 0x98BADCFEu, 0x10325476u}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.handle);
+    ZaSmartPtr<ZaResBuf> group = ZaDbXrefObjectId(ZaDbObjectId(), ZaDbHandle(row.handle)).serializeToResbuf();
+    EXPECT_EQ(std::uint32_t(group->next()->next()->getInt32()), row.low);
+    EXPECT_EQ(std::uint32_t(group->next()->next()->next()->getInt32()), row.high);
+    ZaDbXrefObjectId back;
+    EXPECT_TRUE(back.serializeFromResbuf(group.get(), f.db.get()).isNull());
+    EXPECT_EQ(std::uint64_t(back.xrefHandle()), row.handle);
+  }
+}
+
+// Malformed groups: another group code or brace string throws, a group
+// without its closing brace is not read; the value stays as it was.
+// The seek finds a group inside a longer chain.
+TEST(ZaDbXrefObjectId, MalformedGroupsAndSeek) {
+  ViewportFixture f;
+  const ZaDbXrefObjectId before(ZaDbObjectId(), ZaDbHandle(0x42));
+  for (int bad : {40, 1000}) {
+    ZaSmartPtr<ZaResBuf> group = before.serializeToResbuf();
+    ZaSmartPtr<ZaResBuf> odd = ZaResBuf::newRb(bad);
+    if (bad == 40) odd->setDouble(1.0);
+    else odd->setString(L"x");
+    odd->setNext(group->next().get());
+    group->setNext(odd.get());
+    ZaDbXrefObjectId value(ZaDbObjectId(), ZaDbHandle(7));
+    EXPECT_THROW(value.serializeFromResbuf(group.get(), f.db.get()), ZaError);
+    EXPECT_EQ(std::uint64_t(value.xrefHandle()), 7u);
+  }
+  ZaSmartPtr<ZaResBuf> wrong = brace(ZaDbFileLiterals::kXrefObjectIdOpen);
+  wrong->setNext(brace(L"{OTHER").get());
+  ZaDbXrefObjectId value(ZaDbObjectId(), ZaDbHandle(7));
+  EXPECT_THROW(value.serializeFromResbuf(wrong.get(), f.db.get()), ZaError);
+  ZaSmartPtr<ZaResBuf> open = brace(ZaDbFileLiterals::kXrefObjectIdOpen);
+  open->setNext(item(90, 1).get());
+  EXPECT_TRUE(value.serializeFromResbuf(open.get(), f.db.get()).isNull());
+  EXPECT_EQ(std::uint64_t(value.xrefHandle()), 7u);
+
+  ZaSmartPtr<ZaResBuf> chain = brace(L"{OTHER");
+  ZaSmartPtr<ZaResBuf> group = before.serializeToResbuf();
+  chain->setNext(group.get());
+  ZaSmartPtr<ZaResBuf> cursor = chain, end;
+  ZaDbXrefObjectId::seekToResbuf(cursor, end);
+  EXPECT_EQ(cursor.get(), group.get());
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->getString(), ZaString(L"}"));
+  ZaSmartPtr<ZaResBuf> none = brace(L"}"), noEnd;
+  ZaDbXrefObjectId::seekToResbuf(none, noEnd);
+  EXPECT_TRUE(none.isNull());
+}
+
+}  // namespace zatest_ZaDbViewportTest

@@ -36,6 +36,7 @@ enum MultiThreadedMode { kSTMode = 0, kMTLoading = 1, kMTRendering = 2 };
 /// ZaDbDatabaseImpl, which also holds the reference count: a new database
 /// has the count 2 (its maker's reference and its own stub's), and the
 /// release that leaves only the stub's reference tears it down.
+class ZaDbObjectIdGraph;
 class ZaDbDatabase : public ZaDbObject {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDatabase);
@@ -272,6 +273,9 @@ class ZaDbDatabase : public ZaDbObject {
   /// nothing hard-references (hard pointer or hard ownership from anything
   /// reachable from the header); nothing is erased.
   void purge(ZaArray<ZaDbObjectId>& ids) const;
+  /// Keeps the nodes of the candidates nothing references but other
+  /// candidates that are themselves purgeable (a cycle of them stays).
+  void purge(ZaDbObjectIdGraph& graph) const;
   /// Adds to counts[i] the hard references to ids[i]; counters are not
   /// reset, a repeated id counts in its last place, null `counts` does
   /// nothing.

@@ -9,15 +9,17 @@
 /// a run-time object; one of another class throws
 /// ZaError(eNotThatKindOfClass).
 ///
-/// TODO-INTEGRATION: waits for external-reference databases (their graph
-/// and manager, for loadXrefs) and long transactions (their manager, for
-/// getCurrentLongTransation); those calls keep the base defaults until then.
+/// TODO-INTEGRATION: waits for long transactions (their manager, for
+/// getCurrentLongTransation); that call keeps the base default until then.
 class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDatabasePE);
 
   ZaDbBaseHostAppServices* appServices(ZaRxObject* db) const override;
   ZaString getFilename(ZaRxObject* db) const override;
+  /// Loads the references of the drawing's graph that are unresolved or
+  /// unloaded.
+  void loadXrefs(ZaRxObject* db) override;
   void startTransaction(ZaRxObject* db) override;
   void abortTransaction(ZaRxObject* db) override;
   ZaResult startUndoRecord(ZaRxObject* db) override;

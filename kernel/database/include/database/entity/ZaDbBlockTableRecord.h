@@ -182,6 +182,14 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   }
   std::vector<std::uint8_t> m_preview;
   std::vector<ZaDbObjectId> m_nestedXrefs;
+  /// The drawings this reference read in the life of the process, reused
+  /// by a later load of the same file (not filed).
+  std::vector<ZaSmartPtr<ZaDbDatabase>> m_loadedDatabases;
+  /// Set while the references nested in the attached drawing are loaded.
+  bool m_loadingNested = false;
+  /// Set while the block is detached (a cycle of nested references meets
+  /// it once).
+  bool m_detaching = false;
   std::int16_t m_insertUnits = 0;
   bool m_explodable = true;
   /// The name read from a file could not be split into a name and an index.

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <map>
 
+#include <unordered_map>
+
+#include "database/database/ZaDbGraph.h"
 #include "database/filing/ZaDbFiler.h"
 #include "database/filing/ZaIdFiler.h"
 
@@ -20,6 +23,11 @@ class ZaDbPurgeController : public ZaDbFilerController {
   /// Clears the walk's marks on every stub and lets the database go.
   void endPurge();
   ZaSmartPtr<ZaDbObject> loadObject(std::uint64_t) override { return ZaSmartPtr<ZaDbObject>(); }
+  /// The candidate node of the object being filed; null when it is none.
+  ZaDbObjectIdGraphNode* currentNode() const { return m_currentNode; }
+
+ private:
+  ZaDbObjectIdGraphNode* m_currentNode = nullptr;
 };
 
 /// Marks every hard-referenced object of the controller's database: hard
@@ -34,6 +42,15 @@ class ZaDbPurgeFiler : public ZaIdFiler {
   void wrHardPointerId(const ZaDbObjectId& id) override { addReference(id, ZaDb::kHardPointerRef); }
   void wrSoftPointerId(const ZaDbObjectId&) override {}
   void addReference(const ZaDbObjectId& id, ZaDb::ReferenceType type) override;
+  /// Candidates that may reference each other: references between them
+  /// become edges of the graph instead of marks.
+  void setGraph(ZaDbObjectIdGraph* graph);
+  bool hasGraph() const { return m_graph != nullptr; }
+  ZaDbObjectIdGraphNode* findNode(const ZaDbObjectId& id) const;
+  /// A reference from the candidate being filed to the candidate `node`
+  /// (`id` its own or an owned object's): a hard one is an edge, an owned
+  /// object is still visited; a reference to itself is no edge.
+  void processInternalReference(ZaDb::ReferenceType type, ZaDbObjectIdGraphNode* node, const ZaDbObjectId& id);
 
  protected:
   /// The database of the walk; null without a controller.
@@ -42,6 +59,17 @@ class ZaDbPurgeFiler : public ZaIdFiler {
   /// visited; the redirection target of `id` when it is the walk's
   /// database's (null otherwise).
   ZaDbObjectId foreignReference(const ZaDbObjectId& id, ZaDb::ReferenceType type);
+  /// True when the reference was one between candidates (through the
+  /// object itself or its owner; `anyOwner` takes the owner's node even
+  /// when it is the current one).
+  bool internalReference(const ZaDbObjectId& id, ZaDb::ReferenceType type, bool anyOwner);
+
+ private:
+  struct IdHash {
+    std::size_t operator()(const ZaDbObjectId& id) const { return std::hash<const void*>()(static_cast<ZaDbStub*>(id)); }
+  };
+  ZaDbObjectIdGraph* m_graph = nullptr;
+  std::unordered_map<ZaDbObjectId, ZaDbObjectIdGraphNode*, IdHash> m_nodes;
 };
 
 /// Counts the hard references to a list of objects during the walk.

@@ -19,9 +19,14 @@ namespace ZaDb {
 enum DeepCloneType : std::int32_t {
   kCloneExplode = 1,
   kCloneXrefBind = 3,
+  /// Loading a referenced drawing: its symbols enter the host as
+  /// "<block>|<name>".
+  kCloneXrefMerge = 4,
   kCloneInsert = 6,
   kCloneWblock = 7,
   kCloneObjects = 8,
+  /// Binding a reference as if it were inserted.
+  kCloneXrefInsert = 9,
   kCloneInsertCopy = 10,
   kCloneWblockObjects = 11,
 };

@@ -23,15 +23,22 @@ class ZaDbXrefObjectId {
   bool isNull() const { return m_id.isNull(); }
   const ZaDbObjectId& id() const { return m_id; }
   const ZaDbHandle& xrefHandle() const { return m_handle; }
-  /// The record's id: the id itself for a local record.
-  // TODO-INTEGRATION: waits for external-reference databases kept with the
-  // reference's block record; a record inside one resolves to null until then.
-  ZaDbObjectId resolveObjectId() const { return isXref() ? ZaDbObjectId() : m_id; }
+  /// The record's id: the id itself for a local record; for one inside a
+  /// reference, the object of the handle in the drawing the reference
+  /// block (loaded first when it was never processed) has attached, else
+  /// null.
+  ZaDbObjectId resolveObjectId() const;
   /// The brace group as a new chain.
   ZaSmartPtr<ZaResBuf> serializeToResbuf() const;
-  /// Reads the group that `at` opens; ZaError(eInvalidResBuf) when it is
-  /// malformed. Returns the group's closing item.
+  /// Reads the group that `at` opens (its items in any order up to the
+  /// closing "}"); ZaError(eInvalidResBuf) at another group code or brace
+  /// string, with the value unchanged. Returns the item after the closing
+  /// one; a chain that ends without it leaves the value as it was and
+  /// gives null.
   ZaSmartPtr<ZaResBuf> serializeFromResbuf(const ZaResBuf* at, ZaDbDatabase* db);
+  /// Moves `cursor` to the next opening item of a group (null without
+  /// one) and `end` to that group's closing item (null when unclosed).
+  static void seekToResbuf(ZaSmartPtr<ZaResBuf>& cursor, ZaSmartPtr<ZaResBuf>& end);
 
  private:
   ZaDbObjectId m_id;
