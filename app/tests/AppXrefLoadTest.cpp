@@ -482,13 +482,11 @@ TEST_F(XrefLoadFixture, ReferencedLayerStates) {
   {
     ZaSmartPtr<ZaDbDatabase> ref = read("refs/ref.dwg");
     ASSERT_EQ(ref->getLayerStateManager()->saveLayerState(L"Plan", ZaDbLayerStateManager::kStateOnOff), eOk);
-    // The drawing goes as DXF: a DWG save drops the layer table's
-    // extension dictionary.
-    save(ref.get(), "refs/ref.dxf", ZaDb::kDxf);
+    save(ref.get(), "refs/ref_states.dwg");
   }
   ZaSmartPtr<ZaDbDatabase> host = read("host.dwg");
   openFor<ZaDbBlockTableRecord>(host->blockIdOf(L"ref"), ZaDb::kForWrite)
-      ->setPathName(zaAppWide((dir / "refs/ref.dxf").string()));
+      ->setPathName(zaAppWide((dir / "refs/ref_states.dwg").string()));
   ZaDbLayerStateManager* manager = host->getLayerStateManager();
   EXPECT_FALSE(manager->hasLayerState(L"ref__Plan"));
   ASSERT_EQ(ZaDbXRefMan::load(host.get(), L"ref"), eOk);

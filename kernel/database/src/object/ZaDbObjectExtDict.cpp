@@ -6,6 +6,7 @@
 #include "database/objects/ZaDbDictionary.h"
 #include "database/object/ZaDbObject.h"
 #include "database/root/ZaBaseDatabaseBy.h"
+#include "database/root/ZaDbStub.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "runtime/rx/ZaError.h"
 
@@ -40,6 +41,9 @@ void ZaDbObject::createExtensionDictionary() {
   m_pImpl->setExtDictionaryId(m_pImpl->database()->addZaDbObject(dict.get(), objectId()));
   dict->setTreatElementsAsHard(true);
   m_pImpl->setFlag(ZaDbObjectImpl::kModifiedGraphics, graphics);
+  // The object's record now names the dictionary: a save of the file it
+  // came from must not write it back as it was read.
+  static_cast<ZaDbStub*>(m_pImpl->objectId())->setFlag(ZaDbStub::kStubModified, true);
 }
 
 ZaDbObjectId ZaDbObject::extensionDictionary() const {

@@ -58,6 +58,9 @@ inline constexpr const wchar_t* kMLeaderClassNameForFields = L"AcDbMLeader";
 inline constexpr const wchar_t* kMLeaderAttributeFieldFormat = L"MLEADER_ATTFIELD%d";
 /// Applications whose extended data marks an object annotative.
 inline constexpr const wchar_t* kAnnotativeApp = L"AcadAnnotative";
+/// The application of the extended data that records a referenced layer's
+/// overridden properties.
+inline constexpr const wchar_t* kXrefLayerOverrideApp = L"AcXRefLayerPropertyOverride";
 inline constexpr const wchar_t* kAnnotativeDecompositionApp = L"AcadAnnotativeDecomposition";
 }  // namespace ZaDbFileLiterals
 

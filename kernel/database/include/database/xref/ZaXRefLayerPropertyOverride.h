@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/object/ZaDbObjectId.h"
 
 class ZaDbBlockReference;
@@ -31,7 +32,7 @@ class ZaXRefLayerPropertyOverride {
   static constexpr int kTypeCount = 11;
   /// The application of the record (1001, then 1071 the mask).
   // The files' own spelling; it belongs in the file literals table.
-  static constexpr const wchar_t* kAppName = L"AcXRefLayerPropertyOverride";
+  static constexpr const wchar_t* kAppName = ZaDbFileLiterals::kXrefLayerOverrideApp;
 
   /// The layer's record answers, else the comparison with the referenced
   /// layer (false without one). ZaError(eNotThatKindOfClass) when the id is
