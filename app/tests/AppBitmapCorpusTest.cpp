@@ -17,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@
 #include "runtime/db/DbLib.h"
 #include "runtime/gi/GiRasterImage.h"
 #include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 
@@ -241,8 +243,16 @@ class BitmapCorpus : public ::testing::Test {
                                       std::string("/usr/share/fonts/truetype")})
       services.fontFolders.push_back(folder);
     services.loadFontSubstitutionInfoFromJsonFile(program + "fonts/substitution.json");
+    // Underlay definitions look for their host module once per process,
+    // not once per kernel session: loaded here, a drawing read after an
+    // earlier session of the process draws its underlays as the converter
+    // does (a missing file as its message, not as a bare frame).
+    underlays = zarxDynamicLinker()->loadModule(ZaString(L"PDFiumModule"), true);
   }
-  ~BitmapCorpus() override { zaUninitialize(); }
+  ~BitmapCorpus() override {
+    underlays.release();
+    zaUninitialize();
+  }
 
   /// The device's picture of the page's layout at the page's pixel size,
   /// zoomed to its extents as the PDF export zooms; none when the layout
@@ -250,6 +260,7 @@ class BitmapCorpus : public ::testing::Test {
   Ink render(ZaDbDatabase* db, const Page& page);
 
   CVXPdfExport services;
+  ZaRxModulePtr underlays;
 };
 
 Ink BitmapCorpus::render(ZaDbDatabase* db, const Page& page) {
@@ -319,16 +330,19 @@ bool refusedByTheReader(const fs::path& path) {
 constexpr double kLeastPage = 0.80;
 constexpr double kLeastMedian = 0.95;
 
-/// One release folder of the corpus, so that the shards share the work.
-class BitmapCorpusFolder : public BitmapCorpus, public ::testing::WithParamInterface<const char*> {};
+/// The DWG or the DXF drawings of one release folder of the corpus, so
+/// that the shards share the work.
+class BitmapCorpusFolder : public BitmapCorpus,
+                           public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
 
 TEST_P(BitmapCorpusFolder, DevicePictureMatchesThePdfPage) {
-  const fs::path folder = fs::path(ZA_CORPUS_DIR) / "dwg" / GetParam();
+  const auto [release, extension] = GetParam();
+  const fs::path folder = fs::path(ZA_CORPUS_DIR) / "dwg" / release;
   if (!fs::is_directory(folder)) GTEST_SKIP() << "no corpus folder " << folder;
   if (std::system("command -v pdftoppm pdfinfo > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
   std::vector<fs::path> inputs;
   for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().extension() == ".dxf" || entry.path().extension() == ".dwg") inputs.push_back(entry.path());
+    if (entry.path().extension() == extension) inputs.push_back(entry.path());
   std::sort(inputs.begin(), inputs.end());
   const fs::path dir = fs::temp_directory_path() / ("zapdf_bitmapcorpus_" + std::to_string(::getpid()));
   std::vector<double> figures;
@@ -357,10 +371,13 @@ TEST_P(BitmapCorpusFolder, DevicePictureMatchesThePdfPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, BitmapCorpusFolder,
-                         ::testing::Values("", "r1.4", "r2.6", "r2.10", "r9", "r10", "r11", "r12", "r13", "r14", "2000",
-                                           "2004", "2007", "2010", "2013", "2018"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = *info.param ? info.param : "top";
+                         ::testing::Combine(::testing::Values("", "r1.4", "r2.6", "r2.10", "r9", "r10", "r11", "r12",
+                                                              "r13", "r14", "2000", "2004", "2007", "2010", "2013",
+                                                              "2018"),
+                                            ::testing::Values(".dwg", ".dxf")),
+                         [](const auto& info) {
+                           const char* release = std::get<0>(info.param);
+                           std::string name = std::string(*release ? release : "top") + std::get<1>(info.param);
                            std::replace(name.begin(), name.end(), '.', '_');
                            return name;
                          });
