@@ -5,6 +5,7 @@
 // definition points and dimension styles (python3), kept as a table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -49,6 +50,18 @@ std::string collapse(const std::string& s) {
 
 std::string pageText(const fs::path& dir) {
   return collapse(zatest_support::runCommand("pdftotext -q -raw '" + (dir / "out.pdf").string() + "' -").out);
+}
+
+/// The first page's lines, their blanks removed: a one-digit measurement
+/// is judged as a whole line, which a collapsed page holds anywhere.
+std::vector<std::string> firstPageLines(const fs::path& dir) {
+  const std::string raw =
+      zatest_support::runCommand("pdftotext -q -raw -f 1 -l 1 '" + (dir / "out.pdf").string() + "' -").out;
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (std::size_t end; (end = raw.find('\n', from)) != std::string::npos; from = end + 1)
+    if (std::string line = collapse(raw.substr(from, end - from)); !line.empty()) out.push_back(line);
+  return out;
 }
 
 std::string groups(std::initializer_list<std::pair<int, std::string>> items) {
@@ -109,6 +122,8 @@ TEST_F(Fixture, RealDimensionsWithoutBlockShowTheirText) {
   struct Row {
     const char* file;
     std::vector<std::string> texts;
+    /// Whole lines of the first page, each as often as listed.
+    std::vector<std::string> lines = {};
   } rows[] = {
       {"qcad/support/data/tests/dimaligned/dimaligned000.dxf", {"36.0555"}},
       {"qcad/support/data/tests/dimaligned/dimaligned001.dxf", {"36.0555"}},
@@ -132,6 +147,25 @@ TEST_F(Fixture, RealDimensionsWithoutBlockShowTheirText) {
        {"89.1501", "67.0795", "156.2296", "311.1924", "44.9397", "134.8191", "R1.0000"}},
       // A decimal comma.
       {"qcad/libraries/templates/metric/dl3dl/TGL31006.dxf", {"5,6", "259", "126", "91", "63"}},
+      // Four rotated dimensions, a radius with the user text "R<>" and a
+      // diameter, all without a block name; the first page is the model,
+      // the border's digits are on the second.
+      {"qcad/examples/flange.dxf", {"R5", "Ø28"}, {"42", "60", "2", "6"}},
+      {"qcad/support/data/examples/rendering.dxf", {"R5", "Ø28"}, {"42", "60", "2", "6"}},
+      {"qcad/support/data/examples/rendering_ttf.dxf", {"R5", "Ø28"}, {"42", "60", "2", "6"}},
+      // Two rotated dimensions of 12.7.
+      {"qcad/support/data/examples/linetypescale.dxf", {}, {"12.7", "12.7"}},
+      // Only the diameter's block (*D12) is missing; the other dimensions
+      // draw their stored blocks beside it (DIMDEC 4, DIMADEC 0).
+      {"ezdxf/examples_dxf/uncommon.dxf", {"5.5105", "Ø6.1788", "R3.0894", "90°", "8.5497", "56.0832"}},
+      {"qcad/support/data/tests/dimdiametric/dimdiametric000.dxf", {"Ø35"}},
+      {"qcad/support/data/tests/dimdiametric/dimdiametric002.dxf", {"Ø35"}},
+      // 180 measured, DIMLFAC 1.234 and DIMDEC 4 among the dimension's
+      // own overrides.
+      {"qcad/support/data/tests/dimoverrides/dim_scaled001.dxf", {"222.1200"}},
+      {"qcad/support/data/tests/dimradial/dimradial000.dxf", {"R17.5"}},
+      // The user text "\A1;A\SB^ C;": A, then B stacked over C.
+      {"qcad/support/data/tests/dimrotated/dimrotated004.dxf", {}, {"A", "B", "C"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
@@ -139,6 +173,12 @@ TEST_F(Fixture, RealDimensionsWithoutBlockShowTheirText) {
     ASSERT_EQ(zatest_support::convertInto(dir, root / row.file), 0);
     const std::string text = pageText(dir);
     for (const std::string& t : row.texts) EXPECT_NE(text.find(t), std::string::npos) << t;
+    std::vector<std::string> lines = firstPageLines(dir);
+    for (const std::string& t : row.lines) {
+      const auto at = std::find(lines.begin(), lines.end(), t);
+      EXPECT_TRUE(at != lines.end()) << "no line " << t;
+      if (at != lines.end()) lines.erase(at);
+    }
   }
 }
 

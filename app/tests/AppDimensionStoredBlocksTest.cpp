@@ -220,6 +220,12 @@ const char* const kNested = "R12: the text kept as a nested block, its degree si
 const char* const kDxfrw = "the writer's own layout";
 const char* const kStraddle = "user text touching the line: not cut (the writer's taller text was)";
 const char* const kNoSeparator = "no DIMDSEP in the R12 and R13 formats";
+// The R2.6 DWG file's aligned dimension stores the user text " " (its
+// record's counted string holds one blank), which suppresses the text: the
+// rebuilt line is whole, where the writer broke it around the blank and
+// stored no text. The DXF twin carries an empty text instead, which shows
+// the measurement.
+const char* const kBlankText = "R2.6 DWG: the text \" \" suppressed, the line whole where the writer broke it";
 // The first row that names a dimension decides.
 const Known kKnown[] = {
     {"example_r12", 0x37E, 0, 1, 0, false, true, kNested, true},
@@ -253,6 +259,7 @@ const Known kKnown[] = {
     {"r2.6/", 0x66, 2, 2, 0, false, false, "R2.6: radial text kept inside on the line"},
     {"r2.6/", 0x68, 2, 3, 1, false, false, "R2.6: diametric text kept inside on the line"},
     {"r2.6/", 0x6B, 0, 1, 1, false, false, "R2.6: no point at the arc of a two-line angle"},
+    {"r2.6/dim.dwg", 0x6C, 2, 0, -1, false, false, kBlankText},
     {"r2.6/", 0x6C, 2, 0, 1, false, false, "R2.6: no text stored, the line broken at the writer's text width"},
     {"r2.6/", 0x6D, 2, 0, 0, false, false, "R2.6: the line broken at the writer's text width"},
 };
@@ -337,7 +344,7 @@ TEST_F(StoredBlocks, RebuiltBlocksMatchTheStoredOnes) {
   const fs::path dir = fs::path(ZA_CORPUS_DIR) / "dwg";
   if (!fs::exists(dir / "example_2018.dxf")) GTEST_SKIP() << "corpus missing";
   const char* files[] = {"example_2000.dxf", "example_2004.dxf", "example_2007.dxf", "example_2010.dxf",
-                         "example_2018.dxf", "example_r13.dxf",  "example_r12.dxf",  "r2.6/dim.dxf",
+                         "example_2018.dxf", "example_r13.dxf",  "example_r12.dxf",  "r2.6/dim.dxf",    "r2.6/dim.dwg",
                          "example_2000.dwg", "example_2004.dwg", "example_2007.dwg", "example_2010.dwg",
                          "example_2018.dwg", "example_r13.dwg"};
   int judged = 0;
