@@ -204,6 +204,8 @@ void ZaGsBitmapVectorizeView::beginViewVectorization() {
   ZaGiLineweightOverride neutral;
   updateLineweightOverride(neutral);
   const ZaGiContext* context = userGiContext();
+  // The view's own switch joins this test once views carry one; a view's
+  // switch is on by default, so today the context and the mode decide.
   m_antiAlias = context && (context->antiAliasingMode() & 1) && ZaGsBaseVectorizeView::renderMode() == 0;
   m_transparency = isPlotTransparency() || !(context && context->isPlotGeneration());
   ZaGsBitmapVectorizeDevice* d = bitmapDevice();

@@ -10,6 +10,7 @@
 
 #include "raster/PlotSettingsValidatorCustomMedia.h"
 #include "raster/PlotSettingsValidatorModule.h"
+#include "raster/PlotSettingsValidatorPrinterPapers.h"
 #include "runtime/io/RxSystemServices.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/text/ZaAnsiString.h"
@@ -106,6 +107,36 @@ TEST_F(PsvModuleFixture, PapersOfBothDevices) {
   EXPECT_EQ(extension()->getMediaList(L"Other.pc3", papers, false), eExtendedError);
   getPDFMediaList(papers);
   EXPECT_EQ(narrow(papers[92].canonicalName), "ANSI_A_(8.50_x_11.00_Inches)");
+}
+
+// Printer papers by number: names and units as the printing interface's
+// paper numbers define them, user papers, and numbers past the table.
+TEST(PrinterPapers, NamesAndUnitsByNumber) {
+  using namespace PE_PAPER;
+  struct Row {
+    std::uint16_t number;
+    kPaperType type;
+    const char* expected;
+  };
+  const Row names[] = {
+      {9, kPredefined, "A4"},          {0, kPredefined, ""},
+      {38, kPredefined, "6 3/4 Envelope"}, {95, kPredefined, "PRC 32K(Big)"},
+      {118, kPredefined, "PRC Envelope #10 Rotated"}, {119, kPredefined, "given"},
+      {7, kUserDefined, "USER7"},      {500, kUserDefined, "USER500"},
+      {7, kPaperType(2), "given"},
+  };
+  for (const Row& row : names)
+    EXPECT_EQ(narrow(getCanonicalNameForDevice(row.number, row.type, L"given")), row.expected) << row.number;
+  const std::pair<std::uint16_t, ZaDbPlotSettings::PlotPaperUnits> units[] = {
+      {9, ZaDbPlotSettings::kMillimeters},  {0, ZaDbPlotSettings::kInches},
+      {1, ZaDbPlotSettings::kInches},       {14, ZaDbPlotSettings::kInches},
+      {15, ZaDbPlotSettings::kMillimeters}, {48, ZaDbPlotSettings::kInches},
+      {118, ZaDbPlotSettings::kMillimeters}, {500, ZaDbPlotSettings::kMillimeters},
+  };
+  for (const auto& [number, expected] : units) EXPECT_EQ(getUnitsForDevice(number), expected) << number;
+  int millimetres = 0;
+  for (const PaperInfo& paper : predefinedPaperInfo) millimetres += paper.units == ZaDbPlotSettings::kMillimeters;
+  EXPECT_EQ(millimetres, 70);
 }
 
 TEST_F(PsvModuleFixture, DefaultMediaAndMargins) {
