@@ -33,27 +33,12 @@
 #include "runtime/rx/RxVariant.h"
 #include "runtime/testsupport/EdTestCommand.h"
 
+#include "AppRasterExportSession.h"
+
 namespace zatest_AppRasterExportBmpTest {
 namespace fs = std::filesystem;
 
-/// Scripted answers, colours given as "r,g,b" ("" is an empty answer).
-class ScriptedIO : public EdScriptedUserIO {
- public:
-  ZaString getFilePath(const ZaString& p, int, const ZaString&, const ZaString&, const ZaString&, const ZaString&,
-                       const ZaString&, ZaEdStringTracker*) override {
-    return requestString(p, 0, ZaString(), ZaString(), nullptr);
-  }
-  ZaSharedPtr<ZaCmColorBase> getCmColor(const ZaString& p, int, const ZaCmColorBase*, const ZaString&,
-                                        ZaEdColorTracker*) override {
-    const std::string a = next(p);
-    if (a.empty()) throw ZaEdEmptyInput();
-    ZaSharedPtr<ZaCmColorBase> color(new ZaCmColorBaseImpl());
-    int r = 0, g = 0, b = 0;
-    std::sscanf(a.c_str(), "%d,%d,%d", &r, &g, &b);
-    color->setRGB(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
-    return color;
-  }
-};
+using ScriptedIO = RasterExportScriptedIO;
 
 /// A picture as blue, green, red per pixel, bottom row first.
 struct Pixels {
@@ -133,20 +118,9 @@ struct Case {
   std::uint32_t backgroundWord;
 };
 
-class RasterExportBmp : public ::testing::Test {
+class RasterExportBmp : public RasterExportSession {
  protected:
-  RasterExportBmp() {
-    zarxInitStaticModuleMap(zaAppStaticModuleMap());
-    zaInitialize(&services);
-    module = zarxDynamicLinker()->loadModule(ZaString(L"KV_RasterExport"), false);
-    dir = fs::temp_directory_path() / ("za_raster_export_bmp_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  ~RasterExportBmp() override {
-    module.release();
-    zaUninitialize();
-    fs::remove_all(dir);
-  }
+  RasterExportBmp() : RasterExportSession("za_raster_export_bmp_") {}
 
   /// Lines in red, green, blue and the foreground colour, and a yellow
   /// circle: every depth keeps some of them apart.
@@ -230,9 +204,6 @@ class RasterExportBmp : public ::testing::Test {
     EXPECT_TRUE(written == expected) << differ << " of " << expected.bgr.size() << " pixels differ";
   }
 
-  CVXPdfExport services;
-  ZaRxModulePtr module;
-  fs::path dir;
 };
 
 // Catches a file that is not a BMP, rows written upside down or with the

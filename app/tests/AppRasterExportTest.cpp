@@ -19,49 +19,16 @@
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 
+#include "AppRasterExportSession.h"
+
 namespace zatest_AppRasterExportTest {
 namespace fs = std::filesystem;
 
-/// The scripted user IO that also records the file question's default
-/// extension, name and filter, and gives colours "r,g,b" ("" is an empty
-/// answer).
-class ScriptedIO : public EdScriptedUserIO {
- public:
-  std::string defaultExt, fileName, filter;
-  int colorOptions = 0;
+using ScriptedIO = RasterExportScriptedIO;
 
-  ZaString getFilePath(const ZaString& p, int, const ZaString&, const ZaString& ext, const ZaString& name,
-                       const ZaString& f, const ZaString&, ZaEdStringTracker*) override {
-    defaultExt = (const char*)ext, fileName = (const char*)name, filter = (const char*)f;
-    return requestString(p, 0, ZaString(), ZaString(), nullptr);
-  }
-  ZaSharedPtr<ZaCmColorBase> getCmColor(const ZaString& p, int options, const ZaCmColorBase*, const ZaString&,
-                                        ZaEdColorTracker*) override {
-    colorOptions = options;
-    const std::string a = next(p);
-    if (a.empty()) throw ZaEdEmptyInput();
-    ZaSharedPtr<ZaCmColorBase> color(new ZaCmColorBaseImpl());
-    int r = 0, g = 0, b = 0;
-    std::sscanf(a.c_str(), "%d,%d,%d", &r, &g, &b);
-    color->setRGB(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
-    return color;
-  }
-};
-
-class RasterExportFixture : public ::testing::Test {
+class RasterExportFixture : public RasterExportSession {
  protected:
-  RasterExportFixture() {
-    zarxInitStaticModuleMap(zaAppStaticModuleMap());
-    zaInitialize(&services);
-    module = zarxDynamicLinker()->loadModule(ZaString(L"KV_RasterExport"), false);
-    dir = fs::temp_directory_path() / ("za_raster_export_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  ~RasterExportFixture() override {
-    module.release();
-    zaUninitialize();
-    fs::remove_all(dir);
-  }
+  RasterExportFixture() : RasterExportSession("za_raster_export_") {}
   ZaEdCommandPtr command(const wchar_t* name) {
     return zaedRegCmds()->lookupCmd(ZaString(name), ZaEdCommandStack::kGlobalNames, ZaString(L"EXPORTS"));
   }
@@ -85,9 +52,6 @@ class RasterExportFixture : public ::testing::Test {
     ZaRxModulePtr raster = zarxDynamicLinker()->loadModule(ZaString(L"RxRasterServices"), false);
     return ZaRxRasterServices::cast(raster.get())->loadRasterImage(ZaString(path.string().c_str()), nullptr);
   }
-  CVXPdfExport services;
-  ZaRxModulePtr module;
-  fs::path dir;
 };
 
 /// Red, green and blue of the pixel at (x, y), top row first, of a 24-bit
