@@ -4,7 +4,8 @@
 #include "RxRasterFreeImage.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/io/ZaStreamBuf.h"
@@ -72,7 +73,98 @@ bool gifSizeAllowed(ZaStreamBuf& s) {
   return false;
 }
 
+/// A name in an EXR header: at most `longest` characters and its zero.
+std::string exrName(ZaStreamBuf& s, std::size_t longest) {
+  std::string name;
+  for (std::uint8_t c = s.getByte(); c != 0; c = s.getByte()) {
+    if (name.size() == longest) throw ZaError(eInvalidInput);
+    name.push_back(char(c));
+  }
+  return name;
+}
+
+std::int64_t exrInt(const std::uint8_t* b) {
+  return std::int32_t(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+                      std::uint32_t(b[3]) << 24);
+}
+
+/// The value size of the EXR attribute types the image library reads as
+/// a fixed number of bytes whatever the size field says; 0 for the others.
+std::int64_t exrFixedSize(const std::string& type) {
+  static const std::pair<const char*, std::int64_t> kSizes[] = {
+      {"box2i", 16}, {"box2f", 16}, {"chromaticities", 32}, {"compression", 1}, {"deepImageState", 1},
+      {"double", 8}, {"envmap", 1}, {"float", 4}, {"int", 4}, {"keycode", 28}, {"lineOrder", 1},
+      {"m33f", 36}, {"m33d", 72}, {"m44f", 64}, {"m44d", 128}, {"rational", 8}, {"tiledesc", 9},
+      {"timecode", 8}, {"v2i", 8}, {"v2f", 8}, {"v2d", 16}, {"v3i", 12}, {"v3f", 12}, {"v3d", 24}};
+  for (const auto& [name, size] : kSizes)
+    if (type == name) return size;
+  return 0;
+}
+
+/// Whether an attribute's value, whose size field says `size`, is read by
+/// the image library as exactly that many bytes and allocates no more.
+bool exrValueFits(ZaStreamBuf& s, const std::string& name, const std::string& type, std::int64_t size,
+                  std::size_t longest) {
+  const std::uint64_t start = s.tell();
+  std::uint8_t b[16];
+  if (const std::int64_t fixed = exrFixedSize(type)) {
+    if (size != fixed) return false;
+    s.getBytes(b, std::uint32_t(size));
+    if (name != "dataWindow" || type != "box2i") return true;
+    const std::int64_t w = exrInt(b + 8) - exrInt(b) + 1, h = exrInt(b + 12) - exrInt(b + 4) + 1;
+    return w > 0 && h > 0 && !tooMany(std::uint64_t(w), std::uint64_t(h));
+  }
+  if (type == "chlist") {
+    while (!exrName(s, longest).empty()) s.getBytes(b, 16);
+    return s.tell() - start == std::uint64_t(size);
+  }
+  if (type == "preview") {
+    if (size < 8) return false;
+    s.getBytes(b, 8);
+    return std::uint64_t(size) == 8 + 4 * std::uint64_t(std::uint32_t(exrInt(b))) * std::uint32_t(exrInt(b + 4));
+  }
+  if (type == "idmanifest") return false;  // holds a size of its own to unpack into
+  s.seek(size, ZaDb::kSeekFromCurrent);
+  return true;
+}
+
+/// One EXR header up to its closing zero: the image library allocates what
+/// a size field claims before reading it, and takes some values as fixed
+/// whatever their size says, so every value must fit in the bytes left and
+/// be read as the size it claims; a data window claims at most the pixels
+/// allowed.
+bool exrHeaderFits(ZaStreamBuf& s, std::size_t longest) {
+  for (std::string name = exrName(s, longest); !name.empty(); name = exrName(s, longest)) {
+    const std::string type = exrName(s, longest);
+    std::uint8_t b[4];
+    if (type.empty() || s.length() - s.tell() < 4) return false;
+    s.getBytes(b, 4);
+    const std::int64_t size = exrInt(b);
+    if (size < 0 || std::uint64_t(size) > s.length() - s.tell()) return false;
+    if (!exrValueFits(s, name, type, size, longest)) return false;
+  }
+  return true;
+}
+
+/// Walks the headers of an EXR file (several for a multi-part file, closed
+/// by an empty one) and comes back to where it started.
+bool exrHeadersFit(ZaStreamBuf& s) {
+  const std::uint64_t start = s.tell();
+  std::uint8_t h[8];
+  if (s.length() - start < 8) return false;
+  s.getBytes(h, 8);
+  const std::size_t longest = h[5] & 0x04 ? 255 : 31;
+  bool fits = exrHeaderFits(s, longest);
+  for (const bool multipart = h[5] & 0x10; fits && multipart && s.getByte() != 0;) {
+    s.seek(-1, ZaDb::kSeekFromCurrent);
+    fits = exrHeaderFits(s, longest);
+  }
+  s.seek(std::int64_t(start), ZaDb::kSeekFromStart);
+  return fits;
+}
+
 bool headerSizeAllowed(FREE_IMAGE_FORMAT format, zaStreamFIAdapter& a) {
+  if (format == FIF_EXR && !exrHeadersFit(*a.stream)) return false;
   if (rxFreeImage().FIFSupportsNoPixels(format)) {
     ZaFiBitmap header(rxFreeImage().LoadFromHandle(format, &a.io, a.handle(), FIF_LOAD_NOPIXELS));
     return header.get() && !tooMany(rxFreeImage().GetWidth(header.get()), rxFreeImage().GetHeight(header.get()));

@@ -9,6 +9,7 @@
 #include "RxRasterBmp.h"
 #include "RxFreeImageLibrary.h"
 #include "RxRasterFreeImage.h"
+#include "runtime/base/ZaHeapRequestLimit.h"
 #include "runtime/io/RxSystemServices.h"
 #include "runtime/io/ZaStreamBuf.h"
 #include "runtime/rx/ZaError.h"
@@ -41,7 +42,8 @@ bool tiffHeaderAt(ZaStreamBuf& s) {
 }
 
 /// FreeImage's picture of the stream, its size checked first; null when
-/// it is of another format than `wanted`, too large or undecodable.
+/// it is of another format than `wanted`, too large, undecodable or asks
+/// for a buffer no allowed picture needs.
 FIBITMAP* decodeByFreeImage(ZaStreamBuf& stream, std::uint32_t wanted) {
   zaStreamFIAdapter adapter(&stream);
   const std::uint64_t at = stream.tell();
@@ -49,8 +51,17 @@ FIBITMAP* decodeByFreeImage(ZaStreamBuf& stream, std::uint32_t wanted) {
   adapter.seekTo(at);
   int saveFlags = 0;
   if (wanted != kZaRasterTypeNone && format != mapImageTypeToFIFormat(wanted, saveFlags, nullptr)) return nullptr;
-  if (format == FIF_UNKNOWN || !zaFiSizeAllowed(format, adapter)) return nullptr;
-  return rxFreeImage().LoadFromHandle(format, &adapter.io, adapter.handle(), 0);
+  if (format == FIF_UNKNOWN) return nullptr;
+  // The library's readers size some buffers from the file's own fields; no
+  // picture within the pixel limit needs one larger than four float
+  // channels of every pixel.
+  const ZaHeapRequestLimit limit(std::size_t(16 * kZaRasterMaxPixels));
+  try {
+    if (!zaFiSizeAllowed(format, adapter)) return nullptr;
+    return rxFreeImage().LoadFromHandle(format, &adapter.io, adapter.handle(), 0);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 /// Whether the image stores red in its low byte, as 24 or 32 bits.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -157,6 +158,39 @@ Bytes bmp() {
   return b;
 }
 
+void exrAttribute(Bytes& b, const char* name, const char* type, const Bytes& value) {
+  b.insert(b.end(), name, name + std::strlen(name) + 1);
+  b.insert(b.end(), type, type + std::strlen(type) + 1);
+  le32(b, std::uint32_t(value.size()));
+  b.insert(b.end(), value.begin(), value.end());
+}
+
+/// An uncompressed EXR picture of one grey float channel, `width` by
+/// `height` as its data window says but with two rows of four pixels
+/// stored, and an extra attribute whose size field claims `extra` bytes.
+Bytes exr(std::uint32_t width, std::uint32_t height, std::uint32_t extra = 0) {
+  Bytes b = {0x76, 0x2F, 0x31, 0x01, 2, 0, 0, 0}, window, one, zero2(8, 0);
+  le32(window, 0), le32(window, 0), le32(window, width - 1), le32(window, height - 1);
+  le32(one, 0x3F800000);
+  exrAttribute(b, "channels", "chlist", {'Y', 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0});
+  exrAttribute(b, "compression", "compression", {0});
+  exrAttribute(b, "dataWindow", "box2i", window);
+  exrAttribute(b, "displayWindow", "box2i", window);
+  exrAttribute(b, "lineOrder", "lineOrder", {0});
+  exrAttribute(b, "pixelAspectRatio", "float", one);
+  exrAttribute(b, "screenWindowCenter", "v2f", zero2);
+  exrAttribute(b, "screenWindowWidth", "float", one);
+  if (extra) b.insert(b.end(), {'n', 0, 'o', 'p', 'a', 'q', 'u', 'e', 0}), le32(b, extra), b.resize(b.size() + 16, 0);
+  b.push_back(0);
+  const std::size_t table = b.size(), chunk = 8 + 4 * 4;
+  for (std::uint32_t y = 0; y < 2; ++y) le32(b, std::uint32_t(table + 16 + y * chunk)), le32(b, 0);
+  for (std::uint32_t y = 0; y < 2; ++y) {
+    le32(b, y), le32(b, 16);
+    for (int x = 0; x < 4; ++x) le32(b, 0x3F000000);  // 0.5
+  }
+  return b;
+}
+
 Bytes png() {
   const Bytes rgb = rgbRows();
   png_image image{};
@@ -270,8 +304,10 @@ TEST_F(RasterFixture, EveryFormatLoadsWithThePixelsWritten) {
 }
 
 // Catches a header believed and its rows allocated before the size is
-// known: each picture claims 2^28 pixels and is refused, while the same
-// picture at its own size loads.
+// known: each picture claims 2^28 pixels or more (an EXR file 2^30 rows,
+// whose table of row offsets alone is 8 GB, or an attribute of 2 GB in a
+// small file) and is refused, while the same picture at its own
+// size loads.
 TEST_F(RasterFixture, OversizedHeadersAreRefused) {
   const Bytes rgb = rgbRows();
   struct Row {
@@ -287,7 +323,9 @@ TEST_F(RasterFixture, OversizedHeadersAreRefused) {
   const Row rows[] = {{"TIFF", tiff(kW, kH, 8, 1, 2, rgb), tiff(16384, 16384, 8, 1, 2, rgb)},
                       {"GIF", gif(), bigGif},
                       {"TGA", tga(false), bigTga},
-                      {"BMP", bmp(), bigBmp}};
+                      {"BMP", bmp(), bigBmp},
+                      {"EXR window", exr(4, 2), exr(4, 0x40000000)},
+                      {"EXR attribute", exr(4, 2), exr(4, 2, 0x7FFFFF00)}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_TRUE(load(row.small));

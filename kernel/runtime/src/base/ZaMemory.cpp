@@ -1,6 +1,9 @@
 // The kernel heap and the process-wide replacements of operator new/delete.
 #include "runtime/base/ZaMemory.h"
 
+#include "runtime/base/ZaHeapRequestLimit.h"
+
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -26,7 +29,18 @@ void zarxFree(void* block) { std::free(block); }
 std::int64_t GetMemoryUsageInternalInfo() { return 0; }
 }
 
+namespace {
+thread_local std::size_t t_largestRequest = SIZE_MAX;
+}  // namespace
+
+ZaHeapRequestLimit::ZaHeapRequestLimit(std::size_t largest) : m_previous(t_largestRequest) {
+  if (largest < t_largestRequest) t_largestRequest = largest;
+}
+
+ZaHeapRequestLimit::~ZaHeapRequestLimit() { t_largestRequest = m_previous; }
+
 void* zaHeapAllocOrThrow(std::size_t size) {
+  if (size > t_largestRequest) throw std::bad_alloc();
   // A zero-byte request still yields a unique block: callers of new may rely
   // on a non-null result.
   void* p = zarxAlloc(size == 0 ? 1 : size);
