@@ -1,7 +1,6 @@
-// Benchmark of polygon clipping against a 50-vertex non-convex boundary:
-// the staged clipper's clip space of today (triangulated boundary, pieces
-// cut per triangle) beside the clipping engine's scan-beam clipper (the
-// boundary's edges prepared once, each subject swept against them). The
+// Benchmark of polygon clipping against a 50-vertex non-convex boundary
+// with the clipping engine's scan-beam clipper (the boundary's edges
+// prepared once, each subject swept against them). The
 // subjects stand for hatch loops: squares and 48-segment circles on a grid
 // over the boundary. Peak memory is the process's maximum resident size.
 // BM_ClipPolyShape: the same loops through the engine's polygon clip shape,
@@ -18,7 +17,6 @@
 #include <cmath>
 #include <vector>
 
-#include "clip/GiClipSpace.h"
 #include "gi/clipengine/ExClipPolyClip.h"
 #include "gi/clipengine/ExClipSpace.h"
 
@@ -58,22 +56,6 @@ void peakMemory(benchmark::State& state) {
   getrusage(RUSAGE_SELF, &u);
   state.counters["peak_kB"] = double(u.ru_maxrss);
 }
-
-void BM_ClipSpaceToday(benchmark::State& state) {
-  ZaGiClipSpace::Stage stage;
-  ZaGiClipSpace::Contour contour;
-  for (const ZaGePoint3d& p : boundary()) contour.points.emplace_back(p.x, p.y);
-  stage.contours.push_back(contour);
-  const std::vector<ZaGiClipSpace::Stage> stages{stage};
-  const std::vector<Loop> loops = subjects();
-  std::size_t pieces = 0;
-  for (auto _ : state) {
-    for (const Loop& l : loops) pieces += ZaGiClipSpace::clipPolygon(stages, l.data(), std::int32_t(l.size())).size();
-  }
-  benchmark::DoNotOptimize(pieces);
-  peakMemory(state);
-}
-BENCHMARK(BM_ClipSpaceToday)->Unit(benchmark::kMillisecond);
 
 ExClip::PolygonChainElem* chainOf(ExClip::ClipContext& ctx, const Loop& l) {
   ExClip::PolygonChainElem* c = ctx.newPolygon();

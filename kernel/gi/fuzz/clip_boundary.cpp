@@ -3,10 +3,10 @@
 // back and loops bridged often, or raw doubles, NaN and infinities
 // included). The boundary is split into its loops, each loop's nesting is
 // asked (one loop at a time and all at once, which must agree), the loops
-// are joined again and cut by a clip stage, and the boundary as a stage
-// cuts a square. Every loop
-// that comes out holds three points or more, all of them points that went
-// in; nothing may crash or hang.
+// are joined again and have a square hole taken out, and the boundary as a
+// hole is taken out of a square. Every loop that comes out holds three
+// points or more, all of them points that went in; nothing may crash or
+// hang.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "clip/GiClipLoops.h"
-#include "clip/GiClipSpace.h"
+#include "gi/clipengine/ExClipHoleCut.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace zafuzz_clip_boundary {
@@ -51,32 +51,29 @@ void checkLoops(const std::vector<Loop>& loops, const Loop& input) {
 }
 
 void clipLoops(const std::vector<Loop>& loops) {
-  ZaGiClipSpace::Stage box;
-  box.contours.push_back(ZaGiClipSpace::Contour{{{2, 2}, {12, 2}, {12, 12}, {2, 12}}, false});
-  const std::vector<ZaGiClipSpace::Stage> stages{box};
+  ExClip::HoleCutter box;
+  box.addHole({{2, 2}, {12, 2}, {12, 12}, {2, 12}});
   for (const Loop& l : loops) {
     if (l.size() < 3 || l.size() > 512) continue;
     std::vector<ZaGePoint3d> pts;
     for (const ZaGePoint2d& p : l) pts.emplace_back(p.x, p.y, 0.0);
-    ZaGiClipSpace::clipPolygon(stages, pts.data(), std::int32_t(pts.size()));
+    box.cut(pts);
   }
 }
 
-// The input as a clip stage's contour (cut into ears, through the grid
-// when large) that a square is cut by: every ear turns counter-clockwise
-// and there are at most n - 2 of them.
+// The input as a hole (cut into ears, through the grid when large) taken
+// out of a square: every ear turns counter-clockwise and there are at most
+// n - 2 of them.
 void clipByInput(const Loop& input) {
   if (input.size() < 3 || input.size() > 20000) return;
-  const auto ears = ZaGiClipSpace::triangulate(input);
+  const auto ears = ExClip::triangulate(input);
   zafuzz::check(ears.size() + 2 <= input.size(), "more ears than a contour has");
   for (const auto& t : ears)
     zafuzz::check((t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[1].y - t[0].y) * (t[2].x - t[0].x) > 0,
                   "an ear that does not turn counter-clockwise");
-  ZaGiClipSpace::Stage stage;
-  stage.contours.emplace_back(input);
-  const std::vector<ZaGiClipSpace::Stage> stages{stage};
-  const ZaGePoint3d square[4] = {{1, 1, 0}, {9, 1, 0}, {9, 9, 0}, {1, 9, 0}};
-  ZaGiClipSpace::clipPolygon(stages, square, 4);
+  ExClip::HoleCutter hole;
+  hole.addHole(input);
+  hole.cut({{1, 1, 0}, {9, 1, 0}, {9, 9, 0}, {1, 9, 0}});
 }
 
 }  // namespace zafuzz_clip_boundary

@@ -1,5 +1,7 @@
 #include "gi/clip/GiClipBoundary.h"
 
+#include <memory>
+
 #include "gi/clip/GiClippedGeometryOutput.h"
 
 bool ZaGiClipBoundary::operator==(const ZaGiClipBoundary& other) const {
@@ -17,3 +19,23 @@ ZaGiPlanarClipBoundary::ZaGiPlanarClipBoundary() = default;
 ZaGiPlanarClipBoundary::ZaGiPlanarClipBoundary(const ZaGiPlanarClipBoundary& other) = default;
 ZaGiPlanarClipBoundary& ZaGiPlanarClipBoundary::operator=(const ZaGiPlanarClipBoundary& other) = default;
 ZaGiPlanarClipBoundary::~ZaGiPlanarClipBoundary() = default;
+
+ZaGiAbstractClipBoundary* ZaGiMultiClipBoundary::clone() const {
+  const unsigned n = m_clipBoundaries.length();
+  ZaArray<const ZaGiAbstractClipBoundary*> members;
+  members.setPhysicalLength(n);
+  // The clone owns the members from the first one on, so that a member
+  // whose cloning fails leaves nothing behind.
+  std::unique_ptr<ZaGiMultiClipBoundaryClone> copy(new ZaGiMultiClipBoundaryClone(members));
+  members = ZaArray<const ZaGiAbstractClipBoundary*>();
+  for (unsigned i = 0; i < n; ++i) {
+    const ZaGiAbstractClipBoundary* member = m_clipBoundaries[i];
+    copy->m_clipBoundaries.append(member ? member->clone() : nullptr);
+  }
+  return copy.release();
+}
+
+void ZaGiMultiClipBoundaryClone::clearClonesArray() {
+  for (const ZaGiAbstractClipBoundary* member : m_clipBoundaries) delete member;
+  m_clipBoundaries = ZaArray<const ZaGiAbstractClipBoundary*>();
+}

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "gi/clip/GiClipBoundary.h"
-#include "clip/GiClipSpace.h"
+#include "clip/GiOrthoClipperExStages.h"
 #include "clip/GiOrthoClipperExEngine.h"
 #include "gi/clip/GiClippedGeometryOutput.h"
 #include "gi/conveyor/GiEmptyGeometry.h"
@@ -23,7 +23,7 @@ constexpr double kZaGiClipMaxDouble = std::numeric_limits<double>::max();
 
 // Sign of a contour by the count given with it, or by nesting among the
 // others (odd nesting depth: a hole).
-bool zaGiClipIsHole(const std::vector<ZaGiClipSpace::Contour>& contours, std::size_t i, std::int32_t count,
+bool zaGiClipIsHole(const std::vector<ZaGiClipStages::Contour>& contours, std::size_t i, std::int32_t count,
                     ZaGiOrthoClipperEx::CountsClassify classify) {
   if (classify == ZaGiOrthoClipperEx::kCCClassifyBySign) return count < 0;
   if (classify != ZaGiOrthoClipperEx::kCCClassifyByInclusion || contours.size() < 2) return false;
@@ -41,8 +41,8 @@ bool zaGiClipIsHole(const std::vector<ZaGiClipSpace::Contour>& contours, std::si
 }
 
 // The contour of `n` points: a rectangle for two points.
-ZaGiClipSpace::Contour zaGiClipContour(const ZaGePoint2d* p, std::uint32_t n, const ZaGeMatrix3d* pXform) {
-  ZaGiClipSpace::Contour c;
+ZaGiClipStages::Contour zaGiClipContour(const ZaGePoint2d* p, std::uint32_t n, const ZaGeMatrix3d* pXform) {
+  ZaGiClipStages::Contour c;
   if (n == 2) {
     const double x0 = std::min(p[0].x, p[1].x), x1 = std::max(p[0].x, p[1].x);
     const double y0 = std::min(p[0].y, p[1].y), y1 = std::max(p[0].y, p[1].y);
@@ -63,7 +63,7 @@ ZA_DEFINE_MEMBERS_EX(ZaGiOrthoClipperEx, ZaGiOrthoClipper, L"ZaGiOrthoClipperEx"
 
 ZaGiOrthoClipperExImpl::ZaGiOrthoClipperExImpl()
     : m_pEngine(std::make_unique<ZaGiClipExNode>()),
-      m_stages(std::make_unique<std::vector<ZaGiClipSpace::Stage>>()) {
+      m_stages(std::make_unique<std::vector<ZaGiClipStages::Stage>>()) {
   ZaSmartPtr<ZaGiExtAccum> accum = ZaGiExtAccum::createObject();
   if (accum.isNull()) throw ZaError(eNotInitializedYet);
   m_pExtAccum = accum;
@@ -79,7 +79,7 @@ std::uint32_t ZaGiOrthoClipperExImpl::numClipStages() const { return std::uint32
 
 bool ZaGiOrthoClipperExImpl::hasActiveShape() const {
   return std::any_of(m_stages->begin(), m_stages->end(),
-                     [](const ZaGiClipSpace::Stage& s) { return s.enabled && s.hasShapes(); });
+                     [](const ZaGiClipStages::Stage& s) { return s.enabled && s.hasShapes(); });
 }
 
 ZaGiConveyorGeometry* ZaGiOrthoClipperExImpl::optionalGeometry() { return linkGeometry(); }
@@ -125,7 +125,7 @@ void ZaGiOrthoClipperExImpl::pushClipStage(std::uint32_t nCounts, const std::int
                                            const ZaGePoint2d* points, std::uint32_t flags, CountsClassify classify,
                                            const ZaGeMatrix3d* pXform, std::uint32_t nPlanes,
                                            const ZaGePoint3d* planeOrigins, const ZaGeVector3d* planeNormals) {
-  ZaGiClipSpace::Stage stage;
+  ZaGiClipStages::Stage stage;
   for (std::uint32_t i = 0; i < nPlanes; ++i) {
     ZaGePoint3d origin = planeOrigins[i];
     ZaGeVector3d normal = planeNormals[i];
@@ -212,7 +212,7 @@ std::uint32_t ZaGiOrthoClipperExImpl::planarStageFlags(const ZaGiPlanarClipBound
   return flags;
 }
 
-void ZaGiOrthoClipperExImpl::pushStage(ZaGiClipSpace::Stage&& stage, std::uint32_t flags) {
+void ZaGiOrthoClipperExImpl::pushStage(ZaGiClipStages::Stage&& stage, std::uint32_t flags) {
   stage.enabled = !(flags & kCSDisabled);
   stage.cutting = (flags & kCSCutting) != 0;
   stage.sections = (flags & kCSSections) != 0;
@@ -220,7 +220,7 @@ void ZaGiOrthoClipperExImpl::pushStage(ZaGiClipSpace::Stage&& stage, std::uint32
   // A region of holes only lets nothing through, unless it is inverted.
   const bool noOuter = !stage.contours.empty() &&
                        std::all_of(stage.contours.begin(), stage.contours.end(),
-                                   [](const ZaGiClipSpace::Contour& c) { return c.hole; });
+                                   [](const ZaGiClipStages::Contour& c) { return c.hole; });
   if (noOuter && !stage.inverted) m_flags |= kEmptyClipSet;
   m_stages->push_back(std::move(stage));
   mirrorStage(m_stages->back());
@@ -236,9 +236,9 @@ bool ZaGiOrthoClipperExImpl::popClipStage() {
   m_stages->pop_back();
   setFlag(kSingleStage, m_stages->size() == 1);
   setFlag(kHasStages, !m_stages->empty());
-  const bool emptySet = std::any_of(m_stages->begin(), m_stages->end(), [](const ZaGiClipSpace::Stage& s) {
+  const bool emptySet = std::any_of(m_stages->begin(), m_stages->end(), [](const ZaGiClipStages::Stage& s) {
     return !s.inverted && !s.contours.empty() &&
-           std::all_of(s.contours.begin(), s.contours.end(), [](const ZaGiClipSpace::Contour& c) { return c.hole; });
+           std::all_of(s.contours.begin(), s.contours.end(), [](const ZaGiClipStages::Contour& c) { return c.hole; });
   });
   setFlag(kEmptyClipSet, emptySet);
   updateLink();
@@ -293,11 +293,11 @@ void ZaGiOrthoClipperExImpl::get(bool& bInverted, ZaGePoint2dArray& points, bool
   dLowerZ = -kZaGiClipMaxDouble;
   dUpperZ = kZaGiClipMaxDouble;
   if (m_stages->empty()) return;
-  const ZaGiClipSpace::Stage& stage = m_stages->front();
+  const ZaGiClipStages::Stage& stage = m_stages->front();
   bInverted = isInverted();
   if (!stage.contours.empty())
     for (const ZaGePoint2d& p : stage.contours.front().points) points.append(p);
-  for (const ZaGiClipSpace::Plane& pl : stage.planes) {
+  for (const ZaGiClipStages::Plane& pl : stage.planes) {
     if (pl.mark == 1) bClipLowerZ = true, dLowerZ = pl.origin.z;
     if (pl.mark == 2) bClipUpperZ = true, dUpperZ = pl.origin.z;
   }
@@ -333,7 +333,7 @@ std::uint32_t ZaGiOrthoClipperExImpl::getLimit(ClipLimit clipLimit) const {
   return m_vertsLimit * 120;
 }
 
-ZaGiClipSpace::Stage& ZaGiOrthoClipperExImpl::stageAt(std::uint32_t nStage) const {
+ZaGiClipStages::Stage& ZaGiOrthoClipperExImpl::stageAt(std::uint32_t nStage) const {
   if (nStage >= m_stages->size()) throw ZaError(eInvalidIndex);
   return (*m_stages)[nStage];
 }
@@ -355,7 +355,7 @@ std::uint32_t ZaGiOrthoClipperExImpl::clipStatus() const {
 int ZaGiOrthoClipperExImpl::checkPointVisibility(const ZaGePoint3d& pt) const {
   if (!(m_flags & kHasStages)) return 1;
   if (m_flags & kEmptyClipSet) return -1;
-  for (const ZaGiClipSpace::Stage& s : *m_stages)
+  for (const ZaGiClipStages::Stage& s : *m_stages)
     if (s.enabled && !s.contains(pt)) return -1;
   return 1;
 }

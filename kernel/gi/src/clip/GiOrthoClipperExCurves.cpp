@@ -4,9 +4,10 @@
 // stay curves when analytic clipping is on.
 #include <cmath>
 
-#include "clip/GiClipSpace.h"
+#include "clip/GiOrthoClipperExStages.h"
 #include "runtime/gi/GiContext.h"
 #include "gi/conveyor/GiConveyorContext.h"
+#include "gi/clip/GiOrthoClipperExHelpers.h"
 #include "gi/clip/GiOrthoClipperExImpl.h"
 #include "gi/simplifier/GiPolyline.h"
 #include "runtime/gi/GiSubEntityTraits.h"
@@ -22,11 +23,11 @@ constexpr double kTwoPi = 6.283185307179586476925286766559;
 
 // The points of one run of a polyline: its two cut ends and the received
 // vertices between them.
-void runPoints(const ZaGePoint3d* points, const ZaGiClipSpace::PolyInterval& run, std::vector<ZaGePoint3d>& out) {
+void runPoints(const ZaGePoint3d* points, const ZaGiClipStages::PolyInterval& run, std::vector<ZaGePoint3d>& out) {
   out.clear();
-  out.push_back(ZaGiClipSpace::pointAtParam(points, run.start));
+  out.push_back(ZaGiClipStages::pointAtParam(points, run.start));
   for (std::int32_t v = run.start.seg + 1; v <= run.end.seg; ++v) out.push_back(points[v]);
-  out.push_back(ZaGiClipSpace::pointAtParam(points, run.end));
+  out.push_back(ZaGiClipStages::pointAtParam(points, run.end));
 }
 
 bool isSet(const ZaGePoint3d& a, const ZaGePoint3d& b) { return a.distanceTo(b) > 1e-10; }
@@ -35,12 +36,12 @@ bool isSet(const ZaGePoint3d& a, const ZaGePoint3d& b) { return a.distanceTo(b) 
 void ZaGiOrthoClipperExImpl::clipPolylinePieces(std::int32_t n, const ZaGePoint3d* points,
                                                 const ZaGeVector3d* pNormal, std::int64_t baseMarker,
                                                 const Replay& replay) {
-  std::vector<ZaGiClipSpace::PolyInterval> inside, outside, removed;
+  std::vector<ZaGiClipStages::PolyInterval> inside, outside, removed;
   if (!enginePolylineRuns(points, n, inside, outside, ghostsOn() ? &removed : nullptr))
     return passWhole(!inside.empty(), replay);
   m_flags |= kStatusCrossing;
-  const auto out = [&](ZaGiConveyorGeometry& dest, const std::vector<ZaGiClipSpace::PolyInterval>& runs) {
-    for (const ZaGiClipSpace::PolyInterval& run : runs) {
+  const auto out = [&](ZaGiConveyorGeometry& dest, const std::vector<ZaGiClipStages::PolyInterval>& runs) {
+    for (const ZaGiClipStages::PolyInterval& run : runs) {
       clipexcurves_detail::runPoints(points, run, m_tmpPoints);
       dest.polylineProc(std::int32_t(m_tmpPoints.size()), m_tmpPoints.data(), pNormal, nullptr,
                         baseMarker < 0 ? -1 : baseMarker + run.start.seg);
@@ -95,10 +96,10 @@ void ZaGiOrthoClipperExImpl::rayProc2(const ZaGePoint3d& basePoint, const ZaGeVe
 
 double ZaGiOrthoClipperExImpl::reachFrom(const ZaGePoint3d& point) const {
   double far = 1.0;
-  for (const ZaGiClipSpace::Stage& st : *m_stages) {
-    for (const ZaGiClipSpace::Contour& c : st.contours)
+  for (const ZaGiClipStages::Stage& st : *m_stages) {
+    for (const ZaGiClipStages::Contour& c : st.contours)
       for (const ZaGePoint2d& p : c.points) far = std::max(far, std::hypot(p.x - point.x, p.y - point.y));
-    for (const ZaGiClipSpace::Plane& pl : st.planes) far = std::max(far, pl.origin.distanceTo(point));
+    for (const ZaGiClipStages::Plane& pl : st.planes) far = std::max(far, pl.origin.distanceTo(point));
   }
   return far * 4.0;
 }
@@ -116,13 +117,13 @@ void ZaGiOrthoClipperExImpl::xlineOrRayProc(const ZaGePoint3d& point, const ZaGe
   // that touches an end of the span is unbounded there.
   const ZaGeVector3d reach = direction * (reachFrom(point) / length);
   const ZaGePoint3d span[2] = {ray ? point : point - reach, point + reach};
-  std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
+  std::vector<ZaGiClipStages::PolyInterval> inside, outside;
   if (!enginePolylineRuns(span, 2, inside, outside))
     return passWhole(!inside.empty(), replay);
   m_flags |= kStatusCrossing;
-  for (const ZaGiClipSpace::PolyInterval& run : inside) {
+  for (const ZaGiClipStages::PolyInterval& run : inside) {
     const bool openStart = !ray && run.start.t == 0.0, openEnd = run.end.t == 1.0;
-    const ZaGePoint3d a = ZaGiClipSpace::pointAtParam(span, run.start), b = ZaGiClipSpace::pointAtParam(span, run.end);
+    const ZaGePoint3d a = ZaGiClipStages::pointAtParam(span, run.start), b = ZaGiClipStages::pointAtParam(span, run.end);
     if (!openStart && !openEnd) {
       const ZaGePoint3d seg[2] = {a, b};
       m_pDestGeom->polylineProc(2, seg, nullptr, nullptr, -1);
@@ -142,14 +143,14 @@ void ZaGiOrthoClipperExImpl::rowOfDotsProc(std::int32_t numPoints, const ZaGePoi
   const Replay replay = [&](ZaGiConveyorGeometry& g) { g.rowOfDotsProc(numPoints, startPoint, dirToNextPoint); };
   if (!needClip(replay)) return;
   const ZaGePoint3d seg[2] = {startPoint, startPoint + dirToNextPoint * double(numPoints - 1)};
-  std::vector<ZaGiClipSpace::PolyInterval> inside, outside, removed;
+  std::vector<ZaGiClipStages::PolyInterval> inside, outside, removed;
   const bool split = numPoints > 1 && enginePolylineRuns(seg, 2, inside, outside, ghostsOn() ? &removed : nullptr);
   if (!split) return passWhole(numPoints > 1 ? !inside.empty() : engineVisible(startPoint), replay);
   m_flags |= kStatusCrossing;
   // Dots on a cut end belong to the row: the index range is widened by a
   // tolerance relative to the row length.
   const double last = double(numPoints - 1), tol = 1e-9;
-  for (const ZaGiClipSpace::PolyInterval& run : inside) {
+  for (const ZaGiClipStages::PolyInterval& run : inside) {
     const double first = std::ceil(last * run.start.t - tol), final = std::floor(last * run.end.t + tol);
     if (first > final) continue;
     m_pDestGeom->rowOfDotsProc(std::int32_t(final - first) + 1, startPoint + dirToNextPoint * first, dirToNextPoint);
@@ -179,14 +180,14 @@ void ZaGiOrthoClipperExImpl::polypointProc(std::int32_t numPoints, const ZaGePoi
       continue;
     }
     const ZaGePoint3d seg[2] = {p, p + pExtrusions[i]};
-    const auto addRuns = [&](const std::vector<ZaGiClipSpace::PolyInterval>& runs, PointSet& to) {
-      for (const ZaGiClipSpace::PolyInterval& run : runs) {
-        const ZaGePoint3d a = ZaGiClipSpace::pointAtParam(seg, run.start);
-        const ZaGeVector3d extrusion = ZaGiClipSpace::pointAtParam(seg, run.end) - a;
+    const auto addRuns = [&](const std::vector<ZaGiClipStages::PolyInterval>& runs, PointSet& to) {
+      for (const ZaGiClipStages::PolyInterval& run : runs) {
+        const ZaGePoint3d a = ZaGiClipStages::pointAtParam(seg, run.start);
+        const ZaGeVector3d extrusion = ZaGiClipStages::pointAtParam(seg, run.end) - a;
         to.add(a, &extrusion, i, pColors, pTransparency, pNormals, pSubEntMarkers);
       }
     };
-    std::vector<ZaGiClipSpace::PolyInterval> inside, outside, removed;
+    std::vector<ZaGiClipStages::PolyInterval> inside, outside, removed;
     split = enginePolylineRuns(seg, 2, inside, outside, ghostsWanted ? &removed : nullptr) || split;
     anyOut = anyOut || !outside.empty();
     addRuns(inside, kept);
@@ -259,11 +260,11 @@ void ZaGiOrthoClipperExImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeM
   if (points.empty()) return;
   const ZaGeVector3d normal = polyline.normal();
   if (points.size() == 1) return passWhole(engineVisible(points[0]), replay);
-  std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
+  std::vector<ZaGiClipStages::PolyInterval> inside, outside;
   if (!enginePolylineRuns(points.data(), std::int32_t(points.size()), inside, outside))
     return passWhole(!inside.empty(), replay);
   m_flags |= kStatusCrossing;
-  for (const ZaGiClipSpace::PolyInterval& run : inside) {
+  for (const ZaGiClipStages::PolyInterval& run : inside) {
     clipexcurves_detail::runPoints(points.data(), run, m_tmpPoints);
     emitPlinePiece(std::int64_t(fromIndex) + run.start.seg + 1, normal);
   }

@@ -2,23 +2,23 @@
 // with them, active while they are enabled, and logged when logging is on.
 #include "clip/GiOrthoClipperExEngine.h"
 
-#include "clip/GiClipSpace.h"
+#include "clip/GiOrthoClipperExStages.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "geometry/basics/ZaGeContext.h"
 #include "gi/clipengine/ExClipSpace.h"
 #include "runtime/rx/ZaError.h"
 
 namespace {
-ExClip::Plane zaGiEnginePlane(const ZaGiClipSpace::Plane& p) {
+ExClip::Plane zaGiEnginePlane(const ZaGiClipStages::Plane& p) {
   return {p.origin, p.normal, -p.normal.dotProduct(p.origin.asVector())};
 }
 
 // A contour without area is left out; answers how many went in.
-int zaGiEngineAppendContours(ExClip::ClipSpace& space, ExClip::ClipPoly* shape, const ZaGiClipSpace::Stage& stage,
+int zaGiEngineAppendContours(ExClip::ClipSpace& space, ExClip::ClipPoly* shape, const ZaGiClipStages::Stage& stage,
                              bool holes) {
   const ExClip::ClipPoly::PolyType type = stage.inverted ? ExClip::ClipPoly::kInverted : ExClip::ClipPoly::kOrdinary;
   int added = 0;
-  for (const ZaGiClipSpace::Contour& c : stage.contours) {
+  for (const ZaGiClipStages::Contour& c : stage.contours) {
     if (c.hole != holes) continue;
     ExClip::Polygon2d contour{c.points.data(), std::uint32_t(c.points.size())};
     ZaResult status = eOk;
@@ -29,7 +29,7 @@ int zaGiEngineAppendContours(ExClip::ClipSpace& space, ExClip::ClipPoly* shape, 
 }
 }  // namespace
 
-void ZaGiOrthoClipperExImpl::mirrorStage(const ZaGiClipSpace::Stage& stage) {
+void ZaGiOrthoClipperExImpl::mirrorStage(const ZaGiClipStages::Stage& stage) {
   ExClip::ClipSpace& space = m_pEngine->clipSpace;
   auto mirrored = std::make_unique<EngineStage>();
   mirrored->planeLinks.resize(stage.planes.size());
@@ -61,11 +61,11 @@ void ZaGiOrthoClipperExImpl::mirrorStage(const ZaGiClipSpace::Stage& stage) {
 
 void ZaGiOrthoClipperExImpl::markEnginePlanes() {
   if (m_engineStages.empty() || m_stages->empty()) return;
-  const ZaGiClipSpace::Stage& stage = m_stages->back();
+  const ZaGiClipStages::Stage& stage = m_stages->back();
   std::uint8_t& flags = m_engineStages.back()->stage.flags;
   flags = 0;
   if (!stage.planes.empty() && stage.planes[0].mark == 1) flags |= ExClip::ClipStage::kFrontPlane;
-  for (const ZaGiClipSpace::Plane& p : stage.planes)
+  for (const ZaGiClipStages::Plane& p : stage.planes)
     if (p.mark == 2) flags |= ExClip::ClipStage::kBackPlane;
 }
 
@@ -121,9 +121,9 @@ bool ZaGiOrthoClipperExImpl::engineConicRuns(const ZaGePoint3d& c, const ZaGeVec
 }
 
 bool ZaGiOrthoClipperExImpl::enginePolylineRuns(const ZaGePoint3d* points, std::int32_t count,
-                                                std::vector<ZaGiClipSpace::PolyInterval>& inside,
-                                                std::vector<ZaGiClipSpace::PolyInterval>& outside,
-                                                std::vector<ZaGiClipSpace::PolyInterval>* pRemoved) const {
+                                                std::vector<ZaGiClipStages::PolyInterval>& inside,
+                                                std::vector<ZaGiClipStages::PolyInterval>& outside,
+                                                std::vector<ZaGiClipStages::PolyInterval>* pRemoved) const {
   inside.clear();
   outside.clear();
   if (pRemoved) pRemoved->clear();
@@ -131,23 +131,23 @@ bool ZaGiOrthoClipperExImpl::enginePolylineRuns(const ZaGePoint3d* points, std::
   ExClip::ClipSpace& space = m_pEngine->clipSpace;
   ExClip::ClipIntervalChain runs, removed;
   space.clipLineSegment(unsigned(count - 1), points, runs, pRemoved ? &removed : nullptr);
-  const ZaGiClipSpace::PolyParam first{0, 0.0}, last{count - 2, 1.0};
-  const auto at = [](const ExClip::TPtr<ExClip::ClipParam>& p, const ZaGiClipSpace::PolyParam& open) {
-    return p ? ZaGiClipSpace::PolyParam{p->segment, p->param} : open;
+  const ZaGiClipStages::PolyParam first{0, 0.0}, last{count - 2, 1.0};
+  const auto at = [](const ExClip::TPtr<ExClip::ClipParam>& p, const ZaGiClipStages::PolyParam& open) {
+    return p ? ZaGiClipStages::PolyParam{p->segment, p->param} : open;
   };
   if (pRemoved) {
     for (const ExClip::ClipIntervalElem* run = removed.first; run; run = run->next) {
-      const ZaGiClipSpace::PolyInterval cut{at(run->from, first), at(run->to, last)};
+      const ZaGiClipStages::PolyInterval cut{at(run->from, first), at(run->to, last)};
       if (cut.start.seg != cut.end.seg || cut.start.t != cut.end.t) pRemoved->push_back(cut);
     }
     removed.removeAll();
   }
-  const auto same = [](const ZaGiClipSpace::PolyParam& a, const ZaGiClipSpace::PolyParam& b) {
+  const auto same = [](const ZaGiClipStages::PolyParam& a, const ZaGiClipStages::PolyParam& b) {
     return a.seg == b.seg && a.t == b.t;
   };
-  ZaGiClipSpace::PolyParam from = first;
+  ZaGiClipStages::PolyParam from = first;
   for (const ExClip::ClipIntervalElem* run = runs.first; run; run = run->next) {
-    const ZaGiClipSpace::PolyInterval kept{at(run->from, first), at(run->to, last)};
+    const ZaGiClipStages::PolyInterval kept{at(run->from, first), at(run->to, last)};
     if (!same(from, kept.start)) outside.push_back({from, kept.start});
     if (!same(kept.start, kept.end)) inside.push_back(kept);
     from = kept.end;
@@ -157,10 +157,10 @@ bool ZaGiOrthoClipperExImpl::enginePolylineRuns(const ZaGePoint3d* points, std::
   return !inside.empty() && !outside.empty();
 }
 
-std::vector<ZaGiClipSpace::PolyInterval> ZaGiOrthoClipperExImpl::engineRunsBesidePlane(std::uint32_t nStage,
+std::vector<ZaGiClipStages::PolyInterval> ZaGiOrthoClipperExImpl::engineRunsBesidePlane(std::uint32_t nStage,
                                                                                       std::uint32_t nPlane,
                                                                                       const ZaGePoint3d* ends) {
-  std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
+  std::vector<ZaGiClipStages::PolyInterval> inside, outside;
   ExClip::ClipShape* plane = nullptr;
   if (nStage < m_engineStages.size() && nPlane < m_engineStages[nStage]->planeLinks.size())
     plane = m_engineStages[nStage]->planeLinks[nPlane].shape;

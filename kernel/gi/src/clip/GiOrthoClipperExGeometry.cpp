@@ -1,7 +1,7 @@
 // The staged clipper's geometry calls: measure, classify, then pass whole,
 // drop, or cut.
 #include "clip/GiClipLoops.h"
-#include "clip/GiClipSpace.h"
+#include "gi/clipengine/ExClipHoleCut.h"
 #include "gi/clip/GiOrthoClipperExHelpers.h"
 #include "gi/clip/GiOrthoClipperExImpl.h"
 #include "runtime/gi/GiRasterImage.h"
@@ -239,37 +239,36 @@ ImageRegion imageRegion(const Loop& boundary) {
 }
 
 /// A boundary contour in pixel coordinates.
-ZaGiClipSpace::Contour pixelContour(const std::vector<ZaGePoint3d>& world, const ZaGeMatrix3d& toPixels) {
-  ZaGiClipSpace::Contour c;
+Loop pixelContour(const std::vector<ZaGePoint3d>& world, const ZaGeMatrix3d& toPixels) {
+  Loop c;
   for (const ZaGePoint3d& p : world) {
     const ZaGePoint3d q = toPixels * p;
-    c.points.emplace_back(q.x, q.y);
+    c.emplace_back(q.x, q.y);
   }
   return c;
 }
 
 /// The kept parts of the region's outer loops (cut in the world, each its
 /// outer loop and then its holes) in pixel coordinates, with the region's
-/// holes and their own taken out.
+/// holes and their own taken out. The holes are taken out by the engine's
+/// hole cutter rather than by its polygon clippers: a boundary may carry
+/// tens of thousands of holes, and the loops that its splitting leaves
+/// touch and share edges.
 using WorldParts = std::vector<std::vector<std::vector<ZaGePoint3d>>>;
 std::vector<Loop> pixelPieces(const WorldParts& parts, const ImageRegion& region, const ZaGeMatrix3d& toPixels) {
   std::vector<Loop> pieces;
-  ZaGiClipSpace::Stage holes;
-  holes.inverted = true;
-  for (const Loop& h : region.holes) holes.contours.emplace_back().points = h;
-  const std::vector<ZaGiClipSpace::Stage> regionHoles{holes};
+  ExClip::HoleCutter regionHoles;
+  regionHoles.addHoles(region.holes);
   for (const auto& part : parts) {
     std::vector<ZaGePoint3d> flat;
-    for (const ZaGePoint2d& p : pixelContour(part[0], toPixels).points) flat.emplace_back(p.x, p.y, 0.0);
-    std::vector<ZaGiClipSpace::Stage> partHoles;
+    for (const ZaGePoint2d& p : pixelContour(part[0], toPixels)) flat.emplace_back(p.x, p.y, 0.0);
+    ExClip::HoleCutter partHoles;
     if (part.size() > 1) {
       partHoles = regionHoles;
-      for (std::size_t k = 1; k < part.size(); ++k) partHoles[0].contours.push_back(pixelContour(part[k], toPixels));
+      for (std::size_t k = 1; k < part.size(); ++k) partHoles.addHole(pixelContour(part[k], toPixels));
     }
-    const std::vector<ZaGiClipSpace::Stage>& cutBy = part.size() > 1 ? partHoles : regionHoles;
-    const auto left = cutBy[0].contours.empty()
-                          ? std::vector<std::vector<ZaGePoint3d>>{flat}
-                          : ZaGiClipSpace::clipPolygon(cutBy, flat.data(), std::int32_t(flat.size()));
+    const ExClip::HoleCutter& cutBy = part.size() > 1 ? partHoles : regionHoles;
+    const auto left = cutBy.isEmpty() ? std::vector<std::vector<ZaGePoint3d>>{flat} : cutBy.cut(flat);
     for (const auto& l : left) {
       Loop loop;
       for (const ZaGePoint3d& p : l) loop.emplace_back(p.x, p.y);

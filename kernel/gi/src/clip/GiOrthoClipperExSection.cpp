@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "clip/GiClipSpace.h"
+#include "clip/GiOrthoClipperExStages.h"
 #include "gi/clip/GiMultiGeometryClipConnector.h"
+#include "gi/clip/GiOrthoClipperExHelpers.h"
 #include "gi/clip/GiOrthoClipperExImpl.h"
 #include "runtime/gi/GiShellData.h"
 #include "runtime/rx/ZaError.h"
@@ -47,7 +48,7 @@ void forEachGroup(const std::vector<Chain>& chains, ZaGiMultipleClippedOutputExt
 // Where the loops of a planar face cross the plane: pairs of crossing
 // points sorted along the line the face and the plane share.
 std::vector<std::pair<ZaGePoint3d, ZaGePoint3d>> faceCrossing(const std::vector<std::vector<ZaGePoint3d>>& loops,
-                                                              const ZaGiClipSpace::Plane& plane) {
+                                                              const ZaGiClipStages::Plane& plane) {
   std::vector<ZaGePoint3d> hits;
   for (const std::vector<ZaGePoint3d>& loop : loops)
     for (std::size_t i = 0; i < loop.size(); ++i) {
@@ -90,15 +91,15 @@ bool insidePolygon(const ZaGePoint3d& p, const std::vector<ZaGePoint3d>& poly, c
 void ZaGiOrthoClipperExImpl::collectSections(const std::vector<std::vector<ZaGePoint3d>>& loops) {
   if (!(m_flags & kSectionOutputOn)) return;
   for (std::uint32_t s = 0; s < m_stages->size(); ++s) {
-    const ZaGiClipSpace::Stage& stage = (*m_stages)[s];
+    const ZaGiClipStages::Stage& stage = (*m_stages)[s];
     if (!stage.enabled || !stage.sections) continue;
     for (std::uint32_t p = 0; p < stage.planes.size(); ++p) {
       // The other shapes decide which part of the crossing is kept.
       for (const auto& seg : clipexsection_detail::faceCrossing(loops, stage.planes[p])) {
         const ZaGePoint3d ends[] = {seg.first, seg.second};
-        for (const ZaGiClipSpace::PolyInterval& run : engineRunsBesidePlane(s, p, ends)) {
-          const ZaGePoint3d a = ZaGiClipSpace::pointAtParam(ends, run.start);
-          const ZaGePoint3d b = ZaGiClipSpace::pointAtParam(ends, run.end);
+        for (const ZaGiClipStages::PolyInterval& run : engineRunsBesidePlane(s, p, ends)) {
+          const ZaGePoint3d a = ZaGiClipStages::pointAtParam(ends, run.start);
+          const ZaGePoint3d b = ZaGiClipStages::pointAtParam(ends, run.end);
           if (!clipexsection_detail::samePoint(a, b)) m_sectionSegs.push_back({a, b, s, p});
         }
       }
@@ -197,7 +198,7 @@ void ZaGiOrthoClipperExImpl::toggledCuttingOutput(bool on) {
 
 void ZaGiOrthoClipperExImpl::toggleAuxGeometryOutput(bool on) {
   bool changed = false;
-  for (ZaGiClipSpace::Stage& s : *m_stages)
+  for (ZaGiClipStages::Stage& s : *m_stages)
     if (s.aux && s.enabled != on) s.enabled = on, changed = true;
   if (!changed) return;
   syncEngineStages();
@@ -276,7 +277,7 @@ bool ZaGiOrthoClipperExImpl::isClipStageCuttable(std::uint32_t nStage) const {
 }
 
 bool ZaGiOrthoClipperExImpl::allStagesSectioning() const {
-  return !m_stages->empty() && std::all_of(m_stages->begin(), m_stages->end(), [](const ZaGiClipSpace::Stage& s) {
+  return !m_stages->empty() && std::all_of(m_stages->begin(), m_stages->end(), [](const ZaGiClipStages::Stage& s) {
            return s.sections || s.cutting;
          });
 }
@@ -284,16 +285,16 @@ bool ZaGiOrthoClipperExImpl::allStagesSectioning() const {
 bool ZaGiOrthoClipperExImpl::ghostsOn() const {
   if (!(m_flags & kGhostsOutputOn)) return false;
   return std::any_of(m_stages->begin(), m_stages->end(),
-                     [](const ZaGiClipSpace::Stage& s) { return s.enabled && s.cutting && s.hasShapes(); });
+                     [](const ZaGiClipStages::Stage& s) { return s.enabled && s.cutting && s.hasShapes(); });
 }
 
 void ZaGiOrthoClipperExImpl::ghostDots(std::int32_t numPoints, const ZaGePoint3d& startPoint,
                                        const ZaGeVector3d& step,
-                                       const std::vector<ZaGiClipSpace::PolyInterval>& removed) {
+                                       const std::vector<ZaGiClipStages::PolyInterval>& removed) {
   const double last = double(numPoints - 1), tol = 1e-9;
   // A dot on a cut end belongs to the visible row, not to the removed one.
   const auto shown = [&](double i) { return engineVisible(startPoint + step * i); };
-  for (const ZaGiClipSpace::PolyInterval& run : removed) {
+  for (const ZaGiClipStages::PolyInterval& run : removed) {
     double first = std::ceil(last * run.start.t - tol), final = std::floor(last * run.end.t + tol);
     if (first <= final && shown(first)) ++first;
     if (first <= final && shown(final)) --final;
@@ -304,7 +305,7 @@ void ZaGiOrthoClipperExImpl::ghostDots(std::int32_t numPoints, const ZaGePoint3d
 
 void ZaGiOrthoClipperExImpl::ghostWhole(const Replay& replay) {
   if (!ghostsOn()) return;
-  const bool anyKept = std::any_of(m_stages->begin(), m_stages->end(), [](const ZaGiClipSpace::Stage& s) {
+  const bool anyKept = std::any_of(m_stages->begin(), m_stages->end(), [](const ZaGiClipStages::Stage& s) {
     return s.enabled && !s.cutting && s.hasShapes();
   });
   if (!anyKept || (m_lastBoxValid && engineKeptStagesHold(m_lastBox))) replay(m_cuttingOutput.destGeometry());

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "clip/GiClipSpace.h"
+#include "clip/GiOrthoClipperExStages.h"
 #include "clip/GiCutShellData.h"
 #include "gi/clip/GiOrthoClipperExImpl.h"
 #include "runtime/gi/GiShellData.h"
@@ -27,8 +27,8 @@ ZaGeVector3d loopNormal(const ZaGePoint3d* p, std::int32_t n) {
 }
 
 // The loop in the coordinate plane that its normal is closest to.
-ZaGiClipSpace::Contour flatten(const Loop& loop, int dropAxis) {
-  ZaGiClipSpace::Contour c;
+ZaGiClipStages::Contour flatten(const Loop& loop, int dropAxis) {
+  ZaGiClipStages::Contour c;
   for (const ZaGePoint3d& p : loop)
     c.points.emplace_back(dropAxis == 0 ? p.y : p.x, dropAxis == 2 ? p.y : p.z);
   return c;
@@ -108,8 +108,8 @@ auto attrsAt(const ZaGePoint3d& p, const Face& src) {
 }
 
 // The outer piece that holds most of a hole piece's vertices.
-std::size_t ownerOf(const Loop& hole, const std::vector<ZaGiClipSpace::Contour>& outers, int dropAxis) {
-  const ZaGiClipSpace::Contour h = flatten(hole, dropAxis);
+std::size_t ownerOf(const Loop& hole, const std::vector<ZaGiClipStages::Contour>& outers, int dropAxis) {
+  const ZaGiClipStages::Contour h = flatten(hole, dropAxis);
   double cx = 0, cy = 0;
   for (const ZaGePoint2d& p : h.points) cx += p.x / double(h.points.size()), cy += p.y / double(h.points.size());
   std::size_t best = 0, bestCount = 0;
@@ -163,7 +163,7 @@ double ZaGiOrthoClipperExImpl::addFaceParts(const LoopParts& outers, const std::
   const int axis = clipexshell_detail::dominantAxis(
       clipexshell_detail::loopNormal(face.loops[0].data(), std::int32_t(face.loops[0].size())));
   double area = 0.0;
-  std::vector<ZaGiClipSpace::Contour> flat;
+  std::vector<ZaGiClipStages::Contour> flat;
   for (const auto& part : outers) {
     flat.push_back(clipexshell_detail::flatten(part[0], axis));
     for (std::size_t k = 0; k < part.size(); ++k) area += k ? -loopArea(part[k]) : loopArea(part[k]);

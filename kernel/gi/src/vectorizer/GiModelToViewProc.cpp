@@ -227,7 +227,7 @@ void ZaGiModelToViewProcImpl::pushClipBoundary(const ZaGiClipBoundary* pBoundary
 
 void ZaGiModelToViewProcImpl::pushMultiBoundary(const ZaGiClipBoundary* pBoundary, const ZaGiMultiClipBoundary& multi) {
   std::int32_t pushed = 0;
-  for (const ZaGiAbstractClipBoundary* member : multi.m_bounds) {
+  for (const ZaGiAbstractClipBoundary* member : multi.m_clipBoundaries) {
     if (!member) continue;
     pushClipBoundary(pBoundary, member);
     ++pushed;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 
@@ -204,6 +205,39 @@ TEST_F(GiOrthoClipperTest, PolygonAreasAcrossRegionKinds) {
     EXPECT_NEAR(loggedArea(pieces), r.area, 1e-9);
     clip->output().setDestGeometry(sink);
   }
+}
+
+// Catches a viewport boundary of 10^5 points that polygons are cut by in
+// pieces that overlap or miss area, or in time that grows with the square
+// of its points: a star whose points alternate between radius 100 and 98.
+// A square inside it keeps its area; the box 50..150 x -20..20 keeps
+// between what the inner and the outer circle keep of it, the integral of
+// sqrt(R^2 - y^2) - 50 over |y| <= 20.
+TEST_F(GiOrthoClipperTest, PolygonsAreCutByALargeNonConvexBoundary) {
+  const std::size_t n = 100000;
+  const double pi = std::acos(-1.0);
+  std::vector<ZaGePoint2d> star;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double a = 2 * pi * double(i) / double(n), r = i % 2 ? 98.0 : 100.0;
+    star.emplace_back(r * std::cos(a), r * std::sin(a));
+  }
+  clip->set(std::uint32_t(n), star.data(), false, 0, false, 0);
+  const auto keptArea = [&](double x0, double y0, double x1, double y1) {
+    GiCallLog pieces;
+    clip->output().setDestGeometry(pieces);
+    const ZaGePoint3d square[] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    in().polygonProc(4, square, nullptr, nullptr);
+    clip->output().setDestGeometry(sink);
+    return loggedArea(pieces);
+  };
+  EXPECT_NEAR(keptArea(-10, -10, 10, 10), 400.0, 1e-6);
+  const auto kept = [](double r) {
+    const auto f = [r](double y) { return 0.5 * (y * std::sqrt(r * r - y * y) + r * r * std::asin(y / r)) - 50 * y; };
+    return f(20) - f(-20);
+  };
+  const double across = keptArea(50, -20, 150, 20);
+  EXPECT_GT(across, kept(98));
+  EXPECT_LT(across, kept(100));
 }
 
 // Catches a polygon left with a hole sent as its outer outline and the

@@ -183,10 +183,10 @@ TEST_F(GiModelToViewProcTest, MultiBoundaryPushesItsMembersAsOne) {
   c.m_invBoundary.append(ZaGePoint2d(1, -1));
   c.m_invBoundary.append(ZaGePoint2d(2, 1));
   ZaGiMultiClipBoundary multi;
-  multi.m_bounds.append(&a);
-  multi.m_bounds.append(nullptr);
-  multi.m_bounds.append(&b);
-  multi.m_bounds.append(&c);
+  multi.m_clipBoundaries.append(&a);
+  multi.m_clipBoundaries.append(nullptr);
+  multi.m_clipBoundaries.append(&b);
+  multi.m_clipBoundaries.append(&c);
   const ZaGiClipBoundary boundary;
   mtv->pushClipBoundary(&boundary, &multi);
   const ZaGePoint3d line[] = {{0, 0, 0}, {5, 0, 0}};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "runtime/base/ZaMemory.h"
 #include "runtime/rx/RxObject.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGePoint2d.h"
@@ -37,8 +38,11 @@ class ZaGiClipBoundary {
 };
 
 /// An extra boundary passed beside a clip boundary; `type` tells which.
+/// Boundaries live on the kernel's heap; `clone` gives a new copy that the
+/// caller owns.
 class ZaGiAbstractClipBoundary {
  public:
+  ZA_HEAP_OPERATORS()
   enum BoundaryType : std::int32_t {
     kNormal = 0,
     kInverted = 1,
@@ -49,12 +53,14 @@ class ZaGiAbstractClipBoundary {
   };
   virtual ~ZaGiAbstractClipBoundary() = default;
   virtual BoundaryType type() const { return kNormal; }
+  virtual ZaGiAbstractClipBoundary* clone() const { return new ZaGiAbstractClipBoundary(*this); }
 };
 
 /// The region outside a boundary is kept instead of the inside.
 class ZaGiInvertedClipBoundary : public ZaGiAbstractClipBoundary {
  public:
   BoundaryType type() const override { return kInverted; }
+  ZaGiAbstractClipBoundary* clone() const override { return new ZaGiInvertedClipBoundary(*this); }
   ZaGePoint2dArray m_invBoundary;
 };
 
@@ -63,6 +69,7 @@ class ZaGiInvertedClipBoundary : public ZaGiAbstractClipBoundary {
 class ZaGiExtendedClipBoundary : public ZaGiAbstractClipBoundary {
  public:
   BoundaryType type() const override { return kExtended; }
+  ZaGiAbstractClipBoundary* clone() const override { return new ZaGiExtendedClipBoundary(*this); }
   ZaArray<std::int32_t> m_clipBoundaryCounts;
   ZaGePoint2dArray m_clipBoundary;
 };
@@ -71,6 +78,7 @@ class ZaGiExtendedClipBoundary : public ZaGiAbstractClipBoundary {
 class ZaGiComplexClipBoundary : public ZaGiExtendedClipBoundary {
  public:
   BoundaryType type() const override { return kComplex; }
+  ZaGiAbstractClipBoundary* clone() const override { return new ZaGiComplexClipBoundary(*this); }
 };
 
 /// Half-spaces (each keeps the side its normal points to) with optional
@@ -86,15 +94,40 @@ class ZaGiPlanarClipBoundary : public ZaGiAbstractClipBoundary {
   ZaGiPlanarClipBoundary& operator=(const ZaGiPlanarClipBoundary& other);
   ~ZaGiPlanarClipBoundary() override;
   BoundaryType type() const override { return kPlanar; }
+  ZaGiAbstractClipBoundary* clone() const override { return new ZaGiPlanarClipBoundary(*this); }
 
   ZaArray<Plane> m_clipPlanes;
   ZaSmartPtr<ZaGiSectionGeometryOutput> m_pSectionGeometryOutput;
   ZaSmartPtr<ZaGiCuttedGeometryOutput> m_pCuttedGeometryOutput;
 };
 
-/// Several extra boundaries pushed as one; null entries are skipped.
+/// Several extra boundaries pushed as one; null entries are skipped. The
+/// boundaries are not owned: destroying this releases the array only.
 class ZaGiMultiClipBoundary : public ZaGiAbstractClipBoundary {
  public:
+  ZaGiMultiClipBoundary() = default;
   BoundaryType type() const override { return kMulti; }
-  ZaArray<const ZaGiAbstractClipBoundary*> m_bounds;
+  /// A `ZaGiMultiClipBoundaryClone` holding a clone of every member (null
+  /// stays null), in order. Throws ZaError(eOutOfMemory) when the array
+  /// cannot be allocated.
+  ZaGiAbstractClipBoundary* clone() const override;
+  /// The member array becomes a share of `clipBoundaries`.
+  void setClipBoundaries(const ZaArray<const ZaGiAbstractClipBoundary*>& clipBoundaries) {
+    m_clipBoundaries = clipBoundaries;
+  }
+
+  ZaArray<const ZaGiAbstractClipBoundary*> m_clipBoundaries;
+};
+
+/// A multi boundary that owns its members and deletes them when destroyed.
+class ZaGiMultiClipBoundaryClone : public ZaGiMultiClipBoundary {
+ public:
+  explicit ZaGiMultiClipBoundaryClone(const ZaArray<const ZaGiAbstractClipBoundary*>& clipBoundaries) {
+    setClipBoundaries(clipBoundaries);
+  }
+  ZaGiMultiClipBoundaryClone(const ZaGiMultiClipBoundaryClone&) = delete;
+  ZaGiMultiClipBoundaryClone& operator=(const ZaGiMultiClipBoundaryClone&) = delete;
+  ~ZaGiMultiClipBoundaryClone() override { clearClonesArray(); }
+  /// Deletes every non-null member and empties the array.
+  void clearClonesArray();
 };

@@ -18,7 +18,7 @@
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
-namespace ZaGiClipSpace {
+namespace ZaGiClipStages {
 struct Stage;
 struct PolyInterval;
 struct PolyParam;
@@ -265,7 +265,7 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
                   const ZaGeVector3d* pExtrusion);
   /// Sends the dots of a row in its removed runs to the cutting output.
   void ghostDots(std::int32_t numPoints, const ZaGePoint3d& startPoint, const ZaGeVector3d& step,
-                 const std::vector<ZaGiClipSpace::PolyInterval>& removed);
+                 const std::vector<ZaGiClipStages::PolyInterval>& removed);
   void clipPolylinePieces(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
                           std::int64_t baseMarker, const Replay& replay);
   double reachFrom(const ZaGePoint3d& point) const;
@@ -385,10 +385,10 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
              const ZaCmTransparency* pTransparency, const ZaGeVector3d* pNormals, const std::int64_t* pMarkers);
   };
   static void emitPointSet(const PointSet& set, ZaGiConveyorGeometry& dest, std::int32_t pointSize);
-  void pushStage(ZaGiClipSpace::Stage&& stage, std::uint32_t flags);
+  void pushStage(ZaGiClipStages::Stage&& stage, std::uint32_t flags);
   /// The engine's shapes of one stage (GiOrthoClipperExEngine.cpp).
   struct EngineStage;
-  void mirrorStage(const ZaGiClipSpace::Stage& stage);
+  void mirrorStage(const ZaGiClipStages::Stage& stage);
   void dropMirroredStage();
   /// The front and back marks of the last stage's planes, once set.
   void markEnginePlanes();
@@ -407,9 +407,9 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// engine holds them; true when it has runs on both sides. With
   /// `pRemoved`, also the runs only cutting stages remove.
   bool enginePolylineRuns(const ZaGePoint3d* points, std::int32_t count,
-                          std::vector<ZaGiClipSpace::PolyInterval>& inside,
-                          std::vector<ZaGiClipSpace::PolyInterval>& outside,
-                          std::vector<ZaGiClipSpace::PolyInterval>* pRemoved = nullptr) const;
+                          std::vector<ZaGiClipStages::PolyInterval>& inside,
+                          std::vector<ZaGiClipStages::PolyInterval>& outside,
+                          std::vector<ZaGiClipStages::PolyInterval>* pRemoved = nullptr) const;
   /// The parts of a planar polygon the stages as the clip engine holds them
   /// keep, each a simple polygon: a part with holes is joined to its holes
   /// along bridges. With `pRemoved`, the parts that cutting stages only
@@ -418,7 +418,7 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
                                                             std::vector<std::vector<ZaGePoint3d>>* pRemoved) const;
   /// The runs of the segment `ends` (two points) that every shape of the
   /// clip engine but one plane of one stage keeps.
-  std::vector<ZaGiClipSpace::PolyInterval> engineRunsBesidePlane(std::uint32_t nStage, std::uint32_t nPlane,
+  std::vector<ZaGiClipStages::PolyInterval> engineRunsBesidePlane(std::uint32_t nStage, std::uint32_t nPlane,
                                                                  const ZaGePoint3d* ends);
   /// Whether the shapes of the clip engine that belong to no cutting stage
   /// keep the whole box.
@@ -432,7 +432,7 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   void updateLink();
   void setFlag(std::uint32_t flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
   bool hasActiveShape() const;
-  ZaGiClipSpace::Stage& stageAt(std::uint32_t nStage) const;
+  ZaGiClipStages::Stage& stageAt(std::uint32_t nStage) const;
   void emitPolyline(const std::vector<ZaGePoint3d>& points, const ZaGeVector3d* pNormal, const ZaGeVector3d* pExtrusion,
                     std::int64_t marker);
   void clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal);
@@ -444,7 +444,7 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   ZaGiConveyorConnector m_extAccumConnector;
   std::uint32_t m_flags = 0;
   std::uint32_t m_vertsLimit = 436906;
-  std::unique_ptr<std::vector<ZaGiClipSpace::Stage>> m_stages;
+  std::unique_ptr<std::vector<ZaGiClipStages::Stage>> m_stages;
   std::vector<ZaGePoint3d> m_tmpPoints;
   ConveyorSectionOutputImpl m_sectionOutput{*this};
   ZaGiMultipleClippedOutputExt* m_pSectionOutputExt = nullptr;

@@ -1,19 +1,17 @@
-// The clip space of the staged clipper: clip stages made of half-spaces and
-// XY boundary contours extruded along Z, and the cutting of polygons by
-// them.
+// The stages the staged clipper keeps: half-spaces and XY boundary contours
+// extruded along Z, as pushed, and the places on a polyline that the clip
+// engine's runs are given as. The cutting itself is the clip engine's.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 
-#include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGePoint2d.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
-namespace ZaGiClipSpace {
+namespace ZaGiClipStages {
 
 /// A half-space: points on the side the normal points to are kept.
 struct Plane {
@@ -28,12 +26,8 @@ struct Contour {
   Contour(std::vector<ZaGePoint2d> pts = {}, bool isHole = false) : points(std::move(pts)), hole(isHole) {}
   std::vector<ZaGePoint2d> points;
   bool hole = false;
+  /// Even-odd test of a point against the contour.
   bool contains(double x, double y) const;
-
-  /// The convex pieces that polygons are cut by, made on first use for
-  /// the number of points they were made of.
-  using Pieces = std::pair<std::size_t, std::vector<std::vector<ZaGePoint2d>>>;
-  mutable std::shared_ptr<const Pieces> pieces;
 };
 
 /// One clip stage: visible is what lies on the kept side of every plane and
@@ -52,16 +46,7 @@ struct Stage {
   bool hasShapes() const { return !planes.empty() || !contours.empty(); }
   bool inRegion(double x, double y) const;
   bool contains(const ZaGePoint3d& p) const;
-  /// The single outer contour, convex and counter-clockwise, with nothing
-  /// else in the region: polygons can be cut against its edges directly.
-  bool convexRegion() const;
 };
-
-/// The visible parts of a planar polygon as disjoint polygons. Non-convex
-/// contours are split into triangles first; holes and inverted regions are
-/// subtracted piece by piece.
-std::vector<std::vector<ZaGePoint3d>> clipPolygon(const std::vector<Stage>& stages, const ZaGePoint3d* points,
-                                                  std::int32_t count);
 
 /// A place on a polyline: the segment index and the fraction 0 to 1 along
 /// that segment.
@@ -77,10 +62,10 @@ struct PolyInterval {
 };
 
 /// The point at a place on a polyline.
-ZaGePoint3d pointAtParam(const ZaGePoint3d* points, const PolyParam& param);
+inline ZaGePoint3d pointAtParam(const ZaGePoint3d* points, const PolyParam& param) {
+  if (param.t == 0.0) return points[param.seg];
+  if (param.t == 1.0) return points[param.seg + 1];
+  return points[param.seg] + (points[param.seg + 1] - points[param.seg]) * param.t;
+}
 
-/// Counter-clockwise triangles covering a simple contour (ear clipping, in
-/// about linear time for large contours); empty for fewer than three points.
-std::vector<std::vector<ZaGePoint2d>> triangulate(const std::vector<ZaGePoint2d>& contour);
-
-}  // namespace ZaGiClipSpace
+}  // namespace ZaGiClipStages

@@ -1,16 +1,16 @@
-// Ear clipping of the clip space's non-convex contours. Small contours take
-// the plain walk (every pass from the first corner, every corner tested
-// against the ear); large ones a walk round the contour in about linear
-// time: only corners that are not convex can lie in an ear of a simple
-// contour, and they are found through a grid.
+// Ear clipping of the non-convex holes that the hole cutter takes out.
+// Small contours take the plain walk (every pass from the first corner,
+// every corner tested against the ear); large ones a walk round the contour
+// in about linear time: only corners that are not convex can lie in an ear
+// of a simple contour, and they are found through a grid.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "clip/GiClipSpace.h"
+#include "gi/clipengine/ExClipHoleCut.h"
 
-namespace ZaGiClipSpace {
+namespace ExClip {
 namespace cliptriangulate_detail {
 constexpr double kTol = 1e-10;
 // Below this many corners the plain walk is quick enough.
@@ -177,4 +177,4 @@ std::vector<std::vector<ZaGePoint2d>> triangulate(const std::vector<ZaGePoint2d>
   return d::GridEars(poly).run();
 }
 
-}  // namespace ZaGiClipSpace
+}  // namespace ExClip
