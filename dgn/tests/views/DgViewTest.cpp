@@ -18,6 +18,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/ZaDgRecordStream.h"
+#include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
@@ -583,6 +584,14 @@ TEST_F(DgView, DefaultGroupsForModels) {
     }
     EXPECT_EQ(group->getModelId(), model->elementId());
     EXPECT_FALSE(group->isMultiModelGroup());
+    for (const ZaSmartPtr<ZaDgView>& view : views) {
+      ZaDgElementIteratorPtr children = view->createIterator();
+      ASSERT_FALSE(children->done());
+      ZaDgLevelMaskPtr mask = ZaDgLevelMask::cast(children->item().openObject().get());
+      ASSERT_FALSE(mask.isNull()) << "each view has a level mask";
+      EXPECT_TRUE(mask->rec().getLevelIsVisible(1, true));
+      EXPECT_TRUE(mask->rec().getLevelIsVisible(64, true));
+    }
     if (is3d) {
       EXPECT_EQ(views[1]->rec().GetViewRect().left, 563);
       EXPECT_EQ(views[1]->rec().GetViewRect().top, 82);
