@@ -638,9 +638,12 @@ TEST_F(DgView, ModelsListTheGroupsAndNamedViewsThatShowThem) {
 
   ZaDgViewPtr view = newView();
   zadgNamedViewTable(db.get())->add(view.get());
-  view->rec().bindToModel(models[1].get());
-  for (int twice = 0; twice < 2; ++twice) zadgModelImpl(models[1].get())->addNamedView(view->elementId());
-  EXPECT_EQ(listed(models[1]->createNamedViewsIterator()), Ids{view->elementId()}) << "listed once";
+  view->setModelId(models[0]->elementId());
+  view->setModelId(models[0]->elementId());
+  EXPECT_EQ(listed(models[0]->createNamedViewsIterator()), Ids{view->elementId()}) << "listed once";
+  view->setModelId(models[1]->elementId());
+  EXPECT_EQ(listed(models[0]->createNamedViewsIterator()), Ids{});
+  EXPECT_EQ(listed(models[1]->createNamedViewsIterator()), Ids{view->elementId()});
   EXPECT_THROW(zadgModelImpl(models[0].get())->addNamedView(view->elementId()), ZaError) << "another model's view";
   zadgModelImpl(models[1].get())->deleteViewGroup(view->elementId());
   EXPECT_EQ(listed(models[1]->createViewGroupsIterator()).size(), 1u) << "deleting an absent id changes nothing";
