@@ -14,6 +14,7 @@
 #include "dgn/fileio/ZaDgElementLoading.h"
 #include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/linestyles/ZaDgLineStyleTable.h"
+#include "dgn/models/ZaDgModelTable.h"
 #include "dgn/registry/ZaDgClassConstants.h"
 #include "dgn/views/ZaDgViewGroup.h"
 #include "runtime/rx/RxDynamicLinker.h"
@@ -296,4 +297,8 @@ bool ZaDgDatabaseImpl::fileFontOrStyleTable(ZaDgElement* element) {
 void ZaDgDatabaseImpl::loadingComplete(ZaDgDatabase*, bool, bool) {
   // The models come from the file in units of resolution.
   m_workingUnit = ZaDgModel::kWuUnitOfResolution;
+  // The models list the view groups and named views read for them.
+  if (m_modelTable.isNull()) return;
+  for (ZaDgElementIteratorPtr it = m_modelTable->createIterator(); !it->done(); it->step())
+    if (CDGModel* model = zadgModelImpl(it->item().openObject(ZaDg::kForWrite).get())) model->bindViewsAfterLoading();
 }

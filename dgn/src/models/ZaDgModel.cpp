@@ -1,5 +1,6 @@
 // The model element and its record: the model header read from its chunk,
-// the units and the conversion between them, the element lists.
+// the units and the conversion between them, the element lists and the
+// view groups and named views that show the model.
 #include "dgn/models/ZaDgModel.h"
 
 #include <cmath>
@@ -8,14 +9,24 @@
 #include <cwctype>
 #include <string>
 
+#include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/fileio/ZaDgChunk.h"
+#include "dgn/models/ZaDgModelTable.h"
+#include "dgn/views/ZaDgView.h"
+#include "dgn/views/ZaDgViewGroup.h"
 #include "runtime/rx/ZaError.h"
 
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgModel, ZaDgElement, 0xFFFF, 0xFF, (&zadgNewObjectWithImpl<ZaDgModel, CDGModel>))
 
 CDGModel* zadgModelImpl(const ZaDgElement* element) {
   return element && element->isKindOf(ZaDgModel::desc()) ? static_cast<CDGModel*>(element->impl()) : nullptr;
+}
+
+ZaDgModelPtr zadgModelByEntryId(ZaDgDatabase* database, std::int32_t entryId) {
+  ZaDgModelTablePtr table = database && entryId >= 0 ? database->getModelTable() : ZaDgModelTablePtr();
+  if (table.isNull()) return ZaDgModelPtr();
+  return ZaDgModel::cast(table->getAt(std::uint32_t(entryId)).openObject(ZaDg::kForWrite).get());
 }
 
 namespace {
@@ -76,6 +87,49 @@ double ZaDgModel::getMeasuresConversion(WorkingUnit from, WorkingUnit to) const 
 }
 const ZaArray<ZaDgElementId>& ZaDgModel::graphicElementIds() const { return rec(this).m_graphicIds; }
 const ZaArray<ZaDgElementId>& ZaDgModel::controlElementIds() const { return rec(this).m_controlIds; }
+ZaDgElementIteratorPtr ZaDgModel::createGraphicsElementsIterator(bool atBeginning, bool skipErased) const {
+  return ZaDgElementIteratorImpl::create(&rec(this).m_graphicIds, atBeginning, skipErased);
+}
+ZaDgElementIteratorPtr ZaDgModel::createControlElementsIterator(bool atBeginning, bool skipErased) const {
+  return ZaDgElementIteratorImpl::create(&rec(this).m_controlIds, atBeginning, skipErased);
+}
+ZaDgElementIteratorPtr ZaDgModel::createViewGroupsIterator(bool atBeginning, bool skipErased) const {
+  return ZaDgElementIteratorImpl::create(&rec(this).m_viewGroupIds, atBeginning, skipErased);
+}
+ZaDgElementIteratorPtr ZaDgModel::createNamedViewsIterator(bool atBeginning, bool skipErased) const {
+  return ZaDgElementIteratorImpl::create(&rec(this).m_namedViewIds, atBeginning, skipErased);
+}
+
+void CDGModel::addViewGroup(const ZaDgElementId& id, bool check) {
+  if (id.isNull() || m_viewGroupIds.contains(id)) return;
+  if (check) {
+    ZaDgViewGroupPtr group = ZaDgViewGroup::cast(id.openObject(ZaDg::kForRead).get());
+    if (group.isNull() || group->getModelEntryId() != std::int32_t(m_entryId)) return;
+  }
+  m_viewGroupIds.append(id);
+}
+
+void CDGModel::addNamedView(const ZaDgElementId& id) {
+  if (id.isNull()) return;
+  ZaDgElementPtr element = id.safeOpenObject(ZaDg::kForRead);
+  ZaDgViewPtr view = ZaDgView::cast(element.get());
+  if (view.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgView::desc());
+  if (view->getModelEntryId() != std::int32_t(m_entryId)) throw ZaError(eInvalidInput);
+  if (!m_namedViewIds.contains(id)) m_namedViewIds.append(id);
+}
+
+void CDGModel::bindViewsAfterLoading() {
+  ZaDgDatabase* db = zadgDatabaseOf(isDBRO() ? elementId().database() : ownDatabase());
+  if (!db) return;
+  const std::int32_t entryId = std::int32_t(m_entryId);
+  ZaDgViewGroupTablePtr groups = zadgViewGroupTable(db);
+  for (ZaDgElementIteratorPtr it = groups->createIterator(); !it->done(); it->step()) addViewGroup(it->item(), true);
+  ZaDgNamedViewTablePtr named = zadgNamedViewTable(db);
+  for (ZaDgElementIteratorPtr it = named->createIterator(); !it->done(); it->step()) {
+    ZaDgViewPtr view = ZaDgView::cast(it->item().openObject(ZaDg::kForRead).get());
+    if (!view.isNull() && view->getModelEntryId() == entryId) addNamedView(it->item());
+  }
+}
 
 ZaResult CDGModel::LoadModelHeaderInformation(ZaDgChunk* chunk) {
   if (!chunk) return eInvalidInput;

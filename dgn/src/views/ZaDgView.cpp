@@ -452,9 +452,12 @@ void ZaDgView::setModelId(const ZaDgElementId& modelId) {
   const ZaDgElementId owner = ownerId();
   ZaDgElementPtr group = owner.isNull() ? ZaDgElementPtr() : owner.openObject(ZaDg::kForRead);
   if (!ZaDgViewGroup::cast(group.get()).isNull()) throw ZaError(eNotApplicable);
-  ZaDgElementPtr model = modelId.safeOpenObject(ZaDg::kForRead);
+  ZaDgElementPtr model = modelId.safeOpenObject(ZaDg::kForWrite);
   if (ZaDgModel::cast(model.get()).isNull()) throw ZaError_NotThatKindOfClass(model->isA(), ZaDgModel::desc());
-  // TODO-INTEGRATION: waits for the named view lists of models: the view is
-  // bound but no model lists it yet.
+  const std::int32_t oldEntryId = rec().getModelEntryId();
   rec().bindToModel(model.get());
+  if (oldEntryId != rec().getModelEntryId())
+    if (ZaDgModelPtr old = zadgModelByEntryId(zadgDatabaseOf(database()), oldEntryId); !old.isNull())
+      zadgModelImpl(old.get())->deleteNamedView(elementId());
+  zadgModelImpl(model.get())->addNamedView(elementId());
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/models/ZaDgModel.h"
@@ -235,11 +236,19 @@ ZaDgElementId CDGViewGroup::getAt(std::uint16_t index) const {
 }
 
 void CDGViewGroup::bindToModel(const ZaDgElement* model) {
-  if (ZaDgModel::cast(model).isNull()) throw ZaError(eNullObjectPointer);
-  // TODO-INTEGRATION: waits for the view group lists of models: the views
-  // are bound but no model lists the group yet.
+  ZaSmartPtr<ZaDgModel> typed = ZaDgModel::cast(model);
+  if (typed.isNull()) throw ZaError(eNullObjectPointer);
+  const std::int32_t oldEntryId = getModelEntryId();
+  if (oldEntryId != std::int32_t(typed->getEntryId())) unlistFromModel(oldEntryId);
   for (const ZaSmartPtr<ZaDgView>& view : views())
     if (view->getIndex() != kNoIndex) view->rec().bindToModel(model);
+  zadgModelImpl(model)->addViewGroup(elementId(), true);
+}
+
+void CDGViewGroup::unlistFromModel(std::int32_t entryId) const {
+  ZaDgDatabase* database = zadgDatabaseOf(isDBRO() ? elementId().database() : ownDatabase());
+  if (ZaDgModelPtr old = zadgModelByEntryId(database, entryId); !old.isNull())
+    zadgModelImpl(old.get())->deleteViewGroup(elementId());
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
@@ -60,12 +61,12 @@ ZaSmartPtr<ZaDgViewGroup> ZaDgViewGroupTableImpl::createViewGroup(const ZaString
   ZaDgViewGroupPtr group = ZaDgViewGroup::cast(ZaDgViewGroup::desc()->create().get());
   group->setName(name);
   add(group.get());
-  // TODO-INTEGRATION: waits for the level mask class: the new views get no
-  // level mask.
+  // Each view starts with a level mask of its own that shows every level.
   for (std::uint32_t i = 0; i < 8; ++i) {
     ZaDgViewPtr view = ZaDgView::cast(ZaDgView::desc()->create().get());
     group->add(view.get());
     view->rec().SetVisible(i < visibleCount);
+    view->add(ZaDgLevelMask::createObject().get());
   }
   return group;
 }

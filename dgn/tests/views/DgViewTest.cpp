@@ -18,6 +18,8 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/ZaDgRecordStream.h"
+#include "dgn/levels/ZaDgLevelMask.h"
+#include "dgn/models/ZaDgModelTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
@@ -583,6 +585,19 @@ TEST_F(DgView, DefaultGroupsForModels) {
     }
     EXPECT_EQ(group->getModelId(), model->elementId());
     EXPECT_FALSE(group->isMultiModelGroup());
+    ZaDgElementIteratorPtr listed = model->createViewGroupsIterator();
+    ASSERT_FALSE(listed->done());
+    EXPECT_EQ(listed->item(), group->elementId());
+    listed->step();
+    EXPECT_TRUE(listed->done()) << "listed once";
+    for (const ZaSmartPtr<ZaDgView>& view : views) {
+      ZaDgElementIteratorPtr children = view->createIterator();
+      ASSERT_FALSE(children->done());
+      ZaDgLevelMaskPtr mask = ZaDgLevelMask::cast(children->item().openObject().get());
+      ASSERT_FALSE(mask.isNull()) << "each view has a level mask";
+      EXPECT_TRUE(mask->rec().getLevelIsVisible(1, true));
+      EXPECT_TRUE(mask->rec().getLevelIsVisible(64, true));
+    }
     if (is3d) {
       EXPECT_EQ(views[1]->rec().GetViewRect().left, 563);
       EXPECT_EQ(views[1]->rec().GetViewRect().top, 82);
@@ -596,6 +611,42 @@ TEST_F(DgView, DefaultGroupsForModels) {
   }
   EXPECT_THROW(table->createViewGroupForModel(nullptr), ZaError);
   EXPECT_EQ(table->count(), 2u);
+}
+
+// Catches a group or named view left on the list of the model it showed
+// before, listed twice, or listed by a model it does not show.
+TEST_F(DgView, ModelsListTheGroupsAndNamedViewsThatShowThem) {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaDgModelPtr models[2];
+  for (int i = 0; i < 2; ++i) {
+    models[i] = ZaDgModel::cast(ZaDgModel::desc()->create().get());
+    db->getModelTable()->list()->add(models[i].get());
+    zadgModelImpl(models[i].get())->m_entryId = std::uint32_t(5 + i);
+  }
+  auto listed = [](const ZaDgElementIteratorPtr& it) {
+    std::vector<ZaDgElementId> ids;
+    for (; !it->done(); it->step()) ids.push_back(it->item());
+    return ids;
+  };
+  using Ids = std::vector<ZaDgElementId>;
+  ZaDgViewGroupTablePtr groups = zadgViewGroupTable(db.get());
+  ZaDgViewGroupPtr group =
+      ZaDgViewGroup::cast(groups->createViewGroupForModel(models[0].get()).openObject(ZaDg::kForWrite).get());
+  group->setModelId(models[1]->elementId());
+  EXPECT_EQ(listed(models[0]->createViewGroupsIterator()), Ids{}) << "moved off the old model";
+  EXPECT_EQ(listed(models[1]->createViewGroupsIterator()), Ids{group->elementId()});
+
+  ZaDgViewPtr view = newView();
+  zadgNamedViewTable(db.get())->add(view.get());
+  view->setModelId(models[0]->elementId());
+  view->setModelId(models[0]->elementId());
+  EXPECT_EQ(listed(models[0]->createNamedViewsIterator()), Ids{view->elementId()}) << "listed once";
+  view->setModelId(models[1]->elementId());
+  EXPECT_EQ(listed(models[0]->createNamedViewsIterator()), Ids{});
+  EXPECT_EQ(listed(models[1]->createNamedViewsIterator()), Ids{view->elementId()});
+  EXPECT_THROW(zadgModelImpl(models[0].get())->addNamedView(view->elementId()), ZaError) << "another model's view";
+  zadgModelImpl(models[1].get())->deleteViewGroup(view->elementId());
+  EXPECT_EQ(listed(models[1]->createViewGroupsIterator()).size(), 1u) << "deleting an absent id changes nothing";
 }
 
 // ----- The real-world files -----
@@ -740,7 +791,8 @@ void expectView(const ZaDgViewPtr& view, const StoredView& s) {
 TEST_F(DgView, RealWorldViewGroupsAndViewsMatchTheStoredRecords) {
   std::vector<std::string> files = realWorldV8Files(kRoot);
   if (files.empty()) GTEST_SKIP() << "no real-world drawings at " << kRoot;
-  std::size_t loaded = 0, groups = 0, views = 0, named = 0, active = 0, withModel = 0;
+  std::size_t loaded = 0, groups = 0, views = 0, named = 0, active = 0, withModel = 0, listedGroups = 0,
+              listedNamed = 0;
   for (const std::string& path : files) {
     if (path.size() > 6 && path.compare(path.size() - 6, 6, ".i.dgn") == 0) continue;
     SCOPED_TRACE(path);
@@ -752,6 +804,7 @@ TEST_F(DgView, RealWorldViewGroupsAndViewsMatchTheStoredRecords) {
     ++loaded;
     ZaDgViewGroupTablePtr table = zadgViewGroupTable(database.get());
     ASSERT_EQ(table->count(), stored.groups.size());
+    const std::size_t groupsBefore = listedGroups, namedBefore = listedNamed;
     std::size_t g = 0;
     for (ZaDgElementIteratorPtr it = table->createIterator(); !it->done(); it->step(), ++g) {
       ZaDgViewGroupPtr group = ZaDgViewGroup::cast(it->item().openObject().get());
@@ -764,14 +817,35 @@ TEST_F(DgView, RealWorldViewGroupsAndViewsMatchTheStoredRecords) {
       ASSERT_EQ(read.size(), s.views.size()) << "group " << g;
       for (std::size_t v = 0; v < read.size(); ++v) expectView(read[v], s.views[v]);
       if (!group->getModelId().isNull()) ++withModel;
+      if (database->getModelTable()->has(group->getModelId())) {
+        ZaDgModelPtr model = ZaDgModel::cast(group->getModelId().openObject().get());
+        EXPECT_TRUE(model->createViewGroupsIterator()->seek(it->item())) << "the group's model lists it, group " << g;
+        ++listedGroups;
+      }
       views += read.size();
       ++groups;
     }
     ZaDgNamedViewTablePtr namedTable = zadgNamedViewTable(database.get());
     ASSERT_EQ(namedTable->count(), stored.named.size());
     std::size_t v = 0;
-    for (ZaDgElementIteratorPtr it = namedTable->createIterator(); !it->done(); it->step(), ++v, ++named)
-      expectView(ZaDgView::cast(it->item().openObject().get()), stored.named[v]);
+    for (ZaDgElementIteratorPtr it = namedTable->createIterator(); !it->done(); it->step(), ++v, ++named) {
+      ZaDgViewPtr view = ZaDgView::cast(it->item().openObject().get());
+      expectView(view, stored.named[v]);
+      ZaDgModelPtr model = ZaDgModel::cast(
+          database->getModelTable()->getAt(std::uint32_t(view->getModelEntryId())).openObject().get());
+      if (!model.isNull()) {
+        EXPECT_TRUE(model->createNamedViewsIterator()->seek(it->item())) << "named view " << v;
+        ++listedNamed;
+      }
+    }
+    std::size_t onModels[2] = {0, 0};
+    for (ZaDgElementIteratorPtr it = database->getModelTable()->createIterator(); !it->done(); it->step()) {
+      ZaDgModelPtr model = ZaDgModel::cast(it->item().openObject().get());
+      for (ZaDgElementIteratorPtr l = model->createViewGroupsIterator(); !l->done(); l->step()) ++onModels[0];
+      for (ZaDgElementIteratorPtr l = model->createNamedViewsIterator(); !l->done(); l->step()) ++onModels[1];
+    }
+    EXPECT_EQ(onModels[0], listedGroups - groupsBefore) << "the models list no other group, nor one twice";
+    EXPECT_EQ(onModels[1], listedNamed - namedBefore) << "the models list no other named view, nor one twice";
     const ZaDgElementId activeGroup = zadgActiveViewGroupId(database.get());
     if (!activeGroup.isNull()) {
       EXPECT_TRUE(table->has(activeGroup));
@@ -783,6 +857,8 @@ TEST_F(DgView, RealWorldViewGroupsAndViewsMatchTheStoredRecords) {
   std::printf("views: %zu with a display style, %zu with clip volume settings, %zu with an ACS\n", g_styledViews,
               g_clippedViews, g_acsViews);
   EXPECT_GT(views, 0u);
+  EXPECT_GT(listedGroups, 0u);
+  EXPECT_GT(listedNamed, 0u);
   EXPECT_GT(active, 0u);
   EXPECT_GT(g_styledViews, 0u);
 }

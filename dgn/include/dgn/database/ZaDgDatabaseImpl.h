@@ -81,10 +81,8 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   /// reader asks for afterwards.
   void loadingComplete(ZaDgDatabase* database, bool multiThreaded, bool partial);
 
-  // Models and non-model elements.
-  // TODO-INTEGRATION: waits for the model tables and the non-model element
-  // collection with their own classes; until then the ids are kept here in
-  // file order.
+  // Models and non-model elements: the id lists of the two model tables
+  // and of the non-model element collection, in file order.
   ZaArray<ZaDgElementId>& models() { return m_modelTable->list()->ids(); }
   ZaArray<ZaDgElementId>& modelsExt() { return m_modelTableExt->list()->ids(); }
   /// The two model tables ("Dgn-Md" and "Dgn-Nd"), held from the

@@ -1,17 +1,20 @@
 // DGN models: the model element, its record with the stored model header
-// (type, flags, units, global origin) and its two element lists, and the
-// reading of the header from a model's header chunk.
+// (type, flags, units, global origin), its two element lists and the lists
+// of the view groups and named views that show it, and the reading of the
+// header from a model's header chunk.
 #pragma once
 
 #include <cstdint>
 
 #include "dgn/elements/ZaDgElement.h"
+#include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/registry/ZaDgObjectWithImpl.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "runtime/base/ZaArray.h"
 #include "runtime/text/ZaString.h"
 
 class ZaDgChunk;
+class ZaDgDatabase;
 
 namespace Dgn8 {
 /// One unit is denominator / numerator meters.
@@ -67,6 +70,10 @@ class ZaDgModel : public ZaDgElement {
   double getMeasuresConversion(WorkingUnit from, WorkingUnit to) const;
   const ZaArray<ZaDgElementId>& graphicElementIds() const;
   const ZaArray<ZaDgElementId>& controlElementIds() const;
+  ZaDgElementIteratorPtr createGraphicsElementsIterator(bool atBeginning = true, bool skipErased = true) const;
+  ZaDgElementIteratorPtr createControlElementsIterator(bool atBeginning = true, bool skipErased = true) const;
+  ZaDgElementIteratorPtr createViewGroupsIterator(bool atBeginning = true, bool skipErased = true) const;
+  ZaDgElementIteratorPtr createNamedViewsIterator(bool atBeginning = true, bool skipErased = true) const;
 };
 using ZaDgModelPtr = ZaSmartPtr<ZaDgModel>;
 
@@ -94,6 +101,19 @@ class CDGModel : public ZaDgElementImpl {
   /// Elements of a loaded chunk enter the lists in file order.
   void addGraphicsElementId(const ZaDgElementId& id) { m_graphicIds.append(id); }
   void addControlElementId(const ZaDgElementId& id) { m_controlIds.append(id); }
+  /// Lists a view group once (a null id is not listed); with `check`, a
+  /// group whose model entry id is another model's is not listed.
+  virtual void addViewGroup(const ZaDgElementId& id, bool check);
+  /// Lists a named view once (a null id is not listed); a view of another
+  /// model throws ZaError(eInvalidInput), an id that does not open throws as
+  /// safeOpenObject does.
+  virtual void addNamedView(const ZaDgElementId& id);
+  /// Remove the first occurrence; nothing when absent.
+  virtual void deleteViewGroup(const ZaDgElementId& id) { m_viewGroupIds.remove(id); }
+  virtual void deleteNamedView(const ZaDgElementId& id) { m_namedViewIds.remove(id); }
+  /// Lists the view groups and named views of the database's tables that
+  /// carry this model's entry id, as a file read ends.
+  void bindViewsAfterLoading();
   /// The entry id from a "#" plus six hexadecimal digits storage name;
   /// any other name changes nothing.
   void setModelEntryId(const ZaString& blockName);
@@ -115,7 +135,12 @@ class CDGModel : public ZaDgElementImpl {
   bool m_switchingToMaster = false;
   ZaArray<ZaDgElementId> m_graphicIds;
   ZaArray<ZaDgElementId> m_controlIds;
+  ZaArray<ZaDgElementId> m_viewGroupIds;
+  ZaArray<ZaDgElementId> m_namedViewIds;
 };
 
 /// The record of a model element, or null when it is none.
 CDGModel* zadgModelImpl(const ZaDgElement* element);
+/// The model of the database's model table with this entry id, opened for
+/// write; null without a database, for a negative id or when none has it.
+ZaDgModelPtr zadgModelByEntryId(ZaDgDatabase* database, std::int32_t entryId);

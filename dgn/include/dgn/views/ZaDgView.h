@@ -359,9 +359,10 @@ class ZaDgView : public ZaDgElement, public ZaDgViewAsPerspectiveCamera, public 
   std::int32_t getModelEntryId() const { return rec().getModelEntryId(); }
   /// The model the view shows; null when it is not known.
   ZaDgElementId getModelId() const { return rec().getModelId(); }
-  /// Binds a view of its own to a model. A view of a group throws
-  /// ZaError(eNotApplicable) (the group decides), an id that is no model
-  /// ZaError_NotThatKindOfClass.
+  /// Binds a view of its own to a model and moves it to that model's named
+  /// views (a view outside a database is bound, not listed). A view of a
+  /// group throws ZaError(eNotApplicable) (the group decides), an id that is
+  /// no model ZaError_NotThatKindOfClass.
   void setModelId(const ZaDgElementId& modelId);
   /// minimum (left, bottom), maximum (right, top) of the stored rectangle.
   ZaGsDCRect getViewRectangle() const;

@@ -91,8 +91,9 @@ class CDGViewGroup : public CDGComplexGeneral {
   ZaDgElementId getAt(std::uint16_t index) const;
   /// The views in storage order (children that do not open are left out).
   std::vector<ZaSmartPtr<ZaDgView>> views() const;
-  /// Binds every numbered view to the model; a null model throws
-  /// ZaError(eNullObjectPointer).
+  /// Binds every numbered view to the model and lists the group among the
+  /// model's view groups (taking it off the list of the model it showed
+  /// before); a null model throws ZaError(eNullObjectPointer).
   void bindToModel(const ZaDgElement* model);
   /// The layout of four views of a 3D model: screen rectangles from the
   /// corners of A and B, quartered windows, and the rotations of the eight
@@ -100,6 +101,10 @@ class CDGViewGroup : public CDGComplexGeneral {
   ZaResult Set3DOrientation(const CDGViewRect& a, const CDGViewRect& b);
 
  private:
+  /// Takes the group off the view group list of the model with this entry
+  /// id, when the database has one.
+  void unlistFromModel(std::int32_t entryId) const;
+
   ZaDgViewGroupData m_data;
   ZaBinaryData m_tail;
   std::vector<std::uint8_t> m_order{7, 6, 5, 4, 3, 2, 1, 0};
