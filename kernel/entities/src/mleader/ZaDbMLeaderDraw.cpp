@@ -5,17 +5,12 @@
 #include <cmath>
 
 #include "curves/ZaDbCurveDrawSettings.h"
-#include "database/annotation/ZaDbAnnotativeObjectPE.h"
-#include "database/annotation/ZaDbObjectContextData.h"
-#include "database/annotation/ZaDbObjectContextPE.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/sysvars/ZaDmUtil.h"
 #include "entities/mleader/ZaDbMLeader.h"
-#include "entities/text/ZaDbAttribute.h"
-#include "entities/text/ZaDbAttributeDefinition.h"
 #include "entities/text/ZaDbMText.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
@@ -514,68 +509,6 @@ void drawMText(Pass& p) {
   }
 }
 
-/// The extension of the object's class registered as `Key`, as a `T`;
-/// null without one.
-template <class T, class Key = T>
-ZaSmartPtr<T> extensionOf(const ZaDbObject* object) {
-  const ZaRxClass* cls = Key::desc();
-  ZaRxObjectPtr x(cls ? object->queryX(cls) : nullptr, kZaRxObjAttach);
-  return ZaSmartPtr<T>(dynamic_cast<T*>(x.get()));
-}
-
-/// An annotative definition's attribute shows at the definition's default
-/// scale: not annotative itself, its height that scale times the
-/// definition's.
-void adjustAnnotativeAttribute(ZaDbAttribute& att, const ZaDbAttributeDefinition& def) {
-  ZaSmartPtr<ZaDbAnnotativeObjectPE> annotative = extensionOf<ZaDbAnnotativeObjectPE>(&def);
-  if (!annotative || !annotative->annotative(&def)) return;
-  if (ZaSmartPtr<ZaDbAnnotativeObjectPE> own = extensionOf<ZaDbAnnotativeObjectPE>(&att))
-    own->setAnnotative(&att, false);
-  double scale = 1.0;
-  using ContextPE = ZaDbObjectContextPE;
-  if (ZaSmartPtr<ContextPE> contexts = extensionOf<ContextPE, ZaDbObjectContextInterface>(&def)) {
-    ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data = ZaDbAnnotScaleObjectContextData::cast(
-        contexts->getDefaultContextData(&def, ZaString(ZaDbFileLiterals::kAnnotationScalesCollection)).get());
-    double s = 0.0;
-    if (data && data->getScale(s) == eOk) scale = s;
-  }
-  att.setHeight(scale * def.height());
-}
-
-/// An MText attribute stays one unless its value, a single word or a
-/// narrow one, reads as a single line: then it is shown rebuilt from its
-/// single-line text.
-void showSingleLineForm(ZaDbAttribute& att, const ML_Label& label) {
-  if (!att.isMTextAttribute()) return;
-  if (label.m_text.find(L" ") >= 0)
-    if (ZaSmartPtr<ZaDbMText> form = att.getMTextAttribute(); form && 10.0 * form->width() > form->textHeight())
-      return;
-  att.convertIntoMTextAttribute(false);
-  att.convertIntoMTextAttribute(true);
-}
-
-/// The attribute of one label, placed as its definition sits in the block,
-/// with the field of value `number` and the multileader's colour (or, for
-/// a block shown in the multileader's colour, its layer).
-ZaSmartPtr<ZaDbAttribute> attributeOf(const Pass& p, const ML_Label& label, const ZaDbBlockReference* ref,
-                                      int& number, bool currentColor) {
-  ZaSmartPtr<ZaDbObject> obj;
-  if (label.m_attDefId.isNull() || label.m_attDefId.openObject(obj, ZaDb::kForRead) != eOk) return nullptr;
-  ZaSmartPtr<ZaDbAttributeDefinition> def = ZaDbAttributeDefinition::cast(obj.get());
-  if (!def || def->isConstant()) return nullptr;
-  ZaSmartPtr<ZaDbAttribute> att(new ZaDbAttribute, kZaRxObjAttach);
-  if (ZaDbDatabase* db = p.entity->database()) att->setDatabaseDefaults(db, false);
-  att->setAttributeFromBlock(def.get(), ref->blockTransform());
-  att->setTextString(label.m_text);
-  ZaDbMLeaderImpl::copyAttributeField(p.entity, ++number, att.get());
-  adjustAnnotativeAttribute(*att, *def);
-  showSingleLineForm(*att, label);
-  const ZaCmColor color = p.entity->color();
-  if (!color.isByLayer() && !color.isByBlock()) att->setColor(color, true);
-  else if (currentColor && att->layerId() != p.entity->layerId()) att->setLayer(p.entity->layerId(), true);
-  return att;
-}
-
 void drawBlock(const Pass& p) {
   const auto* b = static_cast<const MLContent_Block*>(p.ctx->getContent(ZaDbMLeaderStyle::kBlockContent));
   if (!b || b->m_blockId.isNull()) return;
@@ -586,10 +519,9 @@ void drawBlock(const Pass& p) {
   if (currentColor) color.setColor(p.current.color());
   ref->setColor(color, true);
   if (p.draw->regenType() == kZaGiForExplode) ref->setTransparency(p.entity->transparency(), true);
-  int number = 0;
-  for (const ML_Label& label : p.impl->m_labels)
-    if (ZaSmartPtr<ZaDbAttribute> att = attributeOf(p, label, ref.get(), number, currentColor))
-      ref->appendAttribute(att.get());
+  if (!p.impl->m_labels.isEmpty())
+    ZaDbMLeaderGeometry::appendLabelAttributes(p.entity, p.ctx, ref.get(), currentColor,
+                                               p.draw->regenType() == kZaGiForExplode);
   p.draw->subEntityTraits().setSelectionMarker(15004);
   p.g.draw(ref.get());
 }
