@@ -151,11 +151,15 @@ void drawArrowHead(const Pass& p, double size, ZaGePoint3dArray& points, std::in
     points[0] -= dir * size;
     return;
   }
+  // The block shows in the look of its leader line, not of the entity.
   ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
   ref->setPropertiesFrom(p.entity, false);
+  const ZaGiSubEntityTraits& traits = p.draw->subEntityTraits();
   ZaCmColor color;
-  color.setColor(p.draw->subEntityTraits().trueColor().color());
+  color.setColor(traits.trueColor().color());
   ref->setColor(color, true);
+  if (ZaDbStub* linetype = traits.lineType()) ref->setLinetype(ZaDbObjectId(linetype), true);
+  ref->setLineWeight(traits.lineWeight(), true);
   ref->setBlockTableRecord(block);
   ref->setNormal(p.normal);
   ref->setPosition(points[0]);
@@ -165,10 +169,20 @@ void drawArrowHead(const Pass& p, double size, ZaGePoint3dArray& points, std::in
   if (!ZaDmUtil::isZeroLengthArrow(ZaDmUtil::arrowName(block))) points[0] -= dir * size;
 }
 
+/// Drops every point equal to the one before it; true when none was.
+bool excludeDuplicatePoints(ZaGePoint3dArray& points) {
+  const unsigned before = points.length();
+  unsigned kept = 0;
+  for (unsigned i = 0; i < before; ++i)
+    if (kept == 0 || !points[i].isEqualTo(points[kept - 1])) points[kept++] = points[i];
+  points.setLogicalLength(kept);
+  return kept == before;
+}
+
+/// A fitted spline has no curve through a repeated point: such a line is
+/// not drawn.
 void drawSpline(const Pass& p, const ML_LeaderRoot& root, ZaGePoint3dArray& points) {
-  for (unsigned i = 1; i < points.length(); ++i)
-    if (points[i].isEqualTo(points[i - 1])) return;
-  if (points.length() < 2) return;
+  if (!excludeDuplicatePoints(points) || points.length() < 2) return;
   ZaGeVector3d start = points[1] - points[0];
   ZaGeVector3d end = root.m_attachmentDirection == 0 ? root.m_doglegDirection
                                                      : points.last() - points[points.length() - 2];
@@ -275,16 +289,18 @@ Landing landingOf(const Pass& p, const ML_LeaderRoot& r) {
 }
 
 /// A straight leader line with the gaps its segments store: one run from
-/// gap to gap.
-void drawBrokenLine(const Pass& p, const ML_Leader& line, const ZaGePoint3dArray& points) {
+/// gap to gap. Entries are taken by segment, whatever order the file kept
+/// them in.
+void drawLineWithBreaks(const ZaGePoint3dArray& points, const ZaArray<ZaDbMLeaderBreaks::BreakInfo>& breaks,
+                        ZaGiGeometry& g, const ZaGeVector3d& normal) {
   ZaGePoint3dArray run;
   run.append(points[0]);
   const auto flush = [&] {
-    if (run.length() >= 2) p.g.polyline(std::int32_t(run.length()), run.asArrayPtr(), &p.normal, -1);
+    if (run.length() >= 2) g.polyline(std::int32_t(run.length()), run.asArrayPtr(), &normal, -1);
     run.setLogicalLength(0);
   };
   for (unsigned k = 0; k + 1 < points.length(); ++k) {
-    for (const ZaDbMLeaderBreaks::BreakInfo& b : line.m_breaks) {
+    for (const ZaDbMLeaderBreaks::BreakInfo& b : breaks) {
       if (b.m_segmentIndex != std::int32_t(k)) continue;
       for (unsigned j = 0; j < b.m_startPoints.length() && j < b.m_endPoints.length(); ++j) {
         run.append(b.m_startPoints[j]);
@@ -346,7 +362,7 @@ void drawLine(const Pass& p, const ML_LeaderRoot& root, const ML_Leader& line, c
     setLineWeight(p, look.explodeWeight);
   }
   if (type == ZaDbMLeaderStyle::kStraightLeader && !line.m_breaks.isEmpty() && !p.entity->objectId().isNull())
-    drawBrokenLine(p, line, points);
+    drawLineWithBreaks(points, line.m_breaks, p.g, p.normal);
   else if (type == ZaDbMLeaderStyle::kStraightLeader)
     p.g.polyline(std::int32_t(points.length()), points.asArrayPtr(), &p.normal, -1);
   else if (type == ZaDbMLeaderStyle::kSplineLeader)

@@ -273,6 +273,36 @@ TEST(ZaDbMLeaderDraw, ExplodedLineTakesTheStyleLook) {
   for (const std::string& l : shown) EXPECT_EQ(l.rfind("lt=DASHED lw=50", 0), 0u) << l;
 }
 
+// Catches an arrow block drawn in the multileader's own linetype and
+// lineweight while its leader line shows the style's: the block's by-block
+// mark must come out in the line's look.
+TEST(ZaDbMLeaderDraw, ArrowBlockTakesTheLineLook) {
+  MLeaderRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample(rt, L"");
+  const ZaDbObjectId center = rt.db->addLinetype(L"CENTER"), dashed = rt.db->addLinetype(L"DASHED");
+  const ZaDbObjectId arrow = rt.db->addBlock(L"Mark");
+  auto* mark = new EntTestLine;
+  mark->setLinetype(rt.db->linetypeIdOf(L"ByBlock"));
+  mark->setLineWeight(ZaDb::kLnWtByBlock);
+  rt.db->append(arrow, mark);
+  ZaSmartPtr<ZaDbMLeaderStyle> style(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  style->setLeaderLineTypeId(dashed);
+  style->setLeaderLineWeight(ZaDb::kLnWt050);
+  m->mleaderImpl()->m_styleId = rt.db->addZaDbObject(style.get());
+  style = nullptr;
+  m->mleaderImpl()->m_arrowSymbolId = arrow;
+  rt.db->addZaDbObject(m.get());
+  m->setLinetype(center);
+  m->setLineWeight(ZaDb::kLnWt025);
+  GiDrawRecorder rec;
+  rt.name(rec);
+  rec.drawTop(m.get());
+  const std::vector<std::string> lines = rec.geometryLines();
+  ASSERT_FALSE(lines.empty());
+  // The arrow block draws first, then the leader line.
+  EXPECT_NE(lines[0].find("lt=DASHED lw=50"), std::string::npos) << ::testing::PrintToString(rec.log);
+}
+
 // Catches a multileader left without a colour drawn in no colour.
 TEST(ZaDbMLeaderDraw, NoColourDrawsByLayer) {
   MLeaderRuntime rt;
