@@ -2,7 +2,8 @@
 // offsets and annotation box follow the matrix, and so do the per-scale
 // vertex sets of an annotative leader. A transformed copy carries the
 // scale in its DIMSCALE override, so that its arrow and gaps grow with it;
-// explode draws the leader into plain entities.
+// explode draws the leader into plain entities; a copy into another
+// drawing takes the annotation along when it stands in the same block.
 #include <cmath>
 
 #include "database/annotation/ZaDbObjectContextDataManager.h"
@@ -100,4 +101,17 @@ ZaResult ZaDbLeader::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
   assertReadEnabled();
   ZaStaticRxObject<ZaGiDrawObjectForExplodeLeader> explode;
   return explode.explode(this, pieces);
+}
+
+// The annotation goes first, so that the copy's link to it is translated
+// to the annotation's copy rather than dropped.
+ZaSmartPtr<ZaDbObject> ZaDbLeader::subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const {
+  if (primary) {
+    ZaSmartPtr<ZaDbObject> annotation;
+    const ZaDbObjectId id = leaderImpl()->m_annotation;
+    if (!id.isNull() && id.openObject(annotation, ZaDb::kForRead) == eOk && annotation &&
+        annotation->ownerId() == ownerId())
+      (void)annotation->wblockClone(mapping, owner, true);
+  }
+  return ZaDbEntity::subWblockClone(mapping, owner, primary);
 }

@@ -17,6 +17,7 @@
 #include "entities/curves/ZaDbSpline.h"
 #include "entities/leaders/ZaDbLeader.h"
 #include "entities/leaders/ZaDbLeaderObjectContextData.h"
+#include "entities/text/ZaDbMText.h"
 #include "geometry/basics/ZaGeScale3d.h"
 #include "geometry/surfaces/ZaGePlane.h"
 #include "gi/vectorizer/GiModule.h"
@@ -166,9 +167,8 @@ TEST(ZaDbLeaderTransform, ExplodesIntoPlainEntities) {
   EXPECT_EQ(countOf(pieces, ZaDbLine::desc()), 0u);
 }
 
-/// A block "B" holding a leader and a reference to it in model space with
-/// the scale given, to be exploded into the block "T".
-struct BlockFixture : LeaderMoveFixture {
+/// The classes a copy between blocks and drawings uses.
+struct CloneFixture : LeaderMoveFixture {
   ScopedRxClass<ZaDbIdMapping> mapping;
   ScopedRxClass<ZaDbIdMappingImpl> mappingImpl;
   ScopedRxClass<ZaDbDeepCloneFiler> deepFiler;
@@ -177,6 +177,12 @@ struct BlockFixture : LeaderMoveFixture {
   ScopedRxClass<ZaDbXrecord> xrecord;
   ScopedRxClass<ZaDbSymbolTable> table;
   ScopedRxClass<ZaDbBlockTable> blockTable;
+  ScopedRxClass<ZaDbMText> mtext;
+};
+
+/// A block "B" holding a leader and a reference to it in model space with
+/// the scale given, to be exploded into the block "T".
+struct BlockFixture : CloneFixture {
   ZaDbObjectId block = db->addBlock(L"B"), target = db->addBlock(L"T"), ref;
   explicit BlockFixture(const ZaGeScale3d& scale) {
     ZaSmartPtr<ZaDbBlockTable> t = ZaDbBlockTable::createObject();
@@ -220,5 +226,36 @@ TEST(ZaDbLeaderTransform, BlockExplodeCarriesTheScale) {
     if (ZaSmartPtr<ZaDbLine> line = ZaDbLine::cast(e.get()))
       reachesEnd = reachesEnd || line->endPoint().isEqualTo(ZaGePoint3d(18, 2, 0));
   EXPECT_TRUE(reachesEnd);
+}
+
+// Catches a leader copied into another drawing whose text is not placed
+// beside it there (it would only come along as a referenced object), and a
+// text of another block placed beside it.
+TEST(ZaDbLeaderTransform, CopyIntoAnotherDrawingTakesItsText) {
+  for (bool sameBlock : {true, false}) {
+    SCOPED_TRACE(sameBlock ? "text in the leader's block" : "text elsewhere");
+    CloneFixture f;
+    auto* text = new ZaDbMText;
+    text->setContents(L"NOTE");
+    const ZaDbObjectId textId = f.db->append(sameBlock ? f.db->modelSpaceId() : f.db->paperSpaceId(), text);
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), withBox(new ZaDbLeader));
+    f.write<ZaDbLeader>(id)->attachAnnotation(textId);
+    ZaSmartPtr<EntityTestDb> dest(new EntityTestDb, kZaRxObjAttach);
+    ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
+    mapping->setOrigDb(f.db.get());
+    mapping->setDestDb(dest.get());
+    mapping->setDeepCloneContext(ZaDb::kCloneWblock);
+    ZaSmartPtr<ZaDbBlockTableRecord> space = f.write<ZaDbBlockTableRecord>(dest->modelSpaceId());
+    ASSERT_TRUE(f.read<ZaDbLeader>(id)->wblockClone(*mapping, space.get(), true));
+    ZaDbIdPair leaderPair(id), textPair(textId);
+    EXPECT_TRUE(mapping->compute(leaderPair) && leaderPair.isCloned());
+    const bool placed = mapping->compute(textPair) && textPair.isCloned() && textPair.isPrimary();
+    EXPECT_EQ(placed, sameBlock);
+    if (placed) {
+      EXPECT_EQ(f.read<ZaDbMText>(textPair.value())->ownerId(), dest->modelSpaceId());
+    }
+    space = nullptr;
+    dest = nullptr;
+  }
 }
 }  // namespace zatest_ZaDbLeaderTransformTest

@@ -156,6 +156,9 @@ class ZaDbLeader : public ZaDbCurve {
   ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
   /// The drawn arrow head, lines or spline and hook line as entities.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// A primary copy takes the annotation along first when it stands in
+  /// the leader's block.
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
