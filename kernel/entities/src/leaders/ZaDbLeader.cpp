@@ -10,6 +10,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/object/ZaCmColor.h"
+#include "database/object/ZaResBuf.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/sysvars/ZaDbDimVarOverrides.h"
 #include "entities/dimensions/ZaDbFcf.h"

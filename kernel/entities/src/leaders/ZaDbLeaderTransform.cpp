@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "database/annotation/ZaDbObjectContextDataManager.h"
+#include "database/entity/ZaDbUtils.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/explode/ZaGiDrawObjectForExplodeVariants.h"
 #include "entities/leaders/ZaDbLeader.h"
