@@ -1,6 +1,7 @@
 // The classic leader: its vertices, flags, annotation link, dimension
-// variables, plane, transform and curve queries (drawing in
-// ZaDbLeaderDraw.cpp, filing and audit in ZaDbLeaderFiling.cpp).
+// variables, plane and extents (drawing in ZaDbLeaderDraw.cpp, filing and
+// audit in ZaDbLeaderFiling.cpp, transforms and explode in
+// ZaDbLeaderTransform.cpp).
 #include "entities/leaders/ZaDbLeader.h"
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/object/ZaCmColor.h"
+#include "database/object/ZaResBuf.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/sysvars/ZaDbDimVarOverrides.h"
 #include "entities/dimensions/ZaDbFcf.h"
@@ -274,25 +276,6 @@ ZaResult ZaDbLeader::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) cons
   assertReadEnabled();
   plane.set(leaderImpl()->m_planeOrigin, leaderImpl()->m_normal);
   planarity = ZaDb::kPlanar;
-  return eOk;
-}
-
-// A uniform or non-uniform transform moves every vertex; the directions
-// follow as vectors and the normal stays a unit vector.
-ZaResult ZaDbLeader::subTransformBy(const ZaGeMatrix3d& m) {
-  assertWriteEnabled();
-  ZaDbLeaderImpl* impl = leaderImpl();
-  const ZaGeVector3d n = m * impl->m_normal;
-  if (n.length() <= 1e-12) return eCannotScaleNonUniformly;
-  for (ZaGePoint3d& q : impl->m_default.vertices) q.transformBy(m);
-  impl->m_planeOrigin.transformBy(m);
-  impl->m_normal = n.normal();
-  ZaDbLeaderContextValues& d = impl->m_default;
-  d.annotationOffset = m * d.annotationOffset;
-  d.blockInsertOffset = m * d.blockInsertOffset;
-  const ZaGeVector3d h = m * d.horizontal;
-  if (h.length() > 1e-12) d.horizontal = h.normal();
-  xDataTransformBy(m);
   return eOk;
 }
 

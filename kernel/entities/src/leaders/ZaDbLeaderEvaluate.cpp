@@ -10,6 +10,7 @@
 #include "entities/dimensions/ZaDbFcf.h"
 #include "entities/leaders/ZaDbLeader.h"
 #include "entities/text/ZaDbMText.h"
+#include "geometry/surfaces/ZaGePlane.h"
 #include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbLeaderWatcherPE, ZaDbEvalWatcherPE)

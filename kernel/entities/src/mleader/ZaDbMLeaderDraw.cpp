@@ -5,17 +5,12 @@
 #include <cmath>
 
 #include "curves/ZaDbCurveDrawSettings.h"
-#include "database/annotation/ZaDbAnnotativeObjectPE.h"
-#include "database/annotation/ZaDbObjectContextData.h"
-#include "database/annotation/ZaDbObjectContextPE.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/sysvars/ZaDmUtil.h"
 #include "entities/mleader/ZaDbMLeader.h"
-#include "entities/text/ZaDbAttribute.h"
-#include "entities/text/ZaDbAttributeDefinition.h"
 #include "entities/text/ZaDbMText.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
@@ -156,11 +151,15 @@ void drawArrowHead(const Pass& p, double size, ZaGePoint3dArray& points, std::in
     points[0] -= dir * size;
     return;
   }
+  // The block shows in the look of its leader line, not of the entity.
   ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
   ref->setPropertiesFrom(p.entity, false);
+  const ZaGiSubEntityTraits& traits = p.draw->subEntityTraits();
   ZaCmColor color;
-  color.setColor(p.draw->subEntityTraits().trueColor().color());
+  color.setColor(traits.trueColor().color());
   ref->setColor(color, true);
+  if (ZaDbStub* linetype = traits.lineType()) ref->setLinetype(ZaDbObjectId(linetype), true);
+  ref->setLineWeight(traits.lineWeight(), true);
   ref->setBlockTableRecord(block);
   ref->setNormal(p.normal);
   ref->setPosition(points[0]);
@@ -170,10 +169,20 @@ void drawArrowHead(const Pass& p, double size, ZaGePoint3dArray& points, std::in
   if (!ZaDmUtil::isZeroLengthArrow(ZaDmUtil::arrowName(block))) points[0] -= dir * size;
 }
 
+/// Drops every point equal to the one before it; true when none was.
+bool excludeDuplicatePoints(ZaGePoint3dArray& points) {
+  const unsigned before = points.length();
+  unsigned kept = 0;
+  for (unsigned i = 0; i < before; ++i)
+    if (kept == 0 || !points[i].isEqualTo(points[kept - 1])) points[kept++] = points[i];
+  points.setLogicalLength(kept);
+  return kept == before;
+}
+
+/// A fitted spline has no curve through a repeated point: such a line is
+/// not drawn.
 void drawSpline(const Pass& p, const ML_LeaderRoot& root, ZaGePoint3dArray& points) {
-  for (unsigned i = 1; i < points.length(); ++i)
-    if (points[i].isEqualTo(points[i - 1])) return;
-  if (points.length() < 2) return;
+  if (!excludeDuplicatePoints(points) || points.length() < 2) return;
   ZaGeVector3d start = points[1] - points[0];
   ZaGeVector3d end = root.m_attachmentDirection == 0 ? root.m_doglegDirection
                                                      : points.last() - points[points.length() - 2];
@@ -280,16 +289,18 @@ Landing landingOf(const Pass& p, const ML_LeaderRoot& r) {
 }
 
 /// A straight leader line with the gaps its segments store: one run from
-/// gap to gap.
-void drawBrokenLine(const Pass& p, const ML_Leader& line, const ZaGePoint3dArray& points) {
+/// gap to gap. Entries are taken by segment, whatever order the file kept
+/// them in.
+void drawLineWithBreaks(const ZaGePoint3dArray& points, const ZaArray<ZaDbMLeaderBreaks::BreakInfo>& breaks,
+                        ZaGiGeometry& g, const ZaGeVector3d& normal) {
   ZaGePoint3dArray run;
   run.append(points[0]);
   const auto flush = [&] {
-    if (run.length() >= 2) p.g.polyline(std::int32_t(run.length()), run.asArrayPtr(), &p.normal, -1);
+    if (run.length() >= 2) g.polyline(std::int32_t(run.length()), run.asArrayPtr(), &normal, -1);
     run.setLogicalLength(0);
   };
   for (unsigned k = 0; k + 1 < points.length(); ++k) {
-    for (const ZaDbMLeaderBreaks::BreakInfo& b : line.m_breaks) {
+    for (const ZaDbMLeaderBreaks::BreakInfo& b : breaks) {
       if (b.m_segmentIndex != std::int32_t(k)) continue;
       for (unsigned j = 0; j < b.m_startPoints.length() && j < b.m_endPoints.length(); ++j) {
         run.append(b.m_startPoints[j]);
@@ -351,7 +362,7 @@ void drawLine(const Pass& p, const ML_LeaderRoot& root, const ML_Leader& line, c
     setLineWeight(p, look.explodeWeight);
   }
   if (type == ZaDbMLeaderStyle::kStraightLeader && !line.m_breaks.isEmpty() && !p.entity->objectId().isNull())
-    drawBrokenLine(p, line, points);
+    drawLineWithBreaks(points, line.m_breaks, p.g, p.normal);
   else if (type == ZaDbMLeaderStyle::kStraightLeader)
     p.g.polyline(std::int32_t(points.length()), points.asArrayPtr(), &p.normal, -1);
   else if (type == ZaDbMLeaderStyle::kSplineLeader)
@@ -514,68 +525,6 @@ void drawMText(Pass& p) {
   }
 }
 
-/// The extension of the object's class registered as `Key`, as a `T`;
-/// null without one.
-template <class T, class Key = T>
-ZaSmartPtr<T> extensionOf(const ZaDbObject* object) {
-  const ZaRxClass* cls = Key::desc();
-  ZaRxObjectPtr x(cls ? object->queryX(cls) : nullptr, kZaRxObjAttach);
-  return ZaSmartPtr<T>(dynamic_cast<T*>(x.get()));
-}
-
-/// An annotative definition's attribute shows at the definition's default
-/// scale: not annotative itself, its height that scale times the
-/// definition's.
-void adjustAnnotativeAttribute(ZaDbAttribute& att, const ZaDbAttributeDefinition& def) {
-  ZaSmartPtr<ZaDbAnnotativeObjectPE> annotative = extensionOf<ZaDbAnnotativeObjectPE>(&def);
-  if (!annotative || !annotative->annotative(&def)) return;
-  if (ZaSmartPtr<ZaDbAnnotativeObjectPE> own = extensionOf<ZaDbAnnotativeObjectPE>(&att))
-    own->setAnnotative(&att, false);
-  double scale = 1.0;
-  using ContextPE = ZaDbObjectContextPE;
-  if (ZaSmartPtr<ContextPE> contexts = extensionOf<ContextPE, ZaDbObjectContextInterface>(&def)) {
-    ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data = ZaDbAnnotScaleObjectContextData::cast(
-        contexts->getDefaultContextData(&def, ZaString(ZaDbFileLiterals::kAnnotationScalesCollection)).get());
-    double s = 0.0;
-    if (data && data->getScale(s) == eOk) scale = s;
-  }
-  att.setHeight(scale * def.height());
-}
-
-/// An MText attribute stays one unless its value, a single word or a
-/// narrow one, reads as a single line: then it is shown rebuilt from its
-/// single-line text.
-void showSingleLineForm(ZaDbAttribute& att, const ML_Label& label) {
-  if (!att.isMTextAttribute()) return;
-  if (label.m_text.find(L" ") >= 0)
-    if (ZaSmartPtr<ZaDbMText> form = att.getMTextAttribute(); form && 10.0 * form->width() > form->textHeight())
-      return;
-  att.convertIntoMTextAttribute(false);
-  att.convertIntoMTextAttribute(true);
-}
-
-/// The attribute of one label, placed as its definition sits in the block,
-/// with the field of value `number` and the multileader's colour (or, for
-/// a block shown in the multileader's colour, its layer).
-ZaSmartPtr<ZaDbAttribute> attributeOf(const Pass& p, const ML_Label& label, const ZaDbBlockReference* ref,
-                                      int& number, bool currentColor) {
-  ZaSmartPtr<ZaDbObject> obj;
-  if (label.m_attDefId.isNull() || label.m_attDefId.openObject(obj, ZaDb::kForRead) != eOk) return nullptr;
-  ZaSmartPtr<ZaDbAttributeDefinition> def = ZaDbAttributeDefinition::cast(obj.get());
-  if (!def || def->isConstant()) return nullptr;
-  ZaSmartPtr<ZaDbAttribute> att(new ZaDbAttribute, kZaRxObjAttach);
-  if (ZaDbDatabase* db = p.entity->database()) att->setDatabaseDefaults(db, false);
-  att->setAttributeFromBlock(def.get(), ref->blockTransform());
-  att->setTextString(label.m_text);
-  ZaDbMLeaderImpl::copyAttributeField(p.entity, ++number, att.get());
-  adjustAnnotativeAttribute(*att, *def);
-  showSingleLineForm(*att, label);
-  const ZaCmColor color = p.entity->color();
-  if (!color.isByLayer() && !color.isByBlock()) att->setColor(color, true);
-  else if (currentColor && att->layerId() != p.entity->layerId()) att->setLayer(p.entity->layerId(), true);
-  return att;
-}
-
 void drawBlock(const Pass& p) {
   const auto* b = static_cast<const MLContent_Block*>(p.ctx->getContent(ZaDbMLeaderStyle::kBlockContent));
   if (!b || b->m_blockId.isNull()) return;
@@ -586,10 +535,9 @@ void drawBlock(const Pass& p) {
   if (currentColor) color.setColor(p.current.color());
   ref->setColor(color, true);
   if (p.draw->regenType() == kZaGiForExplode) ref->setTransparency(p.entity->transparency(), true);
-  int number = 0;
-  for (const ML_Label& label : p.impl->m_labels)
-    if (ZaSmartPtr<ZaDbAttribute> att = attributeOf(p, label, ref.get(), number, currentColor))
-      ref->appendAttribute(att.get());
+  if (!p.impl->m_labels.isEmpty())
+    ZaDbMLeaderGeometry::appendLabelAttributes(p.entity, p.ctx, ref.get(), currentColor,
+                                               p.draw->regenType() == kZaGiForExplode);
   p.draw->subEntityTraits().setSelectionMarker(15004);
   p.g.draw(ref.get());
 }

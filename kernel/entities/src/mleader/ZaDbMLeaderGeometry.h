@@ -189,6 +189,14 @@ bool isBlockScaleByContent(const ZaDbMLeaderImpl* leader, const MLContent_Block*
                            const ZaDbMLeaderStyle* style);
 /// Its drawn extents, invalid when it has none.
 ZaGeExtents3d extentsOf(const ZaDbBlockReference* reference);
+/// Appends to `reference`, the drawn block of `context`'s block content,
+/// one attribute per attribute label of `entity` whose definition opens,
+/// with the label's value and field. `currentColor`: the block's by-block
+/// colour became the colour the multileader draws in (the attributes then
+/// take the multileader's layer). `exploding`: placed in the block's own
+/// transform, never treated as a half turn.
+void appendLabelAttributes(const ZaDbMLeader* entity, const ZaDbMLeaderAnnotContextImpl* context,
+                           ZaDbBlockReference* reference, bool currentColor, bool exploding);
 
 /// What the landing switch measures of the content: the direction the
 /// content runs in, its centre, the text box or the block.

@@ -13,6 +13,7 @@
 #include "geometry/curves/ZaGeLine3d.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "runtime/gi/GiDrawable.h"
+#include "runtime/rx/ZaError.h"
 
 LineIntersectCalculator::LineIntersectCalculator(const ZaGePoint3d& point, const ZaGeVector3d& direction)
     : m_point(point), m_direction(direction), m_intersection(point), m_bestParameter(-double(FLT_MAX)) {}

@@ -11,7 +11,10 @@
 #include "EntCurveTestSupport.h"
 #include "arctext/ArcTextTestSupport.h"
 #include "database/testsupport/GiDrawRecorder.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "entities/mleader/ZaDbMLeader.h"
+#include "entities/text/ZaDbAttribute.h"
+#include "entities/text/ZaDbAttributeDefinition.h"
 #include "entities/text/ZaDbMText.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "geometry/basics/ZaGeExtents3d.h"
@@ -270,6 +273,36 @@ TEST(ZaDbMLeaderDraw, ExplodedLineTakesTheStyleLook) {
   for (const std::string& l : shown) EXPECT_EQ(l.rfind("lt=DASHED lw=50", 0), 0u) << l;
 }
 
+// Catches an arrow block drawn in the multileader's own linetype and
+// lineweight while its leader line shows the style's: the block's by-block
+// mark must come out in the line's look.
+TEST(ZaDbMLeaderDraw, ArrowBlockTakesTheLineLook) {
+  MLeaderRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample(rt, L"");
+  const ZaDbObjectId center = rt.db->addLinetype(L"CENTER"), dashed = rt.db->addLinetype(L"DASHED");
+  const ZaDbObjectId arrow = rt.db->addBlock(L"Mark");
+  auto* mark = new EntTestLine;
+  mark->setLinetype(rt.db->linetypeIdOf(L"ByBlock"));
+  mark->setLineWeight(ZaDb::kLnWtByBlock);
+  rt.db->append(arrow, mark);
+  ZaSmartPtr<ZaDbMLeaderStyle> style(new ZaDbMLeaderStyle, kZaRxObjAttach);
+  style->setLeaderLineTypeId(dashed);
+  style->setLeaderLineWeight(ZaDb::kLnWt050);
+  m->mleaderImpl()->m_styleId = rt.db->addZaDbObject(style.get());
+  style = nullptr;
+  m->mleaderImpl()->m_arrowSymbolId = arrow;
+  rt.db->addZaDbObject(m.get());
+  m->setLinetype(center);
+  m->setLineWeight(ZaDb::kLnWt025);
+  GiDrawRecorder rec;
+  rt.name(rec);
+  rec.drawTop(m.get());
+  const std::vector<std::string> lines = rec.geometryLines();
+  ASSERT_FALSE(lines.empty());
+  // The arrow block draws first, then the leader line.
+  EXPECT_NE(lines[0].find("lt=DASHED lw=50"), std::string::npos) << ::testing::PrintToString(rec.log);
+}
+
 // Catches a multileader left without a colour drawn in no colour.
 TEST(ZaDbMLeaderDraw, NoColourDrawsByLayer) {
   MLeaderRuntime rt;
@@ -281,5 +314,107 @@ TEST(ZaDbMLeaderDraw, NoColourDrawsByLayer) {
   const std::vector<std::string> lines = rec.geometryLines();
   ASSERT_FALSE(lines.empty());
   for (const std::string& l : lines) EXPECT_NE(l.find("{c=ByLayer "), std::string::npos) << l;
+}
+}  // namespace zatest_ZaDbMLeaderDrawTest
+namespace zatest_ZaDbMLeaderDrawTest {
+/// A multileader showing block "Tag" at (10,10) turned by `rotation`, whose
+/// one attribute definition stands at (2,1) in the block, 1 high, in the
+/// fixed font: the label's value "AB" inks from 0.1 to 1.5 along its
+/// baseline, its box 1.4 wide and 1 high.
+struct TagRuntime : MLeaderRuntime {
+  ScopedRxClass<ZaDbText> text;
+  ScopedRxClass<ZaDbAttribute> attribute;
+  ScopedRxClass<ZaDbAttributeDefinition> definition;
+  ~TagRuntime() { db = ZaSmartPtr<EntityTestDb>(); }
+  TagRuntime() = default;
+  TagRuntime(const TagRuntime&) = delete;
+  TagRuntime& operator=(const TagRuntime&) = delete;
+};
+struct TurnedTag {
+  ZaSmartPtr<ZaDbMLeader> m;
+  ZaDbObjectId notes;
+  explicit TurnedTag(TagRuntime& rt) {
+    const ZaDbObjectId block = rt.db->addBlock(L"Tag");
+    auto* def = new ZaDbAttributeDefinition;
+    def->setTag(L"T");
+    def->setTextString(L"AB");
+    def->setTextStyle(rt.styleId);
+    def->setHeight(1.0);
+    def->setPosition(ZaGePoint3d(2, 1, 0));
+    rt.db->append(block, def);
+    notes = rt.db->addLayer(L"Notes");
+    m = ZaSmartPtr<ZaDbMLeader>(new ZaDbMLeader, kZaRxObjAttach);
+    ZaDbMLeaderAnnotContextImpl& c = m->mleaderImpl()->m_defaultContext;
+    c.m_planeXAxis = ZaGeVector3d::kXAxis;
+    c.m_planeYAxis = ZaGeVector3d::kYAxis;
+    m->setBlockContentId(block);
+    (void)m->setLayer(notes, false);
+    (void)m->setColorIndex(256, false);
+    m->mleaderImpl()->setOverride(ZaDbMLeader::kBlockScale, true);
+    m->mleaderImpl()->setOverride(ZaDbMLeader::kBlockRotation, true);
+  }
+  /// The one attribute drawn for the block at `rotation`.
+  ZaSmartPtr<ZaDbAttribute> drawn(double rotation, bool exploding, bool currentColor = false) {
+    ZaDbMLeaderAnnotContextImpl& c = m->mleaderImpl()->m_defaultContext;
+    auto* b = static_cast<MLContent_Block*>(c.getContent(ZaDbMLeaderStyle::kBlockContent));
+    b->m_location = ZaGePoint3d(10, 10, 0);
+    b->m_rotation = rotation;
+    b->m_scale3d = ZaGeScale3d(1, 1, 1);
+    ZaSmartPtr<ZaDbBlockReference> ref = ZaDbMLeaderGeometry::blockReferenceOf(m.get(), *b, true);
+    ZaDbMLeaderGeometry::appendLabelAttributes(m.get(), &c, ref.get(), currentColor, exploding);
+    ZaSmartPtr<ZaDbObjectIterator> it = ref->attributeIterator();
+    if (it->done()) return nullptr;
+    return ZaDbAttribute::cast(it->entity().get());
+  }
+};
+
+// Catches an attribute of a block turned by half a turn drawn upside down
+// (MIRRTEXT off), or moved off the place its definition turned into: it is
+// mirrored both ways, turned, and set back over its own box, so that its
+// box runs from (10,10) - (2,1) - (1.4,1) to (10,10) - (2,1); and the half
+// turn treatment applied with MIRRTEXT on, when exploding or to any other
+// turn, which keep the text at the turned definition's place.
+TEST(ZaDbMLeaderDraw, AttributesOfABlockTurnedByHalfATurn) {
+  TagRuntime rt;
+  TurnedTag tag(rt);
+  const double c = std::cos(0.5), s = std::sin(0.5);
+  const struct {
+    const char* name;
+    double rotation;
+    bool mirrorText, exploding;
+    ZaGePoint3d position;
+    double shownRotation;
+    bool mirrored;
+    ZaDb::TextHorzMode mode;
+  } rows[] = {
+      {"half turn", M_PI, false, false, ZaGePoint3d(6.6, 8.0, 0), M_PI, true, ZaDb::kTextRight},
+      {"MIRRTEXT on", M_PI, true, false, ZaGePoint3d(8, 9, 0), M_PI, false, ZaDb::kTextLeft},
+      {"exploding", M_PI, false, true, ZaGePoint3d(8, 9, 0), M_PI, false, ZaDb::kTextLeft},
+      {"other turn", 0.5, false, false, ZaGePoint3d(10 + 2 * c - s, 10 + 2 * s + c, 0), 0.5, false,
+       ZaDb::kTextLeft},
+  };
+  for (const auto& row : rows) {
+    ZaDbDatabaseImpl::getImpl(rt.db.get())->setMIRRTEXT(row.mirrorText);
+    ZaSmartPtr<ZaDbAttribute> att = tag.drawn(row.rotation, row.exploding);
+    ASSERT_TRUE(att) << row.name;
+    EXPECT_NEAR(att->position().x, row.position.x, 1e-9) << row.name;
+    EXPECT_NEAR(att->position().y, row.position.y, 1e-9) << row.name;
+    EXPECT_NEAR(att->rotation(), row.shownRotation, 1e-9) << row.name;
+    EXPECT_EQ(att->isMirroredInX(), row.mirrored) << row.name;
+    EXPECT_EQ(att->isMirroredInY(), row.mirrored) << row.name;
+    EXPECT_EQ(att->horizontalMode(), row.mode) << row.name;
+    EXPECT_EQ(att->textString(), ZaString(L"AB")) << row.name;
+  }
+  ZaDbDatabaseImpl::getImpl(rt.db.get())->setMIRRTEXT(false);
+}
+
+// Catches the attribute of a half-turned block kept on its own layer when
+// the block shows in the colour the multileader draws in (by block), or
+// moved to the multileader's layer when the block has a colour of its own.
+TEST(ZaDbMLeaderDraw, HalfTurnedAttributeTakesTheLayerOfAByBlockContent) {
+  TagRuntime rt;
+  TurnedTag tag(rt);
+  EXPECT_EQ(tag.drawn(M_PI, false, true)->layerId(), tag.notes);
+  EXPECT_NE(tag.drawn(M_PI, false, false)->layerId(), tag.notes);
 }
 }  // namespace zatest_ZaDbMLeaderDrawTest

@@ -146,7 +146,19 @@ class ZaDbLeader : public ZaDbCurve {
                                        const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
                                        const ZaArray<ZaDbObjectId>* entAndInsertStack) const override;
   ZaResult subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const override;
+  /// Vertices, plane, offsets and the annotation box follow `m`, the
+  /// per-scale vertex sets of an annotative leader too;
+  /// eCannotScaleNonUniformly (nothing changed) for a matrix that flattens
+  /// the normal.
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// A copy moved by `m` whose DIMSCALE override is scaled with it;
+  /// eExplodeBeforeTransform (no copy) unless `m` scales evenly.
+  ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
+  /// The drawn arrow head, lines or spline and hook line as entities.
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// A primary copy takes the annotation along first when it stands in
+  /// the leader's block.
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
