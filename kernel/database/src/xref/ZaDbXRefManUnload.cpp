@@ -80,10 +80,12 @@ void restoreOriginalXrefSymbols(ZaDbDatabase* xref) {
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(xref);
   auto* mapping = dynamic_cast<ZaDbIdMappingImpl*>(impl->xrefIdMapping());
   if (!mapping) return;
+  // A symbol bound on its own keeps its target, which the next mapping
+  // of the drawing forwards it to again.
   for (ZaDbStub* key : mapping->items())
-    if (key && key->hasFlag(ZaDbStub::kStubRedirected) && !key->hasFlag(ZaDbStub::kStubBindForwarded)) {
+    if (key && key->hasFlag(ZaDbStub::kStubRedirected)) {
       key->setFlag(ZaDbStub::kStubRedirected, false);
-      key->getData(ZaDbStub::kStubAuxRedirect, true);
+      if (!key->hasFlag(ZaDbStub::kStubBindForwarded)) key->getData(ZaDbStub::kStubAuxRedirect, true);
     }
   impl->setXrefIdMapping(xref, nullptr);
 }

@@ -52,6 +52,17 @@ class ZaDbXRefManExt {
   static void getNestedXRefIds(const ZaDbBlockTableRecord* block, ZaArray<ZaDbObjectId>& ids);
   /// The block the record depends on.
   static ZaDbObjectId getSymbolTableRecordXrefBlockId(const ZaDbSymbolTableRecord* record);
+  /// Turns dependent symbols of `host` (layers, linetypes, text and
+  /// dimension styles, blocks) into ordinary ones without binding their
+  /// references: a host copy "<block>|<name>" becomes "<block>$<n>$<name>"
+  /// (the first free n) and the referenced drawing's symbol resolves to it
+  /// from then on. Blocks go first and take the symbols their entities use
+  /// along. eTransactionIsActive during a long transaction, eInvalidInput
+  /// for an id of no symbol record, eInvalidXrefObjectId for a record that
+  /// is not dependent (nothing is done then); a failure while one drawing's
+  /// records are bound takes that drawing's bind back and is returned, the
+  /// drawings bound before stay bound. Names starting with "*" are skipped.
+  static ZaResult bindRecords(const ZaArray<ZaDbObjectId>& ids, ZaDbDatabase* host);
 };
 
 /// A record of class `cls` named "<block>|<name>" that depends on the

@@ -1,0 +1,142 @@
+// Binding single dependent symbols of an attached reference, and the swap
+// between the referenced drawing's own symbols and its forwarding.
+#include <gtest/gtest.h>
+
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/object/ZaDbIdMapping.h"
+#include "database/root/ZaDbStub.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "database/undo/ZaDbUndoRecords.h"
+#include "database/xref/ZaDbXRefMan.h"
+#include "database/xref/ZaDbXRefManExt.h"
+#include "database/xref/ZaDbXrefGraph.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+
+namespace zatest_ZaDbXRefManXbindTest {
+
+/// A host with the reference block REF attached to a drawing of two layers,
+/// WALLS drawn with linetype DASHED, and DOORS.
+struct XbindFixture : zatest_sysvar_support::SysVarRuntime {
+  ScopedRxClass<ZaDbIdMapping> mappingClass;
+  ScopedRxClass<ZaDbIdMappingImpl> mappingImplClass;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
+  ScopedRxClass<ZaDbGraphNode> node;
+  ScopedRxClass<ZaDbXrefGraphNode> xrefNode;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
+  ZaSmartPtr<ZaDbDatabase> xref = host.createDatabase(true);
+  ZaDbObjectId dashed, walls, doors, block;
+
+  template <class T>
+  ZaSmartPtr<T> open(const ZaDbObjectId& id, ZaDb::OpenMode mode = ZaDb::kForRead) {
+    return T::cast(id.safeOpenObject(mode).get());
+  }
+  ZaDbObjectId add(ZaDbDatabase* into, ZaDbTableGetter table, ZaDbSymbolTableRecord* record, const wchar_t* name) {
+    record->setName(ZaString(name));
+    return open<ZaDbSymbolTable>((into->*table)(), ZaDb::kForWrite)->add(record);
+  }
+  ZaDbObjectId addLayer(ZaDbDatabase* into, const wchar_t* name, const ZaDbObjectId& linetype = ZaDbObjectId()) {
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
+    if (!linetype.isNull()) layer->setLinetypeObjectId(linetype);
+    return add(into, &ZaDbDatabase::getLayerTableId, layer.get(), name);
+  }
+  XbindFixture() {
+    ZaSmartPtr<ZaDbLinetypeTableRecord> linetype = ZaDbLinetypeTableRecord::createObject();
+    dashed = add(xref.get(), &ZaDbDatabase::getLinetypeTableId, linetype.get(), L"DASHED");
+    walls = addLayer(xref.get(), L"WALLS", dashed);
+    doors = addLayer(xref.get(), L"DOORS");
+    block = ZaDbXRefManExt::addNewXRefDefBlock(db.get(), ZaString(L"ref.dwg"), ZaString(L"REF"), false)->objectId();
+    ZaDbBlockTableRecordImpl::setXRefDatabase(open<ZaDbBlockTableRecord>(block).get(), xref.get());
+    restoreForwardingXrefSymbols(xref.get(), block);
+  }
+  /// The name of the record that the id opens, and whether it depends.
+  std::pair<std::wstring, bool> seen(const ZaDbObjectId& id) {
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = open<ZaDbSymbolTableRecord>(id);
+    return {record->getName().c_str(), record->isDependent()};
+  }
+  ZaArray<ZaDbObjectId> ids(std::initializer_list<ZaDbObjectId> list) {
+    ZaArray<ZaDbObjectId> array;
+    for (const ZaDbObjectId& id : list) array.append(id);
+    return array;
+  }
+  std::size_t layers() {
+    std::size_t n = 0;
+    for (auto it = open<ZaDbSymbolTable>(db->getLayerTableId())->newIterator(); !it->done(); it->step()) ++n;
+    return n;
+  }
+};
+
+// The dependent copy turns into the ordinary layer REF$0$WALLS (REF$1$WALLS
+// when the host holds that name), and the referenced layer resolves to it.
+TEST(ZaDbXRefManXbind, LayerBindsOntoItsDependentCopy) {
+  for (bool taken : {false, true}) {
+    XbindFixture f;
+    if (taken) f.addLayer(f.db.get(), L"REF$0$WALLS");
+    const ZaString bound(taken ? L"REF$1$WALLS" : L"REF$0$WALLS");
+    const ZaDbObjectId copy = f.db->layerIdOf(ZaString(L"REF|WALLS"));
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_EQ(f.seen(f.walls), std::make_pair(std::wstring(L"REF|WALLS"), true));
+    const std::size_t before = f.layers();
+
+    EXPECT_EQ(ZaDbXRefManExt::bindRecords(f.ids({copy}), f.db.get()), eOk);
+    EXPECT_EQ(f.db->layerIdOf(bound), copy) << taken;
+    EXPECT_TRUE(f.db->layerIdOf(ZaString(L"REF|WALLS")).isNull());
+    EXPECT_EQ(f.seen(f.walls), std::make_pair(std::wstring(bound.c_str()), false));
+    EXPECT_EQ(f.seen(f.doors), std::make_pair(std::wstring(L"REF|DOORS"), true));
+    EXPECT_EQ(f.layers(), before);
+    ZaDbStub* stub = f.walls;
+    EXPECT_TRUE(stub->hasFlag(ZaDbStub::kStubBindForwarded) && stub->hasFlag(ZaDbStub::kStubRedirected));
+    // The layer's linetype comes along: its dependent copy is bound too.
+    const ZaDbObjectId linetype = f.open<ZaDbLayerTableRecord>(copy)->linetypeObjectId();
+    EXPECT_EQ(f.seen(linetype), std::make_pair(std::wstring(L"REF$0$DASHED"), false));
+    EXPECT_EQ(f.seen(f.dashed), f.seen(linetype));
+  }
+}
+
+// Forwarding again (as a reload does) maps the bound symbol to the bound
+// record without another copy; a later bind of another layer leaves it.
+TEST(ZaDbXRefManXbind, BoundSymbolSurvivesForwardingAgain) {
+  XbindFixture f;
+  const ZaDbObjectId copy = f.db->layerIdOf(ZaString(L"REF|WALLS"));
+  ASSERT_EQ(ZaDbXRefManExt::bindRecords(f.ids({copy}), f.db.get()), eOk);
+  const std::size_t before = f.layers();
+  restoreOriginalXrefSymbols(f.xref.get());
+  EXPECT_EQ(f.seen(f.walls), std::make_pair(std::wstring(L"WALLS"), false));
+  restoreForwardingXrefSymbols(f.xref.get(), f.block);
+  EXPECT_EQ(f.layers(), before);
+  EXPECT_EQ(f.seen(f.walls), std::make_pair(std::wstring(L"REF$0$WALLS"), false));
+
+  ASSERT_EQ(ZaDbXRefManExt::bindRecords(f.ids({f.db->layerIdOf(ZaString(L"REF|DOORS"))}), f.db.get()), eOk);
+  EXPECT_EQ(f.seen(f.doors), std::make_pair(std::wstring(L"REF$0$DOORS"), false));
+  EXPECT_EQ(f.seen(f.walls), std::make_pair(std::wstring(L"REF$0$WALLS"), false));
+  EXPECT_EQ(f.db->layerIdOf(ZaString(L"REF$0$WALLS")), copy);
+  EXPECT_EQ(f.layers(), before);
+}
+
+// A list with one unfit id fails before anything changes.
+TEST(ZaDbXRefManXbind, RefusedLists) {
+  XbindFixture f;
+  const ZaDbObjectId copy = f.db->layerIdOf(ZaString(L"REF|WALLS"));
+  const struct {
+    ZaDbObjectId other;
+    ZaResult code;
+  } cases[] = {
+      {f.db->getLayerZeroId(), eInvalidXrefObjectId},
+      {f.db->getLayerTableId(), eInvalidInput},
+      {ZaDbObjectId(), eInvalidInput},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ZaDbXRefManExt::bindRecords(f.ids({copy, c.other}), f.db.get()), c.code);
+    EXPECT_EQ(f.seen(copy), std::make_pair(std::wstring(L"REF|WALLS"), true));
+  }
+  zadbSetLongTransactionForDatabase(f.db.get(), f.block);
+  EXPECT_EQ(ZaDbXRefManExt::bindRecords(f.ids({copy}), f.db.get()), eTransactionIsActive);
+  EXPECT_EQ(f.seen(copy), std::make_pair(std::wstring(L"REF|WALLS"), true));
+}
+
+}  // namespace zatest_ZaDbXRefManXbindTest
