@@ -156,8 +156,9 @@ void zadbWriteUndoMark(ZaDbDatabase* db) {
   if (zadb_undo::writeDbRecord(db, -3)) zadb_undo::setBlocking(ZaDbDatabaseImpl::getImpl(db), 3);
 }
 
-// TODO-INTEGRATION: waits for external-reference databases (attached xref
-// drawings): the external-reference kinds (5, 12, 13, 15) join with them.
+// TODO-INTEGRATION: waits for the load state record of a reference block
+// and the names record of a bind that gives moved records back: kinds 5
+// and 15 join with them.
 void ZaDbDatabase::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
   if (cls != desc()) return ZaDbObject::applyPartialUndo(filer, cls);
   const std::int16_t kind = filer->rdInt16();

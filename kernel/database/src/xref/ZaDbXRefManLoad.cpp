@@ -12,6 +12,7 @@
 #include "database/object/ZaDbIdMapping.h"
 #include "database/root/ZaDbStub.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/undo/ZaDbUndoRecords.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_xrefload {
@@ -311,6 +312,7 @@ void restoreForwardingXrefSymbols(ZaDbDatabase* xref, const ZaDbObjectId& block)
   const ZaDbObjectId blockId = block.isNull() ? ZaDbDatabaseImpl::getImpl(xref)->xrefBlockId() : block;
   ZaDbDatabase* host = blockId.database();
   if (!host) throw ZaError(eNoDatabase);
+  writeRestoreForwardingXrefSymbols(xref);
   host->startTransaction();
   try {
     ZaSmartPtr<ZaDbIdMappingImpl> mapping = newMapping(xref, host, blockId);

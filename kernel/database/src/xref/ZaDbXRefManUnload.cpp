@@ -11,6 +11,7 @@
 #include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/root/ZaDbStub.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/undo/ZaDbUndoRecords.h"
 #include "database/xref/ZaDbXrefGraph.h"
 #include "runtime/rx/ZaError.h"
 
@@ -80,6 +81,7 @@ void restoreOriginalXrefSymbols(ZaDbDatabase* xref) {
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(xref);
   auto* mapping = dynamic_cast<ZaDbIdMappingImpl*>(impl->xrefIdMapping());
   if (!mapping) return;
+  writeRestoreOriginalXrefSymbolsUndo(mapping);
   // A symbol bound on its own keeps its target, which the next mapping
   // of the drawing forwards it to again.
   for (ZaDbStub* key : mapping->items())

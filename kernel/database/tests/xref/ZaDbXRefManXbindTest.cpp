@@ -56,7 +56,10 @@ struct XbindFixture : zatest_sysvar_support::SysVarRuntime {
   }
   /// The name of the record that the id opens, and whether it depends.
   std::pair<std::wstring, bool> seen(const ZaDbObjectId& id) {
-    ZaSmartPtr<ZaDbSymbolTableRecord> record = open<ZaDbSymbolTableRecord>(id);
+    ZaSmartPtr<ZaDbObject> object;
+    if (const ZaResult code = id.openObject(object, ZaDb::kForRead); code != eOk)
+      return {L"<" + std::to_wstring(int(code)) + L">", false};
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(object.get());
     return {record->getName().c_str(), record->isDependent()};
   }
   ZaArray<ZaDbObjectId> ids(std::initializer_list<ZaDbObjectId> list) {
@@ -116,6 +119,26 @@ TEST(ZaDbXRefManXbind, BoundSymbolSurvivesForwardingAgain) {
   EXPECT_EQ(f.seen(f.walls), std::make_pair(std::wstring(L"REF$0$WALLS"), false));
   EXPECT_EQ(f.db->layerIdOf(ZaString(L"REF$0$WALLS")), copy);
   EXPECT_EQ(f.layers(), before);
+}
+
+// Undo takes the bind back in both drawings: the host's copy depends again
+// and the referenced layer forwards to it; redo binds it again.
+TEST(ZaDbXRefManXbind, UndoAndRedo) {
+  XbindFixture f;
+  f.db->disableUndoRecording(false);
+  f.xref->disableUndoRecording(false);
+  const ZaDbObjectId copy = f.db->layerIdOf(ZaString(L"REF|WALLS"));
+  f.db->startUndoRecord();
+  ASSERT_EQ(ZaDbXRefManExt::bindRecords(f.ids({copy}), f.db.get()), eOk);
+  ASSERT_EQ(f.seen(f.walls), std::make_pair(std::wstring(L"REF$0$WALLS"), false));
+  f.db->undo();
+  EXPECT_EQ(f.seen(copy), std::make_pair(std::wstring(L"REF|WALLS"), true));
+  EXPECT_EQ(f.seen(f.walls), std::make_pair(std::wstring(L"REF|WALLS"), true));
+  ZaDbStub* stub = f.walls;
+  EXPECT_FALSE(stub->hasFlag(ZaDbStub::kStubBindForwarded));
+  f.db->redo();
+  EXPECT_EQ(f.seen(copy), std::make_pair(std::wstring(L"REF$0$WALLS"), false));
+  EXPECT_EQ(f.seen(f.walls), std::make_pair(std::wstring(L"REF$0$WALLS"), false));
 }
 
 // A list with one unfit id fails before anything changes.
