@@ -9,6 +9,7 @@
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/undo/ZaDbUndoRecords.h"
 #include "database/xref/ZaDbXRefMan.h"
@@ -28,6 +29,7 @@ struct XbindFixture : zatest_sysvar_support::SysVarRuntime {
   ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
   ScopedRxClass<ZaDbGraphNode> node;
   ScopedRxClass<ZaDbXrefGraphNode> xrefNode;
+  ScopedRxClass<EntTestLine> lineClass;
   ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
   ZaSmartPtr<ZaDbDatabase> xref = host.createDatabase(true);
   ZaDbObjectId dashed, walls, doors, block;
@@ -53,6 +55,27 @@ struct XbindFixture : zatest_sysvar_support::SysVarRuntime {
     block = ZaDbXRefManExt::addNewXRefDefBlock(db.get(), ZaString(L"ref.dwg"), ZaString(L"REF"), false)->objectId();
     ZaDbBlockTableRecordImpl::setXRefDatabase(open<ZaDbBlockTableRecord>(block).get(), xref.get());
     restoreForwardingXrefSymbols(xref.get(), block);
+  }
+  /// The referenced block DOOR holding a line on WALLS, and its host copy
+  /// REF|DOOR that it forwards to, as a load that brings blocks makes it.
+  std::pair<ZaDbObjectId, ZaDbObjectId> addDoor() {
+    restoreOriginalXrefSymbols(xref.get());
+    ZaSmartPtr<ZaDbBlockTableRecord> door = ZaDbBlockTableRecord::createObject();
+    const ZaDbObjectId doorId = add(xref.get(), &ZaDbDatabase::getBlockTableId, door.get(), L"DOOR");
+    ZaSmartPtr<EntTestLine> line(new EntTestLine, kZaRxObjAttach);
+    line->setDatabaseDefaults(xref.get());
+    line->setLayer(walls);
+    door->appendZaDbEntity(line.get());
+    restoreForwardingXrefSymbols(xref.get(), block);
+    ZaSmartPtr<ZaDbBlockTableRecord> copy = ZaDbBlockTableRecord::createObject();
+    copy->setXrefBlockId(block);
+    const ZaDbObjectId copyId = add(db.get(), &ZaDbDatabase::getBlockTableId, copy.get(), L"REF|DOOR");
+    auto* mapping = dynamic_cast<ZaDbIdMappingImpl*>(ZaDbDatabaseImpl::getImpl(xref.get())->xrefIdMapping());
+    mapping->assign(ZaDbIdPair(doorId, copyId, false, false, true));
+    ZaDbStub* stub = doorId;
+    stub->setData(ZaDbStub::kStubAuxRedirect, static_cast<ZaDbStub*>(copyId));
+    stub->setFlag(ZaDbStub::kStubRedirected, true);
+    return {doorId, copyId};
   }
   /// The name of the record that the id opens, and whether it depends.
   std::pair<std::wstring, bool> seen(const ZaDbObjectId& id) {
@@ -139,6 +162,25 @@ TEST(ZaDbXRefManXbind, UndoAndRedo) {
   f.db->redo();
   EXPECT_EQ(f.seen(copy), std::make_pair(std::wstring(L"REF$0$WALLS"), false));
   EXPECT_EQ(f.seen(f.walls), std::make_pair(std::wstring(L"REF$0$WALLS"), false));
+}
+
+// A dependent block binds onto its host copy and takes the layer that its
+// entities use along; that layer listed in the same call is bound once.
+TEST(ZaDbXRefManXbind, BlockTakesItsLayersAlong) {
+  for (bool listLayer : {false, true}) {
+    XbindFixture f;
+    const auto [doorId, copyId] = f.addDoor();
+    const ZaDbObjectId wallsCopy = f.db->layerIdOf(ZaString(L"REF|WALLS"));
+    const std::size_t before = f.layers();
+
+    ASSERT_EQ(ZaDbXRefManExt::bindRecords(listLayer ? f.ids({wallsCopy, copyId}) : f.ids({copyId}), f.db.get()), eOk);
+    EXPECT_EQ(f.seen(copyId), std::make_pair(std::wstring(L"REF$0$DOOR"), false));
+    EXPECT_EQ(f.db->layerIdOf(ZaString(L"REF$0$WALLS")), wallsCopy) << listLayer;
+    EXPECT_TRUE(f.db->layerIdOf(ZaString(L"REF$1$WALLS")).isNull());
+    EXPECT_EQ(f.layers(), before);
+    EXPECT_EQ(f.db->blockIdOf(ZaString(L"REF$0$DOOR")), copyId);
+    EXPECT_EQ(f.seen(doorId), f.seen(copyId));
+  }
 }
 
 // A list with one unfit id fails before anything changes.
