@@ -30,6 +30,33 @@ using DatabaseIds = std::map<ZaDbDatabase*, ZaArray<ZaDbObjectId>>;
 /// The host record each referenced id forwarded to before the bind.
 using Targets = std::map<ZaDbStub*, ZaDbObjectId>;
 
+/// The binding marks of the referenced ids a bind touched, as they were,
+/// for a failure to put back (stub marks are not part of a transaction).
+class Marks {
+ public:
+  void save(ZaDbStub* stub) {
+    if (m_saved.count(stub) == 0) m_saved.emplace(stub, Saved{stub->hasFlag(ZaDbStub::kStubBindForwarded),
+                                                               stub->redirectTarget()});
+  }
+  void restore() const {
+    for (const auto& [stub, saved] : m_saved) {
+      stub->setFlag(ZaDbStub::kStubRedirected, false);
+      stub->setFlag(ZaDbStub::kStubBindForwarded, saved.bound);
+      if (saved.target)
+        stub->setData(ZaDbStub::kStubAuxRedirect, saved.target);
+      else
+        stub->getData(ZaDbStub::kStubAuxRedirect, true);
+    }
+  }
+
+ private:
+  struct Saved {
+    bool bound;
+    ZaDbStub* target;
+  };
+  std::map<ZaDbStub*, Saved> m_saved;
+};
+
 constexpr std::uint32_t kBoundAndForwarding = ZaDbStub::kStubRedirected | ZaDbStub::kStubBindForwarded;
 
 void bindItem(int activity, const ZaDbObjectId& id) {
@@ -192,8 +219,9 @@ void dropFreshCopy(const ZaDbObjectId& id) {
 
 /// One cloned symbol: onto the host record its key forwarded to, when
 /// there is one, which then turns ordinary under its bound name.
-void unmangleOne(ZaDbIdMapping& mapping, ZaDbIdPair& pair, const Targets& targets) {
+void unmangleOne(ZaDbIdMapping& mapping, ZaDbIdPair& pair, const Targets& targets, Marks& marks) {
   ZaDbStub* key = pair.key();
+  marks.save(key);
   writeXbindSymbolUndo(mapping.origDb(), pair.key());
   const auto found = targets.find(key);
   const ZaDbObjectId target = found == targets.end() ? ZaDbObjectId() : found->second;
@@ -219,9 +247,9 @@ void unmangleOne(ZaDbIdMapping& mapping, ZaDbIdPair& pair, const Targets& target
   record->recordImpl()->setKeyName(unmangled(record->getName()));
 }
 
-void unmangleClonedRecords(ZaDbIdMapping& mapping, const Targets& targets) {
+void unmangleClonedRecords(ZaDbIdMapping& mapping, const Targets& targets, Marks& marks) {
   eachClonedSymbol(mapping, [&](ZaDbIdPair& pair) {
-    if (boundKind(pair.value())) unmangleOne(mapping, pair, targets);
+    if (boundKind(pair.value())) unmangleOne(mapping, pair, targets, marks);
   });
 }
 
@@ -265,14 +293,14 @@ ZaSmartPtr<ZaDbIdMappingImpl> bindMapping(ZaDbDatabase* host, ZaDbDatabase* xref
 /// The records of one referenced drawing bound in one transaction of the
 /// host; ZaError on failure, with the transaction still open.
 void bindDatabase(ZaDbDatabase* host, ZaDbDatabase* xref, const ZaArray<ZaDbObjectId>& ids,
-                  ZaArray<ZaDbObjectId>* output) {
+                  ZaArray<ZaDbObjectId>* output, Marks& marks) {
   const ZaDbObjectId blockId = ZaDbDatabaseImpl::getImpl(xref)->xrefBlockId();
   const Targets targets = forwardingTargets(xref);
   restoreOriginalXrefSymbols(xref);
   ZaSmartPtr<ZaDbIdMappingImpl> mapping = bindMapping(host, xref, blockId);
   ZaDbDeepCloneEvent cloneEvent(host, *mapping);
   wblockRecords(ids, *mapping);
-  unmangleClonedRecords(*mapping, targets);
+  unmangleClonedRecords(*mapping, targets, marks);
   cloneEvent.beginXlation();
   ZaDbClone::xlateObjects(*mapping);
   postProcessXboundSymbols(*mapping);
@@ -282,8 +310,21 @@ void bindDatabase(ZaDbDatabase* host, ZaDbDatabase* xref, const ZaArray<ZaDbObje
   if (output) filterClonedSymbols(*output, *mapping);
 }
 
+/// A drawing that a failed bind left with its own symbols forwards again:
+/// the abort brought the host's records back, not the marks on its ids.
+void reforward(ZaDbDatabase* xref, const ZaDbObjectId& blockId, const Marks& marks) {
+  if (xrefMappingOf(xref)) restoreOriginalXrefSymbols(xref);
+  marks.restore();
+  if (blockId.isNull()) return;
+  try {
+    restoreForwardingXrefSymbols(xref, blockId);
+  } catch (const ZaError&) {
+  }
+}
+
 /// The failed bind of one drawing taken back; its code.
-ZaResult abandon(ZaDbDatabase* host, const ZaArray<ZaDbObjectId>& ids, ZaResult code, bool quietUndo) {
+ZaResult abandon(ZaDbDatabase* host, ZaDbDatabase* xref, const ZaDbObjectId& blockId, const Marks& marks,
+                 const ZaArray<ZaDbObjectId>& ids, ZaResult code, bool quietUndo) {
   const ZaDbObjectId first = ids.isEmpty() ? ZaDbObjectId() : ids[0];
   bindItem(5, first);
   if (quietUndo) host->disableUndoRecording(true);
@@ -292,6 +333,7 @@ ZaResult abandon(ZaDbDatabase* host, const ZaArray<ZaDbObjectId>& ids, ZaResult 
   } catch (const ZaError&) {
   }
   if (quietUndo) host->disableUndoRecording(false);
+  reforward(xref, blockId, marks);
   bindItem(6, first);
   return code;
 }
@@ -301,13 +343,15 @@ ZaResult xBindRecords(ZaDbDatabase* host, const ZaArray<ZaDbObjectId>& ids, ZaAr
   convertToXrefIds(host, ids, map);
   prepareXbindUndo(map, host);
   for (const auto& [xref, xrefIds] : map) {
+    const ZaDbObjectId blockId = ZaDbDatabaseImpl::getImpl(xref)->xrefBlockId();
+    Marks marks;
     host->startTransaction();
     try {
-      bindDatabase(host, xref, xrefIds, output);
+      bindDatabase(host, xref, xrefIds, output, marks);
     } catch (const ZaError& error) {
-      return abandon(host, xrefIds, error.code(), false);
+      return abandon(host, xref, blockId, marks, xrefIds, error.code(), false);
     } catch (const std::bad_alloc&) {
-      return abandon(host, xrefIds, eOutOfMemory, true);
+      return abandon(host, xref, blockId, marks, xrefIds, eOutOfMemory, true);
     }
   }
   return eOk;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/editor/ZaEditorImpl.h"
+#include "database/editor/ZaEditorReactor.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaDbIdMapping.h"
 #include "database/root/ZaDbStub.h"
@@ -11,6 +13,7 @@
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/testsupport/DbEntityTestSupport.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/undo/ZaDbUndoRecords.h"
 #include "database/xref/ZaDbXRefMan.h"
 #include "database/xref/ZaDbXRefManExt.h"
@@ -181,6 +184,42 @@ TEST(ZaDbXRefManXbind, BlockTakesItsLayersAlong) {
     EXPECT_EQ(f.db->blockIdOf(ZaString(L"REF$0$DOOR")), copyId);
     EXPECT_EQ(f.seen(doorId), f.seen(copyId));
   }
+}
+
+/// Hears the item activities of a bind; may refuse its translation.
+class BindLog : public ZaEditorReactor {
+ public:
+  std::vector<int> activities;
+  bool refuse = false;
+  void xrefSubcommandBindItem(int activity, const ZaDbObjectId&) override { activities.push_back(activity); }
+  void beginDeepCloneXlation(ZaDbIdMapping&) override {
+    if (refuse) throw ZaError(eVetoed);
+  }
+};
+
+// Each record is announced around its copy; a failure takes the host's
+// changes back, is announced and returned, and the referenced drawing
+// forwards as before.
+TEST(ZaDbXRefManXbind, ItemEventsAndFailure) {
+  XbindFixture f;
+  ScopedEventSource events;
+  ZaStaticRxObject<BindLog> log;
+  ZaRxEventImpl* source = ZaRxEventImpl::cast(zaedEditor().get()).get();
+  source->addReactor(&log);
+  const ZaDbObjectId copy = f.db->layerIdOf(ZaString(L"REF|WALLS"));
+  log.refuse = true;
+  EXPECT_EQ(ZaDbXRefManExt::bindRecords(f.ids({copy}), f.db.get()), eVetoed);
+  EXPECT_EQ(log.activities, (std::vector<int>{8, 3, 5, 6}));
+  EXPECT_EQ(f.seen(copy), std::make_pair(std::wstring(L"REF|WALLS"), true));
+  EXPECT_EQ(f.seen(f.walls), std::make_pair(std::wstring(L"REF|WALLS"), true));
+  EXPECT_FALSE(static_cast<ZaDbStub*>(f.walls)->hasFlag(ZaDbStub::kStubBindForwarded));
+
+  log.refuse = false;
+  log.activities.clear();
+  EXPECT_EQ(ZaDbXRefManExt::bindRecords(f.ids({copy}), f.db.get()), eOk);
+  EXPECT_EQ(log.activities, (std::vector<int>{8, 3}));
+  EXPECT_EQ(f.seen(f.walls), std::make_pair(std::wstring(L"REF$0$WALLS"), false));
+  source->removeReactor(&log);
 }
 
 // A list with one unfit id fails before anything changes.
