@@ -206,6 +206,8 @@ ZaResult ZaDbXRefMan::load(ZaDbBlockTableRecord* block) {
   ZaDbBlockTableRecordImpl* impl = block->blockImpl();
   if (isLoaded(impl, true)) return eOk;
   if (!host) return eNoDatabase;
+  // Recorded before the unloaded mark goes, so that undo brings it back.
+  writeXrefLoadUnloadUndo(block);
   impl->setXrefUnloaded(false);
   if (isLoaded(impl, false)) return eOk;
   ZaArray<ZaDbObjectId> ids;

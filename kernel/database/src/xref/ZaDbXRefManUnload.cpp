@@ -117,6 +117,7 @@ void ZaDbXRefMan::unload(ZaDbBlockTableRecord* block) {
   ZaSmartPtr<ZaRxEventImpl> e = events();
   if (e) e->fire_xrefSubcommandUnloadItem(0, block->objectId());
   if (e) e->fire_xrefSubcommandUnloadItem(2, block->objectId());
+  writeXrefLoadUnloadUndo(block);
   if (block->xrefDatabase()) dropDatabase(block, !ZaDbDatabaseImpl::getImpl(host)->getVISRETAIN());
   block->blockImpl()->setXrefUnloaded(true);
   if (e) e->fire_xrefSubcommandUnloadItem(3, block->objectId());
@@ -178,6 +179,7 @@ void zadbXrefDetach(ZaDbBlockTableRecord* block) {
   if (e) e->fire_xrefSubcommandDetachItem(0, block->objectId());
   detachNested(block);
   if (e) e->fire_xrefSubcommandDetachItem(2, block->objectId());
+  writeXrefLoadUnloadUndo(block);
   dropDatabase(block, true);
   impl->setXrefUnloaded(true);
   for (const ZaDbObjectId& ref : block->getBlockReferenceIds(true, false))

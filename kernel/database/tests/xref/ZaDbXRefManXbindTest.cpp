@@ -186,6 +186,27 @@ TEST(ZaDbXRefManXbind, BlockTakesItsLayersAlong) {
   }
 }
 
+// Undoing an unload attaches the drawing again with its forwarding; redo
+// unloads it again.
+TEST(ZaDbXRefManXbind, UndoOfUnload) {
+  XbindFixture f;
+  f.db->disableUndoRecording(false);
+  const ZaDbObjectId copy = f.db->layerIdOf(ZaString(L"REF|WALLS"));
+  f.db->startUndoRecord();
+  ZaDbXRefMan::unload(f.open<ZaDbBlockTableRecord>(f.block, ZaDb::kForWrite).get());
+  auto attached = [&] { return f.open<ZaDbBlockTableRecord>(f.block)->xrefDatabase(); };
+  ASSERT_EQ(attached(), nullptr);
+  EXPECT_EQ(f.seen(f.walls), std::make_pair(std::wstring(L"WALLS"), false));
+  f.db->undo();
+  EXPECT_EQ(attached(), f.xref.get());
+  EXPECT_FALSE(f.open<ZaDbBlockTableRecord>(f.block)->isUnloaded());
+  EXPECT_EQ(f.seen(f.walls), std::make_pair(std::wstring(L"REF|WALLS"), true));
+  EXPECT_EQ(f.db->layerIdOf(ZaString(L"REF|WALLS")), copy);
+  f.db->redo();
+  EXPECT_EQ(attached(), nullptr);
+  EXPECT_TRUE(f.open<ZaDbBlockTableRecord>(f.block)->isUnloaded());
+}
+
 /// Hears the item activities of a bind; may refuse its translation.
 class BindLog : public ZaEditorReactor {
  public:
