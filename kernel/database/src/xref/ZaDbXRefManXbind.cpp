@@ -264,8 +264,10 @@ void postProcessXboundSymbols(ZaDbIdMapping& mapping) {
   });
 }
 
+/// An id that no longer opens as a record has nothing left to bind.
 bool stillDependent(const ZaDbObjectId& id, ZaDbIdMapping& mapping) {
-  if (!ZaDbSymbolTableRecord::cast(id.safeOpenObject().get())->isDependent()) return false;
+  ZaSmartPtr<ZaDbSymbolTableRecord> record = openRecord(id);
+  if (!record || !record->isDependent()) return false;
   ZaDbIdPair pair{id};
   if (!mapping.compute(pair) || !pair.isCloned() || pair.value().isNull()) return true;
   ZaSmartPtr<ZaDbSymbolTableRecord> bound = openRecord(pair.value());
