@@ -243,7 +243,8 @@ TEST(ZaDbXRefManXbind, ItemEventsAndFailure) {
   source->removeReactor(&log);
 }
 
-// A list with one unfit id fails before anything changes.
+// A list with one unfit id fails before anything changes; an anonymous
+// dependent record is skipped.
 TEST(ZaDbXRefManXbind, RefusedLists) {
   XbindFixture f;
   const ZaDbObjectId copy = f.db->layerIdOf(ZaString(L"REF|WALLS"));
@@ -259,6 +260,12 @@ TEST(ZaDbXRefManXbind, RefusedLists) {
     EXPECT_EQ(ZaDbXRefManExt::bindRecords(f.ids({copy, c.other}), f.db.get()), c.code);
     EXPECT_EQ(f.seen(copy), std::make_pair(std::wstring(L"REF|WALLS"), true));
   }
+  ZaSmartPtr<ZaDbBlockTableRecord> anonymous = ZaDbBlockTableRecord::createObject();
+  anonymous->setXrefBlockId(f.block);
+  const ZaDbObjectId anonymousId = f.add(f.db.get(), &ZaDbDatabase::getBlockTableId, anonymous.get(), L"*U");
+  anonymous = nullptr;
+  EXPECT_EQ(ZaDbXRefManExt::bindRecords(f.ids({anonymousId}), f.db.get()), eOk);
+  EXPECT_TRUE(f.seen(anonymousId).second);
   zadbSetLongTransactionForDatabase(f.db.get(), f.block);
   EXPECT_EQ(ZaDbXRefManExt::bindRecords(f.ids({copy}), f.db.get()), eTransactionIsActive);
   EXPECT_EQ(f.seen(copy), std::make_pair(std::wstring(L"REF|WALLS"), true));
