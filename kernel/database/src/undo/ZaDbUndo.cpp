@@ -156,8 +156,9 @@ void zadbWriteUndoMark(ZaDbDatabase* db) {
   if (zadb_undo::writeDbRecord(db, -3)) zadb_undo::setBlocking(ZaDbDatabaseImpl::getImpl(db), 3);
 }
 
-// TODO-INTEGRATION: waits for external-reference databases (attached xref
-// drawings): the external-reference kinds (5, 12, 13, 15) join with them.
+// TODO-INTEGRATION: waits for a bind that gives a referenced drawing's
+// moved records back (references here copy their symbols): the names
+// record, kind 15, joins with it.
 void ZaDbDatabase::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
   if (cls != desc()) return ZaDbObject::applyPartialUndo(filer, cls);
   const std::int16_t kind = filer->rdInt16();

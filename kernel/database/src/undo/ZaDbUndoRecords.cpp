@@ -18,6 +18,7 @@
 #include "database/layout/ZaDbLayouts.h"
 #include "database/root/ZaDbStub.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/xref/ZaDbXRefMan.h"
 #include "runtime/rx/ZaError.h"
 
 ZaDbDwgFiler* zaDbStartDbUndoRecord(ZaDbDatabase* db, std::int16_t kind) {
@@ -100,6 +101,54 @@ void writeXbindSymbolUndo(ZaDbDatabase* db, const ZaDbObjectId& symbol) {
 
 void writeXbindSymbolRedo(ZaDbDatabase* db, const ZaDbObjectId& symbol) {
   zadb_undorec::writeSymbol(db, ZaDbUndoKind::kXbindSymbolRedo, symbol);
+}
+
+namespace zadb_undorec {
+
+/// Bit 0x80 of the state word (the reference being entered again) is not
+/// recorded.
+constexpr std::uint16_t kStateReentered = 0x80;
+
+void keepLoaded(ZaDbBlockTableRecordImpl* impl, ZaDbDatabase* xref) {
+  for (const ZaSmartPtr<ZaDbDatabase>& db : impl->m_loadedDatabases)
+    if (db.get() == xref) return;
+  impl->m_loadedDatabases.push_back(ZaSmartPtr<ZaDbDatabase>(xref));
+}
+
+}  // namespace zadb_undorec
+
+void writeXrefLoadUnloadUndo(ZaDbBlockTableRecord* block) {
+  ZaDbDwgFiler* filer = block ? zaDbStartDbUndoRecord(block->database(), ZaDbUndoKind::kXrefLoadState) : nullptr;
+  if (!filer) return;
+  ZaDbBlockTableRecordImpl* impl = block->blockImpl();
+  ZaDbDatabase* xref = impl->m_xrefDatabase.get();
+  filer->wrSoftPointerId(block->objectId());
+  filer->wrUInt8(impl->m_flags);
+  filer->wrInt16(std::int16_t(impl->m_state & ~zadb_undorec::kStateReentered));
+  filer->wrAddress(xref);
+  if (!xref) return;
+  zadb_undorec::keepLoaded(impl, xref);
+  ZaDbDatabaseImpl* xrefImpl = ZaDbDatabaseImpl::getImpl(xref);
+  filer->wrSoftPointerId(xrefImpl->xrefBlockId());
+  ZaSmartPtr<ZaDbIdMapping> empty;
+  ZaDbIdMapping* mapping = xrefImpl->xrefIdMapping();
+  if (!mapping) {
+    // A drawing that holds no mapping saves an empty one.
+    empty = ZaDbIdMappingImpl::createObject();
+    mapping = empty.get();
+  }
+  zadbSaveIdMap(mapping, filer);
+}
+
+void writeRestoreOriginalXrefSymbolsUndo(ZaDbIdMapping* mapping) {
+  ZaDbDatabase* xref = mapping ? mapping->origDb() : nullptr;
+  if (!xref) return;
+  if (ZaDbDwgFiler* filer = zaDbStartDbUndoRecord(xref, ZaDbUndoKind::kXrefOriginalSymbols))
+    zadbSaveIdMap(mapping, filer);
+}
+
+void writeRestoreForwardingXrefSymbols(ZaDbDatabase* xref) {
+  zaDbStartDbUndoRecord(xref, ZaDbUndoKind::kXrefForwardingSymbols);
 }
 
 // ----- Version and long transaction -----
@@ -367,6 +416,88 @@ void applyXbindSymbol(ZaDbDatabase* db, std::int16_t kind, ZaDbDwgFiler* filer) 
     stub->setData(ZaDbStub::kStubAuxRedirect, static_cast<ZaDbStub*>(target));
 }
 
+/// The forwarding of the restored mapping's keys: a key marked redirected
+/// forwards to its pair's value, any other key not at all.
+void forwardRestored(ZaDbIdMappingImpl& mapping, bool allowed) {
+  for (ZaDbStub* key : mapping.items()) {
+    ZaDbIdPair pair{ZaDbObjectId(key)};
+    if (!key) continue;
+    if (allowed && key->hasFlag(ZaDbStub::kStubRedirected) && mapping.compute(pair) && !pair.value().isNull())
+      key->setData(ZaDbStub::kStubAuxRedirect, static_cast<ZaDbStub*>(pair.value()));
+    else
+      key->setFlag(ZaDbStub::kStubRedirected, false);
+  }
+}
+
+// Kind 5: the reference block's flags, state and attached drawing as they
+// were, the drawing's mapping and forwarding with them.
+void applyXrefLoadState(ZaDbDwgFiler* filer) {
+  BlockPtr block = openBlockForWrite(filer->rdSoftPointerId());
+  writeXrefLoadUnloadUndo(block.get());
+  const std::uint8_t flags = filer->rdUInt8();
+  const std::uint16_t state = std::uint16_t(filer->rdInt16());
+  ZaDbDatabase* xref = static_cast<ZaDbDatabase*>(filer->rdAddress());
+  ZaDbBlockTableRecordImpl* impl = block->blockImpl();
+  ZaDbBlockTableRecordImpl::setXRefDatabase(block.get(), xref);
+  impl->m_flags = flags;
+  impl->m_state = std::uint16_t((impl->m_state & kStateReentered) | state);
+  if (!xref) return;
+  ZaDbDatabaseImpl* xrefImpl = ZaDbDatabaseImpl::getImpl(xref);
+  xrefImpl->setXrefBlockId(filer->rdSoftPointerId());
+  ZaSmartPtr<ZaDbIdMapping> map;
+  zadbRestoreIdMap(map, filer, block->database(), xref);
+  auto* mapping = dynamic_cast<ZaDbIdMappingImpl*>(map.get());
+  if (!mapping) return;
+  forwardRestored(*mapping, true);
+  const ZaDbObjectId blockId = xrefImpl->xrefBlockId();
+  xrefImpl->setXrefIdMapping(xref, mapping->items().empty() ? nullptr : mapping);
+  xrefImpl->setXrefBlockId(blockId);
+}
+
+// Kind 12: the drawing forwards to its host again as the saved mapping
+// says. The saved flags mark the forwarding ids; their targets are the
+// pairs' values. A drawing that lost its reference block reads the record
+// and stays as it is.
+void applyXrefOriginalSymbols(ZaDbDatabase* xref, ZaDbDwgFiler* filer) {
+  writeRestoreForwardingXrefSymbols(xref);
+  ZaDbDatabase* host = xref->xrefBlockId().database();
+  ZaSmartPtr<ZaDbIdMapping> map;
+  zadbRestoreIdMap(map, filer, host, xref);
+  auto* mapping = dynamic_cast<ZaDbIdMappingImpl*>(map.get());
+  if (!mapping) return;
+  // Without a host an id must not forward at all.
+  forwardRestored(*mapping, host != nullptr);
+  if (host) ZaDbDatabaseImpl::getImpl(xref)->setXrefIdMapping(xref, mapping);
+}
+
+// Kind 13: the drawing takes its own symbols back, and keeps knowing its
+// reference block for the record of kind 12 that may follow.
+void applyXrefForwardingSymbols(ZaDbDatabase* xref) {
+  const ZaDbObjectId block = xref->xrefBlockId();
+  restoreOriginalXrefSymbols(xref);
+  ZaDbDatabaseImpl::getImpl(xref)->setXrefBlockId(block);
+}
+
+// Kinds 446 and 447: each referenced drawing that took part steps back
+// (or forward) once.
+void stepXrefDatabases(const ZaArray<ZaDbObjectId>& blocks, bool back) {
+  for (const ZaDbObjectId& id : blocks) {
+    ZaSmartPtr<ZaDbObject> object;
+    if (id.openObject(object, ZaDb::kForRead) != eOk) continue;
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(object.get());
+    ZaDbDatabase* xref = block ? block->xrefDatabase() : nullptr;
+    object.release();
+    block.release();
+    if (!xref) continue;
+    // Its records of the bind look for the host through the block.
+    ZaDbDatabaseImpl::getImpl(xref)->setXrefBlockId(id);
+    if (!back)
+      xref->redo();
+    else if (xref->hasUndo())
+      xref->undo();
+  }
+}
+
 }  // namespace zadb_undorec
 
 bool zaDbApplyUndoRecord(ZaDbDatabase* db, std::int16_t kind, ZaDbDwgFiler* filer) {
@@ -389,11 +520,15 @@ bool zaDbApplyUndoRecord(ZaDbDatabase* db, std::int16_t kind, ZaDbDwgFiler* file
       return true;
     }
     case kXbindUndo:
-    case kXbindRedo:
-      // No block record keeps an external-reference database yet, so no
-      // step is taken in one; the opposite record keeps redo possible.
-      writeXbindUndo(db, zadb_undorec::readIds(filer), kind == kXbindUndo);
+    case kXbindRedo: {
+      const ZaArray<ZaDbObjectId> blocks = zadb_undorec::readIds(filer);
+      writeXbindUndo(db, blocks, kind == kXbindUndo);
+      zadb_undorec::stepXrefDatabases(blocks, kind == kXbindUndo);
       return true;
+    }
+    case kXrefLoadState: zadb_undorec::applyXrefLoadState(filer); return true;
+    case kXrefOriginalSymbols: zadb_undorec::applyXrefOriginalSymbols(db, filer); return true;
+    case kXrefForwardingSymbols: zadb_undorec::applyXrefForwardingSymbols(db); return true;
     case kXbindSymbol:
     case kXbindSymbolRedo: zadb_undorec::applyXbindSymbol(db, kind, filer); return true;
     default: return false;

@@ -16,6 +16,7 @@
 #include "database/root/ZaDbStub.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/undo/ZaDbUndoRecords.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_xrefbind {
@@ -139,6 +140,7 @@ ZaResult bindGuarded(ZaDbBlockTableRecord* block, bool insert) {
   try {
     ZaXRefLayerPropertyOverride::removeXRefLayerOverrides(xref.get());
     zaDbCleanXrefLayerStates(host, xref.get(), true, true);
+    writeXrefLoadUnloadUndo(block);
     makeOrdinary(block);
     mapping->setDestDb(host);
     mapping->setDeepCloneContext(insert ? ZaDb::kCloneXrefInsert : ZaDb::kCloneXrefBind);

@@ -12,6 +12,7 @@
 #include "database/object/ZaDbIdMapping.h"
 #include "database/root/ZaDbStub.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/undo/ZaDbUndoRecords.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_xrefload {
@@ -205,6 +206,8 @@ ZaResult ZaDbXRefMan::load(ZaDbBlockTableRecord* block) {
   ZaDbBlockTableRecordImpl* impl = block->blockImpl();
   if (isLoaded(impl, true)) return eOk;
   if (!host) return eNoDatabase;
+  // Recorded before the unloaded mark goes, so that undo brings it back.
+  writeXrefLoadUnloadUndo(block);
   impl->setXrefUnloaded(false);
   if (isLoaded(impl, false)) return eOk;
   ZaArray<ZaDbObjectId> ids;
@@ -311,6 +314,7 @@ void restoreForwardingXrefSymbols(ZaDbDatabase* xref, const ZaDbObjectId& block)
   const ZaDbObjectId blockId = block.isNull() ? ZaDbDatabaseImpl::getImpl(xref)->xrefBlockId() : block;
   ZaDbDatabase* host = blockId.database();
   if (!host) throw ZaError(eNoDatabase);
+  writeRestoreForwardingXrefSymbols(xref);
   host->startTransaction();
   try {
     ZaSmartPtr<ZaDbIdMappingImpl> mapping = newMapping(xref, host, blockId);

@@ -59,6 +59,17 @@ void eachRecord(ZaDbDatabase* db, ZaDbTableGetter getter, ZaDb::OpenMode mode, V
     if (ZaSmartPtr<ZaDbSymbolTableRecord> record = it->getRecord(mode)) visit(record.get());
 }
 
+/// Every record of the referenced drawing's table that was not bound on
+/// its own; a bound one (whose id may open the host's record) maps onto it.
+template <class Visit>
+void eachOwnRecord(ZaDbIdMapping& mapping, ZaDbTableGetter getter, Visit visit) {
+  ZaSmartPtr<ZaDbSymbolTable> table = openTable(mapping.origDb(), getter, ZaDb::kForRead);
+  for (auto it = table->newIterator(); !it->done(); it->step()) {
+    if (mapForwarded(mapping, it->getRecordId())) continue;
+    if (ZaSmartPtr<ZaDbSymbolTableRecord> record = it->getRecord(ZaDb::kForRead)) visit(record.get());
+  }
+}
+
 void mapDefpoints(ZaDbIdMapping& mapping) {
   const ZaString name(ZaDbFileLiterals::kLayerDefpoints);
   const ZaDbObjectId source = mapping.origDb()->layerIdOf(name);
@@ -102,8 +113,8 @@ void xrefRegApps(ZaDbIdMapping& mapping) {
   ZaDbDatabase* host = mapping.destDb();
   auto* services = dynamic_cast<ZaDbHostAppServices*>(host->appServices());
   if (services && services->getXREFREGAPPCTL() == 1) return;
-  eachRecord(mapping.origDb(), &ZaDbDatabase::getRegAppTableId, ZaDb::kForRead, [&](ZaDbSymbolTableRecord* app) {
-    if (mapForwarded(mapping, app->objectId()) || app->getName().isEmpty()) return;
+  eachOwnRecord(mapping, &ZaDbDatabase::getRegAppTableId, [&](ZaDbSymbolTableRecord* app) {
+    if (app->getName().isEmpty()) return;
     host->newRegApp(app->getName());
     preMap(mapping, app->objectId(), host->regAppIdOf(app->getName()));
   });
@@ -116,9 +127,9 @@ void xrefShapes(ZaDbIdMapping& mapping, const ZaDbObjectId& xrefBlockId) {
     auto* style = dynamic_cast<ZaDbTextStyleTableRecord*>(r);
     if (style && style->isShapeFile()) byFile.emplace(style->fileName(), style->objectId());
   });
-  eachRecord(mapping.origDb(), &ZaDbDatabase::getTextStyleTableId, ZaDb::kForRead, [&](ZaDbSymbolTableRecord* r) {
+  eachOwnRecord(mapping, &ZaDbDatabase::getTextStyleTableId, [&](ZaDbSymbolTableRecord* r) {
     auto* style = dynamic_cast<ZaDbTextStyleTableRecord*>(r);
-    if (!style || !style->isShapeFile() || mapForwarded(mapping, style->objectId())) return;
+    if (!style || !style->isShapeFile()) return;
     auto match = byFile.find(style->fileName());
     if (match == byFile.end()) return;
     preMap(mapping, style->objectId(), match->second);
@@ -131,8 +142,8 @@ void xrefShapes(ZaDbIdMapping& mapping, const ZaDbObjectId& xrefBlockId) {
 void xrefTableContent(ZaDbIdMapping& mapping, ZaDbTableGetter getter) {
   using namespace zadb_xrefsymbols;
   ZaSmartPtr<ZaDbSymbolTable> host = openTable(mapping.destDb(), getter, ZaDb::kForWrite);
-  eachRecord(mapping.origDb(), getter, ZaDb::kForRead, [&](ZaDbSymbolTableRecord* record) {
-    if (mapForwarded(mapping, record->objectId()) || record->isDependent()) return;
+  eachOwnRecord(mapping, getter, [&](ZaDbSymbolTableRecord* record) {
+    if (record->isDependent()) return;
     record->wblockClone(mapping, host.get(), false);
   });
 }

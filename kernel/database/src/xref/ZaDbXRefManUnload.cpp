@@ -11,6 +11,7 @@
 #include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/root/ZaDbStub.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/undo/ZaDbUndoRecords.h"
 #include "database/xref/ZaDbXrefGraph.h"
 #include "runtime/rx/ZaError.h"
 
@@ -80,10 +81,13 @@ void restoreOriginalXrefSymbols(ZaDbDatabase* xref) {
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(xref);
   auto* mapping = dynamic_cast<ZaDbIdMappingImpl*>(impl->xrefIdMapping());
   if (!mapping) return;
+  writeRestoreOriginalXrefSymbolsUndo(mapping);
+  // A symbol bound on its own keeps its target, which the next mapping
+  // of the drawing forwards it to again.
   for (ZaDbStub* key : mapping->items())
-    if (key && key->hasFlag(ZaDbStub::kStubRedirected) && !key->hasFlag(ZaDbStub::kStubBindForwarded)) {
+    if (key && key->hasFlag(ZaDbStub::kStubRedirected)) {
       key->setFlag(ZaDbStub::kStubRedirected, false);
-      key->getData(ZaDbStub::kStubAuxRedirect, true);
+      if (!key->hasFlag(ZaDbStub::kStubBindForwarded)) key->getData(ZaDbStub::kStubAuxRedirect, true);
     }
   impl->setXrefIdMapping(xref, nullptr);
 }
@@ -113,6 +117,7 @@ void ZaDbXRefMan::unload(ZaDbBlockTableRecord* block) {
   ZaSmartPtr<ZaRxEventImpl> e = events();
   if (e) e->fire_xrefSubcommandUnloadItem(0, block->objectId());
   if (e) e->fire_xrefSubcommandUnloadItem(2, block->objectId());
+  writeXrefLoadUnloadUndo(block);
   if (block->xrefDatabase()) dropDatabase(block, !ZaDbDatabaseImpl::getImpl(host)->getVISRETAIN());
   block->blockImpl()->setXrefUnloaded(true);
   if (e) e->fire_xrefSubcommandUnloadItem(3, block->objectId());
@@ -174,6 +179,7 @@ void zadbXrefDetach(ZaDbBlockTableRecord* block) {
   if (e) e->fire_xrefSubcommandDetachItem(0, block->objectId());
   detachNested(block);
   if (e) e->fire_xrefSubcommandDetachItem(2, block->objectId());
+  writeXrefLoadUnloadUndo(block);
   dropDatabase(block, true);
   impl->setXrefUnloaded(true);
   for (const ZaDbObjectId& ref : block->getBlockReferenceIds(true, false))

@@ -111,6 +111,9 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   void setXrefIdMapping(ZaDbDatabase* db, ZaDbIdMapping* mapping);
   ZaDbIdMapping* xrefIdMapping() const;
   const ZaDbObjectId& xrefBlockId() const { return m_xrefBlockId; }
+  /// The reference block of the host that this drawing is attached to,
+  /// for history records that step the drawing without its mapping.
+  void setXrefBlockId(const ZaDbObjectId& id) { m_xrefBlockId = id; }
 
   ZaDbBaseHostAppServices* appServices() const { return m_pAppServices; }
   void setAppServices(ZaDbBaseHostAppServices* services) { m_pAppServices = services; }

@@ -62,6 +62,8 @@ inline constexpr const wchar_t* kAnnotativeApp = L"AcadAnnotative";
 /// overridden properties.
 inline constexpr const wchar_t* kXrefLayerOverrideApp = L"AcXRefLayerPropertyOverride";
 inline constexpr const wchar_t* kAnnotativeDecompositionApp = L"AcadAnnotativeDecomposition";
+/// The name of the shape-file text style made for a reference.
+inline constexpr const wchar_t* kXrefShapeStyleName = L"SHAPE|REF";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {

@@ -28,7 +28,10 @@ inline constexpr std::int16_t kVersion = 1;
 inline constexpr std::int16_t kSwitchLayout = 2;
 inline constexpr std::int16_t kSwitchLayoutOpen = 3;
 inline constexpr std::int16_t kSwitchLayoutClose = 4;
+inline constexpr std::int16_t kXrefLoadState = 5;
 inline constexpr std::int16_t kLongTransaction = 11;
+inline constexpr std::int16_t kXrefOriginalSymbols = 12;
+inline constexpr std::int16_t kXrefForwardingSymbols = 13;
 inline constexpr std::int16_t kAssumeOwnership = 443;
 inline constexpr std::int16_t kAssumeOwnershipRedo = 444;
 inline constexpr std::int16_t kRenameLayout = 445;
@@ -58,6 +61,16 @@ void zadbWriteAssumeOwnershipUndo(ZaDbBlockTableRecord* block, bool hasAttribute
 void writeXbindUndo(ZaDbDatabase* db, ZaArray<ZaDbObjectId> ids, bool redo);
 void writeXbindSymbolUndo(ZaDbDatabase* db, const ZaDbObjectId& symbol);
 void writeXbindSymbolRedo(ZaDbDatabase* db, const ZaDbObjectId& symbol);
+/// Kind 5 in the block's drawing, before a load, unload, detach or bind
+/// changes the reference: the block, its flags and state word, its attached
+/// drawing (kept alive in the block's list of loaded drawings) with that
+/// drawing's reference block and saved mapping.
+void writeXrefLoadUnloadUndo(ZaDbBlockTableRecord* block);
+/// Kind 12 in the mapping's source drawing, before its symbols leave the
+/// forwarding: the saved mapping. Nothing without a source.
+void writeRestoreOriginalXrefSymbolsUndo(ZaDbIdMapping* mapping);
+/// Kind 13, before the drawing's symbols forward again.
+void writeRestoreForwardingXrefSymbols(ZaDbDatabase* xref);
 
 // ----- Version and long transaction -----
 /// Records kind 1 with the pair it replaces, then stores the new pair.
