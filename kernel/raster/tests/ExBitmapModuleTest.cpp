@@ -898,22 +898,37 @@ struct GreenBackgroundClass {
 };
 }  // namespace zatest_ExBitmapModuleTest
 
+namespace zatest_ExBitmapModuleTest {
+/// Turns red into blue, alpha kept; background colours stay.
+class RedToBlue : public ZaStaticRxObject<ZaColorConverterCallback> {
+ public:
+  std::uint32_t convert(std::uint32_t color) const override {
+    return (color & 0xFFFFFF) == 0x0000FF ? (color & 0xFF000000) | 0xFF0000 : color;
+  }
+  bool convertBackgroundColor() const override { return false; }
+};
+}  // namespace zatest_ExBitmapModuleTest
+
 // In 2D the view leaves the viewport properties to the graphics system;
 // in the 3D modes it draws them before the drawables, marked with draw
-// flag 0x80, and (in a clipped view) past the clipping planes. The view's
-// traits and conveyor are as before afterwards.
+// flag 0x80 (so a converter that leaves backgrounds alone leaves their
+// colours too), and (in a clipped view) past the clipping planes. The
+// view's traits and conveyor are as before afterwards.
 TEST(ExBitmapModule, ShadedModesDrawTheViewportBackground) {
   const struct {
     int mode;
-    bool frontClipped, drawn;
-  } cases[] = {{0, false, false}, {1, false, true}, {4, false, true}, {1, true, true}};
+    bool frontClipped, converted, drawn;
+  } cases[] = {{0, false, false, false}, {1, false, false, true}, {4, false, false, true},
+               {1, true, false, true},   {1, false, true, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.mode << " " << c.frontClipped);
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.frontClipped << " " << c.converted);
     Shape line;
     line.points = {{0.5, 1.5, 0}, {19.5, 1.5, 0}};  // cell row 1
+    RedToBlue converter;  // outlives the device that holds it
     Scene scene({&line});
     GreenBackgroundClass registered;
     GreenBackground::updates = GreenBackground::displays = 0;
+    if (c.converted) ZaRxDictionaryPtr(scene.device->properties())->putAt(ZaString(L"ColorConverter"), &converter);
     auto* view = dynamic_cast<ZaGsBitmapVectorizeView*>(scene.view.get());
     ASSERT_TRUE(view);
     view->setBackground(reinterpret_cast<ZaDbStub*>(std::uintptr_t(16)));
@@ -924,7 +939,8 @@ TEST(ExBitmapModule, ShadedModesDrawTheViewportBackground) {
     EXPECT_EQ(GreenBackground::updates, 1);
     EXPECT_EQ(GreenBackground::updateMask, 3u);
     EXPECT_EQ(GreenBackground::displays, c.drawn ? 1 : 0);
-    EXPECT_EQ(scene.at(10, 1)[2], 255) << "the drawables come after the background";
+    // The drawables come after the background, converted when asked.
+    EXPECT_EQ(scene.at(10, 1)[c.converted ? 0 : 2], 255);
     EXPECT_EQ(scene.at(10, 1)[1], 0);
     if (!c.drawn) {
       EXPECT_EQ(scene.count(255, 255, 255), 181);
@@ -935,8 +951,8 @@ TEST(ExBitmapModule, ShadedModesDrawTheViewportBackground) {
     EXPECT_EQ(view->subEntityTraits().drawFlags() & 0x80, 0u);
     // Each line covers 19 cells of its row (the last end falls off the device).
     EXPECT_EQ(scene.count(0, 255, 0), 162);
-    EXPECT_EQ(scene.count(255, 0, 0), 38);
-    EXPECT_EQ(scene.at(10, 7)[2], 255) << "the background's own line is not clipped";
+    EXPECT_EQ(scene.count(255, 0, 0), c.converted ? 19 : 38);
+    EXPECT_EQ(scene.at(10, 7)[2], 255) << "the background's own line, red and not clipped";
     EXPECT_EQ(scene.at(10, 7)[1], 0);
   }
 }
