@@ -7,6 +7,7 @@
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeView.h"
 #include "gs/GsBaseVectorizer.h"
+#include "gs/GsViewportProperties.h"
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxVariant.h"
 #include "runtime/base/ZaPerfTimer.h"
@@ -116,4 +117,9 @@ bool ZaGsBaseVectorizer::renderAbort() {
 
 bool ZaGsBaseVectorizer::forceMetafilesDependence() const { return hasView() && view().viewport3dClipping(); }
 
-bool ZaGsBaseVectorizer::displayViewportProperties(ZaGiConveyorOutput&, std::uint32_t) { return false; }
+bool ZaGsBaseVectorizer::displayViewportProperties(ZaGsPropertiesDirectRenderOutput* output, std::uint32_t flags) {
+  ZaSmartPtr<ZaGsProperties> root = hasView() ? view().getViewportPropertiesRoot() : ZaSmartPtr<ZaGsProperties>();
+  if (!root) return false;
+  root->display(*this, output, flags);
+  return true;
+}

@@ -410,6 +410,12 @@ void ZaGsViewImpl::setBackground(ZaDbStub* id) {
   invalidate();
 }
 
+void ZaGsViewImpl::enableAntiAliasing(std::uint32_t mode) {
+  if (mode == m_antiAliasingMode) return;
+  m_antiAliasingMode = mode;
+  invalidate();
+}
+
 void ZaGsViewImpl::enableDefaultLighting(bool on, DefaultLightingType type) {
   if (isDefaultLightingOn() == on && m_defaultLightingType == type) return;
   m_viewFlags = on ? (m_viewFlags | kDefaultLighting) : (m_viewFlags & ~std::uint32_t(kDefaultLighting));

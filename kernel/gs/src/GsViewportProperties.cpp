@@ -13,6 +13,8 @@ ZA_CONS_DEFINE_MEMBERS(ZaGiVisualStyleTraitsImpl, ZaGiVisualStyleTraits)
 
 ZaSmartPtr<ZaGsProperties> ZaGsProperties::propertiesForType(PropertiesType) const { return {}; }
 
+void ZaGsProperties::display(ZaGsBaseVectorizer&, ZaGsPropertiesDirectRenderOutput*, std::uint32_t) {}
+
 std::uint32_t ZaGsTransientVisualStyleDrawable::subSetAttributes(ZaGiDrawableTraits* traits) const {
   ZaSmartPtr<ZaGiVisualStyleTraits> styleTraits = ZaGiVisualStyleTraits::cast(traits);
   if (m_visualStyle && styleTraits) styleTraits->setZaGiVisualStyle(*m_visualStyle);

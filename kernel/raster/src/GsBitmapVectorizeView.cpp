@@ -6,6 +6,7 @@
 
 #include "gs/GsCommonDeviceProps.h"
 #include "gs/GsViewImpl.h"
+#include "gs/GsViewportProperties.h"
 #include "raster/ExExtendedLineWeightStyleClient.h"
 #include "raster/GsBitmapVectorizeDevice.h"
 #include "raster/RasterProcessingServices.h"
@@ -14,6 +15,8 @@
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiVertexData.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 
 namespace {
 // Saturates far off the device (not-a-number too) at 2^30 pixels, where
@@ -204,9 +207,8 @@ void ZaGsBitmapVectorizeView::beginViewVectorization() {
   ZaGiLineweightOverride neutral;
   updateLineweightOverride(neutral);
   const ZaGiContext* context = userGiContext();
-  // The view's own switch joins this test once views carry one; a view's
-  // switch is on by default, so today the context and the mode decide.
-  m_antiAlias = context && (context->antiAliasingMode() & 1) && ZaGsBaseVectorizeView::renderMode() == 0;
+  m_antiAlias = context && (context->antiAliasingMode() & 1) && (antiAliasingMode() & 1) &&
+                ZaGsBaseVectorizeView::renderMode() == 0;
   m_transparency = isPlotTransparency() || !(context && context->isPlotGeneration());
   ZaGsBitmapVectorizeDevice* d = bitmapDevice();
   m_colorCache.setConverter(d ? d->getColorConverter() : nullptr);
@@ -238,6 +240,45 @@ void ZaGsBitmapVectorizeView::setUpConveyor() {
   } else {
     m_xform->setTransform(ZaGeMatrix3d());
   }
+}
+
+namespace {
+// The viewport properties are classes of the graphics system's
+// properties module; a runtime without them keeps no properties.
+bool viewportPropertiesRegistered() { return !zarxClassDictionary()->getAt(L"ZaGsViewportProperties").isNull(); }
+}  // namespace
+
+void ZaGsBitmapVectorizeView::display(bool update) {
+  if (getViewportPropertiesRoot() || viewportPropertiesRegistered()) updateViewportProperties(3);
+  if (ZaGsBaseVectorizeView::renderMode() != 0) displayViewportBackground();
+  ZaGsBaseVectorizeViewDef::display(update);
+}
+
+void ZaGsBitmapVectorizeView::displayViewportBackground() {
+  const ZaGsViewImpl& v = view();
+  // The background covers the viewport in screen coordinates: it bypasses
+  // the clipper (and the perspective and transform nodes behind it).
+  struct Reroute {
+    ZaGsBitmapVectorizeView& view;
+    bool active;
+    ZaGeMatrix3d eyeToOutput;
+    std::uint32_t drawFlags;
+    ~Reroute() {
+      if (active) {
+        view.m_clipper->input().addSourceNode(view.output());
+        view.setEyeToOutputTransform(eyeToOutput);
+      }
+      if (view.subEntityTraits().drawFlags() != drawFlags) view.subEntityTraits().setDrawFlags(drawFlags);
+    }
+  } reroute{*this, v.isPerspective() || v.isFrontClipped() || v.isBackClipped(), eyeToOutputTransform(),
+            subEntityTraits().drawFlags()};
+  if (reroute.active) {
+    m_clipper->input().removeSourceNode(output());
+    output().setDestGeometry(static_cast<ZaGiGeometrySimplifier&>(*this));
+    setEyeToOutputTransform(v.eyeToScreenMatrix());
+  }
+  if (!(reroute.drawFlags & 0x80)) subEntityTraits().setDrawFlags(reroute.drawFlags | 0x80);
+  displayViewportProperties(this, 3);
 }
 
 void ZaGsBitmapVectorizeView::endViewVectorization() {

@@ -12,6 +12,7 @@
 #include "gi/vectorizer/GiRasterWrappers.h"
 #include "gs/GsCommonDeviceProps.h"
 #include "gs/GsViewImpl.h"
+#include "gs/GsViewportProperties.h"
 #include "raster/ExBitmapModule.h"
 #include "raster/GsBitmapVectorizeView.h"
 #include "raster/RasterProcessingServices.h"
@@ -145,13 +146,20 @@ struct ProcessorMap {
   ~ProcessorMap() { zarxInitStaticModuleMap(nullptr); }
 };
 
+/// A drawing context whose line smoothing can be switched (off here).
+class SmoothingContext : public GiTestGiContext {
+ public:
+  std::uint32_t smoothing = 0;
+  std::uint32_t antiAliasingMode() const override { return smoothing; }
+};
+
 /// A 20 x 10 white bitmap device whose one view shows the world square
 /// (0, 0)-(20, 10) one unit a pixel.
 struct Scene {
   ProcessorMap modules;
   ScopedRxRuntime runtime;
   GiModuleScope gi;
-  GiTestGiContext context;
+  SmoothingContext context;
   ZaRxStaticModule<BitmapModule> module{ZaString(L"VizAzarad.qxv")};
   ZaSmartPtr<ZaGsDevice> device;
   ExBitmapDevice* bitmap = nullptr;
@@ -812,5 +820,139 @@ TEST(ExBitmapModule, PerspectiveAndClippedViewsClipInEyeSpace) {
     scene.device->update();
     EXPECT_EQ(scene.count(0, 0, 255), front > 5 ? 32 : 16) << front;
     EXPECT_EQ(scene.at(3, 5)[0], 255) << front;
+  }
+}
+
+// Thin lines are smoothed only in 2D and only when both the context and
+// the view switch bit 0 of their anti-aliasing mode on; a view starts
+// with it on.
+TEST(ExBitmapModule, AntiAliasingNeedsTheContextTheViewAnd2D) {
+  const struct {
+    std::uint32_t context, view;
+    int mode;
+    bool smoothed;
+  } cases[] = {{1, 3, 0, true}, {1, 1, 0, true}, {3, 2, 0, false}, {0, 3, 0, false}, {1, 0, 0, false},
+               {1, 3, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.context << " " << c.view << " " << c.mode);
+    Shape line;
+    line.points = {{0.5, 1.2, 0}, {19.5, 8.7, 0}};
+    Scene scene({&line});
+    auto* view = dynamic_cast<ZaGsViewImpl*>(scene.view.get());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->antiAliasingMode(), 3u);
+    scene.context.smoothing = c.context;
+    view->enableAntiAliasing(c.view);
+    scene.view->setRenderMode(c.mode);
+    scene.device->update();
+    // Smoothing leaves shades between the line's red and the white ground.
+    const int pure = scene.count(255, 0, 0) + scene.count(255, 255, 255);
+    EXPECT_EQ(pure < 200, c.smoothed);
+  }
+  // A new mode invalidates the view, the same one does not.
+  Scene scene({});
+  scene.device->update();
+  auto* view = dynamic_cast<ZaGsViewImpl*>(scene.view.get());
+  ASSERT_TRUE(view && view->isValid());
+  view->enableAntiAliasing(3);
+  EXPECT_TRUE(view->isValid());
+  view->enableAntiAliasing(2);
+  EXPECT_FALSE(view->isValid());
+}
+
+namespace zatest_ExBitmapModuleTest {
+/// Viewport properties whose background fills the device green through
+/// the direct render output and draws a red line through the vectorizer
+/// at eye depth 5, beyond a front clip at 1; they note how they are asked.
+class GreenBackground : public ZaGsProperties {
+ public:
+  ZA_DECLARE_MEMBERS(GreenBackground);
+  static inline int updates = 0, displays = 0;
+  static inline std::uint32_t updateMask = 0, displayMask = 0, drawFlags = 0;
+  void update(const ZaGiDrawable*, ZaGsViewImpl*, std::uint32_t mask) override { ++updates, updateMask = mask; }
+  void display(ZaGsBaseVectorizer& vectorizer, ZaGsPropertiesDirectRenderOutput* output,
+               std::uint32_t mask) override {
+    ++displays, displayMask = mask, drawFlags = vectorizer.subEntityTraits().drawFlags();
+    ASSERT_TRUE(output && (output->directRenderOutputFlags() & ZaGsPropertiesDirectRenderOutput::kPolygonFlat));
+    const ZaGePoint3d corners[4] = {{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {0, 10, 0}};
+    output->directRenderOutputPolygoneFlat(4, corners, rgb(0, 255, 0));
+    vectorizer.subEntityTraits().setTrueColor(rgb(255, 0, 0));
+    const ZaGePoint3d line[2] = {{-9.5, 2.5, 5}, {9.5, 2.5, 5}};  // cell row 7
+    vectorizer.polylineEye(2, line);
+  }
+};
+ZA_DEFINE_MEMBERS_EX(GreenBackground, ZaGsProperties, L"ZaGsViewportProperties", ::zaRxNewObject<GreenBackground>)
+
+/// The class registered under the name of the graphics system's viewport
+/// properties, beside its base when the graphics module is not loaded.
+struct GreenBackgroundClass {
+  bool base = !ZaGsProperties::desc();
+  GreenBackgroundClass() {
+    if (base) ZaGsProperties::rxInit();
+    GreenBackground::rxInit();
+  }
+  ~GreenBackgroundClass() {
+    GreenBackground::rxUninit();
+    if (base) ZaGsProperties::rxUninit();
+  }
+};
+}  // namespace zatest_ExBitmapModuleTest
+
+namespace zatest_ExBitmapModuleTest {
+/// Turns red into blue, alpha kept; background colours stay.
+class RedToBlue : public ZaStaticRxObject<ZaColorConverterCallback> {
+ public:
+  std::uint32_t convert(std::uint32_t color) const override {
+    return (color & 0xFFFFFF) == 0x0000FF ? (color & 0xFF000000) | 0xFF0000 : color;
+  }
+  bool convertBackgroundColor() const override { return false; }
+};
+}  // namespace zatest_ExBitmapModuleTest
+
+// In 2D the view leaves the viewport properties to the graphics system;
+// in the 3D modes it draws them before the drawables, marked with draw
+// flag 0x80 (so a converter that leaves backgrounds alone leaves their
+// colours too), and (in a clipped view) past the clipping planes. The
+// view's traits and conveyor are as before afterwards.
+TEST(ExBitmapModule, ShadedModesDrawTheViewportBackground) {
+  const struct {
+    int mode;
+    bool frontClipped, converted, drawn;
+  } cases[] = {{0, false, false, false}, {1, false, false, true}, {4, false, false, true},
+               {1, true, false, true},   {1, false, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.frontClipped << " " << c.converted);
+    Shape line;
+    line.points = {{0.5, 1.5, 0}, {19.5, 1.5, 0}};  // cell row 1
+    RedToBlue converter;  // outlives the device that holds it
+    Scene scene({&line});
+    GreenBackgroundClass registered;
+    GreenBackground::updates = GreenBackground::displays = 0;
+    if (c.converted) ZaRxDictionaryPtr(scene.device->properties())->putAt(ZaString(L"ColorConverter"), &converter);
+    auto* view = dynamic_cast<ZaGsBitmapVectorizeView*>(scene.view.get());
+    ASSERT_TRUE(view);
+    view->setBackground(reinterpret_cast<ZaDbStub*>(std::uintptr_t(16)));
+    view->setFrontClip(1.0);
+    view->setEnableFrontClip(c.frontClipped);
+    view->setRenderMode(c.mode);
+    scene.device->update();
+    EXPECT_EQ(GreenBackground::updates, 1);
+    EXPECT_EQ(GreenBackground::updateMask, 3u);
+    EXPECT_EQ(GreenBackground::displays, c.drawn ? 1 : 0);
+    // The drawables come after the background, converted when asked.
+    EXPECT_EQ(scene.at(10, 1)[c.converted ? 0 : 2], 255);
+    EXPECT_EQ(scene.at(10, 1)[1], 0);
+    if (!c.drawn) {
+      EXPECT_EQ(scene.count(255, 255, 255), 181);
+      continue;
+    }
+    EXPECT_EQ(GreenBackground::displayMask, 3u);
+    EXPECT_EQ(GreenBackground::drawFlags & 0x80, 0x80u);
+    EXPECT_EQ(view->subEntityTraits().drawFlags() & 0x80, 0u);
+    // Each line covers 19 cells of its row (the last end falls off the device).
+    EXPECT_EQ(scene.count(0, 255, 0), 162);
+    EXPECT_EQ(scene.count(255, 0, 0), c.converted ? 19 : 38);
+    EXPECT_EQ(scene.at(10, 7)[2], 255) << "the background's own line, red and not clipped";
+    EXPECT_EQ(scene.at(10, 7)[1], 0);
   }
 }

@@ -15,6 +15,7 @@ class ZaGiConveyorOutput;
 class ZaGeBoundBlock3d;
 class ZaGsBaseVectorizeView;
 class ZaGsExtAccum;
+class ZaGsPropertiesDirectRenderOutput;
 class ZaPerfTimerBase;
 
 /// Thrown to cancel a drawing pass; passed on by every drawing step.
@@ -79,9 +80,10 @@ class ZaGsBaseVectorizer : public ZaGiBaseVectorizerImpl {
   std::int64_t drawablesFilter() const { return m_drawablesFilter; }
   /// Recorded geometry depends on the view while it has a 3D clip boundary.
   virtual bool forceMetafilesDependence() const;
-  /// False: views have no viewport-properties root without the graphics
-  /// cache.
-  virtual bool displayViewportProperties(ZaGiConveyorOutput& output, std::uint32_t flags);
+  /// Hands the view's viewport-properties root this vectorizer and
+  /// `output` (may be null) to display the kinds in `flags`; false when the
+  /// view has no root.
+  virtual bool displayViewportProperties(ZaGsPropertiesDirectRenderOutput* output, std::uint32_t flags);
 
   // Metafile transforms.
   virtual void pushMetafileTransform(const ZaGeMatrix3d& xfm, std::uint32_t flags = 0);

@@ -230,6 +230,10 @@ class ZaGsViewImpl : public ZaGsView {
   bool isDefaultLightingOn() const { return (m_viewFlags & kDefaultLighting) != 0; }
   DefaultLightingType defaultLightingType() const { return m_defaultLightingType; }
   void enableDefaultLighting(bool on, DefaultLightingType type = kTwoDistantLights);
+  /// The view's anti-aliasing: bit 0 lets thin lines be smoothed (both
+  /// bits are on by default). A different mode invalidates the view.
+  void enableAntiAliasing(std::uint32_t mode);
+  std::uint32_t antiAliasingMode() const { return m_antiAliasingMode; }
   /// A visual style by value, kept in the view's transient viewport
   /// drawable (made on first use); a different one invalidates the view.
   void setVisualStyle(const ZaGiVisualStyle& style);
@@ -409,6 +413,7 @@ class ZaGsViewImpl : public ZaGsView {
   ZaSmartPtr<ZaGsTransientViewportDrawable> m_transientViewportDrawable;
   ZaSmartPtr<ZaGsProperties> m_viewportProperties;
   DefaultLightingType m_defaultLightingType = kTwoDistantLights;
+  std::uint32_t m_antiAliasingMode = 3;
   bool m_legacyWireframe = false;
   bool m_legacyHidden = false;
   double m_linetypeScaleMultiplier = 1.0;

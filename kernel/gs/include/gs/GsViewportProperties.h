@@ -9,6 +9,8 @@
 #include "runtime/gi/GiVisualStyle.h"
 #include "runtime/rx/RxClass.h"
 
+class ZaGsBaseVectorizer;
+class ZaGsPropertiesDirectRenderOutput;
 class ZaGsViewImpl;
 
 /// Properties a view keeps for display, one kind per type bit.
@@ -22,6 +24,11 @@ class ZaGsProperties : public ZaRxObject {
   virtual void update(const ZaGiDrawable* drawable, ZaGsViewImpl* view, std::uint32_t flags) = 0;
   /// The properties of one kind; null here.
   virtual ZaSmartPtr<ZaGsProperties> propertiesForType(PropertiesType type) const;
+  /// Draws the properties of the kinds in `mask` for `vectorizer`, straight
+  /// through `output` where it takes the primitive (it may be null), else
+  /// through the vectorizer. Properties that show nothing draw nothing, as
+  /// here.
+  virtual void display(ZaGsBaseVectorizer& vectorizer, ZaGsPropertiesDirectRenderOutput* output, std::uint32_t mask);
 };
 
 /// A drawable that is not in any database and may hold a visual style.

@@ -34,14 +34,16 @@ class ZaColorConverterCallbackCaching {
 
 /// Colours come from the traits or, while plot styles are in effect, from
 /// the effective plot style; lineweights in pixels from the view. Thin
-/// lines are Bresenham lines (anti-aliased when the context and the view
-/// ask for it in 2D), wide ones two triangles and end discs when both
+/// lines are Bresenham lines (anti-aliased in 2D when bit 0 of both the
+/// context's and the view's anti-aliasing mode is set), wide ones two triangles and end discs when both
 /// styles are round, else the extended lineweight pieces. Filled polygons
 /// and shell faces are filled by parity at pixel centres; faces whose
 /// vertices carry colours are shaded from vertex to vertex. Render modes
 /// of 3 and more draw as wireframe, and hidden-line mode too unless the
 /// device removes hidden lines itself. Viewport backgrounds draw straight
-/// onto the device through the direct render output.
+/// onto the device through the direct render output; in 2D the graphics
+/// system draws them, in the 3D modes the view draws them before the
+/// drawables.
 class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef,
                                 public ZaGiGeometrySimplifier,
                                 public ZaGsPropertiesDirectRenderOutput {
@@ -62,6 +64,10 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef,
   void loadViewport() override;
   /// The frame is drawn over the whole device.
   void drawViewportFrame() override;
+  /// Refreshes the viewport properties; outside 2D draws them (the
+  /// background) first, in screen coordinates and unclipped by the view's
+  /// planes, then the drawables.
+  void display(bool update) override;
 
   void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
   void polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal) override;
@@ -134,6 +140,10 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef,
   /// clipper (a front plane before the eye), the perspective node and the
   /// eye-to-screen transform.
   void setUpConveyor();
+  /// The viewport properties through the direct render output, the
+  /// geometry marked with draw flag 0x80; every change is undone, also
+  /// when drawing fails.
+  void displayViewportBackground();
   void drawWideSegments(std::int32_t numPoints, const ZaGePoint3d* points);
   /// Fills the loops together by parity, sampled at pixel centres.
   void fillLoops(const std::vector<std::vector<ZaGePoint3d>>& loops);
