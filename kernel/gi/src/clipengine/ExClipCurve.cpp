@@ -5,6 +5,8 @@
 // an interval covers.
 #include "gi/clipengine/ExClipCurve.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "geometry/arcs/ZaGeCircArc3d.h"
@@ -67,13 +69,21 @@ void exClipCurveAdd(ClipContext& ctx, const ZaGeCurve3d& c, const ZaGePoint3d& p
   params.insert(ctx.newParam(c.paramOf(p, tol), 0, false));
 }
 
+double exClipGreville(const ZaGeKnotVector& knots, int degree, int i) {
+  double g = 0.0;
+  for (int k = 1; k <= degree; ++k) g += knots[i + k];
+  return g / degree;
+}
+
 // The curve as the graph of its signed distance from the plane over an
 // abscissa that grows with the parameter: control points (g_i, d_i) with
-// the curve's knots and weights, g_i the Greville abscissae scaled to model
-// units and d_i the control points' distances. Its weighted distance is the
-// 3D curve's, so the graph meets the abscissa axis at the parameters where
-// the curve crosses the plane; the monotone abscissa keeps distinct
-// crossings apart. False when the definition is not of that form.
+// the curve's knots and weights, g_i the Greville abscissae stretched to
+// about the control polygon's length and d_i the control points' distances.
+// Its weighted distance is the 3D curve's, so the graph meets the abscissa
+// axis at the parameters where the curve crosses the plane, and the
+// monotone abscissa keeps distinct crossings apart. False when the
+// definition is not of that form or a distance is not a usable number (a
+// plane that far away from the curve does not cross it).
 bool exClipNurbDistanceGraph(const ZaGeNurbCurve3d& c, const Plane& plane, ZaGeNurbCurve2d& graph) {
   int degree = 0;
   bool rational = false, periodic = false;
@@ -84,18 +94,17 @@ bool exClipNurbDistanceGraph(const ZaGeNurbCurve3d& c, const Plane& plane, ZaGeN
   const int n = int(cps.length());
   const double len = plane.normal.length();
   if (degree < 1 || n < 2 || knots.length() != n + degree + 1 || !(len > 0.0)) return false;
-  const ZaGeVector3d unit = plane.normal / len;
   double polygon = 0.0;
   for (int i = 1; i < n; ++i) polygon += cps[i].distanceTo(cps[i - 1]);
-  const auto greville = [&](int i) {
-    double g = 0.0;
-    for (int k = 1; k <= degree; ++k) g += knots[i + k];
-    return g / degree;
-  };
-  const double span = greville(n - 1) - greville(0);
-  const double scale = span > 0.0 && polygon > 0.0 ? polygon / span : 1.0;
+  const double g0 = exClipGreville(knots, degree, 0), span = exClipGreville(knots, degree, n - 1) - g0;
+  if (!(span > 0.0)) return false;
+  const double stretch = std::clamp(polygon, 1.0, 1e12) / span;
   ZaGePoint2dArray pts;
-  for (int i = 0; i < n; ++i) pts.append(ZaGePoint2d(scale * greville(i), (cps[i] - plane.origin).dotProduct(unit)));
+  for (int i = 0; i < n; ++i) {
+    const double d = (cps[i] - plane.origin).dotProduct(plane.normal / len);
+    if (!(std::fabs(d) <= 1e18)) return false;
+    pts.append(ZaGePoint2d(stretch * (exClipGreville(knots, degree, i) - g0), d));
+  }
   graph = ZaGeNurbCurve2d(degree, knots, pts, weights, false);
   return true;
 }

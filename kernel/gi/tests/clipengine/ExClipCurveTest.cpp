@@ -212,6 +212,22 @@ TEST_F(ExClipNurbClip, SidesWithoutCrossing) {
   EXPECT_FALSE(space.isCurveSupport(&empty));
 }
 
+// Planes of damaged numbers (a log can hold any) end the clip without an
+// error and leave no element of the pools busy.
+TEST_F(ExClipNurbClip, PlanesOfDamagedNumbers) {
+  const ZaGeNurbCurve3d c = wavyCubic(true);
+  const double nan = std::nan("");
+  for (const Plane& p : {plane({nan, 0, 0}, {1, 0, 0}), plane({0, 0, 0}, {nan, 0, 0}), plane({1e25, 0, 0}, {1, 0, 0}),
+                         plane({0, 1e25, 0}, {1, 0, 0}), plane({0, 0, 0}, {0, 0, 0})}) {
+    space.clear(true);
+    keep(p);
+    EXPECT_NO_THROW(space.clipCurve(&c, in, nullptr, true));
+    in.removeAll();
+    EXPECT_EQ(space.paramPool().busyCount(), 0u);
+    EXPECT_EQ(space.intervalPool().busyCount(), 0u);
+  }
+}
+
 // A closed periodic spline whose range starts at 1, cut so that the kept
 // part runs across its seam: the two end pieces join into one interval
 // ending a period past the cut, and the piece built from it starts and
