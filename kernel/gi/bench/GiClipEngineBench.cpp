@@ -9,6 +9,9 @@
 // BM_ScanBeamLargeBoolean: one large boolean, two wavy rings of n vertices
 // each (their edges cross about 2 x 37 times) with each of the four
 // operations, into polygon chains and into the outer/hole tree.
+// BM_ClipNurbsCurves: splines on the same grid (rational circles and open
+// cubics) cut by the boundary's polygon shape, each kept piece built as a
+// curve of its own.
 //
 //     usage: za_gi_clip_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -17,6 +20,8 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "gi/clipengine/ExClipPolyClip.h"
 #include "gi/clipengine/ExClipSpace.h"
 
@@ -170,6 +175,58 @@ void BM_ScanBeamLargeBoolean(benchmark::State& state) {
 BENCHMARK(BM_ScanBeamLargeBoolean)
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+std::vector<ZaGeNurbCurve3d> splines() {
+  std::vector<ZaGeNurbCurve3d> out;
+  ZaGeKnotVector knots;
+  for (double k : {0, 0, 0, 0, 1, 2, 3, 3, 3, 3}) knots.append(k);
+  for (int gx = 0; gx < 30; ++gx) {
+    for (int gy = 0; gy < 30; ++gy) {
+      const double x = -120 + gx * 8.0, y = -120 + gy * 8.0;
+      if ((gx + gy) % 2) {
+        ZaGePoint3dArray cps;
+        for (int i = 0; i < 6; ++i) cps.append(ZaGePoint3d(x + 1.4 * i, y + (i % 2 ? 7.0 : 0.0), 0.0));
+        out.emplace_back(3, knots, cps, false);
+      } else {
+        const ZaGeEllipArc3d c(ZaGePoint3d(x + 3.5, y + 3.5, 0), ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, 3.5, 3.5);
+        out.emplace_back(c);
+      }
+    }
+  }
+  return out;
+}
+
+void BM_ClipNurbsCurves(benchmark::State& state) {
+  ExClip::ClipSpace space;
+  ExClip::ClipPoly* shape = space.createClipPoly();
+  const Loop b = boundary();
+  ExClip::Polygon3d poly;
+  poly.points = b.data();
+  poly.count = unsigned(b.size());
+  const ZaGeVector3d z = ZaGeVector3d::kZAxis;
+  poly.precompute(&z, true, nullptr);
+  space.appendPolygon(shape, poly, ExClip::ClipPoly::kOrdinary);
+  space.pushShape(shape);
+  const std::vector<ZaGeNurbCurve3d> curves = splines();
+  std::size_t pieces = 0;
+  for (auto _ : state) {
+    for (const ZaGeNurbCurve3d& c : curves) {
+      ExClip::ClipIntervalChain in;
+      space.clipCurve(&c, in, nullptr, true);
+      for (const ExClip::ClipIntervalElem* iv = in.first; iv; iv = iv->next) {
+        ZaGeCurve3d* piece = space.curveAtInterval(&c, *iv);
+        pieces += piece != nullptr;
+        ExClip::ClipContext::geCurveKill(piece);
+      }
+      in.removeAll();
+    }
+  }
+  space.popShape(shape, true);
+  benchmark::DoNotOptimize(pieces);
+  state.counters["pieces"] = double(pieces) / double(state.iterations());
+  peakMemory(state);
+}
+BENCHMARK(BM_ClipNurbsCurves)->Unit(benchmark::kMillisecond);
 
 }  // namespace zabench_clip_engine
 

@@ -3,11 +3,6 @@
 
 #include <cstring>
 
-#include "geometry/arcs/ZaGeCircArc3d.h"
-#include "geometry/arcs/ZaGeEllipArc3d.h"
-#include "geometry/curves/ZaGeLine3d.h"
-#include "geometry/curves/ZaGeLineSeg3d.h"
-#include "geometry/curves/ZaGeRay3d.h"
 #include "gi/clipengine/ExClipContext.h"
 
 namespace ExClip {
@@ -182,75 +177,9 @@ template void ClipLogBase::wrPoly(const Polygon3d&);
 template void ClipLogBase::rdPoly(std::vector<ZaGePoint2d>&, Polygon2d&);
 template void ClipLogBase::rdPoly(std::vector<ZaGePoint3d>&, Polygon3d&);
 
-void ClipLogBase::wrCurve(const ZaGeCurve3d* curve) {
-  const int type = curve ? int(curve->type()) : 0;
-  wrInt(type);
-  switch (type) {
-    case ZaGe::kCircArc3d: {
-      const auto& a = static_cast<const ZaGeCircArc3d&>(*curve);
-      wrPoint(a.center()), wrVector(a.normal()), wrDouble(a.radius()), wrVector(a.refVec());
-      wrDouble(a.startAng()), wrDouble(a.endAng());
-      return;
-    }
-    case ZaGe::kEllipArc3d: {
-      const auto& e = static_cast<const ZaGeEllipArc3d&>(*curve);
-      wrPoint(e.center()), wrVector(e.majorAxis()), wrDouble(e.majorRadius()), wrVector(e.minorAxis());
-      wrDouble(e.minorRadius()), wrDouble(e.startAng()), wrDouble(e.endAng());
-      return;
-    }
-    case ZaGe::kLine3d: case ZaGe::kRay3d: {
-      const auto& l = static_cast<const ZaGeLinearEnt3d&>(*curve);
-      wrPoint(l.pointOnLine()), wrVector(l.direction());
-      return;
-    }
-    case ZaGe::kLineSeg3d: {
-      const auto& l = static_cast<const ZaGeLineSeg3d&>(*curve);
-      wrPoint(l.startPoint()), wrPoint(l.endPoint());
-      return;
-    }
-    default: return;
-  }
-}
+void ClipLogBase::wrCurve(const ZaGeCurve3d* curve) { ClipContext::geCurveSave(curve, m_stream); }
 
-void ClipLogBase::rdCurve(ZaGeCurve3d*& curve) {
-  curve = nullptr;
-  ZaGePoint3d p, q;
-  ZaGeVector3d u, v;
-  switch (rdInt()) {
-    case 11: {
-      rdPoint(p), rdVector(u);
-      const double r = rdDouble();
-      rdVector(v);
-      const double a0 = rdDouble(), a1 = rdDouble();
-      curve = new ZaGeCircArc3d(p, u, v, r, a0, a1);
-      return;
-    }
-    case 17: {
-      rdPoint(p), rdVector(u);
-      const double r1 = rdDouble();
-      rdVector(v);
-      const double r2 = rdDouble(), a0 = rdDouble(), a1 = rdDouble();
-      curve = new ZaGeEllipArc3d(p, u, v, r1, r2, a0, a1);
-      return;
-    }
-    case 19: rdPoint(p), rdVector(u), curve = new ZaGeLine3d(p, u); return;
-    case 23: rdPoint(p), rdPoint(q), curve = new ZaGeLineSeg3d(p, q); return;
-    case 27: rdPoint(p), rdVector(u), curve = new ZaGeRay3d(p, u); return;
-    case 42: {
-      auto counted = [&](unsigned size) {
-        const std::int32_t k = rdInt();
-        if (k < 0) throw ZaError(eInvalidInput);
-        needBytes(std::uint64_t(k), size);
-        for (std::int32_t i = 0; i < k * std::int32_t(size / 8); ++i) rdDouble();
-      };
-      rdInt();
-      counted(8), counted(24), counted(8);
-      rdBool();
-      return;
-    }
-    default: return;
-  }
-}
+void ClipLogBase::rdCurve(ZaGeCurve3d*& curve) { curve = ClipContext::geCurveLoad(m_stream); }
 
 // ---- Logger ----
 

@@ -6,6 +6,7 @@
 
 #include "geometry/arcs/ZaGeCircArc3d.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "gi/clipengine/ExClipSpace.h"
 #include "runtime/io/ZaFlatMemStream.h"
 #include "runtime/io/ZaMemoryStream.h"
@@ -178,6 +179,17 @@ TEST(ExClipLog, ReplayGivesTheSameAnswers) {
     space.clipCurve(&seg, in, nullptr, false);
     live.intervals.push_back(flatten(in));
     in.removeAll();
+    ZaGeKnotVector knots;
+    for (double k : {0, 0, 0, 1, 2, 2, 2}) knots.append(k);
+    ZaGePoint3dArray cps;
+    for (const ZaGePoint3d& q : {ZaGePoint3d(-2, 1, 0), ZaGePoint3d(1, 4, 0), ZaGePoint3d(2, -1, 0), ZaGePoint3d(3, 2, 0)})
+      cps.append(q);
+    ZaGeDoubleArray weights;
+    for (double w : {1.0, 0.5, 2.0, 1.0}) weights.append(w);
+    const ZaGeNurbCurve3d spline(2, knots, cps, weights, false);
+    space.clipCurve(&spline, in, nullptr, false);
+    live.intervals.push_back(flatten(in));
+    in.removeAll();
     PolygonChainChain polys;
     polys.append(square(space, -1, -1, 5));
     space.clipPolygon(polys, nullptr);
@@ -194,7 +206,9 @@ TEST(ExClipLog, ReplayGivesTheSameAnswers) {
   log->rewind();
   EXPECT_TRUE(reader.read(log.get(), &replayed));
   EXPECT_TRUE(reader.answers == live);
-  EXPECT_EQ(reader.answers.intervals.size(), 5u);
+  EXPECT_EQ(reader.answers.intervals.size(), 6u);
+  EXPECT_GE(reader.answers.intervals[5].size(), 2u);  // the spline is cut
+  EXPECT_GT(reader.answers.intervals[5][0], 0.0);
   EXPECT_EQ(reader.answers.checks.size(), 3u);
 }
 

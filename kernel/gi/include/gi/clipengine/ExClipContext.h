@@ -10,6 +10,8 @@
 #include "gi/clipengine/ExClipTypes.h"
 #include "runtime/text/ZaAnsiString.h"
 
+class ZaStreamBuf;
+
 namespace ExClip {
 
 class ClipLogger;
@@ -111,7 +113,19 @@ class ClipContext {
                    ClipInterval* interval);
   /// Joins the end pieces of a clipped closed periodic curve into one.
   void geCurvePostprocess(CurveClipData* data, ClipIntervalChain& intervals);
+  /// Deletes a curve of `curveAtInterval` or `geCurveLoad`; null does nothing.
   static void geCurveKill(ZaGeCurve3d* curve);
+  /// Appends the curve's record at the stream's position: its exact entity
+  /// kind and the values that define it (the kind alone for a curve of no
+  /// other kind). Throws what the stream throws.
+  static void geCurveSave(const ZaGeCurve3d* curve, ZaStreamBuf* stream);
+  /// Reads one curve record into a new curve (delete it with geCurveKill);
+  /// null for a kind without values, with only its code consumed. Throws
+  /// what the stream throws at its end, ZaError(eEndOfFile) for a count
+  /// the bytes left cannot hold (before anything is sized),
+  /// ZaError(eInvalidInput) for a negative count or a spline no curve can
+  /// hold.
+  static ZaGeCurve3d* geCurveLoad(ZaStreamBuf* stream);
   ChainElem<CurveClipData>* newCurveData() { return m_curveData.take(); }
 
   /// New elements (count 0, in no chain).

@@ -1,5 +1,5 @@
 // The work record of one curve clip: the curve, its clip kind (linear,
-// circular, elliptical) and a geometric plane kept for the crossings.
+// circular, elliptical, NURBS) and a geometric plane kept for the crossings.
 #pragma once
 
 #include "geometry/basics/ZaGeVector3d.h"
@@ -10,9 +10,8 @@ class ZaGePlane;
 namespace ExClip {
 
 /// Clip kinds of curves: the geometry library's entity kinds, -1 for a
-/// curve the engine does not clip (NURBS curves among them, until the
-/// geometry library can cross a NURBS curve with a plane).
-enum CurveKind : int { kCurveNone = -1, kCurveCircArc = 11, kCurveEllipArc = 17, kCurveLinear = 21 };
+/// curve the engine does not clip.
+enum CurveKind : int { kCurveNone = -1, kCurveCircArc = 11, kCurveEllipArc = 17, kCurveLinear = 21, kCurveNurb = 42 };
 
 struct CurveClipData {
   const ZaGeCurve3d* curve = nullptr;

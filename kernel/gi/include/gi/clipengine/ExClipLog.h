@@ -104,11 +104,11 @@ class ClipLogBase {
   /// than three points throw ZaError(eDegenerateGeometry) once read.
   template <class P>
   void rdPoly(std::vector<P>& points, Polygon<P>& poly);
-  /// Writes a curve: its kind and defining values; a kind without an
-  /// encoding here (NURBS curves among them) is its code alone.
+  /// Writes a curve through ClipContext::geCurveSave: its kind and defining
+  /// values; a kind without an encoding there is its code alone.
   void wrCurve(const ZaGeCurve3d* curve);
-  /// Reads a curve into a new object (null for a kind without fields, or a
-  /// NURBS curve, which is read and dropped); delete it with geCurveKill.
+  /// Reads a curve through ClipContext::geCurveLoad into a new object (null
+  /// for a kind without fields); delete it with geCurveKill.
   void rdCurve(ZaGeCurve3d*& curve);
   /// Throws ZaError(eEndOfFile) unless `count` items of `size` bytes remain.
   void needBytes(std::uint64_t count, std::uint64_t size);
