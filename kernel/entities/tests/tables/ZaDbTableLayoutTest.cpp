@@ -4,7 +4,10 @@
 // of several contents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "DxfEntityTestSupport.h"
 #include "database/testsupport/GiDrawRecorder.h"
@@ -494,6 +497,82 @@ TEST(ZaDbTableLayout, FlowingContentsBreakIntoLines) {
   EXPECT_TRUE(parts[2].offset.isEqualTo(ZaGeVector3d(2.0 + sp, -sp - 0.5 - 0.3, 0)));
   EXPECT_NEAR(laidOut.width, 3.0 + sp, 1e-12);
   EXPECT_NEAR(laidOut.height, 1.5 + sp, 1e-12);
+}
+
+/// Edge `type` of the cell made a double line `spacing` apart.
+void setDouble(ZaDbTable* t, int row, int column, std::int32_t type, double spacing) {
+  ZaTableGridLine& g = cellOf(t, row, column).tableFormat.gridLines[ZaCellStyle::getGridIndexByType(type)];
+  g.isSet = true;
+  g.overrideFlags |= 1 | 0x20;
+  g.lineStyle = 2;
+  g.doubleLineSpacing = spacing;
+}
+
+using Segment = std::array<double, 4>;
+
+/// The grid lines of the rebuilt block, ends rounded to 1e-9, sorted.
+std::vector<Segment> gridLines(ZaDbTable* t) {
+  const ZaSmartPtr<ZaDbTableContent> c = t->content();
+  ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(c->tableStyleId().openObject(ZaDb::kForRead).get());
+  std::vector<Segment> out;
+  const auto round = [](double v) { return std::round(v * 1e9) / 1e9; };
+  for (const ZaTableBlockItem& i : ZaTableBlockBuilder(c.get(), style.get()).build())
+    if (i.kind == ZaTableBlockItem::kLine)
+      out.push_back({round(i.start.x), round(i.start.y), round(i.end.x), round(i.end.y)});
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<Segment> sorted(std::vector<Segment> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// Lines meeting double lines, worked by hand on a table 2 wide with rows 1
+// high and double edges 0.1 apart: the pairs meet inner side to inner side
+// and outer side to outer side, a single line stops at the inner line of
+// a double edge (but the first row's top runs out to the outer left one),
+// and a double line between rows that carry no double edge stays inside
+// the table.
+TEST(ZaDbTableLayout, GridLinesMeetDoubleLines) {
+  LayoutDrawing d;
+  {
+    SCOPED_TRACE("one cell, double left, right and bottom edges");
+    ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {2.0});
+    for (std::int32_t type : {8, 32, 4}) setDouble(t.get(), 0, 0, type, 0.1);
+    EXPECT_EQ(gridLines(t.get()), sorted({{-0.05, 0, 1.95, 0},
+                                          {0.05, -0.95, 1.95, -0.95},
+                                          {-0.05, -1.05, 2.05, -1.05},
+                                          {-0.05, 0, -0.05, -1.05},
+                                          {0.05, 0, 0.05, -0.95},
+                                          {1.95, 0, 1.95, -0.95},
+                                          {2.05, 0, 2.05, -1.05}}));
+  }
+  {
+    SCOPED_TRACE("two rows, double left edges");
+    ZaSmartPtr<ZaDbTable> t = d.table({1.0, 1.0}, {2.0});
+    setDouble(t.get(), 0, 0, 8, 0.1);
+    setDouble(t.get(), 1, 0, 8, 0.1);
+    EXPECT_EQ(gridLines(t.get()), sorted({{-0.05, 0, 2, 0},
+                                          {0.05, -1, 2, -1},
+                                          {0.05, -2, 2, -2},
+                                          {-0.05, 0, -0.05, -2},
+                                          {0.05, 0, 0.05, -2},
+                                          {2, 0, 2, -2}}));
+  }
+  {
+    SCOPED_TRACE("two columns, a double line between them");
+    ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {2.0, 2.0});
+    setDouble(t.get(), 0, 0, 32, 0.1);
+    setDouble(t.get(), 0, 1, 8, 0.1);
+    EXPECT_EQ(gridLines(t.get()), sorted({{0, 0, 4, 0},
+                                          {0, -1, 1.95, -1},
+                                          {2.05, -1, 4, -1},
+                                          {0, 0, 0, -1},
+                                          {1.95, 0, 1.95, -1},
+                                          {2.05, 0, 2.05, -1},
+                                          {4, 0, 4, -1}}));
+  }
 }
 
 }  // namespace zatest_ZaDbTableLayoutTest
