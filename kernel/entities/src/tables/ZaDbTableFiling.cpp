@@ -273,7 +273,7 @@ ZaResult ZaDbTable::dwgInFields(ZaDbDwgFiler* filer) {
   const ZaResult result = ZaDbBlockReference::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbTableImpl* t = tableImpl();
-  t->stateBits &= ~2u;
+  t->setIsNewTable(false);
   if (filer->dwgVersion() <= ZaDb::kDHL_1021) {
     zaTableFilingDwgInLegacy(filer, *t);
     t->contentStale = true;
@@ -442,7 +442,7 @@ ZaResult ZaDbTable::dxfInFields(ZaDbDxfFiler* filer) {
   if (result != eOk) return result;
   if (!filer->atSubclassData(ZaDbFileLiterals::kTableClassName)) return eOk;
   ZaDbTableImpl* t = tableImpl();
-  t->stateBits &= ~2u;
+  t->setIsNewTable(false);
   t->rowHeights.clear();
   t->columnWidths.clear();
   ZaTableDxfPending pending;

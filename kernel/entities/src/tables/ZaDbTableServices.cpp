@@ -12,8 +12,6 @@
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_tservices {
-// State bits of the table record.
-constexpr std::uint8_t kHighlighted = 1u << 3, kSuppressRegenerate = 1u << 5;
 // Flow bottom to top in the table-level format's cell flags.
 constexpr std::int32_t kFlowBottomToTop = 0x10000;
 }  // namespace zadb_tservices
@@ -47,22 +45,28 @@ ZaResult ZaDbTable::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
 
 ZaResult ZaDbTable::subHighlight(bool highlight) const {
   ZaDbTableImpl* t = tableImpl();
-  if (highlight != ((t->stateBits & zadb_tservices::kHighlighted) != 0)) {
-    t->stateBits = std::uint8_t(highlight ? t->stateBits | zadb_tservices::kHighlighted : t->stateBits & ~zadb_tservices::kHighlighted);
+  if (highlight != t->isHighlighted()) {
+    t->setIsHighlighted(highlight);
+    // The indicators drawn with a highlighted table come or go.
+    const_cast<ZaDbTable*>(this)->recordGraphicsModified(true);
   }
   return ZaDbBlockReference::subHighlight(highlight);
 }
 
+ZaResult ZaDbTable::subErase(bool erasing) {
+  if (erasing) tableImpl()->setIsHighlighted(false);
+  return ZaDbBlockReference::subErase(erasing);
+}
+
 bool ZaDbTable::isRegenerateTableSuppressed() const {
   assertReadEnabled();
-  return (tableImpl()->stateBits & zadb_tservices::kSuppressRegenerate) != 0;
+  return tableImpl()->isSuppressRegenarate();
 }
 
 void ZaDbTable::suppressRegenerateTable(bool suppress) {
-  if (suppress == ((tableImpl()->stateBits & zadb_tservices::kSuppressRegenerate) != 0)) return;
+  if (suppress == tableImpl()->isSuppressRegenarate()) return;
   assertWriteEnabled(true, !suppress);
-  ZaDbTableImpl* t = tableImpl();
-  t->stateBits = std::uint8_t(suppress ? t->stateBits | zadb_tservices::kSuppressRegenerate : t->stateBits & ~zadb_tservices::kSuppressRegenerate);
+  tableImpl()->setIsSuppressRegenarate(suppress);
 }
 
 ZaResult ZaDbTable::subTransformBy(const ZaGeMatrix3d& m) {

@@ -40,6 +40,16 @@ int ZaTableCache::columns(int row) const {
   return row >= 0 && row < rows() ? int(m_rows[unsigned(row)].length()) : 0;
 }
 
+ZaCellCalcCache& ZaTableCache::cell(int row, int column) {
+  if (column < 0 || column >= columns(row)) throw ZaError(eInvalidIndex);
+  return m_rows[unsigned(row)][unsigned(column)];
+}
+
+const ZaCellCalcCache& ZaTableCache::cell(int row, int column) const {
+  if (column < 0 || column >= columns(row)) throw ZaError(eInvalidIndex);
+  return m_rows[unsigned(row)][unsigned(column)];
+}
+
 void ZaDbTableImpl::MinSizeCache::resize(int rows, int columns) {
   minRowHeights.clear();
   minColumnWidths.clear();
@@ -62,10 +72,11 @@ bool ZaDbTableImpl::MinSizeCache::getMinHeight(int row, double& out) const {
 }
 
 void ZaDbTableImpl::MinSizeCache::update(int row, int column, double width, double height) {
-  if (column >= 0 && unsigned(column) < minColumnWidths.length())
-    minColumnWidths[unsigned(column)] = std::max(minColumnWidths[unsigned(column)], width);
-  if (row >= 0 && unsigned(row) < minRowHeights.length())
-    minRowHeights[unsigned(row)] = std::max(minRowHeights[unsigned(row)], height);
+  if (column < 0 || unsigned(column) >= minColumnWidths.length() || row < 0 ||
+      unsigned(row) >= minRowHeights.length())
+    throw ZaError(eInvalidIndex);
+  minColumnWidths[unsigned(column)] = std::max(minColumnWidths[unsigned(column)], width);
+  minRowHeights[unsigned(row)] = std::max(minRowHeights[unsigned(row)], height);
 }
 
 void ZaDbTableImpl::copyCache(const ZaDbTableImpl* other) {
@@ -91,6 +102,8 @@ void ZaDbTableLayout::calcCellGridsOnly(const ZaDbTable* table, ZaTableCache& ca
   const ZaSmartPtr<ZaDbTableContent> content = table->content();
   const ZaDbTableContentImpl* d = content->contentImpl();
   const int rows = d->rows(), columns = d->columns();
+  // Corners found before belong to the grid as it was.
+  ZaDbTableImpl::getImpl(table)->extentsCache.clear();
   cache.resize(rows, columns);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) cache.cell(r, c).set(content->columnWidth(c), content->rowHeight(r), true, false);
@@ -152,6 +165,7 @@ bool ZaDbTableLayout::adjustRowColumnSize(ZaDbTable* table, ZaTableCache& cache)
   ZaDbTableContentImpl* d = content->contentImpl();
   const int rows = std::min(cache.rows(), d->rows()), columns = d->columns();
   bool changed = false;
+  ZaDbTableImpl::getImpl(table)->clearIndicatorSize();
   // Rows first: a later cell of a row meets the height an earlier one grew.
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < std::min(columns, cache.columns(i)); ++j) {
@@ -290,4 +304,5 @@ void ZaDbTable::copyFrom(const ZaRxObject* source) {
   ZaDbBlockReference::copyFrom(source);
   const ZaDbTable* from = dynamic_cast<const ZaDbTable*>(source);
   tableImpl()->copyCache(from ? ZaDbTableImpl::getImpl(from) : nullptr);
+  tableImpl()->setIsNewTable(false);
 }

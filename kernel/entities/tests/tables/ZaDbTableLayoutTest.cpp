@@ -575,4 +575,141 @@ TEST(ZaDbTableLayout, GridLinesMeetDoubleLines) {
   }
 }
 
+// The cell corners kept between edits: a miss leaves the outputs alone, a
+// hit gives the four corners flat; any edit and every grid pass drop them.
+TEST(ZaDbTableCaches, CellCornersAreKeptUntilTheTableChanges) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.0, 1.0}, {2.0, 2.0});
+  ZaDbTableImpl* impl = ZaDbTableImpl::getImpl(t.get());
+  ZaDbTableImpl::CellExtentsCache& corners = impl->extentsCache;
+  std::int32_t index = -7;
+  ZaGePoint3dArray points;
+  EXPECT_FALSE(corners.getData(3, index, points));
+  EXPECT_EQ(index, -7);
+  EXPECT_TRUE(points.isEmpty());
+
+  ZaGePoint3dArray given;
+  for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 5), ZaGePoint3d(2, 0, 5), ZaGePoint3d(2, -1, 5), ZaGePoint3d(0, -1, 5)})
+    given.append(p);
+  corners.setData(3, 2, given);
+  ASSERT_TRUE(corners.getData(3, index, points));
+  EXPECT_EQ(index, 2);
+  ASSERT_EQ(points.length(), 4u);
+  EXPECT_EQ(points[2], ZaGePoint3d(2, -1, 0));
+  // Too few corners change nothing.
+  given.removeLast();
+  EXPECT_THROW(corners.setData(3, 9, given), ZaError);
+  ASSERT_TRUE(corners.getData(3, index, points));
+  EXPECT_EQ(index, 2);
+
+  // A size change keeps the minimum sizes but not the corners.
+  t->minimumTableWidth();
+  t->setColumnWidth(0, 3.0);
+  EXPECT_TRUE(impl->minSizeCache.isValid());
+  EXPECT_FALSE(corners.getData(3, index, points));
+  corners.setData(1, 0, points);
+  ZaTableCache grid;
+  L::calcCellGridsOnly(t.get(), grid);
+  EXPECT_TRUE(corners.items.empty());
+}
+
+// The minimum size cache keeps its sizes through size changes only, and
+// refuses indices beyond its arrays.
+TEST(ZaDbTableCaches, MinimumSizesKeepTheirBounds) {
+  ZaDbTableImpl::MinSizeCache cache;
+  cache.resize(2, 3);
+  cache.setValid();
+  cache.invalidate(true);
+  EXPECT_TRUE(cache.isValid());
+  cache.invalidate(false);
+  EXPECT_FALSE(cache.isValid());
+
+  double out = -1.0;
+  EXPECT_TRUE(cache.getMinWidth(2, out));
+  EXPECT_FALSE(cache.getMinWidth(3, out));
+  EXPECT_FALSE(cache.getMinHeight(2, out));
+  cache.update(1, 2, 4.0, 1.5);
+  cache.update(1, 2, 3.0, 1.0);
+  ASSERT_TRUE(cache.getMinWidth(2, out));
+  EXPECT_EQ(out, 4.0);
+  ASSERT_TRUE(cache.getMinHeight(1, out));
+  EXPECT_EQ(out, 1.5);
+  EXPECT_THROW(cache.update(2, 0, 9.0, 9.0), ZaError);
+  ASSERT_TRUE(cache.getMinWidth(0, out));
+  EXPECT_EQ(out, 0.0);
+
+  ZaTableCache layout;
+  layout.resize(1, 2);
+  layout.cell(0, 1).set(2.5, 1.0, true, false);
+  EXPECT_EQ(layout.cell(0, 1).width, 2.5);
+  EXPECT_EQ(layout.cell(0, 1).height, 1.0);
+  EXPECT_THROW(layout.cell(0, 2), ZaError);
+  EXPECT_THROW(layout.cell(1, 0), ZaError);
+}
+
+// The grid pass sums a merge up to the table's last row and column and
+// skips a merge whose top-left cell lies outside the table.
+TEST(ZaDbTableCaches, GridPassClipsMerges) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.0, 2.0}, {3.0, 4.0});
+  ZaArray<ZaCellRange>& merges = t->content()->contentImpl()->mergedRanges;
+  merges.append(ZaCellRange{0, 0, 5, 6});
+  merges.append(ZaCellRange{2, 0, 3, 1});
+  ZaTableCache grid;
+  L::calcCellGridsOnly(t.get(), grid);
+  EXPECT_EQ(grid.cell(0, 0).width, 7.0);
+  EXPECT_EQ(grid.cell(0, 0).height, 3.0);
+  EXPECT_TRUE(grid.cell(0, 0).hasContent);
+  for (const auto& [r, c] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}}) {
+    EXPECT_TRUE(grid.isMerged(r, c));
+    EXPECT_FALSE(grid.cell(r, c).hasContent);
+  }
+}
+
+// Each state of a table is one bit of its own; highlighting marks the
+// graphics modified only when it changes, erasing takes it off.
+TEST(ZaDbTableCaches, StateFlagsAndHighlight) {
+  using Impl = ZaDbTableImpl;
+  struct Bit {
+    void (Impl::*set)(bool);
+    bool (Impl::*get)() const;
+    std::uint8_t value;
+  };
+  const Bit bits[] = {{&Impl::setHasSubSelection, &Impl::hasSubSelection, 1},
+                      {&Impl::setIsNewTable, &Impl::isNewTable, 2},
+                      {&Impl::setHasClonedBlock, &Impl::hasClonedBlock, 4},
+                      {&Impl::setIsHighlighted, &Impl::isHighlighted, 8},
+                      {&Impl::setIsDragging, &Impl::isDragging, 0x10},
+                      {&Impl::setIsSuppressRegenarate, &Impl::isSuppressRegenarate, 0x20},
+                      {&Impl::setBreakingSubTable, &Impl::isBreakingSubTable, 0x40}};
+  Impl impl;
+  EXPECT_EQ(impl.stateFlags, 2);
+  for (const Bit& b : bits) {
+    impl.stateFlags = std::uint8_t(0xff & ~b.value);
+    (impl.*b.set)(true);
+    EXPECT_EQ(impl.stateFlags, 0xff);
+    EXPECT_TRUE((impl.*b.get)());
+    impl.stateFlags = b.value;
+    (impl.*b.set)(false);
+    EXPECT_EQ(impl.stateFlags, 0);
+  }
+
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {1.0});
+  Impl* r = Impl::getImpl(t.get());
+  r->setFlag(ZaDbObjectImpl::kModifiedGraphics, false);
+  ASSERT_EQ(t->subHighlight(false), eOk);
+  EXPECT_FALSE(r->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
+  ASSERT_EQ(t->subHighlight(true), eOk);
+  EXPECT_TRUE(r->isHighlighted());
+  EXPECT_TRUE(r->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
+  r->setFlag(ZaDbObjectImpl::kModifiedGraphics, false);
+  ASSERT_EQ(t->subHighlight(true), eOk);
+  EXPECT_FALSE(r->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
+  ASSERT_EQ(t->erase(false), eOk);
+  EXPECT_TRUE(r->isHighlighted());
+  ASSERT_EQ(t->erase(true), eOk);
+  EXPECT_FALSE(r->isHighlighted());
+}
+
 }  // namespace zatest_ZaDbTableLayoutTest

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -12,6 +13,8 @@
 #include "entities/tables/ZaDbTableContent.h"
 #include "entities/tables/ZaTableVariant.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
 class ZaDbDwgFiler;
@@ -194,13 +197,47 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
     /// False for an index beyond the arrays.
     bool getMinWidth(int column, double& out) const;
     bool getMinHeight(int row, double& out) const;
-    /// The column's and row's minimum raised to the cell's size.
+    /// The column's and row's minimum raised to the cell's size; an index
+    /// beyond the arrays is ZaError(eInvalidIndex), changing nothing.
     void update(int row, int column, double width, double height);
   };
   MinSizeCache minSizeCache;
-  /// After an edit of the table: the minimum sizes measured again, unless
-  /// the edit only changed sizes.
-  void clearCache(bool sizeOnly) { minSizeCache.invalidate(sizeOnly); }
+
+  /// The four corners of a cell in the table's plane and the sub-table
+  /// that holds it (0 for a table not broken).
+  struct CellExtentsItem {
+    ZaGePoint2d corners[4];
+    std::int32_t subTableIndex = 0;
+    /// Points 0 to 3 of `points`, z dropped; fewer than four points are
+    /// ZaError(eInvalidInput), changing nothing.
+    void set(std::int32_t index, const ZaGePoint3dArray& points);
+    /// The four corners with z 0.
+    void get(std::int32_t& index, ZaGePoint3dArray& points) const;
+  };
+  /// The corners of the cells found since the last edit, by the key
+  /// row x column count + column.
+  struct CellExtentsCache {
+    std::map<std::int32_t, CellExtentsItem> items;
+    void setData(std::int32_t key, std::int32_t index, const ZaGePoint3dArray& points);
+    /// False, and the outputs untouched, for a key not stored.
+    bool getData(std::int32_t key, std::int32_t& index, ZaGePoint3dArray& points) const;
+    void clear() { items.clear(); }
+  };
+  CellExtentsCache extentsCache;
+
+  /// After an edit of the table: the cell corners and the minimum sizes
+  /// found again, the sizes kept when the edit only changed sizes.
+  void clearCache(bool sizeOnly) {
+    minSizeCache.invalidate(sizeOnly);
+    extentsCache.clear();
+  }
+  /// The sizes of the editing indicators' bands, found again when the row
+  /// band's width or the column band's height is 0.
+  double indicatorTextHeight = 0.0;
+  double indicatorColumnHeight = 0.0;
+  double indicatorRowWidth = 0.0;
+  double indicatorColHeight() const { return indicatorColumnHeight; }
+  void clearIndicatorSize() { indicatorTextHeight = indicatorColumnHeight = indicatorRowWidth = 0.0; }
   /// The other table's minimum sizes; with null, its own fully invalidated.
   void copyCache(const ZaDbTableImpl* other);
   /// The cell's merge range, the cell alone outside a merge; false for a
@@ -249,8 +286,42 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   ZaDbObjectId keptObjectId;
   std::int32_t keptLong = 0;
   std::int32_t keptLong2013 = 0;
-  /// Bit 1: a new table, not read from a filer.
-  std::uint8_t stateBits = 2;
+  /// One bit per state of the table; a table is made new.
+  enum StateFlag : std::uint8_t {
+    kSubSelection = 1,
+    kNewTable = 2,
+    kClonedBlock = 4,
+    kHighlighted = 8,
+    kDragging = 0x10,
+    kSuppressRegenerate = 0x20,
+    kBreakingSubTable = 0x40
+  };
+  std::uint8_t stateFlags = kNewTable;
+  bool hasState(StateFlag flag) const { return (stateFlags & flag) != 0; }
+  /// Sets or clears the one bit.
+  void setState(StateFlag flag, bool on) {
+    stateFlags = std::uint8_t(on ? stateFlags | flag : stateFlags & ~flag);
+  }
+  /// Cells are sub-selected.
+  bool hasSubSelection() const { return hasState(kSubSelection); }
+  void setHasSubSelection(bool on) { setState(kSubSelection, on); }
+  /// Made in memory and not closed since, nor read from a file.
+  bool isNewTable() const { return hasState(kNewTable); }
+  void setIsNewTable(bool on) { setState(kNewTable, on); }
+  /// The table block was cloned with the table.
+  bool hasClonedBlock() const { return hasState(kClonedBlock); }
+  void setHasClonedBlock(bool on) { setState(kClonedBlock, on); }
+  bool isHighlighted() const { return hasState(kHighlighted); }
+  void setIsHighlighted(bool on) { setState(kHighlighted, on); }
+  /// Drawn while dragged.
+  bool isDragging() const { return hasState(kDragging); }
+  void setIsDragging(bool on) { setState(kDragging, on); }
+  /// The table block is not rebuilt.
+  bool isSuppressRegenarate() const { return hasState(kSuppressRegenerate); }
+  void setIsSuppressRegenarate(bool on) { setState(kSuppressRegenerate, on); }
+  /// A sub-table that splitting a broken table made.
+  bool isBreakingSubTable() const { return hasState(kBreakingSubTable); }
+  void setBreakingSubTable(bool on) { setState(kBreakingSubTable, on); }
   ZaBreakData breakData;
   /// The content copy and the geometry object of a save for an older
   /// release.
@@ -390,7 +461,10 @@ class ZaDbTable : public ZaDbBlockReference {
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
   /// The block reference's pieces: the entities of the table block.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// A change of the highlight marks the graphics modified.
   ZaResult subHighlight(bool highlight) const override;
+  /// Erasing takes the highlight off.
+  ZaResult subErase(bool erasing) override;
   /// The block reference's copy; the minimum sizes of a table copied from
   /// another come along without measuring again.
   void copyFrom(const ZaRxObject* source) override;

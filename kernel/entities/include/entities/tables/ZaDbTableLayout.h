@@ -64,8 +64,9 @@ class ZaTableCache {
   int rows() const { return int(m_rows.length()); }
   /// The entries of `row`; 0 outside the cache.
   int columns(int row) const;
-  ZaCellCalcCache& cell(int row, int column) { return m_rows[unsigned(row)][unsigned(column)]; }
-  const ZaCellCalcCache& cell(int row, int column) const { return m_rows[unsigned(row)][unsigned(column)]; }
+  /// The entry; ZaError(eInvalidIndex) outside the cache.
+  ZaCellCalcCache& cell(int row, int column);
+  const ZaCellCalcCache& cell(int row, int column) const;
   bool isMerged(int row, int column) const { return cell(row, column).merged; }
 
  private:
