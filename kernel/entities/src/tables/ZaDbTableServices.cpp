@@ -1,7 +1,8 @@
 // The table's entity services: its extents from the cells, explode into
-// the entities of its block, highlighting and the switch that keeps the
-// table block as it is.
+// the entities of its block, highlighting, the reaction to a change of its
+// table style and the switch that keeps the table block as it is.
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/root/ZaAuditInfo.h"
 #include "entities/tables/ZaDbTable.h"
@@ -56,6 +57,46 @@ ZaResult ZaDbTable::subHighlight(bool highlight) const {
 ZaResult ZaDbTable::subErase(bool erasing) {
   if (erasing) tableImpl()->setIsHighlighted(false);
   return ZaDbBlockReference::subErase(erasing);
+}
+
+namespace zadb_tservices {
+ZaStaticRxObject<ZaDbTableWatcherPE> g_watcher;
+
+/// The drawing is read or converted, or `object` is being undone: the
+/// table keeps still.
+bool quiet(const ZaDbTable* table, const ZaDbObject* object) {
+  ZaDbDatabase* db = table->database();
+  if (db && (db->isDatabaseLoading() || ZaDbDatabaseImpl::getImpl(db)->isDatabaseConverting())) return true;
+  return ZaDbSystemInternals::getImpl(object)->hasFlag(ZaDbObjectImpl::kUndoing);
+}
+}  // namespace zadb_tservices
+
+ZA_NO_CONS_DEFINE_MEMBERS(ZaDbTableWatcherPE, ZaDbEvalWatcherPE)
+
+void ZaDbTable::modified(const ZaDbObject* object) {
+  assertNotifyEnabled();
+  if (!object || object->objectId() != tableImpl()->tableStyleId || zadb_tservices::quiet(this, object)) return;
+  const ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(object);
+  if (!style || !style->styleImpl()->modifiedForRecompute) return;
+  ZaDbObjectImpl::modified(this, object);
+}
+
+void ZaDbTableWatcherPE::modified(ZaDbObject* watcher, const ZaDbObject*) {
+  ZaSmartPtr<ZaDbTable> table(watcher);  // throws for another kind of object
+  if (table->isWriteEnabled()) {
+    table->assertWriteEnabled(true, true);
+    return;
+  }
+  ZaSmartPtr<ZaDbObject> opened;
+  if (table->objectId().openObject(opened, ZaDb::kForWrite) == eOk && opened) opened->assertWriteEnabled(true, true);
+}
+
+void ZaDbTableWatcherPE::attach() {
+  ZaDbTable::desc()->addX(ZaDbEvalWatcherPE::desc(), &zadb_tservices::g_watcher);
+}
+
+void ZaDbTableWatcherPE::detach() {
+  if (ZaDbTable::desc()) ZaDbTable::desc()->delX(ZaDbEvalWatcherPE::desc());
 }
 
 bool ZaDbTable::isRegenerateTableSuppressed() const {

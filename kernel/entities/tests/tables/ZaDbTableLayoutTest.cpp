@@ -712,4 +712,46 @@ TEST(ZaDbTableCaches, StateFlagsAndHighlight) {
   EXPECT_FALSE(r->isHighlighted());
 }
 
+/// Counts the modifications of the object it watches.
+class CountingReactor : public ZaDbObjectReactor {
+ public:
+  int modifications = 0;
+  void modified(const ZaDbObject*) override { ++modifications; }
+};
+
+// A change of the table's own style marks the table (its close then
+// rebuilds the block); a style change that does not matter to the layout,
+// or a change of a style the table no longer uses, leaves it alone.
+TEST(ZaDbTableServices, OnlyItsOwnStyleChangeMarksTheTable) {
+  LayoutDrawing d;
+  ScopedRxClass<ZaDbEvalWatcherPE> watcherBase;
+  ScopedRxClass<ZaDbTableWatcherPE> watcher;
+  ZaDbTableWatcherPE::attach();
+  ZaDbObjectId id;
+  {
+    ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {1.0});
+    id = t->objectId();
+  }
+  const ZaDbObjectId styleId = d.db->tablestyle();
+  ZaDbTableStyle::cast(styleId.safeOpenObject(ZaDb::kForWrite).get())->addPersistentReactor(id);
+  ZaStaticRxObject<CountingReactor> counter;
+  id.safeOpenObject(ZaDb::kForRead)->addReactor(&counter);
+  auto changeStyle = [&](bool forRecompute) {
+    ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(styleId.safeOpenObject(ZaDb::kForWrite).get());
+    style->assertWriteEnabled();
+    style->styleImpl()->modifiedForRecompute = forRecompute;
+  };
+  changeStyle(false);
+  EXPECT_EQ(counter.modifications, 0);
+  changeStyle(true);
+  EXPECT_EQ(counter.modifications, 1);
+  ZaDbTableImpl::getImpl(ZaDbTable::cast(id.safeOpenObject(ZaDb::kForWrite).get()).get())->tableStyleId =
+      d.db->modelSpaceId();
+  const int afterOwnEdit = counter.modifications;
+  changeStyle(true);
+  EXPECT_EQ(counter.modifications, afterOwnEdit);
+  id.safeOpenObject(ZaDb::kForRead)->removeReactor(&counter);
+  ZaDbTableWatcherPE::detach();
+}
+
 }  // namespace zatest_ZaDbTableLayoutTest

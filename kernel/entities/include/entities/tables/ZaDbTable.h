@@ -9,6 +9,7 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaCmColor.h"
+#include "database/object/ZaDbObjectReactor.h"
 #include "entities/fields/ZaValue.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "entities/tables/ZaTableVariant.h"
@@ -465,6 +466,10 @@ class ZaDbTable : public ZaDbBlockReference {
   ZaResult subHighlight(bool highlight) const override;
   /// Erasing takes the highlight off.
   ZaResult subErase(bool erasing) override;
+  /// A change of the table's own style that matters to its layout reaches
+  /// the table's watcher; nothing while the drawing loads or converts, nor
+  /// while the style is undone.
+  void modified(const ZaDbObject* object) override;
   /// The block reference's copy; the minimum sizes of a table copied from
   /// another come along without measuring again.
   void copyFrom(const ZaRxObject* source) override;
@@ -550,4 +555,18 @@ class ZaDbTable : public ZaDbBlockReference {
  protected:
   friend class ZaDbTableImpl;
   ZaDbTableImpl* tableImpl() const { return static_cast<ZaDbTableImpl*>(refImpl()); }
+};
+
+/// What a table does when its table style changes: it is marked modified,
+/// so that closing it rebuilds its table block.
+class ZaDbTableWatcherPE : public ZaDbEvalWatcherPE {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbTableWatcherPE);
+  /// `watcher` is the table (ZaError_NotThatKindOfClass for another
+  /// object); a table open for notify only is opened for write by its id,
+  /// and left alone when that fails.
+  void modified(ZaDbObject* watcher, const ZaDbObject* subject) override;
+  /// The one watcher put on the table class, or taken off.
+  static void attach();
+  static void detach();
 };
