@@ -18,6 +18,7 @@
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "entities/tables/OwnerIdUpdateFiler.h"
 #include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbTable.h"
 #include "entities/tables/ZaDbTableGeometry.h"
@@ -501,7 +502,11 @@ void ZaDbTableImpl::composeContent(ZaDbTable* table, ZaDb::SaveType saveType, bo
   const ZaDbLinkedTableDataImpl* mine = content->contentImpl();
   const bool sameSize = copy->contentImpl()->rowArray.size() == mine->rowArray.size() &&
                         copy->contentImpl()->columnArray.size() == mine->columnArray.size();
-  if (legacyFirst || !sameSize || fragmented || !keepsFileContent(copy.get())) content->copyFrom(copy.get());
+  if (legacyFirst || !sameSize || fragmented || !keepsFileContent(copy.get())) {
+    content->copyFrom(copy.get());
+    // The objects the copy owned (its fields) now belong to the table.
+    OwnerIdUpdateFiler(table->database()).updateSubObjectsIds(content.get(), table->objectId());
+  }
   contentStale = false;
   copy->erase(true);
   ZaSmartPtr<ZaDbTableGeometry> g = openAs<ZaDbTableGeometry>(geometryId, ZaDb::kForRead);
