@@ -619,16 +619,16 @@ ZaArray<ZaTableBlockBuilder::Part> ZaTableBlockBuilder::parts() const {
   ZaArray<Part> out;
   const int rows = m_data->rows();
   out.append(Part());
-  const bool broken = m_breaks && !m_breaks->breakRowRanges.isEmpty();
+  const bool broken = m_breaks && !m_breaks->rowRanges.isEmpty();
   unsigned k = 0;
   for (int r = 0; r < rows; ++r) {
-    const bool next = broken && r + m_bottomLabels < rows && k + 1 < m_breaks->breakRowRanges.length() &&
-                      m_breaks->breakRowRanges[k].endRow < r;
+    const bool next = broken && r + m_bottomLabels < rows && k + 1 < m_breaks->rowRanges.length() &&
+                      m_breaks->rowRanges[k].endRow < r;
     if (next) {
       // The part ends with the bottom label rows; the next one starts at
       // its own place with the top label rows.
       for (int l = rows - m_bottomLabels; l < rows; ++l) out.last().rows.push_back(l);
-      const ZaGeVector3d& at = m_breaks->breakRowRanges[++k].position;
+      const ZaGeVector3d& at = m_breaks->rowRanges[++k].offset;
       out.append(Part());
       out.last().origin = ZaGePoint3d(at.x, at.y, 0);
       for (int l = 0; l < m_topLabels && l < rows; ++l) out.last().rows.push_back(l);

@@ -1,5 +1,6 @@
-// The table's cell corner cache: the four corners and the sub-table of each
-// cell found since the table last changed.
+// The table's working records: the cell corner cache (the four corners and
+// the sub-table of each cell found since the table last changed) and the
+// break settings.
 #include "entities/tables/ZaDbTable.h"
 #include "runtime/rx/ZaError.h"
 
@@ -26,4 +27,10 @@ bool ZaDbTableImpl::CellExtentsCache::getData(std::int32_t key, std::int32_t& in
   if (found == items.end()) return false;
   found->second.get(index, points);
   return true;
+}
+
+void ZaBreakData::clear() {
+  ZaSmartPtr<ZaDbTable> kept = firstSubTable;
+  *this = ZaBreakData();
+  firstSubTable = kept;
 }

@@ -22,21 +22,72 @@ bool ZaDbTable::flowsBottomToTop() const {
   return (content()->contentImpl()->tableFormat.cellFlags & zadb_tservices::kFlowBottomToTop) != 0;
 }
 
+namespace zadb_tservices {
+constexpr std::int32_t kEnableBreaking = 1;
+
+/// The table's frame for its extents: `d` along its rows, `y` the way its
+/// rows flow, and the scale its block is shown at.
+struct ExtentsFrame {
+  ZaGeVector3d d, y;
+  double scale = 1.0;
+  explicit ExtentsFrame(const ZaDbTable* table) {
+    d = table->direction();
+    const ZaGeVector3d n = table->normal();
+    y = table->flowsBottomToTop() ? n.crossProduct(d) : d.crossProduct(n);
+    // A damaged direction gives no side rather than failing.
+    ZaGe::ErrorCondition flag = ZaGe::kConditionOk;
+    d.normalize(ZaGeContext::gTol, flag);
+    y.normalize(ZaGeContext::gTol, flag);
+    scale = std::abs(table->scaleFactors().sx);
+  }
+  /// The corners of a block of cells `w` by `h` whose first corner is `o`.
+  void add(ZaGeExtents3d& extents, const ZaGePoint3d& o, double w, double h) const {
+    w *= scale;
+    h *= scale;
+    for (const ZaGePoint3d& corner : {o, o + d * w, o + d * w + y * h, o + y * h}) extents.addPoint(corner);
+  }
+};
+
+/// A sub-table's offset, found in the table's plane, in the drawing.
+ZaGeVector3d worldOffset(const ZaDbTable* table, const ZaGeVector3d& offset) {
+  ZaGeVector3d v = offset;
+  v.transformBy(ZaGeMatrix3d::planeToWorld(table->normal()));
+  return v;
+}
+}  // namespace zadb_tservices
+
 ZaResult ZaDbTable::subGetGeomExtents(ZaGeExtents3d& extents) const {
+  using namespace zadb_tservices;
   assertReadEnabled();
-  ZaGeVector3d d = direction();
-  const ZaGeVector3d n = normal();
-  ZaGeVector3d y = flowsBottomToTop() ? n.crossProduct(d) : d.crossProduct(n);
-  // A damaged direction gives no side rather than failing.
-  ZaGe::ErrorCondition flag = ZaGe::kConditionOk;
-  d.normalize(ZaGeContext::gTol, flag);
-  y.normalize(ZaGeContext::gTol, flag);
+  const ExtentsFrame frame(this);
   const ZaGePoint3d p = position();
-  // The cells at the scale the table block is shown at.
-  const double scale = std::abs(scaleFactors().sx);
-  const double w = width() * scale, h = height() * scale;
-  for (const ZaGePoint3d& corner : {p, p + d * w, p + d * w + y * h, p + y * h}) extents.addPoint(corner);
+  if (!(tableImpl()->breakData.breakOption & kEnableBreaking)) {
+    frame.add(extents, p, width(), height());
+    return eOk;
+  }
+  ZaDbTableImpl::calcBreakData(const_cast<ZaDbTable*>(this));
+  double top = 0.0, bottom = 0.0;
+  ZaDbTableImpl::heightLabelRows(this, top, bottom);
+  const ZaArray<ZaBreakRowRange>& ranges = tableImpl()->breakData.rowRanges;
+  const double w = ZaDbTableImpl::widthCols(this, 0, content()->contentImpl()->columns() - 1);
+  for (unsigned i = 0; i < ranges.length(); ++i) {
+    double h = ZaDbTableImpl::heightRows(this, ranges[i].startRow, ranges[i].endRow);
+    if (i + 1 < ranges.length()) h += bottom;
+    if (i > 0) h += top;
+    frame.add(extents, p + worldOffset(this, ranges[i].offset) * frame.scale, w, h);
+  }
   return eOk;
+}
+
+int ZaDbTable::getSubTablesInfo(ZaArray<ZaDbSubTable>& subTables) const {
+  assertReadEnabled();
+  if (!(tableImpl()->breakData.breakOption & zadb_tservices::kEnableBreaking)) return 0;
+  subTables.clear();
+  const ZaGePoint3d p = position();
+  ZaDbTableImpl::calcBreakData(const_cast<ZaDbTable*>(this));
+  for (const ZaBreakRowRange& range : tableImpl()->breakData.rowRanges)
+    subTables.append(ZaDbSubTable{p + zadb_tservices::worldOffset(this, range.offset), range.height});
+  return int(subTables.length());
 }
 
 ZaResult ZaDbTable::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {

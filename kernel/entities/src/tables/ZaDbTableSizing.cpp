@@ -51,32 +51,32 @@ const ZaCellCalcCache& ZaTableCache::cell(int row, int column) const {
 }
 
 void ZaDbTableImpl::MinSizeCache::resize(int rows, int columns) {
-  minRowHeights.clear();
-  minColumnWidths.clear();
-  minRowHeights.resize(unsigned(std::max(0, rows)), 0.0);
-  minColumnWidths.resize(unsigned(std::max(0, columns)), 0.0);
+  minHeights.clear();
+  minWidths.clear();
+  minHeights.resize(unsigned(std::max(0, rows)), 0.0);
+  minWidths.resize(unsigned(std::max(0, columns)), 0.0);
   valid = false;
   keepOnSizeChange = true;
 }
 
 bool ZaDbTableImpl::MinSizeCache::getMinWidth(int column, double& out) const {
-  if (column < 0 || unsigned(column) >= minColumnWidths.length()) return false;
-  out = minColumnWidths[unsigned(column)];
+  if (column < 0 || unsigned(column) >= minWidths.length()) return false;
+  out = minWidths[unsigned(column)];
   return true;
 }
 
 bool ZaDbTableImpl::MinSizeCache::getMinHeight(int row, double& out) const {
-  if (row < 0 || unsigned(row) >= minRowHeights.length()) return false;
-  out = minRowHeights[unsigned(row)];
+  if (row < 0 || unsigned(row) >= minHeights.length()) return false;
+  out = minHeights[unsigned(row)];
   return true;
 }
 
 void ZaDbTableImpl::MinSizeCache::update(int row, int column, double width, double height) {
-  if (column < 0 || unsigned(column) >= minColumnWidths.length() || row < 0 ||
-      unsigned(row) >= minRowHeights.length())
+  if (column < 0 || unsigned(column) >= minWidths.length() || row < 0 ||
+      unsigned(row) >= minHeights.length())
     throw ZaError(eInvalidIndex);
-  minColumnWidths[unsigned(column)] = std::max(minColumnWidths[unsigned(column)], width);
-  minRowHeights[unsigned(row)] = std::max(minRowHeights[unsigned(row)], height);
+  minWidths[unsigned(column)] = std::max(minWidths[unsigned(column)], width);
+  minHeights[unsigned(row)] = std::max(minHeights[unsigned(row)], height);
 }
 
 void ZaDbTableImpl::copyCache(const ZaDbTableImpl* other) {

@@ -293,7 +293,7 @@ TEST(ZaDbTableLayout, MinimumSizesAndTheirCache) {
   copy->copyFrom(t.get());
   ZaDbTableImpl* copied = ZaDbTableImpl::getImpl(copy.get());
   EXPECT_TRUE(copied->minSizeCache.isValid());
-  EXPECT_EQ(copied->minSizeCache.minColumnWidths, impl->minSizeCache.minColumnWidths);
+  EXPECT_EQ(copied->minSizeCache.minWidths, impl->minSizeCache.minWidths);
   copied->copyCache(nullptr);
   EXPECT_FALSE(copied->minSizeCache.isValid());
 }

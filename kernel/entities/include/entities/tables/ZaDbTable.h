@@ -101,33 +101,51 @@ std::uint32_t getCellOverrideByMask(std::uint32_t mask);
 /// The mask without the edge values this cell does not itself store.
 std::uint32_t overrideGridFlags(std::uint32_t edgeFlags, std::uint32_t virtualFlags, std::uint32_t mask);
 
-/// A manual fragment height of a broken table.
+/// The manual settings of one sub-table of a broken table.
 struct ZaBreakHeight {
-  ZaGeVector3d position;
+  ZaGeVector3d offset;
   double height = 0.0;
+  /// Bit 0: `offset` was set; the other bits are kept as read.
   std::int32_t flags = 2;
 };
 
-/// The rows of one fragment of a broken table.
+/// The rows of one sub-table as the break calculation found them.
 struct ZaBreakRowRange {
-  ZaGeVector3d position;
+  /// From the table's position.
+  ZaGeVector3d offset;
   std::int32_t startRow = 0;
   std::int32_t endRow = 0;
   /// The sub-table's height with the label rows it repeats.
   double height = 0.0;
 };
 
-/// How a table breaks into fragments; option 0 is a table not broken.
+class ZaDbTable;
+
+/// How a table breaks into sub-tables, and the sub-tables last found;
+/// option 0 is a table not broken.
 struct ZaBreakData {
   std::int32_t breakOption = 0;
-  std::int32_t breakFlowDirection = 1;
+  std::int32_t flowDirection = 1;
+  /// Grown to n + 1 entries by a setting of sub-table n.
   ZaArray<ZaBreakHeight> breakHeights;
   double breakSpacing = 0.99;
-  ZaArray<ZaBreakRowRange> breakRowRanges;
-  ZaArray<ZaDbObjectId> fragmentIds;
-  std::int32_t breakValueA = 0;
-  std::int32_t breakValueB = 0;
-  void clear() { *this = ZaBreakData(); }
+  ZaArray<ZaBreakRowRange> rowRanges;
+  /// The second and later sub-tables that splitting added to the owner.
+  ZaArray<ZaDbObjectId> subTableIds;
+  /// The first sub-table of a split, outside the drawing.
+  ZaSmartPtr<ZaDbTable> firstSubTable;
+  /// Filed with the settings, kept as read.
+  std::int32_t reserved1 = 0;
+  std::int32_t reserved2 = 0;
+  /// The default settings, no sub-tables; the first sub-table stays.
+  void clear();
+};
+
+/// One sub-table of a broken table, as reported to callers.
+struct ZaDbSubTable {
+  /// The table's position plus the sub-table's offset.
+  ZaGePoint3d position;
+  double height = 0.0;
 };
 
 class ZaDbObjectIterator;
@@ -185,8 +203,8 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   struct MinSizeCache {
     bool valid = false;
     bool keepOnSizeChange = true;
-    ZaArray<double> minColumnWidths;
-    ZaArray<double> minRowHeights;
+    ZaArray<double> minWidths;
+    ZaArray<double> minHeights;
     /// Zeroes for `rows` and `columns`; not valid.
     void resize(int rows, int columns);
     bool isValid() const { return valid; }
@@ -458,8 +476,12 @@ class ZaDbTable : public ZaDbBlockReference {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
   /// The cells' corners: the table's position, its width along its
-  /// direction and its height in the direction its rows flow.
+  /// direction and its height in the direction its rows flow; a broken
+  /// table's, each sub-table's with the label rows it repeats.
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  /// With breaking on, the sub-tables the break calculation finds, in
+  /// order, and their number; 0 and `subTables` untouched with it off.
+  int getSubTablesInfo(ZaArray<ZaDbSubTable>& subTables) const;
   /// The block reference's pieces: the entities of the table block.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
   /// A change of the highlight marks the graphics modified.
