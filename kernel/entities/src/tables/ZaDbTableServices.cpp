@@ -3,6 +3,7 @@
 // table style and the switch that keeps the table block as it is.
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/root/ZaAuditInfo.h"
 #include "entities/tables/ZaDbTable.h"
@@ -148,6 +149,20 @@ void ZaDbTableWatcherPE::attach() {
 
 void ZaDbTableWatcherPE::detach() {
   if (ZaDbTable::desc()) ZaDbTable::desc()->delX(ZaDbEvalWatcherPE::desc());
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbTable::subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const {
+  ZaSmartPtr<ZaDbObject> clone = ZaDbBlockReference::subWblockClone(mapping, owner, primary);
+  if (mapping.deepCloneContext() != ZaDb::kCloneWblockObjects) return clone;
+  if (const ZaSmartPtr<ZaDbTable> table = ZaDbTable::cast(clone.get())) table->setBlockTableRecord(ZaDbObjectId());
+  return clone;
+}
+
+void ZaDbTable::appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) {
+  ZaDbBlockReference::appendToOwner(pair, owner, mapping);
+  const ZaSmartPtr<ZaDbTable> source = ZaDbTable::cast(pair.key().safeOpenObject(ZaDb::kForRead).get());
+  ZaDbIdPair block(source ? source->blockTableRecord() : ZaDbObjectId());
+  tableImpl()->setHasClonedBlock(source && mapping.compute(block) && block.isCloned());
 }
 
 bool ZaDbTable::isRegenerateTableSuppressed() const {

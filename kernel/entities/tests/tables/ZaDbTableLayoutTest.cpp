@@ -12,6 +12,9 @@
 #include "DxfEntityTestSupport.h"
 #include "database/testsupport/GiDrawRecorder.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/filing/ZaDbCloneFilers.h"
+#include "database/object/ZaDbClone.h"
+#include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
@@ -752,6 +755,37 @@ TEST(ZaDbTableServices, OnlyItsOwnStyleChangeMarksTheTable) {
   EXPECT_EQ(counter.modifications, afterOwnEdit);
   id.safeOpenObject(ZaDb::kForRead)->removeReactor(&counter);
   ZaDbTableWatcherPE::detach();
+}
+
+// A copy keeps its table block only when the block was copied along.
+TEST(ZaDbTableServices, ACopyNotesWhetherItsBlockCameAlong) {
+  for (const bool cloned : {true, false}) {
+    SCOPED_TRACE(cloned ? "block copied" : "block left behind");
+    LayoutDrawing d;
+    ScopedRxClass<ZaDbIdMapping> mappingBase;
+    ScopedRxClass<ZaDbIdMappingImpl> mappingImpl;
+    ScopedRxClass<ZaDbDeepCloneFiler> deepFiler;
+    const ZaDbObjectId block = d.block(1.0, 1.0), blockCopy = d.block(1.0, 1.0);
+    ZaDbObjectId id;
+    {
+      ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {1.0});
+      t->setBlockTableRecord(block);
+      id = t->objectId();
+    }
+    ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
+    mapping->setOrigDb(d.db.get());
+    mapping->setDestDb(d.db.get());
+    mapping->setDeepCloneContext(ZaDb::kCloneObjects);
+    mapping->assign(ZaDbIdPair(block, blockCopy, cloned, true));
+    ZaArray<ZaDbObjectId> ids;
+    ids.append(id);
+    ZaDbClone::deepCloneObjects(ids, d.db->modelSpaceId(), *mapping);
+    ZaDbIdPair copy(id);
+    ASSERT_TRUE(mapping->compute(copy));
+    const ZaSmartPtr<ZaDbTable> c = ZaDbTable::cast(copy.value().safeOpenObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(c);
+    EXPECT_EQ(ZaDbTableImpl::getImpl(c.get())->hasClonedBlock(), cloned);
+  }
 }
 
 }  // namespace zatest_ZaDbTableLayoutTest

@@ -488,6 +488,13 @@ class ZaDbTable : public ZaDbBlockReference {
   ZaResult subHighlight(bool highlight) const override;
   /// Erasing takes the highlight off.
   ZaResult subErase(bool erasing) override;
+  /// A copy made for writing objects out into another drawing refers to no
+  /// table block: the copy builds its own.
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
+  /// A copy notes whether its table block was copied along; only then
+  /// does it keep that block when it closes. ZaError of the open when the
+  /// source table does not open.
+  void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) override;
   /// A change of the table's own style that matters to its layout reaches
   /// the table's watcher; nothing while the drawing loads or converts, nor
   /// while the style is undone.
