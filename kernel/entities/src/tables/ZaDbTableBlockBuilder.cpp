@@ -291,8 +291,8 @@ bool ZaTableBlockBuilder::addMeasured(int row, int column, double left, double t
   item.color = several ? ZaCmColor(ZaCmEntityColor::kByBlock) : m_content->contentColor(row, column, 0);
   // Rows flowing upwards measure up from the cell's bottom, where the
   // frame turned over puts the row's top.
-  const double y = m_content->flowDirection() == 1 ? top - measured.offset.y : top + measured.offset.y;
-  item.start = ZaGePoint3d(left + measured.offset.x, y, 0);
+  const double y = m_content->flowDirection() == 1 ? top - measured.contentOffset.y : top + measured.contentOffset.y;
+  item.start = ZaGePoint3d(left + measured.contentOffset.x, y, 0);
   out.append(item);
   return true;
 }

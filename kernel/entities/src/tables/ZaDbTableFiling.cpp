@@ -457,8 +457,10 @@ ZaResult ZaDbTable::dxfInFields(ZaDbDxfFiler* filer) {
     zaTableFilingDxfItem(filer, *this, *t, pending, code);
   }
   // Counts may come without cells or after them: the grid they name must
-  // still be one a table can hold.
-  if (std::uint64_t(t->numRows) * t->numColumns > kMaxCells) return eInvalidDrawing;
+  // still be one a table can hold, each count alone too (rows without
+  // columns still take room).
+  if (t->numRows > kMaxCells || t->numColumns > kMaxCells || std::uint64_t(t->numRows) * t->numColumns > kMaxCells)
+    return eInvalidDrawing;
   t->contentStale = true;
   return eOk;
 }

@@ -129,8 +129,8 @@ bool ZaDbTableLayout::calcCells(const ZaDbTable* table, ZaTableCache& cache) {
   for (int r = 0; r < cache.rows(); ++r)
     for (int c = 0; c < cache.columns(r); ++c) {
       ZaCellCalcCache& cell = cache.cell(r, c);
-      if (cell.merged) continue;
-      cell.offset = ZaGeVector3d();
+      if (cell.isMerged) continue;
+      cell.contentOffset = ZaGeVector3d();
       const double w = cell.width, h = cell.height;
       switch (cellType(content.get(), r, c)) {
         case 2:
@@ -170,7 +170,7 @@ bool ZaDbTableLayout::adjustRowColumnSize(ZaDbTable* table, ZaTableCache& cache)
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < std::min(columns, cache.columns(i)); ++j) {
       const ZaCellCalcCache& cell = cache.cell(i, j);
-      if (cell.merged) continue;
+      if (cell.isMerged) continue;
       const int span = getMergedHeight(i, j, cache, content.get());
       double current = 0.0;
       for (int r = i; r < i + span && r < rows; ++r) current += d->rowArray[unsigned(r)].height;
@@ -185,7 +185,7 @@ bool ZaDbTableLayout::adjustRowColumnSize(ZaDbTable* table, ZaTableCache& cache)
     for (int n = 0; n < rows; ++n) {
       if (m >= cache.columns(n)) continue;
       const ZaCellCalcCache& cell = cache.cell(n, m);
-      if (cell.merged) continue;
+      if (cell.isMerged) continue;
       const int span = getMergedWidth(n, m, cache, content.get());
       double current = 0.0;
       for (int c = m; c < m + span && c < columns; ++c) current += d->columnArray[unsigned(c)].width;

@@ -165,13 +165,13 @@ TEST(ZaDbTableLayout, TextCellsAskForTheirLinesAndSitByTheirAlignment) {
   EXPECT_NEAR(one.width, 0.25 + 0.2, 1e-12);
   EXPECT_GT(b->actualHeight(), 0.25 * 1.5);
   EXPECT_NEAR(two.height, b->actualHeight() + 0.2, 1e-12);
-  EXPECT_TRUE(one.offset.isEqualTo(ZaGeVector3d(1.5, -0.5, 0)));
-  EXPECT_TRUE(two.offset.isEqualTo(ZaGeVector3d(0.1, -0.1, 0)));
+  EXPECT_TRUE(one.contentOffset.isEqualTo(ZaGeVector3d(1.5, -0.5, 0)));
+  EXPECT_TRUE(two.contentOffset.isEqualTo(ZaGeVector3d(0.1, -0.1, 0)));
 
   t->setFlowDirection(1);
   ZaCellCalcCache up;
   L::calcTextCell(t.get(), 0, 1, 3.0, 1.0, up, -1);
-  EXPECT_TRUE(up.offset.isEqualTo(ZaGeVector3d(0.1, 0.9, 0)));
+  EXPECT_TRUE(up.contentOffset.isEqualTo(ZaGeVector3d(0.1, 0.9, 0)));
 }
 
 // A quarter turn wraps to the cell's height; another angle asks for the
@@ -192,12 +192,12 @@ TEST(ZaDbTableLayout, TurnedTextsAskForTheirTurnedBox) {
   EXPECT_NEAR(quarter.width, q->actualHeight() + 0.1, 1e-12);
   EXPECT_NEAR(quarter.height, 0.2 + 0.1, 1e-12);
   // Top left, a quarter turn: from the top by the text's length.
-  EXPECT_NEAR(quarter.offset.x, 0.05, 1e-12);
-  EXPECT_NEAR(quarter.offset.y, -0.05 - q->actualWidth() - 0.1, 1e-12);
+  EXPECT_NEAR(quarter.contentOffset.x, 0.05, 1e-12);
+  EXPECT_NEAR(quarter.contentOffset.y, -0.05 - q->actualWidth() - 0.1, 1e-12);
   const double aw = s->actualWidth(), ah = s->actualHeight(), sn = std::sin(kPi / 6), cs = std::cos(kPi / 6);
   EXPECT_NEAR(slanted.height, aw * sn + ah * cs + 0.1 * sn + 0.1, 1e-12);
   EXPECT_NEAR(slanted.width, aw * cs + ah * sn + 0.1 * sn + 0.1, 1e-12);
-  EXPECT_NEAR(slanted.offset.y, -0.05 - aw * sn - 0.1 * sn, 1e-12);
+  EXPECT_NEAR(slanted.contentOffset.y, -0.05 - aw * sn - 0.1 * sn, 1e-12);
 }
 
 // A fitted block takes the scale that fits it inside the margins and asks
@@ -215,15 +215,15 @@ TEST(ZaDbTableLayout, BlockCellsAreFittedOrAskForTheirExtents) {
   L::calcBlockCell(t.get(), 0, 0, 1.12, 1.12, fit, -1);
   L::calcBlockCell(t.get(), 0, 1, 4.0, 1.12, fixed, -1);
   EXPECT_NEAR(fit.scale, 0.5, 1e-12);
-  EXPECT_TRUE(fit.autoFit);
+  EXPECT_TRUE(fit.isAutoScale);
   EXPECT_NEAR(fit.width, 0.18 + 0.12, 1e-12);
   EXPECT_NEAR(fit.height, 4 * 0.18 / 3 + 0.12, 1e-12);
-  EXPECT_TRUE(fit.offset.isEqualTo(ZaGeVector3d(0.06, -0.56, 0)));
+  EXPECT_TRUE(fit.contentOffset.isEqualTo(ZaGeVector3d(0.06, -0.56, 0)));
   EXPECT_NEAR(fixed.scale, 1.0, 1e-12);
   EXPECT_NEAR(fixed.width, 2.12, 1e-12);
   EXPECT_NEAR(fixed.height, 1.12, 1e-12);
   // Bottom right: the block's corner at the margins.
-  EXPECT_TRUE(fixed.offset.isEqualTo(ZaGeVector3d(1.94, -1.06, 0)));
+  EXPECT_TRUE(fixed.contentOffset.isEqualTo(ZaGeVector3d(1.94, -1.06, 0)));
   EXPECT_TRUE(ZaDbBlockReference::cast(fixed.entity.get()));
 
   // A block erased since: nothing to measure, and the table still rebuilds.
@@ -343,8 +343,8 @@ TEST(ZaDbTableLayout, SeveralContentsAreStackedIntoOneBlock) {
   const double spacing = t->content()->margin(0, 0, 32);
   // The first block's top at 0, the second below it and the spacing,
   // centred under the first.
-  EXPECT_TRUE(parts[0].offset.isEqualTo(ZaGeVector3d(0, -1.0, 0)));
-  EXPECT_TRUE(parts[1].offset.isEqualTo(ZaGeVector3d(0.5, -1.5 - spacing, 0)));
+  EXPECT_TRUE(parts[0].contentOffset.isEqualTo(ZaGeVector3d(0, -1.0, 0)));
+  EXPECT_TRUE(parts[1].contentOffset.isEqualTo(ZaGeVector3d(0.5, -1.5 - spacing, 0)));
   EXPECT_NEAR(cell.width, 2.0, 1e-12);
   EXPECT_NEAR(cell.height, 1.5 + spacing, 1e-12);
   EXPECT_TRUE(cell.hasContent);
@@ -355,7 +355,7 @@ TEST(ZaDbTableLayout, SeveralContentsAreStackedIntoOneBlock) {
   ZaDbTableImpl::calcMultipleContentCell(t.get(), 0, 0, 4.0, 4.0, cell, &parts);
   const double across = t->content()->margin(0, 0, 16);
   // Top-aligned against the first one's height.
-  EXPECT_TRUE(parts[1].offset.isEqualTo(ZaGeVector3d(2.0 + across, 0.5, 0)));
+  EXPECT_TRUE(parts[1].contentOffset.isEqualTo(ZaGeVector3d(2.0 + across, 0.5, 0)));
   EXPECT_NEAR(cell.width, 3.0 + across, 1e-12);
   EXPECT_NEAR(cell.height, 1.0, 1e-12);
   // The minimum: both widths, the spacing and the vertical margins.
@@ -495,9 +495,9 @@ TEST(ZaDbTableLayout, FlowingContentsBreakIntoLines) {
   ZaDbTableImpl::calcMultipleContentCell(t.get(), 0, 0, 4.0, 3.0, laidOut, &parts);
   ASSERT_EQ(parts.length(), 3u);
   const double sp = t->content()->margin(0, 0, 32);
-  EXPECT_TRUE(parts[0].offset.isEqualTo(ZaGeVector3d(0, -0.5, 0)));
-  EXPECT_TRUE(parts[1].offset.isEqualTo(ZaGeVector3d(0, -sp - 0.5 - 1.0, 0)));
-  EXPECT_TRUE(parts[2].offset.isEqualTo(ZaGeVector3d(2.0 + sp, -sp - 0.5 - 0.3, 0)));
+  EXPECT_TRUE(parts[0].contentOffset.isEqualTo(ZaGeVector3d(0, -0.5, 0)));
+  EXPECT_TRUE(parts[1].contentOffset.isEqualTo(ZaGeVector3d(0, -sp - 0.5 - 1.0, 0)));
+  EXPECT_TRUE(parts[2].contentOffset.isEqualTo(ZaGeVector3d(2.0 + sp, -sp - 0.5 - 0.3, 0)));
   EXPECT_NEAR(laidOut.width, 3.0 + sp, 1e-12);
   EXPECT_NEAR(laidOut.height, 1.5 + sp, 1e-12);
 }
