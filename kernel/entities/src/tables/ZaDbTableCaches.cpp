@@ -1,6 +1,8 @@
 // The table's working records: the cell corner cache (the four corners and
-// the sub-table of each cell found since the table last changed) and the
-// break settings.
+// the sub-table of each cell found since the table last changed), the
+// break settings, and the table style the record's users work with.
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbTableStyle.h"
 #include "entities/tables/ZaDbTable.h"
 #include "runtime/rx/ZaError.h"
 
@@ -33,4 +35,14 @@ void ZaBreakData::clear() {
   ZaSmartPtr<ZaDbTable> kept = firstSubTable;
   *this = ZaBreakData();
   firstSubTable = kept;
+}
+
+ZaSmartPtr<ZaDbTableStyle> ZaDbTableImpl::getTableStylePtr() {
+  ZaSmartPtr<ZaDbObject> opened;
+  if (!tableStyleId.isNull() && tableStyleId.openObject(opened, ZaDb::kForRead) == eOk)
+    if (ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(opened.get())) return style;
+  ZaDbDatabase* db = database();
+  if (!db) return ZaSmartPtr<ZaDbTableStyle>();
+  setDefaultTableStyle(db);
+  return ZaDbTableStyle::cast(tableStyleId.safeOpenObject(ZaDb::kForRead).get());
 }

@@ -788,4 +788,20 @@ TEST(ZaDbTableServices, ACopyNotesWhetherItsBlockCameAlong) {
   }
 }
 
+// A table whose style does not open works with the drawing's current one,
+// and takes it for itself and its content.
+TEST(ZaDbTableCaches, AStyleThatDoesNotOpenIsTheDrawingsCurrentOne) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {1.0});
+  ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+  r->tableStyleId = d.db->modelSpaceId();
+  const ZaSmartPtr<ZaDbTableStyle> style = r->getTableStylePtr();
+  ASSERT_TRUE(style);
+  EXPECT_EQ(style->objectId(), d.db->tablestyle());
+  EXPECT_EQ(r->tableStyleId, d.db->tablestyle());
+  EXPECT_EQ(r->content->contentImpl()->tableStyleId, d.db->tablestyle());
+  ZaDbTableImpl outside;
+  EXPECT_FALSE(outside.getTableStylePtr());
+}
+
 }  // namespace zatest_ZaDbTableLayoutTest

@@ -20,6 +20,7 @@
 
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
+class ZaDbTableStyle;
 class ZaResBuf;
 
 
@@ -196,6 +197,15 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
     ZaSmartPtr<ZaDbObjectIterator> m_iterator;
   };
   static ZaDbTableImpl* getImpl(const class ZaDbTable* table);
+  /// The table style open for read; a table in a drawing whose style does
+  /// not open first takes the drawing's current one (its open error when
+  /// that does not open either). Null for a table outside a drawing
+  /// without a style that opens.
+  ZaSmartPtr<ZaDbTableStyle> getTableStylePtr();
+  ZaSmartPtr<ZaDbTableContent> getContentPtr() const { return content; }
+  std::int32_t breakOption() const { return breakData.breakOption; }
+  /// A table is never clipped by a spatial filter.
+  bool applyClipBoundary(ZaGiCommonDraw*, ZaGiGeometry&) const override { return false; }
 
   /// The least width of each column and height of each row the cells
   /// need; valid once every row and column was measured since the last
