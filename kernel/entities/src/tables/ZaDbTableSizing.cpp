@@ -211,6 +211,7 @@ void ZaDbTableImpl::updateMinValues(const ZaDbTable* table, int firstRow, int ro
   namespace l = ZaDbTableLayout;
   ZaDbTableImpl* t = getImpl(table);
   const ZaSmartPtr<ZaDbTableContent> content = table->content();
+  const ZaDbLinkedTableDataImpl::ScopedTableStyle held(content.get());
   ZaDbTableContentImpl* d = content->contentImpl();
   if (!t->minSizeCache.isValid()) t->minSizeCache.resize(d->rows(), d->columns());
   for (int i = firstRow; i < firstRow + rowCount && i < d->rows(); ++i)

@@ -804,4 +804,28 @@ TEST(ZaDbTableCaches, AStyleThatDoesNotOpenIsTheDrawingsCurrentOne) {
   EXPECT_FALSE(outside.getTableStylePtr());
 }
 
+// A layout pass holds the table style once; an inner guard leaves it to
+// the outer one, and a copy of the grid holds nothing.
+TEST(ZaDbTableCaches, ALayoutPassHoldsTheTableStyleOnce) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {1.0});
+  const ZaSmartPtr<ZaDbTableContent> content = t->content();
+  ZaDbTableContentImpl* data = content->contentImpl();
+  using Guard = ZaDbLinkedTableDataImpl::ScopedTableStyle;
+  {
+    const Guard outer(content.get());
+    ASSERT_TRUE(data->styleCache.style);
+    EXPECT_EQ(data->styleCache.style->objectId(), d.db->tablestyle());
+    EXPECT_EQ(data->heldTableStyle().get(), data->styleCache.style.get());
+    { const Guard inner(content.get()); }
+    EXPECT_TRUE(data->styleCache.style);
+    const ZaDbLinkedTableDataImpl::StyleSlot copy(data->styleCache);
+    EXPECT_FALSE(copy.style);
+  }
+  EXPECT_FALSE(data->styleCache.style);
+  data->tableStyleId = ZaDbObjectId();
+  const Guard none(content.get());
+  EXPECT_FALSE(data->styleCache.style);
+}
+
 }  // namespace zatest_ZaDbTableLayoutTest
