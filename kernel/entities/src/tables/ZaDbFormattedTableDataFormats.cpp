@@ -22,9 +22,7 @@ bool overrides(const ZaCellStyle* f, std::int32_t bit) { return f && (f->overrid
 /// The table style when its id is neither null nor erased.
 ZaSmartPtr<ZaDbTableStyle> availableStyle(const ZaDbLinkedTableDataImpl* d) {
   if (d->tableStyleId.isNull() || d->tableStyleId.isErased()) return {};
-  ZaSmartPtr<ZaDbObject> opened = d->tableStyleId.safeOpenObject(ZaDb::kForRead);
-  ZaSmartPtr<ZaDbTableStyle> style = opened;  // another class throws
-  return style;
+  return d->heldTableStyle();
 }
 
 /// The table style's cell style of the cell's resolved name; null when

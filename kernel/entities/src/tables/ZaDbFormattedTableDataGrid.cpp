@@ -13,9 +13,7 @@ bool has(const ZaTableGridLine* g, std::int32_t bit) { return g && (g->overrideF
 
 ZaSmartPtr<ZaDbTableStyle> availableStyle(const ZaDbLinkedTableDataImpl* d) {
   if (d->tableStyleId.isNull() || d->tableStyleId.isErased()) return {};
-  ZaSmartPtr<ZaDbObject> opened = d->tableStyleId.safeOpenObject(ZaDb::kForRead);
-  ZaSmartPtr<ZaDbTableStyle> style = opened;  // another class throws
-  return style;
+  return d->heldTableStyle();
 }
 
 /// The table style's line of `type` in the cell style `name`; null when

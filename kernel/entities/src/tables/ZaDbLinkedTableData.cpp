@@ -149,11 +149,27 @@ bool ZaDbLinkedTableDataImpl::isFormatEditable(int row, int column, bool mark) {
 
 // --- Cell styles and grid lines ---------------------------------------------
 
-ZaSmartPtr<ZaDbTableStyle> ZaDbLinkedTableDataImpl::tableStyle() const {
+ZaSmartPtr<ZaDbTableStyle> ZaDbLinkedTableDataImpl::tableStyle() const { return heldTableStyle(); }
+
+ZaSmartPtr<ZaDbTableStyle> ZaDbLinkedTableDataImpl::heldTableStyle() const {
   if (tableStyleId.isNull()) return {};
+  if (styleCache.style && styleCache.style->objectId() == tableStyleId) return styleCache.style;
   ZaSmartPtr<ZaDbObject> opened = tableStyleId.safeOpenObject(ZaDb::kForRead);
   ZaSmartPtr<ZaDbTableStyle> style = opened;  // another class throws
   return style;
+}
+
+ZaDbLinkedTableDataImpl::ScopedTableStyle::ScopedTableStyle(const ZaDbObject* data) {
+  ZaDbLinkedTableDataImpl* d = getImpl(data);
+  if (d->styleCache.style || d->tableStyleId.isNull()) return;
+  ZaSmartPtr<ZaDbObject> opened;
+  if (d->tableStyleId.openObject(opened, ZaDb::kForRead) != eOk) return;
+  d->styleCache.style = ZaDbTableStyle::cast(opened.get());
+  if (d->styleCache.style) m_filled = d;
+}
+
+ZaDbLinkedTableDataImpl::ScopedTableStyle::~ScopedTableStyle() {
+  if (m_filled) m_filled->styleCache.style = ZaSmartPtr<ZaDbTableStyle>();
 }
 
 std::uint32_t ZaDbLinkedTableDataImpl::cellStyleId(int row, int column) const {

@@ -102,5 +102,5 @@ ZaString ZaDbTable::textString(std::uint32_t row, std::uint32_t column) const {
 }
 bool ZaDbTable::isNewTable() const {
   assertReadEnabled();
-  return (tableImpl()->stateBits & 2) != 0;
+  return tableImpl()->isNewTable();
 }

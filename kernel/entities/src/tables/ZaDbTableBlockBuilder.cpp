@@ -291,8 +291,8 @@ bool ZaTableBlockBuilder::addMeasured(int row, int column, double left, double t
   item.color = several ? ZaCmColor(ZaCmEntityColor::kByBlock) : m_content->contentColor(row, column, 0);
   // Rows flowing upwards measure up from the cell's bottom, where the
   // frame turned over puts the row's top.
-  const double y = m_content->flowDirection() == 1 ? top - measured.offset.y : top + measured.offset.y;
-  item.start = ZaGePoint3d(left + measured.offset.x, y, 0);
+  const double y = m_content->flowDirection() == 1 ? top - measured.contentOffset.y : top + measured.contentOffset.y;
+  item.start = ZaGePoint3d(left + measured.contentOffset.x, y, 0);
   out.append(item);
   return true;
 }
@@ -356,34 +356,186 @@ ZaTableBlockItem lineItem(const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaTa
   return line;
 }
 
-/// Appends the piece, or extends `last` when the piece continues it. A
-/// double piece is two lines half the spacing to either side, the first on
-/// the side of the row above (of the column to the left).
-void addPiece(ZaArray<ZaTableBlockItem>& lines, int& last, const ZaGePoint3d& a, const ZaGePoint3d& b,
-              const ZaTableEdge& e) {
-  if (!e.visible) {
-    last = -1;
-    return;
-  }
-  if (e.doubleLine) {
-    const double h = std::abs(e.spacing) / 2;
-    const ZaGeVector3d first = std::abs(a.y - b.y) < 1e-10 ? ZaGeVector3d(0, h, 0) : ZaGeVector3d(-h, 0, 0);
-    lines.append(lineItem(a + first, b + first, e));
-    lines.append(lineItem(a - first, b - first, e));
-    last = -1;
-    return;
-  }
-  if (last >= 0) {
-    ZaTableBlockItem& l = lines[unsigned(last)];
+/// Extends line `index` to b when it has the properties of `e` and ends
+/// at a; else appends a line from a to b and makes `index` its index.
+void extendOrAppend(ZaArray<ZaTableBlockItem>& lines, int& index, const ZaGePoint3d& a, const ZaGePoint3d& b,
+                    const ZaTableEdge& e) {
+  if (index >= 0) {
+    ZaTableBlockItem& l = lines[unsigned(index)];
     if (samePoint(l.end, a) && l.color == e.color && l.lineWeight == e.lineWeight && l.linetypeId == e.linetypeId) {
       l.end = b;
       return;
     }
   }
   lines.append(lineItem(a, b, e));
-  last = int(lines.length()) - 1;
+  index = int(lines.length()) - 1;
 }
+
+// Along a row toward the last column, and from a row toward the next one.
+const ZaGeVector3d kAlong(1, 0, 0), kDown(0, -1, 0);
 }  // namespace zadb_tblock
+
+bool ZaTableBlockBuilder::mergeOf(int row, int column, ZaCellRange& merge) const {
+  for (const ZaCellRange& m : m_data->mergedRanges)
+    if (row >= m.topRow && row <= m.bottomRow && column >= m.leftColumn && column <= m.rightColumn) {
+      merge = m;
+      return true;
+    }
+  return false;
+}
+
+bool ZaTableBlockBuilder::isDouble(int row, int column, std::int32_t type) const {
+  if (row < 0 || column < 0 || row >= m_data->rows() || column >= m_data->columns()) return false;
+  return edge(row, column, type).doubleLine;
+}
+
+double ZaTableBlockBuilder::half(int row, int column, std::int32_t type) const {
+  return std::abs(edge(row, column, type).spacing) / 2;
+}
+
+void ZaTableBlockBuilder::trimDouble(int r, int c, std::int32_t type, ZaGePoint3d& p1, ZaGePoint3d& p2,
+                                     ZaGePoint3d& p3, ZaGePoint3d& p4) const {
+  using zadb_tblock::kAlong;
+  using zadb_tblock::kDown;
+  const int rows = m_data->rows(), columns = m_data->columns();
+  // The vertical edges of a row meet a horizontal line where no merge
+  // runs through them.
+  const auto leftOf = [&](int row) { return isDouble(row, c, 8) && !(c > 0 && isCovered(row, c)); };
+  const auto rightOf = [&](int row) { return isDouble(row, c, 32) && !(c < columns - 1 && isCovered(row, c + 1)); };
+  if (type == 1 || type == 4) {
+    const ZaGeVector3d v = kDown * half(r, c, type);
+    p1 -= v, p2 -= v, p3 += v, p4 += v;
+  }
+  if (type == 1) {
+    const bool a = r > 0 && leftOf(r - 1), b = r > 0 && rightOf(r - 1);
+    if (a) p1 += kAlong * half(r - 1, c, 8);
+    if (b) p2 -= kAlong * half(r - 1, c, 32);
+    if (leftOf(r)) {
+      p3 += kAlong * half(r, c, 8);
+      if (!a) p1 -= kAlong * half(r, c, 8);
+    } else if (a) {
+      p3 -= kAlong * half(r - 1, c, 8);
+    }
+    if (rightOf(r)) {
+      p4 -= kAlong * half(r, c, 32);
+      if (!b) p2 += kAlong * half(r, c, 32);
+    } else if (b) {
+      p4 += kAlong * half(r - 1, c, 32);
+    }
+  } else if (type == 4) {
+    if (leftOf(r)) p1 += kAlong * half(r, c, 8), p3 -= kAlong * half(r, c, 8);
+    if (rightOf(r)) p2 -= kAlong * half(r, c, 32), p4 += kAlong * half(r, c, 32);
+  } else if (type == 8 || type == 32) {
+    const double k = half(r, c, type);
+    p1 -= kAlong * k, p2 -= kAlong * k, p3 += kAlong * k, p4 += kAlong * k;
+    ZaCellRange m;
+    const bool merged = mergeOf(r, c, m);
+    if (type == 8 && c > 0) {
+      const bool x = isDouble(r, c - 1, 1), y = isDouble(r, c, 1);
+      if (x || y) p1 += kDown * (x ? k : -k);
+      if (x || y) p3 += kDown * (y ? k : -k);
+      // A double bottom edge takes the ends to it; otherwise they stay
+      // on the grid line, where the next row's piece goes on.
+      if (isDouble(r, c - 1, 4)) p2 -= kDown * half(r, c, 4);
+      if (isDouble(r, c, 4)) p4 -= kDown * half(r, c, 4);
+    } else if (type == 8 && r == 0) {
+      if (isDouble(r, c, 1)) p1 -= kDown * k, p3 += kDown * k;
+      if (isDouble(r, c, 4) && !(rows > 1 && isCovered(r + 1, c))) {
+        p4 -= kDown * half(r, c, 4);
+        // The table's only row: the outer line meets the outer bottom one.
+        if (rows == 1) p2 += kDown * half(r, c, 4);
+      }
+    } else if (type == 8) {
+      if (isDouble(r, c, 1) && !(merged && m.topRow != r)) {
+        p3 += kDown * half(r, c, 1);
+        if (!isDouble(r - 1, c, 8)) p1 -= kDown * half(r, c, 1);
+      }
+      if (!isDouble(r, c, 4)) return;
+      if (r == rows - 1) {
+        p2 += kDown * half(r, c, 4), p4 -= kDown * half(r, c, 4);
+        return;
+      }
+      if (merged && m.bottomRow != r) return;
+      p4 -= kDown * k;
+      if (!isDouble(r + 1, c, 8)) p2 += kDown * k;
+    } else {
+      const bool oneRow = !merged || m.topRow == m.bottomRow;
+      if (isDouble(r, c, 1) && (oneRow || r == m.topRow)) {
+        p1 += kDown * half(r, c, 1);
+        if (r == 0 || !isDouble(r - 1, c, 32)) p3 -= kDown * half(r, c, 1);
+      }
+      if (!isDouble(r, c, 4)) return;
+      if (r == rows - 1) {
+        p2 -= kDown * half(r, c, 4), p4 += kDown * half(r, c, 4);
+      } else if (oneRow) {
+        p2 -= kDown * half(r, c, 4);
+        if (!isDouble(r + 1, c, 32)) p4 += kDown * half(r, c, 4);
+      }
+    }
+  }
+}
+
+void ZaTableBlockBuilder::trimSingle(int r, int c, std::int32_t type, ZaGePoint3d& start, ZaGePoint3d& end) const {
+  using zadb_tblock::kAlong;
+  using zadb_tblock::kDown;
+  const int rows = m_data->rows(), columns = m_data->columns();
+  if (type == 1) {
+    if (isDouble(r, c, 8))
+      start += kAlong * (r > 0 ? half(r, c, 8) : -half(r, c, 8));
+    else if (r > 0 && isDouble(r - 1, c, 8))
+      start += kAlong * half(r - 1, c, 8);
+    if (isDouble(r, c, 32))
+      end -= kAlong * half(r, c, 32);
+    else if (r > 0 && ((c < columns - 1 && isDouble(r, c + 1, 8)) || isDouble(r - 1, c, 32)))
+      end -= kAlong * half(r - 1, c, 32);
+  } else if (type == 4) {
+    if (isDouble(r, c, 8)) start += kAlong * half(r, c, 8);
+    if (isDouble(r, c, 32)) end -= kAlong * half(r, c, 32);
+  } else if (type == 8) {
+    const auto below = [&](int column) { return r == rows - 1 ? isDouble(r, column, 4) : isDouble(r + 1, column, 1); };
+    bool a = isDouble(r, c, 1) || (c > 0 && isDouble(r, c - 1, 1));
+    bool b = below(c) || (c > 0 && below(c - 1));
+    if (a && c == 0 && r > 0) a = isDouble(r - 1, c, 8);
+    if (a) start += kDown * half(r, c, 1);
+    if (!b) return;
+    const double t = half(r, c, 4);
+    if (c == 0 && r == rows - 1) {
+      end += kDown * t;
+      return;
+    }
+    if (c == 0) b = isDouble(r + 1, c, 8);
+    if (b) end -= kDown * t;
+  } else if (type == 32) {
+    const bool last = r == rows - 1;
+    const bool a = !last && (r == 0 ? isDouble(r, c, 1) : isDouble(r - 1, c, 32) && isDouble(r, c, 1));
+    const bool b = last ? isDouble(r, c, 4) : isDouble(r + 1, c, 32) && isDouble(r + 1, c, 1);
+    if (a) start += kDown * half(r, c, 1);
+    if (b) end += kDown * (last ? half(r, c, 4) : -half(r, c, 4));
+  }
+}
+
+void ZaTableBlockBuilder::addPiece(ZaArray<ZaTableBlockItem>& lines, Run& run, int row, int column,
+                                   std::int32_t trim, const ZaGePoint3d& a, const ZaGePoint3d& b,
+                                   const ZaTableEdge& e) const {
+  if (!e.visible) {
+    run = Run();
+    return;
+  }
+  // The cell's own edge makes the line double too where the row's or
+  // column's inside line is single.
+  if (e.doubleLine || isDouble(row, column, trim)) {
+    ZaGePoint3d p1 = a, p2 = b, p3 = a, p4 = b;
+    trimDouble(row, column, trim, p1, p2, p3, p4);
+    zadb_tblock::extendOrAppend(lines, run.first, p1, p2, e);
+    zadb_tblock::extendOrAppend(lines, run.second, p3, p4, e);
+    run.single = -1;
+    return;
+  }
+  ZaGePoint3d start = a, end = b;
+  trimSingle(row, column, trim, start, end);
+  zadb_tblock::extendOrAppend(lines, run.single, start, end, e);
+  run.first = run.second = -1;
+}
 
 void ZaTableBlockBuilder::addHorizontalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const {
   const int columns = m_data->columns();
@@ -393,7 +545,7 @@ void ZaTableBlockBuilder::addHorizontalLines(const Part& part, ZaArray<ZaTableBl
     // The top line of each row, then the bottom line of the part's last.
     const bool bottom = i == n;
     const int row = part.rows[std::size_t(bottom ? n - 1 : i)];
-    int last = -1;
+    Run last;
     double left = part.origin.x;
     for (int c = 0; c < columns;) {
       int span = 1;
@@ -404,7 +556,7 @@ void ZaTableBlockBuilder::addHorizontalLines(const Part& part, ZaArray<ZaTableBl
           if (row >= m.topRow && row <= m.bottomRow && c >= m.leftColumn && c <= m.rightColumn)
             anchorRow = m.topRow, anchorColumn = m.leftColumn;
       } else if (isCovered(row, c)) {
-        last = -1;
+        last = Run();
         left += m_data->columnArray[unsigned(c)].width;
         ++c;
         continue;
@@ -416,8 +568,8 @@ void ZaTableBlockBuilder::addHorizontalLines(const Part& part, ZaArray<ZaTableBl
       std::int32_t type = bottom ? 4 : 1;
       if (!bottom && i > 0 && m_data->cellStyleId(part.rows[std::size_t(i - 1)], c) == m_data->cellStyleId(row, c))
         type = 2;
-      zadb_tblock::addPiece(out, last, ZaGePoint3d(left, top, 0), ZaGePoint3d(left + w, top, 0),
-                            edge(anchorRow, anchorColumn, type));
+      addPiece(out, last, row, c, bottom ? 4 : 1, ZaGePoint3d(left, top, 0), ZaGePoint3d(left + w, top, 0),
+               edge(anchorRow, anchorColumn, type));
       left += w;
       c += span;
     }
@@ -428,13 +580,13 @@ void ZaTableBlockBuilder::addHorizontalLines(const Part& part, ZaArray<ZaTableBl
 void ZaTableBlockBuilder::addVerticalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const {
   const int columns = m_data->columns();
   // The line each column's left edge (and the right edge) may extend.
-  std::vector<int> last(std::size_t(columns) + 1, -1);
+  std::vector<Run> last(std::size_t(columns) + 1);
   double top = part.origin.y;
   for (const int r : part.rows) {
     double left = part.origin.x;
     for (int c = 0; c < columns;) {
       if (isCovered(r, c)) {
-        last[std::size_t(c)] = -1;
+        last[std::size_t(c)] = Run();
         left += m_data->columnArray[unsigned(c)].width;
         ++c;
         continue;
@@ -442,14 +594,14 @@ void ZaTableBlockBuilder::addVerticalLines(const Part& part, ZaArray<ZaTableBloc
       int span = 1, rowsSpan = 1;
       spanOf(r, c, rowsSpan, span);
       const std::int32_t type = c == 0 || m_data->cellStyleId(r, c - 1) != m_data->cellStyleId(r, c) ? 8 : 16;
-      zadb_tblock::addPiece(out, last[std::size_t(c)], ZaGePoint3d(left, top, 0),
-                            ZaGePoint3d(left, top - heightOf(r, rowsSpan), 0), edge(r, c, type));
-      for (int k = c + 1; k < c + span && k < columns; ++k) last[std::size_t(k)] = -1;
+      addPiece(out, last[std::size_t(c)], r, c, 8, ZaGePoint3d(left, top, 0),
+               ZaGePoint3d(left, top - heightOf(r, rowsSpan), 0), edge(r, c, type));
+      for (int k = c + 1; k < c + span && k < columns; ++k) last[std::size_t(k)] = Run();
       const double w = widthOf(c, span);
       // The table's right edge from the last cell of the row.
       if (c + span >= columns)
-        zadb_tblock::addPiece(out, last[std::size_t(columns)], ZaGePoint3d(left + w, top, 0),
-                              ZaGePoint3d(left + w, top - heightOf(r, rowsSpan), 0), edge(r, c, 32));
+        addPiece(out, last[std::size_t(columns)], r, c, 32, ZaGePoint3d(left + w, top, 0),
+                 ZaGePoint3d(left + w, top - heightOf(r, rowsSpan), 0), edge(r, c, 32));
       left += w;
       c += span;
     }
@@ -467,16 +619,16 @@ ZaArray<ZaTableBlockBuilder::Part> ZaTableBlockBuilder::parts() const {
   ZaArray<Part> out;
   const int rows = m_data->rows();
   out.append(Part());
-  const bool broken = m_breaks && !m_breaks->breakRowRanges.isEmpty();
+  const bool broken = m_breaks && !m_breaks->rowRanges.isEmpty();
   unsigned k = 0;
   for (int r = 0; r < rows; ++r) {
-    const bool next = broken && r + m_bottomLabels < rows && k + 1 < m_breaks->breakRowRanges.length() &&
-                      m_breaks->breakRowRanges[k].endRow < r;
+    const bool next = broken && r + m_bottomLabels < rows && k + 1 < m_breaks->rowRanges.length() &&
+                      m_breaks->rowRanges[k].endRow < r;
     if (next) {
       // The part ends with the bottom label rows; the next one starts at
       // its own place with the top label rows.
       for (int l = rows - m_bottomLabels; l < rows; ++l) out.last().rows.push_back(l);
-      const ZaGeVector3d& at = m_breaks->breakRowRanges[++k].position;
+      const ZaGeVector3d& at = m_breaks->rowRanges[++k].offset;
       out.append(Part());
       out.last().origin = ZaGePoint3d(at.x, at.y, 0);
       for (int l = 0; l < m_topLabels && l < rows; ++l) out.last().rows.push_back(l);

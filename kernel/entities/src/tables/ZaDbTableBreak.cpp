@@ -50,9 +50,9 @@ struct Walk {
 /// The offset of the next sub-table after the one of height `closed`.
 void stepOffsets(Walk& w, const ZaBreakData& b, double closed) {
   ZaGeVector3d step;
-  if (b.breakFlowDirection == kFlowRight) step = w.x * (b.breakSpacing + w.totalWidth);
-  else if (b.breakFlowDirection == kFlowLeft) step = -w.x * (b.breakSpacing + w.totalWidth);
-  else if (b.breakFlowDirection == kFlowDownOrUp) step = w.y * (b.breakSpacing + closed);
+  if (b.flowDirection == kFlowRight) step = w.x * (b.breakSpacing + w.totalWidth);
+  else if (b.flowDirection == kFlowLeft) step = -w.x * (b.breakSpacing + w.totalWidth);
+  else if (b.flowDirection == kFlowDownOrUp) step = w.y * (b.breakSpacing + closed);
   w.autoOffset += step;
   if (!w.usedManual) w.manualOffset += step;
 }
@@ -139,7 +139,7 @@ void ZaDbTableImpl::calcBreakData(ZaDbTable* table) {
   w.y.normalize(ZaGeContext::gTol, flag);
   const int rows = table->content()->contentImpl()->rows();
   w.totalWidth = widthCols(table, 0, table->content()->contentImpl()->columns() - 1);
-  b.breakRowRanges.clear();
+  b.rowRanges.clear();
   heightLabelRows(table, w.topHeight, w.bottomHeight);
   getTopBottomLabels(table, w.topCount, w.bottomCount);
   breakRows(table, b, w, rows);
@@ -159,17 +159,17 @@ void breakRows(const ZaDbTable* table, ZaBreakData& b, Walk& w, int rows) {
       ++k;
       range.endRow = i - 1;
       range.height = running - h;
-      b.breakRowRanges.append(range);
+      b.rowRanges.append(range);
       range = ZaBreakRowRange();
       range.startRow = start = i;
       w.usedManual = false;
       const bool manual = (b.breakOption & kAllowManualPositions) != 0;
       if (manual && k < b.breakHeights.size() && (b.breakHeights[unsigned(k)].flags & 1)) {
-        w.manualOffset = b.breakHeights[unsigned(k)].position;
+        w.manualOffset = b.breakHeights[unsigned(k)].offset;
         w.usedManual = w.anyManual = true;
       }
       stepOffsets(w, b, running - h);
-      range.position = nextOffset(w, b, k);
+      range.offset = nextOffset(w, b, k);
       running = h + w.topHeight + w.bottomHeight;
       const double own = breakHeight(b, k);
       limit = (b.breakOption & kAllowManualHeights) && std::abs(own) > kTol ? own : breakHeight(b, 0);
@@ -179,6 +179,6 @@ void breakRows(const ZaDbTable* table, ZaBreakData& b, Walk& w, int rows) {
   if (rows - start <= w.bottomCount) return;
   range.endRow = rows - 1;
   range.height = running - w.bottomHeight;
-  b.breakRowRanges.append(range);
+  b.rowRanges.append(range);
 }
 }  // namespace zadb_tbreak

@@ -218,6 +218,7 @@ void ZaDbTableImpl::makeContent(ZaDbTable* table) {
   using namespace zadb_tconv;
   if (!content) content = ZaSmartPtr<ZaDbTableContent>(new ZaDbTableContent, kZaRxObjAttach);
   clearCache(false);
+  clearIndicatorSize();
   ZaDbTableContentImpl& data = *content->contentImpl();
   ZaDbObjectId style = tableStyleId;
   if (style.isNull() && table->database()) style = table->database()->tablestyle();

@@ -188,16 +188,16 @@ void zaTableFilingDwgInBreak(ZaDbDwgFiler* f, ZaBreakData& b) {
   b.clear();
   if (f->rdInt32() != 0) {
     b.breakOption = f->rdInt32();
-    b.breakFlowDirection = f->rdInt32();
+    b.flowDirection = f->rdInt32();
     b.breakSpacing = f->rdDouble();
-    b.breakValueA = f->rdInt32();
-    b.breakValueB = f->rdInt32();
+    b.reserved1 = f->rdInt32();
+    b.reserved2 = f->rdInt32();
     const std::int32_t heights = f->rdInt32();
     if (heights < 0) throw ZaError(eInvalidDrawing);
     if (heights > 0) zadbCheckCount(f, heights, 2);
     b.breakHeights.setLogicalLength(unsigned(heights));
     for (ZaBreakHeight& h : b.breakHeights) {
-      h.position = f->rdVector3d();
+      h.offset = f->rdVector3d();
       h.height = f->rdDouble();
       h.flags = f->rdInt32();
     }
@@ -205,9 +205,9 @@ void zaTableFilingDwgInBreak(ZaDbDwgFiler* f, ZaBreakData& b) {
   const std::int32_t ranges = f->rdInt32();
   if (ranges < 0) throw ZaError(eInvalidDrawing);
   if (ranges > 0) zadbCheckCount(f, ranges, 2);
-  b.breakRowRanges.setLogicalLength(unsigned(ranges));
-  for (ZaBreakRowRange& r : b.breakRowRanges) {
-    r.position = f->rdVector3d();
+  b.rowRanges.setLogicalLength(unsigned(ranges));
+  for (ZaBreakRowRange& r : b.rowRanges) {
+    r.offset = f->rdVector3d();
     r.startRow = f->rdInt32();
     r.endRow = f->rdInt32();
   }
@@ -225,19 +225,19 @@ void zaTableFilingDwgOutBreak(ZaDbDwgFiler* f, const ZaDbTableImpl& t) {
   }
   f->wrInt32(1);
   f->wrInt32(b.breakOption);
-  f->wrInt32(b.breakFlowDirection);
+  f->wrInt32(b.flowDirection);
   f->wrDouble(b.breakSpacing);
-  f->wrInt32(b.breakValueA);
-  f->wrInt32(b.breakValueB);
+  f->wrInt32(b.reserved1);
+  f->wrInt32(b.reserved2);
   f->wrInt32(std::int32_t(b.breakHeights.length()));
   for (const ZaBreakHeight& h : b.breakHeights) {
-    f->wrVector3d(h.position);
+    f->wrVector3d(h.offset);
     f->wrDouble(h.height);
     f->wrInt32(h.flags);
   }
-  f->wrInt32(std::int32_t(b.breakRowRanges.length()));
-  for (const ZaBreakRowRange& r : b.breakRowRanges) {
-    f->wrVector3d(r.position);
+  f->wrInt32(std::int32_t(b.rowRanges.length()));
+  for (const ZaBreakRowRange& r : b.rowRanges) {
+    f->wrVector3d(r.offset);
     f->wrInt32(r.startRow);
     f->wrInt32(r.endRow);
   }
@@ -273,7 +273,7 @@ ZaResult ZaDbTable::dwgInFields(ZaDbDwgFiler* filer) {
   const ZaResult result = ZaDbBlockReference::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbTableImpl* t = tableImpl();
-  t->stateBits &= ~2u;
+  t->setIsNewTable(false);
   if (filer->dwgVersion() <= ZaDb::kDHL_1021) {
     zaTableFilingDwgInLegacy(filer, *t);
     t->contentStale = true;
@@ -442,7 +442,7 @@ ZaResult ZaDbTable::dxfInFields(ZaDbDxfFiler* filer) {
   if (result != eOk) return result;
   if (!filer->atSubclassData(ZaDbFileLiterals::kTableClassName)) return eOk;
   ZaDbTableImpl* t = tableImpl();
-  t->stateBits &= ~2u;
+  t->setIsNewTable(false);
   t->rowHeights.clear();
   t->columnWidths.clear();
   ZaTableDxfPending pending;
@@ -457,8 +457,10 @@ ZaResult ZaDbTable::dxfInFields(ZaDbDxfFiler* filer) {
     zaTableFilingDxfItem(filer, *this, *t, pending, code);
   }
   // Counts may come without cells or after them: the grid they name must
-  // still be one a table can hold.
-  if (std::uint64_t(t->numRows) * t->numColumns > kMaxCells) return eInvalidDrawing;
+  // still be one a table can hold, each count alone too (rows without
+  // columns still take room).
+  if (t->numRows > kMaxCells || t->numColumns > kMaxCells || std::uint64_t(t->numRows) * t->numColumns > kMaxCells)
+    return eInvalidDrawing;
   t->contentStale = true;
   return eOk;
 }

@@ -204,10 +204,10 @@ void ZaDbTableLayout::calcTextCell(const ZaDbTable* table, int row, int column, 
     return;
   }
   ZaSmartPtr<ZaDbMText> text = ZaDbMText::cast(cache.entity.get());
-  bool vertical = cache.verticalText;
+  bool vertical = cache.isVerticalText;
   if (!text) {
     text = newText(content, databaseOf(table, content), row, column, k, angle, th, vertical);
-    cache.verticalText = vertical;
+    cache.isVerticalText = vertical;
     // A field shows its evaluated text.
     text->setContents(string);
   }
@@ -253,7 +253,7 @@ void ZaDbTableLayout::calcTextCell(const ZaDbTable* table, int row, int column, 
   cache.width = W;
   cache.entity = text;
   cache.hasContent = true;
-  cache.offset = ZaGeVector3d(x, y, 0.0);
+  cache.contentOffset = ZaGeVector3d(x, y, 0.0);
 }
 
 ZaGePoint3d ZaDbTableLayout::getInsertPoint(const ZaDbTable* table, int row, int column, double w, double h,
@@ -321,7 +321,7 @@ void ZaDbTableLayout::calcBlockCell(const ZaDbTable* table, int row, int column,
   if (!e.isValidExtents()) e = ZaGeExtents3d(ZaGePoint3d::kOrigin, ZaGePoint3d::kOrigin);
   double s = content->scale(row, column, k);
   const bool fit = content->isAutoScale(row, column, k);
-  cache.autoFit = fit;
+  cache.isAutoScale = fit;
   const double ex = e.maxPoint().x - e.minPoint().x, ey = e.maxPoint().y - e.minPoint().y;
   cache.entity = ref;
   cache.hasContent = true;
@@ -329,7 +329,7 @@ void ZaDbTableLayout::calcBlockCell(const ZaDbTable* table, int row, int column,
     const double f = fit ? 1.0 : s;
     cache.height = ey * f;
     cache.width = ex * f;
-    cache.offset = e.minPoint().asVector() * f;
+    cache.contentOffset = e.minPoint().asVector() * f;
     cache.scale = fit ? 0.0 : s;
     return;
   }
@@ -355,5 +355,5 @@ void ZaDbTableLayout::calcBlockCell(const ZaDbTable* table, int row, int column,
     cache.width = (e.maxPoint().x - e.minPoint().x) + hM;
   }
   cache.scale = s;
-  cache.offset = ZaGeVector3d(p.x, p.y, 0.0);
+  cache.contentOffset = ZaGeVector3d(p.x, p.y, 0.0);
 }

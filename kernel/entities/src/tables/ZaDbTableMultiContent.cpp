@@ -38,7 +38,7 @@ double fitted(ZaCellCalcCache& c, double w, double h) {
   double s = c.scale;
   if (isZero(s)) {
     s = fitOf(w, h, c.width, c.height);
-    c.offset *= s;
+    c.contentOffset *= s;
     c.height *= s;
     c.width *= s;
   }
@@ -93,10 +93,10 @@ void multipleVertical(const ZaDbTableContent* content, int row, int column, doub
       p.y -= c.height;
     } else if (ZaDbBlockReference* block = ZaDbBlockReference::cast(c.entity.get())) {
       const double s = fitted(c, width, height);
-      c.offset.y += c.height;
-      if (!isZero(ref) && across(a) == 1) c.offset.x += c.width / 2 - ref / 2;
-      if (!isZero(ref) && across(a) == 2) c.offset.x += c.width - ref;
-      setBlkRefProperty(block, p - c.offset, s);
+      c.contentOffset.y += c.height;
+      if (!isZero(ref) && across(a) == 1) c.contentOffset.x += c.width / 2 - ref / 2;
+      if (!isZero(ref) && across(a) == 2) c.contentOffset.x += c.width - ref;
+      setBlkRefProperty(block, p - c.contentOffset, s);
       p.y -= c.height;
     }
     if (isZero(ref)) ref = c.width;
@@ -125,9 +125,9 @@ void multipleHorizontal(const ZaDbTableContent* content, int row, int column, do
       p.x += c.width;
     } else if (ZaDbBlockReference* block = ZaDbBlockReference::cast(c.entity.get())) {
       const double s = fitted(c, width, height);
-      if (!isZero(ref) && down(a) == 0) c.offset.y += c.height - ref;
-      if (!isZero(ref) && down(a) == 1) c.offset.y += c.height / 2 - ref / 2;
-      setBlkRefProperty(block, p - c.offset, s);
+      if (!isZero(ref) && down(a) == 0) c.contentOffset.y += c.height - ref;
+      if (!isZero(ref) && down(a) == 1) c.contentOffset.y += c.height / 2 - ref / 2;
+      setBlkRefProperty(block, p - c.contentOffset, s);
       p.x += c.width;
     }
     if (isZero(ref)) ref = c.height;
@@ -168,13 +168,13 @@ void breakFlowLines(double availW, double spacing, ZaArray<ZaCellCalcCache>& con
       }
       ++texts;
       text->setLocation(p);
-      c.offset = p.asVector();
+      c.contentOffset = p.asVector();
     } else if (ZaDbBlockReference* block = ZaDbBlockReference::cast(c.entity.get())) {
       if (p.x + c.width - availW > zadb_tmulti::kTol) close();
-      c.offset.y += c.height;
-      const ZaGePoint3d q = p - c.offset;
+      c.contentOffset.y += c.height;
+      const ZaGePoint3d q = p - c.contentOffset;
       setBlkRefProperty(block, q, c.scale);
-      c.offset = q.asVector();
+      c.contentOffset = q.asVector();
     }
     lineH = std::max(lineH, c.height);
     p.x += c.width + spacing;
@@ -193,7 +193,7 @@ void multipleFlow(const ZaDbTableContent* content, int row, int column, double l
   innerRoom(content, row, column, availW, availH);
   for (ZaCellCalcCache& c : contents)
     if (c.hasContent && ZaDbBlockReference::cast(c.entity.get()) && isZero(c.scale)) {
-      c.autoFit = true;
+      c.isAutoScale = true;
       c.scale = fitted(c, lineWidth, availH);
     }
   ZaArray<LineParam> lines;
@@ -204,7 +204,7 @@ void multipleFlow(const ZaDbTableContent* content, int row, int column, double l
     for (unsigned i = 0; i < line.count && k < contents.length(); ++i, ++k) {
       ZaCellCalcCache& c = contents[k];
       if (!c.hasContent) continue;
-      ZaGePoint3d q = ZaGePoint3d::kOrigin + c.offset;
+      ZaGePoint3d q = ZaGePoint3d::kOrigin + c.contentOffset;
       const double d = line.height - c.height;
       if (down(a) == 1) q.y -= d / 2;
       if (down(a) == 2) q.y -= d;
@@ -312,11 +312,11 @@ void ZaDbTableImpl::calcMultipleContentCell(const ZaDbTable* table, int row, int
   cache.contentsBlock = block;
   cache.hasContent = true;
   cache.scale = 1.0;
-  cache.offset = ZaGeVector3d(p.x, p.y, 0.0);
+  cache.contentOffset = ZaGeVector3d(p.x, p.y, 0.0);
   if (!contents) return;
   for (const ZaCellCalcCache& c : list) {
     ZaCellCalcCache copy = c;
-    copy.offset = placeOf(c.entity.get());
+    copy.contentOffset = placeOf(c.entity.get());
     contents->append(copy);
   }
 }

@@ -103,6 +103,7 @@ void ZaDbTable::setRowHeight(std::uint32_t row, double height) {
   if (height <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
   tableImpl()->layoutChanged = true;
+  tableImpl()->clearIndicatorSize();
   tableImpl()->clearCache(true);
   content()->setRowHeight(int(row), height);
 }
@@ -111,6 +112,7 @@ void ZaDbTable::setRowHeight(double height) {
   if (height <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
   tableImpl()->layoutChanged = true;
+  tableImpl()->clearIndicatorSize();
   tableImpl()->clearCache(true);
   const ZaSmartPtr<ZaDbTableContent> c = content();
   for (int i = 0; i < c->contentImpl()->rows(); ++i) c->setRowHeight(i, height);
@@ -134,6 +136,7 @@ void ZaDbTable::setHeight(double height) {
   if (height <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
   tableImpl()->layoutChanged = true;
+  tableImpl()->clearIndicatorSize();
   tableImpl()->clearCache(true);
   const ZaSmartPtr<ZaDbTableContent> c = content();
   const int n = c->contentImpl()->rows();

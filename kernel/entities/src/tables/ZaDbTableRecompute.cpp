@@ -214,6 +214,8 @@ ZaResult ZaDbTable::recomputeTableBlock(bool forceUpdate) {
 ZaResult ZaDbTableImpl::recomputeTableBlock(ZaDbTable* table, ZaDbDatabase* db, bool) {
   namespace r = zadb_trecompute;
   ZaSmartPtr<ZaDbTableContent> laidOut = table->content();
+  // The format look-ups of the whole rebuild find the style held.
+  const ZaDbLinkedTableDataImpl::ScopedTableStyle held(laidOut.get());
   ZaSmartPtr<ZaDbTableStyle> style = r::openStyle(laidOut->tableStyleId());
   // Rows and columns grown to what their cells need.
   ZaTableCache cache;

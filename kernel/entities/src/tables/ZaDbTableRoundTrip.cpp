@@ -18,6 +18,7 @@
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "entities/tables/OwnerIdUpdateFiler.h"
 #include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbTable.h"
 #include "entities/tables/ZaDbTableGeometry.h"
@@ -69,24 +70,24 @@ void add2008Section(Chain& c, const ZaBreakData& b, std::uint32_t rows, const Za
   } else {
     c.i16(70, 1);
     c.i32(90, b.breakOption);
-    c.i32(90, b.breakFlowDirection);
+    c.i32(90, b.flowDirection);
     c.real(40, b.breakSpacing);
-    c.i32(90, b.breakValueA);
-    c.i32(90, b.breakValueB);
+    c.i32(90, b.reserved1);
+    c.i32(90, b.reserved2);
     c.i32(90, std::int32_t(b.breakHeights.size()));
     for (const ZaBreakHeight& h : b.breakHeights) {
-      c.point(10, h.position);
+      c.point(10, h.offset);
       c.real(40, h.height);
       c.i32(90, h.flags);
     }
-    c.i32(90, std::int32_t(b.breakRowRanges.size()));
-    for (const ZaBreakRowRange& r : b.breakRowRanges) {
-      c.point(10, r.position);
+    c.i32(90, std::int32_t(b.rowRanges.size()));
+    for (const ZaBreakRowRange& r : b.rowRanges) {
+      c.point(10, r.offset);
       c.i32(90, r.startRow);
       c.i32(90, r.endRow);
     }
-    c.i32(90, std::int32_t(b.fragmentIds.size()));
-    for (const ZaDbObjectId& id : b.fragmentIds) c.id(330, id);
+    c.i32(90, std::int32_t(b.subTableIds.size()));
+    for (const ZaDbObjectId& id : b.subTableIds) c.id(330, id);
   }
   c.id(361, geometryId);
 }
@@ -184,10 +185,10 @@ const ZaResBuf* readRanges(const ZaResBuf* rb, ZaBreakData& b) {
   const std::int32_t n = rb->getInt32();
   for (std::int32_t i = 0; i < n && rb; ++i) {
     ZaBreakRowRange range;
-    if ((rb = step(rb)) && rb->restype() == 10) range.position = vectorOf(rb);
+    if ((rb = step(rb)) && rb->restype() == 10) range.offset = vectorOf(rb);
     if (rb && (rb = step(rb)) && rb->restype() == 90) range.startRow = rb->getInt32();
     if (rb && (rb = step(rb)) && rb->restype() == 90) range.endRow = rb->getInt32();
-    b.breakRowRanges.append(range);
+    b.rowRanges.append(range);
   }
   return rb;
 }
@@ -195,13 +196,13 @@ const ZaResBuf* readRanges(const ZaResBuf* rb, ZaBreakData& b) {
 /// The spacing item `rb` and the values and heights after it.
 const ZaResBuf* readHeights(const ZaResBuf* rb, ZaBreakData& b) {
   b.breakSpacing = rb->getDouble();
-  if ((rb = step(rb)) && rb->restype() == 90) b.breakValueA = rb->getInt32();
-  if (rb && (rb = step(rb)) && rb->restype() == 90) b.breakValueB = rb->getInt32();
+  if ((rb = step(rb)) && rb->restype() == 90) b.reserved1 = rb->getInt32();
+  if (rb && (rb = step(rb)) && rb->restype() == 90) b.reserved2 = rb->getInt32();
   std::int32_t n = 0;
   if (rb && (rb = step(rb)) && rb->restype() == 90) n = rb->getInt32();
   for (std::int32_t i = 0; i < n && rb; ++i) {
     ZaBreakHeight h;
-    if ((rb = step(rb)) && rb->restype() == 10) h.position = vectorOf(rb);
+    if ((rb = step(rb)) && rb->restype() == 10) h.offset = vectorOf(rb);
     if (rb && (rb = step(rb)) && rb->restype() == 40) h.height = rb->getDouble();
     if (rb && (rb = step(rb)) && rb->restype() == 90) h.flags = rb->getInt32();
     b.breakHeights.append(h);
@@ -348,14 +349,14 @@ const ZaResBuf* ZaDbTableImpl::read2008RoundTripData(const ZaResBuf* rb, ZaBreak
       case 90:
         if (mode == 0 || counter == 2) rb = readRanges(rb, b);
         else if (counter == 0) b.breakOption = rb->getInt32();
-        else if (counter == 1) b.breakFlowDirection = rb->getInt32();
+        else if (counter == 1) b.flowDirection = rb->getInt32();
         ++counter;
         break;
       case 40:
         rb = readHeights(rb, b);
         break;
       case 330:
-        b.fragmentIds.append(rb->getObjectId(database()));
+        b.subTableIds.append(rb->getObjectId(database()));
         break;
       case 360:
         roundTripContentId = rb->getObjectId(database());
@@ -479,10 +480,10 @@ void ZaDbTableImpl::composeRoundTrip(ZaDbTable* table, ZaDb::SaveType saveType, 
     }
     rb = rb->next();
   }
-  const bool fragmented = !local.fragmentIds.isEmpty();
-  for (const ZaDbObjectId& id : local.fragmentIds)
+  const bool fragmented = !local.subTableIds.isEmpty();
+  for (const ZaDbObjectId& id : local.subTableIds)
     if (ZaSmartPtr<ZaDbObject> fragment = openAs<ZaDbObject>(id, ZaDb::kForWrite)) fragment->erase(true);
-  local.fragmentIds.clear();
+  local.subTableIds.clear();
   composeContent(table, saveType, legacyFirst, fragmented, local);
   if (stopped || (!seen2008 && cellsRead)) dropRoundTrip(table, xrec.get());
 }
@@ -501,7 +502,11 @@ void ZaDbTableImpl::composeContent(ZaDbTable* table, ZaDb::SaveType saveType, bo
   const ZaDbLinkedTableDataImpl* mine = content->contentImpl();
   const bool sameSize = copy->contentImpl()->rowArray.size() == mine->rowArray.size() &&
                         copy->contentImpl()->columnArray.size() == mine->columnArray.size();
-  if (legacyFirst || !sameSize || fragmented || !keepsFileContent(copy.get())) content->copyFrom(copy.get());
+  if (legacyFirst || !sameSize || fragmented || !keepsFileContent(copy.get())) {
+    content->copyFrom(copy.get());
+    // The objects the copy owned (its fields) now belong to the table.
+    OwnerIdUpdateFiler(table->database()).updateSubObjectsIds(content.get(), table->objectId());
+  }
   contentStale = false;
   copy->erase(true);
   ZaSmartPtr<ZaDbTableGeometry> g = openAs<ZaDbTableGeometry>(geometryId, ZaDb::kForRead);

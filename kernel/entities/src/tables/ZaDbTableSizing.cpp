@@ -40,32 +40,43 @@ int ZaTableCache::columns(int row) const {
   return row >= 0 && row < rows() ? int(m_rows[unsigned(row)].length()) : 0;
 }
 
+ZaCellCalcCache& ZaTableCache::cell(int row, int column) {
+  if (column < 0 || column >= columns(row)) throw ZaError(eInvalidIndex);
+  return m_rows[unsigned(row)][unsigned(column)];
+}
+
+const ZaCellCalcCache& ZaTableCache::cell(int row, int column) const {
+  if (column < 0 || column >= columns(row)) throw ZaError(eInvalidIndex);
+  return m_rows[unsigned(row)][unsigned(column)];
+}
+
 void ZaDbTableImpl::MinSizeCache::resize(int rows, int columns) {
-  minRowHeights.clear();
-  minColumnWidths.clear();
-  minRowHeights.resize(unsigned(std::max(0, rows)), 0.0);
-  minColumnWidths.resize(unsigned(std::max(0, columns)), 0.0);
+  minHeights.clear();
+  minWidths.clear();
+  minHeights.resize(unsigned(std::max(0, rows)), 0.0);
+  minWidths.resize(unsigned(std::max(0, columns)), 0.0);
   valid = false;
   keepOnSizeChange = true;
 }
 
 bool ZaDbTableImpl::MinSizeCache::getMinWidth(int column, double& out) const {
-  if (column < 0 || unsigned(column) >= minColumnWidths.length()) return false;
-  out = minColumnWidths[unsigned(column)];
+  if (column < 0 || unsigned(column) >= minWidths.length()) return false;
+  out = minWidths[unsigned(column)];
   return true;
 }
 
 bool ZaDbTableImpl::MinSizeCache::getMinHeight(int row, double& out) const {
-  if (row < 0 || unsigned(row) >= minRowHeights.length()) return false;
-  out = minRowHeights[unsigned(row)];
+  if (row < 0 || unsigned(row) >= minHeights.length()) return false;
+  out = minHeights[unsigned(row)];
   return true;
 }
 
 void ZaDbTableImpl::MinSizeCache::update(int row, int column, double width, double height) {
-  if (column >= 0 && unsigned(column) < minColumnWidths.length())
-    minColumnWidths[unsigned(column)] = std::max(minColumnWidths[unsigned(column)], width);
-  if (row >= 0 && unsigned(row) < minRowHeights.length())
-    minRowHeights[unsigned(row)] = std::max(minRowHeights[unsigned(row)], height);
+  if (column < 0 || unsigned(column) >= minWidths.length() || row < 0 ||
+      unsigned(row) >= minHeights.length())
+    throw ZaError(eInvalidIndex);
+  minWidths[unsigned(column)] = std::max(minWidths[unsigned(column)], width);
+  minHeights[unsigned(row)] = std::max(minHeights[unsigned(row)], height);
 }
 
 void ZaDbTableImpl::copyCache(const ZaDbTableImpl* other) {
@@ -91,6 +102,8 @@ void ZaDbTableLayout::calcCellGridsOnly(const ZaDbTable* table, ZaTableCache& ca
   const ZaSmartPtr<ZaDbTableContent> content = table->content();
   const ZaDbTableContentImpl* d = content->contentImpl();
   const int rows = d->rows(), columns = d->columns();
+  // Corners found before belong to the grid as it was.
+  ZaDbTableImpl::getImpl(table)->extentsCache.clear();
   cache.resize(rows, columns);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) cache.cell(r, c).set(content->columnWidth(c), content->rowHeight(r), true, false);
@@ -116,8 +129,8 @@ bool ZaDbTableLayout::calcCells(const ZaDbTable* table, ZaTableCache& cache) {
   for (int r = 0; r < cache.rows(); ++r)
     for (int c = 0; c < cache.columns(r); ++c) {
       ZaCellCalcCache& cell = cache.cell(r, c);
-      if (cell.merged) continue;
-      cell.offset = ZaGeVector3d();
+      if (cell.isMerged) continue;
+      cell.contentOffset = ZaGeVector3d();
       const double w = cell.width, h = cell.height;
       switch (cellType(content.get(), r, c)) {
         case 2:
@@ -152,11 +165,12 @@ bool ZaDbTableLayout::adjustRowColumnSize(ZaDbTable* table, ZaTableCache& cache)
   ZaDbTableContentImpl* d = content->contentImpl();
   const int rows = std::min(cache.rows(), d->rows()), columns = d->columns();
   bool changed = false;
+  ZaDbTableImpl::getImpl(table)->clearIndicatorSize();
   // Rows first: a later cell of a row meets the height an earlier one grew.
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < std::min(columns, cache.columns(i)); ++j) {
       const ZaCellCalcCache& cell = cache.cell(i, j);
-      if (cell.merged) continue;
+      if (cell.isMerged) continue;
       const int span = getMergedHeight(i, j, cache, content.get());
       double current = 0.0;
       for (int r = i; r < i + span && r < rows; ++r) current += d->rowArray[unsigned(r)].height;
@@ -171,7 +185,7 @@ bool ZaDbTableLayout::adjustRowColumnSize(ZaDbTable* table, ZaTableCache& cache)
     for (int n = 0; n < rows; ++n) {
       if (m >= cache.columns(n)) continue;
       const ZaCellCalcCache& cell = cache.cell(n, m);
-      if (cell.merged) continue;
+      if (cell.isMerged) continue;
       const int span = getMergedWidth(n, m, cache, content.get());
       double current = 0.0;
       for (int c = m; c < m + span && c < columns; ++c) current += d->columnArray[unsigned(c)].width;
@@ -197,6 +211,7 @@ void ZaDbTableImpl::updateMinValues(const ZaDbTable* table, int firstRow, int ro
   namespace l = ZaDbTableLayout;
   ZaDbTableImpl* t = getImpl(table);
   const ZaSmartPtr<ZaDbTableContent> content = table->content();
+  const ZaDbLinkedTableDataImpl::ScopedTableStyle held(content.get());
   ZaDbTableContentImpl* d = content->contentImpl();
   if (!t->minSizeCache.isValid()) t->minSizeCache.resize(d->rows(), d->columns());
   for (int i = firstRow; i < firstRow + rowCount && i < d->rows(); ++i)
@@ -290,4 +305,5 @@ void ZaDbTable::copyFrom(const ZaRxObject* source) {
   ZaDbBlockReference::copyFrom(source);
   const ZaDbTable* from = dynamic_cast<const ZaDbTable*>(source);
   tableImpl()->copyCache(from ? ZaDbTableImpl::getImpl(from) : nullptr);
+  tableImpl()->setIsNewTable(false);
 }

@@ -211,16 +211,20 @@ TEST(ZaDbTableFiling, DxfOversizedGridIsRefused) {
   f.pos = 0;
   ZaSmartPtr<ZaDbTable> back = ZaDbTable::createObject();
   EXPECT_EQ(back->dxfInFields(&f), eInvalidDrawing);
-  // Counts of 2.5 million cells and no cells at all.
-  ZaSmartPtr<ZaDbTable> empty = ZaDbTable::createObject();
-  implOf(empty.get())->numRows = implOf(empty.get())->numColumns = 0;
-  TestDxfFiler late;
-  late.ctrl = &ctrl;
-  late.type = ZaDb::kCopyFiler;
-  ASSERT_EQ(empty->dxfOutFields(&late), eOk);
-  for (const auto& rb : late.items)
-    if (rb->restype() == 91 || rb->restype() == 92) rb->setInt32(rb->restype() == 91 ? 838863 : 3);
-  ZaSmartPtr<ZaDbTable> again = ZaDbTable::createObject();
-  EXPECT_EQ(again->dxfInFields(&late), eInvalidDrawing);
+  // Counts without cells: 2.5 million cells, and no rows but 0x7FFFFFFF
+  // columns (no cells, yet a grid no table can hold).
+  for (const auto& [rows, columns] : {std::pair{838863, 3}, std::pair{0, 0x7FFFFFFF}}) {
+    SCOPED_TRACE(columns);
+    ZaSmartPtr<ZaDbTable> empty = ZaDbTable::createObject();
+    implOf(empty.get())->numRows = implOf(empty.get())->numColumns = 0;
+    TestDxfFiler late;
+    late.ctrl = &ctrl;
+    late.type = ZaDb::kCopyFiler;
+    ASSERT_EQ(empty->dxfOutFields(&late), eOk);
+    for (const auto& rb : late.items)
+      if (rb->restype() == 91 || rb->restype() == 92) rb->setInt32(rb->restype() == 91 ? rows : columns);
+    ZaSmartPtr<ZaDbTable> again = ZaDbTable::createObject();
+    EXPECT_EQ(again->dxfInFields(&late), eInvalidDrawing);
+  }
 }
 }  // namespace zatest_ZaDbTableFilingTest

@@ -4,11 +4,17 @@
 // of several contents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "DxfEntityTestSupport.h"
 #include "database/testsupport/GiDrawRecorder.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/filing/ZaDbCloneFilers.h"
+#include "database/object/ZaDbClone.h"
+#include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
@@ -159,13 +165,13 @@ TEST(ZaDbTableLayout, TextCellsAskForTheirLinesAndSitByTheirAlignment) {
   EXPECT_NEAR(one.width, 0.25 + 0.2, 1e-12);
   EXPECT_GT(b->actualHeight(), 0.25 * 1.5);
   EXPECT_NEAR(two.height, b->actualHeight() + 0.2, 1e-12);
-  EXPECT_TRUE(one.offset.isEqualTo(ZaGeVector3d(1.5, -0.5, 0)));
-  EXPECT_TRUE(two.offset.isEqualTo(ZaGeVector3d(0.1, -0.1, 0)));
+  EXPECT_TRUE(one.contentOffset.isEqualTo(ZaGeVector3d(1.5, -0.5, 0)));
+  EXPECT_TRUE(two.contentOffset.isEqualTo(ZaGeVector3d(0.1, -0.1, 0)));
 
   t->setFlowDirection(1);
   ZaCellCalcCache up;
   L::calcTextCell(t.get(), 0, 1, 3.0, 1.0, up, -1);
-  EXPECT_TRUE(up.offset.isEqualTo(ZaGeVector3d(0.1, 0.9, 0)));
+  EXPECT_TRUE(up.contentOffset.isEqualTo(ZaGeVector3d(0.1, 0.9, 0)));
 }
 
 // A quarter turn wraps to the cell's height; another angle asks for the
@@ -186,12 +192,12 @@ TEST(ZaDbTableLayout, TurnedTextsAskForTheirTurnedBox) {
   EXPECT_NEAR(quarter.width, q->actualHeight() + 0.1, 1e-12);
   EXPECT_NEAR(quarter.height, 0.2 + 0.1, 1e-12);
   // Top left, a quarter turn: from the top by the text's length.
-  EXPECT_NEAR(quarter.offset.x, 0.05, 1e-12);
-  EXPECT_NEAR(quarter.offset.y, -0.05 - q->actualWidth() - 0.1, 1e-12);
+  EXPECT_NEAR(quarter.contentOffset.x, 0.05, 1e-12);
+  EXPECT_NEAR(quarter.contentOffset.y, -0.05 - q->actualWidth() - 0.1, 1e-12);
   const double aw = s->actualWidth(), ah = s->actualHeight(), sn = std::sin(kPi / 6), cs = std::cos(kPi / 6);
   EXPECT_NEAR(slanted.height, aw * sn + ah * cs + 0.1 * sn + 0.1, 1e-12);
   EXPECT_NEAR(slanted.width, aw * cs + ah * sn + 0.1 * sn + 0.1, 1e-12);
-  EXPECT_NEAR(slanted.offset.y, -0.05 - aw * sn - 0.1 * sn, 1e-12);
+  EXPECT_NEAR(slanted.contentOffset.y, -0.05 - aw * sn - 0.1 * sn, 1e-12);
 }
 
 // A fitted block takes the scale that fits it inside the margins and asks
@@ -209,15 +215,15 @@ TEST(ZaDbTableLayout, BlockCellsAreFittedOrAskForTheirExtents) {
   L::calcBlockCell(t.get(), 0, 0, 1.12, 1.12, fit, -1);
   L::calcBlockCell(t.get(), 0, 1, 4.0, 1.12, fixed, -1);
   EXPECT_NEAR(fit.scale, 0.5, 1e-12);
-  EXPECT_TRUE(fit.autoFit);
+  EXPECT_TRUE(fit.isAutoScale);
   EXPECT_NEAR(fit.width, 0.18 + 0.12, 1e-12);
   EXPECT_NEAR(fit.height, 4 * 0.18 / 3 + 0.12, 1e-12);
-  EXPECT_TRUE(fit.offset.isEqualTo(ZaGeVector3d(0.06, -0.56, 0)));
+  EXPECT_TRUE(fit.contentOffset.isEqualTo(ZaGeVector3d(0.06, -0.56, 0)));
   EXPECT_NEAR(fixed.scale, 1.0, 1e-12);
   EXPECT_NEAR(fixed.width, 2.12, 1e-12);
   EXPECT_NEAR(fixed.height, 1.12, 1e-12);
   // Bottom right: the block's corner at the margins.
-  EXPECT_TRUE(fixed.offset.isEqualTo(ZaGeVector3d(1.94, -1.06, 0)));
+  EXPECT_TRUE(fixed.contentOffset.isEqualTo(ZaGeVector3d(1.94, -1.06, 0)));
   EXPECT_TRUE(ZaDbBlockReference::cast(fixed.entity.get()));
 
   // A block erased since: nothing to measure, and the table still rebuilds.
@@ -290,7 +296,7 @@ TEST(ZaDbTableLayout, MinimumSizesAndTheirCache) {
   copy->copyFrom(t.get());
   ZaDbTableImpl* copied = ZaDbTableImpl::getImpl(copy.get());
   EXPECT_TRUE(copied->minSizeCache.isValid());
-  EXPECT_EQ(copied->minSizeCache.minColumnWidths, impl->minSizeCache.minColumnWidths);
+  EXPECT_EQ(copied->minSizeCache.minWidths, impl->minSizeCache.minWidths);
   copied->copyCache(nullptr);
   EXPECT_FALSE(copied->minSizeCache.isValid());
 }
@@ -337,8 +343,8 @@ TEST(ZaDbTableLayout, SeveralContentsAreStackedIntoOneBlock) {
   const double spacing = t->content()->margin(0, 0, 32);
   // The first block's top at 0, the second below it and the spacing,
   // centred under the first.
-  EXPECT_TRUE(parts[0].offset.isEqualTo(ZaGeVector3d(0, -1.0, 0)));
-  EXPECT_TRUE(parts[1].offset.isEqualTo(ZaGeVector3d(0.5, -1.5 - spacing, 0)));
+  EXPECT_TRUE(parts[0].contentOffset.isEqualTo(ZaGeVector3d(0, -1.0, 0)));
+  EXPECT_TRUE(parts[1].contentOffset.isEqualTo(ZaGeVector3d(0.5, -1.5 - spacing, 0)));
   EXPECT_NEAR(cell.width, 2.0, 1e-12);
   EXPECT_NEAR(cell.height, 1.5 + spacing, 1e-12);
   EXPECT_TRUE(cell.hasContent);
@@ -349,7 +355,7 @@ TEST(ZaDbTableLayout, SeveralContentsAreStackedIntoOneBlock) {
   ZaDbTableImpl::calcMultipleContentCell(t.get(), 0, 0, 4.0, 4.0, cell, &parts);
   const double across = t->content()->margin(0, 0, 16);
   // Top-aligned against the first one's height.
-  EXPECT_TRUE(parts[1].offset.isEqualTo(ZaGeVector3d(2.0 + across, 0.5, 0)));
+  EXPECT_TRUE(parts[1].contentOffset.isEqualTo(ZaGeVector3d(2.0 + across, 0.5, 0)));
   EXPECT_NEAR(cell.width, 3.0 + across, 1e-12);
   EXPECT_NEAR(cell.height, 1.0, 1e-12);
   // The minimum: both widths, the spacing and the vertical margins.
@@ -489,11 +495,337 @@ TEST(ZaDbTableLayout, FlowingContentsBreakIntoLines) {
   ZaDbTableImpl::calcMultipleContentCell(t.get(), 0, 0, 4.0, 3.0, laidOut, &parts);
   ASSERT_EQ(parts.length(), 3u);
   const double sp = t->content()->margin(0, 0, 32);
-  EXPECT_TRUE(parts[0].offset.isEqualTo(ZaGeVector3d(0, -0.5, 0)));
-  EXPECT_TRUE(parts[1].offset.isEqualTo(ZaGeVector3d(0, -sp - 0.5 - 1.0, 0)));
-  EXPECT_TRUE(parts[2].offset.isEqualTo(ZaGeVector3d(2.0 + sp, -sp - 0.5 - 0.3, 0)));
+  EXPECT_TRUE(parts[0].contentOffset.isEqualTo(ZaGeVector3d(0, -0.5, 0)));
+  EXPECT_TRUE(parts[1].contentOffset.isEqualTo(ZaGeVector3d(0, -sp - 0.5 - 1.0, 0)));
+  EXPECT_TRUE(parts[2].contentOffset.isEqualTo(ZaGeVector3d(2.0 + sp, -sp - 0.5 - 0.3, 0)));
   EXPECT_NEAR(laidOut.width, 3.0 + sp, 1e-12);
   EXPECT_NEAR(laidOut.height, 1.5 + sp, 1e-12);
+}
+
+/// Edge `type` of the cell made a double line `spacing` apart.
+void setDouble(ZaDbTable* t, int row, int column, std::int32_t type, double spacing) {
+  ZaTableGridLine& g = cellOf(t, row, column).tableFormat.gridLines[ZaCellStyle::getGridIndexByType(type)];
+  g.isSet = true;
+  g.overrideFlags |= 1 | 0x20;
+  g.lineStyle = 2;
+  g.doubleLineSpacing = spacing;
+}
+
+using Segment = std::array<double, 4>;
+
+/// The grid lines of the rebuilt block, ends rounded to 1e-9, sorted.
+std::vector<Segment> gridLines(ZaDbTable* t) {
+  const ZaSmartPtr<ZaDbTableContent> c = t->content();
+  ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(c->tableStyleId().openObject(ZaDb::kForRead).get());
+  std::vector<Segment> out;
+  const auto round = [](double v) { return std::round(v * 1e9) / 1e9; };
+  for (const ZaTableBlockItem& i : ZaTableBlockBuilder(c.get(), style.get()).build())
+    if (i.kind == ZaTableBlockItem::kLine)
+      out.push_back({round(i.start.x), round(i.start.y), round(i.end.x), round(i.end.y)});
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<Segment> sorted(std::vector<Segment> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// Lines meeting double lines, worked by hand on a table 2 wide with rows 1
+// high and double edges 0.1 apart: the pairs meet inner side to inner side
+// and outer side to outer side, a single line stops at the inner line of
+// a double edge (but the first row's top runs out to the outer left one),
+// and a double line between rows that carry no double edge stays inside
+// the table.
+TEST(ZaDbTableLayout, GridLinesMeetDoubleLines) {
+  LayoutDrawing d;
+  {
+    SCOPED_TRACE("one cell, double left, right and bottom edges");
+    ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {2.0});
+    for (std::int32_t type : {8, 32, 4}) setDouble(t.get(), 0, 0, type, 0.1);
+    EXPECT_EQ(gridLines(t.get()), sorted({{-0.05, 0, 1.95, 0},
+                                          {0.05, -0.95, 1.95, -0.95},
+                                          {-0.05, -1.05, 2.05, -1.05},
+                                          {-0.05, 0, -0.05, -1.05},
+                                          {0.05, 0, 0.05, -0.95},
+                                          {1.95, 0, 1.95, -0.95},
+                                          {2.05, 0, 2.05, -1.05}}));
+  }
+  {
+    SCOPED_TRACE("two rows, double left edges");
+    ZaSmartPtr<ZaDbTable> t = d.table({1.0, 1.0}, {2.0});
+    setDouble(t.get(), 0, 0, 8, 0.1);
+    setDouble(t.get(), 1, 0, 8, 0.1);
+    EXPECT_EQ(gridLines(t.get()), sorted({{-0.05, 0, 2, 0},
+                                          {0.05, -1, 2, -1},
+                                          {0.05, -2, 2, -2},
+                                          {-0.05, 0, -0.05, -2},
+                                          {0.05, 0, 0.05, -2},
+                                          {2, 0, 2, -2}}));
+  }
+  {
+    SCOPED_TRACE("two columns, a double line between them");
+    ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {2.0, 2.0});
+    setDouble(t.get(), 0, 0, 32, 0.1);
+    setDouble(t.get(), 0, 1, 8, 0.1);
+    EXPECT_EQ(gridLines(t.get()), sorted({{0, 0, 4, 0},
+                                          {0, -1, 1.95, -1},
+                                          {2.05, -1, 4, -1},
+                                          {0, 0, 0, -1},
+                                          {1.95, 0, 1.95, -1},
+                                          {2.05, 0, 2.05, -1},
+                                          {4, 0, 4, -1}}));
+  }
+}
+
+// The cell corners kept between edits: a miss leaves the outputs alone, a
+// hit gives the four corners flat; any edit and every grid pass drop them.
+TEST(ZaDbTableCaches, CellCornersAreKeptUntilTheTableChanges) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.0, 1.0}, {2.0, 2.0});
+  ZaDbTableImpl* impl = ZaDbTableImpl::getImpl(t.get());
+  ZaDbTableImpl::CellExtentsCache& corners = impl->extentsCache;
+  std::int32_t index = -7;
+  ZaGePoint3dArray points;
+  EXPECT_FALSE(corners.getData(3, index, points));
+  EXPECT_EQ(index, -7);
+  EXPECT_TRUE(points.isEmpty());
+
+  ZaGePoint3dArray given;
+  for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 5), ZaGePoint3d(2, 0, 5), ZaGePoint3d(2, -1, 5), ZaGePoint3d(0, -1, 5)})
+    given.append(p);
+  corners.setData(3, 2, given);
+  ASSERT_TRUE(corners.getData(3, index, points));
+  EXPECT_EQ(index, 2);
+  ASSERT_EQ(points.length(), 4u);
+  EXPECT_EQ(points[2], ZaGePoint3d(2, -1, 0));
+  // Too few corners change nothing.
+  given.removeLast();
+  EXPECT_THROW(corners.setData(3, 9, given), ZaError);
+  ASSERT_TRUE(corners.getData(3, index, points));
+  EXPECT_EQ(index, 2);
+
+  // A size change keeps the minimum sizes but not the corners.
+  t->minimumTableWidth();
+  t->setColumnWidth(0, 3.0);
+  EXPECT_TRUE(impl->minSizeCache.isValid());
+  EXPECT_FALSE(corners.getData(3, index, points));
+  corners.setData(1, 0, points);
+  ZaTableCache grid;
+  L::calcCellGridsOnly(t.get(), grid);
+  EXPECT_TRUE(corners.items.empty());
+}
+
+// The minimum size cache keeps its sizes through size changes only, and
+// refuses indices beyond its arrays.
+TEST(ZaDbTableCaches, MinimumSizesKeepTheirBounds) {
+  ZaDbTableImpl::MinSizeCache cache;
+  cache.resize(2, 3);
+  cache.setValid();
+  cache.invalidate(true);
+  EXPECT_TRUE(cache.isValid());
+  cache.invalidate(false);
+  EXPECT_FALSE(cache.isValid());
+
+  double out = -1.0;
+  EXPECT_TRUE(cache.getMinWidth(2, out));
+  EXPECT_FALSE(cache.getMinWidth(3, out));
+  EXPECT_FALSE(cache.getMinHeight(2, out));
+  cache.update(1, 2, 4.0, 1.5);
+  cache.update(1, 2, 3.0, 1.0);
+  ASSERT_TRUE(cache.getMinWidth(2, out));
+  EXPECT_EQ(out, 4.0);
+  ASSERT_TRUE(cache.getMinHeight(1, out));
+  EXPECT_EQ(out, 1.5);
+  EXPECT_THROW(cache.update(2, 0, 9.0, 9.0), ZaError);
+  ASSERT_TRUE(cache.getMinWidth(0, out));
+  EXPECT_EQ(out, 0.0);
+
+  ZaTableCache layout;
+  layout.resize(1, 2);
+  layout.cell(0, 1).set(2.5, 1.0, true, false);
+  EXPECT_EQ(layout.cell(0, 1).width, 2.5);
+  EXPECT_EQ(layout.cell(0, 1).height, 1.0);
+  EXPECT_THROW(layout.cell(0, 2), ZaError);
+  EXPECT_THROW(layout.cell(1, 0), ZaError);
+}
+
+// The grid pass sums a merge up to the table's last row and column and
+// skips a merge whose top-left cell lies outside the table.
+TEST(ZaDbTableCaches, GridPassClipsMerges) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.0, 2.0}, {3.0, 4.0});
+  ZaArray<ZaCellRange>& merges = t->content()->contentImpl()->mergedRanges;
+  merges.append(ZaCellRange{0, 0, 5, 6});
+  merges.append(ZaCellRange{2, 0, 3, 1});
+  ZaTableCache grid;
+  L::calcCellGridsOnly(t.get(), grid);
+  EXPECT_EQ(grid.cell(0, 0).width, 7.0);
+  EXPECT_EQ(grid.cell(0, 0).height, 3.0);
+  EXPECT_TRUE(grid.cell(0, 0).hasContent);
+  for (const auto& [r, c] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}}) {
+    EXPECT_TRUE(grid.isMerged(r, c));
+    EXPECT_FALSE(grid.cell(r, c).hasContent);
+  }
+}
+
+// Each state of a table is one bit of its own; highlighting marks the
+// graphics modified only when it changes, erasing takes it off.
+TEST(ZaDbTableCaches, StateFlagsAndHighlight) {
+  using Impl = ZaDbTableImpl;
+  struct Bit {
+    void (Impl::*set)(bool);
+    bool (Impl::*get)() const;
+    std::uint8_t value;
+  };
+  const Bit bits[] = {{&Impl::setHasSubSelection, &Impl::hasSubSelection, 1},
+                      {&Impl::setIsNewTable, &Impl::isNewTable, 2},
+                      {&Impl::setHasClonedBlock, &Impl::hasClonedBlock, 4},
+                      {&Impl::setIsHighlighted, &Impl::isHighlighted, 8},
+                      {&Impl::setIsDragging, &Impl::isDragging, 0x10},
+                      {&Impl::setIsSuppressRegenarate, &Impl::isSuppressRegenarate, 0x20},
+                      {&Impl::setBreakingSubTable, &Impl::isBreakingSubTable, 0x40}};
+  Impl impl;
+  EXPECT_EQ(impl.stateFlags, 2);
+  for (const Bit& b : bits) {
+    impl.stateFlags = std::uint8_t(0xff & ~b.value);
+    (impl.*b.set)(true);
+    EXPECT_EQ(impl.stateFlags, 0xff);
+    EXPECT_TRUE((impl.*b.get)());
+    impl.stateFlags = b.value;
+    (impl.*b.set)(false);
+    EXPECT_EQ(impl.stateFlags, 0);
+  }
+
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {1.0});
+  Impl* r = Impl::getImpl(t.get());
+  r->setFlag(ZaDbObjectImpl::kModifiedGraphics, false);
+  ASSERT_EQ(t->subHighlight(false), eOk);
+  EXPECT_FALSE(r->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
+  ASSERT_EQ(t->subHighlight(true), eOk);
+  EXPECT_TRUE(r->isHighlighted());
+  EXPECT_TRUE(r->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
+  r->setFlag(ZaDbObjectImpl::kModifiedGraphics, false);
+  ASSERT_EQ(t->subHighlight(true), eOk);
+  EXPECT_FALSE(r->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
+  ASSERT_EQ(t->erase(false), eOk);
+  EXPECT_TRUE(r->isHighlighted());
+  ASSERT_EQ(t->erase(true), eOk);
+  EXPECT_FALSE(r->isHighlighted());
+}
+
+/// Counts the modifications of the object it watches.
+class CountingReactor : public ZaDbObjectReactor {
+ public:
+  int modifications = 0;
+  void modified(const ZaDbObject*) override { ++modifications; }
+};
+
+// A change of the table's own style marks the table (its close then
+// rebuilds the block); a style change that does not matter to the layout,
+// or a change of a style the table no longer uses, leaves it alone.
+TEST(ZaDbTableServices, OnlyItsOwnStyleChangeMarksTheTable) {
+  LayoutDrawing d;
+  ScopedRxClass<ZaDbEvalWatcherPE> watcherBase;
+  ScopedRxClass<ZaDbTableWatcherPE> watcher;
+  ZaDbTableWatcherPE::attach();
+  ZaDbObjectId id;
+  {
+    ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {1.0});
+    id = t->objectId();
+  }
+  const ZaDbObjectId styleId = d.db->tablestyle();
+  ZaDbTableStyle::cast(styleId.safeOpenObject(ZaDb::kForWrite).get())->addPersistentReactor(id);
+  ZaStaticRxObject<CountingReactor> counter;
+  id.safeOpenObject(ZaDb::kForRead)->addReactor(&counter);
+  auto changeStyle = [&](bool forRecompute) {
+    ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(styleId.safeOpenObject(ZaDb::kForWrite).get());
+    style->assertWriteEnabled();
+    style->styleImpl()->modifiedForRecompute = forRecompute;
+  };
+  changeStyle(false);
+  EXPECT_EQ(counter.modifications, 0);
+  changeStyle(true);
+  EXPECT_EQ(counter.modifications, 1);
+  ZaDbTableImpl::getImpl(ZaDbTable::cast(id.safeOpenObject(ZaDb::kForWrite).get()).get())->tableStyleId =
+      d.db->modelSpaceId();
+  const int afterOwnEdit = counter.modifications;
+  changeStyle(true);
+  EXPECT_EQ(counter.modifications, afterOwnEdit);
+  id.safeOpenObject(ZaDb::kForRead)->removeReactor(&counter);
+  ZaDbTableWatcherPE::detach();
+}
+
+// A copy keeps its table block only when the block was copied along.
+TEST(ZaDbTableServices, ACopyNotesWhetherItsBlockCameAlong) {
+  for (const bool cloned : {true, false}) {
+    SCOPED_TRACE(cloned ? "block copied" : "block left behind");
+    LayoutDrawing d;
+    ScopedRxClass<ZaDbIdMapping> mappingBase;
+    ScopedRxClass<ZaDbIdMappingImpl> mappingImpl;
+    ScopedRxClass<ZaDbDeepCloneFiler> deepFiler;
+    const ZaDbObjectId block = d.block(1.0, 1.0), blockCopy = d.block(1.0, 1.0);
+    ZaDbObjectId id;
+    {
+      ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {1.0});
+      t->setBlockTableRecord(block);
+      id = t->objectId();
+    }
+    ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
+    mapping->setOrigDb(d.db.get());
+    mapping->setDestDb(d.db.get());
+    mapping->setDeepCloneContext(ZaDb::kCloneObjects);
+    mapping->assign(ZaDbIdPair(block, blockCopy, cloned, true));
+    ZaArray<ZaDbObjectId> ids;
+    ids.append(id);
+    ZaDbClone::deepCloneObjects(ids, d.db->modelSpaceId(), *mapping);
+    ZaDbIdPair copy(id);
+    ASSERT_TRUE(mapping->compute(copy));
+    const ZaSmartPtr<ZaDbTable> c = ZaDbTable::cast(copy.value().safeOpenObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(c);
+    EXPECT_EQ(ZaDbTableImpl::getImpl(c.get())->hasClonedBlock(), cloned);
+  }
+}
+
+// A table whose style does not open works with the drawing's current one,
+// and takes it for itself and its content.
+TEST(ZaDbTableCaches, AStyleThatDoesNotOpenIsTheDrawingsCurrentOne) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {1.0});
+  ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+  r->tableStyleId = d.db->modelSpaceId();
+  const ZaSmartPtr<ZaDbTableStyle> style = r->getTableStylePtr();
+  ASSERT_TRUE(style);
+  EXPECT_EQ(style->objectId(), d.db->tablestyle());
+  EXPECT_EQ(r->tableStyleId, d.db->tablestyle());
+  EXPECT_EQ(r->content->contentImpl()->tableStyleId, d.db->tablestyle());
+  ZaDbTableImpl outside;
+  EXPECT_FALSE(outside.getTableStylePtr());
+}
+
+// A layout pass holds the table style once; an inner guard leaves it to
+// the outer one, and a copy of the grid holds nothing.
+TEST(ZaDbTableCaches, ALayoutPassHoldsTheTableStyleOnce) {
+  LayoutDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {1.0});
+  const ZaSmartPtr<ZaDbTableContent> content = t->content();
+  ZaDbTableContentImpl* data = content->contentImpl();
+  using Guard = ZaDbLinkedTableDataImpl::ScopedTableStyle;
+  {
+    const Guard outer(content.get());
+    ASSERT_TRUE(data->styleCache.style);
+    EXPECT_EQ(data->styleCache.style->objectId(), d.db->tablestyle());
+    EXPECT_EQ(data->heldTableStyle().get(), data->styleCache.style.get());
+    { const Guard inner(content.get()); }
+    EXPECT_TRUE(data->styleCache.style);
+    const ZaDbLinkedTableDataImpl::StyleSlot copy(data->styleCache);
+    EXPECT_FALSE(copy.style);
+  }
+  EXPECT_FALSE(data->styleCache.style);
+  data->tableStyleId = ZaDbObjectId();
+  const Guard none(content.get());
+  EXPECT_FALSE(data->styleCache.style);
 }
 
 }  // namespace zatest_ZaDbTableLayoutTest

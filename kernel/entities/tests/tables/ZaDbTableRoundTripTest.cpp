@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "DxfEntityTestSupport.h"
 #include "database/database/ZaDbDatabase.h"
@@ -271,9 +272,9 @@ ZaSmartPtr<ZaDbTable> tableOfRows(TableDrawing& d, unsigned rows) {
 
 std::string rangesOf(const ZaDbTable* t) {
   std::string out;
-  for (const ZaBreakRowRange& r : t->breakData().breakRowRanges) {
+  for (const ZaBreakRowRange& r : t->breakData().rowRanges) {
     char text[96];
-    std::snprintf(text, sizeof text, "%d-%d h%g (%g,%g) ", r.startRow, r.endRow, r.height, r.position.x, r.position.y);
+    std::snprintf(text, sizeof text, "%d-%d h%g (%g,%g) ", r.startRow, r.endRow, r.height, r.offset.x, r.offset.y);
     out += text;
   }
   return out;
@@ -312,7 +313,7 @@ TEST(ZaDbTableBreak, RowsRunIntoSubTablesByTheBreakHeight) {
       r->content->contentImpl()->mergedRanges.append(m);
     }
     r->breakData.breakOption = row.option;
-    r->breakData.breakFlowDirection = row.flow;
+    r->breakData.flowDirection = row.flow;
     if (row.height > 0.0) {
       ZaBreakHeight h;
       h.height = row.height;
@@ -321,6 +322,65 @@ TEST(ZaDbTableBreak, RowsRunIntoSubTablesByTheBreakHeight) {
     ZaDbTableImpl::calcBreakData(t.get());
     EXPECT_EQ(rangesOf(t.get()), row.ranges);
   }
+}
+
+}  // namespace zatest_ZaDbTableRoundTripTest
+
+namespace zatest_ZaDbTableRoundTripTest {
+
+// A broken table reports each sub-table at the table's position plus its
+// offset; its extents cover every sub-table with the label rows it
+// repeats. With breaking off nothing is reported and the array is kept.
+TEST(ZaDbTableBreak, SubTablesAreReportedAndMakeTheExtents) {
+  const struct Row {
+    const char* name;
+    unsigned rows;
+    std::int32_t option, flow;
+    double height;
+    std::vector<double> xs, ys, heights;
+    ZaGePoint3d min, max;
+  } rows[] = {
+      {"flow down", 5, 1, 2, 2.0, {100, 100, 100}, {0, -2.99, -5.98}, {2, 2, 1}, {100, -6.98, 0}, {110, 0, 0}},
+      {"top labels repeat", 6, 3, 1, 0.0, {100, 110.99, 121.98, 132.97}, {0, 0, 0, 0}, {3, 3, 3, 3},
+       {100, -3, 0}, {142.97, 0, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TableDrawing d;
+    ZaSmartPtr<ZaDbTable> t = tableOfRows(d, row.rows);
+    t->setPosition(ZaGePoint3d(100, 0, 0));
+    ZaBreakData& b = ZaDbTableImpl::getImpl(t.get())->breakData;
+    b.breakOption = row.option;
+    b.flowDirection = row.flow;
+    if (row.height > 0.0) b.breakHeights.append(ZaBreakHeight{ZaGeVector3d(), row.height, 2});
+    ZaArray<ZaDbSubTable> subs;
+    ASSERT_EQ(t->getSubTablesInfo(subs), int(row.xs.size()));
+    for (unsigned i = 0; i < subs.length(); ++i) {
+      EXPECT_NEAR(subs[i].position.x, row.xs[i], 1e-9) << i;
+      EXPECT_NEAR(subs[i].position.y, row.ys[i], 1e-9) << i;
+      EXPECT_NEAR(subs[i].height, row.heights[i], 1e-9) << i;
+    }
+    ZaGeExtents3d box;
+    ASSERT_EQ(t->getGeomExtents(box), eOk);
+    EXPECT_TRUE(box.minPoint().isEqualTo(row.min, ZaGeTol(1e-9))) << box.minPoint().x << ' ' << box.minPoint().y;
+    EXPECT_TRUE(box.maxPoint().isEqualTo(row.max, ZaGeTol(1e-9))) << box.maxPoint().x << ' ' << box.maxPoint().y;
+
+    b.breakOption = 0;
+    EXPECT_EQ(t->getSubTablesInfo(subs), 0);
+    EXPECT_EQ(subs.length(), row.xs.size());
+  }
+  // Clearing the settings keeps the first sub-table of a split.
+  TableDrawing d;
+  ZaBreakData b;
+  b.flowDirection = 4;
+  b.breakSpacing = 3.0;
+  b.rowRanges.append(ZaBreakRowRange());
+  b.firstSubTable = ZaDbTable::createObject();
+  b.clear();
+  EXPECT_EQ(b.flowDirection, 1);
+  EXPECT_EQ(b.breakSpacing, 0.99);
+  EXPECT_TRUE(b.rowRanges.isEmpty());
+  EXPECT_TRUE(b.firstSubTable);
 }
 
 }  // namespace zatest_ZaDbTableRoundTripTest
@@ -337,7 +397,7 @@ TEST(ZaDbTableBreak, ManualPositionsMoveTheSubTablesAfterThem) {
   ZaBreakHeight first, second;
   first.height = 2.0;
   second.flags = 1;
-  second.position = ZaGeVector3d(50, 0, 0);
+  second.offset = ZaGeVector3d(50, 0, 0);
   b.breakHeights.append(first);
   b.breakHeights.append(second);
   ZaDbTableImpl::calcBreakData(t.get());
@@ -503,7 +563,7 @@ TEST(ZaDbTableRecompute, ABrokenTableShowsItsSubTablesWithTheirLabelRows) {
   ZaSmartPtr<ZaDbTable> t = tableOfRows(d, 6);
   ZaBreakData& b = ZaDbTableImpl::getImpl(t.get())->breakData;
   b.breakOption = 1 | 2;
-  b.breakFlowDirection = 1;
+  b.flowDirection = 1;
   ASSERT_EQ(t->recomputeTableBlock(true), eOk);
   EXPECT_EQ(rangesOf(t.get()), "0-2 h3 (0,0) 3-3 h3 (10.99,0) 4-4 h3 (21.98,0) 5-5 h3 (32.97,0) ");
   // Each vertical line by its x: the lowest and highest y it reaches.

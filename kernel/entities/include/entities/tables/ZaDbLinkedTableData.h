@@ -239,6 +239,34 @@ class ZaDbLinkedTableDataImpl : public ZaDbLinkedDataImpl {
   /// when missing and every cell's table format marked for full filing.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
 
+  /// Holds the table style of a grid open for read while a ScopedTableStyle
+  /// lives; a copy of the grid holds nothing.
+  class StyleSlot {
+   public:
+    StyleSlot() = default;
+    StyleSlot(const StyleSlot&) {}
+    StyleSlot& operator=(const StyleSlot&) { return *this; }
+    ZaSmartPtr<ZaDbTableStyle> style;
+  };
+  /// Keeps the grid's table style open for the guard's life, so that the
+  /// many format look-ups of one layout pass find it held. Does nothing
+  /// when a style is held already or the grid names none.
+  class ScopedTableStyle {
+   public:
+    explicit ScopedTableStyle(const ZaDbObject* data);
+    ~ScopedTableStyle();
+    ScopedTableStyle(const ScopedTableStyle&) = delete;
+    ScopedTableStyle& operator=(const ScopedTableStyle&) = delete;
+
+   private:
+    ZaDbLinkedTableDataImpl* m_filled = nullptr;
+  };
+  /// The style a guard holds when it is this grid's; else the style opened
+  /// for read (ZaError_NotThatKindOfClass for another kind of object).
+  /// Null for a null id.
+  ZaSmartPtr<ZaDbTableStyle> heldTableStyle() const;
+  mutable StyleSlot styleCache;
+
   ZaDbObjectId tableStyleId;
   ZaArray<ZaRowData> rowArray;
   ZaArray<ZaColumnData> columnArray;

@@ -4,18 +4,23 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaCmColor.h"
+#include "database/object/ZaDbObjectReactor.h"
 #include "entities/fields/ZaValue.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "entities/tables/ZaTableVariant.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
+class ZaDbTableStyle;
 class ZaResBuf;
 
 
@@ -97,33 +102,51 @@ std::uint32_t getCellOverrideByMask(std::uint32_t mask);
 /// The mask without the edge values this cell does not itself store.
 std::uint32_t overrideGridFlags(std::uint32_t edgeFlags, std::uint32_t virtualFlags, std::uint32_t mask);
 
-/// A manual fragment height of a broken table.
+/// The manual settings of one sub-table of a broken table.
 struct ZaBreakHeight {
-  ZaGeVector3d position;
+  ZaGeVector3d offset;
   double height = 0.0;
+  /// Bit 0: `offset` was set; the other bits are kept as read.
   std::int32_t flags = 2;
 };
 
-/// The rows of one fragment of a broken table.
+/// The rows of one sub-table as the break calculation found them.
 struct ZaBreakRowRange {
-  ZaGeVector3d position;
+  /// From the table's position.
+  ZaGeVector3d offset;
   std::int32_t startRow = 0;
   std::int32_t endRow = 0;
   /// The sub-table's height with the label rows it repeats.
   double height = 0.0;
 };
 
-/// How a table breaks into fragments; option 0 is a table not broken.
+class ZaDbTable;
+
+/// How a table breaks into sub-tables, and the sub-tables last found;
+/// option 0 is a table not broken.
 struct ZaBreakData {
   std::int32_t breakOption = 0;
-  std::int32_t breakFlowDirection = 1;
+  std::int32_t flowDirection = 1;
+  /// Grown to n + 1 entries by a setting of sub-table n.
   ZaArray<ZaBreakHeight> breakHeights;
   double breakSpacing = 0.99;
-  ZaArray<ZaBreakRowRange> breakRowRanges;
-  ZaArray<ZaDbObjectId> fragmentIds;
-  std::int32_t breakValueA = 0;
-  std::int32_t breakValueB = 0;
-  void clear() { *this = ZaBreakData(); }
+  ZaArray<ZaBreakRowRange> rowRanges;
+  /// The second and later sub-tables that splitting added to the owner.
+  ZaArray<ZaDbObjectId> subTableIds;
+  /// The first sub-table of a split, outside the drawing.
+  ZaSmartPtr<ZaDbTable> firstSubTable;
+  /// Filed with the settings, kept as read.
+  std::int32_t reserved1 = 0;
+  std::int32_t reserved2 = 0;
+  /// The default settings, no sub-tables; the first sub-table stays.
+  void clear();
+};
+
+/// One sub-table of a broken table, as reported to callers.
+struct ZaDbSubTable {
+  /// The table's position plus the sub-table's offset.
+  ZaGePoint3d position;
+  double height = 0.0;
 };
 
 class ZaDbObjectIterator;
@@ -174,6 +197,15 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
     ZaSmartPtr<ZaDbObjectIterator> m_iterator;
   };
   static ZaDbTableImpl* getImpl(const class ZaDbTable* table);
+  /// The table style open for read; a table in a drawing whose style does
+  /// not open first takes the drawing's current one (its open error when
+  /// that does not open either). Null for a table outside a drawing
+  /// without a style that opens.
+  ZaSmartPtr<ZaDbTableStyle> getTableStylePtr();
+  ZaSmartPtr<ZaDbTableContent> getContentPtr() const { return content; }
+  std::int32_t breakOption() const { return breakData.breakOption; }
+  /// A table is never clipped by a spatial filter.
+  bool applyClipBoundary(ZaGiCommonDraw*, ZaGiGeometry&) const override { return false; }
 
   /// The least width of each column and height of each row the cells
   /// need; valid once every row and column was measured since the last
@@ -181,8 +213,8 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   struct MinSizeCache {
     bool valid = false;
     bool keepOnSizeChange = true;
-    ZaArray<double> minColumnWidths;
-    ZaArray<double> minRowHeights;
+    ZaArray<double> minWidths;
+    ZaArray<double> minHeights;
     /// Zeroes for `rows` and `columns`; not valid.
     void resize(int rows, int columns);
     bool isValid() const { return valid; }
@@ -194,13 +226,47 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
     /// False for an index beyond the arrays.
     bool getMinWidth(int column, double& out) const;
     bool getMinHeight(int row, double& out) const;
-    /// The column's and row's minimum raised to the cell's size.
+    /// The column's and row's minimum raised to the cell's size; an index
+    /// beyond the arrays is ZaError(eInvalidIndex), changing nothing.
     void update(int row, int column, double width, double height);
   };
   MinSizeCache minSizeCache;
-  /// After an edit of the table: the minimum sizes measured again, unless
-  /// the edit only changed sizes.
-  void clearCache(bool sizeOnly) { minSizeCache.invalidate(sizeOnly); }
+
+  /// The four corners of a cell in the table's plane and the sub-table
+  /// that holds it (0 for a table not broken).
+  struct CellExtentsItem {
+    ZaGePoint2d corners[4];
+    std::int32_t subTableIndex = 0;
+    /// Points 0 to 3 of `points`, z dropped; fewer than four points are
+    /// ZaError(eInvalidInput), changing nothing.
+    void set(std::int32_t index, const ZaGePoint3dArray& points);
+    /// The four corners with z 0.
+    void get(std::int32_t& index, ZaGePoint3dArray& points) const;
+  };
+  /// The corners of the cells found since the last edit, by the key
+  /// row x column count + column.
+  struct CellExtentsCache {
+    std::map<std::int32_t, CellExtentsItem> items;
+    void setData(std::int32_t key, std::int32_t index, const ZaGePoint3dArray& points);
+    /// False, and the outputs untouched, for a key not stored.
+    bool getData(std::int32_t key, std::int32_t& index, ZaGePoint3dArray& points) const;
+    void clear() { items.clear(); }
+  };
+  CellExtentsCache extentsCache;
+
+  /// After an edit of the table: the cell corners and the minimum sizes
+  /// found again, the sizes kept when the edit only changed sizes.
+  void clearCache(bool sizeOnly) {
+    minSizeCache.invalidate(sizeOnly);
+    extentsCache.clear();
+  }
+  /// The sizes of the editing indicators' bands, found again when the row
+  /// band's width or the column band's height is 0.
+  double indicatorTextHeight = 0.0;
+  double indicatorColumnHeight = 0.0;
+  double indicatorRowWidth = 0.0;
+  double indicatorColHeight() const { return indicatorColumnHeight; }
+  void clearIndicatorSize() { indicatorTextHeight = indicatorColumnHeight = indicatorRowWidth = 0.0; }
   /// The other table's minimum sizes; with null, its own fully invalidated.
   void copyCache(const ZaDbTableImpl* other);
   /// The cell's merge range, the cell alone outside a merge; false for a
@@ -249,8 +315,42 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   ZaDbObjectId keptObjectId;
   std::int32_t keptLong = 0;
   std::int32_t keptLong2013 = 0;
-  /// Bit 1: a new table, not read from a filer.
-  std::uint8_t stateBits = 2;
+  /// One bit per state of the table; a table is made new.
+  enum StateFlag : std::uint8_t {
+    kSubSelection = 1,
+    kNewTable = 2,
+    kClonedBlock = 4,
+    kHighlighted = 8,
+    kDragging = 0x10,
+    kSuppressRegenerate = 0x20,
+    kBreakingSubTable = 0x40
+  };
+  std::uint8_t stateFlags = kNewTable;
+  bool hasState(StateFlag flag) const { return (stateFlags & flag) != 0; }
+  /// Sets or clears the one bit.
+  void setState(StateFlag flag, bool on) {
+    stateFlags = std::uint8_t(on ? stateFlags | flag : stateFlags & ~flag);
+  }
+  /// Cells are sub-selected.
+  bool hasSubSelection() const { return hasState(kSubSelection); }
+  void setHasSubSelection(bool on) { setState(kSubSelection, on); }
+  /// Made in memory and not closed since, nor read from a file.
+  bool isNewTable() const { return hasState(kNewTable); }
+  void setIsNewTable(bool on) { setState(kNewTable, on); }
+  /// The table block was cloned with the table.
+  bool hasClonedBlock() const { return hasState(kClonedBlock); }
+  void setHasClonedBlock(bool on) { setState(kClonedBlock, on); }
+  bool isHighlighted() const { return hasState(kHighlighted); }
+  void setIsHighlighted(bool on) { setState(kHighlighted, on); }
+  /// Drawn while dragged.
+  bool isDragging() const { return hasState(kDragging); }
+  void setIsDragging(bool on) { setState(kDragging, on); }
+  /// The table block is not rebuilt.
+  bool isSuppressRegenarate() const { return hasState(kSuppressRegenerate); }
+  void setIsSuppressRegenarate(bool on) { setState(kSuppressRegenerate, on); }
+  /// A sub-table that splitting a broken table made.
+  bool isBreakingSubTable() const { return hasState(kBreakingSubTable); }
+  void setBreakingSubTable(bool on) { setState(kBreakingSubTable, on); }
   ZaBreakData breakData;
   /// The content copy and the geometry object of a save for an older
   /// release.
@@ -386,11 +486,29 @@ class ZaDbTable : public ZaDbBlockReference {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
   /// The cells' corners: the table's position, its width along its
-  /// direction and its height in the direction its rows flow.
+  /// direction and its height in the direction its rows flow; a broken
+  /// table's, each sub-table's with the label rows it repeats.
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  /// With breaking on, the sub-tables the break calculation finds, in
+  /// order, and their number; 0 and `subTables` untouched with it off.
+  int getSubTablesInfo(ZaArray<ZaDbSubTable>& subTables) const;
   /// The block reference's pieces: the entities of the table block.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// A change of the highlight marks the graphics modified.
   ZaResult subHighlight(bool highlight) const override;
+  /// Erasing takes the highlight off.
+  ZaResult subErase(bool erasing) override;
+  /// A copy made for writing objects out into another drawing refers to no
+  /// table block: the copy builds its own.
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
+  /// A copy notes whether its table block was copied along; only then
+  /// does it keep that block when it closes. ZaError of the open when the
+  /// source table does not open.
+  void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) override;
+  /// A change of the table's own style that matters to its layout reaches
+  /// the table's watcher; nothing while the drawing loads or converts, nor
+  /// while the style is undone.
+  void modified(const ZaDbObject* object) override;
   /// The block reference's copy; the minimum sizes of a table copied from
   /// another come along without measuring again.
   void copyFrom(const ZaRxObject* source) override;
@@ -476,4 +594,18 @@ class ZaDbTable : public ZaDbBlockReference {
  protected:
   friend class ZaDbTableImpl;
   ZaDbTableImpl* tableImpl() const { return static_cast<ZaDbTableImpl*>(refImpl()); }
+};
+
+/// What a table does when its table style changes: it is marked modified,
+/// so that closing it rebuilds its table block.
+class ZaDbTableWatcherPE : public ZaDbEvalWatcherPE {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbTableWatcherPE);
+  /// `watcher` is the table (ZaError_NotThatKindOfClass for another
+  /// object); a table open for notify only is opened for write by its id,
+  /// and left alone when that fails.
+  void modified(ZaDbObject* watcher, const ZaDbObject* subject) override;
+  /// The one watcher put on the table class, or taken off.
+  static void attach();
+  static void detach();
 };

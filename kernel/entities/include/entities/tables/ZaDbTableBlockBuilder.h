@@ -99,6 +99,16 @@ class ZaTableBlockBuilder {
   /// top-left corner.
   ZaGePoint3d insertPoint(int row, int column, double w, double h, const ZaGePoint3d& min,
                           const ZaGePoint3d& max) const;
+  /// A double piece of edge `type` (1 top, 4 bottom, 8 left, 32 right) of
+  /// a cell: on entry p1 = p3 is its start and p2 = p4 its end; on return
+  /// (p1, p2) is the line on the side of the row above (the column to the
+  /// left) and (p3, p4) the other, their ends moved to meet the double
+  /// lines they cross.
+  void trimDouble(int row, int column, std::int32_t type, ZaGePoint3d& p1, ZaGePoint3d& p2, ZaGePoint3d& p3,
+                  ZaGePoint3d& p4) const;
+  /// A single piece of edge `type` of a cell trimmed or extended to the
+  /// double lines it meets.
+  void trimSingle(int row, int column, std::int32_t type, ZaGePoint3d& start, ZaGePoint3d& end) const;
 
  private:
   /// The format records of a cell from the nearest level out; the style's
@@ -112,6 +122,21 @@ class ZaTableBlockBuilder {
   /// The anchor's merged extent, 1 x 1 for a cell outside every merge.
   void spanOf(int row, int column, int& rows, int& columns) const;
   bool isCovered(int row, int column) const;
+  /// The merge holding the cell; false for a cell outside every merge.
+  bool mergeOf(int row, int column, ZaCellRange& merge) const;
+  /// Whether edge `type` of a cell inside the grid is double, and half
+  /// its spacing.
+  bool isDouble(int row, int column, std::int32_t type) const;
+  double half(int row, int column, std::int32_t type) const;
+  /// The lines a piece of the next cell may continue: a single line or
+  /// the two of a double one, -1 for none.
+  struct Run {
+    int single = -1, first = -1, second = -1;
+  };
+  /// Appends the piece of edge `trim` of the cell from a to b with the
+  /// properties `e`, or extends the lines of `run` that it continues.
+  void addPiece(ZaArray<ZaTableBlockItem>& lines, Run& run, int row, int column, std::int32_t trim,
+                const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaTableEdge& e) const;
   double widthOf(int column, int count) const;
   double heightOf(int row, int count) const;
   /// The rows of one sub-table, in order, and its top-left corner.

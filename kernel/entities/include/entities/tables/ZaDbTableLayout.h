@@ -23,13 +23,13 @@ class ZaDbTableContent;
 /// The measured state of one cell, or of one content of a cell.
 struct ZaCellCalcCache {
   /// Covered by a merge (not the range's top-left cell): never measured.
-  bool merged = false;
+  bool isMerged = false;
   /// Something to place.
   bool hasContent = false;
   /// The text's style is vertical.
-  bool verticalText = false;
+  bool isVerticalText = false;
   /// The block content is scaled to fit.
-  bool autoFit = false;
+  bool isAutoScale = false;
   /// The room needed, the margins included (a content measured on its own:
   /// without them).
   double height = 0.0;
@@ -41,7 +41,7 @@ struct ZaCellCalcCache {
   ZaSmartPtr<ZaDbEntity> entity;
   /// The entity's location (text) or position (block) from the cell's
   /// origin; z is 0.
-  ZaGeVector3d offset;
+  ZaGeVector3d contentOffset;
   /// A cell of several contents: the anonymous block that holds them,
   /// outside the drawing.
   ZaSmartPtr<ZaDbBlockTableRecord> contentsBlock;
@@ -50,7 +50,7 @@ struct ZaCellCalcCache {
     width = w;
     height = h;
     hasContent = content;
-    merged = covered;
+    isMerged = covered;
   }
 };
 
@@ -64,9 +64,10 @@ class ZaTableCache {
   int rows() const { return int(m_rows.length()); }
   /// The entries of `row`; 0 outside the cache.
   int columns(int row) const;
-  ZaCellCalcCache& cell(int row, int column) { return m_rows[unsigned(row)][unsigned(column)]; }
-  const ZaCellCalcCache& cell(int row, int column) const { return m_rows[unsigned(row)][unsigned(column)]; }
-  bool isMerged(int row, int column) const { return cell(row, column).merged; }
+  /// The entry; ZaError(eInvalidIndex) outside the cache.
+  ZaCellCalcCache& cell(int row, int column);
+  const ZaCellCalcCache& cell(int row, int column) const;
+  bool isMerged(int row, int column) const { return cell(row, column).isMerged; }
 
  private:
   ZaArray<ZaArray<ZaCellCalcCache>> m_rows;
