@@ -131,7 +131,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbOrdinateDimensionObjectContextData>(), zaEntModEntry<ZaDbRadialDimensionObjectContextData>(),
     zaEntModEntry<ZaDbRadialDimensionLargeObjectContextData>(), zaEntModEntry<ZaDbFcfObjectContextData>(), zaEntModEntry<ZaDbLeaderObjectContextData>(),
     zaEntModEntry<ZaDbDimensionContextPEAttachment>(),
-    zaEntModEntry<ZaDbTable>(),
+    zaEntModEntry<ZaDbTable>(), zaEntModEntry<ZaDbTableWatcherPE>(),
     zaEntModEntry<ZaDbLinkedData>(), zaEntModEntry<ZaDbLinkedTableData>(), zaEntModEntry<ZaDbFormattedTableData>(),
     zaEntModEntry<ZaDbTableContent>(), zaEntModEntry<ZaDbTableGeometry>(), zaEntModEntry<ZaDbCellStyleMap>(),
     zaEntModEntry<ZaDbDataCell>(), zaEntModEntry<ZaDbDataColumn>(), zaEntModEntry<ZaDbDataTable>(),
@@ -164,6 +164,7 @@ void ZaDbEntitiesModule::initApp() {
   ZaDbBreakDataWatcherPE::attach();
   ZaDbDimensionWatcherPE::attach();
   ZaDbLeaderWatcherPE::attach();
+  ZaDbTableWatcherPE::attach();
   zadbSetPatternManagerMaker(&ZaHatchPatternManagerImpl::makeForHost);
 }
 
@@ -187,6 +188,7 @@ void ZaDbEntitiesModule::releaseRTextModule() {
 void ZaDbEntitiesModule::uninitApp() {
   releaseRTextModule();
   zadbSetPatternManagerMaker(nullptr);
+  ZaDbTableWatcherPE::detach();
   ZaDbLeaderWatcherPE::detach();
   ZaDbDimensionWatcherPE::detach();
   ZaDbBreakDataWatcherPE::detach();
