@@ -80,6 +80,17 @@ class Recorder : public W3dSink {
   void camera(const W3dPoint& position, const W3dPoint&, const W3dPoint&, double width, double, int projection) override {
     calls.push_back("camera " + p(position) + " w" + std::to_string(int(width)) + " p" + std::to_string(projection));
   }
+  void polypoint(bool polygon, const std::vector<W3dPoint>& pts) override {
+    calls.push_back(std::string(polygon ? "polygon " : "polyline ") + std::to_string(pts.size()) +
+                    (pts.empty() ? "" : " " + p(pts.back())));
+  }
+  void text(const W3dPoint& at, const std::string& bytes, int encoding) override {
+    calls.push_back("text " + p(at) + " e" + std::to_string(encoding) + " " + std::to_string(bytes.size()));
+  }
+  void textFont(const W3dFont& f) override {
+    calls.push_back("font " + f.names + " s" + std::to_string(f.sets(0x02) ? int(f.size * 10) : -1) + " r" +
+                    std::to_string(int(f.rotation)) + " w" + std::to_string(int(f.widthScale * 10)));
+  }
   std::vector<std::string> calls;
 
  private:
@@ -520,6 +531,91 @@ TEST_F(W3dLoader, ModelsOfOneImportShareTheirSegments) {
   int refs = 0;
   for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) ++refs;
   EXPECT_EQ(refs, 2);  // "open" and B, both at the top
+}
+
+}  // namespace zatest_DwfW3dReaderTest
+
+namespace zatest_DwfW3dReaderTest {
+
+const std::string kLine = "l" + f32({0, 0, 0, 1, 2, 3});
+
+// Catches a text, font or polypoint layout misread: every field lands in
+// the sink, and the walk stays on the opcode grid up to the final line.
+// The font speaks of names, size and rotation (mask 0x13) but sets only
+// names and size (value 0x03): the rotation carries no number.
+TEST(W3dReader, TextsFontsAndPolypointsReachTheSink) {
+  const std::string font = std::string("F\x13\x03", 3) + name("Courier New,Arial") + f32({2.5f}) + "\x01";
+  const std::string wideFont = std::string("F\xd0\x50\x01\x01", 5) + f32({90, 0.5f}) + f32({0.25f}) + std::string(1, '\0');
+  const std::string texts = "T" + f32({1, 2, 3}) + i32(5) + "hello" + std::string(1, '\0') + "x" + f32({4, 5, 6}) +
+                            "\x05" + i32(4) + std::string("\xa9\x03x\x00", 4) + std::string(1, '\0');
+  const std::string polys = "L" + i32(2) + f32({0, 0, 0, 7, 8, 9}) + "G" + i32(3) + f32({0, 0, 0, 1, 0, 0, 0, 1, 0}) + "L" + i32(0);
+  Recorder r;
+  const std::string s = stream(font + wideFont + texts + polys + kLine + "z");
+  const W3dStats stats = decodeW3d(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), r);
+  EXPECT_TRUE(stats.ended);
+  EXPECT_EQ(stats.texts, 2u);
+  const std::vector<std::string> expected = {
+      "font Courier New,Arial s25 r0 w10", "font  s-1 r90 w5", "text 1,2,3 e0 5", "text 4,5,6 e5 4",
+      "polyline 2 7,8,9", "polygon 3 0,1,0", "polyline 0", "line 0,0,0 1,2,3"};
+  EXPECT_EQ(r.calls, expected);
+}
+
+// Catches an opcode the import only skips read with a wrong length: after
+// each, the walk must reach the line that follows, with the opcode
+// counted. A negative size carries a units byte; a NURBS surface of 2 x 2
+// points of degree 1 has weights and 4 + 4 knots.
+TEST(W3dReader, SkippedOpcodesKeepTheGrid) {
+  const std::string surface = std::string("A\x03\x01\x01", 4) + i32(2) + i32(2) + std::string(48, '\0') +
+                              f32({1, 1, 1, 1}) + f32({0, 0, 1, 1, 0, 0, 1, 1});
+  const std::string cases[] = {
+      "s" + i32(7),
+      "P\x02", "p\x02", "@\x03", "*\x01", "#\x01", "h\x01",
+      "\x0e" + f32({2}), "=" + f32({-2}) + "\x03", "+" + f32({1}), " " + f32({-0.5f}) + "\x02",
+      "o\x01" + f32({-1, 1, -1, 1}),
+      std::string("O\x00", 2) + i32(3) + f32({0, 0, 0, 1, 0, 0, 0, 1, 0}),
+      surface,
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    Recorder r;
+    const std::string s = stream(c + kLine + "z");
+    const W3dStats stats = decodeW3d(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), r);
+    EXPECT_TRUE(stats.ended);
+    EXPECT_EQ(stats.skipped, 1u);
+    EXPECT_EQ(r.calls, std::vector<std::string>{"line 0,0,0 1,2,3"});
+  }
+}
+
+// Catches a count or length taken without a check against the data left,
+// and options of unknown layout read as if they were known.
+TEST(W3dReader, DamagedTextsFontsAndPolypointsGiveAClearError) {
+  const std::string cases[] = {
+      stream("T" + f32({0, 0, 0}) + i32(1000) + "ab"),
+      stream("T" + f32({0, 0, 0}) + i32(-1)),
+      stream("T" + f32({0, 0, 0}) + i32(2) + "ab" + "\x01" + kLine + "z"),  // a text region
+      stream("L" + i32(-3)),
+      stream("G" + i32(0x7fffffff) + f32({0, 0, 0})),
+      stream(std::string("F\x80\x80\x80\x80\x00\x01\x00\x01", 9)),  // bit 0x01000000
+      stream(std::string("F\x01\x01\x09", 4) + "Ari"),
+      stream(std::string("A\x04\x01\x01", 4) + i32(1) + i32(1) + f32({0, 0, 0})),  // trims
+      stream(std::string("A\x00\x01\x01", 4) + i32(60000) + i32(60000)),
+      stream("M" + i32(2) + i32(2)),
+      stream(std::string("O\x00", 2) + i32(1 << 28)),
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    Recorder r;
+    EXPECT_THROW(decodeW3d(reinterpret_cast<const std::uint8_t*>(c.data()), c.size(), r), W3dError);
+  }
+}
+
+// Catches a text stored before version 10.02 read with the options byte
+// of later streams: its next opcode would be taken as the options.
+TEST(W3dReader, TextsBeforeVersion1002HaveNoOptions) {
+  Recorder r;
+  const std::string s = stream("T" + f32({0, 0, 0}) + i32(2) + "ab" + kLine + "z", "10.00");
+  EXPECT_TRUE(decodeW3d(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), r).ended);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"text 0,0,0 e0 2", "line 0,0,0 1,2,3"}));
 }
 
 }  // namespace zatest_DwfW3dReaderTest
