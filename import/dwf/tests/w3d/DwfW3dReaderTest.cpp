@@ -24,7 +24,11 @@
 #include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbEllipse.h"
 #include "entities/curves/ZaDbLine.h"
+#include "entities/curves/ZaDbTrace.h"
 #include "entities/hatch/ZaDbHatch.h"
+#include "entities/polylines/ZaDb3dPolyline.h"
+#include "entities/text/ZaDbText.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/testsupport/ZaTestTable.h"
 
@@ -616,6 +620,69 @@ TEST(W3dReader, TextsBeforeVersion1002HaveNoOptions) {
   const std::string s = stream("T" + f32({0, 0, 0}) + i32(2) + "ab" + kLine + "z", "10.00");
   EXPECT_TRUE(decodeW3d(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), r).ended);
   EXPECT_EQ(r.calls, (std::vector<std::string>{"text 0,0,0 e0 2", "line 0,0,0 1,2,3"}));
+}
+
+const std::array<double, 16> kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+std::string polypoint(char op, std::initializer_list<float> xyz) {
+  return std::string(1, op) + i32(std::int32_t(xyz.size() / 3)) + f32(xyz);
+}
+
+// Catches a polygon drawn open, a solid whose corners cross (a solid joins
+// corners 0, 1, 3, 2) or whose fourth corner of a triangle sits at the
+// origin, a fill for more than four points, and empty polylines made.
+TEST_F(W3dLoader, PolygonsAreClosedAndSmallOnesFilled) {
+  const std::string s = stream("(" + name("P") + polypoint('G', {0, 0, 0, 2, 0, 0, 0, 1, 0}) +
+                               polypoint('G', {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}) +
+                               polypoint('G', {0, 0, 0, 1, 0, 0, 2, 1, 0, 1, 2, 0, 0, 1, 0}) +
+                               polypoint('L', {0, 0, 0, 0, 0, 5}) + polypoint('L', {}) + ")z");
+  loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", kIdentity);
+  const auto ents = entitiesOfBlock(db.get(), L"P");
+  std::vector<std::string> kinds;
+  for (const auto& e : ents) {
+    if (auto* pl = dynamic_cast<ZaDb3dPolyline*>(e.get())) kinds.push_back(pl->isClosed() ? "closed" : "open");
+    if (dynamic_cast<ZaDbSolid*>(e.get())) kinds.push_back("solid");
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"closed", "solid", "closed", "solid", "closed", "open"}));
+  ASSERT_EQ(ents.size(), 6u);
+  const auto& triangle = dynamic_cast<ZaDbSolid&>(*ents[1]);
+  const auto& quad = dynamic_cast<ZaDbSolid&>(*ents[3]);
+  const ZaGePoint3d expected[2][4] = {{{0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 1, 0}}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(triangle.getPointAt(i).isEqualTo(expected[0][i])) << i;
+    EXPECT_TRUE(quad.getPointAt(i).isEqualTo(expected[1][i])) << i;
+  }
+  EXPECT_TRUE(triangle.normal().isEqualTo(ZaGeVector3d(0, 0, 1)));
+}
+
+// Catches a text height not inherited by a nested segment or leaking to a
+// segment that never set one, the font's rotation and face not applied,
+// and 16-bit characters read as bytes.
+TEST_F(W3dLoader, TextsTakeTheirFontAndHeight) {
+  const std::string font = std::string("F\x13\x13", 3) + name("Courier New, Arial") + f32({2.5f}) + "\x01" + f32({90});
+  const std::string hello = "T" + f32({1, 2, 3}) + i32(5) + "hello" + std::string(1, '\0');
+  const std::string omega = "x" + f32({0, 0, 0}) + "\x05" + i32(4) + std::string("\xa9\x03x\x00", 4) + std::string(1, '\0');
+  const std::string s = stream("(" + name("Words") + font + "(" + name("Inner") + hello + ")" + omega + ")" + "(" +
+                               name("Plain") + hello + ")z");
+  const DwfModelStats stats =
+      loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", kIdentity);
+  EXPECT_EQ(stats.stream.texts, 3u);
+  const auto inner = entitiesOfBlock(db.get(), L"Inner"), words = entitiesOfBlock(db.get(), L"Words"),
+             plain = entitiesOfBlock(db.get(), L"Plain");
+  ASSERT_EQ(inner.size(), 1u);
+  ASSERT_EQ(plain.size(), 1u);
+  const auto& t = dynamic_cast<ZaDbText&>(*inner[0]);
+  EXPECT_EQ(std::wstring(t.textString().c_str()), L"hello");
+  EXPECT_DOUBLE_EQ(t.height(), 2.5);
+  EXPECT_NEAR(t.rotation(), M_PI / 2, 1e-9);
+  EXPECT_TRUE(t.position().isEqualTo(ZaGePoint3d(1, 2, 3)));
+  ZaSmartPtr<ZaDbObject> style;
+  ASSERT_EQ(t.textStyle().openObject(style, ZaDb::kForRead), eOk);
+  EXPECT_EQ(std::wstring(dynamic_cast<ZaDbTextStyleTableRecord&>(*style).getName().c_str()), L"Courier New");
+  const auto wide = std::find_if(words.begin(), words.end(), [](const auto& e) { return dynamic_cast<ZaDbText*>(e.get()); });
+  ASSERT_NE(wide, words.end());
+  EXPECT_EQ(std::wstring(dynamic_cast<ZaDbText&>(**wide).textString().c_str()), L"\u03a9x");
+  EXPECT_NE(dynamic_cast<ZaDbText&>(*plain[0]).height(), 2.5);
 }
 
 }  // namespace zatest_DwfW3dReaderTest
