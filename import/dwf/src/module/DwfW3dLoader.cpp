@@ -17,6 +17,8 @@
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/symtab/ZaDbViewTableRecord.h"
+#include "dwf/package/DwfLiterals.h"
 #include "database/viewport/ZaAbstractViewPE.h"
 #include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbCircle.h"
@@ -129,6 +131,8 @@ class ModelSink : public W3dSink {
   }
   void view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
             int projection) override;
+  void camera(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
+              int projection) override;
   void shell(const std::vector<W3dPoint>& points, const std::vector<W3dTriangle>& faces) override;
   void polypoint(bool polygon, const std::vector<W3dPoint>& points) override;
   void text(const W3dPoint& at, const std::string& bytes, int encoding) override;
@@ -149,6 +153,14 @@ class ModelSink : public W3dSink {
   ZaResult placeBy(ZaDbEntity& e);
   void addExplodedTransformed(ZaDbBlockTableRecord& block, ZaDbEntity& e, const ZaGeMatrix3d& m, int depth);
   void fillPolygon(const std::vector<W3dPoint>& points);
+  struct Camera {
+    ZaGePoint3d position, target;
+    ZaGeVector3d up, direction;
+    double width, height;
+    bool perspective;
+  };
+  bool placeCamera(Camera& c) const;
+  static void setView(ZaDbObject& record, const Camera& c);
   ZaDbObjectId styleFor(const std::wstring& face, bool bold, bool italic);
   void countParts(std::uint64_t parts);
 
@@ -465,22 +477,51 @@ void ModelSink::nurbsCurve(int degree, const std::vector<W3dPoint>& points, cons
   add3dObject(sp.get(), kLines);
 }
 
+/// A camera of the model in the drawing: turned z-up like the model, its
+/// direction and up vector of unit length; false for a camera without a
+/// direction or up vector.
+bool ModelSink::placeCamera(Camera& c) const {
+  c.position = c.position.transformBy(m_global), c.target = c.target.transformBy(m_global);
+  c.up = c.up.transformBy(m_global), c.direction = c.position - c.target;
+  if (!(c.up.length() > 1e-12) || !(c.direction.length() > 1e-12)) return false;
+  c.up = c.up / c.up.length(), c.direction = c.direction / c.direction.length();
+  const double s = m_global.scale();
+  c.width *= s, c.height *= s;
+  return true;
+}
+
+void ModelSink::setView(ZaDbObject& record, const Camera& c) {
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(&record);
+  if (pe) pe->setView(&record, c.target, c.direction, c.up, c.width, c.height, c.perspective, ZaGeVector2d(0, 0));
+}
+
+/// The View camera becomes the active viewport's view; a square field is
+/// widened to the page's usual shape.
 void ModelSink::view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width,
                      double height, int projection) {
-  // The model's camera becomes the active viewport's view, turned z-up
-  // like the model; a square field is widened to the page's usual shape.
-  const ZaGePoint3d p = pt(position).transformBy(m_global), t = pt(target).transformBy(m_global);
-  ZaGeVector3d u = vec(up).transformBy(m_global), dir = p - t;
-  if (u.length() <= 1e-12 || dir.length() <= 1e-12) return;
-  u = u / u.length(), dir = dir / dir.length();
   if (std::fabs(width - height) <= 1e-5) width *= 1.8;
-  const double s = m_global.scale();
+  Camera c{pt(position), pt(target), vec(up), ZaGeVector3d(), width, height, projection == 1};
+  if (!placeCamera(c)) return;
   auto table = openForWrite<ZaDbViewportTable>(m_db->getViewportTableId());
   if (!table) return;
-  auto record = openForWrite<ZaDbObject>(table->getActiveViewportId());
-  if (!record) return;
-  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(record.get());
-  if (pe) pe->setView(record.get(), t, dir, u, width * s, height * s, projection == 1, ZaGeVector2d(0, 0));
+  if (auto record = openForWrite<ZaDbObject>(table->getActiveViewportId())) setView(*record, c);
+}
+
+/// A Camera opcode becomes the named view "Camera", made on first use; it
+/// is turned z-up like the model, so that it looks at the model from where
+/// the stream puts it.
+void ModelSink::camera(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width,
+                       double height, int projection) {
+  Camera c{pt(position), pt(target), vec(up), ZaGeVector3d(), width, height, projection == 1};
+  if (!placeCamera(c)) return;
+  auto table = openForWrite<ZaDbSymbolTable>(m_db->getViewTableId());
+  if (!table) return;
+  const ZaString name(DwfLiterals::kW3dCameraView);
+  if (auto record = openForWrite<ZaDbObject>(table->getAt(name))) return setView(*record, c);
+  ZaSmartPtr<ZaDbViewTableRecord> record(new ZaDbViewTableRecord, kZaRxObjAttach);
+  record->setName(name);
+  setView(*record, c);
+  table->add(record.get());
 }
 
 void ModelSink::shell(const std::vector<W3dPoint>& points, const std::vector<W3dTriangle>& faces) {
@@ -675,6 +716,9 @@ class GuardedSink : public W3dSink {
   void colour(const W3dColour& colour) override { m_inner.colour(colour); }
   void view(const W3dPoint& p, const W3dPoint& t, const W3dPoint& u, double w, double h, int projection) override {
     run([&] { m_inner.view(p, t, u, w, h, projection); });
+  }
+  void camera(const W3dPoint& p, const W3dPoint& t, const W3dPoint& u, double w, double h, int projection) override {
+    run([&] { m_inner.camera(p, t, u, w, h, projection); });
   }
 
  private:

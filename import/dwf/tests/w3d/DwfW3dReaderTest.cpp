@@ -686,3 +686,34 @@ TEST_F(W3dLoader, TextsTakeTheirFontAndHeight) {
 }
 
 }  // namespace zatest_DwfW3dReaderTest
+
+namespace zatest_DwfW3dReaderTest {
+
+// Catches a camera lost for want of a name, one left in the stream's y-up
+// axes, and a second camera adding a second view instead of moving the
+// first.
+TEST_F(W3dLoader, CamerasBecomeTheNamedViewCamera) {
+  const auto camera = [](float x) {
+    return ">" + std::string(1, '\x01') + f32({x, 2, 3, 0, 0, 0, 0, 1, 0, 7, 5});
+  };
+  const std::string s = stream("(" + name("top") + camera(10) + camera(1) + ")z");
+  loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", kIdentity);
+  ZaSmartPtr<ZaDbObject> table, view;
+  ASSERT_EQ(db->getViewTableId().openObject(table, ZaDb::kForRead), eOk);
+  int records = 0;
+  for (auto it = dynamic_cast<ZaDbSymbolTable&>(*table).newIterator(); !it->done(); it->step()) ++records;
+  EXPECT_EQ(records, 1);
+  ASSERT_EQ(dynamic_cast<ZaDbSymbolTable&>(*table).getAt(ZaString(L"Camera")).openObject(view, ZaDb::kForRead), eOk);
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(view.get());
+  ASSERT_FALSE(pe.isNull());
+  // (x, y, z) of the stream is (x, -z, y) in the drawing.
+  const ZaGeVector3d d = ZaGeVector3d(1, -3, 2).normal(), z(0, 0, 1);
+  EXPECT_TRUE(pe->direction(view.get()).isEqualTo(d));
+  // The view keeps the part of the up vector square to its direction.
+  EXPECT_TRUE(pe->upVector(view.get()).isEqualTo((z - d * d.dotProduct(z)).normal()));
+  EXPECT_DOUBLE_EQ(pe->fieldWidth(view.get()), 7);
+  EXPECT_DOUBLE_EQ(pe->fieldHeight(view.get()), 5);
+  EXPECT_TRUE(pe->isPerspective(view.get()));
+}
+
+}  // namespace zatest_DwfW3dReaderTest
