@@ -416,7 +416,8 @@ const std::string kPng(
 
 // Catches texture names matched whole instead of by their last part, the
 // single texture not given to a name that matches none (or given to a
-// quoted one), and a texture name that changes a channel's colour.
+// quoted one), a quoted name not found for what follows its quotes, and a
+// texture name that changes a channel's colour.
 TEST_F(W3dLoader, TextureNamesFindTheirPictures) {
   DwfW3dMaterials materials;
   const auto* png = reinterpret_cast<const std::uint8_t*>(kPng.data());
@@ -440,6 +441,13 @@ TEST_F(W3dLoader, TextureNamesFindTheirPictures) {
   EXPECT_EQ(traits.diffuse, ZaGiMaterialTraitsData().diffuse);
   ASSERT_TRUE(materials.addTexture("stone", png, kPng.size(), L"Arbor"));
   EXPECT_EQ(materials.texture("other").get(), nullptr);
+  // A quoted name finds the title its quotes enclose, whatever follows
+  // them (the colour the real models add).
+  ASSERT_TRUE(materials.addTexture("\"thread_9A\"", png, kPng.size(), L"Arbor"));
+  const ZaGiMaterialTexture* thread = materials.texture("\"thread_9A\"").get();
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(materials.texture("\"thread_9A\" (r=0.892157 g=0.892157 b=0.892157)").get(), thread);
+  EXPECT_EQ(materials.texture("\"thread_9\" (r=1)").get(), nullptr);
 }
 
 // Catches chords and wedges drawn as arcs, or lost when their points are
