@@ -1,11 +1,12 @@
 // The W3D sink over the database: a block per segment (found again by its
-// name), a reference per use, and lines, arcs, circles, ellipses and
-// splines in their segment's block.
+// name), a reference per use, and lines, arcs, circles, ellipses, splines,
+// polylines, polygons and texts in their segment's block.
 #include "DwfW3dLoader.h"
 
 #include "DwfW3dShells.h"
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,20 +16,26 @@
 #include "database/object/ZaCmColor.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/symtab/ZaDbViewTableRecord.h"
+#include "dwf/package/DwfLiterals.h"
 #include "database/viewport/ZaAbstractViewPE.h"
 #include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbCircle.h"
 #include "entities/curves/ZaDbEllipse.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/curves/ZaDbSpline.h"
+#include "entities/curves/ZaDbTrace.h"
 #include "entities/hatch/ZaDbHatch.h"
+#include "entities/polylines/ZaDb3dPolyline.h"
+#include "entities/text/ZaDbText.h"
 #include "geometry/basics/ZaGeKnotVector.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace KV_DWF_IMPORT {
 namespace dwfw3dloader {
 
-constexpr std::uint32_t kFaces = 0x01, kLines = 0x04;
+constexpr std::uint32_t kFaces = 0x01, kLines = 0x04, kText = 0x10;
 constexpr double kTwoPi = 6.283185307179586;
 // Bounds of one model, far above the real ones (82 segments, 3,100
 // curves): past them the model is cut, so a small input cannot grow the
@@ -65,6 +72,7 @@ struct Segment {
   ZaGeMatrix3d transform;
   std::uint8_t r = 0, g = 0, b = 0;
   std::uint32_t colourMask = 0, visibilityMask = 0, visibilityValue = 0xFFFFFFFF;
+  double textHeight = 0.0;          // set by Text_Font; 0 while unset
   ZaGiMaterialTraitsData material;  // built by Color opcodes
   ZaDbObjectId materialId;          // the material of those traits, once found
   std::vector<ZaDbObjectId> entityIds;  // this segment's own entities
@@ -123,7 +131,12 @@ class ModelSink : public W3dSink {
   }
   void view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
             int projection) override;
+  void camera(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
+              int projection) override;
   void shell(const std::vector<W3dPoint>& points, const std::vector<W3dTriangle>& faces) override;
+  void polypoint(bool polygon, const std::vector<W3dPoint>& points) override;
+  void text(const W3dPoint& at, const std::string& bytes, int encoding) override;
+  void textFont(const W3dFont& font) override;
 
   DwfModelStats stats;
 
@@ -139,6 +152,17 @@ class ModelSink : public W3dSink {
   void colourEntity(ZaDbEntity& e, std::uint32_t kind);
   ZaResult placeBy(ZaDbEntity& e);
   void addExplodedTransformed(ZaDbBlockTableRecord& block, ZaDbEntity& e, const ZaGeMatrix3d& m, int depth);
+  void fillPolygon(const std::vector<W3dPoint>& points);
+  struct Camera {
+    ZaGePoint3d position, target;
+    ZaGeVector3d up, direction;
+    double width, height;
+    bool perspective;
+  };
+  bool placeCamera(Camera& c) const;
+  static void setView(ZaDbObject& record, const Camera& c);
+  ZaDbObjectId styleFor(const std::wstring& face, bool bold, bool italic);
+  void countParts(std::uint64_t parts);
 
   ZaDbDatabase* m_db;
   ZaGeMatrix3d m_global;
@@ -148,6 +172,9 @@ class ModelSink : public W3dSink {
   std::map<ZaDbObjectId, std::set<ZaDbObjectId>>& m_refs;
   Segment* m_current = nullptr;
   std::uint64_t m_moves = 0;
+  // The font of the texts that follow, for the whole model.
+  ZaDbObjectId m_textStyle;
+  double m_textRotation = 0.0, m_textWidth = 1.0, m_textOblique = 0.0;
 };
 
 ZaDbObjectId ModelSink::blockNamed(const std::string& segment) {
@@ -206,6 +233,7 @@ void ModelSink::openSegment(const std::string& name) {
   auto record = std::make_unique<Segment>();
   if (m_current) {
     record->transform = m_current->transform;
+    record->textHeight = m_current->textHeight;
     record->r = m_current->r, record->g = m_current->g, record->b = m_current->b;
     record->colourMask = m_current->colourMask;
     record->material = m_current->material, record->materialId = m_current->materialId;
@@ -449,31 +477,58 @@ void ModelSink::nurbsCurve(int degree, const std::vector<W3dPoint>& points, cons
   add3dObject(sp.get(), kLines);
 }
 
+/// A camera of the model in the drawing: turned z-up like the model, its
+/// direction and up vector of unit length; false for a camera without a
+/// direction or up vector.
+bool ModelSink::placeCamera(Camera& c) const {
+  c.position = c.position.transformBy(m_global), c.target = c.target.transformBy(m_global);
+  c.up = c.up.transformBy(m_global), c.direction = c.position - c.target;
+  if (!(c.up.length() > 1e-12) || !(c.direction.length() > 1e-12)) return false;
+  c.up = c.up / c.up.length(), c.direction = c.direction / c.direction.length();
+  const double s = m_global.scale();
+  c.width *= s, c.height *= s;
+  return true;
+}
+
+void ModelSink::setView(ZaDbObject& record, const Camera& c) {
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(&record);
+  if (pe) pe->setView(&record, c.target, c.direction, c.up, c.width, c.height, c.perspective, ZaGeVector2d(0, 0));
+}
+
+/// The View camera becomes the active viewport's view; a square field is
+/// widened to the page's usual shape.
 void ModelSink::view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width,
                      double height, int projection) {
-  // The model's camera becomes the active viewport's view, turned z-up
-  // like the model; a square field is widened to the page's usual shape.
-  const ZaGePoint3d p = pt(position).transformBy(m_global), t = pt(target).transformBy(m_global);
-  ZaGeVector3d u = vec(up).transformBy(m_global), dir = p - t;
-  if (u.length() <= 1e-12 || dir.length() <= 1e-12) return;
-  u = u / u.length(), dir = dir / dir.length();
   if (std::fabs(width - height) <= 1e-5) width *= 1.8;
-  const double s = m_global.scale();
+  Camera c{pt(position), pt(target), vec(up), ZaGeVector3d(), width, height, projection == 1};
+  if (!placeCamera(c)) return;
   auto table = openForWrite<ZaDbViewportTable>(m_db->getViewportTableId());
   if (!table) return;
-  auto record = openForWrite<ZaDbObject>(table->getActiveViewportId());
-  if (!record) return;
-  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(record.get());
-  if (pe) pe->setView(record.get(), t, dir, u, width * s, height * s, projection == 1, ZaGeVector2d(0, 0));
+  if (auto record = openForWrite<ZaDbObject>(table->getActiveViewportId())) setView(*record, c);
+}
+
+/// A Camera opcode becomes the named view "Camera", made on first use; it
+/// is turned z-up like the model, so that it looks at the model from where
+/// the stream puts it.
+void ModelSink::camera(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width,
+                       double height, int projection) {
+  Camera c{pt(position), pt(target), vec(up), ZaGeVector3d(), width, height, projection == 1};
+  if (!placeCamera(c)) return;
+  auto table = openForWrite<ZaDbSymbolTable>(m_db->getViewTableId());
+  if (!table) return;
+  const ZaString name(DwfLiterals::kW3dCameraView);
+  if (auto record = openForWrite<ZaDbObject>(table->getAt(name))) return setView(*record, c);
+  ZaSmartPtr<ZaDbViewTableRecord> record(new ZaDbViewTableRecord, kZaRxObjAttach);
+  record->setName(name);
+  setView(*record, c);
+  table->add(record.get());
 }
 
 void ModelSink::shell(const std::vector<W3dPoint>& points, const std::vector<W3dTriangle>& faces) {
   if (faces.empty()) return;
   // A mesh's vertices and faces are objects of the database too: they
   // count towards the model's bound.
-  const std::uint64_t parts = points.size() + faces.size();
-  if (stats.entities + parts >= kMaxEntities) throw W3dError("W3D stream: more than 2,000,000 entities");
-  stats.entities += parts;
+  countParts(points.size() + faces.size());
   std::vector<ZaGePoint3d> vertices;
   for (const W3dPoint& p : points) vertices.push_back(pt(p));
   EdgeDataCollector_ collector(vertices);
@@ -491,6 +546,132 @@ void ModelSink::shell(const std::vector<W3dPoint>& points, const std::vector<W3d
   }
   add3dObject(mesh.get(), kFaces);
   ++stats.shells;
+}
+
+/// Counts objects an entity brings along (a mesh's faces, a polyline's
+/// vertices) towards the model's bound.
+void ModelSink::countParts(std::uint64_t parts) {
+  if (stats.entities + parts >= kMaxEntities) throw W3dError("W3D stream: more than 2,000,000 entities");
+  stats.entities += parts;
+}
+
+/// A polyline, or a polygon's closed outline; a polygon of three or four
+/// points is filled as well.
+void ModelSink::polypoint(bool polygon, const std::vector<W3dPoint>& points) {
+  if (points.size() < 2) return;
+  countParts(points.size());
+  ZaSmartPtr<ZaDb3dPolyline> pl(new ZaDb3dPolyline, kZaRxObjAttach);
+  for (const W3dPoint& p : points) {
+    ZaSmartPtr<ZaDb3dPolylineVertex> v(new ZaDb3dPolylineVertex(pt(p)), kZaRxObjAttach);
+    pl->appendVertex(v.get());
+  }
+  if (polygon) pl->makeClosed();
+  add3dObject(pl.get(), kLines);
+  if (polygon && points.size() >= 3 && points.size() <= 4) fillPolygon(points);
+}
+
+/// A solid over a triangle or quadrilateral, in its plane. A solid joins
+/// its corners 0, 1, 3, 2, so a quadrilateral's last two points swap; a
+/// triangle repeats its last point.
+void ModelSink::fillPolygon(const std::vector<W3dPoint>& points) {
+  ZaGeVector3d n(0, 0, 0);  // Newell's normal
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const W3dPoint& a = points[i];
+    const W3dPoint& b = points[(i + 1) % points.size()];
+    n += ZaGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+  }
+  if (!(n.length() > 1e-12)) return;
+  ZaSmartPtr<ZaDbSolid> solid(new ZaDbSolid, kZaRxObjAttach);
+  solid->setNormal(n / n.length());
+  const std::size_t order[4] = {0, 1, points.size() - 1, 2};
+  for (int i = 0; i < 4; ++i) solid->setPointAt(i, pt(points[order[i]]));
+  add3dObject(solid.get(), kFaces);
+}
+
+/// The text's characters: 16-bit ones for encodings 4 to 6 (32-bit ones
+/// when the first or the second unit is zero), else 8-bit ones of the
+/// system code page; each up to its first zero.
+std::wstring textOf(const std::string& bytes, int encoding) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (encoding < 4 || encoding > 6) {
+    const std::string narrow(bytes.c_str());
+    return ZaString(narrow.c_str(), CP_CNT).c_str();
+  }
+  const std::size_t units = bytes.size() / 2;
+  const auto unit = [&](std::size_t i) { return std::uint32_t(b[2 * i] | b[2 * i + 1] << 8); };
+  std::wstring out;
+  if (units >= 2 && (unit(0) == 0 || unit(1) == 0)) {
+    for (std::size_t i = 0; i + 1 < units; i += 2) {
+      const std::uint32_t c = unit(i) | unit(i + 1) << 16;
+      if (c == 0) break;
+      out.push_back(c <= 0x10FFFF ? wchar_t(c) : L'?');
+    }
+    return out;
+  }
+  for (std::size_t i = 0; i < units; ++i) {
+    std::uint32_t c = unit(i);
+    if (c == 0) break;
+    // A surrogate pair is one character.
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(++i) - 0xDC00);
+    out.push_back(wchar_t(c));
+  }
+  return out;
+}
+
+void ModelSink::text(const W3dPoint& at, const std::string& bytes, int encoding) {
+  const std::wstring chars = textOf(bytes, encoding);
+  if (chars.empty()) return;
+  ZaSmartPtr<ZaDbText> t(new ZaDbText, kZaRxObjAttach);
+  t->setDatabaseDefaults(m_db);
+  if (!m_textStyle.isNull()) t->setTextStyle(m_textStyle);
+  if (m_current && m_current->textHeight > 0) t->setHeight(m_current->textHeight);
+  t->setPosition(pt(at));
+  t->setRotation(m_textRotation);
+  t->setWidthFactor(m_textWidth);
+  if (m_textOblique != 0.0) t->setOblique(m_textOblique);
+  t->setTextString(ZaString(chars.c_str()));
+  add3dObject(t.get(), kText);
+}
+
+/// A text style name for the face: the characters no symbol name may hold
+/// become '_'.
+std::wstring styleName(std::wstring name) {
+  for (wchar_t& c : name)
+    if (c < 0x20 || std::wcschr(L"<>/\\\":;?*|,=`", c)) c = L'_';
+  return name;
+}
+
+ZaDbObjectId ModelSink::styleFor(const std::wstring& face, bool bold, bool italic) {
+  const std::wstring key = styleName(face) + (bold ? L" Bold" : L"") + (italic ? L" Italic" : L"");
+  auto table = openForWrite<ZaDbSymbolTable>(m_db->getTextStyleTableId());
+  if (!table) return ZaDbObjectId();
+  const ZaDbObjectId existing = table->getAt(ZaString(key.c_str()));
+  if (!existing.isNull()) return existing;
+  ZaSmartPtr<ZaDbTextStyleTableRecord> style(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
+  style->setName(ZaString(key.c_str()));
+  style->setFont(ZaString(face.c_str()), bold, italic, 0, 34);
+  return table->add(style.get());
+}
+
+/// The face is the first of the font's names (the stream's generic names
+/// kept as they are, for the font resolver to match), "Arial" without
+/// names; angles come in degrees, the height only when the font sets a
+/// size.
+void ModelSink::textFont(const W3dFont& font) {
+  constexpr double kDegree = kTwoPi / 360.0;
+  if (font.mask & (0x01 | 0x40000 | 0x80000)) {
+    std::string first = font.names.substr(0, font.names.find(','));
+    const auto strip = [](char c) { return c == ' ' || c == '"' || c == '\''; };
+    while (!first.empty() && strip(first.back())) first.pop_back();
+    while (!first.empty() && strip(first.front())) first.erase(0, 1);
+    const std::wstring face = first.empty() ? L"Arial" : ZaString(first.c_str(), CP_CNT).c_str();
+    m_textStyle = styleFor(face, font.sets(0x40000), font.sets(0x80000));
+  }
+  if (font.sets(0x10) && std::isfinite(font.rotation)) m_textRotation = std::fmod(font.rotation, 360.0) * kDegree;
+  if (font.sets(0x20) && std::fabs(font.slant) < 85.0) m_textOblique = font.slant * kDegree;
+  if (font.sets(0x40) && font.widthScale > 0.01 && font.widthScale < 100.0) m_textWidth = font.widthScale;
+  if (m_current && font.sets(0x02) && font.size > 0 && std::isfinite(font.size)) m_current->textHeight = font.size;
 }
 
 /// Hands every opcode to the model sink; one whose numbers the drawing
@@ -525,9 +706,19 @@ class GuardedSink : public W3dSink {
   void shell(const std::vector<W3dPoint>& points, const std::vector<W3dTriangle>& faces) override {
     run([&] { m_inner.shell(points, faces); });
   }
+  void polypoint(bool polygon, const std::vector<W3dPoint>& points) override {
+    run([&] { m_inner.polypoint(polygon, points); });
+  }
+  void text(const W3dPoint& at, const std::string& bytes, int encoding) override {
+    run([&] { m_inner.text(at, bytes, encoding); });
+  }
+  void textFont(const W3dFont& font) override { run([&] { m_inner.textFont(font); }); }
   void colour(const W3dColour& colour) override { m_inner.colour(colour); }
   void view(const W3dPoint& p, const W3dPoint& t, const W3dPoint& u, double w, double h, int projection) override {
     run([&] { m_inner.view(p, t, u, w, h, projection); });
+  }
+  void camera(const W3dPoint& p, const W3dPoint& t, const W3dPoint& u, double w, double h, int projection) override {
+    run([&] { m_inner.camera(p, t, u, w, h, projection); });
   }
 
  private:

@@ -85,8 +85,15 @@ ZaSmartPtr<ZaGiMaterialTexture> DwfW3dMaterials::texture(const std::string& name
   if (key.empty()) return ZaSmartPtr<ZaGiMaterialTexture>();
   auto it = m_textures.find(key);
   if (it != m_textures.end()) return ZaSmartPtr<ZaGiMaterialTexture>(it->second.get());
-  const bool quoted = key[0] == L'"' && key.find(L'"', 1) != std::wstring::npos;
-  if (quoted || m_textures.size() != 1) return ZaSmartPtr<ZaGiMaterialTexture>();
+  // A quoted name is the title in its quotes; what follows them (a colour,
+  // in the models met) is no part of it. It never falls back to the only
+  // texture.
+  const std::size_t close = key[0] == L'"' ? key.find(L'"', 1) : std::wstring::npos;
+  if (close != std::wstring::npos) {
+    it = m_textures.find(key.substr(0, close + 1));
+    return it != m_textures.end() ? ZaSmartPtr<ZaGiMaterialTexture>(it->second.get()) : ZaSmartPtr<ZaGiMaterialTexture>();
+  }
+  if (m_textures.size() != 1) return ZaSmartPtr<ZaGiMaterialTexture>();
   return ZaSmartPtr<ZaGiMaterialTexture>(m_textures.begin()->second.get());
 }
 

@@ -30,8 +30,9 @@ class DwfW3dMaterials {
   /// the title without quotes and apostrophes. False when the title is
   /// empty or known already, or the bytes are no picture.
   bool addTexture(const std::string& title, const std::uint8_t* data, std::size_t size, const std::wstring& fileBase);
-  /// The texture a name of the stream means: the one under its title, else
-  /// the only texture there is (not for a quoted name), else none.
+  /// The texture a name of the stream means: the one under its title (for
+  /// a quoted name, the title its quotes enclose), else the only texture
+  /// there is (not for a quoted name), else none.
   ZaSmartPtr<ZaGiMaterialTexture> texture(const std::string& name) const;
   std::size_t textures() const { return m_textures.size(); }
 

@@ -102,7 +102,12 @@ class Walker {
   void material();
   void shell();
   void nurbs();
+  void nurbsSurface();
   void view(bool named);
+  void polypoint(bool polygon);
+  void textOpcode(bool encoded);
+  void textFont();
+  bool skipOnly(std::uint8_t op);
 
   const std::uint8_t* m_p;
   std::size_t m_n;
@@ -198,6 +203,62 @@ void Walker::nurbs() {
   m_sink.nurbsCurve(degree, points, weights, knots);
 }
 
+/// NURBS surface: read and not drawn. Trims are of unknown layout.
+void Walker::nurbsSurface() {
+  const std::uint8_t options = u8();
+  if (options & ~0x03u) fail("NURBS surface option of unknown layout");
+  const int du = u8(), dv = u8();
+  const std::int64_t nu = i32(), nv = i32();
+  if (nu < 0 || nv < 0) fail("count runs past the end of the model");
+  const std::size_t n = count(nu * nv, 12);
+  skip(12 * n);
+  if (options & 0x01) skip(4 * count(std::int64_t(n), 4));
+  if (options & 0x02) skip(4 * count(nu + du + 1 + nv + dv + 1, 4));
+}
+
+void Walker::polypoint(bool polygon) {
+  const std::int32_t n = i32();
+  if (n < 0) fail("compressed polypoint of unknown layout");
+  std::vector<W3dPoint> points;
+  for (std::size_t i = 0, k = count(n, 12); i < k; ++i) points.push_back(point());
+  m_sink.polypoint(polygon, points);
+}
+
+/// Text and Text_With_Encoding. From version 10.02 an options byte
+/// follows the characters; regions and per-character attributes, its only
+/// options, are of unknown layout.
+void Walker::textOpcode(bool encoded) {
+  ++m_stats.texts;
+  const W3dPoint at = point();
+  const int encoding = encoded ? u8() : 0;
+  const std::string bytes = text(count(i32(), 1));
+  if (m_version >= 1002 && u8() != 0) fail("text options of unknown layout");
+  m_sink.text(at, bytes, encoding);
+}
+
+void Walker::textFont() {
+  W3dFont font;
+  font.mask = u8(), font.value = u8();
+  if (font.mask & 0x80) font.mask |= std::uint32_t(u8()) << 8, font.value |= std::uint32_t(u8()) << 8;
+  if (font.mask & 0x8000) font.mask |= std::uint32_t(u16()) << 16, font.value |= std::uint32_t(u16()) << 16;
+  if (font.mask & 0xFF000000u) fail("font option of unknown layout");
+  if (font.sets(0x01)) font.names = text(u8());
+  if (font.sets(0x02)) font.size = f32(), u8();  // the size and its units
+  if (font.sets(0x04)) f32(), u8();              // size tolerance
+  if (font.sets(0x08)) u8();                     // transforms
+  if (font.sets(0x10)) font.rotation = f32();
+  if (font.sets(0x20)) font.slant = f32();
+  if (font.sets(0x40)) font.widthScale = f32();
+  if (font.sets(0x100)) font.extraSpace = f32(), u8();
+  if (font.sets(0x200)) f32();                       // line spacing
+  if (font.sets(0x10000)) f32(), u8();               // greeking limit
+  if (font.sets(0x200000)) u8();                     // greeking mode
+  if (font.sets(0x100000)) skip(8), f32(), u8();     // renderers and their cut-off
+  if (font.sets(0x400000)) skip(8), f32(), u8();     // preferences and their cut-off
+  if (font.sets(0x800000)) u8();                     // layout
+  m_sink.textFont(font);
+}
+
 void Walker::view(bool named) {
   const std::uint8_t projection = u8();
   const W3dPoint position = point(), target = point(), up = point();
@@ -230,6 +291,8 @@ bool Walker::geometry(std::uint8_t op) {
       return true;
     }
     case 'N': nurbs(); return true;
+    case 'L': case 'G': polypoint(op == 'G'); return true;
+    case 'T': case 'x': textOpcode(op == 'x'); return true;
     default: return false;
   }
 }
@@ -266,6 +329,7 @@ bool Walker::attribute(std::uint8_t op) {
       m_sink.colourRgb(m, r, g, u8());
       return true;
     }
+    case 'F': textFont(); return true;
     case 'V': {
       std::uint32_t m = u8(), v = u8();
       if (m & 0x80) m |= std::uint32_t(u16()) << 8, v |= std::uint32_t(u16()) << 8;
@@ -276,8 +340,29 @@ bool Walker::attribute(std::uint8_t op) {
   }
 }
 
+/// Opcodes the import reads and leaves: their own layout only.
+bool Walker::skipOnly(std::uint8_t op) {
+  switch (op) {
+    case 's': i32(); break;  // reopen segment by its tag
+    // Face and window patterns, marker symbol, text alignment, window
+    // frame, handedness: one value each.
+    case 'P': case 'p': case '@': case '*': case '#': case 'h': u8(); break;
+    // Edge and line weight, marker size, text spacing: a size, negative
+    // when a units byte follows.
+    case 0x0E: case '=': case '+': case ' ':
+      if (f32() < 0.0) u8();
+      break;
+    case 'o': u8(), skip(4 * 4); break;  // clip rectangle
+    case 'O': { u8(); skip(12 * count(i32(), 12)); break; }  // clip region
+    case 'A': nurbsSurface(); break;
+    default: return false;
+  }
+  return true;
+}
+
 bool Walker::opcode(std::uint8_t op) {
   if (geometry(op) || attribute(op)) return true;
+  if (skipOnly(op)) return ++m_stats.skipped, true;
   switch (op) {
     case 'q': break;
     case 'S': shell(); break;

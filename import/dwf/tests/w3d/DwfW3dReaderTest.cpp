@@ -24,7 +24,11 @@
 #include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbEllipse.h"
 #include "entities/curves/ZaDbLine.h"
+#include "entities/curves/ZaDbTrace.h"
 #include "entities/hatch/ZaDbHatch.h"
+#include "entities/polylines/ZaDb3dPolyline.h"
+#include "entities/text/ZaDbText.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/testsupport/ZaTestTable.h"
 
@@ -79,6 +83,17 @@ class Recorder : public W3dSink {
   void colour(const W3dColour& c) override { calls.push_back("material " + std::to_string(c.channels)); }
   void camera(const W3dPoint& position, const W3dPoint&, const W3dPoint&, double width, double, int projection) override {
     calls.push_back("camera " + p(position) + " w" + std::to_string(int(width)) + " p" + std::to_string(projection));
+  }
+  void polypoint(bool polygon, const std::vector<W3dPoint>& pts) override {
+    calls.push_back(std::string(polygon ? "polygon " : "polyline ") + std::to_string(pts.size()) +
+                    (pts.empty() ? "" : " " + p(pts.back())));
+  }
+  void text(const W3dPoint& at, const std::string& bytes, int encoding) override {
+    calls.push_back("text " + p(at) + " e" + std::to_string(encoding) + " " + std::to_string(bytes.size()));
+  }
+  void textFont(const W3dFont& f) override {
+    calls.push_back("font " + f.names + " s" + std::to_string(f.sets(0x02) ? int(f.size * 10) : -1) + " r" +
+                    std::to_string(int(f.rotation)) + " w" + std::to_string(int(f.widthScale * 10)));
   }
   std::vector<std::string> calls;
 
@@ -401,7 +416,8 @@ const std::string kPng(
 
 // Catches texture names matched whole instead of by their last part, the
 // single texture not given to a name that matches none (or given to a
-// quoted one), and a texture name that changes a channel's colour.
+// quoted one), a quoted name not found for what follows its quotes, and a
+// texture name that changes a channel's colour.
 TEST_F(W3dLoader, TextureNamesFindTheirPictures) {
   DwfW3dMaterials materials;
   const auto* png = reinterpret_cast<const std::uint8_t*>(kPng.data());
@@ -425,6 +441,13 @@ TEST_F(W3dLoader, TextureNamesFindTheirPictures) {
   EXPECT_EQ(traits.diffuse, ZaGiMaterialTraitsData().diffuse);
   ASSERT_TRUE(materials.addTexture("stone", png, kPng.size(), L"Arbor"));
   EXPECT_EQ(materials.texture("other").get(), nullptr);
+  // A quoted name finds the title its quotes enclose, whatever follows
+  // them (the colour the real models add).
+  ASSERT_TRUE(materials.addTexture("\"thread_9A\"", png, kPng.size(), L"Arbor"));
+  const ZaGiMaterialTexture* thread = materials.texture("\"thread_9A\"").get();
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(materials.texture("\"thread_9A\" (r=0.892157 g=0.892157 b=0.892157)").get(), thread);
+  EXPECT_EQ(materials.texture("\"thread_9\" (r=1)").get(), nullptr);
 }
 
 // Catches chords and wedges drawn as arcs, or lost when their points are
@@ -520,6 +543,185 @@ TEST_F(W3dLoader, ModelsOfOneImportShareTheirSegments) {
   int refs = 0;
   for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) ++refs;
   EXPECT_EQ(refs, 2);  // "open" and B, both at the top
+}
+
+}  // namespace zatest_DwfW3dReaderTest
+
+namespace zatest_DwfW3dReaderTest {
+
+const std::string kLine = "l" + f32({0, 0, 0, 1, 2, 3});
+
+// Catches a text, font or polypoint layout misread: every field lands in
+// the sink, and the walk stays on the opcode grid up to the final line.
+// The font speaks of names, size and rotation (mask 0x13) but sets only
+// names and size (value 0x03): the rotation carries no number.
+TEST(W3dReader, TextsFontsAndPolypointsReachTheSink) {
+  const std::string font = std::string("F\x13\x03", 3) + name("Courier New,Arial") + f32({2.5f}) + "\x01";
+  const std::string wideFont = std::string("F\xd0\x50\x01\x01", 5) + f32({90, 0.5f}) + f32({0.25f}) + std::string(1, '\0');
+  const std::string texts = "T" + f32({1, 2, 3}) + i32(5) + "hello" + std::string(1, '\0') + "x" + f32({4, 5, 6}) +
+                            "\x05" + i32(4) + std::string("\xa9\x03x\x00", 4) + std::string(1, '\0');
+  const std::string polys = "L" + i32(2) + f32({0, 0, 0, 7, 8, 9}) + "G" + i32(3) + f32({0, 0, 0, 1, 0, 0, 0, 1, 0}) + "L" + i32(0);
+  Recorder r;
+  const std::string s = stream(font + wideFont + texts + polys + kLine + "z");
+  const W3dStats stats = decodeW3d(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), r);
+  EXPECT_TRUE(stats.ended);
+  EXPECT_EQ(stats.texts, 2u);
+  const std::vector<std::string> expected = {
+      "font Courier New,Arial s25 r0 w10", "font  s-1 r90 w5", "text 1,2,3 e0 5", "text 4,5,6 e5 4",
+      "polyline 2 7,8,9", "polygon 3 0,1,0", "polyline 0", "line 0,0,0 1,2,3"};
+  EXPECT_EQ(r.calls, expected);
+}
+
+// Catches an opcode the import only skips read with a wrong length: after
+// each, the walk must reach the line that follows, with the opcode
+// counted. A negative size carries a units byte; a NURBS surface of 2 x 2
+// points of degree 1 has weights and 4 + 4 knots.
+TEST(W3dReader, SkippedOpcodesKeepTheGrid) {
+  const std::string surface = std::string("A\x03\x01\x01", 4) + i32(2) + i32(2) + std::string(48, '\0') +
+                              f32({1, 1, 1, 1}) + f32({0, 0, 1, 1, 0, 0, 1, 1});
+  const std::string cases[] = {
+      "s" + i32(7),
+      "P\x02", "p\x02", "@\x03", "*\x01", "#\x01", "h\x01",
+      "\x0e" + f32({2}), "=" + f32({-2}) + "\x03", "+" + f32({1}), " " + f32({-0.5f}) + "\x02",
+      "o\x01" + f32({-1, 1, -1, 1}),
+      std::string("O\x00", 2) + i32(3) + f32({0, 0, 0, 1, 0, 0, 0, 1, 0}),
+      surface,
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    Recorder r;
+    const std::string s = stream(c + kLine + "z");
+    const W3dStats stats = decodeW3d(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), r);
+    EXPECT_TRUE(stats.ended);
+    EXPECT_EQ(stats.skipped, 1u);
+    EXPECT_EQ(r.calls, std::vector<std::string>{"line 0,0,0 1,2,3"});
+  }
+}
+
+// Catches a count or length taken without a check against the data left,
+// and options of unknown layout read as if they were known.
+TEST(W3dReader, DamagedTextsFontsAndPolypointsGiveAClearError) {
+  const std::string cases[] = {
+      stream("T" + f32({0, 0, 0}) + i32(1000) + "ab"),
+      stream("T" + f32({0, 0, 0}) + i32(-1)),
+      stream("T" + f32({0, 0, 0}) + i32(2) + "ab" + "\x01" + kLine + "z"),  // a text region
+      stream("L" + i32(-3)),
+      stream("G" + i32(0x7fffffff) + f32({0, 0, 0})),
+      stream(std::string("F\x80\x80\x80\x80\x00\x01\x00\x01", 9)),  // bit 0x01000000
+      stream(std::string("F\x01\x01\x09", 4) + "Ari"),
+      stream(std::string("A\x04\x01\x01", 4) + i32(1) + i32(1) + f32({0, 0, 0})),  // trims
+      stream(std::string("A\x00\x01\x01", 4) + i32(60000) + i32(60000)),
+      stream("M" + i32(2) + i32(2)),
+      stream(std::string("O\x00", 2) + i32(1 << 28)),
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    Recorder r;
+    EXPECT_THROW(decodeW3d(reinterpret_cast<const std::uint8_t*>(c.data()), c.size(), r), W3dError);
+  }
+}
+
+// Catches a text stored before version 10.02 read with the options byte
+// of later streams: its next opcode would be taken as the options.
+TEST(W3dReader, TextsBeforeVersion1002HaveNoOptions) {
+  Recorder r;
+  const std::string s = stream("T" + f32({0, 0, 0}) + i32(2) + "ab" + kLine + "z", "10.00");
+  EXPECT_TRUE(decodeW3d(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), r).ended);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"text 0,0,0 e0 2", "line 0,0,0 1,2,3"}));
+}
+
+const std::array<double, 16> kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+std::string polypoint(char op, std::initializer_list<float> xyz) {
+  return std::string(1, op) + i32(std::int32_t(xyz.size() / 3)) + f32(xyz);
+}
+
+// Catches a polygon drawn open, a solid whose corners cross (a solid joins
+// corners 0, 1, 3, 2) or whose fourth corner of a triangle sits at the
+// origin, a fill for more than four points, and empty polylines made.
+TEST_F(W3dLoader, PolygonsAreClosedAndSmallOnesFilled) {
+  const std::string s = stream("(" + name("P") + polypoint('G', {0, 0, 0, 2, 0, 0, 0, 1, 0}) +
+                               polypoint('G', {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}) +
+                               polypoint('G', {0, 0, 0, 1, 0, 0, 2, 1, 0, 1, 2, 0, 0, 1, 0}) +
+                               polypoint('L', {0, 0, 0, 0, 0, 5}) + polypoint('L', {}) + ")z");
+  loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", kIdentity);
+  const auto ents = entitiesOfBlock(db.get(), L"P");
+  std::vector<std::string> kinds;
+  for (const auto& e : ents) {
+    if (auto* pl = dynamic_cast<ZaDb3dPolyline*>(e.get())) kinds.push_back(pl->isClosed() ? "closed" : "open");
+    if (dynamic_cast<ZaDbSolid*>(e.get())) kinds.push_back("solid");
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"closed", "solid", "closed", "solid", "closed", "open"}));
+  ASSERT_EQ(ents.size(), 6u);
+  const auto& triangle = dynamic_cast<ZaDbSolid&>(*ents[1]);
+  const auto& quad = dynamic_cast<ZaDbSolid&>(*ents[3]);
+  const ZaGePoint3d expected[2][4] = {{{0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 1, 0}}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(triangle.getPointAt(i).isEqualTo(expected[0][i])) << i;
+    EXPECT_TRUE(quad.getPointAt(i).isEqualTo(expected[1][i])) << i;
+  }
+  EXPECT_TRUE(triangle.normal().isEqualTo(ZaGeVector3d(0, 0, 1)));
+}
+
+// Catches a text height not inherited by a nested segment or leaking to a
+// segment that never set one, the font's rotation and face not applied,
+// and 16-bit characters read as bytes.
+TEST_F(W3dLoader, TextsTakeTheirFontAndHeight) {
+  const std::string font = std::string("F\x13\x13", 3) + name("Courier New, Arial") + f32({2.5f}) + "\x01" + f32({90});
+  const std::string hello = "T" + f32({1, 2, 3}) + i32(5) + "hello" + std::string(1, '\0');
+  const std::string omega = "x" + f32({0, 0, 0}) + "\x05" + i32(4) + std::string("\xa9\x03x\x00", 4) + std::string(1, '\0');
+  const std::string s = stream("(" + name("Words") + font + "(" + name("Inner") + hello + ")" + omega + ")" + "(" +
+                               name("Plain") + hello + ")z");
+  const DwfModelStats stats =
+      loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", kIdentity);
+  EXPECT_EQ(stats.stream.texts, 3u);
+  const auto inner = entitiesOfBlock(db.get(), L"Inner"), words = entitiesOfBlock(db.get(), L"Words"),
+             plain = entitiesOfBlock(db.get(), L"Plain");
+  ASSERT_EQ(inner.size(), 1u);
+  ASSERT_EQ(plain.size(), 1u);
+  const auto& t = dynamic_cast<ZaDbText&>(*inner[0]);
+  EXPECT_EQ(std::wstring(t.textString().c_str()), L"hello");
+  EXPECT_DOUBLE_EQ(t.height(), 2.5);
+  EXPECT_NEAR(t.rotation(), M_PI / 2, 1e-9);
+  EXPECT_TRUE(t.position().isEqualTo(ZaGePoint3d(1, 2, 3)));
+  ZaSmartPtr<ZaDbObject> style;
+  ASSERT_EQ(t.textStyle().openObject(style, ZaDb::kForRead), eOk);
+  EXPECT_EQ(std::wstring(dynamic_cast<ZaDbTextStyleTableRecord&>(*style).getName().c_str()), L"Courier New");
+  const auto wide = std::find_if(words.begin(), words.end(), [](const auto& e) { return dynamic_cast<ZaDbText*>(e.get()); });
+  ASSERT_NE(wide, words.end());
+  EXPECT_EQ(std::wstring(dynamic_cast<ZaDbText&>(**wide).textString().c_str()), L"\u03a9x");
+  EXPECT_NE(dynamic_cast<ZaDbText&>(*plain[0]).height(), 2.5);
+}
+
+}  // namespace zatest_DwfW3dReaderTest
+
+namespace zatest_DwfW3dReaderTest {
+
+// Catches a camera lost for want of a name, one left in the stream's y-up
+// axes, and a second camera adding a second view instead of moving the
+// first.
+TEST_F(W3dLoader, CamerasBecomeTheNamedViewCamera) {
+  const auto camera = [](float x) {
+    return ">" + std::string(1, '\x01') + f32({x, 2, 3, 0, 0, 0, 0, 1, 0, 7, 5});
+  };
+  const std::string s = stream("(" + name("top") + camera(10) + camera(1) + ")z");
+  loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", kIdentity);
+  ZaSmartPtr<ZaDbObject> table, view;
+  ASSERT_EQ(db->getViewTableId().openObject(table, ZaDb::kForRead), eOk);
+  int records = 0;
+  for (auto it = dynamic_cast<ZaDbSymbolTable&>(*table).newIterator(); !it->done(); it->step()) ++records;
+  EXPECT_EQ(records, 1);
+  ASSERT_EQ(dynamic_cast<ZaDbSymbolTable&>(*table).getAt(ZaString(L"Camera")).openObject(view, ZaDb::kForRead), eOk);
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(view.get());
+  ASSERT_FALSE(pe.isNull());
+  // (x, y, z) of the stream is (x, -z, y) in the drawing.
+  const ZaGeVector3d d = ZaGeVector3d(1, -3, 2).normal(), z(0, 0, 1);
+  EXPECT_TRUE(pe->direction(view.get()).isEqualTo(d));
+  // The view keeps the part of the up vector square to its direction.
+  EXPECT_TRUE(pe->upVector(view.get()).isEqualTo((z - d * d.dotProduct(z)).normal()));
+  EXPECT_DOUBLE_EQ(pe->fieldWidth(view.get()), 7);
+  EXPECT_DOUBLE_EQ(pe->fieldHeight(view.get()), 5);
+  EXPECT_TRUE(pe->isPerspective(view.get()));
 }
 
 }  // namespace zatest_DwfW3dReaderTest

@@ -51,6 +51,10 @@ inline constexpr const char* kUnitsMillimetres = "mm";
 // Extracted embedded fonts end so; the converter's clean-up looks for it.
 inline constexpr const wchar_t* kEmbeddedFontSuffix = L".dwfembeddedfont.ttf";
 
+// The named view a model's Camera opcode gives (the opcode has no name of
+// its own; the last camera of an import wins).
+inline constexpr const wchar_t* kW3dCameraView = L"Camera";
+
 // Errors of the package layer reach the caller after this prefix.
 inline constexpr const char* kToolkitErrorPrefix = "DWFToolkit: ";
 

@@ -37,6 +37,19 @@ struct W3dColour {
   std::string bump;
 };
 
+/// The Text_Font opcode. `mask` names the options it speaks of, `value`
+/// those of them it sets; only a set option carries its number (names
+/// 0x01, size 0x02, rotation 0x10 in degrees, slant 0x20, width scale
+/// 0x40, extra space 0x100). The other bits are switches (outline 0x400,
+/// underline 0x800, strike-through 0x1000, overline 0x2000, bold 0x40000,
+/// italic 0x80000) or settings the import does not use.
+struct W3dFont {
+  std::uint32_t mask = 0, value = 0;
+  std::string names;  // comma-separated, the first preferred
+  double size = 0.0, rotation = 0.0, slant = 0.0, widthScale = 1.0, extraSpace = 0.0;
+  bool sets(std::uint32_t option) const { return (mask & value & option) != 0; }
+};
+
 /// Receives the model's segments, attributes and geometry.
 class W3dSink {
  public:
@@ -65,6 +78,16 @@ class W3dSink {
   virtual void shell(const std::vector<W3dPoint>& points, const std::vector<W3dTriangle>& faces) {
     (void)points, (void)faces;
   }
+  /// Polyline ('L') or polygon ('G'): its points in order (a polygon's
+  /// last point is not repeated).
+  virtual void polypoint(bool polygon, const std::vector<W3dPoint>& points) { (void)polygon, (void)points; }
+  /// Text ('T', 'x'): its position, its bytes as stored and their encoding
+  /// (0 for 'T'; 4, 5 and 6 are 16- or 32-bit characters).
+  virtual void text(const W3dPoint& at, const std::string& bytes, int encoding) {
+    (void)at, (void)bytes, (void)encoding;
+  }
+  /// Text_Font: the font of the texts that follow.
+  virtual void textFont(const W3dFont& font) { (void)font; }
   /// The Color opcode: the segment's material.
   virtual void colour(const W3dColour& colour) { (void)colour; }
   /// The View opcode: camera position, target, up vector, field width and
@@ -93,12 +116,15 @@ struct W3dStats {
   std::uint64_t shells = 0;         // met
   std::uint64_t shellsDecoded = 0;  // faces read and handed to the sink
   std::uint64_t skipped = 0;   // other opcodes read and not drawn
+  std::uint64_t texts = 0;     // text opcodes met
   std::uint64_t solids = 0;    // cylinders and spheres (read, not drawn)
   bool ended = false;          // the closing 'z' met
 };
 
 /// Decodes one stream. Throws W3dError for a stream that is not W3D, an
-/// opcode of unknown layout, an opcode or count that runs past the data, a
+/// opcode of unknown layout (meshes, NURBS surfaces with trims, repeated
+/// objects, texts with regions or per-character attributes and compressed
+/// polypoints among them), an opcode or count that runs past the data, a
 /// compressed part that is damaged or inflates past 256 MiB, or segments
 /// nested deeper than 1024.
 W3dStats decodeW3d(const std::uint8_t* data, std::size_t size, W3dSink& sink);
