@@ -53,6 +53,11 @@ class ItemCursor {
     return m_at < m_items.size();
   }
   double real(int code) { return number(expect(code)); }
+  /// A point of the XY plane: the items `xCode`, then `xCode` + 10.
+  ZaGePoint3d point(int xCode) {
+    const double x = real(xCode);
+    return ZaGePoint3d(x, real(xCode + 10), 0.0);
+  }
   double realOr(int code, double otherwise) { return at(code) ? real(code) : otherwise; }
   /// An integer item that counts what follows: never more than the items left.
   int count(int code) {
@@ -138,8 +143,8 @@ inline double vertexBulge(ItemCursor& in) {
 inline Path bulgedVertices(ItemCursor& in, int count, bool closed) {
   std::vector<std::pair<ZaGePoint3d, double>> v;
   for (int i = 0; i < count; ++i) {
-    const double x = in.real(10), y = in.real(20);
-    v.push_back({ZaGePoint3d(x, y, 0.0), vertexBulge(in)});
+    const ZaGePoint3d p = in.point(10);
+    v.push_back({p, vertexBulge(in)});
   }
   Path path;
   if (v.empty()) return path;
@@ -161,24 +166,30 @@ inline void appendPiece(Path& loop, const Path& piece) {
 /// Circular arc edge: centre, radius, angles in degrees, counter-clockwise
 /// flag (a clockwise edge gives the angles of its mirror image).
 inline Path arcEdge(ItemCursor& in) {
-  const ZaGePoint3d c(in.real(10), in.real(20), 0.0);
+  const ZaGePoint3d c = in.point(10);
   const double r = in.real(40), a0 = in.real(50) * M_PI / 180, a1 = in.real(51) * M_PI / 180;
   const bool ccw = in.real(73) != 0;
   return ccw ? arcPath(c, r, a0, ccwSweep(a0, a1)) : arcPath(c, r, -a0, -ccwSweep(a0, a1));
 }
 
-/// Elliptic arc edge: centre, major axis end, axis ratio, parameters in
-/// degrees, counter-clockwise flag.
+/// Elliptic arc edge: centre, major axis end, axis ratio, start and end
+/// angles in degrees (angles about the centre, not parameters),
+/// counter-clockwise flag.
 inline Path ellipseEdge(ItemCursor& in) {
-  const double cx = in.real(10), cy = in.real(20), mx = in.real(11), my = in.real(21), ratio = in.real(40);
-  const double a0 = in.real(50) * M_PI / 180, a1 = in.real(51) * M_PI / 180;
-  const double sweep = in.real(73) != 0 ? ccwSweep(a0, a1) : -ccwSweep(a0, a1);
-  const double s0 = in.real(73) != 0 ? a0 : -a0;
+  const ZaGePoint3d c = in.point(10), m = in.point(11);
+  const double ratio = in.real(40);
+  auto param = [ratio](double degrees) {
+    const double a = degrees * M_PI / 180;
+    return std::atan2(std::sin(a) / ratio, std::cos(a));
+  };
+  const double a0 = param(in.real(50)), a1 = param(in.real(51));
+  const bool ccw = in.real(73) != 0;
+  const double sweep = ccw ? ccwSweep(a0, a1) : -ccwSweep(a0, a1), s0 = ccw ? a0 : -a0;
   const int n = std::max(1, int(std::ceil(std::fabs(sweep) / kChordStep)));
   Path path;
   for (int i = 0; i <= n; ++i) {
     const double t = s0 + sweep * i / n, u = std::cos(t), w = std::sin(t) * ratio;
-    path.emplace_back(cx + mx * u - my * w, cy + my * u + mx * w, 0.0);
+    path.emplace_back(c.x + m.x * u - m.y * w, c.y + m.y * u + m.x * w, 0.0);
   }
   return path;
 }
@@ -192,21 +203,24 @@ inline Path splineEdge(ItemCursor& in) {
   in.skip(40, knots);
   Path path;
   for (int i = 0; i < controls; ++i) {
-    path.emplace_back(in.real(10), in.real(20), 0.0);
+    path.push_back(in.point(10));
     if (rational) in.realOr(42, 1.0);
   }
   if (in.at(97)) {
     const int fit = in.count(97);
-    for (int i = 0; i < fit; ++i) in.real(11), in.real(21);
+    for (int i = 0; i < fit; ++i) in.point(11);
   }
-  if (in.at(12)) in.real(12), in.real(22);
-  if (in.at(13)) in.real(13), in.real(23);
+  if (in.at(12)) in.point(12);
+  if (in.at(13)) in.point(13);
   return path;
 }
 
 inline Path edgeOf(ItemCursor& in) {
   switch (int(in.real(72))) {
-    case 1: return {ZaGePoint3d(in.real(10), in.real(20), 0.0), ZaGePoint3d(in.real(11), in.real(21), 0.0)};
+    case 1: {
+      const ZaGePoint3d from = in.point(10);
+      return {from, in.point(11)};
+    }
     case 2: return arcEdge(in);
     case 3: return ellipseEdge(in);
     case 4: return splineEdge(in);
