@@ -62,6 +62,10 @@ void exClipNestingDropHolder(ExClipNestingNode& n, std::size_t holder) {
   if (it != n.holders.end()) n.holders.erase(it);
 }
 
+// A pass emits one uncontained contour and, as its holes, the contours it
+// alone contains; only then do the others lose it and its holes as
+// containers, so a contour inside a hole starts a later pass whatever its
+// place in the order.
 bool exClipNestingPeel(ClipContext& ctx, std::vector<ExClipNestingNode>& nodes, PolygonChainChain& out) {
   for (std::size_t left = nodes.size(); left > 0;) {
     std::size_t c = 0;
@@ -69,18 +73,17 @@ bool exClipNestingPeel(ClipContext& ctx, std::vector<ExClipNestingNode>& nodes, 
     if (c == nodes.size()) return false;
     exClipNestingEmit(ctx, nodes[c], out, false);
     --left;
+    std::vector<std::size_t> holes;
     for (std::size_t l = 0; l < nodes.size(); ++l) {
-      ExClipNestingNode& n = nodes[l];
+      const ExClipNestingNode& n = nodes[l];
+      if (!n.done && n.holders.size() == 1 && n.holders[0] == c) holes.push_back(l);
+    }
+    for (std::size_t h : holes) exClipNestingEmit(ctx, nodes[h], out, true);
+    left -= holes.size();
+    for (ExClipNestingNode& n : nodes) {
       if (n.done) continue;
-      if (n.holders.size() == 1 && n.holders[0] == c) {
-        exClipNestingEmit(ctx, n, out, true);
-        --left;
-        for (ExClipNestingNode& other : nodes) {
-          if (!other.done) exClipNestingDropHolder(other, l);
-        }
-      } else {
-        exClipNestingDropHolder(n, c);
-      }
+      exClipNestingDropHolder(n, c);
+      for (std::size_t h : holes) exClipNestingDropHolder(n, h);
     }
   }
   return true;

@@ -199,8 +199,9 @@ TEST(ExClipPlaneCut, HolesFollowTheirOuterContour) {
   group.removeAll();
 }
 
-// The orders the definition of nesting gives, and contours that hold each
-// other.
+// Catches a contour inside a hole coming out as a further hole of the
+// outer contour when the walk meets the hole first: it starts a later pass
+// in either order; and contours that hold each other.
 TEST(ExClipNesting, ClassifyPolys) {
   ClipContext ctx;
   auto sq = [&](double x0, double s) {
@@ -214,7 +215,11 @@ TEST(ExClipNesting, ClassifyPolys) {
   } rows[] = {
       {"inner first", {{2, 2}, {0, 10}}, true, {{10, false}, {2, true}}},
       {"A C B", {{0, 10}, {3, 2}, {1, 6}}, true, {{10, false}, {6, true}, {2, false}}},
-      {"A B C", {{0, 10}, {1, 6}, {3, 2}}, true, {{10, false}, {6, true}, {2, true}}},
+      {"A B C", {{0, 10}, {1, 6}, {3, 2}}, true, {{10, false}, {6, true}, {2, false}}},
+      {"island of a hole before it, sibling hole",
+       {{0, 20}, {1, 6}, {3, 2}, {10, 4}},
+       true,
+       {{20, false}, {6, true}, {4, true}, {2, false}}},
       {"disjoint", {{0, 1}, {5, 1}}, true, {{1, false}, {1, false}}},
       {"identical", {{0, 4}, {0, 4}}, false, {}},
   };
