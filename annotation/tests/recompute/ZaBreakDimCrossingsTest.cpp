@@ -238,6 +238,42 @@ TEST(ZaBreakDimCrossings, CurvesOfEveryKind) {
   }
 }
 
+// Catches a text box crossed by a dimension arc three or four times that
+// gives no span, or one not from the crossing of smallest to that of
+// largest angle (the fourth crossing looked at too); two crossings are
+// taken in the order of the sides. The upper half of the circle of radius
+// 5 about the origin against boxes from x0 to x1 and y0 to y1.
+TEST(ZaBreakDimCrossings, TextBoxAgainstAnArc) {
+  const double r24 = std::sqrt(24.0), r1275 = std::sqrt(12.75);
+  const struct {
+    const char* name;
+    double x0, x1, y0, y1;
+    int count;
+    ZaGePoint3d a, b;
+  } rows[] = {
+      {"two, left and right sides", -1, 1, 4, 6, 2, {-1, r24, 0}, {1, r24, 0}},
+      // Left side, then the corner (3,4) on the bottom and the right side.
+      {"three, one through a corner", -1, 3, 4, 6, 2, {3, 4, 0}, {-1, r24, 0}},
+      // Top twice, left, then right at the smallest angle.
+      {"four, the fourth the smallest angle", -3.5, 3.5, 3, 4.5, 2, {3.5, r1275, 0}, {-3.5, r1275, 0}},
+      {"none", 6, 7, 0, 1, 0, {}, {}},
+  };
+  const ZaGeCircArc3d arc(ZaGePoint3d::kOrigin, ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, 5, 0, M_PI);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaBreakDimEngine e;
+    e.m_tol = ZaGeTol(1e-8, 1e-8);
+    ZaGePoint3dArray box;
+    for (const auto& [x, y] : {std::pair{row.x0, row.y1}, {row.x1, row.y1}, {row.x0, row.y0}, {row.x1, row.y0}})
+      box.append(ZaGePoint3d(x, y, 0));
+    ZaGePoint3d a, b;
+    ASSERT_EQ(e.getIntersectionPoints(&arc, box, a, b), row.count);
+    if (row.count < 2) continue;
+    EXPECT_LT(a.distanceTo(row.a), 1e-9);
+    EXPECT_LT(b.distanceTo(row.b), 1e-9);
+  }
+}
+
 /// A straight leader from (0,-5) to (3,1) with an MText annotation along
 /// X; DIMASZ 2.5.
 ZaSmartPtr<ZaDbLeader> leaderWithText(CrossRuntime& rt, bool hook, bool onXDir, double dimscale, int tad) {
