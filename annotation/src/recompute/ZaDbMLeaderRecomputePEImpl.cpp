@@ -31,8 +31,8 @@ void runSegment(ZaBreakDimEngine& e, ZaDbDatabase* db, const ZaGePoint3d& a, con
 /// the segment that no piece covers, in order along it, appended to
 /// `starts` and `ends`. A gap that the cut at the segment's start leaves
 /// before the first piece counts like one before its end, and a segment
-/// wholly inside a gap (no pieces at all) is one gap. False for an
-/// unbroken segment.
+/// wholly inside a gap (no pieces at all) is one gap. False when no gap
+/// was found (an unbroken segment, or one of no length).
 bool gapsOf(ZaBreakDimEngine& e, ZaDbDatabase* db, const ZaGePoint3d& a, const ZaGePoint3d& b,
             const ZaSmartPtr<ZaDbBreakData>& data, ZaGePoint3dArray& starts, ZaGePoint3dArray& ends) {
   runSegment(e, db, a, b, data);
@@ -42,6 +42,7 @@ bool gapsOf(ZaBreakDimEngine& e, ZaDbDatabase* db, const ZaGePoint3d& a, const Z
   e.m_resultEnts.setLogicalLength(0);
   if (pieces.length() == 1 && pieces[0]->startPoint().isEqualTo(a) && pieces[0]->endPoint().isEqualTo(b))
     return false;
+  const ZaGePoint3dArray::size_type before = starts.length();
   ZaGePoint3d drawnTo = a;
   for (const ZaSmartPtr<ZaDbLine>& l : pieces) {
     if (!l->startPoint().isEqualTo(drawnTo)) {
@@ -54,7 +55,7 @@ bool gapsOf(ZaBreakDimEngine& e, ZaDbDatabase* db, const ZaGePoint3d& a, const Z
     starts.append(drawnTo);
     ends.append(b);
   }
-  return true;
+  return starts.length() > before;
 }
 
 /// The break data of the multileader, null without one.

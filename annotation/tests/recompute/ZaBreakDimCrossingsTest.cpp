@@ -335,6 +335,34 @@ TEST(ZaBreakDimCrossings, StraightLeaderWithHookAndUnderline) {
   }
 }
 
+// Catches a splined leader that breaks along its vertices' chords instead
+// of its fitted curve's samples, and one of a single vertex that does not
+// fail as the Part says. Two vertices (0,-5) and (3,1) fit a straight
+// curve, which meets x = 1.5 at height -2.
+TEST(ZaBreakDimCrossings, SplinedLeader) {
+  CrossRuntime rt;
+  ZaSmartPtr<ZaDbLeader> l = make<ZaDbLeader>();
+  l->setDatabaseDefaults(rt.db.get());
+  l->appendVertex(ZaGePoint3d(0, -5, 0));
+  l->appendVertex(ZaGePoint3d(3, 1, 0));
+  l->setToSplineLeader();
+  rt.add(l.get());
+  const Crossing byLeader = by(&ZaBreakDimEngine::intersectWithLeader, ZaSmartPtr<ZaDbEntity>(l.get()));
+  expectAt(alongLine(byLeader, ZaGePoint3d(1.5, -10, 0), ZaGePoint3d(1.5, 10, 0)), {8}, 1e-6);
+  ZaSmartPtr<ZaDbLeader> single = make<ZaDbLeader>();
+  single->setDatabaseDefaults(rt.db.get());
+  single->appendVertex(ZaGePoint3d(0, -5, 0));
+  single->setToSplineLeader();
+  const ZaGeLineSeg3d c(ZaGePoint3d(1.5, -10, 0), ZaGePoint3d(1.5, 10, 0));
+  ZaBreakDimEngine e;
+  try {
+    e.intersectWithLeader(single.get(), &c);
+    ADD_FAILURE() << "a splined leader of one vertex was sampled";
+  } catch (const ZaError& err) {
+    EXPECT_EQ(err.code(), eInvalidIndex);
+  }
+}
+
 ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> gPE;
 
 /// The extension on the rotated dimension class while the object lives.
