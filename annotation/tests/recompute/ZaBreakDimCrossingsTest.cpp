@@ -29,7 +29,9 @@
 #include "entities/curves/ZaDbTrace.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "entities/leaders/ZaDbLeader.h"
+#include "entities/mleader/ZaDbMLeader.h"
 #include "entities/polylines/ZaDb2dPolyline.h"
+#include "entities/polylines/ZaDb3dPolyline.h"
 #include "entities/polylines/ZaDbPolyline.h"
 #include "entities/text/ZaDbAttribute.h"
 #include "entities/text/ZaDbMText.h"
@@ -73,6 +75,9 @@ struct CrossRuntime : DxfRuntime {
   ScopedRxClass<ZaDbAttribute> attribute;
   ScopedRxClass<ZaDbMText> mtext;
   ScopedRxClass<ZaDbLeader> leader;
+  ScopedRxClass<ZaDbMLeader> mleader;
+  ScopedRxClass<ZaDb3dPolyline> polyline3d;
+  ScopedRxClass<ZaDb3dPolylineVertex> vertex3d;
   ScopedRxClass<ZaDbDimension> dimension;
   ScopedRxClass<ZaDbAlignedDimension> aligned;
   ScopedRxClass<ZaDbRotatedDimension> rotated;
@@ -434,7 +439,8 @@ ZaDbObjectId halfAdvanceStyle(ZaDbDatabase* db) {
 
 // Catches a block reference whose entities break untransformed, a nested
 // reference without the outer transform, and attributes that give no span
-// (or are moved by the reference's transform). Block B0 holds a line at
+// (or are moved by the reference's transform), and a multileader inside
+// the block that breaks the line. Block B0 holds a line at
 // x = 1 and is placed in B1 at (1,0); B1 also holds a line at x = 0 and is
 // placed at (3,0) at scale 2: lines at x = 3 and 3 + 2 * 2 = 7.
 TEST(ZaBreakDimCrossings, BlockReferenceNestedWithAttributes) {
@@ -446,6 +452,16 @@ TEST(ZaBreakDimCrossings, BlockReferenceNestedWithAttributes) {
   inner->setBlockTableRecord(b0);
   inner->setPosition(ZaGePoint3d(1, 0, 0));
   rt.add(inner.get(), b1);
+  // A multileader in B1 whose leader line runs across the line at x = 1.5
+  // (4 after the transform); inside a block it breaks nothing.
+  ZaSmartPtr<ZaDbMLeader> m = make<ZaDbMLeader>();
+  ML_LeaderRoot root;
+  root.setLastLeaderPoint(ZaGePoint3d(1.5, 1, 0));
+  ML_Leader leaderLine;
+  leaderLine.m_points.append(ZaGePoint3d(1.5, -1, 0));
+  root.m_leaderLines.append(leaderLine);
+  m->mleaderImpl()->m_defaultContext.m_leaderRoots.append(root);
+  rt.add(m.get(), b1);
   ZaSmartPtr<ZaDbBlockReference> outer = make<ZaDbBlockReference>();
   outer->setBlockTableRecord(b1);
   outer->setPosition(ZaGePoint3d(3, 0, 0));
