@@ -28,6 +28,7 @@
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 #include "entities/fields/ZaDbField.h"
 #include "entities/text/ZaDbMText.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace za_dim_recompute_pe {
 /// The dimension's style with its own overrides, in a record in no

@@ -25,6 +25,7 @@
 #include "entities/polylines/ZaDb3dPolyline.h"
 #include "entities/polylines/ZaDbPolyline.h"
 #include "entities/dimensions/ZaDbBreakData.h"
+#include "entities/dimensions/ZaDbDimension.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
