@@ -256,9 +256,10 @@ TEST(ZaDbDimRecomputeBlock, ScaleOverridesAndItsDimscale) {
 }
 
 // Catches the block of a scale written into the dimension's own block, a
-// block of a dimension outside a drawing added to a block table, and the
-// block of a drawing's dimension not added to its block table under the
-// dimension-block name.
+// block of a dimension outside a drawing added to a block table, the block
+// of a drawing's dimension not added to its block table as an anonymous
+// block, a scale's block replaced on every recompute, and a shared one
+// refilled.
 TEST(ZaDbDimRecomputeBlock, EachScaleGetsItsOwnBlock) {
   BlockRuntime rt;
   ZaSmartPtr<ZaDbRotatedDimension> loose = rt.looseDimension(false);
@@ -294,6 +295,28 @@ TEST(ZaDbDimRecomputeBlock, EachScaleGetsItsOwnBlock) {
   ASSERT_TRUE(block);
   EXPECT_EQ(block->ownerId(), rt.db->getBlockTableId());
   EXPECT_TRUE(block->isAnonymous());
+  block = nullptr;
+
+  // The next recompute of the scale fills its block again, handing the ids
+  // over; a dimension that no longer holds its block alone (a copy that
+  // shares it) gets a new one instead.
+  const ZaDbObjectId scaleBlock = data->blockIndex();
+  const std::vector<Entry> before = entriesOf(scaleBlock);
+  {
+    ProbeScope probe(3);
+    gProbe.recomputeDimBlock(dim.get(), data.get());
+  }
+  EXPECT_EQ(data->blockIndex(), scaleBlock);
+  const std::vector<Entry> after = entriesOf(scaleBlock);
+  ASSERT_EQ(after.size(), 3u);
+  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].id, before[i].id) << i;
+  dim->dimImpl()->m_singleBlockReference = false;
+  {
+    ProbeScope probe(3);
+    gProbe.recomputeDimBlock(dim.get(), data.get());
+  }
+  EXPECT_NE(data->blockIndex(), scaleBlock);
+  EXPECT_EQ(entriesOf(data->blockIndex()).size(), 3u);
 }
 
 /// Break data on the dimension with one reference of `type` (a static
