@@ -1,7 +1,8 @@
 // The break records of the objects that cross a dimension's line or arc:
 // straight and circular curves exactly, ellipses, splines and splined
 // leaders through samples, texts as the span through their box, and the
-// pieces of dimensions, block references and multileaders.
+// pieces of dimensions, block references and multileaders (whose straight
+// leader lines may come out of their explode as 3D polylines).
 #include <cmath>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "entities/dimensions/ZaDbDimension.h"
 #include "entities/leaders/ZaDbLeader.h"
 #include "entities/polylines/ZaDb2dPolyline.h"
+#include "entities/polylines/ZaDb3dPolyline.h"
 #include "entities/polylines/ZaDbPolyline.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbText.h"
@@ -42,6 +44,19 @@ const ZaGeCircArc3d& asArc(const ZaGeCurve3d* c) { return *static_cast<const ZaG
 bool isLinear(const ZaGeCurve3d* c) {
   const ZaGe::EntityId t = c->type();
   return t == ZaGe::kLineSeg3d || t == ZaGe::kLine3d || t == ZaGe::kRay3d;
+}
+/// The vertices of a 3D polyline in order. The explode of a multileader
+/// gives one for a leader line whose points lie on one straight line
+/// (they span no plane for a 2D polyline).
+ZaGePoint3dArray verticesOf(const ZaDbEntity* ent) {
+  ZaGePoint3dArray out;
+  ZaSmartPtr<ZaDb3dPolyline> pline = ZaDb3dPolyline::cast(ent);
+  if (!pline) return out;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = pline->vertexIterator(); it && !it->done(); it->step())
+    if (ZaSmartPtr<ZaDb3dPolylineVertex> v = ZaDb3dPolylineVertex::cast(it->entity(ZaDb::kForRead).get()))
+      out.append(v->position());
+  if (pline->isClosed() && out.length() > 2) out.append(out[0]);
+  return out;
 }
 }  // namespace za_break_crossings
 
@@ -341,5 +356,6 @@ void ZaBreakDimEngine::intersectWithMLeader(const ZaDbEntity* ent, const ZaGeCur
     if (ZaDbLine::cast(e.get())) intersectWithLine(e.get(), c);
     else if (ZaDbMText::cast(e.get())) intersectWithText(e.get(), c);
     else if (ZaDb2dPolyline::cast(e.get())) intersectWith2DPolyline(e.get(), c);
+    else if (ZaDb3dPolyline::cast(e.get())) crossSamples(za_break_crossings::verticesOf(e.get()), c);
   }
 }

@@ -68,9 +68,23 @@ void insertSorted(ZaArray<BreakPointData>& list, const BreakPointData& rec, doub
   list.append(rec);
 }
 
+/// A copy of a line or arc of the block being built. Those entities take
+/// a drawing's defaults without being in it, and their extended data (the
+/// line index) names its application by the drawing's id: a plain clone
+/// knows no drawing to look the id up in, so the copy is tied to the
+/// same drawing first.
 template <class T>
 ZaSmartPtr<T> cloneOf(const ZaDbEntity* ent) {
-  ZaSmartPtr<T> out = T::cast(ent->clone().get());
+  ZaDbDatabase* db = ent->database();
+  ZaSmartPtr<T> out;
+  if (db && ent->objectId().isNull() && T::desc()) {
+    out = T::cast(T::desc()->create().get());
+    if (!out) throw ZaError(eNotThatKindOfClass);
+    out->setDatabaseDefaults(db);
+    out->copyFrom(ent);
+    return out;
+  }
+  out = T::cast(ent->clone().get());
   if (!out) throw ZaError(eNotThatKindOfClass);
   return out;
 }

@@ -26,7 +26,9 @@
 #include "entities/curves/ZaDbTrace.h"
 #include "entities/dimensions/ZaDbDimension.h"
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
+#include "entities/fields/ZaDbField.h"
 #include "entities/text/ZaDbMText.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace za_dim_recompute_pe {
 /// The dimension's style with its own overrides, in a record in no
@@ -184,14 +186,29 @@ void applyBreaks(const ZaDbDimension* dim, const ZaDimRecomputor& r, ZaDbDimStyl
   engine.setDimensionEnts(ents, dim->dimBlockTransform());
   engine.breakDimension(data);
   ents = engine.m_resultEnts;
+  // The line index only told the engine which line a static break cuts;
+  // the block keeps none of it. The definition points come last and carry
+  // none.
+  if (!r.m_useDimLineIndex) return;
+  for (ZaSmartPtr<ZaDbEntity>& e : ents) {
+    if (ZaDbPoint::cast(e.get())) break;
+    removeDimLineIndex(e.get());
+  }
 }
 
-/// The dimension's "TEXT" field copied onto the new text; a dimension
-/// without one keeps its rebuilt block as it is.
-void copyTextField(ZaDbDimension* dim, const ZaDbObjectId& textId) {
+/// The dimension's "TEXT" field copied onto the new text, its code
+/// formatted as the dimension's text with the measurement in place of
+/// "<>"; a dimension without one keeps its rebuilt block as it is.
+void copyTextField(ZaDbDimRecomputePEImpl& pe, ZaDbDimension* dim, const ZaDbObjectId& textId) {
   try {
     ZaSmartPtr<ZaDbMText> text = ZaDbMText::cast(textId.openObject(ZaDb::kForWrite).get());
-    if (text) dim->fieldToMText(text);
+    if (!text) return;
+    dim->fieldToMText(text);
+    ZaDbFieldPtr field = ZaDbField::cast(text->getField(ZaDbFileLiterals::kTextFieldName, ZaDb::kForWrite).get());
+    if (!field) throw ZaError(eNotThatKindOfClass);
+    ZaString formatted;
+    pe.formatMeasurement(dim, formatted, dim->measurement(), field->getFieldCode(0));
+    field->setFieldCode(formatted, 0, nullptr);
   } catch (const ZaError&) {
   }
 }
@@ -235,7 +252,7 @@ void ZaDbDimRecomputePEImpl::recomputeDimBlock(ZaDbDimension* dim, ZaDbDimension
   for (ZaSmartPtr<ZaDbEntity>& e : ents)
     if (!ZaDbPoint::cast(e.get())) e->setLayer(dim->layerId(), true, true);
   const ZaDbObjectId textId = p::fillBlock(block.get(), ents, dim->hasFields());
-  if (!textId.isNull()) p::copyTextField(dim, textId);
+  if (!textId.isNull()) p::copyTextField(*this, dim, textId);
   resetDimBlockInsertParams(dim);
 }
 

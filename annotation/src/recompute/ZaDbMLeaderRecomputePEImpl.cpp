@@ -12,11 +12,9 @@
 #include "entities/mleader/ZaDbMLeader.h"
 
 namespace za_mleader_breaks {
-/// The pieces of the segment `a`-`b` after the engine's run, as gaps: a
-/// gap opens where a piece ends short of `b` and closes where the next
-/// piece starts. False for an unbroken segment.
-bool gapsOf(ZaBreakDimEngine& e, ZaDbDatabase* db, const ZaGePoint3d& a, const ZaGePoint3d& b,
-            const ZaSmartPtr<ZaDbBreakData>& data, ZaGePoint3dArray& starts, ZaGePoint3dArray& ends) {
+/// The segment `a`-`b` as one line of the engine's run.
+void runSegment(ZaBreakDimEngine& e, ZaDbDatabase* db, const ZaGePoint3d& a, const ZaGePoint3d& b,
+                const ZaSmartPtr<ZaDbBreakData>& data) {
   if (!ZaDbLine::desc()) throw ZaError(ZaString(L"ZaDbZaDbLineis not loaded"));
   ZaSmartPtr<ZaDbLine> line = ZaDbLine::createObject();
   if (!line) throw ZaError(eNotThatKindOfClass);
@@ -27,21 +25,37 @@ bool gapsOf(ZaBreakDimEngine& e, ZaDbDatabase* db, const ZaGePoint3d& a, const Z
   ents.append(ZaSmartPtr<ZaDbEntity>(line.get()));
   e.setDimensionEnts(ents, ZaGeMatrix3d::kIdentity);
   e.breakDimension(data);
-  bool broken = false;
-  for (const ZaSmartPtr<ZaDbEntity>& piece : e.m_resultEnts) {
-    ZaSmartPtr<ZaDbLine> l = ZaDbLine::cast(piece.get());
-    if (!l) continue;
-    const ZaGePoint3d s = l->startPoint(), t = l->endPoint();
-    if (!broken && s.isEqualTo(a) && t.isEqualTo(b)) break;
-    broken = true;
-    if (!starts.isEmpty()) ends[ends.length() - 1] = s;
-    if (!t.isEqualTo(b)) {
-      starts.append(t);
-      ends.append(b);
-    }
-  }
+}
+
+/// The gaps of the segment `a`-`b` after the engine's run: every part of
+/// the segment that no piece covers, in order along it, appended to
+/// `starts` and `ends`. A gap that the cut at the segment's start leaves
+/// before the first piece counts like one before its end, and a segment
+/// wholly inside a gap (no pieces at all) is one gap. False when no gap
+/// was found (an unbroken segment, or one of no length).
+bool gapsOf(ZaBreakDimEngine& e, ZaDbDatabase* db, const ZaGePoint3d& a, const ZaGePoint3d& b,
+            const ZaSmartPtr<ZaDbBreakData>& data, ZaGePoint3dArray& starts, ZaGePoint3dArray& ends) {
+  runSegment(e, db, a, b, data);
+  ZaArray<ZaSmartPtr<ZaDbLine>> pieces;
+  for (const ZaSmartPtr<ZaDbEntity>& piece : e.m_resultEnts)
+    if (ZaSmartPtr<ZaDbLine> l = ZaDbLine::cast(piece.get())) pieces.append(l);
   e.m_resultEnts.setLogicalLength(0);
-  return broken;
+  if (pieces.length() == 1 && pieces[0]->startPoint().isEqualTo(a) && pieces[0]->endPoint().isEqualTo(b))
+    return false;
+  const ZaGePoint3dArray::size_type before = starts.length();
+  ZaGePoint3d drawnTo = a;
+  for (const ZaSmartPtr<ZaDbLine>& l : pieces) {
+    if (!l->startPoint().isEqualTo(drawnTo)) {
+      starts.append(drawnTo);
+      ends.append(l->startPoint());
+    }
+    drawnTo = l->endPoint();
+  }
+  if (!drawnTo.isEqualTo(b)) {
+    starts.append(drawnTo);
+    ends.append(b);
+  }
+  return starts.length() > before;
 }
 
 /// The break data of the multileader, null without one.

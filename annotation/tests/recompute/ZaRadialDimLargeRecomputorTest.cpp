@@ -188,7 +188,7 @@ TEST(ZaRadialDimLargeRecomputor, PointsMeasurementAndPrefix) {
                                     ZaString(row.post), row.primary, false);
     EXPECT_STREQ(text.c_str(), row.text);
   }
-  ZaDbRadialDimension::rxInit();
+  ScopedRxClass<ZaDbRadialDimension> radial;
   ZaSmartPtr<ZaDbRadialDimension> other(new ZaDbRadialDimension, kZaRxObjAttach);
   try {
     own.getDimParams(other.get(), nullptr);
