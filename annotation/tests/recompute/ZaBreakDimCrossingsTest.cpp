@@ -20,6 +20,7 @@
 #include "database/entity/ZaDbEntityContainer.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/testsupport/HalfAdvanceFont.h"
 #include "dwgio/testsupport/DxfTestSupport.h"
 #include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbEllipse.h"
@@ -399,42 +400,6 @@ TEST(ZaBreakDimCrossings, DimensionByItsBlock) {
              {5, 15}, 1e-9);
     EXPECT_FALSE(dim->dimBlockId().isNull());
   }
-}
-
-/// A font whose every character inks a stroke from the base line's start
-/// to the height over its advance of half the height, 1 above the base
-/// line and 0.2 below: texts get a box without any font file.
-class HalfAdvanceFont : public ZaFont {
- public:
-  ZaResult initialize(ZaStreamBuf*) override { return eOk; }
-  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiCommonDraw* draw, ZaTextProperties&) override {
-    const ZaGePoint3d stroke[2] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(0.5, 1, 0)};
-    draw->rawGeometry().polyline(2, stroke);
-    return a.set(0.5, 0.0), eOk;
-  }
-  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiConveyorGeometry* geom, ZaTextProperties&) override {
-    const ZaGePoint3d stroke[2] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(0.5, 1, 0)};
-    geom->polylineProc(2, stroke, nullptr, nullptr, -1);
-    return a.set(0.5, 0.0), eOk;
-  }
-  void getScore(wchar_t, ZaGePoint2d& a, ZaGePoint3d*, ZaGePoint3d*, const ZaTextProperties&) override {
-    a.set(0.5, 0.0);
-  }
-  double getAbove() const override { return 1.0; }
-  double getBelow() const override { return 0.2; }
-  bool isShxFont() const override { return true; }
-  int getAvailableChars(ZaArray<wchar_t, ZaMemoryAllocator<wchar_t>>&) override { return 0; }
-  bool hasCharacter(wchar_t) const override { return true; }
-};
-
-/// A text style of the drawing that draws with that font.
-ZaDbObjectId halfAdvanceStyle(ZaDbDatabase* db) {
-  ZaSmartPtr<ZaFont> font = ZaRxObjectImpl<HalfAdvanceFont, ZaFont>::createObject();
-  ZaSmartPtr<ZaDbTextStyleTableRecord> rec(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
-  auto* impl = static_cast<ZaDbTextStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(rec.get()));
-  impl->m_style.setFontObjects(font.get(), nullptr);
-  impl->m_style.setPreLoaded(true);
-  return db->addZaDbObject(rec.get());
 }
 
 // Catches a block reference whose entities break untransformed, a nested

@@ -16,6 +16,7 @@
 #include "database/objects/ZaDbFieldList.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/testsupport/GiDrawRecorder.h"
+#include "database/testsupport/HalfAdvanceFont.h"
 #include "entities/fields/ZaDbField.h"
 #include "entities/fields/ZaFdFieldEngine.h"
 #include "entities/text/ZaDbMText.h"
@@ -40,33 +41,6 @@ std::string ascii(const ZaString& s) {
   return out;
 }
 
-/// A shape font: every character advances half the height and inks a
-/// stroke from the base line's start up to the height over its advance;
-/// with `trueType` it is a TrueType font of cell 1 above and 0.2 below.
-class HalfAdvanceFont : public ZaFont {
- public:
-  bool trueType = false;
-  ZaResult initialize(ZaStreamBuf*) override { return eOk; }
-  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiCommonDraw* draw, ZaTextProperties&) override {
-    const ZaGePoint3d stroke[2] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(0.5, 1, 0)};
-    draw->rawGeometry().polyline(2, stroke);
-    return a.set(0.5, 0.0), eOk;
-  }
-  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiConveyorGeometry* geom, ZaTextProperties&) override {
-    const ZaGePoint3d stroke[2] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(0.5, 1, 0)};
-    geom->polylineProc(2, stroke, nullptr, nullptr, -1);
-    return a.set(0.5, 0.0), eOk;
-  }
-  void getScore(wchar_t, ZaGePoint2d& a, ZaGePoint3d*, ZaGePoint3d*, const ZaTextProperties&) override {
-    a.set(0.5, 0.0);
-  }
-  double getAbove() const override { return 1.0; }
-  double getBelow() const override { return 0.2; }
-  bool isShxFont() const override { return !trueType; }
-  int getAvailableChars(ZaArray<wchar_t, ZaMemoryAllocator<wchar_t>>&) override { return 0; }
-  bool hasCharacter(wchar_t) const override { return true; }
-};
-
 struct FieldDrawFixture {
   DxfEntityRuntime rt;
   ScopedRxClass<ZaDbFieldList> fieldList;
@@ -81,13 +55,7 @@ struct FieldDrawFixture {
     zadbInitFieldEngine();
     db->initialize();
     ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(&host);
-    ZaSmartPtr<ZaFont> owned = ZaRxObjectImpl<HalfAdvanceFont, ZaFont>::createObject();
-    font = static_cast<HalfAdvanceFont*>(owned.get());
-    ZaSmartPtr<ZaDbTextStyleTableRecord> rec(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
-    auto* impl = static_cast<ZaDbTextStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(rec.get()));
-    impl->m_style.setFontObjects(owned.get(), nullptr);
-    impl->m_style.setPreLoaded(true);
-    style = db->addZaDbObject(rec.get());
+    style = halfAdvanceStyle(db.get(), &font);
   }
   ~FieldDrawFixture() { zadbUninitFieldEngine(); }
   template <class T>
