@@ -14,21 +14,11 @@
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
+#include "XrefTestDrawing.h"
+
 namespace zatest_ZaDbXRefManExtTest {
 
-struct ExtFixture : zatest_sysvar_support::SysVarRuntime {
-  ScopedRxClass<ZaDbBlockReference> reference;
-  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
-
-  template <class T>
-  ZaSmartPtr<T> write(const ZaDbObjectId& id) {
-    return T::cast(id.safeOpenObject(ZaDb::kForWrite).get());
-  }
-  ZaDbObjectId addBlock(const wchar_t* name) {
-    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
-    block->setName(ZaString(name));
-    return write<ZaDbSymbolTable>(db->getBlockTableId())->add(block.get());
-  }
+struct ExtFixture : XrefTestDrawing {
   ZaDbObjectId insert(const ZaDbObjectId& block) {
     ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::createObject();
     ref->setBlockTableRecord(block);

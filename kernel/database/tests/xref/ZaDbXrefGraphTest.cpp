@@ -8,23 +8,13 @@
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
+#include "XrefTestDrawing.h"
+
 namespace zatest_ZaDbXrefGraphTest {
 
-struct GraphFixture : zatest_sysvar_support::SysVarRuntime {
+struct GraphFixture : XrefTestDrawing {
   ScopedRxClass<ZaDbGraphNode> node;
   ScopedRxClass<ZaDbXrefGraphNode> xrefNode;
-  ScopedRxClass<ZaDbBlockReference> reference;
-  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
-
-  template <class T>
-  ZaSmartPtr<T> write(const ZaDbObjectId& id) {
-    return T::cast(id.safeOpenObject(ZaDb::kForWrite).get());
-  }
-  ZaDbObjectId addBlock(const wchar_t* name) {
-    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
-    block->setName(ZaString(name));
-    return write<ZaDbSymbolTable>(db->getBlockTableId())->add(block.get());
-  }
   /// A reference block in the state given, inserted `inserts` times.
   ZaDbObjectId xrefBlock(const wchar_t* name, int status, int inserts) {
     const ZaDbObjectId id = addBlock(name);
