@@ -202,7 +202,8 @@ class ZaDbLeaderWatcherPE : public ZaDbEvalWatcherPE {
  public:
   ZA_DECLARE_MEMBERS(ZaDbLeaderWatcherPE);
   void modified(ZaDbObject* watcher, const ZaDbObject* subject) override;
-  /// The one watcher put on the leader class, or taken off.
+  /// The one watcher put on the leader class, or taken off, and with it
+  /// the leader's object context extension.
   static void attach();
   static void detach();
 };
