@@ -400,6 +400,10 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   /// The marker names a drawn piece of the current context (see
   /// ZaDbMLeaderSubent.cpp).
   bool CheckGsMarker(const ZaDbObject* entity, ZaGsMarker marker) const;
+  /// The leader lines of the current context that paths ending at
+  /// `entity` name by their markers (5001 to 10000) are removed; other
+  /// paths and markers are passed over. eOk.
+  ZaResult DeleteSubentPath(ZaDbMLeader* entity, const ZaDbFullSubentPathArray& paths);
 
   // Block content (see ZaDbMLeaderContentEdit.cpp).
   /// Translation to the location, the scale, the normal's frame and the
@@ -765,8 +769,11 @@ class ZaDbMLeader : public ZaDbEntity {
   /// A landing, a two-point leader line, the MText or the block reference
   /// as an entity of its own; null for other pieces.
   ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const override;
-  /// The leader lines the paths name are removed; other pieces stay.
-  void deleteSubentPaths(const ZaDbFullSubentPathArray& paths);
+  /// The leader lines the paths name are removed; other pieces stay
+  /// (ZaDbMLeaderImpl::DeleteSubentPath). Needs write access.
+  ZaResult subDeleteSubentPaths(const ZaDbFullSubentPathArray& paths);
+  /// The public entry of the sub-entity deletion: subDeleteSubentPaths.
+  ZaResult deleteSubentPaths(const ZaDbFullSubentPathArray& paths) { return subDeleteSubentPaths(paths); }
   /// A line's override bit; throws ZaError_InvalidIndex for an unknown line.
   bool isOverride(std::int32_t lineIndex, ML_Leader::OverrideBit bit) const;
 
