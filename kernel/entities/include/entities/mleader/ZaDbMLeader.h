@@ -267,7 +267,13 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   /// the default context brought in step (see ZaDbMLeaderCompose.cpp).
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbEntityImpl::composeForLoad;
-  void checkForAnnoBug(ZaDbObject* object);
+  /// The per-scale record in use brought in step with the default context
+  /// a file saved while the default was current left ahead of it, or the
+  /// default with an edited per-scale text. After loading (`deferAllowed`)
+  /// a repair that cannot be told safe yet waits, still pending, for the
+  /// next check: in an anonymous block, or while the first leader points
+  /// do not show which context moved.
+  void checkForAnnoBug(ZaDbObject* object, bool deferAllowed);
   /// Before a save to an older version: exploded for R13 and older, erased
   /// for R14 without round-trip data or a proxy in R14 DXF, and for R2000
   /// to R2010 the round-trip xrecord of what their records cannot hold
