@@ -18,6 +18,7 @@
 #include "geometry/surfaces/ZaGePlane.h"
 #include "runtime/color/ZaCmTransparency.h"
 
+class ZaDbField;
 class ZaDbMText;
 class ZaDbMLeader;
 class ZaDbObjectContextDataManager;
@@ -425,6 +426,16 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   /// Gives `attribute` a copy of the entity's field of attribute value
   /// `number` as its text field; false when the entity has none.
   static bool copyAttributeField(const ZaDbObject* entity, int number, ZaDbAttribute* attribute);
+  /// The display text of a text field never evaluated (its cached value
+  /// holds "----"), rebuilt from its field code with each child's cached
+  /// or formatted value; false when there is none or it is the cached
+  /// value (see ZaDbMLeaderFields.cpp).
+  static bool getFieldValueByChildCache(const ZaDbField* field, ZaString& text);
+  /// The entity's "TEXT" field carried over to an MText built from it: a
+  /// copy put into the entity's database with its children for explode
+  /// (`copyIntoDatabase`), else a copy for the MText alone, showing the
+  /// rebuilt display text when the field was never evaluated.
+  static void fieldToMText(const ZaDbObject* entity, ZaDbMText* mtext, bool copyIntoDatabase);
   /// Block and leaders joined again: with `setBase` the content base point
   /// where the landing meets the block, with `setLeaders` every connection
   /// point on the block's outline (`keep`: a mirrored turned block keeps
