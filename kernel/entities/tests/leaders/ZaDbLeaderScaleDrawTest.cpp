@@ -97,7 +97,8 @@ ZaSmartPtr<ZaResBuf> annotativeXData() {
 // Catches an annotative leader drawn once for all viewports, a vertex set
 // not taken from the viewport's scale, an arrow scaled by DIMSCALE instead
 // of the annotation scale, and a leader drawn at a scale it has no data
-// for. At 1:2 the arrow is 2 x DIMASZ long, so the line starts there.
+// for, and an arrow said to fit by DIMSCALE. At 1:2 the arrow is
+// 2 x DIMASZ long, so the line starts there.
 TEST(ZaDbLeaderScaleDraw, ViewportScaleChoosesVerticesAndArrow) {
   ScaleRuntime rt;
   ZaSmartPtr<ZaDbLeader> l(new ZaDbLeader, kZaRxObjAttach);
@@ -118,6 +119,15 @@ TEST(ZaDbLeaderScaleDraw, ViewportScaleChoosesVerticesAndArrow) {
   half->setVertex(1, ZaGePoint3d(20, 0, 0));
   ASSERT_TRUE(l->leaderImpl()->isAnnotative());
   const double arrow = l->dimasz();
+
+  // Whether the arrow fits goes by the current annotation scale, not by
+  // DIMSCALE: 10 long fits an arrow of twice DIMASZ at 1:1, not at 1:4.
+  ASSERT_GT(arrow, 1.25);
+  rt.db->setCannoscale(ZaDbAnnotationScale::cast(rt.scaleNamed(L"1:1").get()));
+  EXPECT_TRUE(l->hasArrowHead());
+  rt.db->setCannoscale(ZaDbAnnotationScale::cast(rt.scaleNamed(L"1:4").get()));
+  EXPECT_FALSE(l->hasArrowHead());
+  rt.db->setCannoscale(ZaDbAnnotationScale::cast(rt.scaleNamed(L"1:1").get()));
 
   GiDrawRecorder world;
   EXPECT_FALSE(l->worldDraw(&world.worldDraw()));
