@@ -25,6 +25,7 @@
 #include "database/object/ZaResBuf.h"
 #include "entities/dimensions/ZaDbFcf.h"
 #include "entities/leaders/ZaDbLeader.h"
+#include "entities/leaders/ZaDbLeaderObjectContextData.h"
 #include "entities/text/ZaDbMText.h"
 #include "geometry/surfaces/ZaGePlane.h"
 
@@ -337,7 +338,20 @@ void ZaDbLeaderImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType,
   } catch (const ZaError&) {
     // An annotation that cannot be laid out keeps the box the file gave.
   }
+  syncDefaultAnnotationContextData(object, saveType, version, false);
   restoreAnnotativeLayer(object, false);
+}
+
+void ZaDbLeaderImpl::copyFromContextData(ZaDbObject*, ZaDbObjectContextData* from, ZaDbObjectContextData*) {
+  ZaSmartPtr<ZaDbLeaderObjectContextData> data = ZaDbLeaderObjectContextData::cast(from);
+  // Data without a vertex set would leave the leader with nothing to draw.
+  if (!data || data->leaderDataImpl()->m_vertices.isEmpty()) return;
+  const ZaDbLeaderObjectContextDataImpl* c = data->leaderDataImpl();
+  m_default.vertices = c->m_vertices;
+  m_default.annotationOffset = c->m_annotationOffset;
+  m_default.blockInsertOffset = c->m_blockInsertOffset;
+  m_default.horizontal = c->m_horizontal;
+  m_default.hookDirSameAsHorizon = c->m_hookLineDirSameAsHorizon;
 }
 
 namespace ZaDbLeaderCloseDetail {

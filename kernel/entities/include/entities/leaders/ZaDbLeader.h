@@ -56,6 +56,10 @@ class ZaDbLeaderImpl : public ZaDbCurveImpl {
   /// After reading an R14 or older file: the arrow block those releases
   /// name in the overrides becomes the DIMLDRBLK override.
   void composeOldArrow(ZaDbLeader* leader, ZaDb::DwgVersion version);
+  /// The default vertex set, offsets, direction and hook side taken from
+  /// leader per-scale data `from`; other data, or data without vertices,
+  /// changes nothing.
+  void copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* from, ZaDbObjectContextData* to) override;
   /// The last vertex of `ctx` placed again at `annotation` (see
   /// ZaDbLeaderEvaluate.cpp): eNotApplicable for an annotation of another
   /// class, off the leader's plane or of no size; eDegenerateGeometry for a
