@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/ZaDbEntRx.h"
+#include "database/annotation/ZaDbAnnotationScale.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/object/ZaCmColor.h"
@@ -101,13 +102,28 @@ bool ZaDbLeader::setVertexAt(int i, const ZaGePoint3d& p) {
   return true;
 }
 
+namespace ZaDbLeaderDetail {
+/// The scale the arrow size is taken at: DIMSCALE (0 counting as 1), or
+/// for an annotative leader the inverse of the drawing's current
+/// annotation scale.
+double arrowScale(const ZaDbLeader* leader) {
+  double s = leader->dimscale();
+  if (std::fabs(s) <= 1e-10) s = 1.0;
+  if (!leader->leaderImpl()->isAnnotative() || !leader->database()) return s;
+  ZaSmartPtr<ZaDbAnnotationScale> current = leader->database()->getCANNOSCALE();
+  double value = 0.0;
+  if (current && current->getScale(value) == eOk && std::fabs(value) > 1e-10) s = 1.0 / value;
+  return s;
+}
+}  // namespace ZaDbLeaderDetail
+
 bool ZaDbLeader::hasArrowHead() const {
   assertReadEnabled();
   const ZaGePoint3dArray& v = leaderImpl()->m_default.vertices;
   if (!leaderImpl()->m_arrowHead || v.length() < 2) return false;
-  const double s = dimscale(), a = dimasz();
+  const double a = dimasz();
   if (std::fabs(a) <= 1e-10) return false;
-  return v[0].distanceTo(v[1]) / 2.0 >= (std::fabs(s) <= 1e-10 ? 1.0 : s) * a;
+  return v[0].distanceTo(v[1]) / 2.0 >= ZaDbLeaderDetail::arrowScale(this) * a;
 }
 bool ZaDbLeader::isArrowHeadEnabled() const {
   assertReadEnabled();

@@ -1,16 +1,22 @@
 // The leader drawn: the arrow head (an arrow block or the built-in filled
-// triangle), the path as segments or a fitted spline, the hook line and the
-// run under text placed above the line, in the leader's DIMCLRD and DIMLWD.
+// triangle), the path as segments or a fitted spline, the hook line, the
+// run under text placed above the line and the frame of a negative gap, in
+// the leader's DIMCLRD and DIMLWD. An annotative leader draws per viewport
+// with the vertex set of the viewport's annotation scale.
 #include <cmath>
+#include <utility>
 
 #include "ZaDbLeaderPath.h"
 #include "curves/ZaDbCurveDrawSettings.h"
+#include "database/annotation/ZaDbAnnotationContext.h"
+#include "database/annotation/ZaDbObjectContextData.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/object/ZaCmColor.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/sysvars/ZaDmUtil.h"
+#include "entities/leaders/ZaDbLeaderObjectContextData.h"
 #include "entities/text/ZaDbMText.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
@@ -55,11 +61,46 @@ struct Look {
   ZaDb::LineWeight weight = ZaDb::kLnWtByBlock;
 };
 
-Look lookOf(const ZaDbLeader* leader) {
+/// The vertex set one draw uses: the default one, or an annotative
+/// leader's data for the view's annotation scale (`scale` its value).
+struct DrawContext {
+  ZaDbLeaderContextValues values;
+  double scale = 1.0;
+  bool fromContext = false;
+};
+
+void takeValues(const ZaDbLeaderObjectContextDataImpl* data, ZaDbLeaderContextValues& to) {
+  to.vertices = data->m_vertices;
+  to.annotationOffset = data->m_annotationOffset;
+  to.blockInsertOffset = data->m_blockInsertOffset;
+  to.horizontal = data->m_horizontal;
+  to.hookDirSameAsHorizon = data->m_hookLineDirSameAsHorizon;
+}
+
+/// False when an annotative leader has no data for the view's scale (it
+/// is not drawn there).
+bool contextFor(const ZaDbLeader* leader, const ZaGiCommonDraw* cd, DrawContext& out) {
+  const ZaDbLeaderImpl* impl = leader->leaderImpl();
+  out.values = impl->m_default;
+  if (!impl->isAnnotative()) return true;
+  ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data;
+  if (!zadbGetContextDataAndScale(cd, leader, data, nullptr, false)) return false;
+  out.fromContext = true;
+  double s = 1.0;
+  if (data->getScale(s) == eOk) out.scale = s;
+  ZaSmartPtr<ZaDbLeaderObjectContextData> own = ZaDbLeaderObjectContextData::cast(data.get());
+  if (own && !data->isDefaultContextData()) takeValues(own->leaderDataImpl(), out.values);
+  return true;
+}
+
+Look lookOf(const ZaDbLeader* leader, const DrawContext& dc) {
   Look look;
   look.scale = leader->dimscale();
   if (std::fabs(look.scale) <= 1e-10) look.scale = 1.0;
-  look.arrowSize = leader->dimasz() * look.scale;
+  // Annotative arrows keep their paper size: DIMSCALE gives way to the
+  // view's annotation scale.
+  const bool perScale = dc.fromContext && std::fabs(dc.scale) > 1e-10;
+  look.arrowSize = perScale ? leader->dimasz() / dc.scale : leader->dimasz() * look.scale;
   look.gap = leader->dimgap();
   look.tad = leader->dimtad();
   look.arrowBlock = leader->dimldrblk();
@@ -78,27 +119,39 @@ void setColor(const ZaDbLeader* leader, const Look& look, ZaGiSubEntityTraits& t
 }
 
 /// The text width the run under the text covers: the stored one, else the
-/// laid-out MText's.
-double textWidth(const ZaDbLeader* leader) {
+/// laid-out MText's; drawn per scale, the text's width at the view's scale
+/// (`ratio` its ratio to the default scale).
+double textWidth(const ZaDbLeader* leader, const ZaGiCommonDraw* cd, const DrawContext& dc, double& ratio) {
   const ZaDbLeaderImpl* impl = leader->leaderImpl();
-  if (std::fabs(impl->m_annoWidth) > 1e-10) return impl->m_annoWidth;
+  if (std::fabs(impl->m_annoWidth) > 1e-10 && !dc.fromContext) return impl->m_annoWidth;
   ZaSmartPtr<ZaDbObject> obj;
   if (impl->m_annotation.isNull() || impl->m_annotation.openObject(obj, ZaDb::kForRead) != eOk) return impl->m_annoWidth;
   ZaSmartPtr<ZaDbMText> text = ZaDbMText::cast(obj.get());
-  return text ? text->actualWidth() : impl->m_annoWidth;
+  if (!text) return impl->m_annoWidth;
+  double w = text->actualWidth();
+  ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data;
+  double r = 1.0;
+  if (dc.fromContext && zadbGetContextDataAndScale(cd, text.get(), data, &r, true)) {
+    ratio = r;
+    w *= r;
+  }
+  return w;
 }
 
-void updatePointArrayForHook(const ZaDbLeader* leader, const Look& look, ZaGePoint3dArray& points) {
+void updatePointArrayForHook(const ZaDbLeader* leader, const ZaGiCommonDraw* cd, const DrawContext& dc,
+                             const Look& look, ZaGePoint3dArray& points) {
   const ZaDbLeaderImpl* impl = leader->leaderImpl();
   const bool under = look.tad != 0 && impl->m_annoType == 0;
   if (!impl->m_hookLine && !under) return;
-  const ZaDbLeaderContextValues& ctx = impl->m_default;
+  const ZaDbLeaderContextValues& ctx = dc.values;
   const double h = ctx.hookDirSameAsHorizon ? look.arrowSize : -look.arrowSize;
   points.append(points.last());
   const unsigned m = points.length();
   if (impl->m_hookLine) points[m - 2] += ctx.horizontal * h;
   if (!under || look.gap < 0.0) return;
-  double d = std::fabs(look.gap) * look.scale + textWidth(leader);
+  double ratio = 1.0;
+  const double w = textWidth(leader, cd, dc, ratio);
+  double d = std::fabs(look.gap) * look.scale * ratio + w;
   if (!ctx.hookDirSameAsHorizon) d = -d;
   points[m - 1] -= ctx.horizontal * d;
 }
@@ -158,17 +211,18 @@ void adjustStartPointByArrow(const ZaDbLeader* leader, const Look& look, ZaGePoi
   points[0] += (points[1] - points[0]).normal() * look.arrowSize;
 }
 
-void drawSpline(const ZaDbLeader* leader, ZaGiCommonDraw* cd, ZaGePoint3dArray& points) {
+void drawSpline(const ZaDbLeader* leader, ZaGiCommonDraw* cd, const ZaDbLeaderContextValues& ctx,
+                ZaGePoint3dArray& points) {
   const ZaDbLeaderImpl* impl = leader->leaderImpl();
   ZaGiGeometry& g = cd->rawGeometry();
-  const unsigned n = impl->m_default.vertices.length();
+  const unsigned n = ctx.vertices.length();
   if (points.length() > n) {
     cd->subEntityTraits().setSelectionMarker(5);
     g.polyline(std::int32_t(points.length() - (n - 1)), points.asArrayPtr() + (n - 1), &impl->m_normal, -1);
     points.setLogicalLength(n);
   }
   ZaGeNurbCurve3d curve;
-  if (!ZaDbLeaderPath::createNurbs(leader, impl->m_default, points, curve)) return;
+  if (!ZaDbLeaderPath::createNurbs(leader, ctx, points, curve)) return;
   cd->subEntityTraits().setSelectionMarker(4);
   g.nurbs(curve);
   ZaDbDatabase* db = ZaDbCurveDrawSettings::database(leader, cd);
@@ -180,41 +234,79 @@ void drawSpline(const ZaDbLeader* leader, ZaGiCommonDraw* cd, ZaGePoint3dArray& 
   g.polyline(std::int32_t(control.length()), control.asArrayPtr());
 }
 
+/// A negative gap frames an MText annotation: its box grown by the gap on
+/// every side, drawn as one closed polyline.
+void drawMTextBox(const ZaDbLeader* leader, ZaGiCommonDraw* cd, const ZaDbLeaderContextValues& ctx,
+                  const Look& look) {
+  const ZaDbLeaderImpl* impl = leader->leaderImpl();
+  const double g = look.gap * leader->dimscale();
+  if (!(g < 0.0) || impl->m_annoType != 0 || impl->m_annotation.isNull()) return;
+  ZaSmartPtr<ZaDbObject> obj;
+  if (impl->m_annotation.openObject(obj, ZaDb::kForRead) != eOk) return;
+  ZaSmartPtr<ZaDbMText> text = ZaDbMText::cast(obj.get());
+  if (!text) return;
+  ZaGePoint3dArray box;
+  text->getActualBoundingPoints(box);
+  if (box.length() < 4) return;
+  std::swap(box[2], box[3]);
+  const ZaGeVector3d v = ctx.horizontal * (-g / 0.7071067811865475);
+  ZaGeVector3d va = v, vb = v;
+  va.rotateBy(M_PI / 4, impl->m_normal);
+  vb.rotateBy(-M_PI / 4, impl->m_normal);
+  box[0] -= vb;
+  box[1] += va;
+  box[2] += vb;
+  box[3] -= va;
+  box.setLogicalLength(4);
+  box.append(box[0]);
+  cd->rawGeometry().polyline(5, box.asArrayPtr(), &impl->m_normal, -1);
+}
+
 void draw(const ZaDbLeader* leader, ZaGiCommonDraw* cd) {
   const ZaDbLeaderImpl* impl = leader->leaderImpl();
-  ZaGePoint3dArray points = impl->m_default.vertices;
+  DrawContext dc;
+  if (!contextFor(leader, cd, dc)) return;
+  ZaGePoint3dArray points = dc.values.vertices;
   if (points.length() < 2) return;
-  const Look look = lookOf(leader);
+  const Look look = lookOf(leader, dc);
   ZaGiSubEntityTraits& traits = cd->subEntityTraits();
   setColor(leader, look, traits);
-  updatePointArrayForHook(leader, look, points);
+  updatePointArrayForHook(leader, cd, dc, look, points);
   drawArrowHead(leader, cd, look, points);
   adjustStartPointByArrow(leader, look, points);
   if (look.weight != ZaDb::kLnWtByBlock) traits.setLineWeight(look.weight);
   if (impl->m_spline) {
-    drawSpline(leader, cd, points);
-    return;
+    drawSpline(leader, cd, dc.values, points);
+  } else {
+    for (unsigned i = 0; i + 1 < points.length(); ++i) {
+      traits.setSelectionMarker(4 + std::int64_t(i));
+      cd->rawGeometry().polyline(2, points.asArrayPtr() + i, &impl->m_normal, -1);
+    }
   }
-  for (unsigned i = 0; i + 1 < points.length(); ++i) {
-    traits.setSelectionMarker(4 + std::int64_t(i));
-    cd->rawGeometry().polyline(2, points.asArrayPtr() + i, &impl->m_normal, -1);
-  }
+  drawMTextBox(leader, cd, dc.values, look);
 }
 }  // namespace ZaDbLeaderDrawDetail
 
 bool ZaDbLeader::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
   if (wd->regenType() == kZaGiForExtents) {
+    ZaDbLeaderDrawDetail::DrawContext dc;
+    if (!ZaDbLeaderDrawDetail::contextFor(this, wd, dc)) dc.values = leaderImpl()->m_default;
     ZaGeExtents3d box;
-    if (subGetGeomExtents(box) == eOk) {
+    for (const ZaGePoint3d& p : dc.values.vertices) box.addPoint(p);
+    if (!dc.values.vertices.isEmpty()) {
       ZaGePoint3d corners[2] = {box.minPoint(), box.maxPoint()};
       wd->geometry().setExtents(corners);
     }
     return true;
   }
+  // Annotative leaders draw per viewport, at each viewport's scale.
+  if (leaderImpl()->isAnnotative()) return false;
   ZaDbLeaderDrawDetail::draw(this, wd);
   return true;
 }
 
-// Leaders without per-scale data draw once, in the world draw.
-void ZaDbLeader::subViewportDraw(ZaGiViewportDraw*) const {}
+void ZaDbLeader::subViewportDraw(ZaGiViewportDraw* vd) const {
+  assertReadEnabled();
+  if (leaderImpl()->isAnnotative()) ZaDbLeaderDrawDetail::draw(this, vd);
+}

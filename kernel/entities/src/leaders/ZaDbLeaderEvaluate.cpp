@@ -9,6 +9,7 @@
 #include "database/object/ZaDbObjectImpl.h"
 #include "entities/dimensions/ZaDbFcf.h"
 #include "entities/leaders/ZaDbLeader.h"
+#include "entities/leaders/ZaDbLeaderObjectContextData.h"
 #include "entities/text/ZaDbMText.h"
 #include "geometry/surfaces/ZaGePlane.h"
 #include "runtime/rx/ZaError.h"
@@ -184,8 +185,10 @@ void ZaDbLeaderWatcherPE::modified(ZaDbObject* watcher, const ZaDbObject* subjec
 
 void ZaDbLeaderWatcherPE::attach() {
   ZaDbLeader::desc()->addX(ZaDbEvalWatcherPE::desc(), &ZaDbLeaderEvaluateDetail::g_watcher);
+  ZaDbObjectContextLeaderPE::attach();
 }
 void ZaDbLeaderWatcherPE::detach() {
+  ZaDbObjectContextLeaderPE::detach();
   if (ZaDbLeader::desc()) ZaDbLeader::desc()->delX(ZaDbEvalWatcherPE::desc());
 }
 

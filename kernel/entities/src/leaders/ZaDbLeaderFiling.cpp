@@ -1,11 +1,19 @@
-// The leader's DWG and DXF filing, its hook-line rule and its audit. DWG
-// files keep the default vertex set; the hook-line flag is not filed there
-// and follows the geometry after reading.
+// The leader's DWG and DXF filing, its hook-line rule, its audit, its
+// database defaults and close hook, and its conversions for older files.
+// DWG files keep the default vertex set; the hook-line flag is not filed
+// there and follows the geometry after reading. A leader without style
+// takes the drawing's current one, an annotative leader keeps its
+// default-scale data in step with itself, and R13 and R14 files name the
+// arrow block in the overrides those releases read.
 #include <algorithm>
 #include <cmath>
 
 #include "common/ZaDbEntFiling.h"
+#include "database/annotation/ZaDbObjectContextData.h"
+#include "database/annotation/ZaDbObjectContextDataManager.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/sysvars/ZaDmUtil.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/objects/ZaDbFields.h"
 #include "database/root/ZaAuditInfo.h"
@@ -17,6 +25,7 @@
 #include "database/object/ZaResBuf.h"
 #include "entities/dimensions/ZaDbFcf.h"
 #include "entities/leaders/ZaDbLeader.h"
+#include "entities/leaders/ZaDbLeaderObjectContextData.h"
 #include "entities/text/ZaDbMText.h"
 #include "geometry/surfaces/ZaGePlane.h"
 
@@ -323,10 +332,105 @@ void annotationBox(ZaDbLeaderImpl* impl) {
 
 void ZaDbLeaderImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbCurveImpl::composeForLoad(object, saveType, version);
+  composeOldArrow(static_cast<ZaDbLeader*>(object), version);
   try {
     ZaDbLeaderFilingDetail::annotationBox(this);
   } catch (const ZaError&) {
     // An annotation that cannot be laid out keeps the box the file gave.
   }
+  syncDefaultAnnotationContextData(object, saveType, version, false);
   restoreAnnotativeLayer(object, false);
+}
+
+void ZaDbLeaderImpl::copyFromContextData(ZaDbObject*, ZaDbObjectContextData* from, ZaDbObjectContextData*) {
+  ZaSmartPtr<ZaDbLeaderObjectContextData> data = ZaDbLeaderObjectContextData::cast(from);
+  // Data without a vertex set would leave the leader with nothing to draw.
+  if (!data || data->leaderDataImpl()->m_vertices.isEmpty()) return;
+  const ZaDbLeaderObjectContextDataImpl* c = data->leaderDataImpl();
+  m_default.vertices = c->m_vertices;
+  m_default.annotationOffset = c->m_annotationOffset;
+  m_default.blockInsertOffset = c->m_blockInsertOffset;
+  m_default.horizontal = c->m_horizontal;
+  m_default.hookDirSameAsHorizon = c->m_hookLineDirSameAsHorizon;
+}
+
+namespace ZaDbLeaderCloseDetail {
+/// The override groups R13 and R14 keep the arrow name under: DIMBLK1 with
+/// separate arrow blocks, else DIMBLK.
+int oldArrowCode(const ZaDbLeader* leader) { return leader->dimsah() ? 6 : 5; }
+
+bool hasStyle(ZaDbLeader* leader) {
+  return !leader->leaderImpl()->m_pendingStyleName.isEmpty() || !leader->dimensionStyle().isNull();
+}
+
+/// Not while the drawing is read, the change is undone or the leader is
+/// erased; a leader outside a drawing has no current style to take.
+bool editing(const ZaDbLeader* leader) {
+  ZaDbDatabase* db = leader->database();
+  return db && !db->isDatabaseLoading() && leader->isWriteEnabled() && !leader->isErased() &&
+         !leader->leaderImpl()->hasFlag(ZaDbObjectImpl::kUndoing);
+}
+
+/// The arrow an R14 or older file names in the leader's overrides, as its
+/// block; the null id when it names none.
+ZaDbObjectId oldArrow(const ZaDbLeader* leader) {
+  ZaSmartPtr<ZaResBuf> name = getDimVar(leader, oldArrowCode(leader));
+  ZaDbDatabase* db = leader->database();
+  if (!name || name->restype() != 1000 || !db) return ZaDbObjectId();
+  return ZaDmUtil::getArrowId(name->getString(), db);
+}
+}  // namespace ZaDbLeaderCloseDetail
+
+void ZaDbLeader::subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) {
+  ZaDbCurve::subSetDatabaseDefaults(db, doSubents);
+  if (db && !ZaDbLeaderCloseDetail::hasStyle(this))
+    leaderImpl()->m_dimStyle = ZaDbDatabaseImpl::getImpl(db)->getDIMSTYLE();
+}
+
+void ZaDbLeader::subClose() {
+  using namespace ZaDbLeaderCloseDetail;
+  ZaDbCurve::subClose();
+  if (!editing(this)) return;
+  ZaDbLeaderImpl* impl = leaderImpl();
+  if ((isNewObject() || isModified()) && !hasStyle(this))
+    impl->m_dimStyle = ZaDbDatabaseImpl::getImpl(database())->getDIMSTYLE();
+  if (!impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics)) return;
+  if (std::fabs(dimscale()) <= 1e-10) setDimscale(1.0);
+  updateHookLine();
+  impl->copyToDefaultScaleData(this);
+}
+
+void ZaDbLeaderImpl::copyToDefaultScaleData(const ZaDbLeader* leader) {
+  if (!isAnnotative()) return;
+  ZaDbObjectContextDataManager* manager = contextDataManager();
+  ZaDbContextDataSubManager* store =
+      manager ? manager->getSubManager(ZaDbFileLiterals::kAnnotationScalesCollection) : nullptr;
+  if (!store) return;
+  if (ZaSmartPtr<ZaDbObjectContextData> data = store->getDefaultContextData()) data->copyFrom(leader);
+}
+
+void ZaDbLeaderImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
+  auto* leader = static_cast<ZaDbLeader*>(object);
+  copyToDefaultScaleData(leader);
+  ZaDbCurveImpl::decomposeForSave(object, saveType, version);
+  if (version <= ZaDb::kDHL_1011) {
+    ZaDbEntityImpl::BreakToBlock(ZaSmartPtr<ZaDbEntity>(leader), version, true);
+    return;
+  }
+  if (version > ZaDb::kDHL_1014) return;
+  ZaString name = ZaDmUtil::arrowName(leader->dimldrblk());
+  ZaSmartPtr<ZaResBuf> item = ZaResBuf::newRb(1000);
+  item->setString(name.makeUpper());
+  setDimVar(leader, ZaDbLeaderCloseDetail::oldArrowCode(leader), item.get());
+  setFlag(kModifiedGraphics, false);
+}
+
+// An R14 or older leader without a DIMLDRBLK override takes the arrow its
+// overrides name; what the file gave stays the stored state.
+void ZaDbLeaderImpl::composeOldArrow(ZaDbLeader* leader, ZaDb::DwgVersion version) {
+  if (version > ZaDb::kDHL_1014 || getDimVar(leader, 341)) return;
+  const ZaDbObjectId arrow = ZaDbLeaderCloseDetail::oldArrow(leader);
+  if (arrow.isNull()) return;
+  leader->setDimldrblk(arrow);
+  setFlag(kModifiedGraphics, false);
 }

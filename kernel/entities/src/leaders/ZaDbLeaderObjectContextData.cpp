@@ -1,5 +1,6 @@
 // Per-scale data of annotative classic leaders: registration, the vertex
-// list and its accessors, copying from a leader, DWG and DXF forms.
+// list and its accessors, copying from a leader, DWG and DXF forms, and the
+// leader's object context extension that makes it.
 #include "entities/leaders/ZaDbLeaderObjectContextData.h"
 
 #include <algorithm>
@@ -191,4 +192,36 @@ ZaResult ZaDbLeaderObjectContextData::dxfInFields(ZaDbDxfFiler* filer) {
     }
   }
   return eOk;
+}
+
+namespace ZaDbLeaderObjectContextDataDetail {
+ZaStaticRxObject<ZaDbObjectContextLeaderPE> g_contextPE;
+}  // namespace ZaDbLeaderObjectContextDataDetail
+
+ZaSmartPtr<ZaDbObjectContextData> ZaDbObjectContextLeaderPE::createContextData(const ZaDbObject* object,
+                                                                              const ZaDbObjectContext& context,
+                                                                              const ZaDbObjectContext&) const {
+  if (!ZaDbLeader::cast(object)) return {};
+  ZaSmartPtr<ZaDbLeaderObjectContextData> data(new ZaDbLeaderObjectContextData, kZaRxObjAttach);
+  data->copyFrom(object);
+  data->setContext(context);
+  return ZaSmartPtr<ZaDbObjectContextData>(data.get());
+}
+
+ZaResult ZaDbObjectContextLeaderPE::addContext(ZaDbObject* object, const ZaDbObjectContext& context) const {
+  if (ZaSmartPtr<ZaDbLeader> leader = ZaDbLeader::cast(object)) leader->leaderImpl()->createContextDataManager();
+  return ZaDbObjectContextPE::addContext(object, context);
+}
+
+bool ZaDbObjectContextLeaderPE::isValidContextData(const ZaDbObject*, const ZaDbObjectContextData* data) const {
+  return ZaDbLeaderObjectContextData::cast(data) != nullptr;
+}
+
+void ZaDbObjectContextLeaderPE::attach() {
+  if (ZaDbLeader::desc() && ZaDbObjectContextInterface::desc())
+    ZaDbLeader::desc()->addX(ZaDbObjectContextInterface::desc(), &ZaDbLeaderObjectContextDataDetail::g_contextPE);
+}
+void ZaDbObjectContextLeaderPE::detach() {
+  if (ZaDbLeader::desc() && ZaDbObjectContextInterface::desc())
+    ZaDbLeader::desc()->delX(ZaDbObjectContextInterface::desc());
 }

@@ -279,7 +279,7 @@ void ZaDbMLeader::copyFrom(const ZaRxObject* source) {
   ZaDbEntity::copyFrom(source);
   if (!other->mleaderImpl()->m_loadedWithDefaultContext) return;
   mleaderImpl()->m_loadedWithDefaultContext = true;
-  mleaderImpl()->checkForAnnoBug(const_cast<ZaDbMLeader*>(other.get()));
+  mleaderImpl()->checkForAnnoBug(const_cast<ZaDbMLeader*>(other.get()), false);
 }
 
 ZaResult ZaDbMLeader::updateLeaderLinePosition() { return eNotImplementedYet; }

@@ -3,6 +3,7 @@
 // attribute labels tied to their definitions, the per-scale text or block
 // content brought in step with the default context, the round-trip data
 // of older files taken back, and one default among the per-scale data.
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -93,9 +94,52 @@ const MLContent_Text* textOf(const ZaDbMLeaderAnnotContextImpl& c) {
 }
 }  // namespace ZaDbMLeaderComposeDetail
 
+namespace ZaDbMLeaderComposeDetail {
+bool inAnonymousBlock(const ZaDbObject* object) {
+  ZaSmartPtr<ZaDbObject> owner;
+  if (object->ownerId().isNull() || object->ownerId().openObject(owner, ZaDb::kForRead) != eOk) return false;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(owner.get());
+  return block && block->isAnonymous();
+}
+
+/// Whether the first leader points of one root pair leave it open which
+/// context moved: at scale 1 with equal scales a moved point, at another
+/// scale an unmoved one.
+bool undecided(const ML_LeaderRoot& a, const ML_LeaderRoot& b, double s, bool sameScales) {
+  if (!a.m_hasLastLeaderPoint || !b.m_hasLastLeaderPoint) return true;
+  if (a.m_leaderLines.length() != b.m_leaderLines.length() || a.m_leaderLines.isEmpty()) return true;
+  const ZaGePoint3dArray &pa = a.m_leaderLines[0].m_points, &pb = b.m_leaderLines[0].m_points;
+  if (pa.length() != 1 || pb.length() != 1) return true;
+  if (pa[0].isEqualTo(pb[0])) return !same(s, 1.0);
+  return same(s, 1.0) && sameScales;
+}
+
+/// After loading, whether the text repair waits for a later check (the
+/// check then stays pending).
+bool repairWaits(ZaDbMLeaderImpl* m, const ZaDbObject* object, const ZaDbMLeaderAnnotContextImpl& d,
+                 const ZaDbMLeaderAnnotContextImpl& p, double s) {
+  m->m_loadedWithDefaultContext = true;
+  if (inAnonymousBlock(object)) return true;
+  const unsigned n = std::min(d.m_leaderRoots.length(), p.m_leaderRoots.length());
+  for (unsigned i = 0; i < n; ++i)
+    if (undecided(d.m_leaderRoots[i], p.m_leaderRoots[i], s, same(d.m_scale, p.m_scale))) return true;
+  m->m_loadedWithDefaultContext = false;
+  return false;
+}
+
+/// A block content that lags behind the default context's takes it.
+void repairBlock(const ZaDbMLeaderAnnotContextImpl& d, ZaDbMLeaderAnnotContextImpl& p) {
+  const auto* db = static_cast<const MLContent_Block*>(d.getContent(ZaDbMLeaderStyle::kBlockContent));
+  const auto* pb = static_cast<const MLContent_Block*>(p.getContent(ZaDbMLeaderStyle::kBlockContent));
+  if (!pb || d.m_leaderRoots.length() != p.m_leaderRoots.length()) return;
+  if (!d.m_leaderRoots.isEmpty() && !same(d.m_scale, p.m_scale)) return;
+  if (!db->m_location.isEqualTo(pb->m_location)) p.copyFrom(d);
+}
+}  // namespace ZaDbMLeaderComposeDetail
+
 // A file saved while the default context was current may leave the
 // per-scale record in use behind it, or the other way round.
-void ZaDbMLeaderImpl::checkForAnnoBug(ZaDbObject* object) {
+void ZaDbMLeaderImpl::checkForAnnoBug(ZaDbObject* object, bool deferAllowed) {
   using namespace ZaDbMLeaderComposeDetail;
   if (!object) return;
   ZaSmartPtr<ZaDbObjectContextData> keep;
@@ -109,17 +153,15 @@ void ZaDbMLeaderImpl::checkForAnnoBug(ZaDbObject* object) {
     return;
   }
   m_loadedWithDefaultContext = false;
-  if (!m_enableAnnotationScale || !p) return;
-  if (d.getContent(ZaDbMLeaderStyle::kBlockContent)) {
-    const auto* db = static_cast<const MLContent_Block*>(d.getContent(ZaDbMLeaderStyle::kBlockContent));
-    const auto* pb = static_cast<const MLContent_Block*>(p->getContent(ZaDbMLeaderStyle::kBlockContent));
-    if (!pb || d.m_leaderRoots.length() != p->m_leaderRoots.length()) return;
-    if (!d.m_leaderRoots.isEmpty() && !same(d.m_scale, p->m_scale)) return;
-    if (db->m_location.isEqualTo(pb->m_location)) return;
-    return p->copyFrom(d);
-  }
+  double s = 1.0;
+  if (!m_enableAnnotationScale || !p || x->getScale(s) != eOk) return;
+  if (d.getContent(ZaDbMLeaderStyle::kBlockContent)) return repairBlock(d, *p);
   if (!textOf(d)) return;
   if (!textOf(*p)) return p->copyFrom(d);
+  if (d.m_leaderRoots.length() != 1 || p->m_leaderRoots.length() != 1) return;
+  if (d.m_leaderRoots[0].m_lastLeaderPoint.isEqualTo(p->m_leaderRoots[0].m_lastLeaderPoint)) return;
+  if (deferAllowed && repairWaits(this, object, d, *p, s)) return;
+  if (same(d.m_scale, p->m_scale)) p->copyFrom(d);
 }
 
 void ZaDbMLeaderImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
@@ -129,7 +171,7 @@ void ZaDbMLeaderImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType
   auto* block = static_cast<MLContent_Block*>(m_defaultContext.getContent(ZaDbMLeaderStyle::kBlockContent));
   repairOldFields(this, version, block);
   repairLabels(this, block);
-  checkForAnnoBug(object);
+  checkForAnnoBug(object, true);
   if (ZaSmartPtr<ZaDbXrecord> xrec = roundTripOf(object)) composeForLoadXrec(object, saveType, version, &m_defaultContext, xrec.get());
   const bool duplicates = hasDuplicatedDefaultContextData(object);
   syncDefaultAnnotationContextData(object, saveType, version, true);

@@ -501,6 +501,8 @@ void drawMText(Pass& p) {
   p.text = p.impl->mtext(exploding ? nullptr : p.entity, const_cast<ZaDbMLeaderAnnotContextImpl*>(p.ctx), false, true);
   ZaDbMText* text = p.text.get();
   if (!text) return;
+  // Explode gives the pieces their fields afterwards (subExplode).
+  if (!exploding) ZaDbMLeaderImpl::fieldToMText(p.entity, text, false);
   text->setLinetype(p.entity->linetypeId(), true);
   text->setLineWeight(p.entity->lineWeight(), true);
   text->setLinetypeScale(p.entity->linetypeScale(), true);

@@ -77,15 +77,22 @@ ZaResult ZaDbMLeader::subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path
   return eOk;
 }
 
-void ZaDbMLeader::deleteSubentPaths(const ZaDbFullSubentPathArray& paths) {
+ZaResult ZaDbMLeader::subDeleteSubentPaths(const ZaDbFullSubentPathArray& paths) {
   assertWriteEnabled();
-  ZaDbMLeaderAnnotContextImpl* ctx = mleaderImpl()->getCurContextData(this, nullptr);
+  return mleaderImpl()->DeleteSubentPath(this, paths);
+}
+
+// The marker names a leader line, and that line goes (not the leader that
+// happens to carry the line's number).
+ZaResult ZaDbMLeaderImpl::DeleteSubentPath(ZaDbMLeader* entity, const ZaDbFullSubentPathArray& paths) {
   for (const ZaDbFullSubentPath& path : paths) {
-    if (path.objectIds().isEmpty() || path.objectIds().last() != objectId()) continue;
+    if (path.objectIds().isEmpty() || path.objectIds().last() != entity->objectId()) continue;
     const std::int64_t marker = path.subentId().index();
     if (marker < 5001 || marker > 10000) continue;
-    if (ZaDbMLeaderImpl::findLeaderLine(ctx, std::int32_t(marker - 5001))) removeLeaderLine(std::int32_t(marker - 5001));
+    const auto line = std::int32_t(marker - 5001);
+    if (findLeaderLine(getCurContextData(entity, nullptr), line)) entity->removeLeaderLine(line);
   }
+  return eOk;
 }
 
 bool ZaDbMLeader::isOverride(std::int32_t lineIndex, ML_Leader::OverrideBit bit) const {

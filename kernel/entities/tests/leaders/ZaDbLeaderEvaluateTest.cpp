@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "entities/dimensions/ZaDbFcf.h"
 #include "entities/leaders/ZaDbLeader.h"
@@ -87,5 +88,37 @@ TEST(ZaDbLeaderEvaluate, BlockAnnotationAndErasure) {
   f.write<ZaDbBlockReference>(refId)->erase(false);
   EXPECT_EQ(f.read<ZaDbLeader>(id)->annoType(), ZaDbLeader::kAnnoBlock);
   EXPECT_EQ(f.read<ZaDbLeader>(id)->annotationObjId(), refId);
+}
+
+// Catches the frame of a negative gap left out, drawn open, or grown by
+// another amount than the gap: each corner of the text's box moves 0.5
+// outwards along and across the text.
+TEST(ZaDbLeaderEvaluate, NegativeGapFramesTheText) {
+  EvaluateFixture f;
+  auto* text = new ZaDbMText;
+  text->setContents(L"NOTE");
+  text->setTextHeight(2.0);
+  text->setLocation(ZaGePoint3d(20, 5, 0));
+  const ZaDbObjectId textId = f.db->append(f.db->modelSpaceId(), text);
+  const ZaDbObjectId id = f.leaderTo(textId);
+  ZaSmartPtr<ZaDbLeader> l = f.write<ZaDbLeader>(id);
+  l->setDimgap(-0.5);
+  ZaGePoint3dArray box;
+  f.read<ZaDbMText>(textId)->getActualBoundingPoints(box);
+  ASSERT_EQ(box.length(), 4u);
+  GiDrawRecorder rec;
+  rec.drawTop(l.get());
+  const std::vector<std::string> log = rec.geometryLines();
+  ASSERT_FALSE(log.empty());
+  const std::string frame = log.back();
+  EXPECT_EQ(frame.rfind("polyline (", 0), 0u) << frame;
+  const ZaGeVector3d out[4] = {{-0.5, 0.5, 0}, {0.5, 0.5, 0}, {0.5, -0.5, 0}, {-0.5, -0.5, 0}};
+  const unsigned order[5] = {0, 1, 3, 2, 0};
+  std::string expected;
+  for (unsigned i = 0; i < 5; ++i) {
+    const unsigned c = order[i];
+    expected += rec.point(box[c] + out[i % 4]) + (i < 4 ? " " : "");
+  }
+  EXPECT_NE(frame.find(expected), std::string::npos) << frame << "\n" << expected;
 }
 }  // namespace zatest_ZaDbLeaderEvaluateTest

@@ -13,6 +13,10 @@
 #include "database/entity/ZaDbSubentId.h"
 #include "entities/curves/ZaDbPoint.h"
 #include "entities/dimensions/ZaDbFcf.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/sysvars/ZaDmUtil.h"
+#include "database/sysvars/ZaDbDimVarOverrides.h"
+#include "database/object/ZaResBuf.h"
 #include "entities/leaders/ZaDbLeader.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbText.h"
@@ -189,13 +193,50 @@ TEST(ZaDbLeaderCorpus, DwgSavesReadBack) {
   const auto before = leadersIn(drawing.db.get());
   ASSERT_FALSE(before.empty());
   for (ZaDb::DwgVersion v : {ZaDb::kDHL_1032, ZaDb::kDHL_1027, ZaDb::kDHL_1024, ZaDb::kDHL_1021, ZaDb::kDHL_1800,
-                             ZaDb::kDHL_1015}) {
+                             ZaDb::kDHL_1015, ZaDb::kDHL_1014}) {
     SCOPED_TRACE(int(v));
     std::vector<std::uint8_t> out;
     zadwgSaveAs(drawing.db.get(), v, out);
     DwgDrawing again(std::string(out.begin(), out.end()));
     expectSame(before, leadersIn(again.db.get()));
   }
+}
+
+// Catches an R14 file that loses a leader's arrow: the file keeps it by
+// name in the overrides, and reading it back gives the block again.
+TEST(ZaDbLeaderCorpus, R14KeepsTheArrowByName) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "2018" / "Leader.dwg";
+  if (!fs::exists(path)) GTEST_SKIP() << "no corpus";
+  LeaderRuntime rt;
+  DwgDrawing drawing(dwgFileBytes(path));
+  const auto before = leadersIn(drawing.db.get());
+  ASSERT_FALSE(before.empty());
+  const ZaDbHandle handle(std::stoull(before.begin()->first));
+  const ZaDbObjectId id = drawing.db->getZaDbObjectId(handle);
+  ASSERT_FALSE(id.isNull());
+  {
+    // The arrow block made by hand: this runtime has no classes for the
+    // built-in head's entities.
+    ZaSmartPtr<ZaDbBlockTable> blocks =
+        ZaDbBlockTable::cast(drawing.db->getBlockTableId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbBlockTableRecord> dot(new ZaDbBlockTableRecord, kZaRxObjAttach);
+    dot->setName(L"_Dot");
+    blocks->add(dot.get());
+    ZaSmartPtr<ZaDbLeader> l = ZaDbLeader::cast(id.safeOpenObject(ZaDb::kForWrite).get());
+    l->setDimldrblk(ZaDmUtil::getArrowId(L"Dot", drawing.db.get()));
+  }
+  std::vector<std::uint8_t> out;
+  zadwgSaveAs(drawing.db.get(), ZaDb::kDHL_1014, out);
+  DwgDrawing again(std::string(out.begin(), out.end()));
+  const ZaDbObjectId back = again.db->getZaDbObjectId(handle);
+  ASSERT_FALSE(back.isNull());
+  ZaSmartPtr<ZaDbLeader> l = ZaDbLeader::cast(back.safeOpenObject().get());
+  ASSERT_TRUE(l);
+  // R14 keeps the name under DIMBLK's group, and block names upper case.
+  ZaSmartPtr<ZaResBuf> name = getDimVar(l.get(), 5);
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->getString(), ZaString(L"DOT"));
+  EXPECT_EQ(ZaDmUtil::arrowName(l->dimldrblk()).iCompare(L"Dot"), 0);
 }
 
 /// The leaders of every block.

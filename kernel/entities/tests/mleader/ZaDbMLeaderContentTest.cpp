@@ -190,6 +190,57 @@ TEST(ZaDbMLeaderContent, TextFieldMovesOntoTheMultileader) {
   EXPECT_FALSE(m->hasFields());
 }
 
+// Catches a never-evaluated text field shown as "----", a placeholder
+// replaced once only, a non-text or evaluated field rebuilt, and a
+// drawn MText that takes the entity's own field instead of a copy.
+TEST(ZaDbMLeaderContent, UnevaluatedFieldShowsItsChildren) {
+  ContentFixture f;
+  ScopedRxClass<ZaDbField> fieldClass;
+  auto make = [](const wchar_t* shown, bool textField) {
+    ZaSmartPtr<ZaDbField> field(new ZaDbField(L"x", textField), kZaRxObjAttach);
+    field->fieldImpl()->fieldCode = L"%<\\_FldIdx 0>% of %<\\_FldIdx 0>%, %<\\_FldIdx 1>%";
+    field->fieldImpl()->valueText = shown;
+    for (const wchar_t* cached : {L"12", L"----"}) {
+      ZaSmartPtr<ZaDbField> child(new ZaDbField, kZaRxObjAttach);
+      child->fieldImpl()->valueText = cached;
+      field->setField(ZaString(), child.get());
+    }
+    return field;
+  };
+  const struct {
+    const wchar_t* shown;
+    bool textField;
+    const wchar_t* rebuilt;  // null: none
+  } rows[] = {
+      {L"---- of ----, ----", true, L"12 of 12, ----"},
+      {L"---- of ----, ----", false, nullptr},
+      {L"12 of 12, 3", true, nullptr},
+      {L"12 of 12, ----", true, nullptr},  // nothing new to show
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(ZaString(row.shown).c_str());
+    ZaString text;
+    const bool built = ZaDbMLeaderImpl::getFieldValueByChildCache(make(row.shown, row.textField).get(), text);
+    EXPECT_EQ(built, row.rebuilt != nullptr);
+    if (row.rebuilt) {
+      EXPECT_EQ(text, ZaString(row.rebuilt));
+    }
+  }
+
+  ZaSmartPtr<ZaDbMLeader> m(new ZaDbMLeader, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbField> own = make(L"---- of ----, ----", true);
+  m->setField(L"TEXT", own.get());
+  ZaSmartPtr<ZaDbMText> drawn = mtextOf(L"PLAIN");
+  ZaDbMLeaderImpl::fieldToMText(m.get(), drawn.get(), false);
+  EXPECT_EQ(drawn->contents(), ZaString(L"12 of 12, ----"));
+  ZaSmartPtr<ZaDbField> shown = ZaDbField::cast(drawn->getField(L"TEXT", ZaDb::kForRead).get());
+  ASSERT_TRUE(shown);
+  EXPECT_NE(shown.get(), own.get());
+  EXPECT_EQ(shown->getValue(), ZaString(L"12 of 12, ----"));
+  EXPECT_EQ(shown->evaluationStatus(), int(ZaDbField::kSuccess));
+  EXPECT_EQ(own->getValue(), ZaString(L"---- of ----, ----"));
+}
+
 // Catches a block shown with the content's rotation where the style
 // gives it, a mirrored rotation read forwards outside drawing, and an
 // unusable scale shown as it stands.

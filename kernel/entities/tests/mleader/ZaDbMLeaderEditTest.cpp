@@ -308,7 +308,13 @@ TEST(ZaDbMLeaderEdit, SubentitiesByMarker) {
   EXPECT_EQ(landing->startPoint(), ZaGePoint3d(10, 0, 0));
   EXPECT_EQ(landing->endPoint(), ZaGePoint3d(12, 0, 0));
   ASSERT_EQ(m->subGetSubentPathsAtGsMarker(kPart, 5001, ZaGePoint3d(), ZaGeMatrix3d(), paths, nullptr), eOk);
-  m->deleteSubentPaths(paths);
+  // A path of another entity and a landing marker leave the line.
+  ZaDbFullSubentPathArray others = paths;
+  others.append(ZaDbFullSubentPath(id, kPart, 10001));
+  others[0].objectIds().last() = ZaDbObjectId();
+  EXPECT_EQ(m->deleteSubentPaths(others), eOk);
+  EXPECT_EQ(m->numLeaderLines(), 1);
+  EXPECT_EQ(m->deleteSubentPaths(paths), eOk);
   EXPECT_EQ(m->numLeaderLines(), 0);
 }
 

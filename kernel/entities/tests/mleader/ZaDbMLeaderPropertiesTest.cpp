@@ -615,6 +615,35 @@ TEST(ZaDbMLeaderAnnotative, SwitchingAnnotativeOnAndOff) {
   EXPECT_DOUBLE_EQ(m->mleaderImpl()->m_defaultContext.m_scale, 2.0);  // the look of the scale it had
 }
 
+// Catches a per-scale text context left behind the default context that
+// a file saved at the default scale moved, a repair made after loading
+// while the first leader points cannot tell which context moved, and the
+// pending mark lost then.
+TEST(ZaDbMLeaderAnnotative, LaggingScaleContextIsRepaired) {
+  AnnotativeRuntime rt;
+  rt.db->setCannoscale(rt.scaleNamed(L"1:2").get());
+  ZaSmartPtr<ZaDbMLeader> m = AnnotativeRuntime::sample();
+  rt.post(m.get());
+  m->setEnableAnnotationScale(true);
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  ZaDbMLeaderAnnotContextImpl* p = impl->getCurContextData(m.get(), nullptr);
+  ZaDbMLeaderAnnotContextImpl& d = impl->m_defaultContext;
+  ASSERT_NE(p, &d);
+  p->m_scale = d.m_scale;
+  const ZaGePoint3d moved(4, 0, 0);
+  d.m_leaderRoots[0].setLastLeaderPoint(moved);
+  d.m_leaderRoots[0].m_leaderLines[0].m_points[0] = p->m_leaderRoots[0].m_leaderLines[0].m_points[0];
+  // At 1:2 an unmoved first point leaves it open: the check waits.
+  impl->m_loadedWithDefaultContext = true;
+  impl->checkForAnnoBug(m.get(), true);
+  EXPECT_TRUE(impl->m_loadedWithDefaultContext);
+  EXPECT_FALSE(p->m_leaderRoots[0].m_lastLeaderPoint.isEqualTo(moved));
+  // A copy decides at once.
+  impl->checkForAnnoBug(m.get(), false);
+  EXPECT_FALSE(impl->m_loadedWithDefaultContext);
+  EXPECT_TRUE(p->m_leaderRoots[0].m_lastLeaderPoint.isEqualTo(moved));
+}
+
 // Catches a second post, a post without a drawing, a multileader posted
 // without its drawing's style and colours, and the keep-geometry flag
 // raised for a landing towards -X (whose layout must run).

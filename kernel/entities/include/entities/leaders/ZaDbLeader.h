@@ -47,6 +47,19 @@ class ZaDbLeaderImpl : public ZaDbCurveImpl {
   /// older save moved an annotative leader to undone.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbCurveImpl::composeForLoad;
+  /// The default scale's data brought up to date, and for R13 and R14 the
+  /// arrow block named in the overrides those releases read.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// An annotative leader's default-scale data takes the leader's own
+  /// vertices, offsets, direction and hook side.
+  void copyToDefaultScaleData(const ZaDbLeader* leader);
+  /// After reading an R14 or older file: the arrow block those releases
+  /// name in the overrides becomes the DIMLDRBLK override.
+  void composeOldArrow(ZaDbLeader* leader, ZaDb::DwgVersion version);
+  /// The default vertex set, offsets, direction and hook side taken from
+  /// leader per-scale data `from`; other data, or data without vertices,
+  /// changes nothing.
+  void copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* from, ZaDbObjectContextData* to) override;
   /// The last vertex of `ctx` placed again at `annotation` (see
   /// ZaDbLeaderEvaluate.cpp): eNotApplicable for an annotation of another
   /// class, off the leader's plane or of no size; eDegenerateGeometry for a
@@ -160,6 +173,12 @@ class ZaDbLeader : public ZaDbCurve {
   /// the leader's block.
   ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  /// A leader without style takes the drawing's current one.
+  void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
+  /// A new or edited leader without style takes the drawing's current one;
+  /// changed graphics store a DIMSCALE of 1 in place of an effective 0 and
+  /// set the hook-line flag from the geometry again.
+  void subClose() override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
@@ -187,7 +206,8 @@ class ZaDbLeaderWatcherPE : public ZaDbEvalWatcherPE {
  public:
   ZA_DECLARE_MEMBERS(ZaDbLeaderWatcherPE);
   void modified(ZaDbObject* watcher, const ZaDbObject* subject) override;
-  /// The one watcher put on the leader class, or taken off.
+  /// The one watcher put on the leader class, or taken off, and with it
+  /// the leader's object context extension.
   static void attach();
   static void detach();
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "database/annotation/ZaDbObjectContextData.h"
+#include "database/annotation/ZaDbObjectContextPE.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
@@ -61,4 +62,21 @@ class ZaDbLeaderObjectContextData : public ZaDbAnnotScaleObjectContextData {
   ZaDbLeaderObjectContextDataImpl* leaderDataImpl() const {
     return static_cast<ZaDbLeaderObjectContextDataImpl*>(ZaDbSystemInternals::getImpl(this));
   }
+};
+
+/// The leader's answers to the annotation-scale framework: new per-scale
+/// data starts as the leader's default vertex set. It runs under the class
+/// of its base and goes onto the leader class with the leader's watcher.
+class ZaDbObjectContextLeaderPE : public ZaDbObjectContextPE {
+ public:
+  /// A copy of the leader's default values for `context`; not yet added.
+  ZaSmartPtr<ZaDbObjectContextData> createContextData(const ZaDbObject* object, const ZaDbObjectContext& context,
+                                                      const ZaDbObjectContext& defaultContext) const override;
+  /// Makes the leader's context data manager first when it has none.
+  ZaResult addContext(ZaDbObject* object, const ZaDbObjectContext& context) const override;
+  /// Only leader per-scale data.
+  bool isValidContextData(const ZaDbObject* object, const ZaDbObjectContextData* data) const override;
+  /// Onto the leader class and off again (nothing without the framework).
+  static void attach();
+  static void detach();
 };

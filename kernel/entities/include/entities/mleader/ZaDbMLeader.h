@@ -18,6 +18,7 @@
 #include "geometry/surfaces/ZaGePlane.h"
 #include "runtime/color/ZaCmTransparency.h"
 
+class ZaDbField;
 class ZaDbMText;
 class ZaDbMLeader;
 class ZaDbObjectContextDataManager;
@@ -267,7 +268,13 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   /// the default context brought in step (see ZaDbMLeaderCompose.cpp).
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbEntityImpl::composeForLoad;
-  void checkForAnnoBug(ZaDbObject* object);
+  /// The per-scale record in use brought in step with the default context
+  /// a file saved while the default was current left ahead of it, or the
+  /// default with an edited per-scale text. After loading (`deferAllowed`)
+  /// a repair that cannot be told safe yet waits, still pending, for the
+  /// next check: in an anonymous block, or while the first leader points
+  /// do not show which context moved.
+  void checkForAnnoBug(ZaDbObject* object, bool deferAllowed);
   /// Before a save to an older version: exploded for R13 and older, erased
   /// for R14 without round-trip data or a proxy in R14 DXF, and for R2000
   /// to R2010 the round-trip xrecord of what their records cannot hold
@@ -400,6 +407,10 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   /// The marker names a drawn piece of the current context (see
   /// ZaDbMLeaderSubent.cpp).
   bool CheckGsMarker(const ZaDbObject* entity, ZaGsMarker marker) const;
+  /// The leader lines of the current context that paths ending at
+  /// `entity` name by their markers (5001 to 10000) are removed; other
+  /// paths and markers are passed over. eOk.
+  ZaResult DeleteSubentPath(ZaDbMLeader* entity, const ZaDbFullSubentPathArray& paths);
 
   // Block content (see ZaDbMLeaderContentEdit.cpp).
   /// Translation to the location, the scale, the normal's frame and the
@@ -415,6 +426,16 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   /// Gives `attribute` a copy of the entity's field of attribute value
   /// `number` as its text field; false when the entity has none.
   static bool copyAttributeField(const ZaDbObject* entity, int number, ZaDbAttribute* attribute);
+  /// The display text of a text field never evaluated (its cached value
+  /// holds "----"), rebuilt from its field code with each child's cached
+  /// or formatted value; false when there is none or it is the cached
+  /// value (see ZaDbMLeaderFields.cpp).
+  static bool getFieldValueByChildCache(const ZaDbField* field, ZaString& text);
+  /// The entity's "TEXT" field carried over to an MText built from it: a
+  /// copy put into the entity's database with its children for explode
+  /// (`copyIntoDatabase`), else a copy for the MText alone, showing the
+  /// rebuilt display text when the field was never evaluated.
+  static void fieldToMText(const ZaDbObject* entity, ZaDbMText* mtext, bool copyIntoDatabase);
   /// Block and leaders joined again: with `setBase` the content base point
   /// where the landing meets the block, with `setLeaders` every connection
   /// point on the block's outline (`keep`: a mirrored turned block keeps
@@ -765,8 +786,11 @@ class ZaDbMLeader : public ZaDbEntity {
   /// A landing, a two-point leader line, the MText or the block reference
   /// as an entity of its own; null for other pieces.
   ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const override;
-  /// The leader lines the paths name are removed; other pieces stay.
-  void deleteSubentPaths(const ZaDbFullSubentPathArray& paths);
+  /// The leader lines the paths name are removed; other pieces stay
+  /// (ZaDbMLeaderImpl::DeleteSubentPath). Needs write access.
+  ZaResult subDeleteSubentPaths(const ZaDbFullSubentPathArray& paths);
+  /// The public entry of the sub-entity deletion: subDeleteSubentPaths.
+  ZaResult deleteSubentPaths(const ZaDbFullSubentPathArray& paths) { return subDeleteSubentPaths(paths); }
   /// A line's override bit; throws ZaError_InvalidIndex for an unknown line.
   bool isOverride(std::int32_t lineIndex, ML_Leader::OverrideBit bit) const;
 

@@ -1,0 +1,163 @@
+// An annotative classic leader on a layout: drawn per viewport with the
+// vertex set of the viewport's annotation scale and an arrow of its paper
+// size, not at all where it has no data, and not by the world draw.
+#include <gtest/gtest.h>
+
+#include "EntCurveTestSupport.h"
+#include "database/annotation/ZaDbAnnotationScale.h"
+#include "database/annotation/ZaDbAnnotationScaleCollection.h"
+#include "database/annotation/ZaDbObjectContext.h"
+#include "database/annotation/ZaDbObjectContextDataManager.h"
+#include "database/annotation/ZaDbObjectContextPE.h"
+#include "database/annotation/ZaDbScale.h"
+#include "database/annotation/ZaDbScaleRuntime.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
+#include "database/object/ZaResBuf.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbDictionaryWithDefault.h"
+#include "database/objects/ZaDbXrecord.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/sysvars/ZaDbSysVarDict.h"
+#include "database/testsupport/GiDrawRecorder.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
+#include "database/undo/ZaDbUndoFiler.h"
+#include "database/viewport/ZaDbAbstractViewportDataForRecords.h"
+#include "database/viewport/ZaDbViewport.h"
+#include "entities/leaders/ZaDbLeader.h"
+#include "entities/leaders/ZaDbLeaderObjectContextData.h"
+#include "runtime/rx/RxInit.h"
+
+namespace zatest_ZaDbLeaderScaleDrawTest {
+struct ScaleRuntime {
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaDbObject> object;
+  ScopedRxClass<ZaDbDatabase> database;
+  ScopedRxClass<ZaDbDatabaseReactor> reactor;
+  NewDrawingClasses drawing;
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbUndoFiler> undoFiler;
+  ScopedRxClass<ZaDbScale> scale;
+  ScopedRxClass<ZaDbObjectContext> context;
+  ScopedRxClass<ZaDbAnnotationScale> annotationScale;
+  ScopedRxClass<ZaDbAnnotationScaleView> annotationScaleView;
+  ScopedRxClass<ZaAbstractViewPE> viewPE;
+  ScopedRxClass<ZaDbAbstractViewportData> viewportData;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  bool ownsViewRecordPE = ZaDbAbstractViewportDataForAbstractViewTabRec::desc() == nullptr;
+  ScaleRuntime() {
+    if (ownsViewRecordPE) zaDbRegisterViewRecordViewPE();
+    zadbInitSysVarDict();
+  }
+  ~ScaleRuntime() {
+    db = nullptr;
+    zadbUninitSysVarDict();
+    if (ownsViewRecordPE) zaDbUnregisterViewRecordViewPE();
+  }
+  ScopedRxClass<ZaDbObjectContextData> data;
+  ScopedRxClass<ZaDbAnnotScaleObjectContextData> scaleData;
+  ScopedRxClass<ZaDbLeaderObjectContextData> leaderData;
+  ScopedRxClass<ZaDbCurve> curve;
+  ScopedRxClass<ZaDbLeader> leader;
+  ScopedRxClass<ZaDbViewport> viewport;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbObjectContextInterface> iface;
+  ScopedRxClass<ZaDbObjectContextDefaultPE> defaultPE;
+  ScopedRxClass<ZaDbObjectContextPE> pe;
+  ScopedRxClass<ZaGiContextForDbDatabase> giContextClass;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true, ZaDb::kMetric);
+  ZaSmartPtr<ZaGiContextForDbDatabase> gi = ZaGiContextForDbDatabase::createObject();
+  struct Attach {
+    Attach() { ZaDbObjectContextLeaderPE::attach(); }
+    ~Attach() { ZaDbObjectContextLeaderPE::detach(); }
+  } attach;
+  ZaSmartPtr<ZaDbObjectContext> scaleNamed(const wchar_t* name) {
+    return zadbAnnotationScales(db.get())->getContext(name);
+  }
+};
+
+/// Extended data that marks an object annotative.
+ZaSmartPtr<ZaResBuf> annotativeXData() {
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
+  head->setString(ZaDbFileLiterals::kAnnotativeApp);
+  ZaSmartPtr<ZaResBuf> last = head;
+  for (int code : {1000, 1002, 1070, 1070, 1002}) {
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+    if (code == 1000) rb->setString(L"AnnotativeData");
+    if (code == 1002) rb->setString(last == head ? L"{" : L"}");
+    if (code == 1070) rb->setInt16(1);
+    last->setNext(rb);
+    last = rb;
+  }
+  return head;
+}
+
+// Catches an annotative leader drawn once for all viewports, a vertex set
+// not taken from the viewport's scale, an arrow scaled by DIMSCALE instead
+// of the annotation scale, and a leader drawn at a scale it has no data
+// for, and an arrow said to fit by DIMSCALE. At 1:2 the arrow is
+// 2 x DIMASZ long, so the line starts there.
+TEST(ZaDbLeaderScaleDraw, ViewportScaleChoosesVerticesAndArrow) {
+  ScaleRuntime rt;
+  ZaSmartPtr<ZaDbLeader> l(new ZaDbLeader, kZaRxObjAttach);
+  l->appendVertex(ZaGePoint3d(0, 0, 0));
+  l->appendVertex(ZaGePoint3d(10, 0, 0));
+  l->setXData(annotativeXData());
+  rt.db->addZaDbObject(l.get());
+  l->setDimscale(5.0);
+  ZaDbObjectContextPE* pe = zadbObjectContextPE(l.get());
+  ASSERT_TRUE(pe);
+  ASSERT_EQ(pe->addContext(l.get(), *rt.scaleNamed(L"1:1")), eOk);
+  ASSERT_EQ(pe->addContext(l.get(), *rt.scaleNamed(L"1:2")), eOk);
+  // The 1:2 set is twice as long, as a user stretching it there would make it.
+  ZaSmartPtr<ZaDbLeaderObjectContextData> half =
+      ZaDbLeaderObjectContextData::cast(pe->getContextData(l.get(), *rt.scaleNamed(L"1:2")).get());
+  ASSERT_TRUE(half);
+  EXPECT_EQ(half->numFurtherVertices(), 2);
+  half->setVertex(1, ZaGePoint3d(20, 0, 0));
+  ASSERT_TRUE(l->leaderImpl()->isAnnotative());
+  const double arrow = l->dimasz();
+
+  // Whether the arrow fits goes by the current annotation scale, not by
+  // DIMSCALE: 10 long fits an arrow of twice DIMASZ at 1:1, not at 1:4.
+  ASSERT_GT(arrow, 1.25);
+  rt.db->setCannoscale(ZaDbAnnotationScale::cast(rt.scaleNamed(L"1:1").get()));
+  EXPECT_TRUE(l->hasArrowHead());
+  rt.db->setCannoscale(ZaDbAnnotationScale::cast(rt.scaleNamed(L"1:4").get()));
+  EXPECT_FALSE(l->hasArrowHead());
+  rt.db->setCannoscale(ZaDbAnnotationScale::cast(rt.scaleNamed(L"1:1").get()));
+
+  GiDrawRecorder world;
+  EXPECT_FALSE(l->worldDraw(&world.worldDraw()));
+  EXPECT_TRUE(world.geometryLines().empty());
+  ZaDbDatabaseImpl::getImpl(rt.db.get())->setTILEMODE(false);
+  rt.gi->setDatabase(rt.db.get(), false);
+  const struct {
+    const wchar_t* scale;
+    double factor;  // arrow length over DIMASZ; 0: nothing drawn
+    double end;
+  } rows[] = {{L"1:1", 1.0, 10.0}, {L"1:2", 2.0, 20.0}, {L"1:4", 0.0, 0.0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(ZaString(row.scale).c_str());
+    ZaSmartPtr<ZaDbViewport> vp(new ZaDbViewport, kZaRxObjAttach);
+    const ZaDbObjectId vpId = rt.db->addZaDbObject(vp.get());
+    vp->setAnnotationScale(ZaDbAnnotationScale::cast(rt.scaleNamed(row.scale).get()));
+    GiDrawRecorder rec;
+    rec.giContext = rt.gi.get();
+    rec.viewportId = vpId;
+    rec.annotationScaleId = reinterpret_cast<ZaDbStub*>(rt.scaleNamed(row.scale)->uniqueIdentifier());
+    l->viewportDraw(&rec.viewportDraw());
+    const std::vector<std::string> log = rec.geometryLines();
+    if (row.factor == 0.0) {
+      EXPECT_TRUE(log.empty());
+      continue;
+    }
+    ASSERT_EQ(log.size(), 2u);
+    const std::string line = rec.point(ZaGePoint3d(arrow * row.factor, 0, 0)) + " " +
+                             rec.point(ZaGePoint3d(row.end, 0, 0));
+    EXPECT_NE(log[1].find(line), std::string::npos) << log[1] << "\n" << line;
+  }
+}
+}  // namespace zatest_ZaDbLeaderScaleDrawTest
