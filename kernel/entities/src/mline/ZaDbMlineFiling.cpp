@@ -1,6 +1,7 @@
 // Multiline filing: the DWG and DXF records, the style that a record
 // without one gets (at once from DWG, after the load from DXF), the audit,
 // and the exploded form that an R12 save writes instead.
+#include "database/database/ZaDbDatabase.h"
 #include "database/filing/ZaDbDxfLoadResolver.h"
 #include "database/objects/ZaDbFields.h"
 #include "database/objects/ZaDbMlineStyle.h"
