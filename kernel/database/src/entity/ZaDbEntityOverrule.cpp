@@ -108,6 +108,10 @@ ZaSmartPtr<ZaDbEntity> ZaDbSubentityOverrule::subentPtr(const ZaDbEntity* e, con
   if (auto* next = zaDbEntNextOverrule<ZaDbSubentityOverrule>(this, e)) return next->subentPtr(e, path);
   return e->subSubentPtr(path);
 }
+ZaResult ZaDbSubentityOverrule::deleteSubentPaths(ZaDbEntity* e, const ZaDbFullSubentPathArray& paths) {
+  if (auto* next = zaDbEntNextOverrule<ZaDbSubentityOverrule>(this, e)) return next->deleteSubentPaths(e, paths);
+  return e->subDeleteSubentPaths(paths);
+}
 ZaResult ZaDbSubentityOverrule::getCompoundObjectTransform(const ZaDbEntity* e, ZaGeMatrix3d& m) {
   if (auto* next = zaDbEntNextOverrule<ZaDbSubentityOverrule>(this, e)) return next->getCompoundObjectTransform(e, m);
   return e->subGetCompoundObjectTransform(m);
@@ -273,6 +277,12 @@ ZaResult ZaDbEntity::getGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, Za
 ZaSmartPtr<ZaDbEntity> ZaDbEntity::subentPtr(const ZaDbFullSubentPath& path) const {
   if (auto* o = zaDbEntFirstOverrule<ZaDbSubentityOverrule>(this, kSubentityOverrule)) return o->subentPtr(this, path);
   return subSubentPtr(path);
+}
+
+ZaResult ZaDbEntity::deleteSubentPaths(const ZaDbFullSubentPathArray& paths) {
+  if (auto* o = zaDbEntFirstOverrule<ZaDbSubentityOverrule>(this, kSubentityOverrule))
+    return o->deleteSubentPaths(this, paths);
+  return subDeleteSubentPaths(paths);
 }
 
 ZaResult ZaDbEntity::getCompoundObjectTransform(ZaGeMatrix3d& m) const {

@@ -12,4 +12,6 @@ ZaResult ZaDbEntity::subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath&, ZaAr
   return eNotApplicable;
 }
 
+ZaResult ZaDbEntity::subDeleteSubentPaths(const ZaDbFullSubentPathArray&) { return eNotApplicable; }
+
 ZaSmartPtr<ZaDbEntity> ZaDbEntity::subSubentPtr(const ZaDbFullSubentPath&) const { return {}; }

@@ -314,8 +314,13 @@ TEST(ZaDbMLeaderEdit, SubentitiesByMarker) {
   others[0].objectIds().last() = ZaDbObjectId();
   EXPECT_EQ(m->deleteSubentPaths(others), eOk);
   EXPECT_EQ(m->numLeaderLines(), 1);
-  EXPECT_EQ(m->deleteSubentPaths(paths), eOk);
+  // Through the entity's own entry, as any caller holding an entity does;
+  // an entity without subentities refuses.
+  ZaDbEntity* entity = m.get();
+  EXPECT_EQ(entity->deleteSubentPaths(paths), eOk);
   EXPECT_EQ(m->numLeaderLines(), 0);
+  ZaSmartPtr<ZaDbEntity> plain(new ZaDbLine, kZaRxObjAttach);
+  EXPECT_EQ(plain->deleteSubentPaths(paths), eNotApplicable);
 }
 
 // Catches a connection point answered for a zero direction or before

@@ -445,6 +445,10 @@ class ZaDbEntity : public ZaDbObject {
                                                const ZaArray<ZaDbObjectId>* entAndInsertStack) const;
   /// eNotApplicable.
   virtual ZaResult subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const;
+  /// Deletes the subentities of `paths` from the entity, open for write.
+  ZaResult deleteSubentPaths(const ZaDbFullSubentPathArray& paths);
+  /// eNotApplicable.
+  virtual ZaResult subDeleteSubentPaths(const ZaDbFullSubentPathArray& paths);
   /// Null.
   virtual ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const;
   /// eOk with extents drawn from the entity, eNullExtents otherwise.

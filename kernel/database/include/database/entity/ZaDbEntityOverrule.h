@@ -69,6 +69,7 @@ class ZaDbSubentityOverrule : public ZaRxOverrule {
   virtual ZaResult getGsMarkersAtSubentPath(const ZaDbEntity* subject, const ZaDbFullSubentPath& path,
                                             ZaArray<ZaGsMarker>& markers);
   virtual ZaSmartPtr<ZaDbEntity> subentPtr(const ZaDbEntity* subject, const ZaDbFullSubentPath& path);
+  virtual ZaResult deleteSubentPaths(ZaDbEntity* subject, const ZaDbFullSubentPathArray& paths);
   virtual ZaResult getCompoundObjectTransform(const ZaDbEntity* subject, ZaGeMatrix3d& m);
 };
 

@@ -788,9 +788,7 @@ class ZaDbMLeader : public ZaDbEntity {
   ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const override;
   /// The leader lines the paths name are removed; other pieces stay
   /// (ZaDbMLeaderImpl::DeleteSubentPath). Needs write access.
-  ZaResult subDeleteSubentPaths(const ZaDbFullSubentPathArray& paths);
-  /// The public entry of the sub-entity deletion: subDeleteSubentPaths.
-  ZaResult deleteSubentPaths(const ZaDbFullSubentPathArray& paths) { return subDeleteSubentPaths(paths); }
+  ZaResult subDeleteSubentPaths(const ZaDbFullSubentPathArray& paths) override;
   /// A line's override bit; throws ZaError_InvalidIndex for an unknown line.
   bool isOverride(std::int32_t lineIndex, ML_Leader::OverrideBit bit) const;
 
