@@ -91,7 +91,7 @@ void addToParent(ZaDgElement* parent, ZaDgElement* child) {
 }  // namespace
 
 ZaDgElementPtr zadgCreateFromStream(ZaDgElementChunk* chunk, std::uint32_t offset, ZaDgDatabase* database,
-                                    std::uint32_t& rememberedTableSubtype) {
+                                    std::uint32_t& rememberedTableSubtype, const ZaDgElementId& id) {
   const std::uint32_t size = chunk->getRawDataSize();
   if (offset > size || size - offset < 36) return ZaDgElementPtr();
   const std::uint8_t* bytes = chunk->getRawData() + offset;
@@ -111,7 +111,8 @@ ZaDgElementPtr zadgCreateFromStream(ZaDgElementChunk* chunk, std::uint32_t offse
   if (element.isNull()) return element;
   element = asLevelMaskGroup(chunk, bytes, head, element);
   std::uint64_t handle = head.header.elementId;
-  database->addZaDgElement(element.get(), ZaDgElementId(), ZaDbHandle(handle));
+  if (auto* stub = dynamic_cast<ZaDgStub*>(id.stub())) stub->bindObject(element.get());
+  else database->addZaDgElement(element.get(), ZaDgElementId(), ZaDbHandle(handle));
   if (head.invalidAttributeOffset) warnInvalidHeader(database, element.get(), handle);
   attachXAttributes(chunk, element.get(), handle);
   ZaDgElementImpl* record = element->impl();

@@ -76,6 +76,10 @@ ZaDgElementId ZaDgFilerController::getNextResolverId() {
   return getElementResolver(index);
 }
 
+ZaDgFile* ZaDgn8FileController::getFile() const { return static_cast<ZaDgFile*>(m_file.get()); }
+
+void ZaDgn8FileController::setFile(ZaDgFile* file) { m_file = file; }
+
 void ZaDgn8FileController::readFile(ZaDgFile* file, bool partial) {
   if (!file) throw ZaError(eNullObjectPointer);
   if (!m_pDatabase) throw ZaError(eNoDatabase);
@@ -83,6 +87,7 @@ void ZaDgn8FileController::readFile(ZaDgFile* file, bool partial) {
   db->m_fileController = this;
   m_multiThreaded = db->m_multiThreadedLoading;
   m_partial = partial;
+  m_file = file;
   if (m_pMeter) {
     m_pMeter->start(ZaString(L"Loading DGN file..."));
     m_pMeter->setLimit(int(file->getElementsCount()));

@@ -23,6 +23,7 @@
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgChunk.h"
 #include "dgn/fileio/ZaDgFileController.h"
+#include "dgn/fileio/ZaDgFiler.h"
 #include "dgn/fileio/ZaDgOle2Storage.h"
 #include "dgn/fileio/ZaDgSummaryInfo.h"
 #include "dgn/fonts/ZaDgFontClasses.h"
@@ -129,6 +130,7 @@ void ZaDgnModule::initApp() {
   // R24, the XAttribute handlers (likewise).
   ZaDgFilerController::rxInit();
   ZaDgn8FileController::rxInit();
+  ZaDgFiler::rxInit();
   ZaDgOle2Storage::rxInit();
   ZaDgOle2Stream::rxInit();
   ZaDgChunk::rxInit();
@@ -172,6 +174,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgChunk::rxUninit();
   ZaDgOle2Stream::rxUninit();
   ZaDgOle2Storage::rxUninit();
+  ZaDgFiler::rxUninit();
   ZaDgn8FileController::rxUninit();
   ZaDgFilerController::rxUninit();
   ZaDgTextStyleDataXAttribute::rxUninit();

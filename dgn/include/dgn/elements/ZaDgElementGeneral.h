@@ -118,6 +118,8 @@ class CDGComplexGeneral : public ZaDgCollection<CDGElementGeneral> {
   /// is not listed. A resident owner adds a child without id to its
   /// database.
   virtual void add(ZaDgElement* child, bool addToList);
+  /// Appends an id to the resident ids (a component restored later).
+  void addElementId(const ZaDgElementId& id) override { m_ids.append(id); }
   /// Appends an id to the list in use.
   virtual void addElementIdDbroNonDbro(const ZaDgElementId& id) { list().append(id); }
   /// The length of the list in use, erased entries included.

@@ -13,7 +13,9 @@
 #include "runtime/text/ZaString.h"
 
 class ZaDgOle2Stream;
+class ZaDgElementId;
 class ZaDgXAttributeSet;
+class ZaGeExtents3d;
 class ZaStreamBuf;
 
 class ZaDgChunk : public ZaRxObject {
@@ -113,6 +115,17 @@ class ZaDgElementChunk : public ZaDgZipChunk {
   bool isLastChunk() const;
   /// Bit 2 of the header's flags; kept and reported only.
   bool isEncryptedChunk() const;
+  /// Loads the element whose stub holds a resolver (flag 0x20000000) from
+  /// the record at the resolver's offset; nothing for a stub already
+  /// loaded. A record that does not read erases the stub permanently and
+  /// leaves its owner's list. `keepChunkPlace` makes the element remember
+  /// its chunk id and offset. A stub object that is no resolver throws
+  /// ZaError_NotThatKindOfClass.
+  void restoreElement(const ZaDgElementId& id, bool keepChunkPlace, bool unused);
+  /// The range of an unloaded element read from its record's display
+  /// header, in the working units of its model; eInvalidExtents for a
+  /// loaded stub, a record without display header or an empty range.
+  ZaResult getElementRange(const ZaDgElementId& id, ZaGeExtents3d& extents) const;
 };
 
 /// The XAttribute sets paired with an element chunk of the same name.

@@ -14,11 +14,12 @@ class ZaDgDatabase;
 class ZaDgElementChunk;
 
 /// The element of the record at `offset`, registered in `database` under
-/// the record's handle; null (nothing registered) when the record does not
-/// read. `rememberedTableSubtype` carries the subtype of the last table
-/// record from one record to the next.
+/// the record's handle, or bound to the stub of `id` when one is given;
+/// null (nothing registered) when the record does not read.
+/// `rememberedTableSubtype` carries the subtype of the last table record
+/// from one record to the next.
 ZaDgElementPtr zadgCreateFromStream(ZaDgElementChunk* chunk, std::uint32_t offset, ZaDgDatabase* database,
-                                    std::uint32_t& rememberedTableSubtype);
+                                    std::uint32_t& rememberedTableSubtype, const ZaDgElementId& id = ZaDgElementId());
 
 /// Appends the ids of the chunk's top-level elements to `container`, in file
 /// order; components go into their complex headers. With a model, its top

@@ -54,10 +54,15 @@ class ZaDgn8FileController : public ZaDgFilerController {
   void loadModelSpace(ZaDgBlock* modelBlock, ZaDgModel* model);
   void addEntitiesToModel(ZaDgElementBlock* elements, ZaDgXAttributeBlock* xattributes, CDGModel* model,
                           bool control);
+  /// The block tree read last; element resolvers find their chunks in it.
+  ZaDgFile* getFile() const;
+  void setFile(ZaDgFile* file);
 
  private:
   void loadModelTable(ZaDgBlock* root, bool extended);
   /// The models the index lists, in its order, each from its storage under
   /// "Dgn-Md"; storages it does not list are not loaded.
   void loadIndexedModels(ZaDgFile* file, const std::vector<ZaSmartPtr<ZaDgModel>>& listed);
+
+  ZaRxObjectPtr m_file;
 };
