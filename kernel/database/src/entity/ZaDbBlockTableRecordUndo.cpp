@@ -55,19 +55,25 @@ ZaDbDwgFiler* startRecord(ZaDbBlockTableRecord* record, std::int16_t code) {
   return undo;
 }
 
-/// A record of the reference list: the list changes while undo replays or
-/// while the record is only open for read (references registering
-/// themselves), so the output is forced and a record open for read writes
-/// none.
+/// Whether a change of the reference list is recorded: the list changes
+/// while undo replays (the output is forced), while the record is only
+/// open for read and while the drawing loads (references registering
+/// themselves, which must leave the record as it was read).
+bool recordsReferences(ZaDbBlockTableRecord* record) {
+  if (!record->isWriteEnabled() || record->objectId().isNull()) return false;
+  ZaDbDatabase* db = record->database();
+  if (!db || db->isDatabaseLoading()) return false;
+  ZaDbDatabaseImpl::getImpl(db)->forceUndoOutput(true);
+  return true;
+}
+
 void writeReferenceRecord(ZaDbBlockTableRecord* record, std::int16_t code, const ZaDbObjectId& id) {
-  if (!record->isWriteEnabled() || record->objectId().isNull()) return;
-  ZaDbDatabaseImpl::getImpl(record->database())->forceUndoOutput(true);
+  if (!recordsReferences(record)) return;
   if (ZaDbDwgFiler* undo = startRecord(record, code)) undo->wrSoftPointerId(id);
 }
 
 void writeReferenceAdded(ZaDbBlockTableRecord* record, const ZaDbObjectId& id, bool sorted) {
-  if (!record->isWriteEnabled() || record->objectId().isNull()) return;
-  ZaDbDatabaseImpl::getImpl(record->database())->forceUndoOutput(true);
+  if (!recordsReferences(record)) return;
   if (ZaDbDwgFiler* undo = startRecord(record, kReferenceAdded)) {
     undo->wrSoftPointerId(id);
     undo->wrBool(sorted);
@@ -75,8 +81,7 @@ void writeReferenceAdded(ZaDbBlockTableRecord* record, const ZaDbObjectId& id, b
 }
 
 void writeReferenceRemoved(ZaDbBlockTableRecord* record, const ZaDbObjectId& id, std::int32_t slot) {
-  if (!record->isWriteEnabled() || record->objectId().isNull()) return;
-  ZaDbDatabaseImpl::getImpl(record->database())->forceUndoOutput(true);
+  if (!recordsReferences(record)) return;
   if (ZaDbDwgFiler* undo = startRecord(record, kReferenceRemoved)) {
     undo->wrSoftPointerId(id);
     undo->wrInt32(slot);
