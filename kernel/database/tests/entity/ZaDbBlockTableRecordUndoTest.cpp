@@ -79,6 +79,12 @@ TEST(ZaDbBlockTableRecordUndo, AppendUndoneAndRedone) {
   EXPECT_EQ(f.entitiesOf(model), (std::vector<ZaDbObjectId>{line, attdef}));
   EXPECT_FALSE(attdef.isErased());
   EXPECT_TRUE(f.read<ZaDbBlockTableRecord>(model)->hasAttributeDefinitions());
+
+  // An aborted transaction takes its append off the block again.
+  f.db->startTransaction();
+  f.db->append(model, new EntTestLine);
+  f.db->abortTransaction();
+  EXPECT_EQ(f.entitiesOf(model), (std::vector<ZaDbObjectId>{line, attdef}));
 }
 
 // An addition to an unsorted list is undone from the end; one to a sorted
