@@ -71,8 +71,11 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// dropped, entities held outside a database released; no entity is
   /// erased.
   static void clearContainer(ZaDbBlockTableRecord* record);
-  /// Adds a reference's id to the record's list once; false for a null
-  /// record or id.
+  /// Adds a reference's id to the record's list once (at its place in
+  /// handle order when the list is sorted) and sets the reference-added
+  /// mark; false for a null record or id. A database-resident record open
+  /// for write records the addition for undo; nothing is recorded while
+  /// the drawing loads (ZaDbBlockTableRecordUndo.cpp).
   static bool addReferenceId(ZaDbBlockTableRecordImpl* record, const ZaDbObjectId& refId);
   /// Whether the record's list holds the reference's id; with `add` a
   /// missing id is added (the record opened for write). False for a
