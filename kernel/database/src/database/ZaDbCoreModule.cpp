@@ -16,6 +16,7 @@
 #include "database/layerstates/ZaDbLayerStateManager.h"
 #include "database/editor/ZaDbCommandContext.h"
 #include "database/selection/ZaDbSelectionSet.h"
+#include "database/indexes/ZaDbBlockIterator.h"
 #include "database/indexes/ZaDbIndex.h"
 #include "database/indexes/ZaDbSpatialIndex.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
@@ -121,6 +122,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbCommandContext>(), entry<ZaDbUserIO>(), entry<ZaEdSSetTracker>(),
     entry<ZaDbSelectionSet>(), entry<ZaDbSelectionSetIterator>(),
     entry<ZaDbIndex>(), entry<ZaDbLayerIndex>(), entry<ZaDbIdBuffer>(), entry<ZaDbSpatialIndex>(), entry<ZaDbLayerFilter>(),
+    entry<ZaDbBlockIterator>(), entry<ZaDbFilteredBlockIterator>(),
     entry<ZaDbLayerStateManager>(), entry<ZaDbLayerStateManagerReactor>(),
     entry<ZaDbViewport>(), entry<ZaDbScale>(),
     entry<ZaDbVisualStyle>(),

@@ -132,10 +132,19 @@ bool isAttributeDefinition(const ZaDbEntity* entity) {
 }
 }  // namespace zadb_blockrecord
 
+// The block records its own small undo record rather than a full copy of
+// itself, after the append, so that a refused entity leaves none behind.
 ZaDbObjectId ZaDbBlockTableRecord::appendZaDbEntity(ZaDbEntity* entity) {
-  assertWriteEnabled();
+  assertWriteEnabled(false, false);
   ZaDbBlockTableRecordImpl* impl = blockImpl();
+  const bool hadAttributes = impl->hasAttributes();
   const ZaDbObjectId id = impl->append(entity);
+  assertWriteEnabled(false, true);
+  if (ZaDbDwgFiler* undo = undoFiler()) {
+    zaDbWrUndoClass(undo, desc());
+    undo->wrInt16(1);
+    undo->wrBool(hadAttributes);
+  }
   impl->setSortentsNeedUpdate(true);
   // A layout's own space never takes the mark: definitions placed there
   // prompt nothing when the layout is shown.
@@ -180,16 +189,6 @@ bool ZaDbBlockTableRecordImpl::holdsReference(const ZaDbObjectId& refId) const {
   return std::find(list.begin(), list.end(), refId) != list.end();
 }
 
-bool ZaDbBlockTableRecordImpl::addReferenceId(ZaDbBlockTableRecordImpl* record, const ZaDbObjectId& refId) {
-  if (!record || refId.isNull()) return false;
-  if (record->holdsReference(refId)) return true;
-  record->m_references.push_back(refId);
-  record->m_referenceIndex.insert(static_cast<ZaDbStub*>(refId));
-  record->m_referenceIndexed = record->m_references.size();
-  record->m_referenceIndexedLast = static_cast<ZaDbStub*>(refId);
-  return true;
-}
-
 bool ZaDbBlockTableRecordImpl::verifyReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId, bool add) {
   ZaSmartPtr<ZaDbObject> obj;
   if (recordId.isNull() || recordId.openObject(obj, add ? ZaDb::kForWrite : ZaDb::kForRead) != eOk) return false;
@@ -197,17 +196,6 @@ bool ZaDbBlockTableRecordImpl::verifyReferenceId(const ZaDbObjectId& recordId, c
   if (!record) return false;
   if (record->blockImpl()->holdsReference(refId)) return true;
   return add && addReferenceId(record->blockImpl(), refId);
-}
-
-void ZaDbBlockTableRecordImpl::removeReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId) {
-  ZaSmartPtr<ZaDbObject> obj;
-  if (recordId.isNull() || recordId.openObject(obj, ZaDb::kForWrite, true) != eOk) return;
-  ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(obj.get());
-  if (!record) return;
-  ZaDbBlockTableRecordImpl* impl = record->blockImpl();
-  auto& list = impl->m_references;
-  list.erase(std::remove(list.begin(), list.end(), refId), list.end());
-  impl->forgetReferenceIndex();
 }
 
 void ZaDbBlockTableRecordImpl::loadAc15Content(ZaDbDwgFiler* filer) {

@@ -95,6 +95,11 @@ void readReferences(ZaDbDwgFiler* filer, Impl* impl) {
         impl->m_references.push_back(id);
     }
   }
+  // A list put back whole keeps the handle order only when it has it.
+  impl->m_referencesSorted = impl->m_referencesSorted && std::is_sorted(impl->m_references.begin(),
+      impl->m_references.end(), [](const ZaDbObjectId& a, const ZaDbObjectId& b) {
+        return std::uint64_t(a.getHandle()) < std::uint64_t(b.getHandle());
+      });
 }
 
 void writePreview(ZaDbDwgFiler* filer, const Impl* impl) {

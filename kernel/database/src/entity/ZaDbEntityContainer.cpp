@@ -7,6 +7,7 @@
 
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbObjectIteratorImpl.h"
+#include "database/filing/ZaDbDwgFiler.h"
 #include "runtime/rx/ZaError.h"
 
 namespace {
@@ -239,4 +240,18 @@ void ZaEntityContainer::setIdsFrom(const ZaEntityContainer* other) {
   const_cast<ZaEntityContainer*>(other)->verifyContent();
   for (const ZaDbContainerEntry& e : other->m_entries)
     if (e.id && !isDeleted(e)) m_entries.push_back({e.id, nullptr});
+}
+
+void ZaEntityContainer::writePartialUndo(ZaDbDwgFiler* filer) const {
+  filer->wrInt32(std::int32_t(m_entries.size()));
+  for (const ZaDbContainerEntry& e : m_entries) filer->wrSoftPointerId(ZaDbObjectId(e.id));
+}
+
+void ZaEntityContainer::readPartialUndo(ZaDbDwgFiler* filer) {
+  const std::int32_t count = filer->rdInt32();
+  zadbCheckCount(filer, count, 1);
+  clearEntityList();
+  for (std::int32_t i = 0; i < count; ++i)
+    if (const ZaDbObjectId id = filer->rdSoftPointerId(); !id.isNull()) m_entries.push_back({id, nullptr});
+  m_dbroContent = true;
 }

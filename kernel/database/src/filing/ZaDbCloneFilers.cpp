@@ -3,6 +3,7 @@
 #include "database/filing/ZaDbCloneFilers.h"
 
 #include "database/filing/ZaDbCopyFilerWrap.h"
+#include "database/filing/ZaDbXlateFilerImpl.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/object/ZaDbIdMapping.h"
 #include "database/object/ZaDbObject.h"
@@ -122,42 +123,6 @@ class CloneFilerImpl : public ZaDbCopyFilerWrap<Base> {
 using DeepCloneFilerImpl = CloneFilerImpl<ZaDbDeepCloneFiler, false>;
 using WblockCloneFilerImpl = CloneFilerImpl<ZaDbWblockCloneFiler, true>;
 
-/// The id translation filer: reads ids through the mapping.
-class XlateFilerImpl : public ZaDbCopyFilerWrap<ZaDbDwgFiler> {
- public:
-  explicit XlateFilerImpl(ZaDbIdMapping& mapping)
-      : ZaDbCopyFilerWrap<ZaDbDwgFiler>(mapping.origDb()), m_mapping(mapping) {}
-  ZaDb::FilerType filerType() const override { return ZaDb::kIdXlateFiler; }
-  ZaDbObjectId rdSoftOwnershipId() override { return translate(ZaDbCopyFilerWrap::rdSoftOwnershipId()); }
-  ZaDbObjectId rdHardOwnershipId() override { return translate(ZaDbCopyFilerWrap::rdHardOwnershipId()); }
-  ZaDbObjectId rdHardPointerId() override { return translate(ZaDbCopyFilerWrap::rdHardPointerId()); }
-  ZaDbObjectId rdSoftPointerId() override { return translate(ZaDbCopyFilerWrap::rdSoftPointerId()); }
-
-  void translateObject(ZaDbObject* object, bool onlyInFlux) {
-    ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object);
-    if (onlyInFlux && !impl->hasFlag(ZaDbObjectImpl::kIdsInFlux)) return;
-    const bool graphics = impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics);
-    seek(0, ZaDb::kSeekFromStart);
-    setDatabase(m_mapping.origDb());
-    object->dwgOut(this);
-    seek(0, ZaDb::kSeekFromStart);
-    if (ZaDbDatabase* dest = m_mapping.destDb()) setDatabase(dest);
-    object->dwgIn(this);
-    impl->setFlag(ZaDbObjectImpl::kIdsInFlux, false);
-    impl->setFlag(ZaDbObjectImpl::kModifiedGraphics, graphics);
-  }
-
- private:
-  ZaDbObjectId translate(const ZaDbObjectId& id) const {
-    if (id.isNull()) return id;
-    ZaDbIdPair pair(id);
-    if (m_mapping.compute(pair)) return pair.value();
-    return id.database() == database() ? id : ZaDbObjectId();
-  }
-
-  ZaDbIdMapping& m_mapping;
-};
-
 }  // namespace zadb_clonefilers
 
 ZaSmartPtr<ZaDbDeepCloneFiler> ZaDbDeepCloneFiler::createObject(ZaDbIdMapping* mapping) {
@@ -169,12 +134,12 @@ ZaSmartPtr<ZaDbWblockCloneFiler> ZaDbWblockCloneFiler::createObject(ZaDbIdMappin
 }
 
 void zaDbTranslateObjectIds(ZaDbIdMapping& mapping, ZaDbObject* object, bool onlyInFlux) {
-  ZaStaticRxObject<zadb_clonefilers::XlateFilerImpl> filer(mapping);
+  ZaStaticRxObject<ZaDbXlateFilerImpl> filer(mapping);
   filer.translateObject(object, onlyInFlux);
 }
 
 void zaDbTranslateIds(ZaDbIdMapping& mapping) {
-  ZaStaticRxObject<zadb_clonefilers::XlateFilerImpl> filer(mapping);
+  ZaStaticRxObject<ZaDbXlateFilerImpl> filer(mapping);
   std::unique_ptr<ZaDbIdMappingIter> it = mapping.newIterator();
   for (it->start(); !it->done(); it->next()) {
     ZaDbIdPair pair;

@@ -72,7 +72,7 @@ bool ZaDbIndex::isUptoDate() const {
 }
 
 ZaRxObjectPtr ZaDbIndex::newIterator(const ZaDbFilter*) const { throw ZaError(eNotApplicable); }
-void ZaDbIndex::rebuildFull(void*) {}
+void ZaDbIndex::rebuildFull(ZaDbIndexUpdateData*) {}
 void ZaDbIndex::rebuildModified(void*) {}
 
 ZaResult ZaDbIndex::dwgInFields(ZaDbDwgFiler* filer) {
@@ -134,7 +134,7 @@ ZaDbObjectId ZaDbLayerIndexImpl::getEntitiesOnLayer(const ZaString& layer) const
   return ZaDbObjectId();
 }
 
-void ZaDbLayerIndex::rebuildFull(void*) {}
+void ZaDbLayerIndex::rebuildFull(ZaDbIndexUpdateData*) {}
 void ZaDbLayerIndex::rebuildModified(void*) {}
 
 namespace zadb_index {

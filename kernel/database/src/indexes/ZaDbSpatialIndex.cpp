@@ -52,7 +52,7 @@ void ZaDbSpatialIndex::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
 ZaDbSpatialIndex::ZaDbSpatialIndex() : ZaDbIndex(new ZaDbSpatialIndexImpl) {}
 
 ZaRxObjectPtr ZaDbSpatialIndex::newIterator(const ZaDbFilter*) const { return ZaRxObjectPtr(); }
-void ZaDbSpatialIndex::rebuildFull(void*) {}
+void ZaDbSpatialIndex::rebuildFull(ZaDbIndexUpdateData*) {}
 void ZaDbSpatialIndex::rebuildModified(void*) {}
 
 ZaResult ZaDbSpatialIndex::dwgInFields(ZaDbDwgFiler* filer) {

@@ -20,6 +20,7 @@
 class ZaDbBlockBegin;
 class ZaDbBlockEnd;
 class ZaDbBlockTableRecord;
+class ZaDbIdMapping;
 class ZaDbSortentsTable;
 class ZaGeMatrix3d;
 
@@ -70,8 +71,11 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// dropped, entities held outside a database released; no entity is
   /// erased.
   static void clearContainer(ZaDbBlockTableRecord* record);
-  /// Adds a reference's id to the record's list once; false for a null
-  /// record or id.
+  /// Adds a reference's id to the record's list once (at its place in
+  /// handle order when the list is sorted) and sets the reference-added
+  /// mark; false for a null record or id. A database-resident record open
+  /// for write records the addition for undo; nothing is recorded while
+  /// the drawing loads (ZaDbBlockTableRecordUndo.cpp).
   static bool addReferenceId(ZaDbBlockTableRecordImpl* record, const ZaDbObjectId& refId);
   /// Whether the record's list holds the reference's id; with `add` a
   /// missing id is added (the record opened for write). False for a
@@ -79,6 +83,40 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   static bool verifyReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId, bool add);
   /// Opens the record (erased allowed) and takes the id off its list.
   static void removeReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId);
+  /// Takes the first slot holding the id off the list (the list stays
+  /// compact, so a sorted list stays sorted); nothing for a null record or
+  /// id or an id not listed. A database-resident record open for write
+  /// records the removal for undo (ZaDbBlockTableRecordUndo.cpp).
+  static void removeReferenceId(ZaDbBlockTableRecord* record, const ZaDbObjectId& refId);
+  /// Puts the list in handle order (null ids first) and keeps it so: later
+  /// additions go to their place in that order.
+  void sortReferenceIds();
+  /// Whether the list holds any slot (null ids count), after reading the
+  /// rest of a partially opened file of R14 or older, whose references
+  /// register themselves as they load.
+  static bool hasBlockReferenceIds(const ZaDbBlockTableRecord* record);
+  /// With false also clears the reference-added mark.
+  void setModified(bool value) override;
+
+  /// Sets the key name of a paper-space block (the stored name stays) and
+  /// records the former one for undo.
+  static void renamePaperSpace(ZaDbBlockTableRecord* record, const ZaString& newName);
+  /// Records the entity list as it is, so that undo gives a bind's changes
+  /// to the list back.
+  static void writeXrefBindUndo(ZaDbBlockTableRecord* record);
+  /// From the block begin id: an attached external reference's first
+  /// model-space entity, else the block's own first entity.
+  ZaDbObjectId entNext(const ZaDbObjectId& id) override;
+
+  /// Makes the references that insert the block (and the objects they own)
+  /// point where `mapping` sends the ids they hold; for a dynamic block also
+  /// the references of its anonymous representations
+  /// (ZaDbBlockTableRecordXlate.cpp).
+  static void translateReferences(ZaDbBlockTableRecord* record, ZaDbIdMapping& mapping);
+  /// Pairs the entities of `record` with those of `other` in step (up to
+  /// the first position where they do not match) and translates the
+  /// references of `record` to the other block's entities.
+  static void translateReferences(ZaDbBlockTableRecord* record, const ZaDbBlockTableRecord* other);
   /// Whether `m_references` holds the id, in constant time for the ids of
   /// the record's own drawing.
   bool holdsReference(const ZaDbObjectId& refId) const;
@@ -132,6 +170,9 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
 
   /// The block references that insert this block.
   std::vector<ZaDbObjectId> m_references;
+  /// `m_references` is in handle order (kept while no full copy put an
+  /// unsorted list back).
+  bool m_referencesSorted = false;
   /// The stubs of `m_references`: a drawing with many inserts of one
   /// block looks each new reference up here, not along the whole list. It
   /// covers the first `m_referenceIndexed` entries ending in
@@ -291,6 +332,10 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// Appends `entity` (which must not be in another list) and returns its
   /// id (null while the block is outside any database).
   ZaDbObjectId appendZaDbEntity(ZaDbEntity* entity);
+  /// The block's own undo records: appends, renames, the reference list and
+  /// the entity list of a bind (ZaDbBlockTableRecordUndo.cpp); any other
+  /// class goes to the object's records, unknown codes are ignored.
+  void applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) override;
   /// The entities of the block; an attached external reference walks the
   /// model space of its drawing.
   ZaSmartPtr<ZaDbObjectIterator> newIterator(bool atBeginning = true, bool skipErased = true,
@@ -435,3 +480,16 @@ bool zadbIsBlockDynamic(const ZaDbObject* object);
 /// representation tag names the block `blockId` (third item, a handle).
 /// Nothing for an invalid id; the block table's opening error is raised.
 void zadbGetAnonymousBlockIds(const ZaDbObjectId& blockId, ZaArray<ZaDbObjectId>& ids);
+
+class ZaDbBlockRefXlateFiler;
+/// Adds to `mapping` the pairs of entities of `first` and `second` met in
+/// step from their first entities (erased ones included): each pair of the
+/// same class, not cloned, owner translated, not primary. The walk stops
+/// where exactly one of the two does not open, where the classes differ, or
+/// where either block ends; pairs where neither opens are passed over.
+void collectTranslationMap(ZaDbIdMapping& mapping, const ZaDbBlockTableRecord* first,
+                           const ZaDbBlockTableRecord* second);
+/// Translates the direct references of `record` that open for write, then
+/// every object they own as the filer meets it; objects that do not open
+/// for write are passed over.
+void translateLocalReferences(const ZaDbBlockTableRecord* record, ZaDbBlockRefXlateFiler& filer);

@@ -116,6 +116,12 @@ class ZaEntityContainer : public ZaObjectContainer {
   /// Replaces the content by clones of the other's live entities.
   void copyFrom(const ZaEntityContainer* other);
   void setIdsFrom(const ZaEntityContainer* other);
+  /// The list as an undo record keeps it: the count (Int32), then each
+  /// entry's id (soft pointers; in-memory entries go as null ids).
+  void writePartialUndo(ZaDbDwgFiler* filer) const;
+  /// Puts back a list that writePartialUndo wrote; the count is checked
+  /// against the bytes left, null ids are dropped.
+  void readPartialUndo(ZaDbDwgFiler* filer);
 
   /// The list part of the owner's DWG record (by filer type and version).
   /// Counts read are checked against the bytes left.

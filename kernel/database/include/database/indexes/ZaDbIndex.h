@@ -12,6 +12,7 @@
 #include "database/object/ZaDbObjectImpl.h"
 
 class ZaDbFilter;
+class ZaDbIndexUpdateData;
 
 class ZaDbIndexImpl : public ZaDbObjectImpl {
  public:
@@ -31,8 +32,9 @@ class ZaDbIndex : public ZaDbObject {
   bool isUptoDate() const;
   /// The base: ZaError(eNotApplicable).
   virtual ZaRxObjectPtr newIterator(const ZaDbFilter* filter) const;
-  /// The base does nothing.
-  virtual void rebuildFull(void* updateData);
+  /// Rebuilds the whole index for the block `updateData` names; the base
+  /// does nothing.
+  virtual void rebuildFull(ZaDbIndexUpdateData* updateData);
   virtual void rebuildModified(void* changes);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
@@ -66,7 +68,7 @@ class ZaDbLayerIndex : public ZaDbIndex {
   ZaDbLayerIndex();
   const std::vector<ZaDbLayerIndexImpl::Item>& items() const;
   /// Both do nothing: the index keeps what the file carried.
-  void rebuildFull(void* updateData) override;
+  void rebuildFull(ZaDbIndexUpdateData* updateData) override;
   void rebuildModified(void* changes) override;
   /// Items only through file and id filers.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;

@@ -21,7 +21,7 @@ class ZaDbSpatialIndex : public ZaDbIndex {
   /// Null for every filter.
   ZaRxObjectPtr newIterator(const ZaDbFilter* filter) const override;
   /// Build nothing.
-  void rebuildFull(void* updateData) override;
+  void rebuildFull(ZaDbIndexUpdateData* updateData) override;
   void rebuildModified(void* changes) override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

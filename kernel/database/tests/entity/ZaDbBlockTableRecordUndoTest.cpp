@@ -1,0 +1,254 @@
+// The block's own undo records (appended entities, the paper-space key
+// name, the reference list), its entity walk from the block begin, and the
+// translation of its references to another block's entities.
+#include <gtest/gtest.h>
+
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/entity/ZaDbBlockBegin.h"
+#include "database/entity/ZaDbBlockEnd.h"
+#include "database/entity/ZaDbEntNext.h"
+#include "database/object/ZaDbIdMapping.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/testsupport/DbEntityTestSupport.h"
+#include "database/undo/ZaDbUndoFiler.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+
+namespace zatest_ZaDbBlockTableRecordUndoTest {
+
+/// Stands in for the attribute definition of the entities library.
+class UndoTestAttdef : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(UndoTestAttdef);
+};
+ZaRxObjectPtr makeUndoTestAttdef() { return ZaRxObjectPtr(new UndoTestAttdef, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(UndoTestAttdef, ZaDbEntity, ZaDbFileLiterals::kAttributeDefinitionClassName, makeUndoTestAttdef)
+
+struct BlockUndoFixture : EntityFixture {
+  ScopedRxClass<ZaDbUndoFiler> undoFiler;
+  ScopedRxClass<ZaDbIdMapping> mapping;
+  ScopedRxClass<ZaDbIdMappingImpl> mappingImpl;
+  ScopedRxClass<ZaDbBlockBegin> begin;
+  ScopedRxClass<ZaDbBlockEnd> end;
+  ScopedRxClass<UndoTestAttdef> attdef;
+  BlockUndoFixture() { db->disableUndoRecording(false); }
+
+  std::vector<ZaDbObjectId> entitiesOf(const ZaDbObjectId& block) {
+    std::vector<ZaDbObjectId> ids;
+    for (const ZaDbContainerEntry& e : read<ZaDbBlockTableRecord>(block)->blockImpl()->entries()) ids.push_back(e.id);
+    return ids;
+  }
+  std::vector<ZaDbObjectId> referencesOf(const ZaDbObjectId& block) {
+    return read<ZaDbBlockTableRecord>(block)->blockImpl()->m_references;
+  }
+  void addReference(const ZaDbObjectId& block, const ZaDbObjectId& ref) {
+    ZaDbBlockTableRecordImpl::addReferenceId(write<ZaDbBlockTableRecord>(block)->blockImpl(), ref);
+  }
+  void removeReference(const ZaDbObjectId& block, const ZaDbObjectId& ref) {
+    ZaDbBlockTableRecordImpl::removeReferenceId(write<ZaDbBlockTableRecord>(block).get(), ref);
+  }
+  ZaDbObjectId lastEntity() { return ZaDbDatabaseImpl::getImpl(db.get())->entWalkIfAny()->lastEntity; }
+  /// Ids to stand in the reference list, in ascending handle order.
+  std::vector<ZaDbObjectId> ids(int n) {
+    const ZaDbObjectId holder = db->addBlock(L"HOLDER");
+    std::vector<ZaDbObjectId> out;
+    for (int i = 0; i < n; ++i) out.push_back(db->append(holder, new EntTestLine));
+    return out;
+  }
+};
+
+}  // namespace zatest_ZaDbBlockTableRecordUndoTest
+namespace zatest_ZaDbBlockTableRecordUndoTest {
+
+// Undoing an append takes the entity off the block, forgets it as the last
+// entity and gives the attribute mark back; redo appends the same id.
+TEST(ZaDbBlockTableRecordUndo, AppendUndoneAndRedone) {
+  BlockUndoFixture f;
+  const ZaDbObjectId model = f.db->modelSpaceId();
+  const ZaDbObjectId line = f.db->append(model, new EntTestLine);
+  f.db->startUndoRecord();
+  const ZaDbObjectId attdef = f.db->append(model, new UndoTestAttdef);
+  EXPECT_EQ(f.lastEntity(), attdef);
+  EXPECT_TRUE(f.read<ZaDbBlockTableRecord>(model)->hasAttributeDefinitions());
+
+  f.db->undo();
+  EXPECT_EQ(f.entitiesOf(model), std::vector<ZaDbObjectId>{line});
+  EXPECT_TRUE(f.lastEntity().isNull());
+  EXPECT_FALSE(f.read<ZaDbBlockTableRecord>(model)->hasAttributeDefinitions());
+
+  f.db->redo();
+  EXPECT_EQ(f.entitiesOf(model), (std::vector<ZaDbObjectId>{line, attdef}));
+  EXPECT_FALSE(attdef.isErased());
+  EXPECT_TRUE(f.read<ZaDbBlockTableRecord>(model)->hasAttributeDefinitions());
+
+  // An aborted transaction takes its append off the block again.
+  f.db->startTransaction();
+  f.db->append(model, new EntTestLine);
+  f.db->abortTransaction();
+  EXPECT_EQ(f.entitiesOf(model), (std::vector<ZaDbObjectId>{line, attdef}));
+}
+
+// An addition to an unsorted list is undone from the end; one to a sorted
+// list (placed by handle) is undone wherever it stands, and redo puts it
+// back in its place.
+TEST(ZaDbBlockTableRecordUndo, ReferenceAdditionUndone) {
+  BlockUndoFixture f;
+  const std::vector<ZaDbObjectId> r = f.ids(4);
+  const ZaDbObjectId block = f.db->addBlock(L"B");
+  f.addReference(block, r[1]);
+  f.db->startUndoRecord();
+  {
+    // The mark lasts while the record stays open (closing clears it).
+    ZaSmartPtr<ZaDbBlockTableRecord> open = f.write<ZaDbBlockTableRecord>(block);
+    ZaDbBlockTableRecordImpl::addReferenceId(open->blockImpl(), r[0]);
+    EXPECT_TRUE(open->blockImpl()->isBlockReferenceAdded());
+  }
+  f.db->undo();
+  EXPECT_EQ(f.referencesOf(block), std::vector<ZaDbObjectId>{r[1]});
+
+  f.write<ZaDbBlockTableRecord>(block)->blockImpl()->sortReferenceIds();
+  f.addReference(block, r[3]);
+  f.db->startUndoRecord();
+  f.addReference(block, r[2]);
+  EXPECT_EQ(f.referencesOf(block), (std::vector<ZaDbObjectId>{r[1], r[2], r[3]}));
+  f.db->undo();
+  EXPECT_EQ(f.referencesOf(block), (std::vector<ZaDbObjectId>{r[1], r[3]}));
+  f.db->redo();
+  EXPECT_EQ(f.referencesOf(block), (std::vector<ZaDbObjectId>{r[1], r[2], r[3]}));
+}
+
+// A removal undone returns the id to its slot; when the list was shortened
+// in between (without undo) the id is added anew; redo removes it again.
+TEST(ZaDbBlockTableRecordUndo, ReferenceRemovalUndone) {
+  BlockUndoFixture f;
+  const std::vector<ZaDbObjectId> r = f.ids(3);
+  const ZaDbObjectId block = f.db->addBlock(L"B");
+  for (const ZaDbObjectId& id : r) f.addReference(block, id);
+  f.db->startUndoRecord();
+  f.removeReference(block, r[1]);
+  EXPECT_EQ(f.referencesOf(block), (std::vector<ZaDbObjectId>{r[0], r[2]}));
+  f.db->undo();
+  EXPECT_EQ(f.referencesOf(block), r);
+  f.db->redo();
+  EXPECT_EQ(f.referencesOf(block), (std::vector<ZaDbObjectId>{r[0], r[2]}));
+
+  f.db->startUndoRecord();
+  f.removeReference(block, r[2]);
+  f.db->disableUndoRecording(true);
+  f.removeReference(block, r[0]);
+  f.db->disableUndoRecording(false);
+  f.db->undo();
+  EXPECT_EQ(f.referencesOf(block), std::vector<ZaDbObjectId>{r[2]});
+}
+
+// The paper-space rename changes the key name only; undo restores it.
+TEST(ZaDbBlockTableRecordUndo, PaperSpaceRename) {
+  BlockUndoFixture f;
+  const ZaDbObjectId block = f.db->addBlock(L"*Paper_Space0");
+  f.db->startUndoRecord();
+  ZaDbBlockTableRecordImpl::renamePaperSpace(f.write<ZaDbBlockTableRecord>(block).get(), L"*Paper_Space3");
+  EXPECT_EQ(f.read<ZaDbBlockTableRecord>(block)->blockImpl()->name(), ZaString(L"*Paper_Space3"));
+  f.db->undo();
+  EXPECT_EQ(f.read<ZaDbBlockTableRecord>(block)->blockImpl()->name(), ZaString(L"*Paper_Space0"));
+}
+
+// A bind's change of the entity list is undone to the former list and
+// redone to the bound one.
+TEST(ZaDbBlockTableRecordUndo, BindListUndone) {
+  BlockUndoFixture f;
+  const ZaDbObjectId block = f.db->addBlock(L"X");
+  const ZaDbObjectId a = f.db->append(block, new EntTestLine), b = f.db->append(block, new EntTestLine);
+  f.db->startUndoRecord();
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> record = f.write<ZaDbBlockTableRecord>(block);
+    ZaDbBlockTableRecordImpl::writeXrefBindUndo(record.get());
+    record->blockImpl()->remove(a);
+  }
+  EXPECT_EQ(f.entitiesOf(block), std::vector<ZaDbObjectId>{b});
+  f.db->undo();
+  EXPECT_EQ(f.entitiesOf(block), (std::vector<ZaDbObjectId>{a, b}));
+  f.db->redo();
+  EXPECT_EQ(f.entitiesOf(block), std::vector<ZaDbObjectId>{b});
+}
+
+// From the block begin a named block gives its first entity, an attached
+// reference the first entity of the referenced model space; a list of null
+// ids still counts as references; clearing the modified mark clears the
+// reference-added mark.
+TEST(ZaDbBlockTableRecordUndo, EntityWalkAndReferenceQueries) {
+  BlockUndoFixture f;
+  const ZaDbObjectId block = f.db->addBlock(L"N"), xrefBlock = f.db->addBlock(L"X");
+  const ZaDbObjectId first = f.db->append(block, new EntTestLine);
+  ZaSmartPtr<ZaDbBlockTableRecord> record = f.write<ZaDbBlockTableRecord>(block);
+  const ZaDbObjectId beginId = record->openBlockBegin(ZaDb::kForRead)->objectId();
+  EXPECT_EQ(record->blockImpl()->entNext(beginId), first);
+
+  ZaSmartPtr<EntityTestDb> xref(new EntityTestDb, kZaRxObjAttach);
+  const ZaDbObjectId inside = xref->append(xref->modelSpaceId(), new EntTestLine);
+  ZaSmartPtr<ZaDbBlockTableRecord> xrefRecord = f.write<ZaDbBlockTableRecord>(xrefBlock);
+  ZaDbBlockTableRecordImpl::setXRefDatabase(xrefRecord.get(), xref.get());
+  const ZaDbObjectId xrefBegin = xrefRecord->openBlockBegin(ZaDb::kForRead)->objectId();
+  EXPECT_EQ(xrefRecord->blockImpl()->entNext(xrefBegin), inside);
+  ZaDbBlockTableRecordImpl::setXRefDatabase(xrefRecord.get(), nullptr);
+
+  EXPECT_FALSE(ZaDbBlockTableRecordImpl::hasBlockReferenceIds(record.get()));
+  record->blockImpl()->m_references.push_back(ZaDbObjectId());
+  EXPECT_TRUE(ZaDbBlockTableRecordImpl::hasBlockReferenceIds(record.get()));
+  record->blockImpl()->setBlockReferenceAdded(true);
+  record->blockImpl()->setModified(false);
+  EXPECT_FALSE(record->blockImpl()->isBlockReferenceAdded());
+}
+
+// Two blocks whose third entity differs in class pair only the first two.
+TEST(ZaDbBlockTableRecordUndo, TranslationMapStopsAtClassChange) {
+  BlockUndoFixture f;
+  const ZaDbObjectId a = f.db->addBlock(L"A"), b = f.db->addBlock(L"B");
+  std::vector<ZaDbObjectId> inA, inB;
+  for (int i = 0; i < 2; ++i) {
+    inA.push_back(f.db->append(a, new EntTestLine));
+    inB.push_back(f.db->append(b, new EntTestLine));
+  }
+  inA.push_back(f.db->append(a, new EntTestLine));
+  inB.push_back(f.db->append(b, new UndoTestAttdef));
+  inA.push_back(f.db->append(a, new EntTestLine));
+  inB.push_back(f.db->append(b, new EntTestLine));
+  ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
+  collectTranslationMap(*mapping, f.read<ZaDbBlockTableRecord>(a).get(), f.read<ZaDbBlockTableRecord>(b).get());
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    ZaDbIdPair pair(inA[std::size_t(i)]);
+    ASSERT_EQ(mapping->compute(pair), i < 2);
+    if (i >= 2) continue;
+    EXPECT_EQ(pair.value(), inB[std::size_t(i)]);
+    EXPECT_FALSE(pair.isCloned());
+    EXPECT_TRUE(pair.isOwnerXlated());
+    EXPECT_FALSE(pair.isPrimary());
+  }
+}
+
+// The references of the block and the attributes they own are translated
+// through the mapping (here a layer the mapping sends to another).
+TEST(ZaDbBlockTableRecordUndo, ReferencesAndOwnedAttributesTranslated) {
+  BlockUndoFixture f;
+  const ZaDbObjectId block = f.db->addBlock(L"B");
+  const ZaDbObjectId from = f.db->addLayer(L"FROM"), to = f.db->addLayer(L"TO");
+  auto* ref = new ZaDbBlockReference;
+  ref->setBlockTableRecord(block);
+  const ZaDbObjectId refId = f.db->append(f.db->modelSpaceId(), ref);
+  ZaDbObjectId attributeId;
+  {
+    ZaSmartPtr<ZaDbBlockReference> open = f.write<ZaDbBlockReference>(refId);
+    open->setLayer(from);
+    auto* attribute = new EntTestAttribute;
+    attributeId = open->appendAttribute(attribute);
+    attribute->release();
+    f.write<ZaDbEntity>(attributeId)->setLayer(from);
+  }
+  ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
+  mapping->setOrigDb(f.db.get());
+  mapping->assign(ZaDbIdPair(from, to, false, true, false));
+  ZaDbBlockTableRecordImpl::translateReferences(f.write<ZaDbBlockTableRecord>(block).get(), *mapping);
+  EXPECT_EQ(f.read<ZaDbEntity>(refId)->layerId(), to);
+  EXPECT_EQ(f.read<ZaDbEntity>(attributeId)->layerId(), to);
+}
+
+}  // namespace zatest_ZaDbBlockTableRecordUndoTest
