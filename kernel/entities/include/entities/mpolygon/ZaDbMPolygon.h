@@ -143,6 +143,10 @@ class ZaDbMPolygon : public ZaDbEntity {
   /// Outermost loops counter-clockwise, the levels inside alternating, fill
   /// loops that cross others moved to the excluded loops (the first stays).
   virtual ZaResult balanceTree();
+  /// Balances the fill as balanceTree does without turning loops: fill
+  /// loops that run against their level of the nesting move to the
+  /// excluded loops instead.
+  virtual ZaResult balanceDisplay();
   /// kLoopIgnored marks the loop alone; another direction reverses the loop
   /// when it runs the other way.
   virtual ZaResult setLoopDirection(int index, loopDir direction);
@@ -184,6 +188,9 @@ class ZaDbMPolygon : public ZaDbEntity {
  private:
   void checkWise(ZaDbMPolygonNode* node, int wanted);
   bool moveCrossingFillLoopsOut();
+  /// Excluded loops that cross no fill loop go back into the fill, after
+  /// as many fill loops as loops enclose them.
+  bool moveFreeExcludedLoopsIn();
 
  public:
   /// The loop of the combined index; ZaError_InvalidIndex beyond both lists.
