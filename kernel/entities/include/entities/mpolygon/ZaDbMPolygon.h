@@ -156,7 +156,9 @@ class ZaDbMPolygon : public ZaDbEntity {
   /// Every loop nested in loop `index`, depth first.
   virtual ZaResult getChildLoops(int index, ZaArray<std::int32_t>& loops) const;
   /// Outermost loops counter-clockwise, the levels inside alternating, fill
-  /// loops that cross others moved to the excluded loops (the first stays).
+  /// loops that cross others moved to the excluded loops (the first stays)
+  /// and excluded loops that cross none back into the fill; on a failure
+  /// both lists are as they were.
   virtual ZaResult balanceTree();
   /// Balances the fill as balanceTree does without turning loops: fill
   /// loops that run against their level of the nesting move to the
