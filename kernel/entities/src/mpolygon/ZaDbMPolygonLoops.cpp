@@ -345,6 +345,21 @@ void ZaDbMPolygonImpl::transformToOcs(ZaArray<ZaGePoint2d>& vertices, const ZaGe
   }
 }
 
+void ZaDbMPolygonImpl::bringIntoPlane(ZaArray<ZaGePoint2d>& vertices, ZaArray<double>& bulges,
+                                      const ZaGeVector3d& normal, double elevation) const {
+  transformToOcs(vertices, normal, elevation);
+  turnBulges(bulges, normal, hatchImpl()->m_normal);
+}
+
+bool ZaDbMPolygonImpl::crossesItselfOrAny(const ZaArray<ZaDbHatchImpl::Loop>& loops, const ZaArray<ZaGePoint2d>& v,
+                                          const ZaArray<double>& b, double tol) {
+  return isLoopSelfIntersecting(v, b, tol) || crossesExistingLoops(loops, v, b, tol, nullptr);
+}
+
+ZaDbHatchImpl::Loop ZaDbMPolygonImpl::makePolylineLoop(const ZaArray<ZaGePoint2d>& v, const ZaArray<double>& b) {
+  return polylineLoop(v, b);
+}
+
 ZaResult ZaDbMPolygon::appendLoopFromBoundary(const ZaDbPolyline* polyline, bool checkCrossings, double tol) {
   ZaArray<ZaGePoint2d> v;
   ZaArray<double> b;
@@ -354,8 +369,7 @@ ZaResult ZaDbMPolygon::appendLoopFromBoundary(const ZaDbPolyline* polyline, bool
     v.append(p);
     b.append(polyline->getBulgeAt(i));
   }
-  mpolygonImpl()->transformToOcs(v, polyline->normal(), polyline->elevation());
-  turnBulges(b, polyline->normal(), mpolygonImpl()->hatchImpl()->m_normal);
+  mpolygonImpl()->bringIntoPlane(v, b, polyline->normal(), polyline->elevation());
   return appendMPolygonLoop(v, b, checkCrossings, tol);
 }
 
@@ -369,8 +383,7 @@ ZaResult ZaDbMPolygon::appendLoopFromBoundary(const ZaDb2dPolyline* polyline, bo
     v.append(ZaGePoint2d(p.x, p.y));
     b.append(vertex->bulge());
   }
-  mpolygonImpl()->transformToOcs(v, polyline->normal(), polyline->elevation());
-  turnBulges(b, polyline->normal(), mpolygonImpl()->hatchImpl()->m_normal);
+  mpolygonImpl()->bringIntoPlane(v, b, polyline->normal(), polyline->elevation());
   return appendMPolygonLoop(v, b, checkCrossings, tol);
 }
 

@@ -4,6 +4,7 @@
 // of the fill and loops that no longer cross back in.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "entities/mpolygon/ZaDbMPolygon.h"
 #include "geometry/basics/ZaGeExtents2d.h"
@@ -73,6 +74,33 @@ void collect(const ZaDbMPolygonNode* node, ZaArray<std::int32_t>& out) {
     out.append(child->loopIndex);
     collect(child, out);
   }
+}
+
+/// Whether the loop `index` lies at or below `node`; `depth` (-1 at the
+/// root) ends at the number of loops above it.
+bool findPositionToInsert(const ZaDbMPolygonNode* node, int index, int& depth) {
+  if (node->loopIndex == index) return true;
+  ++depth;
+  for (const ZaDbMPolygonNode* child : node->children)
+    if (findPositionToInsert(child, index, depth)) return true;
+  --depth;
+  return false;
+}
+
+/// Appends the fill loops that run against their level to `out`: the
+/// outermost should run counter-clockwise, the levels inside alternate, and
+/// a loop that runs the wrong way takes no level of its own.
+void listWrongDirection(const ZaDbMPolygon& m, const ZaDbMPolygonNode* node, ZaArray<std::int32_t>& out,
+                        int expected) {
+  const int fills = int(m.mpolygonImpl()->hatchImpl()->m_loops.length());
+  int inside = expected;
+  if (node->loopIndex >= 0 && node->loopIndex < fills) {
+    if (loopDirection(m.loopAt(node->loopIndex)) == expected)
+      inside = 1 - expected;
+    else
+      out.append(node->loopIndex);
+  }
+  for (const ZaDbMPolygonNode* child : node->children) listWrongDirection(m, child, out, inside);
 }
 }  // namespace ZaDbMPolygonTreeDetail
 
@@ -152,6 +180,55 @@ bool ZaDbMPolygon::moveCrossingFillLoopsOut() {
   return moved;
 }
 
+bool ZaDbMPolygon::moveFreeExcludedLoopsIn() {
+  ZaDbMPolygonImpl& m = *mpolygonImpl();
+  ZaArray<ZaDbHatchImpl::Loop>& fills = m.hatchImpl()->m_loops;
+  ZaArray<ZaDbHatchImpl::Loop>& excluded = m.m_excludedLoops;
+  bool moved = false;
+  for (unsigned i = 0; i < excluded.length();) {
+    if (!excluded[i].chain() || m.crossesOthers(fills, *excluded[i].chain(), nullptr)) {
+      ++i;
+      continue;
+    }
+    ZaDbMPolygonNode* root = nullptr;
+    if (getMPolygonTree(root) != eOk || !root) throw ZaError(eInvalidInput);
+    int depth = -1;
+    findPositionToInsert(root, int(fills.length() + i), depth);
+    deleteMPolygonTree(root);
+    ZaDbHatchImpl::Loop loop = excluded[i];
+    loop.m_flags = ZaDbHatch::kPolyline;
+    if (depth < 0 || unsigned(depth) >= fills.length())
+      fills.append(loop);
+    else
+      fills.insertAt(unsigned(depth), loop);
+    excluded.removeAt(i);
+    moved = true;
+  }
+  return moved;
+}
+
+ZaResult ZaDbMPolygon::balanceDisplay() {
+  assertReadEnabled();
+  assertWriteEnabled();
+  try {
+    moveCrossingFillLoopsOut();
+    moveFreeExcludedLoopsIn();
+  } catch (const ZaError&) {
+    return eInvalidInput;
+  }
+  ZaDbMPolygonNode* root = nullptr;
+  if (getMPolygonTree(root) != eOk || !root) return eInvalidInput;
+  ZaArray<std::int32_t> wrong;
+  listWrongDirection(*this, root, wrong, kLoopCounterClockwise);
+  deleteMPolygonTree(root);
+  ZaDbMPolygonImpl& m = *mpolygonImpl();
+  ZaArray<ZaDbHatchImpl::Loop>& fills = m.hatchImpl()->m_loops;
+  for (std::int32_t index : wrong) m.m_excludedLoops.append(fills[unsigned(index)]);
+  std::sort(wrong.begin(), wrong.end(), std::greater<>());
+  for (std::int32_t index : wrong) fills.removeAt(unsigned(index));
+  return eOk;
+}
+
 ZaResult ZaDbMPolygon::balanceTree() {
   assertWriteEnabled();
   ZaDbMPolygonNode* root = nullptr;
@@ -161,6 +238,7 @@ ZaResult ZaDbMPolygon::balanceTree() {
   try {
     checkWise(root, kLoopClockwise);
     moveCrossingFillLoopsOut();
+    moveFreeExcludedLoopsIn();
   } catch (const ZaError&) {
     mpolygonImpl()->hatchImpl()->m_loops = fills;
     mpolygonImpl()->m_excludedLoops = excluded;

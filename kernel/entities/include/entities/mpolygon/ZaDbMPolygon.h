@@ -45,6 +45,15 @@ class ZaDbMPolygonImpl : public ZaDbEntityImpl {
   /// Brings vertices of the plane of `normal` at `elevation` into the
   /// MPolygon's plane; left as they are when the normals agree.
   void transformToOcs(ZaArray<ZaGePoint2d>& vertices, const ZaGeVector3d& normal, double elevation) const;
+  /// transformToOcs, with the bulges negated when the loop is seen from
+  /// the other side of the plane.
+  void bringIntoPlane(ZaArray<ZaGePoint2d>& vertices, ZaArray<double>& bulges, const ZaGeVector3d& normal,
+                      double elevation) const;
+  /// Whether a new loop crosses itself or one of `loops`.
+  static bool crossesItselfOrAny(const ZaArray<ZaDbHatchImpl::Loop>& loops, const ZaArray<ZaGePoint2d>& v,
+                                 const ZaArray<double>& b, double tol);
+  /// A closed polyline loop, a last vertex equal to the first dropped.
+  static ZaDbHatchImpl::Loop makePolylineLoop(const ZaArray<ZaGePoint2d>& v, const ZaArray<double>& b);
   ZaResult dwgInRecord(ZaDbDwgFiler* filer);
   void dwgOutRecord(ZaDbDwgFiler* filer) const;
   /// Reads to the end of the object; `self` takes the entity colour.
@@ -130,6 +139,12 @@ class ZaDbMPolygon : public ZaDbEntity {
   /// MPolygon's plane.
   virtual ZaResult appendLoopFromBoundary(const ZaDb2dPolyline* polyline, bool checkCrossings = true,
                                           double tol = 1e-10);
+  /// All loops or none, one per boundary entity, in the order given, on an
+  /// MPolygon without loops: closed polylines and curves, closed ellipses
+  /// that are circles, and four-sided objects (viewports, faces, tolerance
+  /// frames). `rejected` gets the positions of the boundaries refused.
+  virtual ZaResult createLoopsFromBoundaries(const ZaArray<ZaDbObjectId>& ids, ZaArray<std::int32_t>& rejected,
+                                             bool checkCrossings = true, double tol = 1e-10);
   virtual ZaResult getLoopDirection(int index, loopDir& direction) const;
   /// The innermost loop enclosing loop `index`; -1 for none, -2 for an
   /// index outside the loops.
@@ -141,8 +156,14 @@ class ZaDbMPolygon : public ZaDbEntity {
   /// Every loop nested in loop `index`, depth first.
   virtual ZaResult getChildLoops(int index, ZaArray<std::int32_t>& loops) const;
   /// Outermost loops counter-clockwise, the levels inside alternating, fill
-  /// loops that cross others moved to the excluded loops (the first stays).
+  /// loops that cross others moved to the excluded loops (the first stays)
+  /// and excluded loops that cross none back into the fill; on a failure
+  /// both lists are as they were.
   virtual ZaResult balanceTree();
+  /// Balances the fill as balanceTree does without turning loops: fill
+  /// loops that run against their level of the nesting move to the
+  /// excluded loops instead.
+  virtual ZaResult balanceDisplay();
   /// kLoopIgnored marks the loop alone; another direction reverses the loop
   /// when it runs the other way.
   virtual ZaResult setLoopDirection(int index, loopDir direction);
@@ -184,6 +205,9 @@ class ZaDbMPolygon : public ZaDbEntity {
  private:
   void checkWise(ZaDbMPolygonNode* node, int wanted);
   bool moveCrossingFillLoopsOut();
+  /// Excluded loops that cross no fill loop go back into the fill, after
+  /// as many fill loops as loops enclose them.
+  bool moveFreeExcludedLoopsIn();
 
  public:
   /// The loop of the combined index; ZaError_InvalidIndex beyond both lists.
