@@ -80,6 +80,17 @@ void cloneXrefLayers(ZaDbIdMapping& mapping, ZaDbDatabase* source, ZaDbDatabase*
       layer->wblockClone(mapping, destLayers.get(), true);
 }
 
+/// The translation of a new destination. Its header does not carry the
+/// paper-space block (only a file's header keeps it), so the clone of the
+/// source's becomes it.
+void translate(ZaDbIdMapping& mapping, ZaDbDatabase* source, ZaDbDatabase* dest, ZaDbWblockCloneEvent& event) {
+  event.beginXlation();
+  ZaDbClone::xlateObjects(mapping);
+  const ZaDbObjectId paper = mappedValue(mapping, source->paperSpaceId());
+  if (!paper.isNull() && paper.database() == dest) ZaDbDatabaseImpl::getImpl(dest)->dbIds().paperSpace = paper;
+  ZaDbClone::wblockPostXLateObjects(source, dest);
+}
+
 /// Closes a new destination: transaction ended, undo recorded again.
 ZaSmartPtr<ZaDbDatabase> finish(ZaSmartPtr<ZaDbDatabase> dest, ZaDbWblockCloneEvent& event) {
   dest->endTransaction();
@@ -110,9 +121,7 @@ ZaSmartPtr<ZaDbDatabase> ZaDbDatabase::wblock() {
     ZaDbWblockCloneEvent event(dest.get(), this, mapping);
     cloneLayoutBlocks(mapping, this, dest.get());
     cloneXrefLayers(mapping, this, dest.get());
-    event.beginXlation();
-    ZaDbClone::xlateObjects(mapping);
-    ZaDbClone::wblockPostXLateObjects(this, dest.get());
+    translate(mapping, this, dest.get(), event);
     ZaDbClone::wblockTransformUcs(mapping);
     ZaDbClone::updateSortentsTablesInBlocks(mapping, this, false);
     for (const ZaDbObjectId& layout : layoutsOf(this)) ZaDbClone::updateOverallViewport(mapping, layout);
@@ -187,9 +196,7 @@ ZaSmartPtr<ZaDbDatabase> ZaDbDatabase::wblock(const ZaDbObjectId& blockId) {
     ZaDbWblockCloneEvent event(dest.get(), this, mapping, blockId);
     const ZaDbObjectId target = mappedValue(mapping, paper ? paperSpaceId() : modelSpaceId());
     cloneBlock(mapping, this, *block, target);
-    event.beginXlation();
-    ZaDbClone::xlateObjects(mapping);
-    ZaDbClone::wblockPostXLateObjects(this, dest.get());
+    translate(mapping, this, dest.get(), event);
     if (isAnnotative(*block)) ZaDbDatabaseImpl::getImpl(dest.get())->setANNOTATIVEDWG(1);
     ZaDbClone::updateSortentsTablesInBlocks(mapping, this, false);
     for (const ZaDbObjectId& layout : layoutsOf(this)) ZaDbClone::updateOverallViewport(mapping, layout);
@@ -260,9 +267,7 @@ ZaSmartPtr<ZaDbDatabase> ZaDbDatabase::wblock(const ZaArray<ZaDbObjectId>& ids, 
     cloneList(mapping, ids, target.get());
     dropBlocksMappedToTarget(mapping, this, targetId);
     invalidateLayoutLists(mapping, this);
-    event.beginXlation();
-    ZaDbClone::xlateObjects(mapping);
-    ZaDbClone::wblockPostXLateObjects(this, dest.get());
+    translate(mapping, this, dest.get(), event);
     ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(dest.get());
     impl->setINSBASE(basePoint);
     impl->setTILEMODE(true);

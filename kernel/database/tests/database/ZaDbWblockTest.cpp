@@ -86,17 +86,11 @@ class NoticeLog : public ZaRxEventReactor {
   void endDeepClone(ZaDbIdMapping&) override { heard.push_back("endDeepClone"); }
 };
 
-/// Registers the event source and the log for a scope.
+/// The log on the core module's event source for a scope.
 struct ScopedNoticeLog {
   ZaStaticRxObject<NoticeLog> log;
-  ScopedNoticeLog() {
-    zaDbRegisterEventSource();
-    zarxEvent()->addReactor(&log);
-  }
-  ~ScopedNoticeLog() {
-    zarxEvent()->removeReactor(&log);
-    zaDbUnregisterEventSource();
-  }
+  ScopedNoticeLog() { zarxEvent()->addReactor(&log); }
+  ~ScopedNoticeLog() { zarxEvent()->removeReactor(&log); }
 };
 
 // A block with two references on a layer of its own becomes the model
@@ -127,6 +121,138 @@ TEST(ZaDbWblock, BlockBecomesModelSpace) {
   EXPECT_TRUE(out->blockIdOf(L"Part").isNull());
   EXPECT_TRUE(out->getINSBASE().isEqualTo(ZaGePoint3d(5, 6, 0)));
   EXPECT_EQ(rt.referencesIn(rt.source->modelSpaceId()).size(), 1u);
+}
+
+// A paper-space block fills the new drawing's paper space and leaves its
+// model space empty; another block fills model space. Catches the two
+// spaces swapped.
+TEST(ZaDbWblock, PaperSpaceBlockFillsPaperSpace) {
+  WblockRuntime rt;
+  const ZaDbObjectId bolt = rt.addBlock(L"Bolt");
+  rt.addReference(rt.source->paperSpaceId(), bolt, {4, 4, 0}, rt.source->layerIdOf(L"0"));
+  ZaSmartPtr<ZaDbDatabase> out = rt.source->wblock(rt.source->paperSpaceId());
+  EXPECT_TRUE(rt.referencesIn(out->modelSpaceId()).empty());
+  const auto refs = rt.referencesIn(out->paperSpaceId());
+  ASSERT_EQ(refs.size(), 1u);
+  EXPECT_TRUE(refs[0]->position().isEqualTo(ZaGePoint3d(4, 4, 0)));
+  EXPECT_EQ(refs[0]->blockTableRecord(), out->blockIdOf(L"Bolt"));
+}
+
+// Listed entities land in model space with the base point as INSBASE and
+// TILEMODE on, whatever the source's; an entity of another drawing stops
+// the wblock before any notice or database. Catches a late check that
+// leaves a half-made drawing and a result in paper space mode.
+TEST(ZaDbWblock, ListedEntities) {
+  WblockRuntime rt;
+  const ZaDbObjectId bolt = rt.addBlock(L"Bolt");
+  const ZaDbObjectId layer = rt.addLayer(L"Walls");
+  ZaArray<ZaDbObjectId> ids;
+  ids.append(rt.addReference(rt.source->modelSpaceId(), bolt, {1, 0, 0}, layer));
+  rt.addReference(rt.source->modelSpaceId(), bolt, {7, 0, 0}, layer);
+  ids.append(rt.addReference(rt.source->modelSpaceId(), bolt, {2, 0, 0}, layer));
+  ZaSmartPtr<ZaDbDatabase> other = rt.host.createDatabase(true, ZaDb::kMetric);
+  {
+    ScopedNoticeLog notices;
+    ZaArray<ZaDbObjectId> foreign = ids;
+    foreign.append(other->layerIdOf(L"0"));
+    EXPECT_ZA_ERROR(rt.source->wblock(foreign, ZaGePoint3d(3, 4, 0)), eIllegalEntityType);
+    EXPECT_TRUE(notices.log.heard.empty());
+  }
+  rt.source->setTILEMODE(false);
+  ZaSmartPtr<ZaDbDatabase> out = rt.source->wblock(ids, ZaGePoint3d(3, 4, 0));
+  const auto refs = rt.referencesIn(out->modelSpaceId());
+  ASSERT_EQ(refs.size(), 2u);
+  EXPECT_TRUE(refs[0]->position().isEqualTo(ZaGePoint3d(1, 0, 0)));
+  EXPECT_TRUE(refs[1]->position().isEqualTo(ZaGePoint3d(2, 0, 0)));
+  EXPECT_EQ(refs[1]->layerId(), out->layerIdOf(L"Walls"));
+  EXPECT_TRUE(out->getINSBASE().isEqualTo(ZaGePoint3d(3, 4, 0)));
+  EXPECT_TRUE(out->getTILEMODE());
+  EXPECT_EQ(out->numActiveTransactions(), 0);
+}
+
+// The source's current UCS: the world system moves nothing; another one
+// moves every model-space entity of a whole-drawing or list wblock into
+// its UCS coordinates, ((p - origin) . x, (p - origin) . y); a block's
+// wblock never moves. Catches the matrix inverted and the block form
+// transformed.
+TEST(ZaDbWblock, CurrentUcsBecomesWorld) {
+  const struct {
+    const char* name;
+    ZaGePoint3d origin;
+    ZaGeVector3d x, y;
+    ZaGePoint3d expected;
+  } cases[] = {
+      {"world", ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, {1, 2, 0}},
+      {"shifted", {10, 0, 0}, ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, {-9, 2, 0}},
+      {"turned", ZaGePoint3d::kOrigin, ZaGeVector3d::kYAxis, -ZaGeVector3d::kXAxis, {2, -1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WblockRuntime rt;
+    const ZaDbObjectId bolt = rt.addBlock(L"Bolt");
+    ZaArray<ZaDbObjectId> ids;
+    ids.append(rt.addReference(rt.source->modelSpaceId(), bolt, {1, 2, 0}, rt.source->layerIdOf(L"0")));
+    rt.addReference(bolt, rt.addBlock(L"Nut"), {1, 2, 0}, rt.source->layerIdOf(L"0"));
+    rt.source->setCurrentUCS(c.origin, c.x, c.y);
+    for (ZaSmartPtr<ZaDbDatabase> out : {rt.source->wblock(ids, ZaGePoint3d::kOrigin), rt.source->wblock()}) {
+      const auto refs = rt.referencesIn(out->modelSpaceId());
+      ASSERT_EQ(refs.size(), 1u);
+      EXPECT_TRUE(refs[0]->position().isEqualTo(c.expected));
+    }
+    const auto inBlock = rt.referencesIn(rt.source->wblock(bolt)->modelSpaceId());
+    ASSERT_EQ(inBlock.size(), 1u);
+    EXPECT_TRUE(inBlock[0]->position().isEqualTo(ZaGePoint3d(1, 2, 0)));
+  }
+}
+
+// The whole drawing: both spaces, the blocks and layers, and the notices of
+// a new database in their order. Catches a space left out and an end
+// notice sent before translation.
+TEST(ZaDbWblock, WholeDrawing) {
+  WblockRuntime rt;
+  const ZaDbObjectId bolt = rt.addBlock(L"Bolt");
+  rt.addReference(rt.source->modelSpaceId(), bolt, {1, 0, 0}, rt.addLayer(L"Walls"));
+  rt.addReference(rt.source->paperSpaceId(), bolt, {2, 0, 0}, rt.source->layerIdOf(L"0"));
+  ScopedNoticeLog notices;
+  ZaSmartPtr<ZaDbDatabase> out = rt.source->wblock();
+  EXPECT_EQ(rt.referencesIn(out->modelSpaceId()).size(), 1u);
+  EXPECT_EQ(rt.referencesIn(out->paperSpaceId()).size(), 1u);
+  EXPECT_FALSE(out->blockIdOf(L"Bolt").isNull());
+  EXPECT_FALSE(out->layerIdOf(L"Walls").isNull());
+  const std::vector<std::string> expected = {"wblockNotice",          "beginDeepClone", "beginWblock",
+                                             "otherWblock",           "beginDeepCloneXlation",
+                                             "endDeepClone",          "endWblock"};
+  EXPECT_EQ(notices.log.heard, expected);
+}
+
+// Into a drawing the caller holds: the entities land in its model space,
+// its own layer of the same name stays under the ignore rule, INSBASE is
+// the base point, and the notices carry the base point. Catches the
+// destination's records overwritten and a missing transaction end.
+TEST(ZaDbWblock, IntoExistingDatabase) {
+  WblockRuntime rt;
+  const ZaDbObjectId walls = rt.addLayer(L"Walls");
+  ZaArray<ZaDbObjectId> ids;
+  ids.append(rt.addReference(rt.source->modelSpaceId(), rt.addBlock(L"Bolt"), {1, 0, 0}, walls));
+  ZaSmartPtr<ZaDbDatabase> dest = rt.host.createDatabase(true, ZaDb::kMetric);
+  ZaSmartPtr<ZaDbSymbolTable> layers =
+      ZaDbSymbolTable::cast(dest->getLayerTableId().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbLayerTableRecord> own(new ZaDbLayerTableRecord, kZaRxObjAttach);
+  own->setName(L"Walls");
+  const ZaDbObjectId destWalls = layers->add(own.get());
+  layers = nullptr;
+  own = nullptr;
+  ScopedNoticeLog notices;
+  rt.source->wblock(dest.get(), ids, ZaGePoint3d(5, 0, 0), ZaDb::kDrcIgnore);
+  const auto refs = rt.referencesIn(dest->modelSpaceId());
+  ASSERT_EQ(refs.size(), 1u);
+  EXPECT_EQ(refs[0]->layerId(), destWalls);
+  EXPECT_EQ(refs[0]->blockTableRecord(), dest->blockIdOf(L"Bolt"));
+  EXPECT_TRUE(dest->getINSBASE().isEqualTo(ZaGePoint3d(5, 0, 0)));
+  EXPECT_EQ(dest->numActiveTransactions(), 0);
+  const std::vector<std::string> expected = {"beginDeepClone", "beginWblock(point)", "otherWblock",
+                                             "beginDeepCloneXlation", "endDeepClone", "endWblock"};
+  EXPECT_EQ(notices.log.heard, expected);
 }
 
 }  // namespace zatest_ZaDbWblockTest
