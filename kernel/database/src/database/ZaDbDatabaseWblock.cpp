@@ -256,7 +256,7 @@ void dropBlocksMappedToTarget(ZaDbIdMapping& mapping, ZaDbDatabase* source, cons
 ZaSmartPtr<ZaDbDatabase> ZaDbDatabase::wblock(const ZaArray<ZaDbObjectId>& ids, const ZaGePoint3d& basePoint) {
   using namespace zadb_wblock;
   for (const ZaDbObjectId& id : ids)
-    if (id.database() != this) throw ZaError(eIllegalEntityType);
+    if (!id.isNull() && id.database() != this) throw ZaError(eIllegalEntityType);
   Mapping mapping(this, nullptr, ZaDb::kCloneWblock, ZaDb::kDrcReplace, ZaDbIdMappingImpl::kProxyCloneDefault);
   ZaSmartPtr<ZaDbDatabase> dest = ZaDbClone::startWblockCloneDatabaseTransaction(mapping);
   return guarded(dest, [&] {

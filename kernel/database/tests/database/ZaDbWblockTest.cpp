@@ -10,6 +10,7 @@
 #include "database/database/ZaDbCoreModule.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbHostAppServices.h"
+#include "database/draworder/ZaDbSortentsTable.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/filing/ZaDbCloneFilers.h"
@@ -253,6 +254,48 @@ TEST(ZaDbWblock, IntoExistingDatabase) {
   const std::vector<std::string> expected = {"beginDeepClone", "beginWblock(point)", "otherWblock",
                                              "beginDeepCloneXlation", "endDeepClone", "endWblock"};
   EXPECT_EQ(notices.log.heard, expected);
+}
+
+// A model space whose draw order moved one entity to the bottom keeps
+// that order in the new drawing, for the whole drawing and for a list that
+// leaves one entity out. Catches the order lost, or entities that were not
+// copied still named in it.
+TEST(ZaDbWblock, DrawOrderComesAlong) {
+  WblockRuntime rt;
+  const ZaDbObjectId bolt = rt.addBlock(L"Bolt");
+  ZaArray<ZaDbObjectId> all;
+  for (double x : {1.0, 2.0, 3.0, 4.0})
+    all.append(rt.addReference(rt.source->modelSpaceId(), bolt, {x, 0, 0}, rt.source->layerIdOf(L"0")));
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> space =
+        ZaDbBlockTableRecord::cast(rt.source->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbSortentsTable> order = space->getSortentsTable(true);
+    order->upgradeOpen();
+    ZaArray<ZaDbObjectId> third;
+    third.append(all[2]);
+    order->moveToBottom(third);
+  }
+  ZaArray<ZaDbObjectId> some;
+  for (int i : {0, 2, 3}) some.append(all[i]);
+  const struct {
+    const char* name;
+    ZaSmartPtr<ZaDbDatabase> out;
+    std::vector<double> expected;
+  } cases[] = {{"whole", rt.source->wblock(), {3, 1, 2, 4}},
+               {"list", rt.source->wblock(some, ZaGePoint3d::kOrigin), {3, 1, 4}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZaSmartPtr<ZaDbBlockTableRecord> space =
+        ZaDbBlockTableRecord::cast(c.out->modelSpaceId().safeOpenObject().get());
+    ZaSmartPtr<ZaDbSortentsTable> order = space->getSortentsTable(false);
+    ASSERT_FALSE(order.isNull());
+    ZaArray<ZaDbObjectId> drawn;
+    order->getFullDrawOrder(drawn);
+    std::vector<double> xs;
+    for (const ZaDbObjectId& id : drawn)
+      xs.push_back(ZaDbBlockReference::cast(id.safeOpenObject().get())->position().x);
+    EXPECT_EQ(xs, c.expected);
+  }
 }
 
 }  // namespace zatest_ZaDbWblockTest
