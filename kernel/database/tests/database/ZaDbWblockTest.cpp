@@ -78,7 +78,11 @@ class NoticeLog : public ZaRxEventReactor {
   void beginWblock(ZaDbDatabase*, ZaDbDatabase*, const ZaGePoint3d&) override { heard.push_back("beginWblock(point)"); }
   void beginWblock(ZaDbDatabase*, ZaDbDatabase*, const ZaDbObjectId&) override { heard.push_back("beginWblock(block)"); }
   void beginWblock(ZaDbDatabase*, ZaDbDatabase*) override { heard.push_back("beginWblock"); }
-  void otherWblock(ZaDbDatabase*, ZaDbIdMapping&, ZaDbDatabase*) override { heard.push_back("otherWblock"); }
+  bool refuseOther = false;
+  void otherWblock(ZaDbDatabase*, ZaDbIdMapping&, ZaDbDatabase*) override {
+    heard.push_back("otherWblock");
+    if (refuseOther) throw ZaError(eVetoed);
+  }
   void abortWblock(ZaDbDatabase*) override { heard.push_back("abortWblock"); }
   void endWblock(ZaDbDatabase*) override { heard.push_back("endWblock"); }
   void beginDeepClone(ZaDbDatabase*, ZaDbIdMapping&) override { heard.push_back("beginDeepClone"); }
@@ -296,6 +300,24 @@ TEST(ZaDbWblock, DrawOrderComesAlong) {
       xs.push_back(ZaDbBlockReference::cast(id.safeOpenObject().get())->position().x);
     EXPECT_EQ(xs, c.expected);
   }
+}
+
+// A receiver that refuses the copy at the start of translation: it hears
+// the event source's rollback, then the copy's abort notices come, deep
+// clone before wblock, and the error reaches the caller; the source keeps
+// its entities. Catches a missing abort and notices in the wrong order.
+TEST(ZaDbWblock, RefusedCopyIsAborted) {
+  WblockRuntime rt;
+  const ZaDbObjectId part = rt.addBlock(L"Part");
+  rt.addReference(part, rt.addBlock(L"Bolt"), {1, 0, 0}, rt.source->layerIdOf(L"0"));
+  ScopedNoticeLog notices;
+  notices.log.refuseOther = true;
+  EXPECT_ZA_ERROR(rt.source->wblock(part), eVetoed);
+  const std::vector<std::string> expected = {"wblockNotice", "beginDeepClone", "beginWblock(block)", "otherWblock",
+                                             "abortWblock",  "abortDeepClone", "abortWblock"};
+  EXPECT_EQ(notices.log.heard, expected);
+  EXPECT_EQ(rt.referencesIn(part).size(), 1u);
+  EXPECT_EQ(rt.source->numActiveTransactions(), 0);
 }
 
 }  // namespace zatest_ZaDbWblockTest
