@@ -54,7 +54,9 @@ Contents contentsOf(ZaDbDatabase* db, const std::vector<ZaDbObjectId>& ids) {
   Contents out;
   for (const ZaDbObjectId& id : ids) {
     ZaSmartPtr<ZaDbEntity> entity = ZaDbEntity::cast(id.openObject(ZaDb::kForRead).get());
-    if (!entity) continue;
+    // Stand-ins keep records a reader did not know; a save in the other
+    // format drops them.
+    if (!entity || narrow(entity->isA()->name()).find("StandIn") != std::string::npos) continue;
     out.classes.push_back(narrow(entity->isA()->name()));
     out.layers.insert(db->symbolNameOf(entity->layerId()).c_str());
     out.linetypes.insert(db->symbolNameOf(entity->linetypeId()).c_str());
@@ -91,9 +93,9 @@ ZaSmartPtr<ZaDbDatabase> savedAndRead(CVXPdfExport& services, ZaDbDatabase* db, 
   return services.readFile(stream.get(), false, false, ZaString());
 }
 
-/// `out`, and the drawing it gives after a DWG and a DXF save, hold what
-/// `expected` says in model space.
-void expectKeeps(CVXPdfExport& services, ZaDbDatabase* out, const Contents& expected) {
+/// `out`, and the drawing it gives after a DWG and (with `dxf`) a DXF
+/// save, hold what `expected` says in model space.
+void expectKeeps(CVXPdfExport& services, ZaDbDatabase* out, const Contents& expected, bool dxf = true) {
   const auto check = [&](ZaDbDatabase* db) {
     const Contents got = contentsOf(db, entitiesOf(db->modelSpaceId()));
     EXPECT_EQ(got.classes, expected.classes);
@@ -103,12 +105,13 @@ void expectKeeps(CVXPdfExport& services, ZaDbDatabase* out, const Contents& expe
   };
   check(out);
   for (int type : {int(ZaDb::kDwg), int(ZaDb::kDxf)}) {
+    if (type == ZaDb::kDxf && !dxf) continue;
     SCOPED_TRACE(type == ZaDb::kDxf ? "DXF 2018" : "DWG 2018");
     ZaSmartPtr<ZaDbDatabase> back;
     try {
       back = savedAndRead(services, out, type);
     } catch (const ZaError& e) {
-      ADD_FAILURE() << "save and read: error " << int(e.code());
+      ADD_FAILURE() << "save and read: error " << int(e.code()) << " " << narrow(e.description());
       continue;
     }
     check(back.get());
@@ -163,6 +166,31 @@ TEST_F(WblockFixture, ModelSpaceEntitiesOfEachExample) {
     for (const ZaDbObjectId& id : first) ids.append(id);
     const Contents expected = contentsOf(db.get(), first);
     expectKeeps(services, db->wblock(ids, ZaGePoint3d::kOrigin).get(), expected);
+    ++written;
+  }
+  EXPECT_GT(written, 0);
+}
+
+// The whole of each example drawing written out keeps the entities of
+// both spaces and their symbols through a DWG save. (A DXF save of a whole
+// drawing writes proxy graphics through graphics classes that this runtime
+// does not register, for the source drawings as well.) Catches a layout's
+// entities left behind.
+TEST_F(WblockFixture, WholeExampleDrawings) {
+  const fs::path corpus = fs::path(ZA_CORPUS_DIR) / "dwg";
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  int written = 0;
+  for (const char* name : kDrawings) {
+    const fs::path path = corpus / name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(name);
+    bool recovered = false;
+    ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+    const Contents expected = contentsOf(db.get(), entitiesOf(db->modelSpaceId()));
+    const std::size_t paper = entitiesOf(db->paperSpaceId()).size();
+    ZaSmartPtr<ZaDbDatabase> out = db->wblock();
+    EXPECT_EQ(entitiesOf(out->paperSpaceId()).size(), paper);
+    expectKeeps(services, out.get(), expected, false);
     ++written;
   }
   EXPECT_GT(written, 0);

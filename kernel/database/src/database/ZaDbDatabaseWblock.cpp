@@ -39,10 +39,13 @@ std::vector<ZaDbObjectId> entitiesOf(const ZaDbBlockTableRecord& block) {
   return ids;
 }
 
-/// Every live entity of `source` into `target` as a primary clone.
+/// Every live entity of `source` into `target` as a primary clone; what
+/// the list holds besides entities (stand-ins of records a reader kept)
+/// stays behind.
 void cloneEntities(ZaDbIdMapping& mapping, const ZaDbBlockTableRecord& source, ZaDbObject* target) {
   for (const ZaDbObjectId& id : entitiesOf(source))
-    if (ZaSmartPtr<ZaDbObject> entity = id.openObject(ZaDb::kForRead)) entity->wblockClone(mapping, target, true);
+    if (ZaSmartPtr<ZaDbEntity> entity = openAs<ZaDbEntity>(id))
+      ZaDbClone::Clone(*entity, target, mapping, ZaDbClone::Wblock);
 }
 
 /// The layouts of the source's layout dictionary in insertion order.
@@ -176,9 +179,7 @@ void cloneBlock(ZaDbIdMapping& mapping, ZaDbDatabase* source, const ZaDbBlockTab
   auto target = openAs<ZaDbBlockTableRecord>(targetId, ZaDb::kForWrite);
   if (!target) throw ZaError(eNotThatKindOfClass);
   copyBlockInto(mapping, block, *target);
-  for (const ZaDbObjectId& id : entitiesOf(block))
-    if (ZaSmartPtr<ZaDbObject> entity = id.openObject(ZaDb::kForRead))
-      ZaDbClone::Clone(*entity, target.get(), mapping, ZaDbClone::Wblock);
+  cloneEntities(mapping, block, target.get());
   invalidateLayoutLists(mapping, source);
 }
 
