@@ -19,7 +19,10 @@
 #include "database/root/ZaRxEvent.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbWblockTest {
