@@ -6,6 +6,7 @@
 #include "database/annotation/ZaDbAnnotationScale.h"
 #include "database/annotation/ZaDbObjectContext.h"
 #include "database/annotation/ZaDbScale.h"
+#include "database/annotation/ZaDbScaleRuntime.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
@@ -273,6 +274,10 @@ void ZaDbClone::wblockPostXLateObjects(ZaDbDatabase* sourceDb, ZaDbDatabase* des
   ZaSmartPtr<ZaDbAnnotationScale> current = ZaDbDatabaseImpl::getImpl(sourceDb)->getCANNOSCALE();
   if (!current) current = sourceDb->cannoscale();
   if (!current) return;
+  // The collection knows the scales of the cloned scale list once it has
+  // been filled from it.
+  const ZaDbObjectId scaleList = destinationDb->getScaleListDictionaryId(false);
+  if (!scaleList.isNull()) zadbInitializeRuntimeAnnotationCollection(scaleList);
   ZaDbObjectContextManager* manager = destinationDb->objectContextManager();
   ZaDbObjectContextCollection* scales =
       manager ? manager->contextCollection(ZaString(ZaDbFileLiterals::kAnnotationScalesCollection)) : nullptr;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "database/annotation/ZaDbAnnotationScale.h"
+#include "database/annotation/ZaDbObjectContext.h"
 #include "database/database/ZaDbCoreModule.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbHostAppServices.h"
@@ -16,6 +18,7 @@
 #include "database/filing/ZaDbCloneFilers.h"
 #include "database/object/ZaDbClone.h"
 #include "database/object/ZaDbIdMapping.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/root/ZaRxEvent.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
@@ -321,6 +324,27 @@ TEST(ZaDbWblock, RefusedCopyIsAborted) {
   EXPECT_EQ(notices.log.heard, expected);
   EXPECT_EQ(rt.referencesIn(part).size(), 1u);
   EXPECT_EQ(rt.source->numActiveTransactions(), 0);
+}
+
+// Every new drawing takes the source's current annotation scale, whatever
+// the form. Catches the new drawing left at its first scale.
+TEST(ZaDbWblock, CurrentAnnotationScaleComesAlong) {
+  WblockRuntime rt;
+  const ZaDbObjectId part = rt.addBlock(L"Part");
+  ZaArray<ZaDbObjectId> ids;
+  ids.append(rt.addReference(rt.source->modelSpaceId(), part, {1, 0, 0}, rt.source->layerIdOf(L"0")));
+  ZaDbObjectContextCollection* scales = rt.source->objectContextManager()->contextCollection(
+      ZaString(ZaDbFileLiterals::kAnnotationScalesCollection));
+  ASSERT_NE(scales, nullptr);
+  ZaSmartPtr<ZaDbAnnotationScale> half = ZaDbAnnotationScale::cast(scales->getContext(L"1:2").get());
+  ASSERT_FALSE(half.isNull());
+  rt.source->setCannoscale(half.get());
+  for (ZaSmartPtr<ZaDbDatabase> out : {rt.source->wblock(), rt.source->wblock(part),
+                                       rt.source->wblock(ids, ZaGePoint3d::kOrigin)}) {
+    ZaSmartPtr<ZaDbAnnotationScale> current = out->cannoscale();
+    ASSERT_FALSE(current.isNull());
+    EXPECT_EQ(current->getName(), ZaString(L"1:2"));
+  }
 }
 
 }  // namespace zatest_ZaDbWblockTest
