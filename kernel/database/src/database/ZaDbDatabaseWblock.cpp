@@ -286,8 +286,15 @@ void ZaDbDatabase::wblock(ZaDbDatabase* destination, const ZaArray<ZaDbObjectId>
   destination->startTransaction();
   ZaDbWblockCloneEvent event(destination, this, mapping, basePoint);
   ZaDbClone::wblockCloneObjects(ids, destination->modelSpaceId(), mapping, duplicateRule, true);
-  event.beginXlation();
-  ZaDbClone::xlateObjects(mapping);
+  // A failure of the translation rolls the destination back as a failure
+  // of the cloning does, rather than leaving its transaction open.
+  try {
+    event.beginXlation();
+    ZaDbClone::xlateObjects(mapping);
+  } catch (const ZaError&) {
+    destination->abortTransaction();
+    throw;
+  }
   destination->endTransaction();
   ZaDbDatabaseImpl::getImpl(destination)->setINSBASE(basePoint);
   event.finalize();

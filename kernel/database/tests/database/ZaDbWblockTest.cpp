@@ -324,6 +324,19 @@ TEST(ZaDbWblock, RefusedCopyIsAborted) {
   EXPECT_EQ(notices.log.heard, expected);
   EXPECT_EQ(rt.referencesIn(part).size(), 1u);
   EXPECT_EQ(rt.source->numActiveTransactions(), 0);
+
+  // Into a drawing the caller holds, the refusal rolls that drawing back.
+  ZaSmartPtr<ZaDbDatabase> dest = rt.host.createDatabase(true, ZaDb::kMetric);
+  ZaArray<ZaDbObjectId> ids;
+  ids.append(rt.addReference(rt.source->modelSpaceId(), part, {1, 0, 0}, rt.source->layerIdOf(L"0")));
+  notices.log.heard.clear();
+  EXPECT_ZA_ERROR(rt.source->wblock(dest.get(), ids, ZaGePoint3d::kOrigin, ZaDb::kDrcIgnore), eVetoed);
+  const std::vector<std::string> intoExisting = {"beginDeepClone", "beginWblock(point)", "otherWblock",
+                                                 "abortWblock",    "abortDeepClone",     "abortWblock"};
+  EXPECT_EQ(notices.log.heard, intoExisting);
+  EXPECT_EQ(dest->numActiveTransactions(), 0);
+  EXPECT_TRUE(rt.referencesIn(dest->modelSpaceId()).empty());
+  EXPECT_TRUE(dest->blockIdOf(L"Part").isNull());
 }
 
 // Every new drawing takes the source's current annotation scale, whatever

@@ -383,7 +383,9 @@ class ZaDbDatabase : public ZaDbObject {
   /// for an id of another database.
   ZaSmartPtr<ZaDbDatabase> wblock(const ZaArray<ZaDbObjectId>& ids, const ZaGePoint3d& basePoint);
   /// Clones the listed objects into the model space of `destination`;
-  /// INSBASE there becomes `basePoint`.
+  /// INSBASE there becomes `basePoint`. An error while cloning or
+  /// translating aborts the destination's transaction and passes on after
+  /// the abort notices; eNoDatabase without a destination.
   void wblock(ZaDbDatabase* destination, const ZaArray<ZaDbObjectId>& ids, const ZaGePoint3d& basePoint,
               ZaDb::DuplicateRecordCloning duplicateRule);
   /// The linetype of that name ("ByLayer", "ByBlock", "Continuous" ...);
