@@ -370,6 +370,24 @@ class ZaDbDatabase : public ZaDbObject {
   /// block.
   ZaDbObjectId insert(const ZaString& sourceBlockName, const ZaString& destinationBlockName, ZaDbDatabase* sourceDb,
                       bool preserveSourceDatabase = true);
+  // ----- Wblock (ZaDbDatabaseWblock.cpp) -----
+  /// A new database holding the whole drawing, its model space moved from
+  /// the current UCS to world coordinates. Errors abort the copy (the abort
+  /// notices go out) and pass on.
+  ZaSmartPtr<ZaDbDatabase> wblock();
+  /// A new database whose model space (paper space for a paper-space
+  /// block) holds the block's contents; INSBASE is the block's origin.
+  ZaSmartPtr<ZaDbDatabase> wblock(const ZaDbObjectId& blockId);
+  /// A new database whose model space holds the listed entities; INSBASE is
+  /// `basePoint`, TILEMODE on. eIllegalEntityType, before anything is made,
+  /// for an id of another database.
+  ZaSmartPtr<ZaDbDatabase> wblock(const ZaArray<ZaDbObjectId>& ids, const ZaGePoint3d& basePoint);
+  /// Clones the listed objects into the model space of `destination`;
+  /// INSBASE there becomes `basePoint`. An error while cloning or
+  /// translating aborts the destination's transaction and passes on after
+  /// the abort notices; eNoDatabase without a destination.
+  void wblock(ZaDbDatabase* destination, const ZaArray<ZaDbObjectId>& ids, const ZaGePoint3d& basePoint,
+              ZaDb::DuplicateRecordCloning duplicateRule);
   /// The linetype of that name ("ByLayer", "ByBlock", "Continuous" ...);
   /// the null id when none.
   virtual ZaDbObjectId linetypeIdOf(const ZaString& name);

@@ -11,6 +11,7 @@
 #include "runtime/text/ZaString.h"
 
 class ZaDbIdMapping;
+class ZaGeMatrix3d;
 
 namespace ZaDbClone {
 /// Deep-clones the objects of `ids` (erased and null ids skipped) into
@@ -51,4 +52,40 @@ void xlateObjects(ZaDbIdMapping& mapping);
 /// Clone errors pass on after the abort notice; the destination's
 /// transaction is aborted.
 ZaDbObjectId insertBlock(ZaDbDatabase* dest, const ZaString& blockName, const ZaDbObjectId& sourceBlockId);
+/// A new database from the source's host services, in a transaction, with
+/// the source's header, tables, standard dictionaries, "*Active" viewports
+/// (UCS world), scale list, materials and "Standard" multiline and text
+/// styles cloned; it becomes the mapping's destination. Errors abort the
+/// new database's transaction and pass on (eNoDatabase without a source or
+/// host services that make databases).
+ZaSmartPtr<ZaDbDatabase> startWblockCloneDatabaseTransaction(ZaDbIdMapping& mapping);
+/// The source's scale list dictionary (made when missing) and every scale
+/// of it into the destination, filed under the scale list key of the
+/// destination's root dictionary.
+void cloneScales(ZaDbDatabase* sourceDb, ZaDbIdMapping& mapping);
+/// Moves the destination's model space from the source's current UCS to
+/// world coordinates; nothing when that UCS is the world system.
+/// eNullObjectId when TILEMODE is on and no "*Active" viewport exists.
+void wblockTransformUcs(ZaDbIdMapping& mapping);
+/// Tells the destination's associative-network clone context the transform
+/// of the copy; nothing without such a context.
+void setActionTransform(ZaDbDatabase* db, const ZaGeMatrix3d& matrix);
+/// The source's current annotation scale becomes the destination's, when it
+/// has a scale of that name.
+void wblockPostXLateObjects(ZaDbDatabase* sourceDb, ZaDbDatabase* destinationDb);
+/// Runs the close processing of the clone of a paper layout's overall
+/// viewport.
+void updateOverallViewport(ZaDbIdMapping& mapping, const ZaDbObjectId& layoutId);
+/// The draw order of every cloned block of the source (layout blocks left
+/// out with `skipLayouts`).
+void updateSortentsTablesInBlocks(ZaDbIdMapping& mapping, ZaDbDatabase* sourceDb, bool skipLayouts);
+/// The moved range of the source block's draw order, translated, becomes
+/// the relative draw order of the destination block; entities not cloned
+/// into it drop out. Nothing for a block in natural order.
+void updateSortentsTable(ZaDbIdMapping& mapping, const ZaDbObjectId& sourceBlock, const ZaDbObjectId& destinationBlock);
+/// The two ways of copying one object.
+enum CloneKind { Deep, Wblock };
+/// `object` cloned as primary into `owner`, by deep clone or wblock clone;
+/// null when the mapping holds it already.
+ZaSmartPtr<ZaDbObject> Clone(const ZaDbObject& object, ZaDbObject* owner, ZaDbIdMapping& mapping, CloneKind kind);
 }  // namespace ZaDbClone
