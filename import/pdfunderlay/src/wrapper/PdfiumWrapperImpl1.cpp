@@ -105,8 +105,11 @@ ZaResult PdfiumWrapperImpl::sliceImage(const ZaDbUnderlayDrawContext& context, c
   const ZaGePoint2d size = getPageSize(page);
   double stripScale = resolution / std::sqrt(double(strips));
   double x0 = region.minPoint().x, y0 = region.minPoint().y, x1 = region.maxPoint().x, y1 = region.maxPoint().y;
+  // Strip edges fall on whole points, each rounded from its own multiple
+  // of the strip height so that rounding never adds up, and the last strip
+  // ends at the region's top: the strips cover the region exactly.
   double hs = (y1 - y0) / strips;
-  double bottom = y0, top = std::trunc(hs + y0 + 0.5);
+  double bottom = y0, top = strips > 1 ? std::trunc(hs + y0 + 0.5) : y1;
   ZaGePoint3d origin(m * x0, m * y0, 0);
   for (unsigned i = 0; i < strips; ++i) {
     ZaPdfRegionPicture picture;
@@ -121,7 +124,7 @@ ZaResult PdfiumWrapperImpl::sliceImage(const ZaDbUnderlayDrawContext& context, c
     draw->geometry().rasterImageDc(origin, u, v, image.get(), nullptr, 0, true, 50, 50, 0);
     origin += v * picture.height;
     bottom = top;
-    top = top + hs <= y1 ? std::trunc(top + hs + 0.5) : y1;
+    top = i + 2 < strips ? std::trunc(y0 + (i + 2) * hs + 0.5) : y1;
   }
   return eNotApplicable;
 }
