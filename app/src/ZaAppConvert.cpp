@@ -96,6 +96,7 @@ void JobRun::readDrawing(const std::string& path) {
   m_database = zaAppReadDrawing(m_services, path, recovered);
   for (std::string& missing : zaAppMissingImageFiles(m_database.get())) out_warnings.push_back(std::move(missing));
   for (std::string& missing : zaAppMissingShapeFiles(m_database.get())) out_warnings.push_back(std::move(missing));
+  for (std::string& missing : zaAppMissingUnderlayFiles(m_database.get())) out_warnings.push_back(std::move(missing));
 }
 
 void JobRun::readInput() {

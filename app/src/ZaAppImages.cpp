@@ -1,6 +1,7 @@
-// The image and shape files a drawing names and the host cannot find: the
-// report lists them, since the page shows only the frames of those images
-// and none of those shapes.
+// The image, shape and underlay files a drawing names and the host cannot
+// find: the report lists them, since the page shows only the frames of
+// those images, none of those shapes and the missing-reference text of
+// those underlays.
 #include <algorithm>
 
 #include "app/ZaAppDrawingAccess.h"
@@ -12,6 +13,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "entities/underlay/ZaDbUnderlayDefinition.h"
 
 std::vector<std::string> zaAppMissingImageFiles(ZaDbDatabase* database) {
   std::vector<std::string> out;
@@ -54,6 +56,29 @@ std::vector<std::string> zaAppMissingShapeFiles(ZaDbDatabase* database) {
     if (!host->findFile(name, database, kCompiledShapeFile).isEmpty()) continue;
     const std::string line = "Warning: Shape file '" + zaAppUtf8(name) + "' was not found.";
     if (std::find(out.begin(), out.end(), line) == out.end()) out.push_back(line);
+  }
+  return out;
+}
+
+std::vector<std::string> zaAppMissingUnderlayFiles(ZaDbDatabase* database) {
+  std::vector<std::string> out;
+  ZaDbBaseHostAppServices* host = database ? database->appServices() : nullptr;
+  ZaSmartPtr<ZaDbDictionary> nod =
+      host ? ZaDbDictionary::cast(database->getNamedObjectsDictionaryId().openObject(ZaDb::kForRead).get())
+           : ZaSmartPtr<ZaDbDictionary>();
+  if (nod.isNull()) return out;
+  for (const ZaRxClass* kind : {ZaDbPdfDefinition::desc(), ZaDbDwfDefinition::desc(), ZaDbDgnDefinition::desc()}) {
+    ZaSmartPtr<ZaDbDictionary> defs =
+        kind ? ZaDbDictionary::cast(nod->getAt(ZaDbUnderlayDefinition::dictionaryKey(kind), ZaDb::kForRead).get())
+             : ZaSmartPtr<ZaDbDictionary>();
+    if (defs.isNull()) continue;
+    for (ZaSmartPtr<ZaDbDictionaryIterator> it = defs->newIterator(); !it->done(); it->next()) {
+      ZaSmartPtr<ZaDbUnderlayDefinition> def = ZaDbUnderlayDefinition::cast(it->getObject(ZaDb::kForRead).get());
+      if (def.isNull() || def->getSourceFileName().isEmpty()) continue;
+      if (!host->findFile(def->getSourceFileName(), database, kUnderlayFile).isEmpty()) continue;
+      const std::string line = "Warning: Underlay file '" + zaAppUtf8(def->getSourceFileName()) + "' was not found.";
+      if (std::find(out.begin(), out.end(), line) == out.end()) out.push_back(line);
+    }
   }
   return out;
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AppJobFixture.h"
 
@@ -209,7 +210,8 @@ using zatest_support::runCommand;
 class AppUnderlayCorpus : public AppJobFixture {};
 
 // Catches a missing underlay file drawn as nothing, as a page, or with the
-// wrong sheet or file name, for either reader of the drawing.
+// wrong sheet or file name, for either reader of the drawing, and a report
+// that does not name it (once, though three references use it).
 TEST_F(AppUnderlayCorpus, MissingPdfLeavesTheMissingReferenceText) {
   if (!fs::exists(kDrawings / "Underlay.dxf") || !fs::exists(kDrawings / "Underlay.dwg"))
     GTEST_SKIP() << "corpus drawing Underlay absent";
@@ -225,6 +227,12 @@ TEST_F(AppUnderlayCorpus, MissingPdfLeavesTheMissingReferenceText) {
     int found = 0;
     for (std::size_t at = text.find(lines); at != std::string::npos; at = text.find(lines, at + 1)) ++found;
     EXPECT_EQ(found, 3) << text;
+    std::ifstream in(dir / "report.json");
+    const nlohmann::json report = nlohmann::json::parse(in);
+    std::vector<std::string> underlays;
+    for (const auto& w : report["export_warnings"])
+      if (w.get<std::string>().find("Underlay") != std::string::npos) underlays.push_back(w.get<std::string>());
+    EXPECT_EQ(underlays, (std::vector<std::string>{"Warning: Underlay file '../../../dxf.pdf' was not found."}));
   }
 }
 

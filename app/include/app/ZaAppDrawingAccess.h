@@ -56,6 +56,10 @@ std::vector<std::string> zaAppMissingImageFiles(ZaDbDatabase* database);
 /// cannot find, one report warning each; the shapes of those styles are not
 /// drawn.
 std::vector<std::string> zaAppMissingShapeFiles(ZaDbDatabase* database);
+
+/// One warning line for each underlay file (PDF, DWF or DGN) a definition
+/// of the drawing names and the host cannot find, each name once.
+std::vector<std::string> zaAppMissingUnderlayFiles(ZaDbDatabase* database);
 /// The layouts of a drawing in name order.
 std::vector<layout> zaAppCollectLayouts(ZaDbDatabase* database);
 /// The drawing's layer names in layer-table order.
