@@ -8,6 +8,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaResBuf.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbXrecord.h"
@@ -144,6 +145,124 @@ TEST(ZaDbAttributeRoundTrip, MultilineAttributeSplitAndRebuilt) {
     ASSERT_TRUE(a->isMTextAttribute());
     EXPECT_EQ(narrow(a->getMTextAttribute()->contents()), narrow(before));
     EXPECT_TRUE(a->extensionDictionary().isNull());
+  }
+}
+
+/// The chain of the xrecord `key` in the extension dictionary of `object`
+/// as "code:value" items (reals with one decimal, ids as "id").
+std::vector<std::string> recordItems(const ZaDbObject* object, const wchar_t* key) {
+  std::vector<std::string> out;
+  ZaSmartPtr<ZaDbDictionary> ext = ZaDbDictionary::cast(object->extensionDictionary().openObject().get());
+  ZaSmartPtr<ZaDbXrecord> x = ext ? ZaDbXrecord::cast(ext->getAt(key).openObject().get()) : ZaSmartPtr<ZaDbXrecord>();
+  if (!x) return out;
+  for (ZaSmartPtr<ZaResBuf> rb = x->rbChain(object->database()); rb; rb = rb->next()) {
+    const int c = rb->restype();
+    std::string v;
+    if (c == 70) v = std::to_string(rb->getInt16());
+    else if (c == 40 || c == 140) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.1f", rb->getDouble());
+      v = buf;
+    } else if (c == 340) v = "id";
+    else if (c == 1 || c == 2 || c == 102) v = narrow(rb->getString());
+    else continue;  // the embedded MText's own groups follow
+    out.push_back(std::to_string(c) + ":" + v);
+    if (c == 1) break;
+  }
+  return out;
+}
+
+// Catches a multiline definition split into the block reference's list
+// (it belongs to its block definition), a record of the wrong kind (4) or
+// line count, and the definition not rebuilt from its lines.
+TEST(ZaDbAttributeRoundTrip, MultilineDefinitionSplitInItsBlock) {
+  RoundTripFixture f;
+  const ZaDbObjectId blockId = f.db->addBlock(L"D");
+  auto def = makeEnt<ZaDbAttributeDefinition>();
+  def->setTag(L"NAME");
+  def->setHeight(1);
+  def->setTextString(L"x");
+  def->convertIntoMTextAttributeDefinition(true);
+  def->getMTextAttributeDefinition()->setContents(L"one\\Ptwo\\Pthree");
+  def->getMTextAttributeDefinition()->setWidth(0);
+  const ZaDbObjectId id = f.db->append(blockId, def.detach());
+  auto definitions = [&] {
+    std::vector<std::pair<std::string, std::string>> out;
+    ZaSmartPtr<ZaDbBlockTableRecord> block = f.read<ZaDbBlockTableRecord>(blockId);
+    for (auto it = block->newIterator(); !it->done(); it->step())
+      if (ZaSmartPtr<ZaDbAttributeDefinition> d = ZaDbAttributeDefinition::cast(it->objectId().openObject().get()))
+        out.emplace_back(narrow(d->tag()), narrow(d->textString()));
+    return out;
+  };
+  {
+    ZaSmartPtr<ZaDbAttributeDefinition> d = f.write<ZaDbAttributeDefinition>(id);
+    ZaDbAttributeImpl::getImpl(d.get())->decomposeForSave(d.get(), ZaDb::kDwg, ZaDb::kDHL_1027);
+  }
+  using Lines = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(definitions(), (Lines{{"NAME_001", "one"}, {"NAME_002", "two"}, {"NAME_003", "three"}}));
+  ZaSmartPtr<ZaDbAttributeDefinition> d = f.read<ZaDbAttributeDefinition>(id);
+  EXPECT_EQ(recordItems(d.get(), L"ACAD_MLATT"), (std::vector<std::string>{"70:4", "70:0", "70:2", "340:id", "340:id",
+                                                                            "40:1.0", "2:NAME", "1:Embedded Object"}));
+  EXPECT_EQ(recordItems(d.get(), L"ACAD_XREC_ROUNDTRIP"), (std::vector<std::string>{"102:ACAD_MATT_HEIGHT", "140:1.0"}));
+  d.release();
+  {
+    ZaSmartPtr<ZaDbAttributeDefinition> w = f.write<ZaDbAttributeDefinition>(id);
+    ZaDbAttributeImpl::getImpl(w.get())->composeForLoad(w.get(), ZaDb::kDwg, ZaDb::kDHL_1027);
+  }
+  ASSERT_EQ(definitions().size(), 1u);
+  d = f.read<ZaDbAttributeDefinition>(id);
+  EXPECT_EQ(narrow(d->tag()), "NAME");
+  ASSERT_TRUE(d->isMTextAttributeDefinition());
+  EXPECT_EQ(narrow(d->getMTextAttributeDefinition()->contents()), "one\\Ptwo\\Pthree");
+  EXPECT_TRUE(d->extensionDictionary().isNull());
+}
+
+// Catches stacked fractions run into one line: the upper part, the lower
+// part and the text after the lower part each begin a line; and the
+// stacked text not given back on loading.
+TEST(ZaDbAttributeRoundTrip, StackedFractionsGetLinesOfTheirOwn) {
+  RoundTripFixture f;
+  const ZaDbObjectId id = f.addAttribute(L"S", L"a\\S1/2;b", true, false);
+  f.decompose(id, ZaDb::kDHL_1027);
+  std::vector<std::string> lines;
+  for (const ZaDbObjectId& line : f.attributes()) lines.push_back(narrow(f.read<ZaDbAttribute>(line)->textString()));
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "1", "2", "b"}));
+  f.compose(id, ZaDb::kDHL_1027);
+  EXPECT_EQ(f.attributes(), std::vector<ZaDbObjectId>{id});
+  EXPECT_EQ(narrow(f.read<ZaDbAttribute>(id)->getMTextAttribute()->contents()), "a\\S1/2;b");
+}
+
+// Catches an empty multiline attribute that writes further lines, or whose
+// MText is not put where its single-line text stands on loading (the
+// position, the alignment point when justified).
+TEST(ZaDbAttributeRoundTrip, EmptyMultilineAttribute) {
+  for (const bool justified : {false, true}) {
+    SCOPED_TRACE(justified);
+    RoundTripFixture f;
+    const ZaDbObjectId id = f.addAttribute(L"E", L"", true, false);
+    f.decompose(id, ZaDb::kDHL_1027);
+    EXPECT_EQ(f.attributes(), std::vector<ZaDbObjectId>{id});
+    {
+      ZaSmartPtr<ZaDbAttribute> a = f.read<ZaDbAttribute>(id);
+      const std::vector<std::string> rec = recordItems(a.get(), L"ACAD_MLATT");
+      ASSERT_GE(rec.size(), 3u);
+      EXPECT_EQ(rec[2], "70:0");
+    }
+    {
+      // The file's single-line text.
+      ZaSmartPtr<ZaDbAttribute> a = f.write<ZaDbAttribute>(id);
+      a->setPosition(ZaGePoint3d(3, 4, 0));
+      if (justified) {
+        a->setHorizontalMode(ZaDb::kTextCenter);
+        a->setAlignmentPoint(ZaGePoint3d(7, 8, 0));
+      }
+    }
+    f.compose(id, ZaDb::kDHL_1027);
+    ZaSmartPtr<ZaDbAttribute> a = f.read<ZaDbAttribute>(id);
+    ASSERT_TRUE(a->isMTextAttribute());
+    const ZaGePoint3d at = a->getMTextAttribute()->location();
+    EXPECT_NEAR(at.x, justified ? 7.0 : 3.0, 1e-9);
+    EXPECT_NEAR(at.y, justified ? 8.0 : 4.0, 1e-9);
   }
 }
 
