@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaResBuf.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbXrecord.h"
+#include "database/root/ZaHandleTree.h"
+#include "entities/fields/ZaDbField.h"
 #include "entities/text/ZaDbAttribute.h"
 #include "entities/text/ZaDbAttributeDefinition.h"
 #include "entities/text/ZaDbMText.h"
@@ -263,6 +266,88 @@ TEST(ZaDbAttributeRoundTrip, EmptyMultilineAttribute) {
     const ZaGePoint3d at = a->getMTextAttribute()->location();
     EXPECT_NEAR(at.x, justified ? 7.0 : 3.0, 1e-9);
     EXPECT_NEAR(at.y, justified ? 8.0 : 4.0, 1e-9);
+  }
+}
+
+struct FieldFixture : RoundTripFixture {
+  ScopedRxClass<ZaDbField> field;
+  ScopedRxClass<ZaValue> value;
+  ScopedRxClass<ZaFieldValue> fieldValue;
+  /// The field under `key` in the field dictionary of `id`, null without.
+  ZaDbFieldPtr fieldAt(const ZaDbObjectId& id, const wchar_t* key) {
+    ZaSmartPtr<ZaDbDictionary> fields = read<ZaDbAttribute>(id)->getFieldDictionary(ZaDb::kForRead);
+    const ZaDbObjectId at = fields ? fields->getAt(key) : ZaDbObjectId();
+    return at.isNull() ? ZaDbFieldPtr() : ZaDbField::cast(at.openObject().get());
+  }
+  /// The fields of the drawing that are not erased.
+  int liveFields() {
+    int n = 0;
+    for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db.get())->handleTree()); !it.done(); it.step()) {
+      ZaDbObjectId id(it.getCurrentObjectId());
+      ZaSmartPtr<ZaDbObject> object;
+      if (id.openObject(object, ZaDb::kForRead, false) == eOk && ZaDbField::cast(object.get())) ++n;
+    }
+    return n;
+  }
+};
+
+// Catches the field of a multiline attribute lost in an older file: on the
+// save it is set aside under "MATT_ATTR_FIELDS" evaluating nothing, and
+// each line that shows a child gets a field of its own with a copy of that
+// child, its placeholder renumbered from 0. On loading the field set aside
+// comes back under "TEXT" while the lines still read as it does; a line
+// changed in the older file gives a field built from the lines' fields;
+// no field of the lines is left behind in the drawing.
+TEST(ZaDbAttributeRoundTrip, FieldsGoWithTheirLines) {
+  const struct {
+    const wchar_t* secondLine;  // the second line's field as the file has it
+    const char* back;
+  } rows[] = {{nullptr, "one %<\\_FldIdx 0>%\\Ptwo %<\\_FldIdx 1>%"},
+              {L"deux %<\\_FldIdx 0>%", "one %<\\_FldIdx 0>%\\Pdeux %<\\_FldIdx 1>%"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.back);
+    FieldFixture f;
+    const ZaDbObjectId id = f.addAttribute(L"F", L"one %<\\AcVar Date>%\\Ptwo %<\\AcVar Time>%", true, false);
+    {
+      ZaDbFieldPtr field(new ZaDbField, kZaRxObjAttach);
+      ASSERT_TRUE(fieldCreator(L"one %<\\AcVar Date>%\\Ptwo %<\\AcVar Time>%", f.db.get(), field));
+      f.write<ZaDbAttribute>(id)->setField(L"TEXT", field.get());
+    }
+    f.decompose(id, ZaDb::kDHL_1027);
+    ZaDbFieldPtr aside = f.fieldAt(id, L"MATT_ATTR_FIELDS");
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(aside->evaluationOption(), 0);
+    ASSERT_EQ(aside->childCount(), 2);
+    EXPECT_EQ(aside->getChild(1, ZaDb::kForRead)->evaluationOption(), 0);
+    aside.release();
+    const std::vector<ZaDbObjectId> lines = f.attributes();
+    ASSERT_EQ(lines.size(), 2u);
+    const struct {
+      const char* code;
+      const char* child;
+    } expected[] = {{"one %<\\_FldIdx 0>%", "\\AcVar Date"}, {"two %<\\_FldIdx 0>%", "\\AcVar Time"}};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(i);
+      ZaDbFieldPtr own = f.fieldAt(lines[i], L"TEXT");
+      ASSERT_TRUE(own);
+      EXPECT_EQ(own->evaluationOption(), 63);
+      EXPECT_EQ(narrow(own->fieldImpl()->fieldCode), expected[i].code);
+      ASSERT_EQ(own->childCount(), 1);
+      EXPECT_EQ(narrow(own->getChild(0, ZaDb::kForRead)->fieldImpl()->fieldCode), expected[i].child);
+    }
+    if (row.secondLine) {
+      ZaSmartPtr<ZaDbAttribute> line = f.write<ZaDbAttribute>(lines[1]);
+      ZaDbField::cast(line->getField(L"TEXT", ZaDb::kForWrite).get())->fieldImpl()->fieldCode = row.secondLine;
+    }
+    f.compose(id, ZaDb::kDHL_1027);
+    EXPECT_EQ(f.attributes(), std::vector<ZaDbObjectId>{id});
+    ZaDbFieldPtr back = f.fieldAt(id, L"TEXT");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->childCount(), 2);
+    EXPECT_EQ(narrow(back->fieldImpl()->fieldCode), row.back);
+    EXPECT_FALSE(f.fieldAt(id, L"MATT_ATTR_FIELDS"));
+    // The lines' fields go with the lines: the field and its two children.
+    EXPECT_EQ(f.liveFields(), 3);
   }
 }
 
