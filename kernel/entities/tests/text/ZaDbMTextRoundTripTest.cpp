@@ -23,6 +23,9 @@
 #include "database/database/ZaDbEntitiesServices.h"
 #include "dwgio/testsupport/DwgTestSupport.h"
 #include "entities/explode/ZaGiDrawObjectForExplodeAsR12.h"
+#include "database/objects/ZaDbFieldList.h"
+#include "entities/fields/ZaDbField.h"
+#include "entities/fields/ZaFdFieldEngine.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbText.h"
 #include "runtime/io/ZaMemoryStream.h"
@@ -584,6 +587,47 @@ TEST(ZaDbMTextRoundTrip, ColumnsBecomeMTextsOfTheirOwnAndComeBack) {
     EXPECT_NEAR(m->location().x, 1.0, 1e-9);
     EXPECT_EQ(carriersLeft(again.db.get()), 0);
   }
+}
+
+struct FieldRuntime : Runtime {
+  ScopedRxClass<ZaDbFieldList> fieldList;
+  ScopedRxClass<ZaValue> value;
+  ScopedRxClass<ZaFieldValue> fieldValue;
+  ScopedRxClass<ZaDbField> field;
+  FieldRuntime() { zadbInitFieldEngine(); }
+  ~FieldRuntime() { zadbUninitFieldEngine(); }
+};
+
+// Catches the field of an MText in columns lost through a file that keeps
+// each column as an MText of its own: the column that shows the field's
+// child takes a field with a copy of it, the first column, which shows
+// none, none; on loading the columns' fields join in one field of the
+// whole text again, the text of a column without a field included.
+TEST(ZaDbMTextRoundTrip, ColumnFieldsJoinAgain) {
+  FieldRuntime rt;
+  Drawing d(&rt.host);
+  {
+    ZaSmartPtr<ZaDbMText> m = d.open(ZaDb::kForWrite);
+    setColumns(m.get());
+    ZaDbFieldPtr field(new ZaDbField, kZaRxObjAttach);
+    ASSERT_TRUE(fieldCreator(L"a\\Pb\\P%<\\AcVar Date>%\\Pd\\Pe\\Pf", d.db.get(), field));
+    m->setField(L"TEXT", field.get());
+  }
+  const std::string contents = narrow(d.open()->contents());
+  const std::string bytes = savedAs(d.db.get(), ZaDb::kDxf, ZaDb::kDHL_1024);
+  ASSERT_EQ(mtextsOf(bytes).size(), 3u);
+  // The second column's own field, its child's text replaced by its
+  // placeholder.
+  EXPECT_NE(bytes.find("%<\\_FldIdx 0>%\\Pd\\P"), std::string::npos);
+  DwgDrawing again(bytes);
+  ZaSmartPtr<ZaDbMText> m = d.openIn(again.db.get());
+  ASSERT_TRUE(m);
+  EXPECT_EQ(narrow(m->contents()), contents);
+  ZaDbFieldPtr field = ZaDbField::cast(m->getField(L"TEXT", ZaDb::kForRead).get());
+  ASSERT_TRUE(field);
+  EXPECT_EQ(narrow(field->fieldImpl()->fieldCode), "a\\Pb\\P%<\\_FldIdx 0>%\\Pd\\Pe\\Pf");
+  ASSERT_EQ(field->childCount(), 1);
+  EXPECT_EQ(narrow(field->getChild(0, ZaDb::kForRead)->fieldImpl()->fieldCode), "\\AcVar Date");
 }
 
 // Catches column breaks an older file loses: each piece ends with the
