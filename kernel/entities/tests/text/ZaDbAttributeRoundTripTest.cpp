@@ -351,6 +351,47 @@ TEST(ZaDbAttributeRoundTrip, FieldsGoWithTheirLines) {
   }
 }
 
+/// Replaces item `index` of the xrecord `key` of `id` by `value` (a 16-bit
+/// integer or a real, as the item is).
+void patchRecord(RoundTripFixture& f, const ZaDbObjectId& id, const wchar_t* key, int index, double value) {
+  ZaSmartPtr<ZaDbAttribute> a = f.read<ZaDbAttribute>(id);
+  ZaSmartPtr<ZaDbDictionary> ext = ZaDbDictionary::cast(a->extensionDictionary().openObject().get());
+  ZaSmartPtr<ZaDbXrecord> x = ZaDbXrecord::cast(ext->getAt(key).openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaResBuf> chain = x->rbChain(f.db.get());
+  ZaSmartPtr<ZaResBuf> rb = chain;
+  for (int i = 0; i < index; ++i) rb = rb->next();
+  if (rb->restype() == 70) rb->setInt16(std::int16_t(value));
+  else rb->setDouble(value);
+  x->setFromRbChain(chain.get());
+}
+
+// Catches the records read otherwise than the format says: a DWG file's
+// MText height is the saved one (record 3), a DXF file's the single-line
+// text's when the two differ; a line count below the ids listed still
+// takes every listed line.
+TEST(ZaDbAttributeRoundTrip, LoadingReadsTheRecordsAsTheyStand) {
+  const struct {
+    ZaDb::SaveType type;
+    double height;
+  } rows[] = {{ZaDb::kDwg, 2.0}, {ZaDb::kDxf, 3.0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(int(row.type));
+    RoundTripFixture f;
+    const ZaDbObjectId id = f.addAttribute(L"H", L"one\\Ptwo\\Pthree", true, false);
+    f.decompose(id, ZaDb::kDHL_1027);
+    patchRecord(f, id, L"ACAD_XREC_ROUNDTRIP", 1, 2.0);
+    patchRecord(f, id, L"ACAD_MLATT", 2, 1);
+    f.write<ZaDbAttribute>(id)->setHeight(3.0);
+    f.compose(id, ZaDb::kDHL_1027, row.type);
+    EXPECT_EQ(f.attributes(), std::vector<ZaDbObjectId>{id});
+    ZaSmartPtr<ZaDbAttribute> a = f.read<ZaDbAttribute>(id);
+    ASSERT_TRUE(a->isMTextAttribute());
+    EXPECT_EQ(narrow(a->getMTextAttribute()->contents()), "one\\Ptwo\\Pthree");
+    EXPECT_NEAR(a->getMTextAttribute()->textHeight(), row.height, 1e-9);
+    EXPECT_NEAR(a->height(), row.height, 1e-9);
+  }
+}
+
 // Catches an R2018 save that splits the attribute.
 TEST(ZaDbAttributeRoundTrip, NewerFilesKeepTheMultilineAttribute) {
   RoundTripFixture f;
