@@ -14,6 +14,7 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaResBuf.h"
 #include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbFieldList.h"
 #include "database/objects/ZaDbXrecDxfFiler.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/root/ZaDbFileLiterals.h"
@@ -124,16 +125,46 @@ std::vector<ZaString> paragraphs(const ZaString& text) {
   return out;
 }
 
+/// The field's code as its record holds it: children stand as their
+/// placeholders. (Asking for the code fills the children's codes in, and
+/// the lines' fields are found by the placeholders.)
+ZaString storedCode(const ZaDbField* field) {
+  field->assertReadEnabled();
+  return field->fieldImpl()->fieldCode;
+}
+
 ZaString placeholder(int index) {
   ZaString s;
   s.format(L::kFieldIndexPlaceholder, index);
   return s;
 }
 
+/// Erases `field` (open for write) with the children it still owns.
+void eraseField(ZaDbField* field) {
+  for (int i = 0; i < field->childCount(); ++i) {
+    ZaDbFieldPtr child = field->getChild(unsigned(i), ZaDb::kForWrite);
+    if (child && child->ownerId() == field->objectId()) child->erase(true);
+  }
+  field->erase(true);
+}
+
+/// Erases the "TEXT" field of `object` with the children it still owns
+/// (children moved to another field stay); a field that has been given to
+/// another object stays as well. Without this the field would stay in the
+/// drawing, owned by nothing.
+void eraseOwnField(ZaDbObject* object) {
+  if (!object->hasFields()) return;
+  ZaDbFieldPtr field = ZaDbField::cast(object->getField(ZaString(L::kTextFieldName), ZaDb::kForWrite).get());
+  if (!field || field->ownerId() != object->getFieldDictionary()) return;
+  object->removeField(field->objectId());
+  eraseField(field.get());
+}
+
 void eraseEntity(const ZaDbObjectId& id) {
   ZaSmartPtr<ZaDbObject> object;
-  if (!id.isNull() && id.openObject(object, ZaDb::kForWrite, false) == eOk && ZaDbText::cast(object.get()))
-    object->erase(true);
+  if (id.isNull() || id.openObject(object, ZaDb::kForWrite, false) != eOk || !ZaDbText::cast(object.get())) return;
+  eraseOwnField(object.get());
+  object->erase(true);
 }
 }  // namespace ZaDbAttributeRoundTripDetail
 
@@ -249,7 +280,7 @@ void ZaDbAttributeImpl::decomposeFields(ZaDbText* object, MTextEnumParams& param
   const ZaDbObjectId id = fields ? fields->getAt(D::L::kMAttFieldsKey) : ZaDbObjectId();
   ZaDbFieldPtr field = id.isNull() ? ZaDbFieldPtr() : ZaDbField::cast(id.openObject(ZaDb::kForWrite).get());
   if (!field) return;
-  const ZaString text = ZaDbAttributeTextCodes::convertToText(field->getFieldCode(0), false, true);
+  const ZaString text = ZaDbAttributeTextCodes::convertToText(D::storedCode(field.get()), false, true);
   const std::vector<ZaString> pieces = D::paragraphs(text);
   int child = 0;
   for (std::size_t k = 0; k < pieces.size() && k < params.lineEntities.size(); ++k)
@@ -577,7 +608,7 @@ void ZaDbAttributeImpl::rebuildFields(ZaDbText* object, ZaDbDictionary* ext, con
   if (!stored) return;
   int option = 63;
   ZaDbFieldPtr textField = ZaDbField::cast(object->getField(D::L::kTextFieldName, ZaDb::kForWrite).get());
-  ZaString code = textField ? textField->getFieldCode(0) : firstText;
+  ZaString code = textField ? D::storedCode(textField.get()) : firstText;
   int childCount = textField ? textField->childCount() : 0;
   for (const ZaDbObjectId& id : lineIds) {
     ZaSmartPtr<ZaDbText> line = ZaDbText::cast(id.openObject(ZaDb::kForWrite).get());
@@ -589,7 +620,7 @@ void ZaDbAttributeImpl::rebuildFields(ZaDbText* object, ZaDbDictionary* ext, con
       code += ZaDbAttributeImpl::getImpl(line.get())->m_text;
       continue;
     }
-    ZaString lineCode = f->getFieldCode(0);
+    ZaString lineCode = D::storedCode(f.get());
     if (textField) {
       for (int j = f->childCount() - 1; j >= 0; --j) lineCode.replace(D::placeholder(j), D::placeholder(childCount + j));
       for (int j = 0; j < f->childCount(); ++j)
@@ -603,11 +634,19 @@ void ZaDbAttributeImpl::rebuildFields(ZaDbText* object, ZaDbDictionary* ext, con
   const ZaString built = ZaDbAttributeTextCodes::convertToMText(code, true);
   ZaString builtFlat = built;
   builtFlat.replace(L"\\P", L"");
-  if (D::storedPlainText(stored->getFieldCode(0)) == builtFlat) {
+  if (D::storedPlainText(D::storedCode(stored.get())) == builtFlat) {
     const ZaDbObjectId textId = object->getField(D::L::kTextFieldName);
     if (!textId.isNull()) {
-      if (ZaDbFieldPtr old = ZaDbField::cast(textId.openObject(ZaDb::kForRead).get())) option = old->evaluationOption();
-      object->removeField(textId);
+      ZaDbFieldPtr old = textField && textField->objectId() == textId
+                             ? textField
+                             : ZaDbField::cast(textId.openObject(ZaDb::kForWrite).get());
+      if (old) option = old->evaluationOption();
+      // Taken out of the dictionary directly: the object's removeField
+      // would let the dictionary go once it is empty, and the stored
+      // field goes in next. The old field is erased, not left behind.
+      fields->remove(ZaString(D::L::kTextFieldName));
+      zadbRemoveFromFieldList(database(), textId);
+      if (old && old->ownerId() == fields->objectId()) D::eraseField(old.get());
     }
     fields->remove(ZaString(D::L::kMAttFieldsKey));
     setEvaluationOptionRecursive(stored.get(), option);
@@ -616,7 +655,10 @@ void ZaDbAttributeImpl::rebuildFields(ZaDbText* object, ZaDbDictionary* ext, con
   } else if (textField) {
     textField->setFieldCode(built, 384);
     fields->remove(ZaString(D::L::kMAttFieldsKey));
-    setEvaluationOptionRecursive(stored.get(), option);
+    // The field built from the lines replaces the stored one, which nothing
+    // refers to any more: it is erased rather than left in the drawing.
+    zadbRemoveFromFieldList(database(), stored->objectId());
+    D::eraseField(stored.get());
     mtext()->setField(ZaString(D::L::kTextFieldName), textField.get());
     if (object->getField(D::L::kTextFieldName).isNull()) object->setField(ZaString(D::L::kTextFieldName), textField.get());
   }

@@ -396,6 +396,10 @@ void ZaDbMTextImpl::mergeColumn(ZaDbObject* object, const ZaDbObjectId& id, ZaDb
       field->setField(ZaString(), child.get());
     }
     code += part;
+  } else {
+    // A column without a field of its own still belongs to the whole
+    // text's field code.
+    code += text;
   }
   columns.pieceContents.append(text);
   piece->erase(true);
@@ -449,7 +453,11 @@ void ZaDbMTextImpl::splitIntoColumnPieces(ZaDbObject* object) {
   ZaGePoint3d p = renderData.location + d * (mode == 1 ? w / 2 - total / 2 : mode == 2 ? w - total : 0.0);
   mtext->setLocation(p);
   const ZaArray<ZaString> pieces = columns.pieceContents;
-  mtext->setContents(pieces[0]);
+  // Not through setContents, which would drop the "TEXT" field: the field
+  // is split over the columns below.
+  renderData.contents = pieces[0];
+  correctUnicodeWithCIF();
+  clearCache();
   ZaSmartPtr<ZaDbBlockTableRecord> owner = ZaDbBlockTableRecord::cast(ownerId().safeOpenObject(ZaDb::kForWrite).get());
   for (unsigned l = 1; l < pieces.length(); ++l) {
     p += d * (w + g);

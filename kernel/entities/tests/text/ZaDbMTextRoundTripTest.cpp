@@ -13,14 +13,21 @@
 #include "DxfEntityTestSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
 #include "dwgio/dxf/ZaDbDxfLoader.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
+#include "database/database/ZaDbEntitiesServices.h"
 #include "dwgio/testsupport/DwgTestSupport.h"
+#include "entities/explode/ZaGiDrawObjectForExplodeAsR12.h"
+#include "database/objects/ZaDbFieldList.h"
+#include "entities/fields/ZaDbField.h"
+#include "entities/fields/ZaFdFieldEngine.h"
 #include "entities/text/ZaDbMText.h"
+#include "entities/text/ZaDbText.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "entities/text/ZaDbMTextRoundTrip.h"
@@ -403,6 +410,131 @@ std::vector<std::pair<std::string, double>> mtextsOf(const std::string& dxf) {
   return out;
 }
 
+/// The items of the text record `key` of `m`, empty without one.
+std::vector<std::string> textRecord(ZaDbMText* m, const wchar_t* key) {
+  if (m->extensionDictionary().isNull()) return {};
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(m->extensionDictionary().openObject().get());
+  ZaSmartPtr<ZaDbXrecord> x = dict ? ZaDbXrecord::cast(dict->getAt(key).openObject().get()) : ZaSmartPtr<ZaDbXrecord>();
+  return x ? items(x->rbChain(m->database()).get()) : std::vector<std::string>();
+}
+
+// Catches strike-through codes written to a version that cannot show them
+// (R2010 and older), a record written for R2013, an escaped backslash
+// before K taken for a code, and the record not bringing the codes back
+// from the file. The checksums are the sums of the written text's
+// characters weighted by position: "abc" 97 + 2 * 98 + 3 * 99, "a\\b"
+// 97 + 2 * 92 + 3 * 92 + 4 * 98.
+TEST(ZaDbMTextRoundTrip, StrikeThroughTravelsInItsOwnRecord) {
+  const struct {
+    ZaDb::DwgVersion version;
+    const wchar_t* contents;
+    const char* written;
+    std::vector<std::string> record;
+  } rows[] = {
+      {ZaDb::kDHL_1027, L"a\\Kb\\kc", "a\\Kb\\kc", {}},
+      {ZaDb::kDHL_1024, L"a\\Kb\\kc", "abc", {"40:590.000000", "1:a\\Kb\\kc"}},
+      {ZaDb::kDHL_1024, L"a\\\\Kb", "a\\\\Kb", {}},
+      {ZaDb::kDHL_1024, L"a\\\\\\Kb\\k", "a\\\\b", {"40:949.000000", "1:a\\\\\\Kb\\k"}},
+  };
+  Runtime rt;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(narrow(row.contents) + " " + std::to_string(int(row.version)));
+    Drawing d(&rt.host);
+    d.open(ZaDb::kForWrite)->setContents(row.contents);
+    const std::string bytes = savedAs(d.db.get(), ZaDb::kDxf, row.version);
+    const auto found = mtextsOf(bytes);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].first, row.written);
+    EXPECT_EQ(bytes.find("ACAD_MTEXT_2013_RT") != std::string::npos, !row.record.empty());
+    {
+      ZaSmartPtr<ZaDbMText> m = d.open(ZaDb::kForWrite);
+      implOf(m.get())->decomposeForSave(m.get(), ZaDb::kDxf, row.version);
+      EXPECT_EQ(textRecord(m.get(), L"ACAD_MTEXT_2013_RT"), row.record);
+    }
+    DwgDrawing again(bytes);
+    ZaSmartPtr<ZaDbMText> m = d.openIn(again.db.get());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(narrow(m->contents()), narrow(row.contents));
+    EXPECT_EQ(carriersLeft(again.db.get()), 0);
+  }
+}
+
+// Catches the text records of an R2013 DXF file of maintenance release
+// 105 read (their text is not to be trusted there: they are only
+// erased), and the records of other files or releases not read.
+TEST(ZaDbMTextRoundTrip, TextRecordsOfRelease105DxfFilesAreOnlyErased) {
+  const struct {
+    ZaDb::SaveType type;
+    int release;
+    bool taken;
+  } rows[] = {{ZaDb::kDxf, 105, false}, {ZaDb::kDxf, 104, true}, {ZaDb::kDwg, 105, true}};
+  Runtime rt;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(int(row.type)) + " " + std::to_string(row.release));
+    Drawing d(&rt.host);
+    ZaDbDatabaseImpl::getImpl(d.db.get())->setOriginalFileVersion(ZaDb::kDHL_1027, ZaDb::MaintReleaseVer(row.release));
+    ZaSmartPtr<ZaDbMText> m = d.open(ZaDb::kForWrite);
+    m->setContents(L"xx\\Pxx");
+    // 2276 is the checksum of "xx\Pxx" (see TextRecords).
+    addRoundTripXRecord(m.get(), L"ACAD_MTEXT_RT", L"whole", 2276.0);
+    implOf(m.get())->composeForLoad(m.get(), row.type, ZaDb::kDHL_1027);
+    EXPECT_EQ(narrow(m->contents()), row.taken ? "whole" : "xx\\Pxx");
+    EXPECT_TRUE(m->extensionDictionary().isNull());
+  }
+}
+
+// Catches an MText kept for an R12 save, which has no MText: it is to be
+// replaced by the texts of its lines, and its annotative data is not to
+// follow them.
+struct R12Services : ZaRxModule, ZaDbEntitiesServices {
+  void initApp() override {}
+  void uninitApp() override {}
+  ZaResult Explode(const ZaDbEntity*, ZaArray<ZaRxObjectPtr>&) override { return eNotImplementedYet; }
+  ZaResult ExplodeBlockRefGeometry(const ZaDbBlockReference*, ZaArray<ZaRxObjectPtr>&) override {
+    return eNotImplementedYet;
+  }
+  void ExplodeAsR12(const ZaDbEntity* e, const ZaGeDoubleArray& d, ZaArray<ZaRxObjectPtr>& pieces) override {
+    exExplodeAsR12(e, d, pieces);
+  }
+};
+
+TEST(ZaDbMTextRoundTrip, R12FilesGetTheExplodedText) {
+  Runtime rt;
+  zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<R12Services>::createModule(L"KV_DbEntities.qx"), false);
+  struct Unload {
+    ~Unload() { zarxDynamicLinker()->unloadModule(L"KV_DbEntities.qx"); }
+  } unload;
+  Drawing d(&rt.host);
+  {
+    ZaSmartPtr<ZaDbMText> m = d.open(ZaDb::kForWrite);
+    m->setContents(L"first\\Psecond");
+    m->setTextHeight(2.5);
+    d.db->addRegApp(L"AcadAnnotative");
+    ZaSmartPtr<ZaResBuf> x = chainOf({{1001, "AcadAnnotative"}, {1000, "AnnotativeData"}, {1070, "1"}});
+    m->setXData(x.get());
+  }
+  {
+    ZaSmartPtr<ZaDbMText> m = d.open(ZaDb::kForWrite);
+    implOf(m.get())->decomposeForSave(m.get(), ZaDb::kDxf, ZaDb::kDHL_1009);
+  }
+  // The two lines go into a block of their own whose reference takes the
+  // MText's place.
+  ZaSmartPtr<ZaDbBlockReference> ref =
+      ZaDbBlockReference::cast(d.db->getZaDbObjectId(ZaDbHandle(d.handle)).openObject().get());
+  ASSERT_TRUE(ref);
+  EXPECT_TRUE(ref->xData(L"AcadAnnotative").isNull());
+  std::vector<std::string> texts;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(ref->blockTableRecord().openObject().get());
+  ASSERT_TRUE(block);
+  for (auto it = block->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbText> t = ZaDbText::cast(it->objectId().openObject().get());
+    ASSERT_TRUE(t);
+    texts.push_back(narrow(t->textString()));
+    EXPECT_TRUE(t->xData(L"AcadAnnotative").isNull());
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"first", "second"}));
+}
+
 /// One MText in static columns of width 10 and gutter 2 at x = 1, of six
 /// paragraphs, three columns high enough for two lines each.
 void setColumns(ZaDbMText* m) {
@@ -455,6 +587,47 @@ TEST(ZaDbMTextRoundTrip, ColumnsBecomeMTextsOfTheirOwnAndComeBack) {
     EXPECT_NEAR(m->location().x, 1.0, 1e-9);
     EXPECT_EQ(carriersLeft(again.db.get()), 0);
   }
+}
+
+struct FieldRuntime : Runtime {
+  ScopedRxClass<ZaDbFieldList> fieldList;
+  ScopedRxClass<ZaValue> value;
+  ScopedRxClass<ZaFieldValue> fieldValue;
+  ScopedRxClass<ZaDbField> field;
+  FieldRuntime() { zadbInitFieldEngine(); }
+  ~FieldRuntime() { zadbUninitFieldEngine(); }
+};
+
+// Catches the field of an MText in columns lost through a file that keeps
+// each column as an MText of its own: the column that shows the field's
+// child takes a field with a copy of it, the first column, which shows
+// none, none; on loading the columns' fields join in one field of the
+// whole text again, the text of a column without a field included.
+TEST(ZaDbMTextRoundTrip, ColumnFieldsJoinAgain) {
+  FieldRuntime rt;
+  Drawing d(&rt.host);
+  {
+    ZaSmartPtr<ZaDbMText> m = d.open(ZaDb::kForWrite);
+    setColumns(m.get());
+    ZaDbFieldPtr field(new ZaDbField, kZaRxObjAttach);
+    ASSERT_TRUE(fieldCreator(L"a\\Pb\\P%<\\AcVar Date>%\\Pd\\Pe\\Pf", d.db.get(), field));
+    m->setField(L"TEXT", field.get());
+  }
+  const std::string contents = narrow(d.open()->contents());
+  const std::string bytes = savedAs(d.db.get(), ZaDb::kDxf, ZaDb::kDHL_1024);
+  ASSERT_EQ(mtextsOf(bytes).size(), 3u);
+  // The second column's own field, its child's text replaced by its
+  // placeholder.
+  EXPECT_NE(bytes.find("%<\\_FldIdx 0>%\\Pd\\P"), std::string::npos);
+  DwgDrawing again(bytes);
+  ZaSmartPtr<ZaDbMText> m = d.openIn(again.db.get());
+  ASSERT_TRUE(m);
+  EXPECT_EQ(narrow(m->contents()), contents);
+  ZaDbFieldPtr field = ZaDbField::cast(m->getField(L"TEXT", ZaDb::kForRead).get());
+  ASSERT_TRUE(field);
+  EXPECT_EQ(narrow(field->fieldImpl()->fieldCode), "a\\Pb\\P%<\\_FldIdx 0>%\\Pd\\Pe\\Pf");
+  ASSERT_EQ(field->childCount(), 1);
+  EXPECT_EQ(narrow(field->getChild(0, ZaDb::kForRead)->fieldImpl()->fieldCode), "\\AcVar Date");
 }
 
 // Catches column breaks an older file loses: each piece ends with the
