@@ -391,6 +391,19 @@ TEST(ZaDbBlockReferenceClip, ChangedFilterMarksTheReference) {
   EXPECT_TRUE(impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
 }
 
+// The clip box follows the reference to where it now stands: the square
+// (0,0)-(0.5,0.5) of a reference moved to (10,20,0) lies at (10,20)-(10.5,20.5).
+TEST(ZaDbBlockReferenceClip, QueryBoundsInTheReferencesCoordinates) {
+  AnnoRefFixture f;
+  const ZaDbObjectId filterId = addFilter(f, true);
+  f.ref()->setPosition(ZaGePoint3d(10, 20, 0));
+  ZaSmartPtr<ZaDbSpatialFilter> filter = ZaDbSpatialFilter::cast(filterId.safeOpenObject(ZaDb::kForRead).get());
+  ZaGeExtents3d e;
+  filter->queryBounds(e);
+  EXPECT_TRUE(e.minPoint().isEqualTo(ZaGePoint3d(10, 20, -1e10)));
+  EXPECT_TRUE(e.maxPoint().isEqualTo(ZaGePoint3d(10.5, 20.5, 1e10)));
+}
+
 }  // namespace zatest_ZaDbBlockReferenceAnnotativeTest
 namespace zatest_ZaDbBlockReferenceAnnotativeTest {
 
