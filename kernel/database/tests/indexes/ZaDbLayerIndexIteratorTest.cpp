@@ -10,6 +10,9 @@
 #include "database/indexes/ZaDbIndex.h"
 #include "database/indexes/ZaDbLayerFilter.h"
 #include "database/indexes/ZaDbLayerIndexIterator.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/testsupport/ZaDbTableTestClasses.h"
 #include "runtime/rx/ZaError.h"
@@ -122,6 +125,28 @@ TEST(ZaDbLayerIndexIterator, NoWalkAndErrors) {
   ScopedRxClass<ZaDbSpatialFilter> spatial;
   ZaSmartPtr<ZaDbSpatialFilter> other = ZaDbSpatialFilter::createObject();
   EXPECT_THROW(f.index->newIterator(other.get()), ZaError_NotThatKindOfClass);
+}
+
+// The filtered walk of a block reaches the layer index kept in the
+// block's index dictionary; a block without one gets an index outside the
+// drawing, never up to date, and so no walk.
+TEST(ZaDbLayerIndexIterator, ThroughTheBlocksFilteredIterator) {
+  Fixture f;
+  ZaSmartPtr<ZaDbBlockTableRecord> model =
+      ZaDbBlockTableRecord::cast(f.db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbFilter> filter = f.filter({L"C"});
+  EXPECT_FALSE(ZaDbBlockIterator::newFilteredIterator(model.get(), filter.get()));
+  model->createExtensionDictionary();
+  ZaSmartPtr<ZaDbDictionary> ext =
+      ZaDbDictionary::cast(model->extensionDictionary().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbDictionary> indexes(new ZaDbDictionary, kZaRxObjAttach);
+  f.db->addZaDbObject(indexes.get(), ext->objectId());
+  ext->setAt(ZaDbFileLiterals::kXDictIndexKey, indexes.get());
+  f.index->setOwnerId(indexes->objectId());
+  indexes->setAt(L"LAYER", f.index.get());
+  ZaSmartPtr<ZaDbFilteredBlockIterator> it = ZaDbBlockIterator::newFilteredIterator(model.get(), filter.get());
+  ASSERT_TRUE(it);
+  EXPECT_EQ(walk(it.get()), (std::vector<ZaDbObjectId>{f.c1, f.c2, f.c3}));
 }
 
 }  // namespace zatest_ZaDbLayerIndexIteratorTest
