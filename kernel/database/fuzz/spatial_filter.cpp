@@ -2,7 +2,7 @@
 // read as: the filter's DWG record through a file or copy filer, or its
 // DXF groups (see FuzzDxfItems.h). Reading ends or fails with an error; a
 // filter that reads is written and read again to the same definition,
-// then gives its inverted polygon.
+// then answers the volume queries and gives its inverted polygon.
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +55,20 @@ void invertedPolygon(ZaDbSpatialFilter* filter) {
                 "an inverted polygon is neither the boundary nor the box with it cut out");
 }
 
+/// The box of the clip volume and the test against it take any values
+/// read: they answer or fail with an error (too few boundary points, a
+/// matrix that cannot be inverted).
+void volumeQueries(const ZaDbSpatialFilter* filter) {
+  try {
+    ZaGeExtents3d bounds;
+    filter->queryBounds(bounds);
+    ZaGeExtents3d probe;
+    probe.set(ZaGePoint3d(-1, -1, -1), ZaGePoint3d(1, 1, 1));
+    (void)filter->clipVolumeIntersectsExtents(probe);
+  } catch (const ZaError&) {
+  }
+}
+
 void dwg(std::vector<std::uint8_t>& bytes, ZaDb::FilerType type) {
   ZaSmartPtr<ZaDbSpatialFilter> filter = newFilter();
   if (!zafuzz_db::flatDwgIn(filter.get(), bytes, type, ZaDb::kDHL_CURRENT)) return;
@@ -62,6 +76,7 @@ void dwg(std::vector<std::uint8_t>& bytes, ZaDb::FilerType type) {
   ZaSmartPtr<ZaDbSpatialFilter> back = newFilter();
   const bool read = zafuzz_db::flatDwgIn(back.get(), again, type, ZaDb::kDHL_CURRENT);
   zafuzz::check(read && sameDefinition(filter.get(), back.get()), "a written spatial filter does not read back");
+  volumeQueries(filter.get());
   invertedPolygon(filter.get());
 }
 
@@ -79,6 +94,7 @@ void dxf(const std::uint8_t* data, std::size_t size) {
   ZaSmartPtr<ZaDbSpatialFilter> back = newFilter();
   zafuzz::check(back->dxfInFields(&out) == eOk && sameDefinition(filter.get(), back.get()),
                 "a spatial filter written as DXF does not read back");
+  volumeQueries(filter.get());
   invertedPolygon(filter.get());
 }
 

@@ -6,13 +6,12 @@
 #include <limits>
 #include <vector>
 
-#include "gi/vectorizer/GiFastExtCalc.h"
 #include "geometry/basics/ZaGeContext.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbSpatialFilter.h"
-#include "database/gicontext/ZaGiContextForDbDatabase.h"
+#include "database/entity/ZaGiFastExtCalcForSpatialFilter.h"
 #include "database/object/ZaResBuf.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbXrecord.h"
@@ -62,8 +61,10 @@ bool segmentsMeet(const ZaGePoint2d& a, const ZaGePoint2d& b, const ZaGePoint2d&
 }
 
 /// At least 3 points once a closing copy of the first is discounted, and
-/// no two segments that are not neighbours meet. The segments are swept by
-/// their x ranges, so that only those that overlap in x are compared.
+/// no two segments that are not neighbours meet: the test of
+/// zagiIsValidClipBoundary. The segments are swept by their x ranges, so
+/// that only those that overlap in x are compared; the pairwise test would
+/// spend seconds on a boundary of 32767 points from a damaged file.
 bool isValidClipBoundary(const ZaGePoint2dArray& points) {
   std::size_t n = points.length();
   if (n > 1 && points[0].isEqualTo(points[n - 1])) --n;
@@ -197,54 +198,6 @@ bool zadbComputeInvertedClip(const ZaGePoint2dArray& boundary, const ZaGeExtents
 
 // ----- Measuring the clipped reference -----
 namespace zadb_invertedclip {
-/// Measures a drawable together with the clip boundary of `filter` (the
-/// filter of the outermost drawable), grown by 5 % on each side.
-class FastExtCalcForSpatialFilter : public ZaGiFastExtCalc {
- public:
-  explicit FastExtCalcForSpatialFilter(const ZaDbSpatialFilterImpl* filter) : m_filter(filter) {}
-  void xline(const ZaGePoint3d&, const ZaGePoint3d&) override { m_infinite = true; }
-  void ray(const ZaGePoint3d&, const ZaGePoint3d&) override { m_infinite = true; }
-  void pushModelTransform(const ZaGeMatrix3d& xfm) override {
-    ZaGiFastExtCalc::pushModelTransform(xfm);
-    if (m_recorded) return;
-    m_transform = xfm;
-    m_recorded = true;
-  }
-  void draw(const ZaGiDrawable* drawable) override {
-    const bool nested = m_nested;
-    m_nested = true;
-    ZaGiFastExtCalc::draw(drawable);
-    m_nested = nested;
-    if (!nested) addBoundary();
-  }
-  void extents(ZaGeExtents3d& e) const {
-    getExtents(e);
-    if (!e.isValidExtents()) e.set(ZaGePoint3d::kOrigin, ZaGePoint3d::kOrigin);
-    const ZaGeVector3d grow = m_infinite ? ZaGeVector3d(1e10, 1e10, 1e10) : (e.maxPoint() - e.minPoint()) * 0.05;
-    e.set(e.minPoint() - grow, e.maxPoint() + grow);
-  }
-
- private:
-  void addBoundary() {
-    const ZaGePoint2dArray& b = m_filter->m_Points;
-    const ZaGeMatrix3d toWorld = m_transform * m_filter->m_xInverseBlockRefXForm * m_filter->m_xToClipSpace.inverse();
-    auto add = [&](double x, double y) {
-      const ZaGePoint3d p = toWorld * ZaGePoint3d(x, y, 0.0);
-      polyline(1, &p, nullptr, -1);
-    };
-    if (b.length() == 2) {
-      for (const ZaGePoint2d& c : {b[0], ZaGePoint2d(b[0].x, b[1].y), b[1], ZaGePoint2d(b[1].x, b[0].y)}) add(c.x, c.y);
-      return;
-    }
-    for (const ZaGePoint2d& p : b) add(p.x, p.y);
-  }
-  const ZaDbSpatialFilterImpl* m_filter;
-  bool m_infinite = false;
-  bool m_nested = false;
-  ZaGeMatrix3d m_transform;
-  bool m_recorded = false;
-};
-
 /// Switches the filter off and out of its inverted state while the
 /// reference is measured, and back afterwards.
 class PlainFilter {
@@ -282,12 +235,7 @@ ZaGeExtents3d measuredBox(ZaDbSpatialFilterImpl* filter) {
   if (!ref) return e;
   const ZaGeMatrix3d m = ref->blockTransform();
   PlainFilter plain(filter);
-  ZaStaticRxObject<ZaGiContextForDbDatabase> ctx;
-  ctx.setDatabase(ref->database(), false);
-  ZaStaticRxObject<FastExtCalcForSpatialFilter> calc(filter);
-  calc.setContext(&ctx);
-  calc.draw(ref.get());
-  calc.extents(e);
+  getObjectExtents<ZaGiFastExtCalcForSpatialFilter>(ref.get(), e);
   if (!e.isValidExtents()) return e;
   e.transformBy((m * filter->safeInverseBlockMatrix()).inverse());
   e.transformBy(filter->safeClipMatrix());

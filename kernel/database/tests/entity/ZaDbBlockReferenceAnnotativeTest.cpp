@@ -20,6 +20,7 @@
 #include "database/annotation/ZaDbObjectContextPE.h"
 #include "database/annotation/ZaDbScaleRuntime.h"
 #include "database/entity/ZaDbSpatialFilter.h"
+#include "database/entity/ZaGiFastExtCalcForSpatialFilter.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/testsupport/ZaDbTestFilers.h"
 #include "database/objects/ZaDbXrecord.h"
@@ -391,6 +392,19 @@ TEST(ZaDbBlockReferenceClip, ChangedFilterMarksTheReference) {
   EXPECT_TRUE(impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
 }
 
+// The clip box follows the reference to where it now stands: the square
+// (0,0)-(0.5,0.5) of a reference moved to (10,20,0) lies at (10,20)-(10.5,20.5).
+TEST(ZaDbBlockReferenceClip, QueryBoundsInTheReferencesCoordinates) {
+  AnnoRefFixture f;
+  const ZaDbObjectId filterId = addFilter(f, true);
+  f.ref()->setPosition(ZaGePoint3d(10, 20, 0));
+  ZaSmartPtr<ZaDbSpatialFilter> filter = ZaDbSpatialFilter::cast(filterId.safeOpenObject(ZaDb::kForRead).get());
+  ZaGeExtents3d e;
+  filter->queryBounds(e);
+  EXPECT_TRUE(e.minPoint().isEqualTo(ZaGePoint3d(10, 20, -1e10)));
+  EXPECT_TRUE(e.maxPoint().isEqualTo(ZaGePoint3d(10.5, 20.5, 1e10)));
+}
+
 }  // namespace zatest_ZaDbBlockReferenceAnnotativeTest
 namespace zatest_ZaDbBlockReferenceAnnotativeTest {
 
@@ -402,6 +416,24 @@ bool hasRoundTripRecord(const ZaDbObject* object) {
   if (object->extensionDictionary().isNull()) return false;
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(object->extensionDictionary().safeOpenObject().get());
   return dict && !dict->getAt(L"ACAD_XREC_ROUNDTRIP").isNull();
+}
+
+// The calculator of inverted clips on its own: the line (0,0)-(1,0) and
+// the clip rectangle (0,0)-(0.5,0.5) of a reference moved by (2,3), grown
+// by 5 %; an infinite line alone gives the origin grown by 1e10.
+TEST(ZaDbBlockReferenceClip, ExtentsCalculatorOfInvertedClips) {
+  AnnoRefFixture f;
+  addFilter(f, true);
+  f.ref()->setPosition(ZaGePoint3d(2, 3, 0));
+  ZaGeExtents3d e;
+  ASSERT_TRUE(getObjectExtents<ZaGiFastExtCalcForSpatialFilter>(f.ref(ZaDb::kForRead).get(), e));
+  EXPECT_TRUE(e.minPoint().isEqualTo(ZaGePoint3d(1.95, 2.975, 0)));
+  EXPECT_TRUE(e.maxPoint().isEqualTo(ZaGePoint3d(3.05, 3.525, 0)));
+  ZaStaticRxObject<ZaGiFastExtCalcForSpatialFilter> calc;
+  calc.xline(ZaGePoint3d(5, 5, 5), ZaGePoint3d(6, 5, 5));
+  calc.getExtents(e);
+  EXPECT_TRUE(e.minPoint().isEqualTo(ZaGePoint3d(-1e10, -1e10, -1e10)));
+  EXPECT_TRUE(e.maxPoint().isEqualTo(ZaGePoint3d(1e10, 1e10, 1e10)));
 }
 
 // The block draws the line (0,0)-(1,0) and the clip is the rectangle

@@ -6,6 +6,9 @@
 #include "runtime/rx/RxObject.h"
 #include "runtime/base/ZaArray.h"
 #include "geometry/basics/ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "database/object/ZaDbObjectId.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/base/ZaResult.h"
 
@@ -56,6 +59,13 @@ class ZaDbEntitiesServices {
   /// A new line from `start` to `end`, in no database and with default
   /// properties; null from a module that makes none.
   virtual ZaRxObjectPtr createDbLine(const ZaGePoint3d&, const ZaGePoint3d&) { return ZaRxObjectPtr(); }
+  /// The vertices of the polyline `polylineId`, transformed by `xform` and
+  /// taken to 2D, as a clip boundary (clipped to `clipPolygon` when that is
+  /// not empty).
+  virtual ZaResult GenerateClipBoundaryFromPline(const ZaDbObjectId&, ZaGePoint2dArray&, ZaGeMatrix3d,
+                                                 ZaGePoint2dArray) {
+    return eNotImplementedYet;
+  }
 };
 
 /// The services of "KV_DbEntities", loaded when needed; null when the

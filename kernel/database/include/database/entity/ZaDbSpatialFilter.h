@@ -1,4 +1,4 @@
-// The clip of a block reference: a spatial filter kept in the "ACAD_FILTER"
+// The clip of a block reference: a spatial filter kept in the filter
 // dictionary of the reference's extension dictionary, with a boundary
 // polygon in its clip plane and optional front and back distances.
 #pragma once
@@ -93,6 +93,21 @@ class ZaDbSpatialFilter : public ZaDbFilter {
   /// The spatial filter of `object`'s extension dictionary; null when the
   /// object is null or has none.
   static ZaSmartPtr<ZaDbSpatialFilter> getFilter(const ZaDbObject* object, ZaDb::OpenMode mode);
+  /// The box around the clip volume in the owning reference's current
+  /// coordinates (the identity transform without one); an absent front or
+  /// back clip reaches 1e10 along the clip normal. Fewer than 2 boundary
+  /// points throw ZaError(eNotInitializedYet).
+  void queryBounds(ZaGeExtents3d& extents) const;
+  /// Whether a box in the block's definition coordinates meets the clip
+  /// prism (front and back clips not considered). Fewer than 2 boundary
+  /// points throw ZaError(eNotInitializedYet).
+  bool clipVolumeIntersectsExtents(const ZaGeExtents3d& extents) const;
+  /// The boundary becomes the polyline's outline as the entities module
+  /// makes it, brought from the owning reference's current coordinates into
+  /// clip space; the rest of the definition stays. The module's error is
+  /// returned and leaves the filter as it was (eNotImplementedYet without
+  /// the module).
+  ZaResult generateClipBoundaryFromPline(const ZaDbObjectId& polylineId);
   bool isEnabled() const;
   bool isFilterInverted() const;
   void setFilterInverted(bool inverted);
@@ -115,7 +130,7 @@ class ZaDbSpatialFilter : public ZaDbFilter {
   void dxfInMatrices(ZaDbDxfFiler* filer);
 };
 
-/// The first spatial filter of the "ACAD_FILTER" dictionary in the
+/// The first spatial filter of the filter dictionary in the
 /// extension dictionary `extDict`, opened in `mode`; null when any of them
 /// is missing.
 ZaSmartPtr<ZaDbSpatialFilter> zadbGetSpatialFilterFromXdictionary(const ZaDbObjectId& extDict,

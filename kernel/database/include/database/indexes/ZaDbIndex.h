@@ -46,6 +46,8 @@ class ZaDbIndex : public ZaDbObject {
   ZaDbIndexImpl* indexImpl() const { return static_cast<ZaDbIndexImpl*>(ZaDbSystemInternals::getImpl(this)); }
 };
 
+class ZaDbLayerIndex;
+
 class ZaDbLayerIndexImpl : public ZaDbIndexImpl {
  public:
   /// One layer: its name, the id buffer of its entities (owned) and the
@@ -56,6 +58,7 @@ class ZaDbLayerIndexImpl : public ZaDbIndexImpl {
     std::int32_t numEntries = 0;
   };
   std::vector<Item> m_items;
+  static const ZaDbLayerIndexImpl* getImpl(const ZaDbLayerIndex* index);
   /// The id buffer of the first item of that name, case ignored; null when
   /// none.
   ZaDbObjectId getEntitiesOnLayer(const ZaString& layer) const;
@@ -67,6 +70,10 @@ class ZaDbLayerIndex : public ZaDbIndex {
   ZA_DECLARE_MEMBERS(ZaDbLayerIndex);
   ZaDbLayerIndex();
   const std::vector<ZaDbLayerIndexImpl::Item>& items() const;
+  /// A walk over the layers of a layer filter (ZaDbLayerIndexIterator);
+  /// null when the index is not up to date or the filter names a layer the
+  /// drawing lacks. A filter of another class: ZaError_NotThatKindOfClass.
+  ZaRxObjectPtr newIterator(const ZaDbFilter* filter) const override;
   /// Both do nothing: the index keeps what the file carried.
   void rebuildFull(ZaDbIndexUpdateData* updateData) override;
   void rebuildModified(void* changes) override;
@@ -77,6 +84,7 @@ class ZaDbLayerIndex : public ZaDbIndex {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
  private:
+  friend class ZaDbLayerIndexImpl;
   ZaDbLayerIndexImpl* layerImpl() const { return static_cast<ZaDbLayerIndexImpl*>(indexImpl()); }
 };
 
