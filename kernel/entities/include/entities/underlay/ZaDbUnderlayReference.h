@@ -109,7 +109,20 @@ class ZaDbUnderlayReference : public ZaDbEntity {
   virtual bool isFrameVisible() const = 0;
   virtual bool isFramePlottable() const = 0;
 
+  /// Makes the clip boundary from the polyline `pline` (its world points
+  /// in the item's coordinates, cut to the item's rectangle).
+  /// eNotApplicable without a loaded item; the failures of
+  /// zadbGenerateClipBoundaryFromPline leave the boundary as it was.
+  ZaResult generateClipBoundaryFromPline(const ZaDbObjectId& pline);
+
   ZaGeMatrix3d getEcs() const override;
+  /// The grip extension's snaps when one is attached, else the item's
+  /// placed by `transform`; eNullObjectId when the definition does not
+  /// open, eFileNotFound when it is not loaded.
+  ZaResult subGetOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                             const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
+                             ZaGePoint3dArray& points) const override;
+  using ZaDbEntity::subGetOsnapPoints;
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
@@ -162,6 +175,16 @@ class ZaDbDgnReference : public ZaDbUnderlayReference {
 void zadbDrawImageFrame(const ZaDbEntity* entity, ZaGiGeometry& geometry, ZaGiSubEntityTraits& traits,
                         ZaGiRegenType regen, const ZaGePoint3d* points, std::uint32_t count, bool visible,
                         std::int64_t marker);
+
+/// Appends the points of a lightweight or 2D polyline (spline kinds: their
+/// fit vertices; bulges as chords), taken by `m` and flattened, without
+/// repeats or closing point, then cut to `clipPolygon` when it is not
+/// empty. eInvalidInput when `pline` does not open, eNotThatKindOfClass for
+/// another class, eDegenerateGeometry for fewer than three distinct
+/// points, a failed cut or a polygon that crosses itself (`points` may then
+/// hold part of the points).
+ZaResult zadbGenerateClipBoundaryFromPline(const ZaDbObjectId& pline, ZaGePoint2dArray& points, ZaGeMatrix3d m,
+                                           ZaGePoint2dArray clipPolygon);
 
 /// Colour conversions between RGB and HSL (hue in degrees, the rest 0..1),
 /// and the colour of an underlay after fade, contrast and monochrome.

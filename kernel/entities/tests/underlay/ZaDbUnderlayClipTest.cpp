@@ -1,0 +1,176 @@
+// An underlay reference's clip boundary made from a drawn polyline: world
+// points in the item's coordinates, cut to the item, bulges as chords,
+// splined polylines by their fit vertices; and the failures that leave the
+// boundary as it was. Also the item's snaps placed by the reference.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "UnderlayTestSupport.h"
+#include "entities/polylines/ZaDb2dPolyline.h"
+#include "entities/polylines/ZaDbPolyline.h"
+
+namespace zatest_ZaDbUnderlayClipTest {
+
+/// A PDF reference at (10, 20) to the fake host's page (0,0)-(8,6).
+ZaDbObjectId addReference(UnderlayDrawing& d, const char* file) {
+  ZaSmartPtr<ZaDbPdfDefinition> def = ZaDbPdfDefinition::createObject();
+  // Each file gets a definition of its own name.
+  const ZaDbObjectId defId = def->postDefinitionToDb(d.db.get(), file[0] == '/' ? L"Lost" : L"Sheet");
+  def->setSourceFileName(file[0] == '/' ? ZaString(std::wstring(file, file + std::strlen(file)).c_str())
+                                        : underlayTestFile(file));
+  def->setItemName(L"1");
+  def.release();
+  ZaSmartPtr<ZaDbPdfReference> r = ZaDbPdfReference::createObject();
+  r->setDatabaseDefaults(d.db.get());
+  const ZaDbObjectId id = d.add(r.get());
+  r->setDefinitionId(defId);
+  r->setPosition(ZaGePoint3d(10, 20, 0));
+  return id;
+}
+
+struct Vertex {
+  double x, y, bulge;
+};
+
+ZaDbObjectId addLightweight(UnderlayDrawing& d, const std::vector<Vertex>& vertices) {
+  ZaSmartPtr<ZaDbPolyline> p = ZaDbPolyline::createObject();
+  for (const Vertex& v : vertices) p->addVertexAt(p->numVerts(), ZaGePoint2d(v.x, v.y), v.bulge);
+  return d.add(p.get());
+}
+
+/// A cubic-spline 2D polyline: control vertices far off, fit vertices on
+/// the square (12,21)-(16,24).
+ZaDbObjectId addSplined(UnderlayDrawing& d) {
+  ZaSmartPtr<ZaDb2dPolyline> p = ZaDb2dPolyline::createObject();
+  const ZaDbObjectId id = d.add(p.get());
+  p->setPolyType(ZaDb::k2dCubicSplinePoly);
+  struct V {
+    double x, y;
+    ZaDb::Vertex2dType type;
+  } vertices[] = {{0, 0, ZaDb::k2dSplineCtlVertex}, {12, 21, ZaDb::k2dSplineFitVertex},
+                  {16, 21, ZaDb::k2dSplineFitVertex}, {50, 50, ZaDb::k2dSplineCtlVertex},
+                  {16, 24, ZaDb::k2dSplineFitVertex}, {12, 24, ZaDb::k2dSplineFitVertex}};
+  for (const V& v : vertices) {
+    ZaSmartPtr<ZaDb2dVertex> vertex(new ZaDb2dVertex(ZaGePoint3d(v.x, v.y, 0)), kZaRxObjAttach);
+    vertex->setVertexType(v.type);
+    p->appendVertex(vertex.get());
+  }
+  return id;
+}
+
+/// The points sorted, so that a cut polygon compares whatever vertex the
+/// clipper starts from.
+std::vector<std::pair<double, double>> sorted(const ZaGePoint2dArray& points) {
+  std::vector<std::pair<double, double>> out;
+  for (const ZaGePoint2d& p : points)
+    out.emplace_back(std::round(p.x * 1e6) / 1e6, std::round(p.y * 1e6) / 1e6);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace zatest_ZaDbUnderlayClipTest
+namespace zatest_ZaDbUnderlayClipTest {
+
+// Catches world points left unmoved into the item's coordinates, a bulge
+// turned into arc points, a boundary reaching past the item, the control
+// frame of a splined polyline taken for its shape, and a closing vertex
+// kept as a point of its own.
+TEST(ZaDbUnderlayClip, PolylineBecomesTheBoundary) {
+  UnderlayDrawing d;
+  FakeHostScope host;
+  const ZaDbObjectId id = addReference(d, "za_underlay_page.pdf");
+  using Points = std::vector<std::pair<double, double>>;
+  struct Row {
+    const char* what;
+    ZaDbObjectId pline;
+    Points expected;
+  } rows[] = {
+      {"closed with an arc segment",
+       addLightweight(d, {{12, 21, 1}, {14, 21, 0}, {14, 24, 0}, {12, 24, 0}, {12, 21, 0}}),
+       {{2, 1}, {2, 4}, {4, 1}, {4, 4}}},
+      // (4,1)-(20,3) meets x = 8 at y = 1.5, (20,3)-(2,5) at y = 13/3.
+      {"partly outside the item", addLightweight(d, {{12, 21, 0}, {14, 21, 0}, {30, 23, 0}, {12, 25, 0}}),
+       {{2, 1}, {2, 5}, {4, 1}, {8, 1.5}, {8, 4.333333}}},
+      {"cubic spline", addSplined(d), {{2, 1}, {2, 4}, {6, 1}, {6, 4}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ZaSmartPtr<ZaDbPdfReference> r = d.open<ZaDbPdfReference>(id, ZaDb::kForWrite);
+    ASSERT_EQ(r->generateClipBoundaryFromPline(row.pline), eOk);
+    EXPECT_EQ(sorted(r->clipBoundary()), row.expected);
+  }
+}
+
+// Catches a failure that still replaces the boundary, a degenerate
+// polyline (three vertices closing on the first) accepted, another class
+// read as a polyline, and a reference without its file clipping at all.
+TEST(ZaDbUnderlayClip, FailuresKeepTheBoundary) {
+  UnderlayDrawing d;
+  FakeHostScope host;
+  const ZaDbObjectId id = addReference(d, "za_underlay_page.pdf");
+  const ZaGePoint2d kept[] = {{1, 1}, {3, 3}};
+  d.open<ZaDbPdfReference>(id, ZaDb::kForWrite)->setClipBoundary(kept, 2);
+  struct Row {
+    const char* what;
+    ZaDbObjectId pline;
+    ZaResult result;
+  } rows[] = {
+      {"closing vertex", addLightweight(d, {{12, 21, 0}, {14, 21, 0}, {12, 21, 0}}), eDegenerateGeometry},
+      {"two vertices", addLightweight(d, {{12, 21, 0}, {14, 24, 0}}), eDegenerateGeometry},
+      {"crossing itself", addLightweight(d, {{12, 21, 0}, {14, 24, 0}, {14, 21, 0}, {12, 24, 0}}),
+       eDegenerateGeometry},
+      {"wholly outside", addLightweight(d, {{40, 40, 0}, {44, 40, 0}, {44, 44, 0}}), eDegenerateGeometry},
+      {"not a polyline", d.add(ZaDbCircle::createObject().get()), eNotThatKindOfClass},
+      {"no object", ZaDbObjectId(), eInvalidInput},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ZaSmartPtr<ZaDbPdfReference> r = d.open<ZaDbPdfReference>(id, ZaDb::kForWrite);
+    EXPECT_EQ(r->generateClipBoundaryFromPline(row.pline), row.result);
+    EXPECT_EQ(sorted(r->clipBoundary()), (std::vector<std::pair<double, double>>{{1, 1}, {3, 3}}));
+  }
+  const ZaDbObjectId missing = addReference(d, "/nowhere/missing.pdf");
+  const ZaDbObjectId square = addLightweight(d, {{12, 21, 0}, {14, 21, 0}, {14, 24, 0}});
+  ZaSmartPtr<ZaDbPdfReference> r = d.open<ZaDbPdfReference>(missing, ZaDb::kForWrite);
+  EXPECT_EQ(r->generateClipBoundaryFromPline(square), eNotApplicable);
+  EXPECT_TRUE(r->clipBoundary().isEmpty());
+}
+
+/// Snaps at the page's corners, in its own coordinates.
+class SnappingItem : public FakeUnderlayItem {
+ public:
+  ZaResult getOsnapPoints(const ZaGeMatrix3d& modelToWorld, OsnapMode, std::int64_t, const ZaGePoint3d&,
+                          const ZaGePoint3d&, const ZaGeMatrix3d&, const ZaGeMatrix3d&,
+                          ZaArray<ZaGePoint3d>& snapPoints, ZaArray<std::int32_t>&) const override {
+    snapPoints.push_back(modelToWorld * ZaGePoint3d(8, 6, 0));
+    return eOk;
+  }
+};
+
+// Catches the entity's default (no snaps from a reference), the item's
+// points left in its own coordinates, and a missing file snapped to.
+TEST(ZaDbUnderlayClip, SnapsComeFromTheItemPlacedByTheReference) {
+  UnderlayDrawing d;
+  FakeHostScope host;
+  const ZaDbObjectId id = addReference(d, "za_underlay_page.pdf");
+  ZaSmartPtr<ZaDbPdfReference> r = d.open<ZaDbPdfReference>(id);
+  ZaSmartPtr<ZaDbUnderlayDefinition> def = d.open<ZaDbUnderlayDefinition>(r->definitionId(), ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbUnderlayItem> snapping(ZaRxObjectImpl<SnappingItem>::createObject().get());
+  def->definitionImpl()->m_item = snapping;
+  def.release();
+  ZaGePoint3dArray points;
+  ASSERT_EQ(r->getOsnapPoints(ZaDb::kOsModeEnd, 0, ZaGePoint3d(), ZaGePoint3d(), ZaGeMatrix3d(), points), eOk);
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_TRUE(points[0].isEqualTo(ZaGePoint3d(18, 26, 0)));
+  r.release();
+  ZaSmartPtr<ZaDbPdfReference> lost = d.open<ZaDbPdfReference>(addReference(d, "/nowhere/missing.pdf"));
+  points.clear();
+  EXPECT_EQ(lost->getOsnapPoints(ZaDb::kOsModeEnd, 0, ZaGePoint3d(), ZaGePoint3d(), ZaGeMatrix3d(), points),
+            eFileNotFound);
+  EXPECT_TRUE(points.isEmpty());
+}
+
+}  // namespace zatest_ZaDbUnderlayClipTest
