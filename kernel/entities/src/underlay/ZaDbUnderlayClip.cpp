@@ -101,11 +101,10 @@ ZaResult ZaDbUnderlayReference::subGetOsnapPoints(ZaDb::OsnapMode mode, ZaGsMark
   if (!def->isLoaded()) return eFileNotFound;
   ZaSmartPtr<ZaDbUnderlayItem> item = def->getUnderlayItem();
   if (!item) return eFileNotFound;
-  // The view goes to the item as its view, the identity as its UCS.
   ZaArray<ZaGePoint3d> snaps;
   ZaArray<std::int32_t> geomIds;
   const ZaResult result = item->getOsnapPoints(transform(), ZaDbUnderlayItem::OsnapMode(mode), marker, pickPoint,
-                                               lastPoint, viewXform, ZaGeMatrix3d::kIdentity, snaps, geomIds);
+                                               lastPoint, ZaGeMatrix3d::kIdentity, viewXform, snaps, geomIds);
   for (const ZaGePoint3d& p : snaps) points.push_back(p);
   return result;
 }

@@ -11,6 +11,7 @@
 #include "UnderlayTestSupport.h"
 #include "entities/polylines/ZaDb2dPolyline.h"
 #include "entities/polylines/ZaDbPolyline.h"
+#include "database/database/ZaDbHostAppServices.h"
 
 namespace zatest_ZaDbUnderlayClipTest {
 
@@ -171,6 +172,84 @@ TEST(ZaDbUnderlayClip, SnapsComeFromTheItemPlacedByTheReference) {
   EXPECT_EQ(lost->getOsnapPoints(ZaDb::kOsModeEnd, 0, ZaGePoint3d(), ZaGePoint3d(), ZaGeMatrix3d(), points),
             eFileNotFound);
   EXPECT_TRUE(points.isEmpty());
+}
+
+}  // namespace zatest_ZaDbUnderlayClipTest
+namespace zatest_ZaDbUnderlayClipTest {
+
+/// The fake host on the DWF definition class, for the scope.
+struct DwfHostScope {
+  ZaStaticRxObject<FakeUnderlayHost> host;
+  DwfHostScope() { ZaDbDwfDefinition::desc()->addX(ZaDbUnderlayHostPE::desc(), &host); }
+  ~DwfHostScope() { ZaDbDwfDefinition::desc()->delX(ZaDbUnderlayHostPE::desc()); }
+  DwfHostScope(const DwfHostScope&) = delete;
+  DwfHostScope& operator=(const DwfHostScope&) = delete;
+};
+
+// Catches a resize that scales only one axis or ignores the current x
+// factor, a zero length accepted, and a sheet of no size divided by.
+TEST(ZaDbUnderlayClip, DwfSheetResizesByOneFactor) {
+  UnderlayDrawing d;
+  DwfHostScope host;
+  ZaSmartPtr<ZaDbDwfDefinition> def = ZaDbDwfDefinition::createObject();
+  const ZaDbObjectId defId = def->postDefinitionToDb(d.db.get(), L"Sheet");
+  def->setSourceFileName(underlayTestFile("za_underlay_sheet.dwf"));
+  def->setItemName(L"1");
+  def.release();
+  ZaSmartPtr<ZaDbDwfReference> r = ZaDbDwfReference::createObject();
+  r->setDatabaseDefaults(d.db.get());
+  d.add(r.get());
+  r->setDefinitionId(defId);
+  // The page (0,0)-(8,6) at scales (2, 3, 4) is 16 wide and 18 high.
+  r->setScaleFactors(ZaGeScale3d(2, 3, 4));
+  EXPECT_NEAR(r->width(), 16, 1e-9);
+  EXPECT_NEAR(r->height(), 18, 1e-9);
+  ASSERT_EQ(r->setHeight(9), eOk);
+  EXPECT_NEAR(r->scaleFactors().sx, 1, 1e-12);
+  EXPECT_NEAR(r->scaleFactors().sy, 1, 1e-12);
+  EXPECT_NEAR(r->scaleFactors().sz, 1, 1e-12);
+  ASSERT_EQ(r->setWidth(4), eOk);
+  EXPECT_NEAR(r->scaleFactors().sz, 0.5, 1e-12);
+  EXPECT_NEAR(r->height(), 3, 1e-9);
+  EXPECT_EQ(r->setWidth(0), eInvalidInput);
+  EXPECT_EQ(r->setHeight(-1), eInvalidInput);
+  EXPECT_NEAR(r->scaleFactors().sx, 0.5, 1e-12);
+  // A sheet without its file has no extents to resize by.
+  ZaSmartPtr<ZaDbDwfReference> lost = ZaDbDwfReference::createObject();
+  lost->setDatabaseDefaults(d.db.get());
+  d.add(lost.get());
+  EXPECT_EQ(lost->width(), 0.0);
+  EXPECT_NE(lost->setWidth(3), eOk);
+  EXPECT_NEAR(lost->scaleFactors().sx, 1, 1e-12);
+}
+
+// Catches a kind answering another kind's snap setting, and a reference
+// outside a drawing answering anything.
+TEST(ZaDbUnderlayClip, ContentSnapsFollowTheApplication) {
+  UnderlayDrawing d;
+  ScopedRxClass<ZaDbBaseHostAppServices> baseClass;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ZaStaticRxObject<ZaDbHostAppServices> application;
+  ZaDbHostAppServices* host = &application;
+  d.db = application.createDatabase(true);
+  ZaSmartPtr<ZaDbPdfReference> pdf = ZaDbPdfReference::createObject();
+  ZaSmartPtr<ZaDbDwfReference> dwf = ZaDbDwfReference::createObject();
+  ZaSmartPtr<ZaDbDgnReference> dgn = ZaDbDgnReference::createObject();
+  EXPECT_THROW(pdf->isContentSnappable(), ZaError);
+  for (ZaDbEntity* e : {static_cast<ZaDbEntity*>(pdf.get()), static_cast<ZaDbEntity*>(dwf.get()),
+                        static_cast<ZaDbEntity*>(dgn.get())})
+    d.add(e);
+  host->setPDFOSNAP(false), host->setDWFOSNAP(true), host->setDGNOSNAP(false);
+  EXPECT_FALSE(pdf->isContentSnappable());
+  EXPECT_TRUE(dwf->isContentSnappable());
+  EXPECT_FALSE(dgn->isContentSnappable());
+  host->setPDFOSNAP(true), host->setDWFOSNAP(false), host->setDGNOSNAP(true);
+  EXPECT_TRUE(pdf->isContentSnappable());
+  EXPECT_FALSE(dwf->isContentSnappable());
+  EXPECT_TRUE(dgn->isContentSnappable());
+  // The drawing goes before the application it was made by.
+  pdf = nullptr, dwf = nullptr, dgn = nullptr;
+  d.db = nullptr;
 }
 
 }  // namespace zatest_ZaDbUnderlayClipTest

@@ -122,7 +122,10 @@ class ZaDbUnderlayReference : public ZaDbEntity {
   ZaResult subGetOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
                              const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
                              ZaGePoint3dArray& points) const override;
-  using ZaDbEntity::subGetOsnapPoints;
+  /// eNotApplicable: a reference has no snaps inside a block insertion.
+  ZaResult subGetOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                             const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform, ZaGePoint3dArray& points,
+                             const ZaGeMatrix3d& insertionXform) const override;
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
@@ -147,6 +150,9 @@ class ZaDbPdfReference : public ZaDbUnderlayReference {
  public:
   ZA_DECLARE_MEMBERS(ZaDbPdfReference);
   ZaDbPdfReference();
+  /// The application's PDFOSNAP setting; ZaError(eNoDatabase) outside a
+  /// database.
+  bool subIsContentSnappable() const override;
   static std::uint8_t contrastDefault() { return 100; }
   static std::uint8_t fadeDefault() { return 0; }
   bool isFrameVisible() const override;
@@ -157,14 +163,31 @@ class ZaDbDwfReference : public ZaDbUnderlayReference {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDwfReference);
   ZaDbDwfReference();
+  /// The x or y size of the extents; 0 when they cannot be computed.
+  double width() const;
+  double height() const;
+  /// Scales all three axes alike so that the width (height) becomes
+  /// `length`. eInvalidInput for a length of 0 or less, the extents'
+  /// error, eNullExtents for a reference of no size that way.
+  ZaResult setWidth(double length);
+  ZaResult setHeight(double length);
+  /// The application's DWFOSNAP setting; ZaError(eNoDatabase) outside a
+  /// database.
+  bool subIsContentSnappable() const override;
   bool isFrameVisible() const override;
   bool isFramePlottable() const override;
+
+ private:
+  ZaResult resize(double length, int axis);
 };
 
 class ZaDbDgnReference : public ZaDbUnderlayReference {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDgnReference);
   ZaDbDgnReference();
+  /// The application's DGNOSNAP setting; ZaError(eNoDatabase) outside a
+  /// database.
+  bool subIsContentSnappable() const override;
   bool isFrameVisible() const override;
   bool isFramePlottable() const override;
 };
