@@ -26,6 +26,11 @@ class PdfReferenceImpl : public ZaDbUnderlayReferenceImpl {
     m_contrast = 100;
     m_fade = 0;
   }
+  /// Shaded views show PDF content too when the drawing asks for it.
+  bool isRegenTypeSupported(ZaGiRegenType type) const override {
+    ZaDbDatabase* db = database();
+    return (db && db->getPDFUNDERLAYSHADEDMODE()) || ZaDbUnderlayReferenceImpl::isRegenTypeSupported(type);
+  }
 };
 class DgnReferenceImpl : public ZaDbUnderlayReferenceImpl {
  public:

@@ -1,7 +1,9 @@
 // An underlay reference's clip boundary made from a drawn polyline: world
 // points in the item's coordinates, cut to the item, bulges as chords,
 // splined polylines by their fit vertices; and the failures that leave the
-// boundary as it was. Also the item's snaps placed by the reference.
+// boundary as it was; the inverted clip's polygon and the DGN cut to the
+// model. Also the item's snaps placed by the reference, the DWF resize,
+// content snaps and the PDF shaded-mode setting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -294,6 +296,52 @@ TEST(ZaDbUnderlayClip, InvertedClipCutsTheBoundaryOutOfThePage) {
   r->setClipBoundary(corners, 2);
   r->setClipInverted(true);
   EXPECT_EQ(r->invertedClip().size(), 2u);
+}
+
+}  // namespace zatest_ZaDbUnderlayClipTest
+namespace zatest_ZaDbUnderlayClipTest {
+
+// Clamping each vertex into the model's rectangle moved a boundary's
+// corners instead of cutting it, so a slanted edge reaching out came back
+// as a different shape. Catches that, a boundary given as two corners, and
+// a failed cut that still changes the points.
+TEST(ZaDbUnderlayClip, DgnBoundaryIsCutToTheModel) {
+  using Points = std::vector<std::pair<double, double>>;
+  struct Row {
+    const char* what;
+    std::vector<ZaGePoint2d> points;
+    bool trimmed;
+    Points expected;
+  } rows[] = {
+      // (12,2)-(2,7) crosses x = 8 at y = 4 and y = 6 at x = 4.
+      {"slanted edge out", {{2, 2}, {12, 2}, {2, 7}}, true, {{2, 2}, {2, 6}, {4, 6}, {8, 2}, {8, 4}}},
+      {"two corners", {{10, 9}, {4, 3}}, true, {{4, 3}, {4, 6}, {8, 3}, {8, 6}}},
+      {"wholly outside", {{20, 20}, {30, 20}, {30, 30}}, false, {{20, 20}, {30, 20}, {30, 30}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ZaGePoint2dArray points;
+    for (const ZaGePoint2d& p : row.points) points.push_back(p);
+    EXPECT_EQ(trimClipPtsByExtents(points, ZaGePoint2d(0, 0), ZaGePoint2d(8, 6)), row.trimmed);
+    EXPECT_EQ(sorted(points), row.expected);
+  }
+}
+
+// Catches a PDF reference that ignores the drawing's shaded-mode setting,
+// and the setting reaching the other kinds.
+TEST(ZaDbUnderlayClip, PdfShowsInShadedViewsWhenTheDrawingAsks) {
+  UnderlayDrawing d;
+  ZaSmartPtr<ZaDbPdfReference> pdf = ZaDbPdfReference::createObject();
+  ZaSmartPtr<ZaDbDwfReference> dwf = ZaDbDwfReference::createObject();
+  d.add(pdf.get()), d.add(dwf.get());
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    d.db->setPDFUNDERLAYSHADEDMODE(on);
+    EXPECT_EQ(pdf->referenceImpl()->isRegenTypeSupported(kZaGiHideOrShadeCommand), on);
+    EXPECT_EQ(pdf->referenceImpl()->isRegenTypeSupported(kZaGiRenderCommand), on);
+    EXPECT_TRUE(pdf->referenceImpl()->isRegenTypeSupported(kZaGiStandardDisplay));
+    EXPECT_FALSE(dwf->referenceImpl()->isRegenTypeSupported(kZaGiHideOrShadeCommand));
+  }
 }
 
 }  // namespace zatest_ZaDbUnderlayClipTest

@@ -195,6 +195,11 @@ class ZaDbDgnReference : public ZaDbUnderlayReference {
   bool isFramePlottable() const override;
 };
 
+/// Cuts the clip polygon `points` (two points: the rectangle they span) to
+/// the rectangle `min`..`max`; false, `points` untouched, when nothing of
+/// it is left as one polygon.
+bool trimClipPtsByExtents(ZaGePoint2dArray& points, const ZaGePoint2d& min, const ZaGePoint2d& max);
+
 /// Draws a frame as separate segments; an invisible frame is drawn fully
 /// transparent and selectable, and not at all for explode or proxy
 /// graphics.
