@@ -1,7 +1,8 @@
 // Fuzz target of the underlay record readers: the first byte picks the
 // reader (low bit: DWG bit stream or DXF items, see FuzzDxfItems.h; next
 // bit: reference or definition; next bit: a copy filer, which also reads
-// the inverted-clip polygon); the rest is the record's own fields. A read
+// the inverted-clip polygon; bit 3: the Navisworks model definition
+// instead); the rest is the record's own fields. A read
 // either succeeds or ends in a ZaError; point counts never size an array
 // beyond the record. What a reference read is then checked as a clip
 // boundary and its colour settings applied.
@@ -9,6 +10,7 @@
 
 #include "database/testsupport/FuzzDxfItems.h"
 #include "dwgio/dwg/ZaDwgStream.h"
+#include "entities/underlay/ZaDbNavisworksDefinition.h"
 #include "entities/underlay/ZaDbUnderlayDefinition.h"
 #include "entities/underlay/ZaDbUnderlayReference.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
@@ -44,6 +46,26 @@ void useReference(const ZaDbUnderlayReferenceImpl& r) {
   } catch (const ZaError&) {
   }
 }
+/// The Navisworks record: a read succeeds, ends in a ZaError or, for DXF
+/// groups out of order, answers eMakeMeProxy.
+void readModel(bool dxf, const std::uint8_t* data, std::size_t size) {
+  ZaDbNavisworksDefinitionImpl model;
+  try {
+    if (dxf) {
+      ZaStaticRxObject<zafuzz_db::FuzzDxfItemsBase> filer;
+      filer.decode(data, size);
+      const ZaResult result = model.dxfInModel(&filer);
+      zafuzz::check(result == eOk || result == eMakeMeProxy, "an undocumented Navisworks read result");
+      return;
+    }
+    ZaBinaryData bytes;
+    for (std::size_t i = 0; i < size; ++i) bytes.append(data[i]);
+    ZaStaticRxObject<UnderlayFuzzStreamBase> stream;
+    stream.openR(&bytes);
+    model.dwgInModel(&stream);
+  } catch (const ZaError&) {
+  }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)classes;
   const bool dxf = (data[0] & 1) != 0, definition = (data[0] & 2) != 0;
+  if (data[0] & 8) return readModel(dxf, data + 1, size - 1), 0;
   ZaDbUnderlayReferenceImpl reference;
   FuzzDefinitionImpl def;
   try {

@@ -93,12 +93,14 @@ bool ZaDbMInsertBlock::subWorldDraw(ZaGiWorldDraw* wd) const {
   const ZaGeMatrix3d m = blockTransform();
   {
     ZaDbModelTransformScope placed(geom, m);
-    const bool clipped = block->xrefStatus() <= 1 && r->applyClipBoundary(wd, geom);
+    const int status = block->xrefStatus();
+    const bool clipped = status <= 1 && r->applyClipBoundary(wd, geom);
     try {
       for (int i = 0; i < rows && !wd->regenAbort(); ++i)
         for (int j = 0; j < columns && !wd->regenAbort(); ++j) {
           ZaDbModelTransformScope copy(geom, ZaGeMatrix3d::translation(blockStep(i, j)));
-          if (block->xrefStatus() <= 3) geom.draw(block.get());
+          if (status <= 3) geom.draw(block.get());
+          else drawUnresolved(block.get(), geom);
         }
     } catch (...) {
       if (clipped) geom.popClipBoundary();
@@ -108,6 +110,12 @@ bool ZaDbMInsertBlock::subWorldDraw(ZaGiWorldDraw* wd) const {
   }
   if (wd->regenType() != kZaGiForExplode) drawArrayAttributes(wd, rows, columns, m);
   return true;
+}
+
+void ZaDbMInsertBlock::drawUnresolved(const ZaDbBlockTableRecord* block, ZaGiGeometry& geom) {
+  ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(true, true);
+  if (it->done()) return;
+  if (ZaSmartPtr<ZaDbEntity> first = it->entity(ZaDb::kForRead, false)) geom.draw(first.get());
 }
 
 void ZaDbMInsertBlock::drawArrayAttributes(ZaGiWorldDraw* wd, int rows, int columns, const ZaGeMatrix3d& m) const {

@@ -12,6 +12,7 @@
 #include "database/objects/ZaDbDictionary.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "entities/underlay/ZaDbDgnUnderlayItem.h"
 #include "runtime/io/RxSystemServices.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
@@ -98,6 +99,39 @@ bool ZaDbDwfDefinition::isDWFx() const {
   const ZaString name = getSourceFileName();
   const int n = name.getLength();
   return n >= 5 && name.right(5).iCompare(L".dwfx") == 0;
+}
+
+ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDgnUnderlayItem, ZaDbUnderlayItem)
+
+ZaDbDgnUnderlayItem* ZaDbDgnDefinition::loadedModel() const {
+  const ZaDbUnderlayDefinitionImpl* d = definitionImpl();
+  return d->m_loaded ? dynamic_cast<ZaDbDgnUnderlayItem*>(d->m_item.get()) : nullptr;
+}
+bool ZaDbDgnDefinition::useMasterUnits() const {
+  assertReadEnabled();
+  const ZaDbDgnUnderlayItem* model = loadedModel();
+  return model ? model->useMasterUnits() : true;
+}
+void ZaDbDgnDefinition::setUseMasterUnits(bool on) {
+  assertWriteEnabled();
+  if (ZaDbDgnUnderlayItem* model = loadedModel()) model->setUseMasterUnits(on);
+}
+bool ZaDbDgnDefinition::showRasterRef() const {
+  assertReadEnabled();
+  const ZaDbDgnUnderlayItem* model = loadedModel();
+  return model ? model->showRasterRef() : false;
+}
+void ZaDbDgnDefinition::setShowRasterRef(bool on) {
+  assertWriteEnabled();
+  if (ZaDbDgnUnderlayItem* model = loadedModel()) model->setShowRasterRef(on);
+}
+int ZaDbDgnDefinition::xrefDepth() const {
+  assertReadEnabled();
+  throw ZaError(eNotImplementedYet);
+}
+void ZaDbDgnDefinition::setXrefDepth(int) {
+  assertWriteEnabled();
+  throw ZaError(eNotImplementedYet);
 }
 
 ZaString ZaDbUnderlayDefinition::getSourceFileName() const { return assertReadEnabled(), definitionImpl()->m_sourceFileName; }

@@ -9,6 +9,7 @@
 #include "entities/text/ZaDbText.h"
 #include "entities/underlay/ZaDbUnderlayDefinition.h"
 #include "entities/underlay/ZaDbUnderlayReference.h"
+#include "geometry/clip/ZaGeClipUtils.h"
 #include "gi/clip/GiClipBoundary.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiContext.h"
@@ -40,6 +41,16 @@ ZaArray<ZaGePoint3d> outline(const ZaGePoint2dArray& points) {
   for (const ZaGePoint2d& p : points) out.push_back(ZaGePoint3d(p.x, p.y, 0.0));
   if (!points.isEmpty() && !points.last().isEqualTo(points.first()))
     out.push_back(ZaGePoint3d(points.first().x, points.first().y, 0.0));
+  return out;
+}
+
+/// The four corners of the rectangle two corner points span.
+ZaGePoint2dArray corners(const ZaGePoint2dArray& two) {
+  ZaGePoint2dArray ordered = two;
+  order(ordered);
+  const ZaGePoint2d a = ordered[0], b = ordered[1];
+  ZaGePoint2dArray out;
+  for (const ZaGePoint2d& p : {a, ZaGePoint2d(b.x, a.y), b, ZaGePoint2d(a.x, b.y)}) out.push_back(p);
   return out;
 }
 
@@ -82,6 +93,18 @@ class DrawSaver {
   bool m_clipPushed = false;
 };
 }  // namespace zadb_underlaydraw
+
+bool trimClipPtsByExtents(ZaGePoint2dArray& points, const ZaGePoint2d& min, const ZaGePoint2d& max) {
+  const ZaGePoint2dArray polygon = points.size() == 2 ? zadb_underlaydraw::corners(points) : points;
+  ZaGePoint2dArray box;
+  for (const ZaGePoint2d& p : {min, ZaGePoint2d(min.x, max.y), max, ZaGePoint2d(max.x, min.y)}) box.push_back(p);
+  ZaGePoint2dArray inside;
+  if (!ZaGeClipUtils::clipClosedPolylineBySimplePolygon(polygon.data(), unsigned(polygon.size()), box.data(),
+                                                        unsigned(box.size()), inside))
+    return false;
+  points = inside;
+  return true;
+}
 
 void zadbDrawImageFrame(const ZaDbEntity* entity, ZaGiGeometry& geometry, ZaGiSubEntityTraits& traits,
                         ZaGiRegenType regen, const ZaGePoint3d* points, std::uint32_t count, bool visible,
@@ -218,13 +241,10 @@ void ZaDbUnderlayReference::subViewportDraw(ZaGiViewportDraw* vd) const {
   if (clipped && item && def->isKindOf(ZaDbDgnDefinition::desc())) {
     // A DGN model is clipped to its extents as well; the frame keeps the
     // boundary as stored.
-    ZaGePoint2dArray inside = extentsOf(item.get());
-    order(inside);
-    ZaGePoint2dArray& pts = boundary.m_Points;
-    for (ZaGePoint2d& p : pts) {
-      p.x = std::min(std::max(p.x, inside[0].x), inside[1].x);
-      p.y = std::min(std::max(p.y, inside[0].y), inside[1].y);
-    }
+    ZaGePoint2d min, max;
+    item->getExtents(min, max);
+    ZaGePoint2dArray trimmed = boundary.m_Points;
+    if (trimClipPtsByExtents(trimmed, min, max)) boundary.m_Points = trimmed;
   }
   order(boundary.m_Points);
   if (item && isOn()) {

@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "database/object/ZaResBuf.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/root/ZaDbAuditReporter.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/underlay/ZaDbUnderlayDefinition.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "gi/vectorizer/GiModule.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
@@ -24,6 +26,11 @@ class PdfReferenceImpl : public ZaDbUnderlayReferenceImpl {
     m_contrast = 100;
     m_fade = 0;
   }
+  /// Shaded views show PDF content too when the drawing asks for it.
+  bool isRegenTypeSupported(ZaGiRegenType type) const override {
+    ZaDbDatabase* db = database();
+    return (db && db->getPDFUNDERLAYSHADEDMODE()) || ZaDbUnderlayReferenceImpl::isRegenTypeSupported(type);
+  }
 };
 class DgnReferenceImpl : public ZaDbUnderlayReferenceImpl {
  public:
@@ -35,6 +42,21 @@ ZaDbDatabase* databaseOf(const ZaDbEntity* entity) {
   ZaDbDatabase* db = entity->database();
   if (!db) throw ZaError(eNoDatabase);
   return db;
+}
+
+/// The application's snap setting of the kind; on (its default) when the
+/// application keeps no such settings.
+bool contentSnap(const ZaDbEntity* entity, bool (ZaDbHostAppServices::*setting)() const) {
+  const auto* host = dynamic_cast<const ZaDbHostAppServices*>(databaseOf(entity)->appServices());
+  return host ? (host->*setting)() : true;
+}
+
+/// The x (axis 0) or y (axis 1) size of the entity's extents; 0 when they
+/// cannot be computed.
+double extentSize(const ZaDbEntity* entity, int axis) {
+  ZaGeExtents3d box;
+  if (entity->getGeomExtents(box) != eOk) return 0.0;
+  return box.maxPoint()[axis] - box.minPoint()[axis];
 }
 
 /// Twice the signed area; the closing edge is left out when the polygon
@@ -101,6 +123,44 @@ bool ZaDbDgnReference::isFrameVisible() const {
 }
 bool ZaDbDgnReference::isFramePlottable() const {
   return assertReadEnabled(), zadb_underlayref::databaseOf(this)->getDGNFRAME() == 1;
+}
+
+// The snap settings are the application's, not the drawing's; outside a
+// database there is no application to ask.
+bool ZaDbPdfReference::subIsContentSnappable() const {
+  return assertReadEnabled(), zadb_underlayref::contentSnap(this, &ZaDbHostAppServices::getPDFOSNAP);
+}
+bool ZaDbDwfReference::subIsContentSnappable() const {
+  return assertReadEnabled(), zadb_underlayref::contentSnap(this, &ZaDbHostAppServices::getDWFOSNAP);
+}
+bool ZaDbDgnReference::subIsContentSnappable() const {
+  return assertReadEnabled(), zadb_underlayref::contentSnap(this, &ZaDbHostAppServices::getDGNOSNAP);
+}
+
+ZaResult ZaDbUnderlayReference::subGetOsnapPoints(ZaDb::OsnapMode, ZaGsMarker, const ZaGePoint3d&, const ZaGePoint3d&,
+                                                  const ZaGeMatrix3d&, ZaGePoint3dArray&, const ZaGeMatrix3d&) const {
+  return eNotApplicable;
+}
+
+// ----- DWF size -----
+
+double ZaDbDwfReference::width() const { return zadb_underlayref::extentSize(this, 0); }
+double ZaDbDwfReference::height() const { return zadb_underlayref::extentSize(this, 1); }
+ZaResult ZaDbDwfReference::setWidth(double length) { return resize(length, 0); }
+ZaResult ZaDbDwfReference::setHeight(double length) { return resize(length, 1); }
+
+ZaResult ZaDbDwfReference::resize(double length, int axis) {
+  if (length <= 0.0) return eInvalidInput;
+  ZaGeExtents3d box;
+  const ZaResult found = getGeomExtents(box);
+  if (found != eOk) return found;
+  const double size = box.maxPoint()[axis] - box.minPoint()[axis];
+  if (std::fabs(size - length) <= 1e-10) return eOk;
+  if (std::fabs(size) <= 1e-10) return eNullExtents;
+  // One factor for all three axes keeps the sheet's proportions.
+  const double s = scaleFactors().sx * length / size;
+  setScaleFactors(ZaGeScale3d(s, s, s));
+  return eOk;
 }
 
 // ----- Placement -----
@@ -204,13 +264,6 @@ void ZaDbUnderlayReference::setClipInverted(bool on) {
   referenceImpl()->m_invertedClip.clear();
 }
 
-const ZaGePoint2dArray& ZaDbUnderlayReference::invertedClip() const {
-  assertReadEnabled();
-  // The polygon around the boundary is not computed here: until it is, the
-  // boundary itself stands for it, as for a definition that is not loaded.
-  const ZaDbUnderlayReferenceImpl* r = referenceImpl();
-  return r->m_invertedClip.isEmpty() ? r->m_clipBoundary : r->m_invertedClip;
-}
 
 // ----- Display -----
 

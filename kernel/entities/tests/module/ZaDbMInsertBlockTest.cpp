@@ -18,6 +18,7 @@
 #include "database/testsupport/GiDrawRecorder.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/root/ZaAuditInfo.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "entities/module/ZaDbMInsertBlock.h"
 
 namespace zatest_ZaDbMInsertBlockTest {
@@ -316,6 +317,46 @@ TEST(ZaDbMInsertBlock, CopiesAndTheirAttributesAsAGoldenLog) {
     EXPECT_EQ(texts, (std::vector<std::string>{"startAttributesSegment", "text (100,90,0) \"V\"", "text (120,90,0) \"V\"",
                                                "text (100,100,0) \"V\"", "text (120,100,0) \"V\""}))
         << ::testing::PrintToString(rec.geometryLines());
+  }
+}
+
+}  // namespace zatest_ZaDbMInsertBlockTest
+namespace zatest_ZaDbMInsertBlockTest {
+
+// A copy of an external reference that is not there (file not found,
+// unresolved) drew nothing, so the page lost the array without a trace.
+// Catches the stand-in left out, drawn once instead of at every copy, or
+// drawn as the whole block; and a plain or loaded block drawn as one.
+TEST(ZaDbMInsertBlock, MissingExternalReferenceDrawsItsStandInAtEveryCopy) {
+  ArrayRuntime rt;
+  std::string drawing = arrayDrawing();
+  const std::string second = "0\nCIRCLE\n100\nAcDbEntity\n8\n0\n100\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n1\n";
+  drawing.insert(drawing.find("0\nENDBLK"), second);
+  const std::vector<std::string> everyCopy = {"circle (100,100,0) r=5", "circle (150,100,0) r=5"};
+  struct Row {
+    int status;
+    std::size_t circlesPerCopy;
+  } table[] = {{0, 2}, {1, 2}, {4, 1}, {5, 1}};
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.status);
+    ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+    readDrawing(db.get(), drawing);
+    ZaSmartPtr<ZaDbBlockTableRecord> block =
+        ZaDbBlockTableRecord::cast(db->blockIdOf(L"M1").openObject(ZaDb::kForWrite).get());
+    ASSERT_TRUE(block);
+    block->setXrefStatus(row.status);
+    block = nullptr;
+    ZaSmartPtr<ZaDbMInsertBlock> array = arrayOf(db.get());
+    ASSERT_TRUE(array);
+    array->setRows(1), array->setColumns(2);
+    GiDrawRecorder rec;
+    rec.drawTop(array.get());
+    std::vector<std::string> drawn;
+    for (const std::string& line : rec.geometryLines())
+      if (line.rfind("circle ", 0) == 0) drawn.push_back(line.substr(0, line.find(" {")));
+    ASSERT_EQ(drawn.size(), 2 * row.circlesPerCopy) << ::testing::PrintToString(drawn);
+    for (std::size_t copy = 0; copy < 2; ++copy)
+      EXPECT_EQ(drawn[copy * row.circlesPerCopy], everyCopy[copy]);
   }
 }
 

@@ -535,7 +535,9 @@ inline constexpr const char* kRecordNames[] = {
     // Reactive text.
     "RTEXT",
     // Underlay references and definitions.
-    "PDFUNDERLAY", "DWFUNDERLAY", "DGNUNDERLAY", "PDFDEFINITION", "DWFDEFINITION", "DGNDEFINITION"};
+    "PDFUNDERLAY", "DWFUNDERLAY", "DGNUNDERLAY", "PDFDEFINITION", "DWFDEFINITION", "DGNDEFINITION",
+    // The Navisworks model definition.
+    "AcDbNavisworksModelDef"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1711,6 +1713,9 @@ inline constexpr const wchar_t* kDictionaryPrefix = L"ACAD_";
 inline constexpr const wchar_t* kUnloadApp = L"ACAD";
 inline constexpr const wchar_t* kUnloadFlag = L"NOLOAD";
 inline constexpr const wchar_t* kLayerOverrideApp = L"AdeskUnderlayLayerOverrideData";
+/// The Navisworks model definition: class name, DXF name and subclass
+/// marker alike (not in the corpus; spelled by the rule of the others).
+inline constexpr const wchar_t* kNavisworksDefinitionClassName = L"AcDbNavisworksModelDef";
 }  // namespace ZaDbFileLiterals::Underlay
 
 // R12 drawing files: header fields that name records, by index or as text,

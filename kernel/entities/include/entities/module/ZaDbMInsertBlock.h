@@ -85,6 +85,10 @@ class ZaDbMInsertBlock : public ZaDbBlockReference {
   /// axis whose step is 0 (the copies there coincide), and no more rows
   /// than keep the copies within kMaxDrawnCopies.
   void drawnGrid(int& rows, int& columns) const;
+  /// The stand-in of a copy whose external reference is not there (file
+  /// not found or unresolved): the block's first entity, nothing for an
+  /// empty block.
+  static void drawUnresolved(const ZaDbBlockTableRecord* block, ZaGiGeometry& geom);
   /// The attributes repeated in every copy drawn.
   void drawArrayAttributes(ZaGiWorldDraw* wd, int rows, int columns, const ZaGeMatrix3d& m) const;
 

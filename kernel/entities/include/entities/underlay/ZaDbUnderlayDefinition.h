@@ -87,8 +87,27 @@ class ZaDbDwfDefinition : public ZaDbUnderlayDefinition {
   bool isDWFx() const;
 };
 
+class ZaDbDgnUnderlayItem;
+
+/// The DGN settings are the loaded model's: they never load a file and are
+/// not filed.
 class ZaDbDgnDefinition : public ZaDbUnderlayDefinition {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDgnDefinition);
   ZaDbDgnDefinition();
+  /// The model's setting; true while no model is loaded.
+  bool useMasterUnits() const;
+  /// Hands the setting to the loaded model; nothing without one.
+  void setUseMasterUnits(bool on);
+  /// The model's setting; false while no model is loaded.
+  bool showRasterRef() const;
+  void setShowRasterRef(bool on);
+  /// Nested references of DGN files are not followed: both throw
+  /// ZaError(eNotImplementedYet).
+  int xrefDepth() const;
+  void setXrefDepth(int depth);
+
+ private:
+  /// The loaded item when it is a DGN model, else null.
+  ZaDbDgnUnderlayItem* loadedModel() const;
 };

@@ -82,8 +82,10 @@ class ZaDbUnderlayReference : public ZaDbEntity {
   void setIsClipped(bool on);
   bool isClipInverted() const;
   void setClipInverted(bool on);
-  /// The polygon kept for an inverted clip; the boundary itself while none
-  /// can be computed.
+  /// The polygon kept for an inverted clip: the item's rectangle with the
+  /// boundary cut out (moved 0.0004 inward where it lies on the item's
+  /// sides), computed once and kept; the boundary itself without a loaded
+  /// item or when it cannot be cut out.
   const ZaGePoint2dArray& invertedClip() const;
 
   bool isOn() const;
@@ -109,7 +111,23 @@ class ZaDbUnderlayReference : public ZaDbEntity {
   virtual bool isFrameVisible() const = 0;
   virtual bool isFramePlottable() const = 0;
 
+  /// Makes the clip boundary from the polyline `pline` (its world points
+  /// in the item's coordinates, cut to the item's rectangle).
+  /// eNotApplicable without a loaded item; the failures of
+  /// zadbGenerateClipBoundaryFromPline leave the boundary as it was.
+  ZaResult generateClipBoundaryFromPline(const ZaDbObjectId& pline);
+
   ZaGeMatrix3d getEcs() const override;
+  /// The grip extension's snaps when one is attached, else the item's
+  /// placed by `transform`; eNullObjectId when the definition does not
+  /// open, eFileNotFound when it is not loaded.
+  ZaResult subGetOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                             const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
+                             ZaGePoint3dArray& points) const override;
+  /// eNotApplicable: a reference has no snaps inside a block insertion.
+  ZaResult subGetOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                             const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform, ZaGePoint3dArray& points,
+                             const ZaGeMatrix3d& insertionXform) const override;
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
@@ -125,6 +143,7 @@ class ZaDbUnderlayReference : public ZaDbEntity {
 
  private:
   ZaSmartPtr<ZaDbUnderlayDefinition> openDefinition() const;
+  const ZaGePoint2dArray& invertedClipOrBoundary() const;
   void drawMissing(ZaGiWorldDraw* wd, const ZaDbUnderlayDefinition* definition) const;
   bool drawOutline(ZaGiWorldDraw* wd, const ZaDbUnderlayItem* item, bool hint) const;
   void drawWireframeOnly(ZaGiViewportDraw* vd, const ZaDbUnderlayItem* item) const;
@@ -134,6 +153,9 @@ class ZaDbPdfReference : public ZaDbUnderlayReference {
  public:
   ZA_DECLARE_MEMBERS(ZaDbPdfReference);
   ZaDbPdfReference();
+  /// The application's PDFOSNAP setting; ZaError(eNoDatabase) outside a
+  /// database.
+  bool subIsContentSnappable() const override;
   static std::uint8_t contrastDefault() { return 100; }
   static std::uint8_t fadeDefault() { return 0; }
   bool isFrameVisible() const override;
@@ -144,17 +166,39 @@ class ZaDbDwfReference : public ZaDbUnderlayReference {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDwfReference);
   ZaDbDwfReference();
+  /// The x or y size of the extents; 0 when they cannot be computed.
+  double width() const;
+  double height() const;
+  /// Scales all three axes alike so that the width (height) becomes
+  /// `length`. eInvalidInput for a length of 0 or less, the extents'
+  /// error, eNullExtents for a reference of no size that way.
+  ZaResult setWidth(double length);
+  ZaResult setHeight(double length);
+  /// The application's DWFOSNAP setting; ZaError(eNoDatabase) outside a
+  /// database.
+  bool subIsContentSnappable() const override;
   bool isFrameVisible() const override;
   bool isFramePlottable() const override;
+
+ private:
+  ZaResult resize(double length, int axis);
 };
 
 class ZaDbDgnReference : public ZaDbUnderlayReference {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDgnReference);
   ZaDbDgnReference();
+  /// The application's DGNOSNAP setting; ZaError(eNoDatabase) outside a
+  /// database.
+  bool subIsContentSnappable() const override;
   bool isFrameVisible() const override;
   bool isFramePlottable() const override;
 };
+
+/// Cuts the clip polygon `points` (two points: the rectangle they span) to
+/// the rectangle `min`..`max`; false, `points` untouched, when nothing of
+/// it is left as one polygon.
+bool trimClipPtsByExtents(ZaGePoint2dArray& points, const ZaGePoint2d& min, const ZaGePoint2d& max);
 
 /// Draws a frame as separate segments; an invisible frame is drawn fully
 /// transparent and selectable, and not at all for explode or proxy
@@ -162,6 +206,16 @@ class ZaDbDgnReference : public ZaDbUnderlayReference {
 void zadbDrawImageFrame(const ZaDbEntity* entity, ZaGiGeometry& geometry, ZaGiSubEntityTraits& traits,
                         ZaGiRegenType regen, const ZaGePoint3d* points, std::uint32_t count, bool visible,
                         std::int64_t marker);
+
+/// Appends the points of a lightweight or 2D polyline (spline kinds: their
+/// fit vertices; bulges as chords), taken by `m` and flattened, without
+/// repeats or closing point, then cut to `clipPolygon` when it is not
+/// empty. eInvalidInput when `pline` does not open, eNotThatKindOfClass for
+/// another class, eDegenerateGeometry for fewer than three distinct
+/// points, a failed cut or a polygon that crosses itself (`points` may then
+/// hold part of the points).
+ZaResult zadbGenerateClipBoundaryFromPline(const ZaDbObjectId& pline, ZaGePoint2dArray& points, ZaGeMatrix3d m,
+                                           ZaGePoint2dArray clipPolygon);
 
 /// Colour conversions between RGB and HSL (hue in degrees, the rest 0..1),
 /// and the colour of an underlay after fade, contrast and monochrome.
