@@ -24,6 +24,8 @@
 #include "entities/mpolygon/ZaDbMPolygon.h"
 #include "entities/arctext/ZaDbArcAlignedText.h"
 #include "entities/rtext/RText.h"
+#include "entities/underlay/ZaDbDgnUnderlayItem.h"
+#include "entities/underlay/ZaDbNavisworksDefinition.h"
 #include "entities/underlay/ZaDbUnderlayDefinition.h"
 #include "entities/underlay/ZaDbUnderlayReference.h"
 #include "entities/hatch/ZaDbHatchBasePE.h"
@@ -107,7 +109,8 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbArcAlignedText>(), ZaEntModClassEntry{zaDbArcAlignedTextAttachGrData, zaDbArcAlignedTextDetachGrData},
     // Underlay definitions, then the references that draw them.
     zaEntModEntry<ZaDbUnderlayDefinition>(), zaEntModEntry<ZaDbPdfDefinition>(), zaEntModEntry<ZaDbDwfDefinition>(),
-    zaEntModEntry<ZaDbDgnDefinition>(), zaEntModEntry<ZaDbUnderlayReference>(), zaEntModEntry<ZaDbPdfReference>(),
+    zaEntModEntry<ZaDbDgnDefinition>(), zaEntModEntry<ZaDbNavisworksDefinition>(), zaEntModEntry<ZaDbDgnUnderlayItem>(),
+    zaEntModEntry<ZaDbUnderlayReference>(), zaEntModEntry<ZaDbPdfReference>(),
     zaEntModEntry<ZaDbDwfReference>(), zaEntModEntry<ZaDbDgnReference>(),
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
@@ -212,6 +215,11 @@ ZaResult ZaDbEntitiesModule::evaluateFields(ZaDbDatabase* db, int context) {
 }
 
 ZaAuditInfo* ZaDbEntitiesModule::CreateAuditInfo() { return new ZaAuditInfo; }
+
+ZaResult ZaDbEntitiesModule::GenerateClipBoundaryFromPline(const ZaDbObjectId& polyline, ZaGePoint2dArray& points,
+                                                           ZaGeMatrix3d xform, ZaGePoint2dArray clipPolygon) {
+  return zadbGenerateClipBoundaryFromPline(polyline, points, xform, clipPolygon);
+}
 
 ZaRxObjectPtr ZaDbEntitiesModule::createDbLine(const ZaGePoint3d& start, const ZaGePoint3d& end) {
   return ZaRxObjectPtr(new ZaDbLine(start, end), kZaRxObjAttach);

@@ -39,6 +39,10 @@ class ZaDbEntitiesModule : public ZaRxModule, public ZaDbEntitiesServices {
   void AuditDatabase(ZaDbDatabase* db, ZaAuditInfo* info) override;
   /// A new plain audit information, owned by the caller.
   ZaAuditInfo* CreateAuditInfo() override;
+  /// A clip boundary from a lightweight or 2D polyline
+  /// (`zadbGenerateClipBoundaryFromPline`).
+  ZaResult GenerateClipBoundaryFromPline(const ZaDbObjectId& polyline, ZaGePoint2dArray& points, ZaGeMatrix3d xform,
+                                         ZaGePoint2dArray clipPolygon) override;
   /// A new line outside any database (the pieces of an image's explode).
   ZaRxObjectPtr createDbLine(const ZaGePoint3d& start, const ZaGePoint3d& end) override;
 
