@@ -19,6 +19,7 @@
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/cells/ZaDgCellKinds.h"
+#include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/elements/text/ZaDgTextMirrorControlPE.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgChunk.h"
@@ -111,6 +112,7 @@ void ZaDgnModule::initApp() {
   ZaDgModel::rxInit();
   zadgInitViewTableClasses();
   ZaDgModelTable::rxInit();
+  zadgInitSharedCellDefinitionTableClass();
   ZaDgNonModelElementCollection::rxInit();
   ZaDgDatabase::rxInit();
   ZaDgElementReactor::rxInit();
@@ -201,6 +203,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgComplexProxyGraphicsElement::rxUninit();
   ZaDgDatabase::rxUninit();
   ZaDgNonModelElementCollection::rxUninit();
+  zadgUninitSharedCellDefinitionTableClass();
   ZaDgModelTable::rxUninit();
   zadgUninitViewTableClasses();
   ZaDgModel::rxUninit();
