@@ -35,6 +35,7 @@
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/module/ZaDgServices.h"
+#include "dgn/views/ZaDgDisplayStyleTableRecord.h"
 #include "dgn/views/ZaDgViewGroup.h"
 #include "dgn/views/ZaGiAuxDataForDgDatabase.h"
 #include "dgn/xattributes/ZaDgTextStyleXAttributes.h"
@@ -104,6 +105,8 @@ void ZaDgnModule::initApp() {
   zadgInitViewClasses();
   zadgInitLevelMaskClasses();
   zadgInitCellKindClasses();
+  zadgInitDisplayStyleRecordClass();
+  zadgInitOleFrameClasses();
   // R17.
   ZaDgProxyElement::rxInit();
   ZaDgProxyGraphicsElement::rxInit();
@@ -215,6 +218,8 @@ void ZaDgnModule::uninitApp() {
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
+  zadgUninitOleFrameClasses();
+  zadgUninitDisplayStyleRecordClass();
   zadgUninitCellKindClasses();
   zadgUninitLevelMaskClasses();
   zadgUninitViewClasses();
