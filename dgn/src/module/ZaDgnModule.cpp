@@ -35,6 +35,7 @@
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/module/ZaDgServices.h"
+#include "dgn/views/ZaDgDisplayStyleTable.h"
 #include "dgn/views/ZaDgDisplayStyleTableRecord.h"
 #include "dgn/views/ZaDgViewGroup.h"
 #include "dgn/views/ZaGiAuxDataForDgDatabase.h"
@@ -105,6 +106,7 @@ void ZaDgnModule::initApp() {
   zadgInitViewClasses();
   zadgInitLevelMaskClasses();
   zadgInitCellKindClasses();
+  zadgInitDisplayStyleTableClass();
   zadgInitDisplayStyleRecordClass();
   zadgInitOleFrameClasses();
   // R17.
@@ -220,6 +222,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgApLongTransactionManager::rxUninit();
   zadgUninitOleFrameClasses();
   zadgUninitDisplayStyleRecordClass();
+  zadgUninitDisplayStyleTableClass();
   zadgUninitCellKindClasses();
   zadgUninitLevelMaskClasses();
   zadgUninitViewClasses();
