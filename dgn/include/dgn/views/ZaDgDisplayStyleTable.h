@@ -35,8 +35,9 @@ class ZaDgDisplayStyleTableImpl : public CDGElementGeneral {
   /// name throws ZaError(eEmptyRecordName) and a name the table has
   /// ZaError(eDuplicateRecordName), and nothing is added.
   virtual void add(ZaDgDisplayStyleTableRecord* record, bool checking);
+  using ZaDgElementImpl::add;
   /// Null while the table element is being saved.
-  ZaDgElementIteratorPtr createIterator(bool atBeginning = true, bool skipDeleted = true) const;
+  ZaDgElementIteratorPtr createIterator(bool atBeginning = true, bool skipDeleted = true) const override;
   virtual bool getElementSavingFlag() const { return m_elementSaving; }
   virtual void setElementSavingFlag(bool on) { m_elementSaving = on; }
   /// Lets every record go and frees the stubs.
