@@ -68,15 +68,26 @@ bool ZaDgDisplayStyleTableImpl::has(const ZaDgElementId& id) const {
 std::uint32_t ZaDgDisplayStyleTableImpl::freeEntryId(std::uint32_t requested) const {
   if (getAt(requested, false).isNull()) return requested;
   ZaDgElementIteratorPtr it = m_recordIds.createIterator(true, false);
-  // An erased or unreadable first record starts the run at the requested id.
   ZaSmartPtr<ZaDgDisplayStyleTableRecord> first = it->done() ? nullptr : dsOpenRecord(it->item());
-  std::uint32_t e = first.isNull() ? requested : first->getEntryId() + 1;
+  // Without a first record to start the run from (erased or unreadable),
+  // the number after the largest live entry id is free for certain.
+  if (first.isNull()) return largestEntryId() + 1;
+  std::uint32_t e = first->getEntryId() + 1;
   for (it->step(true, true); !it->done(); it->step(true, true)) {
     ZaSmartPtr<ZaDgDisplayStyleTableRecord> record = dsOpenRecord(it->item());
     if (record.isNull() || record->getEntryId() != e) break;
     ++e;
   }
   return e;
+}
+
+std::uint32_t ZaDgDisplayStyleTableImpl::largestEntryId() const {
+  std::uint32_t largest = 0;
+  for (ZaDgElementIteratorPtr it = m_recordIds.createIterator(true, true); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDgDisplayStyleTableRecord> record = dsOpenRecord(it->item());
+    if (!record.isNull() && record->getEntryId() > largest) largest = record->getEntryId();
+  }
+  return largest;
 }
 
 ZaRxObject* ZaDgDisplayStyleTableImpl::tableDatabase() const {

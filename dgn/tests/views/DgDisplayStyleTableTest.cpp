@@ -40,6 +40,13 @@ TEST_F(DgDisplayStyleTable, AddGivesEachRecordAFreeEntryId) {
   EXPECT_EQ(add(L"six", 6), 6u);
   EXPECT_EQ(add(L"again", 5), 7u);
   EXPECT_EQ(add(L"low", 2), 2u);
+
+  // With the first record erased the run has no start: the number after
+  // the largest live id is taken instead of one that is in use.
+  ZaDgElementId five = m_table->getAt(5u);
+  ZaSmartPtr<Record> erased = Record::cast(five.openObject(ZaDg::kForWrite).get());
+  ASSERT_EQ(erased->erase(), eOk);
+  EXPECT_EQ(add(L"after", 6), 8u);
 }
 
 // Catches lookups that fold case or miss a record, and ids the table does

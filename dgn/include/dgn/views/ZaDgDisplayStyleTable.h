@@ -48,6 +48,7 @@ class ZaDgDisplayStyleTableImpl : public CDGElementGeneral {
   template <class Match>
   ZaDgElementId find(bool getErased, Match match) const;
   std::uint32_t freeEntryId(std::uint32_t requested) const;
+  std::uint32_t largestEntryId() const;
   ZaRxObject* tableDatabase() const;
 
   std::int32_t m_payloadValue = 0;
