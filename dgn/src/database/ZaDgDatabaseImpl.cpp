@@ -10,6 +10,7 @@
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgElementLoading.h"
 #include "dgn/levels/ZaDgLevelMaskIndexTable.h"
@@ -37,6 +38,7 @@ ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
   m_levelMaskIndexTable = ZaSmartPtr<ZaDgTable>();
   m_viewGroupTable = ZaSmartPtr<ZaDgElement>();
   m_namedViewTable = ZaSmartPtr<ZaDgElement>();
+  m_sharedCellDefinitionTable = ZaSmartPtr<ZaDgElement>();
   m_auxData = ZaSmartPtr<ZaRxObject>();
   m_modelTable = ZaSmartPtr<ZaDgModelTable>();
   m_modelTableExt = ZaSmartPtr<ZaDgModelTable>();
@@ -232,10 +234,11 @@ void ZaDgDatabaseImpl::processXAttributes() {
 void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* element) {
   // TODO-INTEGRATION: waits for the other table, collection and dictionary
   // classes of the named objects: until they exist, every element but the
-  // header, the colour table, the views and view groups and the level,
-  // level-mask index, font, text style, line style and registered-application
-  // tables goes to the non-model elements.
+  // header, the colour table, the views and view groups, the shared cell
+  // definitions and the level, level-mask index, font, text style, line
+  // style and registered-application tables goes to the non-model elements.
   if (zadgFileViewElement(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
+  if (zadgFileSharedCellDefinition(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
   if (zadgFileLineStyleTable(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
   if (zadgFileLevelMaskIndexTable(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
   switch (element->getElementType()) {

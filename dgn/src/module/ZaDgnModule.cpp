@@ -19,6 +19,7 @@
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/cells/ZaDgCellKinds.h"
+#include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/elements/text/ZaDgTextMirrorControlPE.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgChunk.h"
@@ -34,6 +35,8 @@
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/module/ZaDgServices.h"
+#include "dgn/views/ZaDgDisplayStyleTable.h"
+#include "dgn/views/ZaDgDisplayStyleTableRecord.h"
 #include "dgn/views/ZaDgViewGroup.h"
 #include "dgn/views/ZaGiAuxDataForDgDatabase.h"
 #include "dgn/xattributes/ZaDgTextStyleXAttributes.h"
@@ -103,6 +106,9 @@ void ZaDgnModule::initApp() {
   zadgInitViewClasses();
   zadgInitLevelMaskClasses();
   zadgInitCellKindClasses();
+  zadgInitDisplayStyleTableClass();
+  zadgInitDisplayStyleRecordClass();
+  zadgInitOleFrameClasses();
   // R17.
   ZaDgProxyElement::rxInit();
   ZaDgProxyGraphicsElement::rxInit();
@@ -111,6 +117,7 @@ void ZaDgnModule::initApp() {
   ZaDgModel::rxInit();
   zadgInitViewTableClasses();
   ZaDgModelTable::rxInit();
+  zadgInitSharedCellDefinitionTableClass();
   ZaDgNonModelElementCollection::rxInit();
   ZaDgDatabase::rxInit();
   ZaDgElementReactor::rxInit();
@@ -201,6 +208,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgComplexProxyGraphicsElement::rxUninit();
   ZaDgDatabase::rxUninit();
   ZaDgNonModelElementCollection::rxUninit();
+  zadgUninitSharedCellDefinitionTableClass();
   ZaDgModelTable::rxUninit();
   zadgUninitViewTableClasses();
   ZaDgModel::rxUninit();
@@ -212,6 +220,9 @@ void ZaDgnModule::uninitApp() {
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
+  zadgUninitOleFrameClasses();
+  zadgUninitDisplayStyleRecordClass();
+  zadgUninitDisplayStyleTableClass();
   zadgUninitCellKindClasses();
   zadgUninitLevelMaskClasses();
   zadgUninitViewClasses();

@@ -9,6 +9,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
@@ -325,9 +326,10 @@ ZaDgElementPtr ConvertSharedCellDefinition(ZaDgDatabase* database, CRecHeader* r
   d->definition()->m_origin = ConvertPoint3D(def->m_origin);
   // The definition record is 3D in either kind of model.
   (void)is3d;
-  // Definitions live outside the models, where instances find them by name.
+  // Definitions live in the database's table, where instances find them by
+  // name.
   database->addZaDgElement(d.get(), ZaDgElementId(), ZaDbHandle(d->impl()->getUniqueId()));
-  database->dbImpl()->nonModelCollection()->collection()->add(d.get());
+  zadgFileSharedCellDefinition(database, d.get());
   return ZaDgElementPtr(d.get());
 }
 }  // namespace Dgn7to8

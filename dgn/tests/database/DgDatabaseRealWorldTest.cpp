@@ -156,7 +156,7 @@ class DgDatabaseRealWorld : public DgModuleTest {
       }
     }
     for (const ZaDgElementId& id : db->nonModelElements()) count(id, L"", census);
-    for (const ZaSmartPtr<ZaDgElement>* views : {&db->m_viewGroupTable, &db->m_namedViewTable})
+    for (const ZaSmartPtr<ZaDgElement>* views : {&db->m_viewGroupTable, &db->m_namedViewTable, &db->m_sharedCellDefinitionTable})
       if (!views->isNull())
         for (ZaDgElementIteratorPtr it = (*views)->impl()->createIterator(true, true); !it->done(); it->step())
           count(it->item(), L"", census);

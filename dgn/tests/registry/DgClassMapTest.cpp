@@ -8,6 +8,8 @@
 #include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/registry/ZaDgnClassMap.h"
+#include "dgn/views/ZaDgDisplayStyleTable.h"
+#include "dgn/views/ZaDgDisplayStyleTableRecord.h"
 
 namespace zatest_DgClassMapTest {
 using zatest_DgTestModule::DgModuleTest;
@@ -76,8 +78,11 @@ TEST_F(DgElementClasses, AbstractElementClassesTakeNoSlot) {
   // curve classes, the 25 cell classes, the colour table, the level, font,
   // text style, line style and level-mask index tables with their records,
   // the 4 text and text node classes, the view, the view group, the level
-  // mask and the level-mask group of reference attachments.
-  EXPECT_EQ(zaDgnClassMap()->classCount(), 65u);
+  // mask, the level-mask group of reference attachments and the display
+  // style table and record.
+  EXPECT_EQ(zaDgnClassMap()->classCount(), 67u);
+  EXPECT_EQ(zaDgnClassMap()->findClass(107, 2), ZaDgDisplayStyleTable::desc());
+  EXPECT_EQ(zaDgnClassMap()->findClass(107, 3), ZaDgDisplayStyleTableRecord::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(9, 0), ZaDgDesignFileHeader::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(96, 10), ZaDgRegAppTable::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(95, 10), ZaDgRegAppTableRecord::desc());

@@ -25,6 +25,7 @@
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/levels/ZaDgLevelTable.h"
@@ -205,6 +206,7 @@ TEST_F(DgV7ConvertRealWorld, ElementsPerTypeEqualTheConvertedKindsOfAPlainScan) 
     Counts got;
     for (const ZaDgElementId& id : model->graphicElementIds()) countElements(id, got);
     for (const ZaDgElementId& id : db->getNonModelElementCollection()->collection()->ids()) countElements(id, got);
+    for (const ZaDgElementId& id : db->getSharedCellDefinitionTable()->list()->ids()) countElements(id, got);
     EXPECT_EQ(got, expected.converted);
     EXPECT_EQ(db->getOriginalFileVersion(), 7u);
     // 63 levels and the default one.

@@ -19,6 +19,7 @@
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
+#include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/models/ZaDgModel.h"
@@ -447,8 +448,8 @@ TEST_F(DgV7Convert, ElementsWithTheirHeadersAndIds) {
 TEST_F(DgV7Convert, SharedCellDefinitionAndInstance) {
   ZaSmartPtr<ZaDgDatabase> db = read(file({settingsRecord(false, 12, 1000, "FT", "IN", 0, 0, 0),
                                            sharedCellDefinition(), sharedCellInstance(), endOfDesign()}));
-  // The definition lives outside the model, named by name and unique id.
-  const auto& outside = db->getNonModelElementCollection()->collection()->ids();
+  // The definition lives in the table, named by name and unique id.
+  const auto& outside = db->getSharedCellDefinitionTable()->list()->ids();
   ASSERT_EQ(outside.length(), 1u);
   ZaSmartPtr<ZaDgSharedCellDefinition> def =
       ZaDgSharedCellDefinition::cast(outside[0].openObject(ZaDg::kForRead).get());

@@ -12,6 +12,7 @@ class ZaDgFontTable;
 class ZaDgHostAppServices;
 class ZaDgTextStyleTable;
 class ZaDgLineStyleTable;
+class ZaDgSharedCellDefinitionTable;
 class ZaStreamBuf;
 
 class ZaDgDatabase : public ZaDgElement {
@@ -81,6 +82,9 @@ class ZaDgDatabase : public ZaDgElement {
   /// The line style table (linestyles/ZaDgLineStyleTable.cpp): the file's,
   /// else one with the built-in styles made on first use.
   ZaSmartPtr<ZaDgLineStyleTable> getLineStyleTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
+  /// The shared cell definitions, made on first use
+  /// (elements/cells/ZaDgSharedCellDefinitionTable.cpp).
+  ZaSmartPtr<ZaDgSharedCellDefinitionTable> getSharedCellDefinitionTable() const;
   /// The model whose entry id the header element names; null when none.
   ZaDgElementId getActiveModelId() const;
   /// The header element's active level entry id; 0 without header.

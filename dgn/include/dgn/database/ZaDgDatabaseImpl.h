@@ -125,6 +125,8 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   /// first use.
   ZaSmartPtr<ZaDgElement> m_viewGroupTable;
   ZaSmartPtr<ZaDgElement> m_namedViewTable;
+  /// The shared cell definition table (elements/cells/), made on first use.
+  ZaSmartPtr<ZaDgElement> m_sharedCellDefinitionTable;
   /// The auxiliary drawing data kept on the database (views/).
   ZaSmartPtr<ZaRxObject> m_auxData;
   ZaDgElementId m_environmentMapTableId;

@@ -10,6 +10,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/gi/GiCommonDraw.h"
@@ -507,7 +508,13 @@ ZaDgSharedCellDefinition::ZaDgSharedCellDefinition() : ZaDgGraphicsElement(new E
 
 void ZaDgSharedCellDefinition::setName(const ZaString& name) {
   assertWriteEnabled(true, true);
+  const ZaString oldName = getName();
   m_pImpl->setStringLinkage(1, name);
+  // The table of the database finds definitions by name.
+  auto* database = dynamic_cast<ZaDgDatabase*>(this->database());
+  if (!database || elementId().isNull() || oldName == name) return;
+  ZaDgSharedCellDefinitionTablePtr table = database->getSharedCellDefinitionTable();
+  if (table->has(elementId())) table->list()->registerTableRecordNameChange(oldName, name, elementId());
 }
 
 void ZaDgSharedCellDefinition::add(ZaDgElement* child) {
@@ -560,11 +567,6 @@ bool zadgDefinitionHandle(const ZaDgElementImpl& record, std::uint64_t& handle) 
   }
   return false;
 }
-
-bool zadgIsDefinitionNamed(const ZaDgElementPtr& e, const ZaString& name) {
-  auto* def = dynamic_cast<const ZaDgSharedCellDefinition*>(e.get());
-  return def && !name.isEmpty() && def->getName() == name;
-}
 }  // namespace
 
 ZaDgElementId ZaDgSharedCellReference::getDefinitionId() const {
@@ -578,17 +580,11 @@ ZaDgElementId ZaDgSharedCellReference::getDefinitionId() const {
       if (dynamic_cast<const ZaDgSharedCellDefinition*>(e.get())) return id;
     }
   }
-  // TODO-INTEGRATION: waits for the shared cell definition table of the
-  // database; until then the definitions are found among the elements
-  // outside the models.
-  auto* impl = dynamic_cast<const ZaDgDatabaseImpl*>(database->impl());
-  if (!impl) return ZaDgElementId();
-  ZaString name = getDefinitionName();
-  for (const ZaDgElementId& id : impl->nonModelElements()) {
-    ZaDgElementPtr e = id.openObject(ZaDg::kForRead, false);
-    if (zadgIsDefinitionNamed(e, name)) return id;
-  }
-  return ZaDgElementId();
+  const ZaString name = getDefinitionName();
+  if (name.isEmpty()) return ZaDgElementId();
+  // The table lists shared cell definitions only: an instance never finds
+  // itself there.
+  return database->getSharedCellDefinitionTable()->getAt(name);
 }
 
 ZaSmartPtr<ZaDgSharedCellDefinition> ZaDgSharedCellReference::definitionObject() const {

@@ -56,6 +56,9 @@ void zadgInitCellKindClasses() {
   ZaDgArrowMarker3d::rxInit();
   ZaDgDetailMarker2d::rxInit();
   ZaDgDetailMarker3d::rxInit();
+}
+
+void zadgInitOleFrameClasses() {
   ZaDgOle2Frame2d::rxInit();
   ZaDgOle2Frame3d::rxInit();
 }
@@ -78,6 +81,9 @@ void zadgUninitCellKindClasses() {
   ZaDgLightDistant::rxUninit();
   ZaDgKMLPlacemark3d::rxUninit();
   ZaDgKMLPlacemark2d::rxUninit();
+}
+
+void zadgUninitOleFrameClasses() {
   ZaDgOle2Frame3d::rxUninit();
   ZaDgOle2Frame2d::rxUninit();
 }

@@ -10,6 +10,7 @@
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/cells/ZaDgCellKinds.h"
+#include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "elements/curves/DgCurveFixtures.h"
 #include "runtime/rx/ZaError.h"
 
@@ -445,7 +446,7 @@ TEST_F(DgCellElements, AnInstanceFindsItsDefinitionByItsLinkOrItsName) {
   ZaSmartPtr<ZaDgSharedCellDefinition> def = ZaDgSharedCellDefinition::createObject();
   def->setName(L"TREE");
   ZaDgElementId defId = db->addZaDgElement(def.get(), ZaDgElementId(), ZaDbHandle(0x60));
-  db->dbImpl()->nonModelElements().append(defId);
+  db->getSharedCellDefinitionTable()->list()->add(def.get());
   struct Case {
     const char* name;
     std::uint64_t root;  // 0: no link

@@ -15,6 +15,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
+#include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "elements/DgCompoundScan.h"
 
@@ -296,6 +297,7 @@ TEST_F(DgCellRealWorld, CellsAndComplexElementsHoldTheMembersTheirRecordsCount) 
         for (const ZaDgElementId& e : model->graphicElementIds()) checkElement(e);
       }
     for (const ZaDgElementId& e : database->dbImpl()->nonModelElements()) checkElement(e);
+    for (const ZaDgElementId& e : database->getSharedCellDefinitionTable()->list()->ids()) checkElement(e);
   }
   std::printf("complex elements checked:");
   for (const auto& [type, n] : m_complex) std::printf(" type %u: %zu", type, n);

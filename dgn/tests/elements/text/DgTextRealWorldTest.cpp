@@ -12,6 +12,7 @@
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgRecordHead.h"
+#include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/models/ZaDgModel.h"
 #include "elements/DgCompoundScan.h"
@@ -202,6 +203,7 @@ TEST_F(DgTextRealWorld, TextsDecodeTheirStoredBytesAndNodesKeepTheirLayout) {
         for (const ZaDgElementId& e : model->graphicElementIds()) checkLoaded(e, 0);
       }
     for (const ZaDgElementId& e : database->dbImpl()->nonModelElements()) checkLoaded(e, 0);
+    for (const ZaDgElementId& e : database->getSharedCellDefinitionTable()->list()->ids()) checkLoaded(e, 0);
   }
   std::printf("text forms:");
   for (const auto& [form, n] : m_forms) std::printf(" %s %zu,", form.c_str(), n);

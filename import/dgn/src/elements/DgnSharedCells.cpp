@@ -14,9 +14,10 @@
 #include "database/symtab/ZaDbSymUtil.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "dgn/database/ZaDgDatabase.h"
-#include "dgn/database/ZaDgNonModelCollection.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
+#include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
+#include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgnimport/elements/DgnImportPE.h"
 
 namespace KV_DGN_IMPORT {
@@ -36,9 +37,9 @@ ZaString blockNameOf(const ZaString& name, ZaDbDatabase* database) {
 
 std::vector<ZaSmartPtr<ZaDgSharedCellDefinition>> definitions(ZaDgDatabase* dgn) {
   std::vector<ZaSmartPtr<ZaDgSharedCellDefinition>> out;
-  ZaDgNonModelElementCollectionPtr collection = dgn->getNonModelElementCollection();
-  if (collection.isNull()) return out;
-  for (ZaDgElementIteratorPtr it = collection->createIterator(true, true); !it->done(); it->step()) {
+  ZaDgSharedCellDefinitionTablePtr table = dgn->getSharedCellDefinitionTable();
+  if (table.isNull()) return out;
+  for (ZaDgElementIteratorPtr it = table->createIterator(true, true); !it->done(); it->step()) {
     auto def = ZaDgSharedCellDefinition::cast(it->item().openObject(ZaDg::kForRead).get());
     if (!def.isNull()) out.push_back(def);
   }

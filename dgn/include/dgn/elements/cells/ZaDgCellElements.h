@@ -264,8 +264,8 @@ class ZaDgSharedCellReference : public ZaDgGraphicsElement, public ZaDgTransform
   ZaString getDefinitionName() const { return m_pImpl->getStringLinkage(1); }
   void setDefinitionName(const ZaString& name);
   /// The definition: the root of its dependency linkage (application id
-  /// 10006), else the shared cell definition of that name among the
-  /// database's elements outside the models; null when there is none (an
+  /// 10006), else the definition of that name in the database's shared
+  /// cell definition table; null when there is none (an
   /// instance whose link names itself or another kind has none).
   ZaDgElementId getDefinitionId() const;
   /// The definition to draw when the instance is not in a database.

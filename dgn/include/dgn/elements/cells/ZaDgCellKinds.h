@@ -108,3 +108,7 @@ ZA_DG_DECLARE_PLACEMARK(ZaDgKMLPlacemark3d)
 /// placemarks, detailing symbols, OLE frames), removal the other way.
 void zadgInitCellKindClasses();
 void zadgUninitCellKindClasses();
+/// The OLE frames, registered apart: other classes come between them and
+/// the other cell kinds in the module's order.
+void zadgInitOleFrameClasses();
+void zadgUninitOleFrameClasses();
