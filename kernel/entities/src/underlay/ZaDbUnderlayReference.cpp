@@ -264,6 +264,13 @@ void ZaDbUnderlayReference::setClipInverted(bool on) {
   referenceImpl()->m_invertedClip.clear();
 }
 
+const ZaGePoint2dArray& ZaDbUnderlayReference::invertedClip() const {
+  assertReadEnabled();
+  // The polygon around the boundary is not computed here: until it is, the
+  // boundary itself stands for it, as for a definition that is not loaded.
+  const ZaDbUnderlayReferenceImpl* r = referenceImpl();
+  return r->m_invertedClip.isEmpty() ? r->m_clipBoundary : r->m_invertedClip;
+}
 
 // ----- Display -----
 

@@ -82,10 +82,8 @@ class ZaDbUnderlayReference : public ZaDbEntity {
   void setIsClipped(bool on);
   bool isClipInverted() const;
   void setClipInverted(bool on);
-  /// The polygon kept for an inverted clip: the item's rectangle with the
-  /// boundary cut out (moved 0.0004 inward where it lies on the item's
-  /// sides), computed once and kept; the boundary itself without a loaded
-  /// item or when it cannot be cut out.
+  /// The polygon kept for an inverted clip; the boundary itself while none
+  /// can be computed.
   const ZaGePoint2dArray& invertedClip() const;
 
   bool isOn() const;
@@ -143,7 +141,6 @@ class ZaDbUnderlayReference : public ZaDbEntity {
 
  private:
   ZaSmartPtr<ZaDbUnderlayDefinition> openDefinition() const;
-  const ZaGePoint2dArray& invertedClipOrBoundary() const;
   void drawMissing(ZaGiWorldDraw* wd, const ZaDbUnderlayDefinition* definition) const;
   bool drawOutline(ZaGiWorldDraw* wd, const ZaDbUnderlayItem* item, bool hint) const;
   void drawWireframeOnly(ZaGiViewportDraw* vd, const ZaDbUnderlayItem* item) const;
