@@ -359,6 +359,29 @@ void ZaDbDxfWriter::writeBlockBegin(const ZaDbObjectId& frame, const ZaDbObjectI
   m_written.back().records.push_back(frame);
 }
 
+bool ZaDbDxfWriter::writeUnframedR12Block(const ZaDbObjectId& block) {
+  ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(block.openObject(ZaDb::kForRead).get());
+  if (!record || m_filer->dwgVersion() > ZaDb::kDHL_1009) return false;
+  const ZaDbBlockTableRecordImpl* impl = record->blockImpl();
+  const bool xref = impl->testFlag(ZaDbBlockTableRecordImpl::kXref);
+  // Overlaid, resolved and referenced belong to external references only.
+  constexpr std::uint8_t xrefBits = 0x08 | 0x20 | 0x40;
+  const std::int16_t flags = std::int16_t(impl->m_flags & (xref ? 0x7F : 0x7F & ~xrefBits));
+  const ZaString name = record->getName();
+  const ZaString layer(ZaDbFileLiterals::kLayerZero);
+  m_filer->wrRawItem({0, L::kBlockBegin});
+  m_filer->wrString(8, layer);
+  m_filer->wrString(2, name);
+  m_filer->wrInt16(70, flags);
+  m_filer->wrPoint3d(10, impl->m_origin);
+  m_filer->wrString(3, name);
+  if (xref) m_filer->wrString(1, impl->m_xrefPath);
+  writeBlockEntities(block);
+  m_filer->wrRawItem({0, L::kBlockEnd});
+  m_filer->wrString(8, layer);
+  return true;
+}
+
 bool ZaDbDxfWriter::writeReplaced(ZaDbObject& object, const ZaDbObject& original, int depth) {
   const ZaDbEntity* entity = ZaDbEntity::cast(&object);
   if (!entity || zadbDxfRecordDataOf(&object) || depth >= kWriterReplaceDepth) return false;
@@ -542,7 +565,16 @@ void ZaDbDxfWriter::writeBlocks(const ZaDbDxfContents& layout) {
     auto kept = frames.byBlock.find(static_cast<const ZaDbStub*>(block));
     std::pair<ZaDbObjectId, ZaDbObjectId> frame =
         kept != frames.byBlock.end() && !kept->second.first.isNull() ? kept->second : writerOwnFrame(block);
-    if (frame.first.isNull() || (early && writerIsSpace(db, block))) continue;
+    if (early && writerIsSpace(db, block)) continue;
+    // Without frame records (their classes not loaded) an R12 file still
+    // gets every block other than the spaces and those a kept record
+    // frames: the blocks a save's conversion makes are named by the
+    // references that take the place of what it broke up.
+    if (frame.first.isNull()) {
+      if (!writerIsSpace(db, block) && !frames.keptNames.count(std::string((const char*)writerRecordName(block))))
+        writeUnframedR12Block(block);
+      continue;
+    }
     writeBlockBegin(frame.first, block);
     if (!writerIsSpace(db, block)) writeBlockEntities(block);
     writeBlockEnd(frame.second, block);

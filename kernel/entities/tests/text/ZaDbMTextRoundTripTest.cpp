@@ -3,6 +3,7 @@
 // and the round-trip data real drawings carry taken back on loading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -533,6 +534,65 @@ TEST(ZaDbMTextRoundTrip, R12FilesGetTheExplodedText) {
     EXPECT_TRUE(t->xData(L"AcadAnnotative").isNull());
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"first", "second"}));
+}
+
+/// The group-2 names of each DXF record named `record` in `text`.
+std::vector<std::string> dxfNamesOf(const std::string& text, const std::string& record) {
+  std::istringstream in(text);
+  std::vector<std::string> names;
+  std::string code, value;
+  bool inRecord = false;
+  auto trim = [](std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s.substr(std::min(s.find_first_not_of(' '), s.size()));
+  };
+  while (std::getline(in, code) && std::getline(in, value)) {
+    code = trim(code);
+    value = trim(value);
+    if (code == "0") inRecord = value == record;
+    else if (inRecord && code == "2") names.push_back(value), inRecord = false;
+  }
+  return names;
+}
+
+/// The texts of the block each block reference of model space names.
+std::vector<std::string> textsOfInsertedBlocks(ZaDbDatabase* db) {
+  std::vector<std::string> texts;
+  ZaSmartPtr<ZaDbBlockTableRecord> model = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject().get());
+  for (auto it = model->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(it->objectId().openObject().get());
+    if (!ref) continue;
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(ref->blockTableRecord().openObject().get());
+    if (!block) continue;
+    for (auto e = block->newIterator(); !e->done(); e->step())
+      if (ZaSmartPtr<ZaDbText> t = ZaDbText::cast(e->objectId().openObject().get())) texts.push_back(narrow(t->textString()));
+  }
+  return texts;
+}
+
+// Catches an R12 save that writes the reference to the block an MText is
+// broken into but not the block itself (made after the blocks were out),
+// so that the file names a block it does not hold.
+TEST(ZaDbMTextRoundTrip, R12SavesHoldTheBlockOfTheExplodedText) {
+  Runtime rt;
+  zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<R12Services>::createModule(L"KV_DbEntities.qx"), false);
+  struct Unload {
+    ~Unload() { zarxDynamicLinker()->unloadModule(L"KV_DbEntities.qx"); }
+  } unload;
+  for (ZaDb::SaveType type : {ZaDb::kDxf, ZaDb::kDwg}) {
+    SCOPED_TRACE(int(type));
+    Drawing d(&rt.host);
+    d.open(ZaDb::kForWrite)->setContents(L"first\\Psecond");
+    const std::string bytes = savedAs(d.db.get(), type, ZaDb::kDHL_1009);
+    if (type == ZaDb::kDxf) {
+      const std::vector<std::string> inserts = dxfNamesOf(bytes, "INSERT");
+      ASSERT_EQ(inserts.size(), 1u);
+      const std::vector<std::string> blocks = dxfNamesOf(bytes, "BLOCK");
+      EXPECT_NE(std::find(blocks.begin(), blocks.end(), inserts[0]), blocks.end()) << inserts[0];
+    }
+    DwgDrawing again(bytes);
+    EXPECT_EQ(textsOfInsertedBlocks(again.db.get()), (std::vector<std::string>{"first", "second"}));
+  }
 }
 
 /// One MText in static columns of width 10 and gutter 2 at x = 1, of six

@@ -85,6 +85,11 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   void writeBlockBegin(const ZaDbObjectId& frame, const ZaDbObjectId& block);
   /// Writes the end record `frame` of `block` once.
   void writeBlockEnd(const ZaDbObjectId& frame, const ZaDbObjectId& block);
+  /// Writes `block`, which has no begin and end records (their classes
+  /// are not loaded), into an R12 file with a frame made from the block
+  /// record; false when the version written is later than R12 or `block`
+  /// does not open.
+  bool writeUnframedR12Block(const ZaDbObjectId& block);
   /// A frame kept as read from an R12 file, written once into a later
   /// version in that version's form; false when `frame` is not such a
   /// record or the version written is R12 or older.
