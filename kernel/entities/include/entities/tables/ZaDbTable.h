@@ -540,6 +540,27 @@ class ZaDbTable : public ZaDbBlockReference {
   // 1, no background, a by-layer colour, no text style, height 0, the
   // table style's lineweight).
   void setDirection(const ZaGeVector3d& direction);
+  /// The content's table style; an id that is not valid is eInvalidInput,
+  /// checked first. The table moves from the old style's reactors to the
+  /// new one's; a style that does not open is passed over.
+  void setTableStyle(const ZaDbObjectId& id);
+  /// The content resized, rows (columns) added at the end like the last
+  /// one and removed from the end; 0 is eInvalidInput.
+  void setNumRows(std::uint32_t rows);
+  void setNumColumns(std::uint32_t columns);
+  void setSize(std::uint32_t rows, std::uint32_t columns);
+  // The row-kind setters: `rowTypes` is a set of kinds (2 title, 4 header,
+  // 1 every data row); a kind without a row is passed over, other bits are
+  // ignored. The value goes into the row-level format of each such row.
+  void setAlignment(std::int32_t alignment, std::uint32_t rowTypes);
+  /// True takes the background colour off; false leaves it as it is.
+  void setBackgroundColorNone(bool none, std::uint32_t rowTypes);
+  void setBackgroundColor(const ZaCmColor& color, std::uint32_t rowTypes);
+  void setContentColor(const ZaCmColor& color, std::uint32_t rowTypes);
+  void setTextStyle(const ZaDbObjectId& id, std::uint32_t rowTypes);
+  void setTextHeight(double height, std::uint32_t rowTypes);
+  /// Every grid line type of the set `gridLineTypes` gets the weight.
+  void setGridLineWeight(std::int32_t weight, std::uint32_t gridLineTypes, std::uint32_t rowTypes);
   /// Sizes of 0 or less are eInvalidInput, checked first.
   void setColumnWidth(std::uint32_t column, double width);
   void setColumnWidth(double width);
