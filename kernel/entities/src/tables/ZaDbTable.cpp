@@ -61,7 +61,10 @@ ZaDbTable::ZaDbTable() : ZaDbBlockReference(new ZaDbTableImpl) {}
 
 ZaDbObjectId ZaDbTable::tableStyle() const {
   assertReadEnabled();
-  return tableImpl()->tableStyleId;
+  // The content's style, which setTableStyle changes; the legacy one for a
+  // content that names none.
+  const ZaDbObjectId id = content()->tableStyleId();
+  return id.isNull() ? tableImpl()->tableStyleId : id;
 }
 ZaGeVector3d ZaDbTable::direction() const {
   assertReadEnabled();

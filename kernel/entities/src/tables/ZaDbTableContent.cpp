@@ -143,6 +143,50 @@ void ZaDbTableContent::setColumnWidth(int column, double width) {
   c->width = width;
 }
 
+namespace {
+/// Rows added at the end like the last one (or default ones), or removed.
+void resizeRows(ZaDbTableContentImpl* d, int rows, int columns) {
+  ZaRowData model;
+  if (d->rows() > 0) {
+    const ZaRowData& last = d->rowArray[unsigned(d->rows() - 1)];
+    model.tableFormat = last.tableFormat;
+    model.cellStyleId = last.cellStyleId;
+    model.height = last.height;
+  }
+  model.cells.setLogicalLength(unsigned(columns));
+  while (d->rows() > rows) d->rowArray.removeLast();
+  while (d->rows() < rows) d->rowArray.append(model);
+}
+
+/// Columns added at the end like the last one, or removed, in every row.
+void resizeColumns(ZaDbTableContentImpl* d, int columns) {
+  ZaColumnData model;
+  if (!d->columnArray.isEmpty()) {
+    const ZaColumnData& last = d->columnArray.last();
+    model.tableFormat = last.tableFormat;
+    model.cellStyleId = last.cellStyleId;
+    model.width = last.width;
+  }
+  while (int(d->columnArray.length()) > columns) d->columnArray.removeLast();
+  while (int(d->columnArray.length()) < columns) d->columnArray.append(model);
+  for (ZaRowData& r : d->rowArray) r.cells.setLogicalLength(unsigned(columns));
+}
+}  // namespace
+
+void ZaDbTableContent::setSize(int rows, int columns) {
+  if (rows <= 0 || columns <= 0 ||
+      std::uint64_t(rows) * std::uint64_t(columns) > ZaDbLinkedTableDataImpl::kMaxCells)
+    throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  ZaDbTableContentImpl* d = contentImpl();
+  resizeColumns(d, columns);
+  resizeRows(d, rows, columns);
+  ZaArray<ZaCellRange> kept;
+  for (const ZaCellRange& r : d->mergedRanges)
+    if (r.bottomRow < rows && r.rightColumn < columns) kept.append(r);
+  d->mergedRanges = kept;
+}
+
 // --- DWG -----------------------------------------------------------------------------------
 
 void ZaDbFormattedTableDataImpl::dwgOut(ZaDbDwgFiler* f, bool withLinkedData) const {

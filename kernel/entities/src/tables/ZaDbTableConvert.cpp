@@ -189,22 +189,28 @@ const wchar_t* rowStyleName(int rowType) {
 }
 }  // namespace zadb_tconv
 
+namespace {
+ZaSmartPtr<ZaDbTableStyle> legacyStyleOf(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> style = id.isNull() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForRead);
+  return ZaDbTableStyle::cast(style.get());
+}
+}  // namespace
+
+// The overrides are found by their values, so that the answers hold while
+// the override flags are being rebuilt.
 bool ZaDbTableImpl::isTitleSuppressed() const {
   ZaTableVariant v;
-  if ((tableOverrideFlags & 1) && tableOverrideValues.getValue(1, v))
+  if (tableOverrideValues.getValue(1, v))
     if (const std::optional<bool> held = v.as<bool>()) return *held;
-  ZaSmartPtr<ZaDbObject> style = tableStyleId.isNull() ? ZaSmartPtr<ZaDbObject>() : tableStyleId.openObject(ZaDb::kForRead);
-  const ZaSmartPtr<ZaDbTableStyle> s = ZaDbTableStyle::cast(style.get());
+  const ZaSmartPtr<ZaDbTableStyle> s = legacyStyleOf(tableStyleId);
   return s ? s->isTitleSuppressed() : false;
 }
 
 bool ZaDbTableImpl::isHeaderSuppressed() const {
-  ZaTableVariant v;
-  if ((tableOverrideFlags & 2) && tableOverrideValues.getValue(2, v))
-    if (const std::optional<bool> held = v.as<bool>()) return *held;
-  ZaSmartPtr<ZaDbObject> style = tableStyleId.isNull() ? ZaSmartPtr<ZaDbObject>() : tableStyleId.openObject(ZaDb::kForRead);
-  const ZaSmartPtr<ZaDbTableStyle> s = ZaDbTableStyle::cast(style.get());
-  return s ? s->isHeaderSuppressed() : false;
+  // The override only marks a value that differs from the style's.
+  const ZaSmartPtr<ZaDbTableStyle> s = legacyStyleOf(tableStyleId);
+  const bool styled = s ? s->isHeaderSuppressed() : false;
+  return tableOverrideValues.isOverrided(2) ? !styled : styled;
 }
 
 int ZaDbTableImpl::rowType(std::uint32_t row) const {
@@ -337,6 +343,23 @@ std::uint32_t maskOf(const ZaCell& c) {
 }
 }  // namespace zadb_tconv
 
+void ZaDbTableImpl::keepSuppression(bool titleSuppressed, bool headerSuppressed) {
+  const ZaSmartPtr<ZaDbTableStyle> s = legacyStyleOf(tableStyleId);
+  const bool styleTitle = s ? s->isTitleSuppressed() : false, styleHeader = s ? s->isHeaderSuppressed() : false;
+  // Each override is kept only where the table differs from its style;
+  // the header's marks the difference alone.
+  for (auto [key, differs, value] : {std::tuple{1u, titleSuppressed != styleTitle, titleSuppressed},
+                                     std::tuple{2u, headerSuppressed != styleHeader, true}}) {
+    if (differs) {
+      tableOverrideValues.setValue(key, value);
+      tableOverrideFlags |= 1u << (key - 1);
+    } else {
+      tableOverrideValues.removeValue(key);
+      tableOverrideFlags &= ~(1u << (key - 1));
+    }
+  }
+}
+
 void ZaDbTableImpl::setFromContent(const ZaDbTableContent* from) {
   using namespace zadb_tconv;
   if (!from) return;
@@ -358,15 +381,10 @@ void ZaDbTableImpl::setFromContent(const ZaDbTableContent* from) {
     if (numRows > 1) second = data.cellStyle(1, -1, false);
   } catch (const ZaError&) {
   }
-  auto suppress = [this](std::uint32_t key) {
-    tableOverrideValues.setValue(key, true);
-    tableOverrideFlags |= 1u << (key - 1);
-  };
-  if (!first.isEmpty() && first != ZaString(L"_TITLE")) {
-    suppress(1);
-    if (first != ZaString(L"_HEADER")) suppress(2);
-  } else if (!first.isEmpty() && numRows > 1 && second != ZaString(L"_HEADER")) {
-    suppress(2);
+  if (!first.isEmpty()) {
+    const bool title = first == ZaString(L"_TITLE");
+    const bool header = title ? numRows > 1 && second == ZaString(L"_HEADER") : first == ZaString(L"_HEADER");
+    keepSuppression(!title, !header && (title ? numRows > 1 : true));
   }
   const bool bottomToTop = (data.tableFormat.cellFlags & kFlowBottomToTop) != 0;
   tableValueFlags = 6 | (isTitleSuppressed() ? 0x20 : 0) | (bottomToTop ? 0 : 0x10);

@@ -29,7 +29,162 @@ void setTableMargins(ZaDbTableContentImpl* d, int first, int second, std::int32_
   d->tableFormat.hasMargins = 1;
   d->tableFormat.hasFormatData = 1;
 }
+
+// Property bits of a row-level format record, and a grid line's weight bit.
+constexpr std::int32_t kAlignment = 0x10, kContentColor = 0x20, kTextStyle = 0x40, kTextHeight = 0x80,
+                       kBackground = 0x200, kLineWeight = 2;
+
+/// The rows a set of row kinds names: the title row, the header row, then
+/// every "_DATA" row from the first one on.
+ZaArray<int> rowsOfKinds(const ZaDbTableContent* c, std::uint32_t rowTypes) {
+  ZaArray<int> rows;
+  const int title = ZaDbTableImpl::getTitleRow(c), header = ZaDbTableImpl::getHeaderRow(c);
+  if ((rowTypes & kTitleRow) && title >= 0) rows.append(title);
+  if ((rowTypes & kHeaderRow) && header >= 0) rows.append(header);
+  if (rowTypes & kDataRow) {
+    const ZaString data(ZaDbFileLiterals::kCellStyleData);
+    const int first = ZaDbTableImpl::getDataRow(c);
+    for (int r = first; first >= 0 && r < c->contentImpl()->rows(); ++r)
+      if (rowStyle(c, r) == data) rows.append(r);
+  }
+  return rows;
+}
+
+/// `set` applied to the row-level format of every row of the kinds, each
+/// marked as setting `bit` (0: the record is only marked as holding data).
+template <typename F>
+void setRowFormats(ZaDbTableContent* c, std::uint32_t rowTypes, std::int32_t bit, F set) {
+  ZaDbTableContentImpl* d = c->contentImpl();
+  for (int row : rowsOfKinds(c, rowTypes)) {
+    ZaCellStyle* f = d->getStyleData(row, -1, 0);
+    if (!f) continue;
+    set(*f);
+    f->overrideFlags |= bit;
+    f->propertyFlags |= bit;
+    f->hasFormatData = 1;
+  }
+}
+
+/// The style's persistent reactor on the table added or removed; a style
+/// that does not open is passed over.
+void moveReactor(const ZaDbObjectId& styleId, const ZaDbObjectId& tableId, bool add) {
+  ZaSmartPtr<ZaDbObject> style;
+  if (styleId.isNull() || styleId.openObject(style, ZaDb::kForWrite) != eOk || !style) return;
+  if (add)
+    style->addPersistentReactor(tableId);
+  else
+    style->removePersistentReactor(tableId);
+}
 }  // namespace zadb_tprops
+
+void ZaDbTable::setTableStyle(const ZaDbObjectId& id) {
+  if (!id.isValid()) throw ZaError(eInvalidInput);
+  // Also for a new table: one given a style twice leaves no stale reactor
+  // on the first.
+  zadb_tprops::moveReactor(tableStyle(), objectId(), false);
+  zadb_tprops::moveReactor(id, objectId(), true);
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
+  content()->setTableStyleId(id);
+}
+
+void ZaDbTable::setNumRows(std::uint32_t rows) {
+  assertWriteEnabled();
+  if (rows == 0) throw ZaError(eInvalidInput);
+  setSize(rows, std::uint32_t(content()->contentImpl()->columns()));
+}
+
+void ZaDbTable::setNumColumns(std::uint32_t columns) {
+  assertWriteEnabled();
+  if (columns == 0) throw ZaError(eInvalidInput);
+  setSize(std::uint32_t(content()->contentImpl()->rows()), columns);
+}
+
+void ZaDbTable::setSize(std::uint32_t rows, std::uint32_t columns) {
+  assertWriteEnabled();
+  if (rows == 0 || columns == 0 || rows > ZaDbTable::kMaxCells || columns > ZaDbTable::kMaxCells)
+    throw ZaError(eInvalidInput);
+  ZaDbTableImpl* t = tableImpl();
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  c->setSize(int(rows), int(columns));
+  t->numRows = std::uint32_t(c->contentImpl()->rows());
+  t->numColumns = std::uint32_t(c->contentImpl()->columns());
+  t->layoutChanged = true;
+  t->clearCache(false);
+}
+
+void ZaDbTable::setAlignment(std::int32_t alignment, std::uint32_t rowTypes) {
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
+  zadb_tprops::setRowFormats(content().get(), rowTypes, zadb_tprops::kAlignment,
+                             [&](ZaCellStyle& f) { f.alignment = alignment; });
+}
+
+void ZaDbTable::setBackgroundColorNone(bool none, std::uint32_t rowTypes) {
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  const ZaSmartPtr<ZaDbTableContent> c = content();
+  for (int row : zadb_tprops::rowsOfKinds(c.get(), rowTypes)) {
+    ZaCmColor color = c->backgroundColor(row, -1);
+    if (none) color.setColorMethod(ZaCmEntityColor::kNone);
+    ZaCellStyle* f = c->contentImpl()->getStyleData(row, -1, 0);
+    if (!f) continue;
+    f->backgroundColor = color;
+    f->backgroundFill = color.colorMethod() != ZaCmEntityColor::kNone;
+    f->overrideFlags |= zadb_tprops::kBackground;
+    f->propertyFlags |= zadb_tprops::kBackground;
+    f->hasFormatData = 1;
+  }
+}
+
+void ZaDbTable::setBackgroundColor(const ZaCmColor& color, std::uint32_t rowTypes) {
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  zadb_tprops::setRowFormats(content().get(), rowTypes, zadb_tprops::kBackground, [&](ZaCellStyle& f) {
+    f.backgroundColor = color;
+    f.backgroundFill = color.colorMethod() != ZaCmEntityColor::kNone;
+  });
+}
+
+void ZaDbTable::setContentColor(const ZaCmColor& color, std::uint32_t rowTypes) {
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  zadb_tprops::setRowFormats(content().get(), rowTypes, zadb_tprops::kContentColor,
+                             [&](ZaCellStyle& f) { f.contentColor = color; });
+}
+
+void ZaDbTable::setTextStyle(const ZaDbObjectId& id, std::uint32_t rowTypes) {
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
+  zadb_tprops::setRowFormats(content().get(), rowTypes, zadb_tprops::kTextStyle,
+                             [&](ZaCellStyle& f) { f.textStyleId = id; });
+}
+
+void ZaDbTable::setTextHeight(double height, std::uint32_t rowTypes) {
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  tableImpl()->clearCache(false);
+  zadb_tprops::setRowFormats(content().get(), rowTypes, zadb_tprops::kTextHeight,
+                             [&](ZaCellStyle& f) { f.textHeight = height; });
+}
+
+void ZaDbTable::setGridLineWeight(std::int32_t weight, std::uint32_t gridLineTypes, std::uint32_t rowTypes) {
+  assertWriteEnabled();
+  tableImpl()->layoutChanged = true;
+  zadb_tprops::setRowFormats(content().get(), rowTypes, 0, [&](ZaCellStyle& f) {
+    for (int i = 0; i < 6; ++i) {
+      if ((gridLineTypes & (1u << i)) == 0) continue;
+      ZaTableGridLine& g = f.gridLines[i];
+      g.gridLineType = 1 << i;
+      g.lineWeight = weight;
+      g.overrideFlags |= zadb_tprops::kLineWeight;
+      g.isSet = true;
+    }
+  });
+}
 
 void ZaDbTable::subClose() {
   ZaDbTableImpl* t = tableImpl();

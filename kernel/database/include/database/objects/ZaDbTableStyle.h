@@ -30,6 +30,10 @@ struct ZaTableGridLine {
   std::int32_t overrideFlags = 0;
   bool isSet = false;  // only lines with data of their own are filed
 
+  /// Weight, visibility, colour, type, style and linetype alike, the
+  /// spacing within 1e-10.
+  bool isEqualTo(const ZaTableGridLine& other) const;
+
   void dwgOut(ZaDbDwgFiler* filer) const;
   /// False, after the type only, for a type of 0.
   bool dwgIn(ZaDbDwgFiler* filer);
@@ -79,6 +83,10 @@ struct ZaCellStyle : ZaContentFormat {
   std::int32_t contentLayout = 1;
 
   ZaCellStyle();
+  /// The same id, text style, text height, alignment, content colour,
+  /// data and unit type, rotation and scale (within 1e-10), background and
+  /// grid lines; name, class, flags, margins and format are not compared.
+  bool isEqualTo(const ZaCellStyle& other) const;
   /// Index 0..5 of the line of exactly that type, else -1.
   static int getGridIndexByType(std::int32_t type);
   ZaTableGridLine* getGridLine(std::int32_t type);
@@ -109,6 +117,11 @@ class ZaDbTableStyleImpl : public ZaDbObjectImpl {
   ZaDbTableStyleImpl();
   /// Index in the cell styles of exactly that name, -1 when missing.
   int findStyle(const ZaString& name) const;
+  /// Index in the cell styles of that id, -1 when missing.
+  int findStyleById(std::int32_t id) const;
+  /// The line of one grid line type in `getCellStyle(name)`; null when
+  /// either is missing.
+  ZaTableGridLine* getGridLine(std::int32_t type, const ZaString& name);
   /// The style of a row type (1 data, 2 title, 4 header); -1 for others.
   int rowIndex(int rowType) const;
   /// The table-level style for "Table" or the empty name.
@@ -232,6 +245,57 @@ class ZaDbTableStyle : public ZaDbObject {
   virtual ZaDbObjectId postTableStyleToDb(ZaDbDatabase* db, const ZaString& name);
 
   int numCellStyles() const;
+  /// Appends the cell styles' names in order; answers their number.
+  int getCellStyles(ZaArray<ZaString>& names) const;
+
+  // By cell style name: "Table" and the empty name are the table-level
+  // style, except for the text style and the id, which only the named
+  // styles have. A getter of a missing style answers its default (null,
+  // 0.0, 1, no colour, a by-layer grid colour, -3, 0, 1); a setter of a
+  // missing style changes nothing. Grid setters change every line of the
+  // mask and refuse masks of 64 or more, first.
+  ZaDbObjectId textStyle(const ZaString& name) const;
+  void setTextStyle(const ZaDbObjectId& id, const ZaString& name);
+  /// The text style's own size when it has one.
+  double textHeight(const ZaString& name) const;
+  void setTextHeight(double height, const ZaString& name);
+  int alignment(const ZaString& name) const;
+  void setAlignment(int alignment, const ZaString& name);
+  ZaCmColor color(const ZaString& name) const;
+  void setColor(const ZaCmColor& color, const ZaString& name);
+  ZaCmColor backgroundColor(const ZaString& name) const;
+  void setBackgroundColor(const ZaCmColor& color, const ZaString& name);
+  /// The outputs untouched for a missing style.
+  void getDataType(std::int32_t& type, std::int32_t& unit, const ZaString& name) const;
+  void setDataType(std::int32_t type, std::int32_t unit, const ZaString& name);
+  ZaString format(const ZaString& name) const;
+  void setFormat(const ZaString& text, const ZaString& name);
+  std::int32_t cellClass(const ZaString& name) const;
+  void setCellClass(std::int32_t value, const ZaString& name);
+  double rotation(const ZaString& name) const;
+  void setRotation(double angle, const ZaString& name);
+  bool isMergeAllEnabled(const ZaString& name) const;
+  void enableMergeAll(bool on, const ZaString& name);
+  /// One margin bit (1 top, 2 left, 4 bottom, 8 right, 16, 32); 0.0 for
+  /// another value. The setter sets every margin of the mask.
+  double margin(std::int32_t marginBit, const ZaString& name) const;
+  void setMargin(std::int32_t margins, double value, const ZaString& name);
+  std::int32_t gridLineWeight(GridLineType type, const ZaString& name) const;
+  void setGridLineWeight(std::int32_t weight, int types, const ZaString& name);
+  ZaCmColor gridColor(GridLineType type, const ZaString& name) const;
+  void setGridColor(const ZaCmColor& color, int types, const ZaString& name);
+  int gridVisibility(GridLineType type, const ZaString& name) const;
+  void setGridVisibility(int visibility, int types, const ZaString& name);
+  int gridLineStyle(GridLineType type, const ZaString& name) const;
+  void setGridLineStyle(int style, int types, const ZaString& name);
+  ZaDbObjectId gridLinetype(GridLineType type, const ZaString& name) const;
+  void setGridLinetype(const ZaDbObjectId& id, int types, const ZaString& name);
+  double gridDoubleLineSpacing(GridLineType type, const ZaString& name) const;
+  /// A line without a linetype also takes the drawing's "ByBlock" one.
+  void setGridDoubleLineSpacing(double spacing, int types, const ZaString& name);
+  /// The id of a named cell style (0 when missing), and the name of an id.
+  std::int32_t cellStyleId(const ZaString& name) const;
+  ZaString cellStyleName(std::int32_t id) const;
   // Cell styles by name. The standard "_DATA", "_TITLE" and "_HEADER" can
   // be neither renamed nor deleted; names in use or missing are
   // ZaError(eInvalidInput).

@@ -99,6 +99,27 @@ class ZaCell {
 /// The lowest override number among the set bits of `mask`, 0 for none.
 std::uint32_t getTableOverrideByMask(std::uint32_t mask);
 std::uint32_t getCellOverrideByMask(std::uint32_t mask);
+/// The bit of an override number in its flag field, the shift taken
+/// modulo 32: table-wide 1 to 26, border colour 40, lineweight 70 and
+/// visibility 100 on, cell 130 on.
+std::uint32_t getMaskTableOverride(std::uint32_t key);
+std::uint32_t getMaskBorderColorOverride(std::uint32_t key);
+std::uint32_t getMaskBorderLineWeightOverride(std::uint32_t key);
+std::uint32_t getMaskBorderVisibilityOverride(std::uint32_t key);
+std::uint32_t getMaskCellOverride(std::uint32_t key);
+/// The lowest border override among bits 0 to 17 of `mask`, 0 for none.
+std::uint32_t getBorderColorOverrideByMask(std::uint32_t mask);
+std::uint32_t getBorderLineWeightOverrideByMask(std::uint32_t mask);
+std::uint32_t getBorderVisibilityOverrideByMask(std::uint32_t mask);
+/// Cell edges 1 top, 2 right, 4 bottom, 8 left: the opposite one (1 for
+/// any other value).
+std::uint32_t getAdjoiningEdge(std::uint32_t edge);
+/// Kinds of an edge property.
+enum TypeCellEdgeKey : std::int32_t { kEdgeColor = 0, kEdgeLineWeight = 1, kEdgeVisibility = 2 };
+/// The cell override number of an edge's property: 136 colour, 140
+/// lineweight, 144 visibility (0 for another kind), plus 0 top, 1 right,
+/// 2 bottom, 3 left (0 for another edge).
+std::uint32_t getGridOverrideKey(std::uint32_t edge, std::int32_t kind);
 /// The mask without the edge values this cell does not itself store.
 std::uint32_t overrideGridFlags(std::uint32_t edgeFlags, std::uint32_t virtualFlags, std::uint32_t mask);
 
@@ -295,6 +316,30 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// The cell, or null outside the grid.
   ZaCell* getCell(std::uint32_t row, std::uint32_t column);
   const ZaCell* getCell(std::uint32_t row, std::uint32_t column) const;
+  /// A copy of the cell; false outside the grid.
+  bool getCell(std::uint32_t row, std::uint32_t column, ZaCell& cell) const;
+  /// The neighbour across `edge` (the cell itself for a value that is no
+  /// edge); null outside the grid.
+  ZaCell* getAdjoiningCell(std::uint32_t row, std::uint32_t column, std::uint32_t edge);
+
+  // Keeping the legacy overrides consistent (ZaDbTableOverrides.cpp). An
+  // edge set in both a cell's edge flags and its virtual edge flags keeps
+  // its properties in the neighbour, under the opposite edge's key.
+  /// The four table flag fields and every cell's override bits rebuilt
+  /// from the values held, once the values of missing rows are dropped.
+  void updateFlagOverrides();
+  /// The title, header and data row values dropped where those rows are
+  /// suppressed or missing.
+  void correctValueOverrides();
+  /// Every cell's override bits cleared, then set for each virtual edge
+  /// whose neighbour holds the property.
+  void adjustCellFlags();
+  /// An edge property stored where its edge keeps it: in the neighbour for
+  /// a virtual edge, else in the cell, the neighbour's opposite edge then
+  /// made virtual. `clearEgdeProperty` removes it the same way.
+  void setEgdeProperty(std::uint32_t row, std::uint32_t column, std::uint32_t edge, std::int32_t kind,
+                       const ZaTableVariant& value);
+  void clearEgdeProperty(std::uint32_t row, std::uint32_t column, std::uint32_t edge, std::int32_t kind);
 
   ZaDbObjectId tableStyleId;
   ZaGeVector3d direction = ZaGeVector3d::kXAxis;
@@ -377,6 +422,9 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   int rowType(std::uint32_t row) const;
   bool isTitleSuppressed() const;
   bool isHeaderSuppressed() const;
+  /// The title and header overrides set where the rows differ from the
+  /// style's, removed where they agree.
+  void keepSuppression(bool titleSuppressed, bool headerSuppressed);
   /// The content from the legacy grid: sizes, cell styles by row type,
   /// values, fields, blocks with attribute values, the cell's own format
   /// overrides, text checksums and merges.
@@ -540,6 +588,27 @@ class ZaDbTable : public ZaDbBlockReference {
   // 1, no background, a by-layer colour, no text style, height 0, the
   // table style's lineweight).
   void setDirection(const ZaGeVector3d& direction);
+  /// The content's table style; an id that is not valid is eInvalidInput,
+  /// checked first. The table moves from the old style's reactors to the
+  /// new one's; a style that does not open is passed over.
+  void setTableStyle(const ZaDbObjectId& id);
+  /// The content resized, rows (columns) added at the end like the last
+  /// one and removed from the end; 0 is eInvalidInput.
+  void setNumRows(std::uint32_t rows);
+  void setNumColumns(std::uint32_t columns);
+  void setSize(std::uint32_t rows, std::uint32_t columns);
+  // The row-kind setters: `rowTypes` is a set of kinds (2 title, 4 header,
+  // 1 every data row); a kind without a row is passed over, other bits are
+  // ignored. The value goes into the row-level format of each such row.
+  void setAlignment(std::int32_t alignment, std::uint32_t rowTypes);
+  /// True takes the background colour off; false leaves it as it is.
+  void setBackgroundColorNone(bool none, std::uint32_t rowTypes);
+  void setBackgroundColor(const ZaCmColor& color, std::uint32_t rowTypes);
+  void setContentColor(const ZaCmColor& color, std::uint32_t rowTypes);
+  void setTextStyle(const ZaDbObjectId& id, std::uint32_t rowTypes);
+  void setTextHeight(double height, std::uint32_t rowTypes);
+  /// Every grid line type of the set `gridLineTypes` gets the weight.
+  void setGridLineWeight(std::int32_t weight, std::uint32_t gridLineTypes, std::uint32_t rowTypes);
   /// Sizes of 0 or less are eInvalidInput, checked first.
   void setColumnWidth(std::uint32_t column, double width);
   void setColumnWidth(double width);

@@ -139,6 +139,11 @@ class ZaDbTableContent : public ZaDbFormattedTableData {
   virtual void setRowHeight(int row, double height);
   virtual double columnWidth(int column) const;
   virtual void setColumnWidth(int column, double width);
+  /// New rows copy the last row's height and style, new columns the last
+  /// column's width and style, with empty cells; rows and columns go from
+  /// the end, with the merges that reach beyond the grid. A count of 0, or
+  /// more cells than a table may hold, is ZaError(eInvalidInput).
+  virtual void setSize(int rows, int columns);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
