@@ -121,6 +121,23 @@ void expectKeeps(CVXPdfExport& services, ZaDbDatabase* out, const Contents& expe
 const char* const kDrawings[] = {"example_2000.dwg", "example_2004.dwg", "example_2007.dwg", "example_2010.dwg",
                                  "example_2018.dwg", "example_2018.dxf", "example_r13.dwg"};
 
+/// Calls `check` with each example drawing of the corpus there is, read;
+/// the number of drawings checked (0 without the corpus).
+template <class Check>
+int eachExample(CVXPdfExport& services, Check check) {
+  const fs::path corpus = fs::path(ZA_CORPUS_DIR) / "dwg";
+  int checked = 0;
+  for (const char* name : kDrawings) {
+    const fs::path path = corpus / name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(name);
+    bool recovered = false;
+    ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+    checked += check(db.get()) ? 1 : 0;
+  }
+  return checked;
+}
+
 }  // namespace zatest_AppWblockTest
 namespace zatest_AppWblockTest {
 
@@ -129,22 +146,14 @@ namespace zatest_AppWblockTest {
 // and DXF saves. Catches entities or records left behind, ids still naming
 // the source and a result the writers or readers refuse.
 TEST_F(WblockFixture, BlockOfEachExampleKeepsEntitiesAndSymbols) {
-  const fs::path corpus = fs::path(ZA_CORPUS_DIR) / "dwg";
-  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
-  int written = 0;
-  for (const char* name : kDrawings) {
-    const fs::path path = corpus / name;
-    if (!fs::exists(path)) continue;
-    SCOPED_TRACE(name);
-    bool recovered = false;
-    ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
-    const ZaDbObjectId block = firstPlainBlock(db.get());
-    if (block.isNull()) continue;
-    const Contents expected = contentsOf(db.get(), entitiesOf(block));
-    ZaSmartPtr<ZaDbDatabase> out = db->wblock(block);
-    expectKeeps(services, out.get(), expected);
-    ++written;
-  }
+  if (!fs::is_directory(fs::path(ZA_CORPUS_DIR) / "dwg")) GTEST_SKIP() << "no corpus";
+  const int written = eachExample(services, [&](ZaDbDatabase* db) {
+    const ZaDbObjectId block = firstPlainBlock(db);
+    if (block.isNull()) return false;
+    const Contents expected = contentsOf(db, entitiesOf(block));
+    expectKeeps(services, db->wblock(block).get(), expected);
+    return true;
+  });
   EXPECT_GT(written, 0);
 }
 
@@ -152,22 +161,15 @@ TEST_F(WblockFixture, BlockOfEachExampleKeepsEntitiesAndSymbols) {
 // keep their classes and symbols through the saves. Catches a list wblock
 // that drops or duplicates entities.
 TEST_F(WblockFixture, ModelSpaceEntitiesOfEachExample) {
-  const fs::path corpus = fs::path(ZA_CORPUS_DIR) / "dwg";
-  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
-  int written = 0;
-  for (const char* name : kDrawings) {
-    const fs::path path = corpus / name;
-    if (!fs::exists(path)) continue;
-    SCOPED_TRACE(name);
-    bool recovered = false;
-    ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  if (!fs::is_directory(fs::path(ZA_CORPUS_DIR) / "dwg")) GTEST_SKIP() << "no corpus";
+  const int written = eachExample(services, [&](ZaDbDatabase* db) {
     const std::vector<ZaDbObjectId> first = entitiesOf(db->modelSpaceId(), 3);
     ZaArray<ZaDbObjectId> ids;
     for (const ZaDbObjectId& id : first) ids.append(id);
-    const Contents expected = contentsOf(db.get(), first);
+    const Contents expected = contentsOf(db, first);
     expectKeeps(services, db->wblock(ids, ZaGePoint3d::kOrigin).get(), expected);
-    ++written;
-  }
+    return true;
+  });
   EXPECT_GT(written, 0);
 }
 
@@ -177,22 +179,15 @@ TEST_F(WblockFixture, ModelSpaceEntitiesOfEachExample) {
 // does not register, for the source drawings as well.) Catches a layout's
 // entities left behind.
 TEST_F(WblockFixture, WholeExampleDrawings) {
-  const fs::path corpus = fs::path(ZA_CORPUS_DIR) / "dwg";
-  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
-  int written = 0;
-  for (const char* name : kDrawings) {
-    const fs::path path = corpus / name;
-    if (!fs::exists(path)) continue;
-    SCOPED_TRACE(name);
-    bool recovered = false;
-    ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
-    const Contents expected = contentsOf(db.get(), entitiesOf(db->modelSpaceId()));
+  if (!fs::is_directory(fs::path(ZA_CORPUS_DIR) / "dwg")) GTEST_SKIP() << "no corpus";
+  const int written = eachExample(services, [&](ZaDbDatabase* db) {
+    const Contents expected = contentsOf(db, entitiesOf(db->modelSpaceId()));
     const std::size_t paper = entitiesOf(db->paperSpaceId()).size();
     ZaSmartPtr<ZaDbDatabase> out = db->wblock();
     EXPECT_EQ(entitiesOf(out->paperSpaceId()).size(), paper);
     expectKeeps(services, out.get(), expected, false);
-    ++written;
-  }
+    return true;
+  });
   EXPECT_GT(written, 0);
 }
 
