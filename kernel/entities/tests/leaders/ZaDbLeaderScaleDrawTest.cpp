@@ -28,34 +28,11 @@
 #include "database/viewport/ZaDbViewport.h"
 #include "entities/leaders/ZaDbLeader.h"
 #include "entities/leaders/ZaDbLeaderObjectContextData.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "runtime/rx/RxInit.h"
 
 namespace zatest_ZaDbLeaderScaleDrawTest {
-struct ScaleRuntime {
-  ScopedRxRuntime runtime;
-  ScopedRxClass<ZaDbObject> object;
-  ScopedRxClass<ZaDbDatabase> database;
-  ScopedRxClass<ZaDbDatabaseReactor> reactor;
-  NewDrawingClasses drawing;
-  ScopedRxClass<ZaResBuf> resBuf;
-  ScopedRxClass<ZaDbUndoFiler> undoFiler;
-  ScopedRxClass<ZaDbScale> scale;
-  ScopedRxClass<ZaDbObjectContext> context;
-  ScopedRxClass<ZaDbAnnotationScale> annotationScale;
-  ScopedRxClass<ZaDbAnnotationScaleView> annotationScaleView;
-  ScopedRxClass<ZaAbstractViewPE> viewPE;
-  ScopedRxClass<ZaDbAbstractViewportData> viewportData;
-  ZaStaticRxObject<ZaDbHostAppServices> host;
-  bool ownsViewRecordPE = ZaDbAbstractViewportDataForAbstractViewTabRec::desc() == nullptr;
-  ScaleRuntime() {
-    if (ownsViewRecordPE) zaDbRegisterViewRecordViewPE();
-    zadbInitSysVarDict();
-  }
-  ~ScaleRuntime() {
-    db = nullptr;
-    zadbUninitSysVarDict();
-    if (ownsViewRecordPE) zaDbUnregisterViewRecordViewPE();
-  }
+struct ScaleRuntime : zatest_sysvar_support::SysVarRuntime {
   ScopedRxClass<ZaDbObjectContextData> data;
   ScopedRxClass<ZaDbAnnotScaleObjectContextData> scaleData;
   ScopedRxClass<ZaDbLeaderObjectContextData> leaderData;
