@@ -196,19 +196,34 @@ void applyBreaks(const ZaDbDimension* dim, const ZaDimRecomputor& r, ZaDbDimStyl
   }
 }
 
+/// A clone of `field` without its children.
+ZaDbFieldPtr bareClone(const ZaDbFieldPtr& field) {
+  ZaRxObjectPtr made = field->clone();
+  ZaDbFieldPtr copy = ZaDbField::cast(made.get());
+  if (!copy) throw ZaError_NotThatKindOfClass(made ? made->isA() : nullptr, ZaDbField::desc());
+  copy->fieldImpl()->clearChildren();
+  copy->fieldImpl()->childIds = false;
+  return copy;
+}
+
 /// The dimension's "TEXT" field copied onto the new text, its code
 /// formatted as the dimension's text with the measurement in place of
-/// "<>"; a dimension without one keeps its rebuilt block as it is.
+/// "<>", then clones of its children; a dimension without one keeps its
+/// rebuilt block as it is. The children come after the code: setting the
+/// code drops the children a field holds.
 void copyTextField(ZaDbDimRecomputePEImpl& pe, ZaDbDimension* dim, const ZaDbObjectId& textId) {
   try {
     ZaSmartPtr<ZaDbMText> text = ZaDbMText::cast(textId.openObject(ZaDb::kForWrite).get());
     if (!text) return;
-    dim->fieldToMText(text);
-    ZaDbFieldPtr field = ZaDbField::cast(text->getField(ZaDbFileLiterals::kTextFieldName, ZaDb::kForWrite).get());
-    if (!field) throw ZaError(eNotThatKindOfClass);
+    ZaDbFieldPtr source = ZaDbField::cast(dim->getField(ZaDbFileLiterals::kTextFieldName, ZaDb::kForWrite).get());
+    if (!source) throw ZaError(eInvalidInput);
+    if (text->hasFields()) text->removeField(ZaString(ZaDbFileLiterals::kTextFieldName));
+    ZaDbFieldPtr field = bareClone(source);
+    text->setField(ZaDbFileLiterals::kTextFieldName, field.get());
     ZaString formatted;
     pe.formatMeasurement(dim, formatted, dim->measurement(), field->getFieldCode(0));
     field->setFieldCode(formatted, 0, nullptr);
+    copyChildFields(source.get(), field.get());
   } catch (const ZaError&) {
   }
 }

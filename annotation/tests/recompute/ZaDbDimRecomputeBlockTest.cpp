@@ -390,6 +390,16 @@ TEST(ZaDbDimRecomputeBlock, LineIndexOnlyForTheBreakRun) {
   }
 }
 
+/// The "TEXT" field of the first MText of the dimension's block, or null.
+ZaSmartPtr<ZaDbField> blockTextField(ZaDbDimension* dim) {
+  ZaSmartPtr<ZaDbMText> text;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = dim->dimBlock(ZaDb::kForRead);
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !text && !it->done(); it->step())
+    text = ZaDbMText::cast(it->entity().get());
+  if (!text) return {};
+  return ZaDbField::cast(text->getField(ZaString(L"TEXT"), ZaDb::kForRead).get());
+}
+
 // Catches a "TEXT" field not carried onto the rebuilt text, its code not
 // formatted with the measurement in place of "<>", the dimension's own
 // field changed, and a dimension with fields but no "TEXT" field that
@@ -401,14 +411,7 @@ TEST(ZaDbDimRecomputeBlock, TextFieldCarriedOntoTheNewText) {
   dim->setField(ZaString(L"TEXT"), field.get());
   ASSERT_TRUE(dim->hasFields());
   gPE.recomputeDimBlock(dim.get(), nullptr);
-  ZaSmartPtr<ZaDbMText> text;
-  {
-    ZaSmartPtr<ZaDbBlockTableRecord> block = dim->dimBlock(ZaDb::kForRead);
-    for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !text && !it->done(); it->step())
-      text = ZaDbMText::cast(it->entity().get());
-  }
-  ASSERT_TRUE(text);
-  ZaSmartPtr<ZaDbField> copy = ZaDbField::cast(text->getField(ZaString(L"TEXT"), ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbField> copy = blockTextField(dim.get());
   ASSERT_TRUE(copy);
   EXPECT_NE(copy->objectId(), field->objectId());
   EXPECT_STREQ(copy->getFieldCode(0).c_str(), L"L=10");
@@ -420,5 +423,54 @@ TEST(ZaDbDimRecomputeBlock, TextFieldCarriedOntoTheNewText) {
   ASSERT_TRUE(other->hasFields());
   EXPECT_NO_THROW(gPE.recomputeDimBlock(other.get(), nullptr));
   EXPECT_GT(entriesOf(other->dimBlockId()).size(), 3u);
+}
+
+/// A field with `code` whose value shows as `value`.
+ZaSmartPtr<ZaDbField> shownField(const wchar_t* code, const wchar_t* value) {
+  ZaSmartPtr<ZaDbField> f(new ZaDbField(ZaString(code)), kZaRxObjAttach);
+  f->fieldImpl()->valueText = ZaString(value);
+  return f;
+}
+
+/// The stored code (children not put in) and value of `field` and of its
+/// children, depth first, as "code=value" with each child list in brackets.
+std::wstring fieldTree(const ZaDbFieldPtr& field) {
+  std::wstring out = std::wstring(field->fieldImpl()->fieldCode.c_str()) + L"=" + field->getValue().c_str();
+  if (field->childCount() == 0) return out;
+  out += L"[";
+  for (int i = 0; i < field->childCount(); ++i) {
+    ZaDbFieldPtr child = field->getChild(unsigned(i), ZaDb::kForRead);
+    out += (i ? L"," : L"") + (child ? fieldTree(child) : std::wstring(L"null"));
+  }
+  return out + L"]";
+}
+
+// Catches children of the "TEXT" field lost on the rebuilt text (setting
+// the copy's code drops the children it holds), children shared with the
+// dimension's field instead of cloned, a nested child left behind, and a
+// second recompute, which reuses the text, doubling the children.
+TEST(ZaDbDimRecomputeBlock, TextFieldChildrenCopied) {
+  BlockRuntime rt;
+  ZaSmartPtr<ZaDbRotatedDimension> dim = rt.addDimension();
+  ZaSmartPtr<ZaDbField> field = shownField(L"<> %<\\_FldIdx 0>% %<\\_FldIdx 1>%", L"");
+  ZaSmartPtr<ZaDbField> date = shownField(L"\\AcVar Date", L"1.1.2026");
+  ZaSmartPtr<ZaDbField> name = shownField(L"\\AcVar Filename", L"a.dwg");
+  name->setField(ZaString(), shownField(L"\\AcVar Login", L"me").get());
+  field->setField(ZaString(), date.get());
+  field->setField(ZaString(), name.get());
+  ASSERT_EQ(field->setInObject(dim.get(), ZaString(L"TEXT")), eOk);
+  const std::wstring children = L"[\\AcVar Date=1.1.2026,\\AcVar Filename=a.dwg[\\AcVar Login=me]]";
+  ASSERT_EQ(fieldTree(field), L"<> %<\\_FldIdx 0>% %<\\_FldIdx 1>%=" + children);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    gPE.recomputeDimBlock(dim.get(), nullptr);
+    ZaSmartPtr<ZaDbField> copy = blockTextField(dim.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(fieldTree(copy), L"10 %<\\_FldIdx 0>% %<\\_FldIdx 1>%=" + children);
+    ASSERT_EQ(copy->childCount(), 2);
+    EXPECT_NE(copy->getChild(0, ZaDb::kForRead)->objectId(), date->objectId());
+    EXPECT_NE(copy->getChild(1, ZaDb::kForRead)->objectId(), name->objectId());
+  }
+  EXPECT_EQ(fieldTree(field), L"<> %<\\_FldIdx 0>% %<\\_FldIdx 1>%=" + children);
 }
 }  // namespace zatest_ZaDbDimRecomputeBlockTest
