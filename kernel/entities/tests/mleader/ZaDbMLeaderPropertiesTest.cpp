@@ -13,12 +13,15 @@
 #include "database/annotation/ZaDbScaleRuntime.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "database/object/ZaResBuf.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/sysvars/ZaDbSysVarDict.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/undo/ZaDbUndoFiler.h"
+#include "database/viewport/ZaDbViewport.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/mleader/ZaDbMLeaderAnnotativePE.h"
 #include "entities/text/ZaDbMText.h"
@@ -755,6 +758,70 @@ TEST(ZaDbMLeaderAnnotative, MirrorFollowsMirrText) {
       EXPECT_TRUE(c.m_planeYAxis.isEqualTo(ZaGeVector3d::kYAxis));
     }
     EXPECT_TRUE(c.m_leaderRoots[0].m_doglegDirection.isEqualTo(-ZaGeVector3d::kXAxis));
+  }
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
+
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches an annotative multileader drawn once for all viewports, a
+// viewport drawn with data of another scale (the arrow and the line's
+// start go by that scale's arrow size), and a multileader drawn in a
+// viewport whose scale it has no data for.
+TEST(ZaDbMLeaderAnnotative, DrawnPerViewportAtItsScale) {
+  AnnotativeRuntime rt;
+  ScopedRxClass<ZaDbViewport> viewport;
+  ScopedRxClass<ZaGiContextForDbDatabase> giContextClass;
+  ZaSmartPtr<ZaGiContextForDbDatabase> gi = ZaGiContextForDbDatabase::createObject();
+  rt.db->setCannoscale(rt.scaleNamed(L"1:1").get());
+  ZaSmartPtr<ZaDbMLeader> m = AnnotativeRuntime::sample();
+  // Long enough for the arrow of either scale.
+  const ZaGePoint3d tip(-50, -50, 0);
+  m->mleaderImpl()->m_defaultContext.m_leaderRoots[0].m_leaderLines[0].m_points[0] = tip;
+  rt.post(m.get());
+  m->setEnableAnnotationScale(true);
+  ZaDbObjectContextPE* pe = zadbObjectContextPE(m.get());
+  ASSERT_TRUE(pe);
+  ASSERT_EQ(pe->addContext(m.get(), *rt.scaleNamed(L"1:2")), eOk);
+
+  GiDrawRecorder world;
+  EXPECT_FALSE(m->worldDraw(&world.worldDraw()));
+  EXPECT_TRUE(world.geometryLines().empty());
+  ZaDbDatabaseImpl::getImpl(rt.db.get())->setTILEMODE(false);
+  gi->setDatabase(rt.db.get(), false);
+  const ZaGeVector3d back = ZaGeVector3d(1, 1, 0).normal();
+  const struct {
+    const wchar_t* scale;
+    double arrow;  // the posted style's arrow size 4 at that scale; 0: nothing drawn
+    double landing;
+  } rows[] = {{L"1:1", 4.0, 8.0}, {L"1:2", 8.0, 16.0}, {L"1:4", 0.0, 0.0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(ZaString(row.scale).c_str());
+    ZaSmartPtr<ZaDbViewport> vp(new ZaDbViewport, kZaRxObjAttach);
+    const ZaDbObjectId vpId = rt.db->addZaDbObject(vp.get());
+    vp->setAnnotationScale(rt.scaleNamed(row.scale).get());
+    GiDrawRecorder rec;
+    rec.giContext = gi.get();
+    rec.viewportId = vpId;
+    rec.annotationScaleId = reinterpret_cast<ZaDbStub*>(rt.scaleNamed(row.scale)->uniqueIdentifier());
+    m->viewportDraw(&rec.viewportDraw());
+    const std::vector<std::string> log = rec.geometryLines();
+    if (row.arrow == 0.0) {
+      EXPECT_TRUE(log.empty());
+      continue;
+    }
+    // The arrow's tip on the vertex, the line from one arrow length back,
+    // and the landing of that scale's length.
+    const std::string line = rec.point(tip + back * row.arrow) + " " + rec.point(ZaGePoint3d::kOrigin);
+    const std::string landing = rec.point(ZaGePoint3d::kOrigin) + " " + rec.point(ZaGePoint3d(row.landing, 0, 0));
+    bool sawArrow = false, sawLine = false, sawLanding = false;
+    for (const std::string& l : log) {
+      sawArrow |= l.rfind("polygon", 0) == 0 && l.find(rec.point(tip)) != std::string::npos;
+      sawLine |= l.rfind("polyline " + line, 0) == 0;
+      sawLanding |= l.rfind("polyline " + landing, 0) == 0;
+    }
+    EXPECT_TRUE(sawArrow);
+    EXPECT_TRUE(sawLine) << line;
+    EXPECT_TRUE(sawLanding) << landing;
   }
 }
 }  // namespace zatest_ZaDbMLeaderPropertiesTest
