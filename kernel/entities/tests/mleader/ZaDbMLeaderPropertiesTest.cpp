@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "arctext/ArcTextTestSupport.h"
 #include "database/annotation/ZaDbAnnotationScale.h"
 #include "database/annotation/ZaDbAnnotationScaleCollection.h"
 #include "database/annotation/ZaDbObjectContext.h"
@@ -13,12 +14,15 @@
 #include "database/annotation/ZaDbScaleRuntime.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "database/object/ZaResBuf.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/sysvars/ZaDbSysVarDict.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/undo/ZaDbUndoFiler.h"
+#include "database/viewport/ZaDbViewport.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/mleader/ZaDbMLeaderAnnotativePE.h"
 #include "entities/text/ZaDbMText.h"
@@ -756,5 +760,81 @@ TEST(ZaDbMLeaderAnnotative, MirrorFollowsMirrText) {
     }
     EXPECT_TRUE(c.m_leaderRoots[0].m_doglegDirection.isEqualTo(-ZaGeVector3d::kXAxis));
   }
+}
+}  // namespace zatest_ZaDbMLeaderPropertiesTest
+
+namespace zatest_ZaDbMLeaderPropertiesTest {
+// Catches an annotative multileader drawn once for all viewports, a
+// viewport drawn with data of another scale (the text height, the arrow
+// and the line's start go by that scale's sizes), the content drawn
+// after the leaders, and a multileader drawn in a
+// viewport whose scale it has no data for.
+TEST(ZaDbMLeaderAnnotative, DrawnPerViewportAtItsScale) {
+  AnnotativeRuntime rt;
+  ArcTextFonts fonts;
+  ScopedRxClass<ZaDbViewport> viewport;
+  ScopedRxClass<ZaGiContextForDbDatabase> giContextClass;
+  ZaSmartPtr<ZaGiContextForDbDatabase> gi = ZaGiContextForDbDatabase::createObject();
+  rt.db->setCannoscale(rt.scaleNamed(L"1:1").get());
+  ZaSmartPtr<ZaDbMLeader> m = AnnotativeRuntime::sample();
+  // Long enough for the arrow of either scale.
+  const ZaGePoint3d tip(-50, -50, 0);
+  m->mleaderImpl()->m_defaultContext.m_leaderRoots[0].m_leaderLines[0].m_points[0] = tip;
+  rt.post(m.get());
+  // The post resets the multileader to its style, whose text is empty.
+  static_cast<MLContent_Text*>(m->mleaderImpl()->m_defaultContext.getContent(ZaDbMLeaderStyle::kMTextContent))->m_text =
+      L"NOTE";
+  m->setEnableAnnotationScale(true);
+  ZaDbObjectContextPE* pe = zadbObjectContextPE(m.get());
+  ASSERT_TRUE(pe);
+  ASSERT_EQ(pe->addContext(m.get(), *rt.scaleNamed(L"1:2")), eOk);
+
+  GiDrawRecorder world;
+  EXPECT_FALSE(m->worldDraw(&world.worldDraw()));
+  EXPECT_TRUE(world.geometryLines().empty());
+  ZaDbDatabaseImpl::getImpl(rt.db.get())->setTILEMODE(false);
+  gi->setDatabase(rt.db.get(), false);
+  const ZaGeVector3d back = ZaGeVector3d(1, 1, 0).normal();
+  const struct {
+    const wchar_t* scale;
+    double arrow;  // the posted style's arrow size and text height 4 at that scale; 0: nothing drawn
+    double landing;
+  } rows[] = {{L"1:1", 4.0, 8.0}, {L"1:2", 8.0, 16.0}, {L"1:4", 0.0, 0.0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(ZaString(row.scale).c_str());
+    ZaSmartPtr<ZaDbViewport> vp(new ZaDbViewport, kZaRxObjAttach);
+    const ZaDbObjectId vpId = rt.db->addZaDbObject(vp.get());
+    vp->setAnnotationScale(rt.scaleNamed(row.scale).get());
+    GiDrawRecorder rec;
+    rec.giContext = gi.get();
+    rec.viewportId = vpId;
+    rec.annotationScaleId = reinterpret_cast<ZaDbStub*>(rt.scaleNamed(row.scale)->uniqueIdentifier());
+    m->viewportDraw(&rec.viewportDraw());
+    const std::vector<std::string> log = rec.geometryLines();
+    if (row.arrow == 0.0) {
+      EXPECT_TRUE(log.empty());
+      continue;
+    }
+    // The text first at that scale's height, the arrow's tip on the
+    // vertex, the line from one arrow length back, and the landing of
+    // that scale's length.
+    const std::string line = rec.point(tip + back * row.arrow) + " " + rec.point(ZaGePoint3d::kOrigin);
+    const std::string landing = rec.point(ZaGePoint3d::kOrigin) + " " + rec.point(ZaGePoint3d(row.landing, 0, 0));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0].rfind("text ", 0), 0u) << log[0];
+    EXPECT_NE(log[0].find("\"NOTE\""), std::string::npos) << log[0];
+    ASSERT_FALSE(rec.textStyles.empty());
+    EXPECT_DOUBLE_EQ(rec.textStyles.back().textSize(), row.arrow);
+    bool sawArrow = false, sawLine = false, sawLanding = false;
+    for (const std::string& l : log) {
+      sawArrow |= l.rfind("polygon", 0) == 0 && l.find(rec.point(tip)) != std::string::npos;
+      sawLine |= l.rfind("polyline " + line, 0) == 0;
+      sawLanding |= l.rfind("polyline " + landing, 0) == 0;
+    }
+    EXPECT_TRUE(sawArrow);
+    EXPECT_TRUE(sawLine) << line;
+    EXPECT_TRUE(sawLanding) << landing;
+  }
+  rt.db = nullptr;  // its style records hold the font
 }
 }  // namespace zatest_ZaDbMLeaderPropertiesTest
