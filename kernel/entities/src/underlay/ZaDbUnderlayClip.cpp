@@ -1,13 +1,18 @@
-// Underlay reference clipping from a drawn polyline and object snaps: the
-// polyline's world points land in the item's own coordinates, cut to the
-// item's rectangle, and become the reference's clip boundary; snaps are
-// the item's, placed by the reference.
+// Underlay reference clipping: the polygon kept for an inverted clip, the
+// clip boundary made from a drawn polyline (its world points in the item's
+// own coordinates, cut to the item's rectangle), and object snaps, which
+// are the item's placed by the reference.
+#include <algorithm>
+#include <cmath>
+
 #include "database/entity/ZaDbEntityOverrule.h"
+#include "database/entity/ZaDbSpatialFilter.h"
 #include "entities/polylines/ZaDb2dPolyline.h"
 #include "entities/polylines/ZaDbPolyline.h"
 #include "entities/underlay/ZaDbUnderlayDefinition.h"
 #include "entities/underlay/ZaDbUnderlayReference.h"
 #include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeExtents2d.h"
 #include "geometry/clip/ZaGeClipUtils.h"
 #include "runtime/rx/ZaError.h"
 
@@ -51,7 +56,59 @@ ZaResult polylinePoints(const ZaDbObject* object, const ZaGeMatrix3d& m, ZaGePoi
   }
   return eNotThatKindOfClass;
 }
+/// The polygon whose outside an inverted clip keeps: a boundary of two
+/// corners as its four corners, so that the cut-out is a true polygon.
+ZaGePoint2dArray polygonOf(const ZaGePoint2dArray& boundary) {
+  if (boundary.size() != 2) return boundary;
+  const double x0 = std::min(boundary[0].x, boundary[1].x), x1 = std::max(boundary[0].x, boundary[1].x);
+  const double y0 = std::min(boundary[0].y, boundary[1].y), y1 = std::max(boundary[0].y, boundary[1].y);
+  ZaGePoint2dArray out;
+  for (const ZaGePoint2d& p : {ZaGePoint2d(x0, y0), ZaGePoint2d(x1, y0), ZaGePoint2d(x1, y1), ZaGePoint2d(x0, y1)})
+    out.push_back(p);
+  return out;
+}
+
+/// Moves every coordinate lying on a side of `box` 0.0004 inward, so that
+/// the cut-out stays strictly inside the item; false when none lies there.
+bool insetFromSides(ZaGePoint2dArray& polygon, const ZaGeExtents2d& box) {
+  constexpr double kTol = 1e-10, kInset = 0.0004;
+  const ZaGePoint2d lo = box.minPoint(), hi = box.maxPoint();
+  bool moved = false;
+  auto inset = [&](double& v, double min, double max) {
+    if (std::fabs(v - min) <= kTol) v += kInset, moved = true;
+    else if (std::fabs(v - max) <= kTol) v -= kInset, moved = true;
+  };
+  for (ZaGePoint2d& p : polygon) inset(p.x, lo.x, hi.x), inset(p.y, lo.y, hi.y);
+  return moved;
+}
 }  // namespace zadb_underlayclip
+
+const ZaGePoint2dArray& ZaDbUnderlayReference::invertedClip() const {
+  assertReadEnabled();
+  ZaDbUnderlayReferenceImpl* r = referenceImpl();
+  if (!r->m_invertedClip.isEmpty() || r->m_clipBoundary.size() < 2) return invertedClipOrBoundary();
+  ZaSmartPtr<ZaDbUnderlayDefinition> def =
+      ZaDbUnderlayDefinition::cast(r->m_definition.openObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbUnderlayItem> item = def && def->isLoaded() ? def->getUnderlayItem() : nullptr;
+  if (!item) return r->m_clipBoundary;
+  ZaGePoint2d min, max;
+  item->getExtents(min, max);
+  ZaGeExtents2d box(min, max);
+  if (!box.isValidExtents()) return r->m_invertedClip = r->m_clipBoundary;
+  // The item's rectangle holds the whole boundary, so the cut-out never
+  // reaches past it.
+  ZaGePoint2dArray polygon = zadb_underlayclip::polygonOf(r->m_clipBoundary);
+  box.addPoints(polygon);
+  zadb_underlayclip::insetFromSides(polygon, box);
+  if (zadbComputeInvertedClip(polygon, box, r->m_invertedClip)) return r->m_invertedClip;
+  r->m_invertedClip = r->m_clipBoundary;
+  return r->m_clipBoundary;
+}
+
+const ZaGePoint2dArray& ZaDbUnderlayReference::invertedClipOrBoundary() const {
+  const ZaDbUnderlayReferenceImpl* r = referenceImpl();
+  return r->m_invertedClip.isEmpty() ? r->m_clipBoundary : r->m_invertedClip;
+}
 
 ZaResult zadbGenerateClipBoundaryFromPline(const ZaDbObjectId& pline, ZaGePoint2dArray& points, ZaGeMatrix3d m,
                                            ZaGePoint2dArray clipPolygon) {

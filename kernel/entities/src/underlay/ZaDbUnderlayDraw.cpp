@@ -143,7 +143,10 @@ void ZaDbUnderlayReference::drawMissing(ZaGiWorldDraw* wd, const ZaDbUnderlayDef
 bool ZaDbUnderlayReference::drawOutline(ZaGiWorldDraw* wd, const ZaDbUnderlayItem* item, bool hint) const {
   using namespace zadb_underlaydraw;
   const ZaDbUnderlayReferenceImpl* r = referenceImpl();
-  ZaGePoint2dArray points = isClipped() && !r->m_clipBoundary.isEmpty() ? r->m_clipBoundary : extentsOf(item);
+  // An inverted clip keeps what lies around the boundary: the outline (and
+  // so the extents) is the polygon kept, not the hole.
+  const bool clipped = isClipped() && !r->m_clipBoundary.isEmpty();
+  ZaGePoint2dArray points = !clipped ? extentsOf(item) : isClipInverted() ? invertedClip() : r->m_clipBoundary;
   order(points);
   const bool drawn = hint || (plotting(wd) ? isFramePlottable() : isFrameVisible());
   if (!drawn) return true;

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseConvert.h"
 #include "database/database/ZaDbHostAppServices.h"
+#include "database/entity/ZaDbSpatialFilter.h"
 #include "database/object/ZaResBuf.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/root/ZaDbAuditReporter.h"
@@ -264,14 +266,6 @@ void ZaDbUnderlayReference::setClipInverted(bool on) {
   referenceImpl()->m_invertedClip.clear();
 }
 
-const ZaGePoint2dArray& ZaDbUnderlayReference::invertedClip() const {
-  assertReadEnabled();
-  // The polygon around the boundary is not computed here: until it is, the
-  // boundary itself stands for it, as for a definition that is not loaded.
-  const ZaDbUnderlayReferenceImpl* r = referenceImpl();
-  return r->m_invertedClip.isEmpty() ? r->m_clipBoundary : r->m_invertedClip;
-}
-
 // ----- Display -----
 
 bool ZaDbUnderlayReference::isOn() const { return assertReadEnabled(), referenceImpl()->flag(ZaDbUnderlayReferenceImpl::kOn); }
@@ -372,4 +366,21 @@ void ZaDbUnderlayReferenceImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveT
     return;
   }
   ZaDbEntityImpl::decomposeForSave(object, saveType, version);
+  if (version > ZaDb::kDHL_1021 || !flag(kClipInverted) || !zadbSaveRoundTrip(object->database())) return;
+  const ZaGePoint2dArray kept = static_cast<const ZaDbUnderlayReference*>(object)->invertedClip();
+  // Without a cut-out (no loaded item) the record would hold the boundary
+  // twice and a later load would take the hole for the part kept.
+  if (kept == m_clipBoundary) return;
+  if (!zadbDecomposeInvertedClip(object, saveType, version, m_clipBoundary, kept)) return;
+  object->assertWriteEnabled();
+  m_clipBoundary = kept;
+}
+
+void ZaDbUnderlayReferenceImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
+  ZaDbEntityImpl::composeForLoad(object, saveType, version);
+  ZaGePoint2dArray hole;
+  if (!zadbComposeInvertedClip(object, saveType, version, m_clipBoundary, true, hole)) return;
+  m_invertedClip = hole == m_clipBoundary ? ZaGePoint2dArray() : m_clipBoundary;
+  m_clipBoundary = hole;
+  setFlag(kClipInverted, true);
 }

@@ -257,6 +257,50 @@ TEST(ZaDbUnderlayClip, ContentSnapsFollowTheApplication) {
 }  // namespace zatest_ZaDbUnderlayClipTest
 namespace zatest_ZaDbUnderlayClipTest {
 
+bool holds(const ZaGePoint2dArray& points, const ZaGePoint2d& p) {
+  for (const ZaGePoint2d& q : points)
+    if (q.isEqualTo(p, ZaGeTol(1e-9))) return true;
+  return false;
+}
+
+// The inverted clip used the boundary itself, so an inverted reference
+// showed what it should hide. Catches the page's corners missing from the
+// kept polygon, a boundary on the page's side left there (the cut-out then
+// touches the outside), the stored boundary changed, and a polygon made
+// without the file.
+TEST(ZaDbUnderlayClip, InvertedClipCutsTheBoundaryOutOfThePage) {
+  UnderlayDrawing d;
+  FakeHostScope host;
+  struct Row {
+    const char* what;
+    std::vector<ZaGePoint2d> boundary, held;
+  } rows[] = {
+      {"inside, corners max first", {{6, 4}, {2, 1}}, {{0, 0}, {8, 0}, {8, 6}, {0, 6}, {2, 1}, {6, 4}}},
+      {"on the left side", {{0, 1}, {4, 1}, {4, 4}, {0, 4}}, {{0, 0}, {8, 6}, {0.0004, 1}, {4, 4}, {0.0004, 4}}},
+  };
+  const ZaDbObjectId id = addReference(d, "za_underlay_page.pdf");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ZaSmartPtr<ZaDbPdfReference> r = d.open<ZaDbPdfReference>(id, ZaDb::kForWrite);
+    r->setClipBoundary(row.boundary.data(), std::uint32_t(row.boundary.size()));
+    r->setClipInverted(true);
+    const ZaGePoint2dArray kept = r->invertedClip();
+    EXPECT_GT(kept.size(), row.boundary.size() + 4);
+    for (const ZaGePoint2d& p : row.held) EXPECT_TRUE(holds(kept, p)) << p.x << "," << p.y;
+    EXPECT_EQ(r->clipBoundary().size(), row.boundary.size());
+    EXPECT_TRUE(holds(r->clipBoundary(), row.boundary[0]));
+  }
+  const ZaDbObjectId lost = addReference(d, "/nowhere/missing.pdf");
+  ZaSmartPtr<ZaDbPdfReference> r = d.open<ZaDbPdfReference>(lost, ZaDb::kForWrite);
+  const ZaGePoint2d corners[] = {{1, 1}, {3, 3}};
+  r->setClipBoundary(corners, 2);
+  r->setClipInverted(true);
+  EXPECT_EQ(r->invertedClip().size(), 2u);
+}
+
+}  // namespace zatest_ZaDbUnderlayClipTest
+namespace zatest_ZaDbUnderlayClipTest {
+
 // Clamping each vertex into the model's rectangle moved a boundary's
 // corners instead of cutting it, so a slanted edge reaching out came back
 // as a different shape. Catches that, a boundary given as two corners, and

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "UnderlayTestSupport.h"
+#include "database/entity/ZaDbSpatialFilter.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
@@ -109,6 +110,14 @@ std::string dxfBytes(ZaDbDatabase* db, ZaDb::DwgVersion version) {
   return bytes;
 }
 
+/// Whether the object's extension dictionary still holds a round-trip
+/// record.
+bool holdsRoundTrip(const ZaDbObject* object) {
+  const ZaDbObjectId id = object->extensionDictionary();
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(id.isNull() ? nullptr : id.openObject(ZaDb::kForRead).get());
+  return dict && dict->has(ZaString(L"ACAD_XREC_ROUNDTRIP"));
+}
+
 const ZaDb::DwgVersion kVersions[] = {ZaDb::kDHL_1800, ZaDb::kDHL_1021, ZaDb::kDHL_1024, ZaDb::kDHL_1027,
                                       ZaDb::kDHL_1032};
 
@@ -155,18 +164,19 @@ TEST(ZaDbUnderlayFile, R12SaveLeavesThemOut) {
 }
 
 /// The PDF underlays of corpus 2004/Underlay.dxf by a plain scan: handle,
-/// position, x scale, rotation in degrees, flags, contrast, fade and the
-/// number of clip points.
+/// position, x scale, rotation in degrees, flags, contrast, fade, the
+/// number of clip points after load (the hole of the round-trip record
+/// where there is one) and of the polygon kept the file stores instead.
 struct CorpusReference {
   std::uint64_t handle;
   double x, y, sx, degrees;
   int flags, contrast, fade;
-  std::size_t points;
+  std::size_t points, kept;
 };
 const CorpusReference kCorpusReferences[] = {
-    {0x276, 1508.487568332031, 1954.811392707071, 1.1, 5.0, 30, 67, 12, 6},
-    {0x405, 1516.597972682245, 1953.917302167138, 1.099999999999997, 0.0, 31, 69, 33, 11},
-    {0x406, 1503.050152518346, 1952.07702599187, 1.10000000000004, 10.0, 27, 59, 45, 11},
+    {0x276, 1508.487568332031, 1954.811392707071, 1.1, 5.0, 30, 67, 12, 6, 0},
+    {0x405, 1516.597972682245, 1953.917302167138, 1.099999999999997, 0.0, 31, 69, 33, 2, 11},
+    {0x406, 1503.050152518346, 1952.07702599187, 1.10000000000004, 10.0, 27, 59, 45, 4, 11},
 };
 
 // Catches the corpus records read as stand-ins, the wrong record name
@@ -193,6 +203,8 @@ TEST(ZaDbUnderlayFile, CorpusPairReadsAsUnderlays) {
       EXPECT_EQ(int(r->contrast()), row.contrast);
       EXPECT_EQ(int(r->fade()), row.fade);
       EXPECT_EQ(r->clipBoundary().size(), row.points);
+      EXPECT_EQ(r->referenceImpl()->m_invertedClip.size(), row.kept);
+      EXPECT_FALSE(holdsRoundTrip(r.get()));
       ZaSmartPtr<ZaDbPdfDefinition> def =
           ZaDbPdfDefinition::cast(r->definitionId().safeOpenObject(ZaDb::kForRead).get());
       ASSERT_TRUE(def.get());
@@ -244,6 +256,88 @@ TEST(ZaDbUnderlayFile, RealworldDrawingReadsEveryKind) {
   EXPECT_EQ(pdf, 2);
   EXPECT_EQ(dwf, 4);
   EXPECT_EQ(dgn, 2);
+}
+
+}  // namespace zatest_ZaDbUnderlayFileTest
+namespace zatest_ZaDbUnderlayFileTest {
+
+/// A PDF reference to the fake host's page (0,0)-(8,6), clipped outside
+/// the square hole (2,1)-(5,4).
+ZaDbObjectId addInverted(UnderlayDrawing& d) {
+  ZaSmartPtr<ZaDbPdfDefinition> def = ZaDbPdfDefinition::createObject();
+  const ZaDbObjectId defId = def->postDefinitionToDb(d.db.get(), L"Sheet");
+  def->setSourceFileName(underlayTestFile("za_underlay_page.pdf"));
+  def->setItemName(L"1");
+  def.release();
+  ZaSmartPtr<ZaDbPdfReference> r = ZaDbPdfReference::createObject();
+  r->setDatabaseDefaults(d.db.get());
+  const ZaDbObjectId id = d.add(r.get());
+  r->setDefinitionId(defId);
+  const ZaGePoint2d hole[] = {{2, 1}, {5, 1}, {5, 4}, {2, 4}};
+  r->setClipBoundary(hole, 4);
+  r->setClipInverted(true);
+  return id;
+}
+
+ZaSmartPtr<ZaDbPdfReference> readBack(ZaDbDatabase* db, const ZaDbObjectId& id) {
+  return ZaDbPdfReference::cast(db->getZaDbObjectId(id.getHandle()).safeOpenObject(ZaDb::kForRead).get());
+}
+
+// A 2004 file cannot invert a clip: it holds the polygon kept as the clip
+// and the hole in the round-trip record. Catches the hole lost at load (the
+// page then shows only inside it), the record left behind, the drawing
+// saved from changed by the save, and a record written for 2010, which
+// holds the inverted clip itself.
+TEST(ZaDbUnderlayFile, InvertedClipRoundTripsThroughOlderFiles) {
+  UnderlayDrawing d;
+  FakeHostScope host;
+  const ZaDbObjectId id = addInverted(d);
+  const ZaGePoint2dArray hole = d.open<ZaDbPdfReference>(id)->clipBoundary();
+  const ZaGePoint2dArray kept = d.open<ZaDbPdfReference>(id)->invertedClip();
+  ASSERT_GT(kept.size(), 8u);
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1800, ZaDb::kDHL_1024}) {
+    SCOPED_TRACE(int(version));
+    std::vector<std::uint8_t> out;
+    zadwgSaveAs(d.db.get(), version, out, nullptr, 7);
+    const std::string dxf = dxfBytes(d.db.get(), version);
+    EXPECT_EQ(dxf.find("ACAD_INVERTEDCLIP_ROUNDTRIP") != std::string::npos, version == ZaDb::kDHL_1800);
+    EXPECT_TRUE(d.open<ZaDbPdfReference>(id)->clipBoundary() == hole);
+    DwgDrawing fromDwg(std::string(out.begin(), out.end()));
+    ZaSmartPtr<ZaDbDatabase> fromDxf = ZaDbDatabase::createObject();
+    readDrawing(fromDxf.get(), dxf);
+    for (ZaDbDatabase* db : {fromDwg.db.get(), fromDxf.get()}) {
+      ZaSmartPtr<ZaDbPdfReference> r = readBack(db, id);
+      ASSERT_TRUE(r.get());
+      EXPECT_TRUE(r->isClipInverted());
+      EXPECT_TRUE(r->clipBoundary() == hole);
+      // The 2010 file holds no polygon; the 2004 one hands back the saved one.
+      if (version == ZaDb::kDHL_1800) {
+        EXPECT_TRUE(r->invertedClip() == kept);
+      }
+      EXPECT_FALSE(holdsRoundTrip(r.get()));
+    }
+  }
+}
+
+// A record whose compare section no longer matches the stored clip (the
+// clip was edited by a program that knew nothing of it) is dropped and the
+// clip kept as stored.
+TEST(ZaDbUnderlayFile, StaleInvertedClipRecordIsDropped) {
+  UnderlayDrawing d;
+  const ZaDbObjectId id = addInverted(d);
+  ZaSmartPtr<ZaDbPdfReference> r = d.open<ZaDbPdfReference>(id, ZaDb::kForWrite);
+  r->setClipInverted(false);
+  const ZaGePoint2dArray stored = r->clipBoundary();
+  ZaGePoint2dArray other = stored;
+  other[2].x += 1;
+  const ZaGePoint2d hole[] = {{3, 2}, {4, 2}, {4, 3}};
+  ZaGePoint2dArray holeArray;
+  for (const ZaGePoint2d& p : hole) holeArray.push_back(p);
+  ASSERT_TRUE(zadbDecomposeInvertedClip(r.get(), ZaDb::kDwg, ZaDb::kDHL_1800, holeArray, other));
+  r->referenceImpl()->composeForLoad(r.get(), ZaDb::kDwg, ZaDb::kDHL_1800);
+  EXPECT_FALSE(r->isClipInverted());
+  EXPECT_TRUE(r->clipBoundary() == stored);
+  EXPECT_FALSE(holdsRoundTrip(r.get()));
 }
 
 }  // namespace zatest_ZaDbUnderlayFileTest

@@ -21,9 +21,17 @@ class ZaDbUnderlayReferenceImpl : public ZaDbEntityImpl {
   virtual bool isRegenTypeSupported(ZaGiRegenType type) const;
   /// Reports a definition that does not open as one; the fix erases it.
   void audit(ZaAuditInfo* info) override;
-  /// R12 and older hold no underlay: it leaves the saved drawing.
+  /// R12 and older hold no underlay: it leaves the saved drawing. Formats
+  /// up to 2007 cannot invert a clip: with SAVEROUNDTRIP the saved
+  /// boundary becomes the polygon kept, and the hole goes into the
+  /// round-trip record of the extension dictionary.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbEntityImpl::decomposeForSave;
+  /// Takes the hole back from the round-trip record when its compare
+  /// section still matches the stored boundary, which becomes the polygon
+  /// kept; the record is dropped either way.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbEntityImpl::composeForLoad;
   /// The reference's own DWG fields (after the entity's); ZaError for a
   /// point count the record cannot hold.
   void dwgInReference(ZaDbDwgFiler* filer);
@@ -82,8 +90,10 @@ class ZaDbUnderlayReference : public ZaDbEntity {
   void setIsClipped(bool on);
   bool isClipInverted() const;
   void setClipInverted(bool on);
-  /// The polygon kept for an inverted clip; the boundary itself while none
-  /// can be computed.
+  /// The polygon kept for an inverted clip: the item's rectangle with the
+  /// boundary cut out (moved 0.0004 inward where it lies on the item's
+  /// sides), computed once and kept; the boundary itself without a loaded
+  /// item or when it cannot be cut out.
   const ZaGePoint2dArray& invertedClip() const;
 
   bool isOn() const;
@@ -141,6 +151,7 @@ class ZaDbUnderlayReference : public ZaDbEntity {
 
  private:
   ZaSmartPtr<ZaDbUnderlayDefinition> openDefinition() const;
+  const ZaGePoint2dArray& invertedClipOrBoundary() const;
   void drawMissing(ZaGiWorldDraw* wd, const ZaDbUnderlayDefinition* definition) const;
   bool drawOutline(ZaGiWorldDraw* wd, const ZaDbUnderlayItem* item, bool hint) const;
   void drawWireframeOnly(ZaGiViewportDraw* vd, const ZaDbUnderlayItem* item) const;
