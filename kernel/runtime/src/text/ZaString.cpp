@@ -1,8 +1,10 @@
 // Wide strings: blocks, sharing, conversion and reading.
 #include "runtime/text/ZaString.h"
 
+#include <atomic>
 #include <cstring>
 #include <cwchar>
+#include <mutex>
 #include <new>
 
 #include "runtime/text/ZaCharCase.h"
@@ -210,9 +212,16 @@ void ZaString::assignCopy(int count, const wchar_t* text) {
 
 // ---- reading ------------------------------------------------------------------
 
+// A text read in its narrow form is shared by every copy, also across the
+// threads of a load: the first reader of its wide form converts it under a
+// lock and publishes the buffer last, so no reader sees a half-made text
+// and no second buffer is made and lost.
 void ZaString::syncUnicode() const {
   ZaStringData* d = m_pData;
-  if (d->wideText) return;
+  if (std::atomic_ref<wchar_t*>(d->wideText).load(std::memory_order_acquire)) return;
+  static std::mutex converting;
+  const std::lock_guard<std::mutex> hold(converting);
+  if (std::atomic_ref<wchar_t*>(d->wideText).load(std::memory_order_relaxed)) return;
   const ZaAnsiString& narrow = d->narrowText;
   ZaArray<wchar_t> wide(static_cast<unsigned>(narrow.getLength()) * 4 + 1);
   ZaCharMapper::multiByteToWideChar(narrow.codepage(), narrow.c_str(), narrow.getLength(), wide);
@@ -220,8 +229,8 @@ void ZaString::syncUnicode() const {
   wchar_t* buf = static_cast<wchar_t*>(zarxAlloc(n * sizeof(wchar_t)));
   if (!buf) throw ZaError(eOutOfMemory);
   std::wmemcpy(buf, wide.asArrayPtr(), n);
-  d->wideText = buf;
   d->length = d->capacity = n - 1;
+  std::atomic_ref<wchar_t*>(d->wideText).store(buf, std::memory_order_release);
 }
 
 int ZaString::getLength() const {

@@ -7,6 +7,8 @@
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "runtime/rx/ZaError.h"
 
@@ -137,6 +139,24 @@ TEST(ZaString, NarrowTextConvertsOnFirstUse) {
   EXPECT_TRUE(emptyNarrow.isEmpty());
   EXPECT_EQ(emptyNarrow.getLength(), 0);
   EXPECT_STREQ(emptyNarrow.c_str(), L"");
+}
+
+// Catches copies of one narrow text converted by several threads at once
+// each making a wide buffer of their own (all but one lost, or one freed
+// under another's reader): every thread gets the one buffer.
+TEST(ZaString, SharedNarrowTextConvertsOnceAcrossThreads) {
+  for (int round = 0; round < 50; ++round) {
+    const ZaString shared("REGAPP_NAME_READ_NARROW");
+    std::vector<ZaString> copies(8, shared);
+    std::vector<const wchar_t*> seen(copies.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < copies.size(); ++i)
+      threads.emplace_back([&, i] { seen[i] = copies[i].c_str(); });
+    for (std::thread& t : threads) t.join();
+    for (const wchar_t* p : seen) EXPECT_EQ(p, seen[0]);
+    EXPECT_STREQ(seen[0], L"REGAPP_NAME_READ_NARROW");
+    EXPECT_EQ(shared.getLength(), 23);
+  }
 }
 
 // Catches a narrow form that is rebuilt per call or not cached in the block.
