@@ -2,6 +2,8 @@
 // resolved path, the loaded mark and the filing of its record.
 #include "entities/underlay/ZaDbNavisworksDefinition.h"
 
+#include "entities/underlay/ZaDbUnderlayDefinition.h"
+
 #include "database/database/ZaDbDatabase.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
@@ -84,12 +86,7 @@ bool ZaDbNavisworksDefinition::fileFound() const { throw ZaError(eNotImplemented
 void ZaDbNavisworksDefinitionImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType format,
                                                   ZaDb::DwgVersion version) {
   ZaDbObjectImpl::composeForLoad(object, format, version);
-  ZaSmartPtr<ZaResBuf> chain = object->xData(ulit::kUnloadApp);
-  for (ZaSmartPtr<ZaResBuf> rb = chain.isNull() ? chain : chain->next(); !rb.isNull(); rb = rb->next()) {
-    if (rb->restype() != 1000) continue;
-    m_unloaded = rb->getString() == ulit::kUnloadFlag;
-    break;
-  }
+  zadbReadUnderlayUnloadFlag(object, m_unloaded);
 }
 
 // ----- Filing -----

@@ -298,14 +298,18 @@ ZaDbObjectId ZaDbUnderlayDefinition::postDefinitionToDb(ZaDbDatabase* db, const 
   return kind->setAt(name, this);
 }
 
-void ZaDbUnderlayDefinitionImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType format, ZaDb::DwgVersion version) {
-  ZaDbObjectImpl::composeForLoad(object, format, version);
-  ZaSmartPtr<ZaResBuf> chain = object->xData(ulit::kUnloadApp);
+void zadbReadUnderlayUnloadFlag(const ZaDbObject* definition, bool& unloaded) {
+  ZaSmartPtr<ZaResBuf> chain = definition->xData(ulit::kUnloadApp);
   for (ZaSmartPtr<ZaResBuf> rb = chain.isNull() ? chain : chain->next(); !rb.isNull(); rb = rb->next()) {
     if (rb->restype() != 1000) continue;
-    m_unloaded = rb->getString() == ulit::kUnloadFlag;
-    break;
+    unloaded = rb->getString() == ulit::kUnloadFlag;
+    return;
   }
+}
+
+void ZaDbUnderlayDefinitionImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType format, ZaDb::DwgVersion version) {
+  ZaDbObjectImpl::composeForLoad(object, format, version);
+  zadbReadUnderlayUnloadFlag(object, m_unloaded);
 }
 
 ZaResult ZaDbUnderlayDefinition::dwgInFields(ZaDbDwgFiler* filer) {

@@ -111,3 +111,7 @@ class ZaDbDgnDefinition : public ZaDbUnderlayDefinition {
   /// The loaded item when it is a DGN model, else null.
   ZaDbDgnUnderlayItem* loadedModel() const;
 };
+
+/// Sets `unloaded` from the unload flag a definition's extended data keeps
+/// (its first text item); leaves it alone when the data holds none.
+void zadbReadUnderlayUnloadFlag(const ZaDbObject* definition, bool& unloaded);
