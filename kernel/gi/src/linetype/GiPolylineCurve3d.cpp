@@ -104,6 +104,12 @@ std::uint32_t ZaGiCompositeCurve3dImpl::localParam(double param, double& local, 
   const double start = i ? m_cumulative[i - 1] : 0.0;
   ZaGeInterval range;
   m_curves[i]->getInterval(range);
+  // A piece shorter than the point tolerance (a vertex repeated within
+  // rounding) has no direction to measure along: its start stands for it.
+  if (!(m_cumulative[i] - start > ZaGeContext::gTol.equalPoint())) {
+    local = range.lowerBound();
+    return i;
+  }
   local = m_curves[i]->paramAtLength(range.lowerBound(), param - start, true, ZaGeContext::gTol.equalPoint());
   return i;
 }

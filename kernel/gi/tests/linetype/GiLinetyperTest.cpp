@@ -356,6 +356,14 @@ TEST_F(LinetyperFixture, LightweightPolylines) {
        "polyline 2 (0,0.5,0)(0,-0.5,0) n(0,0,1) e- m-1\n"
        "polyline 2 (1,0.5,0)(1,-0.5,0) n(0,0,1) e- m-1\n"
        "polyline 2 (2,0.5,0)(2,-0.5,0) n(0,0,1) e- m-1\n"},
+      // A segment shorter than the point tolerance has no direction to
+      // measure along; the pattern runs on over it.
+      {"segments below the tolerance, first and last", 1, {{0, 0}, {1e-12, 0}, {4, 0}, {4, 1e-12}}, true,
+       "polyline 2 (0,0,0)(1e-12,0,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (1e-12,0,0)(0.5,0,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (1.5,0,0)(2.5,0,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (3.5,0,0)(4,0,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (4,0,0)(4,0,0) n(0,0,1) e- m-1\n"},
       {"points only: dots at the last vertex", 3, {{1, 1}, {1, 1}}, false,
        "polyline 1 (1,1,0) n(0,0,1) e- m-1\npolyline 1 (1,1,0) n(0,0,1) e- m-1\n"},
   };
