@@ -22,6 +22,8 @@ struct CountingSink : ZaPdfDeviceSink {
   void fillText(const ZaPdfDeviceText&, const ZaPdfDeviceColor&) override { ++items; }
   void fillImage(const ZaPdfDeviceImage&) override { ++items; }
   void fillShade(const ZaPdfDeviceShade&) override { ++items; }
+  // Pixels too, so that pictures and tiled patterns are drawn.
+  bool wantImagePixels() const override { return true; }
 };
 
 struct TakingGrabber : ZaPdfImportBaseObjectGrabber {

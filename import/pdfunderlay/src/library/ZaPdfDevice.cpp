@@ -6,12 +6,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "ZaPdfDeviceTiling.h"
+#include "ZaPdfForwardingDevice.h"
 #include "ZaPdfLibraryInternal.h"
 
 namespace {
 
 struct SinkDevice {
-  fz_device super;
+  // While a tiling pattern's cell is recorded, `fwd.target` is the list
+  // device that takes every call until the matching tile end.
+  ZaPdfForwardingDevice fwd;
   ZaPdfDeviceSink* sink;
   fz_rect bounds;
   // The box of the clip in force at each clip level, in MuPDF's page space;
@@ -21,6 +25,8 @@ struct SinkDevice {
   fz_rect clips[kMaxClipDepth];
   int clipDepth;
   int clipOverflow;
+  ZaPdfTileFill tile;
+  int tileDepth;
 };
 
 SinkDevice* self(fz_device* dev) { return reinterpret_cast<SinkDevice*>(dev); }
@@ -254,21 +260,6 @@ void onClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, cons
   onClipText(ctx, dev, text, ctm, scissor);
 }
 
-// Copies MuPDF's samples (3 or 4 components, alpha premultiplied) as
-// straight BGRA.
-void straightBgra(const unsigned char* samples, std::size_t stride, int n, int w, int h,
-                  std::vector<std::uint8_t>& out) {
-  out.resize(std::size_t(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const unsigned char* s = samples + y * stride + std::size_t(x) * n;
-      unsigned char* d = &out[(std::size_t(y) * w + x) * 4];
-      unsigned a = n == 4 ? s[3] : 255;
-      for (int c = 0; c < 3; ++c) d[c] = std::uint8_t(a == 0 ? 0 : std::min(255u, s[c] * 255u / a));
-      d[3] = std::uint8_t(a);
-    }
-}
-
 // Decodes the image as 8-bit BGRA; nothing when it is too large or broken.
 void decodePixels(fz_context* ctx, fz_image* image, std::vector<std::uint8_t>& out) {
   if (image->w <= 0 || image->h <= 0 || std::int64_t(image->w) * image->h > kZaPdfMaxImportImagePixels) return;
@@ -280,7 +271,7 @@ void decodePixels(fz_context* ctx, fz_image* image, std::vector<std::uint8_t>& o
   });
   int n = ok && bgra ? fz_pixmap_components(ctx, bgra) : 0;
   if (n == 3 || n == 4)
-    straightBgra(fz_pixmap_samples(ctx, bgra), std::size_t(fz_pixmap_stride(ctx, bgra)), n, fz_pixmap_width(ctx, bgra),
+    zaPdfStraightBgra(fz_pixmap_samples(ctx, bgra), std::size_t(fz_pixmap_stride(ctx, bgra)), n, fz_pixmap_width(ctx, bgra),
                  fz_pixmap_height(ctx, bgra), out);
   fz_drop_pixmap(ctx, bgra);
   fz_drop_pixmap(ctx, decoded);
@@ -325,14 +316,14 @@ void drawShade(fz_context* ctx, fz_shade* shade, fz_matrix ctm, fz_rect box, ZaP
   bool ok = zaPdfTry(ctx, [&] {
     pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), area, nullptr, 1);
     fz_clear_pixmap(ctx, pix);
-    draw = fz_new_draw_device(ctx, fz_identity, pix);
+    draw = zaPdfNewDrawDevice(ctx, pix);
     fz_fill_shade(ctx, draw, shade, ctm, 1, fz_default_color_params);
     fz_close_device(ctx, draw);
   });
   if (ok) {
     out.width = int(w);
     out.height = int(h);
-    straightBgra(fz_pixmap_samples(ctx, pix), std::size_t(fz_pixmap_stride(ctx, pix)), 4, out.width, out.height,
+    zaPdfStraightBgra(fz_pixmap_samples(ctx, pix), std::size_t(fz_pixmap_stride(ctx, pix)), 4, out.width, out.height,
                  out.bgra);
   }
   fz_drop_device(ctx, draw);
@@ -375,8 +366,91 @@ void onEndLayer(fz_context*, fz_device* dev) {
   deliver(dev, [&] { self(dev)->sink->endLayer(); });
 }
 
+int recBeginTile(fz_context* ctx, fz_device* dev, fz_rect area, fz_rect view, float xstep, float ystep, fz_matrix ctm,
+                 int id) {
+  ++self(dev)->tileDepth;
+  return fz_begin_tile_id(ctx, self(dev)->fwd.target, area, view, xstep, ystep, ctm, id);
+}
+void recEndTile(fz_context* ctx, fz_device* dev);
+
+void installRecording(SinkDevice* d) {
+  zaPdfForwardAll(&d->fwd.super);
+  d->fwd.super.begin_tile = recBeginTile;
+  d->fwd.super.end_tile = recEndTile;
+}
+
+// The cell recording of an unfinished tile, dropped.
+void dropCell(fz_context* ctx, SinkDevice* d) {
+  fz_drop_device(ctx, d->fwd.target);
+  fz_drop_display_list(ctx, d->tile.cell);
+  d->fwd.target = nullptr;
+  d->tile.cell = nullptr;
+  d->tileDepth = 0;
+}
+
+void onDropDevice(fz_context* ctx, fz_device* dev) { dropCell(ctx, self(dev)); }
+
+// The interpreter draws a tiling pattern's first cell once between the tile's
+// begin and end; it is recorded and then repeated over the area.
+int onBeginTile(fz_context* ctx, fz_device* dev, fz_rect area, fz_rect view, float xstep, float ystep, fz_matrix ctm,
+                int) {
+  SinkDevice* d = self(dev);
+  // The area comes in pattern space, like the cell box and the steps.
+  d->tile.area = fz_transform_rect(area, ctm);
+  d->tile.view = view;
+  d->tile.xstep = xstep;
+  d->tile.ystep = ystep;
+  d->tile.ptm = ctm;
+  d->tile.cell = fz_new_display_list(ctx, fz_infinite_rect);
+  d->fwd.target = fz_new_list_device(ctx, d->tile.cell);
+  d->tileDepth = 1;
+  installRecording(d);
+  return 0;
+}
+
+void install(SinkDevice* d);
+
+// The tiled picture of the clip box, delivered as an image in page space.
+void deliverTiles(fz_device* dev, fz_irect box, std::vector<std::uint8_t>& bgra) {
+  deliver(dev, [&] {
+    ZaPdfDeviceImage img;
+    img.width = box.x1 - box.x0;
+    img.height = box.y1 - box.y0;
+    img.origin = toPage(dev, fz_identity, float(box.x0), float(box.y1));
+    img.uCorner = toPage(dev, fz_identity, float(box.x1), float(box.y1));
+    img.vCorner = toPage(dev, fz_identity, float(box.x0), float(box.y0));
+    img.bgra.swap(bgra);
+    self(dev)->sink->fillImage(img);
+  });
+}
+
+void recEndTile(fz_context* ctx, fz_device* dev) {
+  SinkDevice* d = self(dev);
+  if (--d->tileDepth > 0) {
+    fz_end_tile(ctx, self(dev)->fwd.target);
+    return;
+  }
+  // The recording is taken off the device first: replaying the cell may
+  // record tiles of its own.
+  install(d);
+  const ZaPdfTileFill fill = d->tile;
+  fz_device* recorder = d->fwd.target;
+  d->tile.cell = nullptr;
+  d->fwd.target = nullptr;
+  d->tileDepth = 0;
+  const bool recorded = zaPdfTry(ctx, [&] { fz_close_device(ctx, recorder); });
+  fz_drop_device(ctx, recorder);
+  if (recorded) {
+    const fz_rect clip = fz_intersect_rect(fill.area, currentClip(dev));
+    const bool pixels = d->sink->wantImagePixels();
+    zaPdfFillTiles(ctx, dev, fill, clip, pixels,
+                   [dev](fz_irect box, std::vector<std::uint8_t>& bgra) { deliverTiles(dev, box, bgra); });
+  }
+  fz_drop_display_list(ctx, fill.cell);
+}
+
 void install(SinkDevice* d) {
-  fz_device& v = d->super;
+  fz_device& v = d->fwd.super;
   v.fill_path = onFillPath;
   v.stroke_path = onStrokePath;
   v.clip_path = onClipPath;
@@ -393,9 +467,29 @@ void install(SinkDevice* d) {
   v.clip_image_mask = onClipImageMask;
   v.begin_layer = onBeginLayer;
   v.end_layer = onEndLayer;
+  v.ignore_text = nullptr;
+  v.begin_mask = nullptr;
+  v.begin_group = nullptr;
+  v.end_group = nullptr;
+  v.begin_tile = onBeginTile;
+  v.end_tile = nullptr;
+  v.drop_device = onDropDevice;
 }
 
 }  // namespace
+
+void zaPdfStraightBgra(const unsigned char* samples, std::size_t stride, int n, int w, int h,
+                       std::vector<std::uint8_t>& out) {
+  out.resize(std::size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* s = samples + y * stride + std::size_t(x) * n;
+      unsigned char* d = &out[(std::size_t(y) * w + x) * 4];
+      unsigned a = n == 4 ? s[3] : 255;
+      for (int c = 0; c < 3; ++c) d[c] = std::uint8_t(a == 0 ? 0 : std::min(255u, s[c] * 255u / a));
+      d[3] = std::uint8_t(a);
+    }
+}
 
 ZaPdfDevicePoint zaPdfPageToDevice(FPDF_PAGE page, double x, double y) {
   if (!page) return {x, y};
@@ -428,11 +522,14 @@ bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotati
   fz_device* dev = nullptr;
   bool ok = zaPdfTry(ctx, [&] {
     auto* d = reinterpret_cast<SinkDevice*>(fz_new_device_of_size(ctx, sizeof(SinkDevice)));
-    dev = &d->super;
+    dev = &d->fwd.super;
     d->sink = &sink;
     d->bounds = fz_bound_page(ctx, &page->page->super);
     d->clipDepth = 0;
     d->clipOverflow = 0;
+    d->tile = ZaPdfTileFill();
+    d->fwd.target = nullptr;
+    d->tileDepth = 0;
     install(d);
     fz_run_page_contents(ctx, &page->page->super, dev, fz_identity, nullptr);
     if (withAnnotations) fz_run_page_annots(ctx, &page->page->super, dev, fz_identity, nullptr);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "ZaPdfForwardingDevice.h"
 #include "ZaPdfLibraryInternal.h"
 
 namespace {
@@ -176,7 +177,7 @@ bool runInto(FPDF_BITMAP bitmap, FPDF_PAGE page, fz_matrix ctm, int flags, RunWh
     fz_set_aa_level(ctx, (flags & FPDF_RENDER_NO_SMOOTHPATH) ? 0 : 8);
     pix = fz_new_pixmap(ctx, fz_device_bgr(ctx), bitmap->width, bitmap->height, nullptr, 1);
     fz_clear_pixmap(ctx, pix);
-    dev = fz_new_draw_device(ctx, fz_identity, pix);
+    dev = zaPdfNewDrawDevice(ctx, pix);
     fz_page* p = &page->page->super;
     if (what == RunWhat::kPage) fz_run_page_contents(ctx, p, dev, ctm, nullptr);
     if (what == RunWhat::kPage && (flags & FPDF_ANNOT)) fz_run_page_annots(ctx, p, dev, ctm, nullptr);

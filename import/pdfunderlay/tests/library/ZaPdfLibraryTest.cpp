@@ -310,6 +310,71 @@ TEST(ZaPdfLibrary, DeviceDeliversThePageContent) {
   EXPECT_DOUBLE_EQ(curve.segments[1].p[0].y, 400);
 }
 
+// A page filled with tiling patterns: cells of 100 points over a strip 50
+// points wide (content per cell), cells of 4 and of 3 points (pictures) and
+// a pattern of tiny steps.
+std::vector<std::string> tilingObjects() {
+  const std::string cell = "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /Resources << >>";
+  return {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 8 0 R "
+      "/Resources << /Pattern << /Big 4 0 R /Small 5 0 R /Tiny 6 0 R /Dense 7 0 R >> >> >>",
+      stream(cell + " /BBox [0 0 100 100] /XStep 100 /YStep 100", "1 0 0 rg 10 10 10 10 re f"),
+      stream(cell + " /BBox [0 0 4 4] /XStep 4 /YStep 4", "1 0 0 rg 0 0 2 2 re f"),
+      stream(cell + " /BBox [0 0 3 3] /XStep 3 /YStep 3", "1 0 0 rg 0 0 3 3 re f"),
+      stream(cell + " /BBox [0 0 100 100] /XStep 0.0001 /YStep 0.0001", "0 0 1 rg 0 0 100 100 re f"),
+      stream("", "/Pattern cs /Big scn 0 0 50 250 re f /Small scn 300 300 40 40 re f "
+                 "/Tiny scn 400 300 30 30 re f /Dense scn 500 300 40 40 re f"),
+  };
+}
+
+struct TilingSink : RecordingSink {
+  std::vector<std::vector<std::uint8_t>> pictures;
+  bool wantImagePixels() const override { return true; }
+  void fillImage(const ZaPdfDeviceImage& i) override {
+    RecordingSink::fillImage(i);
+    pictures.push_back(i.bgra);
+  }
+};
+
+// Catches a tiling pattern drawn as its first cell alone (what the
+// interpreter hands over), cells repeated at other steps, and small cells
+// tiled with gaps or in other places than their pattern puts them.
+TEST(ZaPdfLibrary, TilingPatternsRepeatTheirCells) {
+  OpenDocument d(makePdf("tiling", tilingObjects()));
+  TilingSink sink;
+  ASSERT_TRUE(zaPdfRunPageDevice(d.page(0), sink));
+  // Cells of columns -1 and 0 and rows -1 to 2 meet the strip, each with
+  // its 10-point box at (10, 10) of the cell; column outer, row inner.
+  const std::vector<std::string> golden = {
+      "fill -90 -90 -80 -80 255,0,0", "fill -90 10 -80 20 255,0,0",  "fill -90 110 -80 120 255,0,0",
+      "fill -90 210 -80 220 255,0,0", "fill 10 -90 20 -80 255,0,0",  "fill 10 10 20 20 255,0,0",
+      "fill 10 110 20 120 255,0,0",   "fill 10 210 20 220 255,0,0",  "image 40x40 300 300 340 300 300 340",
+      "image 30x30 400 300 430 300 400 330",
+  };
+  EXPECT_EQ(sink.lines, golden);
+  ASSERT_EQ(sink.pictures.size(), 2u);
+  // 4-point cells: red in the lower-left quarter of each cell (rows run
+  // top-down from y 340, so a cell's rows 2 and 3 are its lower half).
+  const std::vector<std::uint8_t>& small = sink.pictures[0];
+  ASSERT_EQ(small.size(), 40u * 40 * 4);
+  int wrong = 0;
+  for (int row = 0; row < 40; ++row)
+    for (int col = 0; col < 40; ++col) {
+      const std::uint8_t* p = &small[(std::size_t(row) * 40 + col) * 4];
+      const bool red = col % 4 < 2 && row % 4 >= 2;
+      wrong += red ? !(p[2] == 255 && p[0] == 0 && p[3] == 255) : p[3] != 0;
+    }
+  EXPECT_EQ(wrong, 0);
+  // 3-point cells drawn at 8 x 8 and averaged down cover the box without gaps.
+  const std::vector<std::uint8_t>& tiny = sink.pictures[1];
+  ASSERT_EQ(tiny.size(), 30u * 30 * 4);
+  int gaps = 0;
+  for (std::size_t i = 0; i < tiny.size(); i += 4) gaps += !(tiny[i + 2] == 255 && tiny[i + 3] == 255);
+  EXPECT_EQ(gaps, 0);
+}
+
 // Catches a page count taken from a page tree that claims billions of pages
 // (the lists sized from it would exhaust memory).
 TEST(ZaPdfLibrary, ClaimedPageCountIsBounded) {
