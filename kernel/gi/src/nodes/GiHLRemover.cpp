@@ -16,6 +16,7 @@
 #include "runtime/gi/RxRootInterfaces.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 ZaRxObjectPtr zaGiHLRemoverCreate() {

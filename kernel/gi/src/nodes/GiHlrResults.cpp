@@ -2,6 +2,8 @@
 // the drawable path each record was made under.
 #include "gi/nodes/GiHLRemoverImpl.h"
 
+#include "runtime/rx/ZaError.h"
+
 ZaGiHLRemoverImpl::DataIterator::DataIterator(ZaGiHLRemoverImpl& remover)
     : m_remover(remover), m_recordEnd(remover.m_results.size()), m_pathEnd(remover.m_paths.size()) {
   m_remover.addRef();
