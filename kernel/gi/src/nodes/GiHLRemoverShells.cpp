@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "gi/clipengine/ExClipHoleCut.h"
 #include "nodes/GiFaceList.h"
 #include "runtime/gi/GiShellData.h"
 
@@ -63,22 +64,67 @@ void ZaGiHLRemoverImpl::shellProc(std::int32_t numVertices, const ZaGePoint3d* v
                                   const ZaGiFaceData* pFaceData, const ZaGiVertexData* /*pVertexData*/) {
   if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList) return;
   appendVertexList(numVertices, vertexList);
-  shellFaces(faceListSize, faceList, pFaceData);
+  // Edges first: faces with holes may append a vertex list of their own.
   shellEdges(faceListSize, faceList, pEdgeData);
+  shellFaces(faceListSize, faceList, pFaceData);
 }
 
+// A face is a loop with a positive count and the hole loops (negative
+// counts) that follow it. Faces without holes are cut into ears on the
+// shell's own vertices; the pieces of faces with holes left once the holes
+// are taken out get one more vertex list, after every plain face.
 void ZaGiHLRemoverImpl::shellFaces(std::int32_t faceListSize, const std::int32_t* faceList,
                                    const ZaGiFaceData* pFaceData) {
   const std::uint8_t* visibility = pFaceData ? pFaceData->visibility() : nullptr;
-  const std::size_t vertexCount = m_vertexLists.back().size();
+  const std::vector<ZaGePoint3d>& vertices = m_vertexLists.back();
+  std::vector<std::vector<ZaGePoint3d>> pieces;
   std::size_t face = 0;
   for (std::int64_t i = 0; i < faceListSize;) {
     const std::int64_t k = zagiFaceListLoopSize(faceList[i]);
     if (k > faceListSize - i - 1) break;
     const std::int32_t* loop = faceList + i + 1;
-    if (faceList[i] > 0 && zaGiHlrShown(visibility, face++) && zaGiHlrLoopValid(loop, k, vertexCount))
-      loopTriangles(loop, std::int32_t(k));
+    const bool shown = faceList[i] > 0 && zaGiHlrShown(visibility, face++);
     i += k + 1;
+    if (!shown || !zaGiHlrLoopValid(loop, k, vertices.size())) continue;
+    std::vector<std::vector<ZaGePoint2d>> holes;
+    while (i < faceListSize && faceList[i] < 0) {
+      const std::int64_t h = zagiFaceListLoopSize(faceList[i]);
+      if (h > faceListSize - i - 1) break;
+      if (zaGiHlrLoopValid(faceList + i + 1, h, vertices.size())) {
+        std::vector<ZaGePoint2d>& hole = holes.emplace_back();
+        for (std::int64_t j = 0; j < h; ++j) {
+          const ZaGePoint3d& q = vertices[std::size_t(faceList[i + 1 + j])];
+          hole.emplace_back(q.x, q.y);
+        }
+      }
+      i += h + 1;
+    }
+    if (holes.empty()) {
+      loopTriangles(loop, std::int32_t(k));
+      continue;
+    }
+    ExClip::HoleCutter cutter;
+    cutter.addHoles(holes);
+    std::vector<ZaGePoint3d> outer;
+    for (std::int64_t j = 0; j < k; ++j) outer.push_back(vertices[std::size_t(loop[j])]);
+    for (std::vector<ZaGePoint3d>& piece : cutter.cut(outer)) pieces.push_back(std::move(piece));
+  }
+  piecesTriangles(pieces);
+}
+
+void ZaGiHLRemoverImpl::piecesTriangles(const std::vector<std::vector<ZaGePoint3d>>& pieces) {
+  if (pieces.empty()) return;
+  std::vector<ZaGePoint3d> points;
+  for (const std::vector<ZaGePoint3d>& piece : pieces) points.insert(points.end(), piece.begin(), piece.end());
+  if (points.size() > 0x7fffffff) return;
+  appendVertexList(std::int32_t(points.size()), points.data());
+  std::vector<std::int32_t> loop;
+  std::int32_t first = 0;
+  for (const std::vector<ZaGePoint3d>& piece : pieces) {
+    loop.resize(piece.size());
+    for (std::size_t j = 0; j < piece.size(); ++j) loop[j] = first + std::int32_t(j);
+    loopTriangles(loop.data(), std::int32_t(loop.size()));
+    first += std::int32_t(piece.size());
   }
 }
 

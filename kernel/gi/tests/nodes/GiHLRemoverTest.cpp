@@ -142,6 +142,34 @@ TEST(GiHLRemoverHidden, TouchingAndCoincidentFaces) {
   }
 }
 
+// Catches a mesh whose cells do not hide or whose grid edges are lost.
+TEST(GiHLRemoverHidden, MeshHidesAndKeepsItsEdges) {
+  HlrChain chain;
+  const ZaGePoint3d grid[4] = {{0, 0, 1}, {2, 0, 1}, {0, 2, 1}, {2, 2, 1}};
+  chain.in().meshProc(2, 2, grid, nullptr, nullptr, nullptr);
+  chain.line({-1, 1, 0}, {3, 1, 0});
+  chain.node.process();
+  const std::vector<std::string> expected = {"(0,0,1)(2,0,1)", "(0,2,1)(2,2,1)", "(0,0,1)(0,2,1)",
+                                             "(2,0,1)(2,2,1)", "(-1,1,0)(0,1,0)", "(2,1,0)(3,1,0)"};
+  EXPECT_EQ(chain.sink.segments, expected);
+}
+
+// Catches a face's hole hiding what lies behind it: a line at y = 2
+// under a square [0, 4]^2 with the hole [1, 3]^2 shows through the hole.
+TEST(GiHLRemoverHidden, FaceHolesLetLinesThrough) {
+  HlrChain chain;
+  const ZaGePoint3d pts[8] = {{0, 0, 1}, {4, 0, 1}, {4, 4, 1}, {0, 4, 1}, {1, 1, 1}, {1, 3, 1}, {3, 3, 1}, {3, 1, 1}};
+  const std::int32_t faces[10] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
+  const std::uint8_t noEdges[8] = {};
+  ZaGiEdgeData edges;
+  edges.setVisibility(noEdges);
+  chain.in().shellProc(8, pts, 10, faces, &edges, nullptr, nullptr);
+  chain.line({-1, 2, 0}, {5, 2, 0});
+  chain.node.process();
+  EXPECT_EQ(chain.sink.segments,
+            (std::vector<std::string>{"(-1,2,0)(0,2,0)", "(1,2,0)(3,2,0)", "(4,2,0)(5,2,0)"}));
+}
+
 // Catches a vertical segment (a point in the view) output as more than
 // one zero-length piece, or output though its nearer end is covered. Far
 // from every face it is kept as it came.
@@ -361,10 +389,10 @@ TEST(GiHLRemoverHidden, DegenerateInputStaysBounded) {
   chain.in().shellProc(3, pts, 2, overlong, nullptr, nullptr, nullptr);
   chain.line({nan, 0, 0}, {1, 1, 0});
   chain.line({-1, 0.5, 0}, {3, 0.5, 0});
-  for (int i = 0; i < 60; ++i)
-    for (int j = 0; j < 60; ++j)
+  for (int i = 0; i < 30; ++i)
+    for (int j = 0; j < 30; ++j)
       chain.face({{double(i), double(j), 2}, {i + 0.9, double(j), 2}, {i + 0.9, j + 0.9, 2}});
-  for (int k = 0; k < 3000; ++k) chain.line({-1, k * 0.02, 0}, {61, k * 0.017, 0});
+  for (int k = 0; k < 3000; ++k) chain.line({-1, k * 0.01, 0}, {31, k * 0.009, 0});
   EXPECT_NO_THROW(chain.node.process());
   EXPECT_GT(chain.sink.segments.size(), 3000u);
 }

@@ -17,10 +17,10 @@ class ZaGiHLROccluderIndex;
 /// in `process` (GiHLRemoverVisibility.cpp) and reads its records back
 /// through `DataIterator` (GiHlrResults.cpp).
 ///
-/// Shells and meshes are broken down by the node itself: every face loop
-/// becomes occluding triangles (ear clipping in the view plane) and every
-/// visible edge a line record. Holes of a face do not take part in
-/// hiding: the face's outer loop hides what lies behind it.
+/// Shells and meshes are broken down by the node itself: every face
+/// becomes occluding triangles (ear clipping in the view plane, its holes
+/// taken out first) and every visible edge a line record. Silhouettes of
+/// curved shells are not derived: a shell shows the edges it carries.
 ///
 /// Lists only ever grow while a view is collected, so that the pointers
 /// triangles keep into vertex lists stay valid until `process`.
@@ -151,6 +151,7 @@ class ZaGiHLRemoverImpl : public ZaGiConveyorNodeImpl<ZaGiHLRemoverImpl, ZaGiHLR
   void shellFaces(std::int32_t faceListSize, const std::int32_t* faceList, const ZaGiFaceData* pFaceData);
   void shellEdges(std::int32_t faceListSize, const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData);
   void loopTriangles(const std::int32_t* loop, std::int32_t count);
+  void piecesTriangles(const std::vector<std::vector<ZaGePoint3d>>& pieces);
   void meshFaces(std::int32_t rows, std::int32_t columns, const ZaGiFaceData* pFaceData);
   void meshEdges(std::int32_t rows, std::int32_t columns, const ZaGiEdgeData* pEdgeData);
   void gatherCandidates(const ZaGePoint3d& a, const ZaGePoint3d& b, Buffers& buffers) const;
