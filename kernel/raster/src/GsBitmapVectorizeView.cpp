@@ -178,6 +178,10 @@ void ZaGsBitmapVectorizeView::loadViewport() {
 }
 
 void ZaGsBitmapVectorizeView::drawViewportFrame() {
+  if (!m_hlr.isNull() && m_hlr->enabled() && removesHiddenLines()) {
+    m_hlr->process();
+    m_hlr->enable(false);
+  }
   if (ZaGsBitmapVectorizeDevice* d = bitmapDevice()) {
     d->resetNRCClipping();
     ZaGsDCRect output;
@@ -218,6 +222,27 @@ void ZaGsBitmapVectorizeView::beginViewVectorization() {
     deviations.append(handleDeviationMultiplier(ZaGiDeviationType(type), 0.5));
   setDeviation(deviations);
   setUpConveyor();
+  setUpHiddenLines(deviations);
+}
+
+bool ZaGsBitmapVectorizeView::removesHiddenLines() const {
+  const ZaGsBitmapVectorizeDevice* d = bitmapDevice();
+  return ZaGsBaseVectorizeView::renderMode() == 2 && d && d->softwareHLR();
+}
+
+void ZaGsBitmapVectorizeView::setUpHiddenLines(const ZaGeDoubleArray& deviations) {
+  const bool hidden = removesHiddenLines();
+  if (m_hlr.isNull()) {
+    if (!hidden || !ZaGiHLRemover::desc()) return;
+    m_hlr = newNode<ZaGiHLRemover>();
+    m_hlr->input().addSourceNode(m_xform->output());
+    m_hlr->output().setDestGeometry(static_cast<ZaGiGeometrySimplifier&>(*this));
+  }
+  m_hlr->setDrawContext(this);
+  m_hlr->setDeviation(deviations);
+  // Device depth grows away from the viewer.
+  m_hlr->invertZ(true);
+  m_hlr->enable(hidden);
 }
 
 void ZaGsBitmapVectorizeView::setUpConveyor() {
@@ -282,7 +307,10 @@ void ZaGsBitmapVectorizeView::displayViewportBackground() {
 }
 
 void ZaGsBitmapVectorizeView::endViewVectorization() {
-  if (!(passFlags() & (kQueryPass | kExtentsPass))) m_antiAlias = false;
+  if (!(passFlags() & (kQueryPass | kExtentsPass))) {
+    if (!m_hlr.isNull() && m_hlr->enabled() && removesHiddenLines()) m_hlr->process();
+    m_antiAlias = false;
+  }
   ZaGsBaseVectorizeViewDef::endViewVectorization();
 }
 

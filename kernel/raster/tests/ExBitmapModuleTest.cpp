@@ -753,6 +753,35 @@ TEST(ExBitmapModule, RenderModesTheViewCanDraw) {
   }
 }
 
+// Catches hidden-line mode drawing lines that a face in front covers, or
+// hiding lines behind the viewer's side of a face: a red line at y 5.5
+// under a triangle spanning x 7.5 to 12.5 there, the triangle nearer the
+// viewer or farther.
+TEST(ExBitmapModule, HiddenLineModeDropsCoveredLines) {
+  const auto redAt = [](const Scene& scene, std::uint32_t x) {
+    const std::uint8_t* p = scene.at(x, 5);
+    return p[2] == 255 && p[1] == 0 && p[0] == 0;
+  };
+  for (double z : {1.0, -1.0}) {
+    SCOPED_TRACE(z);
+    Shape line;
+    line.points = {{-1, 5.5, 0}, {21, 5.5, 0}};
+    Faces face;
+    face.points = {{5, 2, z}, {15, 2, z}, {10, 9, z}};
+    Scene scene({&line, &face});
+    ScopedRxClass<ZaGiHLRemover> remover;
+    ScopedRxClass<ZaGiHlrResults> results;
+    scene.bitmap->setSoftwareHLR(true);
+    scene.view->setRenderMode(2);
+    scene.device->update();
+    for (std::uint32_t x : {9u, 10u}) EXPECT_EQ(redAt(scene, x), z < 0) << x;
+    for (std::uint32_t x : {2u, 17u}) EXPECT_TRUE(redAt(scene, x)) << x;
+    // The face itself is never filled: the pixel below its apex stays white.
+    const std::uint8_t* inside = scene.at(10, 3);
+    EXPECT_EQ(inside[0] + inside[1] + inside[2], 3 * 255);
+  }
+}
+
 // Face lists from files may lie: counts past the list, the least integer
 // as a hole count and indices past the vertices draw what is sound and
 // never read beyond the list. (The lists go to the view straight: the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gi/clip/GiOrthoClipper.h"
+#include "gi/nodes/GiHLRemover.h"
 #include "gi/nodes/GiPerspectivePreprocessor.h"
 #include "gi/nodes/GiXform.h"
 #include "gi/simplifier/GiGeometrySimplifier.h"
@@ -140,6 +141,12 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef,
   /// clipper (a front plane before the eye), the perspective node and the
   /// eye-to-screen transform.
   void setUpConveyor();
+  /// In hidden-line mode on a device that removes hidden lines itself,
+  /// the transform feeds a hidden-line node in front of the simplifier
+  /// (made on first use; without its run-time class the view draws
+  /// wireframe); otherwise the node passes everything through.
+  void setUpHiddenLines(const ZaGeDoubleArray& deviations);
+  bool removesHiddenLines() const;
   /// The viewport properties through the direct render output, the
   /// geometry marked with draw flag 0x80; every change is undone, also
   /// when drawing fails.
@@ -174,6 +181,7 @@ class ZaGsBitmapVectorizeView : public ZaGsBaseVectorizeViewDef,
   ZaSmartPtr<ZaGiPerspectivePreprocessor> m_perspective;
   ZaSmartPtr<ZaGiOrthoClipper> m_clipper;
   ZaSmartPtr<ZaGiXform> m_xform;
+  ZaSmartPtr<ZaGiHLRemover> m_hlr;
   bool m_pointLineweight = true;
   std::int32_t m_defaultEndStyle = 2, m_defaultJoinStyle = 2;
   bool m_defaultRoundStyles = true;
