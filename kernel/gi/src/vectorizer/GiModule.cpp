@@ -9,6 +9,7 @@
 #include "gi/nodes/GiConveyorEmbranchment.h"
 #include "gi/conveyor/GiConveyorNode.h"
 #include "gi/nodes/GiExtAccum.h"
+#include "gi/nodes/GiHLRemover.h"
 #include "gi/linetype/GiLinetypeApplier.h"
 #include "gi/linetype/GiLinetypeRedir.h"
 #include "gi/linetype/GiLinetyper.h"
@@ -55,10 +56,13 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaGiTranslationXform>(),       entry<ZaGiLinetypeRedir>(),       entry<ZaGiPostTransform>(),
     entry<ZaGiSpatialFilter>(),         entry<ZaGiPlaneProjector>(),      entry<ZaGiPerspectivePreprocessor>(),
     entry<ZaGiOrthoPrismIntersector>(), entry<ZaGiModelSection>(), entry<ZaGiRectIntersDetector>(),
+    entry<ZaGiHLRemover>(),              entry<ZaGiHlrResults>(),
 };
 
 // Unregistration order: derived classes before their parents.
 constexpr ClassEntry kUninitOrder[] = {
+    entry<ZaGiHlrResults>(),
+    entry<ZaGiHLRemover>(),
     entry<ZaGiRectIntersDetector>(),
     entry<ZaGiModelSection>(),
     entry<ZaGiOrthoPrismIntersector>(),
