@@ -89,6 +89,7 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
     return m_shadeWanted;
   }
   void fillShade(const ZaPdfDeviceShade& shade) override;
+  bool takeGradient(const ZaPdfDeviceGradient& gradient) override;
   void beginLayer(const std::string& name) override { m_layers.push_back(widenUtf8(name)); }
   void endLayer() override {
     if (!m_layers.empty()) m_layers.pop_back();
@@ -136,6 +137,32 @@ void ZaDeviceDriver::fillShade(const ZaPdfDeviceShade& shade) {
   ZaPdfImportRect rect(0, 0, shade.width / 72.0, shade.height / 72.0);
   ZaPdfImportMatrix placement(1, 0, 0, 1, shade.min.x / 72, shade.min.y / 72);
   m_grabber.addShading(&header, shade.bgra.data(), &rect, &placement, true, layerName(), nullptr);
+}
+
+bool sameColor(const ZaPdfDeviceColor& a, const ZaPdfDeviceColor& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// A grabber that does not want the shading answers for it; one that takes
+// shadings as gradient hatches gets axial and radial ones as their two end
+// colours and direction, and answers whether it took them (otherwise the
+// shading is drawn as pixels).
+bool ZaDeviceDriver::takeGradient(const ZaPdfDeviceGradient& g) {
+  bool result = true;
+  if (!m_grabber.needToAddShading(&result)) return result;
+  if (!m_grabber.ImportShadingAsGradientHatch()) return false;
+  const ZaPdfImportRect area(g.min.x / 72, g.max.y / 72, g.max.x / 72, g.min.y / 72);
+  const ZaPdfImportColor colors[2] = {toImportColor(g.ends[0]), toImportColor(g.ends[1])};
+  const double stops[2] = {0.0, 1.0};
+  const double angle = std::atan2(g.end.y - g.start.y, g.end.x - g.start.x);
+  const bool symmetric = sameColor(g.ends[0], g.ends[1]) && sameColor(g.quarters[0], g.quarters[1]);
+  const ImportShadingType kind = g.type == 3 ? kRadial : symmetric ? kSymmetricLinear : kLinear;
+  const ZaPdfImportColor background = toImportColor(g.background);
+  ZaPdfDeviceBox box;
+  box.min = g.min, box.max = g.max;
+  return m_grabber.addShadingAsHatch(&area, kind, colors, stops, angle, g.radiusDelta,
+                                     g.hasBackground ? &background : nullptr, true, layerName(), g.alpha,
+                                     getHyperlink(box));
 }
 
 ZaDeviceDriver::ZaDeviceDriver(ZaPdfImportBaseObjectGrabber& grabber, FPDF_PAGE page) : m_grabber(grabber) {

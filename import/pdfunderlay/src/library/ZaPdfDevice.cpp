@@ -330,7 +330,34 @@ void drawShade(fz_context* ctx, fz_shade* shade, fz_matrix ctm, fz_rect box, ZaP
   fz_drop_pixmap(ctx, pix);
 }
 
-void onFillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float, fz_color_params) {
+// The colour of the shading's function at sample `i` of its 256.
+ZaPdfDeviceColor rampColor(fz_context* ctx, const fz_shade* shade, int i, float alpha) {
+  return toColor(ctx, shade->colorspace, shade->function[i], alpha, fz_default_color_params);
+}
+
+// An axial or radial shading offered whole; true when the sink took it.
+bool offerGradient(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha, fz_rect box) {
+  if ((shade->type != FZ_LINEAR && shade->type != FZ_RADIAL) || !shade->use_function || !shade->colorspace)
+    return false;
+  ZaPdfDeviceGradient g;
+  g.type = shade->type == FZ_LINEAR ? 2 : 3;
+  const fz_matrix m = fz_concat(shade->matrix, ctm);
+  const auto& c = shade->u.l_or_r.coords;
+  g.start = toPage(dev, m, c[0][0], c[0][1]);
+  g.end = toPage(dev, m, c[1][0], c[1][1]);
+  g.radiusDelta = g.type == 3 ? double(c[1][2]) - c[0][2] : 0;
+  g.ends[0] = rampColor(ctx, shade, 0, alpha), g.ends[1] = rampColor(ctx, shade, 255, alpha);
+  g.quarters[0] = rampColor(ctx, shade, 64, alpha), g.quarters[1] = rampColor(ctx, shade, 191, alpha);
+  g.hasBackground = shade->use_background != 0;
+  if (g.hasBackground) g.background = toColor(ctx, shade->colorspace, shade->background, alpha, fz_default_color_params);
+  const fz_rect& b = self(dev)->bounds;
+  g.min = {double(box.x0) - b.x0, double(b.y1) - box.y1};
+  g.max = {double(box.x1) - b.x0, double(b.y1) - box.y0};
+  g.alpha = toByte(alpha);
+  return self(dev)->sink->takeGradient(g);
+}
+
+void onFillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha, fz_color_params) {
   deliver(dev, [&] {
     ZaPdfDeviceShade out;
     out.type = shade->type;
@@ -339,6 +366,7 @@ void onFillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm
     // An unbounded shading (no BBox, extended) paints the page's box.
     if (fz_is_infinite_rect(r)) r = b;
     r = fz_intersect_rect(r, currentClip(dev));
+    if (offerGradient(ctx, dev, shade, ctm, alpha, r)) return;
     out.min = {double(r.x0) - b.x0, double(b.y1) - r.y1};
     out.max = {double(r.x1) - b.x0, double(b.y1) - r.y0};
     if (self(dev)->sink->wantShadePixels()) drawShade(ctx, shade, ctm, r, out);

@@ -168,6 +168,72 @@ TEST(PdfImport, TextOutlinesAndShadings) {
   FPDF_CloseDocument(doc);
 }
 
+/// Takes shadings as gradient hatches, or declines them when `take` is off.
+struct GradientGrabber : OutlineGrabber {
+  bool take = true;
+  bool ImportShadingAsGradientHatch() const override { return true; }
+  bool addShadingAsHatch(const ZaPdfImportRect* area, ImportShadingType kind, const ZaPdfImportColor (&colors)[2],
+                         const double (&stops)[2], double angle, double radiusDelta, const ZaPdfImportColor* background,
+                         bool, const wchar_t*, int alpha, const char*) override {
+    char text[200];
+    std::snprintf(text, sizeof text, "hatch %d %.4f,%.4f,%.4f,%.4f %d,%d,%d-%d,%d,%d stops %g,%g angle %.4f dr %g bg %d a %d",
+                  int(kind), area->left, area->top, area->right, area->bottom, colors[0].red, colors[0].green,
+                  colors[0].blue, colors[1].red, colors[1].green, colors[1].blue, stops[0], stops[1], angle,
+                  radiusDelta, background != nullptr, alpha);
+    lines.push_back(text);
+    return take;
+  }
+};
+
+// Catches axial and radial shadings that never reach a grabber taking them
+// as gradients (or reach it with other ends, kinds or directions), and a
+// declined gradient that is not drawn as pixels instead.
+TEST(PdfImport, ShadingsOfferedAsGradients) {
+  const std::string red2blue = "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >>";
+  // Red to blue and back, stitched: the same colour at both ends and at the
+  // quarter and three-quarter points.
+  const std::string there2back =
+      "/Function << /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [0 1 1 0] /Functions ["
+      "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> "
+      "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >>] >>";
+  const std::string area = "1.3889,2.7778,4.1667,1.3889";
+  struct Row {
+    const char* name;
+    std::string shading;
+    bool take;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Row> rows = {
+      {"axial along x", "/ShadingType 2 /Coords [100 0 300 0] " + red2blue, true,
+       {"hatch 0 " + area + " 255,0,0-0,0,255 stops 0,1 angle 0.0000 dr 0 bg 0 a 255"}},
+      {"axial up the page", "/ShadingType 2 /Coords [0 100 0 200] " + red2blue, true,
+       {"hatch 0 " + area + " 255,0,0-0,0,255 stops 0,1 angle 1.5708 dr 0 bg 0 a 255"}},
+      {"symmetric axial", "/ShadingType 2 /Coords [100 0 300 0] " + there2back, true,
+       {"hatch 1 " + area + " 255,0,0-255,0,0 stops 0,1 angle 0.0000 dr 0 bg 0 a 255"}},
+      {"radial", "/ShadingType 3 /Coords [200 150 0 250 150 50] " + red2blue, true,
+       {"hatch 2 " + area + " 255,0,0-0,0,255 stops 0,1 angle 0.0000 dr 50 bg 0 a 255"}},
+      {"declined: drawn as pixels", "/ShadingType 2 /Coords [100 0 300 0] " + red2blue, false,
+       {"hatch 0 " + area + " 255,0,0-0,0,255 stops 0,1 angle 0.0000 dr 0 bg 0 a 255",
+        "shading 200x100 at 1.3889,1.3889"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> objects = sampleObjects();
+    objects[7] = stream("", "q 100 100 200 100 re W n /Sh1 sh Q");
+    objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 8 0 R "
+                 "/Resources << /Shading << /Sh1 << /ColorSpace /DeviceRGB " + row.shading + " >> >> >> >>";
+    std::string pdf = makePdf("gradient", objects);
+    FPDF_DOCUMENT doc = FPDF_LoadDocument(pdf.c_str(), "");
+    FPDF_PAGE page = FPDF_LoadPage(doc, 0);
+    GradientGrabber grabber;
+    grabber.take = row.take;
+    ASSERT_TRUE(FPDF_ImportPage(page, &grabber, 0));
+    EXPECT_EQ(grabber.lines, row.expected);
+    FPDF_ClosePage(page);
+    FPDF_CloseDocument(doc);
+  }
+}
+
 /// Records the hyperlink and clip flag of each path and the link regions.
 struct LinkGrabber : RecordingGrabber {
   int method = 0;

@@ -94,6 +94,25 @@ struct ZaPdfDeviceShade {
   std::vector<std::uint8_t> bgra;
 };
 
+/// An axial (type 2) or radial (type 3) shading as a ramp between two
+/// colours, offered to the sink before it is drawn as pixels.
+struct ZaPdfDeviceGradient {
+  int type = 0;
+  /// The ends of the axis (the circles' centres) on the page.
+  ZaPdfDevicePoint start, end;
+  /// End radius less start radius, in the shading's own units; 0 when axial.
+  double radiusDelta = 0;
+  /// The colours at the two ends of the ramp, and at its quarter and
+  /// three-quarter points.
+  ZaPdfDeviceColor ends[2], quarters[2];
+  bool hasBackground = false;
+  ZaPdfDeviceColor background;
+  /// The painted box in page points.
+  ZaPdfDevicePoint min, max;
+  /// The object's constant alpha.
+  std::uint8_t alpha = 255;
+};
+
 /// A box on the page in points (y up); empty while min exceeds max.
 struct ZaPdfDeviceBox {
   ZaPdfDevicePoint min{1e300, 1e300};
@@ -126,6 +145,9 @@ class ZaPdfDeviceSink {
   /// True asks for the pixels of the next shading.
   virtual bool wantShadePixels() const { return false; }
   virtual void fillShade(const ZaPdfDeviceShade&) {}
+  /// Offered before an axial or radial shading is drawn: true takes it as a
+  /// gradient, and nothing more is delivered for it.
+  virtual bool takeGradient(const ZaPdfDeviceGradient&) { return false; }
   virtual void popClip() {}
   virtual void beginLayer(const std::string& /*name*/) {}
   virtual void endLayer() {}
