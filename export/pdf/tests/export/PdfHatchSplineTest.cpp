@@ -117,6 +117,37 @@ TEST(PdfHatchSpline, RationalSplineIsSampled) {
   for (const PdfHatchPath::Piece& piece : path.loops.front().pieces) EXPECT_FALSE(piece.curve);
 }
 
+/// Square polyline loops of the given types, loop i of side 10 + i.
+class TypedLoopsHatch : public OneLoopHatch {
+ public:
+  explicit TypedLoopsHatch(std::vector<int> types) : OneLoopHatch({}), m_types(std::move(types)) {}
+  int numLoops(const ZaRxObject*) const override { return int(m_types.size()); }
+  int loopTypeAt(const ZaRxObject*, int i) const override { return m_types[std::size_t(i)]; }
+  void getLoopAt(const ZaRxObject*, int i, ZaArray<ZaGePoint2d>& vertices, ZaArray<double>& bulges) const override {
+    const double side = 10 + i;
+    for (const ZaGePoint2d& p : {ZaGePoint2d(0, 0), ZaGePoint2d(side, 0), ZaGePoint2d(side, side), ZaGePoint2d(0, side)}) {
+      vertices.append(p);
+      bulges.append(0.0);
+    }
+  }
+
+ private:
+  std::vector<int> m_types;
+};
+
+// Catches a text box loop left out of the solid fill's path (the fill then
+// covers the text the box keeps clear), and a text's island outline or a
+// duplicate loop taken in.
+TEST(PdfHatchSpline, TextBoxLoopsKeepTheirBoxClear) {
+  // External, outermost island, outermost text box, text island with its
+  // box, duplicate: the first three go into the even-odd path.
+  TypedLoopsHatch pe({0x7, 0x16, 0x1A, 0x8A, 0x102});
+  const PdfHatchPath path = pdfHatchPath(pe, nullptr, ZaGeMatrix3d(), 0.01);
+  ASSERT_EQ(path.loops.size(), 3u);
+  const double sides[] = {10, 11, 12};
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(path.loops[i].pieces[0].to.x, sides[i]) << i;
+}
+
 }  // namespace zatest_PdfHatchSplineTest
 namespace zatest_PdfHatchSplineTest {
 
