@@ -69,6 +69,8 @@ struct SsrwStream {
   std::uint32_t mode = 0;
   std::shared_ptr<ZaSsrw::ChainBlock> block;
   std::unique_ptr<SsrwStream> miniStream;  // over the root entry, for a mini stream
+  std::vector<std::uint8_t> buffer;  // the sector being written, modes 1 and 2
+  std::int64_t bufferedIndex = -1;  // its position in the chain, -1 for none
 };
 
 struct SsrwRootStorage {
@@ -87,6 +89,11 @@ struct SsrwRootStorage {
   std::vector<ZaSsrw::DirEntry> toc;
   ZaSsrw::DirEntry nil;  // index -1: the black leaf of every child tree
   std::vector<std::int32_t> freeEntries;  // a stack of unused entry indexes
+  bool dirty = false;
+  // The sectors the tables and the directory held at open: free for reuse
+  // once the document is changed, since the write-out lays them out afresh.
+  std::vector<std::uint32_t> fatSectors, miniFatSectors, difatSectors;
+  std::shared_ptr<ZaSsrw::ChainBlock> miniContainer;  // entry 0's chain while mini sectors are written
 };
 
 namespace ZaSsrw {
@@ -112,7 +119,28 @@ void directoryRemoveEntry(SsrwRootStorage& root, std::int32_t storage, std::int3
 void tocRemoveEntry(SsrwRootStorage& root, std::int32_t storage, std::int32_t entry);
 void treeOrder(const SsrwRootStorage& root, std::int32_t top, std::vector<std::int32_t>& out);
 
-// Streams (ZaSsrwStream.cpp).
+// Writing sectors, linking chains and the write-out (ZaSsrwWrite.cpp).
+int rewriteSector(SsrwRootStorage& root, std::uint32_t sector, const std::uint8_t* bytes);
+int writeSector(SsrwRootStorage& root, const std::uint8_t* bytes, bool waiveLimit, std::uint32_t& sector);
+int writeAt(SsrwRootStorage& root, std::uint64_t offset, const std::uint8_t* bytes, std::size_t n);
+std::uint32_t allocateEntry(AllocTable& table);
+void fatSetEntry(AllocTable& table, std::uint32_t index, std::uint32_t value);
+void fatUpdate(AllocTable& table, std::uint32_t index, std::uint32_t value);
+void freeSectors(AllocTable& table, const std::vector<std::uint32_t>& sectors);
+int writeMiniSector(SsrwRootStorage& root, const std::uint8_t* bytes, std::uint32_t& mini);
+void rootStorageSetDirty(SsrwRootStorage& root);
+int rootStorageFinalWrite(SsrwRootStorage& root);
+int writeHeader(SsrwRootStorage& root);
+int tocWrite(SsrwRootStorage& root);
+int directoryNormalize(SsrwRootStorage& root);
+void writeDirEntry(const DirEntry& e, std::uint8_t* b);
+
+// Streams (ZaSsrwStream.cpp, ZaSsrwStreamWrite.cpp).
 int constructStream(SsrwRootStorage& root, SsrwStorage* parent, std::int32_t entry, std::uint32_t mode, std::unique_ptr<SsrwStream>& out);
-void closeStorageInternal(SsrwStorage* storage);
+int closeStorageInternal(SsrwStorage* storage);
+int streamFlushToDisk(SsrwStream& stream);
+void touchEntry(SsrwRootStorage& root, std::int32_t entry, bool created);
+int finishStream(SsrwStream& stream);
+int streamUpgradeMiniToRegular(SsrwStream& stream);
+int destroyEntry(SsrwRootStorage& root, std::int32_t storage, std::int32_t entry);
 }  // namespace ZaSsrw

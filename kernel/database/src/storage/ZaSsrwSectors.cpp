@@ -88,6 +88,7 @@ int collectFatSectors(SsrwRootStorage& root, std::vector<std::uint32_t>& sectors
     const std::uint8_t* b = nullptr;
     if (next > kMaxRegSect || next >= fileSectors) return SSTG_ERROR_CORRUPT_FILE;
     if (int rc = readSector(root, next, &b)) return rc;
+    root.difatSectors.push_back(next);
     for (std::uint32_t i = 0; i < perDifat && sectors.size() < h.fatSectors; ++i) sectors.push_back(ZaSsrwSectors_le32(b + 4 * i));
     next = ZaSsrwSectors_le32(b + 4 * perDifat);
   }
