@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "storage/ZaSsrwImpl.h"
+#include "database/root/ZaDbFileLiterals.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int ZaStructuredStorage_createInternal(SsrwInputSource* source, bool owns, std::
   root->sectorBuffer.assign(root->sectorSize, 0);
   root->nil.colour = 1;
   std::int32_t top = ZaSsrw::tocAddEntry(*root);
-  ZaSsrw::directoryInitEntry(root->toc[std::size_t(top)], L"Root Entry", ZaSsrw::kEntryRoot);
+  ZaSsrw::directoryInitEntry(root->toc[std::size_t(top)], ZaDbFileLiterals::Ole::kRootEntryName, ZaSsrw::kEntryRoot);
   root->toc[std::size_t(top)].colour = 1;
   root->rootStorage = std::make_unique<SsrwStorage>();
   root->rootStorage->root = root.get();
