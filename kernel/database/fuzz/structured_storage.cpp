@@ -99,6 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (openStructuredStorageInBuf(&buffer, size, STG_READ, &root) != SSTG_OK) return 0;
   SsrwStorage* top = nullptr;
   if (getStorageFromRoot(root, &top) == SSTG_OK) walk(top, 0);
+  for (int set = 1; set <= 2; ++set) {
+    std::uint32_t type = 0;
+    void* value = nullptr;
+    if (getDocumentProperty(root, set, 2, &type, &value) == SSTG_OK) freeDocumentProperty(&value);
+  }
   zafuzz::check(closeStructuredStorage(&root) == SSTG_OK && root == nullptr, "close failed");
   zafuzz::runtimeUp();
   rewrite(data, size);

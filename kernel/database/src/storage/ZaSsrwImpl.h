@@ -49,6 +49,21 @@ struct ChainBlock {
   bool chainLoaded = false, mini = false;
 };
 
+/// One property of a document property set, decoded.
+struct PropValue {
+  std::uint32_t type = 0;
+  std::int64_t number = 0;  // integers, booleans and FILETIME values
+  std::string narrow;
+  std::wstring wide;
+};
+
+/// A property set of the document in memory: read at its first use, written
+/// at the write-out when it was changed.
+struct PropSet {
+  bool inUse = false, changed = false;
+  std::vector<std::pair<std::uint32_t, PropValue>> props;  // in the order read or set
+};
+
 enum : int { kEntryUnused = 0, kEntryStorage = 1, kEntryStream = 2, kEntryRoot = 5 };
 }  // namespace ZaSsrw
 
@@ -94,6 +109,7 @@ struct SsrwRootStorage {
   // once the document is changed, since the write-out lays them out afresh.
   std::vector<std::uint32_t> fatSectors, miniFatSectors, difatSectors;
   std::shared_ptr<ZaSsrw::ChainBlock> miniContainer;  // entry 0's chain while mini sectors are written
+  ZaSsrw::PropSet propSets[2];  // SummaryInformation, DocumentSummaryInformation
 };
 
 namespace ZaSsrw {
@@ -130,6 +146,8 @@ void freeSectors(AllocTable& table, const std::vector<std::uint32_t>& sectors);
 int writeMiniSector(SsrwRootStorage& root, const std::uint8_t* bytes, std::uint32_t& mini);
 void rootStorageSetDirty(SsrwRootStorage& root);
 int rootStorageFinalWrite(SsrwRootStorage& root);
+// Document properties (ZaSsrwProperties.cpp).
+int writeDocumentProperties(SsrwRootStorage& root);
 int writeHeader(SsrwRootStorage& root);
 int tocWrite(SsrwRootStorage& root);
 int directoryNormalize(SsrwRootStorage& root);

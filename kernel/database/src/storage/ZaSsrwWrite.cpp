@@ -271,6 +271,7 @@ int writeHeader(SsrwRootStorage& root) {
 }
 
 int rootStorageFinalWrite(SsrwRootStorage& root) {
+  if (int rc = writeDocumentProperties(root)) return rc;
   // Every stream still open is finished first: its size and start reach
   // the directory before the directory is written.
   if (root.rootStorage) {

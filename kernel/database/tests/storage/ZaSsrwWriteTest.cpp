@@ -362,3 +362,94 @@ TEST(SsrwWrite, RealV8FilesCopyAndRewriteWithEqualStreams) {
   }
 }
 }  // namespace zatest_ZaSsrwWriteTest
+
+namespace zatest_ZaSsrwWriteTest {
+// Catches properties lost between the set and the written stream, values of
+// the wrong width, and the argument, mode and count checks.
+TEST(SsrwWrite, DocumentPropertiesRoundTrip) {
+  MemDoc doc(0, STG_RW);
+  std::int32_t answer = -42;
+  std::int16_t small = 7;
+  std::uint64_t when = 0x01D9000011112222ull;
+  EXPECT_EQ(setDocumentProperty(doc.root, 1, 2, SSRW_VT_LPSTR, "A title"), SSTG_OK);
+  EXPECT_EQ(setDocumentProperty(doc.root, 2, 5, SSRW_VT_I4, &answer), SSTG_OK);
+  EXPECT_EQ(setDocumentProperty(doc.root, 2, 6, SSRW_VT_I2, &small), SSTG_OK);
+  EXPECT_EQ(setDocumentProperty(doc.root, 2, 7, SSRW_VT_LPWSTR, L"wide"), SSTG_OK);
+  EXPECT_EQ(setDocumentProperty(doc.root, 1, 12, SSRW_VT_FILETIME, &when), SSTG_OK);
+  EXPECT_EQ(setDocumentProperty(doc.root, 3, 2, SSRW_VT_I4, &answer), SSTG_ERROR_ILLEGAL_CALL);
+  EXPECT_EQ(setDocumentProperty(doc.root, 1, 2, 65, &answer), SSTG_ERROR_PROPERTY_SET_FORMAT);
+  for (std::uint32_t id = 100; id < 120; ++id) setDocumentProperty(doc.root, 2, id, SSRW_VT_I4, &answer);
+  EXPECT_EQ(setDocumentProperty(doc.root, 2, 200, SSRW_VT_I4, &answer), SSTG_ERROR_PROPERTY_SET_FORMAT);  // past 20
+  Bytes bytes = doc.close();
+  ASSERT_EQ(doc.closeRc, SSTG_OK);
+  void* p = bytes.data();
+  SsrwRootStorage* root = nullptr;
+  ASSERT_EQ(openStructuredStorageInBuf(&p, bytes.size(), STG_READ, &root), SSTG_OK);
+  std::uint32_t type = 0;
+  void* value = nullptr;
+  ASSERT_EQ(getDocumentProperty(root, 1, 2, &type, &value), SSTG_OK);
+  EXPECT_EQ(type, SSRW_VT_LPSTR);
+  EXPECT_STREQ(static_cast<char*>(value), "A title");
+  freeDocumentProperty(&value);
+  EXPECT_EQ(value, nullptr);
+  ASSERT_EQ(getDocumentProperty(root, 2, 5, &type, &value), SSTG_OK);
+  EXPECT_EQ(*static_cast<std::int32_t*>(value), -42);
+  freeDocumentProperty(&value);
+  ASSERT_EQ(getDocumentProperty(root, 2, 6, &type, &value), SSTG_OK);
+  EXPECT_EQ(*static_cast<std::int16_t*>(value), 7);
+  freeDocumentProperty(&value);
+  ASSERT_EQ(getDocumentProperty(root, 2, 7, &type, &value), SSTG_OK);
+  EXPECT_STREQ(static_cast<wchar_t*>(value), L"wide");
+  freeDocumentProperty(&value);
+  ASSERT_EQ(getDocumentProperty(root, 1, 12, &type, &value), SSTG_OK);
+  EXPECT_EQ(*static_cast<std::uint64_t*>(value), when);
+  freeDocumentProperty(&value);
+  ASSERT_EQ(getDocumentProperty(root, 1, 1, &type, &value), SSTG_OK);  // the code page every set gets
+  EXPECT_EQ(*static_cast<std::int16_t*>(value), 1252);
+  freeDocumentProperty(&value);
+  EXPECT_EQ(getDocumentProperty(root, 1, 99, &type, &value), SSTG_ERROR_NO_SUCH_PROPERTY);
+  closeStructuredStorage(&root);
+  // A read-only document without the streams has no sets to read.
+  MemDoc bare;
+  Bytes empty = bare.close();
+  p = empty.data();
+  ASSERT_EQ(openStructuredStorageInBuf(&p, empty.size(), STG_READ, &root), SSTG_OK);
+  EXPECT_EQ(getDocumentProperty(root, 1, 2, &type, &value), SSTG_ERROR_NO_SUCH_PROPERTY);
+  closeStructuredStorage(&root);
+}
+
+// Catches default properties other than the ones new documents carry.
+TEST(SsrwWrite, DefaultDocumentProperties) {
+  MemDoc doc;
+  EXPECT_EQ(setDefaultDocumentProperties(doc.root), SSTG_OK);
+  EXPECT_EQ(setDefaultDocumentProperties(doc.root), SSTG_ERROR_ILLEGAL_CALL);  // the set is in use
+  Bytes bytes = doc.close();
+  void* p = bytes.data();
+  SsrwRootStorage* root = nullptr;
+  ASSERT_EQ(openStructuredStorageInBuf(&p, bytes.size(), STG_READ, &root), SSTG_OK);
+  const struct {
+    std::uint32_t id;
+    const char* text;
+  } texts[] = {{2, "No title"}, {4, " Auto-generated"}, {3, "unknown"}};
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.id);
+    std::uint32_t type = 0;
+    void* value = nullptr;
+    ASSERT_EQ(getDocumentProperty(root, 1, t.id, &type, &value), SSTG_OK);
+    EXPECT_STREQ(static_cast<char*>(value), t.text);
+    freeDocumentProperty(&value);
+  }
+  std::uint32_t type = 0;
+  void* value = nullptr;
+  ASSERT_EQ(getDocumentProperty(root, 1, 18, &type, &value), SSTG_OK);
+  EXPECT_NE(std::string(static_cast<char*>(value)).find("3.0"), std::string::npos);
+  freeDocumentProperty(&value);
+  ASSERT_EQ(getDocumentProperty(root, 1, 19, &type, &value), SSTG_OK);
+  EXPECT_EQ(*static_cast<std::int32_t*>(value), 0);
+  freeDocumentProperty(&value);
+  EXPECT_EQ(getDocumentProperty(root, 1, 12, &type, &value), SSTG_OK);
+  EXPECT_EQ(type, SSRW_VT_FILETIME);
+  freeDocumentProperty(&value);
+  closeStructuredStorage(&root);
+}
+}  // namespace zatest_ZaSsrwWriteTest

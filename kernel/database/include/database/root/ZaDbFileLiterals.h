@@ -1786,3 +1786,14 @@ inline constexpr const char* kStaticMarker = "Static";
 inline constexpr const wchar_t* kPaintbrushUserType = L"Paintbrush Picture";
 inline constexpr const wchar_t* kWmfSkipGetRaster = L"WmfSkipGetRaster";
 }  // namespace ZaDbFileLiterals::Ole
+
+// The default document properties the structured-storage library writes
+// into a new document's summary information.
+namespace ZaDbFileLiterals::Ssrw {
+inline constexpr const wchar_t* kSummaryInformation = L"\x0005" L"SummaryInformation";
+inline constexpr const wchar_t* kDocumentSummaryInformation = L"\x0005" L"DocumentSummaryInformation";
+inline constexpr const char* kDefaultTitle = "No title";
+inline constexpr const char* kDefaultAuthor = " Auto-generated";
+inline constexpr const char* kDefaultSubject = "unknown";
+inline constexpr const char* kApplicationName = "ZaStructuredStorage 3.0";
+}  // namespace ZaDbFileLiterals::Ssrw

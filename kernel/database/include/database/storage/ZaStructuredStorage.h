@@ -128,6 +128,21 @@ int writeLEdouble(SsrwStream* stream, double value);
 int writeLEwchar(SsrwStream* stream, wchar_t value);
 int writeLEwstring(SsrwStream* stream, const wchar_t* text, std::int32_t* count);
 
+// Document properties: set 1 is \5SummaryInformation, set 2
+// \5DocumentSummaryInformation. Types are the property-set value types:
+// 2 (16-bit), 3 (32-bit), 11 (boolean, 16-bit), 19 (unsigned 32-bit),
+// 30 (narrow text), 31 (wide text) and 64 (FILETIME, 64-bit). A value is
+// the address of such a number, or a NUL-terminated text; the library
+// allocates what `getDocumentProperty` delivers, freed by
+// `freeDocumentProperty`.
+enum : std::uint32_t { SSRW_VT_I2 = 2, SSRW_VT_I4 = 3, SSRW_VT_BOOL = 11, SSRW_VT_UI4 = 19, SSRW_VT_LPSTR = 30, SSRW_VT_LPWSTR = 31, SSRW_VT_FILETIME = 64 };
+int getDocumentProperty(SsrwRootStorage* root, int set, std::uint32_t id, std::uint32_t* type, void** value);
+int setDocumentProperty(SsrwRootStorage* root, int set, std::uint32_t id, std::uint32_t type, const void* value);
+int freeDocumentProperty(void** value);
+/// Creates \5SummaryInformation with a title, author, subject, application
+/// name, security and creation time; 6 when a set is in use already.
+int setDefaultDocumentProperties(SsrwRootStorage* root);
+
 // Input sources.
 SsrwInputSource* SsrwOpenFile(const wchar_t* path, const wchar_t* mode);
 SsrwInputSource* SsrwConnectToExternalFile(std::FILE* file);
