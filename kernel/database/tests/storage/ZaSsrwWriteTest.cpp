@@ -453,3 +453,41 @@ TEST(SsrwWrite, DefaultDocumentProperties) {
   closeStructuredStorage(&root);
 }
 }  // namespace zatest_ZaSsrwWriteTest
+
+#include "storage/ZaSsrwImpl.h"
+
+namespace zatest_ZaSsrwWriteTest {
+// Catches a directory written with other links, colours or tree parents
+// than it had in memory, after inserts and removals rebalanced its trees.
+TEST(SsrwWrite, DirectoryTreeWrittenAndReadBackIsTheSame) {
+  MemDoc doc;
+  SsrwStorage* s = nullptr;
+  ASSERT_EQ(createStorage(doc.top, L"store", &s), SSTG_OK);
+  for (const wchar_t* name : {L"B", L"A", L"C", L"AA", L"Q", L"ZZZ", L"m", L"n1", L"n2", L"x"}) put(s, name, pattern(3, 1));
+  for (const wchar_t* name : {L"B", L"m"}) EXPECT_EQ(destroy(s, name), SSTG_OK);
+  put(doc.top, L"top", pattern(3, 2));
+  closeStorage(&s);
+  struct Link {
+    std::int32_t left, right, child, parent;
+    std::uint8_t colour, type;
+    std::wstring name;
+    bool operator==(const Link&) const = default;
+  };
+  std::vector<Link> before;
+  for (const ZaSsrw::DirEntry& e : doc.root->toc) before.push_back({e.left, e.right, e.child, e.parent, e.colour, e.type, e.name});
+  Bytes bytes = doc.close();
+  void* p = bytes.data();
+  SsrwRootStorage* root = nullptr;
+  ASSERT_EQ(openStructuredStorageInBuf(&p, bytes.size(), STG_READ, &root), SSTG_OK);
+  std::vector<Link> after;
+  for (const ZaSsrw::DirEntry& e : root->toc) after.push_back({e.left, e.right, e.child, e.parent, e.colour, e.type, e.name});
+  closeStructuredStorage(&root);
+  // The file rounds the directory up to whole sectors of unused entries.
+  ASSERT_GE(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (before[i].type == 0) continue;  // freed entries keep no links
+    EXPECT_EQ(after[i], before[i]);
+  }
+}
+}  // namespace zatest_ZaSsrwWriteTest
