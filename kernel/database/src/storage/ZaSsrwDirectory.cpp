@@ -41,7 +41,7 @@ void ZaSsrwDirectory_readEntry(SsrwRootStorage& root, std::int32_t i, DirEntry& 
   const std::uint8_t* sector = nullptr;
   e.index = i;
   std::int32_t count = std::int32_t(root.toc.size());
-  if (readSector(root, root.dirChain[std::size_t(i) / per], &sector) == SSTG_OK) {
+  if (rootStorageReadSector(root, root.dirChain[std::size_t(i) / per], &sector) == SSTG_OK) {
     const std::uint8_t* b = sector + (std::size_t(i) % per) * kEntrySize;
     ZaSsrwDirectory_fields(e, b, root.header.majorVersion >= 4);
     if (ZaSsrwDirectory_link(b + 68, count, e.left) && ZaSsrwDirectory_link(b + 72, count, e.right) && ZaSsrwDirectory_link(b + 76, count, e.child)) {
@@ -95,7 +95,7 @@ int directoryNormalize(SsrwRootStorage& root) {
 }
 
 int readDirectory(SsrwRootStorage& root) {
-  if (int rc = getChain(root.fat, root.header.firstDirSector, -1, root.dirChain)) return rc;
+  if (int rc = fatGetChain(root.fat, root.header.firstDirSector, -1, root.dirChain)) return rc;
   std::uint64_t count = std::uint64_t(root.dirChain.size()) * root.sectorSize / kEntrySize;
   if (count == 0) return SSTG_ERROR_NO_SUCH_ENTRY;
   if (count > 0x7FFFFFFFu) return SSTG_ERROR_CORRUPT_FILE;

@@ -115,11 +115,11 @@ struct SsrwRootStorage {
 namespace ZaSsrw {
 // Sectors and tables (ZaSsrwSectors.cpp).
 int readHeader(SsrwRootStorage& root);
-int readSector(SsrwRootStorage& root, std::uint32_t sector, const std::uint8_t** bytes);
-int readFat(SsrwRootStorage& root, AllocTable& table, const std::vector<std::uint32_t>& sectors, std::uint32_t unit);
+int rootStorageReadSector(SsrwRootStorage& root, std::uint32_t sector, const std::uint8_t** bytes);
+int fatReadFat(SsrwRootStorage& root, AllocTable& table, const std::vector<std::uint32_t>& sectors, std::uint32_t unit);
 int collectFatSectors(SsrwRootStorage& root, std::vector<std::uint32_t>& sectors);
 int countChain(const AllocTable& table, std::uint32_t start, std::uint32_t& count);
-int getChain(const AllocTable& table, std::uint32_t start, std::int64_t count, std::vector<std::uint32_t>& chain);
+int fatGetChain(const AllocTable& table, std::uint32_t start, std::int64_t count, std::vector<std::uint32_t>& chain);
 
 // Directory (ZaSsrwDirectory.cpp).
 int readDirectory(SsrwRootStorage& root);
@@ -143,7 +143,7 @@ std::uint32_t allocateEntry(AllocTable& table);
 void fatSetEntry(AllocTable& table, std::uint32_t index, std::uint32_t value);
 void fatUpdate(AllocTable& table, std::uint32_t index, std::uint32_t value);
 void freeSectors(AllocTable& table, const std::vector<std::uint32_t>& sectors);
-int writeMiniSector(SsrwRootStorage& root, const std::uint8_t* bytes, std::uint32_t& mini);
+int rootStorageWriteMiniSector(SsrwRootStorage& root, const std::uint8_t* bytes, std::uint32_t& mini);
 void rootStorageSetDirty(SsrwRootStorage& root);
 int rootStorageFinalWrite(SsrwRootStorage& root);
 // Document properties (ZaSsrwProperties.cpp).
@@ -154,7 +154,7 @@ int directoryNormalize(SsrwRootStorage& root);
 void writeDirEntry(const DirEntry& e, std::uint8_t* b);
 
 // Streams (ZaSsrwStream.cpp, ZaSsrwStreamWrite.cpp).
-int constructStream(SsrwRootStorage& root, SsrwStorage* parent, std::int32_t entry, std::uint32_t mode, std::unique_ptr<SsrwStream>& out);
+int streamConstruct(SsrwRootStorage& root, SsrwStorage* parent, std::int32_t entry, std::uint32_t mode, std::unique_ptr<SsrwStream>& out);
 int closeStorageInternal(SsrwStorage* storage);
 int streamFlushToDisk(SsrwStream& stream);
 void touchEntry(SsrwRootStorage& root, std::int32_t entry, bool created);

@@ -123,7 +123,7 @@ int ZaSsrwProps_readStream(SsrwRootStorage& root, std::int32_t entry, std::vecto
   // Read through a read-only handle: looking at the properties changes
   // nothing, also in read-write mode.
   std::unique_ptr<SsrwStream> s;
-  if (int rc = constructStream(root, nullptr, entry, STG_READ, s)) return rc;
+  if (int rc = streamConstruct(root, nullptr, entry, STG_READ, s)) return rc;
   bytes.resize(std::size_t(s->block->size));
   std::uint32_t n = std::uint32_t(bytes.size());
   int rc = n ? streamRead(s.get(), bytes.data(), &n) : SSTG_OK;

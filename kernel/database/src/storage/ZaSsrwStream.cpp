@@ -16,7 +16,7 @@ int ZaSsrwStream_loadChain(SsrwRootStorage& root, std::int32_t entry, ChainBlock
   const AllocTable& table = block.mini ? root.miniFat : root.fat;
   std::uint64_t need = (block.size + unit - 1) / unit;
   if (need > table.length) return SSTG_ERROR_IO;
-  if (int rc = getChain(table, e.startSector, std::int64_t(need), block.chain)) return rc;
+  if (int rc = fatGetChain(table, e.startSector, std::int64_t(need), block.chain)) return rc;
   block.chainLoaded = true;
   return SSTG_OK;
 }
@@ -30,13 +30,13 @@ int ZaSsrwStream_readUnit(SsrwStream& s, std::uint32_t sector, std::uint32_t uni
     return rc;
   }
   const std::uint8_t* bytes = nullptr;
-  if (int rc = readSector(*s.root, sector, &bytes)) return rc;
+  if (int rc = rootStorageReadSector(*s.root, sector, &bytes)) return rc;
   std::memcpy(out, bytes, unit);
   return SSTG_OK;
 }
 }  // namespace
 
-int constructStream(SsrwRootStorage& root, SsrwStorage* parent, std::int32_t entry, std::uint32_t mode, std::unique_ptr<SsrwStream>& out) {
+int streamConstruct(SsrwRootStorage& root, SsrwStorage* parent, std::int32_t entry, std::uint32_t mode, std::unique_ptr<SsrwStream>& out) {
   DirEntry& e = root.toc[std::size_t(entry)];
   if (e.type != kEntryStream && e.type != kEntryRoot) return SSTG_ERROR_NOT_A_STREAM;
   std::shared_ptr<ChainBlock> block = e.block;
@@ -54,7 +54,7 @@ int constructStream(SsrwRootStorage& root, SsrwStorage* parent, std::int32_t ent
   s->mode = mode;
   s->block = block;
   if (block->mini) {
-    if (int rc = constructStream(root, nullptr, 0, mode, s->miniStream)) return rc;
+    if (int rc = streamConstruct(root, nullptr, 0, mode, s->miniStream)) return rc;
   }
   e.block = block;
   out = std::move(s);
@@ -89,7 +89,7 @@ int openStream(SsrwStorage* storage, const wchar_t* name, SsrwStream** stream) {
   if (int rc = ZaSsrw::findChild(*storage->root, storage->entry, name, found)) return rc;
   if (storage->root->toc[std::size_t(found)].type != ZaSsrw::kEntryStream) return SSTG_ERROR_NOT_A_STREAM;
   std::unique_ptr<SsrwStream> s;
-  if (int rc = ZaSsrw::constructStream(*storage->root, storage, found, storage->mode, s)) return rc;
+  if (int rc = ZaSsrw::streamConstruct(*storage->root, storage, found, storage->mode, s)) return rc;
   if (storage->mode == STG_RW) {
     s->buffer.assign(storage->root->sectorSize, 0);
     if (int rc = ZaSsrw::streamUpgradeMiniToRegular(*s)) {

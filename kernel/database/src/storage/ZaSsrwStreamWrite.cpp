@@ -19,7 +19,7 @@ int ZaSsrwStreamWrite_load(SsrwStream& s, std::int64_t index) {
   s.buffer.assign(s.root->sectorSize, 0);
   if (std::size_t(index) < s.block->chain.size()) {
     const std::uint8_t* bytes = nullptr;
-    if (int rc = readSector(*s.root, s.block->chain[std::size_t(index)], &bytes)) return rc;
+    if (int rc = rootStorageReadSector(*s.root, s.block->chain[std::size_t(index)], &bytes)) return rc;
     std::memcpy(s.buffer.data(), bytes, s.root->sectorSize);
   }
   s.bufferedIndex = index;
@@ -62,7 +62,7 @@ int ZaSsrwStreamWrite_grow(SsrwStream& s, std::uint64_t size) {
   return SSTG_OK;
 }
 
-int ZaSsrwStreamWrite_toMini(SsrwStream& s) {
+int convertToSmallStream(SsrwStream& s) {
   SsrwRootStorage& root = *s.root;
   ChainBlock& block = *s.block;
   rootStorageSetDirty(root);
@@ -73,11 +73,11 @@ int ZaSsrwStreamWrite_toMini(SsrwStream& s) {
   for (std::uint64_t p = 0; p < pieces; ++p) {
     if (p % perSector == 0) {
       const std::uint8_t* bytes = nullptr;
-      if (int rc = readSector(root, block.chain[std::size_t(p / perSector)], &bytes)) return rc;
+      if (int rc = rootStorageReadSector(root, block.chain[std::size_t(p / perSector)], &bytes)) return rc;
       std::memcpy(sector.data(), bytes, root.sectorSize);
     }
     std::uint32_t m = 0;
-    if (int rc = writeMiniSector(root, sector.data() + (p % perSector) * kMiniSize, m)) return rc;
+    if (int rc = rootStorageWriteMiniSector(root, sector.data() + (p % perSector) * kMiniSize, m)) return rc;
     if (!minis.empty()) fatUpdate(root.miniFat, minis.back(), m);
     minis.push_back(m);
   }
@@ -123,7 +123,7 @@ int finishStream(SsrwStream& s) {
   touchEntry(root, s.entry, true);
   // Only the last handle of an entry may move it: the others read its chain.
   bool alone = s.block.use_count() <= 2;
-  if (s.entry != 0 && !s.block->mini && alone && e.size > 0 && e.size < root.header.miniCutoff) return ZaSsrwStreamWrite_toMini(s);
+  if (s.entry != 0 && !s.block->mini && alone && e.size > 0 && e.size < root.header.miniCutoff) return convertToSmallStream(s);
   return SSTG_OK;
 }
 
@@ -165,7 +165,7 @@ int destroyEntry(SsrwRootStorage& root, std::int32_t storage, std::int32_t entry
     AllocTable& table = mini ? root.miniFat : root.fat;
     std::vector<std::uint32_t> chain;
     // A damaged chain is left where it is: the entry still goes.
-    if (getChain(table, e.startSector, std::int64_t(ZaSsrwStreamWrite_sectors(e.size, mini ? kMiniSize : root.sectorSize)), chain) == SSTG_OK)
+    if (fatGetChain(table, e.startSector, std::int64_t(ZaSsrwStreamWrite_sectors(e.size, mini ? kMiniSize : root.sectorSize)), chain) == SSTG_OK)
       freeSectors(table, chain);
   } else {
     return SSTG_ERROR_ACCESS_DENIED;

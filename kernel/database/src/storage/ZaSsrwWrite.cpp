@@ -100,7 +100,7 @@ int ZaSsrwWrite_container(SsrwRootStorage& root, ChainBlock*& out) {
     block->size = top.size;
     std::uint64_t need = (top.size + root.sectorSize - 1) / root.sectorSize;
     if (need > root.fat.length) return SSTG_ERROR_IO;
-    if (int rc = getChain(root.fat, top.startSector, std::int64_t(need), block->chain)) return rc;
+    if (int rc = fatGetChain(root.fat, top.startSector, std::int64_t(need), block->chain)) return rc;
     block->chainLoaded = true;
     top.block = block;
   }
@@ -120,7 +120,7 @@ int ZaSsrwWrite_growContainer(SsrwRootStorage& root, ChainBlock& c) {
 }
 }  // namespace
 
-int writeMiniSector(SsrwRootStorage& root, const std::uint8_t* bytes, std::uint32_t& mini) {
+int rootStorageWriteMiniSector(SsrwRootStorage& root, const std::uint8_t* bytes, std::uint32_t& mini) {
   ChainBlock* c = nullptr;
   if (int rc = ZaSsrwWrite_container(root, c)) return rc;
   std::uint32_t m = root.miniFat.freeList.empty() ? root.miniFat.length : root.miniFat.freeList.front();

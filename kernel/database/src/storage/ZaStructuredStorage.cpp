@@ -16,13 +16,13 @@ bool ZaStructuredStorage_sourceComplete(const SsrwInputSource* s) {
 int ZaStructuredStorage_readTables(SsrwRootStorage& root) {
   std::vector<std::uint32_t> sectors;
   if (int rc = ZaSsrw::collectFatSectors(root, sectors)) return rc;
-  if (int rc = ZaSsrw::readFat(root, root.fat, sectors, root.sectorSize)) return rc;
+  if (int rc = ZaSsrw::fatReadFat(root, root.fat, sectors, root.sectorSize)) return rc;
   root.fatSectors = sectors;
   std::vector<std::uint32_t>& miniSectors = root.miniFatSectors;
   if (root.header.miniFatSectors != 0) {
-    if (int rc = ZaSsrw::getChain(root.fat, root.header.firstMiniFatSector, root.header.miniFatSectors, miniSectors)) return rc;
+    if (int rc = ZaSsrw::fatGetChain(root.fat, root.header.firstMiniFatSector, root.header.miniFatSectors, miniSectors)) return rc;
   }
-  return ZaSsrw::readFat(root, root.miniFat, miniSectors, ZaSsrw::kMiniSize);
+  return ZaSsrw::fatReadFat(root, root.miniFat, miniSectors, ZaSsrw::kMiniSize);
 }
 
 int ZaStructuredStorage_openInternal(SsrwInputSource* source, bool owns, std::uint32_t mode, SsrwRootStorage** out) {
