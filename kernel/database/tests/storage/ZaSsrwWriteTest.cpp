@@ -329,7 +329,7 @@ std::vector<std::string> v8Files(std::size_t most) {
 // read-write, one stream opened (which moves a small one to regular
 // sectors) and closed reads back equal too.
 TEST(SsrwWrite, RealV8FilesCopyAndRewriteWithEqualStreams) {
-  std::vector<std::string> files = v8Files(6);
+  std::vector<std::string> files = v8Files(1000);  // every V8 file: a few seconds
   if (files.empty()) GTEST_SKIP() << "no real-world drawings at " << kRealWorld;
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
