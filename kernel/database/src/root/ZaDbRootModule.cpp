@@ -21,6 +21,7 @@
 #include "database/root/ZaDbBasePEs.h"
 #include "database/root/ZaDbBaseUnitsFormatter.h"
 #include "database/root/ZaDbHyperlink.h"
+#include "database/ole/ZaOleItemHandler.h"
 #include "database/root/ZaDbUnderlayHost.h"
 #include "runtime/rx/ZaError.h"
 #include "database/gicontext/ZaGiDefaultContext.h"
@@ -89,6 +90,9 @@ constexpr ClassEntry kRootModuleClasses[] = {
     entry<ZaDbUnderlayFile>(),
     entry<ZaDbUnderlayHostPE>(),
     entry<ZaRxBooksMapServices>(),
+    entry<ZaOleItemHandler>(),
+    entry<ZaOleItemHandlerBase>(),
+    entry<ZaOleItemInitStream>(),
     entry<ZaGiSelfGiDrawablePE>(),
     entry<ZaAbstractViewPE>(),
 };

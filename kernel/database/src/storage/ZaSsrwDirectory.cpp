@@ -41,7 +41,7 @@ void ZaSsrwDirectory_readEntry(SsrwRootStorage& root, std::int32_t i, DirEntry& 
   const std::uint8_t* sector = nullptr;
   e.index = i;
   std::int32_t count = std::int32_t(root.toc.size());
-  if (readSector(root, root.dirChain[std::size_t(i) / per], &sector) == SSTG_OK) {
+  if (rootStorageReadSector(root, root.dirChain[std::size_t(i) / per], &sector) == SSTG_OK) {
     const std::uint8_t* b = sector + (std::size_t(i) % per) * kEntrySize;
     ZaSsrwDirectory_fields(e, b, root.header.majorVersion >= 4);
     if (ZaSsrwDirectory_link(b + 68, count, e.left) && ZaSsrwDirectory_link(b + 72, count, e.right) && ZaSsrwDirectory_link(b + 76, count, e.child)) {
@@ -56,10 +56,12 @@ void ZaSsrwDirectory_readEntry(SsrwRootStorage& root, std::int32_t i, DirEntry& 
   e.valid = false;
 }
 
+}  // namespace
+
 // Walks the trees from entry 0 without recursion. A link back to an entry
 // on the current path, or to one already reached another way, is cut, so
 // that every entry has one parent and no walk can loop or repeat itself.
-int ZaSsrwDirectory_normalize(SsrwRootStorage& root) {
+int directoryNormalize(SsrwRootStorage& root) {
   std::vector<DirEntry>& toc = root.toc;
   std::vector<bool> reached(toc.size(), false);
   struct Step {
@@ -91,21 +93,75 @@ int ZaSsrwDirectory_normalize(SsrwRootStorage& root) {
   }
   return SSTG_OK;
 }
-}  // namespace
 
 int readDirectory(SsrwRootStorage& root) {
-  if (int rc = getChain(root.fat, root.header.firstDirSector, -1, root.dirChain)) return rc;
+  if (int rc = fatGetChain(root.fat, root.header.firstDirSector, -1, root.dirChain)) return rc;
   std::uint64_t count = std::uint64_t(root.dirChain.size()) * root.sectorSize / kEntrySize;
   if (count == 0) return SSTG_ERROR_NO_SUCH_ENTRY;
   if (count > 0x7FFFFFFFu) return SSTG_ERROR_CORRUPT_FILE;
   root.toc.assign(std::size_t(count), DirEntry());
   for (std::int32_t i = 0; i < std::int32_t(count); ++i) ZaSsrwDirectory_readEntry(root, i, root.toc[std::size_t(i)]);
-  if (int rc = ZaSsrwDirectory_normalize(root)) return rc;
+  if (int rc = directoryNormalize(root)) return rc;
   root.nil = DirEntry();
   root.nil.colour = 1;
   root.freeEntries.clear();
   for (std::int32_t i = std::int32_t(count) - 1; i >= 0; --i)
     if (root.toc[std::size_t(i)].type == kEntryUnused) root.freeEntries.push_back(i);
+  return SSTG_OK;
+}
+
+namespace {
+void ZaSsrwDirectory_put32(std::uint8_t* b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[i] = std::uint8_t(v >> (8 * i));
+}
+void ZaSsrwDirectory_put64(std::uint8_t* b, std::uint64_t v) {
+  ZaSsrwDirectory_put32(b, std::uint32_t(v));
+  ZaSsrwDirectory_put32(b + 4, std::uint32_t(v >> 32));
+}
+}  // namespace
+
+// The entry's 128 bytes: names as 32 units of their low 16 bits, zero
+// filled; the size always 8 bytes wide.
+void writeDirEntry(const DirEntry& e, std::uint8_t* b) {
+  std::fill(b, b + kEntrySize, 0);
+  for (std::size_t i = 0; i < e.name.size() && i < kMaxName; ++i) {
+    b[2 * i] = std::uint8_t(e.name[i]);
+    b[2 * i + 1] = std::uint8_t(std::uint32_t(e.name[i]) >> 8);
+  }
+  b[64] = std::uint8_t(e.nameLength);
+  b[65] = std::uint8_t(e.nameLength >> 8);
+  b[66] = e.type;
+  b[67] = e.colour;
+  ZaSsrwDirectory_put32(b + 68, std::uint32_t(e.left));
+  ZaSsrwDirectory_put32(b + 72, std::uint32_t(e.right));
+  ZaSsrwDirectory_put32(b + 76, std::uint32_t(e.child));
+  std::copy(e.classId, e.classId + 16, b + 80);
+  ZaSsrwDirectory_put32(b + 96, e.stateBits);
+  ZaSsrwDirectory_put64(b + 100, e.creationTime);
+  ZaSsrwDirectory_put64(b + 108, e.modificationTime);
+  ZaSsrwDirectory_put32(b + 116, e.startSector);
+  ZaSsrwDirectory_put64(b + 120, e.size);
+}
+
+int tocWrite(SsrwRootStorage& root) {
+  std::uint32_t per = root.sectorSize / kEntrySize;
+  std::uint32_t sectors = (std::uint32_t(root.toc.size()) + per - 1) / per;
+  root.header.dirSectors = root.sectorSize == 512 ? 0 : sectors;
+  std::vector<std::uint8_t> buffer(root.sectorSize);
+  DirEntry unused;
+  unused.startSector = 0;
+  std::uint32_t previous = kEndOfChain;
+  for (std::uint32_t s = 0; s < sectors; ++s) {
+    for (std::uint32_t k = 0; k < per; ++k) {
+      std::size_t i = std::size_t(s) * per + k;
+      writeDirEntry(i < root.toc.size() ? root.toc[i] : unused, buffer.data() + k * kEntrySize);
+    }
+    std::uint32_t at = 0;
+    if (int rc = writeSector(root, buffer.data(), true, at)) return rc;
+    if (previous == kEndOfChain) root.header.firstDirSector = at;
+    else fatUpdate(root.fat, previous, at);
+    previous = at;
+  }
   return SSTG_OK;
 }
 

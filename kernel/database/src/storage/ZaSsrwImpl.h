@@ -49,6 +49,21 @@ struct ChainBlock {
   bool chainLoaded = false, mini = false;
 };
 
+/// One property of a document property set, decoded.
+struct PropValue {
+  std::uint32_t type = 0;
+  std::int64_t number = 0;  // integers, booleans and FILETIME values
+  std::string narrow;
+  std::wstring wide;
+};
+
+/// A property set of the document in memory: read at its first use, written
+/// at the write-out when it was changed.
+struct PropSet {
+  bool inUse = false, changed = false;
+  std::vector<std::pair<std::uint32_t, PropValue>> props;  // in the order read or set
+};
+
 enum : int { kEntryUnused = 0, kEntryStorage = 1, kEntryStream = 2, kEntryRoot = 5 };
 }  // namespace ZaSsrw
 
@@ -69,6 +84,8 @@ struct SsrwStream {
   std::uint32_t mode = 0;
   std::shared_ptr<ZaSsrw::ChainBlock> block;
   std::unique_ptr<SsrwStream> miniStream;  // over the root entry, for a mini stream
+  std::vector<std::uint8_t> buffer;  // the sector being written, modes 1 and 2
+  std::int64_t bufferedIndex = -1;  // its position in the chain, -1 for none
 };
 
 struct SsrwRootStorage {
@@ -87,16 +104,22 @@ struct SsrwRootStorage {
   std::vector<ZaSsrw::DirEntry> toc;
   ZaSsrw::DirEntry nil;  // index -1: the black leaf of every child tree
   std::vector<std::int32_t> freeEntries;  // a stack of unused entry indexes
+  bool dirty = false;
+  // The sectors the tables and the directory held at open: free for reuse
+  // once the document is changed, since the write-out lays them out afresh.
+  std::vector<std::uint32_t> fatSectors, miniFatSectors, difatSectors;
+  std::shared_ptr<ZaSsrw::ChainBlock> miniContainer;  // entry 0's chain while mini sectors are written
+  ZaSsrw::PropSet propSets[2];  // SummaryInformation, DocumentSummaryInformation
 };
 
 namespace ZaSsrw {
 // Sectors and tables (ZaSsrwSectors.cpp).
 int readHeader(SsrwRootStorage& root);
-int readSector(SsrwRootStorage& root, std::uint32_t sector, const std::uint8_t** bytes);
-int readFat(SsrwRootStorage& root, AllocTable& table, const std::vector<std::uint32_t>& sectors, std::uint32_t unit);
+int rootStorageReadSector(SsrwRootStorage& root, std::uint32_t sector, const std::uint8_t** bytes);
+int fatReadFat(SsrwRootStorage& root, AllocTable& table, const std::vector<std::uint32_t>& sectors, std::uint32_t unit);
 int collectFatSectors(SsrwRootStorage& root, std::vector<std::uint32_t>& sectors);
 int countChain(const AllocTable& table, std::uint32_t start, std::uint32_t& count);
-int getChain(const AllocTable& table, std::uint32_t start, std::int64_t count, std::vector<std::uint32_t>& chain);
+int fatGetChain(const AllocTable& table, std::uint32_t start, std::int64_t count, std::vector<std::uint32_t>& chain);
 
 // Directory (ZaSsrwDirectory.cpp).
 int readDirectory(SsrwRootStorage& root);
@@ -112,7 +135,30 @@ void directoryRemoveEntry(SsrwRootStorage& root, std::int32_t storage, std::int3
 void tocRemoveEntry(SsrwRootStorage& root, std::int32_t storage, std::int32_t entry);
 void treeOrder(const SsrwRootStorage& root, std::int32_t top, std::vector<std::int32_t>& out);
 
-// Streams (ZaSsrwStream.cpp).
-int constructStream(SsrwRootStorage& root, SsrwStorage* parent, std::int32_t entry, std::uint32_t mode, std::unique_ptr<SsrwStream>& out);
-void closeStorageInternal(SsrwStorage* storage);
+// Writing sectors, linking chains and the write-out (ZaSsrwWrite.cpp).
+int rewriteSector(SsrwRootStorage& root, std::uint32_t sector, const std::uint8_t* bytes);
+int writeSector(SsrwRootStorage& root, const std::uint8_t* bytes, bool waiveLimit, std::uint32_t& sector);
+int writeAt(SsrwRootStorage& root, std::uint64_t offset, const std::uint8_t* bytes, std::size_t n);
+std::uint32_t allocateEntry(AllocTable& table);
+void fatSetEntry(AllocTable& table, std::uint32_t index, std::uint32_t value);
+void fatUpdate(AllocTable& table, std::uint32_t index, std::uint32_t value);
+void freeSectors(AllocTable& table, const std::vector<std::uint32_t>& sectors);
+int rootStorageWriteMiniSector(SsrwRootStorage& root, const std::uint8_t* bytes, std::uint32_t& mini);
+void rootStorageSetDirty(SsrwRootStorage& root);
+int rootStorageFinalWrite(SsrwRootStorage& root);
+// Document properties (ZaSsrwProperties.cpp).
+int writeDocumentProperties(SsrwRootStorage& root);
+int writeHeader(SsrwRootStorage& root);
+int tocWrite(SsrwRootStorage& root);
+int directoryNormalize(SsrwRootStorage& root);
+void writeDirEntry(const DirEntry& e, std::uint8_t* b);
+
+// Streams (ZaSsrwStream.cpp, ZaSsrwStreamWrite.cpp).
+int streamConstruct(SsrwRootStorage& root, SsrwStorage* parent, std::int32_t entry, std::uint32_t mode, std::unique_ptr<SsrwStream>& out);
+int closeStorageInternal(SsrwStorage* storage);
+int streamFlushToDisk(SsrwStream& stream);
+void touchEntry(SsrwRootStorage& root, std::int32_t entry, bool created);
+int finishStream(SsrwStream& stream);
+int streamUpgradeMiniToRegular(SsrwStream& stream);
+int destroyEntry(SsrwRootStorage& root, std::int32_t storage, std::int32_t entry);
 }  // namespace ZaSsrw

@@ -55,7 +55,7 @@ int readHeader(SsrwRootStorage& root) {
   return SSTG_OK;
 }
 
-int readSector(SsrwRootStorage& root, std::uint32_t sector, const std::uint8_t** bytes) {
+int rootStorageReadSector(SsrwRootStorage& root, std::uint32_t sector, const std::uint8_t** bytes) {
   *bytes = nullptr;
   if (root.cachedSector == std::int64_t(sector)) {
     *bytes = root.sectorBuffer.data();
@@ -87,14 +87,15 @@ int collectFatSectors(SsrwRootStorage& root, std::vector<std::uint32_t>& sectors
   for (std::uint32_t d = 0; d < h.difatSectors && sectors.size() < h.fatSectors; ++d) {
     const std::uint8_t* b = nullptr;
     if (next > kMaxRegSect || next >= fileSectors) return SSTG_ERROR_CORRUPT_FILE;
-    if (int rc = readSector(root, next, &b)) return rc;
+    if (int rc = rootStorageReadSector(root, next, &b)) return rc;
+    root.difatSectors.push_back(next);
     for (std::uint32_t i = 0; i < perDifat && sectors.size() < h.fatSectors; ++i) sectors.push_back(ZaSsrwSectors_le32(b + 4 * i));
     next = ZaSsrwSectors_le32(b + 4 * perDifat);
   }
   return sectors.size() == h.fatSectors ? SSTG_OK : SSTG_ERROR_CORRUPT_FILE;
 }
 
-int readFat(SsrwRootStorage& root, AllocTable& table, const std::vector<std::uint32_t>& sectors, std::uint32_t unit) {
+int fatReadFat(SsrwRootStorage& root, AllocTable& table, const std::vector<std::uint32_t>& sectors, std::uint32_t unit) {
   (void)unit;
   std::uint32_t per = root.sectorSize / 4;
   table.entries.assign(std::size_t(per) * sectors.size(), 0);
@@ -105,7 +106,7 @@ int readFat(SsrwRootStorage& root, AllocTable& table, const std::vector<std::uin
   for (std::size_t s = 0; s < sectors.size(); ++s) {
     const std::uint8_t* b = nullptr;
     if (sectors[s] > kMaxRegSect) return SSTG_ERROR_CORRUPT_FILE;
-    if (int rc = readSector(root, sectors[s], &b)) return rc;
+    if (int rc = rootStorageReadSector(root, sectors[s], &b)) return rc;
     for (std::uint32_t i = 0; i < per; ++i) {
       std::uint32_t v = ZaSsrwSectors_le32(b + 4 * i), at = std::uint32_t(s * per + i);
       table.entries[at] = v == kFreeSect ? kEndOfChain : v;
@@ -131,7 +132,7 @@ int countChain(const AllocTable& table, std::uint32_t start, std::uint32_t& coun
   return SSTG_OK;
 }
 
-int getChain(const AllocTable& table, std::uint32_t start, std::int64_t count, std::vector<std::uint32_t>& chain) {
+int fatGetChain(const AllocTable& table, std::uint32_t start, std::int64_t count, std::vector<std::uint32_t>& chain) {
   chain.clear();
   if (count < 0) {
     std::uint32_t n = 0;

@@ -12,6 +12,7 @@ struct ZaSsrwSourceMem {
   void** buffer;
   std::size_t size, capacity, position;
   bool readable, writable;
+  SsrwReallocFunc reallocFunc;
 };
 
 std::FILE* ZaSsrwSource_file(SsrwInputSource* s) { return static_cast<std::FILE*>(s->context); }
@@ -31,9 +32,39 @@ std::size_t ZaSsrwSource_memRead(void* b, std::size_t n, std::size_t c, SsrwInpu
   m->position += items * n;
   return items;
 }
-std::size_t ZaSsrwSource_memWrite(const void*, std::size_t, std::size_t, SsrwInputSource*) { return 0; }
+// Doubles the capacity until the bytes fit, 1024 at the least; a failed
+// reallocation keeps the old buffer.
+void ZaSsrwSource_memReserve(ZaSsrwSourceMem& m, std::size_t need) {
+  if (need <= m.capacity) return;
+  std::size_t capacity = m.capacity;
+  while (capacity < need) capacity = capacity * 2 <= 1023 ? 1024 : capacity * 2;
+  void* grown = m.reallocFunc(*m.buffer, capacity);
+  if (!grown) return;
+  *m.buffer = grown;
+  m.capacity = capacity;
+}
+
+std::size_t ZaSsrwSource_memWrite(const void* b, std::size_t n, std::size_t c, SsrwInputSource* s) {
+  ZaSsrwSourceMem* m = ZaSsrwSource_mem(s);
+  if (!m->writable || n == 0 || c > (SIZE_MAX - m->position) / n) return 0;
+  ZaSsrwSource_memReserve(*m, m->position + n * c);
+  if (m->position >= m->capacity) return 0;
+  auto* data = static_cast<std::uint8_t*>(*m->buffer);
+  // A write past the end leaves zeros in the gap, not what the allocator had.
+  if (m->position > m->size) std::memset(data + m->size, 0, m->position - m->size);
+  std::size_t items = std::min(c, (m->capacity - m->position) / n);
+  std::memcpy(data + m->position, b, items * n);
+  m->position += items * n;
+  m->size = std::max(m->size, m->position);
+  return items;
+}
+
 int ZaSsrwSource_memClose(SsrwInputSource* s) {
-  delete ZaSsrwSource_mem(s);
+  ZaSsrwSourceMem* m = ZaSsrwSource_mem(s);
+  if (m->reallocFunc && m->size != m->capacity && m->size) {
+    if (void* fitted = m->reallocFunc(*m->buffer, m->size)) *m->buffer = fitted;
+  }
+  delete m;
   return 0;
 }
 int ZaSsrwSource_memSeek(SsrwInputSource* s, std::int64_t o, int w) {
@@ -44,7 +75,9 @@ int ZaSsrwSource_memSeek(SsrwInputSource* s, std::int64_t o, int w) {
 }
 std::int64_t ZaSsrwSource_memTell(SsrwInputSource* s) { return std::int64_t(ZaSsrwSource_mem(s)->position); }
 int ZaSsrwSource_memTruncate(SsrwInputSource* s, std::int64_t length) {
-  ZaSsrwSource_mem(s)->size = std::size_t(length);
+  ZaSsrwSourceMem* m = ZaSsrwSource_mem(s);
+  if (length < 0 || std::size_t(length) > m->size) return -1;
+  m->size = std::size_t(length);
   return 0;
 }
 
@@ -76,10 +109,32 @@ SsrwInputSource* SsrwOpenMemForReading(void** buffer, std::size_t size) {
   if (!buffer || !*buffer) return nullptr;
   auto* s = static_cast<SsrwInputSource*>(std::malloc(sizeof(SsrwInputSource)));
   if (!s) return nullptr;
-  auto* m = new ZaSsrwSourceMem{buffer, size, size, 0, true, false};
+  auto* m = new ZaSsrwSourceMem{buffer, size, size, 0, true, false, nullptr};
   *s = {m, ZaSsrwSource_memRead, ZaSsrwSource_memWrite, ZaSsrwSource_memClose, ZaSsrwSource_memSeek, ZaSsrwSource_memTell, ZaSsrwSource_memTruncate};
   return s;
 }
+
+namespace {
+SsrwInputSource* ZaSsrwSource_memWritable(void** buffer, std::size_t capacity, SsrwReallocFunc reallocFunc, bool readable) {
+  if (!buffer || !*buffer || !reallocFunc) return nullptr;
+  auto* s = static_cast<SsrwInputSource*>(std::malloc(sizeof(SsrwInputSource)));
+  if (!s) return nullptr;
+  auto* m = new ZaSsrwSourceMem{buffer, 0, capacity, 0, readable, true, reallocFunc};
+  *s = {m, ZaSsrwSource_memRead, ZaSsrwSource_memWrite, ZaSsrwSource_memClose, ZaSsrwSource_memSeek, ZaSsrwSource_memTell, ZaSsrwSource_memTruncate};
+  return s;
+}
+}  // namespace
+
+SsrwInputSource* SsrwOpenMemForWriting(void** buffer, std::size_t capacity, SsrwReallocFunc reallocFunc) {
+  return ZaSsrwSource_memWritable(buffer, capacity, reallocFunc, false);
+}
+
+SsrwInputSource* SsrwOpenMemForReadWrite(void** buffer, std::size_t capacity, SsrwReallocFunc reallocFunc) {
+  return ZaSsrwSource_memWritable(buffer, capacity, reallocFunc, true);
+}
+
+std::size_t SsrwFwrite(const void* buffer, std::size_t itemSize, std::size_t count, SsrwInputSource* source) { return source->write(buffer, itemSize, count, source); }
+int SsrwFtruncate(SsrwInputSource* source, std::int64_t length) { return source->truncate(source, length); }
 
 std::size_t SsrwFread(void* buffer, std::size_t itemSize, std::size_t count, SsrwInputSource* source) { return source->read(buffer, itemSize, count, source); }
 int SsrwFseek(SsrwInputSource* source, std::int64_t offset, int whence) { return source->seek(source, offset, whence); }

@@ -16,7 +16,7 @@ int ZaSsrwStream_loadChain(SsrwRootStorage& root, std::int32_t entry, ChainBlock
   const AllocTable& table = block.mini ? root.miniFat : root.fat;
   std::uint64_t need = (block.size + unit - 1) / unit;
   if (need > table.length) return SSTG_ERROR_IO;
-  if (int rc = getChain(table, e.startSector, std::int64_t(need), block.chain)) return rc;
+  if (int rc = fatGetChain(table, e.startSector, std::int64_t(need), block.chain)) return rc;
   block.chainLoaded = true;
   return SSTG_OK;
 }
@@ -30,13 +30,13 @@ int ZaSsrwStream_readUnit(SsrwStream& s, std::uint32_t sector, std::uint32_t uni
     return rc;
   }
   const std::uint8_t* bytes = nullptr;
-  if (int rc = readSector(*s.root, sector, &bytes)) return rc;
+  if (int rc = rootStorageReadSector(*s.root, sector, &bytes)) return rc;
   std::memcpy(out, bytes, unit);
   return SSTG_OK;
 }
 }  // namespace
 
-int constructStream(SsrwRootStorage& root, SsrwStorage* parent, std::int32_t entry, std::uint32_t mode, std::unique_ptr<SsrwStream>& out) {
+int streamConstruct(SsrwRootStorage& root, SsrwStorage* parent, std::int32_t entry, std::uint32_t mode, std::unique_ptr<SsrwStream>& out) {
   DirEntry& e = root.toc[std::size_t(entry)];
   if (e.type != kEntryStream && e.type != kEntryRoot) return SSTG_ERROR_NOT_A_STREAM;
   std::shared_ptr<ChainBlock> block = e.block;
@@ -54,24 +54,31 @@ int constructStream(SsrwRootStorage& root, SsrwStorage* parent, std::int32_t ent
   s->mode = mode;
   s->block = block;
   if (block->mini) {
-    if (int rc = constructStream(root, nullptr, 0, mode, s->miniStream)) return rc;
+    if (int rc = streamConstruct(root, nullptr, 0, mode, s->miniStream)) return rc;
   }
   e.block = block;
   out = std::move(s);
   return SSTG_OK;
 }
 
-void closeStorageInternal(SsrwStorage* storage) {
+// Closes the storage's open children, newest first, and answers the first
+// failing close; every child is closed whatever happens.
+int closeStorageInternal(SsrwStorage* storage) {
+  int first = SSTG_OK;
   while (!storage->childStreams.empty()) {
     SsrwStream* s = storage->childStreams.back();
-    closeStream(&s);
+    int rc = closeStream(&s);
+    if (first == SSTG_OK) first = rc;
   }
   while (!storage->childStorages.empty()) {
     SsrwStorage* s = storage->childStorages.back();
     storage->childStorages.pop_back();
-    closeStorageInternal(s);
+    int rc = closeStorageInternal(s);
+    if (first == SSTG_OK) first = rc;
+    if (s->mode != STG_READ) ZaSsrw::touchEntry(*s->root, s->entry, false);
     delete s;
   }
+  return first;
 }
 }  // namespace ZaSsrw
 
@@ -82,7 +89,16 @@ int openStream(SsrwStorage* storage, const wchar_t* name, SsrwStream** stream) {
   if (int rc = ZaSsrw::findChild(*storage->root, storage->entry, name, found)) return rc;
   if (storage->root->toc[std::size_t(found)].type != ZaSsrw::kEntryStream) return SSTG_ERROR_NOT_A_STREAM;
   std::unique_ptr<SsrwStream> s;
-  if (int rc = ZaSsrw::constructStream(*storage->root, storage, found, storage->mode, s)) return rc;
+  if (int rc = ZaSsrw::streamConstruct(*storage->root, storage, found, storage->mode, s)) return rc;
+  if (storage->mode == STG_RW) {
+    s->buffer.assign(storage->root->sectorSize, 0);
+    if (int rc = ZaSsrw::streamUpgradeMiniToRegular(*s)) {
+      ZaSsrw::DirEntry& e = storage->root->toc[std::size_t(found)];
+      s->block.reset();
+      if (e.block.use_count() == 1) e.block.reset();
+      return rc;
+    }
+  }
   storage->childStreams.push_back(s.get());
   *stream = s.release();
   return SSTG_OK;
@@ -91,6 +107,7 @@ int openStream(SsrwStorage* storage, const wchar_t* name, SsrwStream** stream) {
 int closeStream(SsrwStream** stream) {
   if (!stream || !*stream) return SSTG_ERROR_ILLEGAL_CALL;
   SsrwStream* s = *stream;
+  int rc = s->mode == STG_READ ? SSTG_OK : ZaSsrw::finishStream(*s);
   if (s->parent) {
     auto& list = s->parent->childStreams;
     list.erase(std::remove(list.begin(), list.end(), s), list.end());
@@ -101,12 +118,14 @@ int closeStream(SsrwStream** stream) {
   if (block.use_count() == 2) e.block.reset();
   delete s;
   *stream = nullptr;
-  return SSTG_OK;
+  return rc;
 }
 
 int streamRead(SsrwStream* stream, void* buffer, std::uint32_t* count) {
   if (!stream || !buffer || !count || stream->mode == STG_WRITE) return SSTG_ERROR_ILLEGAL_CALL;
   if (*count == 0) return SSTG_OK;
+  // A sector still being written is read back from the source.
+  if (int rc = ZaSsrw::streamFlushToDisk(*stream)) return rc;
   const ZaSsrw::ChainBlock& block = *stream->block;
   if (stream->position >= block.size) {
     *count = 0;
@@ -140,6 +159,7 @@ int streamSeek64(SsrwStream* stream, std::int64_t offset, int whence) {
   if (!stream || whence < 0 || whence > 2) return SSTG_ERROR_ILLEGAL_CALL;
   std::int64_t base = whence == 0 ? 0 : whence == 1 ? std::int64_t(stream->position) : std::int64_t(stream->block->size);
   if ((offset < 0 && base + offset < 0) || (offset > 0 && base > INT64_MAX - offset)) return SSTG_ERROR_ILLEGAL_CALL;
+  if (int rc = ZaSsrw::streamFlushToDisk(*stream)) return rc;
   stream->position = std::uint64_t(base + offset);
   return SSTG_OK;
 }

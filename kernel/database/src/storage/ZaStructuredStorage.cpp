@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "storage/ZaSsrwImpl.h"
+#include "database/root/ZaDbFileLiterals.h"
 
 namespace {
 
@@ -15,12 +16,13 @@ bool ZaStructuredStorage_sourceComplete(const SsrwInputSource* s) {
 int ZaStructuredStorage_readTables(SsrwRootStorage& root) {
   std::vector<std::uint32_t> sectors;
   if (int rc = ZaSsrw::collectFatSectors(root, sectors)) return rc;
-  if (int rc = ZaSsrw::readFat(root, root.fat, sectors, root.sectorSize)) return rc;
-  std::vector<std::uint32_t> miniSectors;
+  if (int rc = ZaSsrw::fatReadFat(root, root.fat, sectors, root.sectorSize)) return rc;
+  root.fatSectors = sectors;
+  std::vector<std::uint32_t>& miniSectors = root.miniFatSectors;
   if (root.header.miniFatSectors != 0) {
-    if (int rc = ZaSsrw::getChain(root.fat, root.header.firstMiniFatSector, root.header.miniFatSectors, miniSectors)) return rc;
+    if (int rc = ZaSsrw::fatGetChain(root.fat, root.header.firstMiniFatSector, root.header.miniFatSectors, miniSectors)) return rc;
   }
-  return ZaSsrw::readFat(root, root.miniFat, miniSectors, ZaSsrw::kMiniSize);
+  return ZaSsrw::fatReadFat(root, root.miniFat, miniSectors, ZaSsrw::kMiniSize);
 }
 
 int ZaStructuredStorage_openInternal(SsrwInputSource* source, bool owns, std::uint32_t mode, SsrwRootStorage** out) {
@@ -44,8 +46,36 @@ int ZaStructuredStorage_openInternal(SsrwInputSource* source, bool owns, std::ui
   return SSTG_OK;
 }
 
-// The modes an open accepts: reading only, until the write-out exists.
-int ZaStructuredStorage_checkOpenMode(std::uint32_t mode) { return mode == STG_READ ? SSTG_OK : SSTG_ERROR_ACCESS_DENIED; }
+int ZaStructuredStorage_checkOpenMode(std::uint32_t mode) { return mode == STG_READ || mode == STG_RW ? SSTG_OK : SSTG_ERROR_ACCESS_DENIED; }
+int ZaStructuredStorage_checkCreateMode(std::uint32_t mode) { return mode == STG_WRITE || mode == STG_RW ? SSTG_OK : SSTG_ERROR_ACCESS_DENIED; }
+
+// Sizes below one directory entry per sector cannot hold the directory, and
+// the reader takes none above 64 KiB.
+bool ZaStructuredStorage_sectorSizeOk(std::uint32_t size) { return size == 0 || (size >= 128 && size <= 65536 && (size & (size - 1)) == 0); }
+
+int ZaStructuredStorage_createInternal(SsrwInputSource* source, bool owns, std::uint32_t mode, std::uint32_t sectorSize, SsrwRootStorage** out) {
+  auto root = std::make_unique<SsrwRootStorage>();
+  root->source = source;
+  root->ownsSource = owns;
+  root->mode = mode;
+  root->dirty = true;
+  root->sectorSize = sectorSize ? sectorSize : 512;
+  root->header.sectorShift = std::uint16_t(SsrwUINTLog2(root->sectorSize));
+  root->header.majorVersion = root->sectorSize == 512 ? 3 : 4;
+  root->header.firstDirSector = root->header.firstMiniFatSector = root->header.firstDifatSector = ZaSsrw::kEndOfChain;
+  std::fill(root->header.difat, root->header.difat + 109, ZaSsrw::kFreeSect);
+  root->sectorBuffer.assign(root->sectorSize, 0);
+  root->nil.colour = 1;
+  std::int32_t top = ZaSsrw::tocAddEntry(*root);
+  ZaSsrw::directoryInitEntry(root->toc[std::size_t(top)], ZaDbFileLiterals::Ole::kRootEntryName, ZaSsrw::kEntryRoot);
+  root->toc[std::size_t(top)].colour = 1;
+  root->rootStorage = std::make_unique<SsrwStorage>();
+  root->rootStorage->root = root.get();
+  root->rootStorage->mode = mode;
+  if (int rc = ZaSsrw::writeHeader(*root)) return rc == SSTG_ERROR_IO ? SSTG_ERROR_IO : rc;
+  *out = root.release();
+  return SSTG_OK;
+}
 
 void ZaStructuredStorage_release(SsrwInputSource* source, bool owns) {
   if (owns) SsrwFclose(source);
@@ -55,6 +85,13 @@ void ZaStructuredStorage_release(SsrwInputSource* source, bool owns) {
 int ZaStructuredStorage_openOwned(SsrwInputSource* source, bool owns, std::uint32_t mode, SsrwRootStorage** root) {
   if (!source) return SSTG_ERROR_OPEN_FAILED;
   int rc = ZaStructuredStorage_openInternal(source, owns, mode, root);
+  if (rc != SSTG_OK) ZaStructuredStorage_release(source, owns);
+  return rc;
+}
+
+int ZaStructuredStorage_createOwned(SsrwInputSource* source, bool owns, std::uint32_t mode, std::uint32_t sectorSize, SsrwRootStorage** root) {
+  if (!source) return SSTG_ERROR_IO;
+  int rc = ZaStructuredStorage_createInternal(source, owns, mode, sectorSize, root);
   if (rc != SSTG_OK) ZaStructuredStorage_release(source, owns);
   return rc;
 }
@@ -121,14 +158,55 @@ int openStructuredStorageInStream(std::FILE* file, std::uint32_t mode, SsrwRootS
   return ZaStructuredStorage_openOwned(SsrwConnectToExternalFile(file), false, mode, root);
 }
 
+int createStructuredStorage(const char* path, std::uint32_t mode, SsrwRootStorage** root) {
+  if (!path || !*path) return SSTG_ERROR_ILLEGAL_CALL;
+  std::vector<wchar_t> wide(std::strlen(path) + 1);
+  if (std::mbstowcs(wide.data(), path, wide.size()) == std::size_t(-1)) return SSTG_ERROR_ILLEGAL_CALL;
+  return createStructuredStorageEx(wide.data(), mode, root, 0);
+}
+
+int createStructuredStorageEx(const wchar_t* path, std::uint32_t mode, SsrwRootStorage** root, std::uint32_t sectorSize) {
+  if (!path || !*path || !root || !ZaStructuredStorage_sectorSizeOk(sectorSize)) return SSTG_ERROR_ILLEGAL_CALL;
+  if (int rc = ZaStructuredStorage_checkCreateMode(mode)) return rc;
+  return ZaStructuredStorage_createOwned(SsrwOpenFile(path, L"w+b"), true, mode, sectorSize, root);
+}
+
+int createStructuredStorageInBuf(void** buffer, std::size_t capacity, SsrwReallocFunc reallocFunc, std::uint32_t mode, SsrwRootStorage** root) {
+  return createStructuredStorageInBufEx(buffer, capacity, reallocFunc, mode, root, 0);
+}
+
+int createStructuredStorageInBufEx(void** buffer, std::size_t capacity, SsrwReallocFunc reallocFunc, std::uint32_t mode, SsrwRootStorage** root,
+                                   std::uint32_t sectorSize) {
+  if (!buffer || !*buffer || !reallocFunc || !root || !ZaStructuredStorage_sectorSizeOk(sectorSize)) return SSTG_ERROR_ILLEGAL_CALL;
+  if (int rc = ZaStructuredStorage_checkCreateMode(mode)) return rc;
+  return ZaStructuredStorage_createOwned(SsrwOpenMemForReadWrite(buffer, capacity, reallocFunc), true, mode, sectorSize, root);
+}
+
+int createStructuredStorageInStream(std::FILE* file, std::uint32_t mode, SsrwRootStorage** root) {
+  return createStructuredStorageInStreamEx(file, mode, root, 0);
+}
+
+int createStructuredStorageInStreamEx(std::FILE* file, std::uint32_t mode, SsrwRootStorage** root, std::uint32_t sectorSize) {
+  if (!file || !root || !ZaStructuredStorage_sectorSizeOk(sectorSize)) return SSTG_ERROR_ILLEGAL_CALL;
+  if (int rc = ZaStructuredStorage_checkCreateMode(mode)) return rc;
+  return ZaStructuredStorage_createOwned(SsrwConnectToExternalFile(file), false, mode, sectorSize, root);
+}
+
+int createStructuredStorageInSource(SsrwInputSource* source, std::uint32_t mode, SsrwRootStorage** root, std::uint32_t sectorSize) {
+  if (!ZaStructuredStorage_sourceComplete(source) || !root || !ZaStructuredStorage_sectorSizeOk(sectorSize)) return SSTG_ERROR_ILLEGAL_CALL;
+  if (int rc = ZaStructuredStorage_checkCreateMode(mode)) return rc;
+  return ZaStructuredStorage_createInternal(source, true, mode, sectorSize, root);
+}
+
 int closeStructuredStorage(SsrwRootStorage** root) {
   if (!root || !*root) return SSTG_ERROR_ILLEGAL_CALL;
   SsrwRootStorage* r = *root;
+  int rc = r->dirty && r->mode != STG_READ ? ZaSsrw::rootStorageFinalWrite(*r) : SSTG_OK;
   if (r->rootStorage) ZaSsrw::closeStorageInternal(r->rootStorage.get());
   ZaStructuredStorage_release(r->source, r->ownsSource);
   delete r;
   *root = nullptr;
-  return SSTG_OK;
+  return rc;
 }
 
 int getStorageFromRoot(SsrwRootStorage* root, SsrwStorage** storage) {
@@ -160,10 +238,11 @@ int closeStorage(SsrwStorage** storage) {
   SsrwStorage* s = *storage;
   auto& list = s->parent->childStorages;
   list.erase(std::remove(list.begin(), list.end(), s), list.end());
-  ZaSsrw::closeStorageInternal(s);
+  int rc = ZaSsrw::closeStorageInternal(s);
+  if (s->mode != STG_READ) ZaSsrw::touchEntry(*s->root, s->entry, false);
   delete s;
   *storage = nullptr;
-  return SSTG_OK;
+  return rc;
 }
 
 int countChildren(SsrwStorage* storage, std::uint32_t* count) {

@@ -1760,3 +1760,40 @@ inline constexpr R12HeaderView kHeaderView[] = {
     {"$SNAPBASE", 0x0FA, 2},   {"$SNAPANG", 0x10A, 4},   {"$SNAPSTYLE", 0x112, 0},   {"$SNAPISOPAIR", 0x114, 0},
     {"$GRIDMODE", 0x116, 0},   {"$GRIDUNIT", 0x118, 2},  {"$VIEWDIR", 0x239, 3},     {"$FASTZOOM", 0x341, 0}};
 }  // namespace ZaDbFileLiterals::DwgR12
+
+// OLE items: the modules that install item handlers, the standard streams
+// of an OLE object's compound document (\1 and \2 are U+0001 and U+0002),
+// the program ids and type names its analysis compares, and the module
+// property of the handler module.
+namespace ZaDbFileLiterals::Ole {
+/// The application a frame's handler is looked for under (the class name).
+inline constexpr const wchar_t* kItemHandlerAppName = L"ZaOleItemHandler";
+/// The module of the handler that reads compound documents.
+inline constexpr const wchar_t* kSsItemHandlerModuleName = L"ZaOleSsItemHandler";
+inline constexpr const wchar_t* kCompObjStream = L"\x0001" L"CompObj";
+inline constexpr const wchar_t* kOleStream = L"\x0001" L"Ole";
+inline constexpr const wchar_t* kOle10NativeStream = L"\x0001" L"Ole10Native";
+/// The presentation streams: the prefix, then three digits 000 to 010.
+inline constexpr const wchar_t* kOlePresPrefix = L"\x0002" L"OlePres";
+inline constexpr const wchar_t* kContentsStream = L"CONTENTS";
+inline constexpr const wchar_t* kRootEntryName = L"Root Entry";
+inline constexpr const char* kPBrushProgId = "PBrush";
+inline constexpr const char* kOlePackageProgId = "OLE Package";
+inline constexpr const char* kPackageProgId = "Package";
+inline constexpr const char* kStaticDibProgId = "StaticDib";
+inline constexpr const char* kStaticEmfProgId = "StaticEnhancedMetafile";
+inline constexpr const char* kStaticMarker = "Static";
+inline constexpr const wchar_t* kPaintbrushUserType = L"Paintbrush Picture";
+inline constexpr const wchar_t* kWmfSkipGetRaster = L"WmfSkipGetRaster";
+}  // namespace ZaDbFileLiterals::Ole
+
+// The default document properties the structured-storage library writes
+// into a new document's summary information.
+namespace ZaDbFileLiterals::Ssrw {
+inline constexpr const wchar_t* kSummaryInformation = L"\x0005" L"SummaryInformation";
+inline constexpr const wchar_t* kDocumentSummaryInformation = L"\x0005" L"DocumentSummaryInformation";
+inline constexpr const char* kDefaultTitle = "No title";
+inline constexpr const char* kDefaultAuthor = " Auto-generated";
+inline constexpr const char* kDefaultSubject = "unknown";
+inline constexpr const char* kApplicationName = "ZaStructuredStorage 3.0";
+}  // namespace ZaDbFileLiterals::Ssrw

@@ -12,8 +12,11 @@
 /// The graphics view's abstract-view extension lives in the graphics
 /// library, out of this library's reach: the graphics module attaches it.
 ///
-/// TODO-INTEGRATION: waits for OLE items and the root value types of the
-/// reflection library, which join the registration.
+/// The OLE item handler classes (the handler interface, its base and the
+/// frame's item stream) are among the registered classes.
+///
+/// TODO-INTEGRATION: waits for the root value types of the reflection
+/// library, which join the registration.
 class ZaDbRootModuleObject : public ZaRxModule {
  public:
   /// Throws ZaError(eExtendedError) when a class is registered already.
