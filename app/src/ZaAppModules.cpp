@@ -1,7 +1,6 @@
 // The converter's static module map. Modules are listed in the order the
 // converter knows them; rows join the map as their modules are built:
 // "ModelerGeometry",
-// "ZaOleSsItemHandler",
 // "AcIdViewObj", "AECIIB", "ZaZurevAreRiv", "DuDavedoziver",
 // "KV_DynBlocks", "KV_3DSolidHistory", "RoDarED",
 // "VN_ModelerGeometry", "ZaSpatialReference", "ZaGeoData",
@@ -20,6 +19,7 @@
 #include "app/ZaAppDrawingAccess.h"
 #include "database/database/ZaDbCoreModule.h"
 #include "database/images/ISMModule.h"
+#include "database/ole/ZaOleSsItemHandler.h"
 #include "database/wipeout/WipeOutModule.h"
 #include "entities/module/ZaDbEntitiesModule.h"
 #include "entities/rtext/RText.h"
@@ -46,6 +46,7 @@ const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
       {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},
       {L"RasterProcessor", zarxCreateModuleObject_For_ZaRasterProcessingServicesImpl},
       {L"VizAzarad.qxv", zarxCreateModuleObject_For_BitmapModule},
+      {L"ZaOleSsItemHandler", zarxCreateModuleObject_For_ZaOleSsItemHandlerModuleImpl},
       {L"KV_PdfExport", zarxCreateModuleObject_For_ZaPdfExportModule},
       {L"KV_Dwf7Import", zarxCreateModuleObject_For_Dwf7ImportModule},
       {L"VN_Db", zarxCreateModuleObject_For_ZaDgnModule},

@@ -1,9 +1,11 @@
 // The draw order on the page: drawings whose draw-order table puts a hatch
-// under its text show the text over the fill. The page is rendered with
+// under its text show the text over the fill, and the fill keeps the text's
+// box clear where the hatch has a text box loop. The page is rendered with
 // pdftoppm and its pixels are read: dark pixels with the fill's magenta on
 // both sides are text drawn over the fill (hidden text leaves none; the
-// fill's own boundary lines have the fill on one side only). Skipped
-// without the drawings or pdftoppm.
+// fill's own boundary lines have the fill on one side only), dark pixels
+// with white on both sides text in a clear box. Skipped without the
+// drawings or pdftoppm.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,27 +42,35 @@ Image readPpm(const fs::path& path) {
 }
 
 bool magenta(const unsigned char* p) { return p[0] > 200 && p[1] < 80 && p[2] > 200; }
+bool white(const unsigned char* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; }
 bool dark(const unsigned char* p) { return p[0] < 110 && p[1] < 110 && p[2] < 110; }
 
-/// Dark pixels with a magenta pixel within `reach` to their left and to
+/// Dark pixels with a pixel of `ground` within `reach` to their left and to
 /// their right on the same row.
-int textOverFill(const Image& image, int reach = 4) {
+int textOn(const Image& image, bool (*ground)(const unsigned char*), int reach = 4) {
   int count = 0;
   for (int y = 0; y < image.height; ++y)
     for (int x = reach; x + reach < image.width; ++x) {
       if (!dark(image.at(x, y))) continue;
       bool left = false, right = false;
       for (int d = 1; d <= reach; ++d) {
-        left = left || magenta(image.at(x - d, y));
-        right = right || magenta(image.at(x + d, y));
+        left = left || ground(image.at(x - d, y));
+        right = right || ground(image.at(x + d, y));
       }
       if (left && right) ++count;
     }
   return count;
 }
 
-const char* const kFiles[] = {"ezdxf/examples_dxf/hatch_text_box_in_fill.dxf",
-                              "ezdxf/examples_dxf/hatch_text_box_overlapping_fill_and_hole.dxf"};
+/// The text box lies inside the fill in the first drawing (the box stays
+/// clear: no text over the fill); in the second it reaches into the fill's
+/// hole, where the even-odd fill of box and hole paints it, text on top.
+struct Drawing {
+  const char* file;
+  bool textOverFill;
+};
+const Drawing kFiles[] = {{"ezdxf/examples_dxf/hatch_text_box_in_fill.dxf", false},
+                          {"ezdxf/examples_dxf/hatch_text_box_overlapping_fill_and_hole.dxf", true}};
 
 TEST(AppDrawOrderPage, TextDrawnOverTheFillItsTableOrders) {
   const fs::path realWorld = fs::path(ZA_CORPUS_DIR) / ".." / "realworld";
@@ -70,9 +80,9 @@ TEST(AppDrawOrderPage, TextDrawnOverTheFillItsTableOrders) {
   fs::remove_all(dir);
   fs::create_directories(dir / "tmp");
   int checked = 0;
-  for (const char* file : kFiles) {
-    SCOPED_TRACE(file);
-    const fs::path input = realWorld / file;
+  for (const Drawing& drawing : kFiles) {
+    SCOPED_TRACE(drawing.file);
+    const fs::path input = realWorld / drawing.file;
     if (!fs::is_regular_file(input)) continue;
     fs::remove(dir / "out.pdf");
     ASSERT_EQ(zatest_support::convertInto(dir, input), 0);
@@ -80,7 +90,11 @@ TEST(AppDrawOrderPage, TextDrawnOverTheFillItsTableOrders) {
     ASSERT_EQ(std::system(render.c_str()), 0);
     const Image page = readPpm(dir / "page.ppm");
     ASSERT_GT(page.width, 0);
-    EXPECT_GT(textOverFill(page), 20);
+    if (drawing.textOverFill)
+      EXPECT_GT(textOn(page, magenta), 20);
+    else
+      EXPECT_EQ(textOn(page, magenta), 0);
+    EXPECT_GT(textOn(page, white), 20);
     ++checked;
   }
   fs::remove_all(dir);
