@@ -157,6 +157,7 @@ void ZaDbTableStyleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType sav
   using namespace zadb_tsconvert;
   if (dropFromFile(object, saveType, version)) return removeFromOwner(object);
   ZaDbObjectImpl::decomposeForSave(object, saveType, version);
+  ZaDbTableStyle::parkTemplate(object, saveType, version);
   // A style read from a file and never composed keeps its legacy values
   // and records as read.
   const ZaDbStub* stub = object->objectId();
@@ -169,7 +170,6 @@ void ZaDbTableStyleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType sav
   if (version <= ZaDb::kDHL_1800) writeRoundTrip(object, this);
   // DWG files of R2010 on keep the cell styles in the record itself.
   if (version < ZaDb::kDHL_1024 || saveType != ZaDb::kDwg) writeCellStyleMap(object, this);
-  ZaDbTableStyle::parkTemplate(object, saveType, version);
 }
 
 void ZaDbTableStyleImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {

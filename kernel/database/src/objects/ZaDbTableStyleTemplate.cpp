@@ -19,6 +19,24 @@ void eraseObject(const ZaDbObjectId& id) {
   ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForWrite);
   if (object) object->erase(true);
 }
+
+/// The template a DXF save parked in the style's extension dictionary; a
+/// load of a file of the current version composes no style, so it stays
+/// there. Null when there is none.
+ZaDbObjectId parkedTemplate(const ZaDbObject* style) {
+  const ZaDbObjectId dictId = style->extensionDictionary();
+  if (dictId.isNull() || !g_test) return ZaDbObjectId();
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictId.openObject(ZaDb::kForRead).get());
+  const ZaDbObjectId id = dict ? dict->getAt(ZaDbFileLiterals::TableStyleRecords::kTemplateKey) : ZaDbObjectId();
+  ZaSmartPtr<ZaDbObject> object = id.isNull() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForRead);
+  return object && g_test(object.get()) ? id : ZaDbObjectId();
+}
+
+/// Erases the style's template, its own or the parked one.
+void eraseTemplate(ZaDbTableStyle* style, ZaDbTableStyleImpl* s) {
+  eraseObject(s->templateId.isNull() ? parkedTemplate(style) : s->templateId);
+  s->templateId = ZaDbObjectId();
+}
 }  // namespace zadb_tstemplate
 
 void ZaDbTableStyle::setTemplateHooks(TemplateMerger merger, TemplateTest test) {
@@ -28,15 +46,14 @@ void ZaDbTableStyle::setTemplateHooks(TemplateMerger merger, TemplateTest test) 
 
 ZaDbObjectId ZaDbTableStyle::getTemplate() const {
   assertReadEnabled();
-  return styleImpl()->templateId;
+  const ZaDbObjectId own = styleImpl()->templateId;
+  return own.isNull() ? zadb_tstemplate::parkedTemplate(this) : own;
 }
 
 ZaDbObjectId ZaDbTableStyle::removeTemplate() {
   assertWriteEnabled();
-  const ZaDbObjectId old = styleImpl()->templateId;
-  if (old.isNull()) return old;
-  zadb_tstemplate::eraseObject(old);
-  styleImpl()->templateId = ZaDbObjectId();
+  const ZaDbObjectId old = getTemplate();
+  if (!old.isNull()) zadb_tstemplate::eraseTemplate(this, styleImpl());
   return old;
 }
 
@@ -44,10 +61,7 @@ void ZaDbTableStyle::setTemplate(const ZaDbObjectId& templateId, int option) {
   if (templateId.isNull()) return;
   assertWriteEnabled();
   if (!zadb_tstemplate::g_merger) throw ZaError(eNotInitializedYet);
-  if (!styleImpl()->templateId.isNull()) {
-    zadb_tstemplate::eraseObject(styleImpl()->templateId);
-    styleImpl()->templateId = ZaDbObjectId();
-  }
+  zadb_tstemplate::eraseTemplate(this, styleImpl());
   ZaSmartPtr<ZaDbObject> tableTemplate = templateId.safeOpenObject(ZaDb::kForWrite);
   zadb_tstemplate::g_merger(this, tableTemplate.get(), option);
   tableTemplate->setOwnerId(objectId());
@@ -66,7 +80,10 @@ void ZaDbTableStyle::parkTemplate(ZaDbObject* style, ZaDb::SaveType saveType, Za
       ZaDbDictionary::cast(dictId.isNull() ? nullptr : dictId.openObject(ZaDb::kForWrite).get());
   if (!dict) return;
   dict->setAt(ZaDbFileLiterals::TableStyleRecords::kTemplateKey, tableTemplate.get());
+  // The style too: only a style composed after the load takes its
+  // template back.
   ZaDbDatabaseImpl::getImpl(db)->addToRecompose(id);
+  ZaDbDatabaseImpl::getImpl(db)->addToRecompose(style->objectId());
 }
 
 bool ZaDbTableStyle::takeTemplateBack(ZaDbObject* style, ZaDbDictionary* dict) {
