@@ -152,6 +152,77 @@ TEST(ZaDbTableTemplate, RecordsAreTheContentsAndAnEmptySection) {
   EXPECT_EQ(bad->dxfInFields(&dxf), eInvalidDrawing);
 }
 
+/// A drawing with a second table style "Source" holding a cell style
+/// "Notes", and a template of three rows (title, header, notes) in that
+/// style, whose cell (2, 1) names "Notes" itself.
+struct MergeDrawing {
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaDbObjectId target, templateId;
+  std::uint32_t notes = 0;
+  MergeDrawing() {
+    db->initialize();
+    target = db->tablestyle();
+    ZaSmartPtr<ZaDbTableStyle> source = ZaDbTableStyle::createObject();
+    const ZaDbObjectId sourceId = source->postTableStyleToDb(db.get(), L"Source");
+    source->setDatabaseDefaults(db.get());
+    source->styleImpl()->addCellStyle(L"Notes");
+    notes = std::uint32_t(source->cellStyleId(L"Notes"));
+    ZaSmartPtr<ZaDbTableTemplate> t = ZaDbTableTemplate::createObject();
+    t->ZaDbLinkedTableData::setSize(3, 2);
+    t->setTableStyleId(sourceId);
+    ZaDbLinkedTableDataImpl* d = t->tableDataImpl();
+    d->getRow(0)->cellStyleId = std::uint32_t(source->cellStyleId(L"_TITLE"));
+    d->getRow(1)->cellStyleId = std::uint32_t(source->cellStyleId(L"_HEADER"));
+    d->getRow(2)->cellStyleId = notes;
+    d->getCell(2, 1)->cellStyleId = notes;
+    templateId = db->addZaDbObject(t.get());
+  }
+  std::string ids() {
+    ZaSmartPtr<ZaDbTableTemplate> t = ZaDbTableTemplate::cast(templateId.safeOpenObject(ZaDb::kForRead).get());
+    const ZaDbLinkedTableDataImpl* d = t->tableDataImpl();
+    std::string out;
+    for (int r = 0; r < 3; ++r) out += std::to_string(d->getRow(r)->cellStyleId) + " ";
+    return out + std::to_string(d->getCell(2, 1)->cellStyleId);
+  }
+};
+
+// Catches styles the target lacks copied in despite option 8 (the rows then
+// take the standard style of their place, the cells none), not copied
+// without it, equal styles added again as copies, and the template not
+// taken over.
+TEST(ZaDbTableTemplate, SetTemplateMergesCellStyles) {
+  TemplateFileRuntime rt;
+  {
+    MergeDrawing m;
+    ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(m.target.safeOpenObject(ZaDb::kForWrite).get());
+    const int before = style->numCellStyles();
+    style->setTemplate(m.templateId, 8);
+    EXPECT_EQ(m.ids(), "1 2 3 0");
+    EXPECT_EQ(style->numCellStyles(), before);
+    EXPECT_EQ(style->getTemplate(), m.templateId);
+  }
+  {
+    MergeDrawing m;
+    ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(m.target.safeOpenObject(ZaDb::kForWrite).get());
+    style->setTemplate(m.templateId, 1);
+    const std::uint32_t copied = std::uint32_t(style->cellStyleId(L"Notes"));
+    EXPECT_NE(copied, 0u);
+    EXPECT_EQ(m.ids(), "1 2 " + std::to_string(copied) + " " + std::to_string(copied));
+    EXPECT_EQ(style->cellStyleId(L"Copy of _TITLE"), 0);
+    // A new template replaces the old one, which is erased.
+    MergeDrawing other;
+    ZaSmartPtr<ZaDbTableTemplate> second = ZaDbTableTemplate::createObject();
+    second->setTableStyleId(m.target);
+    second->tableDataImpl()->getRow(0)->cellStyleId = 1;
+    const ZaDbObjectId secondId = m.db->addZaDbObject(second.get());
+    second.release();
+    style->setTemplate(secondId, 8);
+    EXPECT_TRUE(m.templateId.isErased());
+    EXPECT_EQ(style->getTemplate(), secondId);
+    EXPECT_ZA_ERROR(style->setTemplate(m.target, 0), eNotThatKindOfClass);
+  }
+}
+
 ZaSmartPtr<ZaDbTable> firstTable(ZaDbDatabase* db) {
   for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
     ZaSmartPtr<ZaDbObject> object = ZaDbObjectId(it.getCurrentObjectId()).openObject(ZaDb::kForWrite);
@@ -233,6 +304,29 @@ TEST(ZaDbTableTemplate, RealTableCapturedStampedAndSavedWithItsStyle) {
   EXPECT_EQ(style->removeTemplate(), templateId);
   EXPECT_TRUE(style->getTemplate().isNull());
   EXPECT_TRUE(templateId.isErased());
+}
+
+// Catches a table of the corpus drawings whose cells, sizes, merges or
+// formats a capture and a stamp do not carry over.
+TEST(ZaDbTableTemplate, CorpusTablesCapturedAndStamped) {
+  TemplateFileRuntime rt;
+  int seen = 0;
+  for (const char* name : {"example_2007.dwg", "example_2018.dwg"}) {
+    const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(name);
+    DwgDrawing drawing(dwgFileBytes(path));
+    ZaSmartPtr<ZaDbTable> table = firstTable(drawing.db.get());
+    ASSERT_TRUE(table.get());
+    ZaSmartPtr<ZaDbTableTemplate> t = ZaDbTableTemplate::createObject();
+    ASSERT_EQ(t->capture(table.get(), kAll), eOk);
+    ZaSmartPtr<ZaDbTable> stamped = ZaDbTable::createObject();
+    ASSERT_EQ(t->createTable(stamped.get(), kAll), eOk);
+    EXPECT_EQ(layoutOf(stamped->content().get()), layoutOf(table->content().get()));
+    EXPECT_EQ(int(stamped->numRows()), table->content()->numRows());
+    ++seen;
+  }
+  if (seen == 0) GTEST_SKIP() << "no corpus drawings";
 }
 
 }  // namespace zatest_ZaDbTableTemplateTest
