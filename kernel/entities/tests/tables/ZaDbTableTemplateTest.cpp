@@ -97,6 +97,11 @@ TEST(ZaDbTableTemplate, CaptureAndCreateTable) {
   EXPECT_EQ(stamped->numColumns(), 4u);
   EXPECT_EQ(layoutOf(stamped->content().get()), layoutOf(table->content().get()));
 
+  // The class as files name it, below the table content.
+  EXPECT_EQ(std::string((const char*)ZaDbTableTemplate::desc()->dxfName()), "TABLETEMPLATE");
+  EXPECT_EQ(ZaDbTableTemplate::desc()->myParent(), ZaDbTableContent::desc());
+  EXPECT_ZA_ERROR(ZaDbTableTemplate::rxInit(), eExtendedError);
+
   ZaSmartPtr<ZaDbTableTemplate> empty = ZaDbTableTemplate::createObject();
   empty->clear();
   EXPECT_ZA_ERROR(empty->createTable(stamped.get(), kAll), eInvalidInput);
