@@ -3,6 +3,8 @@
 // its new-table mark even when nothing fits; the general copy's errors.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "TableEditTestSupport.h"
 
 namespace zatest_ZaDbTableCopyTest {
@@ -63,6 +65,31 @@ TEST(ZaDbTableCopy, GeneralCopyRefusesOtherObjects) {
   EXPECT_ZA_ERROR(table->copyFrom(static_cast<const ZaRxObject*>(nullptr)), eNullObjectPointer);
   ZaSmartPtr<ZaDbLine> line = ZaDbLine::createObject();
   EXPECT_ZA_ERROR(table->copyFrom(line.get()), eWrongObjectType);
+}
+
+// Catches reads outside the grid of a table as a damaged file leaves it:
+// a row shorter than the others, merges outside the grid or with negative
+// corners. Walking, copying and editing it visit only cells that exist and
+// refuse what cannot be done.
+TEST(ZaDbTableCopy, DamagedTablesAreWalkedAndCopiedSafely) {
+  TableEditRuntime rt;
+  ZaSmartPtr<ZaDbTable> damaged = newTable(3, 3);
+  ZaSmartPtr<ZaDbTableContent> content = damaged->content();
+  fillGrid(content.get(), 3, 3);
+  content->tableDataImpl()->getRow(1)->cells.setLogicalLength(1);
+  setMerges(content.get(), {{5, 5, 9, 9}, {-3, 0, 1, 1}, {0, 0, INT_MAX, INT_MAX}});
+  const auto all = ZaDb::TableIteratorOption(ZaDb::kTableIteratorSkipMerged | ZaDb::kTableIteratorSkipReadOnlyContent |
+                                             ZaDb::kTableIteratorSkipReadOnlyFormat);
+  ZaDbTableIterator it(damaged.get(), {0, 0, 100, 100}, all);
+  int visited = 0;
+  for (; !it.done() && visited < 100; it.step()) ++visited;
+  EXPECT_EQ(visited, 7);  // row 1 holds one cell
+  ZaSmartPtr<ZaDbTable> target = newTable(3, 3);
+  target->copyFrom(damaged.get(), ZaDb::kTableCopyNone, {0, 0, 2, 2}, {0, 0, 2, 2}, nullptr);
+  EXPECT_EQ(gridTexts(target->content().get()), "00 01 02/10 - -/20 21 22");
+  EXPECT_ZA_ERROR(content->deleteColumn(1, 1), eInvalidIndex);
+  EXPECT_ZA_ERROR(target->copyFrom(damaged.get(), ZaDb::kTableCopyNone, {0, 0, -1, 2}, {0, 0, 2, 2}, nullptr),
+                  eInvalidInput);
 }
 
 }  // namespace zatest_ZaDbTableCopyTest
