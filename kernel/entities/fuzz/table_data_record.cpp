@@ -1,11 +1,13 @@
 // Fuzz target of the table grid, cell style map and data table records: the
 // first byte picks the file version (bits 0 and 1: R2004, R2007, R2010,
 // R2018), DWG or DXF (bit 2), the record (bit 3 the cell style map, else
-// bit 5 the data table, else bit 6 the table content, else bit 7 the table
-// geometry, else the grid) and, for the grid and the content in DWG, the
-// form embedded in a table's record (bit 4); the rest is
-// the record as test DWG filer bytes or DXF code and value lines. A read
-// ends or raises a ZaError; what it read is queried and written again.
+// bit 5 the data table, else bits 6 and 7 the table template, else bit 6
+// the table content, else bit 7 the table geometry, else the grid) and, for
+// the grid, the content and the template in DWG, the form embedded in a
+// table's record (bit 4); the rest is the record as test DWG filer bytes or
+// DXF code and value lines. A read ends or raises a ZaError; what it read
+// is queried, walked by the table iterator, copied and edited, and written
+// again.
 #include <cstdint>
 
 #include "database/object/ZaResBuf.h"
@@ -15,6 +17,8 @@
 #include "entities/tables/ZaDbLinkedTableData.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "entities/tables/ZaDbTableGeometry.h"
+#include "entities/tables/ZaDbTableIterator.h"
+#include "entities/tables/ZaDbTableTemplate.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 #include "table_records.h"
 
@@ -28,6 +32,7 @@ void tableDataFuzzClassesUp() {
     ZaDbLinkedTableData::rxInit();
     ZaDbFormattedTableData::rxInit();
     ZaDbTableContent::rxInit();
+    ZaDbTableTemplate::rxInit();
     ZaDbTableGeometry::rxInit();
     ZaDbCellStyleMap::rxInit();
     ZaDbDataCell::rxInit();
@@ -50,6 +55,26 @@ void tableDataFuzzQuery(ZaDbLinkedTableData* t) {
     }
 }
 
+/// The grid walked with every filter, copied whole and by a range into a
+/// template, and edited at its edges: merges, counts and states as read
+/// must give errors, never reads outside the grid.
+void tableDataFuzzEdit(ZaDbLinkedTableData* t, std::uint8_t head) {
+  const auto skip = ZaDb::TableIteratorOption(ZaDb::kTableIteratorSkipMerged | ZaDb::kTableIteratorSkipReadOnlyContent |
+                                              ZaDb::kTableIteratorSkipReadOnlyFormat |
+                                              ((head & 2) ? ZaDb::kTableIteratorReverseOrder : 0));
+  ZaDbTableIterator it(t, ZaCellRange{0, 0, 1 << 20, 1 << 20}, skip);
+  for (int n = 0; !it.done() && n < 4096; ++n) it.step();
+  ZaSmartPtr<ZaDbTableTemplate> copy = ZaDbTableTemplate::createObject();
+  copy->copyFrom(t, ZaDb::TableCopyOption(ZaDb::kTableCopyRowHeights | ZaDb::kTableCopyColumnWidths));
+  const ZaCellRange corner{0, 0, 1, 1};
+  copy->copyFrom(t, ZaDb::kTableCopyExpandTarget, corner, ZaCellRange{1, 1, 2, 2}, nullptr);
+  if (t->numRows() > 1 && t->numColumns() > 0) {
+    t->insertRow(1, 1);
+    t->deleteRow(0, 1);
+  }
+  if (t->numColumns() > 1) t->deleteColumn(t->numColumns() - 1, 1);
+}
+
 /// Reads `object` from the input and writes it again in the same form.
 void tableDataFuzzRun(ZaDbObject* object, ZaDbLinkedTableData* grid, std::uint8_t head, const std::uint8_t* data,
                       std::size_t size) {
@@ -62,6 +87,10 @@ void tableDataFuzzRun(ZaDbObject* object, ZaDbLinkedTableData* grid, std::uint8_
     zafuzz_table::decodeItems(in, data, size);
     if (object->dxfInFields(&in) != eOk) return;
     if (grid) tableDataFuzzQuery(grid);
+    try {
+      if (grid) tableDataFuzzEdit(grid, head);
+    } catch (const ZaError&) {
+    }
     TestDxfFiler out;
     out.ctrl = &ctrl;
     object->dxfOutFields(&out);
@@ -75,6 +104,11 @@ void tableDataFuzzRun(ZaDbObject* object, ZaDbLinkedTableData* grid, std::uint8_
   else if (embedded) grid->tableDataImpl()->dwgIn(&in, true);
   else if (object->dwgInFields(&in) != eOk) return;
   if (grid) tableDataFuzzQuery(grid);
+  // Edits may fail on what was read; the record is written again anyway.
+  try {
+    if (grid) tableDataFuzzEdit(grid, head);
+  } catch (const ZaError&) {
+  }
   TestDwgFiler out;
   out.ctrl = &ctrl;
   if (embedded && content) content->contentImpl()->dwgOut(&out, true);
@@ -95,6 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ZaSmartPtr<ZaDbDataTable> table = ZaDbDataTable::createObject();
       tableDataFuzzRun(table.get(), nullptr, data[0], data + 1, size - 1);
       for (std::uint32_t c = 0; c < table->numColumns() && c < 16; ++c) (void)table->columnNameAt(c);
+    } else if ((data[0] & 64) && (data[0] & 128)) {
+      ZaSmartPtr<ZaDbTableTemplate> tableTemplate = ZaDbTableTemplate::createObject();
+      tableDataFuzzRun(tableTemplate.get(), tableTemplate.get(), data[0], data + 1, size - 1);
     } else if (data[0] & 64) {
       ZaSmartPtr<ZaDbTableContent> content = ZaDbTableContent::createObject();
       tableDataFuzzRun(content.get(), content.get(), data[0], data + 1, size - 1);

@@ -157,6 +157,7 @@ void ZaDbTableStyleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType sav
   using namespace zadb_tsconvert;
   if (dropFromFile(object, saveType, version)) return removeFromOwner(object);
   ZaDbObjectImpl::decomposeForSave(object, saveType, version);
+  ZaDbTableStyle::parkTemplate(object, saveType, version);
   // A style read from a file and never composed keeps its legacy values
   // and records as read.
   const ZaDbStub* stub = object->objectId();
@@ -169,8 +170,6 @@ void ZaDbTableStyleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType sav
   if (version <= ZaDb::kDHL_1800) writeRoundTrip(object, this);
   // DWG files of R2010 on keep the cell styles in the record itself.
   if (version < ZaDb::kDHL_1024 || saveType != ZaDb::kDwg) writeCellStyleMap(object, this);
-  // TODO-INTEGRATION: waits for the table template class: DXF saves above
-  // R2000 put the style's template into the extension dictionary too.
 }
 
 void ZaDbTableStyleImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
@@ -181,6 +180,7 @@ void ZaDbTableStyleImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveT
   const bool taken = dict && zadb_tsconvert::readRoundTrip(object, this, dict.get());
   const bool legacyWins = version < ZaDb::kDHL_2400a || saveType != ZaDb::kDwg;
   const bool mapped = dict && zadb_tsconvert::readCellStyleMap(object, this, dict.get(), legacyWins);
+  const bool templateBack = dict && ZaDbTableStyle::takeTemplateBack(object, dict.get());
   dict.release();
   if (mapped && legacyWins) {
     tableCellStyle.margins[0] = tableCellStyle.margins[2] = legacyVertMargin;
@@ -189,7 +189,7 @@ void ZaDbTableStyleImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveT
   } else if (!mapped) {
     correctDefaultValue(saveType, version);
   }
-  if (taken || mapped) object->releaseExtensionDictionary();
+  if (taken || mapped || templateBack) object->releaseExtensionDictionary();
 }
 
 void ZaDbTableStyleImpl::correctDefaultValue(ZaDb::SaveType saveType, ZaDb::DwgVersion version) {

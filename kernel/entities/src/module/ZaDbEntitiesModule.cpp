@@ -71,6 +71,8 @@
 #include "entities/tables/ZaDbLinkedTableData.h"
 #include "entities/tables/ZaDbTable.h"
 #include "entities/tables/ZaDbTableContent.h"
+#include "entities/tables/ZaDbTableIterator.h"
+#include "entities/tables/ZaDbTableTemplate.h"
 #include "entities/tables/ZaDbTableGeometry.h"
 #include "entities/text/ZaDbTextObjectContextData.h"
 #include "entities/text/ZaDbMTextObjectContextData.h"
@@ -137,6 +139,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbTable>(), zaEntModEntry<ZaDbTableWatcherPE>(),
     zaEntModEntry<ZaDbLinkedData>(), zaEntModEntry<ZaDbLinkedTableData>(), zaEntModEntry<ZaDbFormattedTableData>(),
     zaEntModEntry<ZaDbTableContent>(), zaEntModEntry<ZaDbTableGeometry>(), zaEntModEntry<ZaDbCellStyleMap>(),
+    zaEntModEntry<ZaDbTableTemplate>(), zaEntModEntry<ZaDbTableIterator>(),
     zaEntModEntry<ZaDbDataCell>(), zaEntModEntry<ZaDbDataColumn>(), zaEntModEntry<ZaDbDataTable>(),
     zaEntModEntry<ZaDbMLeader>(), zaEntModEntry<ZaDbMLeaderObjectContextData>(), zaEntModEntry<ZaDbMLeaderRecomputePE>(),
     // The class a lights provider module derives from.
@@ -164,6 +167,7 @@ void ZaDbEntitiesModule::initApp() {
   loadRTextModule();
   ZaDbDimStyleTableRecordImpl::setTextCoder(&ZaDbMTextImpl::correctMTextCoding);
   ZaDbTableStyleImpl::setCellStyleMapHooks(&ZaDbCellStyleMap::makeFor, &ZaDbCellStyleMap::stylesOf);
+  ZaDbTableStyle::setTemplateHooks(&ZaDbTableTemplate::mergeIntoStyle, &ZaDbTableTemplate::isTemplate);
   ZaDbBreakDataWatcherPE::attach();
   ZaDbDimensionWatcherPE::attach();
   ZaDbLeaderWatcherPE::attach();
@@ -197,6 +201,7 @@ void ZaDbEntitiesModule::uninitApp() {
   ZaDbBreakDataWatcherPE::detach();
   ZaDbDimStyleTableRecordImpl::setTextCoder(nullptr);
   ZaDbTableStyleImpl::setCellStyleMapHooks(nullptr, nullptr);
+  ZaDbTableStyle::setTemplateHooks(nullptr, nullptr);
   ZaDmUtil::setArrowHeadCreator(nullptr);
   zadbUninitFieldEngine();
   for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();

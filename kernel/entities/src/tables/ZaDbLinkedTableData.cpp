@@ -130,7 +130,8 @@ ZaCellData* ZaDbLinkedTableDataImpl::getMainLinkedCell(int& row, int& column) {
     for (int j = column; j >= 0; --j) {
       ZaCellData* anchor = getCell(i, j);
       if (!anchor || anchor->linkFlags == 0) continue;
-      if (i + anchor->linkedRowCount > row && j + anchor->linkedColumnCount > column) {
+      // Counts come from the file: summed wide, they cannot wrap.
+      if (i + std::int64_t(anchor->linkedRowCount) > row && j + std::int64_t(anchor->linkedColumnCount) > column) {
         row = i;
         column = j;
         return anchor;

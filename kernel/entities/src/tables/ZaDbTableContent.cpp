@@ -89,6 +89,7 @@ ZaDbTableContentImpl* ZaDbTableContentImpl::getImpl(const ZaDbObject* object) {
 ZaDbFormattedTableData::ZaDbFormattedTableData() : ZaDbLinkedTableData(new ZaDbFormattedTableDataImpl) {}
 ZaDbFormattedTableData::ZaDbFormattedTableData(ZaDbObjectImpl* impl) : ZaDbLinkedTableData(impl) {}
 ZaDbTableContent::ZaDbTableContent() : ZaDbFormattedTableData(new ZaDbTableContentImpl) {}
+ZaDbTableContent::ZaDbTableContent(ZaDbObjectImpl* impl) : ZaDbFormattedTableData(impl) {}
 
 // --- Table style and sizes ----------------------------------------------------------------
 

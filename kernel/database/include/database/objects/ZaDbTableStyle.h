@@ -320,6 +320,32 @@ class ZaDbTableStyle : public ZaDbObject {
   /// without one) for its measurement.
   void setDatabaseDefaults(ZaDbDatabase* db = nullptr);
 
+  // The table template the style owns, the source of its cell styles
+  // (ZaDbTableStyleTemplate.cpp). The template's class lives in a higher
+  // library, which installs the hooks; without them setTemplate is
+  // ZaError(eNotInitializedYet).
+  /// Erases the old template, merges the cell styles of the new one (bits
+  /// of `option`: 1 add a differing style as "Copy of <name>", 2
+  /// overwrite, 4 apply as cell overrides, 8 skip styles this style lacks)
+  /// and takes it over. A null id does nothing; an object that is no
+  /// template is ZaError_NotThatKindOfClass.
+  void setTemplate(const ZaDbObjectId& templateId, int option);
+  /// The style's template; without one, the template a DXF save parked in
+  /// its extension dictionary (a file of the current version is read
+  /// without composing the style).
+  ZaDbObjectId getTemplate() const;
+  /// Erases the template; answers its id (null without one).
+  ZaDbObjectId removeTemplate();
+  using TemplateMerger = void (*)(ZaDbTableStyle* style, ZaDbObject* tableTemplate, int option);
+  using TemplateTest = bool (*)(const ZaDbObject* object);
+  static void setTemplateHooks(TemplateMerger merger, TemplateTest test);
+  /// Before a DXF save above R14: the template stored in the style's
+  /// extension dictionary and listed for recomposition.
+  static void parkTemplate(ZaDbObject* style, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  /// After a load: the template of the dictionary's entry taken back;
+  /// false when there is none.
+  static bool takeTemplateBack(ZaDbObject* style, class ZaDbDictionary* dict);
+
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;

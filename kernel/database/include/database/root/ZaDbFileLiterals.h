@@ -321,6 +321,13 @@ inline constexpr const wchar_t* kTableContentClassName = L"AcDbTableContent";
 inline constexpr const wchar_t* kTableContentDxfName = L"TABLECONTENT";
 inline constexpr const wchar_t* kTableGeometryClassName = L"AcDbTableGeometry";
 inline constexpr const wchar_t* kTableGeometryDxfName = L"TABLEGEOMETRY";
+/// The table template: class name (also its DXF subclass marker) and
+/// record name. No drawing at hand carries one: the class name follows the
+/// spelling rule of the other class names.
+inline constexpr const wchar_t* kTableTemplateClassName = L"AcDbTableTemplate";
+inline constexpr const wchar_t* kTableTemplateDxfName = L"TABLETEMPLATE";
+/// The run-time name of the table iterator (never filed).
+inline constexpr const wchar_t* kTableIteratorClassName = L"ZaDbTableIterator";
 /// The group-300 word before the table-level format of a formatted grid.
 inline constexpr const wchar_t* kTableFormatWord = L"TABLEFORMAT";
 /// The custom data key of a cell's text checksum, kept for older releases.
@@ -537,7 +544,9 @@ inline constexpr const char* kRecordNames[] = {
     // Underlay references and definitions.
     "PDFUNDERLAY", "DWFUNDERLAY", "DGNUNDERLAY", "PDFDEFINITION", "DWFDEFINITION", "DGNDEFINITION",
     // The Navisworks model definition.
-    "AcDbNavisworksModelDef"};
+    "AcDbNavisworksModelDef",
+    // Table templates.
+    "TABLETEMPLATE"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1524,6 +1533,9 @@ namespace ZaDbFileLiterals::TableStyleRecords {
 inline constexpr const wchar_t* kPre2007Marker = L"ACAD_ROUNDTRIP_PRE2007_TABLESTYLE";
 /// The extension-dictionary key of a table style's cell style map.
 inline constexpr const wchar_t* kCellStyleMapKey = L"ACAD_ROUNDTRIP_2008_TABLESTYLE_CELLSTYLEMAP";
+/// The extension-dictionary key of a table style's template in DXF files
+/// (no drawing at hand carries one; spelled as the key above).
+inline constexpr const wchar_t* kTemplateKey = L"ACAD_ROUNDTRIP_2008_TABLESTYLE_TEMPLATE";
 }  // namespace ZaDbFileLiterals::TableStyleRecords
 
 // Multileader styles in files before R2013: the sections of the round-trip

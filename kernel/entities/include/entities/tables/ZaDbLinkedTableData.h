@@ -17,6 +17,7 @@
 
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
+class ZaDbLinkedTableData;
 
 /// The expression code of a formula with its cell references rewritten
 /// after `rowDelta` rows at `row` and `columnDelta` columns at `column`
@@ -150,6 +151,35 @@ enum CellState : std::uint32_t {
   kCellStateFormatReadOnly = 0x20,
   kCellStateFormatModifiedAfterUpdate = 0x40,
 };
+
+/// What a copy of cells takes along; each bit leaves something out, but
+/// for the first (the target may grow to take the source range) and the
+/// last four.
+enum TableCopyOption : std::uint32_t {
+  kTableCopyNone = 0,
+  kTableCopyExpandTarget = 0x1,
+  kTableCopySkipContents = 0x2,
+  kTableCopySkipValues = 0x4,
+  /// Field contents naming no field; with kTableCopySkipAllFields every one.
+  kTableCopySkipFieldsWithoutId = 0x8,
+  kTableCopySkipAllFields = 0x10,
+  kTableCopySkipBlockContents = 0x20,
+  kTableCopySkipLinks = 0x40,
+  /// Source cells whose style resolves to "_TITLE" or "_HEADER".
+  kTableCopySkipTitleHeaderCells = 0x80,
+  kTableCopySkipDataCells = 0x100,
+  kTableCopySkipFormats = 0x200,
+  kTableCopySkipCellStyles = 0x400,
+  kTableCopySkipStates = 0x1000,
+  kTableCopySkipContentFormats = 0x2000,
+  kTableCopySkipMerges = 0x10000,
+  /// Formats also onto cells marked as changed since their last update.
+  kTableCopyForceFormats = 0x200000,
+  /// Contents also onto cells marked as changed since their last update.
+  kTableCopyForceContents = 0x400000,
+  kTableCopyRowHeights = 0x1000000,
+  kTableCopyColumnWidths = 0x2000000,
+};
 }  // namespace ZaDb
 
 class ZaDbLinkedTableDataImpl : public ZaDbLinkedDataImpl {
@@ -227,6 +257,29 @@ class ZaDbLinkedTableDataImpl : public ZaDbLinkedDataImpl {
   /// `endColumn` (or `endRow`) -1 is the last one.
   bool isRowEmpty(int row, int startColumn, int endColumn) const;
   bool isColumnEmpty(int column, int startRow, int endRow) const;
+
+  // Structure (ZaDbLinkedTableDataStructure.cpp).
+  /// Rows and columns cut or added with default records; a smaller grid
+  /// loses every merged range. More cells than a table holds is
+  /// ZaError(eInvalidInput).
+  void setSize(int rows, int cols);
+  /// Whether inserting at `row` (`col`) keeps every linked range whole.
+  bool canInsertRow(int row, int cols);
+  bool canInsertCol(int col, int rows);
+  /// A missing cell, or an unlocked one without contents.
+  bool canDelete(int row, int col) const;
+  bool canDeleteRow(int row, int cols) const;
+  bool canDeleteCol(int col, int rows) const;
+  /// Makes the target range of `data` as large as the source range: rows
+  /// and columns inserted after it take the format of the one before;
+  /// surplus columns go at its right edge where they can be deleted.
+  void resize(const ZaCellRange& source, const ZaCellRange& target, ZaDbLinkedTableData* data);
+  /// The cells of `from` in `source` onto `to` (see the object's copyFrom);
+  /// a target that does not fit grows through `resizer` when one is given.
+  void copyFrom(const ZaDbLinkedTableData* source, std::uint32_t option, const ZaCellRange& from,
+                const ZaCellRange& to, ZaCellRange* out, ZaDbLinkedTableData* resizer);
+  void copyCells(const ZaDbLinkedTableDataImpl& source, std::uint32_t option, const ZaCellRange& from,
+                 const ZaCellRange& to);
 
   /// The grid after the linked data's fields; with `embedded` (inside a
   /// table entity's record) the linked data's own fields first.
@@ -366,6 +419,40 @@ class ZaDbLinkedTableData : public ZaDbLinkedData {
   virtual void setBlockAttributeValue(int row, int column, unsigned content, const ZaDbObjectId& attDefId,
                                       const ZaString& text);
   virtual bool isLinked(int row, int column) const;
+
+  // Structure (ZaDbLinkedTableDataStructure.cpp). Merged ranges follow
+  // the cells they cover and formulas are told about inserted and deleted
+  // lines; more cells than a table holds is ZaError(eInvalidInput).
+  /// New rows and columns are default ones; shrinking drops every merge.
+  virtual void setSize(int rows, int columns);
+  /// Answers the index of the first new row (column). A count below 1 is
+  /// ZaError(eInvalidInput), as is an insertion inside a linked range; a
+  /// negative index or one past the end appends.
+  virtual int appendRow(int count);
+  virtual int insertRow(int row, int count);
+  /// A count past the end stops at the end; deleting every row (column),
+  /// or a start outside the grid, is ZaError(eInvalidInput).
+  virtual void deleteRow(int row, int count);
+  virtual int appendColumn(int count);
+  virtual int insertColumn(int column, int count);
+  virtual void deleteColumn(int column, int count);
+  /// Whether an insertion at `index` keeps every linked range whole.
+  virtual bool canInsert(int index, bool row) const;
+  /// False for the only row (column) and for lines holding linked cells.
+  virtual bool canDelete(int index, int count, bool row) const;
+  /// No rows, columns, fields or merges; the style and table format stay.
+  virtual void clear();
+  using ZaDbLinkedData::copyFrom;
+  /// The source's table format and style, then its whole grid onto the
+  /// same cells. A null source is ZaError(eNullObjectPointer).
+  virtual void copyFrom(const ZaDbLinkedTableData* source, ZaDb::TableCopyOption option);
+  /// The cells of `sourceRange` onto `targetRange`. A target of another
+  /// shape or outside the grid gets nothing, unless kTableCopyExpandTarget
+  /// resizes the grid first; `outRange` receives the target range. A range
+  /// with negative or crossed corners is ZaError(eInvalidInput); source
+  /// cells past the source grid are not copied.
+  virtual void copyFrom(const ZaDbLinkedTableData* source, ZaDb::TableCopyOption option,
+                        const ZaCellRange& sourceRange, const ZaCellRange& targetRange, ZaCellRange* outRange);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -560,6 +560,18 @@ class ZaDbTable : public ZaDbBlockReference {
   /// The block reference's copy; the minimum sizes of a table copied from
   /// another come along without measuring again.
   void copyFrom(const ZaRxObject* source) override;
+  // Copies into the content (ZaDbTableCopy.cpp): the table must be open
+  // for write; its caches are emptied and it is no longer new, even when
+  // nothing fits. Errors of the content's copy pass through.
+  /// The whole grid of `source` onto the same cells.
+  void copyFrom(const ZaDbLinkedTableData* source, ZaDb::TableCopyOption option);
+  /// A range of cells (see ZaDbLinkedTableData::copyFrom).
+  void copyFrom(const ZaDbLinkedTableData* source, ZaDb::TableCopyOption option, const ZaCellRange& sourceRange,
+                const ZaCellRange& targetRange, ZaCellRange* outRange);
+  /// A range of another table's content; a null table is
+  /// ZaError(eNullObjectPointer).
+  void copyFrom(const ZaDbTable* source, ZaDb::TableCopyOption option, const ZaCellRange& sourceRange,
+                const ZaCellRange& targetRange, ZaCellRange* outRange);
   /// A table in a drawing shows the block it refers to; one outside a
   /// drawing the block it holds, built when it is first drawn.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;

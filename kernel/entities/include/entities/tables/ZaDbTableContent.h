@@ -143,7 +143,7 @@ class ZaDbTableContent : public ZaDbFormattedTableData {
   /// column's width and style, with empty cells; rows and columns go from
   /// the end, with the merges that reach beyond the grid. A count of 0, or
   /// more cells than a table may hold, is ZaError(eInvalidInput).
-  virtual void setSize(int rows, int columns);
+  void setSize(int rows, int columns) override;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
@@ -151,4 +151,8 @@ class ZaDbTableContent : public ZaDbFormattedTableData {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
   ZaDbTableContentImpl* contentImpl() const { return ZaDbTableContentImpl::getImpl(this); }
+
+ protected:
+  /// For classes that extend the content's record.
+  explicit ZaDbTableContent(ZaDbObjectImpl* impl);
 };
