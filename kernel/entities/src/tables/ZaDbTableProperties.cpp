@@ -191,6 +191,12 @@ void ZaDbTable::subClose() {
   ZaDbDatabase* db = database();
   const bool busy = (db && db->isDatabaseLoading()) || t->hasFlag(ZaDbObjectImpl::kUndoing) ||
                     t->hasFlag(ZaDbObjectImpl::kIdsInFlux);
+  // The first close of a new table gives its rows their styles and merges
+  // an empty title row.
+  if (isWriteEnabled() && !busy && !isErased() && isNewObject() && t->isNewTable()) {
+    if (tableStyle().isNull() && db) t->setDefaultTableStyle(db);
+    ZaDbTableImpl::subCloseNewTable(this);
+  }
   if (t->layoutChanged && isWriteEnabled() && !busy && !isErased()) {
     t->layoutChanged = false;
     try {
@@ -199,6 +205,8 @@ void ZaDbTable::subClose() {
       // The table keeps the block it had; a later change rebuilds it.
     }
   }
+  t->setIsDragging(false);
+  t->setIsNewTable(false);
   ZaDbBlockReference::subClose();
 }
 
