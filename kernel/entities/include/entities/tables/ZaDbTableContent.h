@@ -96,6 +96,17 @@ class ZaDbFormattedTableData : public ZaDbLinkedTableData {
   /// The override flags of a format record or of a grid line; 0 without.
   virtual std::int32_t getOverride(int row, int column, int content) const;
   virtual std::int32_t getOverride(int row, int column, ZaDbTableStyle::GridLineType type) const;
+  // Rows and columns inserted with the formats of an existing one
+  // (ZaDbFormattedTableDataInherit.cpp): its size, format and cell style,
+  // its cells' formats and cell styles with one empty content per content,
+  // and its merges that span just that row or column; no values. A source
+  // of -1 or out of range inherits nothing. A count below 1 is
+  // ZaError(eInvalidInput); the insertion's own errors pass through.
+  // Both answer the index of the first new row or column.
+  /// A source at or after the insertion point is the row right behind the
+  /// new ones (one further after an insertion at row 0).
+  virtual int insertRowAndInherit(int row, int inheritFrom, int count);
+  virtual int insertColumnAndInherit(int column, int inheritFrom, int count);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
