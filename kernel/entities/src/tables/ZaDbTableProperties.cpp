@@ -200,6 +200,8 @@ void ZaDbTable::subClose() {
   if (t->layoutChanged && isWriteEnabled() && !busy && !isErased()) {
     t->layoutChanged = false;
     try {
+      // The legacy grid is what older saves and DXF files carry.
+      t->setFromContent(content().get());
       recomputeTableBlock(false);
     } catch (const ZaError&) {
       // The table keeps the block it had; a later change rebuilds it.
