@@ -207,6 +207,15 @@ void ZaDbTable::subClose() {
       // The table keeps the block it had; a later change rebuilds it.
     }
   }
+  // The table style tells the tables that use it about its changes: a
+  // table coming into the drawing (or back) joins its reactors, one erased
+  // leaves them.
+  if (!busy && !objectId().isNull()) {
+    if (!isErased() && (isNewObject() || isEraseStatusToggled()))
+      zadb_tprops::moveReactor(tableStyle(), objectId(), true);
+    else if (isErased() && isEraseStatusToggled())
+      zadb_tprops::moveReactor(tableStyle(), objectId(), false);
+  }
   t->setIsDragging(false);
   t->setIsNewTable(false);
   ZaDbBlockReference::subClose();

@@ -372,6 +372,27 @@ TEST(ZaDbTableEditing, ClosingANewTable) {
   }
 }
 
+// Closing a new table for the first time does the same, and joins the
+// table style's reactors; erasing the table leaves them.
+TEST(ZaDbTableEditing, FirstCloseJoinsTheTableStyle) {
+  NewTable n(3, 3, false);
+  const ZaDbObjectId id = n.table->objectId();
+  n.table = ZaSmartPtr<ZaDbTable>();
+  auto reacts = [&] {
+    ZaSmartPtr<ZaDbObject> style = n.db->tablestyle().safeOpenObject(ZaDb::kForRead);
+    return style->getPersistentReactors().contains(id);
+  };
+  EXPECT_TRUE(reacts());
+  {
+    ZaSmartPtr<ZaDbTable> t = ZaDbTable::cast(id.safeOpenObject(ZaDb::kForWrite).get());
+    EXPECT_FALSE(t->isNewTable());
+    EXPECT_EQ(mergesOf(t->content().get()), (std::vector<std::string>{"0,0,0,2"}));
+    EXPECT_TRUE(ZaDbTableImpl::getImpl(t.get())->cells[0][1].mergedFlag);
+    t->erase();
+  }
+  EXPECT_FALSE(reacts());
+}
+
 // --- Real tables ---------------------------------------------------------------------------
 
 fs::path realFile(const char* name) {
