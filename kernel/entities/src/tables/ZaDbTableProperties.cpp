@@ -75,6 +75,17 @@ void moveReactor(const ZaDbObjectId& styleId, const ZaDbObjectId& tableId, bool 
   else
     style->removePersistentReactor(tableId);
 }
+
+/// The table style tells the tables that use it about its changes: a table
+/// coming into the drawing (or back) joins its reactors, one erased leaves
+/// them.
+void keepStyleReactor(const ZaDbTable* table) {
+  if (table->objectId().isNull()) return;
+  if (!table->isErased() && (table->isNewObject() || table->isEraseStatusToggled()))
+    moveReactor(table->tableStyle(), table->objectId(), true);
+  else if (table->isErased() && table->isEraseStatusToggled())
+    moveReactor(table->tableStyle(), table->objectId(), false);
+}
 }  // namespace zadb_tprops
 
 void ZaDbTable::setTableStyle(const ZaDbObjectId& id) {
@@ -203,19 +214,12 @@ void ZaDbTable::subClose() {
       // The legacy grid is what older saves and DXF files carry.
       t->setFromContent(content().get());
       recomputeTableBlock(false);
+      t->clearIndicatorSize();
     } catch (const ZaError&) {
       // The table keeps the block it had; a later change rebuilds it.
     }
   }
-  // The table style tells the tables that use it about its changes: a
-  // table coming into the drawing (or back) joins its reactors, one erased
-  // leaves them.
-  if (!busy && !objectId().isNull()) {
-    if (!isErased() && (isNewObject() || isEraseStatusToggled()))
-      zadb_tprops::moveReactor(tableStyle(), objectId(), true);
-    else if (isErased() && isEraseStatusToggled())
-      zadb_tprops::moveReactor(tableStyle(), objectId(), false);
-  }
+  if (!busy) zadb_tprops::keepStyleReactor(this);
   t->setIsDragging(false);
   t->setIsNewTable(false);
   ZaDbBlockReference::subClose();
