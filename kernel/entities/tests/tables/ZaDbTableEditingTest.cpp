@@ -333,6 +333,15 @@ TEST(ZaDbTableEditing, CellExtentsAndAttachmentPoint) {
     EXPECT_NEAR(points[3].x, 6.0, 1e-12);
     t->getCellExtents(2, 2, true, points);
     EXPECT_NEAR(points[1].x - points[0].x, 2.0, 1e-12);
+    // Rows of no height give a box of no height, and nothing fails.
+    ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t);
+    r->rowHeights[1] = r->rowHeights[2] = 0.0;
+    r->clearCache(false);
+    t->getCellExtents(1, 1, true, points);
+    EXPECT_NEAR(points[0].y, points[2].y, 1e-12);
+    // An alignment out of range anchors at the plane's origin.
+    t->content()->contentImpl()->getStyleData(1, 1, -1)->alignment = 0;
+    EXPECT_NEAR(t->attachmentPoint(1, 1).distanceTo(t->position()), 0.0, 1e-12);
     EXPECT_THROW(t->getCellExtents(3, 0, true, points), ZaError);
     EXPECT_THROW(t->attachmentPoint(0, 3), ZaError);
   }
