@@ -26,6 +26,7 @@
 #include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbTable.h"
 #include "entities/tables/ZaDbTableGeometry.h"
+#include "entities/text/ZaDbMText.h"
 #include "runtime/io/ZaMemoryStream.h"
 
 namespace zatest_ZaDbTableEditingTest {
@@ -443,6 +444,24 @@ Shown shownOf(const ZaDbTable* t) {
   return s;
 }
 
+/// The texts the table block shows, and the texts of the cells that show
+/// one (covered cells show nothing), each sorted.
+std::pair<std::vector<std::string>, std::vector<std::string>> blockAndCellTexts(const ZaDbTable* t) {
+  std::vector<std::string> shown, cells;
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(t->blockTableRecord().safeOpenObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step())
+    if (ZaSmartPtr<ZaDbMText> m = ZaDbMText::cast(it->entity().get()))
+      if (!m->text().isEmpty()) shown.push_back(narrow(m->text()));
+  const ZaDbTableImpl* impl = ZaDbTableImpl::getImpl(t);
+  for (const ZaArray<ZaCell>& row : impl->cells)
+    for (const ZaCell& c : row)
+      if (!c.mergedFlag && c.cellType == 1 && !c.getText().isEmpty()) cells.push_back(narrow(c.getText()));
+  std::sort(shown.begin(), shown.end());
+  std::sort(cells.begin(), cells.end());
+  return {shown, cells};
+}
+
 std::string describe(const Shown& s) {
   std::string out;
   for (double h : s.heights) out += std::to_string(h) + " ";
@@ -511,6 +530,9 @@ void runEdits(const fs::path& path, const std::vector<RealEdit>& edits) {
           ZaDbBlockTableRecord::cast(t->blockTableRecord().safeOpenObject(ZaDb::kForRead).get());
       ASSERT_TRUE(block);
       EXPECT_FALSE(block->newIterator()->done());
+      const auto [shown, cells] = blockAndCellTexts(t.get());
+      EXPECT_FALSE(shown.empty());
+      EXPECT_EQ(shown, cells);
       edited = shownOf(t.get());
     }
     ZaSmartPtr<ZaDbDatabase> fromDxf = ZaDbDatabase::createObject();
