@@ -75,6 +75,17 @@ void moveReactor(const ZaDbObjectId& styleId, const ZaDbObjectId& tableId, bool 
   else
     style->removePersistentReactor(tableId);
 }
+
+/// The table style tells the tables that use it about its changes: a table
+/// coming into the drawing (or back) joins its reactors, one erased leaves
+/// them.
+void keepStyleReactor(const ZaDbTable* table) {
+  if (table->objectId().isNull()) return;
+  if (!table->isErased() && (table->isNewObject() || table->isEraseStatusToggled()))
+    moveReactor(table->tableStyle(), table->objectId(), true);
+  else if (table->isErased() && table->isEraseStatusToggled())
+    moveReactor(table->tableStyle(), table->objectId(), false);
+}
 }  // namespace zadb_tprops
 
 void ZaDbTable::setTableStyle(const ZaDbObjectId& id) {
@@ -191,14 +202,26 @@ void ZaDbTable::subClose() {
   ZaDbDatabase* db = database();
   const bool busy = (db && db->isDatabaseLoading()) || t->hasFlag(ZaDbObjectImpl::kUndoing) ||
                     t->hasFlag(ZaDbObjectImpl::kIdsInFlux);
+  // The first close of a new table gives its rows their styles and merges
+  // an empty title row.
+  if (isWriteEnabled() && !busy && !isErased() && isNewObject() && t->isNewTable()) {
+    if (tableStyle().isNull() && db) t->setDefaultTableStyle(db);
+    ZaDbTableImpl::subCloseNewTable(this);
+  }
   if (t->layoutChanged && isWriteEnabled() && !busy && !isErased()) {
     t->layoutChanged = false;
     try {
+      // The legacy grid is what older saves and DXF files carry.
+      t->setFromContent(content().get());
       recomputeTableBlock(false);
+      t->clearIndicatorSize();
     } catch (const ZaError&) {
       // The table keeps the block it had; a later change rebuilds it.
     }
   }
+  if (!busy) zadb_tprops::keepStyleReactor(this);
+  t->setIsDragging(false);
+  t->setIsNewTable(false);
   ZaDbBlockReference::subClose();
 }
 

@@ -220,6 +220,12 @@ ZaResult ZaDbTableImpl::recomputeTableBlock(ZaDbTable* table, ZaDbDatabase* db, 
   // Rows and columns grown to what their cells need.
   ZaTableCache cache;
   ZaDbTableLayout::sizeTable(table, cache);
+  // The legacy grid keeps the sizes the content grew to, so that the saves
+  // of either model agree.
+  for (unsigned i = 0; i < rowHeights.length() && i < laidOut->contentImpl()->rowArray.length(); ++i)
+    rowHeights[i] = laidOut->contentImpl()->rowArray[i].height;
+  for (unsigned j = 0; j < columnWidths.length() && j < laidOut->contentImpl()->columnArray.length(); ++j)
+    columnWidths[j] = laidOut->contentImpl()->columnArray[j].width;
   const bool bottomToTop = table->flowsBottomToTop();
   tableValueFlags = r::kRebuilt | (isTitleSuppressed() ? r::kTitleSuppressed : 0) | (bottomToTop ? 0 : r::kTopToBottom);
   ZaSmartPtr<ZaDbBlockTableRecord> block = r::tableBlock(table, this, db);

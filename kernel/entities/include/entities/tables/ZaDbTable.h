@@ -490,6 +490,32 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// A block reference of the table's block with the table's placement
   /// and entity properties, not yet in the drawing.
   static ZaSmartPtr<ZaDbBlockReference> plainBlockReference(const ZaDbTable* table);
+  // The legacy grid's twins of the table's row, column and merge edits
+  // (ZaDbTableEditing.cpp). Indices past the grid and deleting the last
+  // row or column are ZaError(eInvalidInput), checked before anything
+  // changes.
+  void insertColumns(std::uint32_t column, double width, std::uint32_t count);
+  void deleteColumns(std::uint32_t column, std::uint32_t count);
+  void insertRows(std::uint32_t row, double height, std::uint32_t count);
+  void deleteRows(std::uint32_t row, std::uint32_t count);
+  /// A top-left cell that lies inside another merge changes nothing.
+  void mergeCells(std::uint32_t minRow, std::uint32_t maxRow, std::uint32_t minColumn, std::uint32_t maxColumn);
+  /// The top-left cell must start a merge.
+  void unmergeCells(std::uint32_t minRow, std::uint32_t maxRow, std::uint32_t minColumn, std::uint32_t maxColumn);
+  /// The range of the merge holding the cell, into the outs given.
+  bool isMergedCell(std::uint32_t row, std::uint32_t column, std::uint32_t* minRow, std::uint32_t* maxRow,
+                    std::uint32_t* minColumn, std::uint32_t* maxColumn) const;
+  // Cell geometry (ZaDbTableCellExtents.cpp).
+  /// The corners top-left, top-right, bottom-left, bottom-right of the
+  /// cell (its merge's box for a top-left cell) in the table's plane;
+  /// answers the sub-table holding it.
+  std::int32_t getCellExtents(const ZaDbTable* table, std::uint32_t row, std::uint32_t column,
+                              ZaGePoint3dArray& points);
+  /// From the table's plane (x along the columns, y 0 at the first row
+  /// edge) to world.
+  ZaGeMatrix3d tableTranform(const ZaDbTable* table, std::int32_t flow) const;
+  /// The first close of a new table: row styles and the title merge.
+  static void subCloseNewTable(ZaDbTable* table);
 
  private:
   void keep2008RoundTrip(ZaDbTable* table, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
@@ -668,6 +694,29 @@ class ZaDbTable : public ZaDbBlockReference {
   double minimumRowHeight(std::uint32_t row) const;
   double minimumTableWidth() const;
   double minimumTableHeight() const;
+  // Row, column and merge edits on the content (ZaDbTableEditing.cpp).
+  // Bad arguments are ZaError(eInvalidInput), found before the write
+  // check and before anything changes.
+  /// A width within 1e-10 of 0 is refused.
+  virtual void insertColumns(std::uint32_t column, double width, std::uint32_t count = 1);
+  virtual void deleteColumns(std::uint32_t column, std::uint32_t count = 1);
+  virtual void insertRows(std::uint32_t row, double height, std::uint32_t count = 1);
+  virtual void deleteRows(std::uint32_t row, std::uint32_t count = 1);
+  /// A merge already at a corner is replaced when it lies inside the range
+  /// and refused when it reaches outside it.
+  virtual void mergeCells(std::uint32_t minRow, std::uint32_t maxRow, std::uint32_t minColumn, std::uint32_t maxColumn);
+  /// Every merge holding a cell of the range, in either index order.
+  virtual void unmergeCells(std::uint32_t minRow, std::uint32_t maxRow, std::uint32_t minColumn,
+                            std::uint32_t maxColumn);
+  /// False, with the outs untouched, for a cell no merge holds.
+  virtual bool isMergedCell(std::uint32_t row, std::uint32_t column, std::uint32_t* minRow = nullptr,
+                            std::uint32_t* maxRow = nullptr, std::uint32_t* minColumn = nullptr,
+                            std::uint32_t* maxColumn = nullptr) const;
+  /// The cell's four corners in world (top-left, top-right, bottom-left,
+  /// bottom-right); without `outer` shrunk by the cell margins.
+  virtual void getCellExtents(std::uint32_t row, std::uint32_t column, bool outer, ZaGePoint3dArray& points) const;
+  /// Where the cell's alignment anchors its content, in world.
+  virtual ZaGePoint3d attachmentPoint(std::uint32_t row, std::uint32_t column) const;
 
   /// Most cells a table read from a file may hold.
   static constexpr std::uint64_t kMaxCells = 1u << 18;

@@ -25,6 +25,10 @@ class ZaDbFormattedTableDataImpl : public ZaDbLinkedTableDataImpl {
   void dxfOut(ZaDbDxfFiler* filer) const;
   /// A range beyond the announced count is ZaError(eInvalidIndex).
   void dxfIn(ZaDbDxfFiler* filer);
+  /// A cell style's values taken into the record of (row, column) as
+  /// overrides where they differ from what the record holds; its grid
+  /// lines and margins taken whole. The record must exist.
+  void setCellStyleAsOverride(int row, int column, const ZaCellStyle& cellStyle);
 };
 
 /// Several properties of a grid line at once: those whose bits (1 line
@@ -96,6 +100,86 @@ class ZaDbFormattedTableData : public ZaDbLinkedTableData {
   /// The override flags of a format record or of a grid line; 0 without.
   virtual std::int32_t getOverride(int row, int column, int content) const;
   virtual std::int32_t getOverride(int row, int column, ZaDbTableStyle::GridLineType type) const;
+  // Rows and columns inserted with the formats of an existing one
+  // (ZaDbFormattedTableDataInherit.cpp): its size, format and cell style,
+  // its cells' formats and cell styles with one empty content per content,
+  // and its merges that span just that row or column; no values. A source
+  // of -1 or out of range inherits nothing. A count below 1 is
+  // ZaError(eInvalidInput); the insertion's own errors pass through.
+  // Both answer the index of the first new row or column.
+  /// A source at or after the insertion point is the row right behind the
+  /// new ones (one further after an insertion at row 0).
+  virtual int insertRowAndInherit(int row, int inheritFrom, int count);
+  virtual int insertColumnAndInherit(int column, int inheritFrom, int count);
+  // The setters (ZaDbFormattedTableDataSetters.cpp, grid lines in
+  // ZaDbFormattedTableDataGridSetters.cpp). Row -1 is a column, column -1
+  // a row, both the table; a content below 0 is the cell's own format. A
+  // table or column level always marks its property as overridden; a row,
+  // cell or content marks it only when the value differs from what the
+  // level would otherwise inherit (its named cell style's, or the row's),
+  // so setting the inherited value back removes the override. A missing
+  // record, cell or content is ZaError(eInvalidInput), a cell whose format
+  // is locked ZaError(eIsWriteProtected); a content index of 0 or more on
+  // a cell without contents first makes content 0.
+  virtual void setRotation(int row, int column, double value);
+  virtual void setRotation(int row, int column, int content, double value);
+  /// Marks the scale at every level alike.
+  virtual void setScale(int row, int column, double value);
+  virtual void setScale(int row, int column, int content, double value);
+  virtual void setAutoScale(int row, int column, bool value);
+  virtual void setAutoScale(int row, int column, int content, bool value);
+  virtual void setContentColor(int row, int column, const ZaCmColor& color);
+  virtual void setContentColor(int row, int column, int content, const ZaCmColor& color);
+  /// A null or invalid id is ZaError(eInvalidInput).
+  virtual void setTextStyle(int row, int column, const ZaDbObjectId& id);
+  virtual void setTextStyle(int row, int column, int content, const ZaDbObjectId& id);
+  /// A height of 0 or less is ZaError(eInvalidInput).
+  virtual void setTextHeight(int row, int column, double height);
+  virtual void setTextHeight(int row, int column, int content, double height);
+  /// 1 to 9; a column or the table stores it without marking.
+  virtual void setAlignment(int row, int column, std::int32_t alignment);
+  /// A missing record is ZaError(eIsWriteProtected); the fill follows
+  /// whether the colour is one.
+  virtual void setBackgroundColor(int row, int column, const ZaCmColor& color);
+  /// Layout 1 is the default and clears the override.
+  virtual void setContentLayout(int row, int column, std::int32_t layout);
+  /// Overridden where it differs from the table style's (always without
+  /// one).
+  virtual void setFlowDirection(std::int32_t direction);
+  /// Every margin of the mask (1 top, 2 left, 4 bottom, 8 right, 16 and 32
+  /// the content spacings) takes the value.
+  virtual void setMargin(int row, int column, std::int32_t margins, double value);
+  // The grid setters set each line of the `gridLineTypes` mask the cell
+  // has, and the same line seen from the neighbour across an outer edge
+  // when that one already overrides the property.
+  virtual void setGridLineStyle(int row, int column, std::int32_t gridLineTypes, std::int32_t style);
+  virtual void setGridLineWeight(int row, int column, std::int32_t gridLineTypes, std::int32_t weight);
+  virtual void setGridLinetype(int row, int column, std::int32_t gridLineTypes, const ZaDbObjectId& id);
+  virtual void setGridColor(int row, int column, std::int32_t gridLineTypes, const ZaCmColor& color);
+  virtual void setGridVisibility(int row, int column, std::int32_t gridLineTypes, std::int32_t visibility);
+  virtual void setGridDoubleLineSpacing(int row, int column, std::int32_t gridLineTypes, double spacing);
+  /// The members of the property's mask on the lines of one record; the
+  /// neighbours are left alone.
+  virtual void setGridProperty(int row, int column, std::int32_t gridLineTypes, const ZaGridProperty& property);
+  /// The outline and inside lines of a range, by the mask; a visibility in
+  /// the property reaches all four edges of every cell of the range.
+  virtual void setGridProperty(const ZaCellRange& range, std::int32_t gridLineTypes, const ZaGridProperty& property);
+  /// Override bits added to a record, or to the lines of the mask; values
+  /// stay as they are.
+  virtual void setOverride(int row, int column, int content, std::int32_t property);
+  virtual void setOverride(int row, int column, ZaDbTableStyle::GridLineType types, std::int32_t property);
+  /// Clears the override and property bits of the record (and, for a cell,
+  /// of its own record and its contents') and of its grid lines; the
+  /// values stay.
+  virtual void removeAllOverrides(int row, int column);
+  using ZaDbLinkedTableData::setFieldId;
+  /// Content 0 becomes a field content of `fieldId`; with option 1 the
+  /// field takes the cell's format (ZaError_NotThatKindOfClass for another
+  /// kind of object).
+  virtual void setFieldId(int row, int column, const ZaDbObjectId& fieldId, std::int32_t option);
+  /// A content other than 0 past the cell's contents is
+  /// ZaError(eInvalidInput).
+  virtual void setFieldId(int row, int column, int content, const ZaDbObjectId& fieldId, std::int32_t option);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
