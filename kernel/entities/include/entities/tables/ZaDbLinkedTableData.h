@@ -419,25 +419,6 @@ class ZaDbLinkedTableData : public ZaDbLinkedData {
   virtual void setBlockAttributeValue(int row, int column, unsigned content, const ZaDbObjectId& attDefId,
                                       const ZaString& text);
   virtual bool isLinked(int row, int column) const;
-  // Rows and columns added and removed (ZaDbLinkedTableDataRowsColumns.cpp).
-  // Merged ranges follow the cells they cover and formulas are told about
-  // the move. A count below 1, an index that would split a linked range,
-  // or a deletion that would leave no row or column is
-  // ZaError(eInvalidInput); nothing changes then.
-  /// New rows of empty cells with the "_DATA" style; answers the index of
-  /// the first.
-  virtual int appendRow(int count);
-  /// A negative row, or one past the last, appends.
-  virtual int insertRow(int row, int count);
-  /// A count past the last row stops at it.
-  virtual void deleteRow(int row, int count);
-  virtual int appendColumn(int count);
-  virtual int insertColumn(int column, int count);
-  virtual void deleteColumn(int column, int count);
-  /// Whether an insertion before `index` (a row, else a column) keeps
-  /// every linked range whole.
-  virtual bool canInsert(int index, bool row) const;
-
   // Structure (ZaDbLinkedTableDataStructure.cpp). Merged ranges follow
   // the cells they cover and formulas are told about inserted and deleted
   // lines; more cells than a table holds is ZaError(eInvalidInput).
