@@ -1760,3 +1760,24 @@ inline constexpr R12HeaderView kHeaderView[] = {
     {"$SNAPBASE", 0x0FA, 2},   {"$SNAPANG", 0x10A, 4},   {"$SNAPSTYLE", 0x112, 0},   {"$SNAPISOPAIR", 0x114, 0},
     {"$GRIDMODE", 0x116, 0},   {"$GRIDUNIT", 0x118, 2},  {"$VIEWDIR", 0x239, 3},     {"$FASTZOOM", 0x341, 0}};
 }  // namespace ZaDbFileLiterals::DwgR12
+
+/// The data link object and its dictionary. None of these occurs in the
+/// corpus: the spellings follow the rule by which every other class name
+/// and named-objects key of this table was confirmed.
+namespace ZaDbFileLiterals::DataLink {
+inline constexpr const wchar_t* kClassName = L"AcDbDataLink";
+inline constexpr const wchar_t* kDxfName = L"DATALINK";
+inline constexpr const wchar_t* kAppName = kObjectDbxClasses;
+/// The named-objects dictionary's entry that holds the links by name.
+inline constexpr const wchar_t* kDictionaryKey = L"ACAD_DATALINK";
+/// The group-305 word before the link's custom data block.
+inline constexpr const wchar_t* kCustomDataWord = L"CUSTOMDATA";
+/// The custom data items an update records.
+inline constexpr const wchar_t* kUpdateOptionsKey = L"ACEXCEL_UPDATEOPTIONS";
+inline constexpr const wchar_t* kConnectionStringKey = L"ACEXCEL_CONNECTION_STRING";
+inline constexpr const wchar_t* kSourceDateKey = L"ACEXCEL_SOURCEDATE";
+/// The adapter id of spreadsheet links.
+inline constexpr const wchar_t* kExcelAdapterId = L"AcExcel";
+/// The status message an update without an adapter records.
+inline constexpr const wchar_t* kAdapterNotFoundMessage = L"DataLink adapter not found";
+}  // namespace ZaDbFileLiterals::DataLink
