@@ -26,6 +26,7 @@ ZaDbObjectId makeDictionary(ZaDbDatabase* db) {
   if (!nod) zaRxThrowNotThatKindOfClass(object.get(), ZaDbDictionary::desc());
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::createObject();
   dict->setTreatElementsAsHard(true);
+  db->addZaDbObject(dict.get(), nod->objectId());
   return nod->setAt(ZaDbFileLiterals::DataLink::kDictionaryKey, dict.get());
 }
 }  // namespace zadb_datalink_manager
@@ -62,6 +63,7 @@ ZaDbObjectId ZaDbDataLinkManager::createDataLink(const ZaString& adapterId, cons
   const ZaRxObjectPtr made = cls->create();
   const ZaSmartPtr<ZaDbDataLink> link = ZaDbDataLink::cast(made.get());
   if (!link) zaRxThrowNotThatKindOfClass(made.get(), ZaDbDataLink::desc());
+  m_pImpl->database->addZaDbObject(link.get(), dict->objectId());
   const ZaDbObjectId id = dict->setAt(name, link.get());
   link->setDataAdapterId(adapterId);
   link->setName(name);

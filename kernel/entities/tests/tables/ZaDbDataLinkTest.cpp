@@ -231,3 +231,252 @@ TEST(ZaDbDataLink, InvalidUpdateTimesGiveZero) {
 }
 
 }  // namespace zatest_ZaDbDataLinkTest
+
+// --- Records ---------------------------------------------------------------------------
+
+namespace zatest_ZaDbDataLinkTest {
+
+/// A link with every field set; `items` custom data items.
+void fillLink(ZaDbDataLink* link, int items) {
+  ZaDbDataLinkImpl* d = link->linkImpl();
+  d->dataAdapterId = L"AcExcel";
+  d->description = L"Prices";
+  d->toolTip = L"tip";
+  d->connectionString = L"prices.xlsx!Sheet1!A1:B3";
+  d->name = L"loose";
+  d->option = 0x10;
+  d->updateOption = 0x40000;
+  d->updateDirection = 1;
+  d->updateStatus = 650;
+  d->pathOption = 2;
+  d->updateStatusMessage = L"DataLink adapter not found";
+  const std::int16_t time[7] = {2025, 2, 28, 23, 59, 59, 999};
+  std::copy(time, time + 7, d->updateTime);
+  for (int i = 0; i < items; ++i) {
+    const ZaValue v(i + 10);
+    link->setCustomData(ZaString((L"k" + std::to_wstring(i)).c_str()), &v);
+  }
+}
+
+void expectLinkBack(const ZaDbDataLink* link, int items) {
+  const ZaDbDataLinkImpl* d = link->linkImpl();
+  EXPECT_EQ(d->dataAdapterId, ZaString(L"AcExcel"));
+  EXPECT_EQ(d->description, ZaString(L"Prices"));
+  EXPECT_EQ(d->toolTip, ZaString(L"tip"));
+  EXPECT_EQ(d->connectionString, ZaString(L"prices.xlsx!Sheet1!A1:B3"));
+  EXPECT_EQ(d->option, items ? 0x18 : 0x10);
+  EXPECT_EQ(d->updateOption, 0x40000);
+  EXPECT_EQ(d->updateDirection, 1);
+  EXPECT_EQ(d->updateStatus, 650);
+  EXPECT_EQ(d->pathOption, 2);
+  EXPECT_EQ(d->updateStatusMessage, ZaString(L"DataLink adapter not found"));
+  EXPECT_EQ(d->updateTime[0], 2025);
+  EXPECT_EQ(d->updateTime[6], 999);
+  ASSERT_EQ(int(d->customData.length()), items);
+  for (int i = 0; i < items; ++i) EXPECT_EQ(int(d->customData[unsigned(i)].value), i + 10);
+}
+
+// Catches a field the writers and readers do not walk alike, and the custom
+// data bit: set in DWG exactly when items follow, kept out of DXF group 90
+// and restored from the block read.
+TEST(ZaDbDataLinkRecord, DwgAndDxfRoundTrip) {
+  LinkRuntime rt;
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1032;
+  for (int items : {0, 2}) {
+    SCOPED_TRACE(items);
+    ZaSmartPtr<ZaDbDataLink> link = ZaDbDataLink::createObject();
+    fillLink(link.get(), items);
+    link->linkImpl()->option |= items ? 0 : 0x8;
+    TestDwgFiler out;
+    out.ctrl = &ctrl;
+    ASSERT_EQ(link->dwgOutFields(&out), eOk);
+    EXPECT_EQ(link->linkImpl()->option, items ? 0x18 : 0x10);
+    TestDwgFiler in;
+    in.ctrl = &ctrl;
+    in.bytes = out.bytes;
+    ZaSmartPtr<ZaDbDataLink> back = ZaDbDataLink::createObject();
+    ASSERT_EQ(back->dwgInFields(&in), eOk);
+    EXPECT_EQ(in.bytesLeft(), 0u);
+    expectLinkBack(back.get(), items);
+
+    TestDxfFiler f;
+    f.ctrl = &ctrl;
+    ASSERT_EQ(link->dxfOutFields(&f), eOk);
+    bool block = false;
+    for (const auto& rb : f.items) {
+      if (rb->restype() == 90 && !block) {
+        EXPECT_EQ(rb->getInt32(), 0x10);
+      }
+      if (rb->restype() == 305) block = rb->getString() == ZaString(L"CUSTOMDATA");
+    }
+    EXPECT_TRUE(block);
+    f.pos = 0;
+    ZaSmartPtr<ZaDbDataLink> dxfBack = ZaDbDataLink::createObject();
+    ASSERT_EQ(dxfBack->dxfInFields(&f), eOk);
+    expectLinkBack(dxfBack.get(), items);
+  }
+}
+
+// A record whose counts its bytes cannot hold is refused before anything
+// is sized by them.
+TEST(ZaDbDataLinkRecord, DwgCountsBeyondTheRecordAreRefused) {
+  LinkRuntime rt;
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1032;
+  ZaSmartPtr<ZaDbDataLink> link = ZaDbDataLink::createObject();
+  fillLink(link.get(), 1);
+  TestDwgFiler out;
+  out.ctrl = &ctrl;
+  link->dwgOutFields(&out);
+  // The custom data count is the last int32 before the one item (key "k0",
+  // value); the target count sits before the content handle.
+  const std::size_t itemBytes = [&] {
+    TestDwgFiler item;
+    link->linkImpl()->customData[0].dwgOut(&item);
+    return item.bytes.size();
+  }();
+  for (std::size_t at : {out.bytes.size() - itemBytes - 4, out.bytes.size() - itemBytes - 4 - 8 - 4}) {
+    TestDwgFiler in;
+    in.ctrl = &ctrl;
+    in.bytes = out.bytes;
+    const std::int32_t huge = 0x7FFFFFF0;
+    std::memcpy(in.bytes.data() + at, &huge, 4);
+    ZaSmartPtr<ZaDbDataLink> back = ZaDbDataLink::createObject();
+    EXPECT_THROW(back->dwgInFields(&in), ZaError) << at;
+  }
+}
+
+// AC1009 and older cannot hold a link; up to AC1014 a DWG save with
+// round-trip saving keeps it.
+TEST(ZaDbDataLinkRecord, SavesForOlderReleasesEraseIt) {
+  const struct Row {
+    ZaDb::SaveType type;
+    ZaDb::DwgVersion version;
+    bool kept;
+  } rows[] = {
+      {ZaDb::kDwg, ZaDb::kDHL_1009, false}, {ZaDb::kDxf, ZaDb::kDHL_1014, false},
+      {ZaDb::kDwg, ZaDb::kDHL_1014, true},  {ZaDb::kDwg, ZaDb::kDHL_1015, true},
+      {ZaDb::kDxf, ZaDb::kDHL_1015, true},
+  };
+  for (const Row& row : rows) {
+    LinkDrawing d;
+    const ZaDbObjectId id = d.manager()->createDataLink(L"AcExcel", L"L", L"", L"a.xlsx");
+    ZaSmartPtr<ZaDbDataLink> link = d.open<ZaDbDataLink>(id, ZaDb::kForWrite);
+    ZaDbSystemInternals::getImpl(link.get())->decomposeForSave(link.get(), row.type, row.version);
+    link.release();
+    EXPECT_EQ(!id.isErased(), row.kept) << int(row.type) << " " << int(row.version);
+  }
+}
+
+// The name of a link in a dictionary is its key; a rename the dictionary
+// refuses keeps the old key.
+TEST(ZaDbDataLink, NameIsTheDictionaryKey) {
+  LinkDrawing d;
+  ZaDbDataLinkManager* m = d.manager();
+  const ZaDbObjectId a = m->createDataLink(L"AcExcel", L"A", L"", L"a.xlsx");
+  m->createDataLink(L"AcExcel", L"B", L"", L"b.xlsx");
+  ZaSmartPtr<ZaDbDataLink> link = d.open<ZaDbDataLink>(a, ZaDb::kForWrite);
+  EXPECT_EQ(link->name(), ZaString(L"A"));
+  link->setName(L"B");
+  EXPECT_EQ(link->name(), ZaString(L"A"));
+  link->setName(L"C");
+  EXPECT_EQ(link->name(), ZaString(L"C"));
+  ZaSmartPtr<ZaDbDataLink> loose = ZaDbDataLink::createObject();
+  loose->setName(L"free");
+  EXPECT_EQ(loose->name(), ZaString(L"free"));
+}
+
+}  // namespace zatest_ZaDbDataLinkTest
+
+// --- The manager --------------------------------------------------------------------------
+
+namespace zatest_ZaDbDataLinkTest {
+
+TEST(ZaDbDataLinkManager, QueriesMakeTheDictionary) {
+  LinkDrawing d;
+  EXPECT_TRUE(zaDbDataLinkDictionaryId(d.db.get()).isNull());
+  EXPECT_FALSE(zaDbDataLinkDictionary(d.db.get(), ZaDb::kForRead));
+  ZaDbDataLinkManager* m = d.manager();
+  EXPECT_EQ(m, zaDbGetDataLinkManager(d.db.get()));
+  EXPECT_TRUE(m->getDataLink(L"none").isNull());
+  EXPECT_EQ(m->dataLinkCount(), 0);
+  const ZaDbObjectId dictId = zaDbDataLinkDictionaryId(d.db.get());
+  ASSERT_FALSE(dictId.isNull());
+  EXPECT_TRUE(d.open<ZaDbDictionary>(dictId)->isTreatElementsAsHard());
+  ZaSmartPtr<ZaDbDataLinkManager> detached = ZaDbDataLinkManager::createObject();
+  EXPECT_THROW(detached->dataLinkCount(), ZaError);
+}
+
+TEST(ZaDbDataLinkManager, CreateFindAddRemove) {
+  LinkDrawing d;
+  ZaDbDataLinkManager* m = d.manager();
+  const ZaDbObjectId b = m->createDataLink(L"AcExcel", L"B", L"second", L"b.xlsx");
+  const ZaDbObjectId a = m->createDataLink(L"AcExcel", L"A", L"first", L"a.xlsx");
+  ZaSmartPtr<ZaDbDataLink> link = m->getDataLink(L"A", ZaDb::kForRead);
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->description(), ZaString(L"first"));
+  EXPECT_EQ(link->connectionString(), ZaString(L"a.xlsx"));
+  EXPECT_EQ(link->dataAdapterId(), ZaString(L"AcExcel"));
+  EXPECT_EQ(link->ownerId(), zaDbDataLinkDictionaryId(d.db.get()));
+  link.release();
+  EXPECT_FALSE(m->getDataLink(L"Z", ZaDb::kForRead));
+  // The stored order, not the names' order; the array is emptied first.
+  ZaArray<ZaDbObjectId> ids;
+  ids.append(d.db->getBlockTableId());
+  ASSERT_EQ(m->getDataLink(ids), 2);
+  EXPECT_EQ(ids[0], b);
+  EXPECT_EQ(ids[1], a);
+  // A link under a name that is taken is not entered.
+  ZaSmartPtr<ZaDbDataLink> loose = ZaDbDataLink::createObject();
+  loose->setName(L"A");
+  d.db->addZaDbObject(loose.get());
+  EXPECT_TRUE(m->addDataLink(loose.get()).isNull());
+  loose->setName(L"C");
+  EXPECT_EQ(m->addDataLink(loose.get()), loose->objectId());
+  EXPECT_EQ(m->dataLinkCount(), 3);
+  loose.release();
+  ZaDbObjectId removed = a;
+  m->removeDataLink(L"missing", removed);
+  EXPECT_TRUE(removed.isNull());
+  m->removeDataLink(L"A", removed);
+  EXPECT_EQ(removed, a);
+  EXPECT_FALSE(a.isErased());
+  m->removeDataLink(b);
+  EXPECT_EQ(m->dataLinkCount(), 1);
+}
+
+// An id that is no link does not stop the others.
+TEST(ZaDbDataLinkManager, UpdateSkipsWhatIsNoLink) {
+  LinkDrawing d;
+  ZaDbDataLinkManager* m = d.manager();
+  ZaArray<ZaDbObjectId> ids;
+  ids.append(m->createDataLink(L"AcExcel", L"A", L"", L"a.xlsx"));
+  ids.append(d.db->getLayerTableId());
+  ids.append(m->createDataLink(L"AcExcel", L"B", L"", L"b.xlsx"));
+  m->update(ids, ZaDb::kUpdateDirectionSourceToData, ZaDb::kUpdateOptionNone);
+  for (unsigned i : {0u, 2u})
+    EXPECT_EQ(d.open<ZaDbDataLink>(ids[i])->getUpdateStatus(nullptr, nullptr, nullptr), eDataLinkAdapterNotFound);
+}
+
+TEST(ZaDbDataLinkManager, CreateDataLinkAndTable) {
+  LinkDrawing d;
+  ZaSmartPtr<ZaDbTable> table = zaDbCreateDataLinkAndTable(d.db.get(), L"Prices", L"desc", L"prices.xlsx");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->numRows(), 1u);
+  EXPECT_EQ(table->numColumns(), 1u);
+  const ZaDbObjectId linkId = d.manager()->getDataLink(L"Prices");
+  ASSERT_FALSE(linkId.isNull());
+  EXPECT_EQ(table->getDataLink(0, 0), linkId);
+  const ZaSmartPtr<ZaDbTableContent> content = table->content();
+  EXPECT_EQ(content->cellStyle(0, -1), ZaString(L"_DATA"));
+  EXPECT_EQ(linkState(content.get(), 0, 0), "5/3/1x1");
+  ZaSmartPtr<ZaDbDataLink> link = d.open<ZaDbDataLink>(linkId);
+  EXPECT_EQ(link->dataAdapterId(), ZaString(L"AcExcel"));
+  ZaString message;
+  EXPECT_EQ(link->getUpdateStatus(nullptr, nullptr, &message), eDataLinkAdapterNotFound);
+  EXPECT_EQ(message, ZaString(L"DataLink adapter not found"));
+  EXPECT_FALSE(link->linkImpl()->contentId.isNull());
+}
+
+}  // namespace zatest_ZaDbDataLinkTest
