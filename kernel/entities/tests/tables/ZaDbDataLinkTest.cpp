@@ -480,3 +480,183 @@ TEST(ZaDbDataLinkManager, CreateDataLinkAndTable) {
 }
 
 }  // namespace zatest_ZaDbDataLinkTest
+
+// --- Cell ranges bound to links -------------------------------------------------------
+
+namespace zatest_ZaDbDataLinkTest {
+
+/// A grid of `rows` by `columns` empty cells outside the drawing and a
+/// link in it whose content holds `linkRows` by `linkColumns` texts.
+struct LinkedGrid : LinkDrawing {
+  ZaSmartPtr<ZaDbTableContent> grid = ZaDbTableContent::createObject();
+  ZaDbObjectId linkId;
+  LinkedGrid(int rows, int columns, int linkRows, int linkColumns) {
+    grid->setSize(rows, columns);
+    linkId = manager()->createDataLink(L"AcExcel", L"Prices", L"", L"prices.xlsx");
+    fillContent(linkId, linkRows, linkColumns);
+  }
+  void put(int row, int column, const wchar_t* s) {
+    if (grid->numContents(row, column) == 0) grid->createContent(row, column, -1);
+    grid->setText(row, column, 0, s);
+  }
+  /// A new text in a linked cell, whose content is locked to the user.
+  void overwrite(int row, int column, const wchar_t* s) {
+    grid->tableDataImpl()->getCell(row, column)->contents[0].value = ZaString(s);
+  }
+};
+
+// Linking a cell grows the grid to the content's size, copies the content
+// in and marks the range; the range and the link are found from any cell
+// of it.
+TEST(ZaDbDataLinkCells, LinkingGrowsTheGridAndCopiesTheContent) {
+  LinkedGrid g(1, 1, 3, 2);
+  g.grid->setDataLink(0, 0, g.linkId, true);
+  EXPECT_EQ(g.grid->numRows(), 3);
+  EXPECT_EQ(g.grid->numColumns(), 2);
+  EXPECT_EQ(linkState(g.grid.get(), 0, 0), "5/3/3x2");
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 2; ++j) {
+      EXPECT_EQ(text(g.grid.get(), i, j), "r" + std::to_string(i) + "c" + std::to_string(j));
+      if (i + j) {
+        EXPECT_EQ(linkState(g.grid.get(), i, j), "5/0/0x0");
+      }
+      EXPECT_EQ(g.grid->getDataLink(i, j), g.linkId);
+    }
+  EXPECT_EQ(rangeText(g.grid->getDataLinkRange(2, 1)), "0,0,2,1");
+  EXPECT_EQ(g.open<ZaDbDataLink>(g.linkId)->getUpdateStatus(nullptr, nullptr, nullptr), eDataLinkAdapterNotFound);
+}
+
+// Empty cells right of and below the anchor are reused; a cell with
+// content in the way gets a new column before it.
+TEST(ZaDbDataLinkCells, FittingReusesEmptyCells) {
+  {
+    LinkedGrid g(4, 3, 3, 2);
+    g.grid->setDataLink(0, 0, g.linkId, true);
+    EXPECT_EQ(g.grid->numRows(), 4);
+    EXPECT_EQ(g.grid->numColumns(), 3);
+  }
+  LinkedGrid g(2, 2, 2, 2);
+  g.put(0, 1, L"keep");
+  g.grid->setDataLink(0, 0, g.linkId, true);
+  EXPECT_EQ(g.grid->numColumns(), 3);
+  EXPECT_EQ(text(g.grid.get(), 0, 1), "r0c1");
+  EXPECT_EQ(text(g.grid.get(), 0, 2), "keep");
+}
+
+// A content that shrinks takes its rows out of the range: a row left
+// wholly empty goes, one holding other content stays, unlinked.
+TEST(ZaDbDataLinkCells, ShrinkingDeletesOnlyEmptyRows) {
+  for (bool other : {false, true}) {
+    SCOPED_TRACE(other);
+    LinkedGrid g(3, 3, 3, 2);
+    if (other) g.put(2, 2, L"other");
+    g.grid->setDataLink(0, 0, g.linkId, true);
+    g.fillContent(g.linkId, 2, 2);
+    g.grid->updateDataLink(ZaDb::kUpdateDirectionSourceToData, ZaDb::kUpdateOptionNone);
+    EXPECT_EQ(g.grid->numRows(), other ? 3 : 2);
+    EXPECT_EQ(linkState(g.grid.get(), 0, 0), "5/3/2x2");
+    EXPECT_EQ(rangeText(g.grid->getDataLinkRange(1, 1)), "0,0,1,1");
+    if (other) {
+      EXPECT_EQ(linkState(g.grid.get(), 2, 0), "0/0/0x0");
+      EXPECT_EQ(text(g.grid.get(), 2, 0), "");
+      EXPECT_EQ(text(g.grid.get(), 2, 2), "other");
+      EXPECT_TRUE(g.grid->getDataLink(2, 0).isNull());
+    }
+  }
+}
+
+TEST(ZaDbDataLinkCells, OverlapsAndBadIdsAreRefused) {
+  LinkedGrid g(3, 3, 2, 2);
+  g.grid->setDataLink(0, 0, g.linkId, true);
+  const ZaDbObjectId other = g.manager()->createDataLink(L"AcExcel", L"Other", L"", L"o.xlsx");
+  g.grid->setDataLink(1, 1, other, true);
+  EXPECT_EQ(g.grid->getDataLink(1, 1), g.linkId);
+  g.grid->setDataLink(ZaCellRange{1, 1, 2, 2}, other, true);
+  EXPECT_EQ(linkState(g.grid.get(), 2, 2), "0/0/0x0");
+  EXPECT_EQ(g.grid->getDataLink(1, 1), g.linkId);
+  EXPECT_THROW(g.grid->setDataLink(2, 2, ZaDbObjectId(), true), ZaError);
+  try {
+    g.grid->setDataLink(2, 2, g.db->getLayerTableId(), true);
+    ADD_FAILURE();
+  } catch (const ZaError& e) {
+    EXPECT_EQ(e.code(), eNotThatKindOfClass);
+  }
+  // The anchors of a range; none outside the grid.
+  ZaArray<ZaDbObjectId> ids;
+  ids.append(other);
+  EXPECT_EQ(g.grid->getDataLink(ZaCellRange{0, 0, 5, 5}, ids), 0);
+  EXPECT_EQ(ids.length(), 1u);
+  EXPECT_EQ(g.grid->getDataLink(ZaCellRange{0, 0, 2, 2}, ids), 2);
+  EXPECT_EQ(ids[1], g.linkId);
+  EXPECT_EQ(rangeText(g.grid->getDataLinkRange(2, 2)), "-1,-1,-1,-1");
+}
+
+TEST(ZaDbDataLinkCells, UnlinkingKeepsTheContents) {
+  LinkedGrid g(1, 1, 2, 2);
+  g.grid->setDataLink(0, 0, g.linkId, true);
+  g.grid->removeDataLink(1, 1);
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      EXPECT_EQ(linkState(g.grid.get(), i, j), "0/0/0x0");
+      EXPECT_TRUE(g.grid->getDataLink(i, j).isNull());
+    }
+  EXPECT_EQ(text(g.grid.get(), 1, 1), "r1c1");
+  EXPECT_THROW(g.grid->removeDataLink(1, 1), ZaError);
+  EXPECT_THROW(g.grid->removeDataLink(5, 5), ZaError);
+  g.grid->setDataLink(0, 0, g.linkId, true);
+  g.grid->removeDataLink();
+  EXPECT_EQ(linkState(g.grid.get(), 0, 0), "0/0/0x0");
+}
+
+// A cell changed since the last update keeps its contents on the next one;
+// the update towards the source copies the range into the content and
+// leaves the grid alone.
+TEST(ZaDbDataLinkCells, ChangedCellsAndUpdatesTowardsTheSource) {
+  LinkedGrid g(1, 1, 2, 2);
+  g.grid->setDataLink(0, 0, g.linkId, true);
+  g.overwrite(0, 1, L"mine");
+  g.grid->tableDataImpl()->getCell(0, 1)->state |= ZaDb::kCellStateContentModifiedAfterUpdate;
+  g.grid->updateDataLink(0, 0, ZaDb::kUpdateDirectionSourceToData, ZaDb::kUpdateOptionNone);
+  EXPECT_EQ(text(g.grid.get(), 0, 1), "mine");
+  EXPECT_EQ(linkState(g.grid.get(), 0, 1), "5/0/0x0");
+
+  g.overwrite(1, 0, L"back");
+  g.grid->updateDataLink(1, 1, ZaDb::kUpdateDirectionDataToSource, ZaDb::kUpdateOptionNone);
+  EXPECT_EQ(text(g.grid.get(), 1, 0), "back");
+  EXPECT_EQ(linkState(g.grid.get(), 0, 0), "5/3/2x2");
+  ZaSmartPtr<ZaDbDataLink> link = g.open<ZaDbDataLink>(g.linkId);
+  ZaSmartPtr<ZaDbTableContent> content = g.open<ZaDbTableContent>(link->contentId());
+  EXPECT_EQ(text(content.get(), 1, 0), "back");
+  EXPECT_EQ(text(content.get(), 0, 1), "mine");
+  EXPECT_EQ(text(content.get(), 1, 1), "r1c1");
+}
+
+/// Notes the names of the links it updates.
+class RecordingAdapter : public ZaDbDataLinkUpdatePE {
+ public:
+  ZaResult update(ZaDbDataLink* link, ZaDb::UpdateDirection, ZaDb::UpdateOption) override {
+    const std::wstring name(link->name().c_str());
+    order += std::string(name.begin(), name.end());
+    return eOk;
+  }
+  ZaResult repathSourceFiles(ZaString&, ZaDb::PathOption, ZaString&) override { return eOk; }
+  std::string order;
+};
+
+TEST(ZaDbDataLinkCells, UpdatingAllGoesFromTheLastAnchor) {
+  LinkedGrid g(2, 4, 1, 1);
+  const ZaDbObjectId b = g.manager()->createDataLink(L"AcExcel", L"B", L"", L"b.xlsx");
+  const ZaDbObjectId c = g.manager()->createDataLink(L"AcExcel", L"C", L"", L"c.xlsx");
+  g.fillContent(b, 1, 1);
+  g.fillContent(c, 1, 1);
+  g.grid->setDataLink(0, 0, g.linkId, true);
+  g.grid->setDataLink(0, 2, b, true);
+  g.grid->setDataLink(1, 1, c, true);
+  ZaStaticRxObject<RecordingAdapter> adapter;
+  ZaDbDataLink::desc()->addX(ZaDbDataLinkUpdatePE::desc(), &adapter);
+  g.grid->updateDataLink(ZaDb::kUpdateDirectionSourceToData, ZaDb::kUpdateOptionNone);
+  ZaDbDataLink::desc()->delX(ZaDbDataLinkUpdatePE::desc());
+  EXPECT_EQ(adapter.order, "CBPrices");
+}
+
+}  // namespace zatest_ZaDbDataLinkTest
