@@ -9,7 +9,9 @@
 
 #include "DxfEntityTestSupport.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbStub.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbEntityContainer.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/root/ZaDbFileLiterals.h"
@@ -657,6 +659,126 @@ TEST(ZaDbDataLinkCells, UpdatingAllGoesFromTheLastAnchor) {
   g.grid->updateDataLink(ZaDb::kUpdateDirectionSourceToData, ZaDb::kUpdateOptionNone);
   ZaDbDataLink::desc()->delX(ZaDbDataLinkUpdatePE::desc());
   EXPECT_EQ(adapter.order, "CBPrices");
+}
+
+}  // namespace zatest_ZaDbDataLinkTest
+
+// --- Whole drawings --------------------------------------------------------------------
+
+namespace zatest_ZaDbDataLinkTest {
+
+std::string dxfBytes(ZaDbDatabase* db, ZaDb::DwgVersion version) {
+  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
+  zadbWriteDxf(db, ZaDbDxfContents(), out.get(), ZaDb::kDxf, version, 16);
+  std::string bytes(out->length(), '\0');
+  out->seek(0, ZaDb::kSeekFromStart);
+  if (!bytes.empty()) out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
+  return bytes;
+}
+
+/// The first table of model space.
+ZaDbObjectId firstTable(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbTable::cast(it->entity().get())) return it->objectId();
+  return ZaDbObjectId();
+}
+
+/// A table of 3 by 3 in model space whose cells (0,1) to (1,2) are bound
+/// to the link "Prices" of 2 by 2 texts, through the manager.
+struct LinkedTableDrawing : LinkDrawing {
+  ZaDbObjectId tableId, linkId;
+  LinkedTableDrawing() {
+    linkId = manager()->createDataLink(L"AcExcel", L"Prices", L"price list", L"prices.xlsx!Sheet1");
+    fillContent(linkId, 2, 2);
+    ZaSmartPtr<ZaDbTable> t = ZaDbTable::createObject();
+    t->setDatabaseDefaults(db.get());
+    t->setTableStyle(db->tablestyle());
+    t->setSize(3, 3);
+    tableId = addToModelSpace(t.get());
+    t->setDataLink(ZaCellRange{0, 1, 1, 2}, linkId, true);
+  }
+};
+
+/// The table read back has the range with its flags, the cached texts and
+/// the link, which lists the table and carries its fields.
+void expectLinkedTable(ZaDbDatabase* db) {
+  ZaDbDataLinkManager* m = zaDbGetDataLinkManager(db);
+  const ZaDbObjectId linkId = m->getDataLink(L"Prices");
+  ASSERT_FALSE(linkId.isNull());
+  const ZaDbObjectId tableId = firstTable(db);
+  ASSERT_FALSE(tableId.isNull());
+  ZaSmartPtr<ZaDbTable> t = ZaDbTable::cast(tableId.safeOpenObject(ZaDb::kForRead).get());
+  const ZaSmartPtr<ZaDbTableContent> c = t->content();
+  EXPECT_EQ(linkState(c.get(), 0, 1), "5/3/2x2");
+  EXPECT_EQ(linkState(c.get(), 1, 2), "5/0/0x0");
+  EXPECT_EQ(linkState(c.get(), 2, 0), "0/0/0x0");
+  EXPECT_EQ(rangeText(t->getDataLinkRange(1, 2)), "0,1,1,2");
+  EXPECT_EQ(t->getDataLink(1, 1), linkId);
+  EXPECT_EQ(text(c.get(), 1, 2), "r1c1");
+  t.release();
+  ZaSmartPtr<ZaDbDataLink> link = ZaDbDataLink::cast(linkId.safeOpenObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->connectionString(), ZaString(L"prices.xlsx!Sheet1"));
+  EXPECT_EQ(link->description(), ZaString(L"price list"));
+  EXPECT_EQ(link->linkImpl()->updateStatus, 650);
+  ZaArray<ZaDbObjectId> targets;
+  ASSERT_EQ(link->getTargets(targets), 1);
+  EXPECT_EQ(targets[0], tableId);
+  ZaSmartPtr<ZaDbTableContent> cached = ZaDbTableContent::cast(link->contentId().safeOpenObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(text(cached.get(), 1, 0), "r1c0");
+}
+
+/// Updating the read table from its unreadable source records the adapter
+/// error and leaves the cells as they were.
+void expectUpdateKeepsTheCells(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbTable> t = ZaDbTable::cast(firstTable(db).safeOpenObject(ZaDb::kForWrite).get());
+  ASSERT_TRUE(t);
+  t->updateDataLink(ZaDb::kUpdateDirectionSourceToData, ZaDb::kUpdateOptionNone);
+  const ZaSmartPtr<ZaDbTableContent> c = t->content();
+  EXPECT_EQ(text(c.get(), 0, 1), "r0c0");
+  EXPECT_EQ(text(c.get(), 1, 2), "r1c1");
+  EXPECT_EQ(linkState(c.get(), 0, 1), "5/3/2x2");
+  EXPECT_EQ(t->numRows(), 3u);
+  EXPECT_EQ(t->numColumns(), 3u);
+  ZaString message;
+  ZaSmartPtr<ZaDbDataLink> link = zaDbGetDataLinkManager(db)->getDataLink(L"Prices", ZaDb::kForRead);
+  EXPECT_EQ(link->getUpdateStatus(nullptr, nullptr, &message), eDataLinkAdapterNotFound);
+  EXPECT_EQ(message, ZaString(L"DataLink adapter not found"));
+}
+
+TEST(ZaDbDataLinkFile, Dwg2018KeepsTheLinkedRange) {
+  LinkedTableDrawing d;
+  expectLinkedTable(d.db.get());
+  std::vector<std::uint8_t> out;
+  zadwgSaveAs(d.db.get(), ZaDb::kDHL_1032, out, nullptr, 7);
+  DwgDrawing again(std::string(out.begin(), out.end()));
+  expectLinkedTable(again.db.get());
+  expectUpdateKeepsTheCells(again.db.get());
+}
+
+TEST(ZaDbDataLinkFile, DxfKeepsTheLinkedRange) {
+  LinkedTableDrawing d;
+  const std::string bytes = dxfBytes(d.db.get(), ZaDb::kDHL_1032);
+  EXPECT_NE(bytes.find("\nDATALINK"), std::string::npos);
+  EXPECT_NE(bytes.find("AcDbDataLink"), std::string::npos);
+  EXPECT_NE(bytes.find("ACAD_DATALINK"), std::string::npos);
+  ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+  readDrawing(again.get(), bytes);
+  // The DXF record of a table is the legacy grid; the anchors live in the
+  // content copy of its round-trip record, which the table takes back when
+  // it is composed for the file read (the load's conversion pass does not
+  // reach entities yet, so the test composes the table itself).
+  {
+    ZaSmartPtr<ZaDbTable> t = ZaDbTable::cast(firstTable(again.get()).safeOpenObject(ZaDb::kForWrite).get());
+    ASSERT_TRUE(t);
+    static_cast<ZaDbStub*>(t->objectId())->setFlag(ZaDbStub::kStubComposed, false);
+    t->composeForLoad(ZaDb::kDxf, ZaDb::kDHL_1032, nullptr);
+  }
+  expectLinkedTable(again.get());
+  expectUpdateKeepsTheCells(again.get());
 }
 
 }  // namespace zatest_ZaDbDataLinkTest

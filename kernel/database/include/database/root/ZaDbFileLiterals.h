@@ -512,6 +512,8 @@ inline constexpr const char* kRecordNames[] = {
     "TABLESTYLE",
     // Tables and the cell style maps of table styles.
     "ACAD_TABLE", "CELLSTYLEMAP", "DATATABLE", "TABLECONTENT", "TABLEGEOMETRY",
+    // Data links.
+    "DATALINK",
     // Dictionary variables (header values kept outside the header).
     "DICTIONARYVAR",
     // The wipeout frame setting of files up to 2010.
