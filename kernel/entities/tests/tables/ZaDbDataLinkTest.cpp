@@ -782,3 +782,47 @@ TEST(ZaDbDataLinkFile, DxfKeepsTheLinkedRange) {
 }
 
 }  // namespace zatest_ZaDbDataLinkTest
+
+// --- Copies into another drawing ---------------------------------------------------------
+
+#include "database/object/ZaDbClone.h"
+#include "database/object/ZaDbIdMapping.h"
+
+namespace zatest_ZaDbDataLinkTest {
+
+/// Copies the link "Prices" of `from` into `to`; the copy's key there.
+ZaString copiedKey(LinkDrawing& from, LinkDrawing& to) {
+  ZaArray<ZaDbObjectId> ids;
+  ids.append(from.manager()->getDataLink(L"Prices"));
+  ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
+  ZaDbClone::wblockCloneObjects(ids, zaDbDataLinkDictionaryId(to.db.get()), *mapping, ZaDb::kDrcIgnore);
+  ZaDbIdPair pair(ids.first());
+  if (!mapping->compute(pair) || !pair.isCloned()) return ZaString(L"<not copied>");
+  ZaSmartPtr<ZaDbDataLink> copy = to.open<ZaDbDataLink>(pair.value());
+  return copy ? copy->name() : ZaString(L"<no link>");
+}
+
+// A same-named link of another source keeps its key: the copy is entered
+// under the name and the destination's entry count; with the same source
+// the dictionary stays as it is.
+TEST(ZaDbDataLinkClone, ASameNamedLinkOfAnotherSourceKeepsItsKey) {
+  LinkRuntime rt;
+  ScopedRxClass<ZaDbIdMapping> mappingClass;
+  ScopedRxClass<ZaDbIdMappingImpl> mappingImplClass;
+  for (bool sameSource : {false, true}) {
+    SCOPED_TRACE(sameSource);
+    LinkDrawing from, to;
+    from.manager()->createDataLink(L"AcExcel", L"Prices", L"", L"prices.xlsx");
+    to.manager()->createDataLink(L"AcExcel", L"A", L"", L"a.xlsx");
+    to.manager()->createDataLink(L"AcExcel", L"Prices", L"", sameSource ? L"prices.xlsx" : L"other.xlsx");
+    to.manager()->createDataLink(L"AcExcel", L"B", L"", L"b.xlsx");
+    const ZaDbObjectId kept = to.manager()->getDataLink(L"Prices");
+    const ZaString key = copiedKey(from, to);
+    EXPECT_EQ(to.manager()->getDataLink(L"Prices"), kept);
+    if (sameSource) continue;
+    EXPECT_EQ(key, ZaString(L"Prices_3"));
+    EXPECT_EQ(to.manager()->dataLinkCount(), 4);
+  }
+}
+
+}  // namespace zatest_ZaDbDataLinkTest
