@@ -482,7 +482,12 @@ void ZaDbLinkedTableData::updateDataLink(ZaDb::UpdateDirection direction, ZaDb::
     if (!anchor) continue;
     const ZaDbObjectId linkId = anchor->dataLinkId;
     if (direction == ZaDb::kUpdateDirectionSourceToData) {
-      const ZaCellRange old = rangeOver(r, c, anchor->linkedRowCount, anchor->linkedColumnCount);
+      // An anchor that was never updated stands alone: taken over its empty
+      // extent, the fitting would insert columns and rows at the anchor
+      // itself and move it away from its range.
+      const bool extent = anchor->linkedRowCount > 0 && anchor->linkedColumnCount > 0;
+      const ZaCellRange old = extent ? rangeOver(r, c, anchor->linkedRowCount, anchor->linkedColumnCount)
+                                     : ZaCellRange{r, c, r, c};
       int rows = 0, columns = 0;
       if (!refreshFromSource(linkId, options, rows, columns, false)) return;
       setRangeDataLink(d, old, rangeOver(r, c, rows, columns));

@@ -633,6 +633,21 @@ TEST(ZaDbDataLinkCells, ChangedCellsAndUpdatesTowardsTheSource) {
   EXPECT_EQ(text(content.get(), 1, 1), "r1c1");
 }
 
+// A range bound without an update gets its extent from the first update
+// of all links, its anchor staying where it was bound.
+TEST(ZaDbDataLinkCells, FirstUpdateOfAllFillsARangeBoundWithoutUpdate) {
+  LinkedGrid g(2, 2, 2, 3);
+  g.put(0, 0, L"left");
+  g.grid->setDataLink(0, 1, g.linkId, false);
+  EXPECT_EQ(linkState(g.grid.get(), 0, 1), "4/3/0x0");
+  EXPECT_EQ(text(g.grid.get(), 0, 0), "left");
+  g.grid->updateDataLink(ZaDb::kUpdateDirectionSourceToData, ZaDb::kUpdateOptionNone);
+  EXPECT_EQ(linkState(g.grid.get(), 0, 1), "5/3/2x3");
+  EXPECT_EQ(g.grid->numColumns(), 4);
+  EXPECT_EQ(text(g.grid.get(), 0, 0), "left");
+  EXPECT_EQ(text(g.grid.get(), 1, 3), "r1c2");
+}
+
 /// Notes the names of the links it updates.
 class RecordingAdapter : public ZaDbDataLinkUpdatePE {
  public:
