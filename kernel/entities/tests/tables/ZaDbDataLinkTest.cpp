@@ -5,16 +5,20 @@
 // a linked table saved as DWG 2018 and DXF and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "DxfEntityTestSupport.h"
 #include "database/database/ZaDbDatabase.h"
-#include "database/root/ZaDbStub.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntityContainer.h"
+#include "database/object/ZaDbClone.h"
+#include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/root/ZaDbStub.h"
 #include "database/testsupport/ZaDbTestFilers.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
 #include "dwgio/testsupport/DwgTestSupport.h"
@@ -799,9 +803,6 @@ TEST(ZaDbDataLinkFile, DxfKeepsTheLinkedRange) {
 }  // namespace zatest_ZaDbDataLinkTest
 
 // --- Copies into another drawing ---------------------------------------------------------
-
-#include "database/object/ZaDbClone.h"
-#include "database/object/ZaDbIdMapping.h"
 
 namespace zatest_ZaDbDataLinkTest {
 
