@@ -40,6 +40,13 @@ ZaCellRange rangeOver(int row, int column, int rows, int columns) {
   return ZaCellRange{row, column, row + rows - 1, column + columns - 1};
 }
 
+/// The anchor's extent as far as the grid reaches: a file may give any
+/// counts, and the walks over a range stay inside the grid.
+void clampedExtent(const ZaDbLinkedTableDataImpl* d, int r, int c, const ZaCellData& anchor, int& rows, int& columns) {
+  rows = std::clamp(anchor.linkedRowCount, 0, std::max(d->rows() - r, 0));
+  columns = std::clamp(anchor.linkedColumnCount, 0, std::max(d->columns() - c, 0));
+}
+
 void makeAnchor(ZaCellData& cell, const ZaDbObjectId& linkId) {
   cell.linkFlags = kAnchorFlags;
   cell.dataLinkId = linkId;
@@ -210,7 +217,8 @@ void setRangeDataLink(ZaDbLinkedTableDataImpl* d, const ZaCellRange& o, const Za
   int r = o.topRow, c = o.leftColumn;
   ZaCellData* anchor = d->getMainLinkedCell(r, c);
   if (!anchor) return;
-  int rows = anchor->linkedRowCount, columns = anchor->linkedColumnCount;
+  int rows = 0, columns = 0;
+  clampedExtent(d, r, c, *anchor, rows, columns);
   if (rows <= 0 || columns <= 0) return fitFirstTime(d, r, c, o, n);
   if (shrink(d, r, c, rows, columns, n)) {
     if (ZaCellData* a = d->getCell(r, c)) a->state = kLinkedState;
@@ -302,8 +310,9 @@ void copyIntoGrid(ZaDbLinkedTableDataImpl* d, int r, int c, const ZaDbLinkedTabl
 /// The linked range into the content, which must be large enough to take
 /// it; the grid itself stays as it is.
 void copyIntoContent(ZaDbLinkedTableDataImpl* s, const ZaCellData& anchor, int r, int c, ZaDbLinkedTableDataImpl* t) {
-  const int rows = anchor.linkedRowCount, columns = anchor.linkedColumnCount;
-  if (t->rows() < rows || t->columns() < columns) return;
+  int rows = 0, columns = 0;
+  clampedExtent(s, r, c, anchor, rows, columns);
+  if (rows <= 0 || columns <= 0 || t->rows() < rows || t->columns() < columns) return;
   CopyOptions o;
   o.rowHeights = o.columnWidths = o.overwriteChanged = true;
   copyRange(t, 0, 0, s, r, c, rows, columns, o);
@@ -391,9 +400,12 @@ int ZaDbLinkedTableData::getDataLink(const ZaCellRange& range, ZaArray<ZaDbObjec
 
 ZaCellRange ZaDbLinkedTableData::getDataLinkRange(int row, int column) const {
   assertReadEnabled();
-  const ZaCellData* anchor = tableDataImpl()->getMainLinkedCell(row, column);
+  ZaDbLinkedTableDataImpl* d = tableDataImpl();
+  const ZaCellData* anchor = d->getMainLinkedCell(row, column);
   if (!anchor) return ZaCellRange();
-  return zadb_ltd_links::rangeOver(row, column, anchor->linkedRowCount, anchor->linkedColumnCount);
+  int rows = 0, columns = 0;
+  zadb_ltd_links::clampedExtent(d, row, column, *anchor, rows, columns);
+  return zadb_ltd_links::rangeOver(row, column, rows, columns);
 }
 
 void ZaDbLinkedTableData::setDataLink(int row, int column, const ZaDbObjectId& linkId, bool update) {
@@ -429,8 +441,9 @@ void ZaDbLinkedTableData::removeDataLink(int row, int column) {
   if (!d->getCell(row, column)) throw ZaError_InvalidIndex();
   const ZaCellData* anchor = d->getMainLinkedCell(row, column);
   if (!anchor) throw ZaError(eInvalidInput);
-  const ZaCellRange range = zadb_ltd_links::rangeOver(row, column, std::max(anchor->linkedRowCount, 1),
-                                                      std::max(anchor->linkedColumnCount, 1));
+  int rows = 0, columns = 0;
+  zadb_ltd_links::clampedExtent(d, row, column, *anchor, rows, columns);
+  const ZaCellRange range = zadb_ltd_links::rangeOver(row, column, std::max(rows, 1), std::max(columns, 1));
   for (int i = range.topRow; i <= range.bottomRow; ++i)
     for (int k = range.leftColumn; k <= range.rightColumn; ++k)
       if (ZaCellData* cell = d->getCell(i, k)) zadb_ltd_links::unlink(*cell);
@@ -485,9 +498,10 @@ void ZaDbLinkedTableData::updateDataLink(ZaDb::UpdateDirection direction, ZaDb::
       // An anchor that was never updated stands alone: taken over its empty
       // extent, the fitting would insert columns and rows at the anchor
       // itself and move it away from its range.
-      const bool extent = anchor->linkedRowCount > 0 && anchor->linkedColumnCount > 0;
-      const ZaCellRange old = extent ? rangeOver(r, c, anchor->linkedRowCount, anchor->linkedColumnCount)
-                                     : ZaCellRange{r, c, r, c};
+      int extentRows = 0, extentColumns = 0;
+      clampedExtent(d, r, c, *anchor, extentRows, extentColumns);
+      const bool extent = extentRows > 0 && extentColumns > 0;
+      const ZaCellRange old = extent ? rangeOver(r, c, extentRows, extentColumns) : ZaCellRange{r, c, r, c};
       int rows = 0, columns = 0;
       if (!refreshFromSource(linkId, options, rows, columns, false)) return;
       setRangeDataLink(d, old, rangeOver(r, c, rows, columns));

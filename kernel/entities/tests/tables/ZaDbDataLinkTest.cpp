@@ -842,3 +842,25 @@ TEST(ZaDbDataLinkClone, ASameNamedLinkOfAnotherSourceKeepsItsKey) {
 }
 
 }  // namespace zatest_ZaDbDataLinkTest
+
+namespace zatest_ZaDbDataLinkTest {
+
+// An anchor read with counts far beyond its grid: the range and the walks
+// over it stay inside the grid.
+TEST(ZaDbDataLinkCells, ExtentsBeyondTheGridStayInside) {
+  LinkedGrid g(2, 2, 1, 1);
+  g.grid->setDataLink(0, 0, g.linkId, true);
+  ZaCellData* anchor = g.grid->tableDataImpl()->getCell(0, 0);
+  anchor->linkedRowCount = 0x7FFFFFFF;
+  anchor->linkedColumnCount = 0x7FFFFFF0;
+  EXPECT_EQ(rangeText(g.grid->getDataLinkRange(0, 0)), "0,0,1,1");
+  g.grid->updateDataLink(ZaDb::kUpdateDirectionDataToSource, ZaDb::kUpdateOptionNone);
+  g.grid->updateDataLink(ZaDb::kUpdateDirectionSourceToData, ZaDb::kUpdateOptionNone);
+  EXPECT_EQ(linkState(g.grid.get(), 0, 0), "5/3/1x1");
+  anchor = g.grid->tableDataImpl()->getCell(0, 0);
+  anchor->linkedRowCount = 0x7FFFFFFF;
+  g.grid->removeDataLink(0, 0);
+  EXPECT_EQ(linkState(g.grid.get(), 0, 0), "0/0/0x0");
+}
+
+}  // namespace zatest_ZaDbDataLinkTest
