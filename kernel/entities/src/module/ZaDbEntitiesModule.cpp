@@ -66,6 +66,7 @@
 #include "database/layout/ZaGsLayoutHelper.h"
 #include "entities/curves/ZaDbTrace.h"
 #include "entities/tables/ZaDbCellStyleMap.h"
+#include "entities/tables/ZaDbDataLink.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbLinkedTableData.h"
@@ -141,6 +142,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbTableContent>(), zaEntModEntry<ZaDbTableGeometry>(), zaEntModEntry<ZaDbCellStyleMap>(),
     zaEntModEntry<ZaDbTableTemplate>(), zaEntModEntry<ZaDbTableIterator>(),
     zaEntModEntry<ZaDbDataCell>(), zaEntModEntry<ZaDbDataColumn>(), zaEntModEntry<ZaDbDataTable>(),
+    zaEntModEntry<ZaDbDataLink>(), zaEntModEntry<ZaDbDataLinkUpdatePE>(), zaEntModEntry<ZaDbDataLinkManager>(),
     zaEntModEntry<ZaDbMLeader>(), zaEntModEntry<ZaDbMLeaderObjectContextData>(), zaEntModEntry<ZaDbMLeaderRecomputePE>(),
     // The class a lights provider module derives from.
     zaEntModEntry<ZaAveModule>(),

@@ -42,6 +42,8 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaRxObjectPtr& layerFilterManagerSlot() { return m_layerFilterManager; }
   /// The layer state manager, once made (ZaDbDatabase::getLayerStateManager).
   ZaRxObjectPtr& layerStateManagerSlot() { return m_layerStateManager; }
+  /// The data link manager, once made (zaDbGetDataLinkManager).
+  ZaRxObjectPtr& dataLinkManagerSlot() { return m_dataLinkManager; }
   /// Flag bits of the database's own flag word.
   enum DbFlags : std::uint32_t {
     kPerformingDatabaseUndo = 0x1,
@@ -382,6 +384,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaRxObjectPtr m_unitsFormatter;
   ZaRxObjectPtr m_layerFilterManager;
   ZaRxObjectPtr m_layerStateManager;
+  ZaRxObjectPtr m_dataLinkManager;
   ZaDb::DwgVersion m_currentVersion = ZaDb::kDHL_CURRENT;
   ZaDb::MaintReleaseVer m_currentMaint = ZaDb::kMReleaseCurrent;
   ZaDbObjectId m_longTransaction;

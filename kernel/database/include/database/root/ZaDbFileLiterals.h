@@ -519,6 +519,8 @@ inline constexpr const char* kRecordNames[] = {
     "TABLESTYLE",
     // Tables and the cell style maps of table styles.
     "ACAD_TABLE", "CELLSTYLEMAP", "DATATABLE", "TABLECONTENT", "TABLEGEOMETRY",
+    // Data links.
+    "DATALINK",
     // Dictionary variables (header values kept outside the header).
     "DICTIONARYVAR",
     // The wipeout frame setting of files up to 2010.
@@ -1809,3 +1811,24 @@ inline constexpr const char* kDefaultAuthor = " Auto-generated";
 inline constexpr const char* kDefaultSubject = "unknown";
 inline constexpr const char* kApplicationName = "ZaStructuredStorage 3.0";
 }  // namespace ZaDbFileLiterals::Ssrw
+
+/// The data link object and its dictionary. None of these occurs in the
+/// corpus: the spellings follow the rule by which every other class name
+/// and named-objects key of this table was confirmed.
+namespace ZaDbFileLiterals::DataLink {
+inline constexpr const wchar_t* kClassName = L"AcDbDataLink";
+inline constexpr const wchar_t* kDxfName = L"DATALINK";
+inline constexpr const wchar_t* kAppName = kObjectDbxClasses;
+/// The named-objects dictionary's entry that holds the links by name.
+inline constexpr const wchar_t* kDictionaryKey = L"ACAD_DATALINK";
+/// The group-305 word before the link's custom data block.
+inline constexpr const wchar_t* kCustomDataWord = L"CUSTOMDATA";
+/// The custom data items an update records.
+inline constexpr const wchar_t* kUpdateOptionsKey = L"ACEXCEL_UPDATEOPTIONS";
+inline constexpr const wchar_t* kConnectionStringKey = L"ACEXCEL_CONNECTION_STRING";
+inline constexpr const wchar_t* kSourceDateKey = L"ACEXCEL_SOURCEDATE";
+/// The adapter id of spreadsheet links.
+inline constexpr const wchar_t* kExcelAdapterId = L"AcExcel";
+/// The status message an update without an adapter records.
+inline constexpr const wchar_t* kAdapterNotFoundMessage = L"DataLink adapter not found";
+}  // namespace ZaDbFileLiterals::DataLink

@@ -18,6 +18,11 @@
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
 class ZaDbLinkedTableData;
+class ZaDbDataLink;
+namespace ZaDb {
+enum UpdateDirection : std::int32_t;
+enum UpdateOption : std::int32_t;
+}  // namespace ZaDb
 
 /// The expression code of a formula with its cell references rewritten
 /// after `rowDelta` rows at `row` and `columnDelta` columns at `column`
@@ -452,6 +457,28 @@ class ZaDbLinkedTableData : public ZaDbLinkedData {
   /// cells past the source grid are not copied.
   virtual void copyFrom(const ZaDbLinkedTableData* source, ZaDb::TableCopyOption option,
                         const ZaCellRange& sourceRange, const ZaCellRange& targetRange, ZaCellRange* outRange);
+
+  // Ranges bound to data links (ZaDbLinkedTableDataLinks.cpp). The anchor
+  // is a range's top-left cell; an update from the source fits the grid to
+  // the link's content and copies it in, one towards the source copies the
+  // range into the content.
+  virtual ZaDbObjectId getDataLink(int row, int column) const;
+  virtual ZaSmartPtr<ZaDbDataLink> getDataLink(int row, int column, ZaDb::OpenMode mode) const;
+  /// Appends the links of the range's anchors; 0, changing nothing, for a
+  /// range outside the grid; else the array's length.
+  virtual int getDataLink(const ZaCellRange& range, ZaArray<ZaDbObjectId>& ids) const;
+  /// A null id is eInvalidInput, an object that is no link eNotThatKindOfClass;
+  /// a cell inside another range (or a range overlapping one) is left alone.
+  virtual void setDataLink(int row, int column, const ZaDbObjectId& linkId, bool update);
+  virtual void setDataLink(const ZaCellRange& range, const ZaDbObjectId& linkId, bool update);
+  /// All -1 for a cell of no range.
+  virtual ZaCellRange getDataLinkRange(int row, int column) const;
+  /// The range's cells keep their contents as ordinary cells.
+  virtual void removeDataLink(int row, int column);
+  virtual void removeDataLink();
+  virtual void updateDataLink(int row, int column, ZaDb::UpdateDirection direction, ZaDb::UpdateOption options);
+  /// Every range, from the last anchor in row order to the first.
+  virtual void updateDataLink(ZaDb::UpdateDirection direction, ZaDb::UpdateOption options);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -718,6 +718,17 @@ class ZaDbTable : public ZaDbBlockReference {
   /// Where the cell's alignment anchors its content, in world.
   virtual ZaGePoint3d attachmentPoint(std::uint32_t row, std::uint32_t column) const;
 
+  // Data links (ZaDbTableDataLink.cpp): the content's, with the links'
+  // target lists kept in step and the grid's sizes taken over.
+  void setDataLink(int row, int column, const ZaDbObjectId& linkId, bool update);
+  void setDataLink(const ZaCellRange& range, const ZaDbObjectId& linkId, bool update);
+  ZaDbObjectId getDataLink(int row, int column) const;
+  ZaCellRange getDataLinkRange(int row, int column) const;
+  void removeDataLink(int row, int column);
+  void removeDataLink();
+  void updateDataLink(int row, int column, ZaDb::UpdateDirection direction, ZaDb::UpdateOption options);
+  void updateDataLink(ZaDb::UpdateDirection direction, ZaDb::UpdateOption options);
+
   /// Most cells a table read from a file may hold.
   static constexpr std::uint64_t kMaxCells = 1u << 18;
 
