@@ -1,0 +1,67 @@
+// Drawing a section: the outline by state, the pass to the viewport draw by
+// regeneration type, and no indicator in a 2D wireframe viewport.
+#include <gtest/gtest.h>
+
+#include "SectionTestSupport.h"
+#include "database/testsupport/GiDrawRecorder.h"
+
+namespace zatest_ZaDbSectionDrawTest {
+
+std::vector<std::string> polylinesOf(GiDrawRecorder& rec) {
+  std::vector<std::string> out;
+  for (const std::string& line : rec.geometryLines()) out.push_back(line.substr(0, line.find(" {")));
+  return out;
+}
+
+// Golden draw logs of one line in the three states: a plane draws its line,
+// a boundary closes it, a volume adds the top and bottom outlines and two
+// vertical edges. Catches the back of a boundary drawn in the plane state
+// and a volume drawn without its heights.
+TEST(ZaDbSectionDraw, OutlineByState) {
+  SectionRuntime rt;
+  const struct {
+    ZaDbSection::State state;
+    std::vector<std::string> lines;
+  } rows[] = {
+      {ZaDbSection::kPlane, {"polyline (0,0,0) (10,0,0)"}},
+      {ZaDbSection::kBoundary,
+       {"polyline (0,0,0) (10,0,0)", "polyline (10,0,0) (10,10,0)", "polyline (10,10,0) (0,10,0)",
+        "polyline (0,10,0) (0,0,0)"}},
+      {ZaDbSection::kVolume,
+       {"polyline (0,0,0) (10,0,0)", "polyline (10,0,0) (10,10,0)", "polyline (10,10,0) (0,10,0)",
+        "polyline (0,10,0) (0,0,0)", "polyline (0,0,5) (10,0,5)", "polyline (10,0,5) (10,10,5)",
+        "polyline (10,10,5) (0,10,5)", "polyline (0,10,5) (0,0,5)", "polyline (0,0,-2) (10,0,-2)",
+        "polyline (10,0,-2) (10,10,-2)", "polyline (10,10,-2) (0,10,-2)", "polyline (0,10,-2) (0,0,-2)",
+        "polyline (0,10,5) (0,10,-2)", "polyline (10,10,5) (10,10,-2)"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(int(row.state));
+    ZaSmartPtr<ZaDbSection> s = sectionThrough({{0, 0, 0}, {10, 0, 0}});
+    s->setBottomPlane(2.0);
+    s->setState(row.state);
+    GiDrawRecorder rec;
+    rec.regenType = kZaGiForExplode;
+    rec.drawTop(s.get());
+    EXPECT_EQ(polylinesOf(rec), row.lines);
+  }
+}
+
+// The world draw hands over to the viewport draw for display, hide and
+// render regenerations only.
+TEST(ZaDbSectionDraw, WorldDrawAnswerByRegenType) {
+  SectionRuntime rt;
+  ZaSmartPtr<ZaDbSection> s = sectionThrough({{0, 0, 0}, {10, 0, 0}});
+  for (ZaGiRegenType type : {kZaGiStandardDisplay, kZaGiHideOrShadeCommand, kZaGiRenderCommand, kZaGiForExplode,
+                             kZaGiSaveWorldDrawForProxy, kZaGiForExtents}) {
+    GiDrawRecorder rec;
+    rec.regenType = type;
+    const bool expected = type > kZaGiRenderCommand;
+    EXPECT_EQ(s->worldDraw(&rec.worldDraw()), expected) << int(type);
+  }
+  // Without a shaded viewport the viewport pass draws nothing.
+  GiDrawRecorder rec;
+  rec.drawViewport(s.get());
+  EXPECT_TRUE(rec.geometryLines().empty());
+}
+
+}  // namespace zatest_ZaDbSectionDrawTest
