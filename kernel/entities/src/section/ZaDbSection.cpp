@@ -300,7 +300,10 @@ void ZaDbSection::enableLiveSection(bool enable) {
   r->m_live = enable;
 }
 bool ZaDbSection::isSlice() const { return assertReadEnabled(), sectionImpl()->m_slice; }
-double ZaDbSection::thicknessDepth() const { return assertReadEnabled(), sectionImpl()->m_thicknessDepth; }
+double ZaDbSection::thicknessDepth() const {
+  assertReadEnabled();
+  return sectionImpl()->m_slice ? sectionImpl()->m_thicknessDepth : 0.0;
+}
 
 ZaResult ZaDbSection::generateSectionGeometry(ZaDbEntity* entity, ZaDbEntityArray& intBoundaryEnts,
                                               ZaDbEntityArray& intFillEnts, ZaDbEntityArray& backgroundEnts,

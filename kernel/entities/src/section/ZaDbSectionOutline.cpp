@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "entities/section/ZaDbSection.h"
+#include "section/ZaDbSectionSegments.h"
 
-namespace zadb_section_outline {
-/// Whether the segments p0-p1 and q0-q1 come within the point tolerance
-/// of each other (closest points of two segments).
+namespace zadb_section_segments {
 bool segmentsMeet(const ZaGePoint3d& p0, const ZaGePoint3d& p1, const ZaGePoint3d& q0, const ZaGePoint3d& q1) {
   const ZaGeVector3d d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
   const double a = d1.dotProduct(d1), e = d2.dotProduct(d2), f = d2.dotProduct(r);
@@ -31,13 +30,22 @@ bool segmentsMeet(const ZaGePoint3d& p0, const ZaGePoint3d& p1, const ZaGePoint3
   return (p0 + d1 * s).isEqualTo(q0 + d2 * t);
 }
 
+bool onSegment(const ZaGePoint3d& p, const ZaGePoint3d& a, const ZaGePoint3d& b) {
+  return segmentsMeet(p, p, a, b);
+}
+
+ZaGePoint3d closestOnLine(const ZaGePoint3d& p, const ZaGePoint3d& a, const ZaGeVector3d& d) {
+  const double dd = d.dotProduct(d);
+  return dd > 0.0 ? a + d * ((p - a).dotProduct(d) / dd) : a;
+}
+
 /// Whether the polyline through `points` meets the segment q0-q1.
 bool polylineMeets(const ZaGePoint3dArray& points, unsigned count, const ZaGePoint3d& q0, const ZaGePoint3d& q1) {
   for (unsigned i = 1; i < count; ++i)
     if (segmentsMeet(points[i - 1], points[i], q0, q1)) return true;
   return false;
 }
-}  // namespace zadb_section_outline
+}  // namespace zadb_section_segments
 
 bool ZaDbSectionImpl::testSelfIntersections() const {
   ZaGePoint3dArray points = m_vertices;
@@ -49,7 +57,7 @@ bool ZaDbSectionImpl::testSelfIntersections() const {
   for (unsigned i = 0; i < segments; ++i)
     for (unsigned j = i + 2; j < segments; ++j) {
       if (closed && i == 0 && j == segments - 1) continue;
-      if (zadb_section_outline::segmentsMeet(points[i], points[i + 1], points[j], points[j + 1])) return true;
+      if (zadb_section_segments::segmentsMeet(points[i], points[i + 1], points[j], points[j + 1])) return true;
     }
   return false;
 }
@@ -59,7 +67,7 @@ bool ZaDbSectionImpl::appendJogEnd(ZaGePoint3d& last, const ZaGeVector3d& u, con
   const ZaGeVector3d w = last - m_vertices[f - 2];
   if (w.isZeroLength() || !w.isParallelTo(v)) return false;
   const ZaGePoint3d x = last + u * (0.05 * a);
-  if (zadb_section_outline::polylineMeets(m_vertices, f - 1, x, last)) return false;
+  if (zadb_section_segments::polylineMeets(m_vertices, f - 1, x, last)) return false;
   m_vertices.push_back(x);
   ++m_frontCount;
   last = x;

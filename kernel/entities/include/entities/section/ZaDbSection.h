@@ -98,6 +98,18 @@ class ZaDbSectionImpl : public ZaDbEntityImpl {
   /// eInvalidInput for a singular matrix, which changes nothing.
   ZaResult transformBy(const ZaGeMatrix3d& m);
 
+  // Line editing (ZaDbSectionEdit.cpp); a failure changes nothing.
+  ZaResult setVertices(const ZaGePoint3dArray& points);
+  ZaResult addVertex(int index, const ZaGePoint3d& point);
+  ZaResult setVertex(int index, const ZaGePoint3d& point);
+  ZaResult removeVertex(int index);
+  ZaResult createJog(const ZaGePoint3d& point);
+  ZaResult setIsSlice(bool slice);
+  ZaResult setThicknessDepth(double depth);
+  double sectionPlaneOffset() const;
+  ZaResult setSectionPlaneOffset(double offset);
+  ZaResult setElevation(double z);
+
   /// The settings object, made in the section's database when missing;
   /// null outside a database.
   ZaDbObjectId getSettingsId();
@@ -146,6 +158,16 @@ class ZaDbSectionImpl : public ZaDbEntityImpl {
   /// Builds the back vertices after a read when the state wants them.
   void completeAfterRead();
   bool appendJogEnd(ZaGePoint3d& last, const ZaGeVector3d& u, const ZaGeVector3d& v, double& a);
+  /// The normal of the first segment whatever the state.
+  ZaGeVector3d lineNormal() const;
+  /// The point `addVertex` inserts for `point` at the end of a plane line;
+  /// eInvalidInput when it would double the line back.
+  ZaResult planeInsertPoint(const ZaGePoint3d& point, ZaGePoint3d& q) const;
+  /// Whether closing the outline through `point` crosses it.
+  bool closingCrosses(const ZaGePoint3d& point) const;
+  ZaResult jogCopy(const ZaGePoint3d& point, ZaGePoint3dArray& copy) const;
+  void makeSlice();
+  void unmakeSlice();
 };
 
 class ZaDbSection : public ZaDbEntity {
@@ -210,7 +232,35 @@ class ZaDbSection : public ZaDbEntity {
   /// A change of the flag drops the cached cutting solids.
   void enableLiveSection(bool enable);
   bool isSlice() const;
+  /// 0.0 for a section that is not a slice.
   double thicknessDepth() const;
+
+  /// eInvalidInput with at most one point (fewer than four outside the
+  /// plane state), for coinciding points and a line that doubles back;
+  /// points along a straight run are merged.
+  ZaResult setVertices(const ZaGePoint3dArray& points);
+  /// eInvalidInput for a point held already, one that doubles the line
+  /// back or one whose closing edges cross the outline.
+  ZaResult addVertex(int index, const ZaGePoint3d& point);
+  /// Vertex 0 moves the whole section; another vertex moves the rest of the
+  /// line with it, or merges with a vertex it lands on.
+  ZaResult setVertex(int index, const ZaGePoint3d& point);
+  /// eInvalidInput for vertex 0 and back vertices.
+  ZaResult removeVertex(int index);
+  /// Adds a step to the line at `point`, which must lie on it;
+  /// eNotApplicable for a slice, eInvalidInput when the step would cross
+  /// the line.
+  ZaResult createJog(const ZaGePoint3d& point);
+  /// A slice is a thin boundary box behind a two-vertex line.
+  ZaResult setIsSlice(bool slice);
+  /// eNotApplicable unless a slice and a depth other than zero.
+  ZaResult setThicknessDepth(double depth);
+  /// The distance of the section plane from the origin, against its normal.
+  double sectionPlaneOffset() const;
+  /// Moves the section along its normal to the offset.
+  ZaResult setSectionPlaneOffset(double offset);
+  /// eInvalidInput without vertices.
+  ZaResult setElevation(double z);
 
   /// Cutting solids with section geometry needs the solid modeler, which
   /// this system has not got: both answer eNotImplementedYet and leave the
