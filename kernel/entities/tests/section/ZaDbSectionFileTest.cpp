@@ -57,15 +57,18 @@ std::vector<std::string> fieldsOfAll(ZaDbDatabase* db) {
   return out;
 }
 
-/// The drawing written to DXF R2018 and DWG 2018 and read back: the
+/// The drawing written to DXF and DWG of `versions` and read back: the
 /// sections' fields of each read.
-std::vector<std::vector<std::string>> roundTrips(ZaDbDatabase* db) {
+std::vector<std::vector<std::string>> roundTrips(ZaDbDatabase* db,
+                                                 std::initializer_list<ZaDb::DwgVersion> versions = {ZaDb::kDHL_1032}) {
   std::vector<std::vector<std::string>> out;
-  ZaSmartPtr<ZaDbDatabase> fromDxf = ZaDbDatabase::createObject();
-  readDrawing(fromDxf.get(), sectionDxfBytes(db, ZaDb::kDHL_1032));
-  out.push_back(fieldsOfAll(fromDxf.get()));
-  DwgDrawing fromDwg(sectionDwgBytes(db, ZaDb::kDHL_1032));
-  out.push_back(fieldsOfAll(fromDwg.db.get()));
+  for (ZaDb::DwgVersion version : versions) {
+    ZaSmartPtr<ZaDbDatabase> fromDxf = ZaDbDatabase::createObject();
+    readDrawing(fromDxf.get(), sectionDxfBytes(db, version));
+    out.push_back(fieldsOfAll(fromDxf.get()));
+    DwgDrawing fromDwg(sectionDwgBytes(db, version));
+    out.push_back(fieldsOfAll(fromDwg.db.get()));
+  }
   return out;
 }
 
@@ -94,7 +97,8 @@ TEST(ZaDbSectionFile, DrawingRoundTrips) {
   }
   const std::vector<std::string> before = fieldsOfAll(d.db.get());
   ASSERT_EQ(before.size(), 1u);
-  for (const std::vector<std::string>& after : roundTrips(d.db.get())) EXPECT_EQ(after, before);
+  for (const std::vector<std::string>& after : roundTrips(d.db.get(), {ZaDb::kDHL_1032, ZaDb::kDHL_1024, ZaDb::kDHL_1015}))
+    EXPECT_EQ(after, before);
   DwgDrawing back(sectionDwgBytes(d.db.get(), ZaDb::kDHL_1032));
   ZaSmartPtr<ZaDbSectionManager> manager =
       ZaDbSectionManager::cast(back.db->getSectionManager().safeOpenObject(ZaDb::kForRead).get());
