@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "SectionTestSupport.h"
+#include "database/objects/ZaDbDictionary.h"
 #include "database/testsupport/GiDrawRecorder.h"
+#include "runtime/gi/GiVariant.h"
 
 namespace zatest_ZaDbSectionDrawTest {
 
@@ -62,6 +64,33 @@ TEST(ZaDbSectionDraw, WorldDrawAnswerByRegenType) {
   GiDrawRecorder rec;
   rec.drawViewport(s.get());
   EXPECT_TRUE(rec.geometryLines().empty());
+}
+
+}  // namespace zatest_ZaDbSectionDrawTest
+namespace zatest_ZaDbSectionDrawTest {
+
+// A new section closed in a drawing gets its indicator style under
+// "AcSection" and its handle, internal, see-through by its transparency;
+// a new transparency reaches the style's face opacity.
+TEST(ZaDbSectionDraw, IndicatorVisualStyle) {
+  SectionDrawing d;
+  const ZaDbObjectId id = d.add(sectionThrough({{0, 0, 0}, {10, 0, 0}}).get());
+  ZaSmartPtr<ZaDbDictionary> styles =
+      ZaDbDictionary::cast(d.db->getVisualStyleDictionaryId(false).safeOpenObject().get());
+  ASSERT_TRUE(styles.get());
+  const ZaString key = ZaString(L"AcSection") + id.getHandle().ascii();
+  const ZaDbObjectId styleId = styles->getAt(key);
+  ASSERT_FALSE(styleId.isNull());
+  styles.release();
+  auto opacity = [&] {
+    ZaSmartPtr<ZaDbVisualStyle> style = d.open<ZaDbVisualStyle>(styleId);
+    EXPECT_TRUE(style->isInternalUseOnly());
+    return style->trait(ZaGiVisualStyleProperties::kFaceOpacity)->asDouble();
+  };
+  EXPECT_NEAR(opacity(), 0.3, 1e-12);
+  d.open<ZaDbSection>(id, ZaDb::kForWrite)->setIndicatorTransparency(40);
+  EXPECT_NEAR(opacity(), 0.6, 1e-12);
+  EXPECT_EQ(d.open<ZaDbSection>(id)->sectionImpl()->m_visualStyle, styleId);
 }
 
 }  // namespace zatest_ZaDbSectionDrawTest
