@@ -4,6 +4,10 @@
 
 #include "SectionTestSupport.h"
 #include "database/objects/ZaDbDictionary.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbViewTableRecord.h"
+#include "database/viewport/ZaDbAbstractViewportDataForRecords.h"
 #include "database/testsupport/GiDrawRecorder.h"
 #include "runtime/gi/GiVariant.h"
 
@@ -91,6 +95,43 @@ TEST(ZaDbSectionDraw, IndicatorVisualStyle) {
   d.open<ZaDbSection>(id, ZaDb::kForWrite)->setIndicatorTransparency(40);
   EXPECT_NEAR(opacity(), 0.6, 1e-12);
   EXPECT_EQ(d.open<ZaDbSection>(id)->sectionImpl()->m_visualStyle, styleId);
+}
+
+}  // namespace zatest_ZaDbSectionDrawTest
+namespace zatest_ZaDbSectionDrawTest {
+
+// In a shaded view the indicator is one four-sided face per front segment,
+// in the fill colour. Catches faces drawn for back vertices or in the
+// entity's own colour.
+struct ViewClasses {
+  ScopedRxClass<ZaDbViewTableRecord> view;
+  ScopedRxClass<ZaDbViewTable> viewTable;
+  ScopedRxClass<ZaAbstractViewPE> viewPE;
+  ScopedRxClass<ZaDbAbstractViewportData> viewportData;
+};
+
+TEST(ZaDbSectionDraw, IndicatorFacesInShadedViews) {
+  ViewClasses views;
+  SectionDrawing d;
+  const bool ownsPE = ZaDbAbstractViewportDataForAbstractViewTabRec::desc() == nullptr;
+  if (ownsPE) zaDbRegisterViewRecordViewPE();
+  ZaSmartPtr<ZaDbViewTableRecord> view(new ZaDbViewTableRecord, kZaRxObjAttach);
+  view->setName(L"Shaded");
+  view->setRenderMode(4);
+  const ZaDbObjectId viewId =
+      ZaDbSymbolTable::cast(d.db->getViewTableId().safeOpenObject(ZaDb::kForWrite).get())->add(view.get());
+  view.release();
+  ZaSmartPtr<ZaDbSection> s = sectionThrough({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}});
+  s->setBottomPlane(1.0);
+  GiDrawRecorder rec;
+  rec.viewportId = viewId;
+  rec.drawViewport(s.get());
+  std::vector<std::string> shells;
+  for (const std::string& line : rec.geometryLines()) shells.push_back(line.substr(0, line.find(" {")));
+  ASSERT_EQ(shells.size(), 2u);
+  for (const std::string& shell : shells) EXPECT_EQ(shell, "shell vertices=4 faceList=5");
+  EXPECT_NE(rec.geometryLines()[0].find("c=9"), std::string::npos) << rec.geometryLines()[0];
+  if (ownsPE) zaDbUnregisterViewRecordViewPE();
 }
 
 }  // namespace zatest_ZaDbSectionDrawTest
