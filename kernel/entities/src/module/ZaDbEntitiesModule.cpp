@@ -20,6 +20,9 @@
 #include "entities/module/ZaDbMInsertBlock.h"
 #include "entities/mline/ZaDbMline.h"
 #include "entities/shape/ZaDbShape.h"
+#include "entities/section/ZaDbSection.h"
+#include "entities/section/ZaDbSectionManager.h"
+#include "entities/section/ZaDbSectionSettings.h"
 #include "entities/hatch/ZaDbHatch.h"
 #include "entities/mpolygon/ZaDbMPolygon.h"
 #include "entities/arctext/ZaDbArcAlignedText.h"
@@ -115,6 +118,9 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbDgnDefinition>(), zaEntModEntry<ZaDbNavisworksDefinition>(), zaEntModEntry<ZaDbDgnUnderlayItem>(),
     zaEntModEntry<ZaDbUnderlayReference>(), zaEntModEntry<ZaDbPdfReference>(),
     zaEntModEntry<ZaDbDwfReference>(), zaEntModEntry<ZaDbDgnReference>(),
+    // Section settings and the manager, then the sections that own and report to them.
+    zaEntModEntry<ZaDbSectionSettings>(), zaEntModEntry<ZaDbSectionManager>(),
+    zaEntModEntry<ZaDbSectionManagerIterator>(), zaEntModEntry<ZaDbSection>(),
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
     zaEntModEntry<ZaDbCurveIntersectionPEAttachment>(),

@@ -548,7 +548,9 @@ inline constexpr const char* kRecordNames[] = {
     // The Navisworks model definition.
     "AcDbNavisworksModelDef",
     // Table templates.
-    "TABLETEMPLATE"};
+    "TABLETEMPLATE",
+    // Sections, their settings and the drawing's section manager.
+    "SECTIONOBJECT", "SECTION_SETTINGS", "SECTION_MANAGER"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1832,3 +1834,32 @@ inline constexpr const wchar_t* kExcelAdapterId = L"AcExcel";
 /// The status message an update without an adapter records.
 inline constexpr const wchar_t* kAdapterNotFoundMessage = L"DataLink adapter not found";
 }  // namespace ZaDbFileLiterals::DataLink
+
+namespace ZaDbFileLiterals::Section {
+/// The section entity, its settings object and the drawing's section
+/// manager: class names (DXF subclass markers) and DXF record names.
+inline constexpr const wchar_t* kSectionClassName = L"AcDbSection";
+inline constexpr const wchar_t* kSectionDxfName = L"SECTIONOBJECT";
+inline constexpr const wchar_t* kSettingsClassName = L"AcDbSectionSettings";
+inline constexpr const wchar_t* kSettingsDxfName = L"SECTION_SETTINGS";
+inline constexpr const wchar_t* kManagerClassName = L"AcDbSectionManager";
+inline constexpr const wchar_t* kManagerDxfName = L"SECTION_MANAGER";
+/// Key prefix of a section's indicator visual style (followed by the
+/// section's handle in hexadecimal).
+inline constexpr const wchar_t* kIndicatorStylePrefix = L"AcSection";
+/// Applications of the extended data that keeps the slice settings for
+/// older files.
+inline constexpr const wchar_t* kIsSliceApp = L"IsSlice";
+inline constexpr const wchar_t* kThicknessDepthApp = L"ThicknessDepth";
+/// Markers of the settings object's DXF records.
+inline constexpr const wchar_t* kTypeSettings = L"SectionTypeSettings";
+inline constexpr const wchar_t* kTypeSettingsEnd = L"SectionTypeSettingsEnd";
+inline constexpr const wchar_t* kGeometrySettings = L"SectionGeometrySettings";
+inline constexpr const wchar_t* kGeometrySettingsEnd = L"SectionGeometrySettingsEnd";
+/// Default names of the generated geometry's properties.
+inline constexpr const wchar_t* kPlotStyleByColor = L"ByColor";
+inline constexpr const wchar_t* kLayerZero = L"0";
+inline constexpr const wchar_t* kLinetypeContinuous = L"Continuous";
+inline constexpr const wchar_t* kLinetypeDashed = L"DASHED";
+inline constexpr const wchar_t* kPatternSolid = L"SOLID";
+}  // namespace ZaDbFileLiterals::Section
