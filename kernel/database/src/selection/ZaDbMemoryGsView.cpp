@@ -155,9 +155,8 @@ std::unique_ptr<MemoryGsView> MemoryGsView::createView(ZaDbDatabase* db, const Z
   ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(object);
   const bool overall = vp && static_cast<ZaDbViewportImpl*>(ZaDbSystemInternals::getImpl(vp.get()))->isOverallVport();
   const ZaDbObjectId block = overall ? db->paperSpaceId() : db->modelSpaceId();
-  ZaGeMatrix3d toEye = worldToEye(pe->target(object), pe->direction(object), pe->upVector(object));
-  const ZaGeVector2d offset = pe->hasViewOffset(object) ? pe->viewOffset(object) : ZaGeVector2d();
-  toEye = ZaGeMatrix3d::translation(ZaGeVector3d(-offset.x, -offset.y, 0.0)) * toEye;
+  // The protocol's target already carries the view centre (its offset).
+  const ZaGeMatrix3d toEye = worldToEye(pe->target(object), pe->direction(object), pe->upVector(object));
   return std::make_unique<MemoryGsView>(block, toEye, pe->fieldWidth(object), pe->fieldHeight(object));
 }
 

@@ -202,3 +202,60 @@ TEST(ZaDbGeometrySelection, LookupCentre) {
 }
 
 }  // namespace zatest_ZaDbGeometrySelectionTest
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbViewportTableRecord.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
+
+namespace zatest_ZaDbGeometrySelectionTest {
+
+// A viewport table record's camera sets up the in-memory view: its centre
+// lands in the middle of the 1280 x 1024 device, and a window given in
+// world points through the record picks the model-space line inside it.
+TEST(ZaDbGeometrySelection, ThroughAViewportRecord) {
+  zatest_sysvar_support::SysVarRuntime rt;
+  ScopedRxClass<EntTestLine> lineClass;
+  ScopedRxClass<ZaDbSelectionSet> setClass;
+  ScopedRxClass<ZaDbSelectionSetIterator> iteratorClass;
+  ScopedRxClass<ZaDbSelectionFilter> filterClass;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbSymbolTable> table =
+      ZaDbSymbolTable::cast(db->getViewportTableId().safeOpenObject(ZaDb::kForRead).get());
+  const ZaDbObjectId active = table->getAt(L"*Active");
+  table = nullptr;
+  {
+    ZaSmartPtr<ZaDbViewportTableRecord> vtr =
+        ZaDbViewportTableRecord::cast(active.safeOpenObject(ZaDb::kForWrite).get());
+    vtr->setCenterPoint(ZaGePoint2d(100, 50));
+    vtr->setHeight(20);
+    vtr->setWidth(25.6);
+  }
+  ZaDbObjectId inside, across;
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> model =
+        ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    for (auto [id, x] : {std::pair<ZaDbObjectId*, double>{&inside, 101}, {&across, 109}}) {
+      ZaSmartPtr<EntTestLine> l(new EntTestLine, kZaRxObjAttach);
+      l->setDatabaseDefaults(db.get());
+      l->start = ZaGePoint3d(x, 50, 0);
+      l->end = ZaGePoint3d(x + 2, 51, 0);
+      *id = model->appendZaDbEntity(l.get());
+    }
+  }
+  std::unique_ptr<MemoryGsView> view =
+      MemoryGsView::createView(db.get(), active.safeOpenObject(ZaDb::kForRead).get());
+  EXPECT_EQ(view->blockId(), db->modelSpaceId());
+  const ZaGePoint3d centre = view->worldToDeviceMatrix() * ZaGePoint3d(100, 50, 0);
+  EXPECT_NEAR(centre.x, 640, 1e-9);
+  EXPECT_NEAR(centre.y, 512, 1e-9);
+  const ZaGePoint3d corner = view->worldToDeviceMatrix() * ZaGePoint3d(101, 51, 0);
+  EXPECT_NEAR(corner.x, 690, 1e-9);
+  EXPECT_NEAR(corner.y, 462, 1e-9);
+  const ZaGePoint3d window[2] = {{100, 49, 0}, {110, 52, 0}};
+  ZaSmartPtr<ZaDbSelectionSet> set =
+      ZaDbSelectionSet::select(active, 2, window, ZaDbVisualSelection::kWindow, 0, nullptr);
+  EXPECT_EQ(set->objectIdArray().length(), 1u);
+  EXPECT_TRUE(set->isMember(inside));
+  EXPECT_ZA_ERROR(MemoryGsView::createView(nullptr, nullptr), eNoDatabase);
+}
+
+}  // namespace zatest_ZaDbGeometrySelectionTest
