@@ -259,3 +259,30 @@ TEST(ZaDbGeometrySelection, ThroughAViewportRecord) {
 }
 
 }  // namespace zatest_ZaDbGeometrySelectionTest
+namespace zatest_ZaDbGeometrySelectionTest {
+
+// What a pick in paper space carries over from model space: a whole member
+// as (viewport, member), a member's paths with the viewport put in front;
+// no layout under the block gives no viewports.
+TEST(ZaDbGeometrySelection, CarriedThroughAViewport) {
+  Fixture x;
+  ZaSmartPtr<ZaDbSelectionSet> nested = ZaDbSelectionSet::createObject(x.f.db.get());
+  nested->append(x.a, nullptr);
+  nested->append(ZaDbFullSubentPath(x.b, ZaDb::kEdgeSubentType, 3), nullptr);
+  ZaSmartPtr<ZaDbSelectionSet> set = ZaDbSelectionSet::createObject(x.f.db.get());
+  const ZaDbObjectId viewport = x.e;
+  zadb_geomselect::carryOver(set.get(), nested.get(), viewport);
+  ASSERT_EQ(set->numEntities(), 1u);
+  ZaDbFullSubentPath first, second;
+  ASSERT_TRUE(set->getSubentity(viewport, 0, first));
+  ASSERT_TRUE(set->getSubentity(viewport, 1, second));
+  EXPECT_EQ(first.objectIds().length(), 2u);
+  EXPECT_EQ(first.objectIds()[1], x.a);
+  EXPECT_EQ(second.objectIds()[1], x.b);
+  EXPECT_EQ(second.subentId().index(), 3);
+  ZaDbLookupViewport lookup;
+  EXPECT_FALSE(lookup.findViewport(&x.view, x.model, x.view.worldToDeviceMatrix(), {{640, 512}}));
+  EXPECT_EQ(lookup.numViewports(), 0);
+}
+
+}  // namespace zatest_ZaDbGeometrySelectionTest
