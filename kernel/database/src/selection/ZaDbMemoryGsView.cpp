@@ -107,6 +107,40 @@ bool polygonMeets(const Polygon& poly, const ZaGeExtents2d& box) {
   return false;
 }
 
+bool segmentsMeet(const ZaGePoint2d& a, const ZaGePoint2d& b, const ZaGePoint2d& c, const ZaGePoint2d& d) {
+  auto side = [](const ZaGePoint2d& p, const ZaGePoint2d& q, const ZaGePoint2d& r) {
+    const double v = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+  };
+  const int s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+  if (s1 != s2 && s3 != s4) return true;
+  // Touching or collinear: the boxes of the two segments decide.
+  auto within = [](const ZaGePoint2d& p, const ZaGePoint2d& q, const ZaGePoint2d& r) {
+    return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
+           r.y <= std::max(p.y, q.y);
+  };
+  return (s1 == 0 && within(a, b, c)) || (s2 == 0 && within(a, b, d)) || (s3 == 0 && within(c, d, a)) ||
+         (s4 == 0 && within(c, d, b));
+}
+
+/// Whether a closed outline's border (not its inside) meets a crossing
+/// rectangle, a crossing polygon or a fence.
+bool borderMeets(const Polygon& outline, const ZaGePoint2d* pts, int n, ZaGsSelectionMode mode) {
+  const bool fence = mode == ZaGsSelectionMode::kFence;
+  const bool rect = !fence && n == 2;
+  const Polygon poly(pts, pts + n);
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const ZaGePoint2d& a = outline[i];
+    const ZaGePoint2d& b = outline[(i + 1) % outline.size()];
+    if (rect && segmentMeetsBox(a, b, rectOf(pts[0], pts[1]))) return true;
+    if (!rect && !fence && n > 2 && (inside(poly, a) || inside(poly, b))) return true;
+    const int edges = fence ? n - 1 : (rect ? 0 : n);
+    for (int k = 0; k < edges; ++k)
+      if (segmentsMeet(a, b, pts[k], pts[(k + 1) % n])) return true;
+  }
+  return false;
+}
+
 /// The device box of an entity's world box (its eight corners mapped).
 bool deviceBox(const ZaDbEntity* entity, const ZaGeMatrix3d& toDevice, ZaGeExtents2d& box) {
   ZaGeExtents3d world;
@@ -180,6 +214,17 @@ bool MemoryGsView::hits(const ZaGeExtents2d& box, const ZaGePoint2d* pts, int n,
   return false;
 }
 
+bool MemoryGsView::hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& box, const ZaGePoint2d* points,
+                              int count, ZaGsSelectionMode mode) const {
+  ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(entity);
+  if (!vp) return hits(box, points, count, mode);
+  // The overall viewport is the sheet itself; a floating viewport is seen
+  // as its border, so picks inside it reach what it shows instead.
+  if (static_cast<ZaDbViewportImpl*>(ZaDbSystemInternals::getImpl(vp.get()))->isOverallVport()) return false;
+  const bool whole = mode == ZaGsSelectionMode::kWindow || mode == ZaGsSelectionMode::kWPoly;
+  return whole ? hits(box, points, count, mode) : borderMeets(corners(box), points, count, mode);
+}
+
 void MemoryGsView::select(const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
                           ZaGsSelectionMode mode) {
   ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(m_block.safeOpenObject(ZaDb::kForRead).get());
@@ -190,7 +235,7 @@ void MemoryGsView::select(const ZaGePoint2d* points, int count, ZaGsSelectionRea
     ZaSmartPtr<ZaDbEntity> entity = it->entity();
     ZaGeExtents2d box;
     if (!entity || entity->visibility() != ZaDb::kVisible || !deviceBox(entity.get(), m_worldToDevice, box)) continue;
-    if (!hits(box, points, count, mode)) continue;
+    if (!hitsEntity(entity.get(), box, points, count, mode)) continue;
     ZaGiLocalDrawableDesc desc;
     desc.ZaGiDrawableDesc::parent = &root;
     desc.persistentId = it->objectId();

@@ -13,6 +13,7 @@
 class ZaDbDatabase;
 class ZaDbObject;
 class ZaGeExtents2d;
+class ZaDbEntity;
 
 /// A parallel view of one block (model space, or paper space for an overall
 /// viewport) set up from a viewport object's camera, on a device rectangle
@@ -20,7 +21,8 @@ class ZaGeExtents2d;
 /// device coordinates: a window takes the boxes wholly inside, a crossing
 /// the boxes it meets, a fence the boxes a segment crosses, a polygon the
 /// boxes inside it (window) or meeting it (crossing); a point pick is a
-/// crossing of the pick box that stops at the first hit.
+/// crossing of the pick box that stops at the first hit. Floating
+/// viewports are hit by their border only; the overall viewport never.
 class MemoryGsView : public ZaDbSelectionView {
  public:
   static constexpr double kDeviceWidth = 1280.0;
@@ -49,6 +51,9 @@ class MemoryGsView : public ZaDbSelectionView {
  private:
   /// Whether the device box of one entity is hit.
   bool hits(const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count, ZaGsSelectionMode mode) const;
+  /// As hits, with viewports seen by their border (the overall one never).
+  bool hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count,
+                  ZaGsSelectionMode mode) const;
   ZaDbObjectId m_block;
   ZaGeMatrix3d m_worldToEye, m_worldToDevice;
   std::vector<std::vector<ZaGePoint2d>> m_clip;
