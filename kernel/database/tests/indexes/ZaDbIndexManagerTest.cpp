@@ -27,11 +27,16 @@ class CountingIndex : public ZaDbIndex {
   ZA_DECLARE_MEMBERS(CountingIndex);
   static inline int full = 0, modified = 0;
   static inline ZaDbObjectId fullFor;
+  static inline std::vector<ZaDbObjectId> seen;
   void rebuildFull(ZaDbIndexUpdateData* data) override {
     ++full;
     fullFor = data->objectBeingIndexedId();
   }
-  void rebuildModified(ZaDbBlockChangeIterator*) override { ++modified; }
+  void rebuildModified(ZaDbBlockChangeIterator* changes) override {
+    ++modified;
+    seen.clear();
+    for (changes->start(); !changes->done(); changes->next()) seen.push_back(changes->id());
+  }
 };
 ZaRxObjectPtr makeCountingIndex() { return ZaRxObjectPtr(new CountingIndex, kZaRxObjAttach); }
 ZA_DEFINE_MEMBERS_EX(CountingIndex, ZaDbIndex, L"IndexMgrTestIndex", makeCountingIndex)
@@ -212,9 +217,14 @@ TEST(ZaDbIndexFilterManager, UpdateIndexes) {
   S::setChangeMarker(f.db->getLayerTableId(), true);
   M::updateIndexes(f.db.get());
   EXPECT_EQ(CountingIndex::modified, 1);
+  EXPECT_EQ(CountingIndex::seen, std::vector<ZaDbObjectId>{f.db->getLayerTableId()});
   EXPECT_TRUE(changes->done());
   EXPECT_FALSE(S::hasChangeMarker(f.db->getLayerTableId()));
   EXPECT_TRUE(M::getIndex(f.model(ZaDb::kForRead).get(), 0, ZaDb::kForRead)->isUptoDate());
+  // The next update hands over only what changed since.
+  zaDbAddChange(changes, f.db->getBlockTableId());
+  M::updateIndexes(f.db.get());
+  EXPECT_EQ(CountingIndex::seen, std::vector<ZaDbObjectId>{f.db->getBlockTableId()});
 }
 
 }  // namespace zatest_ZaDbIndexManagerTest

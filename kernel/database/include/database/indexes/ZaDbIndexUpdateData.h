@@ -123,9 +123,11 @@ class ZaDbBlockChangeIteratorImpl {
   ZaDbBlockChangeIteratorImpl& operator=(const ZaDbBlockChangeIteratorImpl&) = delete;
   ZaDbBlockChangeIterator* publicIterator() { return &m_public; }
   std::vector<ZaDbObjectId>& changed() { return m_changed; }
+  /// Empties the list and the ids the update data took from it.
   void clear() {
     m_changed.clear();
     m_pos = 0;
+    m_updateData.ids().clear();
   }
   ZaDbIndexUpdateDataImpl& updateData() { return m_updateData; }
 
