@@ -3,6 +3,8 @@
 // viewports of a layout under a selection.
 #include "database/selection/ZaDbMemoryGsView.h"
 
+#include "ZaDbSelectionOutline.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -123,15 +125,25 @@ bool segmentsMeet(const ZaGePoint2d& a, const ZaGePoint2d& b, const ZaGePoint2d&
          (s4 == 0 && within(c, d, b));
 }
 
-/// Whether a closed outline's border (not its inside) meets a crossing
+/// The segments of a path (a closed one with its closing segment).
+std::size_t segmentCount(const Polygon& path, bool closed) {
+  if (path.size() < 2) return 0;
+  return closed ? path.size() : path.size() - 1;
+}
+
+/// Whether a drawn path (its line, not its inside) meets a crossing
 /// rectangle, a crossing polygon or a fence.
-bool borderMeets(const Polygon& outline, const ZaGePoint2d* pts, int n, ZaGsSelectionMode mode) {
+bool pathMeets(const Polygon& path, bool closed, const ZaGePoint2d* pts, int n, ZaGsSelectionMode mode) {
   const bool fence = mode == ZaGsSelectionMode::kFence;
   const bool rect = !fence && n == 2;
   const Polygon poly(pts, pts + n);
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    const ZaGePoint2d& a = outline[i];
-    const ZaGePoint2d& b = outline[(i + 1) % outline.size()];
+  if (path.size() == 1) {
+    if (rect) return rectOf(pts[0], pts[1]).contains(path[0]);
+    return !fence && n > 2 && inside(poly, path[0]);
+  }
+  for (std::size_t i = 0; i < segmentCount(path, closed); ++i) {
+    const ZaGePoint2d& a = path[i];
+    const ZaGePoint2d& b = path[(i + 1) % path.size()];
     if (rect && segmentMeetsBox(a, b, rectOf(pts[0], pts[1]))) return true;
     if (!rect && !fence && n > 2 && (inside(poly, a) || inside(poly, b))) return true;
     const int edges = fence ? n - 1 : (rect ? 0 : n);
@@ -139,6 +151,20 @@ bool borderMeets(const Polygon& outline, const ZaGePoint2d* pts, int n, ZaGsSele
       if (segmentsMeet(a, b, pts[k], pts[(k + 1) % n])) return true;
   }
   return false;
+}
+
+/// Whether a drawn path lies wholly inside a window rectangle or polygon.
+bool pathInside(const Polygon& path, bool closed, const ZaGePoint2d* pts, int n) {
+  if (n == 2) {
+    const ZaGeExtents2d r = rectOf(pts[0], pts[1]);
+    return std::all_of(path.begin(), path.end(), [&](const ZaGePoint2d& p) { return r.contains(p); });
+  }
+  const Polygon poly(pts, pts + n);
+  if (!std::all_of(path.begin(), path.end(), [&](const ZaGePoint2d& p) { return inside(poly, p); })) return false;
+  for (std::size_t i = 0; i < segmentCount(path, closed); ++i)
+    for (int k = 0; k < n; ++k)
+      if (segmentsMeet(path[i], path[(i + 1) % path.size()], pts[k], pts[(k + 1) % n])) return false;
+  return true;
 }
 
 /// The device box of an entity's world box (its eight corners mapped).
@@ -214,15 +240,39 @@ bool MemoryGsView::hits(const ZaGeExtents2d& box, const ZaGePoint2d* pts, int n,
   return false;
 }
 
+bool MemoryGsView::hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& box, const ZaGePoint2d* points,
+                             int count, ZaGsSelectionMode mode) const {
+  const bool whole = mode == ZaGsSelectionMode::kWindow || mode == ZaGsSelectionMode::kWPoly;
+  // A box that the selection cannot reach needs no closer look; inside a
+  // polygon window a path may lie where its box does not.
+  const bool reachable = whole && count > 2 ? polygonMeets(Polygon(points, points + count), box)
+                                            : hits(box, points, count, mode);
+  if (!reachable) return false;
+  ZaStaticRxObject<ZaDbSelectionOutline> outline;
+  if (!outline.measure(entity)) return hits(box, points, count, mode);
+  for (const ZaDbSelectionPath& path : outline.paths()) {
+    Polygon device;
+    for (const ZaGePoint3d& p : path.points) {
+      const ZaGePoint3d d = m_worldToDevice * p;
+      device.emplace_back(d.x, d.y);
+    }
+    const bool in = whole ? pathInside(device, path.closed, points, count)
+                          : pathMeets(device, path.closed, points, count, mode);
+    if (whole && !in) return false;
+    if (!whole && in) return true;
+  }
+  return whole;
+}
+
 bool MemoryGsView::hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& box, const ZaGePoint2d* points,
                               int count, ZaGsSelectionMode mode) const {
   ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(entity);
-  if (!vp) return hits(box, points, count, mode);
+  if (!vp) return hitsDrawn(entity, box, points, count, mode);
   // The overall viewport is the sheet itself; a floating viewport is seen
   // as its border, so picks inside it reach what it shows instead.
   if (static_cast<ZaDbViewportImpl*>(ZaDbSystemInternals::getImpl(vp.get()))->isOverallVport()) return false;
   const bool whole = mode == ZaGsSelectionMode::kWindow || mode == ZaGsSelectionMode::kWPoly;
-  return whole ? hits(box, points, count, mode) : borderMeets(corners(box), points, count, mode);
+  return whole ? hits(box, points, count, mode) : pathMeets(corners(box), true, points, count, mode);
 }
 
 void MemoryGsView::select(const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,

@@ -78,10 +78,10 @@ class RejectOne : public ZaDbSelectionFilter {
 }  // namespace zatest_ZaDbGeometrySelectionTest
 namespace zatest_ZaDbGeometrySelectionTest {
 
-// Which boxes each kind of selection takes: a window only what lies wholly
+// What each kind of selection takes: a window only what lies wholly
 // inside, a crossing what it meets, a fence what a segment crosses, a
-// polygon inside or meeting. Expected sets worked out by hand from the
-// fixture's coordinates.
+// polygon inside or meeting; lines are judged by the line, not its box.
+// Expected sets worked out by hand from the fixture's coordinates.
 TEST(ZaDbGeometrySelection, WindowCrossingFencePolygon) {
   Fixture x;
   const struct {
@@ -92,10 +92,14 @@ TEST(ZaDbGeometrySelection, WindowCrossingFencePolygon) {
   } cases[] = {
       {"window", ZaDbVisualSelection::kWindow, {{0, 0, 0}, {7, 7, 0}}, {x.a, x.b, x.e}},
       {"window partly", ZaDbVisualSelection::kWindow, {{5, 0, 0}, {11, 3, 0}}, {}},
-      {"crossing", ZaDbVisualSelection::kCrossing, {{5, 0, 0}, {11, 3, 0}}, {x.b, x.c}},
+      {"crossing", ZaDbVisualSelection::kCrossing, {{5, 4, 0}, {11, 6, 0}}, {x.b, x.c}},
+      {"crossing the box only", ZaDbVisualSelection::kCrossing, {{5, 2, 0}, {6, 3, 0}}, {}},
+      {"fence through the box only", ZaDbVisualSelection::kFence, {{5, 2.5, 0}, {6.5, 2.5, 0}}, {}},
       {"box left to right", ZaDbVisualSelection::kBox, {{1.5, 0.5, 0}, {7, 7, 0}}, {x.b, x.e}},
       {"box right to left", ZaDbVisualSelection::kBox, {{7, 7, 0}, {1.5, 0.5, 0}}, {x.a, x.b, x.e}},
       {"fence", ZaDbVisualSelection::kFence, {{0, 3, 0}, {12, 3, 0}}, {x.b, x.c}},
+      {"concave window polygon", ZaDbVisualSelection::kWindowPolygon,
+       {{0, 0, 0}, {4, 0, 0}, {4, 1.5, 0}, {1.5, 1.5, 0}, {1.5, 8, 0}, {0, 8, 0}}, {x.a}},
       {"fence of one point", ZaDbVisualSelection::kFence, {{0, 3, 0}}, {}},
       {"window polygon", ZaDbVisualSelection::kWindowPolygon, {{0, 0, 0}, {8, 0, 0}, {0, 8, 0}}, {x.a, x.e}},
       {"window polygon of two", ZaDbVisualSelection::kWindowPolygon, {{0, 0, 0}, {8, 0, 0}}, {}},

@@ -17,11 +17,12 @@ class ZaDbEntity;
 
 /// A parallel view of one block (model space, or paper space for an overall
 /// viewport) set up from a viewport object's camera, on a device rectangle
-/// of (0, 0) to (1280, 1024). Its hit tests work on each entity's box in
-/// device coordinates: a window takes the boxes wholly inside, a crossing
-/// the boxes it meets, a fence the boxes a segment crosses, a polygon the
-/// boxes inside it (window) or meeting it (crossing); a point pick is a
-/// crossing of the pick box that stops at the first hit. Floating
+/// of (0, 0) to (1280, 1024). Its hit tests work in device coordinates on
+/// what an entity draws when it draws only polylines and polygons, else on
+/// its box: a window takes what lies wholly inside, a crossing what it
+/// meets, a fence what a segment crosses, a polygon what lies inside it
+/// (window) or meets it (crossing); a point pick is a crossing of the pick
+/// box that stops at the first hit. Floating
 /// viewports are hit by their border only; the overall viewport never.
 class MemoryGsView : public ZaDbSelectionView {
  public:
@@ -51,7 +52,12 @@ class MemoryGsView : public ZaDbSelectionView {
  private:
   /// Whether the device box of one entity is hit.
   bool hits(const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count, ZaGsSelectionMode mode) const;
-  /// As hits, with viewports seen by their border (the overall one never).
+  /// The box first, then the entity's drawn polylines when they are all it
+  /// draws.
+  bool hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count,
+                 ZaGsSelectionMode mode) const;
+  /// As hitsDrawn, with viewports seen by their border (the overall one
+  /// never).
   bool hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count,
                   ZaGsSelectionMode mode) const;
   ZaDbObjectId m_block;
