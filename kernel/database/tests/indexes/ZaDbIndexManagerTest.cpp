@@ -228,3 +228,28 @@ TEST(ZaDbIndexFilterManager, UpdateIndexes) {
 }
 
 }  // namespace zatest_ZaDbIndexManagerTest
+namespace zatest_ZaDbIndexManagerTest {
+
+// An entity changed in a block with an index and a change iterator is
+// listed; a block without an index lists nothing.
+TEST(ZaDbIndexUpdate, ModifiedEntitiesAreListed) {
+  StoreFixture f;
+  f.db->setIndexingMode(2);
+  const ZaDbObjectId indexed = f.db->addBlock(L"I"), plain = f.db->addBlock(L"P");
+  const ZaDbObjectId a = f.db->append(indexed, new EntTestLine), b = f.db->append(plain, new EntTestLine);
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = f.write<ZaDbBlockTableRecord>(indexed);
+    ZaSmartPtr<CountingIndex> index = CountingIndex::createObject();
+    M::addIndex(block.get(), index.get());
+  }
+  ZaDbBlockChangeIterator* changes = zaDbGetBlockChangeIterator(f.read<ZaDbBlockTableRecord>(indexed).get(), true);
+  ZaDbBlockChangeIterator* none = zaDbGetBlockChangeIterator(f.read<ZaDbBlockTableRecord>(plain).get(), true);
+  for (const ZaDbObjectId& id : {a, b, a}) f.write<EntTestLine>(id)->setColorIndex(3);
+  std::vector<ZaDbObjectId> seen;
+  for (changes->start(); !changes->done(); changes->next()) seen.push_back(changes->id());
+  EXPECT_EQ(seen, (std::vector<ZaDbObjectId>{a, a}));
+  none->start();
+  EXPECT_TRUE(none->done());
+}
+
+}  // namespace zatest_ZaDbIndexManagerTest
