@@ -8,7 +8,10 @@
 #include "database/selection/ZaDbGeometrySelection.h"
 #include "database/selection/ZaDbMemoryGsView.h"
 #include "database/selection/ZaDbVisualSelectionImpl.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/testsupport/DbEntityTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "gi/conveyor/GiDrawableDesc.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -206,9 +209,6 @@ TEST(ZaDbGeometrySelection, LookupCentre) {
 }
 
 }  // namespace zatest_ZaDbGeometrySelectionTest
-#include "database/symtab/ZaDbSymbolTable.h"
-#include "database/symtab/ZaDbViewportTableRecord.h"
-#include "database/testsupport/ZaDbSysVarTestSupport.h"
 
 namespace zatest_ZaDbGeometrySelectionTest {
 

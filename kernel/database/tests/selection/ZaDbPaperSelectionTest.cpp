@@ -1,7 +1,8 @@
 // Selection in a paper layout: a pick inside a floating viewport reaches
 // the model-space entity it shows (as a path through the viewport), the
-// later of two viewports under the pick is tried first, and picking a
-// viewport's clip entity records the viewport too.
+// later of two viewports under the pick is tried first, picking a
+// viewport's clip entity records the viewport too, and select-all keeps to
+// the space a filter names.
 #include <gtest/gtest.h>
 
 #include "database/layout/ZaDbLayout.h"
@@ -9,6 +10,7 @@
 #include "database/objects/ZaDbXrecord.h"
 #include "database/selection/ZaDbGeometrySelection.h"
 #include "database/selection/ZaDbMemoryGsView.h"
+#include "database/selection/ZaDbParametrizedSFilter.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/sysvars/ZaDbSysVarMappers.h"
 #include "database/testsupport/DbEntityTestSupport.h"
@@ -141,6 +143,32 @@ TEST(ZaDbPaperSelection, ClipEntityBringsItsViewport) {
   ZaSmartPtr<ZaDbSelectionSet> set = f.pick({11, 10, 0}, 0);
   EXPECT_TRUE(set->isMember(clip));
   EXPECT_TRUE(set->isMember(vp));
+}
+
+}  // namespace zatest_ZaDbPaperSelectionTest
+namespace zatest_ZaDbPaperSelectionTest {
+
+// Select-all walks every layout; group 67 with 1 keeps to paper layouts,
+// with 0 to the model layout.
+TEST(ZaDbPaperSelection, SelectAllBySpace) {
+  PaperFixture f;
+  ScopedRxClass<ZaDbParametrizedSFilter> parametrized;
+  const ZaDbObjectId paperLine = f.line(f.db->paperSpaceId(), {1, 1, 0}, {2, 1, 0});
+  auto space = [&](int value) {
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(67);
+    rb->setInt16(std::int16_t(value));
+    return ZaDbSelectionSet::select(f.db.get(), rb.get());
+  };
+  ZaSmartPtr<ZaDbSelectionSet> all = ZaDbSelectionSet::select(f.db.get(), nullptr);
+  EXPECT_TRUE(all->isMember(f.modelLine));
+  EXPECT_TRUE(all->isMember(paperLine));
+  ZaSmartPtr<ZaDbSelectionSet> paper = space(1);
+  EXPECT_FALSE(paper->isMember(f.modelLine));
+  EXPECT_TRUE(paper->isMember(paperLine));
+  ZaSmartPtr<ZaDbSelectionSet> model = space(0);
+  EXPECT_TRUE(model->isMember(f.modelLine));
+  EXPECT_FALSE(model->isMember(paperLine));
+  EXPECT_ZA_ERROR(ZaDbSelectionSet::select(nullptr, nullptr), eNoDatabase);
 }
 
 }  // namespace zatest_ZaDbPaperSelectionTest
