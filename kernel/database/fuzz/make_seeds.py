@@ -188,6 +188,20 @@ def compound_file(streams, loop_mini=False, cycle=False, storage="S"):
     return head + b"".join(sectors)
 
 
+# Selection filter lists: the specification, a group 1 and then the
+# entity's DXF data.
+SEEDS["selection_filter"] = {
+    "or_group": text_rb(-4, "<OR") + text_rb(8, "A") + text_rb(8, "B") + text_rb(-4, "OR>")
+    + text_rb(1, "") + text_rb(0, "LINE") + text_rb(8, "b"),
+    "relational": text_rb(-4, ">=") + struct.pack("<hd", 40, 2.0) + text_rb(-4, "&") + struct.pack("<hh", 70, 1)
+    + text_rb(1, "") + struct.pack("<hd", 40, 2.5) + struct.pack("<hh", 70, 3),
+    "xor_one_operand": text_rb(-4, "<XOR") + text_rb(8, "A") + text_rb(-4, "XOR>") + text_rb(1, "") + text_rb(8, "A"),
+    "not_closed": text_rb(-4, "NOT>") + text_rb(-4, "<not") + text_rb(1, ""),
+    "forbidden_code": struct.pack("<hQ", 330, 1) + text_rb(1, "") + struct.pack("<hQ", 330, 1),
+    "xdata": struct.pack("<h", -3) + text_rb(1001, "APP*") + text_rb(1, ""),
+}
+
+
 SEEDS["structured_storage"] = {
     "three_streams": compound_file([("A", b"alpha" * 20), ("BB", bytes(range(200))), ("Dgn~H", b"\x10" * 88)]),
     "one_stream": compound_file([("X", b"x")]),

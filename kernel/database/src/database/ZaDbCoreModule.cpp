@@ -15,6 +15,7 @@
 #include "database/editor/ZaDbUnitsFormatter.h"
 #include "database/layerstates/ZaDbLayerStateManager.h"
 #include "database/editor/ZaDbCommandContext.h"
+#include "database/selection/ZaDbParametrizedSFilter.h"
 #include "database/selection/ZaDbSelectionSet.h"
 #include "database/indexes/ZaDbBlockIterator.h"
 #include "database/indexes/ZaDbIndex.h"
@@ -121,6 +122,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbFilter>(), entry<ZaDbSpatialFilter>(), entry<ZaDbSortentsTable>(), entry<ZaDbUnitsFormatter>(),
     entry<ZaDbCommandContext>(), entry<ZaDbUserIO>(), entry<ZaEdSSetTracker>(),
     entry<ZaDbSelectionSet>(), entry<ZaDbSelectionSetIterator>(),
+    entry<ZaDbSelectionFilter>(), entry<ZaDbParametrizedSFilter>(),
     entry<ZaDbIndex>(), entry<ZaDbLayerIndex>(), entry<ZaDbIdBuffer>(), entry<ZaDbSpatialIndex>(), entry<ZaDbLayerFilter>(),
     entry<ZaDbBlockIterator>(), entry<ZaDbFilteredBlockIterator>(),
     entry<ZaDbLayerStateManager>(), entry<ZaDbLayerStateManagerReactor>(),

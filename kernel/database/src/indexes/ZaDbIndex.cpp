@@ -62,6 +62,18 @@ void ZaDbIndex::setLastUpdatedAt(const ZaDbDate& date) {
   indexImpl()->m_lastUpdated = date;
 }
 
+ZaDbDate ZaDbIndex::lastUpdatedAtU() const {
+  ZaDbDate date = lastUpdatedAt();
+  date.timeStamp().localToUniversal();
+  return date;
+}
+
+void ZaDbIndex::setLastUpdatedAtU(const ZaDbDate& date) {
+  ZaDbDate local = date;
+  local.timeStamp().universalToLocal();
+  setLastUpdatedAt(local);
+}
+
 bool ZaDbIndex::isUptoDate() const {
   ZaDbDatabase* db = database();
   if (!db) return false;
@@ -73,7 +85,7 @@ bool ZaDbIndex::isUptoDate() const {
 
 ZaRxObjectPtr ZaDbIndex::newIterator(const ZaDbFilter*) const { throw ZaError(eNotApplicable); }
 void ZaDbIndex::rebuildFull(ZaDbIndexUpdateData*) {}
-void ZaDbIndex::rebuildModified(void*) {}
+void ZaDbIndex::rebuildModified(ZaDbBlockChangeIterator*) {}
 
 ZaResult ZaDbIndex::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
@@ -135,7 +147,7 @@ ZaDbObjectId ZaDbLayerIndexImpl::getEntitiesOnLayer(const ZaString& layer) const
 }
 
 void ZaDbLayerIndex::rebuildFull(ZaDbIndexUpdateData*) {}
-void ZaDbLayerIndex::rebuildModified(void*) {}
+void ZaDbLayerIndex::rebuildModified(ZaDbBlockChangeIterator*) {}
 
 namespace zadb_index {
 /// Files and id filers carry the items; so does undo, since the save's

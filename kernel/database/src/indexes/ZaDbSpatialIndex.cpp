@@ -53,7 +53,7 @@ ZaDbSpatialIndex::ZaDbSpatialIndex() : ZaDbIndex(new ZaDbSpatialIndexImpl) {}
 
 ZaRxObjectPtr ZaDbSpatialIndex::newIterator(const ZaDbFilter*) const { return ZaRxObjectPtr(); }
 void ZaDbSpatialIndex::rebuildFull(ZaDbIndexUpdateData*) {}
-void ZaDbSpatialIndex::rebuildModified(void*) {}
+void ZaDbSpatialIndex::rebuildModified(ZaDbBlockChangeIterator*) {}
 
 ZaResult ZaDbSpatialIndex::dwgInFields(ZaDbDwgFiler* filer) {
   ZaResult result = ZaDbIndex::dwgInFields(filer);

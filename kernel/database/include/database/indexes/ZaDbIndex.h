@@ -13,6 +13,7 @@
 
 class ZaDbFilter;
 class ZaDbIndexUpdateData;
+class ZaDbBlockChangeIterator;
 
 class ZaDbIndexImpl : public ZaDbObjectImpl {
  public:
@@ -28,6 +29,9 @@ class ZaDbIndex : public ZaDbObject {
 
   ZaDbDate lastUpdatedAt() const;
   void setLastUpdatedAt(const ZaDbDate& date);
+  /// The date in universal time; the setter takes universal time.
+  ZaDbDate lastUpdatedAtU() const;
+  void setLastUpdatedAtU(const ZaDbDate& date);
   /// False outside a database; else whether the date is not before TDUPDATE.
   bool isUptoDate() const;
   /// The base: ZaError(eNotApplicable).
@@ -35,7 +39,9 @@ class ZaDbIndex : public ZaDbObject {
   /// Rebuilds the whole index for the block `updateData` names; the base
   /// does nothing.
   virtual void rebuildFull(ZaDbIndexUpdateData* updateData);
-  virtual void rebuildModified(void* changes);
+  /// Brings the index up to date for the listed changes; the base does
+  /// nothing.
+  virtual void rebuildModified(ZaDbBlockChangeIterator* changes);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
@@ -76,7 +82,7 @@ class ZaDbLayerIndex : public ZaDbIndex {
   ZaRxObjectPtr newIterator(const ZaDbFilter* filter) const override;
   /// Both do nothing: the index keeps what the file carried.
   void rebuildFull(ZaDbIndexUpdateData* updateData) override;
-  void rebuildModified(void* changes) override;
+  void rebuildModified(ZaDbBlockChangeIterator* changes) override;
   /// Items only through file and id filers.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -22,7 +22,7 @@ class ZaDbSpatialIndex : public ZaDbIndex {
   ZaRxObjectPtr newIterator(const ZaDbFilter* filter) const override;
   /// Build nothing.
   void rebuildFull(ZaDbIndexUpdateData* updateData) override;
-  void rebuildModified(void* changes) override;
+  void rebuildModified(ZaDbBlockChangeIterator* changes) override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   /// eBadDxfSequence for an item other than a chunk or the end text

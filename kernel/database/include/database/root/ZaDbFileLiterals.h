@@ -1510,6 +1510,8 @@ inline constexpr const wchar_t* kLayerFilterObjectClassName = L"AcDbLayerFilter"
 inline constexpr const wchar_t* kLayerFilterObjectDxfName = L"LAYER_FILTER";
 inline constexpr const wchar_t* kSpatialFilterDxfName = L"SPATIAL_FILTER";
 inline constexpr const wchar_t* kXDictFilterKey = L"ACAD_FILTER";
+/// The key of a block reference's spatial filter in its filter dictionary.
+inline constexpr const wchar_t* kSpatialFilterKey = L"SPATIAL";
 }  // namespace ZaDbFileLiterals
 
 // Annotative single-line text saved for older readers: the marker in the

@@ -12,6 +12,8 @@
 #include "database/object/ZaDbObjectId.h"
 
 class ZaDbDatabase;
+class ZaDbSelectionView;
+class ZaGePoint3d;
 
 /// Orders paths by sub-entity index, type, number of ids, then the ids.
 struct ZaDbFullSubentPathLess {
@@ -44,6 +46,24 @@ class ZaDbSelectionSet : public ZaSelectionSet {
   ZA_DECLARE_MEMBERS(ZaDbSelectionSet);
   /// A new empty set; ZaError(eNoDatabase) for a null database.
   static ZaSmartPtr<ZaDbSelectionSet> createObject(ZaDbDatabase* db);
+  /// The entities that `n` world points pick in the viewport (a viewport
+  /// entity or a viewport table record) by `mode`; `subentFlags` as
+  /// kRecordSubentPaths and the rest (ZaDbGeometrySelection.h); `filter` a
+  /// result-buffer chain, a selection filter or null. Box mode without
+  /// exactly 2 points: ZaError(eInvalidInput); a fence under 2 points or a
+  /// polygon under 3 gives an empty set. Errors of opening propagate.
+  static ZaSmartPtr<ZaDbSelectionSet> select(const ZaDbObjectId& viewport, int n, const ZaGePoint3d* points,
+                                             ZaDbVisualSelection::Mode mode, unsigned subentFlags,
+                                             ZaRxObject* filter);
+  /// The same on a given view that shows `block`.
+  static ZaSmartPtr<ZaDbSelectionSet> selectInView(ZaDbSelectionView& view, const ZaDbObjectId& viewport,
+                                                   const ZaDbObjectId& block, int n, const ZaGePoint3d* points,
+                                                   ZaDbVisualSelection::Mode mode, unsigned subentFlags,
+                                                   ZaRxObject* filter);
+  /// Every entity of every layout (in the layout dictionary's order) that
+  /// passes the filter, with no method; a filter testing group 67 limits
+  /// the layouts searched. ZaError(eNoDatabase) for a null database.
+  static ZaSmartPtr<ZaDbSelectionSet> select(ZaDbDatabase* db, ZaRxObject* filter);
 
   using ZaSelectionSet::append;
   using ZaSelectionSet::isMember;

@@ -1,0 +1,371 @@
+// The in-memory selection view: a parallel camera from a viewport object,
+// hit tests on entity boxes in device coordinates, and the lookup of the
+// viewports of a layout under a selection.
+#include "database/selection/ZaDbMemoryGsView.h"
+
+#include "ZaDbSelectionOutline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/entity/ZaDbEntityContainer.h"
+#include "database/layout/ZaDbLayout.h"
+#include "database/viewport/ZaAbstractViewPE.h"
+#include "database/viewport/ZaDbViewport.h"
+#include "database/viewport/ZaDbViewportClipBoundary.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "gi/conveyor/GiDrawableDesc.h"
+#include "runtime/rx/ZaError.h"
+
+namespace zadb_memview {
+
+using Polygon = std::vector<ZaGePoint2d>;
+
+/// Even-odd test of a point against a closed polygon.
+bool inside(const Polygon& poly, const ZaGePoint2d& p) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const ZaGePoint2d& a = poly[i];
+    const ZaGePoint2d& b = poly[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+/// Whether the segment a-b meets the box (Liang-Barsky clipping).
+bool segmentMeetsBox(const ZaGePoint2d& a, const ZaGePoint2d& b, const ZaGeExtents2d& box) {
+  double t0 = 0.0, t1 = 1.0;
+  const double d[2] = {b.x - a.x, b.y - a.y};
+  const double lo[2] = {box.minPoint().x - a.x, box.minPoint().y - a.y};
+  const double hi[2] = {box.maxPoint().x - a.x, box.maxPoint().y - a.y};
+  for (int k = 0; k < 2; ++k) {
+    if (d[k] == 0.0) {
+      if (lo[k] > 0.0 || hi[k] < 0.0) return false;
+      continue;
+    }
+    double ta = lo[k] / d[k], tb = hi[k] / d[k];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+ZaGeExtents2d rectOf(const ZaGePoint2d& a, const ZaGePoint2d& b) {
+  return ZaGeExtents2d(ZaGePoint2d(std::min(a.x, b.x), std::min(a.y, b.y)),
+                       ZaGePoint2d(std::max(a.x, b.x), std::max(a.y, b.y)));
+}
+
+bool boxInBox(const ZaGeExtents2d& inner, const ZaGeExtents2d& outer) {
+  return inner.minPoint().x >= outer.minPoint().x && inner.maxPoint().x <= outer.maxPoint().x &&
+         inner.minPoint().y >= outer.minPoint().y && inner.maxPoint().y <= outer.maxPoint().y;
+}
+
+bool boxesMeet(const ZaGeExtents2d& a, const ZaGeExtents2d& b) {
+  return a.minPoint().x <= b.maxPoint().x && b.minPoint().x <= a.maxPoint().x && a.minPoint().y <= b.maxPoint().y &&
+         b.minPoint().y <= a.maxPoint().y;
+}
+
+bool fenceMeets(const ZaGePoint2d* pts, int n, const ZaGeExtents2d& box) {
+  for (int i = 0; i + 1 < n; ++i)
+    if (segmentMeetsBox(pts[i], pts[i + 1], box)) return true;
+  return false;
+}
+
+/// Whether some polygon edge passes through the open inside of the box.
+bool edgeEntersBox(const Polygon& poly, const ZaGeExtents2d& box) {
+  const ZaGeVector2d eps(1e-9, 1e-9);
+  const ZaGeExtents2d open(box.minPoint() + eps, box.maxPoint() - eps);
+  if (!open.isValidExtents()) return false;
+  for (std::size_t i = 0; i < poly.size(); ++i)
+    if (segmentMeetsBox(poly[i], poly[(i + 1) % poly.size()], open)) return true;
+  return false;
+}
+
+std::vector<ZaGePoint2d> corners(const ZaGeExtents2d& box) {
+  const ZaGePoint2d& a = box.minPoint();
+  const ZaGePoint2d& b = box.maxPoint();
+  return {a, ZaGePoint2d(b.x, a.y), b, ZaGePoint2d(a.x, b.y)};
+}
+
+bool polygonHolds(const Polygon& poly, const ZaGeExtents2d& box) {
+  for (const ZaGePoint2d& c : corners(box))
+    if (!inside(poly, c)) return false;
+  return !edgeEntersBox(poly, box);
+}
+
+bool polygonMeets(const Polygon& poly, const ZaGeExtents2d& box) {
+  for (const ZaGePoint2d& c : corners(box))
+    if (inside(poly, c)) return true;
+  for (const ZaGePoint2d& v : poly)
+    if (box.contains(v)) return true;
+  for (std::size_t i = 0; i < poly.size(); ++i)
+    if (segmentMeetsBox(poly[i], poly[(i + 1) % poly.size()], box)) return true;
+  return false;
+}
+
+bool segmentsMeet(const ZaGePoint2d& a, const ZaGePoint2d& b, const ZaGePoint2d& c, const ZaGePoint2d& d) {
+  auto side = [](const ZaGePoint2d& p, const ZaGePoint2d& q, const ZaGePoint2d& r) {
+    const double v = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+  };
+  const int s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+  if (s1 != s2 && s3 != s4) return true;
+  // Touching or collinear: the boxes of the two segments decide.
+  auto within = [](const ZaGePoint2d& p, const ZaGePoint2d& q, const ZaGePoint2d& r) {
+    return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
+           r.y <= std::max(p.y, q.y);
+  };
+  return (s1 == 0 && within(a, b, c)) || (s2 == 0 && within(a, b, d)) || (s3 == 0 && within(c, d, a)) ||
+         (s4 == 0 && within(c, d, b));
+}
+
+/// The segments of a path (a closed one with its closing segment).
+std::size_t segmentCount(const Polygon& path, bool closed) {
+  if (path.size() < 2) return 0;
+  return closed ? path.size() : path.size() - 1;
+}
+
+/// Whether a drawn path (its line, not its inside) meets a crossing
+/// rectangle, a crossing polygon or a fence.
+bool pathMeets(const Polygon& path, bool closed, const ZaGePoint2d* pts, int n, ZaGsSelectionMode mode) {
+  const bool fence = mode == ZaGsSelectionMode::kFence;
+  const bool rect = !fence && n == 2;
+  const Polygon poly(pts, pts + n);
+  if (path.size() == 1) {
+    if (rect) return rectOf(pts[0], pts[1]).contains(path[0]);
+    return !fence && n > 2 && inside(poly, path[0]);
+  }
+  for (std::size_t i = 0; i < segmentCount(path, closed); ++i) {
+    const ZaGePoint2d& a = path[i];
+    const ZaGePoint2d& b = path[(i + 1) % path.size()];
+    if (rect && segmentMeetsBox(a, b, rectOf(pts[0], pts[1]))) return true;
+    if (!rect && !fence && n > 2 && (inside(poly, a) || inside(poly, b))) return true;
+    const int edges = fence ? n - 1 : (rect ? 0 : n);
+    for (int k = 0; k < edges; ++k)
+      if (segmentsMeet(a, b, pts[k], pts[(k + 1) % n])) return true;
+  }
+  return false;
+}
+
+/// Whether a drawn path lies wholly inside a window rectangle or polygon.
+bool pathInside(const Polygon& path, bool closed, const ZaGePoint2d* pts, int n) {
+  if (n == 2) {
+    const ZaGeExtents2d r = rectOf(pts[0], pts[1]);
+    return std::all_of(path.begin(), path.end(), [&](const ZaGePoint2d& p) { return r.contains(p); });
+  }
+  const Polygon poly(pts, pts + n);
+  if (!std::all_of(path.begin(), path.end(), [&](const ZaGePoint2d& p) { return inside(poly, p); })) return false;
+  for (std::size_t i = 0; i < segmentCount(path, closed); ++i)
+    for (int k = 0; k < n; ++k)
+      if (segmentsMeet(path[i], path[(i + 1) % path.size()], pts[k], pts[(k + 1) % n])) return false;
+  return true;
+}
+
+/// The device box of an entity's world box (its eight corners mapped).
+bool deviceBox(const ZaDbEntity* entity, const ZaGeMatrix3d& toDevice, ZaGeExtents2d& box) {
+  ZaGeExtents3d world;
+  if (entity->getGeomExtents(world) != eOk || !world.isValidExtents()) return false;
+  const ZaGePoint3d& a = world.minPoint();
+  const ZaGePoint3d& b = world.maxPoint();
+  box = ZaGeExtents2d(ZaGePoint2d(1e300, 1e300), ZaGePoint2d(-1e300, -1e300));
+  for (int i = 0; i < 8; ++i) {
+    const ZaGePoint3d p = toDevice * ZaGePoint3d(i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z);
+    box.addPoint(ZaGePoint2d(p.x, p.y));
+  }
+  return true;
+}
+
+/// The eye frame of a camera: x right, y up, z from the target to the eye.
+ZaGeMatrix3d worldToEye(const ZaGePoint3d& target, const ZaGeVector3d& direction, const ZaGeVector3d& up) {
+  const ZaGeVector3d z = direction.isZeroLength() ? ZaGeVector3d::kZAxis : direction.normal();
+  ZaGeVector3d y = up - z * up.dotProduct(z);
+  if (y.isZeroLength()) y = z.perpVector();
+  y.normalize();
+  const ZaGeVector3d x = y.crossProduct(z);
+  return ZaGeMatrix3d::alignCoordSys(target, x, y, z, ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis,
+                                     ZaGeVector3d::kYAxis, ZaGeVector3d::kZAxis);
+}
+
+}  // namespace zadb_memview
+
+using namespace zadb_memview;
+
+MemoryGsView::MemoryGsView(const ZaDbObjectId& block, const ZaGeMatrix3d& toEye, double fieldWidth,
+                           double fieldHeight)
+    : m_block(block), m_worldToEye(toEye) {
+  const double sx = fieldWidth > 0.0 ? kDeviceWidth / fieldWidth : 1.0;
+  const double sy = fieldHeight > 0.0 ? kDeviceHeight / fieldHeight : 1.0;
+  const double s = std::min(sx, sy);
+  ZaGeMatrix3d toDevice;
+  toDevice.setCoordSystem(ZaGePoint3d(kDeviceWidth / 2, kDeviceHeight / 2, 0.0), ZaGeVector3d(s, 0, 0),
+                          ZaGeVector3d(0, -s, 0), ZaGeVector3d(0, 0, 1));
+  m_worldToDevice = toDevice * toEye;
+}
+
+std::unique_ptr<MemoryGsView> MemoryGsView::createView(ZaDbDatabase* db, const ZaDbObject* object) {
+  if (!db) throw ZaError(eNoDatabase);
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(object);
+  if (!pe) throw ZaError_NotThatKindOfClass(object ? object->isA() : nullptr, ZaAbstractViewPE::desc());
+  ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(object);
+  const bool overall = vp && static_cast<ZaDbViewportImpl*>(ZaDbSystemInternals::getImpl(vp.get()))->isOverallVport();
+  const ZaDbObjectId block = overall ? db->paperSpaceId() : db->modelSpaceId();
+  // The protocol's target already carries the view centre (its offset).
+  const ZaGeMatrix3d toEye = worldToEye(pe->target(object), pe->direction(object), pe->upVector(object));
+  return std::make_unique<MemoryGsView>(block, toEye, pe->fieldWidth(object), pe->fieldHeight(object));
+}
+
+void MemoryGsView::select(ZaDbSelectionView* view, const ZaGePoint2d* points, int count,
+                          ZaGsSelectionReactor* reactor, ZaGsSelectionMode mode) {
+  view->select(points, count, reactor, mode);
+}
+
+bool MemoryGsView::hits(const ZaGeExtents2d& box, const ZaGePoint2d* pts, int n, ZaGsSelectionMode mode) const {
+  const Polygon poly(pts, pts + n);
+  switch (mode) {
+    case ZaGsSelectionMode::kWindow:
+      return n > 2 ? polygonHolds(poly, box) : n == 2 && boxInBox(box, rectOf(pts[0], pts[1]));
+    case ZaGsSelectionMode::kCrossing:
+    case ZaGsSelectionMode::kPoint:
+      return n > 2 ? polygonMeets(poly, box) : n == 2 && boxesMeet(box, rectOf(pts[0], pts[1]));
+    case ZaGsSelectionMode::kFence: return fenceMeets(pts, n, box);
+    case ZaGsSelectionMode::kWPoly: return n > 2 && polygonHolds(poly, box);
+    case ZaGsSelectionMode::kCPoly: return n > 2 && polygonMeets(poly, box);
+  }
+  return false;
+}
+
+bool MemoryGsView::hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& box, const ZaGePoint2d* points,
+                             int count, ZaGsSelectionMode mode) const {
+  const bool whole = mode == ZaGsSelectionMode::kWindow || mode == ZaGsSelectionMode::kWPoly;
+  // A box that the selection cannot reach needs no closer look; inside a
+  // polygon window a path may lie where its box does not.
+  const bool reachable = whole && count > 2 ? polygonMeets(Polygon(points, points + count), box)
+                                            : hits(box, points, count, mode);
+  if (!reachable) return false;
+  ZaStaticRxObject<ZaDbSelectionOutline> outline;
+  if (!outline.measure(entity)) return hits(box, points, count, mode);
+  for (const ZaDbSelectionPath& path : outline.paths()) {
+    Polygon device;
+    for (const ZaGePoint3d& p : path.points) {
+      const ZaGePoint3d d = m_worldToDevice * p;
+      device.emplace_back(d.x, d.y);
+    }
+    const bool in = whole ? pathInside(device, path.closed, points, count)
+                          : pathMeets(device, path.closed, points, count, mode);
+    if (whole && !in) return false;
+    if (!whole && in) return true;
+  }
+  return whole;
+}
+
+bool MemoryGsView::hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& box, const ZaGePoint2d* points,
+                              int count, ZaGsSelectionMode mode) const {
+  ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(entity);
+  if (!vp) return hitsDrawn(entity, box, points, count, mode);
+  // The overall viewport is the sheet itself; a floating viewport is seen
+  // as its border, so picks inside it reach what it shows instead.
+  if (static_cast<ZaDbViewportImpl*>(ZaDbSystemInternals::getImpl(vp.get()))->isOverallVport()) return false;
+  const bool whole = mode == ZaGsSelectionMode::kWindow || mode == ZaGsSelectionMode::kWPoly;
+  return whole ? hits(box, points, count, mode) : pathMeets(corners(box), true, points, count, mode);
+}
+
+void MemoryGsView::select(const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
+                          ZaGsSelectionMode mode) {
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(m_block.safeOpenObject(ZaDb::kForRead).get());
+  if (!block || !reactor) return;
+  ZaGiLocalDrawableDesc root;
+  root.persistentId = m_block;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> entity = it->entity();
+    ZaGeExtents2d box;
+    if (!entity || entity->visibility() != ZaDb::kVisible || !deviceBox(entity.get(), m_worldToDevice, box)) continue;
+    if (!hitsEntity(entity.get(), box, points, count, mode)) continue;
+    ZaGiLocalDrawableDesc desc;
+    desc.ZaGiDrawableDesc::parent = &root;
+    desc.persistentId = it->objectId();
+    entity = nullptr;
+    const std::uint32_t answer = reactor->selected(static_cast<const ZaGiPathNode&>(desc), this);
+    if (answer & ZaGsSelectionReactor::kNotHandled) {
+      reactor->selected(static_cast<ZaGiDrawableDesc&>(desc));
+      if (desc.isMarkedToBreak()) return;
+    } else if (answer & ZaGsSelectionReactor::kStop) {
+      return;
+    }
+  }
+}
+
+bool MemoryGsView::pointInViewport(const ZaGePoint2d& p) const {
+  if (p.x < 0.0 || p.y < 0.0 || p.x > kDeviceWidth || p.y > kDeviceHeight) return false;
+  if (m_clip.empty()) return true;
+  return std::any_of(m_clip.begin(), m_clip.end(), [&](const Polygon& poly) { return inside(poly, p); });
+}
+
+void MemoryGsView::setViewportClipRegion(int contours, const int* counts, const ZaGePoint2d* points) {
+  m_clip.clear();
+  for (int c = 0; c < contours; ++c) {
+    m_clip.emplace_back(points, points + counts[c]);
+    points += counts[c];
+  }
+}
+
+// ----- Viewports under a selection -----
+
+ZaGePoint3d ZaDbLookupViewport::centerPoint(const std::vector<ZaGePoint2d>& points) {
+  if (points.empty()) return ZaGePoint3d::kOrigin;
+  ZaGeExtents2d box(points.front(), points.front());
+  for (const ZaGePoint2d& p : points) box.addPoint(p);
+  return pt3d(box.center());
+}
+
+namespace zadb_memview {
+/// The layout of a block record, or null.
+ZaSmartPtr<ZaDbLayout> layoutOf(const ZaDbObjectId& blockId) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (blockId.openObject(object, ZaDb::kForRead) != eOk) return ZaSmartPtr<ZaDbLayout>();
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(object.get());
+  if (!block || block->getLayoutId().openObject(object, ZaDb::kForRead) != eOk) return ZaSmartPtr<ZaDbLayout>();
+  return ZaDbLayout::cast(object.get());
+}
+
+/// Whether the viewport's boundary, set as the view's clip region, holds
+/// the device point.
+bool viewportHolds(ZaDbSelectionView* view, const ZaDbViewport* vp, const ZaGeMatrix3d& toDevice,
+                   const ZaGePoint2d& center) {
+  ZaArray<int> counts;
+  ZaArray<ZaGePoint3d> boundary;
+  zadbExtractViewportClippingBoundary(vp, counts, boundary);
+  if (boundary.isEmpty()) return false;
+  std::vector<ZaGePoint2d> device;
+  for (const ZaGePoint3d& p : boundary) {
+    const ZaGePoint3d d = toDevice * p;
+    device.emplace_back(d.x, d.y);
+  }
+  view->setViewportClipRegion(int(counts.length()), counts.data(), device.data());
+  const bool found = view->pointInViewport(center);
+  view->removeViewportClipRegion();
+  return found;
+}
+}  // namespace zadb_memview
+
+bool ZaDbLookupViewport::findViewport(ZaDbSelectionView* view, const ZaDbObjectId& block,
+                                      const ZaGeMatrix3d& worldToDevice, const std::vector<ZaGePoint2d>& points) {
+  m_viewports.clear();
+  ZaSmartPtr<ZaDbLayout> layout = layoutOf(block);
+  if (!layout || !view) return false;
+  const std::vector<ZaDbObjectId> all = layout->getViewportArray();
+  const ZaGePoint3d c = centerPoint(points);
+  for (std::size_t i = 1; i < all.size(); ++i) {
+    ZaSmartPtr<ZaDbObject> object;
+    if (all[i].openObject(object, ZaDb::kForRead) != eOk) continue;
+    ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(object.get());
+    if (vp && viewportHolds(view, vp.get(), worldToDevice, ZaGePoint2d(c.x, c.y))) m_viewports.push_back(all[i]);
+  }
+  std::reverse(m_viewports.begin(), m_viewports.end());
+  return !m_viewports.empty();
+}

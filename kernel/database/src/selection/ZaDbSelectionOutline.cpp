@@ -1,0 +1,29 @@
+// Collecting an entity's drawn polylines for selection.
+#include "ZaDbSelectionOutline.h"
+
+#include "database/entity/ZaDbEntity.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
+
+void ZaDbSelectionOutline::keep(std::int32_t n, const ZaGePoint3d* points, bool closed) {
+  if (n <= 0 || !points || thickness() != 0.0) {
+    m_exact = false;
+    return;
+  }
+  const ZaGeMatrix3d toWorld = getModelToWorldTransform();
+  ZaDbSelectionPath path;
+  path.closed = closed;
+  for (std::int32_t i = 0; i < n; ++i) path.points.push_back(toWorld * points[i]);
+  m_paths.push_back(std::move(path));
+}
+
+bool ZaDbSelectionOutline::measure(const ZaDbEntity* entity) {
+  m_paths.clear();
+  m_exact = true;
+  resetExtents();
+  ZaStaticRxObject<ZaGiContextForDbDatabase> context;
+  context.setDatabase(entity->database(), false);
+  setContext(&context);
+  draw(entity);
+  setContext(nullptr);
+  return m_exact && !m_paths.empty();
+}
