@@ -79,6 +79,9 @@
 #include "entities/hatch/ZaDbHatchScaleContextData.h"
 #include "entities/dimensions/ZaDbDimensionRecomputePE.h"
 #include "entities/text/ZaDbMTextPropertiesAttachment.h"
+#include "entities/geomarker/ZaDbGeoPositionMarker.h"
+#include "entities/viewstyle/ZaDbDetailViewStyle.h"
+#include "entities/viewstyle/ZaDbSectionViewStyle.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
 
@@ -112,6 +115,9 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbDgnDefinition>(), zaEntModEntry<ZaDbNavisworksDefinition>(), zaEntModEntry<ZaDbDgnUnderlayItem>(),
     zaEntModEntry<ZaDbUnderlayReference>(), zaEntModEntry<ZaDbPdfReference>(),
     zaEntModEntry<ZaDbDwfReference>(), zaEntModEntry<ZaDbDgnReference>(),
+    // The view styles of model-documentation views, their base first.
+    zaEntModEntry<ZaDbModelDocViewStyle>(), zaEntModEntry<ZaDbDetailViewStyle>(), zaEntModEntry<ZaDbSectionViewStyle>(),
+    zaEntModEntry<ZaDbGeoPositionMarker>(),
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
     zaEntModEntry<ZaDbCurveIntersectionPEAttachment>(),
