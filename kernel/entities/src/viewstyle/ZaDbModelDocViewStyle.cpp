@@ -48,6 +48,7 @@ void ZaDbModelDocViewStyleImpl::setDefault(ZaDbObject* object, ZaDbDatabase* db)
                                                         : ZaString(ZaDbFileLiterals::HeaderConvert::kImperialViewStyle);
   m_description = m_displayName;
   m_modifiedForRecompute = true;
+  m_newRound = false;
 }
 
 namespace zadb_viewstyle {
@@ -92,6 +93,7 @@ ZaResult evaluate(ZaDbObject* style, ZaDbField* field, const ZaString& pattern) 
 ZaResult ZaDbModelDocViewStyleImpl::setViewLabelPattern(ZaDbObject* style, ZaString& stored, const ZaString& pattern,
                                                         const ZaDbField* field) {
   if (!field && pattern == stored) return eOk;
+  noteEdit();
   stored = pattern;
   m_modifiedForRecompute = true;
   if (!style) return eNullObjectPointer;
@@ -109,13 +111,21 @@ ZaResult ZaDbModelDocViewStyleImpl::setViewLabelPattern(ZaDbObject* style, ZaStr
 // ----- Object -----
 
 ZaResult ZaDbModelDocViewStyle::subOpen(ZaDb::OpenMode mode) {
-  // The first open for write starts a new round of changes.
-  if (mode == ZaDb::kForWrite && !isModified()) viewStyleImpl()->m_modifiedForRecompute = false;
+  // The first open for write starts a new round of changes. The marker is
+  // let go at the round's first edit, not at the open: the opens of loads
+  // and saves edit nothing and keep the marker the file carries.
+  if (mode == ZaDb::kForWrite && !isModified()) viewStyleImpl()->m_newRound = true;
   return eOk;
+}
+
+void ZaDbModelDocViewStyleImpl::noteEdit() {
+  if (m_newRound) m_modifiedForRecompute = false;
+  m_newRound = false;
 }
 
 ZaDbModelDocViewStyleImpl* ZaDbModelDocViewStyle::changeForRecompute() {
   assertWriteEnabled();
+  viewStyleImpl()->noteEdit();
   viewStyleImpl()->m_modifiedForRecompute = true;
   return viewStyleImpl();
 }
@@ -146,6 +156,7 @@ ZaString ZaDbModelDocViewStyle::description() const { return assertReadEnabled()
 void ZaDbModelDocViewStyle::setDescription(const ZaString& text) {
   assertWriteEnabled();
   if (text.getLength() > 255) throw ZaError(eInvalidInput);
+  viewStyleImpl()->noteEdit();
   viewStyleImpl()->m_description = text;
 }
 
@@ -163,6 +174,7 @@ ZaString ZaDbModelDocViewStyle::getDisplayName() const { return assertReadEnable
 
 ZaResult ZaDbModelDocViewStyle::setDispayName(const ZaString& name) {
   assertWriteEnabled();
+  viewStyleImpl()->noteEdit();
   viewStyleImpl()->m_displayName = name;
   if (ownerId().isNull()) return eOk;
   // Dictionary keys hold neither ':' nor '/'.
@@ -177,6 +189,7 @@ bool ZaDbModelDocViewStyle::canRename() const { return assertReadEnabled(), (vie
 
 ZaResult ZaDbModelDocViewStyle::setCanRename(bool on) {
   assertWriteEnabled();
+  viewStyleImpl()->noteEdit();
   if (on) viewStyleImpl()->m_flags &= ~1;
   else viewStyleImpl()->m_flags |= 1;
   return eOk;

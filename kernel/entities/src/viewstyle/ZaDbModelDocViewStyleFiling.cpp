@@ -141,6 +141,7 @@ void ZaDbModelDocViewStyleImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveTyp
         ZaDbXrecord::cast(dict->getAt(ZaDbFileLiterals::kRoundTripXrecord, ZaDb::kForWrite).get());
     if (!xrec) return;
     zadb_viewstyle_filing::applyChain(*this, xrec->rbChain(object->database()));
+    dict->remove(ZaDbFileLiterals::kRoundTripXrecord);
     xrec->erase(true);
     if (!m_displayName.isEmpty()) return;
   }

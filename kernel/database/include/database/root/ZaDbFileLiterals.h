@@ -537,7 +537,9 @@ inline constexpr const char* kRecordNames[] = {
     // Underlay references and definitions.
     "PDFUNDERLAY", "DWFUNDERLAY", "DGNUNDERLAY", "PDFDEFINITION", "DWFDEFINITION", "DGNDEFINITION",
     // The Navisworks model definition.
-    "AcDbNavisworksModelDef"};
+    "AcDbNavisworksModelDef",
+    // The view styles of model-documentation views and the position marker.
+    "ACDBDETAILVIEWSTYLE", "ACDBSECTIONVIEWSTYLE", "POSITIONMARKER"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";

@@ -39,6 +39,10 @@ class ZaDbModelDocViewStyleImpl : public ZaDbObjectImpl {
   bool m_modifiedForRecompute = false;
   ZaString m_displayName;
   std::int32_t m_flags = 0;  // bit 0: must not be renamed
+  /// Set by the first open for write: the next edit lets go of the
+  /// marker first. Not filed.
+  bool m_newRound = false;
+  void noteEdit();
 
  protected:
   /// The database's MEASUREMENT is not 0.
