@@ -31,7 +31,7 @@ void readDwg(const std::uint8_t* data, std::size_t size, bool section, bool copy
   if (section) {
     ZaDbSectionViewStyleImpl r;
     if (r.dwgInSection(&stream) == eOk)
-      zafuzz::check(r.m_hatchAngles.size() * 8 <= size, "more angles than the record has bytes");
+      zafuzz::check(r.m_hatchAngles.size() <= size * 4, "more angles than the record has bits");
   } else {
     ZaDbDetailViewStyleImpl r;
     r.dwgInDetail(&stream);

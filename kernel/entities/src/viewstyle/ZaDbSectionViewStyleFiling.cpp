@@ -10,10 +10,10 @@
 namespace vlit = ZaDbFileLiterals::ViewStyle;
 
 namespace zadb_sectionstyle_filing {
-/// Eight bytes an angle takes at the least: a count beyond what the
-/// record still holds is damage, not a size to allocate.
+/// A bit-coded double takes two bits at the least (0.0 and 1.0): a count
+/// beyond what the record still holds is damage, not a size to allocate.
 bool angleCountFits(std::int64_t count, std::uint64_t bytesLeft) {
-  return count >= 0 && std::uint64_t(count) <= bytesLeft / 8;
+  return count >= 0 && (bytesLeft >= (std::uint64_t(1) << 60) || std::uint64_t(count) <= bytesLeft * 4);
 }
 /// A DXF count is bounded only by its group 40s, and in-memory DWG filers
 /// know no end: this keeps a hostile count from reserving memory before
