@@ -125,3 +125,8 @@ ZaDbObjectId ZaDbDetailViewStyle::defaultDetailViewStyle(ZaDbDatabase* db, bool 
   db->setCVIEWDETAILSTYLE(id);
   return id;
 }
+
+ZaSmartPtr<ZaDbObject> ZaDbDetailViewStyle::subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner,
+                                                      bool primary) const {
+  return cloneIntoStyleDictionary(mapping, owner, primary, &ZaDbDatabase::getDetailViewStyleDictionaryId);
+}

@@ -4,6 +4,7 @@
 #include "entities/viewstyle/ZaDbModelDocViewStyle.h"
 
 #include "database/database/ZaDbDatabase.h"
+#include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbSymUtil.h"
@@ -217,4 +218,21 @@ ZaDbObjectId ZaDbModelDocViewStyle::standardStyle(ZaDbDatabase* db, ZaDbObjectId
   style->setDatabaseDefaults(db);
   db->addZaDbObject(style.get(), dictId);
   return dict->setAt(name, style.get());
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbModelDocViewStyle::cloneIntoStyleDictionary(ZaDbIdMapping& mapping, ZaDbObject* owner,
+                                                                     bool primary,
+                                                                     ZaDbObjectId (ZaDbDatabase::*dictOf)(bool)) const {
+  ZaDbDatabase* source = database();
+  ZaDbDatabase* dest = mapping.destDb();
+  if (primary || owner || !source || !dest) return ZaDbObject::subWblockClone(mapping, owner, primary);
+  const ZaDbObjectId sourceDict = (source->*dictOf)(false);
+  ZaDbIdPair pair(sourceDict);
+  if (sourceDict.isNull() || !mapping.compute(pair) || pair.value().isNull()) {
+    pair.set(sourceDict, (dest->*dictOf)(true), false, true);
+    pair.setPrimary(false);
+    if (!sourceDict.isNull()) mapping.assign(pair);
+  }
+  ZaSmartPtr<ZaDbObject> dict = pair.value().safeOpenObject(ZaDb::kForRead);
+  return ZaDbObject::subWblockClone(mapping, dict.get(), false);
 }

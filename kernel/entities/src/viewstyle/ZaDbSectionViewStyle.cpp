@@ -193,3 +193,8 @@ ZaDbObjectId ZaDbSectionViewStyle::defaultSectionViewStyle(ZaDbDatabase* db, boo
   db->setCVIEWSECTIONSTYLE(id);
   return id;
 }
+
+ZaSmartPtr<ZaDbObject> ZaDbSectionViewStyle::subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner,
+                                                      bool primary) const {
+  return cloneIntoStyleDictionary(mapping, owner, primary, &ZaDbDatabase::getSectionViewStyleDictionaryId);
+}

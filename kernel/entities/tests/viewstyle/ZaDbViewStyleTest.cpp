@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "DxfEntityTestSupport.h"
+#include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbFieldList.h"
 #include "database/objects/ZaDbXrecord.h"
@@ -223,6 +224,30 @@ TEST(ZaDbViewStyle, LabelPatternAndItsField) {
   EXPECT_FALSE(s->getField(L"TEXT").isNull());
   EXPECT_EQ(narrow(s->viewLabelPattern()), "SECTION %<\\AcVar ViewSectionStartId>%");
   EXPECT_THROW(s->getViewLabelPattern(ZaDbField::createObject().get()), ZaError);
+}
+
+// Catches a style cloned alone into another drawing that lands in no
+// dictionary, and a second clone that makes the destination's dictionary
+// pair again.
+TEST(ZaDbViewStyle, WblockCloneGoesIntoTheStyleDictionary) {
+  ViewStyleDrawing d;
+  ScopedRxClass<ZaDbIdMapping> mappingClass;
+  ScopedRxClass<ZaDbIdMappingImpl> mappingImplClass;
+  ZaSmartPtr<ZaDbDatabase> dest = ZaDbDatabase::createObject();
+  dest->initialize();
+  const ZaDbObjectId id = ZaDbDetailViewStyle::defaultDetailViewStyle(d.db.get(), true);
+  ZaSmartPtr<ZaDbDetailViewStyle> s = ZaDbDetailViewStyle::cast(id.safeOpenObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
+  mapping->setOrigDb(d.db.get());
+  mapping->setDestDb(dest.get());
+  ZaSmartPtr<ZaDbObject> clone = s->subWblockClone(*mapping, nullptr, false);
+  ASSERT_TRUE(clone);
+  const ZaDbObjectId destDict = dest->getDetailViewStyleDictionaryId(false);
+  ASSERT_FALSE(destDict.isNull());
+  ZaDbIdPair pair(d.db->getDetailViewStyleDictionaryId(false));
+  ASSERT_TRUE(mapping->compute(pair));
+  EXPECT_EQ(pair.value(), destDict);
+  EXPECT_FALSE(pair.isCloned());
 }
 
 /// Every filed value of the two styles as text, for comparing round trips.

@@ -130,6 +130,10 @@ class ZaDbDetailViewStyle : public ZaDbModelDocViewStyle {
   /// becomes current.
   static ZaDbObjectId defaultDetailViewStyle(ZaDbDatabase* db, bool createIfNotFound);
 
+  /// Cloned alone into another drawing, the style goes into that drawing's
+  /// style dictionary.
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
+
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;

@@ -11,6 +11,7 @@
 
 class ZaDbDatabase;
 class ZaDbField;
+class ZaDbIdMapping;
 class ZaCmColor;
 
 class ZaDbModelDocViewStyleImpl : public ZaDbObjectImpl {
@@ -120,4 +121,9 @@ class ZaDbModelDocViewStyle : public ZaDbObject {
   /// missing or erased; eNotThatKindOfClass for no dictionary there,
   /// eNotInitializedYet without the class.
   static ZaDbObjectId standardStyle(ZaDbDatabase* db, ZaDbObjectId dictId, ZaRxClass* cls);
+  /// A clone of its own (not primary, no owner given) goes into the
+  /// destination's style dictionary of `dictOf`, recorded once in the
+  /// mapping against the source's; otherwise the object's own cloning.
+  ZaSmartPtr<ZaDbObject> cloneIntoStyleDictionary(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary,
+                                                  ZaDbObjectId (ZaDbDatabase::*dictOf)(bool)) const;
 };
