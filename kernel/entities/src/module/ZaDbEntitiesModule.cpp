@@ -85,6 +85,9 @@
 #include "entities/hatch/ZaDbHatchScaleContextData.h"
 #include "entities/dimensions/ZaDbDimensionRecomputePE.h"
 #include "entities/text/ZaDbMTextPropertiesAttachment.h"
+#include "entities/geomarker/ZaDbGeoPositionMarker.h"
+#include "entities/viewstyle/ZaDbDetailViewStyle.h"
+#include "entities/viewstyle/ZaDbSectionViewStyle.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
 
@@ -121,6 +124,9 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     // Section settings and the manager, then the sections that own and report to them.
     zaEntModEntry<ZaDbSectionSettings>(), zaEntModEntry<ZaDbSectionManager>(),
     zaEntModEntry<ZaDbSectionManagerIterator>(), zaEntModEntry<ZaDbSection>(),
+    // The view styles of model-documentation views, their base first.
+    zaEntModEntry<ZaDbModelDocViewStyle>(), zaEntModEntry<ZaDbDetailViewStyle>(), zaEntModEntry<ZaDbSectionViewStyle>(),
+    zaEntModEntry<ZaDbGeoPositionMarker>(),
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
     zaEntModEntry<ZaDbCurveIntersectionPEAttachment>(),

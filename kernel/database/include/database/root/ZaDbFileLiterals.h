@@ -550,7 +550,9 @@ inline constexpr const char* kRecordNames[] = {
     // Table templates.
     "TABLETEMPLATE",
     // Sections, their settings and the drawing's section manager.
-    "SECTIONOBJECT", "SECTION_SETTINGS", "SECTION_MANAGER"};
+    "SECTIONOBJECT", "SECTION_SETTINGS", "SECTION_MANAGER",
+    // The view styles of model-documentation views and the position marker.
+    "ACDBDETAILVIEWSTYLE", "ACDBSECTIONVIEWSTYLE", "POSITIONMARKER"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1865,3 +1867,39 @@ inline constexpr const wchar_t* kLinetypeContinuous = L"Continuous";
 inline constexpr const wchar_t* kLinetypeDashed = L"DASHED";
 inline constexpr const wchar_t* kPatternSolid = L"SOLID";
 }  // namespace ZaDbFileLiterals::Section
+// Model-documentation view styles: the abstract base (subclass marker
+// only), the detail and section view styles, the key and value markers of
+// the record that carries the display name and flags through files older
+// than R2018, and the texts their defaults store.
+namespace ZaDbFileLiterals::ViewStyle {
+inline constexpr const wchar_t* kAppName = kObjectDbxClasses;
+inline constexpr const wchar_t* kModelDocClassName = L"AcDbModelDocViewStyle";
+inline constexpr const wchar_t* kDetailClassName = L"AcDbDetailViewStyle";
+inline constexpr const wchar_t* kDetailDxfName = L"ACDBDETAILVIEWSTYLE";
+inline constexpr const wchar_t* kSectionClassName = L"AcDbSectionViewStyle";
+inline constexpr const wchar_t* kSectionDxfName = L"ACDBSECTIONVIEWSTYLE";
+inline constexpr const wchar_t* kRoundTripDisplayName = L"DISPLAYNAME";
+inline constexpr const wchar_t* kRoundTripFlags = L"FLAGS";
+/// The field that evaluates a style's label pattern.
+inline constexpr const wchar_t* kLabelFieldName = L"TEXT";
+inline constexpr const wchar_t* kFieldEvaluatorModule = L"ExFieldEvaluator";
+inline constexpr const wchar_t* kDetailLabelImperial =
+    L"%<\\AcVar ViewType \\f \"%tc1\">% %<\\AcVar ViewDetailId>%\\PSCALE %<\\AcVar ViewScale \\f \"%sn\">%";
+inline constexpr const wchar_t* kDetailLabelMetric = L"%<\\AcVar ViewDetailId>% (%<\\AcVar ViewScale \\f \"%sn\">%)";
+inline constexpr const wchar_t* kSectionLabelImperial =
+    L"%<\\AcVar ViewType \\f \"%tc1\">% %<\\AcVar ViewSectionStartId>%-%<\\AcVar ViewSectionEndId>%\\PSCALE "
+    L"%<\\AcVar ViewScale \\f \"%sn\">%";
+inline constexpr const wchar_t* kSectionLabelMetric =
+    L"%<\\AcVar ViewSectionStartId>%-%<\\AcVar ViewSectionEndId>% (%<\\AcVar ViewScale \\f \"%sn\">%)";
+inline constexpr const wchar_t* kExcludeCharacters = L"I, O, Q, S, X, Z";
+inline constexpr const wchar_t* kHatchPattern = L"ANSI31";
+inline constexpr const wchar_t* kPlaneLinetype = L"PHANTOM2";
+}  // namespace ZaDbFileLiterals::ViewStyle
+
+// The geographic position marker (not in the corpus; class name spelled by
+// the rule of the others).
+namespace ZaDbFileLiterals::GeoMarker {
+inline constexpr const wchar_t* kAppName = kObjectDbxClasses;
+inline constexpr const wchar_t* kClassName = L"AcDbGeoPositionMarker";
+inline constexpr const wchar_t* kDxfName = L"POSITIONMARKER";
+}  // namespace ZaDbFileLiterals::GeoMarker
