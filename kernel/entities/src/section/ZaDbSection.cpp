@@ -11,6 +11,7 @@
 #include "entities/section/ZaDbSectionSettings.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace slit = ZaDbFileLiterals::Section;
 
