@@ -159,7 +159,7 @@ ZaCmColor ZaDbTableImpl::gridColor(ZaDbTableStyle::GridLineType line, ZaDbTableS
   if (key && tableOverrideValues.getValue(key, v))
     if (const std::optional<ZaCmColor> c = v.as<ZaCmColor>()) return *c;
   const ZaSmartPtr<ZaDbTableStyle> style = getTableStylePtr();
-  return style ? style->gridColor(line, rowType) : ZaCmColor();
+  return style ? style->gridColor(line, rowType) : ZaCmColor(ZaCmEntityColor::kByBlock);
 }
 
 ZaDb::Visibility ZaDbTableImpl::gridVisibility(ZaDbTableStyle::GridLineType line, ZaDbTableStyle::RowType rowType) {
@@ -569,6 +569,37 @@ void ZaDbTableImpl::setGridLineWeight(std::uint32_t row, std::uint32_t column, s
                                       ZaDb::LineWeight weight) {
   zadb_tcellprops::setEdges(this, row, column, edges, kEdgeLineWeight, ZaTableVariant(std::int16_t(weight)),
                             [&](auto line, auto kind) { return gridLineWeight(line, kind) != weight; });
+}
+
+void ZaDbTableImpl::copyCellFormatsFromContent(const ZaDbTableContent* from) {
+  if (!from || from->contentImpl()->rows() != int(numRows) || from->contentImpl()->columns() != int(numColumns)) return;
+  try {
+    for (std::uint32_t r = 0; r < numRows; ++r)
+      for (std::uint32_t c = 0; c < numColumns; ++c) {
+        if (getCell(r, c)->mergedFlag) continue;
+        const int ri = int(r), ci = int(c);
+        setAlignment(r, c, from->alignment(ri, ci));
+        // An edge two cells share takes the value the cell above or on the
+        // left gives it, unless a merge covers that cell.
+        for (std::uint32_t edge : {1u, 2u, 4u, 8u}) {
+          if ((edge == 1 && r > 0 && !getCell(r - 1, c)->mergedFlag) ||
+              (edge == 8 && c > 0 && !getCell(r, c - 1)->mergedFlag))
+            continue;
+          const std::int32_t type = zadb_tcellprops::getGrLineTypes(std::int32_t(edge));
+          setGridColor(r, c, edge, from->gridColor(int(r), int(c), type));
+          setGridLineWeight(r, c, edge, ZaDb::LineWeight(from->gridLineWeight(int(r), int(c), type)));
+          setGridVisibility(r, c, edge, ZaDb::Visibility(from->gridVisibility(int(r), int(c), type)));
+        }
+      }
+  } catch (const ZaError&) {
+    // A table style that does not open leaves the edges as they are.
+  }
+  for (ZaArray<ZaCell>& row : cells)
+    for (ZaCell& cell : row) {
+      cell.overrideMask = 0;
+      for (const ZaPropertyValuePair& p : cell.overrides.pairs())
+        if (p.key >= 130 && p.key <= 148) cell.overrideMask |= 1u << (p.key - 130);
+    }
 }
 
 // ----- The table's operations on its content ---------------------------

@@ -566,6 +566,11 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   void setGridColor(std::uint32_t row, std::uint32_t column, std::uint32_t edges, const ZaCmColor& color);
   void setGridVisibility(std::uint32_t row, std::uint32_t column, std::uint32_t edges, ZaDb::Visibility visibility);
   void setGridLineWeight(std::uint32_t row, std::uint32_t column, std::uint32_t edges, ZaDb::LineWeight weight);
+  /// Before a save that files the legacy grid: the alignment the content
+  /// gives each cell a merge does not cover, and the colour, lineweight and
+  /// visibility of each of its edges, kept as the cell's overrides where
+  /// they differ from the row kind's.
+  void copyCellFormatsFromContent(const ZaDbTableContent* from);
   // Values (ZaDbTableValues.cpp).
   void getDataType(ZaValue::DataType& type, ZaValue::UnitType& unit, ZaDbTableStyle::RowType rowType);
   ZaString format(ZaDbTableStyle::RowType rowType);
