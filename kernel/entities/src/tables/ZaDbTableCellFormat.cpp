@@ -2,6 +2,8 @@
 // table entity's cell interface.
 #include "tables/ZaDbTableCellFormat.h"
 
+#include <climits>
+
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_tcellfmt {
@@ -57,6 +59,7 @@ void setLines(ZaDbTableContent* c, int row, int column, std::int32_t lines, std:
   c->assertWriteEnabled();
   ZaDbTableContentImpl* d = c->contentImpl();
   ZaCellStyle* f = d->getStyleData(row, column, -1);
+  if (!f) throw ZaError(eInvalidInput);
   for (std::int32_t type = 1; type <= 32; type <<= 1) {
     if ((lines & type) == 0) continue;
     ZaTableGridLine* g = d->getGridLine(row, column, type);
@@ -81,13 +84,18 @@ bool preValidate(const ZaString& text, const wchar_t* allowed) {
 }
 }  // namespace
 
+int checkedIndex(std::uint32_t index) {
+  if (index > std::uint32_t(INT32_MAX)) throw ZaError(eInvalidInput);
+  return int(index);
+}
+
 bool parseTypedText(const ZaString& text, ZaValue::DataType current, ZaValue& out) {
   if (current != ZaValue::kUnknown && current != ZaValue::kGeneral) {
     out = ZaValue(text);
     return out.convertTo(current, ZaValue::kUnitless);
   }
   static constexpr ZaValue::DataType kTypes[] = {
-      ZaValue::k3dPoint, ZaValue::kPoint,         ZaValue::kLong,          ZaValue::kDouble,  ZaValue::kDate,
+      ZaValue::k3dPoint,  ZaValue::kPoint,        ZaValue::kLong,         ZaValue::kDouble,  ZaValue::kDate,
       ZaValue::kObjectId, ZaValue::DataType(128), ZaValue::DataType(256), ZaValue::kGeneral, ZaValue::kOpaque};
   for (ZaValue::DataType type : kTypes) {
     if (type == ZaValue::kLong && !preValidate(text, L"-+0123456789")) continue;
@@ -185,8 +193,8 @@ void setContentLayout(ZaDbTableContent* c, int row, int column, std::int32_t lay
   ZaCellData* cell = c->contentImpl()->getCell(row, column);
   if (!cell) throw ZaError(eInvalidInput);
   if (!c->isFormatEditable(row, column)) throw ZaError(eIsWriteProtected);
-  cell->tableFormat.overrideFlags =
-      layout == 1 ? cell->tableFormat.overrideFlags & ~kContentLayout : cell->tableFormat.overrideFlags | kContentLayout;
+  cell->tableFormat.overrideFlags = layout == 1 ? cell->tableFormat.overrideFlags & ~kContentLayout
+                                                : cell->tableFormat.overrideFlags | kContentLayout;
   cell->tableFormat.contentLayout = layout;
 }
 
@@ -260,6 +268,7 @@ void setGridProperty(ZaDbTableContent* c, int row, int column, std::int32_t line
   c->assertWriteEnabled();
   ZaDbTableContentImpl* d = c->contentImpl();
   ZaCellStyle* f = d->getStyleData(row, column, -1);
+  if (!f) throw ZaError(eInvalidInput);
   const std::int32_t mask = p.propertyMask;
   for (std::int32_t type = 1; type <= 32; type <<= 1) {
     ZaTableGridLine* g = (lines & type) ? d->getGridLine(row, column, type) : nullptr;

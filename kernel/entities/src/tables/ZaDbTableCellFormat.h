@@ -9,6 +9,10 @@
 #include "entities/tables/ZaDbTableContent.h"
 
 namespace zadb_tcellfmt {
+/// A row or column index of the table's unsigned interface as the
+/// content's; one past the content's range is ZaError(eInvalidInput), not
+/// the column or table level that -1 names.
+int checkedIndex(std::uint32_t index);
 void setAlignment(ZaDbTableContent* c, int row, int column, std::int32_t alignment);
 void setBackgroundColor(ZaDbTableContent* c, int row, int column, const ZaCmColor& color);
 // A content index of 0 or more on a cell without contents makes content 0

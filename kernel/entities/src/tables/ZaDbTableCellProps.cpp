@@ -21,10 +21,14 @@ constexpr double kPi = 3.14159265358979323846;
 /// any other kind.
 std::uint32_t rowKey(std::int32_t rowType, std::uint32_t title, std::uint32_t header, std::uint32_t data) {
   switch (rowType) {
-    case kTitleRow: return title;
-    case kHeaderRow: return header;
-    case kDataRow: return data;
-    default: return 0;
+    case kTitleRow:
+      return title;
+    case kHeaderRow:
+      return header;
+    case kDataRow:
+      return data;
+    default:
+      return 0;
   }
 }
 
@@ -118,10 +122,14 @@ ZaDb::RotationAngle classify(double a, ZaDb::RotationAngle other) {
 
 double angleOf(ZaDb::RotationAngle angle) {
   switch (angle) {
-    case ZaDb::kDegrees090: return kPi / 2;
-    case ZaDb::kDegrees180: return kPi;
-    case ZaDb::kDegrees270: return 3 * kPi / 2;
-    default: return 0.0;
+    case ZaDb::kDegrees090:
+      return kPi / 2;
+    case ZaDb::kDegrees180:
+      return kPi;
+    case ZaDb::kDegrees270:
+      return 3 * kPi / 2;
+    default:
+      return 0.0;
   }
 }
 
@@ -206,7 +214,9 @@ void ZaDbTableImpl::setGridColor(const ZaCmColor& color, std::int32_t lines, std
   const ZaSmartPtr<ZaDbTableStyle> style = getTableStylePtr();
   zadb_tcellprops::setRowGrid(
       this, 40, lines, rowTypes,
-      [&](ZaDbTableStyle::GridLineType l, ZaDbTableStyle::RowType k) { return style && style->gridColor(l, k) == color; },
+      [&](ZaDbTableStyle::GridLineType l, ZaDbTableStyle::RowType k) {
+        return style && style->gridColor(l, k) == color;
+      },
       [&] { return ZaTableVariant(color); });
 }
 
@@ -256,14 +266,13 @@ bool ZaDbTableImpl::cellStyleOverrides(std::uint32_t row, std::uint32_t column, 
 std::int32_t ZaDbTableImpl::rowTypeContent(std::uint32_t row) const {
   namespace L = ZaDbFileLiterals;
   if (!content || row >= std::uint32_t(content->contentImpl()->rows())) return 0;
-  const ZaString name = content->cellStyle(int(row), -1);
+  const ZaString name = content->cellStyle(zadb_tcellfmt::checkedIndex(row), -1);
   if (name == ZaString(L::kCellStyleTitle)) return zadb_tcellprops::kTitleRow;
   if (name == ZaString(L::kCellStyleHeader)) return zadb_tcellprops::kHeaderRow;
   return name == ZaString(L::kCellStyleData) ? zadb_tcellprops::kDataRow : 0;
 }
 
-ZaDbTableStyle::GridLineType ZaDbTableImpl::getGridLineType(std::uint32_t row, std::uint32_t column,
-                                                            std::uint32_t edge,
+ZaDbTableStyle::GridLineType ZaDbTableImpl::getGridLineType(std::uint32_t row, std::uint32_t column, std::uint32_t edge,
                                                             ZaDbTableStyle::RowType& kind) const {
   using S = ZaDbTableStyle;
   const ZaCell* cell = getCell(row, column);
@@ -277,12 +286,15 @@ ZaDbTableStyle::GridLineType ZaDbTableImpl::getGridLineType(std::uint32_t row, s
       const std::uint32_t n = (isTitleSuppressed() ? 0u : 1u) + (isHeaderSuppressed() ? 0u : 1u);
       return label() || row == n ? S::kTop : S::kInsideHorz;
     }
-    case 2: return column + 1 == numColumns || lastColumn + 1 == numColumns ? S::kRight : S::kInsideVert;
+    case 2:
+      return column + 1 == numColumns || lastColumn + 1 == numColumns ? S::kRight : S::kInsideVert;
     case 4:
       if (lastRow != 0) kind = S::RowType(rowType(lastRow));
       return label() || row + 1 == numRows || lastRow + 1 == numRows ? S::kBottom : S::kInsideHorz;
-    case 8: return column == 0 ? S::kLeft : S::kInsideVert;
-    default: return S::kTop;
+    case 8:
+      return column == 0 ? S::kLeft : S::kInsideVert;
+    default:
+      return S::kTop;
   }
 }
 
@@ -306,8 +318,8 @@ void ZaDbTableImpl::setCellType(std::uint32_t row, std::uint32_t column, ZaDb::C
 
 namespace zadb_tcellprops {
 template <typename T>
-T rowValue(ZaDbTableImpl* t, std::int32_t rowType, std::uint32_t title, T (ZaDbTableStyle::*get)(ZaDbTableStyle::RowType) const,
-           T fallback) {
+T rowValue(ZaDbTableImpl* t, std::int32_t rowType, std::uint32_t title,
+           T (ZaDbTableStyle::*get)(ZaDbTableStyle::RowType) const, T fallback) {
   ZaTableVariant v;
   const std::uint32_t key = rowKey(rowType, title, title + 1, title + 2);
   if (key && t->tableOverrideValues.getValue(key, v))
@@ -500,8 +512,8 @@ void ZaDbTableImpl::deleteCellContent(std::uint32_t row, std::uint32_t column) {
 namespace zadb_tcellprops {
 /// The edge's override of `kind`: the cell's own, else the neighbour's
 /// across an edge the neighbour keeps.
-std::optional<ZaTableVariant> edgeValue(ZaDbTableImpl* t, std::uint32_t row, std::uint32_t column,
-                                        std::uint32_t edge, std::int32_t kind) {
+std::optional<ZaTableVariant> edgeValue(ZaDbTableImpl* t, std::uint32_t row, std::uint32_t column, std::uint32_t edge,
+                                        std::int32_t kind) {
   const ZaCell* cell = t->getCell(row, column);
   ZaTableVariant v;
   if (cell->overrides.getValue(getGridOverrideKey(edge, kind), v)) return v;
@@ -555,8 +567,7 @@ ZaDb::LineWeight ZaDbTableImpl::gridLineWeight(std::uint32_t row, std::uint32_t 
   const ZaDbTableStyle::GridLineType line = getGridLineType(row, column, edge, kind);
   return gridLineWeight(line, kind);
 }
-void ZaDbTableImpl::setGridColor(std::uint32_t row, std::uint32_t column, std::uint32_t edges,
-                                 const ZaCmColor& color) {
+void ZaDbTableImpl::setGridColor(std::uint32_t row, std::uint32_t column, std::uint32_t edges, const ZaCmColor& color) {
   zadb_tcellprops::setEdges(this, row, column, edges, kEdgeColor, ZaTableVariant(color),
                             [&](auto line, auto kind) { return !(gridColor(line, kind) == color); });
 }
@@ -652,9 +663,12 @@ void ZaDbTable::clearTableStyleOverrides(std::int32_t option) {
 bool ZaDbTable::cellStyleOverrides(std::uint32_t row, std::uint32_t column, ZaArray<std::uint32_t>& keys) const {
   assertReadEnabled();
   const ZaSmartPtr<ZaDbTableContent> c = content();
-  const int r = int(row), col = int(column);
-  const std::int32_t own = c->getOverride(r, col, 0);
-  const std::pair<std::int32_t, std::uint32_t> cellKeys[] = {{0x10, 130}, {0x200, 132}, {0x20, 133}, {0x40, 134}, {0x80, 135}};
+  const int r = zadb_tcellfmt::checkedIndex(row), col = zadb_tcellfmt::checkedIndex(column);
+  // The cell's own record holds its alignment and background, its first
+  // content's the rest: either one's override counts.
+  const std::int32_t own = c->getOverride(r, col, -1) | c->getOverride(r, col, 0);
+  const std::pair<std::int32_t, std::uint32_t> cellKeys[] = {
+      {0x10, 130}, {0x200, 132}, {0x20, 133}, {0x40, 134}, {0x80, 135}};
   for (const auto& [bit, key] : cellKeys)
     if (own & bit) keys.append(key);
   // The top, right, bottom and left edges.
@@ -671,7 +685,7 @@ bool ZaDbTable::cellStyleOverrides(std::uint32_t row, std::uint32_t column, ZaAr
 
 void ZaDbTable::clearCellOverrides(std::uint32_t row, std::uint32_t column) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::removeAllOverrides(c.get(), int(row), int(column));
+  zadb_tcellfmt::removeAllOverrides(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
 }
 
 std::int32_t ZaDbTable::rowType(std::uint32_t row) const { return zadb_tcellprops::reading(this)->rowTypeContent(row); }
@@ -679,20 +693,23 @@ std::int32_t ZaDbTable::rowType(std::uint32_t row) const { return zadb_tcellprop
 ZaDb::CellType ZaDbTable::cellType(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
   const ZaSmartPtr<ZaDbTableContent> c = content();
-  const unsigned n = c->numContents(int(row), int(column));
+  const unsigned n = c->numContents(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
   if (n == 0) return ZaDb::kTextCell;
   if (n >= 2) return ZaDb::kMultipleContentCell;
-  switch (c->contentType(int(row), int(column), 0)) {
+  switch (c->contentType(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0)) {
     case ZaCellContent::kValue:
-    case ZaCellContent::kField: return ZaDb::kTextCell;
-    case ZaCellContent::kBlock: return ZaDb::kBlockCell;
-    default: return ZaDb::kUnknownCell;
+    case ZaCellContent::kField:
+      return ZaDb::kTextCell;
+    case ZaCellContent::kBlock:
+      return ZaDb::kBlockCell;
+    default:
+      return ZaDb::kUnknownCell;
   }
 }
 
 void ZaDbTable::setCellType(std::uint32_t row, std::uint32_t column, ZaDb::CellType type) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, false);
-  const int r = int(row), col = int(column);
+  const int r = zadb_tcellfmt::checkedIndex(row), col = zadb_tcellfmt::checkedIndex(column);
   if (c->numContents(r, col) != 0) return;
   c->createContent(r, col, 0);
   if (type == ZaDb::kBlockCell) zadb_tcellfmt::setEmptyBlock(c.get(), r, col, 0);
@@ -701,18 +718,19 @@ void ZaDbTable::setCellType(std::uint32_t row, std::uint32_t column, ZaDb::CellT
 
 std::int32_t ZaDbTable::alignment(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  return content()->alignment(int(row), int(column));
+  return content()->alignment(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
 }
 void ZaDbTable::setAlignment(std::uint32_t row, std::uint32_t column, std::int32_t alignment) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::setAlignment(c.get(), int(row), int(column), alignment);
+  zadb_tcellfmt::setAlignment(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column),
+                              alignment);
 }
 bool ZaDbTable::isBackgroundColorNone(std::uint32_t row, std::uint32_t column) const {
   return backgroundColor(row, column).colorMethod() == ZaCmEntityColor::kNone;
 }
 void ZaDbTable::setBackgroundColorNone(std::uint32_t row, std::uint32_t column, bool none) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, false);
-  ZaCmColor color = c->backgroundColor(int(row), int(column));
+  ZaCmColor color = c->backgroundColor(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
   if (none) {
     color.setColorMethod(ZaCmEntityColor::kNone);
   } else {
@@ -720,133 +738,147 @@ void ZaDbTable::setBackgroundColorNone(std::uint32_t row, std::uint32_t column, 
     color.setColorMethod(ZaCmEntityColor::kByColor);
     color.setColorIndex(index);
   }
-  zadb_tcellfmt::setBackgroundColor(c.get(), int(row), int(column), color);
+  zadb_tcellfmt::setBackgroundColor(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column),
+                                    color);
 }
 ZaCmColor ZaDbTable::backgroundColor(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  return content()->backgroundColor(int(row), int(column));
+  return content()->backgroundColor(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
 }
 void ZaDbTable::setBackgroundColor(std::uint32_t row, std::uint32_t column, const ZaCmColor& color) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, false);
-  zadb_tcellfmt::setBackgroundColor(c.get(), int(row), int(column), color);
+  zadb_tcellfmt::setBackgroundColor(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column),
+                                    color);
 }
 ZaCmColor ZaDbTable::contentColor(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  return content()->contentColor(int(row), int(column));
+  return content()->contentColor(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
 }
 void ZaDbTable::setContentColor(std::uint32_t row, std::uint32_t column, const ZaCmColor& color) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, false);
-  zadb_tcellfmt::setContentColor(c.get(), int(row), int(column), 0, color);
+  zadb_tcellfmt::setContentColor(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
+                                 color);
 }
 
 void ZaDbTable::setTextString(std::uint32_t row, std::uint32_t column, const ZaString& text) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  const int r = int(row), col = int(column);
+  const int r = zadb_tcellfmt::checkedIndex(row), col = zadb_tcellfmt::checkedIndex(column);
   if (c->numContents(r, col) == 0) c->createContent(r, col, -1);
   c->setText(r, col, 0, text.find(L"\\U+") >= 0 ? ZaCharMapper::convertCIFcoding(text) : text);
 }
 
 ZaDbObjectId ZaDbTable::fieldId(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  return content()->getFieldId(int(row), int(column), 0);
+  return content()->getFieldId(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0);
 }
 void ZaDbTable::setFieldId(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& id) {
-  setFieldId(int(row), int(column), 0u, id, 0);
+  setFieldId(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0u, id, 0);
 }
 ZaDbObjectId ZaDbTable::textStyle(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  return content()->textStyle(int(row), int(column));
+  return content()->textStyle(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
 }
 void ZaDbTable::setTextStyle(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& id) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::setTextStyle(c.get(), int(row), int(column), 0, id);
+  zadb_tcellfmt::setTextStyle(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0, id);
 }
 double ZaDbTable::textHeight(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  return content()->textHeight(int(row), int(column));
+  return content()->textHeight(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
 }
 void ZaDbTable::setTextHeight(std::uint32_t row, std::uint32_t column, double height) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::setTextHeight(c.get(), int(row), int(column), 0, height);
+  zadb_tcellfmt::setTextHeight(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
+                               height);
 }
 ZaDb::RotationAngle ZaDbTable::textRotation(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  return zadb_tcellprops::classify(content()->rotation(int(row), int(column)), ZaDb::kDegrees000);
+  return zadb_tcellprops::classify(
+      content()->rotation(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column)), ZaDb::kDegrees000);
 }
 void ZaDbTable::setTextRotation(std::uint32_t row, std::uint32_t column, ZaDb::RotationAngle angle) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::setRotation(c.get(), int(row), int(column), 0, zadb_tcellprops::angleOf(angle));
+  zadb_tcellfmt::setRotation(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
+                             zadb_tcellprops::angleOf(angle));
 }
 bool ZaDbTable::isAutoScale(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  return content()->isAutoScale(int(row), int(column));
+  return content()->isAutoScale(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
 }
 void ZaDbTable::setAutoScale(std::uint32_t row, std::uint32_t column, bool autoScale) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::setAutoScale(c.get(), int(row), int(column), 0, autoScale);
+  zadb_tcellfmt::setAutoScale(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
+                              autoScale);
 }
 ZaDbObjectId ZaDbTable::blockTableRecordId(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  return content()->getBlockTableRecordId(int(row), int(column), 0);
+  return content()->getBlockTableRecordId(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0);
 }
 void ZaDbTable::setBlockTableRecordId(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& id, bool autoFit) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  const int r = int(row), col = int(column);
+  const int r = zadb_tcellfmt::checkedIndex(row), col = zadb_tcellfmt::checkedIndex(column);
   if (c->numContents(r, col) == 0) c->createContent(r, col, -1);
   c->setBlockTableRecordId(r, col, 0, id);
   zadb_tcellfmt::setAutoScale(c.get(), r, col, 0, autoFit);
 }
 double ZaDbTable::blockScale(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  return content()->scale(int(row), int(column));
+  return content()->scale(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
 }
 void ZaDbTable::setBlockScale(std::uint32_t row, std::uint32_t column, double scale) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::setScale(c.get(), int(row), int(column), 0, scale);
+  zadb_tcellfmt::setScale(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0, scale);
 }
 double ZaDbTable::blockRotation(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  return content()->rotation(int(row), int(column));
+  return content()->rotation(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
 }
 void ZaDbTable::setBlockRotation(std::uint32_t row, std::uint32_t column, double radians) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::setRotation(c.get(), int(row), int(column), 0, radians);
+  zadb_tcellfmt::setRotation(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
+                             radians);
 }
 void ZaDbTable::getBlockAttributeValue(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& attDefId,
                                        ZaString& text) const {
   assertReadEnabled();
-  text = content()->getBlockAttributeValue(int(row), int(column), 0, attDefId);
+  text = content()->getBlockAttributeValue(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
+                                           attDefId);
 }
 void ZaDbTable::setBlockAttributeValue(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& attDefId,
                                        const ZaString& text) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  c->setBlockAttributeValue(int(row), int(column), 0, attDefId, ZaString(text));
+  c->setBlockAttributeValue(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0, attDefId,
+                            ZaString(text));
 }
 void ZaDbTable::deleteCellContent(std::uint32_t row, std::uint32_t column) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  c->deleteContent(int(row), int(column));
+  c->deleteContent(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
 }
 
 ZaCmColor ZaDbTable::gridColor(std::uint32_t row, std::uint32_t column, ZaDb::CellEdgeMask edge) const {
-  return gridColor(int(row), int(column), ZaDbTableStyle::GridLineType(zadb_tcellprops::getGrLineTypes(edge)));
+  return gridColor(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column),
+                   ZaDbTableStyle::GridLineType(zadb_tcellprops::getGrLineTypes(edge)));
 }
 void ZaDbTable::setGridColor(std::uint32_t row, std::uint32_t column, ZaDb::CellEdgeMask edges,
                              const ZaCmColor& color) {
-  setGridColor(int(row), int(column), ZaDbTableStyle::GridLineType(zadb_tcellprops::getGrLineTypes(edges)), color);
+  setGridColor(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column),
+               ZaDbTableStyle::GridLineType(zadb_tcellprops::getGrLineTypes(edges)), color);
 }
 ZaDb::Visibility ZaDbTable::gridVisibility(std::uint32_t row, std::uint32_t column, ZaDb::CellEdgeMask edge) const {
-  return gridVisibility(int(row), int(column), ZaDbTableStyle::GridLineType(zadb_tcellprops::getGrLineTypes(edge)));
+  return gridVisibility(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column),
+                        ZaDbTableStyle::GridLineType(zadb_tcellprops::getGrLineTypes(edge)));
 }
 void ZaDbTable::setGridVisibility(std::uint32_t row, std::uint32_t column, ZaDb::CellEdgeMask edges,
                                   ZaDb::Visibility visibility) {
-  setGridVisibility(int(row), int(column), ZaDbTableStyle::GridLineType(zadb_tcellprops::getGrLineTypes(edges)),
-                    visibility);
+  setGridVisibility(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column),
+                    ZaDbTableStyle::GridLineType(zadb_tcellprops::getGrLineTypes(edges)), visibility);
 }
 ZaDb::LineWeight ZaDbTable::gridLineWeight(std::uint32_t row, std::uint32_t column, ZaDb::CellEdgeMask edge) const {
-  return gridLineWeight(int(row), int(column), ZaDbTableStyle::GridLineType(zadb_tcellprops::getGrLineTypes(edge)));
+  return gridLineWeight(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column),
+                        ZaDbTableStyle::GridLineType(zadb_tcellprops::getGrLineTypes(edge)));
 }
 void ZaDbTable::setGridLineWeight(std::uint32_t row, std::uint32_t column, ZaDb::CellEdgeMask edges,
                                   ZaDb::LineWeight weight) {
-  setGridLineWeight(int(row), int(column), ZaDbTableStyle::GridLineType(zadb_tcellprops::getGrLineTypes(edges)),
-                    weight);
+  setGridLineWeight(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column),
+                    ZaDbTableStyle::GridLineType(zadb_tcellprops::getGrLineTypes(edges)), weight);
 }

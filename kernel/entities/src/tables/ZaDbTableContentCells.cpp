@@ -55,7 +55,8 @@ bool ZaDbTable::isEmpty(int row, int column) const {
       case ZaCellContent::kBlock:
         if (!c->getBlockTableRecordId(row, column, i).isNull()) return false;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return true;
@@ -96,7 +97,9 @@ void ZaDbTable::deleteContent(int row, int column) {
 void ZaDbTable::deleteContent(int row, int column, unsigned content) {
   zadb_tcontentcells::writing(this, true)->deleteContent(row, column, content);
 }
-void ZaDbTable::deleteContent(const ZaCellRange& range) { zadb_tcontentcells::writing(this, true)->deleteContent(range); }
+void ZaDbTable::deleteContent(const ZaCellRange& range) {
+  zadb_tcontentcells::writing(this, true)->deleteContent(range);
+}
 std::uint32_t ZaDbTable::contentType(int row, int column) const { return contentType(row, column, 0u); }
 std::uint32_t ZaDbTable::contentType(int row, int column, unsigned content) const {
   assertReadEnabled();
@@ -361,8 +364,7 @@ void ZaDbTable::setGridLinetype(int row, int column, ZaDbTableStyle::GridLineTyp
   zadb_tcellfmt::setGridLinetype(zadb_tcontentcells::writing(this, false).get(), row, column, lines, id);
 }
 void ZaDbTable::setGridDoubleLineSpacing(int row, int column, ZaDbTableStyle::GridLineType lines, double spacing) {
-  zadb_tcellfmt::setGridDoubleLineSpacing(zadb_tcontentcells::writing(this, false).get(), row, column, lines,
-                                          spacing);
+  zadb_tcellfmt::setGridDoubleLineSpacing(zadb_tcontentcells::writing(this, false).get(), row, column, lines, spacing);
 }
 void ZaDbTable::setGridProperty(int row, int column, ZaDbTableStyle::GridLineType lines,
                                 const ZaGridProperty& property) {

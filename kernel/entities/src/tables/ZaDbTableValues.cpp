@@ -9,10 +9,14 @@ namespace zadb_tvalues {
 /// The row kind's key of its data type and format, 0 for another kind.
 std::uint32_t formatKey(std::int32_t rowType) {
   switch (rowType) {
-    case 1: return 26;
-    case 4: return 25;
-    case 2: return 24;
-    default: return 0;
+    case 1:
+      return 26;
+    case 4:
+      return 25;
+    case 2:
+      return 24;
+    default:
+      return 0;
   }
 }
 
@@ -139,23 +143,24 @@ void ZaDbTable::setFormat(const ZaString&, std::int32_t) { assertWriteEnabled(tr
 
 void ZaDbTable::getDataType(std::uint32_t row, std::uint32_t column, ZaValue::DataType& type,
                             ZaValue::UnitType& unit) const {
-  getDataType(int(row), int(column), 0u, type, unit);
+  getDataType(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0u, type, unit);
 }
 void ZaDbTable::setDataType(std::uint32_t row, std::uint32_t column, ZaValue::DataType type, ZaValue::UnitType unit) {
-  setDataType(int(row), int(column), 0u, type, unit);
+  setDataType(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0u, type, unit);
 }
 ZaValue ZaDbTable::value(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  return content()->getValue(int(row), int(column), 0, ZaValue::kFormatOptionNone);
+  return content()->getValue(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
+                             ZaValue::kFormatOptionNone);
 }
 void ZaDbTable::setValue(std::uint32_t row, std::uint32_t column, const ZaValue& value) {
   zadb_tvalues::writing(this, true);
-  content()->setValue(int(row), int(column), 0, value);
+  content()->setValue(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0, value);
 }
 
 void ZaDbTable::setValue(std::uint32_t row, std::uint32_t column, const ZaString& text, std::int32_t parseOption) {
   zadb_tvalues::writing(this, true);
-  const int r = int(row), c = int(column);
+  const int r = zadb_tcellfmt::checkedIndex(row), c = zadb_tcellfmt::checkedIndex(column);
   if ((parseOption & 4) == 0) {
     content()->setText(r, c, 0, text);
     return;
@@ -172,25 +177,30 @@ void ZaDbTable::setValue(std::uint32_t row, std::uint32_t column, const ZaString
 void ZaDbTable::resetValue(std::uint32_t row, std::uint32_t column) {
   zadb_tvalues::writing(this, true);
   const ZaSmartPtr<ZaDbTableContent> c = content();
-  const unsigned n = c->numContents(int(row), int(column));
-  if (n > 0) c->deleteContent(int(row), int(column), n - 1);
+  const unsigned n = c->numContents(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
+  if (n > 0) c->deleteContent(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), n - 1);
 }
-ZaString ZaDbTable::format(std::uint32_t row, std::uint32_t column) const { return dataFormat(int(row), int(column)); }
+ZaString ZaDbTable::format(std::uint32_t row, std::uint32_t column) const {
+  return dataFormat(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
+}
 void ZaDbTable::setFormat(std::uint32_t row, std::uint32_t column, const ZaString& format) {
-  setDataFormat(int(row), int(column), format);
+  setDataFormat(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), format);
 }
 
 std::uint32_t ZaDbTable::mergedHeight(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  return zadb_tvalues::mergedSpan(content().get(), int(row), int(column), true);
+  return zadb_tvalues::mergedSpan(content().get(), zadb_tcellfmt::checkedIndex(row),
+                                  zadb_tcellfmt::checkedIndex(column), true);
 }
 std::uint32_t ZaDbTable::mergedWidth(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  return zadb_tvalues::mergedSpan(content().get(), int(row), int(column), false);
+  return zadb_tvalues::mergedSpan(content().get(), zadb_tcellfmt::checkedIndex(row),
+                                  zadb_tcellfmt::checkedIndex(column), false);
 }
 bool ZaDbTable::mergedFlag(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  return zadb_tvalues::mergedSpan(content().get(), int(row), int(column), true) == 0;
+  return zadb_tvalues::mergedSpan(content().get(), zadb_tcellfmt::checkedIndex(row),
+                                  zadb_tcellfmt::checkedIndex(column), true) == 0;
 }
 
 bool ZaDbTable::isBreakEnabled() const { return (breakOption() & ZaDb::kTableBreakEnableBreaking) != 0; }
@@ -202,7 +212,9 @@ std::int32_t ZaDbTable::breakOption() const {
   assertReadEnabled();
   return tableImpl()->breakData.breakOption;
 }
-void ZaDbTable::setBreakOption(std::int32_t option) { zadb_tvalues::writing(this, true)->breakData.breakOption = option; }
+void ZaDbTable::setBreakOption(std::int32_t option) {
+  zadb_tvalues::writing(this, true)->breakData.breakOption = option;
+}
 ZaDb::TableBreakFlowDirection ZaDbTable::breakFlowDirection() const {
   assertReadEnabled();
   return ZaDb::TableBreakFlowDirection(tableImpl()->breakData.flowDirection);

@@ -105,7 +105,8 @@ std::vector<std::string> blockTexts(const ZaDbTable* t) {
   ZaSmartPtr<ZaDbBlockTableRecord> block =
       ZaDbBlockTableRecord::cast(t->blockTableRecord().openObject(ZaDb::kForRead).get());
   for (ZaSmartPtr<ZaDbObjectIterator> e = block->newIterator(); !e->done(); e->step(true, true))
-    if (ZaSmartPtr<ZaDbMText> m = ZaDbMText::cast(e->entity(ZaDb::kForRead).get())) out.push_back(narrow(m->contents()));
+    if (ZaSmartPtr<ZaDbMText> m = ZaDbMText::cast(e->entity(ZaDb::kForRead).get()))
+      out.push_back(narrow(m->contents()));
   return out;
 }
 
