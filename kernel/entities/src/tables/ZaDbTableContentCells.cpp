@@ -74,6 +74,10 @@ bool ZaDbTable::isFormatEditable(int row, int column) const {
   assertReadEnabled();
   return content()->isFormatEditable(row, column);
 }
+bool ZaDbTable::isLinked(int row, int column) const {
+  assertReadEnabled();
+  return content()->isLinked(row, column);
+}
 ZaDb::CellState ZaDbTable::cellState(int row, int column) const {
   assertReadEnabled();
   return content()->cellState(row, column);

@@ -5,6 +5,7 @@
 
 #include "DxfEntityTestSupport.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/objects/ZaDbFieldList.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/root/ZaDbFileLiterals.h"

@@ -613,7 +613,7 @@ class ZaDbTable : public ZaDbBlockReference {
   /// Sums of the row heights and column widths.
   double height() const;
   double width() const;
-  /// The cell text; empty outside the grid.
+  /// The text of the cell's first content; empty outside the grid.
   ZaString textString(std::uint32_t row, std::uint32_t column) const;
   bool isNewTable() const;
   /// The table content; made from the legacy grid when that was read last.
@@ -869,6 +869,7 @@ class ZaDbTable : public ZaDbBlockReference {
   ZaCellRange getMergeRange(int row, int column) const;
   bool isContentEditable(int row, int column) const;
   bool isFormatEditable(int row, int column) const;
+  bool isLinked(int row, int column) const;
   ZaDb::CellState cellState(int row, int column) const;
   void setCellState(int row, int column, ZaDb::CellState state);
   unsigned numContents(int row, int column) const;
