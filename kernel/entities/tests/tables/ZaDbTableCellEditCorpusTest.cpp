@@ -1,8 +1,9 @@
 // Real tables edited through the table's cell interface: values of each
 // data type, typed text, formats, cell and row-kind properties and edge
 // overrides. After the edits the rebuilt table block shows the new texts,
-// and the table read back from a DXF save and from a DWG 2018 save shows
-// what the edited table showed. Skipped when the drawings are absent.
+// and the table read back from a DXF save and from DWG saves of 2018 and
+// 2007 shows what the edited table showed. Skipped when the drawings are
+// absent.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -214,10 +215,12 @@ TEST(ZaDbTableCellEditCorpus, EditedTablesRebuildAndSurviveDxfAndDwgSaves) {
       expectEdited(t.get());
       EXPECT_EQ(facts(t.get()), want);
     }
-    {
-      SCOPED_TRACE("DWG R2018");
+    // R2018 files the content; R2007 the legacy grid with the content in
+    // the round-trip record.
+    for (ZaDb::DwgVersion v : {ZaDb::kDHL_1032, ZaDb::kDHL_1021}) {
+      SCOPED_TRACE(testing::Message() << "DWG " << int(v));
       std::vector<std::uint8_t> out;
-      ASSERT_NO_THROW(zadwgSaveAs(db.get(), ZaDb::kDHL_1032, out));
+      ASSERT_NO_THROW(zadwgSaveAs(db.get(), v, out));
       DwgDrawing back(std::string(out.begin(), out.end()));
       ZaSmartPtr<ZaDbTable> t = onlyTable(back.db.get(), ZaDb::kForRead);
       ASSERT_TRUE(t);
