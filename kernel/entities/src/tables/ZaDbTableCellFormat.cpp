@@ -285,4 +285,37 @@ void setGridProperty(ZaDbTableContent* c, int row, int column, std::int32_t line
     f->hasFormatData = 1;
   }
 }
+void setGridProperty(ZaDbTableContent* c, const ZaCellRange& range, std::int32_t lines,
+                     const ZaGridProperty& property) {
+  const ZaDbTableContentImpl* d = c->contentImpl();
+  const ZaCellRange& g = range;
+  if (g.topRow < 0 || g.leftColumn < 0 || g.bottomRow < g.topRow || g.rightColumn < g.leftColumn ||
+      g.bottomRow >= d->rows() || g.rightColumn >= d->columns())
+    throw ZaError(eInvalidInput);
+  if (property.propertyMask & kVisibility) {
+    ZaGridProperty visibility = property;
+    visibility.propertyMask = kVisibility;
+    for (int r = g.topRow; r <= g.bottomRow; ++r)
+      for (int col = g.leftColumn; col <= g.rightColumn; ++col) setGridProperty(c, r, col, 0x2D, visibility);
+  }
+  ZaGridProperty rest = property;
+  rest.propertyMask &= ~kVisibility;
+  if (rest.propertyMask == 0) return;
+  for (int r = g.topRow; r <= g.bottomRow; ++r) {
+    if (lines & 8) setGridProperty(c, r, g.leftColumn, 8, rest);
+    if (lines & 32) setGridProperty(c, r, g.rightColumn, 32, rest);
+    for (int col = g.leftColumn; (lines & 16) && col <= g.rightColumn; ++col) {
+      if (col != g.rightColumn) setGridProperty(c, r, col, 32, rest);
+      if (col != g.leftColumn) setGridProperty(c, r, col, 8, rest);
+    }
+  }
+  for (int col = g.leftColumn; col <= g.rightColumn; ++col) {
+    if (lines & 1) setGridProperty(c, g.topRow, col, 1, rest);
+    if (lines & 4) setGridProperty(c, g.bottomRow, col, 4, rest);
+    for (int r = g.topRow; (lines & 2) && r <= g.bottomRow; ++r) {
+      if (r != g.topRow) setGridProperty(c, r, col, 1, rest);
+      if (r != g.bottomRow) setGridProperty(c, r, col, 4, rest);
+    }
+  }
+}
 }  // namespace zadb_tcellfmt

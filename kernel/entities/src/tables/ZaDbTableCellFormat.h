@@ -45,6 +45,11 @@ void setGridLinetype(ZaDbTableContent* c, int row, int column, std::int32_t line
 void setGridDoubleLineSpacing(ZaDbTableContent* c, int row, int column, std::int32_t lines, double spacing);
 /// The members the property's mask names; lines across are not touched.
 void setGridProperty(ZaDbTableContent* c, int row, int column, std::int32_t lines, const ZaGridProperty& property);
+/// A range's lines: a visibility reaches all four edges of every cell;
+/// the other members reach the outer lines the mask names and, for the
+/// inside types 2 and 16, the edges between the range's cells. A range
+/// outside the grid is ZaError(eInvalidInput), changing nothing.
+void setGridProperty(ZaDbTableContent* c, const ZaCellRange& range, std::int32_t lines, const ZaGridProperty& property);
 /// A typed text as a value of `current` when that is a type (neither
 /// unknown nor general), else as the first of 3D point, 2D point, integer
 /// (a text of signs and digits only), real, date, object id, 128, 256,

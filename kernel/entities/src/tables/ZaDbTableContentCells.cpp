@@ -374,6 +374,10 @@ void ZaDbTable::setGridProperty(int row, int column, ZaDbTableStyle::GridLineTyp
                                 const ZaGridProperty& property) {
   zadb_tcellfmt::setGridProperty(zadb_tcontentcells::writing(this, false).get(), row, column, lines, property);
 }
+void ZaDbTable::setGridProperty(const ZaCellRange& range, ZaDbTableStyle::GridLineType lines,
+                                const ZaGridProperty& property) {
+  zadb_tcellfmt::setGridProperty(zadb_tcontentcells::writing(this, false).get(), range, lines, property);
+}
 ZaString ZaDbTable::getColumnName(int column) const {
   assertReadEnabled();
   return content()->getColumnName(column);

@@ -186,6 +186,32 @@ TEST(ZaDbTableContentCells, HostileIndexesAreRefused) {
   EXPECT_EQ(t->textString(1, 1, 0u), ZaString(L"x"));
 }
 
+// A range's visibility reaches all four edges of every cell, its colour
+// only the lines named: here the outer left line and the inside vertical
+// ones. A range beyond the grid is refused.
+TEST(ZaDbTableContentCells, GridPropertyOfARange) {
+  CellsDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table();
+  ZaGridProperty p;
+  p.propertyMask = 0x10 | 0x8;
+  p.visibility = 1;
+  p.color.setColorIndex(2);
+  t->setGridProperty(ZaCellRange{1, 0, 2, 1}, S::GridLineType(8 | 16), p);
+  const ZaDbTableContentImpl* c = t->content()->contentImpl();
+  for (int r = 1; r <= 2; ++r)
+    for (int col = 0; col <= 1; ++col)
+      for (std::int32_t type : {1, 4, 8, 32}) {
+        SCOPED_TRACE(testing::Message() << r << "," << col << " type " << type);
+        const ZaTableGridLine* line = const_cast<ZaDbTableContentImpl*>(c)->getGridLine(r, col, type);
+        EXPECT_EQ(line->visibility, 1);
+        const bool coloured = type == 8 || (type == 32 && col == 0);
+        EXPECT_EQ((line->overrideFlags & 0x8) != 0, coloured);
+      }
+  EXPECT_THROW(t->setGridProperty(ZaCellRange{1, 0, 3, 1}, S::kTop, p), ZaError);
+  EXPECT_THROW(t->setGridProperty(ZaCellRange{2, 0, 1, 1}, S::kTop, p), ZaError);
+  EXPECT_THROW(t->setGridProperty(ZaCellRange{-1, -1, -1, -1}, S::kTop, p), ZaError);
+}
+
 // The table's own rotation is the block reference's.
 TEST(ZaDbTableContentCells, TheTablesOwnRotation) {
   CellsDrawing d;

@@ -961,6 +961,10 @@ class ZaDbTable : public ZaDbBlockReference {
   void setGridLinetype(int row, int column, ZaDbTableStyle::GridLineType lines, const ZaDbObjectId& linetype);
   void setGridDoubleLineSpacing(int row, int column, ZaDbTableStyle::GridLineType lines, double spacing);
   void setGridProperty(int row, int column, ZaDbTableStyle::GridLineType lines, const ZaGridProperty& property);
+  /// A visibility hides or shows all four edges of every cell of the
+  /// range; the other members reach the lines of `lines` around and, for
+  /// the inside types, between its cells.
+  void setGridProperty(const ZaCellRange& range, ZaDbTableStyle::GridLineType lines, const ZaGridProperty& property);
   ZaString getColumnName(int column) const;
   void setColumnName(int column, const ZaString& name);
   ZaString getToolTip(int row, int column) const;
