@@ -100,9 +100,8 @@ double ZaDbTable::width() const {
 }
 ZaString ZaDbTable::textString(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  // The content's first content: the legacy grid lags behind the edits.
-  if (row > std::uint32_t(INT32_MAX) || column > std::uint32_t(INT32_MAX)) return ZaString();
-  return content()->getText(int(row), int(column), 0);
+  const ZaCell* cell = tableImpl()->getCell(row, column);
+  return cell ? cell->getText() : ZaString();
 }
 bool ZaDbTable::isNewTable() const {
   assertReadEnabled();

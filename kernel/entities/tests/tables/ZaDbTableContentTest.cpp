@@ -338,7 +338,7 @@ TEST(ZaDbTableConversion, LegacyCellsMakeTheContentAndComeBack) {
   s->setFromContent(r->content.get());
   EXPECT_EQ(s->numRows, 3u);
   EXPECT_EQ(s->columnWidths[2], 30.0);
-  EXPECT_EQ(s->textString(0, 0), ZaString(L"abc"));
+  EXPECT_EQ(u->textString(0, 0), ZaString(L"abc"));
   EXPECT_EQ(s->cells[0][0].mergedWidth, 3);
   EXPECT_TRUE(s->cells[0][2].mergedFlag);
   EXPECT_FALSE(s->cells[1][0].mergedFlag);
