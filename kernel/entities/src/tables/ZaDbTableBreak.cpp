@@ -73,11 +73,11 @@ void breakRows(const ZaDbTable* table, ZaBreakData& b, Walk& w, int rows);
 bool ZaDbTableImpl::isLabelRow(const ZaDbTable* table, int row) {
   using namespace zadb_tbreak;
   const ZaSmartPtr<ZaDbTableContent> content = table->content();
-  if (!isLabelType(rowTypeContent(content.get(), row))) return false;
+  if (!isLabelType(zadb_tbreak::rowTypeContent(content.get(), row))) return false;
   for (const ZaCellRange& m : content->contentImpl()->mergedRanges) {
     if (row < m.topRow || row > m.bottomRow || m.bottomRow == m.topRow) continue;
     for (int r = m.topRow; r <= m.bottomRow; ++r)
-      if (!isLabelType(rowTypeContent(content.get(), r))) return false;
+      if (!isLabelType(zadb_tbreak::rowTypeContent(content.get(), r))) return false;
   }
   return true;
 }

@@ -113,9 +113,10 @@ void ZaDbTable::setNumColumns(std::uint32_t columns) {
 }
 
 void ZaDbTable::setSize(std::uint32_t rows, std::uint32_t columns) {
-  assertWriteEnabled();
+  // A zero count is refused before the open state is looked at.
   if (rows == 0 || columns == 0 || rows > ZaDbTable::kMaxCells || columns > ZaDbTable::kMaxCells)
     throw ZaError(eInvalidInput);
+  assertWriteEnabled();
   ZaDbTableImpl* t = tableImpl();
   const ZaSmartPtr<ZaDbTableContent> c = content();
   c->setSize(int(rows), int(columns));

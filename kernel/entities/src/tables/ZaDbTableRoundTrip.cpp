@@ -288,6 +288,7 @@ void ZaDbTableImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType
   const bool dxf = saveType == ZaDb::kDxf;
   const ZaSmartPtr<ZaDbTableContent> held = table->content();
   setFromContent(held.get());
+  copyCellFormatsFromContent(held.get());
   if (!roundTrip || (version <= ZaDb::kDHL_1015 && dxf) || !table->database()) return;
   if (version <= ZaDb::kDHL_1021 || dxf) keep2008RoundTrip(table, saveType, version);
   if (version <= ZaDb::kDHL_1800) keepPre2007RoundTrip(table);

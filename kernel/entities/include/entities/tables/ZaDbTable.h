@@ -12,6 +12,7 @@
 #include "database/object/ZaDbObjectReactor.h"
 #include "entities/fields/ZaValue.h"
 #include "entities/tables/ZaDbTableContent.h"
+#include "entities/tables/ZaDbTableCellEnums.h"
 #include "entities/tables/ZaTableVariant.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGePoint2d.h"
@@ -517,6 +518,101 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// The first close of a new table: row styles and the title merge.
   static void subCloseNewTable(ZaDbTable* table);
 
+
+  // The legacy twins of the table's cell interface (ZaDbTableCellProps.cpp,
+  // ZaDbTableValues.cpp): they read and write `cells`, the table-level
+  // overrides and the table style only. A setter's cell that is missing
+  // or of the wrong kind is ZaError(eInvalidInput); a getter's gives the
+  // row kind's value or the default.
+  /// The row kind's override key of a grid line, else the table style's.
+  ZaCmColor gridColor(ZaDbTableStyle::GridLineType line, ZaDbTableStyle::RowType rowType);
+  ZaDb::Visibility gridVisibility(ZaDbTableStyle::GridLineType line, ZaDbTableStyle::RowType rowType);
+  ZaDb::LineWeight gridLineWeight(ZaDbTableStyle::GridLineType line, ZaDbTableStyle::RowType rowType);
+  /// Each line of each kind stored where it differs from the style's,
+  /// removed where it agrees.
+  void setGridColor(const ZaCmColor& color, std::int32_t lines, std::int32_t rowTypes);
+  void setGridVisibility(ZaDb::Visibility visibility, std::int32_t lines, std::int32_t rowTypes);
+  bool tableStyleOverrides(ZaArray<std::uint32_t>& keys) const;
+  void clearTableStyleOverrides(std::int32_t option);
+  bool cellStyleOverrides(std::uint32_t row, std::uint32_t column, ZaArray<std::uint32_t>& keys) const;
+  /// The row kind of the content's row style: 2 title, 4 header, 1 data.
+  std::int32_t rowTypeContent(std::uint32_t row) const;
+  /// The grid line type of a cell edge, with the row kind that decides it.
+  ZaDbTableStyle::GridLineType getGridLineType(std::uint32_t row, std::uint32_t column, std::uint32_t edge,
+                                               ZaDbTableStyle::RowType& rowType) const;
+  ZaDb::CellType cellType(std::uint32_t row, std::uint32_t column) const;
+  void setCellType(std::uint32_t row, std::uint32_t column, ZaDb::CellType type);
+  /// The row kind's value of a cell property: its table-level override,
+  /// else the table style's.
+  std::int32_t alignmentOfRow(std::int32_t rowType);
+  bool isBackgroundColorNoneOfRow(std::int32_t rowType);
+  ZaCmColor backgroundColorOfRow(std::int32_t rowType);
+  ZaCmColor contentColorOfRow(std::int32_t rowType);
+  ZaDbObjectId textStyleOfRow(std::int32_t rowType);
+  double textHeightOfRow(std::int32_t rowType);
+  std::int32_t alignment(std::uint32_t row, std::uint32_t column);
+  void setAlignment(std::uint32_t row, std::uint32_t column, std::int32_t alignment);
+  bool isBackgroundColorNone(std::uint32_t row, std::uint32_t column);
+  void setBackgroundColorNone(std::uint32_t row, std::uint32_t column, bool none);
+  ZaCmColor backgroundColor(std::uint32_t row, std::uint32_t column);
+  void setBackgroundColor(std::uint32_t row, std::uint32_t column, const ZaCmColor& color);
+  ZaCmColor contentColor(std::uint32_t row, std::uint32_t column);
+  void setContentColor(std::uint32_t row, std::uint32_t column, const ZaCmColor& color);
+  ZaDbObjectId textStyle(std::uint32_t row, std::uint32_t column);
+  void setTextStyle(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& id);
+  double textHeight(std::uint32_t row, std::uint32_t column);
+  void setTextHeight(std::uint32_t row, std::uint32_t column, double height);
+  ZaString textString(std::uint32_t row, std::uint32_t column) const;
+  /// A cell a merge covers keeps its text.
+  void setTextString(std::uint32_t row, std::uint32_t column, const ZaString& text);
+  ZaDbObjectId fieldId(std::uint32_t row, std::uint32_t column) const;
+  void setFieldId(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& id);
+  /// -1 for a rotation that is no quarter turn, or no text cell.
+  ZaDb::RotationAngle textRotation(std::uint32_t row, std::uint32_t column) const;
+  void setTextRotation(std::uint32_t row, std::uint32_t column, ZaDb::RotationAngle angle);
+  bool isAutoScale(std::uint32_t row, std::uint32_t column) const;
+  void setAutoScale(std::uint32_t row, std::uint32_t column, bool autoScale);
+  ZaDbObjectId blockTableRecordId(std::uint32_t row, std::uint32_t column) const;
+  /// The block's attribute definitions that are not constant become the
+  /// cell's attribute values, numbered from 1; a cell a merge covers stays.
+  void setBlockTableRecordId(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& id, bool autoFit);
+  double blockScale(std::uint32_t row, std::uint32_t column) const;
+  void setBlockScale(std::uint32_t row, std::uint32_t column, double scale);
+  double blockRotation(std::uint32_t row, std::uint32_t column) const;
+  void setBlockRotation(std::uint32_t row, std::uint32_t column, double radians);
+  void getBlockAttributeValue(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& attDefId,
+                              ZaString& text) const;
+  void setBlockAttributeValue(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& attDefId,
+                              const ZaString& text);
+  /// The cell made an empty text cell; its value and auto scale stay.
+  void deleteCellContent(std::uint32_t row, std::uint32_t column);
+  ZaCmColor gridColor(std::uint32_t row, std::uint32_t column, std::uint32_t edge);
+  ZaDb::Visibility gridVisibility(std::uint32_t row, std::uint32_t column, std::uint32_t edge);
+  ZaDb::LineWeight gridLineWeight(std::uint32_t row, std::uint32_t column, std::uint32_t edge);
+  void setGridColor(std::uint32_t row, std::uint32_t column, std::uint32_t edges, const ZaCmColor& color);
+  void setGridVisibility(std::uint32_t row, std::uint32_t column, std::uint32_t edges, ZaDb::Visibility visibility);
+  void setGridLineWeight(std::uint32_t row, std::uint32_t column, std::uint32_t edges, ZaDb::LineWeight weight);
+  /// Before a save that files the legacy grid: the alignment the content
+  /// gives each cell a merge does not cover, and the colour, lineweight and
+  /// visibility of each of its edges, kept as the cell's overrides where
+  /// they differ from the row kind's.
+  void copyCellFormatsFromContent(const ZaDbTableContent* from);
+  // Values (ZaDbTableValues.cpp).
+  void getDataType(ZaValue::DataType& type, ZaValue::UnitType& unit, ZaDbTableStyle::RowType rowType);
+  ZaString format(ZaDbTableStyle::RowType rowType);
+  void getDataType(std::uint32_t row, std::uint32_t column, ZaValue::DataType& type, ZaValue::UnitType& unit) const;
+  ZaValue value(std::uint32_t row, std::uint32_t column) const;
+  /// The value, and its data type as the cell's key 148.
+  void setValue(std::uint32_t row, std::uint32_t column, const ZaValue& value);
+  void setValue(std::uint32_t row, std::uint32_t column, const ZaString& text, std::int32_t parseOption);
+  void resetValue(std::uint32_t row, std::uint32_t column);
+  /// The cell's own format, else its row kind's.
+  ZaString format(std::uint32_t row, std::uint32_t column);
+  void setFormat(std::uint32_t row, std::uint32_t column, const ZaString& format);
+  std::uint32_t mergedHeight(std::uint32_t row, std::uint32_t column) const;
+  std::uint32_t mergedWidth(std::uint32_t row, std::uint32_t column) const;
+  bool mergedFlag(std::uint32_t row, std::uint32_t column) const;
+
  private:
   void keep2008RoundTrip(ZaDbTable* table, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
   void keepPre2007RoundTrip(ZaDbTable* table);
@@ -728,6 +824,226 @@ class ZaDbTable : public ZaDbBlockReference {
   void removeDataLink();
   void updateDataLink(int row, int column, ZaDb::UpdateDirection direction, ZaDb::UpdateOption options);
   void updateDataLink(ZaDb::UpdateDirection direction, ZaDb::UpdateOption options);
+
+  // The cell interface (ZaDbTableCellProps.cpp, ZaDbTableValues.cpp and
+  // ZaDbTableContentCells.cpp): each reads or writes the table's content;
+  // ZaDbTableImpl's twins of the same names work on the legacy grid. A
+  // getter needs the table open for read, a setter open for write; most
+  // setters empty the layout caches first. Row kinds: 1 data, 2 title,
+  // 4 header; the content raises its own errors for indexes it lacks.
+  /// The first row of the kind's row-level line, else the table style's.
+  ZaCmColor gridColor(ZaDbTableStyle::GridLineType line, ZaDbTableStyle::RowType rowType) const;
+  ZaDb::Visibility gridVisibility(ZaDbTableStyle::GridLineType line, ZaDbTableStyle::RowType rowType) const;
+  /// The row-level lines of `lines` of the title row, the header row and
+  /// every "_DATA" row from the first one on.
+  void setGridColor(const ZaCmColor& color, std::int32_t lines, std::int32_t rowTypes);
+  void setGridVisibility(ZaDb::Visibility visibility, std::int32_t lines, std::int32_t rowTypes);
+  /// The legacy table-level override keys, the legacy grid made from the
+  /// content first; true, and none, without a table style.
+  bool tableStyleOverrides(ZaArray<std::uint32_t>& keys);
+  void clearTableStyleOverrides(std::int32_t option);
+  /// Appends the legacy keys of the cell's content-level overrides; true
+  /// when `keys` is not empty afterwards.
+  bool cellStyleOverrides(std::uint32_t row, std::uint32_t column, ZaArray<std::uint32_t>& keys) const;
+  void clearCellOverrides(std::uint32_t row, std::uint32_t column);
+  /// By the row's style: 2 "_TITLE", 4 "_HEADER", 1 "_DATA", else 0.
+  std::int32_t rowType(std::uint32_t row) const;
+  ZaDb::CellType cellType(std::uint32_t row, std::uint32_t column) const;
+  /// Gives an empty cell a content of that kind; a cell with content stays.
+  void setCellType(std::uint32_t row, std::uint32_t column, ZaDb::CellType type);
+  std::int32_t alignment(std::uint32_t row, std::uint32_t column) const;
+  void setAlignment(std::uint32_t row, std::uint32_t column, std::int32_t alignment);
+  bool isBackgroundColorNone(std::uint32_t row, std::uint32_t column) const;
+  void setBackgroundColorNone(std::uint32_t row, std::uint32_t column, bool none);
+  ZaCmColor backgroundColor(std::uint32_t row, std::uint32_t column) const;
+  void setBackgroundColor(std::uint32_t row, std::uint32_t column, const ZaCmColor& color);
+  ZaCmColor contentColor(std::uint32_t row, std::uint32_t column) const;
+  void setContentColor(std::uint32_t row, std::uint32_t column, const ZaCmColor& color);
+  /// A text holding "\U+" escapes stores their characters.
+  void setTextString(std::uint32_t row, std::uint32_t column, const ZaString& text);
+  ZaDbObjectId fieldId(std::uint32_t row, std::uint32_t column) const;
+  void setFieldId(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& id);
+  ZaDbObjectId textStyle(std::uint32_t row, std::uint32_t column) const;
+  void setTextStyle(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& id);
+  double textHeight(std::uint32_t row, std::uint32_t column) const;
+  void setTextHeight(std::uint32_t row, std::uint32_t column, double height);
+  /// A rotation that is no quarter turn within 1e-10 is 0.
+  ZaDb::RotationAngle textRotation(std::uint32_t row, std::uint32_t column) const;
+  /// A value other than 0 to 3 sets 0 radians.
+  void setTextRotation(std::uint32_t row, std::uint32_t column, ZaDb::RotationAngle angle);
+  bool isAutoScale(std::uint32_t row, std::uint32_t column) const;
+  void setAutoScale(std::uint32_t row, std::uint32_t column, bool autoScale);
+  ZaDbObjectId blockTableRecordId(std::uint32_t row, std::uint32_t column) const;
+  void setBlockTableRecordId(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& id, bool autoFit);
+  double blockScale(std::uint32_t row, std::uint32_t column) const;
+  void setBlockScale(std::uint32_t row, std::uint32_t column, double scale);
+  double blockRotation(std::uint32_t row, std::uint32_t column) const;
+  void setBlockRotation(std::uint32_t row, std::uint32_t column, double radians);
+  void getBlockAttributeValue(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& attDefId,
+                              ZaString& text) const;
+  void setBlockAttributeValue(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& attDefId,
+                              const ZaString& text);
+  void deleteCellContent(std::uint32_t row, std::uint32_t column);
+  /// One cell edge, or a mask of edges for the setters, as grid lines.
+  ZaCmColor gridColor(std::uint32_t row, std::uint32_t column, ZaDb::CellEdgeMask edge) const;
+  void setGridColor(std::uint32_t row, std::uint32_t column, ZaDb::CellEdgeMask edges, const ZaCmColor& color);
+  ZaDb::Visibility gridVisibility(std::uint32_t row, std::uint32_t column, ZaDb::CellEdgeMask edge) const;
+  void setGridVisibility(std::uint32_t row, std::uint32_t column, ZaDb::CellEdgeMask edges,
+                         ZaDb::Visibility visibility);
+  ZaDb::LineWeight gridLineWeight(std::uint32_t row, std::uint32_t column, ZaDb::CellEdgeMask edge) const;
+  void setGridLineWeight(std::uint32_t row, std::uint32_t column, ZaDb::CellEdgeMask edges,
+                         ZaDb::LineWeight weight);
+
+  // Values, data types and formats (ZaDbTableValues.cpp). The table-wide
+  // forms by row kind answer nothing and change nothing on the content.
+  void getDataType(ZaValue::DataType& type, ZaValue::UnitType& unit, ZaDbTableStyle::RowType rowType) const;
+  void setDataType(ZaValue::DataType type, ZaValue::UnitType unit);
+  void setDataType(ZaValue::DataType type, ZaValue::UnitType unit, std::int32_t rowTypes);
+  ZaString format(ZaDbTableStyle::RowType rowType) const;
+  void setFormat(const ZaString& format);
+  void setFormat(const ZaString& format, std::int32_t rowTypes);
+  void getDataType(std::uint32_t row, std::uint32_t column, ZaValue::DataType& type, ZaValue::UnitType& unit) const;
+  void setDataType(std::uint32_t row, std::uint32_t column, ZaValue::DataType type, ZaValue::UnitType unit);
+  ZaValue value(std::uint32_t row, std::uint32_t column) const;
+  void setValue(std::uint32_t row, std::uint32_t column, const ZaValue& value);
+  /// Bit 4 of `parseOption` parses the text into the cell's data type, or
+  /// without one the first type that takes it; else, or when none does,
+  /// the text is stored as text.
+  void setValue(std::uint32_t row, std::uint32_t column, const ZaString& text, std::int32_t parseOption);
+  /// The cell's last content removed.
+  void resetValue(std::uint32_t row, std::uint32_t column);
+  ZaString format(std::uint32_t row, std::uint32_t column) const;
+  void setFormat(std::uint32_t row, std::uint32_t column, const ZaString& format);
+  /// The rows (columns) of the merge the cell starts, 1 for a cell not
+  /// merged, 0 for one a merge covers.
+  std::uint32_t mergedHeight(std::uint32_t row, std::uint32_t column) const;
+  std::uint32_t mergedWidth(std::uint32_t row, std::uint32_t column) const;
+  /// A cell a merge covers that is not its top-left cell.
+  bool mergedFlag(std::uint32_t row, std::uint32_t column) const;
+  bool isBreakEnabled() const;
+  void enableBreak(bool enable);
+  std::int32_t breakOption() const;
+  void setBreakOption(std::int32_t option);
+  ZaDb::TableBreakFlowDirection breakFlowDirection() const;
+  void setBreakFlowDirection(ZaDb::TableBreakFlowDirection direction);
+  double breakSpacing() const;
+  /// A negative spacing is ZaError(eInvalidInput), checked first.
+  void setBreakSpacing(double spacing);
+  /// 0 (the zero vector) past the entries; the setters grow the entries.
+  double breakHeight(std::uint32_t index) const;
+  void setBreakHeight(std::uint32_t index, double height);
+  ZaGeVector3d breakOffset(std::uint32_t index) const;
+  void setBreakOffset(std::uint32_t index, const ZaGeVector3d& offset);
+
+  // Contents of a cell by index (ZaDbTableContentCells.cpp), passed to the
+  // content unchanged.
+  bool isEmpty(int row, int column) const;
+  ZaCellRange getMergeRange(int row, int column) const;
+  bool isContentEditable(int row, int column) const;
+  bool isFormatEditable(int row, int column) const;
+  bool isLinked(int row, int column) const;
+  ZaDb::CellState cellState(int row, int column) const;
+  void setCellState(int row, int column, ZaDb::CellState state);
+  unsigned numContents(int row, int column) const;
+  unsigned createContent(int row, int column, int index);
+  void moveContent(int row, int column, int from, int to);
+  void deleteContent(int row, int column);
+  void deleteContent(int row, int column, unsigned content);
+  void deleteContent(const ZaCellRange& range);
+  std::uint32_t contentType(int row, int column) const;
+  std::uint32_t contentType(int row, int column, unsigned content) const;
+  ZaValue value(int row, int column, unsigned content) const;
+  ZaValue value(int row, int column, unsigned content, ZaValue::FormatOption option) const;
+  void setValue(int row, int column, unsigned content, const ZaValue& value);
+  void setValue(int row, int column, unsigned content, const ZaValue& value, std::int32_t parseOption);
+  /// As the cell form of `setValue` with a text, on one content.
+  void setValue(int row, int column, unsigned content, const ZaString& text, std::int32_t parseOption);
+  ZaString dataFormat(int row, int column) const;
+  ZaString dataFormat(int row, int column, unsigned content) const;
+  void setDataFormat(int row, int column, const ZaString& format);
+  void setDataFormat(int row, int column, unsigned content, const ZaString& format);
+  ZaString textString(int row, int column, unsigned content) const;
+  ZaString textString(int row, int column, unsigned content, ZaValue::FormatOption option) const;
+  ZaString textString(int row, int column, ZaValue::FormatOption option) const;
+  void setTextString(int row, int column, unsigned content, const ZaString& text);
+  bool hasFormula(int row, int column, unsigned content) const;
+  ZaString getFormula(int row, int column, unsigned content) const;
+  /// A cell without contents gets content 0, which takes the formula; the
+  /// formula's field is the table's, and its value's type and format go
+  /// into the content.
+  void setFormula(int row, int column, unsigned content, const ZaString& formula);
+  ZaDbObjectId fieldId(int row, int column, unsigned content) const;
+  /// The field becomes the table's.
+  void setFieldId(int row, int column, unsigned content, const ZaDbObjectId& id, std::int32_t cellOption);
+  ZaDbObjectId blockTableRecordId(int row, int column, unsigned content) const;
+  void setBlockTableRecordId(int row, int column, unsigned content, const ZaDbObjectId& id, bool autoFit);
+  ZaString getBlockAttributeValue(int row, int column, unsigned content, const ZaDbObjectId& attDefId) const;
+  void setBlockAttributeValue(int row, int column, unsigned content, const ZaDbObjectId& attDefId,
+                              const ZaString& text);
+  std::int32_t getCustomData(int row, int column) const;
+  void setCustomData(int row, int column, std::int32_t data);
+  ZaValue getCustomData(int row, int column, const ZaString& key) const;
+  void setCustomData(int row, int column, const ZaString& key, const ZaValue* value);
+  ZaString cellStyle(int row, int column) const;
+  void setCellStyle(int row, int column, const ZaString& name);
+  double margin(int row, int column, std::int32_t margin) const;
+  ZaCmColor contentColor(int row, int column, unsigned content) const;
+  ZaDbObjectId textStyle(int row, int column, unsigned content) const;
+  double textHeight(int row, int column, unsigned content) const;
+  double rotation(int row, int column, unsigned content) const;
+  bool isAutoScale(int row, int column, unsigned content) const;
+  double scale(int row, int column, unsigned content) const;
+  void getDataType(int row, int column, unsigned content, ZaValue::DataType& type, ZaValue::UnitType& unit) const;
+  void setDataType(int row, int column, unsigned content, ZaValue::DataType type, ZaValue::UnitType unit);
+  std::int32_t contentLayout(int row, int column) const;
+  std::int32_t getOverride(int row, int column, int content) const;
+  std::int32_t getOverride(int row, int column, ZaDbTableStyle::GridLineType line) const;
+  ZaDb::LineWeight gridLineWeight(int row, int column, ZaDbTableStyle::GridLineType line) const;
+  ZaCmColor gridColor(int row, int column, ZaDbTableStyle::GridLineType line) const;
+  ZaDb::Visibility gridVisibility(int row, int column, ZaDbTableStyle::GridLineType line) const;
+  std::int32_t gridLineStyle(int row, int column, ZaDbTableStyle::GridLineType line) const;
+  ZaDbObjectId gridLinetype(int row, int column, ZaDbTableStyle::GridLineType line) const;
+  double gridDoubleLineSpacing(int row, int column, ZaDbTableStyle::GridLineType line) const;
+  void getGridProperty(int row, int column, ZaDbTableStyle::GridLineType line, ZaGridProperty& property) const;
+  // The content's setters below store a value in the cell's (content's)
+  // format record and mark it overridden; the grid setters reach the
+  // lines of every type in the mask `lines` and keep the line across the
+  // edge that overrides the same property in step. None of the grid
+  // setters empties the layout caches.
+  void setContentColor(int row, int column, unsigned content, const ZaCmColor& color);
+  void setTextStyle(int row, int column, unsigned content, const ZaDbObjectId& id);
+  void setTextHeight(int row, int column, unsigned content, double height);
+  void setRotation(int row, int column, unsigned content, double angle);
+  void setAutoScale(int row, int column, unsigned content, bool autoScale);
+  void setScale(int row, int column, unsigned content, double scale);
+  void setMargin(int row, int column, std::int32_t margins, double value);
+  void setContentLayout(int row, int column, std::int32_t layout);
+  bool isMergeAllEnabled(int row, int column) const;
+  /// Needs only read access and leaves the caches.
+  void enableMergeAll(int row, int column, bool enable);
+  void setOverride(int row, int column, int content, std::int32_t properties);
+  void setOverride(int row, int column, ZaDbTableStyle::GridLineType lines, std::int32_t properties);
+  /// Every override flag of the cell, its contents and its lines cleared;
+  /// the values stay.
+  void removeAllOverrides(int row, int column);
+  void setGridLineWeight(int row, int column, ZaDbTableStyle::GridLineType lines, ZaDb::LineWeight weight);
+  void setGridColor(int row, int column, ZaDbTableStyle::GridLineType lines, const ZaCmColor& color);
+  void setGridVisibility(int row, int column, ZaDbTableStyle::GridLineType lines, ZaDb::Visibility visibility);
+  void setGridLineStyle(int row, int column, ZaDbTableStyle::GridLineType lines, std::int32_t style);
+  void setGridLinetype(int row, int column, ZaDbTableStyle::GridLineType lines, const ZaDbObjectId& linetype);
+  void setGridDoubleLineSpacing(int row, int column, ZaDbTableStyle::GridLineType lines, double spacing);
+  void setGridProperty(int row, int column, ZaDbTableStyle::GridLineType lines, const ZaGridProperty& property);
+  /// A visibility hides or shows all four edges of every cell of the
+  /// range; the other members reach the lines of `lines` around and, for
+  /// the inside types, between its cells.
+  void setGridProperty(const ZaCellRange& range, ZaDbTableStyle::GridLineType lines, const ZaGridProperty& property);
+  ZaString getColumnName(int column) const;
+  void setColumnName(int column, const ZaString& name);
+  ZaString getToolTip(int row, int column) const;
+  void setToolTip(int row, int column, const ZaString& tip);
+  using ZaDbBlockReference::rotation;
+  /// The block reference's rotation.
+  void setRotation(double angle) override;
 
   /// Most cells a table read from a file may hold.
   static constexpr std::uint64_t kMaxCells = 1u << 18;
