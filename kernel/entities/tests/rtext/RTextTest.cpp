@@ -3,6 +3,8 @@
 // recover), style by name, transformation, older saves, its contents from
 // files and expressions with the reference and image lists, drawing,
 // explode, its module and whole-drawing round trips.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -57,7 +59,9 @@ struct RTextDrawing {
   }
   /// A file of `bytes` found as `name`.
   void file(const wchar_t* name, const std::string& bytes) {
-    const std::string path = testing::TempDir() + "zatest_rtext_" + std::to_string(host.files.size()) + ".txt";
+    // The process id keeps the files of test shards running side by side apart.
+    const std::string path = testing::TempDir() + "zatest_rtext_" + std::to_string(::getpid()) + "_" +
+                             std::to_string(host.files.size()) + ".txt";
     std::ofstream(path, std::ios::binary) << bytes;
     host.files[name] = ZaString(path.c_str()).c_str();
   }
