@@ -35,7 +35,11 @@ ZaGiContextForDgDatabase* ZaGiContextForDgDatabase::getContext(const ZaGiDrawabl
 }
 
 ZaGiContextForDgDatabase::~ZaGiContextForDgDatabase() {
-  unbind();
+  try {
+    unbind();
+  } catch (...) {
+    // A bound model that no longer opens as a model keeps nothing to detach.
+  }
   m_database.set(nullptr, true);
 }
 
@@ -45,7 +49,16 @@ void ZaGiContextForDgDatabase::DatabaseHolder::set(ZaDgDatabase* database, bool 
   if (registerReactor && m_database) m_database->addReactor(this);
 }
 
-void ZaGiContextForDgDatabase::DatabaseHolder::goodbye(const ZaDgDatabase*) { set(nullptr, true); }
+void ZaGiContextForDgDatabase::DatabaseHolder::goodbye(const ZaDgDatabase* database) {
+  set(nullptr, true);
+  // The model and its stub go with the database: the view's model id must
+  // not be opened again. The line-style scale reactor leaves the list
+  // before the reference that keeps it goes.
+  if (database) database->removeReactor(m_owner->m_databaseReactor.get());
+  m_owner->m_databaseReactor = ZaDgChangeLineStyleScaleDatabaseReactorPtr();
+  m_owner->m_boundModelId = ZaDgElementId();
+  m_owner->m_bound = false;
+}
 
 void ZaGiContextForDgDatabase::setDatabase(ZaDgDatabase* database, bool registerReactor) {
   m_database.set(database, registerReactor);
@@ -54,9 +67,8 @@ void ZaGiContextForDgDatabase::setDatabase(ZaDgDatabase* database, bool register
 ZaRxObject* ZaGiContextForDgDatabase::database() const { return m_database.get(); }
 
 namespace {
-/// The model the view shows, opened for read; null when it has none.
-ZaDgModelPtr viewModel(const ZaDgView* view) {
-  const ZaDgElementId modelId = view ? view->getModelId() : ZaDgElementId();
+/// The model of the id opened for read; null for a null id.
+ZaDgModelPtr boundModel(const ZaDgElementId& modelId) {
   if (modelId.isNull()) return ZaDgModelPtr();
   ZaDgElementPtr element = modelId.openObject(ZaDg::kForRead);
   if (element.isNull()) return ZaDgModelPtr();
@@ -67,13 +79,16 @@ ZaDgModelPtr viewModel(const ZaDgView* view) {
 }  // namespace
 
 void ZaGiContextForDgDatabase::unbind() {
-  if (m_view && m_bound) {
-    if (ZaDgModelPtr model = viewModel(m_view); !model.isNull()) {
+  // The reactors leave the model they were attached to: the view may show
+  // another one by now.
+  if (m_bound) {
+    if (ZaDgModelPtr model = boundModel(m_boundModelId); !model.isNull()) {
       ZaDgChangeLineStyleScaleModelReactor::detach(model->elementId(), this);
       ZaDgChangeLineStyleScaleDatabaseReactor::detach(zadgDatabaseOf(model->database()), this);
     }
     m_databaseReactor = ZaDgChangeLineStyleScaleDatabaseReactorPtr();
   }
+  m_boundModelId = ZaDgElementId();
   m_bound = false;
 }
 
@@ -84,7 +99,8 @@ void ZaGiContextForDgDatabase::setView(ZaDgView* view) {
 
 void ZaGiContextForDgDatabase::bindWithView() {
   if (m_bound || !m_view) return;
-  if (ZaDgModelPtr model = viewModel(m_view); !model.isNull()) {
+  m_boundModelId = m_view->getModelId();
+  if (ZaDgModelPtr model = boundModel(m_boundModelId); !model.isNull()) {
     ZaDgChangeLineStyleScaleModelReactor::attach(model->elementId(), this);
     m_databaseReactor = ZaDgChangeLineStyleScaleDatabaseReactor::attach(zadgDatabaseOf(model->database()), this);
   }

@@ -107,6 +107,16 @@ TEST_F(DgLineStyleScaleReactor, ScaleChangesReachBoundContextsOnly) {
   EXPECT_EQ(modelReactors(first.get()), 0u);
   EXPECT_EQ(databaseReactors(first.get()), 0u);
   EXPECT_EQ(modelReactors(second.get()), 1u) << "the other context keeps its reactor";
+  ZaDgModelPtr other = ZaDgModel::cast(ZaDgModel::desc()->create().get());
+  m_db->getModelTable()->list()->add(other.get());
+  zadgModelImpl(other.get())->m_entryId = 1;
+  m_views[1]->setModelId(other->elementId());
+  second->setView(m_views[1].get());
+  EXPECT_EQ(modelReactors(second.get()), 0u) << "detached from the model it was bound to, not the view's new one";
+  second->bindWithView();
+  second->setView(m_views[1].get());
+  second->setView(m_views[0].get());
+  second->bindWithView();
   m_model->setLinestyleScale(5.0);
   EXPECT_EQ(first->commonLinetypeScale(), 3.0);
   EXPECT_EQ(second->commonLinetypeScale(), 5.0);
@@ -196,9 +206,12 @@ TEST_F(DgLineStyleScaleReactor, ContextAndDatabaseLeaveEachOther) {
   m_db->getReactors(reactors);
   EXPECT_TRUE(reactors.isEmpty());
 
-  ZaDgDatabasePtr other = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
-  ZaGiContextForDgDatabasePtr context = ZaGiContextForDgDatabase::createObject(other.get(), nullptr);
-  other = ZaDgDatabasePtr();
+  ZaGiContextForDgDatabasePtr context = boundContext(m_views[0].get());
+  m_views[0] = m_views[1] = ZaDgViewPtr();
+  m_model = ZaDgModelPtr();
+  m_db = ZaDgDatabasePtr();
   EXPECT_EQ(context->getDatabase(), nullptr) << "goodbye reached the holder";
+  EXPECT_FALSE(context->isBound()) << "the binding ends with the database";
+  context->setView(nullptr);
 }
 }  // namespace zatest_DgLineStyleScaleReactorTest

@@ -26,17 +26,21 @@ class ZaGiContextForDgDatabase : public ZaGiDefaultContext {
   /// The attached database, among whose reactors it registers itself.
   class DatabaseHolder : public ZaStaticRxObject<ZaDgDatabaseReactor> {
    public:
+    explicit DatabaseHolder(ZaGiContextForDgDatabase* owner) : m_owner(owner) {}
     ZaDgDatabase* get() const { return m_database; }
     /// With `registerReactor`, leaves the old database's reactors first
     /// and joins the new one's after; else only the pointer changes.
     void set(ZaDgDatabase* database, bool registerReactor);
+    /// Lets go of the database; the owner's binding goes with it, as the
+    /// reactors it attached end with the database's elements.
     void goodbye(const ZaDgDatabase* database) override;
 
    private:
+    ZaGiContextForDgDatabase* m_owner;
     ZaDgDatabase* m_database = nullptr;
   };
 
-  ZaGiContextForDgDatabase() = default;
+  ZaGiContextForDgDatabase() : m_database(this) {}
   /// Unbinds from the view and leaves the database.
   ~ZaGiContextForDgDatabase() override;
   ZaGiContextForDgDatabase(const ZaGiContextForDgDatabase&) = delete;
@@ -132,6 +136,8 @@ class ZaGiContextForDgDatabase : public ZaGiDefaultContext {
   double m_linetypeScaleMultiplier = 1.0 / 7.2;
   double m_commonLinetypeScale = 1.0;
   ZaDgChangeLineStyleScaleDatabaseReactorPtr m_databaseReactor;
+  /// The model the reactors were attached to while bound.
+  ZaDgElementId m_boundModelId;
   bool m_bound = false;
   bool m_allowXRefViewports = true;
 };
