@@ -77,6 +77,10 @@ int ZaDgDatabase::numRefs() const { return m_pImpl->numRefs(); }
 void ZaDgDatabase::release() {
   std::int32_t left = m_pImpl->refs().fetch_sub(1) - 1;
   if (left == 0) {
+    try {
+      fireGoodbye();
+    } catch (...) {
+    }
     delete this;  // a database whose stub is already gone
     return;
   }
@@ -95,8 +99,7 @@ void ZaDgDatabase::release() {
   db->setOpenMode(ZaDg::kForRead);
   try {
     if (ZaSmartPtr<ZaDgRxEventImpl> event = zadgRxEventImpl()) event->fire_databaseToBeDestroyed(this);
-    // TODO-INTEGRATION: waits for the database reactors, which hear goodbye
-    // here unless a load with worker threads is under way.
+    fireGoodbye();
   } catch (...) {
   }
   db->setOpenMode(ZaDg::kNotOpen);

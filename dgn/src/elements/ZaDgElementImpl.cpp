@@ -1,4 +1,5 @@
-// The element record's defaults, open state, identity and attached data.
+// The element record's defaults, open state, identity, attached data and
+// plot-style stack.
 #include "dgn/elements/ZaDgElementImpl.h"
 
 #include <cstring>
@@ -110,4 +111,26 @@ ZaDgXAttributeSet* ZaDgElementImpl::xAttributeSetForWrite() {
 
 bool ZaDgElementImpl::hasXAttributes(std::uint32_t handlerId) const {
   return !m_pXAttributes.isNull() && m_pXAttributes->hasHandler(handlerId);
+}
+
+bool ZaDgPsPlotStyleSectionOutputData::isEmpty() const {
+  if (m_dontPlot) return false;
+  for (int i = 0; i < kBasicMacro; ++i)
+    if (m_use[i]) return false;
+  return true;
+}
+
+void ZaDgElementImpl::pushPlotStyleData(const ZaDgPlotStyleData& entry) {
+  const ZaDgPlotStyleData copy = entry;
+  m_plotStyleStack.append(copy);
+  m_plotStyleDataOff = copy.changesNothing();
+}
+
+void ZaDgElementImpl::popPlotStyleData() {
+  if (!m_plotStyleStack.isEmpty()) m_plotStyleStack.removeLast();
+  m_plotStyleDataOff = m_plotStyleStack.isEmpty() || m_plotStyleStack.last().changesNothing();
+}
+
+ZaDgPlotStyleData ZaDgElementImpl::getPlotStyleData() const {
+  return m_plotStyleStack.isEmpty() ? ZaDgPlotStyleData() : m_plotStyleStack.last();
 }

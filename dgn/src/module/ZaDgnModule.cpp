@@ -5,6 +5,7 @@
 
 #include "database/root/ZaDbRootModule.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseReactor.h"
 #include "dgn/database/ZaDgDatabasePE.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgNonModelCollection.h"
@@ -37,6 +38,7 @@
 #include "dgn/module/ZaDgServices.h"
 #include "dgn/views/ZaDgDisplayStyleTable.h"
 #include "dgn/views/ZaDgDisplayStyleTableRecord.h"
+#include "dgn/views/ZaDgLineStyleScaleReactors.h"
 #include "dgn/views/ZaDgViewGroup.h"
 #include "dgn/views/ZaGiAuxDataForDgDatabase.h"
 #include "dgn/xattributes/ZaDgTextStyleXAttributes.h"
@@ -120,8 +122,11 @@ void ZaDgnModule::initApp() {
   zadgInitSharedCellDefinitionTableClass();
   ZaDgNonModelElementCollection::rxInit();
   ZaDgDatabase::rxInit();
+  ZaDgDatabaseReactor::rxInit();
   ZaDgElementReactor::rxInit();
   ZaDgModelReactor::rxInit();
+  ZaDgChangeLineStyleScaleDatabaseReactor::rxInit();
+  ZaDgChangeLineStyleScaleModelReactor::rxInit();
   ZaDgSummaryInformation::rxInit();
   ZaDgDocumentSummaryInformation::rxInit();
   ZaDgPropertyValue::rxInit();
@@ -212,7 +217,10 @@ void ZaDgnModule::uninitApp() {
   ZaDgModelTable::rxUninit();
   zadgUninitViewTableClasses();
   ZaDgModel::rxUninit();
+  ZaDgChangeLineStyleScaleModelReactor::rxUninit();
+  ZaDgChangeLineStyleScaleDatabaseReactor::rxUninit();
   ZaDgModelReactor::rxUninit();
+  ZaDgDatabaseReactor::rxUninit();
   ZaDgSummaryInformation::rxUninit();
   ZaDgDocumentSummaryInformation::rxUninit();
   ZaDgPropertyValue::rxUninit();

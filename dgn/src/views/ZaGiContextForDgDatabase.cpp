@@ -6,6 +6,7 @@
 
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/models/ZaDgModel.h"
 #include "dgn/views/ZaDgAuxDataDependantAccessors.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaGiAuxDataForDgDatabase.h"
@@ -33,24 +34,76 @@ ZaGiContextForDgDatabase* ZaGiContextForDgDatabase::getContext(const ZaGiDrawabl
   return draw ? dynamic_cast<ZaGiContextForDgDatabase*>(draw->context()) : nullptr;
 }
 
-void ZaGiContextForDgDatabase::setDatabase(ZaDgDatabase* database, bool) {
-  // TODO-INTEGRATION: waits for the database reactors: until they exist
-  // the context is not told when its database goes, and whoever attaches
-  // the database keeps it alive.
-  m_database = database;
+ZaGiContextForDgDatabase::~ZaGiContextForDgDatabase() {
+  try {
+    unbind();
+  } catch (...) {
+    // A bound model that no longer opens as a model keeps nothing to detach.
+  }
+  m_database.set(nullptr, true);
 }
 
-ZaRxObject* ZaGiContextForDgDatabase::database() const { return m_database; }
+void ZaGiContextForDgDatabase::DatabaseHolder::set(ZaDgDatabase* database, bool registerReactor) {
+  if (registerReactor && m_database) m_database->removeReactor(this);
+  m_database = database;
+  if (registerReactor && m_database) m_database->addReactor(this);
+}
+
+void ZaGiContextForDgDatabase::DatabaseHolder::goodbye(const ZaDgDatabase* database) {
+  set(nullptr, true);
+  // The model and its stub go with the database: the view's model id must
+  // not be opened again. The line-style scale reactor leaves the list
+  // before the reference that keeps it goes.
+  if (database) database->removeReactor(m_owner->m_databaseReactor.get());
+  m_owner->m_databaseReactor = ZaDgChangeLineStyleScaleDatabaseReactorPtr();
+  m_owner->m_boundModelId = ZaDgElementId();
+  m_owner->m_bound = false;
+}
+
+void ZaGiContextForDgDatabase::setDatabase(ZaDgDatabase* database, bool registerReactor) {
+  m_database.set(database, registerReactor);
+}
+
+ZaRxObject* ZaGiContextForDgDatabase::database() const { return m_database.get(); }
+
+namespace {
+/// The model of the id opened for read; null for a null id.
+ZaDgModelPtr boundModel(const ZaDgElementId& modelId) {
+  if (modelId.isNull()) return ZaDgModelPtr();
+  ZaDgElementPtr element = modelId.openObject(ZaDg::kForRead);
+  if (element.isNull()) return ZaDgModelPtr();
+  ZaDgModelPtr model = ZaDgModel::cast(element.get());
+  if (model.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgModel::desc());
+  return model;
+}
+}  // namespace
+
+void ZaGiContextForDgDatabase::unbind() {
+  // The reactors leave the model they were attached to: the view may show
+  // another one by now.
+  if (m_bound) {
+    if (ZaDgModelPtr model = boundModel(m_boundModelId); !model.isNull()) {
+      ZaDgChangeLineStyleScaleModelReactor::detach(model->elementId(), this);
+      ZaDgChangeLineStyleScaleDatabaseReactor::detach(zadgDatabaseOf(model->database()), this);
+    }
+    m_databaseReactor = ZaDgChangeLineStyleScaleDatabaseReactorPtr();
+  }
+  m_boundModelId = ZaDgElementId();
+  m_bound = false;
+}
 
 void ZaGiContextForDgDatabase::setView(ZaDgView* view) {
-  // TODO-INTEGRATION: waits for the line-style scale reactors: binding
-  // attaches none yet, so unbinding detaches none.
-  m_bound = false;
+  unbind();
   m_view = view;
 }
 
 void ZaGiContextForDgDatabase::bindWithView() {
   if (m_bound || !m_view) return;
+  m_boundModelId = m_view->getModelId();
+  if (ZaDgModelPtr model = boundModel(m_boundModelId); !model.isNull()) {
+    ZaDgChangeLineStyleScaleModelReactor::attach(model->elementId(), this);
+    m_databaseReactor = ZaDgChangeLineStyleScaleDatabaseReactor::attach(zadgDatabaseOf(model->database()), this);
+  }
   m_bound = true;
 }
 
@@ -111,7 +164,7 @@ bool ZaGiContextForDgDatabase::getWeight(std::uint32_t weight, std::uint32_t& re
     result = 0;
     return true;
   }
-  if (!m_database) return false;
+  if (!m_database.get()) return false;
   view.showLineWeights = true;
   result = Dgn8::resolveWeight(weight, level, view);
   return true;
@@ -120,7 +173,7 @@ bool ZaGiContextForDgDatabase::getWeight(std::uint32_t weight, std::uint32_t& re
 bool ZaGiContextForDgDatabase::getStyleEntryId(std::uint32_t entryId, std::uint32_t& result,
                                                const ZaDgLevelTableRecord* level, const ZaGiAuxDataForDgDatabase* aux,
                                                bool applyLevelSymbology) {
-  if (!m_database) return false;
+  if (!m_database.get()) return false;
   return Dgn8::resolveStyle(entryId, level, symbologyView(aux, applyLevelSymbology), result);
 }
 

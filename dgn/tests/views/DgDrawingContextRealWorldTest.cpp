@@ -1,10 +1,13 @@
 // The drawing context over the real-world V8 files: every graphic element
 // of the loaded models resolves its colour, weight and line style in the
 // first view of the file's active view group, checked against the level
-// records and view flags the test reads from the stored records itself.
+// records and view flags the test reads from the stored records itself;
+// and a bound context takes the line-style scale of its view's model.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -169,5 +172,89 @@ TEST_F(DgDrawingContextRealWorld, EveryGraphicElementResolvesInTheActiveView) {
   std::printf("context: %zu files, %zu elements (%zu by level, %zu level overrides)\n", totals.files, totals.elements,
               totals.byLevel, totals.overridden);
   EXPECT_GT(totals.elements, 0u);
+}
+/// A stored double as the reader keeps it: not normal gives 0.
+double storedDouble(const Bytes& b, std::size_t at) {
+  std::uint64_t v = std::uint64_t(le32(b, at)) | std::uint64_t(le32(b, at + 4)) << 32;
+  double d;
+  std::memcpy(&d, &v, 8);
+  return std::isnormal(d) ? d : 0.0;
+}
+
+/// The line-style scale of the design-file header (type-9 record); 0
+/// without one.
+double storedDatabaseLineStyleScale(const DgCfbFile& cfb) {
+  for (const auto& [path, bytes] : cfb.streams()) {
+    if (path.compare(0, 8, L"Dgn^Nm/$") != 0) continue;
+    Bytes raw = inflateChunk(bytes);
+    for (const auto& [at, size] : chunkRecords(raw))
+      if (raw[at + 4] == 9 && raw[at + 5] == 0 && size >= 36 + 280) return storedDouble(raw, at + 36 + 272);
+  }
+  return 0.0;
+}
+
+/// The model's scale by the stored header: its own scale at 436 of the
+/// header element, the compound (bit 13) and annotation (bit 5) flags of
+/// the flag word at 72, then the database's scale, then 1.
+double expectedLineStyleScale(const Bytes& header, double annotation, double database) {
+  const std::size_t e = 4096;
+  const std::uint32_t flags = le32(header, e + 72);
+  double scale = storedDouble(header, e + 436);
+  auto orOne = [](double v) { return std::fabs(v) <= 1e-10 ? 1.0 : v; };
+  if (flags >> 13 & 1) scale = orOne(scale) * orOne(annotation);
+  else if (flags >> 5 & 1) scale = annotation;
+  if (std::fabs(scale) > 1e-10) return scale;
+  return orOne(database);
+}
+
+/// The first view of the model's first view group; null when none.
+ZaDgViewPtr firstViewOf(const ZaDgModel* model) {
+  ZaDgElementIteratorPtr groups = model->createViewGroupsIterator();
+  if (groups->done()) return ZaDgViewPtr();
+  ZaDgViewGroupPtr group = ZaDgViewGroup::cast(groups->item().openObject().get());
+  return group.isNull() ? ZaDgViewPtr() : ZaDgView::cast(group->getAt(0).openObject().get());
+}
+
+// Catches a bound context that does not take its model's line-style scale
+// on real files, by the model's notification or the database's.
+TEST_F(DgDrawingContextRealWorld, BoundContextsTakeTheModelLineStyleScale) {
+  std::vector<std::string> files = realWorldV8Files(kRoot);
+  if (files.empty()) GTEST_SKIP() << "no real-world drawings at " << kRoot;
+  std::size_t checked = 0, notOne = 0;
+  for (const std::string& path : files) {
+    if (path.size() > 6 && path.compare(path.size() - 6, 6, ".i.dgn") == 0) continue;
+    SCOPED_TRACE(path);
+    DgCfbFile cfb(path);
+    ASSERT_TRUE(cfb.ok());
+    const double databaseScale = storedDatabaseLineStyleScale(cfb);
+    ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+    database->readFile(ZaString(std::wstring(path.begin(), path.end()).c_str()));
+    for (const ZaDgElementId& modelId : database->dbImpl()->models()) {
+      ZaDgModelPtr model = ZaDgModel::cast(modelId.openObject().get());
+      if (model.isNull()) continue;
+      const std::wstring stream =
+          std::wstring(L"Dgn-Md/") + zadgModelImpl(model.get())->getModelBlockName().c_str() + L"/Dgn~Mh";
+      const auto found = cfb.streams().find(stream);
+      ZaDgViewPtr view = firstViewOf(model.get());
+      if (found == cfb.streams().end() || view.isNull()) continue;
+      Bytes framed(16, 0);
+      framed.insert(framed.end(), found->second.begin(), found->second.end());
+      Bytes header = inflateChunk(framed);
+      if (header.size() < 16 + 4596) continue;
+      header.erase(header.begin(), header.begin() + 16);
+      const double expected = expectedLineStyleScale(header, model->getAnnotationScale(), databaseScale);
+      ZaGiContextForDgDatabasePtr context = ZaGiContextForDgDatabase::createObject(database.get(), view.get());
+      context->bindWithView();
+      model->fireGiContextLinkedDataModified();
+      EXPECT_EQ(context->commonLinetypeScale(), expected);
+      context->setCommonLinetypeScale(-1.0);
+      database->fireModified();
+      EXPECT_EQ(context->commonLinetypeScale(), expected);
+      ++checked;
+      notOne += expected != 1.0;
+    }
+  }
+  std::printf("line-style scale: %zu models checked, %zu with a scale other than 1\n", checked, notOne);
+  EXPECT_GT(checked, 0u);
 }
 }  // namespace zatest_DgDrawingContextRealWorldTest

@@ -8,6 +8,7 @@
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/ZaDgElement.h"
 
+class ZaDgDatabaseReactor;
 class ZaDgFontTable;
 class ZaDgHostAppServices;
 class ZaDgTextStyleTable;
@@ -90,6 +91,23 @@ class ZaDgDatabase : public ZaDgElement {
   /// The header element's active level entry id; 0 without header.
   std::uint32_t getActiveLevelEntryId() const;
 
+  // Reactors (database/ZaDgDatabaseReactors.cpp). The database keeps plain
+  // pointers: a reactor is removed before it is destroyed.
+  /// Appends the reactor (the same one may be registered twice).
+  void addReactor(ZaDgDatabaseReactor* reactor) const;
+  /// Removes its first registration; nothing when it is not registered.
+  void removeReactor(ZaDgDatabaseReactor* reactor) const;
+  /// The reactors in registration order (`reactors` emptied first).
+  void getReactors(ZaArray<ZaDgDatabaseReactor*>& reactors) const;
+  /// Tells each reactor registered now, while it still is, that the
+  /// database changed; nothing while a load with worker threads runs.
+  void fireModified() const;
+  /// The design-file header's line-style scale; 0 without a header.
+  double getLineStyleScale() const;
+  /// Stores it in the header (nothing without one); a change of more than
+  /// 1e-10 is reported through `modified`.
+  void setLineStyleScale(double scale);
+
   ZaDgDatabaseImpl* dbImpl() const { return static_cast<ZaDgDatabaseImpl*>(m_pImpl); }
 
  protected:
@@ -98,6 +116,7 @@ class ZaDgDatabase : public ZaDgElement {
   void subViewportDraw(ZaGiViewportDraw*) const override {}
 
  private:
+  void fireGoodbye();
   void completeRead(const ZaString& path, bool partial, bool notifyOpened);
 };
 using ZaDgDatabasePtr = ZaSmartPtr<ZaDgDatabase>;

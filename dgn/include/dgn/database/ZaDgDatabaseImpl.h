@@ -22,6 +22,7 @@
 #include "dgn/models/ZaDgModelTable.h"
 
 class ZaDgDatabase;
+class ZaDgDatabaseReactor;
 class ZaDgDesignFileHeader;
 class ZaDgFile;
 class ZaDgHostAppServices;
@@ -148,6 +149,8 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   ZaString m_fileName;
   ZaDgHostAppServices* m_pHostServices = nullptr;
   ZaRxObjectPtr m_fileController;
+  /// The registered reactors, not held.
+  ZaArray<ZaDgDatabaseReactor*> m_reactors;
 
   // Plot and paper defaults.
   ZaString m_paperName{L"ISO_A4_(210.00_x_297.00_MM)"};

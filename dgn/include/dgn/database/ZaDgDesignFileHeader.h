@@ -76,6 +76,8 @@ class ZaDgDesignFileHeader : public ZaDgElement {
     rec().setU32(552, std::uint32_t(handle));
     rec().setU32(556, std::uint32_t(handle >> 32));
   }
+  double getLineStyleScale() const { return rec().f64(272); }
+  void setLineStyleScale(double scale) { rec().setF64(272, scale); }
   /// The entry id of the active model.
   std::uint32_t getActiveModelIndex() const { return rec().u32(560); }
   void setActiveModelIndex(std::uint32_t entryId) { rec().setU32(560, entryId); }

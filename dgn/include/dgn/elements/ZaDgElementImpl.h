@@ -8,6 +8,7 @@
 
 #include "database/object/ZaBinaryData.h"
 #include "dgn/elements/ZaDgElementId.h"
+#include "dgn/elements/ZaDgPlotStyleData.h"
 #include "dgn/linkage/ZaDgLinkageData.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "runtime/base/ZaArray.h"
@@ -151,6 +152,17 @@ class ZaDgElementImpl {
   void setExtraLineStyleScaleTransform(double scale) { m_extraLsScale = scale; }
   bool getEnableElementUpdateFlag() const { return m_updateEnabled; }
   void setEnableElementUpdateFlag(bool on) { m_updateEnabled = on; }
+  // Print styles: one entry per drawing with a print style, pushed before
+  // and popped after it.
+  /// Pushes a copy (also of an entry of this stack) and takes the use
+  /// flag from it.
+  void pushPlotStyleData(const ZaDgPlotStyleData& entry);
+  /// Removes the top entry, if any; the use flag comes from the new top,
+  /// off for an empty stack.
+  void popPlotStyleData();
+  /// The top entry; a default one for an empty stack.
+  ZaDgPlotStyleData getPlotStyleData() const;
+  /// Whether the top entry changes what the element draws.
   bool getUsePlotStyleDataFlag() const { return !m_plotStyleDataOff; }
   ZaGsCache* gsNode() const { return m_pGsNode; }
   void setGsNode(ZaGsCache* node) { m_pGsNode = node; }
@@ -182,6 +194,7 @@ class ZaDgElementImpl {
   std::int32_t m_transaction[2] = {0, 0};
   std::atomic<std::int32_t> m_marker{0};
   bool m_plotStyleDataOff = true;
+  ZaArray<ZaDgPlotStyleData> m_plotStyleStack;
   ZaArray<ZaDgElementId> m_persistentReactors;
   ZaArray<ZaSmartPtr<ZaDgElementReactor>> m_transientReactors;
 };

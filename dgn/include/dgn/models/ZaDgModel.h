@@ -74,6 +74,23 @@ class ZaDgModel : public ZaDgElement {
   ZaDgElementIteratorPtr createControlElementsIterator(bool atBeginning = true, bool skipErased = true) const;
   ZaDgElementIteratorPtr createViewGroupsIterator(bool atBeginning = true, bool skipErased = true) const;
   ZaDgElementIteratorPtr createNamedViewsIterator(bool atBeginning = true, bool skipErased = true) const;
+
+  // Line-style scale. Each setter that changes what drawing contexts take
+  // tells the model reactors through `giContextLinkedDataModified`.
+  double getLinestyleScale() const;
+  /// A change of 1e-10 or less stores the value and tells no one.
+  void setLinestyleScale(double scale);
+  /// The sheet's annotation scale (1 without the sheet linkage).
+  double getAnnotationScale() const;
+  bool getCompoundLineScaleFlag() const;
+  void setCompoundLineScaleFlag(bool on);
+  bool getAnnotationLineScaleFlag() const;
+  void setAnnotationLineScaleFlag(bool on);
+  /// Tells each model reactor, while it is still attached.
+  void fireGiContextLinkedDataModified() const;
+
+ private:
+  void setModelFlag(std::uint32_t bit, bool on);
 };
 using ZaDgModelPtr = ZaSmartPtr<ZaDgModel>;
 
@@ -138,6 +155,13 @@ class CDGModel : public ZaDgElementImpl {
   ZaArray<ZaDgElementId> m_viewGroupIds;
   ZaArray<ZaDgElementId> m_namedViewIds;
 };
+
+namespace Dgn8 {
+/// The line-style scale drawing takes for a model: its own, combined with
+/// its annotation scale by its compound and annotation flags, else the
+/// database's, else 1; 1 for an element that is not a model.
+double getModelLineStyleScale(const ZaDgElement* element);
+}  // namespace Dgn8
 
 /// The record of a model element, or null when it is none.
 CDGModel* zadgModelImpl(const ZaDgElement* element);

@@ -9,6 +9,7 @@
 
 #include "database/gicontext/ZaGiDefaultContext.h"
 #include "dgn/colors/ZaDgSymbologyResolution.h"
+#include "dgn/views/ZaDgLineStyleScaleReactors.h"
 
 class ZaDgDatabase;
 class ZaDgLevelTableRecord;
@@ -17,10 +18,33 @@ class ZaGiAuxDataForDgDatabase;
 class ZaGiDrawableTraits;
 
 /// The context holds neither its database nor its view: whoever attaches
-/// them keeps them alive while the context uses them.
+/// them keeps them alive while the context uses them. It hears its
+/// database go and lets go of it then.
 class ZaGiContextForDgDatabase : public ZaGiDefaultContext {
  public:
   ZA_DECLARE_MEMBERS(ZaGiContextForDgDatabase);
+  /// The attached database, among whose reactors it registers itself.
+  class DatabaseHolder : public ZaStaticRxObject<ZaDgDatabaseReactor> {
+   public:
+    explicit DatabaseHolder(ZaGiContextForDgDatabase* owner) : m_owner(owner) {}
+    ZaDgDatabase* get() const { return m_database; }
+    /// With `registerReactor`, leaves the old database's reactors first
+    /// and joins the new one's after; else only the pointer changes.
+    void set(ZaDgDatabase* database, bool registerReactor);
+    /// Lets go of the database; the owner's binding goes with it, as the
+    /// reactors it attached end with the database's elements.
+    void goodbye(const ZaDgDatabase* database) override;
+
+   private:
+    ZaGiContextForDgDatabase* m_owner;
+    ZaDgDatabase* m_database = nullptr;
+  };
+
+  ZaGiContextForDgDatabase() : m_database(this) {}
+  /// Unbinds from the view and leaves the database.
+  ~ZaGiContextForDgDatabase() override;
+  ZaGiContextForDgDatabase(const ZaGiContextForDgDatabase&) = delete;
+  ZaGiContextForDgDatabase& operator=(const ZaGiContextForDgDatabase&) = delete;
 
   /// A new context on the database, showing the view (not bound).
   static ZaSmartPtr<ZaGiContextForDgDatabase> createObject(ZaDgDatabase* database, ZaDgView* view);
@@ -29,12 +53,15 @@ class ZaGiContextForDgDatabase : public ZaGiDefaultContext {
   static ZaGiContextForDgDatabase* getContext(const ZaGiDrawableTraits* traits);
 
   void setDatabase(ZaDgDatabase* database, bool registerReactor = true);
-  ZaDgDatabase* getDatabase() const { return m_database; }
+  ZaDgDatabase* getDatabase() const { return m_database.get(); }
   ZaRxObject* database() const override;
-  /// Replaces the current view (unbinding first).
+  /// Replaces the current view, unbinding first: the line-style scale
+  /// reactors of the old view's model and database are detached.
   void setView(ZaDgView* view);
   ZaDgView* getView() const { return m_view; }
-  /// Marks the context bound to its view's model; nothing without a view.
+  /// Attaches the line-style scale reactors to the view's model and its
+  /// database; nothing when bound already or without a view. A view
+  /// without a model binds too, attaching nothing.
   void bindWithView();
   bool isBound() const { return m_bound; }
   bool getAllowToCreateViewportsForXRefsFlag() const { return m_allowXRefViewports; }
@@ -98,7 +125,9 @@ class ZaGiContextForDgDatabase : public ZaGiDefaultContext {
  private:
   Dgn8::SymbologyView symbologyView(const ZaGiAuxDataForDgDatabase* aux, bool applyLevelSymbology) const;
 
-  ZaDgDatabase* m_database = nullptr;
+  void unbind();
+
+  DatabaseHolder m_database;
   std::uint32_t m_paletteBackground = 0;
   bool m_plotGeneration = false;
   bool m_gsModel = false;
@@ -106,6 +135,9 @@ class ZaGiContextForDgDatabase : public ZaGiDefaultContext {
   std::uint32_t m_lineWeightConfiguration[3] = {1, 0, 3};
   double m_linetypeScaleMultiplier = 1.0 / 7.2;
   double m_commonLinetypeScale = 1.0;
+  ZaDgChangeLineStyleScaleDatabaseReactorPtr m_databaseReactor;
+  /// The model the reactors were attached to while bound.
+  ZaDgElementId m_boundModelId;
   bool m_bound = false;
   bool m_allowXRefViewports = true;
 };

@@ -10,6 +10,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/ZaDgUtil.h"
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
 #include "geometry/basics/ZaGeExtents3d.h"
