@@ -233,7 +233,9 @@ bool ZaGsBitmapVectorizeView::removesHiddenLines() const {
 void ZaGsBitmapVectorizeView::setUpHiddenLines(const ZaGeDoubleArray& deviations) {
   const bool hidden = removesHiddenLines();
   if (m_hlr.isNull()) {
-    if (!hidden || !ZaGiHLRemover::desc()) return;
+    // Without the remover the graphics module registers, newNode refuses
+    // a hidden-line view (eNotInitializedYet).
+    if (!hidden) return;
     m_hlr = newNode<ZaGiHLRemover>();
     m_hlr->input().addSourceNode(m_xform->output());
     m_hlr->output().setDestGeometry(static_cast<ZaGiGeometrySimplifier&>(*this));
