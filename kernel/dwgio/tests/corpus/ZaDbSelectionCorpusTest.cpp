@@ -1,7 +1,7 @@
 // Selection by geometry on a real drawing read through the DXF reader: the
-// model-space lines that windows and crossings pick in a plan view are
+// model-space lines that windows, crossings and fences pick in a plan view are
 // those a plain scan of the file's LINE coordinates finds inside or
-// meeting each rectangle. Only lines read as lines (a test class takes the
+// meeting each rectangle or its middle line. Only lines read as lines (a test class takes the
 // LINE records); the rest of the drawing stays stand-ins without extents.
 // Skipped when the corpus is absent.
 #include <gtest/gtest.h>
@@ -42,7 +42,8 @@ ZaRxObjectPtr makeCorpusLine() { return ZaRxObjectPtr(new CorpusLine, kZaRxObjAt
 /// The class that makes CorpusLine for LINE records while it lives.
 struct LineClass {
   ScopedRxClass<EntTestLine> base;
-  ZaRxClass* cls = newZaRxClass(L"ZaTestCorpusLine", EntTestLine::desc(), makeCorpusLine, 0, 0, 0, ZaDbFileLiterals::kLineDxfName);
+  ZaRxClass* cls =
+      newZaRxClass(L"ZaTestCorpusLine", EntTestLine::desc(), makeCorpusLine, 0, 0, 0, ZaDbFileLiterals::kLineDxfName);
   ~LineClass() { deleteZaRxClass(cls); }
 };
 
@@ -91,20 +92,26 @@ struct Rect {
   bool holds(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
+int side(double ax, double ay, double bx, double by, double px, double py) {
+  const double c = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+  return c > 0 ? 1 : (c < 0 ? -1 : 0);
+}
+
+/// Whether segments (ax,ay)-(bx,by) and (cx,cy)-(dx,dy) meet, by the signs
+/// of the cross products (collinear pieces count as meeting).
+bool segmentsMeet(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+  return side(ax, ay, bx, by, cx, cy) * side(ax, ay, bx, by, dx, dy) <= 0 &&
+         side(cx, cy, dx, dy, ax, ay) * side(cx, cy, dx, dy, bx, by) <= 0;
+}
+
 /// Whether the segment meets the rectangle: an end inside, or a crossing
-/// of one of its edges (by the signs of the cross products).
+/// of one of its edges.
 bool segmentMeets(const ScannedLine& l, const Rect& r) {
   if (r.holds(l.x1, l.y1) || r.holds(l.x2, l.y2)) return true;
-  const auto side = [](double ax, double ay, double bx, double by, double px, double py) {
-    const double c = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
-    return c > 0 ? 1 : (c < 0 ? -1 : 0);
-  };
   const double cx[4] = {r.x0, r.x1, r.x1, r.x0}, cy[4] = {r.y0, r.y0, r.y1, r.y1};
   for (int i = 0; i < 4; ++i) {
     const int j = (i + 1) % 4;
-    const int a = side(l.x1, l.y1, l.x2, l.y2, cx[i], cy[i]), b = side(l.x1, l.y1, l.x2, l.y2, cx[j], cy[j]);
-    const int c = side(cx[i], cy[i], cx[j], cy[j], l.x1, l.y1), d = side(cx[i], cy[i], cx[j], cy[j], l.x2, l.y2);
-    if (a * b <= 0 && c * d <= 0) return true;
+    if (segmentsMeet(l.x1, l.y1, l.x2, l.y2, cx[i], cy[i], cx[j], cy[j])) return true;
   }
   return false;
 }
@@ -130,14 +137,21 @@ std::set<std::string> handlesOf(const ZaDbSelectionSet* set) {
   return out;
 }
 
-std::set<std::string> expectedOf(const std::vector<ScannedLine>& lines, const Rect& r, bool crossing) {
+std::string handleText(const ScannedLine& l) {
+  return ::testing::PrintToString(std::wstring(l.handle.begin(), l.handle.end()));
+}
+
+/// What each mode should pick by the scanned coordinates: a window the
+/// lines wholly inside, a crossing those meeting the rectangle, a fence
+/// (the rectangle's horizontal middle line) those that line meets.
+std::set<std::string> expectedOf(const std::vector<ScannedLine>& lines, const Rect& r, ZaDbVisualSelection::Mode mode) {
   std::set<std::string> out;
   for (const ScannedLine& l : lines) {
-    const bool inside = r.holds(l.x1, l.y1) && r.holds(l.x2, l.y2);
-    if (inside || (crossing && segmentMeets(l, r))) {
-      std::wstring handle(l.handle.begin(), l.handle.end());
-      out.insert(::testing::PrintToString(handle));
-    }
+    bool take = r.holds(l.x1, l.y1) && r.holds(l.x2, l.y2);
+    if (mode == ZaDbVisualSelection::kCrossing) take = segmentMeets(l, r);
+    const double middle = (r.y0 + r.y1) / 2;
+    if (mode == ZaDbVisualSelection::kFence) take = segmentsMeet(l.x1, l.y1, l.x2, l.y2, r.x0, middle, r.x1, middle);
+    if (take) out.insert(handleText(l));
   }
   return out;
 }
@@ -145,7 +159,7 @@ std::set<std::string> expectedOf(const std::vector<ScannedLine>& lines, const Re
 // Catches selection that takes a line by its box alone, misses lines a
 // crossing meets, or loses lines of a real drawing's model space; the
 // rectangles are fractions of the lines' own extents.
-TEST(ZaDbSelectionCorpus, WindowAndCrossingPickTheLinesAScanFinds) {
+TEST(ZaDbSelectionCorpus, WindowCrossingAndFencePickTheLinesAScanFinds) {
   DxfRuntime rt;
   LineClass lineClass;
   SelectionClasses selection;
@@ -175,22 +189,28 @@ TEST(ZaDbSelectionCorpus, WindowAndCrossingPickTheLinesAScanFinds) {
   const struct {
     double fx0, fy0, fx1, fy1;
   } rects[] = {{-0.01, -0.01, 1.01, 1.01}, {0, 0, 0.5, 1}, {0.25, 0.25, 0.75, 0.75}, {0.5, 0.1, 0.9, 0.6}};
-  int windowed = 0, crossed = 0;
+  int windowed = 0, crossed = 0, fenced = 0;
   for (const auto& q : rects) {
     ZaGePoint3d corners[2] = {at(q.fx0, q.fy0), at(q.fx1, q.fy1)};
     const Rect r{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-    for (const auto mode : {ZaDbVisualSelection::kWindow, ZaDbVisualSelection::kCrossing}) {
+    using V = ZaDbVisualSelection;
+    for (const auto mode : {V::kWindow, V::kCrossing, V::kFence}) {
       SCOPED_TRACE(::testing::Message() << "rect " << q.fx0 << "," << q.fy0 << " mode " << int(mode));
+      const double middle = (r.y0 + r.y1) / 2;
+      ZaGePoint3d fence[2] = {{r.x0, middle, 0}, {r.x1, middle, 0}};
+      ZaGePoint3d* points = mode == ZaDbVisualSelection::kFence ? fence : corners;
       ZaSmartPtr<ZaDbSelectionSet> set =
-          ZaDbSelectionSet::selectInView(view, model, model, 2, corners, mode, 0, nullptr);
+          ZaDbSelectionSet::selectInView(view, model, model, 2, points, mode, 0, nullptr);
       const std::set<std::string> got = handlesOf(set.get());
-      EXPECT_EQ(got, expectedOf(lines, r, mode == ZaDbVisualSelection::kCrossing));
-      (mode == ZaDbVisualSelection::kCrossing ? crossed : windowed) += int(got.size());
+      EXPECT_EQ(got, expectedOf(lines, r, mode));
+      const int n = int(got.size());
+      (mode == V::kWindow ? windowed : mode == V::kCrossing ? crossed : fenced) += n;
     }
   }
   // Some rectangle must cut lines, so that window and crossing differ.
   EXPECT_GT(windowed, 0);
   EXPECT_GT(crossed, windowed);
+  EXPECT_GT(fenced, 0);
 }
 
 }  // namespace zatest_selectioncorpus
