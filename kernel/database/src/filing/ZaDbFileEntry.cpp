@@ -48,8 +48,11 @@ void ZaDbDatabase::readFile(ZaStreamBuf* stream, bool partialLoad, ZaAuditInfo* 
 
 void ZaDbDatabaseImpl::updateEntLastCache(ZaDbDatabase* db) {
   m_entLastCache = EntLastCache();
-  m_entLastCache.modelSpace = db->getModelSpaceId();
   m_entLastCache.nextHandle = getNextAvailableHandle();
+  // A read that made no block table (an I/O module that reads nothing)
+  // leaves no model space to note.
+  if (db->getBlockTableId().isNull()) return;
+  m_entLastCache.modelSpace = db->getModelSpaceId();
   ZaSmartPtr<ZaDbObject> object;
   if (m_entLastCache.modelSpace.openObject(object, ZaDb::kForRead) != eOk) return;
   ZaSmartPtr<ZaDbBlockTableRecord> space = ZaDbBlockTableRecord::cast(object);

@@ -156,8 +156,8 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   };
   /// Opens model space for read, gives it its block change iterator (made
   /// when the indexing mode asks for one) and notes its last live entity,
-  /// model space and the next free handle. Model space that does not open
-  /// leaves the cache empty.
+  /// model space and the next free handle. Without a block table, or with
+  /// a model space that does not open, only the next handle is noted.
   void updateEntLastCache(ZaDbDatabase* db);
   const EntLastCache& entLastCache() const { return m_entLastCache; }
   // ----- Objects to recompose after a load (ZaDbRecomposeSet.cpp) -----
