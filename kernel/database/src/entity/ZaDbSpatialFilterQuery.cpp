@@ -1,6 +1,8 @@
 // Where a spatial filter's clip volume lies (its box in the owning
 // reference's current coordinates, whether it meets a box of the block),
 // and the boundary taken from a polyline.
+#include <optional>
+
 #include "database/database/ZaDbEntitiesServices.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbSpatialFilter.h"
@@ -34,21 +36,27 @@ struct ClipView {
 };
 
 /// The pyramid from the eye of `view` through its field, brought by `m`
-/// from the block's definition coordinates into clip space.
-ZaSi::Volume perspectiveVolume(ClipView view, const ZaGeMatrix3d& m) {
+/// from the block's definition coordinates into clip space; none when the
+/// eye sits on the target or looks along the up direction.
+std::optional<ZaSi::Volume> perspectiveVolume(ClipView view, const ZaGeMatrix3d& m) {
   view.from = m * view.from;
   view.to = m * view.to;
   view.up.transformBy(m);
-  view.up.normalize();
   view.field.x *= m.getCsXAxis().length();
   view.field.y *= m.getCsYAxis().length();
   ZaGeVector3d dir = view.from - view.to;
   const double dist = dir.length();
-  dir.normalize(ZaGeTol(1e-300));
+  ZaGe::ErrorCondition upOk, dirOk, rightOk;
+  view.up.normalize(ZaGeContext::gTol, upOk);
+  dir.normalize(ZaGeTol(1e-300), dirOk);
+  ZaGeVector3d right = view.up.crossProduct(dir);
+  right.normalize(ZaGeContext::gTol, rightOk);
+  if (upOk != ZaGe::kConditionOk || dirOk != ZaGe::kConditionOk || rightOk != ZaGe::kConditionOk) return {};
   const double fovY = ZaSi::Volume::fovFromPlane(view.field.y, dist);
   const double fovX = ZaSi::Volume::fovFromPlane(view.field.x, dist);
-  const ZaGeVector3d right = view.up.crossProduct(dir).normal();
-  return ZaSi::Volume(view.from, dir, view.up, right, fovX, fovY, false, false, false, 0.01, false, 1.0);
+  std::optional<ZaSi::Volume> volume;
+  volume.emplace(view.from, dir, view.up, right, fovX, fovY, false, false, false, 0.01, false, 1.0);
+  return volume;
 }
 }  // namespace zadb_spatialfilter
 
@@ -103,7 +111,10 @@ bool ZaDbSpatialFilter::clipVolumeIntersectsExtents(const ZaGeExtents3d& extents
   if (!r->m_hasPerspectiveCamera) return !clip.isDisjoint(box);
   zadb_spatialfilter::ClipView view;
   getVolume(view.from, view.to, view.up, view.field);
-  return zadb_spatialfilter::perspectiveVolume(view, toClip).intersects(box, false, ZaGeContext::gTol);
+  const std::optional<ZaSi::Volume> volume = zadb_spatialfilter::perspectiveVolume(view, toClip);
+  // A camera that gives no pyramid leaves the prism to answer.
+  if (!volume) return !clip.isDisjoint(box);
+  return volume->intersects(box, false, ZaGeContext::gTol);
 }
 
 ZaResult ZaDbSpatialFilter::generateClipBoundaryFromPline(const ZaDbObjectId& polylineId) {

@@ -160,6 +160,12 @@ TEST(ZaDbSpatialFilterQuery, ClipVolumeIntersectsExtentsInPerspective) {
     EXPECT_EQ(f->clipVolumeIntersectsExtents(box(row.lo, row.hi)), row.prism);
     f->setPerspectiveCamera(ZaGePoint3d(2, 2, 10));
     EXPECT_EQ(f->clipVolumeIntersectsExtents(box(row.lo, row.hi)), row.pyramid);
+    // On the target, or looking along the up axis, there is no pyramid:
+    // the prism answers rather than a failure.
+    for (const ZaGePoint3d& eye : {ZaGePoint3d(2, 2, 0), ZaGePoint3d(2, 12, 0)}) {
+      f->setPerspectiveCamera(eye);
+      EXPECT_EQ(f->clipVolumeIntersectsExtents(box(row.lo, row.hi)), row.prism);
+    }
   }
 }
 

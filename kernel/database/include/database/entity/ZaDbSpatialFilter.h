@@ -115,8 +115,9 @@ class ZaDbSpatialFilter : public ZaDbFilter {
   /// Whether a box in the block's definition coordinates meets the clip
   /// volume (front and back clips not considered): the prism over the
   /// boundary, or with a perspective camera the pyramid from the camera
-  /// through the boundary's box. Fewer than 2 boundary points throw
-  /// ZaError(eNotInitializedYet).
+  /// through the boundary's box (the prism again for a camera on the box's
+  /// middle or one looking along the up direction). Fewer than 2 boundary
+  /// points throw ZaError(eNotInitializedYet).
   bool clipVolumeIntersectsExtents(const ZaGeExtents3d& extents) const;
   /// The boundary becomes the polyline's outline as the entities module
   /// makes it, brought from the owning reference's current coordinates into
