@@ -57,13 +57,15 @@ void invertedPolygon(ZaDbSpatialFilter* filter) {
 
 /// The box of the clip volume and the test against it take any values
 /// read: they answer or fail with an error (too few boundary points, a
-/// matrix that cannot be inverted).
-void volumeQueries(const ZaDbSpatialFilter* filter) {
+/// matrix that cannot be inverted), also seen from a perspective camera.
+void volumeQueries(ZaDbSpatialFilter* filter) {
   try {
     ZaGeExtents3d bounds;
     filter->queryBounds(bounds);
     ZaGeExtents3d probe;
     probe.set(ZaGePoint3d(-1, -1, -1), ZaGePoint3d(1, 1, 1));
+    (void)filter->clipVolumeIntersectsExtents(probe);
+    filter->setPerspectiveCamera(ZaGePoint3d(0, 0, 10));
     (void)filter->clipVolumeIntersectsExtents(probe);
   } catch (const ZaError&) {
   }

@@ -14,37 +14,11 @@
 
 namespace zasi_index {
 
-class OverallSpace : public ZaSiShape {
- public:
-  bool contains(const ZaGeExtents3d&, bool, const ZaGeTol&) const override { return true; }
-  bool intersects(const ZaGeExtents3d&, bool, const ZaGeTol&) const override { return true; }
-};
-
-class NoSpace : public ZaSiShape {
- public:
-  bool contains(const ZaGeExtents3d&, bool, const ZaGeTol&) const override { return false; }
-  bool intersects(const ZaGeExtents3d&, bool, const ZaGeTol&) const override { return false; }
-};
-
-const OverallSpace g_overallSpace;
-const NoSpace g_noSpace;
-
 bool sameExtents(const ZaGeExtents3d& e, const ZaGeTol& tol) { return e.minPoint().isEqualTo(e.maxPoint(), tol); }
 
 }  // namespace zasi_index
 
 using namespace zasi_index;
-
-const ZaSiShape* const ZaSiShape::kOverallSpace = &g_overallSpace;
-const ZaSiShape* const ZaSiShape::kNoSpace = &g_noSpace;
-
-bool ZaSiShape::isOverallSpace(const ZaSiShape* shape) {
-  return shape && (shape == kOverallSpace || typeid(*shape) == typeid(OverallSpace));
-}
-
-bool ZaSiShape::isNoSpace(const ZaSiShape* shape) {
-  return shape && (shape == kNoSpace || typeid(*shape) == typeid(NoSpace));
-}
 
 namespace ZaSi {
 

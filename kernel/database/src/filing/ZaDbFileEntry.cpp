@@ -11,6 +11,8 @@
 #include "database/filing/ZaDbFiler.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/filing/ZaDbIOModule.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/indexes/ZaDbIndexUpdateData.h"
 #include "database/layout/ZaDbLayoutUpdater.h"
 #include "database/layout/ZaDbLayouts.h"
 #include "runtime/rx/ZaError.h"
@@ -39,8 +41,27 @@ void ZaDbDatabase::readFile(ZaStreamBuf* stream, bool partialLoad, ZaAuditInfo* 
   m_pImpl->setFileName(name);
   m_pImpl->setOriginalFileName(name);
   module->ReadFile(this, stream, partialLoad, audit, password, allowCPConversion);
+  m_pImpl->updateEntLastCache(this);
   zaAdjustLayouts(this);
   zadbAttachLayoutUpdater(this);
+}
+
+void ZaDbDatabaseImpl::updateEntLastCache(ZaDbDatabase* db) {
+  m_entLastCache = EntLastCache();
+  m_entLastCache.nextHandle = getNextAvailableHandle();
+  // A read that made no block table (an I/O module that reads nothing)
+  // leaves no model space to note.
+  if (db->getBlockTableId().isNull()) return;
+  m_entLastCache.modelSpace = db->getModelSpaceId();
+  ZaSmartPtr<ZaDbObject> object;
+  if (m_entLastCache.modelSpace.openObject(object, ZaDb::kForRead) != eOk) return;
+  ZaSmartPtr<ZaDbBlockTableRecord> space = ZaDbBlockTableRecord::cast(object);
+  if (!space) return;
+  // Entity changes reach the indexes only through this iterator, and only
+  // when it exists: a freshly read drawing must have it.
+  zaDbGetBlockChangeIterator(space.get(), true);
+  ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(false, true);
+  if (it && !it->done()) m_entLastCache.lastEntity = it->objectId();
 }
 
 void ZaDbDatabase::writeFile(ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version, bool savePreview,

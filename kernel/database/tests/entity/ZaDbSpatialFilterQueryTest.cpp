@@ -109,6 +109,66 @@ TEST(ZaDbSpatialFilterQuery, ClipVolumeIntersectsExtents) {
   for (const auto& row : rows) EXPECT_EQ(f->clipVolumeIntersectsExtents(box(row.lo, row.hi)), row.meets) << row.lo.x;
 }
 
+// The view around the square: its middle (z 0) in definition
+// coordinates, one z axis back (or the camera), the y axis up, the
+// square's size scaled by the inverse block transform's axes.
+TEST(ZaDbSpatialFilterQuery, GetVolume) {
+  QueryRuntime rt;
+  ZaSmartPtr<ZaDbSpatialFilter> f = squareFilter();
+  ZaGePoint3d from, to;
+  ZaGeVector3d up;
+  ZaGeVector2d field;
+  f->getVolume(from, to, up, field);
+  EXPECT_TRUE(to.isEqualTo(ZaGePoint3d(2, 2, 0)));
+  EXPECT_TRUE(from.isEqualTo(ZaGePoint3d(2, 2, -1)));
+  EXPECT_TRUE(up.isEqualTo(ZaGeVector3d(0, 1, 0)));
+  EXPECT_TRUE(field.isEqualTo(ZaGeVector2d(4, 4)));
+  ZaGeMatrix3d inv, clip;
+  zaDbGetSpatialFilterMatrices(f.get(), inv, clip);
+  zaDbSetSpatialFilterMatrices(f.get(), ZaGeMatrix3d::scaling(0.5), clip);
+  EXPECT_FALSE(f->hasPerspectiveCamera());
+  f->setPerspectiveCamera(ZaGePoint3d(7, 8, 9));
+  EXPECT_TRUE(f->hasPerspectiveCamera());
+  f->getVolume(from, to, up, field);
+  EXPECT_TRUE(to.isEqualTo(ZaGePoint3d(1, 1, 0)));
+  EXPECT_TRUE(from.isEqualTo(ZaGePoint3d(7, 8, 9)));
+  EXPECT_TRUE(up.isEqualTo(ZaGeVector3d(0, 0.5, 0)));
+  EXPECT_TRUE(field.isEqualTo(ZaGeVector2d(2, 2)));
+  f->setDefinition(points({{1, 1}}), ZaGeVector3d::kZAxis, 0.0, 1e300, 1e300, true);
+  EXPECT_ZA_ERROR(f->getVolume(from, to, up, field), eNotInitializedYet);
+}
+
+// With a camera at (2,2,10) the volume is the pyramid through the square
+// (0,0)-(4,4) at z 0, worked out by hand: at z -10 it spans -2..6. Boxes
+// beside the prism but inside the pyramid meet only the perspective
+// volume, boxes behind the eye only the prism.
+TEST(ZaDbSpatialFilterQuery, ClipVolumeIntersectsExtentsInPerspective) {
+  QueryRuntime rt;
+  const struct {
+    ZaGePoint3d lo, hi;
+    bool prism, pyramid;
+  } rows[] = {
+      {{5, 5, -10}, {5.5, 5.5, -10}, false, true},  // below, where the pyramid widens
+      {{5, 5, 0}, {5.5, 5.5, 0}, false, false},     // beside the square
+      {{1, 1, 20}, {1.5, 1.5, 21}, true, false},    // behind the eye
+      {{1, 1, 5}, {3, 3, 5}, true, true},           // between eye and square
+      {{6.5, 1, -10}, {7, 2, -10}, false, false},   // outside the widened base
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.lo.x + row.lo.z);
+    ZaSmartPtr<ZaDbSpatialFilter> f = squareFilter();
+    EXPECT_EQ(f->clipVolumeIntersectsExtents(box(row.lo, row.hi)), row.prism);
+    f->setPerspectiveCamera(ZaGePoint3d(2, 2, 10));
+    EXPECT_EQ(f->clipVolumeIntersectsExtents(box(row.lo, row.hi)), row.pyramid);
+    // On the target, or looking along the up axis, there is no pyramid:
+    // the prism answers rather than a failure.
+    for (const ZaGePoint3d& eye : {ZaGePoint3d(2, 2, 0), ZaGePoint3d(2, 12, 0)}) {
+      f->setPerspectiveCamera(eye);
+      EXPECT_EQ(f->clipVolumeIntersectsExtents(box(row.lo, row.hi)), row.prism);
+    }
+  }
+}
+
 // The service gets world to clip space (no owner: the clip matrix) and no
 // clip polygon; only the boundary changes, also for a clip matrix that is
 // not of the normal's plane system and a front clip that is off with a

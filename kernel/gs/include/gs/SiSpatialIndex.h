@@ -2,6 +2,7 @@
 // halves one root box, and queries that visit the items a shape touches.
 #pragma once
 
+#include "database/indexes/ZaSiShape.h"
 #include "runtime/rx/RxClass.h"
 #include "runtime/rx/RxObject.h"
 #include "geometry/basics/ZaGeExtents3d.h"
@@ -23,22 +24,6 @@ class ZaSiVisitor {
   virtual ~ZaSiVisitor() = default;
   /// `completelyInside` is true when a whole tree node lay inside the shape.
   virtual void visit(ZaSiEntity* item, bool completelyInside) = 0;
-};
-
-/// A query shape.
-class ZaSiShape {
- public:
-  virtual bool contains(const ZaGeExtents3d& box, bool planar, const ZaGeTol& tol) const = 0;
-  virtual bool intersects(const ZaGeExtents3d& box, bool planar, const ZaGeTol& tol) const = 0;
-  virtual ~ZaSiShape() = default;
-  virtual ZaSiShape* clone() const { return nullptr; }
-  virtual void transform(const ZaGeMatrix3d&) {}
-
-  /// Shapes that hold everything and nothing.
-  static const ZaSiShape* const kOverallSpace;
-  static const ZaSiShape* const kNoSpace;
-  static bool isOverallSpace(const ZaSiShape* shape);
-  static bool isNoSpace(const ZaSiShape* shape);
 };
 
 namespace ZaSi {

@@ -147,6 +147,19 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// not hold, must not lead them to it.
   void noteDimBlockMadeAtLoad(const ZaDbObjectId& id) { m_dimBlocksMadeAtLoad.insert(id); }
   bool isDimBlockMadeAtLoad(const ZaDbObjectId& id) const { return m_dimBlocksMadeAtLoad.count(id) != 0; }
+  // ----- The last entity of model space after a read (ZaDbFileEntry.cpp) -----
+  struct EntLastCache {
+    /// Null when model space holds no live entity.
+    ZaDbObjectId lastEntity;
+    ZaDbObjectId modelSpace;
+    ZaDbHandle nextHandle;
+  };
+  /// Opens model space for read, gives it its block change iterator (made
+  /// when the indexing mode asks for one) and notes its last live entity,
+  /// model space and the next free handle. Without a block table, or with
+  /// a model space that does not open, only the next handle is noted.
+  void updateEntLastCache(ZaDbDatabase* db);
+  const EntLastCache& entLastCache() const { return m_entLastCache; }
   // ----- Objects to recompose after a load (ZaDbRecomposeSet.cpp) -----
   void addToRecompose(const ZaDbObjectId& id) { m_recompose.insert(id); }
   bool isRecomposed(const ZaDbObjectId& id) const { return m_recompose.count(id) != 0; }
@@ -360,6 +373,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaDb::MaintReleaseVer m_savedByMaint = ZaDb::MaintReleaseVer(0);
   int m_transactionDepth = 0;
   ZaDbHandle m_handseed;
+  EntLastCache m_entLastCache;
   bool m_loading = false;
   bool m_destroying = false;
   ZaDb::MultiThreadedMode m_mtMode = ZaDb::kSTMode;

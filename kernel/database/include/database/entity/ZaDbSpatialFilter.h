@@ -6,6 +6,7 @@
 #include "gi/clip/GiClipBoundary.h"
 #include "geometry/basics/ZaGeExtents2d.h"
 #include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeVector2d.h"
 #include "database/object/ZaDbObject.h"
 #include "database/object/ZaDbObjectImpl.h"
 
@@ -31,6 +32,9 @@ class ZaDbSpatialFilterImpl : public ZaDbObjectImpl, public ZaGiClipBoundary {
   /// not known.
   ZaGePoint2dArray m_invertedClip;
   bool m_enabled = true;
+  /// The eye of a perspective view of the clip volume; not filed.
+  bool m_hasPerspectiveCamera = false;
+  ZaGePoint3d m_perspectiveCamera;
   /// The clip matrix, or the identity when it cannot be inverted.
   ZaGeMatrix3d safeClipMatrix() const;
   ZaGeMatrix3d safeInverseBlockMatrix() const;
@@ -98,8 +102,21 @@ class ZaDbSpatialFilter : public ZaDbFilter {
   /// back clip reaches 1e10 along the clip normal. Fewer than 2 boundary
   /// points throw ZaError(eNotInitializedYet).
   void queryBounds(ZaGeExtents3d& extents) const;
+  /// Makes `camera` the eye of the clip volume's view (see getVolume); the
+  /// filter needs only to be open, read suffices. The camera is not filed.
+  void setPerspectiveCamera(const ZaGePoint3d& camera);
+  bool hasPerspectiveCamera() const;
+  /// A view that encloses the clip volume, in the block's definition
+  /// coordinates: `to` the middle of the boundary's box, `from` the
+  /// perspective camera or one step back along the definition's z axis,
+  /// `up` its y axis, and `viewField` the box's width and height there.
+  /// Fewer than 2 boundary points throw ZaError(eNotInitializedYet).
+  void getVolume(ZaGePoint3d& from, ZaGePoint3d& to, ZaGeVector3d& up, ZaGeVector2d& viewField) const;
   /// Whether a box in the block's definition coordinates meets the clip
-  /// prism (front and back clips not considered). Fewer than 2 boundary
+  /// volume (front and back clips not considered): the prism over the
+  /// boundary, or with a perspective camera the pyramid from the camera
+  /// through the boundary's box (the prism again for a camera on the box's
+  /// middle or one looking along the up direction). Fewer than 2 boundary
   /// points throw ZaError(eNotInitializedYet).
   bool clipVolumeIntersectsExtents(const ZaGeExtents3d& extents) const;
   /// The boundary becomes the polyline's outline as the entities module

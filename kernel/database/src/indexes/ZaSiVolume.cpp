@@ -1,6 +1,6 @@
 // The pyramid query shape: its planes from an eye frame and fields of
 // view, and the box tests against them.
-#include "gs/SiVolume.h"
+#include "database/indexes/ZaSiVolume.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,9 +8,9 @@
 
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
-#include "gs/SiVolume.h"
+#include "database/indexes/ZaSiVolume.h"
 
-namespace zatest_SiVolumeTest {
+namespace zatest_ZaSiVolumeTest {
 
 using ZaSi::Volume;
 constexpr double kHalfPi = 1.5707963267948966;
@@ -22,8 +22,8 @@ Volume eye(bool nearClip = false, double nearDist = 0.01, bool farClip = false, 
 
 ZaGeExtents3d point(double x, double y, double z) { return ZaGeExtents3d(ZaGePoint3d(x, y, z), ZaGePoint3d(x, y, z)); }
 
-}  // namespace zatest_SiVolumeTest
-namespace zatest_SiVolumeTest {
+}  // namespace zatest_ZaSiVolumeTest
+namespace zatest_ZaSiVolumeTest {
 
 // The side normals of a right-angled pyramid, worked out by hand from the
 // rectangle corners: (0,-r,-r), (r,0,-r), (0,r,-r), (-r,0,-r), d = 0.
@@ -95,4 +95,4 @@ TEST(SiVolume, TransformCloneAndHelpers) {
   EXPECT_NEAR(d, -c * 10.0, 1e-12);
 }
 
-}  // namespace zatest_SiVolumeTest
+}  // namespace zatest_ZaSiVolumeTest

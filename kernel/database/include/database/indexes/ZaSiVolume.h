@@ -3,7 +3,7 @@
 // tests and clip-volume queries use it.
 #pragma once
 
-#include "gs/SiSpatialIndex.h"
+#include "database/indexes/ZaSiShape.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
