@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "database/root/ZaDbFileLiterals.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxInit.h"
