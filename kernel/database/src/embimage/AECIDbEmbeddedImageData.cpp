@@ -309,5 +309,6 @@ ZaDbObjectId AECIDbEmbeddedImageData::imageDataDictionary(ZaDbDatabase* db, bool
   ZaSmartPtr<ZaDbObject> dict = ZaDbObject::cast(made.get());
   if (dict.isNull()) throw ZaError_NotThatKindOfClass(made.isNull() ? nullptr : made->isA(), ZaDbObject::desc());
   nod->upgradeOpen();
+  db->addZaDbObject(dict.get(), nod->objectId());
   return nod->setAt(lit::kDataDictKey, dict.get());
 }
