@@ -384,4 +384,105 @@ TEST(ZaEmbeddedImage, DataDictionaryAndDefinitionSearch) {
   EXPECT_TRUE(def->getRasterImage().isNull());
 }
 
+/// A bilevel picture of the size its TIFF file gives.
+class TiffPicture : public ZaGiRasterImage {
+ public:
+  std::uint32_t w = 1, h = 1;
+  std::uint8_t pixels[64] = {};
+  std::uint32_t pixelWidth() const override { return w; }
+  std::uint32_t pixelHeight() const override { return h; }
+  std::uint32_t colorDepth() const override { return 1; }
+  std::uint32_t numColors() const override { return 2; }
+  std::uint32_t color(std::uint32_t) const override { return 0; }
+  std::uint32_t paletteDataSize() const override { return 0; }
+  void paletteData(std::uint8_t*) const override {}
+  const std::uint8_t* scanLines() const override { return pixels; }
+  void scanLines(std::uint8_t*, std::uint32_t, std::uint32_t) const override {}
+  PixelFormatInfo pixelFormat() const override { return {}; }
+  std::uint32_t scanLinesAlignment() const override { return 4; }
+};
+
+/// Raster services that read the embedded TIFF files (their size only)
+/// and convert any input into `s_converted`, remembering the flags.
+class TiffRasterServices : public ZaRxRasterServices {
+ public:
+  static std::vector<std::uint8_t> s_converted;
+  static std::vector<std::uint32_t> s_flags;
+  void initApp() override {}
+  void uninitApp() override {}
+  ZaSmartPtr<ZaGiRasterImage> loadRasterImage(const ZaString&, const Flags*) override { return {}; }
+  ZaSmartPtr<ZaGiRasterImage> loadRasterImage(ZaStreamBuf* stream, const Flags*) override {
+    try {
+      const ZaEmbeddedTiffTile tile = zadbReadEmbeddedTiffTile(*stream);
+      ZaSmartPtr<TiffPicture> picture = ZaRxObjectImpl<TiffPicture>::createObject();
+      picture->w = std::uint32_t(tile.properties.width), picture->h = std::uint32_t(tile.properties.height);
+      return ZaSmartPtr<ZaGiRasterImage>(picture.get());
+    } catch (const ZaError&) {
+      return {};
+    }
+  }
+  bool saveRasterImage(const ZaGiRasterImage*, const ZaString&, const Flags*) override { return false; }
+  bool saveRasterImage(const ZaGiRasterImage*, const ZaString&, std::uint32_t, const Flags*) override { return false; }
+  bool saveRasterImage(const ZaGiRasterImage*, ZaStreamBuf*, std::uint32_t, const Flags*) override { return false; }
+  bool convertRasterImage(const ZaGiRasterImage*, std::uint32_t, ZaStreamBuf*, const Flags*) override { return false; }
+  bool convertRasterImage(ZaStreamBuf*, ZaStreamBuf* out, std::uint32_t type, const Flags*,
+                          const Flags* flags) override {
+    s_flags.assign({type});
+    if (flags) for (std::uint32_t f : *flags) s_flags.push_back(f);
+    if (s_converted.empty()) return false;
+    out->putBytes(s_converted.data(), std::uint32_t(s_converted.size()));
+    return true;
+  }
+  ZaUInt32Array getRasterImageTypes() const override { return {}; }
+  ZaString mapTypeToExtension(std::uint32_t, ZaString*) const override { return ZaString(); }
+  std::uint32_t mapExtensionToType(const ZaString&) const override { return 0; }
+  std::uint32_t getImageFormat(const ZaString&) const override { return 0; }
+  std::uint32_t getImageFormat(ZaStreamBuf*) const override { return 0; }
+};
+std::vector<std::uint8_t> TiffRasterServices::s_converted;
+std::vector<std::uint32_t> TiffRasterServices::s_flags;
+ZaRxModule* makeRaster(const ZaString& name) { return ZaRxStaticModule<TiffRasterServices>::createModule(name); }
+
+TEST(ZaEmbeddedImage, PicturesThroughTheRasterServices) {
+  Drawing d;
+  zarxLoadModuleInternal(ZaDbFileLiterals::kRasterServicesModuleName, makeRaster);
+  const ZaDbObjectId dictId = AECIDbEmbeddedImageData::imageDataDictionary(d.db.get(), true);
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictId.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<AECIDbEmbeddedImageData> data(new AECIDbEmbeddedImageData, kZaRxObjAttach);
+  d.db->addZaDbObject(data.get(), dictId);
+  dict->setAt(L"Scan", data.get());
+
+  // Storing: a failed conversion changes nothing; a tile of 8 by 2 pixels
+  // is kept with its marker.
+  const ZaSmartPtr<ZaStreamBuf> anyFile(ZaMemoryStream::createNew(64).get());
+  TiffRasterServices::s_converted.clear();
+  EXPECT_ZA_ERROR(data->setRasterImage(anyFile), eNotApplicable);
+  EXPECT_EQ(data->imageRawDataSize(), 0u);
+  const std::vector<std::uint32_t> flags{0x46464954u, 0x504D4354u, 0x44424D45u, 0u};  // TIFF; TCMP EMBD
+  EXPECT_EQ(TiffRasterServices::s_flags, flags);
+  TiffRasterServices::s_converted = tiffWith(binaryOf({0xF0, 0x0F}));
+  TiffRasterServices::s_converted[2 + 10 + 12 * 11 + 8] = 4;  // tile 4 wide: not the whole image
+  EXPECT_ZA_ERROR(data->setRasterImage(anyFile), eNotApplicable);
+  TiffRasterServices::s_converted = tiffWith(binaryOf({0xF0, 0x0F}));
+  data->setRasterImage(anyFile);
+  EXPECT_TRUE(data->imageRawData() == binaryOf({0xF0, 0x0F, 'z'}));
+  EXPECT_EQ(data->imageProperties().width, 8);
+  EXPECT_EQ(data->imageProperties().height, 2);
+
+  // Loading: the picture comes from the data; the filed resolution stays.
+  ZaSmartPtr<AECIDbEmbeddedRasterImageDef> def = d.definition(L"Scan");
+  def->setResolutionMMPerPixel(ZaGeVector2d(1.5, 2.5));
+  def->setResolutionUnits(ZaGiRasterImage::Units(2));
+  ASSERT_EQ(def->load(true), eOk);
+  ASSERT_FALSE(def->image(false).isNull());
+  EXPECT_EQ(def->size(), ZaGeVector2d(8, 2));
+  EXPECT_EQ(def->resolutionMMPerPixel(), ZaGeVector2d(1.5, 2.5));
+  EXPECT_EQ(int(def->resolutionUnits()), 2);
+  // A definition holding its picture does not go back to the data.
+  dict->remove(L"Scan");
+  EXPECT_EQ(def->load(true), eOk);
+  def = nullptr, data = nullptr, dict = nullptr;
+  zarxDynamicLinker()->unloadModule(ZaDbFileLiterals::kRasterServicesModuleName);
+}
+
 }  // namespace zatest_ZaEmbeddedImageTest
