@@ -149,8 +149,11 @@ bool zadbDxfOutAsProxy(const ZaDbObject* object, ZaDbDxfFiler* filer) {
   if (upgraded) self->upgradeOpen();
   self->handOverTo(proxy.get(), true, true);
   try {
+    proxy->downgradeOpen();
     proxy->dxfOut(filer);
+    proxy->upgradeOpen();
   } catch (...) {
+    if (!proxy->isWriteEnabled()) proxy->upgradeOpen();
     proxy->handOverTo(self, true, true);
     throw;
   }

@@ -16,6 +16,7 @@
 #include "database/embimage/AECIDbEmbeddedImageData.h"
 #include "database/embimage/AECIDbEmbeddedRasterImage.h"
 #include "database/embimage/KV_IbModule.h"
+#include "database/filing/ZaDbIOModule.h"
 #include "database/images/ISMModule.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/root/ZaDbFileLiterals.h"
@@ -483,6 +484,54 @@ TEST(ZaEmbeddedImage, PicturesThroughTheRasterServices) {
   EXPECT_EQ(def->load(true), eOk);
   def = nullptr, data = nullptr, dict = nullptr;
   zarxDynamicLinker()->unloadModule(ZaDbFileLiterals::kRasterServicesModuleName);
+}
+
+/// An I/O module whose proxies are plain dictionaries (objects) and
+/// points (entities), remembering the version asked for.
+class StandInIOModule : public ZaDbIOModule {
+ public:
+  static int s_version, s_maint;
+  void initApp() override {}
+  void uninitApp() override {}
+  void ReadFile(ZaDbDatabase*, ZaStreamBuf*, bool, ZaAuditInfo*, const ZaString&, bool) override {}
+  void WriteFile(ZaDbDatabase*, ZaStreamBuf*, int, ZaDb::DwgVersion, bool, int) override {}
+  ZaSmartPtr<ZaDbObject> ObjectToProxy(const ZaDbObject*, ZaDb::DwgVersion version,
+                                       ZaDb::MaintReleaseVer maint) override {
+    s_version = int(version), s_maint = int(maint);
+    return ZaSmartPtr<ZaDbObject>(new ZaDbDictionary, kZaRxObjAttach);
+  }
+};
+int StandInIOModule::s_version = 0;
+int StandInIOModule::s_maint = 0;
+ZaRxModule* makeIO(const ZaString& name) { return ZaRxStaticModule<StandInIOModule>::createModule(name); }
+
+TEST(ZaEmbeddedImage, DxfGoesOutThroughAProxy) {
+  Drawing d;
+  zarxLoadModuleInternal(L"KV_DbIO", makeIO);
+  ZaSmartPtr<AECIDbEmbeddedImageData> loose(new AECIDbEmbeddedImageData, kZaRxObjAttach);
+  TestDxfFiler plain;
+  plain.type = ZaDb::kCopyFiler;
+  loose->dxfOut(&plain);
+  EXPECT_EQ(StandInIOModule::s_version, 0);  // outside a drawing: its own DXF
+
+  ZaSmartPtr<AECIDbEmbeddedRasterImageDef> def = d.definition(L"Scan");
+  const ZaDbObjectId id = def->objectId();
+  def->downgradeOpen();
+  TestDxfFiler filer;
+  def->dxfOut(&filer);
+  EXPECT_EQ(StandInIOModule::s_version, int(ZaDb::kDHL_1032));
+  EXPECT_EQ(StandInIOModule::s_maint, 55);
+  // The stand-in wrote a dictionary's record; the definition has its
+  // identity back, open as before.
+  bool dictionaryMarker = false;
+  for (const auto& item : filer.items)
+    dictionaryMarker |= item->restype() == 100 && item->getString() == ZaString(L"AcDbDictionary");
+  EXPECT_TRUE(dictionaryMarker);
+  EXPECT_EQ(def->objectId(), id);
+  EXPECT_FALSE(def->isWriteEnabled());
+  EXPECT_EQ(id.openObject(ZaDb::kForRead).get(), def.get());
+  def = nullptr;
+  zarxDynamicLinker()->unloadModule(L"KV_DbIO");
 }
 
 }  // namespace zatest_ZaEmbeddedImageTest
