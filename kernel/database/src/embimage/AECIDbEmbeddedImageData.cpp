@@ -299,8 +299,9 @@ ZaSmartPtr<ZaStreamBuf> AECIDbEmbeddedImageData::getRasterImage() const {
 ZaDbObjectId AECIDbEmbeddedImageData::imageDataDictionary(ZaDbDatabase* db, bool create) {
   namespace lit = ZaDbFileLiterals::EmbeddedImage;
   if (!db) throw ZaError(eNoDatabase);
-  ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject().get());
-  if (nod.isNull()) throw ZaError_NotThatKindOfClass(nullptr, ZaDbDictionary::desc());
+  ZaSmartPtr<ZaDbObject> nodObject = db->getNamedObjectsDictionaryId().safeOpenObject();
+  ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(nodObject.get());
+  if (nod.isNull()) throw ZaError_NotThatKindOfClass(nodObject->isA(), ZaDbDictionary::desc());
   const ZaDbObjectId found = nod->getAt(lit::kDataDictKey);
   if (!create || (!found.isNull() && !found.isErased())) return found;
   ZaRxClass* dictClass = ZaDbDictionary::desc();
