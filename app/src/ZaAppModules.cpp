@@ -1,7 +1,7 @@
 // The converter's static module map. Modules are listed in the order the
 // converter knows them; rows join the map as their modules are built:
 // "ModelerGeometry",
-// "AcIdViewObj", "AECIIB", "ZaZurevAreRiv", "DuDavedoziver",
+// "AcIdViewObj", "ZaZurevAreRiv", "DuDavedoziver",
 // "KV_DynBlocks", "KV_3DSolidHistory", "RoDarED",
 // "VN_ModelerGeometry", "ZaSpatialReference", "ZaGeoData",
 // "VeViraviderizEvo" and "ZaDbGeoMapPE". "WinOpenGL.qxv"
@@ -18,6 +18,7 @@
 #include "annotation/recompute/ZaRecomputeDimBlockModule.h"
 #include "app/ZaAppDrawingAccess.h"
 #include "database/database/ZaDbCoreModule.h"
+#include "database/embimage/KV_IbModule.h"
 #include "database/images/ISMModule.h"
 #include "database/ole/ZaOleSsItemHandler.h"
 #include "database/wipeout/WipeOutModule.h"
@@ -40,6 +41,7 @@ const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
       {L"KV_RasterExport", zarxCreateModuleObject_For_RasterExportModule},
       {L"ISM.qx", zarxCreateModuleObject_For_ISMModule},
       {L"WipeOut.qx", zarxCreateModuleObject_For_WipeOutModule},
+      {L"AECIIB", zarxCreateModuleObject_For_KV_IbModule},
       {L"RText.qx", zarxCreateModuleObject_For_RTextModule},
       {L"PlotSettingsValidator", zarxCreateModuleObject_For_ZaPlotSettingsValidatorModule},
       {L"PlotStyleServices", zarxCreateModuleObject_For_ZaPsPlotStyleServicesImpl},

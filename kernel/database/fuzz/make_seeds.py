@@ -210,6 +210,40 @@ SEEDS["structured_storage"] = {
 }
 
 
+def embedded_tiff(tile, width=8, height=2, pixel=1.0 / 300.0, tile_width=None):
+    """The single-tile TIFF that embedded image data writes for `tile`."""
+    c = len(tile)
+    tags = [(256, 3, width), (257, 3, height), (258, 3, 1), (259, 3, 4), (262, 3, 0), (277, 3, 1),
+            (278, 3, height), (282, 5, c + 206), (283, 5, c + 214), (284, 3, 1), (296, 3, 1),
+            (322, 3, width if tile_width is None else tile_width), (323, 3, height), (324, 4, 8),
+            (325, 4, c), (339, 3, 1)]
+    body = struct.pack("<IIi", 0x002A4949, c + 8, 0)[:8] + tile + struct.pack("<H", len(tags))
+    body += b"".join(struct.pack("<HHII", t, k, 1, v) for t, k, v in tags) + struct.pack("<I", 0)
+    r, d = abs(1.0 / pixel), 1
+    while r < 268435456 and d <= 0x0FFFFFFF:
+        r, d = r * 8, d * 8
+    return body + struct.pack("<II", int(r + 0.5), d) * 2
+
+
+# Embedded images: the first byte chooses the input (0 a TIFF file, 2 and
+# 3 the data object's record through a file or copy filer, 4 and 5 the
+# embedded definition's).
+SEEDS["embedded_image"] = {
+    "tiff_marked": b"\x00" + embedded_tiff(b"\xaa\x55z"),
+    "tiff_unmarked": b"\x00" + embedded_tiff(bytes(range(40))),
+    "tiff_narrow_tile": b"\x00" + embedded_tiff(b"\x01\x02", tile_width=4),
+    "tiff_big_endian": b"\x00MM\x00*" + embedded_tiff(b"\x01")[4:],
+    "data_file": b"\x02" + struct.pack("<i", 1) + bytes(16) + struct.pack("<HH", 0, 0) + bytes(16)
+    + struct.pack("<iii", 0, 2, -1) + bytes(52) + b"\x01" + bytes(24) + b"\x01\x02z",
+    "data_copy": b"\x03" + struct.pack("<i", 1) + bytes(16) + struct.pack("<HH", 0, 0) + bytes(16)
+    + struct.pack("<iii", 0, 2, -1) + bytes(52) + b"\x01" + bytes(24) + struct.pack("<i", 3) + b"\x01\x02z",
+    "data_huge_count": b"\x03" + struct.pack("<i", 1) + bytes(36) + struct.pack("<iii", 0, 2, -1) + bytes(52)
+    + b"\x01" + bytes(24) + struct.pack("<i", 0x7FFFFFFF),
+    "definition": b"\x04" + struct.pack("<i", 0) + bytes(16) + struct.pack("<H", 0) + b"\x01\x00" + bytes(16)
+    + struct.pack("<i", 0) + struct.pack("<H", 2) + "AB".encode("utf-16-le") + b"\x01",
+}
+
+
 if __name__ == "__main__":
     for target, seeds in SEEDS.items():
         folder = os.path.join(HERE, "seeds", target)

@@ -1903,3 +1903,18 @@ inline constexpr const wchar_t* kAppName = kObjectDbxClasses;
 inline constexpr const wchar_t* kClassName = L"AcDbGeoPositionMarker";
 inline constexpr const wchar_t* kDxfName = L"POSITIONMARKER";
 }  // namespace ZaDbFileLiterals::GeoMarker
+
+// Raster images whose pixels the drawing itself holds: the classes of the
+// embedded image module, the dictionary of the image data objects and the
+// module's name in the static module map.
+namespace ZaDbFileLiterals::EmbeddedImage {
+inline constexpr const wchar_t* kModuleName = L"AECIIB";
+inline constexpr const wchar_t* kAppName = L"AECIIB|Autodesk Raster Design|www.autodesk.com";
+inline constexpr const wchar_t* kDataClassName = L"AeciDbEmbeddedImageData";
+inline constexpr const wchar_t* kDataDxfName = L"AECIDBEMBEDDEDIMAGEDATA";
+inline constexpr const wchar_t* kImageClassName = L"AeciDbEmbeddedRasterImage";
+inline constexpr const wchar_t* kImageDxfName = L"AECIDBEMBEDDEDRASTERIMAGE";
+inline constexpr const wchar_t* kDefClassName = L"AeciDbEmbeddedRasterImageDef";
+inline constexpr const wchar_t* kDefDxfName = L"AECIDBEMBEDDEDRASTERIMAGEDEF";
+inline constexpr const wchar_t* kDataDictKey = L"AECI_EMBED_IMAGE_DATA_DICT";
+}  // namespace ZaDbFileLiterals::EmbeddedImage
