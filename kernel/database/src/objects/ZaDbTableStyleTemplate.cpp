@@ -20,21 +20,9 @@ void eraseObject(const ZaDbObjectId& id) {
   if (object) object->erase(true);
 }
 
-/// The template a DXF save parked in the style's extension dictionary; a
-/// load of a file of the current version composes no style, so it stays
-/// there. Null when there is none.
-ZaDbObjectId parkedTemplate(const ZaDbObject* style) {
-  const ZaDbObjectId dictId = style->extensionDictionary();
-  if (dictId.isNull() || !g_test) return ZaDbObjectId();
-  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictId.openObject(ZaDb::kForRead).get());
-  const ZaDbObjectId id = dict ? dict->getAt(ZaDbFileLiterals::TableStyleRecords::kTemplateKey) : ZaDbObjectId();
-  ZaSmartPtr<ZaDbObject> object = id.isNull() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForRead);
-  return object && g_test(object.get()) ? id : ZaDbObjectId();
-}
-
-/// Erases the style's template, its own or the parked one.
-void eraseTemplate(ZaDbTableStyle* style, ZaDbTableStyleImpl* s) {
-  eraseObject(s->templateId.isNull() ? parkedTemplate(style) : s->templateId);
+/// Erases the style's template.
+void eraseTemplate(ZaDbTableStyleImpl* s) {
+  eraseObject(s->templateId);
   s->templateId = ZaDbObjectId();
 }
 }  // namespace zadb_tstemplate
@@ -46,14 +34,13 @@ void ZaDbTableStyle::setTemplateHooks(TemplateMerger merger, TemplateTest test) 
 
 ZaDbObjectId ZaDbTableStyle::getTemplate() const {
   assertReadEnabled();
-  const ZaDbObjectId own = styleImpl()->templateId;
-  return own.isNull() ? zadb_tstemplate::parkedTemplate(this) : own;
+  return styleImpl()->templateId;
 }
 
 ZaDbObjectId ZaDbTableStyle::removeTemplate() {
   assertWriteEnabled();
   const ZaDbObjectId old = getTemplate();
-  if (!old.isNull()) zadb_tstemplate::eraseTemplate(this, styleImpl());
+  if (!old.isNull()) zadb_tstemplate::eraseTemplate(styleImpl());
   return old;
 }
 
@@ -61,7 +48,7 @@ void ZaDbTableStyle::setTemplate(const ZaDbObjectId& templateId, int option) {
   if (templateId.isNull()) return;
   assertWriteEnabled();
   if (!zadb_tstemplate::g_merger) throw ZaError(eNotInitializedYet);
-  zadb_tstemplate::eraseTemplate(this, styleImpl());
+  zadb_tstemplate::eraseTemplate(styleImpl());
   ZaSmartPtr<ZaDbObject> tableTemplate = templateId.safeOpenObject(ZaDb::kForWrite);
   zadb_tstemplate::g_merger(this, tableTemplate.get(), option);
   tableTemplate->setOwnerId(objectId());

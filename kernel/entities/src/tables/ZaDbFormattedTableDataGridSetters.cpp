@@ -14,9 +14,18 @@ constexpr std::int32_t kLineStyle = 1, kLineWeight = 2, kLinetype = 4, kColor = 
                        kSpacing = 0x20;
 constexpr std::int32_t kTop = 1, kInsideHorizontal = 2, kBottom = 4, kLeft = 8, kInsideVertical = 16, kRight = 32;
 
+/// The format record whose lines a setter writes; a row, column or cell
+/// outside the grid is refused rather than passed over.
+ZaCellStyle& lineRecord(ZaDbFormattedTableDataImpl* d, int row, int column) {
+  ZaCellStyle* f = d->getStyleData(row, column, -1);
+  if (!f) throw ZaError(eInvalidInput);
+  return *f;
+}
+
 template <typename T>
 void setLines(ZaDbFormattedTableDataImpl* d, int row, int column, std::int32_t types, std::int32_t bit,
               T ZaTableGridLine::*member, const T& value) {
+  ZaCellStyle& f = lineRecord(d, row, column);
   for (std::int32_t type = 1; type <= 32; type <<= 1) {
     if (!(types & type)) continue;
     ZaTableGridLine* line = d->getGridLine(row, column, type);
@@ -24,7 +33,7 @@ void setLines(ZaDbFormattedTableDataImpl* d, int row, int column, std::int32_t t
     line->*member = value;
     line->overrideFlags |= bit;
     line->isSet = true;
-    if (ZaCellStyle* f = d->getStyleData(row, column, -1)) f->hasFormatData = 1;
+    f.hasFormatData = 1;
     if (type == kInsideHorizontal || type == kInsideVertical) continue;
     int r = row, c = column;
     ZaTableGridLine* other = d->getAdjoiningLine(r, c, type);
@@ -85,12 +94,13 @@ void ZaDbFormattedTableData::setGridProperty(int row, int column, std::int32_t t
                                              const ZaGridProperty& property) {
   assertWriteEnabled();
   ZaDbFormattedTableDataImpl* d = formattedImpl();
+  ZaCellStyle& f = zadb_tgridset::lineRecord(d, row, column);
   for (std::int32_t type = 1; type <= 32; type <<= 1) {
     if (!(types & type)) continue;
     ZaTableGridLine* line = d->getGridLine(row, column, type);
     if (!line) continue;
     zadb_tgridset::copyProperty(*line, property);
-    if (ZaCellStyle* f = d->getStyleData(row, column, -1)) f->hasFormatData = 1;
+    f.hasFormatData = 1;
   }
 }
 

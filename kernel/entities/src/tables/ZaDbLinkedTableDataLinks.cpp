@@ -61,71 +61,15 @@ void unlink(ZaCellData& cell) {
 
 // --- Rows and columns --------------------------------------------------------------
 
-/// Moves the merged ranges after `delta` rows (or columns) were inserted,
-/// or deleted, at `at`; a range left without a row (column) goes.
-void shiftMerges(ZaDbLinkedTableDataImpl* d, bool rows, int at, int delta) {
-  ZaArray<ZaCellRange>& merges = d->mergedRanges;
-  for (unsigned i = merges.length(); i-- > 0;) {
-    int& first = rows ? merges[i].topRow : merges[i].leftColumn;
-    int& last = rows ? merges[i].bottomRow : merges[i].rightColumn;
-    if (first > at || (delta > 0 && first == at)) first += delta;
-    if (last >= at) last += delta;
-    if (last < first) merges.removeAt(i);
-  }
+/// A row (column) of empty cells at `at` through the grid's own insertion,
+/// with the formats of the one before it where the grid keeps formats.
+void insertRow(ZaDbLinkedTableData* data, int at) {
+  if (ZaDbFormattedTableData* f = ZaDbFormattedTableData::cast(data)) f->insertRowAndInherit(at, at - 1, 1);
+  else data->insertRow(at, 1);
 }
-
-ZaCellData cellLike(const ZaCellData* like) {
-  ZaCellData cell;
-  if (!like) return cell;
-  cell.tableFormat = like->tableFormat;
-  cell.cellStyleId = like->cellStyleId;
-  return cell;
-}
-
-/// A row of empty cells at `at`, with the formats, style and height of the
-/// row `from` (when there is one).
-void insertRow(ZaDbLinkedTableDataImpl* d, int at, int from) {
-  const int columns = d->rows() > 0 ? d->columns() : int(d->columnArray.length());
-  const ZaRowData* like = d->getRow(from);
-  ZaRowData row;
-  if (like) {
-    row.tableFormat = like->tableFormat;
-    row.cellStyleId = like->cellStyleId;
-    row.height = like->height;
-  }
-  for (int k = 0; k < columns; ++k) row.cells.append(cellLike(like ? &like->cells[unsigned(k)] : nullptr));
-  d->rowArray.insertAt(unsigned(at), row);
-  shiftMerges(d, true, at, 1);
-}
-
-/// A column of empty cells at `at`, like the column before it.
-void insertColumn(ZaDbLinkedTableDataImpl* d, int at) {
-  const int like = at > 0 ? at - 1 : 0;
-  ZaColumnData column;
-  if (const ZaColumnData* c = d->getColumnData(like)) {
-    column.tableFormat = c->tableFormat;
-    column.cellStyleId = c->cellStyleId;
-    column.width = c->width;
-  }
-  if (unsigned(at) <= d->columnArray.length()) d->columnArray.insertAt(unsigned(at), column);
-  for (ZaRowData& row : d->rowArray) {
-    const ZaCellData* neighbour = row.cells.isEmpty() ? nullptr : &row.cells[unsigned(std::min(like, int(row.cells.length()) - 1))];
-    const ZaCellData cell = cellLike(neighbour);
-    if (unsigned(at) <= row.cells.length()) row.cells.insertAt(unsigned(at), cell);
-  }
-  shiftMerges(d, false, at, 1);
-}
-
-void deleteRow(ZaDbLinkedTableDataImpl* d, int at) {
-  d->rowArray.removeAt(unsigned(at));
-  shiftMerges(d, true, at, -1);
-}
-
-void deleteColumn(ZaDbLinkedTableDataImpl* d, int at) {
-  if (unsigned(at) < d->columnArray.length()) d->columnArray.removeAt(unsigned(at));
-  for (ZaRowData& row : d->rowArray)
-    if (unsigned(at) < row.cells.length()) row.cells.removeAt(unsigned(at));
-  shiftMerges(d, false, at, -1);
+void insertColumn(ZaDbLinkedTableData* data, int at) {
+  if (ZaDbFormattedTableData* f = ZaDbFormattedTableData::cast(data)) f->insertColumnAndInherit(at, at - 1, 1);
+  else data->insertColumn(at, 1);
 }
 
 void clearLinkedCell(ZaDbLinkedTableDataImpl* d, int row, int column) {
@@ -145,29 +89,30 @@ void clearContents(ZaDbLinkedTableDataImpl* d, int row, int column) {
 namespace zadb_ltd_links {
 /// A range that has never been updated from its source: the new range is
 /// laid over the cells right of and below the anchor.
-void fitFirstTime(ZaDbLinkedTableDataImpl* d, int r, int c, const ZaCellRange& o, const ZaCellRange& n) {
+void fitFirstTime(ZaDbLinkedTableData* data, int r, int c, const ZaCellRange& o, const ZaCellRange& n) {
+  ZaDbLinkedTableDataImpl* d = data->tableDataImpl();
   if (o.bottomRow == r && o.rightColumn == c) {
     for (int k = c + 1; k <= n.rightColumn; ++k) {
-      if (k == d->columns()) insertColumn(d, k);
-      else if (!d->isContentEmpty(r, k)) insertColumn(d, k);
+      if (k == d->columns()) insertColumn(data, k);
+      else if (!d->isContentEmpty(r, k)) insertColumn(data, k);
     }
     for (int i = r + 1; i <= n.bottomRow; ++i) {
-      if (i == d->rows()) insertRow(d, i, i - 1);
-      else if (d->columns() <= n.rightColumn || !d->isRowEmpty(i, n.leftColumn, n.rightColumn)) insertRow(d, i, i - 1);
+      if (i == d->rows()) insertRow(data, i);
+      else if (d->columns() <= n.rightColumn || !d->isRowEmpty(i, n.leftColumn, n.rightColumn)) insertRow(data, i);
     }
     return;
   }
   const int lastColumn = std::max(n.rightColumn, o.rightColumn);
   for (int k = c; k <= lastColumn; ++k) {
-    if (k <= n.rightColumn && k == d->columns()) insertColumn(d, k);
-    else if (k > o.rightColumn) insertColumn(d, k);
+    if (k <= n.rightColumn && k == d->columns()) insertColumn(data, k);
+    else if (k > o.rightColumn) insertColumn(data, k);
     else if (k < d->columns()) clearContents(d, r, k);
   }
   for (int i = r + 1; i <= std::max(n.bottomRow, o.bottomRow); ++i) {
     if (i == d->rows() && i <= n.bottomRow) {
-      insertRow(d, i, i - 1);
+      insertRow(data, i);
     } else if (i > o.bottomRow) {
-      insertRow(d, i, i - 1);
+      insertRow(data, i);
     } else if (i < d->rows()) {
       for (int k = c; k <= lastColumn && k < d->columns(); ++k) clearContents(d, i, k);
     }
@@ -176,12 +121,13 @@ void fitFirstTime(ZaDbLinkedTableDataImpl* d, int r, int c, const ZaCellRange& o
 
 /// Shrinks a range that has an extent to the new range; answers whether it
 /// did, with the extent counted down by the rows and columns deleted.
-bool shrink(ZaDbLinkedTableDataImpl* d, int r, int c, int& rows, int& columns, const ZaCellRange& n) {
+bool shrink(ZaDbLinkedTableData* data, int r, int c, int& rows, int& columns, const ZaCellRange& n) {
+  ZaDbLinkedTableDataImpl* d = data->tableDataImpl();
   const int mB = r + rows - 1, mR = c + columns - 1;
   for (int k = mR; k > n.rightColumn; --k) {
     for (int i = r; i < r + rows; ++i) clearLinkedCell(d, i, k);
     if (k < d->columns() && d->isColumnEmpty(k, 0, -1)) {
-      deleteColumn(d, k);
+      data->deleteColumn(k, 1);
       --columns;
     }
   }
@@ -190,26 +136,28 @@ bool shrink(ZaDbLinkedTableDataImpl* d, int r, int c, int& rows, int& columns, c
     for (int k = c; k < c + columns; ++k) clearLinkedCell(d, i, k);
     deleting = deleting && i < d->rows() && d->isRowEmpty(i, 0, -1);
     if (!deleting) continue;
-    deleteRow(d, i);
+    data->deleteRow(i, 1);
     --rows;
   }
   return n.rightColumn < mR || n.bottomRow < mB;
 }
 
-void grow(ZaDbLinkedTableDataImpl* d, int r, int c, int rows, int columns, const ZaCellRange& n) {
+void grow(ZaDbLinkedTableData* data, int r, int c, int rows, int columns, const ZaCellRange& n) {
+  ZaDbLinkedTableDataImpl* d = data->tableDataImpl();
   for (int i = r + rows; i <= n.bottomRow; ++i) {
-    if (i == d->rows()) insertRow(d, i, i - 1);
-    else if (!d->isRowEmpty(i, n.leftColumn, std::min(n.rightColumn, d->columns() - 1))) insertRow(d, i, i - 1);
+    if (i == d->rows()) insertRow(data, i);
+    else if (!d->isRowEmpty(i, n.leftColumn, std::min(n.rightColumn, d->columns() - 1))) insertRow(data, i);
   }
   for (int k = c + columns; k <= n.rightColumn; ++k) {
-    if (k == d->columns()) insertColumn(d, k);
-    else if (!d->isColumnEmpty(k, n.topRow, n.bottomRow)) insertColumn(d, k);
+    if (k == d->columns()) insertColumn(data, k);
+    else if (!d->isColumnEmpty(k, n.topRow, n.bottomRow)) insertColumn(data, k);
   }
 }
 
 /// Fits the grid's rows and columns from the old linked range to the new
 /// one; the copy that follows fills the range.
-void setRangeDataLink(ZaDbLinkedTableDataImpl* d, const ZaCellRange& o, const ZaCellRange& n) {
+void setRangeDataLink(ZaDbLinkedTableData* data, const ZaCellRange& o, const ZaCellRange& n) {
+  ZaDbLinkedTableDataImpl* d = data->tableDataImpl();
   if (o == n || n.bottomRow < n.topRow || n.rightColumn < n.leftColumn) return;
   const std::uint64_t rowsNeeded = std::uint64_t(std::max(n.bottomRow + 1, d->rows()));
   const std::uint64_t columnsNeeded = std::uint64_t(std::max(n.rightColumn + 1, d->columns()));
@@ -219,84 +167,67 @@ void setRangeDataLink(ZaDbLinkedTableDataImpl* d, const ZaCellRange& o, const Za
   if (!anchor) return;
   int rows = 0, columns = 0;
   clampedExtent(d, r, c, *anchor, rows, columns);
-  if (rows <= 0 || columns <= 0) return fitFirstTime(d, r, c, o, n);
-  if (shrink(d, r, c, rows, columns, n)) {
+  if (rows <= 0 || columns <= 0) return fitFirstTime(data, r, c, o, n);
+  if (shrink(data, r, c, rows, columns, n)) {
     if (ZaCellData* a = d->getCell(r, c)) a->state = kLinkedState;
   }
-  if (r + rows - 1 < n.bottomRow || c + columns - 1 < n.rightColumn) grow(d, r, c, rows, columns, n);
+  if (r + rows - 1 < n.bottomRow || c + columns - 1 < n.rightColumn) grow(data, r, c, rows, columns, n);
 }
 }  // namespace zadb_ltd_links
 
 // --- Copying between the grid and the content -----------------------------------------
 
 namespace zadb_ltd_links {
-/// The contents of `from` as a copy holds them: a field's cached value
-/// stands in for the field, which belongs to its own grid.
-ZaArray<ZaCellContent> copiedContents(const ZaCellData& from) {
-  ZaArray<ZaCellContent> contents = from.contents;
-  for (ZaCellContent& c : contents) {
-    if (c.contentType != ZaCellContent::kField) continue;
-    c.contentType = ZaCellContent::kValue;
-    c.objectId = ZaDbObjectId();
-  }
-  return contents;
-}
+/// What a copy between the grid and a link's content leaves behind: the
+/// other side's cell styles, states, links and merges, and its fields,
+/// which belong to their own grid.
+constexpr std::uint32_t kLinkCopy = ZaDb::kTableCopySkipCellStyles | ZaDb::kTableCopySkipStates |
+                                    ZaDb::kTableCopySkipLinks | ZaDb::kTableCopySkipMerges |
+                                    ZaDb::kTableCopySkipAllFields | ZaDb::kTableCopySkipFieldsWithoutId;
 
-void copyCell(ZaCellData& to, const ZaCellData& from, bool formats) {
-  ZaArray<ZaCellContent> contents = copiedContents(from);
-  if (!formats) {
-    for (unsigned k = 0; k < contents.length() && k < to.contents.length(); ++k) {
-      contents[k].hasContentFormat = to.contents[k].hasContentFormat;
-      contents[k].contentFormat = to.contents[k].contentFormat;
+/// A field of the source goes over as its cached value, ahead of the
+/// grid's copy, which passes fields by; a content changed after the last
+/// update stays unless the copy forces contents.
+void fieldsAsValues(ZaDbLinkedTableDataImpl* t, int tr, int tc, const ZaDbLinkedTableDataImpl* s,
+                    const ZaCellRange& from, std::uint32_t option) {
+  for (int i = from.topRow; i <= from.bottomRow; ++i)
+    for (int j = from.leftColumn; j <= from.rightColumn; ++j) {
+      const ZaCellData* source = s->getCell(i, j);
+      ZaCellData* target = t->getCell(tr + i - from.topRow, tc + j - from.leftColumn);
+      if (!source || !target) continue;
+      if ((target->state & ZaDb::kCellStateContentModifiedAfterUpdate) && !(option & ZaDb::kTableCopyForceContents))
+        continue;
+      target->contents.setLogicalLength(source->contents.length());
+      for (unsigned k = 0; k < source->contents.length(); ++k) {
+        if (source->contents[k].contentType != ZaCellContent::kField) continue;
+        target->contents[k] = source->contents[k];
+        target->contents[k].contentType = ZaCellContent::kValue;
+        target->contents[k].objectId = ZaDbObjectId();
+      }
     }
-  } else {
-    to.tableFormat = from.tableFormat;
-  }
-  to.contents = contents;
 }
 
-struct CopyOptions {
-  bool formats = true;
-  bool rowHeights = false;
-  bool columnWidths = false;
-  bool overwriteChanged = false;
-};
-
-/// Copies `rows` by `columns` cells from (sr, sc) of `s` to (tr, tc) of `t`;
-/// a missing cell on either side is passed over.
-void copyRange(ZaDbLinkedTableDataImpl* t, int tr, int tc, const ZaDbLinkedTableDataImpl* s, int sr, int sc, int rows,
-               int columns, const CopyOptions& o) {
-  for (int i = 0; i < rows; ++i) {
-    for (int j = 0; j < columns; ++j) {
-      ZaCellData* to = t->getCell(tr + i, tc + j);
-      const ZaCellData* from = s->getCell(sr + i, sc + j);
-      if (!to || !from) continue;
-      if ((to->state & ZaDb::kCellStateContentModifiedAfterUpdate) && !o.overwriteChanged) continue;
-      copyCell(*to, *from, o.formats);
-    }
-    ZaRowData* toRow = t->getRow(tr + i);
-    const ZaRowData* fromRow = s->getRow(sr + i);
-    if (o.rowHeights && toRow && fromRow) toRow->height = fromRow->height;
-  }
-  for (int j = 0; j < columns && o.columnWidths; ++j) {
-    ZaColumnData* to = t->getColumnData(tc + j);
-    const ZaColumnData* from = s->getColumnData(sc + j);
-    if (to && from) to->width = from->width;
-  }
+/// `from` of `s` onto the range of its size at (tr, tc) of `t` through the
+/// grid's copy; cells missing on either side are passed over.
+void copyRange(ZaDbLinkedTableDataImpl* t, int tr, int tc, const ZaDbLinkedTableDataImpl* s, const ZaCellRange& from,
+               std::uint32_t option) {
+  const ZaCellRange to{tr, tc, tr + from.bottomRow - from.topRow, tc + from.rightColumn - from.leftColumn};
+  fieldsAsValues(t, tr, tc, s, from, option);
+  t->copyCells(*s, option | kLinkCopy, from, to);
 }
 
-CopyOptions fromSourceOptions(std::int32_t options) {
-  CopyOptions o;
-  o.formats = !(options & ZaDb::kUpdateOptionSkipFormat);
-  o.rowHeights = (options & ZaDb::kUpdateOptionUpdateRowHeight) != 0;
-  o.columnWidths = (options & ZaDb::kUpdateOptionUpdateColumnWidth) != 0;
-  o.overwriteChanged = (options & ZaDb::kUpdateOptionOverwriteModifiedContent) != 0;
+std::uint32_t fromSourceOptions(std::int32_t options) {
+  std::uint32_t o = 0;
+  if (options & ZaDb::kUpdateOptionSkipFormat) o |= ZaDb::kTableCopySkipFormats | ZaDb::kTableCopySkipContentFormats;
+  if (options & ZaDb::kUpdateOptionUpdateRowHeight) o |= ZaDb::kTableCopyRowHeights;
+  if (options & ZaDb::kUpdateOptionUpdateColumnWidth) o |= ZaDb::kTableCopyColumnWidths;
+  if (options & ZaDb::kUpdateOptionOverwriteModifiedContent) o |= ZaDb::kTableCopyForceContents;
   return o;
 }
 
 void copyIntoGrid(ZaDbLinkedTableDataImpl* d, int r, int c, const ZaDbLinkedTableDataImpl* s, std::int32_t options) {
   const int rows = s->rows(), columns = s->columns();
-  copyRange(d, r, c, s, 0, 0, rows, columns, fromSourceOptions(options));
+  if (rows > 0 && columns > 0) copyRange(d, r, c, s, rangeOver(0, 0, rows, columns), fromSourceOptions(options));
   if (ZaCellData* anchor = d->getCell(r, c)) {
     anchor->linkFlags = kAnchorFlags;
     anchor->linkedRowCount = rows;
@@ -313,9 +244,9 @@ void copyIntoContent(ZaDbLinkedTableDataImpl* s, const ZaCellData& anchor, int r
   int rows = 0, columns = 0;
   clampedExtent(s, r, c, anchor, rows, columns);
   if (rows <= 0 || columns <= 0 || t->rows() < rows || t->columns() < columns) return;
-  CopyOptions o;
-  o.rowHeights = o.columnWidths = o.overwriteChanged = true;
-  copyRange(t, 0, 0, s, r, c, rows, columns, o);
+  copyRange(t, 0, 0, s, rangeOver(r, c, rows, columns),
+            ZaDb::kTableCopyRowHeights | ZaDb::kTableCopyColumnWidths | ZaDb::kTableCopyForceContents |
+                ZaDb::kTableCopyForceFormats);
 }
 
 /// The copy of an update between the range anchored at or over (row,
@@ -358,7 +289,7 @@ void bindAndFill(ZaDbLinkedTableData* data, int row, int column, const ZaDbObjec
   if (!update) return;
   int rows = 0, columns = 0;
   refreshFromSource(linkId, 0, rows, columns, true);
-  setRangeDataLink(d, old, rangeOver(row, column, rows, columns));
+  setRangeDataLink(data, old, rangeOver(row, column, rows, columns));
   const std::int32_t options = openLink(linkId, ZaDb::kForRead)->updateOption();
   updateDataLink(data, row, column, ZaDb::kUpdateDirectionSourceToData, options);
 }
@@ -474,7 +405,7 @@ void ZaDbLinkedTableData::updateDataLink(int row, int column, ZaDb::UpdateDirect
   if (direction == ZaDb::kUpdateDirectionSourceToData) {
     int rows = 0, columns = 0;
     if (!refreshFromSource(linkId, options, rows, columns, false)) return;
-    setRangeDataLink(d, ZaCellRange{r, c, r, c}, rangeOver(r, c, rows, columns));
+    setRangeDataLink(this, ZaCellRange{r, c, r, c}, rangeOver(r, c, rows, columns));
   }
   zadb_ltd_links::updateDataLink(this, r, c, direction, options);
   if (direction == ZaDb::kUpdateDirectionDataToSource) updateTowardsSource(linkId, options);
@@ -504,7 +435,7 @@ void ZaDbLinkedTableData::updateDataLink(ZaDb::UpdateDirection direction, ZaDb::
       const ZaCellRange old = extent ? rangeOver(r, c, extentRows, extentColumns) : ZaCellRange{r, c, r, c};
       int rows = 0, columns = 0;
       if (!refreshFromSource(linkId, options, rows, columns, false)) return;
-      setRangeDataLink(d, old, rangeOver(r, c, rows, columns));
+      setRangeDataLink(this, old, rangeOver(r, c, rows, columns));
       zadb_ltd_links::updateDataLink(this, r, c, direction, options);
     } else if (direction == ZaDb::kUpdateDirectionDataToSource) {
       zadb_ltd_links::updateDataLink(this, r, c, direction, options);

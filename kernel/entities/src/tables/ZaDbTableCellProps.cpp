@@ -237,11 +237,15 @@ bool ZaDbTableImpl::tableStyleOverrides(ZaArray<std::uint32_t>& keys) const {
 }
 
 void ZaDbTableImpl::clearTableStyleOverrides(std::int32_t option) {
+  // A table that never had a content has no content overrides to clear.
+  const auto clear = [this](int row, int column) {
+    if (content) content->removeAllOverrides(row, column);
+  };
   if (option == ZaDb::kTableAndRowOverrides || option == ZaDb::kTableOverrides) {
     tableOverrideValues.clear();
     tableOverrideFlags = borderColorOverrideFlags = borderLineWeightOverrideFlags = borderVisibilityOverrideFlags = 0;
-    for (std::uint32_t r = 0; r < numRows; ++r) zadb_tcellfmt::removeAllOverrides(content.get(), int(r), -1);
-    zadb_tcellfmt::removeAllOverrides(content.get(), -1, -1);
+    for (std::uint32_t r = 0; r < numRows; ++r) clear(int(r), -1);
+    clear(-1, -1);
   } else if (option == ZaDb::kCellOverrides) {
     for (std::uint32_t r = 0; r < numRows; ++r) {
       for (std::uint32_t c = 0; c < numColumns; ++c) {
@@ -249,9 +253,9 @@ void ZaDbTableImpl::clearTableStyleOverrides(std::int32_t option) {
           cell->overrides.clear();
           cell->edgeOverrideFlags = cell->virtualEdgeFlags = cell->overrideMask = 0;
         }
-        zadb_tcellfmt::removeAllOverrides(content.get(), int(r), int(c));
+        clear(int(r), int(c));
       }
-      zadb_tcellfmt::removeAllOverrides(content.get(), int(r), -1);
+      clear(int(r), -1);
     }
   }
 }
@@ -634,13 +638,13 @@ ZaDb::Visibility ZaDbTable::gridVisibility(ZaDbTableStyle::GridLineType line, Za
 void ZaDbTable::setGridColor(const ZaCmColor& color, std::int32_t lines, std::int32_t rowTypes) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, false);
   for (int row : zadb_tcellprops::rowsOfKinds(c.get(), rowTypes))
-    zadb_tcellfmt::setGridColor(c.get(), row, -1, lines, color);
+    c->setGridColor(row, -1, lines, color);
 }
 
 void ZaDbTable::setGridVisibility(ZaDb::Visibility visibility, std::int32_t lines, std::int32_t rowTypes) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, false);
   for (int row : zadb_tcellprops::rowsOfKinds(c.get(), rowTypes))
-    zadb_tcellfmt::setGridVisibility(c.get(), row, -1, lines, visibility);
+    c->setGridVisibility(row, -1, lines, visibility);
 }
 
 bool ZaDbTable::tableStyleOverrides(ZaArray<std::uint32_t>& keys) {
@@ -685,7 +689,7 @@ bool ZaDbTable::cellStyleOverrides(std::uint32_t row, std::uint32_t column, ZaAr
 
 void ZaDbTable::clearCellOverrides(std::uint32_t row, std::uint32_t column) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::removeAllOverrides(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
+  c->removeAllOverrides(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column));
 }
 
 std::int32_t ZaDbTable::rowType(std::uint32_t row) const { return zadb_tcellprops::reading(this)->rowTypeContent(row); }
@@ -722,7 +726,7 @@ std::int32_t ZaDbTable::alignment(std::uint32_t row, std::uint32_t column) const
 }
 void ZaDbTable::setAlignment(std::uint32_t row, std::uint32_t column, std::int32_t alignment) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::setAlignment(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column),
+  c->setAlignment(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column),
                               alignment);
 }
 bool ZaDbTable::isBackgroundColorNone(std::uint32_t row, std::uint32_t column) const {
@@ -738,7 +742,7 @@ void ZaDbTable::setBackgroundColorNone(std::uint32_t row, std::uint32_t column, 
     color.setColorMethod(ZaCmEntityColor::kByColor);
     color.setColorIndex(index);
   }
-  zadb_tcellfmt::setBackgroundColor(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column),
+  c->setBackgroundColor(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column),
                                     color);
 }
 ZaCmColor ZaDbTable::backgroundColor(std::uint32_t row, std::uint32_t column) const {
@@ -747,7 +751,7 @@ ZaCmColor ZaDbTable::backgroundColor(std::uint32_t row, std::uint32_t column) co
 }
 void ZaDbTable::setBackgroundColor(std::uint32_t row, std::uint32_t column, const ZaCmColor& color) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, false);
-  zadb_tcellfmt::setBackgroundColor(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column),
+  c->setBackgroundColor(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column),
                                     color);
 }
 ZaCmColor ZaDbTable::contentColor(std::uint32_t row, std::uint32_t column) const {
@@ -756,7 +760,7 @@ ZaCmColor ZaDbTable::contentColor(std::uint32_t row, std::uint32_t column) const
 }
 void ZaDbTable::setContentColor(std::uint32_t row, std::uint32_t column, const ZaCmColor& color) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, false);
-  zadb_tcellfmt::setContentColor(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
+  c->setContentColor(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
                                  color);
 }
 
@@ -780,7 +784,7 @@ ZaDbObjectId ZaDbTable::textStyle(std::uint32_t row, std::uint32_t column) const
 }
 void ZaDbTable::setTextStyle(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& id) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::setTextStyle(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0, id);
+  c->setTextStyle(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0, id);
 }
 double ZaDbTable::textHeight(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
@@ -788,7 +792,7 @@ double ZaDbTable::textHeight(std::uint32_t row, std::uint32_t column) const {
 }
 void ZaDbTable::setTextHeight(std::uint32_t row, std::uint32_t column, double height) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::setTextHeight(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
+  c->setTextHeight(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
                                height);
 }
 ZaDb::RotationAngle ZaDbTable::textRotation(std::uint32_t row, std::uint32_t column) const {
@@ -798,7 +802,7 @@ ZaDb::RotationAngle ZaDbTable::textRotation(std::uint32_t row, std::uint32_t col
 }
 void ZaDbTable::setTextRotation(std::uint32_t row, std::uint32_t column, ZaDb::RotationAngle angle) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::setRotation(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
+  c->setRotation(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
                              zadb_tcellprops::angleOf(angle));
 }
 bool ZaDbTable::isAutoScale(std::uint32_t row, std::uint32_t column) const {
@@ -807,7 +811,7 @@ bool ZaDbTable::isAutoScale(std::uint32_t row, std::uint32_t column) const {
 }
 void ZaDbTable::setAutoScale(std::uint32_t row, std::uint32_t column, bool autoScale) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::setAutoScale(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
+  c->setAutoScale(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
                               autoScale);
 }
 ZaDbObjectId ZaDbTable::blockTableRecordId(std::uint32_t row, std::uint32_t column) const {
@@ -819,7 +823,7 @@ void ZaDbTable::setBlockTableRecordId(std::uint32_t row, std::uint32_t column, c
   const int r = zadb_tcellfmt::checkedIndex(row), col = zadb_tcellfmt::checkedIndex(column);
   if (c->numContents(r, col) == 0) c->createContent(r, col, -1);
   c->setBlockTableRecordId(r, col, 0, id);
-  zadb_tcellfmt::setAutoScale(c.get(), r, col, 0, autoFit);
+  c->setAutoScale(r, col, 0, autoFit);
 }
 double ZaDbTable::blockScale(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
@@ -827,7 +831,7 @@ double ZaDbTable::blockScale(std::uint32_t row, std::uint32_t column) const {
 }
 void ZaDbTable::setBlockScale(std::uint32_t row, std::uint32_t column, double scale) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::setScale(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0, scale);
+  c->setScale(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0, scale);
 }
 double ZaDbTable::blockRotation(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
@@ -835,7 +839,7 @@ double ZaDbTable::blockRotation(std::uint32_t row, std::uint32_t column) const {
 }
 void ZaDbTable::setBlockRotation(std::uint32_t row, std::uint32_t column, double radians) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcellprops::writing(this, true);
-  zadb_tcellfmt::setRotation(c.get(), zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
+  c->setRotation(zadb_tcellfmt::checkedIndex(row), zadb_tcellfmt::checkedIndex(column), 0,
                              radians);
 }
 void ZaDbTable::getBlockAttributeValue(std::uint32_t row, std::uint32_t column, const ZaDbObjectId& attDefId,

@@ -198,7 +198,7 @@ ZaDbObjectId ZaDbTable::blockTableRecordId(int row, int column, unsigned content
 void ZaDbTable::setBlockTableRecordId(int row, int column, unsigned content, const ZaDbObjectId& id, bool autoFit) {
   const ZaSmartPtr<ZaDbTableContent> c = zadb_tcontentcells::writing(this, true);
   c->setBlockTableRecordId(row, column, content, id);
-  zadb_tcellfmt::setAutoScale(c.get(), row, column, int(content), autoFit);
+  c->setAutoScale(row, column, int(content), autoFit);
 }
 ZaString ZaDbTable::getBlockAttributeValue(int row, int column, unsigned content, const ZaDbObjectId& attDefId) const {
   assertReadEnabled();
@@ -311,28 +311,28 @@ void ZaDbTable::getGridProperty(int row, int column, ZaDbTableStyle::GridLineTyp
 }
 
 void ZaDbTable::setContentColor(int row, int column, unsigned k, const ZaCmColor& color) {
-  zadb_tcellfmt::setContentColor(zadb_tcontentcells::writing(this, false).get(), row, column, int(k), color);
+  zadb_tcontentcells::writing(this, false)->setContentColor(row, column, int(k), color);
 }
 void ZaDbTable::setTextStyle(int row, int column, unsigned k, const ZaDbObjectId& id) {
-  zadb_tcellfmt::setTextStyle(zadb_tcontentcells::writing(this, true).get(), row, column, int(k), id);
+  zadb_tcontentcells::writing(this, true)->setTextStyle(row, column, int(k), id);
 }
 void ZaDbTable::setTextHeight(int row, int column, unsigned k, double height) {
-  zadb_tcellfmt::setTextHeight(zadb_tcontentcells::writing(this, true).get(), row, column, int(k), height);
+  zadb_tcontentcells::writing(this, true)->setTextHeight(row, column, int(k), height);
 }
 void ZaDbTable::setRotation(int row, int column, unsigned k, double angle) {
-  zadb_tcellfmt::setRotation(zadb_tcontentcells::writing(this, true).get(), row, column, int(k), angle);
+  zadb_tcontentcells::writing(this, true)->setRotation(row, column, int(k), angle);
 }
 void ZaDbTable::setAutoScale(int row, int column, unsigned k, bool autoScale) {
-  zadb_tcellfmt::setAutoScale(zadb_tcontentcells::writing(this, true).get(), row, column, int(k), autoScale);
+  zadb_tcontentcells::writing(this, true)->setAutoScale(row, column, int(k), autoScale);
 }
 void ZaDbTable::setScale(int row, int column, unsigned k, double scale) {
-  zadb_tcellfmt::setScale(zadb_tcontentcells::writing(this, true).get(), row, column, int(k), scale);
+  zadb_tcontentcells::writing(this, true)->setScale(row, column, int(k), scale);
 }
 void ZaDbTable::setMargin(int row, int column, std::int32_t margins, double value) {
-  zadb_tcellfmt::setMargin(zadb_tcontentcells::writing(this, true).get(), row, column, margins, value);
+  zadb_tcontentcells::writing(this, true)->setMargin(row, column, margins, value);
 }
 void ZaDbTable::setContentLayout(int row, int column, std::int32_t layout) {
-  zadb_tcellfmt::setContentLayout(zadb_tcontentcells::writing(this, true).get(), row, column, layout);
+  zadb_tcontentcells::writing(this, true)->setContentLayout(row, column, layout);
 }
 bool ZaDbTable::isMergeAllEnabled(int row, int column) const {
   assertReadEnabled();
@@ -343,40 +343,40 @@ void ZaDbTable::enableMergeAll(int row, int column, bool enable) {
   zadb_tcellfmt::setMergeAll(content().get(), row, column, enable);
 }
 void ZaDbTable::setOverride(int row, int column, int k, std::int32_t properties) {
-  zadb_tcellfmt::setOverride(zadb_tcontentcells::writing(this, true).get(), row, column, k, properties);
+  zadb_tcontentcells::writing(this, true)->setOverride(row, column, k, properties);
 }
 void ZaDbTable::setOverride(int row, int column, ZaDbTableStyle::GridLineType lines, std::int32_t properties) {
-  zadb_tcellfmt::setGridOverride(zadb_tcontentcells::writing(this, true).get(), row, column, lines, properties);
+  zadb_tcontentcells::writing(this, true)->setOverride(row, column, lines, properties);
 }
 void ZaDbTable::removeAllOverrides(int row, int column) {
-  zadb_tcellfmt::removeAllOverrides(zadb_tcontentcells::writing(this, true).get(), row, column);
+  zadb_tcontentcells::writing(this, true)->removeAllOverrides(row, column);
 }
 void ZaDbTable::setGridLineWeight(int row, int column, ZaDbTableStyle::GridLineType lines, ZaDb::LineWeight weight) {
-  zadb_tcellfmt::setGridLineWeight(zadb_tcontentcells::writing(this, false).get(), row, column, lines, weight);
+  zadb_tcontentcells::writing(this, false)->setGridLineWeight(row, column, lines, weight);
 }
 void ZaDbTable::setGridColor(int row, int column, ZaDbTableStyle::GridLineType lines, const ZaCmColor& color) {
-  zadb_tcellfmt::setGridColor(zadb_tcontentcells::writing(this, false).get(), row, column, lines, color);
+  zadb_tcontentcells::writing(this, false)->setGridColor(row, column, lines, color);
 }
 void ZaDbTable::setGridVisibility(int row, int column, ZaDbTableStyle::GridLineType lines,
                                   ZaDb::Visibility visibility) {
-  zadb_tcellfmt::setGridVisibility(zadb_tcontentcells::writing(this, false).get(), row, column, lines, visibility);
+  zadb_tcontentcells::writing(this, false)->setGridVisibility(row, column, lines, visibility);
 }
 void ZaDbTable::setGridLineStyle(int row, int column, ZaDbTableStyle::GridLineType lines, std::int32_t style) {
-  zadb_tcellfmt::setGridLineStyle(zadb_tcontentcells::writing(this, false).get(), row, column, lines, style);
+  zadb_tcontentcells::writing(this, false)->setGridLineStyle(row, column, lines, style);
 }
 void ZaDbTable::setGridLinetype(int row, int column, ZaDbTableStyle::GridLineType lines, const ZaDbObjectId& id) {
-  zadb_tcellfmt::setGridLinetype(zadb_tcontentcells::writing(this, false).get(), row, column, lines, id);
+  zadb_tcontentcells::writing(this, false)->setGridLinetype(row, column, lines, id);
 }
 void ZaDbTable::setGridDoubleLineSpacing(int row, int column, ZaDbTableStyle::GridLineType lines, double spacing) {
-  zadb_tcellfmt::setGridDoubleLineSpacing(zadb_tcontentcells::writing(this, false).get(), row, column, lines, spacing);
+  zadb_tcontentcells::writing(this, false)->setGridDoubleLineSpacing(row, column, lines, spacing);
 }
 void ZaDbTable::setGridProperty(int row, int column, ZaDbTableStyle::GridLineType lines,
                                 const ZaGridProperty& property) {
-  zadb_tcellfmt::setGridProperty(zadb_tcontentcells::writing(this, false).get(), row, column, lines, property);
+  zadb_tcontentcells::writing(this, false)->setGridProperty(row, column, lines, property);
 }
 void ZaDbTable::setGridProperty(const ZaCellRange& range, ZaDbTableStyle::GridLineType lines,
                                 const ZaGridProperty& property) {
-  zadb_tcellfmt::setGridProperty(zadb_tcontentcells::writing(this, false).get(), range, lines, property);
+  zadb_tcontentcells::writing(this, false)->setGridProperty(range, lines, property);
 }
 ZaString ZaDbTable::getColumnName(int column) const {
   assertReadEnabled();

@@ -330,9 +330,7 @@ class ZaDbTableStyle : public ZaDbObject {
   /// and takes it over. A null id does nothing; an object that is no
   /// template is ZaError_NotThatKindOfClass.
   void setTemplate(const ZaDbObjectId& templateId, int option);
-  /// The style's template; without one, the template a DXF save parked in
-  /// its extension dictionary (a file of the current version is read
-  /// without composing the style).
+  /// The style's template; null without one.
   ZaDbObjectId getTemplate() const;
   /// Erases the template; answers its id (null without one).
   ZaDbObjectId removeTemplate();
