@@ -4,7 +4,6 @@
 #include "database/database/ZaDbDatabaseConvert.h"
 
 #include <atomic>
-#include <set>
 #include <vector>
 
 #include "database/filing/ZaDbConversionMeter.h"
@@ -511,28 +510,6 @@ void convertDatabaseTo(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveTyp
   impl->stopConversionMeter();
 }
 
-namespace zadb_dbconvert {
-/// The objects a save listed for recomposition keep data of their own for
-/// the round trip (a table style's cell style map and the template parked
-/// in its extension dictionary); they take it back on every load, whatever
-/// the file's version. Entities are the loaders' to compose; an object
-/// composed already is passed by (composeForLoad marks it), and one whose
-/// data does not compose stays as the file gave it.
-void composeRecomposeList(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
-  const std::set<ZaDbObjectId> ids = ZaDbDatabaseImpl::getImpl(db)->recomposeSet();
-  for (const ZaDbObjectId& id : ids) {
-    ZaSmartPtr<ZaDbObject> object;
-    if (id.isNull() || id.isErased() || id.openObject(object, ZaDb::kForWrite) != eOk) continue;
-    if (dynamic_cast<const ZaDbEntity*>(object.get())) continue;
-    try {
-      object->composeForLoad(type, version, nullptr);
-    } catch (const ZaError&) {
-      // Kept as read.
-    }
-  }
-}
-}  // namespace zadb_dbconvert
-
 void zadbConvertAfterLoad(ZaDbDatabase* db, ZaDb::SaveType saveType) {
   if (!db) throw ZaError(eNoDatabase);
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
@@ -545,7 +522,6 @@ void zadbConvertAfterLoad(ZaDbDatabase* db, ZaDb::SaveType saveType) {
     impl->loadRecomposeSet(db);
     if (pe && version > ZaDb::kDHL_1015) pe->resolveHeaderForR18(db);
     convertDatabaseTo(db, ZaDb::kDHL_CURRENT, saveType, true);
-    zadb_dbconvert::composeRecomposeList(db, saveType, version);
     zadbComposeRecomposeSet(db);
     if (pe && saveType == ZaDb::kDwg && version < ZaDb::kDHL_1021) pe->resolveHeaderForR21(db);
   } catch (...) {

@@ -20,9 +20,21 @@ void eraseObject(const ZaDbObjectId& id) {
   if (object) object->erase(true);
 }
 
-/// Erases the style's template.
-void eraseTemplate(ZaDbTableStyleImpl* s) {
-  eraseObject(s->templateId);
+/// The template a DXF save parked in the style's extension dictionary; a
+/// load of a file of the current version composes no style, so it stays
+/// there. Null when there is none.
+ZaDbObjectId parkedTemplate(const ZaDbObject* style) {
+  const ZaDbObjectId dictId = style->extensionDictionary();
+  if (dictId.isNull() || !g_test) return ZaDbObjectId();
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictId.openObject(ZaDb::kForRead).get());
+  const ZaDbObjectId id = dict ? dict->getAt(ZaDbFileLiterals::TableStyleRecords::kTemplateKey) : ZaDbObjectId();
+  ZaSmartPtr<ZaDbObject> object = id.isNull() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForRead);
+  return object && g_test(object.get()) ? id : ZaDbObjectId();
+}
+
+/// Erases the style's template, its own or the parked one.
+void eraseTemplate(ZaDbTableStyle* style, ZaDbTableStyleImpl* s) {
+  eraseObject(s->templateId.isNull() ? parkedTemplate(style) : s->templateId);
   s->templateId = ZaDbObjectId();
 }
 }  // namespace zadb_tstemplate
@@ -34,13 +46,14 @@ void ZaDbTableStyle::setTemplateHooks(TemplateMerger merger, TemplateTest test) 
 
 ZaDbObjectId ZaDbTableStyle::getTemplate() const {
   assertReadEnabled();
-  return styleImpl()->templateId;
+  const ZaDbObjectId own = styleImpl()->templateId;
+  return own.isNull() ? zadb_tstemplate::parkedTemplate(this) : own;
 }
 
 ZaDbObjectId ZaDbTableStyle::removeTemplate() {
   assertWriteEnabled();
   const ZaDbObjectId old = getTemplate();
-  if (!old.isNull()) zadb_tstemplate::eraseTemplate(styleImpl());
+  if (!old.isNull()) zadb_tstemplate::eraseTemplate(this, styleImpl());
   return old;
 }
 
@@ -48,7 +61,7 @@ void ZaDbTableStyle::setTemplate(const ZaDbObjectId& templateId, int option) {
   if (templateId.isNull()) return;
   assertWriteEnabled();
   if (!zadb_tstemplate::g_merger) throw ZaError(eNotInitializedYet);
-  zadb_tstemplate::eraseTemplate(styleImpl());
+  zadb_tstemplate::eraseTemplate(this, styleImpl());
   ZaSmartPtr<ZaDbObject> tableTemplate = templateId.safeOpenObject(ZaDb::kForWrite);
   zadb_tstemplate::g_merger(this, tableTemplate.get(), option);
   tableTemplate->setOwnerId(objectId());

@@ -330,7 +330,9 @@ class ZaDbTableStyle : public ZaDbObject {
   /// and takes it over. A null id does nothing; an object that is no
   /// template is ZaError_NotThatKindOfClass.
   void setTemplate(const ZaDbObjectId& templateId, int option);
-  /// The style's template; null without one.
+  /// The style's template; without one, the template a DXF save parked in
+  /// its extension dictionary (a file of the current version is read
+  /// without composing the style).
   ZaDbObjectId getTemplate() const;
   /// Erases the template; answers its id (null without one).
   ZaDbObjectId removeTemplate();
