@@ -514,6 +514,22 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// From the table's plane (x along the columns, y 0 at the first row
   /// edge) to world.
   ZaGeMatrix3d tableTranform(const ZaDbTable* table, std::int32_t flow) const;
+  // Contents, picks and the sub-selection (ZaDbTableContentBounds.cpp,
+  // ZaDbTableHitTest.cpp, ZaDbTableSubSelection.cpp).
+  /// `point` moved by both offsets in the table's plane frame, turned by
+  /// the table's rotation about Z and moved to the table's position (and
+  /// the sub-table's offset); the rotation into `rotation` when given.
+  ZaGePoint3d contentAttachmentPoint(const ZaDbTable* table, const ZaGePoint3d& point, const ZaGeVector3d& offset1,
+                                     const ZaGeVector3d& offset2, std::int32_t subTable, double* rotation) const;
+  /// The four corners of content `content` of the cell from a fresh layout
+  /// (points left as they are for a content that is no text or block);
+  /// answers the cell's sub-table. A content index past the laid-out
+  /// contents is ZaError(eInvalidIndex).
+  std::int32_t getContentBounding(const ZaDbTable* table, std::uint32_t row, std::uint32_t column,
+                                  std::int32_t content, ZaGePoint3dArray& points);
+  /// Value contents without a format of their own take their content's
+  /// data format.
+  void correctDataFormat();
   /// The first close of a new table: row styles and the title merge.
   static void subCloseNewTable(ZaDbTable* table);
 
@@ -717,6 +733,12 @@ class ZaDbTable : public ZaDbBlockReference {
   virtual void getCellExtents(std::uint32_t row, std::uint32_t column, bool outer, ZaGePoint3dArray& points) const;
   /// Where the cell's alignment anchors its content, in world.
   virtual ZaGePoint3d attachmentPoint(std::uint32_t row, std::uint32_t column) const;
+  /// The corners of one content of the cell (top-left, top-right,
+  /// bottom-left, bottom-right) and its index; the cell's inner extents and
+  /// -1 for a cell of fewer than two contents or an index past them. A cell
+  /// outside the grid is ZaError(eInvalidInput).
+  int getContentBounding(std::uint32_t row, std::uint32_t column, std::int32_t content,
+                         ZaGePoint3dArray& points) const;
 
   // Data links (ZaDbTableDataLink.cpp): the content's, with the links'
   // target lists kept in step and the grid's sizes taken over.
