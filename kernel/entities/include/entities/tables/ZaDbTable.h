@@ -550,6 +550,9 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// The band sizes of the editing indicators, found when not yet known
   /// (ZaDbTableIndicators.cpp).
   void updateBaseIndicatorSize(const ZaDbTable* table);
+  /// The editing indicators drawn after the table block of a highlighted
+  /// table; false without a database.
+  bool drawHighlighting(const ZaDbTable* table, ZaGiWorldDraw* wd);
   /// Top row, bottom row, left column, right column; transient, never
   /// filed.
   std::int32_t subSelection[4] = {-1, -1, -1, -1};
