@@ -122,19 +122,19 @@ std::int32_t ZaDbTableImpl::getContentBounding(const ZaDbTable* table, std::uint
 }
 
 void ZaDbTableImpl::correctDataFormat() {
-  if (!content) return;
-  const int rows = content->numRows(), columns = content->numColumns();
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c)
-      for (unsigned k = 0, n = content->numContents(r, c); k < n; ++k) {
-        if (content->contentType(r, c, k) != zadb_tbounds::kValueContent) continue;
-        const ZaString format = content->dataFormat(r, c, k);
-        if (format.isEmpty()) continue;
-        ZaValue value = content->getValue(r, c, k, ZaValue::kFormatOptionNone);
-        if (!value.getFormat().isEmpty()) continue;
-        value.setFormat(format);
-        content->setValue(r, c, k, value);
+  // Runs while the table is composed after a load: the cells are written
+  // directly, so that a locked cell read from a file is repaired as well
+  // and nothing can fail.
+  ZaDbLinkedTableDataImpl* d = content ? content->contentImpl() : nullptr;
+  for (int r = 0; d && r < d->numRows(); ++r)
+    for (int c = 0; c < d->numColumns(); ++c) {
+      ZaCellData* cell = d->getCell(r, c);
+      if (!cell) continue;
+      for (ZaCellContent& k : cell->contents) {
+        if (k.contentType != zadb_tbounds::kValueContent || k.contentFormat.format.isEmpty()) continue;
+        if (k.value.getFormat().isEmpty()) k.value.setFormat(k.contentFormat.format);
       }
+    }
 }
 
 int ZaDbTable::getContentBounding(std::uint32_t row, std::uint32_t column, std::int32_t content,
