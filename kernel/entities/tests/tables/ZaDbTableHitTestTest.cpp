@@ -4,9 +4,12 @@
 // rows point past the grid.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "TablePickTestSupport.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/root/ZaHandleTree.h"
 
 namespace zatest_ZaDbTableHitTestTest {
 const ZaGeVector3d kDown(0, 0, -1);
@@ -187,5 +190,37 @@ TEST(ZaDbTableHitTest, OutOfRangeDataIsSafe) {
   // A degenerate direction gives no frame: a miss.
   p.impl->direction = ZaGeVector3d();
   EXPECT_EQ(pickAt(p.table.get(), ZaGePoint3d(3, -1.5, 0)).item, ZaDb::kTableHitNone);
+}
+// A real table read from a file: the centre of every cell picks that cell
+// (its merge's top-left one), a pick beside the last column picks nothing.
+TEST(ZaDbTableHitTest, PicksOnARealTable) {
+  namespace fs = std::filesystem;
+  const fs::path path =
+      fs::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "ezdxf" / "examples_dxf" / "acad_table_simple.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "drawing absent";
+  TablePickRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dwgFileBytes(path));
+  ZaSmartPtr<ZaDbTable> t;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db.get())->handleTree()); !it.done() && !t; it.step()) {
+    ZaSmartPtr<ZaDbObject> object = ZaDbObjectId(it.getCurrentObjectId()).openObject(ZaDb::kForRead);
+    t = ZaDbTable::cast(object.get());
+  }
+  ASSERT_TRUE(t);
+  ASSERT_EQ(t->numRows() * 10 + t->numColumns(), 33u);
+  for (std::uint32_t r = 0; r < 3; ++r)
+    for (std::uint32_t c = 0; c < 3; ++c) {
+      SCOPED_TRACE(r * 10 + c);
+      ZaGePoint3dArray q;
+      t->getCellExtents(r, c, true, q);
+      const Pick got = pickAt(t.get(), q[0] + (q[3] - q[0]) / 2);
+      EXPECT_EQ(got.item, ZaDb::kTableHitCell);
+      // The title row is one merge across the table.
+      EXPECT_EQ(got.row, std::int32_t(r));
+      EXPECT_EQ(got.column, r == 0 ? 0 : std::int32_t(c));
+    }
+  ZaGePoint3dArray q;
+  t->getCellExtents(1, 2, true, q);
+  EXPECT_EQ(pickAt(t.get(), q[1] + (q[1] - q[0])).item, ZaDb::kTableHitNone);
 }
 }  // namespace zatest_ZaDbTableHitTestTest

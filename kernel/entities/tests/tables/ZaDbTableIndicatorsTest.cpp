@@ -100,4 +100,45 @@ TEST(ZaDbTableIndicators, ColumnLettersPastZ) {
   for (const auto& [column, label] : cases) EXPECT_EQ(t[unsigned(column)], label);
   EXPECT_EQ(t[53], "1");
 }
+/// Cells `rows` x `columns` from (row, 0) linked to outside data.
+void link(PickTable& p, int row, int rows, int columns) {
+  for (int r = row; r < row + rows; ++r)
+    for (int c = 0; c < columns; ++c) p.cell(r, c)->state |= ZaDb::kCellStateLinked;
+  ZaCellData* anchor = p.cell(row, 0);
+  anchor->linkFlags = 1;
+  anchor->dataLinkId = p.db->tablestyle();
+  anchor->linkedRowCount = rows;
+  anchor->linkedColumnCount = columns;
+}
+
+std::vector<std::string> shells(const std::vector<std::string>& log) {
+  std::vector<std::string> out;
+  for (const std::string& l : log)
+    if (l.rfind("shell ", 0) == 0) out.push_back(l.substr(0, l.find(" l=")));
+  return out;
+}
+
+// A linked range gets a frame in the foreground colour and four green
+// corner marks; split over three sub-tables, one frame and four marks in
+// each.
+TEST(ZaDbTableIndicators, LinkedRangesGetFramesAndCornerMarks) {
+  // The foreground colour method logs as index 7.
+  const std::string frame = "shell vertices=8 faceList=10 {c=7";
+  const std::string corner = "shell vertices=6 faceList=7 {c=rgb(0,255,0)";
+  PickTable plain(3, 2);
+  link(plain, 1, 2, 2);
+  std::vector<std::string> one = shells(drawn(plain));
+  ASSERT_EQ(one.size(), 5u);
+  EXPECT_EQ(one[0].substr(0, frame.size()), frame);
+  for (unsigned i = 1; i < 5; ++i) EXPECT_EQ(one[i], corner);
+  PickTable broken(6, 2);
+  for (int r = 0; r < 6; ++r) broken.table->content()->setCellStyle(r, -1, ZaDbFileLiterals::kCellStyleData);
+  broken.impl->breakData.breakOption = 1;
+  broken.impl->breakData.breakHeights.setLogicalLength(1);
+  broken.impl->breakData.breakHeights[0].height = 2.5;
+  link(broken, 1, 4, 2);
+  const std::vector<std::string> three = shells(drawn(broken));
+  ASSERT_EQ(three.size(), 15u);
+  for (unsigned i = 0; i < 15; ++i) EXPECT_EQ(three[i].substr(0, 12), i % 5 == 0 ? frame.substr(0, 12) : corner.substr(0, 12));
+}
 }  // namespace zatest_ZaDbTableIndicatorsTest
