@@ -84,7 +84,7 @@ ZaGePoint3d ZaDbTableImpl::contentAttachmentPoint(const ZaDbTable* table, const 
   if (rotation) *rotation = angle;
   ZaGePoint3d origin = table->position();
   const ZaArray<ZaBreakRowRange>& ranges = breakData.rowRanges;
-  if (subTable != 0 && subTable > 0 && unsigned(subTable) < ranges.length()) origin += ranges[unsigned(subTable)].offset;
+  if (subTable > 0 && unsigned(subTable) < ranges.length()) origin += ranges[unsigned(subTable)].offset;
   ZaGePoint3d p = r;
   p.rotateBy(angle, ZaGeVector3d::kZAxis, ZaGePoint3d::kOrigin);
   return p + origin.asVector();

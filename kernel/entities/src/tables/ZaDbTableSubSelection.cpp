@@ -208,37 +208,42 @@ bool ZaDbTable::hasSubSelection() const {
   return tableImpl()->hasSubSelection();
 }
 
+namespace zadb_tsubsel {
+/// One step from (r, c) in `direction`, leaving merges by their far edge;
+/// eInvalidInput at the grid's edge.
+ZaResult step(const ZaDbTableImpl* t, std::int32_t direction, std::int32_t nRows, std::int32_t nColumns,
+              std::int32_t& r, std::int32_t& c) {
+  std::int32_t rowCopy = r, columnCopy = c;
+  switch (direction) {
+    case ZaDb::kTableSelectNextRow:
+      t->getMaxMerged(r, columnCopy);
+      return r < nRows - 1 ? (++r, eOk) : eInvalidInput;
+    case ZaDb::kTableSelectPreviousRow:
+      t->getMinMerged(r, columnCopy);
+      return r != 0 ? (--r, eOk) : eInvalidInput;
+    case ZaDb::kTableSelectPreviousColumn:
+      t->getMinMerged(r, c);
+      if (c != 0) return --c, eOk;
+      // Column 0 of the row before, not its last column.
+      if (r > 0) return --r, c = 0, eOk;
+      return eInvalidInput;
+    default:
+      t->getMaxMerged(rowCopy, c);
+      if (c < nColumns - 1) return ++c, eOk;
+      if (r < nRows - 1) return ++r, c = 0, eOk;
+      return eInvalidInput;
+  }
+}
+}  // namespace zadb_tsubsel
+
 ZaResult ZaDbTable::select_next_cell(std::int32_t direction, std::int32_t& row, std::int32_t& column,
                                      ZaArray<ZaDbFullSubentPath>* paths, bool) const {
   assertReadEnabled();
   if (row < 0 || column < 0) return eInvalidInput;
   const ZaDbTableImpl* t = tableImpl();
-  const std::int32_t nRows = std::int32_t(numRows()), nColumns = std::int32_t(numColumns());
-  std::int32_t r = row, c = column, copy = column;
-  ZaResult es = eOk;
-  switch (direction) {
-    case ZaDb::kTableSelectNextRow:
-      t->getMaxMerged(r, copy);
-      r < nRows - 1 ? void(++r) : void(es = eInvalidInput);
-      break;
-    case ZaDb::kTableSelectPreviousRow:
-      t->getMinMerged(r, copy);
-      r != 0 ? void(--r) : void(es = eInvalidInput);
-      break;
-    case ZaDb::kTableSelectPreviousColumn:
-      t->getMinMerged(r, c);
-      if (c != 0) --c;
-      else if (r > 0) --r, c = 0;
-      else es = eInvalidInput;
-      break;
-    default: {
-      std::int32_t rowCopy = r;
-      t->getMaxMerged(rowCopy, c);
-      if (c < nColumns - 1) ++c;
-      else if (r < nRows - 1) ++r, c = 0;
-      else es = eInvalidInput;
-    }
-  }
+  std::int32_t r = row, c = column;
+  const ZaResult es =
+      zadb_tsubsel::step(t, direction, std::int32_t(numRows()), std::int32_t(numColumns()), r, c);
   if (es == eOk) {
     t->getMinMerged(r, c);
     row = r;
