@@ -515,8 +515,9 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// From the table's plane (x along the columns, y 0 at the first row
   /// edge) to world.
   ZaGeMatrix3d tableTranform(const ZaDbTable* table, std::int32_t flow) const;
-  // Contents, picks and the sub-selection (ZaDbTableContentBounds.cpp,
-  // ZaDbTableHitTest.cpp, ZaDbTableSubSelection.cpp).
+  // Contents, picks, the sub-selection and the editing indicators
+  // (ZaDbTableContentBounds.cpp, ZaDbTableHitTest.cpp,
+  // ZaDbTableSubSelection.cpp, ZaDbTableIndicators.cpp).
   /// `point` moved by both offsets in the table's plane frame, turned by
   /// the table's rotation about Z and moved to the table's position (and
   /// the sub-table's offset); the rotation into `rotation` when given.
@@ -664,8 +665,10 @@ class ZaDbTable : public ZaDbBlockReference {
   virtual ZaResult recomputeTableBlock(bool forceUpdate = true);
   /// Does nothing: the content lays the table out.
   virtual ZaResult generateLayout();
-  // Picks and the sub-selection (ZaDbTableHitTest.cpp,
-  // ZaDbTableSubSelection.cpp); none of them opens the table for write.
+  // Picks, the sub-selection, the indicators' size and content bounds
+  // (ZaDbTableHitTest.cpp, ZaDbTableSubSelection.cpp,
+  // ZaDbTableIndicators.cpp, ZaDbTableContentBounds.cpp); none of them
+  // opens the table for write.
   /// True for a cell, reported as its merge's top-left cell.
   virtual bool hitTest(const ZaGePoint3d& point, const ZaGeVector3d& view, double xTol, double yTol,
                        std::int32_t& row, std::int32_t& column, std::int32_t* subTable = nullptr) const;
@@ -706,6 +709,12 @@ class ZaDbTable : public ZaDbBlockReference {
   /// The row band's width and the column band's height of the editing
   /// indicators.
   void getIndicatorSize(double& rowWidth, double& columnHeight) const;
+  /// The corners of one content of the cell (top-left, top-right,
+  /// bottom-left, bottom-right) and its index; the cell's inner extents and
+  /// -1 for a cell of fewer than two contents or an index past them. A cell
+  /// outside the grid is ZaError(eInvalidInput).
+  int getContentBounding(std::uint32_t row, std::uint32_t column, std::int32_t content,
+                         ZaGePoint3dArray& points) const;
   // The table-wide properties (ZaDbTableProperties.cpp), on the content.
   // A row kind is 1 data, 2 title or 4 header: the first row of that kind
   // by its row style; a kind without a row gives the default (alignment
@@ -803,12 +812,6 @@ class ZaDbTable : public ZaDbBlockReference {
   virtual void getCellExtents(std::uint32_t row, std::uint32_t column, bool outer, ZaGePoint3dArray& points) const;
   /// Where the cell's alignment anchors its content, in world.
   virtual ZaGePoint3d attachmentPoint(std::uint32_t row, std::uint32_t column) const;
-  /// The corners of one content of the cell (top-left, top-right,
-  /// bottom-left, bottom-right) and its index; the cell's inner extents and
-  /// -1 for a cell of fewer than two contents or an index past them. A cell
-  /// outside the grid is ZaError(eInvalidInput).
-  int getContentBounding(std::uint32_t row, std::uint32_t column, std::int32_t content,
-                         ZaGePoint3dArray& points) const;
 
   // Data links (ZaDbTableDataLink.cpp): the content's, with the links'
   // target lists kept in step and the grid's sizes taken over.
