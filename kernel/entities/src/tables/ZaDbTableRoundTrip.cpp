@@ -454,6 +454,7 @@ void ZaDbTableImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, 
     // A damaged round-trip record leaves the table as its file gave it.
     if (legacyFirst) contentStale = true;
   }
+  if (!contentStale) correctDataFormat();
 }
 
 void ZaDbTableImpl::composeRoundTrip(ZaDbTable* table, ZaDb::SaveType saveType, bool legacyFirst, bool recomposed) {

@@ -244,9 +244,12 @@ void drawHeldBlock(const ZaDbTable* table, ZaGiGeometry& geometry) {
 
 bool ZaDbTable::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
-  if (isDBRO()) return ZaDbBlockReference::subWorldDraw(wd);
-  zadb_tservices::drawHeldBlock(this, wd->geometry());
-  return true;
+  bool done = true;
+  if (isDBRO()) done = ZaDbBlockReference::subWorldDraw(wd);
+  else zadb_tservices::drawHeldBlock(this, wd->geometry());
+  // The editing indicators follow the block of a highlighted table.
+  if (tableImpl()->isHighlighted() && int(wd->regenType()) <= 4) tableImpl()->drawHighlighting(this, wd);
+  return done;
 }
 
 void ZaDbTable::subViewportDraw(ZaGiViewportDraw* vd) const {

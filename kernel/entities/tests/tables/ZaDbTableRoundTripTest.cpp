@@ -28,6 +28,7 @@
 #include "entities/tables/ZaDbTable.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "entities/tables/ZaDbTableGeometry.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/ZaTestTable.h"
 

@@ -13,6 +13,7 @@
 #include "entities/fields/ZaValue.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "entities/tables/ZaDbTableCellEnums.h"
+#include "entities/tables/ZaDbTableHitTest.h"
 #include "entities/tables/ZaTableVariant.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGePoint2d.h"
@@ -515,6 +516,50 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// From the table's plane (x along the columns, y 0 at the first row
   /// edge) to world.
   ZaGeMatrix3d tableTranform(const ZaDbTable* table, std::int32_t flow) const;
+  // Contents, picks, the sub-selection and the editing indicators
+  // (ZaDbTableContentBounds.cpp, ZaDbTableHitTest.cpp,
+  // ZaDbTableSubSelection.cpp, ZaDbTableIndicators.cpp).
+  /// `point` moved by both offsets in the table's plane frame, turned by
+  /// the table's rotation about Z and moved to the table's position (and
+  /// the sub-table's offset); the rotation into `rotation` when given.
+  ZaGePoint3d contentAttachmentPoint(const ZaDbTable* table, const ZaGePoint3d& point, const ZaGeVector3d& offset1,
+                                     const ZaGeVector3d& offset2, std::int32_t subTable, double* rotation) const;
+  /// The four corners of content `content` of the cell from a fresh layout
+  /// (points left as they are for a content that is no text or block);
+  /// answers the cell's sub-table. A content index past the laid-out
+  /// contents is ZaError(eInvalidIndex).
+  std::int32_t getContentBounding(const ZaDbTable* table, std::uint32_t row, std::uint32_t column,
+                                  std::int32_t content, ZaGePoint3dArray& points);
+  /// Value contents without a format of their own take their content's
+  /// data format.
+  void correctDataFormat();
+  /// The pick ray through `point` along `view` on the cells: true for a
+  /// cell; a row (column) alone inside the row (column) band. Stores the
+  /// pick in `lastHitPoint`, relative to the sub-table hit.
+  bool hitTest(const ZaDbTable* table, const ZaGePoint3d& point, const ZaGeVector3d& view, double xTol, double yTol,
+               std::int32_t& row, std::int32_t& column, std::int32_t& subTable);
+  /// Whether `lastHitPoint` lies on a border of the cell (its merge's).
+  bool isHitGridLine(const ZaDbTable* table, std::int32_t row, std::int32_t column, double xTol, double yTol,
+                     std::int32_t subTable) const;
+  /// The content of the cell under the pick ray, -1 for none.
+  std::int32_t findHitContent(const ZaDbTable* table, std::int32_t row, std::int32_t column, const ZaGePoint3d& point,
+                              const ZaGeVector3d& view);
+  /// A merged cell moved to its merge's top-left (bottom-right) cell.
+  void getMinMerged(std::int32_t& row, std::int32_t& column) const;
+  void getMaxMerged(std::int32_t& row, std::int32_t& column) const;
+  /// The rectangle stored sorted and grown once by the merges touching it.
+  void setSubSelection(std::int32_t row1, std::int32_t row2, std::int32_t column1, std::int32_t column2);
+  /// The band sizes of the editing indicators, found when not yet known
+  /// (ZaDbTableIndicators.cpp).
+  void updateBaseIndicatorSize(const ZaDbTable* table);
+  /// The editing indicators drawn after the table block of a highlighted
+  /// table; false without a database.
+  bool drawHighlighting(const ZaDbTable* table, ZaGiWorldDraw* wd);
+  /// Top row, bottom row, left column, right column; transient, never
+  /// filed.
+  std::int32_t subSelection[4] = {-1, -1, -1, -1};
+  std::int32_t subSelectionSubTable = 0;
+  ZaGePoint3d lastHitPoint;
   /// The first close of a new table: row styles and the title merge.
   static void subCloseNewTable(ZaDbTable* table);
 
@@ -716,6 +761,56 @@ class ZaDbTable : public ZaDbBlockReference {
   virtual ZaResult recomputeTableBlock(bool forceUpdate = true);
   /// Does nothing: the content lays the table out.
   virtual ZaResult generateLayout();
+  // Picks, the sub-selection, the indicators' size and content bounds
+  // (ZaDbTableHitTest.cpp, ZaDbTableSubSelection.cpp,
+  // ZaDbTableIndicators.cpp, ZaDbTableContentBounds.cpp); none of them
+  // opens the table for write.
+  /// True for a cell, reported as its merge's top-left cell.
+  virtual bool hitTest(const ZaGePoint3d& point, const ZaGeVector3d& view, double xTol, double yTol,
+                       std::int32_t& row, std::int32_t& column, std::int32_t* subTable = nullptr) const;
+  /// Also the bands, grid lines (with a tolerance) and the content picked
+  /// in a cell of several.
+  virtual bool hitTest(const ZaGePoint3d& point, const ZaGeVector3d& view, double xTol, double yTol,
+                       std::int32_t& row, std::int32_t& column, std::int32_t& content, ZaDb::TableHitItem& hitItem,
+                       std::int32_t* subTable = nullptr) const;
+  /// eSubSelectionSetEmpty on a miss, unless outside picks give cell (0, 0).
+  virtual ZaResult select(const ZaGePoint3d& point, const ZaGeVector3d& view, const ZaGeVector3d& unused, double xTol,
+                          double yTol, bool allowOutside, bool unusedFlag, std::int32_t& row, std::int32_t& column,
+                          ZaArray<ZaDbFullSubentPath>* paths = nullptr) const;
+  /// The cells between a first pick on a cell and a second anywhere;
+  /// eOutOfRange when the first misses.
+  virtual ZaResult selectSubRegion(const ZaGePoint3d& point1, const ZaGePoint3d& point2, const ZaGeVector3d& view,
+                                   const ZaGeVector3d& unused, double xTol, double yTol, ZaDb::SelectType type,
+                                   bool flag1, bool flag2, std::int32_t& rowMin, std::int32_t& rowMax,
+                                   std::int32_t& columnMin, std::int32_t& columnMax,
+                                   ZaArray<ZaDbFullSubentPath>* paths = nullptr) const;
+  /// Always 1.
+  virtual bool reselectSubRegion(ZaArray<ZaDbFullSubentPath>& paths) const;
+  /// eSubSelectionSetEmpty, all four -1, without a sub-selection.
+  virtual ZaResult getSubSelection(std::int32_t& rowMin, std::int32_t& rowMax, std::int32_t& columnMin,
+                                   std::int32_t& columnMax, std::int32_t* subTable = nullptr) const;
+  virtual ZaResult setSubSelection(const ZaCellRange& range, std::int32_t subTable = 0);
+  /// eInvalidInput for a negative index or one past the grid, leaving no
+  /// sub-selection.
+  virtual ZaResult setSubSelection(std::int32_t rowMin, std::int32_t rowMax, std::int32_t columnMin,
+                                   std::int32_t columnMax, std::int32_t subTable = 0);
+  virtual void clearSubSelection();
+  virtual bool hasSubSelection() const;
+  /// The cell one step away (ZaDb::TableSelectDirection); eInvalidInput at
+  /// the grid's edge, row and column unchanged.
+  virtual ZaResult select_next_cell(std::int32_t direction, std::int32_t& row, std::int32_t& column,
+                                    ZaArray<ZaDbFullSubentPath>* paths = nullptr, bool unused = false) const;
+  /// The default range without a sub-selection.
+  ZaCellRange getSubSelection(std::int32_t* subTable = nullptr) const;
+  /// The row band's width and the column band's height of the editing
+  /// indicators.
+  void getIndicatorSize(double& rowWidth, double& columnHeight) const;
+  /// The corners of one content of the cell (top-left, top-right,
+  /// bottom-left, bottom-right) and its index; the cell's inner extents and
+  /// -1 for a cell of fewer than two contents or an index past them. A cell
+  /// outside the grid is ZaError(eInvalidInput).
+  int getContentBounding(std::uint32_t row, std::uint32_t column, std::int32_t content,
+                         ZaGePoint3dArray& points) const;
   // The table-wide properties (ZaDbTableProperties.cpp), on the content.
   // A row kind is 1 data, 2 title or 4 header: the first row of that kind
   // by its row style; a kind without a row gives the default (alignment
