@@ -14,6 +14,7 @@
 #include "dwgio/testsupport/DwgTestSupport.h"
 #include "dwgio/testsupport/DxfTestSupport.h"
 #include "entities/oleframe/ZaDbOle2Frame.h"
+#include "geometry/basics/ZaGeScale3d.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "runtime/rx/RxDynamicLinker.h"
 
@@ -90,6 +91,21 @@ std::vector<std::string> fieldsOfAll(ZaDbDatabase* db) {
   return out;
 }
 
+/// The fields a DXF file carries: all but unknown0, which reads as 0.
+std::vector<std::string> dxfFieldsOf(std::vector<std::string> fields) {
+  for (std::string& f : fields) {
+    const std::size_t at = f.find(" u0=") + 4;
+    f.replace(at, f.find(' ', at) - at, "0");
+  }
+  return fields;
+}
+
+std::string narrowOf(const ZaString& s) {
+  std::string out;
+  for (const wchar_t* p = s.c_str(); *p; ++p) out += char(*p);
+  return out;
+}
+
 /// A stored item holding `n` bytes of compound document.
 ZaSmartPtr<ZaDbOle2Frame> frameWithDocument(std::uint32_t n) {
   ZaSmartPtr<ZaDbOle2Frame> f = ZaDbOle2Frame::createObject();
@@ -135,10 +151,7 @@ TEST(ZaDbOle2Frame, RoundTripsByVersion) {
   ASSERT_EQ(before.size(), 1u);
   ZaSmartPtr<ZaDbDatabase> fromDxf = ZaDbDatabase::createObject();
   readDrawing(fromDxf.get(), dxfBytes(d.db.get(), ZaDb::kDHL_1032));
-  // DXF has no group for unknown0.
-  std::string dxfBefore = before[0];
-  dxfBefore.replace(dxfBefore.find(" u0=7 "), 6, " u0=0 ");
-  EXPECT_EQ(fieldsOfAll(fromDxf.get()), std::vector<std::string>{dxfBefore});
+  EXPECT_EQ(fieldsOfAll(fromDxf.get()), dxfFieldsOf(before));
   for (ZaDb::DwgVersion v : {ZaDb::kDHL_1032, ZaDb::kDHL_1015}) {
     DwgDrawing back(dwgBytes(d.db.get(), v));
     EXPECT_EQ(fieldsOfAll(back.db.get()), before) << v;
@@ -195,5 +208,156 @@ TEST(ZaDbOle2Frame, R12SaveDropsFrames) {
   const std::string dxf = dxfBytes(d.db.get(), ZaDb::kDHL_1009);
   EXPECT_EQ(dxf.find("OLE2FRAME"), std::string::npos);
   EXPECT_EQ(framesOf(d.db.get()).size(), 1u);
+}
+
+// The three frames of realworld dynblock_r2018.dwg read as frames, never as
+// stand-ins, survive DXF 2018 and DWG 2018 round trips field for field and
+// hand their documents to the compound-document handler, whose analysis
+// names their kind.
+TEST(ZaDbOle2Frame, RealworldDrawingFrames) {
+  const std::string path =
+      std::string(ZA_CORPUS_DIR) + "/../realworld/librecad/librecad/src/lib/filters/tests/testdata/dynblock_r2018.dwg";
+  const std::string bytes = dwgFileBytes(path);
+  if (bytes.empty()) GTEST_SKIP() << "no " << path;
+  OleRuntime rt;
+  ASSERT_NE(zarxLoadModuleInternal(ZaDbFileLiterals::Ole::kSsItemHandlerModuleName,
+                                   zarxCreateModuleObject_For_ZaOleSsItemHandlerModuleImpl),
+            nullptr);
+  {
+    DwgDrawing d(bytes);
+    const std::vector<std::string> fields = fieldsOfAll(d.db.get());
+    ASSERT_EQ(fields.size(), 3u);
+    std::uint32_t highest = 0;
+    for (const auto& f : framesOf(d.db.get())) {
+      SCOPED_TRACE(fieldsOf(f.get()).substr(0, 120));
+      EXPECT_NE(dynamic_cast<const ZaOleSsItemHandlerImpl*>(f->itemHandler()), nullptr);
+      EXPECT_GT(f->getCompoundDocumentDataSize(), 0u);
+      EXPECT_EQ(f->getType(), ZaOleItemHandler::kEmbedded);
+      // The user type the analysis takes from the document's \1CompObj stream.
+      EXPECT_EQ(narrowOf(f->getUserType()), "Microsoft Office Excel");
+      EXPECT_FALSE(f->getUserType().isEmpty());
+      EXPECT_GT(f->wcsWidth(), 0.0);
+      highest = std::max(highest, ZaOleItemHandlerBase::cast(f->itemHandler())->itemId());
+    }
+    EXPECT_GE(zabbOLECounter(d.db.get()), highest);
+    ZaSmartPtr<ZaDbDatabase> fromDxf = ZaDbDatabase::createObject();
+    readDrawing(fromDxf.get(), dxfBytes(d.db.get(), ZaDb::kDHL_1032));
+    EXPECT_EQ(fieldsOfAll(fromDxf.get()), dxfFieldsOf(fields));
+    DwgDrawing back(dwgBytes(d.db.get(), ZaDb::kDHL_1032));
+    EXPECT_EQ(fieldsOfAll(back.db.get()), fields);
+  }
+  zarxDynamicLinker()->unloadModule(ZaDbFileLiterals::Ole::kSsItemHandlerModuleName);
+}
+
+/// The codes of the frame's "ACAD" extended data, values of keys as key:value.
+std::string xdataOf(const ZaDbOle2Frame* f) {
+  std::ostringstream out;
+  for (ZaSmartPtr<ZaResBuf> r = f->xData(ZaDbFileLiterals::OleFrame::kAppName); !r.isNull(); r = r->next()) {
+    out << r->restype();
+    if (r->restype() == 1070) out << "=" << r->getInt16();
+    if (r->restype() == 1040) out << "=" << r->getDouble();
+    out << " ";
+  }
+  return out.str();
+}
+
+// A new frame has no record: the defaults answer and a scale cannot be set;
+// setting the rotation writes the whole record in key order behind the
+// application item with the frame's size as base, so the scale is 100;
+// existing items stay behind the record and values already there are kept.
+TEST(ZaDbOle2Frame, ExtendedDataRecord) {
+  OleDrawing d;
+  ZaSmartPtr<ZaDbOle2Frame> f = frameWithDocument(4);
+  EXPECT_TRUE(f->lockAspect());
+  EXPECT_TRUE(f->autoOutputQuality());
+  EXPECT_EQ(f->rotation(), 0.0);
+  EXPECT_EQ(f->scaleWidth(), 0.0);
+  EXPECT_THROW(f->setScaleWidth(200), ZaError);
+  EXPECT_EQ(f->wcsWidth(), 6.0);
+  d.add(f.get());
+  // Earlier items of the application, and a partial record holding key 71.
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001), tail;
+  head->setString(ZaDbFileLiterals::OleFrame::kAppName);
+  tail = head->setNext(ZaResBuf::newRb(1000).get());
+  tail->setString(ZaDbFileLiterals::OleFrame::kXDataBegin);
+  tail = tail->setNext(ZaResBuf::newRb(1070).get());
+  tail->setInt16(71);
+  tail = tail->setNext(ZaResBuf::newRb(1070).get());
+  tail->setInt16(0);
+  tail = tail->setNext(ZaResBuf::newRb(1000).get());
+  tail->setString(ZaDbFileLiterals::OleFrame::kXDataEnd);
+  tail = tail->setNext(ZaResBuf::newRb(1070).get());
+  tail->setInt16(99);
+  f->setXData(head.get());
+  EXPECT_FALSE(f->lockAspect());
+  f->setRotation(0.5);
+  EXPECT_EQ(xdataOf(f.get()),
+            "1001 1000 1070=70 1070=1 1070=71 1070=0 1070=40 1040=0.5 1070=41 1040=6 1070=42 1040=3 1070=72 1070=0 "
+            "1070=3 1000 1070=90 1071 1070=43 1040=4.23333 1070=4 1000 1070=91 1071 1070=44 1040=4.23333 1000 1070=99 ");
+  EXPECT_EQ(f->rotation(), 0.5);
+  EXPECT_DOUBLE_EQ(f->scaleWidth(), 100.0);
+  // Lock aspect off: only the width changes, the upper-left corner stays.
+  f->setScaleWidth(200);
+  ZaRectangle3d r;
+  f->position(r);
+  EXPECT_EQ(r.upLeft, ZaGePoint3d(0, 4, 0));
+  EXPECT_EQ(r.lowRight, ZaGePoint3d(12, 1, 0));
+  f->setLockAspect(true);
+  f->setWcsWidth(24);
+  f->position(r);
+  EXPECT_EQ(r.lowRight, ZaGePoint3d(24, -2, 0));
+  f->reset(false);
+  EXPECT_EQ(f->scaleWidth(), 0.0);
+}
+
+// The frame keeps its edge directions: a move moves it, a scale scales it,
+// a rotation about its centre leaves it, and a non-uniform scale stretches
+// one edge (both with the aspect locked); the copy refuses that scale.
+TEST(ZaDbOle2Frame, Transforms) {
+  const ZaGePoint3d centre(3, 2.5, 0);
+  const ZaGeMatrix3d stretch = ZaGeMatrix3d::scaling(ZaGeScale3d(2.0, 1.0, 1.0));
+  struct Case {
+    const char* name;
+    ZaGeMatrix3d m;
+    bool lock;
+    ZaGePoint3d upLeft, lowRight;
+  };
+  const Case cases[] = {
+      {"move", ZaGeMatrix3d::translation(ZaGeVector3d(10, 5, 0)), true, {10, 9, 0}, {16, 6, 0}},
+      {"scale", ZaGeMatrix3d::scaling(2.0), true, {0, 8, 0}, {12, 2, 0}},
+      {"rotate", ZaGeMatrix3d::rotation(1.5707963267948966, ZaGeVector3d::kZAxis, centre), true, {0, 4, 0}, {6, 1, 0}},
+      {"stretch", stretch, false, {0, 4, 0}, {12, 1, 0}},
+      {"stretch locked", stretch, true, {0, 5.5, 0}, {12, -0.5, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OleRuntime rt;
+    ZaSmartPtr<ZaDbOle2Frame> f = frameWithDocument(4);
+    f->setLockAspect(c.lock);
+    ASSERT_EQ(f->transformBy(c.m), eOk);
+    ZaRectangle3d r;
+    f->position(r);
+    EXPECT_TRUE(r.upLeft.isEqualTo(c.upLeft)) << r.upLeft.x << "," << r.upLeft.y;
+    EXPECT_TRUE(r.lowRight.isEqualTo(c.lowRight)) << r.lowRight.x << "," << r.lowRight.y;
+  }
+  OleRuntime rt;
+  ZaSmartPtr<ZaDbOle2Frame> f = frameWithDocument(4);
+  ZaSmartPtr<ZaDbEntity> copy;
+  EXPECT_EQ(f->getTransformedCopy(stretch, copy), eCannotScaleNonUniformly);
+}
+
+// Reading raises the counter to the largest item number met and never
+// lowers it; a frame added afterwards takes the next number.
+TEST(ZaDbOle2Frame, ItemCounter) {
+  OleDrawing d;
+  for (std::uint32_t id : {3u, 9u, 5u}) zabbUpdateOLECounter(d.db.get(), id);
+  EXPECT_EQ(zabbOLECounter(d.db.get()), 9u);
+  ZaSmartPtr<ZaDbOle2Frame> f = frameWithDocument(4);
+  d.add(f.get());
+  f.release();
+  const auto frames = framesOf(d.db.get());
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(ZaOleItemHandlerBase::cast(frames[0]->itemHandler())->itemId(), 10u);
+  EXPECT_EQ(zabbOLECounter(d.db.get()), 10u);
 }
 }  // namespace zatest_ZaDbOle2FrameTest
