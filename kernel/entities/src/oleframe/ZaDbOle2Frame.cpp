@@ -131,7 +131,7 @@ void ZaDbOle2FrameImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType save
 }
 
 std::int32_t ZaDbOle2FrameImpl::modelFlag(const ZaDbObject* frame) {
-  ZaDbDatabase* db = frame->database();
+  ZaDbDatabase* db = frame ? frame->database() : nullptr;
   return db && frame->ownerId() == db->getModelSpaceId() ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 // binary record in 310 chunks, and the streams that carry the binary record
 // through the filers.
 #include <algorithm>
+#include <functional>
 
 #include "database/database/ZaDbDatabase.h"
 #include "database/filing/ZaDbDwgFiler.h"
@@ -126,9 +127,9 @@ void updateItemCounter(ZaDbDatabase* db, const ZaOleItemHandler* handler) {
 
 using namespace zadb_oleframe_filing;
 
-bool ZaDbOle2Frame::loadRecord(ZaStreamBuf* stream, ZaDbFiler* filer) {
+bool ZaDbOle2Frame::loadRecord(const std::function<void()>& read, ZaDbFiler* filer) {
   try {
-    frameImpl()->load(stream);
+    read();
     return true;
   } catch (const ZaError& error) {
     if (filer->getAuditInfo()) throw;
@@ -138,20 +139,22 @@ bool ZaDbOle2Frame::loadRecord(ZaStreamBuf* stream, ZaDbFiler* filer) {
   }
 }
 
+void ZaDbOle2FrameImpl::dwgInFrame(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
+  const bool later = filer->dwgVersion() >= kLaterVersion;
+  m_frameVersion = filer->rdInt32();
+  m_unknown0 = later ? filer->rdInt32() : 0;
+  DwgOleInStream stream(id, filer);
+  load(&stream);
+}
+
 ZaResult ZaDbOle2Frame::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   const ZaResult result = ZaDbOleFrame::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbOle2FrameImpl* r = frameImpl();
-  const bool later = filer->dwgVersion() >= kLaterVersion;
-  r->m_frameVersion = filer->rdInt32();
-  r->m_unknown0 = later ? filer->rdInt32() : 0;
-  {
-    DwgOleInStream stream(objectId(), filer);
-    if (!loadRecord(&stream, filer)) return eExtendedError;
-  }
+  if (!loadRecord([&] { r->dwgInFrame(filer, objectId()); }, filer)) return eExtendedError;
   r->m_outputQuality = 1;
-  if (later) {
+  if (filer->dwgVersion() >= kLaterVersion) {
     r->m_outputQuality = filer->rdUInt8();
     r->handler()->setOutputQuality(PlotQuality(r->m_outputQuality));
   }
@@ -205,46 +208,50 @@ ZaResult ZaDbOle2Frame::dxfOutFields(ZaDbDxfFiler* filer) const {
   return eOk;
 }
 
+void ZaDbOle2FrameImpl::dxfInFrame(ZaDbDxfFiler* filer, const ZaDbObjectId& id) {
+  const bool bag = filer->filerType() == ZaDb::kBagFiler;
+  m_outputQuality = 1;
+  while (!filer->atEOF() && !filer->atEndOfObject()) {
+    switch (filer->nextItem()) {
+      case 3: m_userType = filer->rdString(); break;
+      case 10:
+        if (bag) {
+          ZaGePoint3d p;
+          filer->rdPoint3d(p);
+          for (ZaGePoint3d& c : m_corners) c = p;
+        }
+        break;
+      case 11:
+        if (bag) {
+          filer->rdPoint3d(m_corners[2]);
+          m_corners[1].x = m_corners[2].x;
+          m_corners[3].y = m_corners[2].y;
+        }
+        break;
+      case 70: m_frameVersion = filer->rdInt16(); break;
+      case 71: m_type = std::uint8_t(filer->rdInt16()); break;
+      case 72: filer->rdInt16(); break;
+      case 73:
+        m_outputQuality = std::uint8_t(filer->rdInt16());
+        handler()->setOutputQuality(ZaOleItemHandler::PlotQuality(m_outputQuality));
+        break;
+      case 90: {
+        DxfOleInStream stream(id, filer, std::uint32_t(filer->rdInt32()));
+        load(&stream);
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
 ZaResult ZaDbOle2Frame::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   const ZaResult result = ZaDbOleFrame::dxfInFields(filer);
   if (result != eOk) return result;
   if (!filer->atSubclassData(ZaDbFileLiterals::OleFrame::kOle2FrameClassName)) return eOk;
   ZaDbOle2FrameImpl* r = frameImpl();
-  const bool bag = filer->filerType() == ZaDb::kBagFiler;
-  r->m_outputQuality = 1;
-  while (!filer->atEOF() && !filer->atEndOfObject()) {
-    switch (filer->nextItem()) {
-      case 3: r->m_userType = filer->rdString(); break;
-      case 10:
-        if (bag) {
-          ZaGePoint3d p;
-          filer->rdPoint3d(p);
-          for (ZaGePoint3d& c : r->m_corners) c = p;
-        }
-        break;
-      case 11:
-        if (bag) {
-          filer->rdPoint3d(r->m_corners[2]);
-          r->m_corners[1].x = r->m_corners[2].x;
-          r->m_corners[3].y = r->m_corners[2].y;
-        }
-        break;
-      case 70: r->m_frameVersion = filer->rdInt16(); break;
-      case 71: r->m_type = std::uint8_t(filer->rdInt16()); break;
-      case 72: filer->rdInt16(); break;
-      case 73:
-        r->m_outputQuality = std::uint8_t(filer->rdInt16());
-        r->handler()->setOutputQuality(PlotQuality(r->m_outputQuality));
-        break;
-      case 90: {
-        DxfOleInStream stream(objectId(), filer, std::uint32_t(filer->rdInt32()));
-        if (!loadRecord(&stream, filer)) return eExtendedError;
-        break;
-      }
-      default: break;
-    }
-  }
+  if (!loadRecord([&] { r->dxfInFrame(filer, objectId()); }, filer)) return eExtendedError;
   if (filer->filerType() == ZaDb::kFileFiler) updateItemCounter(filer->database(), r->m_handler.get());
   return eOk;
 }

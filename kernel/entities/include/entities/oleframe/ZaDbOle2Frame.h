@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "database/entity/ZaDbEntity.h"
 #include "database/object/ZaResBuf.h"
@@ -28,9 +29,13 @@ class ZaDbOle2FrameImpl : public ZaDbOleFrameImpl {
   void save(ZaStreamBuf* stream, const ZaDbObject* frame) const;
   /// Throws the stream's errors; non-finite and denormal corners read as 0.
   void load(ZaStreamBuf* stream);
+  /// The DWG fields up to the binary record, and the DXF groups after the
+  /// subclass marker; both throw the filer's and the record's errors.
+  void dwgInFrame(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
+  void dxfInFrame(ZaDbDxfFiler* filer, const ZaDbObjectId& id);
   /// The record of `save` as bytes.
   ZaBinaryData savedRecord(const ZaDbObject* frame) const;
-  /// 1 when the frame is owned by its drawing's model space.
+  /// 1 when the frame (null: none) is owned by its drawing's model space.
   static std::int32_t modelFlag(const ZaDbObject* frame);
   ZaOleItemHandler* handler();
 
@@ -134,8 +139,8 @@ class ZaDbOle2Frame : public ZaDbOleFrame {
   void subClose() override;
 
  private:
-  /// Reads the frame binary record; false after a warned error.
-  bool loadRecord(ZaStreamBuf* stream, ZaDbFiler* filer);
+  /// Runs a read of the frame's record; false after a warned error.
+  bool loadRecord(const std::function<void()>& read, ZaDbFiler* filer);
 };
 
 /// The display settings of the frame's extended-data record, in key order
