@@ -274,7 +274,8 @@ namespace zadb_oleframe {
 bool contentShown(const ZaDbEntity* frame, ZaGiViewportDraw* vd, const ZaDbDatabase* db) {
   if (vd->isDragging()) return false;
   ZaSmartPtr<ZaDbHostAppServices> host = hostOf(db);
-  switch (host ? host->getOLEHIDE() : 0) {
+  if (!host) return true;
+  switch (host->getOLEHIDE()) {
     case 1: return frame->ownerId() == db->getPaperSpaceId();
     case 2: return frame->ownerId() == db->getModelSpaceId();
     case 3: return false;
@@ -284,19 +285,21 @@ bool contentShown(const ZaDbEntity* frame, ZaGiViewportDraw* vd, const ZaDbDatab
 
 bool outlineShown(ZaGiViewportDraw* vd, const ZaDbDatabase* db) {
   int value = 2;
-  if (ZaSmartPtr<ZaDbDictionaryVar> var = zaDbGetDictionaryVar(db, ZaDbFileLiterals::OleFrame::kFrameVariable)) {
+  ZaSmartPtr<ZaDbDictionaryVar> var =
+      db ? zaDbGetDictionaryVar(db, ZaDbFileLiterals::OleFrame::kFrameVariable) : ZaSmartPtr<ZaDbDictionaryVar>();
+  if (var) {
     int read = 0;
     if (var->valueAs(read)) value = read;
   }
   if (value == 0 || value == 1) return value == 1;
-  return !vd->context()->isPlotGeneration();
+  return !(vd->context() && vd->context()->isPlotGeneration());
 }
 }  // namespace zadb_oleframe
 
 void ZaDbOle2Frame::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
   const ZaGePoint3d* c = frameImpl()->m_corners;
-  const ZaDbDatabase* db = ZaDbDatabase::cast(vd->context()->database()).get();
+  const ZaDbDatabase* db = vd->context() ? ZaDbDatabase::cast(vd->context()->database()).get() : nullptr;
   if (contentShown(this, vd, db))
     vd->geometry().ownerDrawDc(c[kLowLeft], c[kLowRight] - c[kLowLeft], c[kUpLeft] - c[kLowLeft],
                                frameImpl()->handler(), true, false);

@@ -8,6 +8,10 @@
 #include "DxfEntityTestSupport.h"
 #include "StyleRecordsTestSupport.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/sysvars/ZaDbDictionaryVar.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "database/ole/ZaOleSsItemHandler.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
@@ -28,6 +32,7 @@ struct OleRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbFrame> frame;
   ScopedRxClass<ZaDbOleFrame> oleFrame;
   ScopedRxClass<ZaDbOle2Frame> ole2Frame;
+  ScopedRxClass<ZaDbDictionaryVar> dictionaryVar;
 };
 
 struct OleDrawing {
@@ -359,5 +364,79 @@ TEST(ZaDbOle2Frame, ItemCounter) {
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(ZaOleItemHandlerBase::cast(frames[0]->itemHandler())->itemId(), 10u);
   EXPECT_EQ(zabbOLECounter(d.db.get()), 10u);
+}
+
+/// Sets the drawing variable that shows frame outlines.
+void setFrameVariable(ZaDbDatabase* db, const wchar_t* value) {
+  ZaSmartPtr<ZaDbDictionary> named =
+      ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbDictionary> vars;
+  if (named->has(ZaDbFileLiterals::kVariableDictionary))
+    vars = ZaDbDictionary::cast(named->getAt(ZaDbFileLiterals::kVariableDictionary, ZaDb::kForWrite).get());
+  if (!vars) {
+    vars = ZaDbDictionary::createObject();
+    db->addZaDbObject(vars.get(), named->objectId());
+    named->setAt(ZaDbFileLiterals::kVariableDictionary, vars.get());
+  }
+  if (vars->has(ZaDbFileLiterals::OleFrame::kFrameVariable)) {
+    ZaDbDictionaryVar::cast(vars->getAt(ZaDbFileLiterals::OleFrame::kFrameVariable, ZaDb::kForWrite).get())
+        ->setValue(value);
+    return;
+  }
+  ZaSmartPtr<ZaDbDictionaryVar> var = ZaDbDictionaryVar::createObject();
+  db->addZaDbObject(var.get(), vars->objectId());
+  vars->setAt(ZaDbFileLiterals::OleFrame::kFrameVariable, var.get());
+  var->setValue(value);
+}
+
+/// The frame drawn on screen or for plotting: its lines without traits but
+/// the transparency.
+std::vector<std::string> drawn(ZaDbDatabase* db, const ZaDbOle2Frame* f, bool plot) {
+  ZaStaticRxObject<ZaGiContextForDbDatabase> context;
+  context.setDatabase(db, false);
+  context.setPlotGeneration(plot);
+  GiDrawRecorder rec;
+  rec.giContext = &context;
+  rec.drawTop(f);
+  std::vector<std::string> out;
+  for (const std::string& line : rec.log) {
+    const std::size_t tr = line.find(" tr=");
+    out.push_back(line.substr(0, line.find(" {")) + (tr == std::string::npos ? "" : line.substr(tr, line.find_first_of(" }", tr + 1) - tr)));
+  }
+  context.setDatabase(nullptr, false);
+  return out;
+}
+
+// The extents are the box of the corners; the outline's four sides show on
+// screen and, through the drawing variable, when plotting, else they are
+// drawn fully transparent for selection only.
+TEST(ZaDbOle2Frame, DrawsItsOutlineByTheFrameVariable) {
+  OleDrawing d;
+  ZaSmartPtr<ZaDbOle2Frame> f = frameWithDocument(4);
+  const ZaDbObjectId id = d.add(f.get());
+  f.release();
+  ZaSmartPtr<ZaDbOle2Frame> frame = ZaDbOle2Frame::cast(id.safeOpenObject(ZaDb::kForRead).get());
+  // Transparency 0 is the frame's own (by layer), 0x2000000 alpha 0.
+  const auto outline = [](const char* tr) {
+    const std::string t = tr;
+    return std::vector<std::string>{"draw AcDbOle2Frame", "  setExtents (0,1,0) (6,4,0)",
+                                    "  polyline (0,1,0) (0,4,0) tr=" + t, "  polyline (0,4,0) (6,4,0) tr=" + t,
+                                    "  polyline (6,4,0) (6,1,0) tr=" + t, "  polyline (6,1,0) (0,1,0) tr=" + t};
+  };
+  struct Case {
+    const wchar_t* variable;
+    bool plot;
+    const char* tr;
+  };
+  for (const Case& c : {Case{nullptr, false, "0"}, Case{nullptr, true, "33554432"}, Case{L"1", true, "0"},
+                        Case{L"0", false, "33554432"}, Case{L"2", true, "33554432"}}) {
+    SCOPED_TRACE(std::string(c.variable ? "set " : "unset ") + (c.plot ? "plot" : "screen"));
+    if (c.variable) {
+      frame.release();
+      setFrameVariable(d.db.get(), c.variable);
+      frame = ZaDbOle2Frame::cast(id.safeOpenObject(ZaDb::kForRead).get());
+    }
+    EXPECT_EQ(drawn(d.db.get(), frame.get(), c.plot), outline(c.tr));
+  }
 }
 }  // namespace zatest_ZaDbOle2FrameTest
