@@ -115,7 +115,11 @@ std::uint32_t zabbOLECounter(const ZaDbDatabase* db) {
   return 0;
 }
 
-ZaDbOle2FrameImpl::ZaDbOle2FrameImpl() { m_handler = ZaOleItemHandler::createObject(); }
+// The frame's undo is recorded whole, never as differences.
+ZaDbOle2FrameImpl::ZaDbOle2FrameImpl() {
+  m_handler = ZaOleItemHandler::createObject();
+  setFlag(kDiffUndoEnabled, false);
+}
 
 ZaOleItemHandler* ZaDbOle2FrameImpl::handler() {
   if (m_handler.isNull()) m_handler = ZaOleItemHandler::createObject();
@@ -176,7 +180,7 @@ ZaBinaryData ZaDbOle2FrameImpl::savedRecord(const ZaDbObject* frame) const {
   return bytes;
 }
 
-ZaDbOle2Frame::ZaDbOle2Frame() : ZaDbOleFrame(new ZaDbOle2FrameImpl) { disableUndoRecording(false); }
+ZaDbOle2Frame::ZaDbOle2Frame() : ZaDbOleFrame(new ZaDbOle2FrameImpl) {}
 
 std::int32_t ZaDbOle2Frame::getType() const {
   assertReadEnabled();
