@@ -81,7 +81,9 @@ void DxfOleInStream::getBytes(void* buffer, std::uint32_t n) {
     if (m_position >= m_chunk.size()) {
       // The filer throws at the end of its input; an object's end owes bytes.
       if (m_filer->atEOF() || m_filer->atEndOfObject()) throw ZaError(eEndOfFile);
+      // Items other than chunks are passed over and deliver nothing.
       if (m_filer->nextItem() == 310) m_filer->rdBinaryChunk(m_chunk);
+      else m_chunk.resize(0);
       m_position = 0;
       continue;
     }

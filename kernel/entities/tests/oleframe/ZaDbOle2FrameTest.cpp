@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "DxfEntityTestSupport.h"
+#include "EntCurveTestSupport.h"
 #include "StyleRecordsTestSupport.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
@@ -437,6 +438,62 @@ TEST(ZaDbOle2Frame, DrawsItsOutlineByTheFrameVariable) {
       frame = ZaDbOle2Frame::cast(id.safeOpenObject(ZaDb::kForRead).get());
     }
     EXPECT_EQ(drawn(d.db.get(), frame.get(), c.plot), outline(c.tr));
+  }
+}
+
+// Through result buffers no binary record goes out, and 10 = (0,0,0) with
+// 11 = (4,-3,0) set the four corners, which other filers never do.
+TEST(ZaDbOle2Frame, ResultBufferCorners) {
+  OleRuntime rt;
+  ZaSmartPtr<ZaDbOle2Frame> f = frameWithDocument(4);
+  TestDxfFiler out;
+  out.type = ZaDb::kBagFiler;
+  ASSERT_EQ(f->dxfOutFields(&out), eOk);
+  EXPECT_EQ(groupOf(out, 90), nullptr);
+  EXPECT_EQ(groupOf(out, 310), nullptr);
+  for (const ZaDb::FilerType type : {ZaDb::kBagFiler, ZaDb::kFileFiler}) {
+    SCOPED_TRACE(int(type));
+    TestDxfFiler in;
+    in.type = type;
+    in.add(100).setString(ZaDbFileLiterals::OleFrame::kOle2FrameClassName);
+    in.add(10).setPoint3d(ZaGePoint3d(0, 0, 0));
+    in.add(11).setPoint3d(ZaGePoint3d(4, -3, 0));
+    ZaSmartPtr<ZaDbOle2Frame> g = frameWithDocument(4);
+    ASSERT_EQ(g->dxfInFields(&in), eOk);
+    ZaRectangle3d r;
+    g->position(r);
+    const bool bag = type == ZaDb::kBagFiler;
+    EXPECT_EQ(r.upLeft, bag ? ZaGePoint3d(0, 0, 0) : ZaGePoint3d(0, 4, 0));
+    EXPECT_EQ(r.upRight, bag ? ZaGePoint3d(4, 0, 0) : ZaGePoint3d(6, 4, 0));
+    EXPECT_EQ(r.lowRight, bag ? ZaGePoint3d(4, -3, 0) : ZaGePoint3d(6, 1, 0));
+    EXPECT_EQ(r.lowLeft, bag ? ZaGePoint3d(0, -3, 0) : ZaGePoint3d(0, 1, 0));
+  }
+}
+
+// A DXF record whose 310 chunks end before its length is refused with
+// eExtendedError (the host is warned), never filled from an earlier chunk;
+// the whole record reads back.
+TEST(ZaDbOle2Frame, ShortDxfRecordIsRefused) {
+  OleDrawing d;
+  ZaSmartPtr<ZaDbOle2Frame> f = frameWithDocument(100);
+  TestDxfFiler out;
+  ASSERT_EQ(f->dxfOutFields(&out), eOk);
+  std::size_t marker = 0;
+  while (out.items[marker]->restype() != 100 ||
+         out.items[marker]->getString() != ZaString(ZaDbFileLiterals::OleFrame::kOle2FrameClassName))
+    ++marker;
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut);
+    TestDxfFiler in;
+    for (std::size_t i = marker; i < out.items.size(); ++i) {
+      const bool lastChunk = out.items[i]->restype() == 310 && out.items[i + 1]->restype() != 310;
+      if (!(cut && lastChunk)) in.items.push_back(out.items[i]);
+    }
+    ZaSmartPtr<ZaDbOle2Frame> g = ZaDbOle2Frame::createObject();
+    EXPECT_EQ(g->dxfInFields(&in), cut ? eExtendedError : eOk);
+    if (!cut) {
+      EXPECT_EQ(dxfFieldsOf({fieldsOf(g.get())}), dxfFieldsOf({fieldsOf(f.get())}));
+    }
   }
 }
 }  // namespace zatest_ZaDbOle2FrameTest
