@@ -19,6 +19,7 @@
 #include "entities/curves/ZaDbFace.h"
 #include "entities/module/ZaDbMInsertBlock.h"
 #include "entities/mline/ZaDbMline.h"
+#include "entities/oleframe/ZaDbOle2Frame.h"
 #include "entities/shape/ZaDbShape.h"
 #include "entities/section/ZaDbSection.h"
 #include "entities/section/ZaDbSectionManager.h"
@@ -121,6 +122,8 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbDgnDefinition>(), zaEntModEntry<ZaDbNavisworksDefinition>(), zaEntModEntry<ZaDbDgnUnderlayItem>(),
     zaEntModEntry<ZaDbUnderlayReference>(), zaEntModEntry<ZaDbPdfReference>(),
     zaEntModEntry<ZaDbDwfReference>(), zaEntModEntry<ZaDbDgnReference>(),
+    // The abstract frame, then the OLE frames of DWG types 43 and 74.
+    zaEntModEntry<ZaDbFrame>(), zaEntModEntry<ZaDbOleFrame>(), zaEntModEntry<ZaDbOle2Frame>(),
     // Section settings and the manager, then the sections that own and report to them.
     zaEntModEntry<ZaDbSectionSettings>(), zaEntModEntry<ZaDbSectionManager>(),
     zaEntModEntry<ZaDbSectionManagerIterator>(), zaEntModEntry<ZaDbSection>(),

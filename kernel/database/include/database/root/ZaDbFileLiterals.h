@@ -552,7 +552,9 @@ inline constexpr const char* kRecordNames[] = {
     // Sections, their settings and the drawing's section manager.
     "SECTIONOBJECT", "SECTION_SETTINGS", "SECTION_MANAGER",
     // The view styles of model-documentation views and the position marker.
-    "ACDBDETAILVIEWSTYLE", "ACDBSECTIONVIEWSTYLE", "POSITIONMARKER"};
+    "ACDBDETAILVIEWSTYLE", "ACDBSECTIONVIEWSTYLE", "POSITIONMARKER",
+    // OLE frames.
+    "OLEFRAME", "OLE2FRAME"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1918,3 +1920,19 @@ inline constexpr const wchar_t* kDefClassName = L"AeciDbEmbeddedRasterImageDef";
 inline constexpr const wchar_t* kDefDxfName = L"AECIDBEMBEDDEDRASTERIMAGEDEF";
 inline constexpr const wchar_t* kDataDictKey = L"AECI_EMBED_IMAGE_DATA_DICT";
 }  // namespace ZaDbFileLiterals::EmbeddedImage
+
+// OLE frames: the abstract frame's class (not in the corpus; spelled by the
+// rule of the other class names), the OLE2 frame's subclass marker, the
+// text closing its DXF record, the extended data of the frame's display
+// record and of the drawing's item counter, and the drawing variable that
+// shows frame outlines.
+namespace ZaDbFileLiterals::OleFrame {
+inline constexpr const wchar_t* kFrameClassName = L"AcDbFrame";
+inline constexpr const wchar_t* kOle2FrameClassName = L"AcDbOle2Frame";
+inline constexpr const wchar_t* kRecordEnd = L"OLE";
+inline constexpr const wchar_t* kAppName = L"ACAD";
+inline constexpr const wchar_t* kXDataBegin = L"OLEBEGIN";
+inline constexpr const wchar_t* kXDataEnd = L"OLEEND";
+inline constexpr const wchar_t* kCounterText = L"OLE COUNTER";
+inline constexpr const wchar_t* kFrameVariable = L"OLEFRAME";
+}  // namespace ZaDbFileLiterals::OleFrame
