@@ -3,7 +3,7 @@
 // grid, the table-level overrides and the table style.
 #include <gtest/gtest.h>
 
-#include "DxfEntityTestSupport.h"
+#include "TableTestRuntime.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/objects/ZaDbTableStyle.h"
@@ -25,16 +25,7 @@ ZaCmColor aci(std::int16_t index) {
 }
 
 struct CellDrawing {
-  DxfEntityRuntime rt;
-  ScopedRxClass<ZaValue> value;
-  ScopedRxClass<ZaDbLinkedData> linkedData;
-  ScopedRxClass<ZaDbLinkedTableData> tableData;
-  ScopedRxClass<ZaDbFormattedTableData> formatted;
-  ScopedRxClass<ZaDbTableContent> content;
-  ScopedRxClass<ZaDbTableGeometry> geometry;
-  ScopedRxClass<ZaDbTableStyle> tableStyle;
-  ScopedRxClass<ZaDbXrecord> xrecord;
-  ScopedRxClass<ZaDbTable> tableClass;
+  TableTestRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
 
   CellDrawing() { db->initialize(); }

@@ -3,7 +3,7 @@
 // empty the layout caches, and indexes the content does not hold.
 #include <gtest/gtest.h>
 
-#include "DxfEntityTestSupport.h"
+#include "TableTestRuntime.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/objects/ZaDbFieldList.h"
 #include "database/objects/ZaDbTableStyle.h"
@@ -20,19 +20,10 @@ namespace F = ZaDbFileLiterals;
 using S = ZaDbTableStyle;
 
 struct CellsDrawing {
-  DxfEntityRuntime rt;
-  ScopedRxClass<ZaValue> value;
+  TableTestRuntime rt;
   ScopedRxClass<ZaFieldValue> fieldValue;
   ScopedRxClass<ZaDbField> field;
   ScopedRxClass<ZaDbFieldList> fieldList;
-  ScopedRxClass<ZaDbLinkedData> linkedData;
-  ScopedRxClass<ZaDbLinkedTableData> tableData;
-  ScopedRxClass<ZaDbFormattedTableData> formatted;
-  ScopedRxClass<ZaDbTableContent> content;
-  ScopedRxClass<ZaDbTableGeometry> geometry;
-  ScopedRxClass<ZaDbTableStyle> tableStyle;
-  ScopedRxClass<ZaDbXrecord> xrecord;
-  ScopedRxClass<ZaDbTable> tableClass;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
 
   CellsDrawing() { db->initialize(); }

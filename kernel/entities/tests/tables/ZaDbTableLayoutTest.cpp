@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "DxfEntityTestSupport.h"
+#include "TableTestRuntime.h"
 #include "database/testsupport/GiDrawRecorder.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/filing/ZaDbCloneFilers.h"
@@ -37,16 +37,7 @@ constexpr std::int32_t kRotation = 0x4, kAlignment = 0x10, kTextHeight = 0x80, k
                        kMargins = 0x400 | 0x800 | 0x1000 | 0x2000, kLayout = 0x4000;
 
 struct LayoutDrawing {
-  DxfEntityRuntime rt;
-  ScopedRxClass<ZaValue> value;
-  ScopedRxClass<ZaDbLinkedData> linkedData;
-  ScopedRxClass<ZaDbLinkedTableData> tableData;
-  ScopedRxClass<ZaDbFormattedTableData> formatted;
-  ScopedRxClass<ZaDbTableContent> content;
-  ScopedRxClass<ZaDbTableGeometry> geometry;
-  ScopedRxClass<ZaDbTableStyle> tableStyle;
-  ScopedRxClass<ZaDbXrecord> xrecord;
-  ScopedRxClass<ZaDbTable> tableClass;
+  TableTestRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
 
   LayoutDrawing() { db->initialize(); }

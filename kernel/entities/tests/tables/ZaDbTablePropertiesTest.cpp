@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "DxfEntityTestSupport.h"
+#include "TableTestRuntime.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbTableStyle.h"
@@ -18,16 +18,7 @@ namespace zatest_ZaDbTablePropertiesTest {
 namespace F = ZaDbFileLiterals;
 
 struct PropertyDrawing {
-  DxfEntityRuntime rt;
-  ScopedRxClass<ZaValue> value;
-  ScopedRxClass<ZaDbLinkedData> linkedData;
-  ScopedRxClass<ZaDbLinkedTableData> tableData;
-  ScopedRxClass<ZaDbFormattedTableData> formatted;
-  ScopedRxClass<ZaDbTableContent> content;
-  ScopedRxClass<ZaDbTableGeometry> geometry;
-  ScopedRxClass<ZaDbTableStyle> tableStyle;
-  ScopedRxClass<ZaDbXrecord> xrecord;
-  ScopedRxClass<ZaDbTable> tableClass;
+  TableTestRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
 
   PropertyDrawing() { db->initialize(); }

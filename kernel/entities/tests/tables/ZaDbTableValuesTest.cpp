@@ -3,7 +3,7 @@
 // legacy grid.
 #include <gtest/gtest.h>
 
-#include "DxfEntityTestSupport.h"
+#include "TableTestRuntime.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/objects/ZaDbXrecord.h"
@@ -17,16 +17,7 @@ namespace F = ZaDbFileLiterals;
 using S = ZaDbTableStyle;
 
 struct ValueDrawing {
-  DxfEntityRuntime rt;
-  ScopedRxClass<ZaValue> value;
-  ScopedRxClass<ZaDbLinkedData> linkedData;
-  ScopedRxClass<ZaDbLinkedTableData> tableData;
-  ScopedRxClass<ZaDbFormattedTableData> formatted;
-  ScopedRxClass<ZaDbTableContent> content;
-  ScopedRxClass<ZaDbTableGeometry> geometry;
-  ScopedRxClass<ZaDbTableStyle> tableStyle;
-  ScopedRxClass<ZaDbXrecord> xrecord;
-  ScopedRxClass<ZaDbTable> tableClass;
+  TableTestRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
 
   ValueDrawing() { db->initialize(); }
