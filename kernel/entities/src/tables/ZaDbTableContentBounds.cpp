@@ -137,6 +137,27 @@ void ZaDbTableImpl::correctDataFormat() {
     }
 }
 
+ZaGePoint3d ZaDbTable::attachmentPoint(std::uint32_t row, std::uint32_t column, std::uint32_t index) const {
+  assertReadEnabled();
+  if (row >= numRows() || column >= numColumns()) throw ZaError(eInvalidInput);
+  const ZaSmartPtr<ZaDbTableContent> held = content();
+  if (index >= unsigned(held->numContents(int(row), int(column))) || mergedFlag(row, column))
+    return attachmentPoint(row, column);
+  double height = 0.0, width = 0.0;
+  for (std::uint32_t i = 0; i < mergedHeight(row, column) && row + i < numRows(); ++i)
+    height += held->rowHeight(int(row + i));
+  for (std::uint32_t j = 0; j < mergedWidth(row, column) && column + j < numColumns(); ++j)
+    width += held->columnWidth(int(column + j));
+  ZaCellCalcCache cell;
+  ZaArray<ZaCellCalcCache> contents;
+  ZaDbTableImpl::calcMultipleContentCell(this, int(row), int(column), width, height, cell, &contents);
+  if (index >= contents.length() || !contents[index].hasContent) return attachmentPoint(row, column);
+  ZaGePoint3dArray corners;
+  const std::int32_t subTable = tableImpl()->getCellExtents(this, row, column, corners);
+  return tableImpl()->contentAttachmentPoint(this, corners[0], cell.contentOffset, contents[index].contentOffset,
+                                             subTable, nullptr);
+}
+
 int ZaDbTable::getContentBounding(std::uint32_t row, std::uint32_t column, std::int32_t content,
                                   ZaGePoint3dArray& points) const {
   assertReadEnabled();

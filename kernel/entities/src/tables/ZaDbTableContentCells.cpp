@@ -85,6 +85,20 @@ ZaDb::CellState ZaDbTable::cellState(int row, int column) const {
 void ZaDbTable::setCellState(int row, int column, ZaDb::CellState state) {
   zadb_tcontentcells::writing(this, true)->setCellState(row, column, state);
 }
+bool ZaDbTable::canInsert(int index, bool rows) const {
+  assertReadEnabled();
+  return content()->canInsert(index, rows);
+}
+bool ZaDbTable::canDelete(int index, int count, bool rows) const {
+  assertReadEnabled();
+  return content()->canDelete(index, count, rows);
+}
+int ZaDbTable::insertRowsAndInherit(int row, int inheritFrom, int count) {
+  return zadb_tcontentcells::writing(this, true)->insertRowAndInherit(row, inheritFrom, count);
+}
+int ZaDbTable::insertColumnsAndInherit(int column, int inheritFrom, int count) {
+  return zadb_tcontentcells::writing(this, true)->insertColumnAndInherit(column, inheritFrom, count);
+}
 unsigned ZaDbTable::numContents(int row, int column) const {
   assertReadEnabled();
   return content()->numContents(row, column);

@@ -85,6 +85,30 @@ TEST(ZaDbTableContentBounds, BoundsOfOneContentOfSeveral) {
   EXPECT_THROW(p.impl->getContentBounding(p.table.get(), 2, 1, -1, none), ZaError);
 }
 
+// A content's attachment point: each of two stacked texts its own, inside
+// the cell; an index past the contents, a cell a merge covers and a cell
+// of one content give the cell's own point; a column past the grid is
+// refused.
+TEST(ZaDbTableContentBounds, AttachmentPointOfOneContent) {
+  PickTable p(3, 3);
+  p.setTexts(2, 1, 2);
+  ZaGePoint3dArray outer;
+  p.table->getCellExtents(2, 1, true, outer);
+  const ZaGePoint3d first = p.table->attachmentPoint(2, 1, 0), second = p.table->attachmentPoint(2, 1, 1);
+  EXPECT_GT(first.distanceTo(second), 1e-6);
+  for (const ZaGePoint3d& q : {first, second}) {
+    EXPECT_GE(q.x, outer[0].x - 1e-9);
+    EXPECT_LE(q.x, outer[1].x + 1e-9);
+    EXPECT_LE(q.y, outer[0].y + 1e-9);
+    EXPECT_GE(q.y, outer[2].y - 1e-9);
+  }
+  EXPECT_EQ(p.table->attachmentPoint(2, 1, 2), p.table->attachmentPoint(2, 1));
+  EXPECT_EQ(p.table->attachmentPoint(2, 2, 0), p.table->attachmentPoint(2, 2));
+  p.table->mergeCells(1, 1, 0, 1);
+  EXPECT_EQ(p.table->attachmentPoint(1, 1, 0), p.table->attachmentPoint(1, 1));
+  EXPECT_THROW(p.table->attachmentPoint(0, 3, 0), ZaError);
+}
+
 // A value without a format of its own takes its content's data format; a
 // value with one keeps it; a field content is left alone.
 TEST(ZaDbTableContentBounds, RepairGivesValuesTheirContentFormat) {

@@ -210,4 +210,19 @@ TEST(ZaDbTableContentCells, TheTablesOwnRotation) {
   t->setRotation(0.5);
   EXPECT_DOUBLE_EQ(t->rotation(), 0.5);
 }
+// The table answers its content's line checks and inserts lines that
+// take another line's formats: two rows inherited from the header go in
+// at row 1 (the legacy grid follows when the table closes).
+TEST(ZaDbTableContentCells, LinesCheckedAndInsertedWithInheritedFormats) {
+  CellsDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table();
+  EXPECT_TRUE(t->canInsert(1, true));
+  EXPECT_TRUE(t->canDelete(1, 1, false));
+  t->content()->setTextHeight(1, -1, 0.75);
+  EXPECT_EQ(t->insertRowsAndInherit(1, 1, 2), 1);
+  EXPECT_EQ(t->content()->numRows(), 5);
+  EXPECT_DOUBLE_EQ(t->content()->textHeight(2, -1), 0.75);
+  EXPECT_EQ(t->insertColumnsAndInherit(3, 2, 1), 3);
+  EXPECT_EQ(t->content()->numColumns(), 4);
+}
 }  // namespace zatest_ZaDbTableContentCellsTest

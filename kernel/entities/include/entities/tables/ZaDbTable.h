@@ -908,6 +908,11 @@ class ZaDbTable : public ZaDbBlockReference {
   virtual void getCellExtents(std::uint32_t row, std::uint32_t column, bool outer, ZaGePoint3dArray& points) const;
   /// Where the cell's alignment anchors its content, in world.
   virtual ZaGePoint3d attachmentPoint(std::uint32_t row, std::uint32_t column) const;
+  /// Where content `index` of the cell is attached, from the cell's
+  /// layout of its contents; the cell's own attachment point for a cell
+  /// without such a content, a cell a merge covers, or a content laid out
+  /// as empty (ZaDbTableContentBounds.cpp).
+  virtual ZaGePoint3d attachmentPoint(std::uint32_t row, std::uint32_t column, std::uint32_t index) const;
 
   // Data links (ZaDbTableDataLink.cpp): the content's, with the links'
   // target lists kept in step and the grid's sizes taken over.
@@ -1039,6 +1044,14 @@ class ZaDbTable : public ZaDbBlockReference {
   bool isLinked(int row, int column) const;
   ZaDb::CellState cellState(int row, int column) const;
   void setCellState(int row, int column, ZaDb::CellState state);
+  /// Whether lines can go in before (out from) `index` without splitting a
+  /// linked range; rows when `rows`, else columns.
+  bool canInsert(int index, bool rows) const;
+  bool canDelete(int index, int count, bool rows) const;
+  /// `count` rows (columns) at `row` (`column`) taking the formats of line
+  /// `inheritFrom`; answers the first new line.
+  int insertRowsAndInherit(int row, int inheritFrom, int count);
+  int insertColumnsAndInherit(int column, int inheritFrom, int count);
   unsigned numContents(int row, int column) const;
   unsigned createContent(int row, int column, int index);
   void moveContent(int row, int column, int from, int to);
