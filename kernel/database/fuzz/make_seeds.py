@@ -188,7 +188,7 @@ def compound_file(streams, loop_mini=False, cycle=False, storage="S"):
     return head + b"".join(sectors)
 
 
-# Selection filter lists: the specification, a group 1 and then the
+# Selection filter lists: the filter text, a group 1 and then the
 # entity's DXF data.
 SEEDS["selection_filter"] = {
     "or_group": text_rb(-4, "<OR") + text_rb(8, "A") + text_rb(8, "B") + text_rb(-4, "OR>")

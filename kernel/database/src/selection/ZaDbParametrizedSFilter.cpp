@@ -1,4 +1,4 @@
-// The parametrized selection filter: the specification store, the simple
+// The parametrized selection filter: the store of its filter text, the simple
 // tests straight from entity properties, and the complex tests against
 // the entity's DXF data.
 #include "database/selection/ZaDbParametrizedSFilter.h"

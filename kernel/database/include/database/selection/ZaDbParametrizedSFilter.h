@@ -42,7 +42,7 @@ class ZaDbParametrizedSFilterFiler {
 /// The filter with a specification; the base answers nothing.
 class ZaDbParametrizedSF : public ZaDbSelectionFilter {
  public:
-  /// A new ZaDbParametrizedSFilter with the specification.
+  /// A new ZaDbParametrizedSFilter with the filter text.
   static ZaSmartPtr<class ZaDbParametrizedSFilter> createObject(const ZaResBuf* specification, ZaDbDatabase* db);
   virtual void setSpecification(const ZaResBuf*, ZaDbDatabase*) {}
   virtual ZaSmartPtr<ZaResBuf> specification() const { return ZaSmartPtr<ZaResBuf>(); }
