@@ -9,6 +9,8 @@
 #include "runtime/gi/RxRootInterfaces.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaThumbnailImage.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
+#include "gs/GsCommonDeviceProps.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "entities/curves/ZaDbLine.h"
@@ -44,6 +46,42 @@ TEST_F(BitmapDeviceFixture, SoftwareDeviceUnlessBothBitsAreSet) {
     EXPECT_TRUE(isSoftwareBitmapDevice(device.get())) << flags;
   }
   EXPECT_FALSE(services.gsBitmapDevice(nullptr, nullptr, 6));
+}
+
+// The kernel's own host (the base services the converter's build on) loads
+// the software device's module by its name when the module is in the map.
+TEST_F(BitmapDeviceFixture, BaseHostLoadsTheSoftwareDevice) {
+  ZaSmartPtr<ZaGsDevice> device = services.ZaDbBaseHostAppServices::gsBitmapDevice(nullptr, nullptr, 0);
+  EXPECT_TRUE(isSoftwareBitmapDevice(device.get()));
+}
+
+/// A host whose multi-threading mode word has the regen bit.
+class RegenThreadsHost : public CVXPdfExport {
+ public:
+  int getMtMode() const override { return 2; }
+};
+
+// A device whose own multi-threading flag is off asks the host of its
+// context's drawing: regen threads are on when the host's mode word has bit
+// 2 (one thread while no pool exists), off without a context.
+TEST(BitmapDeviceHost, MultithreadedRegenFollowsTheHostOfTheDrawing) {
+  zarxInitStaticModuleMap(zaAppStaticModuleMap());
+  RegenThreadsHost services;
+  zaInitialize(&services);
+  {
+    ZaSmartPtr<ZaGsDevice> device = services.gsBitmapDevice(nullptr, nullptr, 0);
+    auto* props = dynamic_cast<ZaCommonDeviceProps*>(device.get());
+    ASSERT_NE(props, nullptr);
+    props->setGsMultithreadEnabled(false);
+    ZaSmartPtr<ZaDbDatabase> db = services.createDatabase(true, ZaDb::kMetric);
+    ZaSmartPtr<ZaGiContextForDbDatabase> context = ZaGiContextForDbDatabase::createObject();
+    context->setDatabase(db.get());
+    EXPECT_TRUE(props->checkMtRegenEnabled(context.get()));
+    EXPECT_EQ(props->getMtRegenThreadsCount(context.get()), 1u);
+    EXPECT_FALSE(props->checkMtRegenEnabled(nullptr));
+    EXPECT_EQ(props->getMtRegenThreadsCount(nullptr), 1u);
+  }
+  zaUninitialize();
 }
 
 // The preview of a drawing without one of its own is the device's picture

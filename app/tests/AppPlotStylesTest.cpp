@@ -1,5 +1,6 @@
 // Plot styles of a job: reading "Plot-styles" and applying them to a
 // drawing made in memory.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,23 @@ TEST(AppPlotStyleValues, DirectOverridesByInputKind) {
     for (const auto& [k, v] : o.colors) keys.push_back(k);
     EXPECT_EQ(keys, row.colorKeys);
   }
+}
+
+// The validator's list for a drawing adds the style tables of the
+// drawing's own folder to those of the host's search folders.
+TEST_F(PlotStyleKernelFixture, StyleTablesBesideTheDrawing) {
+  ZaRxModulePtr validatorModule = zarxDynamicLinker()->loadModule(L"PlotSettingsValidator", false);
+  ZaRxObjectPtr x = ZaDbPlotSettingsValidator::desc()->getX(ZaDbPlotSettingsValidatorPE::desc());
+  auto* validator = dynamic_cast<ZaDbPlotSettingsValidatorPE*>(x.get());
+  ASSERT_NE(validator, nullptr);
+  for (const char* name : {"beside.ctb", "beside.stb", "notes.txt"}) std::ofstream(folder / name) << "x";
+  db->setFilename(zaAppWide((folder / "drawing.dwg").string()));
+  std::vector<ZaString> names;
+  ASSERT_EQ(validator->getPlotStyleSheetList(names, static_cast<ZaRxObject*>(db.get())), eOk);
+  const auto has = [&](const wchar_t* name) { return std::find(names.begin(), names.end(), ZaString(name)) != names.end(); };
+  EXPECT_TRUE(has(L"beside.ctb"));
+  EXPECT_TRUE(has(L"beside.stb"));
+  EXPECT_FALSE(has(L"notes.txt"));
 }
 
 TEST_F(PlotStyleKernelFixture, NamedStylesWriteATable) {

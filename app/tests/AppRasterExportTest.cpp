@@ -98,6 +98,25 @@ TEST_F(RasterExportFixture, BmpoutRendersExtentsIntoAPng) {
   EXPECT_GT(redPixels(*image), 150);
 }
 
+// Catches a default file name that keeps the drawing's extension or cuts at
+// another dot: the last dot of the whole path, when past its first
+// character.
+TEST_F(RasterExportFixture, DefaultNameIsTheDrawingsPathWithoutItsExtension) {
+  const struct {
+    const char* file;
+    const char* name;
+  } rows[] = {{"/work/plans/site.v2.dwg", "/work/plans/site.v2"}, {".dwg", ".dwg"}, {"", ""}, {"plan", "plan"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    ZaSmartPtr<ZaDbDatabase> db = drawing(false);
+    db->setFilename(ZaString(row.file));
+    ZaStaticRxObject<ScriptedIO> io;
+    io.answers = {"0", "24", "10", "10", "0", ""};
+    run(L"bmpout", io, db.get());
+    EXPECT_EQ(io.fileName, row.name);
+  }
+}
+
 // Catches the colour word's bytes in the wrong order, an empty answer not
 // giving white, and the colour query's options.
 TEST_F(RasterExportFixture, BmpoutbgAsksTheBackground) {
