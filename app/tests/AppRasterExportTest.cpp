@@ -117,6 +117,37 @@ TEST_F(RasterExportFixture, DefaultNameIsTheDrawingsPathWithoutItsExtension) {
   }
 }
 
+/// A host without a bitmap device.
+class NoDeviceHost : public CVXPdfExport {
+ public:
+  ZaSmartPtr<ZaGsDevice> gsBitmapDevice(ZaRxObject*, ZaRxObject*, std::uint32_t) override { return {}; }
+};
+
+// Catches a dialogue that starts without a device to render through: the
+// command ends with eNotApplicable before its first question.
+TEST(RasterExportWithoutDevice, RefusedBeforeAnyQuestion) {
+  zarxInitStaticModuleMap(zaAppStaticModuleMap());
+  NoDeviceHost services;
+  zaInitialize(&services);
+  {
+    ZaRxModulePtr module = zarxDynamicLinker()->loadModule(ZaString(L"KV_RasterExport"), false);
+    ZaSmartPtr<ZaDbDatabase> db = services.createDatabase(true, ZaDb::kMetric);
+    ZaEdCommandPtr command =
+        zaedRegCmds()->lookupCmd(ZaString(L"bmpout"), ZaEdCommandStack::kGlobalNames, ZaString(L"EXPORTS"));
+    ASSERT_FALSE(command.isNull());
+    ZaStaticRxObject<ScriptedIO> io;
+    ZaStaticRxObject<EdTestCommandContext> context(&io, db.get());
+    try {
+      command->execute(&context);
+      ADD_FAILURE() << "no error";
+    } catch (const ZaError& e) {
+      EXPECT_EQ(e.code(), eNotApplicable);
+    }
+    EXPECT_TRUE(io.prompts.empty());
+  }
+  zaUninitialize();
+}
+
 // Catches the colour word's bytes in the wrong order, an empty answer not
 // giving white, and the colour query's options.
 TEST_F(RasterExportFixture, BmpoutbgAsksTheBackground) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 #include "app/ZaAppCodePage.h"
+#include "app/ZaAppDrawingAccess.h"
 #include "app/ZaAppExportParams.h"
 #include "app/ZaAppHatchDensity.h"
 #include "app/ZaAppJob.h"
@@ -404,6 +406,34 @@ class AppKernelFixture : public ::testing::Test {
   ~AppKernelFixture() override { zaUninitialize(); }
   CVXPdfExport services;
 };
+
+// Catches the layouts measured without the drawing's units: a model of
+// 200 x 100 units is 20,000 square metres in metres (the density falls
+// below its default), 0.02 in millimetres (left alone), and a units code
+// out of the table counts as metres.
+TEST_F(AppKernelFixture, HatchDensityMeasuresLayoutsInTheDrawingsUnits) {
+  const fs::path file = fs::temp_directory_path() / ("zatest_density_" + std::to_string(::getpid()) + ".dxf");
+  std::map<int, std::uint32_t> density;
+  for (int units : {6, 4, 30}) {
+    std::ofstream(file, std::ios::binary) << "  0\nSECTION\n  2\nHEADER\n  9\n$INSUNITS\n 70\n" << units
+                                          << "\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n"
+                                             " 10\n0\n 20\n0\n 30\n0\n 11\n200\n 21\n100\n 31\n0\n"
+                                             "  0\nENDSEC\n  0\nEOF\n";
+    bool recovered = false;
+    ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, file.string(), recovered);
+    ASSERT_FALSE(db.isNull()) << units;
+    services.setMAXHATCHDENSITY(100000);
+    ZaAppPdfExportParams params;
+    params.layouts = {L"Model"};
+    apply_MAXHATCHDENSITY_as_needed(services, db.get(), params);
+    density[units] = services.getMAXHATCHDENSITY();
+  }
+  fs::remove(file);
+  EXPECT_LT(density[6], 100000u);
+  EXPECT_GE(density[6], 20000u);
+  EXPECT_EQ(density[4], 100000u);
+  EXPECT_EQ(density[30], density[6]);
+}
 
 TEST_F(AppKernelFixture, LayerNamesOfADrawing) {
   const fs::path file = fs::temp_directory_path() / ("zatest_layers_" + std::to_string(::getpid()) + ".dxf");

@@ -55,9 +55,9 @@ ZaString defaultName(const ZaString& path) {
   return dot > 0 ? path.left(dot) : path;
 }
 
-/// The file-dialogue filter of every type the raster services save, and
-/// "png" as the default extension when they save PNG.
-ZaString filterOf(const ZaRxRasterServices& raster, ZaString& defaultExt) {
+}  // namespace rasterexport
+
+ZaString zaRasterExportFilter(const ZaRxRasterServices& raster, ZaString& defaultExt) {
   ZaString filter;
   const ZaUInt32Array types = raster.getRasterImageTypes();
   for (std::uint32_t i = 0; i < types.length(); ++i) {
@@ -77,6 +77,8 @@ ZaString filterOf(const ZaRxRasterServices& raster, ZaString& defaultExt) {
   if (filter.isEmpty()) filter = ZaString(L"Windows Bitmap Files (*.bmp)|*.bmp|");
   return filter + ZaString(L"|");
 }
+
+namespace rasterexport {
 
 ZaSmartPtr<ZaRxRasterServices> rasterServices() {
   ZaRxModulePtr module = zarxDynamicLinker()->loadApp(ZaString(L"RxRasterServices"), false);
@@ -161,7 +163,7 @@ void _bmpout_cmd::execute(ZaEdCommandContext* context) {
   const Answers answers = ask(io);
   const std::uint32_t background = getBackgroundColor(io);
   ZaString defaultExt;
-  const ZaString filter = filterOf(*raster, defaultExt);
+  const ZaString filter = zaRasterExportFilter(*raster, defaultExt);
   const ZaString path = io.getFilePath(ZaString(L"Enter file name to save image:"), 3, ZaString(L"Save image"),
                                        defaultExt, defaultName(pe->getFilename(db)), filter, ZaString(), nullptr);
   if (path.isEmpty()) return;

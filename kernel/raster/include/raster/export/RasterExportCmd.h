@@ -8,8 +8,14 @@
 #include "runtime/ed/EdCommandStack.h"
 
 class ZaEdUserIO;
+class ZaRxRasterServices;
 
 namespace KV_RASTER_EXPORT {
+
+/// The file dialogue's filter of every type `raster` saves, "description
+/// (*.ext)|*.ext|" each with a final "|" (the Windows bitmap entry alone
+/// when it saves none); "png" into `defaultExt` when it saves PNG.
+ZaString zaRasterExportFilter(const ZaRxRasterServices& raster, ZaString& defaultExt);
 
 /// "bmpout": the picture on a black background.
 class _bmpout_cmd : public ZaEdCommand {
