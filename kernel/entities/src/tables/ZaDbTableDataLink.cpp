@@ -23,7 +23,12 @@ bool usesLink(const ZaDbTableContent* c, const ZaDbObjectId& linkId) {
 /// Enters the table in the link's targets, or takes it out; nothing for a
 /// table outside a drawing or a link that does not open.
 void setTarget(const ZaDbTable* table, const ZaDbObjectId& linkId, bool add) {
-  if (linkId.isNull() || table->objectId().isNull()) return;
+  if (linkId.isNull()) return;
+  if (table->objectId().isNull()) {
+    // Entered at the table's first close in a drawing.
+    if (add) ZaDbTableImpl::getImpl(table)->dataLinkTargetsPending = true;
+    return;
+  }
   ZaSmartPtr<ZaDbObject> object;
   if (linkId.openObject(object, ZaDb::kForWrite) != eOk) return;
   const ZaSmartPtr<ZaDbDataLink> link = ZaDbDataLink::cast(object.get());
@@ -41,6 +46,13 @@ ZaArray<ZaDbObjectId> linksOf(const ZaDbTableContent* c) {
   return ids;
 }
 }  // namespace zadb_table_links
+
+void ZaDbTableImpl::enterPendingLinkTargets(const ZaDbTable* table) {
+  if (!dataLinkTargetsPending || table->objectId().isNull()) return;
+  for (const ZaDbObjectId& id : zadb_table_links::linksOf(table->content().get()))
+    zadb_table_links::setTarget(table, id, true);
+  dataLinkTargetsPending = false;
+}
 
 void ZaDbTable::setDataLink(int row, int column, const ZaDbObjectId& linkId, bool update) {
   assertWriteEnabled();

@@ -274,6 +274,10 @@ ZaResult ZaDbTable::dwgInFields(ZaDbDwgFiler* filer) {
   if (result != eOk) return result;
   ZaDbTableImpl* t = tableImpl();
   t->setIsNewTable(false);
+  const ZaDb::FilerType type = filer->filerType();
+  if (type == ZaDb::kCopyFiler || type == ZaDb::kIdXlateFiler || type == ZaDb::kDeepCloneFiler ||
+      type == ZaDb::kWblockCloneFiler)
+    t->dataLinkTargetsPending = true;
   if (filer->dwgVersion() <= ZaDb::kDHL_1021) {
     zaTableFilingDwgInLegacy(filer, *t);
     t->contentStale = true;

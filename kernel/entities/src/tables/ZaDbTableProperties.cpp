@@ -221,6 +221,11 @@ void ZaDbTable::subClose() {
     }
   }
   if (!busy) zadb_tprops::keepStyleReactor(this);
+  try {
+    t->enterPendingLinkTargets(this);
+  } catch (const ZaError&) {
+    // A link that does not open for write keeps the table off its list.
+  }
   t->setIsDragging(false);
   t->setIsNewTable(false);
   ZaDbBlockReference::subClose();

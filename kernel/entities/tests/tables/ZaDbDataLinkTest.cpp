@@ -483,6 +483,16 @@ TEST(ZaDbDataLinkManager, CreateDataLinkAndTable) {
   EXPECT_EQ(link->getUpdateStatus(nullptr, nullptr, &message), eDataLinkAdapterNotFound);
   EXPECT_EQ(message, ZaString(L"DataLink adapter not found"));
   EXPECT_FALSE(link->linkImpl()->contentId.isNull());
+  // Made outside the drawing, the table joins the link's targets at its
+  // first close in model space.
+  ZaArray<ZaDbObjectId> targets;
+  EXPECT_EQ(link->getTargets(targets), 0);
+  link = ZaSmartPtr<ZaDbDataLink>();
+  d.open<ZaDbBlockTableRecord>(d.db->modelSpaceId(), ZaDb::kForWrite)->appendZaDbEntity(table.get());
+  const ZaDbObjectId tableId = table->objectId();
+  table = ZaSmartPtr<ZaDbTable>();
+  ASSERT_EQ(d.open<ZaDbDataLink>(linkId)->getTargets(targets), 1);
+  EXPECT_EQ(targets[0], tableId);
 }
 
 }  // namespace zatest_ZaDbDataLinkTest

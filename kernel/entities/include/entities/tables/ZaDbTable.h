@@ -409,6 +409,13 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// A table-wide property changed the layout: the table block is rebuilt
   /// when the table closes, unless its regeneration is suppressed.
   bool layoutChanged = false;
+  /// The table's next close enters it in the targets of the links its
+  /// cells use: set when a copy, translation or clone filer read it, or a
+  /// link was bound while the table had no id.
+  bool dataLinkTargetsPending = false;
+  /// With an id and targets pending: the table joins its links' targets
+  /// (ZaDbTableDataLink.cpp).
+  void enterPendingLinkTargets(const ZaDbTable* table);
   /// The legacy grid was read after the content was last made from it:
   /// the content is made again when it is next asked for.
   bool contentStale = false;
