@@ -17,37 +17,7 @@
 namespace zatest_ZaDbTablePropertiesTest {
 namespace F = ZaDbFileLiterals;
 
-struct PropertyDrawing {
-  TableTestRuntime rt;
-  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-
-  PropertyDrawing() { db->initialize(); }
-
-  /// A table of `rows` x `columns` empty cells, rows 1.0 high and columns
-  /// 2.0 wide, whose rows carry `styles` (the rest "_DATA").
-  ZaSmartPtr<ZaDbTable> table(int rows, int columns, std::initializer_list<const wchar_t*> styles) {
-    ZaSmartPtr<ZaDbTable> t = ZaDbTable::createObject();
-    ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
-    r->numRows = unsigned(rows);
-    r->numColumns = unsigned(columns);
-    r->rowHeights.clear();
-    r->rowHeights.resize(unsigned(rows), 1.0);
-    r->columnWidths.clear();
-    r->columnWidths.resize(unsigned(columns), 2.0);
-    r->cells.resize(r->numRows);
-    for (ZaArray<ZaCell>& row : r->cells) row.resize(r->numColumns);
-    r->tableStyleId = db->tablestyle();
-    r->makeContent(t.get());
-    ZaSmartPtr<ZaDbBlockTableRecord> space =
-        ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
-    space->appendZaDbEntity(t.get());
-    const ZaSmartPtr<ZaDbTableContent> c = t->content();
-    int i = 0;
-    for (const wchar_t* s : styles) c->setCellStyle(i++, -1, s);
-    for (; i < rows; ++i) c->setCellStyle(i, -1, F::kCellStyleData);
-    return t;
-  }
-};
+using PropertyDrawing = TableTestDrawing;
 
 // Resizing keeps the cells that stay, copies the last row's and column's
 // sizes into new ones, drops merges beyond the grid and refuses 0.
