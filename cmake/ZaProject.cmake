@@ -377,17 +377,20 @@ function(za_add_tests lib)
 endfunction()
 
 # za_add_fuzzer(<library> <name> <source>)
-# A fuzz target defines LLVMFuzzerTestOneInput. Without ZA_FUZZ, builds the
-# replay runner <library>_fuzz_<name>_replay, which feeds every file of
-# fuzz/seeds/<name> to the target, and registers it with CTest as
-# <library>_fuzz_<name>. With ZA_FUZZ on and clang, builds the real libFuzzer
-# binary <library>_fuzz_<name> instead, and the same CTest test runs each
-# seed file through it once (libFuzzer runs files given by name and exits),
-# so the sanitizer build compiles and links each target once.
-# za_fuzz_runner(<out> <library> <name>) sets <out> to the program that runs
-# inputs of that fuzz target by name: the libFuzzer binary with ZA_FUZZ on,
-# else the replay runner.
-function(za_fuzz_runner out lib name)
+# A fuzz target defines LLVMFuzzerTestOneInput. The targets of one library
+# share one program, <library>_fuzzers (cmake/fuzz_dispatch.cpp), each
+# source compiled with its entry renamed; a link named after the target runs
+# it (in the fuzzers/ folder beside the program). Without ZA_FUZZ the program replays inputs and the link is
+# <library>_fuzz_<name>_replay, which feeds every file of fuzz/seeds/<name>
+# to the target; it is registered with CTest as <library>_fuzz_<name>. With
+# ZA_FUZZ on and clang, the program is the real libFuzzer binary and the link
+# <library>_fuzz_<name>; the same CTest test runs each seed file through it
+# once (libFuzzer runs files given by name and exits). The build target of
+# the link carries the link's name. Properties meant for one target's source
+# go on <library>_fuzzers.
+# za_fuzz_runner(<out> <library> <name>) sets <out> to the path of the link
+# that runs inputs of that fuzz target by name.
+function(za_fuzz_link_name out lib name)
   if(ZA_FUZZ_ACTIVE)
     set(${out} ${lib}_fuzz_${name} PARENT_SCOPE)
   else()
@@ -395,15 +398,51 @@ function(za_fuzz_runner out lib name)
   endif()
 endfunction()
 
+function(za_fuzz_runner out lib name)
+  za_fuzz_link_name(link ${lib} ${name})
+  get_property(dir GLOBAL PROPERTY ZA_FUZZERS_DIR_${lib})
+  set(${out} "${dir}/fuzzers/${link}" PARENT_SCOPE)
+endfunction()
+
+# The program of a library's fuzz targets, made at its first target.
+function(za_fuzz_program lib)
+  set(program ${lib}_fuzzers)
+  if(TARGET ${program})
+    return()
+  endif()
+  add_executable(${program} "${CMAKE_SOURCE_DIR}/cmake/fuzz_dispatch.cpp")
+  target_include_directories(${program} PRIVATE "${CMAKE_SOURCE_DIR}/cmake")
+  if(ZA_FUZZ_ACTIVE)
+    target_compile_definitions(${program} PRIVATE ZA_FUZZ_LIBFUZZER)
+    target_compile_options(${program} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${program} PRIVATE -fsanitize=fuzzer,address,undefined)
+  endif()
+  set_target_properties(${program} PROPERTIES UNITY_BUILD OFF)
+  get_property(test_deps GLOBAL PROPERTY ZA_TEST_DEPS_${lib})
+  target_link_libraries(${program} PRIVATE ${lib} ${test_deps})
+  za_use_test_supports(${program} ${lib} ${test_deps})
+  za_add_check_program(${lib} ${program})
+  set_property(GLOBAL PROPERTY ZA_FUZZERS_DIR_${lib} "${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()
+
 function(za_add_fuzzer lib name source)
   set(src "${CMAKE_CURRENT_SOURCE_DIR}/${source}")
   set(seeds "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/${name}")
   za_mark_input_reader(${lib})
+  za_fuzz_program(${lib})
+  set(program ${lib}_fuzzers)
+  set(entry zaFuzz_${name})
+  set_source_files_properties("${src}" PROPERTIES COMPILE_DEFINITIONS "LLVMFuzzerTestOneInput=${entry}")
+  set(enter "${CMAKE_CURRENT_BINARY_DIR}/fuzz_enter/${name}.cpp")
+  za_fuzz_link_name(link ${lib} ${name})
+  file(CONFIGURE OUTPUT "${enter}" CONTENT [[#include "fuzz_dispatch.h"
+extern "C" int @entry@(const std::uint8_t* data, std::size_t size);
+namespace {
+const bool entered = zaRegisterFuzzTarget("@lib@_fuzz_@name@", @entry@);
+}
+]] @ONLY)
+  target_sources(${program} PRIVATE "${src}" "${enter}")
   if(ZA_FUZZ_ACTIVE)
-    set(runner ${lib}_fuzz_${name})
-    add_executable(${runner} "${src}")
-    target_compile_options(${runner} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${runner} PRIVATE -fsanitize=fuzzer,address,undefined)
     file(GLOB seed_files CONFIGURE_DEPENDS "${seeds}/*")
     if(NOT seed_files)
       message(FATAL_ERROR "za_add_fuzzer: no seeds in ${seeds}")
@@ -411,21 +450,18 @@ function(za_add_fuzzer lib name source)
     list(SORT seed_files)
     set(runner_args ${seed_files})
   else()
-    set(runner ${lib}_fuzz_${name}_replay)
-    if(NOT TARGET za_fuzz_replay_main)
-      add_library(za_fuzz_replay_main OBJECT "${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp")
-      target_link_libraries(za_fuzz_replay_main PRIVATE za_options)
-    endif()
-    add_executable(${runner} "${src}" $<TARGET_OBJECTS:za_fuzz_replay_main>)
     set(runner_args "${seeds}")
   endif()
-  set_target_properties(${runner} PROPERTIES UNITY_BUILD OFF)
-  get_property(test_deps GLOBAL PROPERTY ZA_TEST_DEPS_${lib})
-  target_link_libraries(${runner} PRIVATE ${lib} ${test_deps})
-  za_use_test_supports(${runner} ${lib} ${test_deps})
-  za_add_check_program(${lib} ${runner})
+  set(links "${CMAKE_CURRENT_BINARY_DIR}/fuzzers")
+  set(path "${links}/${link}")
+  file(MAKE_DIRECTORY "${links}")
+  add_custom_command(OUTPUT "${path}"
+                     COMMAND "${CMAKE_COMMAND}" -E create_symlink ../${program} ${link}
+                     WORKING_DIRECTORY "${links}" DEPENDS ${program} VERBATIM)
+  add_custom_target(${link} ALL DEPENDS "${path}")
+  za_add_check_program(${lib} ${link})
   if(ZA_BUILD_TESTS)
-    add_test(NAME ${lib}_fuzz_${name} COMMAND ${runner} ${runner_args})
+    add_test(NAME ${lib}_fuzz_${name} COMMAND "${path}" ${runner_args})
     set_tests_properties(${lib}_fuzz_${name} PROPERTIES LABELS ${lib})
   endif()
 endfunction()

@@ -50,7 +50,7 @@ if [ "$build" = 1 ]; then
 fi
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(cmake --build --preset fuzz --target help |
-    sed -n 's/^\([A-Za-z0-9_]*_fuzz_[A-Za-z0-9_]*\):.*/\1/p' | grep -v -e '_replay$' -e '^za_fuzz_replay_main$' -e '_fuzz_make_')
+    sed -n 's/^\([A-Za-z0-9_]*_fuzz_[A-Za-z0-9_]*\):.*/\1/p' | grep -v -e '_replay$' -e '_fuzz_make_')
 fi
 if [ "$build" = 1 ]; then
   cmake --build --preset fuzz -j 6 --target "${targets[@]}"
@@ -81,7 +81,7 @@ extra_dir() {
 
 run_one() {
   local t="$1" bin lib name seeds kind dirs
-  bin="$(find build/fuzz -name "$t" -type f -perm -u+x | head -n 1)"
+  bin="$(find build/fuzz -name "$t" -type l | head -n 1)"
   if [ -z "$bin" ]; then
     echo "   FAILED: $t is not built"
     printf '%s\t-\t-\tnot built\n' "$t" >>build/fuzz/summary.tsv
