@@ -12,7 +12,16 @@
 #include <vector>
 
 #include "DxfEntityTestSupport.h"
+#include "database/annotation/ZaDbAnnotationScale.h"
+#include "database/annotation/ZaDbAnnotationScaleCollection.h"
+#include "database/annotation/ZaDbAnnotativeObjectPE.h"
+#include "database/annotation/ZaDbObjectContextPE.h"
+#include "database/annotation/ZaDbScale.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "entities/text/ZaDbAnnotativeObjectPEImpl.h"
+#include "entities/text/ZaDbMTextObjectContextData.h"
+#include "entities/text/ZaDbTextContextPE.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -568,6 +577,68 @@ std::vector<std::string> textsOfInsertedBlocks(ZaDbDatabase* db) {
       if (ZaSmartPtr<ZaDbText> t = ZaDbText::cast(e->objectId().openObject().get())) texts.push_back(narrow(t->textString()));
   }
   return texts;
+}
+
+/// The scale classes and the text classes' scale protocols, which the
+/// stand-in entities module above does not bring.
+struct AnnotativeText {
+  ScopedRxClass<ZaDbScale> scaleClass;
+  ScopedRxClass<ZaDbObjectContext> contextClass;
+  ScopedRxClass<ZaDbAnnotationScale> annoClass;
+  ScopedRxClass<ZaDbObjectContextCollection> collectionBase;
+  ScopedRxClass<ZaDbObjectContextCollectionIterator> iteratorBase;
+  ScopedRxClass<ZaDbAnnotationScaleCollection> collectionClass;
+  ScopedRxClass<ZaDbAnnotationScaleCollectionIterator> iteratorClass;
+  ScopedRxClass<ZaDbObjectContextData> data;
+  ScopedRxClass<ZaDbAnnotScaleObjectContextData> scaleData;
+  ScopedRxClass<ZaDbMTextObjectContextData> mtextData;
+  ScopedRxClass<ZaDbAnnotativeObjectPE> annotativeBase;
+  bool ownsProtocol = ZaDbObjectContextInterface::desc() == nullptr;
+  AnnotativeText() {
+    if (ownsProtocol) zaDbRegisterObjectContextPE();
+    ZaDbTextContextPEAttachment::rxInit();
+    ZaDbTextAnnotativePEAttachment::rxInit();
+  }
+  ~AnnotativeText() {
+    ZaDbTextAnnotativePEAttachment::rxUninit();
+    ZaDbTextContextPEAttachment::rxUninit();
+    if (ownsProtocol) zaDbUnregisterObjectContextPE();
+  }
+};
+
+// Catches an annotative MText broken up for an R12 save while still
+// annotative: it would stay counted in the drawing and its pieces would
+// carry its annotative data.
+TEST(ZaDbMTextRoundTrip, R12SavesMakeAnnotativeTextPlainFirst) {
+  Runtime rt;
+  zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<R12Services>::createModule(L"KV_DbEntities.qx"), false);
+  struct Unload {
+    ~Unload() { zarxDynamicLinker()->unloadModule(L"KV_DbEntities.qx"); }
+  } unload;
+  AnnotativeText classes;
+  Drawing d(&rt.host);
+  ZaDbDatabaseImpl* counts = ZaDbDatabaseImpl::getImpl(d.db.get());
+  {
+    ZaSmartPtr<ZaDbMText> m = d.open(ZaDb::kForWrite);
+    m->setContents(L"first\\Psecond");
+    ZaRxObjectPtr x(m->queryX(ZaDbAnnotativeObjectPE::desc()), kZaRxObjAttach);
+    auto* pe = dynamic_cast<ZaDbAnnotativeObjectPE*>(x.get());
+    ASSERT_TRUE(pe);
+    ASSERT_EQ(pe->setAnnotative(m.get(), true), eOk);
+    ASSERT_TRUE(pe->annotative(m.get()));
+    ASSERT_EQ(counts->annotativeObjectCount(), 1);
+    implOf(m.get())->decomposeForSave(m.get(), ZaDb::kDwg, ZaDb::kDHL_1009);
+  }
+  EXPECT_EQ(counts->annotativeObjectCount(), 0);
+  EXPECT_EQ(textsOfInsertedBlocks(d.db.get()), (std::vector<std::string>{"first", "second"}));
+  ZaSmartPtr<ZaDbBlockTableRecord> model = ZaDbBlockTableRecord::cast(d.db->modelSpaceId().openObject().get());
+  for (auto it = model->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> e = ZaDbEntity::cast(it->objectId().openObject().get());
+    ASSERT_TRUE(e);
+    EXPECT_FALSE(ZaDbSystemInternals::getImpl(e.get())->isAnnotative());
+    ZaSmartPtr<ZaResBuf> data = e->xData(L"AcadAnnotative");
+    EXPECT_TRUE(data.isNull() || data->next().isNull()) << "annotative data follows the pieces";
+  }
 }
 
 // Catches an R12 save that writes the reference to the block an MText is
