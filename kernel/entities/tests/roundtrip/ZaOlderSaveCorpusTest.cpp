@@ -222,6 +222,63 @@ TEST(OlderSaveCorpus, MTextColumnsComeBack) {
   expectColumnsBack("mtext_columns_R2018.dxf", [](const ScannedMText& m) { return !hasColumnBreaks(m); });
 }
 
+/// What an older save must give back of a loaded MText.
+struct LoadedMText {
+  std::string contents;
+  int columnType = 0, columnCount = 0;
+  bool repairedBefore2007 = false;  // not compared
+  bool operator==(const LoadedMText& o) const {
+    return contents == o.contents && columnType == o.columnType && columnCount == o.columnCount;
+  }
+};
+
+void PrintTo(const LoadedMText& m, std::ostream* os) {
+  *os << "{\"" << m.contents.substr(0, 40) << "\" (" << m.contents.size() << "), type " << m.columnType << ", count "
+      << m.columnCount << "}";
+}
+
+/// The model-space MTexts of `db`. An R2004 or older file loses dynamic
+/// columns of a set first height below half the text height (a read turns
+/// them into no columns), which `repairedBefore2007` marks.
+std::vector<LoadedMText> loadedMTexts(ZaDbDatabase* db) {
+  std::vector<LoadedMText> out;
+  for (const ZaSmartPtr<ZaDbMText>& m : modelEntities<ZaDbMText>(db)) {
+    const int type = int(m->getColumnType());
+    const bool manual = type == ZaDbMText::kDynamicColumns && !m->getColumnAutoHeight();
+    out.push_back({narrow(m->contents()), type, type == ZaDbMText::kStaticColumns ? m->getColumnCount() : 0,
+                   manual && m->getColumnHeight(0) < m->textHeight() / 2});
+  }
+  return out;
+}
+
+// Catches the MTexts of a file that keeps its columns as MTexts of their
+// own (DXF R2007, 44 records) not coming back from an older save as the
+// load gave them; two of them, dynamic columns of no height, come back from
+// R2004 and older files without columns.
+TEST(OlderSaveCorpus, ColumnsOfAnR2007FileComeBack) {
+  const fs::path path = findDrawing("columns_R2007.dxf");
+  if (path.empty()) GTEST_SKIP() << "no columns_R2007.dxf";
+  SaveRuntime rt;
+  const std::string source = fileText(path);
+  ASSERT_EQ(countRecords(source, "MTEXT"), 44);
+  DwgDrawing first(source);
+  const std::vector<LoadedMText> loaded = loadedMTexts(first.db.get());
+  ASSERT_FALSE(loaded.empty());
+  EXPECT_LT(loaded.size(), 44u) << "the column pieces were not merged on load";
+  EXPECT_EQ(std::count_if(loaded.begin(), loaded.end(), [](const LoadedMText& m) { return m.repairedBefore2007; }), 2);
+  for (const Target& target : kTargets) {
+    if (target.version <= ZaDb::kDHL_1009) continue;
+    SCOPED_TRACE(target.text);
+    std::vector<LoadedMText> want = loaded;
+    for (LoadedMText& m : want)
+      if (m.repairedBefore2007 && target.version <= ZaDb::kDHL_1800) m.columnType = 0;
+    DwgDrawing again(savedAs(first.db.get(), target));
+    const std::vector<LoadedMText> got = loadedMTexts(again.db.get());
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << i;
+  }
+}
+
 // Catches column breaks an older file loses: the static columns of the
 // file break their text with "\N", and each break comes back where it was.
 TEST(OlderSaveCorpus, StaticColumnsWithBreaksComeBack) {
