@@ -4,6 +4,7 @@
 // Expected values come from a plain scan of the source DXF files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/objects/ZaDbMlineStyle.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
 #include "dwgio/dxf/ZaDbResBufFiler.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
@@ -50,6 +52,7 @@ struct SaveRuntime : DwgLoaderRuntime<DxfRuntime> {
   ScopedRxClass<ZaProxyClass> proxyClass;
   ScopedRxClass<ZaDbProxyWrapperClasses> wrappers;
   ScopedRxClass<ZaBagFiler> bagFiler;
+  ScopedRxClass<ZaDbMlineStyle> mlineStyle;
   SaveRuntime() {
     zagiInitialize();
     zarxLoadDbEntitiesModuleInternal();
@@ -251,6 +254,26 @@ std::vector<LoadedMText> loadedMTexts(ZaDbDatabase* db) {
   return out;
 }
 
+/// Saves `source` as every target newer than R12 and expects the MTexts of
+/// model space back as `first` has them; returns how many it compared.
+std::size_t expectMTextsBack(const std::string& source) {
+  DwgDrawing first(source);
+  const std::vector<LoadedMText> loaded = loadedMTexts(first.db.get());
+  if (loaded.empty()) return 0;
+  for (const Target& target : kTargets) {
+    if (target.version <= ZaDb::kDHL_1009) continue;
+    SCOPED_TRACE(target.text);
+    std::vector<LoadedMText> want = loaded;
+    for (LoadedMText& m : want)
+      if (m.repairedBefore2007 && target.version <= ZaDb::kDHL_1800) m.columnType = 0;
+    DwgDrawing again(savedAs(first.db.get(), target));
+    const std::vector<LoadedMText> got = loadedMTexts(again.db.get());
+    EXPECT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i) EXPECT_EQ(got[i], want[i]) << i;
+  }
+  return loaded.size();
+}
+
 // Catches the MTexts of a file that keeps its columns as MTexts of their
 // own (DXF R2007, 44 records) not coming back from an older save as the
 // load gave them; two of them, dynamic columns of no height, come back from
@@ -263,20 +286,29 @@ TEST(OlderSaveCorpus, ColumnsOfAnR2007FileComeBack) {
   ASSERT_EQ(countRecords(source, "MTEXT"), 44);
   DwgDrawing first(source);
   const std::vector<LoadedMText> loaded = loadedMTexts(first.db.get());
-  ASSERT_FALSE(loaded.empty());
   EXPECT_LT(loaded.size(), 44u) << "the column pieces were not merged on load";
   EXPECT_EQ(std::count_if(loaded.begin(), loaded.end(), [](const LoadedMText& m) { return m.repairedBefore2007; }), 2);
-  for (const Target& target : kTargets) {
-    if (target.version <= ZaDb::kDHL_1009) continue;
-    SCOPED_TRACE(target.text);
-    std::vector<LoadedMText> want = loaded;
-    for (LoadedMText& m : want)
-      if (m.repairedBefore2007 && target.version <= ZaDb::kDHL_1800) m.columnType = 0;
-    DwgDrawing again(savedAs(first.db.get(), target));
-    const std::vector<LoadedMText> got = loadedMTexts(again.db.get());
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << i;
+  EXPECT_EQ(expectMTextsBack(source), loaded.size());
+}
+
+// Catches an MText of a corpus drawing that an older save changes: every
+// DXF drawing of the corpus with MTexts in model space takes the trip.
+TEST(OlderSaveCorpus, CorpusMTextsComeBack) {
+  const fs::path corpus = ZA_CORPUS_DIR;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus";
+  SaveRuntime rt;
+  std::size_t compared = 0;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::recursive_directory_iterator(corpus))
+    if (e.is_regular_file() && e.path().extension() == ".dxf") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& path : files) {
+    const std::string source = fileText(path);
+    if (countRecords(source, "MTEXT") == 0) continue;
+    SCOPED_TRACE(path.string());
+    compared += expectMTextsBack(source);
   }
+  EXPECT_GT(compared, 0u);
 }
 
 // Catches column breaks an older file loses: the static columns of the
