@@ -15,6 +15,7 @@
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/sysvars/ZaDbDimVarOverrides.h"
 #include "entities/dimensions/ZaDbFcf.h"
+#include "entities/leaders/ZaDbLeaderObjectContextData.h"
 #include "entities/text/ZaDbMText.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
@@ -59,17 +60,24 @@ void dropReactor(const ZaDbObjectId& annotation, const ZaDbObjectId& leader) {
 }
 }  // namespace ZaDbLeaderDetail
 
+ZaDbLeaderContextValues& ZaDbLeaderImpl::currentValues(const ZaDbObject* leader) {
+  ZaSmartPtr<ZaDbLeaderObjectContextData> data = ZaDbLeaderObjectContextData::cast(getCurrentContextData(leader).get());
+  // The scale data belongs to the leader's data manager, which keeps it.
+  if (!data || data->isDefaultContextData()) return m_default;
+  return data->leaderDataImpl()->m_values;
+}
+
 ZaGeVector3d ZaDbLeader::normal() const {
   assertReadEnabled();
   return leaderImpl()->m_normal;
 }
 int ZaDbLeader::numVertices() const {
   assertReadEnabled();
-  return int(leaderImpl()->m_default.vertices.length());
+  return int(leaderImpl()->currentValues(this).vertices.length());
 }
 bool ZaDbLeader::appendVertex(const ZaGePoint3d& p) {
   assertWriteEnabled();
-  ZaGePoint3dArray& v = leaderImpl()->m_default.vertices;
+  ZaGePoint3dArray& v = leaderImpl()->currentValues(this).vertices;
   const ZaGePoint3d q = ZaDbLeaderDetail::onPlane(leaderImpl(), p);
   if (!v.isEmpty() && v.last().isEqualTo(q)) return false;
   v.append(q);
@@ -77,23 +85,23 @@ bool ZaDbLeader::appendVertex(const ZaGePoint3d& p) {
 }
 void ZaDbLeader::removeLastVertex() {
   assertWriteEnabled();
-  ZaGePoint3dArray& v = leaderImpl()->m_default.vertices;
+  ZaGePoint3dArray& v = leaderImpl()->currentValues(this).vertices;
   if (!v.isEmpty()) v.removeLast();
 }
 ZaGePoint3d ZaDbLeader::firstVertex() const { return vertexAt(0); }
 ZaGePoint3d ZaDbLeader::lastVertex() const {
   assertReadEnabled();
-  return vertexAt(int(leaderImpl()->m_default.vertices.length()) - 1);
+  return vertexAt(int(leaderImpl()->currentValues(this).vertices.length()) - 1);
 }
 ZaGePoint3d ZaDbLeader::vertexAt(int i) const {
   assertReadEnabled();
-  const ZaGePoint3dArray& v = leaderImpl()->m_default.vertices;
+  const ZaGePoint3dArray& v = leaderImpl()->currentValues(this).vertices;
   ZaDbLeaderDetail::checkIndex(v, i);
   return v[unsigned(i)];
 }
 bool ZaDbLeader::setVertexAt(int i, const ZaGePoint3d& p) {
   assertWriteEnabled();
-  ZaGePoint3dArray& v = leaderImpl()->m_default.vertices;
+  ZaGePoint3dArray& v = leaderImpl()->currentValues(this).vertices;
   ZaDbLeaderDetail::checkIndex(v, i);
   const ZaGePoint3d q = ZaDbLeaderDetail::onPlane(leaderImpl(), p);
   const unsigned u = unsigned(i);
@@ -119,7 +127,7 @@ double arrowScale(const ZaDbLeader* leader) {
 
 bool ZaDbLeader::hasArrowHead() const {
   assertReadEnabled();
-  const ZaGePoint3dArray& v = leaderImpl()->m_default.vertices;
+  const ZaGePoint3dArray& v = leaderImpl()->currentValues(this).vertices;
   if (!leaderImpl()->m_arrowHead || v.length() < 2) return false;
   const double a = dimasz();
   if (std::fabs(a) <= 1e-10) return false;
@@ -143,7 +151,7 @@ bool ZaDbLeader::hasHookLine() const {
 }
 bool ZaDbLeader::isHookLineOnXDir() const {
   assertReadEnabled();
-  return leaderImpl()->m_default.hookDirSameAsHorizon;
+  return leaderImpl()->currentValues(this).hookDirSameAsHorizon;
 }
 void ZaDbLeader::setToSplineLeader() {
   assertWriteEnabled();
@@ -197,18 +205,19 @@ void ZaDbLeader::attachAnnotation(const ZaDbObjectId& id) {
   ZaSmartPtr<ZaDbObject> obj = id.safeOpenObject(ZaDb::kForWrite);
   obj->addPersistentReactor(objectId());
   if (kind != 2) return;
-  if (impl->m_default.vertices.isEmpty()) throw ZaError_InvalidIndex();
-  impl->m_default.blockInsertOffset =
-      impl->m_default.vertices.last() - ZaDbBlockReference::cast(obj.get())->position();
+  ZaDbLeaderContextValues& ctx = impl->currentValues(this);
+  if (ctx.vertices.isEmpty()) throw ZaError_InvalidIndex();
+  ctx.blockInsertOffset = ctx.vertices.last() - ZaDbBlockReference::cast(obj.get())->position();
 }
 void ZaDbLeader::attachAnnotation(const ZaDbObjectId& id, const ZaGeVector3d& xDir, double width, double height,
                                   bool hookLineOnXDir) {
   attachAnnotation(id);
   ZaDbLeaderImpl* impl = leaderImpl();
-  impl->m_default.horizontal = xDir;
+  ZaDbLeaderContextValues& ctx = impl->currentValues(this);
+  ctx.horizontal = xDir;
   impl->m_annoWidth = width;
   impl->m_annoHeight = height;
-  impl->m_default.hookDirSameAsHorizon = hookLineOnXDir;
+  ctx.hookDirSameAsHorizon = hookLineOnXDir;
 }
 void ZaDbLeader::detachAnnotation() {
   ZaDbLeaderImpl* impl = leaderImpl();
@@ -224,15 +233,15 @@ ZaDbObjectId ZaDbLeader::annotationObjId() const {
 }
 ZaGeVector3d ZaDbLeader::annotationXDir() const {
   assertReadEnabled();
-  return leaderImpl()->m_default.horizontal;
+  return leaderImpl()->currentValues(this).horizontal;
 }
 ZaGeVector3d ZaDbLeader::annotationOffset() const {
   assertReadEnabled();
-  return leaderImpl()->m_default.annotationOffset;
+  return leaderImpl()->currentValues(this).annotationOffset;
 }
 void ZaDbLeader::setAnnotationOffset(const ZaGeVector3d& offset) {
   assertWriteEnabled();
-  leaderImpl()->m_default.annotationOffset = offset;
+  leaderImpl()->currentValues(this).annotationOffset = offset;
 }
 
 void ZaDbLeader::setPlane(const ZaGePlane& plane) {
@@ -244,7 +253,7 @@ void ZaDbLeader::setPlane(const ZaGePlane& plane) {
   plane.getCoordSystem(p, u, v);
   ZaGeMatrix3d m;
   m.setToAlignCoordSys(impl->m_planeOrigin, u0, v0, impl->m_normal, p, u, v, plane.normal());
-  for (ZaGePoint3d& q : impl->m_default.vertices) q.transformBy(m);
+  for (ZaGePoint3d& q : impl->currentValues(this).vertices) q.transformBy(m);
   impl->m_planeOrigin = p;
   impl->m_normal = plane.normal();
 }
@@ -297,7 +306,7 @@ ZaResult ZaDbLeader::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) cons
 
 ZaResult ZaDbLeader::subGetGeomExtents(ZaGeExtents3d& extents) const {
   assertReadEnabled();
-  const ZaGePoint3dArray& v = leaderImpl()->m_default.vertices;
+  const ZaGePoint3dArray& v = leaderImpl()->currentValues(this).vertices;
   if (v.isEmpty()) return eInvalidExtents;
   ZaGeExtents3d box;
   for (const ZaGePoint3d& p : v) box.addPoint(p);

@@ -9,10 +9,12 @@
 #include "database/entity/ZaDbSubentId.h"
 
 namespace ZaDbLeaderCurveDetail {
-const ZaGePoint3dArray& verticesOf(const ZaDbLeader* leader) { return leader->leaderImpl()->m_default.vertices; }
+const ZaGePoint3dArray& verticesOf(const ZaDbLeader* leader) {
+  return leader->leaderImpl()->currentValues(leader).vertices;
+}
 
 bool fitOf(const ZaDbLeader* leader, ZaGeNurbCurve3d& curve) {
-  return ZaDbLeaderPath::createNurbs(leader, leader->leaderImpl()->m_default, verticesOf(leader), curve);
+  return ZaDbLeaderPath::createNurbs(leader, leader->leaderImpl()->currentValues(leader), verticesOf(leader), curve);
 }
 
 double segment(const ZaGePoint3dArray& v, unsigned i) { return v[i].distanceTo(v[i - 1]); }

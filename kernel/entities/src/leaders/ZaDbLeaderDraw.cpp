@@ -70,11 +70,7 @@ struct DrawContext {
 };
 
 void takeValues(const ZaDbLeaderObjectContextDataImpl* data, ZaDbLeaderContextValues& to) {
-  to.vertices = data->m_vertices;
-  to.annotationOffset = data->m_annotationOffset;
-  to.blockInsertOffset = data->m_blockInsertOffset;
-  to.horizontal = data->m_horizontal;
-  to.hookDirSameAsHorizon = data->m_hookLineDirSameAsHorizon;
+  to = data->m_values;
 }
 
 /// False when an annotative leader has no data for the view's scale (it

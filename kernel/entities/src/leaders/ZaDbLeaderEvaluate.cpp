@@ -159,7 +159,7 @@ ZaResult ZaDbLeader::evaluateLeader() {
   if (impl->m_annoType == kAnnoNone || impl->m_annotation.isNull()) return eNotApplicable;
   ZaSmartPtr<ZaDbObject> annotation;
   if (impl->m_annotation.openObject(annotation, ZaDb::kForWrite) != eOk) annotation = nullptr;
-  return impl->evaluateLeader(impl->m_default, annotation.get(), this);
+  return impl->evaluateLeader(impl->currentValues(this), annotation.get(), this);
 }
 
 namespace ZaDbLeaderEvaluateDetail {
@@ -180,7 +180,7 @@ void ZaDbLeaderWatcherPE::modified(ZaDbObject* watcher, const ZaDbObject* subjec
   if (!leader) return;
   leader->assertWriteEnabled();
   ZaDbLeaderImpl* impl = leader->leaderImpl();
-  (void)impl->evaluateLeader(impl->m_default, const_cast<ZaDbObject*>(subject), leader.get());
+  (void)impl->evaluateLeader(impl->currentValues(leader.get()), const_cast<ZaDbObject*>(subject), leader.get());
 }
 
 void ZaDbLeaderWatcherPE::attach() {
@@ -229,9 +229,10 @@ void ZaDbLeader::erased(const ZaDbObject* object, bool erasing) {
   if (ZaDbMText::cast(object)) impl->m_annoType = kAnnoMText;
   else if (ZaDbFcf::cast(object)) impl->m_annoType = kAnnoTolerance;
   else if (const ZaSmartPtr<ZaDbBlockReference> block = ZaDbBlockReference::cast(object)) {
-    if (impl->m_default.vertices.isEmpty()) throw ZaError_InvalidIndex();
+    ZaDbLeaderContextValues& ctx = impl->currentValues(self.get());
+    if (ctx.vertices.isEmpty()) throw ZaError_InvalidIndex();
     impl->m_annoType = kAnnoBlock;
-    impl->m_default.blockInsertOffset = impl->m_default.vertices.last() - block->position();
+    ctx.blockInsertOffset = ctx.vertices.last() - block->position();
   }
   if (impl->m_annoType != kAnnoNone) impl->m_annotation = object->objectId();
 }

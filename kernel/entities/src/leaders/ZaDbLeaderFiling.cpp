@@ -31,7 +31,7 @@
 
 void ZaDbLeader::updateHookLine() {
   ZaDbLeaderImpl* impl = leaderImpl();
-  const ZaDbLeaderContextValues& ctx = impl->m_default;
+  const ZaDbLeaderContextValues& ctx = impl->currentValues(this);
   const unsigned n = ctx.vertices.length();
   bool hook = impl->m_annoType <= 1 && !impl->m_spline && n > 1;
   if (hook) {
@@ -308,6 +308,23 @@ void ZaDbLeaderImpl::audit(ZaAuditInfo* info) {
 }
 
 namespace ZaDbLeaderFilingDetail {
+/// During a recover the annotation is audited first; a text annotation the
+/// load has not converted from the file's version yet is converted now, so
+/// that its box is measured as it will show.
+void prepareAnnotation(const ZaDbLeaderImpl* impl, ZaDbDatabase* db, ZaDb::SaveType saveType,
+                       ZaDb::DwgVersion version) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (impl->m_annotation.isNull() || impl->m_annotation.openObject(obj, ZaDb::kForRead) != eOk) return;
+  ZaAuditInfo* recover = db ? ZaDbDatabaseImpl::getImpl(db)->recoverInfo() : nullptr;
+  if (recover) {
+    obj->upgradeOpen();
+    obj->audit(recover);
+  }
+  if (impl->m_annoType != 0 || !ZaDbMText::cast(obj.get())) return;
+  if (!obj->isWriteEnabled()) obj->upgradeOpen();
+  obj->composeForLoad(saveType, version, recover);
+}
+
 /// The annotation's box: the laid-out MText's size, or the tolerance
 /// frame's height and width from its bounding points; none for a block.
 void annotationBox(ZaDbLeaderImpl* impl) {
@@ -334,9 +351,11 @@ void ZaDbLeaderImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType,
   ZaDbCurveImpl::composeForLoad(object, saveType, version);
   composeOldArrow(static_cast<ZaDbLeader*>(object), version);
   try {
+    ZaDbLeaderFilingDetail::prepareAnnotation(this, object->database(), saveType, version);
     ZaDbLeaderFilingDetail::annotationBox(this);
   } catch (const ZaError&) {
-    // An annotation that cannot be laid out keeps the box the file gave.
+    // An annotation that cannot be opened, converted or laid out keeps the
+    // box the file gave.
   }
   syncDefaultAnnotationContextData(object, saveType, version, false);
   restoreAnnotativeLayer(object, false);
@@ -345,13 +364,8 @@ void ZaDbLeaderImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType,
 void ZaDbLeaderImpl::copyFromContextData(ZaDbObject*, ZaDbObjectContextData* from, ZaDbObjectContextData*) {
   ZaSmartPtr<ZaDbLeaderObjectContextData> data = ZaDbLeaderObjectContextData::cast(from);
   // Data without a vertex set would leave the leader with nothing to draw.
-  if (!data || data->leaderDataImpl()->m_vertices.isEmpty()) return;
-  const ZaDbLeaderObjectContextDataImpl* c = data->leaderDataImpl();
-  m_default.vertices = c->m_vertices;
-  m_default.annotationOffset = c->m_annotationOffset;
-  m_default.blockInsertOffset = c->m_blockInsertOffset;
-  m_default.horizontal = c->m_horizontal;
-  m_default.hookDirSameAsHorizon = c->m_hookLineDirSameAsHorizon;
+  if (!data || data->leaderDataImpl()->m_values.vertices.isEmpty()) return;
+  m_default = data->leaderDataImpl()->m_values;
 }
 
 namespace ZaDbLeaderCloseDetail {

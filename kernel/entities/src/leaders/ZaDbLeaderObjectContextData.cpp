@@ -42,99 +42,99 @@ ZaResult ZaDbLeaderObjectContextDataImpl::dwgInContextData(ZaDbDwgFiler* filer) 
   // Each point takes at least six bits.
   const std::uint64_t left = filer->bytesLeft();
   if (n < 0 || (left < (std::uint64_t(1) << 56) && std::uint64_t(n) * 6 > left * 8 + 7)) return eInvalidInput;
-  m_vertices.setLogicalLength(unsigned(n));
-  for (ZaGePoint3d& p : m_vertices) p = filer->rdPoint3d();
-  m_horizontal = filer->rdVector3d();
-  m_hookLineDirSameAsHorizon = filer->rdBool();
-  m_blockInsertOffset = filer->rdVector3d();
-  m_annotationOffset = filer->rdVector3d();
+  m_values.vertices.setLogicalLength(unsigned(n));
+  for (ZaGePoint3d& p : m_values.vertices) p = filer->rdPoint3d();
+  m_values.horizontal = filer->rdVector3d();
+  m_values.hookDirSameAsHorizon = filer->rdBool();
+  m_values.blockInsertOffset = filer->rdVector3d();
+  m_values.annotationOffset = filer->rdVector3d();
   return eOk;
 }
 
 void ZaDbLeaderObjectContextDataImpl::dwgOutContextData(ZaDbDwgFiler* filer) const {
   ZaDbAnnotScaleObjectContextDataImpl::dwgOutContextData(filer);
-  const unsigned n = std::min(m_vertices.length(), ZaDbLeaderObjectContextDataDetail::kMaxVertices);
+  const unsigned n = std::min(m_values.vertices.length(), ZaDbLeaderObjectContextDataDetail::kMaxVertices);
   filer->wrInt16(std::int16_t(n));
-  for (unsigned i = 0; i < n; ++i) filer->wrPoint3d(m_vertices[i]);
-  filer->wrVector3d(m_horizontal);
-  filer->wrBool(m_hookLineDirSameAsHorizon);
-  filer->wrVector3d(m_blockInsertOffset);
-  filer->wrVector3d(m_annotationOffset);
+  for (unsigned i = 0; i < n; ++i) filer->wrPoint3d(m_values.vertices[i]);
+  filer->wrVector3d(m_values.horizontal);
+  filer->wrBool(m_values.hookDirSameAsHorizon);
+  filer->wrVector3d(m_values.blockInsertOffset);
+  filer->wrVector3d(m_values.annotationOffset);
 }
 
 bool ZaDbLeaderObjectContextData::addLast(const ZaGePoint3d& point) {
   assertWriteEnabled();
-  leaderDataImpl()->m_vertices.append(point);
+  leaderDataImpl()->m_values.vertices.append(point);
   return true;
 }
 ZaGeVector3d ZaDbLeaderObjectContextData::annotationOffset() const {
-  return assertReadEnabled(), leaderDataImpl()->m_annotationOffset;
+  return assertReadEnabled(), leaderDataImpl()->m_values.annotationOffset;
 }
 ZaGeVector3d ZaDbLeaderObjectContextData::blockInsertOffset() const {
-  return assertReadEnabled(), leaderDataImpl()->m_blockInsertOffset;
+  return assertReadEnabled(), leaderDataImpl()->m_values.blockInsertOffset;
 }
 void ZaDbLeaderObjectContextData::clearFurtherVertices() {
   assertWriteEnabled();
-  leaderDataImpl()->m_vertices.setLogicalLength(0);
+  leaderDataImpl()->m_values.vertices.setLogicalLength(0);
 }
 ZaResult ZaDbLeaderObjectContextData::endPoint(ZaGePoint3d& point) const {
   assertReadEnabled();
-  const ZaGePoint3dArray& v = leaderDataImpl()->m_vertices;
+  const ZaGePoint3dArray& v = leaderDataImpl()->m_values.vertices;
   if (v.isEmpty()) return eInvalidInput;
   point = v.last();
   return eOk;
 }
 const ZaGePoint3dArray& ZaDbLeaderObjectContextData::furtherVertices() const {
-  return assertReadEnabled(), leaderDataImpl()->m_vertices;
+  return assertReadEnabled(), leaderDataImpl()->m_values.vertices;
 }
 ZaGePoint3d ZaDbLeaderObjectContextData::getVertex(int index) const {
   assertReadEnabled();
-  const ZaGePoint3dArray& v = leaderDataImpl()->m_vertices;
+  const ZaGePoint3dArray& v = leaderDataImpl()->m_values.vertices;
   ZaDbLeaderObjectContextDataDetail::checkIndex(index, v.length());
   return v[unsigned(index)];
 }
 bool ZaDbLeaderObjectContextData::hookLineDirSameAsHorizon() const {
-  return assertReadEnabled(), leaderDataImpl()->m_hookLineDirSameAsHorizon;
+  return assertReadEnabled(), leaderDataImpl()->m_values.hookDirSameAsHorizon;
 }
 ZaGeVector3d ZaDbLeaderObjectContextData::horizontal() const {
-  return assertReadEnabled(), leaderDataImpl()->m_horizontal;
+  return assertReadEnabled(), leaderDataImpl()->m_values.horizontal;
 }
 int ZaDbLeaderObjectContextData::numFurtherVertices() const {
-  return assertReadEnabled(), int(leaderDataImpl()->m_vertices.length());
+  return assertReadEnabled(), int(leaderDataImpl()->m_values.vertices.length());
 }
 void ZaDbLeaderObjectContextData::removeLastVertex() {
   assertWriteEnabled();
-  ZaGePoint3dArray& v = leaderDataImpl()->m_vertices;
+  ZaGePoint3dArray& v = leaderDataImpl()->m_values.vertices;
   if (!v.isEmpty()) v.removeLast();
 }
 ZaResult ZaDbLeaderObjectContextData::setAnnotationOffset(const ZaGeVector3d& offset) {
   assertWriteEnabled();
-  leaderDataImpl()->m_annotationOffset = offset;
+  leaderDataImpl()->m_values.annotationOffset = offset;
   return eOk;
 }
 ZaResult ZaDbLeaderObjectContextData::setBlockInsertOffset(const ZaGeVector3d& offset) {
   assertWriteEnabled();
-  leaderDataImpl()->m_blockInsertOffset = offset;
+  leaderDataImpl()->m_values.blockInsertOffset = offset;
   return eOk;
 }
 ZaResult ZaDbLeaderObjectContextData::setFurtherVertices(const ZaGePoint3dArray& vertices) {
   assertWriteEnabled();
-  leaderDataImpl()->m_vertices = vertices;
+  leaderDataImpl()->m_values.vertices = vertices;
   return eOk;
 }
 ZaResult ZaDbLeaderObjectContextData::setHookLineDirSameAsHorizon(bool same) {
   assertWriteEnabled();
-  leaderDataImpl()->m_hookLineDirSameAsHorizon = same;
+  leaderDataImpl()->m_values.hookDirSameAsHorizon = same;
   return eOk;
 }
 ZaResult ZaDbLeaderObjectContextData::setHorizontal(const ZaGeVector3d& direction) {
   assertWriteEnabled();
-  leaderDataImpl()->m_horizontal = direction;
+  leaderDataImpl()->m_values.horizontal = direction;
   return eOk;
 }
 void ZaDbLeaderObjectContextData::setVertex(int index, const ZaGePoint3d& point) {
   assertWriteEnabled();
-  ZaGePoint3dArray& v = leaderDataImpl()->m_vertices;
+  ZaGePoint3dArray& v = leaderDataImpl()->m_values.vertices;
   ZaDbLeaderObjectContextDataDetail::checkIndex(index, v.length());
   v[unsigned(index)] = point;
 }
@@ -144,25 +144,19 @@ void ZaDbLeaderObjectContextData::copyFrom(const ZaRxObject* source) {
   if (source->isA() == isA()) return ZaDbObject::copyFrom(source);
   ZaSmartPtr<ZaDbLeader> leader = ZaDbLeader::cast(source);
   if (!leader) return;
-  const auto* from = static_cast<const ZaDbLeaderImpl*>(ZaDbSystemInternals::getImpl(leader.get()));
-  ZaDbLeaderObjectContextDataImpl* to = leaderDataImpl();
-  to->m_vertices = from->m_default.vertices;
-  to->m_annotationOffset = from->m_default.annotationOffset;
-  to->m_blockInsertOffset = from->m_default.blockInsertOffset;
-  to->m_horizontal = from->m_default.horizontal;
-  to->m_hookLineDirSameAsHorizon = from->m_default.hookDirSameAsHorizon;
+  leaderDataImpl()->m_values = static_cast<const ZaDbLeaderImpl*>(ZaDbSystemInternals::getImpl(leader.get()))->m_default;
 }
 
 ZaResult ZaDbLeaderObjectContextData::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaDbAnnotScaleObjectContextData::dxfOutFields(filer);
   const ZaDbLeaderObjectContextDataImpl* impl = leaderDataImpl();
-  const unsigned n = std::min(impl->m_vertices.length(), ZaDbLeaderObjectContextDataDetail::kMaxVertices);
+  const unsigned n = std::min(impl->m_values.vertices.length(), ZaDbLeaderObjectContextDataDetail::kMaxVertices);
   filer->wrInt16(70, std::int16_t(n));
-  for (unsigned i = 0; i < n; ++i) filer->wrPoint3d(10, impl->m_vertices[i]);
-  filer->wrVector3d(11, impl->m_horizontal);
-  filer->wrBool(290, impl->m_hookLineDirSameAsHorizon);
-  filer->wrVector3d(12, impl->m_blockInsertOffset);
-  filer->wrVector3d(13, impl->m_annotationOffset);
+  for (unsigned i = 0; i < n; ++i) filer->wrPoint3d(10, impl->m_values.vertices[i]);
+  filer->wrVector3d(11, impl->m_values.horizontal);
+  filer->wrBool(290, impl->m_values.hookDirSameAsHorizon);
+  filer->wrVector3d(12, impl->m_values.blockInsertOffset);
+  filer->wrVector3d(13, impl->m_values.annotationOffset);
   return eOk;
 }
 
@@ -170,25 +164,26 @@ ZaResult ZaDbLeaderObjectContextData::dxfInFields(ZaDbDxfFiler* filer) {
   const ZaResult result = ZaDbAnnotScaleObjectContextData::dxfInFields(filer);
   if (result != eOk) return result;
   ZaDbLeaderObjectContextDataImpl* impl = leaderDataImpl();
-  impl->m_vertices.setLogicalLength(0);
+  impl->m_values.vertices.setLogicalLength(0);
   for (int code; (code = zaDbContextDataNextGroup(filer)) != -1;) {
     if (code == 70) {
       // Only room: the vertices are those the file lists, and a count the
       // record cannot hold reserves nothing.
       const std::int16_t n = filer->rdInt16();
-      if (n > 0 && unsigned(n) > impl->m_vertices.physicalLength()) impl->m_vertices.setPhysicalLength(unsigned(n));
+      if (n > 0 && unsigned(n) > impl->m_values.vertices.physicalLength())
+        impl->m_values.vertices.setPhysicalLength(unsigned(n));
     } else if (code == 10) {
       ZaGePoint3d p;
       filer->rdPoint3d(p);
-      impl->m_vertices.append(p);
+      impl->m_values.vertices.append(p);
     } else if (code == 11) {
-      filer->rdVector3d(impl->m_horizontal);
+      filer->rdVector3d(impl->m_values.horizontal);
     } else if (code == 290) {
-      impl->m_hookLineDirSameAsHorizon = filer->rdBool();
+      impl->m_values.hookDirSameAsHorizon = filer->rdBool();
     } else if (code == 12) {
-      filer->rdVector3d(impl->m_blockInsertOffset);
+      filer->rdVector3d(impl->m_values.blockInsertOffset);
     } else if (code == 13) {
-      filer->rdVector3d(impl->m_annotationOffset);
+      filer->rdVector3d(impl->m_values.annotationOffset);
     }
   }
   return eOk;

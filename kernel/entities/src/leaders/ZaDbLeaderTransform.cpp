@@ -55,10 +55,10 @@ void moveScales(ZaDbLeaderImpl* impl, const ZaGeMatrix3d& m) {
     ZaSmartPtr<ZaDbLeaderObjectContextData> data = ZaDbLeaderObjectContextData::cast(it.contextData().get());
     if (!data) continue;
     ZaDbLeaderObjectContextDataImpl* c = data->leaderDataImpl();
-    c->m_annotationOffset = m * c->m_annotationOffset;
-    c->m_blockInsertOffset = m * c->m_blockInsertOffset;
-    for (ZaGePoint3d& q : c->m_vertices) q.transformBy(m);
-    turnDirection(c->m_horizontal, m);
+    c->m_values.annotationOffset = m * c->m_values.annotationOffset;
+    c->m_values.blockInsertOffset = m * c->m_values.blockInsertOffset;
+    for (ZaGePoint3d& q : c->m_values.vertices) q.transformBy(m);
+    turnDirection(c->m_values.horizontal, m);
   }
 }
 

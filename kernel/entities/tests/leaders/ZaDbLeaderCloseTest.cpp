@@ -21,6 +21,7 @@
 #include "entities/dimensions/ZaDbArrowHead.h"
 #include "entities/leaders/ZaDbLeader.h"
 #include "entities/polylines/ZaDbPolyline.h"
+#include "entities/text/ZaDbMText.h"
 
 namespace zatest_ZaDbLeaderCloseTest {
 struct CloseRuntime {
@@ -34,6 +35,7 @@ struct CloseRuntime {
   ScopedRxClass<ZaDbPolyline> polyline;
   ScopedRxClass<ZaDbSolid> solid;
   ScopedRxClass<ZaDbLeader> leader;
+  ScopedRxClass<ZaDbMText> mtext;
   ZaStaticRxObject<ZaDbHostAppServices> host;
   ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
   CloseRuntime() { ZaDmUtil::setArrowHeadCreator(&zaDbCreateArrowHead); }
@@ -132,5 +134,39 @@ TEST(ZaDbLeaderClose, OldReleasesKeepTheArrowByName) {
   ZaDbSystemInternals::getImpl(l.get())->composeForLoad(l.get(), ZaDb::kDwg, ZaDb::kDHL_1014);
   EXPECT_EQ(ZaDmUtil::arrowName(l->dimldrblk()), ZaString(L"Open30"));
   EXPECT_FALSE(rt.db->blockIdOf(L"_Open30").isNull());
+}
+// Catches a leader read from a file before its text that measures the text
+// as the file had it: the text is converted from the file's version first
+// (here an R14 file's dynamic columns without heights become no columns),
+// and only once.
+TEST(ZaDbLeaderClose, ReadingConvertsTheTextBeforeMeasuringIt) {
+  CloseRuntime rt;
+  ZaSmartPtr<ZaDbMText> text(new ZaDbMText, kZaRxObjAttach);
+  text->setContents(L"first line\\Psecond line");
+  text->setTextHeight(2.5);
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(rt.db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+  const ZaDbObjectId textId = space->appendZaDbEntity(text.get());
+  auto* columns = &static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(text.get()))->columns;
+  columns->type = ZaDbMText::kDynamicColumns;
+  columns->autoHeight = false;
+  // The round-trip data an older file keeps under the application.
+  ZaSmartPtr<ZaResBuf> app = ZaResBuf::newRb(1001), item = ZaResBuf::newRb(1000);
+  app->setString(L"ACAD");
+  item->setString(L"kept");
+  app->setNext(item.get());
+  text->setXData(app.get());
+  text = nullptr;
+  space = nullptr;
+  const ZaDbObjectId id = rt.addLeader([&](ZaDbLeader* l) { l->attachAnnotation(textId); });
+  ZaSmartPtr<ZaDbLeader> l = rt.open(id);
+  static_cast<ZaDbStub*>(textId)->setFlag(ZaDbStub::kStubComposed, false);  // as a read leaves it
+  ZaDbSystemInternals::getImpl(l.get())->composeForLoad(l.get(), ZaDb::kDwg, ZaDb::kDHL_1014);
+  ZaSmartPtr<ZaDbMText> read = ZaDbMText::cast(textId.safeOpenObject().get());
+  EXPECT_EQ(read->getColumnType(), ZaDbMText::kNoColumns);
+  EXPECT_TRUE(static_cast<ZaDbStub*>(textId)->hasFlag(ZaDbStub::kStubComposed));
+  EXPECT_GT(l->annoHeight(), 2.5);
+  EXPECT_DOUBLE_EQ(l->annoHeight(), read->actualHeight());
+  EXPECT_DOUBLE_EQ(l->annoWidth(), read->actualWidth());
 }
 }  // namespace zatest_ZaDbLeaderCloseTest

@@ -138,3 +138,41 @@ TEST(ZaDbLeaderScaleDraw, ViewportScaleChoosesVerticesAndArrow) {
   }
 }
 }  // namespace zatest_ZaDbLeaderScaleDrawTest
+
+namespace zatest_ZaDbLeaderScaleDrawTest {
+// Catches vertex and offset edits of an annotative leader that go to its
+// default set whatever the current annotation scale is: at 1:2 they act on
+// the 1:2 data, and the default set (1:1) keeps its own.
+TEST(ZaDbLeaderScaleDraw, EditsActOnTheCurrentScale) {
+  ScaleRuntime rt;
+  ZaSmartPtr<ZaDbLeader> l(new ZaDbLeader, kZaRxObjAttach);
+  l->appendVertex(ZaGePoint3d(0, 0, 0));
+  l->appendVertex(ZaGePoint3d(10, 0, 0));
+  l->setXData(annotativeXData());
+  rt.db->addZaDbObject(l.get());
+  ZaDbObjectContextPE* pe = zadbObjectContextPE(l.get());
+  ASSERT_TRUE(pe);
+  ASSERT_EQ(pe->addContext(l.get(), *rt.scaleNamed(L"1:1")), eOk);
+  ASSERT_EQ(pe->addContext(l.get(), *rt.scaleNamed(L"1:2")), eOk);
+  ZaDbObjectContextCollection* scales = zadbAnnotationScales(rt.db.get());
+
+  ASSERT_EQ(scales->setCurrentContext(rt.scaleNamed(L"1:2").get()), eOk);
+  EXPECT_TRUE(l->setVertexAt(1, ZaGePoint3d(20, 0, 0)));
+  EXPECT_TRUE(l->appendVertex(ZaGePoint3d(30, 5, 0)));
+  l->setAnnotationOffset(ZaGeVector3d(1, 1, 0));
+  EXPECT_EQ(l->numVertices(), 3);
+  EXPECT_TRUE(l->lastVertex().isEqualTo(ZaGePoint3d(30, 5, 0)));
+
+  ZaSmartPtr<ZaDbLeaderObjectContextData> half =
+      ZaDbLeaderObjectContextData::cast(pe->getContextData(l.get(), *rt.scaleNamed(L"1:2")).get());
+  ASSERT_TRUE(half);
+  EXPECT_EQ(half->numFurtherVertices(), 3);
+  EXPECT_TRUE(half->getVertex(1).isEqualTo(ZaGePoint3d(20, 0, 0)));
+  EXPECT_TRUE(half->annotationOffset().isEqualTo(ZaGeVector3d(1, 1, 0)));
+
+  ASSERT_EQ(scales->setCurrentContext(rt.scaleNamed(L"1:1").get()), eOk);
+  EXPECT_EQ(l->numVertices(), 2);
+  EXPECT_TRUE(l->vertexAt(1).isEqualTo(ZaGePoint3d(10, 0, 0)));
+  EXPECT_TRUE(l->annotationOffset().isZeroLength());
+}
+}  // namespace zatest_ZaDbLeaderScaleDrawTest

@@ -40,6 +40,11 @@ class ZaDbLeaderImpl : public ZaDbCurveImpl {
   bool m_hookLine = false;
   ZaDbLeaderContextValues m_default;
 
+  /// The vertex set, offsets, direction and hook side that the leader's
+  /// queries and edits act on: an annotative leader's data for the current
+  /// annotation scale, unless that is the default data; else its own.
+  ZaDbLeaderContextValues& currentValues(const ZaDbObject* leader);
+
   /// Annotation disparities and an arrow block that is no block (see
   /// ZaDbLeaderFiling.cpp).
   void audit(ZaAuditInfo* info) override;

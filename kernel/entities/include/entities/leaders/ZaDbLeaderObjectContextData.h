@@ -5,6 +5,7 @@
 
 #include "database/annotation/ZaDbObjectContextData.h"
 #include "database/annotation/ZaDbObjectContextPE.h"
+#include "entities/leaders/ZaDbLeader.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
@@ -13,11 +14,8 @@ class ZaDbLeaderObjectContextDataImpl : public ZaDbAnnotScaleObjectContextDataIm
   ZaResult dwgInContextData(ZaDbDwgFiler* filer) override;
   void dwgOutContextData(ZaDbDwgFiler* filer) const override;
 
-  ZaGePoint3dArray m_vertices;
-  ZaGeVector3d m_annotationOffset;
-  ZaGeVector3d m_blockInsertOffset;
-  ZaGeVector3d m_horizontal;
-  bool m_hookLineDirSameAsHorizon = false;
+  /// Data made without a leader has no direction and no hook side.
+  ZaDbLeaderContextValues m_values{{}, {}, {}, ZaGeVector3d(), false};
 };
 
 /// A leader's geometry under one scale. Getters need read access, setters
