@@ -13,6 +13,7 @@
 #include "entities/curves/ZaDbLine.h"
 #include "entities/hatch/ZaBoundaryTools.h"
 #include "entities/hatch/ZaDbHatch.h"
+#include "entities/hatch/ZaDbHatchPickPoint.h"
 #include "database/selection/ZaDbSelectionFilter.h"
 #include "database/selection/ZaDbSelectionSet.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
@@ -248,6 +249,52 @@ TEST(ZaBoundaryToolsView, EntitiesInViewWindowCrossTheInsetView) {
   const ZaArray<ZaDbObjectId> ids = set->objectIdArray();
   ASSERT_EQ(entities.length(), ids.length());
   for (unsigned i = 0; i < ids.length(); ++i) EXPECT_EQ(entities[i]->objectId(), ids[i]);
+}
+
+// Catches: the view form of the pick-point search not finding the loop
+// around the point among what the view shows, islands lost or kept when not
+// asked for, a loop found outside the figure, the hatch in view taken as a
+// candidate (it is open for write), or nothing in view not reported as an
+// empty set; a hatch outside the drawing takes its defaults. Areas: square
+// 400 plus half disc 50 pi, disc 9 pi.
+TEST(ZaBoundaryToolsView, PickPointThroughTheView) {
+  FigureRuntime rt;
+  const struct Row {
+    const char* name;
+    ZaGePoint3d pick;
+    bool islands;
+    ZaResult result;
+    std::vector<int> types;
+    double area;
+  } rows[] = {
+      {"outer loop only", {2, 2, 0}, false, eOk, {0x5}, 400 + 50 * kPi},
+      {"with the island", {2, 2, 0}, true, eOk, {0x5, 0x14}, 400 + 50 * kPi - 9 * kPi},
+      {"inside the island", {8, 11, 0}, true, eOk, {0x5}, 9 * kPi},
+      {"outside the figure", {35, -5, 0}, true, eNoOuterContour, {}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbHatch> fresh(new ZaDbHatch, kZaRxObjAttach);
+    fresh->setPattern(ZaDbHatch::kPreDefined, L"SOLID");
+    const ZaDbObjectId id = rt.add(fresh.get());
+    fresh = nullptr;
+    ZaSmartPtr<ZaDbHatch> h = ZaDbHatch::cast(id.safeOpenObject(ZaDb::kForWrite).get());
+    EXPECT_EQ(zadbAppendLoopFromPickPoint(rt.db.get(), h.get(), row.pick, ZaGePlane(), row.islands, false, nullptr),
+              row.result);
+    ASSERT_EQ(h->numLoops(), int(row.types.size()));
+    for (int i = 0; i < h->numLoops(); ++i) EXPECT_EQ(h->loopTypeAt(i), row.types[i]) << "loop " << i;
+    if (row.types.empty()) continue;
+    double area = 0.0;
+    ASSERT_EQ(h->getArea(area), eOk);
+    EXPECT_NEAR(area, row.area, 1e-5 * row.area);  // the hatch's area follows its arcs' polygons
+  }
+
+  ZaSmartPtr<ZaDbHatch> outside(new ZaDbHatch, kZaRxObjAttach);
+  ZaStaticRxObject<RejectSome> none;
+  none.rejectAll = true;
+  EXPECT_EQ(zadbAppendLoopFromPickPoint(rt.db.get(), outside.get(), {2, 2, 0}, ZaGePlane(), true, false, &none),
+            eEmptySet);
+  EXPECT_FALSE(outside->layerId().isNull());  // the defaults were taken
 }
 
 }  // namespace zatest_ZaBoundaryToolsViewTest
