@@ -169,8 +169,9 @@ ZaResult prepareHatch(ZaDbDatabase* database, ZaDbHatch* hatch) {
 }
 
 /// A filter that keeps the hatch being filled out of its own candidates
-/// (it is open for write, and a hatch is never a boundary) and asks the
-/// caller's filter about the rest.
+/// (a hatch is never a boundary, and the one the caller holds open for
+/// write need not be opened again) and asks the caller's filter about the
+/// rest.
 class NotTheHatchFilter : public ZaDbSelectionFilter {
  public:
   NotTheHatchFilter(const ZaDbObjectId& hatch, const ZaDbSelectionFilter* next) : m_hatch(hatch), m_next(next) {}

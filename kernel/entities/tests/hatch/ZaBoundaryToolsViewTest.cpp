@@ -169,7 +169,7 @@ struct FigureRuntime : ViewRuntime {
   ScopedRxClass<ZaDbVisualSelection> visualClass;
   ScopedRxClass<ZaDbSelectionFilter> filterClass;
   std::vector<ZaDbObjectId> figure;
-  ZaDbObjectId island, border, far;
+  ZaDbObjectId island, border, far, lastHatch;
 
   FigureRuntime() {
     {
@@ -253,9 +253,10 @@ TEST(ZaBoundaryToolsView, EntitiesInViewWindowCrossTheInsetView) {
 
 // Catches: the view form of the pick-point search not finding the loop
 // around the point among what the view shows, islands lost or kept when not
-// asked for, a loop found outside the figure, the hatch in view taken as a
-// candidate (it is open for write), or nothing in view not reported as an
-// empty set; a hatch outside the drawing takes its defaults. Areas: square
+// asked for, a loop found outside the figure, a hatch with loops in view
+// failing to take more, nothing in view not reported as an empty set, or
+// no view not reported as eInvalidView; a hatch outside the drawing takes
+// its defaults. Areas: square
 // 400 plus half disc 50 pi, disc 9 pi.
 TEST(ZaBoundaryToolsView, PickPointThroughTheView) {
   FigureRuntime rt;
@@ -278,6 +279,7 @@ TEST(ZaBoundaryToolsView, PickPointThroughTheView) {
     fresh->setPattern(ZaDbHatch::kPreDefined, L"SOLID");
     const ZaDbObjectId id = rt.add(fresh.get());
     fresh = nullptr;
+    if (!row.types.empty()) rt.lastHatch = id;
     ZaSmartPtr<ZaDbHatch> h = ZaDbHatch::cast(id.safeOpenObject(ZaDb::kForWrite).get());
     EXPECT_EQ(zadbAppendLoopFromPickPoint(rt.db.get(), h.get(), row.pick, ZaGePlane(), row.islands, false, nullptr),
               row.result);
@@ -289,12 +291,35 @@ TEST(ZaBoundaryToolsView, PickPointThroughTheView) {
     EXPECT_NEAR(area, row.area, 1e-5 * row.area);  // the hatch's area follows its arcs' polygons
   }
 
+  {
+    // A hatch with loops lies in view itself while it is open for write.
+    ZaSmartPtr<ZaDbHatch> again = ZaDbHatch::cast(rt.lastHatch.safeOpenObject(ZaDb::kForWrite).get());
+    const int before = again->numLoops();
+    ASSERT_GT(before, 0);
+    EXPECT_EQ(zadbAppendLoopFromPickPoint(rt.db.get(), again.get(), {8, 11, 0}, ZaGePlane(), true, false, nullptr),
+              eOk);
+    EXPECT_EQ(again->numLoops(), before + 1);
+  }
+
   ZaSmartPtr<ZaDbHatch> outside(new ZaDbHatch, kZaRxObjAttach);
   ZaStaticRxObject<RejectSome> none;
   none.rejectAll = true;
   EXPECT_EQ(zadbAppendLoopFromPickPoint(rt.db.get(), outside.get(), {2, 2, 0}, ZaGePlane(), true, false, &none),
             eEmptySet);
   EXPECT_FALSE(outside->layerId().isNull());  // the defaults were taken
+
+  // Without the drawing's active viewport record there is no view.
+  {
+    ZaSmartPtr<ZaDbObject> table = rt.db->getViewportTableId().safeOpenObject();
+    ZaSmartPtr<ZaDbObject> active =
+        ZaDbViewportTable::cast(table.get())->getActiveViewportId().safeOpenObject(ZaDb::kForWrite);
+    ASSERT_EQ(active->erase(), eOk);
+  }
+  ZaSmartPtr<ZaDbSelectionSet> set;
+  EXPECT_EQ(ZaBoundaryTools::getEntitiesInViewWindow(rt.db.get(), set, nullptr), eInvalidView);
+  EXPECT_FALSE(set);
+  EXPECT_EQ(zadbAppendLoopFromPickPoint(rt.db.get(), outside.get(), {2, 2, 0}, ZaGePlane(), true, false, nullptr),
+            eInvalidView);
 }
 
 }  // namespace zatest_ZaBoundaryToolsViewTest
