@@ -327,6 +327,15 @@ ZaResult ZaDbLayerStateManager::exportLayerState(const ZaString& name, ZaStreamB
   return zadb_layerstate_manager::caught([&] { ZaDbLayerState::exportData(getDatabase(), name, stream); });
 }
 
+ZaResult ZaDbLayerStateManager::importLayerStateFromDb(const ZaString& name, ZaDbDatabase* source) {
+  ZaResult result = eOk;
+  const ZaResult caught = zadb_layerstate_manager::caught([&] {
+    ZaDbLayerState::ImportResult imported = ZaDbLayerState::kImportDone;
+    result = ::importLayerStateFromDb(source, getDatabase(), name, imported);
+  });
+  return caught != eOk ? caught : result;
+}
+
 // ----- Static operations -----
 void ZaDbLayerState::save(ZaDbDatabase* db, const ZaString& name, std::int32_t mask, const ZaDbObjectId& viewportId) {
   zadb_layerstate_manager::orThrow(db->getLayerStateManager()->saveLayerState(name, mask, viewportId));

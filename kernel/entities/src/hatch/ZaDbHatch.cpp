@@ -278,6 +278,9 @@ void ZaDbHatch::insertLoopAt(int index, std::int32_t loopType, ZaArray<ZaGeCurve
 void ZaDbHatch::insertEdgeLoop(int index, std::int32_t loopType, ZaArray<ZaGeCurve2d*>& edges, bool order) {
   if (loopType & kPolyline) throw ZaError(eNotApplicable);
   assertReadEnabled();
+  // Checked before the loop takes the curves: a loop that is dropped frees
+  // them, and a refused caller must keep them.
+  assertWriteEnabled();
   if (index < 0 || index > numLoops()) throw ZaError_InvalidIndex();
   ZaDbHatchImpl::Loop loop(loopType);
   loop.segments() = edges;
@@ -289,7 +292,6 @@ void ZaDbHatch::insertEdgeLoop(int index, std::int32_t loopType, ZaArray<ZaGeCur
     throw;
   }
   ZaDbHatchDetail::leadClockWiseArcToXAxis(loop.segments());
-  assertWriteEnabled();
   edges.clear();
   hatchImpl()->clearStrokeCache();
   hatchImpl()->m_loops.insertAt(index, loop);

@@ -4,12 +4,15 @@
 // source ids when it is associative.
 #include "entities/hatch/ZaDbHatchPickPoint.h"
 
+#include <utility>
 #include <vector>
 
 #include "entities/hatch/ZaBoundaryTools.h"
 #include "database/database/ZaDbDatabase.h"
 #include "entities/hatch/ZaDbHatch.h"
 #include "database/database/ZaDbHostAppServices.h"
+#include "database/selection/ZaDbSelectionFilter.h"
+#include "database/selection/ZaDbSelectionSet.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/curves/ZaGeCurve2d.h"
 #include "geometry/intersect/ZaGeCurveCurveInt2d.h"
@@ -156,14 +159,54 @@ ZaGePoint2d seedPoint(const ZaGePoint3d& pickPoint, const ZaGePlane& plane) {
   p.transformBy(ZaGeMatrix3d::worldToPlane(plane));
   return ZaGePoint2d(p.x, p.y);
 }
+
+/// Checks that the hatch may take loops of the database; a hatch outside
+/// any database takes the database's defaults.
+ZaResult prepareHatch(ZaDbDatabase* database, ZaDbHatch* hatch) {
+  if (hatch->database() && hatch->database() != database) return eNotCurrentDatabase;
+  if (!hatch->database()) hatch->setDatabaseDefaults(database, false);
+  return eOk;
+}
+
+/// A filter that keeps the hatch being filled out of its own candidates
+/// (a hatch is never a boundary, and the one the caller holds open for
+/// write need not be opened again) and asks the caller's filter about the
+/// rest.
+class NotTheHatchFilter : public ZaDbSelectionFilter {
+ public:
+  NotTheHatchFilter(const ZaDbObjectId& hatch, const ZaDbSelectionFilter* next) : m_hatch(hatch), m_next(next) {}
+  bool accept(const ZaDbObjectId& id) const override {
+    return id != m_hatch && (!m_next || m_next->accept(id));
+  }
+
+ private:
+  ZaDbObjectId m_hatch;
+  const ZaDbSelectionFilter* m_next;
+};
 }  // namespace HatchPP
+
+ZaResult zadbAppendLoopFromPickPoint(ZaDbDatabase* database, ZaDbHatch* hatch, const ZaGePoint3d& pickPoint,
+                                     const ZaGePlane& plane, bool detectIslands, bool skipPlaneCheck,
+                                     const ZaDbSelectionFilter* filter) {
+  if (!database || !hatch) return eInvalidInput;
+  const ZaResult ready = HatchPP::prepareHatch(database, hatch);
+  if (ready != eOk) return ready;
+  ZaStaticRxObject<HatchPP::NotTheHatchFilter> judge(hatch->objectId(), filter);
+  ZaSmartPtr<ZaDbSelectionSet> set;
+  const ZaResult found = ZaBoundaryTools::getEntitiesInViewWindow(database, set, &judge);
+  if (found != eOk) return found;
+  ZaArray<ZaSmartPtr<ZaDbEntity>> entities = ZaBoundaryTools::getEntityArr(set.get());
+  const ZaResult r =
+      zadbAppendLoopFromPickPoint(database, hatch, pickPoint, plane, std::move(entities), detectIslands, skipPlaneCheck);
+  return r == eInvalidInput ? eEmptySet : r;
+}
 
 ZaResult zadbAppendLoopFromPickPoint(ZaDbDatabase* database, ZaDbHatch* hatch, const ZaGePoint3d& pickPoint,
                                      const ZaGePlane& plane, ZaArray<ZaSmartPtr<ZaDbEntity>> entities,
                                      bool detectIslands, bool skipPlaneCheck) {
   if (!database || !hatch || entities.isEmpty()) return eInvalidInput;
-  if (hatch->database() && hatch->database() != database) return eNotCurrentDatabase;
-  if (!hatch->database()) hatch->setDatabaseDefaults(database, false);
+  const ZaResult ready = HatchPP::prepareHatch(database, hatch);
+  if (ready != eOk) return ready;
   ZaGeCurve2d2DbCurveLoops textLoops;
   const ZaGeCurve2d2DbCurveArray candidates =
       ZaBoundaryTools::getGeCurved2d2DbCurve(textLoops, entities, pickPoint, &plane, skipPlaneCheck, false);

@@ -132,6 +132,27 @@ TEST(ZaDbHatchPickPoint, Failures) {
   EXPECT_EQ(h->layerId(), f.db->layerIdOf(L"0"));
 }
 
+// Catches: a hatch open only for read taking loops, or its refusal freeing
+// the loop's curves twice (once by the hatch, once by the caller) or
+// leaving the caller with curves the hatch already freed.
+TEST(ZaDbHatchPickPoint, HatchOpenForReadRefusesTheLoop) {
+  PickFixture f;
+  f.scene();
+  const ZaDbObjectId hid = f.newHatch(false);
+  ZaSmartPtr<ZaDbHatch> h = f.read<ZaDbHatch>(hid);
+  EXPECT_ZA_ERROR(zadbAppendLoopFromPickPoint(f.db.get(), h.get(), ZaGePoint3d(1, 1, 0), ZaGePlane(), f.ents, true,
+                                              false),
+                  eNotOpenForWrite);
+  EXPECT_EQ(h->numLoops(), 0);
+
+  ZaArray<ZaGeCurve2d*> edges;
+  edges.append(new ZaGeCircArc2d(ZaGePoint2d(0, 0), 1, 0, 6, ZaGeVector2d::kXAxis, true));
+  EXPECT_ZA_ERROR(h->appendLoop(ZaDbHatch::kExternal, edges), eNotOpenForWrite);
+  ASSERT_EQ(edges.length(), 1u);
+  EXPECT_EQ(edges[0]->type(), ZaGe::kCircArc2d);
+  delete edges[0];
+}
+
 // Catches: the distance order broken (nearest entity first, ties in input
 // order) or hatches taken as boundaries.
 TEST(ZaBoundaryTools, CurvesNearestEntityFirst) {

@@ -10,6 +10,7 @@
 
 class ZaDbDatabase;
 class ZaDbDxfFiler;
+class ZaDbIdMapping;
 class ZaDbLayerTableRecord;
 class ZaStreamBuf;
 class ZaDbViewport;
@@ -138,6 +139,25 @@ class ZaDbLayerState {
 /// Errors of reading the snapshot or naming its layers are thrown.
 ZaResult importLayerState(ZaDbDatabase* db, ZaStreamBuf* stream, ZaString& name,
                           ZaDbLayerState::ImportResult& result);
+
+/// Copies the state `name` of `source` into `dest` under that name: the
+/// linetypes `dest` lacks come first (their clone's failure ends the
+/// import with its code), then the plot style names, then a state of that
+/// name in `dest` is deleted (its notices sent; a refusal thrown), the
+/// layers the state names and `dest` lacks are added and the state is
+/// stored. eNoDatabase for a null database; ZaError_InvalidKey when the
+/// source has no such state. What was done before a failure stays.
+ZaResult importLayerStateFromDb(ZaDbDatabase* source, ZaDbDatabase* dest, const ZaString& name,
+                                ZaDbLayerState::ImportResult& result);
+/// Clones into `dest` the linetypes of `source` whose names it lacks
+/// (names ignore case), with what they refer to; linetypes it has stay as
+/// they are. eNoDatabase for a null database, else the clone's failure.
+ZaResult importLinetypeRecordsFromDb(ZaDbDatabase* source, ZaDbDatabase* dest);
+/// Clones the entries of the source's plot style name dictionary into the
+/// dictionary of the mapping's destination (made when missing); names the
+/// destination has keep its entries. `mapping` must not be started yet
+/// (destination set, no source). Clone errors are thrown; else eOk.
+ZaResult importPlotStyleNameFromDb(ZaDbDatabase* source, ZaDbIdMapping& mapping);
 
 /// The state's record open for write; with `create` the extension
 /// dictionary, the states dictionary and the record are made as missing,

@@ -108,6 +108,10 @@ class ZaDbLayerStateManager : public ZaRxObject {
   ZaResult importLayerState(ZaStreamBuf* stream);
   ZaResult importLayerState(ZaStreamBuf* stream, ZaString& name);
   ZaResult exportLayerState(const ZaString& name, ZaStreamBuf* stream);
+  /// Copies the state `name` of `source` into this drawing, replacing a
+  /// state of that name (see ::importLayerStateFromDb); eInvalidKey when
+  /// the source has none, the code of any other error caught on the way.
+  ZaResult importLayerStateFromDb(const ZaString& name, ZaDbDatabase* source);
 
  private:
   template <class Notice>

@@ -14,6 +14,8 @@
 
 class ZaDbDatabase;
 class ZaDbEntity;
+class ZaDbSelectionFilter;
+class ZaDbSelectionSet;
 class ZaGeCurve2d;
 class ZaGeExtents2d;
 class ZaGePlane;
@@ -70,6 +72,20 @@ ZaDbObjectId activeBlockTableRecord(ZaDbDatabase* db);
 /// The normal of the current UCS: that of the active viewport when editing
 /// goes to model space (z when the viewport does not open), else z.
 ZaGeVector3d ucsNormal(ZaDbDatabase* db);
+
+/// The entities that the active view shows: a crossing window over the
+/// whole view, inset by the pick box ("PICKBOX" + 1 device units on each
+/// side), judged by `filter` (null: every entity). The view is that of the
+/// active viewport, else that of the active layout's active viewport;
+/// without one eInvalidView and `set` is left as it was. Objects that must
+/// open and do not throw; a viewport that keeps no view raises
+/// ZaError_NotThatKindOfClass.
+ZaResult getEntitiesInViewWindow(ZaDbDatabase* db, ZaSmartPtr<ZaDbSelectionSet>& set,
+                                 const ZaDbSelectionFilter* filter);
+/// The members of `set` in its order, each open for read. An id that does
+/// not open throws; one that is not an entity raises
+/// ZaError_NotThatKindOfClass.
+ZaArray<ZaSmartPtr<ZaDbEntity>> getEntityArr(const ZaDbSelectionSet* set);
 
 /// True unless a loop holds an elliptical arc or a spline.
 bool checkCompatibilityToPolyline(const ZaGeCurve2d2DbCurveLoops& loops);

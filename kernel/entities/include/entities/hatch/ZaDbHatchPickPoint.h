@@ -10,6 +10,7 @@
 class ZaDbDatabase;
 class ZaDbEntity;
 class ZaDbHatch;
+class ZaDbSelectionFilter;
 class ZaGePlane;
 class ZaGePoint3d;
 
@@ -25,3 +26,11 @@ class ZaGePoint3d;
 ZaResult zadbAppendLoopFromPickPoint(ZaDbDatabase* database, ZaDbHatch* hatch, const ZaGePoint3d& pickPoint,
                                      const ZaGePlane& plane, ZaArray<ZaSmartPtr<ZaDbEntity>> entities,
                                      bool detectIslands, bool skipPlaneCheck);
+/// The same with the candidates the database's active view shows, judged
+/// by `filter` (null: all). eInvalidInput for a null database or hatch,
+/// the view search's failure (eInvalidView without a view) unchanged, and
+/// eEmptySet when nothing usable is in view. The hatch itself, when it is
+/// in view, is no candidate.
+ZaResult zadbAppendLoopFromPickPoint(ZaDbDatabase* database, ZaDbHatch* hatch, const ZaGePoint3d& pickPoint,
+                                     const ZaGePlane& plane, bool detectIslands, bool skipPlaneCheck,
+                                     const ZaDbSelectionFilter* filter);
