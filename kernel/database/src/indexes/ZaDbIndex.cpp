@@ -142,7 +142,7 @@ const std::vector<ZaDbLayerIndexImpl::Item>& ZaDbLayerIndex::items() const {
 
 ZaDbObjectId ZaDbLayerIndexImpl::getEntitiesOnLayer(const ZaString& layer) const {
   for (const Item& item : m_items)
-    if (item.name.iCompare(layer) == 0) return item.id;
+    if (item.name().iCompare(layer) == 0) return item.id();
   return ZaDbObjectId();
 }
 
@@ -170,11 +170,9 @@ ZaResult ZaDbLayerIndex::dwgInFields(ZaDbDwgFiler* filer) {
   // so a count beyond the record costs no memory before the read fails.
   zadbCheckCount(filer, count, 1);
   for (std::int32_t i = 0; i < count; ++i) {
-    ZaDbLayerIndexImpl::Item item;
-    item.numEntries = filer->rdInt32();
-    item.name = filer->rdString();
-    item.id = filer->rdHardOwnershipId();
-    items.push_back(item);
+    const std::int32_t entries = filer->rdInt32();
+    const ZaString name = filer->rdString();
+    items.emplace_back(name, filer->rdHardOwnershipId(), entries);
   }
   return eOk;
 }
@@ -185,9 +183,9 @@ ZaResult ZaDbLayerIndex::dwgOutFields(ZaDbDwgFiler* filer) const {
   const std::vector<ZaDbLayerIndexImpl::Item>& items = layerImpl()->m_items;
   filer->wrInt32(std::int32_t(items.size()));
   for (const ZaDbLayerIndexImpl::Item& item : items) {
-    filer->wrInt32(item.numEntries);
-    filer->wrString(item.name);
-    filer->wrHardOwnershipId(item.id);
+    filer->wrInt32(item.getNumEntries());
+    filer->wrString(item.name());
+    filer->wrHardOwnershipId(item.id());
   }
   return eOk;
 }
@@ -198,9 +196,9 @@ ZaResult ZaDbLayerIndex::dxfOutFields(ZaDbDxfFiler* filer) const {
   if (result != eOk) return result;
   filer->wrSubclassMarker(L::kLayerIndexClassName);
   for (const ZaDbLayerIndexImpl::Item& item : layerImpl()->m_items) {
-    filer->wrName(8, item.name);
-    filer->wrObjectId(360, item.id);
-    filer->wrInt32(90, item.numEntries);
+    filer->wrName(8, item.name());
+    filer->wrObjectId(360, item.id());
+    filer->wrInt32(90, item.getNumEntries());
   }
   return eOk;
 }
@@ -214,10 +212,17 @@ ZaResult ZaDbLayerIndex::dxfInFields(ZaDbDxfFiler* filer) {
   ZaDbLayerIndexImpl::Item pending;
   while (!filer->atEOF()) {
     switch (filer->nextItem()) {
-      case 8: filer->rdString(pending.name); break;
-      case 360: pending.id = filer->rdObjectId(); break;
+      case 8: {
+        ZaString name;
+        filer->rdString(name);
+        pending.setName(name);
+        break;
+      }
+      case 360:
+        pending = ZaDbLayerIndexImpl::Item(pending.name(), filer->rdObjectId(), pending.getNumEntries());
+        break;
       case 90:
-        pending.numEntries = filer->rdInt32();
+        pending.setNumEntries(filer->rdInt32());
         layerImpl()->m_items.push_back(pending);
         break;
       default: break;

@@ -91,12 +91,12 @@ TEST(ZaDbIndex, LayerIndexItems) {
       groups({text(100, L"AcDbLayerIndex"), text(8, L"Walls"), int32(90, 2), int32(90, 5)});
   EXPECT_EQ(index->dxfInFields(&in), eOk);
   ASSERT_EQ(index->items().size(), 2u);
-  EXPECT_EQ(index->items()[1].name, ZaString(L"Walls"));
-  EXPECT_EQ(index->items()[1].numEntries, 5);
+  EXPECT_EQ(index->items()[1].name(), ZaString(L"Walls"));
+  EXPECT_EQ(index->items()[1].getNumEntries(), 5);
   index->rebuildFull(nullptr);
   EXPECT_EQ(index->items().size(), 2u);
   const auto* impl = static_cast<const ZaDbLayerIndexImpl*>(ZaDbSystemInternals::getImpl(index.get()));
-  EXPECT_EQ(impl->getEntitiesOnLayer(L"WALLS"), impl->m_items[0].id);
+  EXPECT_EQ(impl->getEntitiesOnLayer(L"WALLS"), impl->m_items[0].id());
   for (ZaDb::FilerType type : {ZaDb::kFileFiler, ZaDb::kCopyFiler}) {
     std::vector<std::uint8_t> bytes = zafuzz_db::flatDwgOut(index.get(), type, ZaDb::kDHL_CURRENT);
     ZaSmartPtr<ZaDbLayerIndex> back = ZaDbLayerIndex::createObject();

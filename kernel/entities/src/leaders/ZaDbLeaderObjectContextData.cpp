@@ -144,7 +144,8 @@ void ZaDbLeaderObjectContextData::copyFrom(const ZaRxObject* source) {
   if (source->isA() == isA()) return ZaDbObject::copyFrom(source);
   ZaSmartPtr<ZaDbLeader> leader = ZaDbLeader::cast(source);
   if (!leader) return;
-  leaderDataImpl()->m_values = static_cast<const ZaDbLeaderImpl*>(ZaDbSystemInternals::getImpl(leader.get()))->m_default;
+  const auto* from = static_cast<const ZaDbLeaderImpl*>(ZaDbSystemInternals::getImpl(leader.get()));
+  leaderDataImpl()->m_values = from->m_default;
 }
 
 ZaResult ZaDbLeaderObjectContextData::dxfOutFields(ZaDbDxfFiler* filer) const {

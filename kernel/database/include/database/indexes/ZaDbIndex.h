@@ -58,10 +58,24 @@ class ZaDbLayerIndexImpl : public ZaDbIndexImpl {
  public:
   /// One layer: its name, the id buffer of its entities (owned) and the
   /// number of entries as stored.
-  struct Item {
-    ZaString name;
-    ZaDbObjectId id;
-    std::int32_t numEntries = 0;
+  class Item {
+   public:
+    Item() = default;
+    Item(const ZaString& name, const ZaDbObjectId& id, std::int32_t numEntries)
+        : m_name(name), m_id(id), m_numEntries(numEntries) {}
+    const ZaString& name() const { return m_name; }
+    const ZaString& getName() const { return m_name; }
+    void setName(const ZaString& name) { m_name = name; }
+    /// The id buffer (hard-owned by the index).
+    const ZaDbObjectId& id() const { return m_id; }
+    const ZaDbObjectId& getId() const { return m_id; }
+    std::int32_t getNumEntries() const { return m_numEntries; }
+    void setNumEntries(std::int32_t numEntries) { m_numEntries = numEntries; }
+
+   private:
+    ZaString m_name;
+    ZaDbObjectId m_id;
+    std::int32_t m_numEntries = 0;
   };
   std::vector<Item> m_items;
   static const ZaDbLayerIndexImpl* getImpl(const ZaDbLayerIndex* index);
