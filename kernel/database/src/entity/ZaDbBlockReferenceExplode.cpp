@@ -275,6 +275,7 @@ ZaResult zadb_blkrefexplode::explodeFrom(const ZaDbBlockReference* ref, const Za
         dest->abortTransaction();
         return eCannotExplodeEntity;
       }
+      ZaDbClone::setActionTransform(dest, transform);
     }
     if (newIds)
       for (const ZaDbObjectId& id : placed) newIds->append(id);

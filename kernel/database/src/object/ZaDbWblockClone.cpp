@@ -1,6 +1,7 @@
 // The pieces of a wblock into a new database: the new database with the
 // source's database-level data, the scale list, the move from the source's
 // UCS to world coordinates, the annotation scale and the draw order.
+#include "database/object/ZaDbAssocNetCloneCtx.h"
 #include "database/object/ZaDbClone.h"
 
 #include "database/annotation/ZaDbAnnotationScale.h"
@@ -265,9 +266,8 @@ void ZaDbClone::wblockTransformUcs(ZaDbIdMapping& mapping) {
   setActionTransform(dest, matrix);
 }
 
-void ZaDbClone::setActionTransform(ZaDbDatabase*, const ZaGeMatrix3d&) {
-  // No associative network keeps a clone context in this library yet, so
-  // no database has one to tell.
+void ZaDbClone::setActionTransform(ZaDbDatabase* db, const ZaGeMatrix3d& matrix) {
+  if (ZaDbAssocNetCloneCtx* context = ZaDbAssocNetCloneCtx::fromDatabase(db)) context->setActionTransform(matrix);
 }
 
 void ZaDbClone::wblockPostXLateObjects(ZaDbDatabase* sourceDb, ZaDbDatabase* destinationDb) {

@@ -3,6 +3,7 @@
 // cases and errors, and a clone entering a dictionary owner.
 #include <gtest/gtest.h>
 
+#include "database/object/ZaDbAssocNetCloneCtx.h"
 #include "database/testsupport/DbEntityTestSupport.h"
 #include "database/object/ZaDbClone.h"
 #include "database/filing/ZaDbCloneFilers.h"
@@ -409,7 +410,8 @@ struct ExplodeFixture : CloneFixture {
 
 // Exploding into a block: with the identity the clones go straight in; a
 // placement moves them; a non-uniform scale puts what refuses it into an
-// anonymous block inserted with the transform.
+// anonymous block inserted with the transform. The drawing's associative
+// clone context is given the placement.
 TEST(ZaDbBlockReferenceExplode, ExplodeToBlock) {
   struct Row {
     const char* what;
@@ -434,8 +436,16 @@ TEST(ZaDbBlockReferenceExplode, ExplodeToBlock) {
       r->setRotation(row.rotation);
       r->setScaleFactors(row.scale);
     }
+    ZaDbAssocNetCloneCtx context;  // as an associative framework cloning its actions attaches one
+    context.attach(f.db.get());
     ZaArray<ZaDbObjectId> newIds;
     ASSERT_EQ(f.explode(&newIds), eOk);
+    // Actions cloned along get the placement; the identity moves nothing.
+    const bool identity = std::string(row.what) == "identity";
+    EXPECT_EQ(context.hasActionTransform(), !identity);
+    if (!identity) {
+      EXPECT_TRUE(context.actionTransform().isEqualTo(f.read<ZaDbBlockReference>(f.ref)->blockTransform()));
+    }
     std::vector<ZaDbObjectId> inTarget = f.contents(f.target);
     EXPECT_EQ(inTarget, std::vector<ZaDbObjectId>(newIds.begin(), newIds.end()));
     ASSERT_EQ(inTarget.size(), 2u);
