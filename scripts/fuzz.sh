@@ -11,7 +11,8 @@
 # `nice -n 10`. --extra-seeds adds the drawings found under DIR (for example
 # the real-world drawings) to the starting inputs of the whole-file DWG, DXF
 # and R12 targets; DIR is read, never copied into the tree. --no-build skips
-# the build (the targets are already built).
+# the build (the targets are already built); JOBS sets its parallel jobs
+# (default 6, leaving room for the fuzzers beside it).
 #
 # The corpus grows in build/fuzz/corpus/<target>; inputs that crash, hang or
 # exhaust memory land in build/fuzz/artifacts/<target>/, the target's output
@@ -53,7 +54,7 @@ if [ ${#targets[@]} -eq 0 ]; then
     sed -n 's/^\([A-Za-z0-9_]*_fuzz_[A-Za-z0-9_]*\):.*/\1/p' | grep -v -e '_replay$' -e '_fuzz_make_')
 fi
 if [ "$build" = 1 ]; then
-  cmake --build --preset fuzz -j 6 --target "${targets[@]}"
+  cmake --build --preset fuzz -j "${JOBS:-6}" --target "${targets[@]}"
 fi
 
 # The extension of the drawings a whole-file target starts from; empty for
