@@ -30,6 +30,7 @@
 #include "entities/rtext/RText.h"
 #include "entities/underlay/ZaDbDgnUnderlayItem.h"
 #include "entities/underlay/ZaDbNavisworksDefinition.h"
+#include "entities/underlay/ZaDbNavisworksReference.h"
 #include "entities/underlay/ZaDbUnderlayDefinition.h"
 #include "entities/underlay/ZaDbUnderlayReference.h"
 #include "entities/hatch/ZaDbHatchBasePE.h"
@@ -121,7 +122,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbUnderlayDefinition>(), zaEntModEntry<ZaDbPdfDefinition>(), zaEntModEntry<ZaDbDwfDefinition>(),
     zaEntModEntry<ZaDbDgnDefinition>(), zaEntModEntry<ZaDbNavisworksDefinition>(), zaEntModEntry<ZaDbDgnUnderlayItem>(),
     zaEntModEntry<ZaDbUnderlayReference>(), zaEntModEntry<ZaDbPdfReference>(),
-    zaEntModEntry<ZaDbDwfReference>(), zaEntModEntry<ZaDbDgnReference>(),
+    zaEntModEntry<ZaDbDwfReference>(), zaEntModEntry<ZaDbDgnReference>(), zaEntModEntry<ZaDbNavisworksReference>(),
     // The abstract frame, then the OLE frames of DWG types 43 and 74.
     zaEntModEntry<ZaDbFrame>(), zaEntModEntry<ZaDbOleFrame>(), zaEntModEntry<ZaDbOle2Frame>(),
     // Section settings and the manager, then the sections that own and report to them.
