@@ -24,6 +24,7 @@
 #include "entities/section/ZaDbSection.h"
 #include "entities/section/ZaDbSectionManager.h"
 #include "entities/section/ZaDbSectionSettings.h"
+#include "entities/section/ZaGiSectionGeometryManagerImpl.h"
 #include "entities/hatch/ZaDbHatch.h"
 #include "entities/mpolygon/ZaDbMPolygon.h"
 #include "entities/arctext/ZaDbArcAlignedText.h"
@@ -128,6 +129,10 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     // Section settings and the manager, then the sections that own and report to them.
     zaEntModEntry<ZaDbSectionSettings>(), zaEntModEntry<ZaDbSectionManager>(),
     zaEntModEntry<ZaDbSectionManagerIterator>(), zaEntModEntry<ZaDbSection>(),
+    // The section geometry manager the drawing context hands out, after its
+    // interfaces.
+    zaEntModEntry<ZaGiSectionGeometryManager>(), zaEntModEntry<ZaGiSectionGeometryMap>(),
+    zaEntModEntry<ZaGiSectionGeometryManagerImpl>(),
     // The view styles of model-documentation views, their base first.
     zaEntModEntry<ZaDbModelDocViewStyle>(), zaEntModEntry<ZaDbDetailViewStyle>(), zaEntModEntry<ZaDbSectionViewStyle>(),
     zaEntModEntry<ZaDbGeoPositionMarker>(),
