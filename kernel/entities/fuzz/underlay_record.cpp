@@ -2,7 +2,7 @@
 // reader (low bit: DWG bit stream or DXF items, see FuzzDxfItems.h; next
 // bit: reference or definition; next bit: a copy filer, which also reads
 // the inverted-clip polygon; bit 3: the Navisworks model definition
-// instead); the rest is the record's own fields. A read
+// instead, or with bit 4 the coordination model reference); the rest is the record's own fields. A read
 // either succeeds or ends in a ZaError; point counts never size an array
 // beyond the record. What a reference read is then checked as a clip
 // boundary and its colour settings applied.
@@ -11,6 +11,7 @@
 #include "database/testsupport/FuzzDxfItems.h"
 #include "dwgio/dwg/ZaDwgStream.h"
 #include "entities/underlay/ZaDbNavisworksDefinition.h"
+#include "entities/underlay/ZaDbNavisworksReference.h"
 #include "entities/underlay/ZaDbUnderlayDefinition.h"
 #include "entities/underlay/ZaDbUnderlayReference.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
@@ -46,10 +47,12 @@ void useReference(const ZaDbUnderlayReferenceImpl& r) {
   } catch (const ZaError&) {
   }
 }
-/// The Navisworks record: a read succeeds, ends in a ZaError or, for DXF
-/// groups out of order, answers eMakeMeProxy.
+/// A Navisworks record (the model definition or the coordination model
+/// reference): a read succeeds, ends in a ZaError or, for DXF groups out
+/// of order, answers eMakeMeProxy.
+template <class Impl>
 void readModel(bool dxf, const std::uint8_t* data, std::size_t size) {
-  ZaDbNavisworksDefinitionImpl model;
+  Impl model;
   try {
     if (dxf) {
       ZaStaticRxObject<zafuzz_db::FuzzDxfItemsBase> filer;
@@ -78,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)classes;
   const bool dxf = (data[0] & 1) != 0, definition = (data[0] & 2) != 0;
-  if (data[0] & 8) return readModel(dxf, data + 1, size - 1), 0;
+  if ((data[0] & 24) == 8) return readModel<ZaDbNavisworksDefinitionImpl>(dxf, data + 1, size - 1), 0;
+  if ((data[0] & 24) == 24) return readModel<ZaDbNavisworksReferenceImpl>(dxf, data + 1, size - 1), 0;
   ZaDbUnderlayReferenceImpl reference;
   FuzzDefinitionImpl def;
   try {

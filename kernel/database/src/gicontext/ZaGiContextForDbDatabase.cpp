@@ -9,6 +9,7 @@
 #include "database/root/ZaDbBaseDatabasePE.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
+#include "gi/section/GiSectionGeometryManager.h"
 #include "gi/vectorizer/GiContextualColors.h"
 #include "runtime/gi/RxRootInterfaces.h"
 #include "database/objects/ZaDbDictionary.h"
@@ -236,6 +237,14 @@ bool ZaGiContextForDbDatabase::selectionStyle(std::uint32_t nStyle, ZaGiSelectio
                                                 static_cast<ZaGiSelectionStyle::ElementStyle*>(&entry.m_faceStyle)})
       if (e->isColorMaskingEnabled()) e->m_color = color;
   return true;
+}
+
+ZaSmartPtr<ZaGiSectionGeometryManager> ZaGiContextForDbDatabase::getSectionGeometryManager() {
+  // Created by name: the implementation cuts through the section entity,
+  // which lives above this library.
+  ZaSmartPtr<ZaRxClass> cls = ZaRxClass::cast(::zarxClassDictionary()->getAt(kZaGiSectionGeometryManagerImplName).get());
+  if (!cls) return ZaSmartPtr<ZaGiSectionGeometryManager>();
+  return ZaGiSectionGeometryManager::cast(cls->create().get());
 }
 
 std::uint32_t ZaGiContextForDbDatabase::antiAliasingMode() const {

@@ -24,12 +24,14 @@
 #include "entities/section/ZaDbSection.h"
 #include "entities/section/ZaDbSectionManager.h"
 #include "entities/section/ZaDbSectionSettings.h"
+#include "entities/section/ZaGiSectionGeometryManagerImpl.h"
 #include "entities/hatch/ZaDbHatch.h"
 #include "entities/mpolygon/ZaDbMPolygon.h"
 #include "entities/arctext/ZaDbArcAlignedText.h"
 #include "entities/rtext/RText.h"
 #include "entities/underlay/ZaDbDgnUnderlayItem.h"
 #include "entities/underlay/ZaDbNavisworksDefinition.h"
+#include "entities/underlay/ZaDbNavisworksReference.h"
 #include "entities/underlay/ZaDbUnderlayDefinition.h"
 #include "entities/underlay/ZaDbUnderlayReference.h"
 #include "entities/hatch/ZaDbHatchBasePE.h"
@@ -121,12 +123,16 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbUnderlayDefinition>(), zaEntModEntry<ZaDbPdfDefinition>(), zaEntModEntry<ZaDbDwfDefinition>(),
     zaEntModEntry<ZaDbDgnDefinition>(), zaEntModEntry<ZaDbNavisworksDefinition>(), zaEntModEntry<ZaDbDgnUnderlayItem>(),
     zaEntModEntry<ZaDbUnderlayReference>(), zaEntModEntry<ZaDbPdfReference>(),
-    zaEntModEntry<ZaDbDwfReference>(), zaEntModEntry<ZaDbDgnReference>(),
+    zaEntModEntry<ZaDbDwfReference>(), zaEntModEntry<ZaDbDgnReference>(), zaEntModEntry<ZaDbNavisworksReference>(),
     // The abstract frame, then the OLE frames of DWG types 43 and 74.
     zaEntModEntry<ZaDbFrame>(), zaEntModEntry<ZaDbOleFrame>(), zaEntModEntry<ZaDbOle2Frame>(),
     // Section settings and the manager, then the sections that own and report to them.
     zaEntModEntry<ZaDbSectionSettings>(), zaEntModEntry<ZaDbSectionManager>(),
     zaEntModEntry<ZaDbSectionManagerIterator>(), zaEntModEntry<ZaDbSection>(),
+    // The section geometry manager the drawing context hands out, after its
+    // interfaces.
+    zaEntModEntry<ZaGiSectionGeometryManager>(), zaEntModEntry<ZaGiSectionGeometryMap>(),
+    zaEntModEntry<ZaGiSectionGeometryManagerImpl>(),
     // The view styles of model-documentation views, their base first.
     zaEntModEntry<ZaDbModelDocViewStyle>(), zaEntModEntry<ZaDbDetailViewStyle>(), zaEntModEntry<ZaDbSectionViewStyle>(),
     zaEntModEntry<ZaDbGeoPositionMarker>(),

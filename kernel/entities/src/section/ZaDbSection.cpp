@@ -200,7 +200,9 @@ void setLiveSectionSolidCache(const ZaDbSection* section, SolidCacheItem* item) 
 ZaDbObjectId ZaDbSectionImpl::getSettingsId() {
   ZaMutexAutoLockPtr lock(&m_settings, database());
   ZaDbDatabase* db = database();
-  if (!m_settings.isNull() || !db) return m_settings;
+  // A section outside the database (one given only the database's
+  // defaults) cannot own an object in it.
+  if (!m_settings.isNull() || !db || objectId().isNull()) return m_settings;
   ZaSmartPtr<ZaDbSectionSettings> settings = ZaDbSectionSettings::createObject();
   m_settings = db->addZaDbObject(settings.get(), objectId());
   return m_settings;
@@ -290,6 +292,7 @@ ZaDbObjectId ZaDbSection::getSettings() const { return assertReadEnabled(), sect
 
 ZaSmartPtr<ZaDbSectionSettings> ZaDbSection::getSettings(ZaDb::OpenMode mode) const {
   const ZaDbObjectId id = getSettings();
+  if (id.isNull()) return ZaDbSectionSettings::cast(sectionImpl()->m_detachedSettings.get());
   return ZaDbSectionSettings::cast(id.openObject(mode).get());
 }
 

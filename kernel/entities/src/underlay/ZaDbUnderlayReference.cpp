@@ -126,6 +126,7 @@ bool ZaDbDgnReference::isFrameVisible() const {
 bool ZaDbDgnReference::isFramePlottable() const {
   return assertReadEnabled(), zadb_underlayref::databaseOf(this)->getDGNFRAME() == 1;
 }
+void ZaDbDgnReference::setXrefDepth(int) {}
 
 // The snap settings are the application's, not the drawing's; outside a
 // database there is no application to ask.

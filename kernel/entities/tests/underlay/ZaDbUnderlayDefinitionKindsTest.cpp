@@ -34,6 +34,17 @@ class FakeDgnModel : public ZaDbDgnUnderlayItem {
   bool rasters = true;
 };
 
+/// The error `f` throws; eOk when it throws none.
+template <class F>
+ZaError catchError(F f) {
+  try {
+    f();
+  } catch (const ZaError& e) {
+    return e;
+  }
+  return ZaError(eOk);
+}
+
 }  // namespace zatest_ZaDbUnderlayDefinitionKindsTest
 namespace zatest_ZaDbUnderlayDefinitionKindsTest {
 
@@ -53,8 +64,11 @@ TEST(ZaDbUnderlayDefinitionKinds, DgnSettingsAreTheLoadedModels) {
   EXPECT_TRUE(def->useMasterUnits());
   EXPECT_FALSE(def->showRasterRef());
   EXPECT_FALSE(def->definitionImpl()->m_loaded);
-  EXPECT_THROW(def->xrefDepth(), ZaError);
-  EXPECT_THROW(def->setXrefDepth(2), ZaError);
+  // Nested references are not followed: the depth is not kept anywhere.
+  for (const ZaError& e : {catchError([&] { def->xrefDepth(); }), catchError([&] { def->setXrefDepth(2); })})
+    EXPECT_EQ(e.code(), eNotImplementedYet);
+  ZaSmartPtr<ZaDbDgnReference> reference = ZaDbDgnReference::createObject();
+  reference->setXrefDepth(3);
   ZaSmartPtr<FakeDgnModel> model = ZaRxObjectImpl<FakeDgnModel>::createObject();
   def->definitionImpl()->m_item = ZaSmartPtr<ZaDbUnderlayItem>(model.get());
   def->definitionImpl()->m_loaded = true;

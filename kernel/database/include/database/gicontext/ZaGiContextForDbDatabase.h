@@ -99,6 +99,10 @@ class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
   /// The interface default without a database or with SELECTIONEFFECT 0;
   /// else colour masking, in SELECTIONEFFECTCOLOR when that is not 0.
   bool selectionStyle(std::uint32_t nStyle, ZaGiSelectionStyle& style) const override;
+  /// A new manager of the class registered as
+  /// "ZaGiSectionGeometryManagerImpl" (the entities module's); null while
+  /// that class is not registered.
+  ZaSmartPtr<ZaGiSectionGeometryManager> getSectionGeometryManager() override;
   std::uint32_t antiAliasingMode() const override;
   bool xrefPropertiesOverride() const override;
   bool isZeroTextNormals() const override { return hasSwitch(kZeroTextNormals); }

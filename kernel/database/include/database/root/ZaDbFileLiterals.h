@@ -545,8 +545,8 @@ inline constexpr const char* kRecordNames[] = {
     "RTEXT",
     // Underlay references and definitions.
     "PDFUNDERLAY", "DWFUNDERLAY", "DGNUNDERLAY", "PDFDEFINITION", "DWFDEFINITION", "DGNDEFINITION",
-    // The Navisworks model definition.
-    "AcDbNavisworksModelDef",
+    // The Navisworks model definition and the coordination model reference.
+    "AcDbNavisworksModelDef", "Coordination Model",
     // Table templates.
     "TABLETEMPLATE",
     // Sections, their settings and the drawing's section manager.
@@ -1738,6 +1738,10 @@ inline constexpr const wchar_t* kLayerOverrideApp = L"AdeskUnderlayLayerOverride
 /// The Navisworks model definition: class name, DXF name and subclass
 /// marker alike (not in the corpus; spelled by the rule of the others).
 inline constexpr const wchar_t* kNavisworksDefinitionClassName = L"AcDbNavisworksModelDef";
+/// The coordination model reference: class name and subclass marker (by
+/// the same rule), and its DXF name, which carries no replaced syllable.
+inline constexpr const wchar_t* kNavisworksReferenceClassName = L"AcDbNavisworksModel";
+inline constexpr const wchar_t* kNavisworksReferenceDxfName = L"Coordination Model";
 }  // namespace ZaDbFileLiterals::Underlay
 
 // R12 drawing files: header fields that name records, by index or as text,

@@ -143,6 +143,9 @@ class ZaDbSectionImpl : public ZaDbEntityImpl {
   double m_heightAbove = 5.0;
   double m_heightBelow = 5.0;
   ZaDbObjectId m_settings;
+  /// The settings of a section outside any database (a temporary live
+  /// section), which no id can name; getSettings hands them out.
+  ZaSmartPtr<ZaRxObject> m_detachedSettings;
   bool m_live = false;
   bool m_viewingSide = true;
   SolidCache m_cache;
@@ -226,7 +229,8 @@ class ZaDbSection : public ZaDbEntity {
 
   /// The settings object, made on first demand in the section's database.
   ZaDbObjectId getSettings() const;
-  /// Null when the settings cannot be opened.
+  /// Null when the settings cannot be opened; a section outside any
+  /// database answers the settings it holds itself, if any.
   ZaSmartPtr<ZaDbSectionSettings> getSettings(ZaDb::OpenMode mode) const;
   bool isLiveSectionEnabled() const;
   /// A change of the flag drops the cached cutting solids.

@@ -196,6 +196,9 @@ class ZaDbDgnReference : public ZaDbUnderlayReference {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDgnReference);
   ZaDbDgnReference();
+  /// Nested references of DGN files are not followed, so there is no depth
+  /// to keep: does nothing.
+  void setXrefDepth(int depth);
   /// The application's DGNOSNAP setting; ZaError(eNoDatabase) outside a
   /// database.
   bool subIsContentSnappable() const override;
