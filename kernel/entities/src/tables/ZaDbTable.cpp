@@ -100,8 +100,8 @@ double ZaDbTable::width() const {
 }
 ZaString ZaDbTable::textString(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  const ZaCell* cell = tableImpl()->getCell(row, column);
-  return cell ? cell->getText() : ZaString();
+  if (row > std::uint32_t(INT32_MAX) || column > std::uint32_t(INT32_MAX)) return ZaString();
+  return content()->getText(int(row), int(column), 0);
 }
 bool ZaDbTable::isNewTable() const {
   assertReadEnabled();

@@ -691,7 +691,7 @@ class ZaDbTable : public ZaDbBlockReference {
   /// Sums of the row heights and column widths.
   double height() const;
   double width() const;
-  /// The cell text; empty outside the grid.
+  /// The text of the cell's first content; empty outside the grid.
   ZaString textString(std::uint32_t row, std::uint32_t column) const;
   bool isNewTable() const;
   /// The table content; made from the legacy grid when that was read last.
