@@ -685,12 +685,12 @@ TEST(ZaDbTableProperties, ClosingAfterAChangeRebuildsTheBlock) {
   EXPECT_NEAR(rightmostLine(d.blockId), 10.0, 1e-9);
   t->setWidth(20.0);
   t->downgradeOpen();
-  EXPECT_NEAR(rightmostLine(d.blockId), 20.0, 1e-9);
+  EXPECT_NEAR(rightmostLine(t->blockTableRecord()), 20.0, 1e-9);
   t->upgradeOpen();
   t->suppressRegenerateTable(true);
   t->setWidth(30.0);
   t->downgradeOpen();
-  EXPECT_NEAR(rightmostLine(d.blockId), 20.0, 1e-9);
+  EXPECT_NEAR(rightmostLine(t->blockTableRecord()), 20.0, 1e-9);
 }
 
 }  // namespace zatest_ZaDbTableRoundTripTest
