@@ -4,6 +4,7 @@
 #include "entities/tables/ZaDbTable.h"
 
 #include "database/root/ZaDbFileLiterals.h"
+#include "entities/tables/ZaDbTableLayout.h"
 #include "runtime/rx/ZaError.h"
 
 namespace {
@@ -43,6 +44,15 @@ ZaDbTableImpl::ZaDbTableImpl() {
   cells[0].resize(1);
   content = ZaSmartPtr<ZaDbTableContent>(new ZaDbTableContent, kZaRxObjAttach);
 }
+
+ZaDbTableImpl::~ZaDbTableImpl() { clearDraggedCache(); }
+
+void ZaDbTableImpl::createDraggedCache() {
+  clearDraggedCache();
+  tableCache = std::make_unique<ZaTableCache>();
+}
+
+void ZaDbTableImpl::clearDraggedCache() { tableCache.reset(); }
 
 ZaDbTableImpl* ZaDbTableImpl::getImpl(const ZaDbTable* table) {
   return table->tableImpl();
@@ -100,8 +110,8 @@ double ZaDbTable::width() const {
 }
 ZaString ZaDbTable::textString(std::uint32_t row, std::uint32_t column) const {
   assertReadEnabled();
-  const ZaCell* cell = tableImpl()->getCell(row, column);
-  return cell ? cell->getText() : ZaString();
+  if (row > std::uint32_t(INT32_MAX) || column > std::uint32_t(INT32_MAX)) return ZaString();
+  return content()->getText(int(row), int(column), 0);
 }
 bool ZaDbTable::isNewTable() const {
   assertReadEnabled();

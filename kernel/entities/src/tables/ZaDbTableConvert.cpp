@@ -182,6 +182,14 @@ void copyMerge(ZaDbLinkedTableDataImpl& data, const ZaCell& c, int row, int colu
   data.merge(cut);
 }
 
+/// Whether a legacy cell holds a text, field or block. A cell covered by a
+/// merge usually holds nothing; one that does keeps it in the content, where
+/// an unmerge shows it again.
+bool carriesContent(const ZaCell& c) {
+  if (!c.contentId.isNull()) return true;
+  return c.cellType == 1 && !c.getText().isEmpty();
+}
+
 const wchar_t* rowStyleName(int rowType) {
   if (rowType == 1) return L"_DATA";
   if (rowType == 4) return L"_HEADER";
@@ -269,7 +277,7 @@ void ZaDbTableImpl::makeContent(ZaDbTable* table) {
     }
     for (int j = 0; j < columns; ++j) {
       const ZaCell* c = getCell(std::uint32_t(i), std::uint32_t(j));
-      if (!c || c->mergedFlag) continue;
+      if (!c || (c->mergedFlag && !carriesContent(*c))) continue;
       ZaCellData& cell = *data.getCell(i, j);
       const std::uint32_t state = cell.state;
       cell.state = 0;

@@ -81,8 +81,6 @@ struct Indicators {
   ZaDbDatabase* db;
   std::int32_t flow;
   bool selectOn = true;
-  ZaCmEntityColor fillColor, textColor{6, 6, 6}, selectionColor{255, 213, 141}, linkCornerColor{0, 255, 0},
-      linkFrameColor{ZaCmEntityColor::kForeground};
   ZaGeVector3d v() const { return flow == kBottomToTop ? ZaGeVector3d::kYAxis : -ZaGeVector3d::kYAxis; }
   void color(const ZaCmEntityColor& c) const { wd->subEntityTraits().setTrueColor(c); }
 };
@@ -251,7 +249,7 @@ void drawBands(const Indicators& d, double height, std::int32_t flow, const ZaGe
     getIndicatorPoints(height, d.table->width(), d.t->indicatorRowWidth, d.t->indicatorColumnHeight, flow, rowBand,
                        p);
     mapAll(m, p, 4);
-    d.color(d.fillColor);
+    d.color(d.t->indicatorFillColor);
     d.wd->geometry().polygon(4, p);
     d.color(d.table->entityColor());
     d.wd->geometry().polyline(4, p, nullptr, -1);
@@ -261,10 +259,10 @@ void drawBands(const Indicators& d, double height, std::int32_t flow, const ZaGe
 void drawCellIndicator(const Indicators& d, const ZaGeMatrix3d& m) {
   drawBands(d, d.table->height(), d.flow, m);
   if (d.t->hasSubSelection() && d.selectOn) {
-    d.color(d.selectionColor);
+    d.color(d.t->selectionColor);
     drawSelectIndicator(d, subSelectionRange(d.t), 0.0, 0, m);
   }
-  d.color(d.textColor);
+  d.color(d.t->indicatorTextColor);
   drawHorizontalTextLabels(d, m);
   drawVerticalTextLabels(d, 0, m);
 }
@@ -281,7 +279,7 @@ void drawCellIndicatorBreak(const Indicators& d, int i, const ZaGeMatrix3d& m) {
   const double h = rows(c.get(), start, end) + (i != 0 ? topH : 0.0) + (lastSub ? 0.0 : bottomH);
   drawBands(d, h, d.table->flowDirection(), m);
   if (d.t->hasSubSelection() && d.selectOn) {
-    d.color(d.selectionColor);
+    d.color(d.t->selectionColor);
     const ZaCellRange r = subSelectionRange(d.t);
     const int nRows = c->numRows(), chosen = d.t->subSelectionSubTable;
     bool inTop = false, inBottom = false;
@@ -294,7 +292,7 @@ void drawCellIndicatorBreak(const Indicators& d, int i, const ZaGeMatrix3d& m) {
     if (!inTop && !inBottom && start <= r.topRow && end >= r.bottomRow)
       drawSelectIndicator(d, r, i != 0 ? topH : 0.0, start, m);
   }
-  d.color(d.textColor);
+  d.color(d.t->indicatorTextColor);
   drawHorizontalTextLabels(d, m);
   drawVerticalTextLabels(d, i, m);
 }
@@ -348,7 +346,7 @@ void drawCellSelector(const Indicators& d, double s, const ZaGeMatrix3d& m) {
   const int chosen = d.t->subSelectionSubTable;
   if (chosen > 0 && ((top > 0 && r.bottomRow < top) || (bottom > 0 && r.topRow >= c->numRows() - bottom))) j = chosen;
   mapAll(subTableMatrix(d.t, j, m), p, 8);
-  d.color(d.selectionColor);
+  d.color(d.t->selectionColor);
   d.wd->geometry().shell(8, p, 10, kFrameFaces);
 }
 
@@ -359,7 +357,7 @@ void drawLinkedRange(const Indicators& d, const ZaCellRange& range, double s, co
       !cellCorners(d, range.bottomRow, range.rightColumn, b, sb))
     return;
   const ZaArray<ZaBreakRowRange>& ranges = d.t->breakData.rowRanges;
-  d.color(d.linkCornerColor);
+  d.color(d.t->linkCornerColor);
   for (std::int32_t k = sa; k <= sb; ++k) {
     const bool known = k >= 0 && unsigned(k) < ranges.length();
     ZaCellRange r = range;
@@ -373,10 +371,10 @@ void drawLinkedRange(const Indicators& d, const ZaCellRange& range, double s, co
     ZaGePoint3d p[8];
     if (getRangeIndicatorPoints(d.table, r, s, p) >= 0) {
       mapAll(mk, p, 8);
-      d.color(d.linkFrameColor);
+      d.color(d.t->linkFrameColor);
       d.wd->geometry().shell(8, p, 10, kFrameFaces);
     }
-    d.color(d.linkCornerColor);
+    d.color(d.t->linkCornerColor);
     const double c = 4 * s;
     const bool up = d.flow == kBottomToTop;
     const ZaGePoint3d corners[4] = {up ? ZaGePoint3d(a[0].x, b[1].y, 0) : a[0],
@@ -407,6 +405,10 @@ bool ZaDbTableImpl::drawHighlighting(const ZaDbTable* table, ZaGiWorldDraw* wd) 
   ZaGiSubEntityTraits& traits = wd->subEntityTraits();
   const ZaCmEntityColor saved = traits.trueColor();
   traits.setFillType(kZaGiFillAlways);
+  indicatorTextColor = ZaCmEntityColor(6, 6, 6);
+  selectionColor = ZaCmEntityColor(255, 213, 141);
+  linkCornerColor = ZaCmEntityColor(0, 255, 0);
+  linkFrameColor = ZaCmEntityColor(ZaCmEntityColor::kForeground);
   ZaDbDatabase* db = table->database();
   if (!db) return false;
   // Without the host's services the switches are on and the bands grey.
@@ -415,7 +417,7 @@ bool ZaDbTableImpl::drawHighlighting(const ZaDbTable* table, ZaGiWorldDraw* wd) 
   const bool links = host ? host->getTableLinkIndicator() : true;
   Indicators d(table, wd);
   d.selectOn = host ? host->getTableSelectIndicator() : true;
-  d.fillColor.setColor(host ? host->getTableIndicatorColor() : 0xC2ADADADu);
+  indicatorFillColor.setColor(host ? host->getTableIndicatorColor() : 0xC2ADADADu);
   const ZaGeMatrix3d m = tableTranform(table, d.flow);
   updateBaseIndicatorSize(table);
   const double t = indicatorTextHeight;

@@ -2,7 +2,9 @@
 // and header rows and the formats of each kind of row, read and written on
 // the table's content. The kind of a row is the name of its row style.
 #include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbTableStyle.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/root/ZaDbStub.h"
 #include "entities/tables/ZaDbTable.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "runtime/rx/ZaError.h"
@@ -65,26 +67,80 @@ void setRowFormats(ZaDbTableContent* c, std::uint32_t rowTypes, std::int32_t bit
   }
 }
 
+/// The style's mark that its tables follow a change of it; other objects
+/// are passed over.
+void setModifiedForRecompute(const ZaDbObject* object, bool value) {
+  if (const ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(object)) style->styleImpl()->modifiedForRecompute = value;
+}
+
 /// The style's persistent reactor on the table added or removed; a style
-/// that does not open is passed over.
+/// that does not open is passed over. The tables on the style hear of the
+/// change, but with the recompute mark off they keep their blocks; the mark
+/// comes back once the style is closed again.
 void moveReactor(const ZaDbObjectId& styleId, const ZaDbObjectId& tableId, bool add) {
+  if (styleId.isNull()) return;
+  {
+    ZaSmartPtr<ZaDbObject> style;
+    if (styleId.openObject(style, ZaDb::kForWrite) != eOk || !style) return;
+    if (add)
+      style->addPersistentReactor(tableId);
+    else
+      style->removePersistentReactor(tableId);
+    setModifiedForRecompute(style.get(), false);
+  }
   ZaSmartPtr<ZaDbObject> style;
-  if (styleId.isNull() || styleId.openObject(style, ZaDb::kForWrite) != eOk || !style) return;
-  if (add)
-    style->addPersistentReactor(tableId);
-  else
-    style->removePersistentReactor(tableId);
+  if (styleId.openObject(style, ZaDb::kForRead) == eOk) setModifiedForRecompute(style.get(), true);
 }
 
 /// The table style tells the tables that use it about its changes: a table
-/// coming into the drawing (or back) joins its reactors, one erased leaves
-/// them.
+/// coming into the drawing (or back) joins its reactors and keeps its block
+/// from the purge of unreferenced anonymous blocks, one erased leaves them.
 void keepStyleReactor(const ZaDbTable* table) {
   if (table->objectId().isNull()) return;
-  if (!table->isErased() && (table->isNewObject() || table->isEraseStatusToggled()))
+  if (!table->isErased() && (table->isNewObject() || table->isEraseStatusToggled())) {
+    const ZaDbObjectId block = table->blockTableRecord();
+    if (!block.isNull()) static_cast<ZaDbStub*>(block)->setFlag(ZaDbStub::kStubHardReferenced, true);
     moveReactor(table->tableStyle(), table->objectId(), true);
-  else if (table->isErased() && table->isEraseStatusToggled())
+  } else if (table->isErased() && table->isEraseStatusToggled()) {
     moveReactor(table->tableStyle(), table->objectId(), false);
+  }
+}
+
+/// Whether the close comes from a load, an undo or an id exchange, which
+/// leave the table as it was read.
+bool closesQuietly(const ZaDbTable* table, const ZaDbTableImpl* t) {
+  const ZaDbDatabase* db = table->database();
+  return (db && db->isDatabaseLoading()) || t->hasFlag(ZaDbObjectImpl::kUndoing) ||
+         t->hasFlag(ZaDbObjectImpl::kIdsInFlux);
+}
+
+/// A new table drops the block it may have been given (unless it is a
+/// clone's), takes the drawing's table style when it has none, and at its
+/// first close styles its rows and merges an empty title row.
+void closeNewObject(ZaDbTable* table, ZaDbTableImpl* t) {
+  if (!t->hasClonedBlock()) table->setBlockTableRecord(ZaDbObjectId());
+  ZaDbDatabase* db = table->database();
+  if (table->tableStyle().isNull() && db) t->setDefaultTableStyle(db);
+  if (t->isNewTable()) ZaDbTableImpl::subCloseNewTable(table);
+  t->layoutChanged = true;
+  // Kept through the closes of an id exchange for this first one.
+  t->setHasClonedBlock(false);
+}
+
+/// A table whose graphics changed rebuilds its legacy grid, which older
+/// saves and DXF files carry, and its block; unless regeneration is
+/// suppressed.
+void rebuildChanged(ZaDbTable* table, ZaDbTableImpl* t) {
+  if (!t->layoutChanged && !t->hasFlag(ZaDbObjectImpl::kModifiedGraphics)) return;
+  if (t->isSuppressRegenarate()) return;
+  t->layoutChanged = false;
+  try {
+    t->setFromContent(table->content().get());
+    table->recomputeTableBlock(false);
+    t->clearIndicatorSize();
+  } catch (const ZaError&) {
+    // The table keeps the block it had; a later change rebuilds it.
+  }
 }
 }  // namespace zadb_tprops
 
@@ -200,27 +256,13 @@ void ZaDbTable::setGridLineWeight(std::int32_t weight, std::uint32_t gridLineTyp
 
 void ZaDbTable::subClose() {
   ZaDbTableImpl* t = tableImpl();
-  ZaDbDatabase* db = database();
-  const bool busy = (db && db->isDatabaseLoading()) || t->hasFlag(ZaDbObjectImpl::kUndoing) ||
-                    t->hasFlag(ZaDbObjectImpl::kIdsInFlux);
-  // The first close of a new table gives its rows their styles and merges
-  // an empty title row.
-  if (isWriteEnabled() && !busy && !isErased() && isNewObject() && t->isNewTable()) {
-    if (tableStyle().isNull() && db) t->setDefaultTableStyle(db);
-    ZaDbTableImpl::subCloseNewTable(this);
-  }
-  if (t->layoutChanged && isWriteEnabled() && !busy && !isErased()) {
-    t->layoutChanged = false;
-    try {
-      // The legacy grid is what older saves and DXF files carry.
-      t->setFromContent(content().get());
-      recomputeTableBlock(false);
-      t->clearIndicatorSize();
-    } catch (const ZaError&) {
-      // The table keeps the block it had; a later change rebuilds it.
+  if (!zadb_tprops::closesQuietly(this, t)) {
+    if (isWriteEnabled() && !isErased()) {
+      if (isNewObject()) zadb_tprops::closeNewObject(this, t);
+      zadb_tprops::rebuildChanged(this, t);
     }
+    zadb_tprops::keepStyleReactor(this);
   }
-  if (!busy) zadb_tprops::keepStyleReactor(this);
   try {
     t->enterPendingLinkTargets(this);
   } catch (const ZaError&) {

@@ -218,7 +218,9 @@ ZaResult ZaDbTableImpl::recomputeTableBlock(ZaDbTable* table, ZaDbDatabase* db, 
   const ZaDbLinkedTableDataImpl::ScopedTableStyle held(laidOut.get());
   ZaSmartPtr<ZaDbTableStyle> style = r::openStyle(laidOut->tableStyleId());
   // Rows and columns grown to what their cells need.
-  ZaTableCache cache;
+  // A dragged table keeps its layout cache from one rebuild to the next.
+  ZaTableCache own;
+  ZaTableCache& cache = tableCache ? *tableCache : own;
   ZaDbTableLayout::sizeTable(table, cache);
   // The legacy grid keeps the sizes the content grew to, so that the saves
   // of either model agree.

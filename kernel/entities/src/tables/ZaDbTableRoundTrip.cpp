@@ -222,6 +222,19 @@ bool keepsFileContent(const ZaDbTableContent* copy) {
     }
   return true;
 }
+
+/// Whether the copy kept in the round-trip record replaces the content read
+/// with the table. A legacy file holds no content of its own; a copy of other
+/// counts than an R2010 or later file's content is older than it and gives
+/// way, unless it is all that is left of a broken table.
+bool copyReplacesContent(const ZaDbTableContent* copy, const ZaDbTableContent* mine, bool legacyFirst, bool fragmented,
+                         std::int32_t breakOption) {
+  if (legacyFirst) return true;
+  const bool sameSize = copy->contentImpl()->rowArray.size() == mine->contentImpl()->rowArray.size() &&
+                        copy->contentImpl()->columnArray.size() == mine->contentImpl()->columnArray.size();
+  if (sameSize) return fragmented || !keepsFileContent(copy);
+  return fragmented && (breakOption & 1) != 0;
+}
 }  // namespace zadb_troundtrip
 
 // ----- The legacy cell's round-trip values -----
@@ -495,16 +508,14 @@ void ZaDbTableImpl::composeContent(ZaDbTable* table, ZaDb::SaveType saveType, bo
   using namespace zadb_troundtrip;
   ZaSmartPtr<ZaDbTableContent> copy = openAs<ZaDbTableContent>(roundTripContentId, ZaDb::kForWrite);
   roundTripContentId = ZaDbObjectId();
-  if (fragmented) breakData = local;
   if (!copy) {
+    if (fragmented) breakData = local;
     if (legacyFirst) makeContent(table);
     else setFromContent(content.get());
     return;
   }
-  const ZaDbLinkedTableDataImpl* mine = content->contentImpl();
-  const bool sameSize = copy->contentImpl()->rowArray.size() == mine->rowArray.size() &&
-                        copy->contentImpl()->columnArray.size() == mine->columnArray.size();
-  if (legacyFirst || !sameSize || fragmented || !keepsFileContent(copy.get())) {
+  if (copyReplacesContent(copy.get(), content.get(), legacyFirst, fragmented, breakData.breakOption)) {
+    if (fragmented) breakData = local;
     content->copyFrom(copy.get());
     // The objects the copy owned (its fields) now belong to the table.
     OwnerIdUpdateFiler(table->database()).updateSubObjectsIds(content.get(), table->objectId());

@@ -311,6 +311,7 @@ TEST(ZaDbTableConversion, LegacyCellsMakeTheContentAndComeBack) {
   r->cells[0][0].setText(ZaString(L"abc"));
   r->cells[0][0].mergedWidth = 3;
   r->cells[0][1].mergedFlag = r->cells[0][2].mergedFlag = true;
+  r->cells[0][2].setText(ZaString(L"hidden"));
   r->cells[1][1].setText(ZaString(L"x"));
   r->cells[1][1].overrides.setValue(135, 2.5);
   r->cells[1][1].overrideMask = 0x20;
@@ -331,6 +332,9 @@ TEST(ZaDbTableConversion, LegacyCellsMakeTheContentAndComeBack) {
   EXPECT_EQ(double(first.customDataItems[unsigned(k)].value), 590.0);
   EXPECT_EQ(c->rowArray[1].cells[1].contents[0].contentFormat.textHeight, 2.5);
   EXPECT_EQ(c->rowArray[2].cells[0].contents[0].contentType, std::uint32_t(ZaCellContent::kBlock));
+  // A covered cell keeps the text the file gave it; an empty one gets no content.
+  EXPECT_EQ(t->textString(0, 2), ZaString(L"hidden"));
+  EXPECT_TRUE(c->rowArray[0].cells[1].contents.isEmpty());
 
   // And back: the cells read, merges and overrides with their mask.
   ZaSmartPtr<ZaDbTable> u = ZaDbTable::createObject();
@@ -338,7 +342,7 @@ TEST(ZaDbTableConversion, LegacyCellsMakeTheContentAndComeBack) {
   s->setFromContent(r->content.get());
   EXPECT_EQ(s->numRows, 3u);
   EXPECT_EQ(s->columnWidths[2], 30.0);
-  EXPECT_EQ(u->textString(0, 0), ZaString(L"abc"));
+  EXPECT_EQ(s->textString(0, 0), ZaString(L"abc"));
   EXPECT_EQ(s->cells[0][0].mergedWidth, 3);
   EXPECT_TRUE(s->cells[0][2].mergedFlag);
   EXPECT_FALSE(s->cells[1][0].mergedFlag);

@@ -1,7 +1,7 @@
 // The editing indicators of a highlighted table, as draw logs: the bands
 // with their letters and numbers, the selection marks and frame of a
 // sub-selection, the labels of a broken table's sub-tables, and column
-// letters past "Z".
+// letters past "Z"; the indicator colours and the drag cache.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "TablePickTestSupport.h"
 #include "database/testsupport/GiDrawRecorder.h"
+#include "entities/tables/ZaDbTableLayout.h"
 
 namespace zatest_ZaDbTableIndicatorsTest {
 
@@ -140,5 +141,44 @@ TEST(ZaDbTableIndicators, LinkedRangesGetFramesAndCornerMarks) {
   const std::vector<std::string> three = shells(drawn(broken));
   ASSERT_EQ(three.size(), 15u);
   for (unsigned i = 0; i < 15; ++i) EXPECT_EQ(three[i].substr(0, 12), i % 5 == 0 ? frame.substr(0, 12) : corner.substr(0, 12));
+}
+}  // namespace zatest_ZaDbTableIndicatorsTest
+
+namespace zatest_ZaDbTableIndicatorsTest {
+
+// Each highlight draw sets the table's indicator colours: the fixed four
+// also for a table outside a drawing, which draws nothing; the bands' fill
+// once the drawing's host is known.
+TEST(ZaDbTableIndicators, EachDrawSetsTheIndicatorColours) {
+  PickTable p(2, 2);
+  ZaSmartPtr<ZaDbTable> loose = ZaDbTable::createObject();
+  ZaDbTableImpl* l = ZaDbTableImpl::getImpl(loose.get());
+  l->selectionColor = ZaCmEntityColor(1, 2, 3);
+  GiDrawRecorder rec;
+  EXPECT_FALSE(l->drawHighlighting(loose.get(), &rec.worldDraw()));
+  EXPECT_TRUE(rec.geometryLines().empty());
+  EXPECT_EQ(l->indicatorTextColor, ZaCmEntityColor(6, 6, 6));
+  EXPECT_EQ(l->selectionColor, ZaCmEntityColor(255, 213, 141));
+  EXPECT_EQ(l->linkCornerColor, ZaCmEntityColor(0, 255, 0));
+  EXPECT_EQ(l->linkFrameColor, ZaCmEntityColor(ZaCmEntityColor::kForeground));
+  EXPECT_EQ(l->indicatorFillColor, ZaCmEntityColor());
+  drawn(p);
+  EXPECT_EQ(p.impl->indicatorFillColor, ZaCmEntityColor(173, 173, 173));
+}
+
+// The drag cache lives from its creation to its clearing; the block
+// rebuilds of a dragged table lay the cells out into it.
+TEST(ZaDbTableIndicators, DraggedCacheIsMadeAndDropped) {
+  PickTable p(3, 2);
+  EXPECT_EQ(p.impl->tableCache, nullptr);
+  p.impl->createDraggedCache();
+  ASSERT_NE(p.impl->tableCache, nullptr);
+  EXPECT_EQ(p.impl->tableCache->rows(), 0);
+  ASSERT_EQ(p.table->recomputeTableBlock(true), eOk);
+  EXPECT_EQ(p.impl->tableCache->rows(), 3);
+  p.impl->createDraggedCache();
+  EXPECT_EQ(p.impl->tableCache->rows(), 0);
+  p.impl->clearDraggedCache();
+  EXPECT_EQ(p.impl->tableCache, nullptr);
 }
 }  // namespace zatest_ZaDbTableIndicatorsTest

@@ -17,6 +17,7 @@
 #include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/objects/ZaDbXrecord.h"
+#include "database/root/ZaDbStub.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/fields/ZaValue.h"
@@ -748,7 +749,40 @@ TEST(ZaDbTableServices, OnlyItsOwnStyleChangeMarksTheTable) {
   ZaDbTableWatcherPE::detach();
 }
 
-// A copy keeps its table block only when the block was copied along.
+// The first close of a new table: a block given before it is replaced by
+// the table's own, kept from the purge of unreferenced anonymous blocks;
+// the table joins its style's reactors without the tables already on the
+// style hearing of it as a change, and the style's recompute mark comes back.
+TEST(ZaDbTableServices, FirstCloseMakesTheTableItsOwnBlock) {
+  LayoutDrawing d;
+  ScopedRxClass<ZaDbEvalWatcherPE> watcherBase;
+  ScopedRxClass<ZaDbTableWatcherPE> watcher;
+  ZaDbTableWatcherPE::attach();
+  const ZaDbObjectId first = d.table({1.0}, {1.0})->objectId();
+  ZaStaticRxObject<CountingReactor> counter;
+  first.safeOpenObject(ZaDb::kForRead)->addReactor(&counter);
+  const ZaDbObjectId given = d.block(1.0, 1.0);
+  ZaDbObjectId second;
+  {
+    ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {2.0});
+    t->setBlockTableRecord(given);
+    second = t->objectId();
+  }
+  EXPECT_EQ(counter.modifications, 0);
+  const ZaSmartPtr<ZaDbTable> t = ZaDbTable::cast(second.safeOpenObject(ZaDb::kForRead).get());
+  const ZaDbObjectId own = t->blockTableRecord();
+  ASSERT_FALSE(own.isNull());
+  EXPECT_NE(own, given);
+  EXPECT_TRUE(static_cast<ZaDbStub*>(own)->hasFlag(ZaDbStub::kStubHardReferenced));
+  const ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(d.db->tablestyle().safeOpenObject(ZaDb::kForRead).get());
+  EXPECT_TRUE(style->getPersistentReactors().contains(second));
+  EXPECT_TRUE(style->styleImpl()->modifiedForRecompute);
+  first.safeOpenObject(ZaDb::kForRead)->removeReactor(&counter);
+  ZaDbTableWatcherPE::detach();
+}
+
+// A copy keeps its table block only when the block was copied along; the
+// mark lasts through the closes of the id exchange.
 TEST(ZaDbTableServices, ACopyNotesWhetherItsBlockCameAlong) {
   for (const bool cloned : {true, false}) {
     SCOPED_TRACE(cloned ? "block copied" : "block left behind");
@@ -758,11 +792,9 @@ TEST(ZaDbTableServices, ACopyNotesWhetherItsBlockCameAlong) {
     ScopedRxClass<ZaDbDeepCloneFiler> deepFiler;
     const ZaDbObjectId block = d.block(1.0, 1.0), blockCopy = d.block(1.0, 1.0);
     ZaDbObjectId id;
-    {
-      ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {1.0});
-      t->setBlockTableRecord(block);
-      id = t->objectId();
-    }
+    // Given after the table's first close, which makes a new table its own.
+    id = d.table({1.0}, {1.0})->objectId();
+    ZaDbTable::cast(id.safeOpenObject(ZaDb::kForWrite).get())->setBlockTableRecord(block);
     ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
     mapping->setOrigDb(d.db.get());
     mapping->setDestDb(d.db.get());

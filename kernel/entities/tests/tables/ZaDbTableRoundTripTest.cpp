@@ -251,6 +251,23 @@ TEST(ZaDbTableRoundTrip, LoadTakesTheContentFromItsCopy) {
   }
 }
 
+// A copy kept for an older release and carried on into an R2010 or later
+// file is older than the content that file holds when their counts differ:
+// the file's content stays, with what only the content carries.
+TEST(ZaDbTableRoundTrip, ANewerFileKeepsItsContentOverACopyOfOtherCounts) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.addTable();
+  ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+  decompose(t.get(), ZaDb::kDwg, ZaDb::kDHL_1021);
+  ZaDbDatabaseImpl::getImpl(d.db.get())->clearRecomposeSet();
+  t->insertRows(1, 1.0, 1);
+  t->content()->contentImpl()->getCell(2, 0)->toolTip = L"tip";
+  r->composeForLoad(t.get(), ZaDb::kDwg, ZaDb::kDHL_1032);
+  ASSERT_EQ(t->content()->contentImpl()->rows(), 3);
+  EXPECT_EQ(t->content()->contentImpl()->getCell(2, 0)->toolTip, ZaString(L"tip"));
+  EXPECT_EQ(t->textString(2, 0), ZaString(L"d"));
+}
+
 }  // namespace zatest_ZaDbTableRoundTripTest
 
 namespace zatest_ZaDbTableRoundTripTest {
@@ -685,12 +702,12 @@ TEST(ZaDbTableProperties, ClosingAfterAChangeRebuildsTheBlock) {
   EXPECT_NEAR(rightmostLine(d.blockId), 10.0, 1e-9);
   t->setWidth(20.0);
   t->downgradeOpen();
-  EXPECT_NEAR(rightmostLine(d.blockId), 20.0, 1e-9);
+  EXPECT_NEAR(rightmostLine(t->blockTableRecord()), 20.0, 1e-9);
   t->upgradeOpen();
   t->suppressRegenerateTable(true);
   t->setWidth(30.0);
   t->downgradeOpen();
-  EXPECT_NEAR(rightmostLine(d.blockId), 20.0, 1e-9);
+  EXPECT_NEAR(rightmostLine(t->blockTableRecord()), 20.0, 1e-9);
 }
 
 }  // namespace zatest_ZaDbTableRoundTripTest

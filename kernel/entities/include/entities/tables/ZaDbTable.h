@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -24,6 +25,7 @@ class ZaDbDwgFiler;
 class ZaDbDxfFiler;
 class ZaDbTableStyle;
 class ZaResBuf;
+class ZaTableCache;
 
 
 struct ZaPropertyValuePair {
@@ -181,6 +183,9 @@ struct ZaCellCalcCache;
 class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
  public:
   ZaDbTableImpl();
+  ~ZaDbTableImpl() override;
+  ZaDbTableImpl(const ZaDbTableImpl&) = delete;
+  ZaDbTableImpl& operator=(const ZaDbTableImpl&) = delete;
 
   /// The frame of a rebuilt grid in the table's plane: columns advance
   /// along `horizontal`, rows along `vertical`; `rotation` turns content
@@ -290,6 +295,17 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   double indicatorRowWidth = 0.0;
   double indicatorColHeight() const { return indicatorColumnHeight; }
   void clearIndicatorSize() { indicatorTextHeight = indicatorColumnHeight = indicatorRowWidth = 0.0; }
+  /// The colours of the editing indicators: both bands' fill (the host's),
+  /// the labels and their separators, the selection marks and frame, the
+  /// corner marks and the frame of linked ranges. Each highlight draw sets
+  /// them anew.
+  ZaCmEntityColor indicatorFillColor, indicatorTextColor, selectionColor, linkCornerColor, linkFrameColor;
+  /// The layout cache a dragged table's block rebuilds reuse; none while
+  /// the table is not dragged (ZaDbTableRecompute.cpp).
+  std::unique_ptr<ZaTableCache> tableCache;
+  /// A new empty cache in place of the one there was.
+  void createDraggedCache();
+  void clearDraggedCache();
   /// The other table's minimum sizes; with null, its own fully invalidated.
   void copyCache(const ZaDbTableImpl* other);
   /// The cell's merge range, the cell alone outside a merge; false for a
@@ -691,7 +707,7 @@ class ZaDbTable : public ZaDbBlockReference {
   /// Sums of the row heights and column widths.
   double height() const;
   double width() const;
-  /// The cell text; empty outside the grid.
+  /// The text of the cell's first content; empty outside the grid.
   ZaString textString(std::uint32_t row, std::uint32_t column) const;
   bool isNewTable() const;
   /// The table content; made from the legacy grid when that was read last.
