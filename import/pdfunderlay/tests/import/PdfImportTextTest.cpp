@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cwchar>
+
+#include "PdfUnderlayTestSupport.h"
+#include "pdfunderlay/import/ZaPdfImport.h"
+
+namespace zatest_PdfImportTextTest {
+
+using namespace zatest_pdfunderlay;
+
+/// Takes paths and text; one line per call.
+struct TextGrabber : ZaPdfImportBaseObjectGrabber {
+  std::vector<std::string> lines;
+  bool needToAddGraphics(bool*) override { return true; }
+  bool needToAddText(bool*) override { return true; }
+  static std::string narrow(const wchar_t* text) {
+    std::string out;
+    for (const wchar_t* c = text; *c; ++c) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "<%04X>", unsigned(*c));
+      out += *c < 128 ? std::string(1, char(*c)) : std::string(hex);
+    }
+    return out;
+  }
+  void addPath(const ZaPdfImportPathData* points, unsigned long count, const ZaPdfImportColor* fill,
+               const ZaPdfImportColor* stroke, const float*, bool, const wchar_t*, bool, const LineTypeInfo*,
+               const char*, bool isTextOutline) override {
+    char text[160];
+    std::snprintf(text, sizeof text, "path n=%lu first=%.4f,%.4f fill=%d,%d,%d stroke=%d,%d,%d%s", count,
+                  points[0].point.x, points[0].point.y, fill->red, fill->green, fill->blue, stroke->red,
+                  stroke->green, stroke->blue, isTextOutline ? " outline" : "");
+    lines.push_back(text);
+  }
+  void addText(const wchar_t* text, const PdfImportFontParams* font, const ZaPdfImportColor* color,
+               const ZaPdfImportMatrix* m, bool, const wchar_t*, const char*) override {
+    char at[160];
+    std::snprintf(at, sizeof at, " w=%.4f h=%.4f at=%.4f,%.4f cs=%d%s%s color=%d,%d,%d", font->width, font->height,
+                  m->e, m->f, font->charset, font->rightToLeft ? " rtl" : "", font->runMetrics ? " metrics" : "",
+                  color->red, color->green, color->blue);
+    lines.push_back("text " + narrow(text) + at);
+  }
+  bool isClippingEnabled() const override { return true; }
+  float getWidth() override { return 612; }
+  float getHeight() override { return -792; }
+};
+
+/// A page with three fonts: F1 Helvetica; F2 a Type 3 font whose "A" is a
+/// 500 x 700 box and "B" a 300 x 500 box (widths 600 and 400, no space);
+/// F3 Helvetica whose codes C and D stand for the Hebrew letters gimel and
+/// dalet.
+std::vector<std::string> textObjects(const std::string& content) {
+  const char* toUnicode =
+      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Heb def /CMapType 2 def\n"
+      "1 begincodespacerange <00> <FF> endcodespacerange\n"
+      "5 beginbfchar <20> <0020> <41> <0041> <42> <0042> <43> <05D2> <44> <05D3> endbfchar\n"
+      "endcmap CMapName currentdict /CMap defineresource pop end end";
+  return {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+      "/Resources << /Font << /F1 5 0 R /F2 6 0 R /F3 9 0 R >> >> >>",
+      stream("", content),
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+      "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+      "/CharProcs << /A 7 0 R /B 8 0 R >> /Encoding << /Type /Encoding /Differences [65 /A /B] >> "
+      "/FirstChar 65 /LastChar 66 /Widths [600 400] /Resources << >> >>",
+      stream("", "600 0 0 0 500 700 d1 0 0 500 700 re f"),
+      stream("", "400 0 0 0 300 500 d1 0 0 300 500 re f"),
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 10 0 R >>",
+      stream("", toUnicode),
+  };
+}
+
+std::vector<std::string> import(const std::string& name, const std::string& content, std::int64_t flags) {
+  FPDF_DOCUMENT doc = FPDF_LoadDocument(makePdf(name, textObjects(content)).c_str(), "");
+  FPDF_PAGE page = FPDF_LoadPage(doc, 0);
+  TextGrabber grabber;
+  EXPECT_TRUE(FPDF_ImportPage(page, &grabber, flags));
+  FPDF_ClosePage(page);
+  FPDF_CloseDocument(doc);
+  return grabber.lines;
+}
+
+// Catches words glued together or split apart at the wrong gaps: Helvetica
+// at 10 points has A, B 6.67, C, D 7.22 and a space of 2.78 points wide;
+// the TJ numbers open gaps of 0.3, 0.6 and 2 spaces (83, 167 and 556
+// thousandths). Widths and places in inches are those sums / 72.
+TEST(PdfImportText, SegmentsAtWordGaps) {
+  struct Case {
+    const char* name;
+    const char* show;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"spaced", "(AB CD) Tj", {"text AB CD w=0.4244 h=0.1389 at=1.3889,1.3889 cs=0 color=0,0,0"}},
+      {"kern03", "[(AB) -83 (CD)] TJ", {"text ABCD w=0.3974 h=0.1389 at=1.3889,1.3889 cs=0 color=0,0,0"}},
+      {"kern06", "[(AB) -167 (CD)] TJ", {"text AB CD w=0.4090 h=0.1389 at=1.3889,1.3889 cs=0 color=0,0,0"}},
+      {"kern2",
+       "[(AB) -556 (CD)] TJ",
+       {"text AB w=0.1853 h=0.1389 at=1.3889,1.3889 cs=0 color=0,0,0",
+        "text CD w=0.2006 h=0.1389 at=1.6514,1.3889 cs=0 color=0,0,0"}},
+      // The first of two spaces is dropped; the second then stands two
+      // spaces from B, too far to join.
+      {"twospaces",
+       "(AB  CD) Tj",
+       {"text AB w=0.1853 h=0.1389 at=1.3889,1.3889 cs=0 color=0,0,0",
+        "text CD w=0.2006 h=0.1389 at=1.6514,1.3889 cs=0 color=0,0,0"}},
+      {"outerspaces", "( AB ) Tj", {"text AB w=0.1853 h=0.1389 at=1.4275,1.3889 cs=0 color=0,0,0"}},
+      {"empty", "() Tj", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(import(c.name, std::string("BT /F1 10 Tf 100 100 Td ") + c.show + " ET", 0), c.expected);
+  }
+}
+
+// Catches a Hebrew word passed in the Latin run, left to right, or without
+// its character set.
+TEST(PdfImportText, HebrewWordIsARunOfItsOwn) {
+  const std::vector<std::string> expected = {
+      "text AB w=0.1853 h=0.1389 at=1.3889,1.3889 cs=0 color=0,0,0",
+      "text <05D3><05D2> w=0.2006 h=0.1389 at=1.6128,1.3889 cs=177 rtl color=0,0,0",
+  };
+  EXPECT_EQ(import("hebrew", "BT /F3 10 Tf 100 100 Td (AB CD) Tj ET", 0), expected);
+}
+
+// Catches rendering modes drawn against the import flags: clip-only text
+// is filled only with the plain-colour bit, stroked text is outlines unless
+// all text is to be filled, invisible text is never drawn.
+TEST(PdfImportText, RenderingModesFollowTheImportFlags) {
+  const std::string filled = "text AB w=0.1853 h=0.1389 at=1.3889,1.3889 cs=0 color=0,0,0";
+  struct Case {
+    const char* name;
+    int mode;
+    std::int64_t flags;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"clip0", 7, 0, {}},
+      {"clip32", 7, 32, {filled}},
+      {"invisible", 3, 2 | 32, {}},
+      {"stroke2", 1, 2, {filled}},
+      {"fillstroke2", 2, 2, {filled}},
+      {"fillclip32", 4, 32, {filled}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string content = "BT /F1 10 Tf " + std::to_string(c.mode) + " Tr 100 100 Td (AB) Tj ET";
+    EXPECT_EQ(import(c.name, content, c.flags), c.expected);
+  }
+  // Stroked without the bit: one outline a glyph, in the stroke colour.
+  std::vector<std::string> lines = import("stroke0", "BT /F1 10 Tf 1 Tr 0 0 1 RG 100 100 Td (AB) Tj ET", 0);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const std::string& line : lines) EXPECT_NE(line.find("fill=0,0,0 stroke=0,0,255 outline"), std::string::npos);
+}
+
+// Catches Type 3 text drawn the wrong way for the flags: without bit 1 its
+// glyph procedures arrive as boxes filled in the text's colour; with it,
+// one run measured by its ink (9 x 7 points: A's box, then B's 6 points
+// on) and as tall as its letter A, placed at the corner of the ink. The
+// font has no space, so its narrowest glyph (B, 4 points) is the space: a
+// gap of 1 point between A and B stays in the run.
+TEST(PdfImportText, Type3TextAsGlyphProceduresOrRuns) {
+  const std::string content = "BT /F2 10 Tf 1 0 0 rg 100 100 Td (AB) Tj ET";
+  const std::vector<std::string> asContent = {
+      "path n=4 first=1.3889,1.3889 fill=255,0,0 stroke=0,0,0",
+      "path n=4 first=1.4722,1.3889 fill=255,0,0 stroke=0,0,0",
+  };
+  EXPECT_EQ(import("type3paths", content, 0), asContent);
+  const std::vector<std::string> asText = {
+      "text AB w=0.1250 h=0.0972 at=1.3889,1.3889 cs=0 metrics color=255,0,0"};
+  EXPECT_EQ(import("type3text", content, 2), asText);
+  const std::vector<std::string> gapped = {
+      "text AB w=0.1389 h=0.0972 at=1.3889,1.3889 cs=0 metrics color=255,0,0"};
+  EXPECT_EQ(import("type3gap", "BT /F2 10 Tf 1 0 0 rg 100 100 Td [(A) -100 (B)] TJ ET", 2), gapped);
+}
+
+}  // namespace zatest_PdfImportTextTest
