@@ -466,10 +466,12 @@ void pushClips(fz_context* ctx, fz_device* dev, fz_device* draw, const std::vect
 }
 
 // The pixels per point at which an image of w x h drawn by ctm keeps its own
-// resolution, lowered until the box fits the import's pixel limit.
+// resolution (and the clip's edge is sharp to a point), lowered until the
+// box fits the import's pixel limit.
 float clippedScale(const fz_image* image, fz_matrix ctm, fz_rect box) {
   const float edgeU = std::hypot(ctm.a, ctm.b), edgeV = std::hypot(ctm.c, ctm.d);
   float scale = std::fmax(edgeU > 0 ? image->w / edgeU : 1.f, edgeV > 0 ? image->h / edgeV : 1.f);
+  scale = std::fmax(scale, 1.f);
   const double area = double(box.x1 - box.x0) * double(box.y1 - box.y0);
   const double limit = double(kZaPdfMaxImportImagePixels);
   if (area * scale * scale > limit) scale = float(std::sqrt(limit / area));
