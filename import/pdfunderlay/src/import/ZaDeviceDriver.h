@@ -56,6 +56,13 @@ std::vector<ZaImportTextRun> zaImportTextRuns(const ZaPdfDeviceText& text, std::
 /// The character set of a character: 177 Hebrew, 178 Arabic, otherwise 0.
 std::uint8_t zaImportCharset(wchar_t c);
 
+/// The font a run is passed with, and the strings its parameters point to.
+struct ZaImportFontChoice {
+  PdfImportFontParams params;
+  std::string baseName, familyName, fontName, fontFile, embeddedName;
+  bool extracted = false;
+};
+
 class ZaDeviceDriver : public ZaPdfDeviceSink {
  public:
   ZaDeviceDriver(ZaPdfImportBaseObjectGrabber& grabber, FPDF_PAGE page, std::int64_t flags);
@@ -98,7 +105,16 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
   void addCosmeticLine(const std::vector<ZaPdfImportPathData>& points, const ZaPdfDeviceColor& color);
   void addOutlines(const ZaPdfDeviceText& text, const ZaPdfImportColor& fill, const ZaPdfImportColor& stroke,
                    const float* width);
-  void addTextRun(const ZaImportTextRun& run, const ZaPdfDeviceText& text, const ZaPdfDeviceColor& color);
+  bool addTextRun(const ZaImportTextRun& run, const ZaPdfDeviceText& text, const ZaPdfDeviceColor& color);
+  bool chooseFont(const ZaImportTextRun& run, const ZaPdfDeviceText& text, const std::wstring& chars,
+                  ZaImportFontChoice& choice);
+  bool glyphsCovered(const ZaImportTextRun& run, const ZaPdfDeviceText& text, const std::wstring& chars,
+                     const ZaImportFontChoice& choice) const;
+  bool isSameFontInfo(const ZaPdfDeviceText& text, const ZaImportTextRun& run, const ZaPdfImportMatrix& m,
+                      const ZaPdfDeviceColor& color) const;
+  double CheckSpace(const ZaPdfImportMatrix& m, double width, double spaceWidth, bool& join, bool& space) const;
+  double combine(const ZaPdfDeviceText& text, const ZaImportTextRun& run, const ZaPdfDeviceColor& color,
+                 const ZaPdfImportMatrix& m, double width, PdfImportFontParams& font);
   enum class TextPaint { kFill, kStroke, kClip };
   bool drawAsText(const ZaPdfDeviceText& text, const ZaPdfDeviceColor& color, TextPaint by);
   bool filledElsewhere(const ZaPdfDeviceText& text, TextPaint by) const;
@@ -115,6 +131,18 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
   bool m_combineText = false;
   double m_joinFactor = 0.6;
   double m_spaceFactor = 1.5;
+  /// The run passed last while runs are combined: its font, size, colour
+  /// and placement, its own width and that of the combined run (inches).
+  struct PendingText {
+    std::uintptr_t fontTag = 0;
+    bool bold = false, italic = false, vertical = false;
+    double size = 0;
+    ZaPdfDeviceColor color;
+    ZaPdfImportMatrix matrix;
+    double lastWidth = 0;
+    double runWidth = 0;
+    std::uint8_t charset = 0;
+  } m_pending;
   std::vector<LinkInfo> m_links;
   std::vector<std::wstring> m_layers;
   /// The clips in force, outermost first; each clip of the page opens a

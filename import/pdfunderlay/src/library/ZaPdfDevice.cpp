@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
+
 #include "ZaPdfDeviceTiling.h"
 #include "ZaPdfForwardingDevice.h"
 #include "ZaPdfLibraryInternal.h"
@@ -221,6 +225,37 @@ double letterHeight(fz_context* ctx, fz_device* dev, const fz_text_span* span, f
   return box.isEmpty() ? 0 : box.max.y - box.min.y;
 }
 
+// Built-in fonts serve the standard fonts a file names without embedding.
+bool isBuiltIn(fz_context* ctx, const fz_buffer* buffer) {
+  static const char* const kStandard[] = {"Courier",       "Courier-Bold",   "Courier-Oblique",     "Courier-BoldOblique",
+                                          "Helvetica",     "Helvetica-Bold", "Helvetica-Oblique",   "Helvetica-BoldOblique",
+                                          "Times-Roman",   "Times-Bold",     "Times-Italic",        "Times-BoldItalic",
+                                          "Symbol",        "ZapfDingbats"};
+  for (const char* name : kStandard) {
+    int size = 0;
+    if (fz_lookup_base14_font(ctx, name, &size) == buffer->data) return true;
+  }
+  return false;
+}
+
+// Where the run's font comes from, and its program when the file embeds it.
+void fillFontSource(fz_context* ctx, fz_font* font, ZaPdfDeviceText& run) {
+  run.fontTag = reinterpret_cast<std::uintptr_t>(font);
+  run.substitute = font->flags.ft_substitute != 0;
+  auto* face = static_cast<FT_Face>(font->ft_face);
+  if (face) {
+    const char* format = FT_Get_Font_Format(face);
+    run.fontFormat = format ? format : "";
+    run.familyName = face->family_name ? face->family_name : "";
+  }
+  run.embedded = face && font->buffer && !run.substitute && !isBuiltIn(ctx, font->buffer);
+  if (run.embedded) run.fontData = font->buffer->data, run.fontDataSize = font->buffer->len;
+  run.hasCharacter = [ctx, font](int unicode) {
+    int gid = 0;
+    return font->ft_face && zaPdfTry(ctx, [&] { gid = fz_encode_character(ctx, font, unicode); }) && gid > 0;
+  };
+}
+
 // Style of the run's font, the metrics of its glyphs and the run's length
 // along its baseline.
 void fillRunMetrics(fz_context* ctx, fz_device* dev, const fz_text_span* span, fz_matrix ctm, fz_matrix trm,
@@ -229,6 +264,7 @@ void fillRunMetrics(fz_context* ctx, fz_device* dev, const fz_text_span* span, f
   run.italic = fz_font_is_italic(ctx, span->font) != 0;
   run.type3 = span->font->t3procs != nullptr;
   run.vertical = span->wmode != 0;
+  fillFontSource(ctx, span->font, run);
   if (run.glyphs.empty()) return;
   fillGlyphMetrics(ctx, dev, span, ctm, trm, run);
   const double scale = std::hypot(double(trm.a), double(trm.b));

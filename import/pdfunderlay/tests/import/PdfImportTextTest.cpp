@@ -174,4 +174,91 @@ TEST(PdfImportText, Type3TextAsGlyphProceduresOrRuns) {
   EXPECT_EQ(import("type3gap", "BT /F2 10 Tf 1 0 0 rg 100 100 Td [(A) -100 (B)] TJ ET", 2), gapped);
 }
 
+/// Combines text objects and records what the font choice gives.
+struct CombiningGrabber : TextGrabber {
+  bool combine = true;
+  std::string preferred;
+  std::vector<std::string> asked;
+  bool combineTextObjects() const override { return combine; }
+  bool getPreferableFont(const char* fontName, const char* family, bool found, ImportPreferableFontType kind,
+                         char* out, unsigned int& length) override {
+    asked.push_back(std::string(fontName) + "|" + family + "|" + (found ? "found" : "substitute") + "|" +
+                    std::to_string(int(kind)));
+    if (preferred.empty()) return false;
+    std::snprintf(out, length, "%s", kind == kPreferableFontName ? preferred.c_str() : "/fonts/preferred.ttf");
+    return true;
+  }
+  void addText(const wchar_t* text, const PdfImportFontParams* font, const ZaPdfImportColor*,
+               const ZaPdfImportMatrix* m, bool, const wchar_t*, const char*) override {
+    char line[200];
+    std::snprintf(line, sizeof line, "%s w=%.4f at=%.4f %s%s%s font=%s%s%s", narrow(text).c_str(), font->width, m->e,
+                  font->joinedToPrevious ? "joined" : "", font->spaceToPrevious ? "space" : "",
+                  font->preferred ? " preferred" : "", font->fontName,
+                  font->preferredFontFile ? " file=" : "", font->preferredFontFile ? font->preferredFontFile : "");
+    lines.push_back(line);
+  }
+};
+
+std::vector<std::string> importWith(CombiningGrabber& grabber, const std::string& name, const std::string& content) {
+  std::vector<std::string> objects = textObjects(content);
+  // F4: Helvetica under a subset name.
+  objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+               "/Resources << /Font << /F1 5 0 R /F4 11 0 R >> >> >>";
+  objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Helvetica >>");
+  FPDF_DOCUMENT doc = FPDF_LoadDocument(makePdf(name, objects).c_str(), "");
+  FPDF_PAGE page = FPDF_LoadPage(doc, 0);
+  EXPECT_TRUE(FPDF_ImportPage(page, &grabber, 0));
+  FPDF_ClosePage(page);
+  FPDF_CloseDocument(doc);
+  return grabber.lines;
+}
+
+// Catches text objects that continue one another passed as unrelated runs:
+// "CD" in its own object starts 0.5, 1 or 2 spaces (of 2.78 points) after
+// the end of "AB" (13.34 points from 100): glued, joined by a space, or
+// apart. A joined run carries the width of the whole line (13.34 + gap +
+// 14.44 points). Runs from one origin, and runs of a grabber that does not
+// combine, are never joined. The standard font goes by the family of the
+// face that serves it.
+TEST(PdfImportText, TextObjectsCombineBySpaceFactors) {
+  struct Case {
+    const char* name;
+    const char* second;
+    bool combine;
+    std::string expected;
+  } cases[] = {
+      {"half", "114.73", true, "CD w=0.4051 at=1.5935 joined font=Nimbus Sans"},
+      {"one", "116.12", true, "CD w=0.4244 at=1.6128 space font=Nimbus Sans"},
+      {"two", "118.9", true, "CD w=0.2006 at=1.6514  font=Nimbus Sans"},
+      {"same", "100", true, "CD w=0.2006 at=1.3889  font=Nimbus Sans"},
+      {"off", "114.73", false, "CD w=0.2006 at=1.5935  font=Nimbus Sans"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CombiningGrabber grabber;
+    grabber.combine = c.combine;
+    std::vector<std::string> lines = importWith(
+        grabber, c.name,
+        std::string("BT /F1 10 Tf 100 100 Td (AB) Tj ET BT /F1 10 Tf ") + c.second + " 100 Td (CD) Tj ET");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "AB w=0.1853 at=1.3889  font=Nimbus Sans");
+    EXPECT_EQ(lines[1], c.expected);
+  }
+}
+
+// Catches a subset tag passed to the grabber's font choice, or the font it
+// prefers not used: its name and file reach the text, marked preferred.
+TEST(PdfImportText, GrabberChoosesTheFont) {
+  CombiningGrabber plain;
+  importWith(plain, "subset", "BT /F4 10 Tf 100 100 Td (AB) Tj ET");
+  ASSERT_FALSE(plain.asked.empty());
+  EXPECT_EQ(plain.asked[0].substr(0, plain.asked[0].find('|')), "Helvetica");
+  CombiningGrabber choosing;
+  choosing.preferred = "Drafting";
+  std::vector<std::string> lines = importWith(choosing, "preferred", "BT /F1 10 Tf 100 100 Td (AB) Tj ET");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "AB w=0.1853 at=1.3889  preferred font=Drafting file=/fonts/preferred.ttf");
+  EXPECT_EQ(choosing.asked.size(), 2u);
+}
+
 }  // namespace zatest_PdfImportTextTest

@@ -88,6 +88,21 @@ struct ZaPdfDeviceText {
   /// Type 3 fonts: the height of the ink of the font's letter A on the page,
   /// 0 when the font has none.
   double letterHeight = 0;
+  /// The font: an identity (the same for every run of one font), whether
+  /// its program comes from the file, whether a substitute stands in for a
+  /// font the file names but does not embed, its FreeType format ("TrueType",
+  /// "Type 1", "CFF"...) and family name, and the embedded program itself
+  /// (valid during the delivering call only; null when not embedded).
+  std::uintptr_t fontTag = 0;
+  bool embedded = false;
+  bool substitute = false;
+  std::string fontFormat;
+  std::string familyName;
+  const std::uint8_t* fontData = nullptr;
+  std::size_t fontDataSize = 0;
+  /// Whether the font's own face maps the character to a glyph; false for
+  /// fonts without a face (Type 3). Callable during the delivering call only.
+  std::function<bool(int unicode)> hasCharacter;
   /// The same for every delivery of one text object (a fill, stroke and clip
   /// of one object arrive one after another) and different for the next
   /// object.
