@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,7 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
     bool isRect = false;
     bool isFill = true;
     double strokeWidth = 0;
+    bool operator==(const ClipInfo& o) const;
   };
   enum class ClipClass { kInside, kCrossing, kOutside };
 
@@ -123,6 +125,9 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
   ClipClass classifyImage(const ZaPdfDeviceBox& box) const;
   const char* getHyperlink(const ZaPdfDeviceBox& objectBox);
   bool runFitsClip(const ZaPdfDeviceBox& box) const;
+  bool identify(const ZaPdfDeviceImage& image, ImageIndexInfo& index);
+  void markClippedAway(const ZaPdfDeviceImage& image, const ImageIndexInfo& index);
+  void passImage(const ZaPdfDeviceImage& image, const ZaPdfDeviceImage& shown, const ImageIndexInfo& index);
 
   ZaPdfImportBaseObjectGrabber& m_grabber;
   std::int64_t m_flags = 0;
@@ -159,6 +164,19 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
   TextPaint m_filledBy = TextPaint::kFill;
   /// The text object whose clip opened the innermost text clip level.
   std::uintptr_t m_lastClipText = 0;
+  /// Per image: its number for the grabber, the clip lists it was drawn
+  /// under (the position is the clip index), and for each list whether it
+  /// came out empty there, with the placement it had.
+  struct ImageRecord {
+    std::uint32_t number = 0;
+    std::vector<std::vector<ClipInfo>> clipStates;
+    std::vector<bool> clippedAway;
+    struct Placement {
+      ZaPdfDevicePoint origin, uCorner, vCorner;
+    };
+    std::vector<Placement> clippedAt;
+  };
+  std::map<std::uintptr_t, ImageRecord> m_images;
   mutable bool m_imageWanted = false;
   mutable bool m_shadeWanted = false;
 };

@@ -80,40 +80,90 @@ bool ZaDeviceDriver::takeGradient(const ZaPdfDeviceGradient& g) {
                                      getHyperlink(box));
 }
 
+bool ZaDeviceDriver::ClipInfo::operator==(const ClipInfo& o) const {
+  if (isRect != o.isRect || isFill != o.isFill || strokeWidth != o.strokeWidth || path.segments.size() !=
+      o.path.segments.size())
+    return false;
+  if (box.min.x != o.box.min.x || box.min.y != o.box.min.y || box.max.x != o.box.max.x || box.max.y != o.box.max.y)
+    return false;
+  for (std::size_t i = 0; i < path.segments.size(); ++i) {
+    const ZaPdfDevicePath::Segment &a = path.segments[i], &b = o.path.segments[i];
+    if (a.kind != b.kind) return false;
+    for (int k = 0; k < 3; ++k)
+      if (a.p[k].x != b.p[k].x || a.p[k].y != b.p[k].y) return false;
+  }
+  return true;
+}
+
+// An image drawn again under the same clips keeps its number and clip
+// index and is marked seen, so that the grabber can share one definition;
+// one that came out empty there at the same place is skipped (false).
+bool ZaDeviceDriver::identify(const ZaPdfDeviceImage& image, ImageIndexInfo& index) {
+  if (!image.imageTag) return true;
+  ImageRecord& record = m_images[image.imageTag];
+  if (!record.number) record.number = std::uint32_t(m_images.size());
+  index.objectNumber = record.number;
+  const std::vector<ClipInfo> state = m_imageClipping ? m_clipInfos : std::vector<ClipInfo>();
+  auto found = std::find(record.clipStates.begin(), record.clipStates.end(), state);
+  index.clipIndex = std::uint32_t(found - record.clipStates.begin());
+  if (found == record.clipStates.end()) {
+    record.clipStates.push_back(state);
+    record.clippedAway.push_back(false);
+    record.clippedAt.push_back({});
+    return true;
+  }
+  const ImageRecord::Placement& at = record.clippedAt[index.clipIndex];
+  auto same = [](const ZaPdfDevicePoint& a, const ZaPdfDevicePoint& b) { return a.x == b.x && a.y == b.y; };
+  if (record.clippedAway[index.clipIndex] && same(at.origin, image.origin) && same(at.uCorner, image.uCorner) &&
+      same(at.vCorner, image.vCorner))
+    return false;
+  index.seenBefore = true;
+  return true;
+}
+
+void ZaDeviceDriver::markClippedAway(const ZaPdfDeviceImage& image, const ImageIndexInfo& index) {
+  if (!image.imageTag || index.seenBefore) return;
+  ImageRecord& record = m_images[image.imageTag];
+  record.clippedAway[index.clipIndex] = true;
+  record.clippedAt[index.clipIndex] = {image.origin, image.uCorner, image.vCorner};
+}
+
 // With image clipping, an image off the clip is dropped, and one that
 // crosses it is drawn again as the clips leave it: the grabber receives the
 // part that shows, upright over its box. Image masks arrive as pixels of
 // their colour.
-//
-// The rectangle is the image's pixel size in inches; the matrix carries it
-// onto the page: its columns are the image's edges on the page per inch of
-// the rectangle, its translation the image's lower-left corner.
 void ZaDeviceDriver::fillImage(const ZaPdfDeviceImage& image) {
   if (!m_imageWanted || image.bgra.empty()) return;
   m_imageWanted = false;
-  ZaPdfDeviceImage placed;
-  const ZaPdfDeviceImage* shown = &image;
   const ZaPdfDeviceBox box = imageBox(image);
-  if (m_imageClipping) {
-    const ClipClass c = classifyImage(box);
-    if (c == ClipClass::kOutside) return;
-    if (c == ClipClass::kCrossing && image.drawClipped) {
-      std::vector<ZaPdfDeviceImage::Clip> clips;
-      for (const ClipInfo& clip : m_clipInfos)
-        if (!clip.path.segments.empty()) clips.push_back({&clip.path, clip.isFill ? 0 : clip.strokeWidth});
-      ZaPdfDeviceBox drawn;
-      if (!image.drawClipped(clips, drawn, placed.width, placed.height, placed.bgra)) return;
-      placed.origin = drawn.min;
-      placed.uCorner = {drawn.max.x, drawn.min.y};
-      placed.vCorner = {drawn.min.x, drawn.max.y};
-      shown = &placed;
-    }
-  }
-  BmiHeaderInfo header = header32(shown->width, shown->height);
-  const double w = shown->width / 72.0, h = shown->height / 72.0;
+  const ClipClass c = m_imageClipping ? classifyImage(box) : ClipClass::kInside;
+  if (c == ClipClass::kOutside) return;
+  ImageIndexInfo index;
+  if (!identify(image, index)) return;
+  if (c != ClipClass::kCrossing || !image.drawClipped) return passImage(image, image, index);
+  std::vector<ZaPdfDeviceImage::Clip> clips;
+  for (const ClipInfo& clip : m_clipInfos)
+    if (!clip.path.segments.empty()) clips.push_back({&clip.path, clip.isFill ? 0 : clip.strokeWidth});
+  ZaPdfDeviceImage placed;
+  ZaPdfDeviceBox drawn;
+  if (!image.drawClipped(clips, drawn, placed.width, placed.height, placed.bgra)) return markClippedAway(image, index);
+  placed.origin = drawn.min;
+  placed.uCorner = {drawn.max.x, drawn.min.y};
+  placed.vCorner = {drawn.min.x, drawn.max.y};
+  passImage(image, placed, index);
+}
+
+// The rectangle is the image's pixel size in inches; the matrix carries it
+// onto the page: its columns are the image's edges on the page per inch of
+// the rectangle, its translation the image's lower-left corner.
+void ZaDeviceDriver::passImage(const ZaPdfDeviceImage& image, const ZaPdfDeviceImage& shown,
+                               const ImageIndexInfo& index) {
+  BmiHeaderInfo header = header32(shown.width, shown.height);
+  const double w = shown.width / 72.0, h = shown.height / 72.0;
   ZaPdfImportRect rect(0, 0, w, h);
-  const ZaPdfDevicePoint &o = shown->origin, &u = shown->uCorner, &v = shown->vCorner;
+  const ZaPdfDevicePoint &o = shown.origin, &u = shown.uCorner, &v = shown.vCorner;
   ZaPdfImportMatrix placement((u.x - o.x) / 72 / w, (u.y - o.y) / 72 / w, (v.x - o.x) / 72 / h, (v.y - o.y) / 72 / h,
                               o.x / 72, o.y / 72);
-  m_grabber.addImage(&header, shown->bgra.data(), &rect, &placement, true, layerName(), getHyperlink(box), nullptr);
+  m_grabber.addImage(&header, shown.bgra.data(), &rect, &placement, true, layerName(), getHyperlink(imageBox(image)),
+                     image.imageTag ? &index : nullptr);
 }

@@ -41,7 +41,21 @@ struct SinkDevice {
   // While an uncoloured Type 3 glyph runs, its paint takes the text's colour.
   bool overrideColor;
   ZaPdfDeviceColor glyphColor;
+  // The images delivered so far, kept so that their addresses identify them.
+  std::vector<fz_image*>* images;
 };
+
+constexpr std::size_t kMaxKeptImages = 4096;
+
+// The image's identity for this run of the device.
+std::uintptr_t imageTag(fz_context* ctx, fz_device* dev, fz_image* image) {
+  std::vector<fz_image*>& kept = *reinterpret_cast<SinkDevice*>(dev)->images;
+  if (std::find(kept.begin(), kept.end(), image) == kept.end()) {
+    if (kept.size() >= kMaxKeptImages) return 0;
+    kept.push_back(fz_keep_image(ctx, image));
+  }
+  return reinterpret_cast<std::uintptr_t>(image);
+}
 
 SinkDevice* self(fz_device* dev) { return reinterpret_cast<SinkDevice*>(dev); }
 
@@ -589,6 +603,7 @@ void decodeMask(fz_context* ctx, fz_image* image, const ZaPdfDeviceColor& color,
 void onFillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float, fz_color_params) {
   deliver(dev, [&] {
     ZaPdfDeviceImage img = toImage(dev, image, ctm);
+    img.imageTag = imageTag(ctx, dev, image);
     if (self(dev)->sink->wantImagePixels()) decodePixels(ctx, image, img.bgra);
     img.drawClipped = [&](const std::vector<ZaPdfDeviceImage::Clip>& clips, ZaPdfDeviceBox& box, int& w, int& h,
                           std::vector<std::uint8_t>& out) {
@@ -602,6 +617,7 @@ void onFillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix
                      const float* color, float alpha, fz_color_params params) {
   deliver(dev, [&] {
     ZaPdfDeviceImage img = toImage(dev, image, ctm);
+    img.imageTag = imageTag(ctx, dev, image);
     img.isMask = true;
     img.maskColor = paintColor(ctx, dev, cs, color, alpha, params);
     if (self(dev)->sink->wantImagePixels()) decodeMask(ctx, image, img.maskColor, img.bgra);
@@ -859,6 +875,8 @@ bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotati
   if (!page) return false;
   fz_context* ctx = page->owner->ctx;
   fz_device* dev = nullptr;
+  std::vector<fz_image*> images;
+  images.reserve(64);
   bool ok = zaPdfTry(ctx, [&] {
     auto* d = reinterpret_cast<SinkDevice*>(fz_new_device_of_size(ctx, sizeof(SinkDevice)));
     dev = &d->fwd.super;
@@ -873,11 +891,13 @@ bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotati
     d->type3Depth = 0;
     d->overrideColor = false;
     d->glyphColor = ZaPdfDeviceColor();
+    d->images = &images;
     install(d);
     fz_run_page_contents(ctx, &page->page->super, dev, fz_identity, nullptr);
     if (withAnnotations) fz_run_page_annots(ctx, &page->page->super, dev, fz_identity, nullptr);
     fz_close_device(ctx, dev);
   });
   fz_drop_device(ctx, dev);
+  for (fz_image* image : images) fz_drop_image(ctx, image);
   return ok;
 }

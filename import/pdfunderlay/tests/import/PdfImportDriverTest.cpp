@@ -41,8 +41,12 @@ struct ClipGrabber : ZaPdfImportBaseObjectGrabber {
     return !boundary.empty();
   }
   bool isImageClippingEnabled() const override { return imageClipping; }
+  std::vector<std::string> indexes;
   void addImage(const BmiHeaderInfo* header, const unsigned char* pixels, const ZaPdfImportRect* rect,
-                const ZaPdfImportMatrix* m, bool, const wchar_t*, const char*, const ImageIndexInfo*) override {
+                const ZaPdfImportMatrix* m, bool, const wchar_t*, const char*, const ImageIndexInfo* index) override {
+    if (index)
+      indexes.push_back(std::to_string(index->objectNumber) + "/" + std::to_string(index->clipIndex) +
+                        (index->seenBefore ? " seen" : " new"));
     // The pixel in the middle of the picture, blue green red alpha.
     const unsigned char* mid = pixels + (header->height / 2) * header->pitch + (header->width / 2) * 4;
     char text[200];
@@ -171,6 +175,22 @@ TEST(PdfImportDriver, ImageClippingAndMasks) {
   ASSERT_EQ(lines.size(), 1u);
   // Its middle pixel is the first of the right half: green, not painted.
   EXPECT_EQ(lines[0], "image 8x1 size=1.1111,0.1389 at=1.3889,1.3889 mid=0,255,0,0");
+}
+
+// Catches an image drawn again under the same clips not recognised (the
+// grabber would define it twice) or one under other clips taken for the
+// same: without image clipping the clips do not count.
+TEST(PdfImportDriver, ImagesDrawnAgainKeepTheirIdentity) {
+  const std::string image = "q 100 0 0 100 100 100 cm /Im1 Do Q ";
+  const std::string underA = std::string("q ") + kRectClip + image + "Q ";
+  const std::string underB = std::string("q ") + kTriangleClip + image + "Q ";
+  ClipGrabber off;
+  import("sameoff", image + image + underA, off);
+  EXPECT_EQ(off.indexes, (std::vector<std::string>{"1/0 new", "1/0 seen", "1/0 seen"}));
+  ClipGrabber on;
+  on.imageClipping = true;
+  import("sameon", underA + underB + underA + image, on);
+  EXPECT_EQ(on.indexes, (std::vector<std::string>{"1/0 new", "1/1 new", "1/0 seen", "1/2 new"}));
 }
 
 }  // namespace zatest_PdfImportDriverTest

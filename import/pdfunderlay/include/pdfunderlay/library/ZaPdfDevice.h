@@ -117,6 +117,9 @@ struct ZaPdfDeviceText {
 struct ZaPdfDeviceImage {
   int width = 0;
   int height = 0;
+  /// The same for every drawing of one image of the file during one run of
+  /// the device (the image is kept until the run ends); 0 past 4096 images.
+  std::uintptr_t imageTag = 0;
   bool isMask = false;
   ZaPdfDeviceColor maskColor;
   ZaPdfDevicePoint origin, uCorner, vCorner;
