@@ -234,7 +234,7 @@ void ZaDeviceDriver::strokePath(const ZaPdfDevicePath& path, const ZaPdfDeviceSt
   std::vector<float> dashes;
   for (std::size_t i = 0; i < stroke.dashes.size(); ++i)
     dashes.push_back(float((i % 2 ? -1 : 1) * stroke.dashes[i] / 72));
-  LineTypeInfo lineType{dashes.data(), std::int32_t(dashes.size()), 0};
+  LineTypeInfo lineType{dashes.data(), std::int32_t(dashes.size()), float(stroke.dashPhase)};
   addPath(points, zaPdfPathBox(path), ZaPdfImportColor(), zaToImportColor(color), &width,
           dashes.empty() ? nullptr : &lineType);
 }

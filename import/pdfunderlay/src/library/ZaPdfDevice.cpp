@@ -157,6 +157,7 @@ ZaPdfDeviceStroke toStroke(const fz_stroke_state* s, fz_matrix ctm) {
   out.cap = s->start_cap;
   out.join = s->linejoin;
   for (int i = 0; i < s->dash_len && i < 32; ++i) out.dashes.push_back(double(s->dash_list[i]) * expansion);
+  out.dashPhase = s->dash_phase;
   return out;
 }
 

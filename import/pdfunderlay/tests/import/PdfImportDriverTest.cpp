@@ -10,6 +10,7 @@ using namespace zatest_pdfunderlay;
 /// Records each path's clip flag, cosmetic lines, clip calls and images.
 struct ClipGrabber : ZaPdfImportBaseObjectGrabber {
   bool clipping = true;
+  std::string dashes;
   bool imageClipping = false;
   std::vector<ZaPdfImportPathData> boundary;
   std::vector<std::string> lines;
@@ -17,7 +18,9 @@ struct ClipGrabber : ZaPdfImportBaseObjectGrabber {
   bool needToAddImage(bool*) override { return true; }
   void addPath(const ZaPdfImportPathData* points, unsigned long count, const ZaPdfImportColor* fill,
                const ZaPdfImportColor* stroke, const float* width, bool, const wchar_t*, bool crossesClip,
-               const LineTypeInfo*, const char*, bool) override {
+               const LineTypeInfo* lineType, const char*, bool) override {
+    for (int i = 0; lineType && i < lineType->count; ++i) dashes += std::to_string(lineType->pattern[i] * 72) + " ";
+    if (lineType) dashes += "phase " + std::to_string(lineType->phase);
     char text[160];
     std::snprintf(text, sizeof text, "path n=%lu first=%.4f,%.4f fill=%d stroke=%d w=%s %s", count,
                   points[0].point.x, points[0].point.y, fill->alpha, stroke->alpha, width ? "set" : "none",
@@ -149,6 +152,14 @@ TEST(PdfImportDriver, ZeroAreaFills) {
       "path n=3 first=1.3889,1.3889 fill=0 stroke=255 w=none inside",
   };
   EXPECT_EQ(grabber.lines, expected);
+}
+
+// Catches dashes passed in points or without their gaps negated, and the
+// phase lost.
+TEST(PdfImportDriver, DashedStroke) {
+  ClipGrabber grabber;
+  import("dash", "[3 2] 1 d 100 100 m 200 100 l S", grabber);
+  EXPECT_EQ(grabber.dashes, "3.000000 -2.000000 phase 1.000000");
 }
 
 // Catches image clipping ignored: off, a crossing image is passed whole;

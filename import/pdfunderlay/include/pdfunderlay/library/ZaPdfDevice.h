@@ -39,6 +39,8 @@ struct ZaPdfDeviceStroke {
   int cap = 0;
   int join = 0;
   std::vector<double> dashes;
+  /// The dash phase as the content states it, in its own units.
+  double dashPhase = 0;
 };
 
 /// A box on the page in points (y up); empty while min exceeds max.
