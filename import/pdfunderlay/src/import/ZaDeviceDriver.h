@@ -110,6 +110,8 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
   bool addTextRun(const ZaImportTextRun& run, const ZaPdfDeviceText& text, const ZaPdfDeviceColor& color);
   bool chooseFont(const ZaImportTextRun& run, const ZaPdfDeviceText& text, const std::wstring& chars,
                   ZaImportFontChoice& choice);
+  bool preferredFont(bool found, ZaImportFontChoice& choice);
+  void extractFont(const ZaPdfDeviceText& text, ZaImportFontChoice& choice);
   bool glyphsCovered(const ZaImportTextRun& run, const ZaPdfDeviceText& text, const std::wstring& chars,
                      const ZaImportFontChoice& choice) const;
   bool isSameFontInfo(const ZaPdfDeviceText& text, const ZaImportTextRun& run, const ZaPdfImportMatrix& m,

@@ -102,6 +102,33 @@ bool ZaDeviceDriver::addTextRun(const ZaImportTextRun& run, const ZaPdfDeviceTex
   return true;
 }
 
+// The grabber's own font for the file's font, and its file; false when it
+// names none.
+bool ZaDeviceDriver::preferredFont(bool found, ZaImportFontChoice& choice) {
+  char name[250] = {0};
+  unsigned int length = sizeof name;
+  const char *base = choice.baseName.c_str(), *family = choice.familyName.c_str();
+  if (!m_grabber.getPreferableFont(base, family, found, kPreferableFontName, name, length) || !name[0]) return false;
+  choice.fontName.assign(name, strnlen(name, sizeof name));
+  choice.params.preferred = true;
+  char file[250] = {0};
+  length = sizeof file;
+  if (m_grabber.getPreferableFont(base, family, found, kPreferableFontFile, file, length))
+    choice.fontFile.assign(file, strnlen(file, sizeof file));
+  return true;
+}
+
+// The font program the file embeds, named after the font and its identity.
+void ZaDeviceDriver::extractFont(const ZaPdfDeviceText& text, ZaImportFontChoice& choice) {
+  choice.params.fontData = text.fontData;
+  choice.params.fontDataSize = std::uint32_t(std::min<std::size_t>(text.fontDataSize, 0xFFFFFFFFu));
+  char tag[32];
+  std::snprintf(tag, sizeof tag, "_%lX", static_cast<unsigned long>(text.fontTag & 0xFFFFFFFFu));
+  choice.embeddedName = choice.baseName + tag;
+  choice.fontName = choice.familyName.empty() ? choice.baseName : choice.familyName;
+  choice.extracted = true;
+}
+
 // The font the grabber is to use: one it prefers for the file's font; the
 // standard font by its family; an embedded program when the grabber
 // extracts them; otherwise "Arial". With the glyph check, a run whose font
@@ -109,38 +136,22 @@ bool ZaDeviceDriver::addTextRun(const ZaImportTextRun& run, const ZaPdfDeviceTex
 // its font has every character.
 bool ZaDeviceDriver::chooseFont(const ZaImportTextRun& run, const ZaPdfDeviceText& text, const std::wstring& chars,
                                 ZaImportFontChoice& choice) {
-  PdfImportFontParams& font = choice.params;
   choice.baseName = normalizeFontName(text.fontName);
   choice.familyName = normalizeFontName(text.familyName);
   const bool substitute = text.type3 || text.embedded || text.substitute;
-  char preferred[250] = {0};
-  unsigned int length = sizeof preferred;
-  if (m_grabber.getPreferableFont(choice.baseName.c_str(), choice.familyName.c_str(), !substitute,
-                                  kPreferableFontName, preferred, length) &&
-      preferred[0]) {
-    choice.fontName.assign(preferred, strnlen(preferred, sizeof preferred));
-    font.preferred = true;
-    char file[250] = {0};
-    length = sizeof file;
-    if (m_grabber.getPreferableFont(choice.baseName.c_str(), choice.familyName.c_str(), !substitute,
-                                    kPreferableFontFile, file, length))
-      choice.fontFile.assign(file, strnlen(file, sizeof file));
-  } else if (!substitute) {
-    choice.fontName = choice.familyName.empty() ? choice.baseName : choice.familyName;
-  } else if (m_grabber.extractEmbeddedFonts() && text.embedded && text.fontFormat != "Type 1" && text.fontData) {
-    font.fontData = text.fontData;
-    font.fontDataSize = std::uint32_t(std::min<std::size_t>(text.fontDataSize, 0xFFFFFFFFu));
-    char tag[32];
-    std::snprintf(tag, sizeof tag, "_%lX", static_cast<unsigned long>(text.fontTag & 0xFFFFFFFFu));
-    choice.embeddedName = choice.baseName + tag;
-    choice.fontName = choice.familyName.empty() ? choice.baseName : choice.familyName;
-    choice.extracted = true;
-  } else {
-    choice.fontName = "Arial";
+  const bool extract =
+      m_grabber.extractEmbeddedFonts() && text.embedded && text.fontFormat != "Type 1" && text.fontData;
+  if (!preferredFont(!substitute, choice)) {
+    if (!substitute)
+      choice.fontName = choice.familyName.empty() ? choice.baseName : choice.familyName;
+    else if (extract)
+      extractFont(text, choice);
+    else
+      choice.fontName = "Arial";
   }
-  font.fontName = choice.fontName.c_str();
-  if (!choice.fontFile.empty()) font.preferredFontFile = choice.fontFile.c_str();
-  if (!choice.embeddedName.empty()) font.embeddedFontName = choice.embeddedName.c_str();
+  choice.params.fontName = choice.fontName.c_str();
+  if (!choice.fontFile.empty()) choice.params.preferredFontFile = choice.fontFile.c_str();
+  if (!choice.embeddedName.empty()) choice.params.embeddedFontName = choice.embeddedName.c_str();
   return glyphsCovered(run, text, chars, choice);
 }
 
