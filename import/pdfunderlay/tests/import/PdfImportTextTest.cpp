@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <fstream>
+#include <iterator>
 
 #include "PdfUnderlayTestSupport.h"
 #include "pdfunderlay/import/ZaPdfImport.h"
@@ -259,6 +261,89 @@ TEST(PdfImportText, GrabberChoosesTheFont) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "AB w=0.1853 at=1.3889  preferred font=Drafting file=/fonts/preferred.ttf");
   EXPECT_EQ(choosing.asked.size(), 2u);
+}
+
+/// A TrueType font of the machine, embedded by the tests that need one;
+/// they skip without it.
+const char* kTrueTypeFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string readFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+/// F5: the TrueType font embedded under a subset name, its code A mapped
+/// to U+4E00 (a character the font has no glyph for).
+std::vector<std::string> embeddedObjects(const std::string& program, const std::string& content) {
+  std::vector<std::string> objects = textObjects(content);
+  objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+               "/Resources << /Font << /F5 11 0 R >> >> >>";
+  objects.push_back("<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+DejaVuSans /Encoding /WinAnsiEncoding "
+                    "/FontDescriptor 12 0 R /ToUnicode 14 0 R >>");
+  objects.push_back("<< /Type /FontDescriptor /FontName /ABCDEF+DejaVuSans /Flags 32 /FontBBox [0 -200 1000 900] "
+                    "/ItalicAngle 0 /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 13 0 R >>");
+  objects.push_back(stream("/Length1 " + std::to_string(program.size()), program));
+  objects.push_back(stream("",
+                           "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Pua def "
+                           "/CMapType 2 def\n1 begincodespacerange <00> <FF> endcodespacerange\n"
+                           "2 beginbfchar <41> <4E00> <42> <0042> endbfchar\n"
+                           "endcmap CMapName currentdict /CMap defineresource pop end end"));
+  return objects;
+}
+
+struct FontGrabber : TextGrabber {
+  bool extract = false;
+  std::vector<std::string> fonts;
+  bool extractEmbeddedFonts() const override { return extract; }
+  void addText(const wchar_t* text, const PdfImportFontParams* font, const ZaPdfImportColor* color,
+               const ZaPdfImportMatrix* m, bool visible, const wchar_t* layer, const char* link) override {
+    fonts.push_back(std::string(font->fontName) + " data=" + std::to_string(font->fontDataSize) + " " +
+                    (font->embeddedFontName ? font->embeddedFontName : "-"));
+    TextGrabber::addText(text, font, color, m, visible, layer, link);
+  }
+};
+
+std::vector<std::string> importEmbedded(FontGrabber& grabber, const std::string& name, std::int64_t flags) {
+  std::vector<std::string> objects = embeddedObjects(readFile(kTrueTypeFile), "BT /F5 10 Tf 100 100 Td (AB) Tj ET");
+  FPDF_DOCUMENT doc = FPDF_LoadDocument(makePdf(name, objects).c_str(), "");
+  FPDF_PAGE page = FPDF_LoadPage(doc, 0);
+  EXPECT_TRUE(FPDF_ImportPage(page, &grabber, flags));
+  FPDF_ClosePage(page);
+  FPDF_CloseDocument(doc);
+  return grabber.lines;
+}
+
+// Catches an embedded program not handed over when the grabber extracts
+// fonts (its bytes are the file's, named after the font without its subset
+// tag), or handed over when it does not (then "Arial" stands in).
+TEST(PdfImportText, EmbeddedFontExtraction) {
+  const std::string program = readFile(kTrueTypeFile);
+  if (program.empty()) GTEST_SKIP() << kTrueTypeFile << " is not installed";
+  FontGrabber extracting;
+  extracting.extract = true;
+  importEmbedded(extracting, "extract", 0);
+  ASSERT_EQ(extracting.fonts.size(), 1u);
+  EXPECT_EQ(extracting.fonts[0].substr(0, extracting.fonts[0].rfind('_') + 1),
+            "DejaVu Sans data=" + std::to_string(program.size()) + " DejaVuSans_");
+  FontGrabber plain;
+  importEmbedded(plain, "noextract", 0);
+  ASSERT_EQ(plain.fonts.size(), 1u);
+  EXPECT_EQ(plain.fonts[0], "Arial data=0 -");
+}
+
+// Catches the glyph check ignored: with import flag 4, a run of an embedded
+// font with a character the font lacks goes as glyph outlines (one a
+// glyph); without it, as text.
+TEST(PdfImportText, GlyphCheckFallsBackToOutlines) {
+  if (readFile(kTrueTypeFile).empty()) GTEST_SKIP() << kTrueTypeFile << " is not installed";
+  FontGrabber checking;
+  std::vector<std::string> lines = importEmbedded(checking, "check", 4);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const std::string& line : lines) EXPECT_NE(line.find(" outline"), std::string::npos) << line;
+  FontGrabber plain;
+  lines = importEmbedded(plain, "nocheck", 0);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].substr(0, 16), "text <4E00>B w=0");
 }
 
 }  // namespace zatest_PdfImportTextTest
