@@ -168,9 +168,25 @@ std::uint8_t zaImportCharset(wchar_t c) {
   return 0;
 }
 
+// With the face's map asked for, a glyph of an embedded or Type 3 font that
+// the face maps to a character takes that character, when the map is
+// Unicode or the file gave the glyph none; a glyph with several characters
+// keeps them.
+void useFaceCharacters(const ZaPdfDeviceText& text, std::vector<Code>& codes) {
+  if (!text.faceCharacter || text.fontFormat == "Type 1" || !(text.embedded || text.type3)) return;
+  for (Code& c : codes) {
+    if (c.chars.size() > 1 || (!text.faceMapUnicode && !c.chars.empty())) continue;
+    const int code = text.faceCharacter(c.glyph->glyph);
+    if (code <= 0) continue;
+    c.chars.assign(1, wchar_t(code));
+    c.isSpace = code == 32;
+  }
+}
+
 std::vector<ZaImportTextRun> zaImportTextRuns(const ZaPdfDeviceText& text, std::int64_t flags) {
   std::vector<ZaImportTextRun> runs;
   std::vector<Code> codes = toCodes(text);
+  if (flags & kZaImportFaceCharMap) useFaceCharacters(text, codes);
   if (codes.empty()) return runs;
   // Vertical text keeps its glyphs in one segment: offsets run along x.
   std::vector<std::vector<Code>> segments;

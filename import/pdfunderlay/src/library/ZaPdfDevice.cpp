@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -43,6 +44,8 @@ struct SinkDevice {
   ZaPdfDeviceColor glyphColor;
   // The images delivered so far, kept so that their addresses identify them.
   std::vector<fz_image*>* images;
+  // Per face: the character its selected map gives each glyph, built once.
+  std::map<const void*, std::map<int, int>>* faceMaps;
 };
 
 constexpr std::size_t kMaxKeptImages = 4096;
@@ -253,8 +256,34 @@ bool isBuiltIn(fz_context* ctx, const fz_buffer* buffer) {
   return false;
 }
 
+// The character that the face's selected map gives a glyph (the lowest,
+// when several do), from a table built once per face and run of the device.
+int faceCharacter(fz_context* ctx, fz_device* dev, FT_Face face, int glyph) {
+  auto& maps = *self(dev)->faceMaps;
+  auto found = maps.find(face);
+  if (found == maps.end()) {
+    std::map<int, int>& table = maps[face];
+    fz_lock(ctx, FZ_LOCK_FREETYPE);
+    try {
+      FT_UInt index = 0;
+      // A map has at most 0x110000 characters; the bound keeps a broken one
+      // from walking for ever.
+      FT_ULong code = FT_Get_First_Char(face, &index);
+      for (int n = 0; index != 0 && n < 0x110000; ++n, code = FT_Get_Next_Char(face, code, &index))
+        table.emplace(int(index), int(code));
+    } catch (...) {
+      fz_unlock(ctx, FZ_LOCK_FREETYPE);
+      throw;
+    }
+    fz_unlock(ctx, FZ_LOCK_FREETYPE);
+    found = maps.find(face);
+  }
+  auto hit = found->second.find(glyph);
+  return hit == found->second.end() ? 0 : hit->second;
+}
+
 // Where the run's font comes from, and its program when the file embeds it.
-void fillFontSource(fz_context* ctx, fz_font* font, ZaPdfDeviceText& run) {
+void fillFontSource(fz_context* ctx, fz_device* dev, fz_font* font, ZaPdfDeviceText& run) {
   run.fontTag = reinterpret_cast<std::uintptr_t>(font);
   run.substitute = font->flags.ft_substitute != 0;
   auto* face = static_cast<FT_Face>(font->ft_face);
@@ -265,6 +294,11 @@ void fillFontSource(fz_context* ctx, fz_font* font, ZaPdfDeviceText& run) {
   }
   run.embedded = face && font->buffer && !run.substitute && !isBuiltIn(ctx, font->buffer);
   if (run.embedded) run.fontData = font->buffer->data, run.fontDataSize = font->buffer->len;
+  // The Windows symbol map numbers glyphs, not characters.
+  if (face && face->charmap && face->charmap->encoding != FT_ENCODING_MS_SYMBOL) {
+    run.faceMapUnicode = face->charmap->encoding == FT_ENCODING_UNICODE;
+    run.faceCharacter = [dev, ctx, face](int glyph) { return faceCharacter(ctx, dev, face, glyph); };
+  }
   run.hasCharacter = [ctx, font](int unicode) {
     int gid = 0;
     return font->ft_face && zaPdfTry(ctx, [&] { gid = fz_encode_character(ctx, font, unicode); }) && gid > 0;
@@ -279,7 +313,7 @@ void fillRunMetrics(fz_context* ctx, fz_device* dev, const fz_text_span* span, f
   run.italic = fz_font_is_italic(ctx, span->font) != 0;
   run.type3 = span->font->t3procs != nullptr;
   run.vertical = span->wmode != 0;
-  fillFontSource(ctx, span->font, run);
+  fillFontSource(ctx, dev, span->font, run);
   if (run.glyphs.empty()) return;
   fillGlyphMetrics(ctx, dev, span, ctm, trm, run);
   const double scale = std::hypot(double(trm.a), double(trm.b));
@@ -878,6 +912,7 @@ bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotati
   fz_device* dev = nullptr;
   std::vector<fz_image*> images;
   images.reserve(64);
+  std::map<const void*, std::map<int, int>> faceMaps;
   bool ok = zaPdfTry(ctx, [&] {
     auto* d = reinterpret_cast<SinkDevice*>(fz_new_device_of_size(ctx, sizeof(SinkDevice)));
     dev = &d->fwd.super;
@@ -893,6 +928,7 @@ bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotati
     d->overrideColor = false;
     d->glyphColor = ZaPdfDeviceColor();
     d->images = &images;
+    d->faceMaps = &faceMaps;
     install(d);
     fz_run_page_contents(ctx, &page->page->super, dev, fz_identity, nullptr);
     if (withAnnotations) fz_run_page_annots(ctx, &page->page->super, dev, fz_identity, nullptr);

@@ -346,4 +346,15 @@ TEST(PdfImportText, GlyphCheckFallsBackToOutlines) {
   EXPECT_EQ(lines[0].substr(0, 16), "text <4E00>B w=0");
 }
 
+// Catches the face's character map ignored under import flag 16: the
+// file maps code A to U+4E00, the embedded face's Unicode map gives its
+// glyph the letter A.
+TEST(PdfImportText, FaceCharacterMapUnderFlag16) {
+  if (readFile(kTrueTypeFile).empty()) GTEST_SKIP() << kTrueTypeFile << " is not installed";
+  FontGrabber grabber;
+  std::vector<std::string> lines = importEmbedded(grabber, "facemap", 16);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].substr(0, 10), "text AB w=");
+}
+
 }  // namespace zatest_PdfImportTextTest

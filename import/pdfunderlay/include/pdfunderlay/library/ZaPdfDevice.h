@@ -105,6 +105,11 @@ struct ZaPdfDeviceText {
   /// Whether the font's own face maps the character to a glyph; false for
   /// fonts without a face (Type 3). Callable during the delivering call only.
   std::function<bool(int unicode)> hasCharacter;
+  /// The character that the face's selected character map gives the glyph,
+  /// 0 for none, and whether that map is Unicode (rather than, say, the
+  /// Windows symbol map). Callable during the delivering call only.
+  std::function<int(int glyph)> faceCharacter;
+  bool faceMapUnicode = false;
   /// The same for every delivery of one text object (a fill, stroke and clip
   /// of one object arrive one after another) and different for the next
   /// object.
