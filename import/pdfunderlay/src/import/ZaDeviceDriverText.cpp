@@ -294,6 +294,10 @@ void ZaDeviceDriver::clipText(const ZaPdfDeviceText& text) {
     if (!points.empty() && m_levels.back().toldGrabber) m_grabber.addClipPath(points.data(), points.size());
     m_clipInfos.push_back(std::move(info));
   }
-  if ((m_flags & kZaImportPlainTextColors) && !filledElsewhere(text, TextPaint::kClip) && !text.glyphs.empty())
+  // Type 3 text that is not taken as text would be its glyph procedures,
+  // which a clip does not run.
+  const bool asText = !text.type3 || type3AsText();
+  if ((m_flags & kZaImportPlainTextColors) && asText && !filledElsewhere(text, TextPaint::kClip) &&
+      !text.glyphs.empty())
     drawAsText(text, ZaPdfDeviceColor(), TextPaint::kClip);
 }

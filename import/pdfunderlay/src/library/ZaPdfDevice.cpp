@@ -42,6 +42,9 @@ struct SinkDevice {
   // While an uncoloured Type 3 glyph runs, its paint takes the text's colour.
   bool overrideColor;
   ZaPdfDeviceColor glyphColor;
+  // The text object whose Type 3 glyph procedures its fill drew (compared
+  // only while it is held as the last text).
+  const fz_text* type3Filled;
   // The images delivered so far, kept so that their addresses identify them.
   std::vector<fz_image*>* images;
   // Per face: the character its selected map gives each glyph, built once.
@@ -450,6 +453,7 @@ void onFillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix 
   const ZaPdfDeviceColor c = paintColor(ctx, dev, cs, color, alpha, params);
   for (const fz_text_span* span = text->head; span; span = span->next) {
     if (!span->font->t3procs || self(dev)->sink->type3AsText()) continue;
+    self(dev)->type3Filled = text;
     runType3Glyphs(ctx, dev, span, ctm, c);
   }
   deliver(dev, [&] {
@@ -459,14 +463,20 @@ void onFillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix 
   });
 }
 
+// Type 3 glyphs have no outline to stroke: their procedures are drawn, in
+// the stroke colour, unless the object's fill drew them already.
 void onStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke, fz_matrix ctm,
                   fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
   holdText(ctx, dev, text);
+  const ZaPdfDeviceColor c = paintColor(ctx, dev, cs, color, alpha, params);
+  const bool asText = self(dev)->sink->type3AsText();
+  for (const fz_text_span* span = text->head; span; span = span->next)
+    if (span->font->t3procs && !asText && self(dev)->type3Filled != text) runType3Glyphs(ctx, dev, span, ctm, c);
   deliver(dev, [&] {
-    ZaPdfDeviceColor c = paintColor(ctx, dev, cs, color, alpha, params);
     ZaPdfDeviceStroke s = toStroke(stroke, ctm);
-    forEachRun(ctx, dev, text, ctm,
-               [&](const fz_text_span*, const ZaPdfDeviceText& run) { self(dev)->sink->strokeText(run, s, c); });
+    forEachRun(ctx, dev, text, ctm, [&](const fz_text_span* span, const ZaPdfDeviceText& run) {
+      if (!span->font->t3procs || asText) self(dev)->sink->strokeText(run, s, c);
+    });
   });
 }
 
@@ -926,6 +936,7 @@ bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotati
     d->lastText = nullptr;
     d->type3Depth = 0;
     d->overrideColor = false;
+    d->type3Filled = nullptr;
     d->glyphColor = ZaPdfDeviceColor();
     d->images = &images;
     d->faceMaps = &faceMaps;

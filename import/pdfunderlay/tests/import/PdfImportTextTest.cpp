@@ -168,6 +168,10 @@ TEST(PdfImportText, Type3TextAsGlyphProceduresOrRuns) {
       "path n=4 first=1.4722,1.3889 fill=255,0,0 stroke=0,0,0",
   };
   EXPECT_EQ(import("type3paths", content, 0), asContent);
+  // Filled and stroked (mode 2): the procedures once; stroked only (mode
+  // 1): in the stroke colour, as the font has no outlines to stroke.
+  EXPECT_EQ(import("type3fillstroke", "BT /F2 10 Tf 2 Tr 1 0 0 rg 100 100 Td (AB) Tj ET", 0), asContent);
+  EXPECT_EQ(import("type3stroke", "BT /F2 10 Tf 1 Tr 1 0 0 RG 100 100 Td (AB) Tj ET", 0), asContent);
   const std::vector<std::string> asText = {
       "text AB w=0.1250 h=0.0972 at=1.3889,1.3889 cs=0 metrics color=255,0,0"};
   EXPECT_EQ(import("type3text", content, 2), asText);
