@@ -259,6 +259,8 @@ bool isBuiltIn(fz_context* ctx, const fz_buffer* buffer) {
   return false;
 }
 
+constexpr std::size_t kMaxFaceMapEntries = std::size_t(1) << 20;
+
 // The character that the face's selected map gives a glyph (the lowest,
 // when several do), from a table built once per face and run of the device.
 int faceCharacter(fz_context* ctx, fz_device* dev, FT_Face face, int glyph) {
@@ -270,9 +272,12 @@ int faceCharacter(fz_context* ctx, fz_device* dev, FT_Face face, int glyph) {
     try {
       FT_UInt index = 0;
       // A map has at most 0x110000 characters; the bound keeps a broken one
-      // from walking for ever.
+      // from walking for ever, and all faces of a run share a budget.
+      std::size_t budget = kMaxFaceMapEntries;
+      for (const auto& m : maps) budget -= std::min(budget, m.second.size());
       FT_ULong code = FT_Get_First_Char(face, &index);
-      for (int n = 0; index != 0 && n < 0x110000; ++n, code = FT_Get_Next_Char(face, code, &index))
+      for (int n = 0; index != 0 && n < 0x110000 && table.size() < budget;
+           ++n, code = FT_Get_Next_Char(face, code, &index))
         table.emplace(int(index), int(code));
     } catch (...) {
       fz_unlock(ctx, FZ_LOCK_FREETYPE);
