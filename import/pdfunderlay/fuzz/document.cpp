@@ -28,6 +28,8 @@ struct CountingSink : ZaPdfDeviceSink {
 
 struct TakingGrabber : ZaPdfImportBaseObjectGrabber {
   std::size_t points = 0;
+  bool imageClipping = false;
+  bool isImageClippingEnabled() const override { return imageClipping; }
   bool needToAddGraphics(bool*) override { return true; }
   bool needToAddText(bool*) override { return true; }
   bool needToAddImage(bool*) override { return true; }
@@ -64,6 +66,11 @@ void readPage(FPDF_DOCUMENT doc, FPDF_OBJECT groups, FPDF_OBJECT on, FPDF_OBJECT
   zaPdfRunPageDevice(page, sink);
   TakingGrabber grabber;
   FPDF_ImportPage(page, &grabber, 0);
+  // Again with every text flag (Type 3 text as runs, all text filled) and
+  // images cut to their clips.
+  TakingGrabber clipping;
+  clipping.imageClipping = true;
+  FPDF_ImportPage(page, &clipping, 2 | 4 | 16 | 32);
   FPDF_ClosePage(page);
 }
 

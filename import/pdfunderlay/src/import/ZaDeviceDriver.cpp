@@ -1,42 +1,11 @@
-// The import's device driver over the content device of the library: every
-// painted object becomes one call on the grabber, in page inches.
-#include <cmath>
-#include <string>
-#include <vector>
+// The import's device driver: construction, the clips in force, paths,
+// cosmetic lines and page links.
+#include "ZaDeviceDriver.h"
+#include "ZaImportConvert.h"
 
-#include "pdfunderlay/import/ZaPdfImport.h"
-#include "pdfunderlay/library/ZaPdfDevice.h"
-#include "pdfunderlay/library/zav_functions.h"
+#include <cmath>
 
 namespace {
-
-// Stroke widths arrive in points; the grabber takes millimetres.
-constexpr double kMillimetresPerPoint = 25.4 / 72;
-
-ZaPdfImportPoint toInches(const ZaPdfDevicePoint& p) { return {p.x / 72, p.y / 72}; }
-
-ZaPdfImportColor toImportColor(const ZaPdfDeviceColor& c) { return {c.r, c.g, c.b, c.a}; }
-
-std::vector<ZaPdfImportPathData> toPathData(const ZaPdfDevicePath& path) {
-  std::vector<ZaPdfImportPathData> out;
-  for (const ZaPdfDevicePath::Segment& s : path.segments) {
-    switch (s.kind) {
-      case ZaPdfDevicePath::kMoveTo:
-        out.push_back({toInches(s.p[0]), kMove, false});
-        break;
-      case ZaPdfDevicePath::kLineTo:
-        out.push_back({toInches(s.p[0]), kLine, false});
-        break;
-      case ZaPdfDevicePath::kCurveTo:
-        for (int i = 0; i < 3; ++i) out.push_back({toInches(s.p[i]), kBezier, false});
-        break;
-      case ZaPdfDevicePath::kClose:
-        if (!out.empty()) out.back().closeFigure = true;
-        break;
-    }
-  }
-  return out;
-}
 
 std::wstring widenUtf8(const std::string& utf8) {
   std::wstring out;
@@ -44,133 +13,71 @@ std::wstring widenUtf8(const std::string& utf8) {
   return out;
 }
 
-/// Hands the device's records to the grabber. Content of layers that are
-/// off never reaches a device, so every object arrives visible; the layer
-/// name is that of the innermost marked layer.
-class ZaDeviceDriver : public ZaPdfDeviceSink {
- public:
-  ZaDeviceDriver(ZaPdfImportBaseObjectGrabber& grabber, FPDF_PAGE page);
-  ~ZaDeviceDriver() override;
-
-  void fillPath(const ZaPdfDevicePath& path, bool, const ZaPdfDeviceColor& color) override {
-    addPath(path, toImportColor(color), ZaPdfImportColor(), nullptr, nullptr);
-  }
-  void strokePath(const ZaPdfDevicePath& path, const ZaPdfDeviceStroke& stroke, const ZaPdfDeviceColor& color) override;
-  void clipPath(const ZaPdfDevicePath& path, bool) override {
-    m_grabber.SaveClipState();
-    std::vector<ZaPdfImportPathData> points = toPathData(path);
-    if (!points.empty()) m_grabber.addClipPath(points.data(), points.size());
-  }
-  void clipText(const ZaPdfDeviceText&) override { m_grabber.SaveClipState(); }
-  void popClip() override { m_grabber.RestoreClipState(false); }
-  void fillText(const ZaPdfDeviceText& text, const ZaPdfDeviceColor& color) override;
-  void addOutlines(const ZaPdfDeviceText& text, const ZaPdfDeviceColor& color) {
-    ZaPdfImportColor fill = toImportColor(color), none;
-    for (const ZaPdfDevicePath& outline : text.outlines()) {
-      bool result = true;
-      if (!m_grabber.needToAddGraphics(&result)) continue;
-      std::vector<ZaPdfImportPathData> points = toPathData(outline);
-      if (!points.empty())
-        m_grabber.addPath(points.data(), points.size(), &fill, &none, nullptr, true, layerName(), true, nullptr,
-                          nullptr, true);
-    }
-  }
-  /// Asked once before each image: the grabber's answer decides whether the
-  /// pixels are decoded and the image handed over.
-  bool wantImagePixels() const override {
-    bool result = true;
-    m_imageWanted = m_grabber.needToAddImage(&result);
-    return m_imageWanted;
-  }
-  void fillImage(const ZaPdfDeviceImage& image) override;
-  bool wantShadePixels() const override {
-    bool result = true;
-    m_shadeWanted = m_grabber.needToAddShading(&result);
-    return m_shadeWanted;
-  }
-  void fillShade(const ZaPdfDeviceShade& shade) override;
-  bool takeGradient(const ZaPdfDeviceGradient& gradient) override;
-  void beginLayer(const std::string& name) override { m_layers.push_back(widenUtf8(name)); }
-  void endLayer() override {
-    if (!m_layers.empty()) m_layers.pop_back();
-  }
-
- private:
-  const wchar_t* layerName() const { return m_layers.empty() ? L"" : m_layers.back().c_str(); }
-  void addPath(const ZaPdfDevicePath& path, const ZaPdfImportColor& fill, const ZaPdfImportColor& stroke,
-               const float* width, const LineTypeInfo* lineType) {
-    bool result = true;
-    if (!m_grabber.needToAddGraphics(&result)) return;
-    std::vector<ZaPdfImportPathData> points = toPathData(path);
-    if (points.empty()) return;
-    ZaPdfDeviceBox box = zaPdfPathBox(path);
-    bool crosses = true;
-    if (!classify(box, crosses)) return;
-    m_grabber.addPath(points.data(), points.size(), &fill, &stroke, width, true, layerName(), crosses, lineType,
-                      getHyperlink(box), false);
-  }
-
-  const char* getHyperlink(const ZaPdfDeviceBox& objectBox);
-  /// Whether the object is to be handed over, and crossesClip for it.
-  bool classify(const ZaPdfDeviceBox& box, bool& crossesClip) const {
-    crossesClip = !m_clipping || !clip.contains(box);
-    return !m_clipping || clip.meets(box);
-  }
-
-  ZaPdfImportBaseObjectGrabber& m_grabber;
-  bool m_clipping = true;
-  std::vector<LinkInfo> m_links;
-  std::vector<std::wstring> m_layers;
-  mutable bool m_imageWanted = false;
-  mutable bool m_shadeWanted = false;
-};
-
-// A shading arrives as the picture of its box at one pixel per point.
-void ZaDeviceDriver::fillShade(const ZaPdfDeviceShade& shade) {
-  if (!m_shadeWanted || shade.bgra.empty()) return;
-  m_shadeWanted = false;
-  BmiHeaderInfo header;
-  header.width = shade.width;
-  header.height = shade.height;
-  header.pitch = shade.width * 4;
-  header.bitsPerPixel = 32;
-  ZaPdfImportRect rect(0, 0, shade.width / 72.0, shade.height / 72.0);
-  ZaPdfImportMatrix placement(1, 0, 0, 1, shade.min.x / 72, shade.min.y / 72);
-  m_grabber.addShading(&header, shade.bgra.data(), &rect, &placement, true, layerName(), nullptr);
+bool samePoint(const ZaPdfImportPathData& a, const ZaPdfImportPathData& b) {
+  return a.point.x == b.point.x && a.point.y == b.point.y;
 }
 
-bool sameColor(const ZaPdfDeviceColor& a, const ZaPdfDeviceColor& b) {
-  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+// A fill-only path that runs out and back over the same points (or goes
+// there and back in three points) encloses nothing: it is a line drawn in
+// the fill colour.
+bool isDegenerateFill(const std::vector<ZaPdfImportPathData>& p) {
+  const std::size_t n = p.size();
+  if (n == 3) return p[0].type == kMove && p[1].type == kLine && p[2].type == kLine && samePoint(p[2], p[0]);
+  if (n < 5 || n % 2 == 0) return false;
+  const std::size_t m = n / 2;
+  for (std::size_t j = 1; j <= m; ++j) {
+    const ZaPdfImportPathData &a = p[m - j], &b = p[m + j];
+    if (!samePoint(a, b) || a.type == kBezier || b.type == kBezier) return false;
+  }
+  return true;
 }
 
-// A grabber that does not want the shading answers for it; one that takes
-// shadings as gradient hatches gets axial and radial ones as their two end
-// colours and direction, and answers whether it took them (otherwise the
-// shading is drawn as pixels).
-bool ZaDeviceDriver::takeGradient(const ZaPdfDeviceGradient& g) {
-  bool result = true;
-  if (!m_grabber.needToAddShading(&result)) return result;
-  if (!m_grabber.ImportShadingAsGradientHatch()) return false;
-  const ZaPdfImportRect area(g.min.x / 72, g.max.y / 72, g.max.x / 72, g.min.y / 72);
-  const ZaPdfImportColor colors[2] = {toImportColor(g.ends[0]), toImportColor(g.ends[1])};
-  const double stops[2] = {0.0, 1.0};
-  const double angle = std::atan2(g.end.y - g.start.y, g.end.x - g.start.x);
-  const bool symmetric = sameColor(g.ends[0], g.ends[1]) && sameColor(g.quarters[0], g.quarters[1]);
-  const ImportShadingType kind = g.type == 3 ? kRadial : symmetric ? kSymmetricLinear : kLinear;
-  const ZaPdfImportColor background = toImportColor(g.background);
-  ZaPdfDeviceBox box;
-  box.min = g.min, box.max = g.max;
-  return m_grabber.addShadingAsHatch(&area, kind, colors, stops, angle, g.radiusDelta,
-                                     g.hasBackground ? &background : nullptr, true, layerName(), g.alpha,
-                                     getHyperlink(box));
+// An axis-parallel rectangle: a move and three or four lines, closed or
+// ending where it started.
+bool isRectangle(const ZaPdfDevicePath& path) {
+  std::vector<ZaPdfDevicePoint> pts;
+  bool closed = false;
+  for (const ZaPdfDevicePath::Segment& s : path.segments) {
+    if (s.kind == ZaPdfDevicePath::kCurveTo) return false;
+    if (s.kind == ZaPdfDevicePath::kClose) closed = true;
+    if (s.kind == ZaPdfDevicePath::kMoveTo && !pts.empty()) return false;
+    if (s.kind != ZaPdfDevicePath::kClose) pts.push_back(s.p[0]);
+  }
+  if (pts.size() == 5 && pts[4].x == pts[0].x && pts[4].y == pts[0].y) pts.pop_back(), closed = true;
+  if (pts.size() != 4 || !closed) return false;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const ZaPdfDevicePoint &a = pts[i], &b = pts[(i + 1) % 4];
+    if (a.x != b.x && a.y != b.y) return false;
+  }
+  return true;
 }
 
-ZaDeviceDriver::ZaDeviceDriver(ZaPdfImportBaseObjectGrabber& grabber, FPDF_PAGE page) : m_grabber(grabber) {
-  double join = 0.6, space = 1.5;
-  m_grabber.combineTextObjects();
-  m_grabber.getSpaceFactors(join, space);
+bool same(double a, double b) { return std::fabs(a - b) < 0.0001; }
+
+bool degenerate(const ZaPdfDeviceBox& r) { return same(r.min.x, r.max.x) && same(r.min.y, r.max.y); }
+
+// The overlap of two boxes; a zero box when they do not overlap.
+ZaPdfDeviceBox intersect(const ZaPdfDeviceBox& a, const ZaPdfDeviceBox& b) {
+  ZaPdfDeviceBox r;
+  r.min = {std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)};
+  r.max = {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)};
+  if (r.min.x > r.max.x || r.min.y > r.max.y) r.min = r.max = {0, 0};
+  return r;
+}
+
+ZaPdfDeviceBox deflate(ZaPdfDeviceBox box, double d) {
+  box.min.x += d, box.min.y += d, box.max.x -= d, box.max.y -= d;
+  return box;
+}
+
+}  // namespace
+
+ZaDeviceDriver::ZaDeviceDriver(ZaPdfImportBaseObjectGrabber& grabber, FPDF_PAGE page, std::int64_t flags)
+    : m_grabber(grabber), m_flags(flags) {
+  m_combineText = m_grabber.combineTextObjects();
+  m_grabber.getSpaceFactors(m_joinFactor, m_spaceFactor);
   m_clipping = m_grabber.isClippingEnabled();
-  m_grabber.isImageClippingEnabled();
+  m_imageClipping = m_grabber.isImageClippingEnabled();
   m_grabber.getHeight();
   m_grabber.getWidth();
   getLinkInfoFromPDFPage(page, m_links);
@@ -183,7 +90,13 @@ ZaDeviceDriver::ZaDeviceDriver(ZaPdfImportBaseObjectGrabber& grabber, FPDF_PAGE 
     link.rect[2] = float(std::max(a.x, b.x)), link.rect[3] = float(std::max(a.y, b.y));
   }
   std::vector<ZaPdfImportPathData> boundary;
-  m_grabber.getClipBoundary(boundary);
+  if (!m_grabber.getClipBoundary(boundary)) return;
+  for (const ZaPdfImportPathData& p : boundary) {
+    const ZaPdfDevicePoint at{72 * p.point.x, 72 * p.point.y};
+    const bool first = m_boundary.path.segments.empty() || p.type == kMove;
+    m_boundary.path.segments.push_back({first ? ZaPdfDevicePath::kMoveTo : ZaPdfDevicePath::kLineTo, {at}});
+    if (p.closeFigure) m_boundary.path.segments.push_back({ZaPdfDevicePath::kClose, {}});
+  }
 }
 
 // Method 1 hands every link over as a region, method 2 the links no object
@@ -201,6 +114,135 @@ ZaDeviceDriver::~ZaDeviceDriver() {
                                       {{r[0] / 72, r[1] / 72}, kLine, true}};
     m_grabber.addHyperlinkAsTransparentRegion(corners, 5, link.uri.c_str());
   }
+}
+
+// Every clip of the page opens a level; the grabber hears of fill clips
+// (saved state, then the clip path) and of their end, and never of stroke
+// and mask clips, which it cannot apply.
+void ZaDeviceDriver::pushClip(ClipInfo info, bool tellGrabber) {
+  const bool fill = info.isFill && !info.path.segments.empty();
+  m_levels.push_back({m_clipInfos.size(), tellGrabber});
+  if (tellGrabber) {
+    m_grabber.SaveClipState();
+    std::vector<ZaPdfImportPathData> points = zaToPathData(info.path);
+    if (!points.empty()) m_grabber.addClipPath(points.data(), points.size());
+  }
+  m_clipInfos.push_back(std::move(info));
+  // A boundary from the grabber narrows every fill clip; it is never a
+  // rectangle, so nothing under it counts as wholly inside.
+  if (fill && !m_boundary.path.segments.empty()) m_clipInfos.push_back(m_boundary);
+}
+
+void ZaDeviceDriver::clipPath(const ZaPdfDevicePath& path, bool) {
+  ClipInfo info;
+  info.path = path;
+  info.box = zaPdfPathBox(path);
+  info.isRect = isRectangle(path);
+  pushClip(std::move(info), true);
+}
+
+void ZaDeviceDriver::clipStrokePath(const ZaPdfDevicePath& path, const ZaPdfDeviceStroke& stroke) {
+  ClipInfo info;
+  info.path = path;
+  info.isFill = false;
+  info.strokeWidth = std::max(stroke.width, 1e-3);
+  pushClip(std::move(info), false);
+}
+
+// A mask clips by pixels: nothing under it is known to be wholly inside.
+void ZaDeviceDriver::clipMask(const ZaPdfDeviceBox& box) {
+  ClipInfo info;
+  info.box = box;
+  pushClip(std::move(info), false);
+}
+
+void ZaDeviceDriver::popClip() {
+  if (m_levels.empty()) return;
+  const ClipLevel level = m_levels.back();
+  m_levels.pop_back();
+  m_clipInfos.resize(level.start);
+  if (level.toldGrabber) m_grabber.RestoreClipState(false);
+}
+
+// Walks the clips in force: a clip that is not a rectangle makes every
+// object crossing; stroke clips are passed over; rectangles decide inside
+// (the box lies in all of them), crossing or outside (it misses one).
+ZaDeviceDriver::ClipClass ZaDeviceDriver::classifyImage(const ZaPdfDeviceBox& t) const {
+  for (const ClipInfo& clip : m_clipInfos) {
+    if (!clip.isFill) continue;
+    if (!clip.isRect) return ClipClass::kCrossing;
+    if (degenerate(t)) {
+      if (!clip.box.contains(t)) return ClipClass::kOutside;
+      continue;
+    }
+    const ZaPdfDeviceBox i = intersect(clip.box, t);
+    if (degenerate(i)) return ClipClass::kOutside;
+    if (!same(i.min.x, t.min.x) || !same(i.max.x, t.max.x) || !same(i.min.y, t.min.y) || !same(i.max.y, t.max.y))
+      return ClipClass::kCrossing;
+  }
+  return ClipClass::kInside;
+}
+
+ZaDeviceDriver::ClipClass ZaDeviceDriver::classify(const ZaPdfDeviceBox& t) const {
+  ClipClass c = classifyImage(t);
+  return m_clipping ? c : ClipClass::kCrossing;
+}
+
+void ZaDeviceDriver::addPath(const std::vector<ZaPdfImportPathData>& points, const ZaPdfDeviceBox& box,
+                             const ZaPdfImportColor& fill, const ZaPdfImportColor& stroke, const float* width,
+                             const LineTypeInfo* lineType) {
+  const ClipClass c = classify(width ? deflate(box, *width / 100) : box);
+  if (c == ClipClass::kOutside) return;
+  m_grabber.addPath(points.data(), points.size(), &fill, &stroke, width, true, layerName(), c != ClipClass::kInside,
+                    lineType, getHyperlink(box), false);
+}
+
+// Two points filled: a line of one pixel's width in the fill colour.
+void ZaDeviceDriver::addCosmeticLine(const std::vector<ZaPdfImportPathData>& points, const ZaPdfDeviceColor& color) {
+  const ZaPdfImportPoint from = points[0].point, to = points[1].point;
+  ZaPdfDeviceBox t;
+  t.min = {72 * from.x, 72 * from.y};
+  t.max = {72 * to.x, 72 * to.y};
+  ZaPdfDeviceBox normal;
+  normal.min = {std::min(t.min.x, t.max.x), std::min(t.min.y, t.max.y)};
+  normal.max = {std::max(t.min.x, t.max.x), std::max(t.min.y, t.max.y)};
+  const ClipClass c = classify(normal);
+  if (c == ClipClass::kOutside) return;
+  const ZaPdfImportColor col = zaToImportColor(color);
+  m_grabber.addCosmeticLine(&from, &to, &col, true, layerName(), getHyperlink(normal), c != ClipClass::kInside);
+}
+
+void ZaDeviceDriver::fillPath(const ZaPdfDevicePath& path, bool, const ZaPdfDeviceColor& color) {
+  bool result = true;
+  if (!m_grabber.needToAddGraphics(&result)) return;
+  std::vector<ZaPdfImportPathData> points = zaToPathData(path);
+  if (points.empty()) return;
+  if (points.size() == 2) return addCosmeticLine(points, color);
+  const ZaPdfImportColor none;
+  if (isDegenerateFill(points))
+    return addPath(points, zaPdfPathBox(path), none, zaToImportColor(color), nullptr, nullptr);
+  addPath(points, zaPdfPathBox(path), zaToImportColor(color), none, nullptr, nullptr);
+}
+
+void ZaDeviceDriver::strokePath(const ZaPdfDevicePath& path, const ZaPdfDeviceStroke& stroke,
+                                const ZaPdfDeviceColor& color) {
+  bool result = true;
+  if (!m_grabber.needToAddGraphics(&result)) return;
+  std::vector<ZaPdfImportPathData> points = zaToPathData(path);
+  if (points.empty()) return;
+  float width = float(stroke.width * kZaMillimetresPerPoint);
+  std::vector<float> dashes;
+  for (std::size_t i = 0; i < stroke.dashes.size(); ++i)
+    dashes.push_back(float((i % 2 ? -1 : 1) * stroke.dashes[i] / 72));
+  LineTypeInfo lineType{dashes.data(), std::int32_t(dashes.size()), float(stroke.dashPhase)};
+  addPath(points, zaPdfPathBox(path), ZaPdfImportColor(), zaToImportColor(color), &width,
+          dashes.empty() ? nullptr : &lineType);
+}
+
+void ZaDeviceDriver::beginLayer(const std::string& name) { m_layers.push_back(widenUtf8(name)); }
+
+void ZaDeviceDriver::endLayer() {
+  if (!m_layers.empty()) m_layers.pop_back();
 }
 
 // The innermost link whose rectangle (grown by 5 %) holds the object's box
@@ -226,66 +268,8 @@ const char* ZaDeviceDriver::getHyperlink(const ZaPdfDeviceBox& objectBox) {
   return result;
 }
 
-// The rectangle is the image's pixel size in inches; the matrix carries it
-// onto the page: its columns are the image's edges on the page per inch of
-// the rectangle, its translation the image's lower-left corner.
-void ZaDeviceDriver::fillImage(const ZaPdfDeviceImage& image) {
-  if (image.isMask) {
-    bool result = true;
-    m_grabber.needToAddImage(&result);
-    return;
-  }
-  if (!m_imageWanted || image.bgra.empty()) return;
-  m_imageWanted = false;
-  BmiHeaderInfo header;
-  header.width = image.width;
-  header.height = image.height;
-  header.pitch = image.width * 4;
-  header.bitsPerPixel = 32;
-  double w = image.width / 72.0, h = image.height / 72.0;
-  ZaPdfImportRect rect(0, 0, w, h);
-  ZaPdfImportPoint o = toInches(image.origin), u = toInches(image.uCorner), v = toInches(image.vCorner);
-  ZaPdfImportMatrix placement((u.x - o.x) / w, (u.y - o.y) / w, (v.x - o.x) / h, (v.y - o.y) / h, o.x, o.y);
-  m_grabber.addImage(&header, image.bgra.data(), &rect, &placement, true, layerName(), nullptr, nullptr);
-}
-
-void ZaDeviceDriver::strokePath(const ZaPdfDevicePath& path, const ZaPdfDeviceStroke& stroke,
-                                const ZaPdfDeviceColor& color) {
-  float width = float(stroke.width * kMillimetresPerPoint);
-  std::vector<float> dashes;
-  for (std::size_t i = 0; i < stroke.dashes.size(); ++i)
-    dashes.push_back(float((i % 2 ? -1 : 1) * stroke.dashes[i] / 72));
-  LineTypeInfo lineType{dashes.data(), std::int32_t(dashes.size()), 0};
-  addPath(path, ZaPdfImportColor(), toImportColor(color), &width, dashes.empty() ? nullptr : &lineType);
-}
-
-void ZaDeviceDriver::fillText(const ZaPdfDeviceText& text, const ZaPdfDeviceColor& color) {
-  bool result = true;
-  if (!m_grabber.needToAddText(&result)) {
-    // Declined and not taken as drawn: the glyphs arrive as outlines.
-    if (!result && text.outlines) addOutlines(text, color);
-    return;
-  }
-  if (text.glyphs.empty()) return;
-  std::wstring chars;
-  for (const auto& g : text.glyphs) chars.push_back(g.unicode > 0 ? wchar_t(g.unicode) : L'?');
-  PdfImportFontParams font;
-  font.fontName = text.fontName.c_str();
-  font.height = text.size / 72;
-  font.width = text.advance / 72;
-  font.bold = text.bold;
-  font.italic = text.italic;
-  const ZaPdfDevicePoint& o = text.glyphs.front().origin;
-  double c = std::cos(text.angle), s = std::sin(text.angle);
-  ZaPdfImportMatrix placement(c, s, -s, c, o.x / 72, o.y / 72);
-  ZaPdfImportColor fill = toImportColor(color);
-  m_grabber.addText(chars.c_str(), &font, &fill, &placement, true, layerName(), nullptr);
-}
-
-}  // namespace
-
-bool FPDF_ImportPage(FPDF_PAGE page, ZaPdfImportBaseObjectGrabber* grabber, std::int64_t) {
+bool FPDF_ImportPage(FPDF_PAGE page, ZaPdfImportBaseObjectGrabber* grabber, std::int64_t flags) {
   if (!page || !grabber) return false;
-  ZaDeviceDriver driver(*grabber, page);
+  ZaDeviceDriver driver(*grabber, page, flags);
   return zaPdfRunPageDevice(page, driver, true);
 }

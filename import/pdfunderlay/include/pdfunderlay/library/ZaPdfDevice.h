@@ -39,14 +39,37 @@ struct ZaPdfDeviceStroke {
   int cap = 0;
   int join = 0;
   std::vector<double> dashes;
+  /// The dash phase as the content states it, in its own units.
+  double dashPhase = 0;
+};
+
+/// A box on the page in points (y up); empty while min exceeds max.
+struct ZaPdfDeviceBox {
+  ZaPdfDevicePoint min{1e300, 1e300};
+  ZaPdfDevicePoint max{-1e300, -1e300};
+  bool isEmpty() const { return min.x > max.x || min.y > max.y; }
+  bool contains(const ZaPdfDeviceBox& b) const {
+    return min.x <= b.min.x && min.y <= b.min.y && b.max.x <= max.x && b.max.y <= max.y;
+  }
+  bool meets(const ZaPdfDeviceBox& b) const {
+    return min.x <= b.max.x && min.y <= b.max.y && b.min.x <= max.x && b.min.y <= max.y;
+  }
 };
 
 /// One text run: the glyphs of one font at one size.
 struct ZaPdfDeviceText {
+  /// A glyph of -1 carries a further character of the glyph before it (a
+  /// ligature's second letter).
   struct Glyph {
     int glyph = -1;
     int unicode = -1;
     ZaPdfDevicePoint origin;
+    /// Distance of the origin from the first glyph's along the baseline, and
+    /// the glyph's advance, in page points.
+    double offset = 0;
+    double advance = 0;
+    /// The box of the glyph's ink on the page; filled for Type 3 fonts only.
+    ZaPdfDeviceBox ink;
   };
   std::string fontName;
   /// Height of the text in page points.
@@ -59,6 +82,38 @@ struct ZaPdfDeviceText {
   /// in page points.
   double advance = 0;
   std::vector<Glyph> glyphs;
+  /// The width of the font's space character (of its narrowest glyph of the
+  /// run when it has none) in page points.
+  double spaceWidth = 0;
+  bool type3 = false;
+  bool vertical = false;
+  /// Type 3 fonts: the height of the ink of the font's letter A on the page,
+  /// 0 when the font has none.
+  double letterHeight = 0;
+  /// The font: an identity (the same for every run of one font), whether
+  /// its program comes from the file, whether a substitute stands in for a
+  /// font the file names but does not embed, its FreeType format ("TrueType",
+  /// "Type 1", "CFF"...) and family name, and the embedded program itself
+  /// (valid during the delivering call only; null when not embedded).
+  std::uintptr_t fontTag = 0;
+  bool embedded = false;
+  bool substitute = false;
+  std::string fontFormat;
+  std::string familyName;
+  const std::uint8_t* fontData = nullptr;
+  std::size_t fontDataSize = 0;
+  /// Whether the font's own face maps the character to a glyph; false for
+  /// fonts without a face (Type 3). Callable during the delivering call only.
+  std::function<bool(int unicode)> hasCharacter;
+  /// The character that the face's selected character map gives the glyph,
+  /// 0 for none, and whether that map is Unicode (rather than, say, the
+  /// Windows symbol map). Callable during the delivering call only.
+  std::function<int(int glyph)> faceCharacter;
+  bool faceMapUnicode = false;
+  /// The same for every delivery of one text object (a fill, stroke and clip
+  /// of one object arrive one after another) and different for the next
+  /// object.
+  std::uintptr_t object = 0;
   /// The glyphs' outlines as paths on the page; callable during the call
   /// that delivers the run only.
   std::function<std::vector<ZaPdfDevicePath>()> outlines;
@@ -69,6 +124,9 @@ struct ZaPdfDeviceText {
 struct ZaPdfDeviceImage {
   int width = 0;
   int height = 0;
+  /// The same for every drawing of one image of the file during one run of
+  /// the device (the image is kept until the run ends); 0 past 4096 images.
+  std::uintptr_t imageTag = 0;
   bool isMask = false;
   ZaPdfDeviceColor maskColor;
   ZaPdfDevicePoint origin, uCorner, vCorner;
@@ -76,6 +134,18 @@ struct ZaPdfDeviceImage {
   /// 4 × width bytes a row; empty when the image has more than
   /// kZaPdfMaxImportImagePixels pixels or cannot be decoded.
   std::vector<std::uint8_t> bgra;
+  /// Draws the image as the clips given (page points; a stroke width above
+  /// 0 clips by the path's stroke) leave it, at about its own resolution,
+  /// into `out` (blue, green, red, alpha, rows top-down) over the page box
+  /// `box`. False when nothing of the image is left or it cannot be drawn.
+  /// Callable during the call that delivers the image only.
+  struct Clip {
+    const ZaPdfDevicePath* path;
+    double strokeWidth;
+  };
+  std::function<bool(const std::vector<Clip>& clips, ZaPdfDeviceBox& box, int& width, int& height,
+                     std::vector<std::uint8_t>& out)>
+      drawClipped;
 };
 
 /// The largest image whose pixels the device decodes for a sink.
@@ -113,19 +183,6 @@ struct ZaPdfDeviceGradient {
   std::uint8_t alpha = 255;
 };
 
-/// A box on the page in points (y up); empty while min exceeds max.
-struct ZaPdfDeviceBox {
-  ZaPdfDevicePoint min{1e300, 1e300};
-  ZaPdfDevicePoint max{-1e300, -1e300};
-  bool isEmpty() const { return min.x > max.x || min.y > max.y; }
-  bool contains(const ZaPdfDeviceBox& b) const {
-    return min.x <= b.min.x && min.y <= b.min.y && b.max.x <= max.x && b.max.y <= max.y;
-  }
-  bool meets(const ZaPdfDeviceBox& b) const {
-    return min.x <= b.max.x && min.y <= b.max.y && b.min.x <= max.x && b.min.y <= max.y;
-  }
-};
-
 /// Receives the page's content; every call has a default that ignores it.
 /// A sink must not throw: the interpreter calls it from C code.
 class ZaPdfDeviceSink {
@@ -136,9 +193,17 @@ class ZaPdfDeviceSink {
   virtual void fillPath(const ZaPdfDevicePath&, bool /*evenOdd*/, const ZaPdfDeviceColor&) {}
   virtual void strokePath(const ZaPdfDevicePath&, const ZaPdfDeviceStroke&, const ZaPdfDeviceColor&) {}
   virtual void clipPath(const ZaPdfDevicePath&, bool /*evenOdd*/) {}
+  /// A clip by the stroke of a path.
+  virtual void clipStrokePath(const ZaPdfDevicePath&, const ZaPdfDeviceStroke&) {}
+  /// A clip by an image mask or a soft mask, over the box given.
+  virtual void clipMask(const ZaPdfDeviceBox&) {}
   virtual void fillText(const ZaPdfDeviceText&, const ZaPdfDeviceColor&) {}
   virtual void strokeText(const ZaPdfDeviceText&, const ZaPdfDeviceStroke&, const ZaPdfDeviceColor&) {}
   virtual void clipText(const ZaPdfDeviceText&) {}
+  /// False asks for Type 3 text as the content of its glyph procedures
+  /// (paths, images, text of other fonts) instead of text runs; a glyph
+  /// procedure that draws text of its own font draws nothing.
+  virtual bool type3AsText() const { return true; }
   virtual void fillImage(const ZaPdfDeviceImage&) {}
   /// True asks for the pixels of the next images.
   virtual bool wantImagePixels() const { return false; }
@@ -148,6 +213,8 @@ class ZaPdfDeviceSink {
   /// Offered before an axial or radial shading is drawn: true takes it as a
   /// gradient, and nothing more is delivered for it.
   virtual bool takeGradient(const ZaPdfDeviceGradient&) { return false; }
+  /// Ends the innermost clip: one call for every clipPath, clipStrokePath,
+  /// clipText and clipMask.
   virtual void popClip() {}
   virtual void beginLayer(const std::string& /*name*/) {}
   virtual void endLayer() {}
