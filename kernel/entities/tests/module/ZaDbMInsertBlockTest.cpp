@@ -18,6 +18,7 @@
 #include "database/testsupport/GiDrawRecorder.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/root/ZaAuditInfo.h"
+#include "database/database/ZaDbBasePEsImpl.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "entities/module/ZaDbMInsertBlock.h"
 
@@ -149,6 +150,23 @@ TEST(ZaDbMInsertBlock, DrawPlacesEachCopyOnce) {
 // Counts below 1 were written as stored, so a reader that loops over them
 // would draw no copy where this one draws one. Catches a file given 0 or
 // the negative count, and the entity changed by its save.
+// Catches the block reference extension telling an arrayed insert from a
+// plain one by anything but its class: the graphics system draws arrays
+// through it.
+TEST(ZaDbMInsertBlock, TheReferenceExtensionKnowsAnArray) {
+  ArrayRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+  readDrawing(db.get(), arrayDrawing());
+  ZaSmartPtr<ZaDbMInsertBlock> array = arrayOf(db.get());
+  ASSERT_TRUE(array);
+  ZaStaticRxObject<ZaDbBaseBlockRefPEImpl> pe;
+  EXPECT_TRUE(pe.isMInsert(array.get()));
+  EXPECT_FALSE(pe.isBasic(array.get()));
+  ZaSmartPtr<ZaDbBlockReference> plain(new ZaDbBlockReference, kZaRxObjAttach);
+  EXPECT_FALSE(pe.isMInsert(plain.get()));
+  EXPECT_TRUE(pe.isBasic(plain.get()));
+}
+
 TEST(ZaDbMInsertBlock, FileGetsTheCountsAsDrawn) {
   ArrayRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
