@@ -1,0 +1,523 @@
+// Long transactions: check-out of a block's entities into model space,
+// editing, check-in with the ids swapped back, abort, the reactors' order,
+// the work set and its refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/database/ZaDbCoreModule.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaFlatFiler.h"
+#include "database/longtx/ZaApLongTransactionManager.h"
+#include "database/longtx/ZaDbLongTransaction.h"
+#include "database/object/ZaDbIdMapping.h"
+#include "database/root/ZaDbBaseDatabasePE.h"
+#include "database/root/ZaDbBasePEs.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/undo/ZaDbUndoFiler.h"
+#include "database/undo/ZaDbUndoRecords.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+
+namespace zatest_ZaDbLongTransactionTest {
+
+using LT = ZaDbLongTransaction;
+
+/// An entity with a value and a hard pointer to another object.
+class LtTestEnt : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(LtTestEnt);
+  int value = 0;
+  ZaDbObjectId hardRef;
+  ZaResult dwgOutFields(ZaDbDwgFiler* f) const override {
+    ZaResult r = ZaDbEntity::dwgOutFields(f);
+    f->wrInt32(value);
+    f->wrHardPointerId(hardRef);
+    return r;
+  }
+  ZaResult dwgInFields(ZaDbDwgFiler* f) override {
+    ZaResult r = ZaDbEntity::dwgInFields(f);
+    value = f->rdInt32();
+    hardRef = f->rdHardPointerId();
+    return r;
+  }
+};
+ZaRxObjectPtr makeLtTestEnt() { return ZaRxObjectPtr(new LtTestEnt, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(LtTestEnt, ZaDbEntity, L"LtTestEnt", makeLtTestEnt)
+
+/// A class derived from the test entity, for the class filters.
+class LtFilteredEnt : public LtTestEnt {
+ public:
+  ZA_DECLARE_MEMBERS(LtFilteredEnt);
+};
+ZaRxObjectPtr makeLtFilteredEnt() { return ZaRxObjectPtr(new LtFilteredEnt, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(LtFilteredEnt, LtTestEnt, L"LtFilteredEnt", makeLtFilteredEnt)
+
+/// Logs the manager's notices with the reactor's name; may veto.
+class LogReactor : public ZaApLongTransactionReactor {
+ public:
+  LogReactor(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+  bool vetoes = false;
+  void beginCheckOut(const ZaDbObjectId&, ZaArray<ZaDbObjectId>&) override {
+    m_log.push_back(m_name + ":beginCheckOut");
+    if (vetoes) veto();
+  }
+  void endCheckOut(const ZaDbObjectId&) override { m_log.push_back(m_name + ":endCheckOut"); }
+  void beginCheckIn(const ZaDbObjectId&) override { m_log.push_back(m_name + ":beginCheckIn"); }
+  void endCheckIn(const ZaDbObjectId&) override { m_log.push_back(m_name + ":endCheckIn"); }
+  void abortLongTransaction(const ZaDbObjectId&) override { m_log.push_back(m_name + ":abort"); }
+
+ private:
+  std::vector<std::string>& m_log;
+  std::string m_name;
+};
+
+/// The core module and a drawing with the block "Door" holding two test
+/// entities (values 1 and 2, the second invisible), a reference to it in
+/// model space on layer "Walls", and a model-space entity pointing at the
+/// first door entity.
+struct LtFixture {
+  ScopedRxRuntime rt;
+  ZaRxModule* core = zarxLoadDbCoreModuleInternal();
+  std::optional<ScopedRxClass<LtTestEnt>> entClass{std::in_place};
+  std::optional<ScopedRxClass<LtFilteredEnt>> filteredClass{std::in_place};
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
+  ZaApLongTransactionManager* manager = zaapLongTransactionManager();
+  ZaSmartPtr<ZaDbIdMappingImpl> errors = ZaDbIdMappingImpl::createObject();
+  ZaDbObjectId walls, door, first, second, ref, watcher;
+
+  LtFixture() {
+    walls = addLayer(L"Walls");
+    door = addBlock(L"Door");
+    first = addEnt(door, 1);
+    second = addEnt(door, 2);
+    write<ZaDbEntity>(second)->setVisibility(ZaDb::kInvisible);
+    ref = addReference(db->modelSpaceId(), door);
+    watcher = addEnt(db->modelSpaceId(), 99, first);
+  }
+  ~LtFixture() {
+    db = nullptr;
+    filteredClass.reset();
+    entClass.reset();
+    zarxDynamicLinker()->unloadModule(L"KV_DbCore.dll");
+  }
+
+  template <class T>
+  ZaSmartPtr<T> write(const ZaDbObjectId& id) {
+    return T::cast(id.safeOpenObject(ZaDb::kForWrite, true).get());
+  }
+  template <class T>
+  ZaSmartPtr<T> read(const ZaDbObjectId& id) {
+    return T::cast(id.safeOpenObject(ZaDb::kForRead, true).get());
+  }
+  ZaDbObjectId addLayer(const wchar_t* name) {
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
+    layer->setName(name);
+    return write<ZaDbSymbolTable>(db->getLayerTableId())->add(layer.get());
+  }
+  ZaDbObjectId addBlock(const wchar_t* name) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
+    block->setName(name);
+    return write<ZaDbSymbolTable>(db->getBlockTableId())->add(block.get());
+  }
+  ZaDbObjectId addEnt(const ZaDbObjectId& owner, int value, const ZaDbObjectId& hardRef = ZaDbObjectId(),
+                      ZaDbEntity* entity = nullptr) {
+    ZaSmartPtr<LtTestEnt> ent(entity ? static_cast<LtTestEnt*>(entity) : new LtTestEnt, kZaRxObjAttach);
+    ent->setDatabaseDefaults(db.get());
+    ent->value = value;
+    ent->hardRef = hardRef;
+    return write<ZaDbBlockTableRecord>(owner)->appendZaDbEntity(ent.get());
+  }
+  ZaDbObjectId addReference(const ZaDbObjectId& owner, const ZaDbObjectId& block) {
+    ZaSmartPtr<ZaDbBlockReference> r(new ZaDbBlockReference, kZaRxObjAttach);
+    r->setDatabaseDefaults(db.get());
+    r->setBlockTableRecord(block);
+    r->setLayer(walls);
+    return write<ZaDbBlockTableRecord>(owner)->appendZaDbEntity(r.get());
+  }
+  ZaArray<ZaDbObjectId> doorEntities() {
+    ZaArray<ZaDbObjectId> ids;
+    ids.append(first);
+    ids.append(second);
+    return ids;
+  }
+  /// Checks the two door entities out into model space.
+  ZaDbObjectId checkOut() {
+    ZaDbObjectId lt;
+    ZaArray<ZaDbObjectId> list = doorEntities();
+    EXPECT_EQ(manager->checkOut(lt, list, db->modelSpaceId(), *errors, ref), eOk);
+    return lt;
+  }
+  ZaDbObjectId cloneOf(const ZaDbObjectId& ltId, const ZaDbObjectId& source) {
+    ZaDbIdPair pair(source);
+    read<LT>(ltId)->activeIdMap()->compute(pair);
+    return pair.value();
+  }
+  int valueOf(const ZaDbObjectId& id) { return read<LtTestEnt>(id)->value; }
+  std::vector<ZaDbObjectId> entitiesOf(const ZaDbObjectId& block) {
+    std::vector<ZaDbObjectId> ids;
+    for (auto it = read<ZaDbBlockTableRecord>(block)->newIterator(); !it->done(); it->step())
+      ids.push_back(it->objectId());
+    return ids;
+  }
+  ZaString layerNameOf(const ZaDbObjectId& id) { return read<ZaDbEntity>(id)->layer(); }
+};
+
+// Check-out clones both entities into model space with the Part's flags
+// (0x21 for the invisible source), hides the sources, parks the reference
+// on a locked temporary layer after the two names already taken, and makes
+// the transaction current. Catches flags written wrong, sources left
+// visible, a temporary layer that clashes or is not locked.
+TEST(ZaDbLongTransaction, CheckOutClonesHidesAndParksTheReference) {
+  LtFixture f;
+  f.addLayer(L"Walls-RefEdit0");
+  f.addLayer(L"Walls-RefEdit1");
+  const ZaDbObjectId ltId = f.checkOut();
+  ASSERT_FALSE(ltId.isNull());
+  EXPECT_EQ(f.manager->currentLongTransactionFor(f.db.get()), ltId);
+  EXPECT_EQ(zadbLongTransactionForDatabase(f.db.get()), ltId);
+  ZaSmartPtr<LT> lt = f.read<LT>(ltId);
+  EXPECT_EQ(lt->type(), LT::kLtSameDatabase);
+  EXPECT_EQ(lt->originBlock(), f.door);
+  EXPECT_EQ(lt->getLongTransactionName(), ZaString(L"Door"));
+  const ZaDbObjectId c1 = f.cloneOf(ltId, f.first), c2 = f.cloneOf(ltId, f.second);
+  ASSERT_FALSE(c1.isNull());
+  ASSERT_FALSE(c2.isNull());
+  EXPECT_EQ(f.read<ZaDbEntity>(c1)->ownerId(), f.db->modelSpaceId());
+  EXPECT_EQ(lt->ltImpl()->flagsOf(c1), 0x01);
+  EXPECT_EQ(lt->ltImpl()->flagsOf(c2), 0x21);
+  EXPECT_EQ(lt->originObject(c1), f.first);
+  EXPECT_TRUE(lt->originObject(f.first).isNull());
+  EXPECT_EQ(f.read<ZaDbEntity>(f.first)->visibility(), ZaDb::kInvisible);
+  EXPECT_EQ(f.layerNameOf(f.ref), ZaString(L"Walls-RefEdit2"));
+  EXPECT_TRUE(f.read<ZaDbLayerTableRecord>(f.read<ZaDbEntity>(f.ref)->layerId())->isLocked());
+  // The iterator over the primary entries sees exactly the two clones.
+  std::vector<ZaDbObjectId> primaries;
+  for (auto it = lt->newWorkSetIterator(); !it->done(); it->step()) primaries.push_back(it->objectId());
+  std::vector<ZaDbObjectId> expected{c1, c2};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(primaries, expected);
+  // What graphics reads through the extensions: the current transaction
+  // of the drawing and its work set without naming the classes.
+  ZaSmartPtr<ZaDbBaseDatabasePE> dbPE = ZaDbBaseDatabasePE::cast(f.db.get());
+  ASSERT_FALSE(dbPE.isNull());
+  ZaRxObjectPtr current = dbPE->getCurrentLongTransation(f.db.get());
+  ASSERT_FALSE(current.isNull());
+  ZaSmartPtr<ZaDbBaseLongTransactionPE> ltPE = ZaDbBaseLongTransactionPE::cast(current.get());
+  ASSERT_FALSE(ltPE.isNull());
+  EXPECT_EQ(ZaDbObjectId(ltPE->destinationBlock(current.get())), f.db->modelSpaceId());
+  EXPECT_TRUE(ltPE->workSetHas(current.get(), c1));
+  EXPECT_FALSE(ltPE->workSetHas(current.get(), f.first));
+  int seen = 0;
+  for (ZaRxIteratorPtr it = ltPE->newWorkSetIterator(current.get(), false, true); !it->done(); it->next())
+    seen += it->object().isNull() ? 0 : 1;
+  EXPECT_EQ(seen, int(lt->ltImpl()->workSet.size()));
+  EXPECT_ZA_ERROR(ltPE->destinationBlock(f.db.get()), eNotThatKindOfClass);
+}
+
+// Edit, add and check in: the door's ids name the edited objects (the
+// model-space watcher still points at the first one), the clones are gone,
+// the entity added during the edit lands in the door, the reference is
+// back on Walls and the temporary layer is erased. Catches a check-in that
+// leaves the edits under new ids, keeps clones or the temporary layer, or
+// forgets the added entity.
+TEST(ZaDbLongTransaction, CheckInSwapsIdsBackAndKeepsEdits) {
+  LtFixture f;
+  const ZaDbObjectId ltId = f.checkOut();
+  const ZaDbObjectId c1 = f.cloneOf(ltId, f.first), c2 = f.cloneOf(ltId, f.second);
+  f.write<LtTestEnt>(c1)->value = 10;
+  f.write<LtTestEnt>(c2)->value = 20;
+  // Appended while the transaction is current: it joins the work set as
+  // new, added and primary, and points at the clone of the first entity.
+  const ZaDbObjectId added = f.addEnt(f.db->modelSpaceId(), 30, c1);
+  EXPECT_EQ(f.read<LT>(ltId)->ltImpl()->flagsOf(added), 0x49);
+  const ZaDbObjectId tempLayer = f.read<ZaDbEntity>(f.ref)->layerId();
+
+  ASSERT_EQ(f.manager->checkIn(ltId, *f.errors), eOk);
+  EXPECT_EQ(f.valueOf(f.first), 10);
+  EXPECT_EQ(f.valueOf(f.second), 20);
+  EXPECT_EQ(f.read<ZaDbEntity>(f.first)->ownerId(), f.door);
+  EXPECT_EQ(f.read<ZaDbEntity>(f.first)->visibility(), ZaDb::kVisible);
+  EXPECT_EQ(f.read<ZaDbEntity>(f.second)->visibility(), ZaDb::kInvisible);
+  EXPECT_EQ(f.read<LtTestEnt>(f.watcher)->hardRef, f.first);
+  EXPECT_TRUE(c1.isErased());
+  EXPECT_TRUE(c2.isErased());
+  EXPECT_TRUE(added.isErased());
+  const std::vector<ZaDbObjectId> inDoor = f.entitiesOf(f.door);
+  ASSERT_EQ(inDoor.size(), 3u);
+  const ZaDbObjectId addedCopy = inDoor[2];
+  EXPECT_EQ(f.valueOf(addedCopy), 30);
+  EXPECT_EQ(f.read<LtTestEnt>(addedCopy)->hardRef, f.first);
+  EXPECT_EQ(f.entitiesOf(f.db->modelSpaceId()), (std::vector<ZaDbObjectId>{f.ref, f.watcher}));
+  EXPECT_EQ(f.layerNameOf(f.ref), ZaString(L"Walls"));
+  EXPECT_TRUE(tempLayer.isErased());
+  EXPECT_TRUE(ltId.isErased());
+  EXPECT_TRUE(f.manager->currentLongTransactionFor(f.db.get()).isNull());
+}
+
+// A clone erased during the edit takes its source with it; one removed
+// from the work set does too while the clone stays in model space. Catches
+// sources surviving a deleted clone and the check-in purge erasing removed
+// entries.
+TEST(ZaDbLongTransaction, ErasedOrRemovedCloneErasesItsSource) {
+  LtFixture f;
+  const ZaDbObjectId ltId = f.checkOut();
+  const ZaDbObjectId c1 = f.cloneOf(ltId, f.first), c2 = f.cloneOf(ltId, f.second);
+  f.write<ZaDbEntity>(c1)->erase();
+  EXPECT_EQ(f.write<LT>(ltId)->removeFromWorkSet(c2), eOk);
+  ASSERT_EQ(f.manager->checkIn(ltId, *f.errors), eOk);
+  EXPECT_TRUE(f.first.isErased());
+  EXPECT_TRUE(f.second.isErased());
+  EXPECT_FALSE(c2.isErased());
+  EXPECT_TRUE(f.entitiesOf(f.door).empty());
+}
+
+// Abort drops the edit: the sources keep their values, the visible one is
+// shown again and the invisible one stays hidden, the clones go and the
+// reference is back. Catches an abort that keeps clones or shows sources
+// that were hidden before the check-out.
+TEST(ZaDbLongTransaction, AbortRestoresTheDrawing) {
+  LtFixture f;
+  const ZaDbObjectId ltId = f.checkOut();
+  const ZaDbObjectId c1 = f.cloneOf(ltId, f.first);
+  f.write<LtTestEnt>(c1)->value = 10;
+  ASSERT_EQ(f.manager->abortLongTransaction(ltId), eOk);
+  EXPECT_EQ(f.valueOf(f.first), 1);
+  EXPECT_EQ(f.read<ZaDbEntity>(f.first)->visibility(), ZaDb::kVisible);
+  EXPECT_EQ(f.read<ZaDbEntity>(f.second)->visibility(), ZaDb::kInvisible);
+  EXPECT_TRUE(c1.isErased());
+  EXPECT_EQ(f.layerNameOf(f.ref), ZaString(L"Walls"));
+  EXPECT_TRUE(ltId.isErased());
+  EXPECT_TRUE(f.manager->currentLongTransactionFor(f.db.get()).isNull());
+}
+
+// The reactors hear each phase in order, each reactor in turn; a veto by
+// the first still lets the second see beginCheckOut, then both see the
+// abort and the result is eVetoed with no transaction left current.
+// Catches notices out of order, a veto that stops the notices or leaves
+// the transaction behind.
+TEST(ZaDbLongTransaction, ReactorsHearThePhasesInOrder) {
+  LtFixture f;
+  std::vector<std::string> log;
+  ZaStaticRxObject<LogReactor> a(log, "a"), b(log, "b");
+  f.manager->addReactor(&a);
+  f.manager->addReactor(&b);
+  f.manager->addReactor(&a);
+  const ZaDbObjectId ltId = f.checkOut();
+  ASSERT_EQ(f.manager->checkIn(ltId, *f.errors), eOk);
+  const ZaDbObjectId second = f.checkOut();
+  ASSERT_EQ(f.manager->abortLongTransaction(second), eOk);
+  a.vetoes = true;
+  ZaDbObjectId vetoed;
+  ZaArray<ZaDbObjectId> list = f.doorEntities();
+  EXPECT_EQ(f.manager->checkOut(vetoed, list, f.db->modelSpaceId(), *f.errors, f.ref), eVetoed);
+  EXPECT_TRUE(f.manager->currentLongTransactionFor(f.db.get()).isNull());
+  EXPECT_TRUE(vetoed.isErased());
+  f.manager->removeReactor(&a);
+  f.manager->removeReactor(&b);
+  const std::vector<std::string> expected{
+      "a:beginCheckOut", "b:beginCheckOut", "a:endCheckOut", "b:endCheckOut", "a:beginCheckIn", "b:beginCheckIn",
+      "a:endCheckIn",    "b:endCheckIn",    "a:beginCheckOut", "b:beginCheckOut", "a:endCheckOut", "b:endCheckOut",
+      "a:abort",         "b:abort",         "a:beginCheckOut", "b:beginCheckOut", "a:abort", "b:abort"};
+  EXPECT_EQ(log, expected);
+}
+
+// The refusals of check-out, each before anything is made. Catches a
+// check made late (after objects exist) or with the wrong code.
+TEST(ZaDbLongTransaction, CheckOutRefusals) {
+  LtFixture f;
+  const ZaDbObjectId other = f.addBlock(L"Other");
+  const ZaDbObjectId elsewhere = f.addEnt(other, 5);
+  struct Row {
+    const char* what;
+    std::vector<ZaDbObjectId> list;
+    ZaDbObjectId dest;
+    ZaResult expected;
+  };
+  const Row rows[] = {
+      {"no destination", {f.first}, ZaDbObjectId(), eInvalidInput},
+      {"empty list without TRACEMODE", {}, f.db->modelSpaceId(), eInvalidInput},
+      {"two owners", {f.first, elsewhere}, f.db->modelSpaceId(), eInvalidOwnerObject},
+      {"no entity", {f.walls}, f.db->modelSpaceId(), eNotAnEntity},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ZaDbObjectId lt;
+    ZaArray<ZaDbObjectId> list;
+    for (const ZaDbObjectId& id : row.list) list.append(id);
+    EXPECT_EQ(f.manager->checkOut(lt, list, row.dest, *f.errors, f.ref), row.expected);
+    EXPECT_TRUE(lt.isNull());
+    EXPECT_TRUE(f.manager->currentLongTransactionFor(f.db.get()).isNull());
+  }
+}
+
+// A class filter refuses its class and subclasses at check-out and records
+// the id in the error map; isFiltered reports only classes added exactly;
+// the base classes cannot be filtered. Catches subclasses let through,
+// filters found by kind in isFiltered and base classes accepted.
+TEST(ZaDbLongTransaction, ClassFilters) {
+  LtFixture f;
+  EXPECT_EQ(f.manager->addClassFilter(nullptr), eNullObjectPointer);
+  EXPECT_EQ(f.manager->addClassFilter(ZaDbEntity::desc()), eWrongObjectType);
+  EXPECT_EQ(f.manager->addClassFilter(ZaDbObject::desc()), eWrongObjectType);
+  const ZaDbObjectId filtered = f.addEnt(f.door, 7, ZaDbObjectId(), new LtFilteredEnt);
+  ZaDbObjectId lt;
+  ZaArray<ZaDbObjectId> list = f.doorEntities();
+  list.append(filtered);
+  EXPECT_EQ(f.manager->checkOut(lt, list, f.db->modelSpaceId(), *f.errors, f.ref), eOk);
+  ASSERT_EQ(f.manager->abortLongTransaction(lt), eOk);
+  EXPECT_EQ(f.manager->addClassFilter(LtTestEnt::desc()), eOk);
+  EXPECT_TRUE(f.manager->isFiltered(LtTestEnt::desc()));
+  EXPECT_FALSE(f.manager->isFiltered(LtFilteredEnt::desc()));
+  ZaDbObjectId refused;
+  ZaArray<ZaDbObjectId> again;
+  again.append(filtered);
+  EXPECT_EQ(f.manager->checkOut(refused, again, f.db->modelSpaceId(), *f.errors, f.ref), eLongTransReferenceError);
+  ZaDbIdPair pair(filtered);
+  EXPECT_TRUE(f.errors->compute(pair));
+}
+
+// A list whose first entry is a null id keeps everything in place with
+// flags 0x05 and clones nothing. Catches the keep list cloned or flagged
+// as clones.
+TEST(ZaDbLongTransaction, KeepListStaysInPlace) {
+  LtFixture f;
+  ZaDbObjectId ltId;
+  ZaArray<ZaDbObjectId> list;
+  list.append(ZaDbObjectId());
+  list.append(f.first);
+  ASSERT_EQ(f.manager->checkOut(ltId, list, f.db->modelSpaceId(), *f.errors, f.ref), eOk);
+  ZaSmartPtr<LT> lt = f.read<LT>(ltId);
+  EXPECT_EQ(lt->ltImpl()->flagsOf(f.first), 0x05);
+  EXPECT_EQ(lt->ltImpl()->workSet.size(), 1u);
+  lt = nullptr;
+  EXPECT_EQ(f.manager->abortLongTransaction(ltId), eOk);
+  EXPECT_FALSE(f.first.isErased());
+}
+
+// The refusals of addToWorkSet, in the Part's order of checks. Catches a
+// check skipped or answered with another code.
+TEST(ZaDbLongTransaction, AddToWorkSetRefusals) {
+  LtFixture f;
+  ZaSmartPtr<LT> empty = LT::createObject();
+  f.db->addZaDbObject(empty.get());
+  EXPECT_EQ(empty->addToWorkSet(f.watcher), eNoActiveTransactions);
+  empty = nullptr;
+  const ZaDbObjectId other = f.addBlock(L"Other");
+  const ZaDbObjectId elsewhere = f.addEnt(other, 5);
+  const ZaDbObjectId doorRef = f.addReference(f.db->modelSpaceId(), f.door);
+  // Without undo an erased object is gone for good, unless a database
+  // transaction still holds it.
+  const ZaDbObjectId gone = f.addEnt(f.db->modelSpaceId(), 7);
+  f.write<ZaDbEntity>(gone)->erase();
+  const ZaDbObjectId erased = f.addEnt(f.db->modelSpaceId(), 6);
+  f.db->startTransaction();
+  f.write<ZaDbEntity>(erased)->erase();
+  ZaStaticRxObject<ZaDbHostAppServices> otherHost;
+  ZaSmartPtr<ZaDbDatabase> otherDb = otherHost.createDatabase(true);
+  const ZaDbObjectId ltId = f.checkOut();
+  ZaSmartPtr<LT> lt = f.write<LT>(ltId);
+  struct Row {
+    const char* what;
+    ZaDbObjectId id;
+    ZaResult expected;
+  };
+  const Row rows[] = {
+      {"null", ZaDbObjectId(), eNullObjectId},
+      {"other database", otherDb->modelSpaceId(), eWrongDatabase},
+      {"erased", erased, eWasErased},
+      {"gone for good", gone, ePermanentlyErased},
+      {"edited reference", f.ref, eSelfReference},
+      {"no entity", f.walls, eNotAnEntity},
+      {"third block", elsewhere, eInvalidOwnerObject},
+      {"reference to the origin", doorRef, eSelfReference},
+      {"destination entity", f.watcher, eOk},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(lt->addToWorkSet(row.id), row.expected);
+  }
+  f.db->endTransaction();
+  EXPECT_EQ(lt->ltImpl()->flagsOf(f.watcher), 0x09);
+  EXPECT_EQ(lt->removeFromWorkSet(elsewhere), eKeyNotFound);
+  EXPECT_EQ(lt->fadeExclusion(f.ref), eSelfReference);
+  EXPECT_TRUE(lt->needsFading(f.watcher));
+  EXPECT_EQ(lt->fadeExclusion(f.watcher), eOk);
+  EXPECT_FALSE(lt->needsFading(f.watcher));
+  lt = nullptr;
+  EXPECT_EQ(f.manager->abortLongTransaction(ltId), eOk);
+}
+
+// Removing an entry marks it and what it hard-points to in the work set;
+// workSetHas then answers false unless erased and removed entries are
+// asked for; adding it again clears the mark on it alone (hard pointers
+// are not followed); syncWorkSet marks a secondary entry that no active
+// entry references. Catches the removal not following hard pointers, the
+// re-add following them and secondary entries kept forever.
+TEST(ZaDbLongTransaction, WorkSetRemovalAndSync) {
+  LtFixture f;
+  const ZaDbObjectId ltId = f.checkOut();
+  const ZaDbObjectId target = f.addEnt(f.db->modelSpaceId(), 40);
+  const ZaDbObjectId pointer = f.addEnt(f.db->modelSpaceId(), 41, target);
+  ZaSmartPtr<LT> lt = f.write<LT>(ltId);
+  EXPECT_EQ(lt->ltImpl()->flagsOf(target), 0x49);
+  EXPECT_EQ(lt->removeFromWorkSet(pointer), eOk);
+  EXPECT_TRUE(lt->ltImpl()->hasFlags(target, LT::kWsRemoved));
+  EXPECT_FALSE(lt->workSetHas(pointer));
+  EXPECT_TRUE(lt->workSetHas(pointer, true));
+  EXPECT_EQ(lt->addToWorkSet(pointer), eOk);
+  EXPECT_FALSE(lt->ltImpl()->hasFlags(pointer, LT::kWsRemoved));
+  EXPECT_TRUE(lt->ltImpl()->hasFlags(target, LT::kWsRemoved));
+  // A secondary entry that nothing active references is marked removed.
+  const ZaDbObjectId loose = f.addEnt(f.db->modelSpaceId(), 42);
+  lt->ltImpl()->workSet[loose] = 0;
+  lt->ltImpl()->workSet[target] = 0;
+  EXPECT_EQ(lt->syncWorkSet(), eOk);
+  EXPECT_EQ(lt->ltImpl()->flagsOf(loose), LT::kWsRemoved);
+  EXPECT_EQ(lt->ltImpl()->flagsOf(target), 0);
+  lt = nullptr;
+  EXPECT_EQ(f.manager->abortLongTransaction(ltId), eOk);
+}
+
+// Only the undo filer carries the work set, the blocks and the type, and
+// reading them back replaces the work set; a copy filer sees the base
+// object alone. Catches the session's work set written into files and a
+// read that merges into the old work set.
+TEST(ZaDbLongTransaction, OnlyTheUndoFilerSeesTheFields) {
+  LtFixture f;
+  const ZaDbObjectId ltId = f.checkOut();
+  ZaSmartPtr<LT> lt = f.read<LT>(ltId);
+  ZaSmartPtr<ZaDbDwgFiler> copy = zadbCreateCopyFiler(f.db.get()), base = zadbCreateCopyFiler(f.db.get());
+  lt->dwgOutFields(copy.get());
+  lt->ZaDbObject::dwgOutFields(base.get());
+  EXPECT_EQ(copy->tell(), base->tell());
+
+  ZaSmartPtr<ZaDbUndoFilerImpl> undo = ZaDbUndoFilerImpl::createObject(f.db.get());
+  lt->dwgOutFields(undo.get());
+  const ZaDbLongTransWorkSet saved = lt->ltImpl()->workSet;
+  lt = nullptr;
+  ZaSmartPtr<LT> back = LT::createObject();
+  back->ltImpl()->workSet[f.watcher] = 0x7F;
+  undo->seek(0, ZaDb::kSeekFromStart);
+  ASSERT_EQ(back->dwgInFields(undo.get()), eOk);
+  EXPECT_EQ(back->ltImpl()->workSet, saved);
+  EXPECT_EQ(back->ltImpl()->originBlockId, f.door);
+  EXPECT_EQ(back->ltImpl()->destinationBlockId, f.db->modelSpaceId());
+  EXPECT_EQ(back->ltImpl()->editedReferenceId, f.ref);
+  EXPECT_EQ(back->ltImpl()->savedReferenceLayerId, f.walls);
+  EXPECT_EQ(back->ltImpl()->ltType, LT::kLtSameDatabase);
+  EXPECT_EQ(f.manager->abortLongTransaction(ltId), eOk);
+}
+
+}  // namespace zatest_ZaDbLongTransactionTest
