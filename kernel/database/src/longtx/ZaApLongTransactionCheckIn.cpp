@@ -97,7 +97,8 @@ void ZaApLongTransactionManagerImpl::runCheckIn(ZaDbLongTransaction& lt, bool ke
   wrapper.end();
   if (!keepObjects) impl->purgeClonedObjects(false);
   notify([&](ZaApLongTransactionReactor& r) { r.endCheckIn(id); });
-  if (impl->ltType == ZaDbLongTransaction::kLtXrefDatabase) restoreForwardingXrefSymbols(source);
+  if (impl->ltType == ZaDbLongTransaction::kLtXrefDatabase)
+    restoreForwardingXrefSymbols(source, zadbXrefBlockOf(db, source));
   zadb_longtx::restoreSortEntsTable(impl->destinationBlockId);
   refreshDrawOrder(impl->destinationBlockId);
   impl->restoreBlockReference();

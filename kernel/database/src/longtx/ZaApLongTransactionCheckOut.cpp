@@ -73,7 +73,7 @@ ZaDbObjectId originOfReference(const ZaDbObjectId& referenceId) {
 
 int typeOf(ZaDbDatabase* origin, ZaDbDatabase* dest) {
   if (origin == dest) return LT::kLtSameDatabase;
-  if (origin->xrefBlockId().database() == dest) return LT::kLtXrefDatabase;
+  if (!zadbXrefBlockOf(dest, origin).isNull()) return LT::kLtXrefDatabase;
   return LT::kLtOtherDatabase;
 }
 

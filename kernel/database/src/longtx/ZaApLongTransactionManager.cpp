@@ -126,8 +126,10 @@ ZaResult ZaApLongTransactionManagerImpl::abortLongTransaction(const ZaDbObjectId
   if (!lt) return eInvalidInput;
   ZaDbLongTransactionImpl* impl = lt->ltImpl();
   ZaDbDatabase* xref = nullptr;
+  ZaDbObjectId xrefBlock;
   if (impl->ltType == ZaDbLongTransaction::kLtXrefDatabase) {
     xref = static_cast<ZaDbDatabase*>(impl->originBlockId.originalDatabase());
+    xrefBlock = zadbXrefBlockOf(lt->database(), xref);
     xref->startUndoRecord();
   }
   impl->restoreClonedObjectsVisibility();
@@ -136,6 +138,6 @@ ZaResult ZaApLongTransactionManagerImpl::abortLongTransaction(const ZaDbObjectId
   zadb_longtx::restoreSortEntsTable(impl->destinationBlockId);
   impl->restoreBlockReference();
   abortTransaction(eOk, *lt);
-  if (xref) restoreForwardingXrefSymbols(xref);
+  if (xref) restoreForwardingXrefSymbols(xref, xrefBlock);
   return eOk;
 }

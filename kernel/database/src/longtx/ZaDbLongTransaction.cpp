@@ -253,10 +253,23 @@ void ZaDbLongTransaction::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) 
 
 // ----- Attached drawings by name -----
 
+ZaDbObjectId zadbXrefBlockOf(ZaDbDatabase* host, ZaDbDatabase* db) {
+  if (!db || !host || host == db) return ZaDbObjectId();
+  if (!db->xrefBlockId().isNull()) return db->xrefBlockId();
+  ZaSmartPtr<ZaDbSymbolTable> table =
+      ZaDbSymbolTable::cast(host->getBlockTableId().openObject(ZaDb::kForRead).get());
+  if (!table) return ZaDbObjectId();
+  for (auto it = table->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(it->getRecord(ZaDb::kForRead).get());
+    if (block && block->xrefDatabase(true) == db) return block->objectId();
+  }
+  return ZaDbObjectId();
+}
+
 ZaString zadbGetXrefDatabaseName(ZaDbDatabase* host, ZaDbDatabase* db) {
   if (!db || host == db) return ZaString();
   ZaSmartPtr<ZaDbBlockTableRecord> block =
-      ZaDbBlockTableRecord::cast(db->xrefBlockId().openObject(ZaDb::kForRead).get());
+      ZaDbBlockTableRecord::cast(zadbXrefBlockOf(host, db).openObject(ZaDb::kForRead).get());
   return block ? block->getName() : ZaString();
 }
 

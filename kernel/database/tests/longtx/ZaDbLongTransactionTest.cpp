@@ -24,6 +24,8 @@
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/undo/ZaDbUndoFiler.h"
 #include "database/undo/ZaDbUndoRecords.h"
+#include "database/xref/ZaDbXRefMan.h"
+#include "database/xref/ZaDbXRefManExt.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/testsupport/RxTestRuntime.h"
@@ -518,6 +520,59 @@ TEST(ZaDbLongTransaction, OnlyTheUndoFilerSeesTheFields) {
   EXPECT_EQ(back->ltImpl()->savedReferenceLayerId, f.walls);
   EXPECT_EQ(back->ltImpl()->ltType, LT::kLtSameDatabase);
   EXPECT_EQ(f.manager->abortLongTransaction(ltId), eOk);
+}
+
+/// The fixture's drawing attaching a drawing of its own through the
+/// reference block "REF": one test entity (value 5) on its layer "WALLS".
+struct XrefFixture : LtFixture {
+  ZaSmartPtr<ZaDbDatabase> xref = host.createDatabase(true);
+  ZaDbObjectId xrefWalls, xrefEnt, block, xrefRef;
+  XrefFixture() {
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
+    layer->setName(L"WALLS");
+    xrefWalls = write<ZaDbSymbolTable>(xref->getLayerTableId())->add(layer.get());
+    ZaSmartPtr<LtTestEnt> ent(new LtTestEnt, kZaRxObjAttach);
+    ent->setDatabaseDefaults(xref.get());
+    ent->value = 5;
+    ent->setLayer(xrefWalls);
+    xrefEnt = write<ZaDbBlockTableRecord>(xref->modelSpaceId())->appendZaDbEntity(ent.get());
+    block = ZaDbXRefManExt::addNewXRefDefBlock(db.get(), ZaString(L"ref.dwg"), ZaString(L"REF"), false)->objectId();
+    ZaDbBlockTableRecordImpl::setXRefDatabase(read<ZaDbBlockTableRecord>(block).get(), xref.get());
+    restoreForwardingXrefSymbols(xref.get(), block);
+    xrefRef = addReference(db->modelSpaceId(), block);
+  }
+  ~XrefFixture() { xref = nullptr; }
+};
+
+// An attached drawing's entity is checked out into the host, edited and
+// checked in: it keeps its id in the attached drawing with the edit, on
+// its own layer, and the drawing's symbols forward to the host again.
+// Catches a check-in that loses the reference block once the forwarding
+// was taken off, or that leaves the edit under a new id.
+TEST(ZaDbLongTransaction, AttachedDrawingRoundTrip) {
+  XrefFixture f;
+  ZaDbObjectId ltId;
+  ZaArray<ZaDbObjectId> list;
+  list.append(f.xrefEnt);
+  ASSERT_EQ(f.manager->checkOut(ltId, list, f.db->modelSpaceId(), *f.errors, f.xrefRef), eOk);
+  EXPECT_EQ(f.read<LT>(ltId)->type(), LT::kLtXrefDatabase);
+  EXPECT_EQ(f.read<LT>(ltId)->getLongTransactionName(), ZaString(L"*Model_Space"));
+  const ZaDbObjectId clone = f.cloneOf(ltId, f.xrefEnt);
+  ASSERT_FALSE(clone.isNull());
+  EXPECT_EQ(clone.database(), f.db.get());
+  f.write<LtTestEnt>(clone)->value = 50;
+  ASSERT_EQ(f.manager->checkIn(ltId, *f.errors), eOk);
+  EXPECT_EQ(f.valueOf(f.xrefEnt), 50);
+  EXPECT_EQ(f.xrefEnt.originalDatabase(), f.xref.get());
+  // Its own layer, which forwards to the host's copy again.
+  EXPECT_EQ(f.read<ZaDbEntity>(f.xrefEnt)->layerId(), f.xrefWalls);
+  EXPECT_EQ(std::wstring(f.read<ZaDbEntity>(f.xrefEnt)->layer().c_str()), std::wstring(L"REF|WALLS"));
+  EXPECT_EQ(f.entitiesOf(f.xref->modelSpaceId()).size(), 1u);
+  EXPECT_TRUE(clone.isErased());
+  EXPECT_EQ(f.xref->xrefBlockId(), f.block);
+  // The attached drawing cannot be a destination.
+  ZaDbObjectId refused;
+  EXPECT_EQ(f.manager->checkOut(refused, list, f.xref->modelSpaceId(), *f.errors, f.xrefRef), eWrongDatabase);
 }
 
 }  // namespace zatest_ZaDbLongTransactionTest

@@ -161,6 +161,10 @@ class ZaDbLongTransaction : public ZaDbObject {
   ZaResult checkCandidate(const ZaDbObjectId& id, ZaSmartPtr<ZaDbObject>& opened) const;
 };
 
+/// The reference block of `host` that attaches `db`: the drawing's own
+/// record of it while its symbols forward, else the host block that holds
+/// it (a check-out takes the forwarding off for the edit); null when none.
+ZaDbObjectId zadbXrefBlockOf(ZaDbDatabase* host, ZaDbDatabase* db);
 /// The name of the reference block through which `host` attaches `db`;
 /// empty for the same database or a block that does not open.
 ZaString zadbGetXrefDatabaseName(ZaDbDatabase* host, ZaDbDatabase* db);
