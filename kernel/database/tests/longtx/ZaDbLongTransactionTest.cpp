@@ -18,6 +18,8 @@
 #include "database/longtx/ZaApLongTransactionManager.h"
 #include "database/longtx/ZaDbLongTransaction.h"
 #include "database/object/ZaDbIdMapping.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/draworder/ZaDbSortentsTable.h"
 #include "database/root/ZaDbBaseDatabasePE.h"
 #include "database/root/ZaDbBasePEs.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
@@ -520,6 +522,56 @@ TEST(ZaDbLongTransaction, OnlyTheUndoFilerSeesTheFields) {
   EXPECT_EQ(back->ltImpl()->savedReferenceLayerId, f.walls);
   EXPECT_EQ(back->ltImpl()->ltType, LT::kLtSameDatabase);
   EXPECT_EQ(f.manager->abortLongTransaction(ltId), eOk);
+}
+
+/// The block's entities in draw order.
+std::vector<ZaDbObjectId> drawOrderOf(LtFixture& f, const ZaDbObjectId& block) {
+  ZaArray<ZaDbObjectId> ids;
+  f.write<ZaDbBlockTableRecord>(block)->getSortentsTable(true)->getFullDrawOrder(ids);
+  return std::vector<ZaDbObjectId>(ids.begin(), ids.end());
+}
+
+ZaSmartPtr<ZaDbDictionary> extensionDictionary(LtFixture& f, const ZaDbObjectId& block) {
+  return f.read<ZaDbDictionary>(f.read<ZaDbBlockTableRecord>(block)->extensionDictionary());
+}
+
+// The clones take their sources' draw order; the destination's own table
+// waits under "ACAD_REFEDIT" during the edit and comes back at check-in;
+// the order given to the clones during the edit becomes the door's. Catches
+// the destination's table lost or doubled, and a check-in that drops the
+// edited order or writes the copies' ids into it.
+TEST(ZaDbLongTransaction, DrawOrderFollowsTheEdit) {
+  LtFixture f;
+  ZaArray<ZaDbObjectId> bottom;
+  bottom.append(f.second);
+  f.write<ZaDbBlockTableRecord>(f.door)->getSortentsTable(true)->moveToBottom(bottom);
+  ASSERT_EQ(drawOrderOf(f, f.door), (std::vector<ZaDbObjectId>{f.second, f.first}));
+  drawOrderOf(f, f.db->modelSpaceId());
+  const ZaDbObjectId modelTable = extensionDictionary(f, f.db->modelSpaceId())->getAt(L"ACAD_SORTENTS");
+  ASSERT_FALSE(modelTable.isNull());
+
+  const ZaDbObjectId ltId = f.checkOut();
+  const ZaDbObjectId c1 = f.cloneOf(ltId, f.first), c2 = f.cloneOf(ltId, f.second);
+  ZaSmartPtr<ZaDbDictionary> parked = extensionDictionary(f, f.db->modelSpaceId());
+  EXPECT_EQ(parked->getAt(L"ACAD_REFEDIT"), modelTable);
+  const ZaDbObjectId editTable = parked->getAt(L"ACAD_SORTENTS");
+  EXPECT_NE(editTable, modelTable);
+  parked = nullptr;
+  std::vector<ZaDbObjectId> clones;
+  for (const ZaDbObjectId& id : drawOrderOf(f, f.db->modelSpaceId()))
+    if (id == c1 || id == c2) clones.push_back(id);
+  EXPECT_EQ(clones, (std::vector<ZaDbObjectId>{c2, c1}));
+  ZaArray<ZaDbObjectId> firstDown;
+  firstDown.append(c1);
+  f.write<ZaDbBlockTableRecord>(f.db->modelSpaceId())->getSortentsTable(true)->moveToBottom(firstDown);
+
+  ASSERT_EQ(f.manager->checkIn(ltId, *f.errors), eOk);
+  ZaSmartPtr<ZaDbDictionary> back = extensionDictionary(f, f.db->modelSpaceId());
+  EXPECT_EQ(back->getAt(L"ACAD_SORTENTS"), modelTable);
+  EXPECT_FALSE(back->has(L"ACAD_REFEDIT"));
+  back = nullptr;
+  EXPECT_TRUE(editTable.isErased());
+  EXPECT_EQ(drawOrderOf(f, f.door), (std::vector<ZaDbObjectId>{f.first, f.second}));
 }
 
 /// The fixture's drawing attaching a drawing of its own through the
