@@ -524,6 +524,30 @@ TEST(ZaDbLongTransaction, OnlyTheUndoFilerSeesTheFields) {
   EXPECT_EQ(f.manager->abortLongTransaction(ltId), eOk);
 }
 
+// With undo on, a check-out is one undo step: undoing it takes the clones,
+// the temporary layer and the current transaction away and shows the
+// sources again. Catches a check-out record that does not replay or
+// leaves the transaction current.
+TEST(ZaDbLongTransaction, UndoOfCheckOut) {
+  LtFixture f;
+  f.db->disableUndoRecording(false);
+  f.db->startUndoRecord();
+  const ZaDbObjectId ltId = f.checkOut();
+  const ZaDbObjectId c1 = f.cloneOf(ltId, f.first);
+  const ZaDbObjectId tempLayer = f.read<ZaDbEntity>(f.ref)->layerId();
+  f.db->undo();
+  EXPECT_TRUE(f.manager->currentLongTransactionFor(f.db.get()).isNull());
+  EXPECT_TRUE(c1.isErased());
+  EXPECT_TRUE(tempLayer.isErased());
+  EXPECT_EQ(f.read<ZaDbEntity>(f.first)->visibility(), ZaDb::kVisible);
+  EXPECT_EQ(f.read<ZaDbEntity>(f.second)->visibility(), ZaDb::kInvisible);
+  EXPECT_EQ(f.layerNameOf(f.ref), ZaString(L"Walls"));
+  // A new check-out after the undo works as the first one did.
+  const ZaDbObjectId again = f.checkOut();
+  ASSERT_FALSE(again.isNull());
+  EXPECT_EQ(f.manager->abortLongTransaction(again), eOk);
+}
+
 /// The block's entities in draw order.
 std::vector<ZaDbObjectId> drawOrderOf(LtFixture& f, const ZaDbObjectId& block) {
   ZaArray<ZaDbObjectId> ids;
