@@ -55,7 +55,11 @@ ZaApLongTransactionManagerImpl::CheckOutPairs ZaApLongTransactionManagerImpl::sa
 
 ZaResult ZaApLongTransactionManagerImpl::checkIn(const ZaDbObjectId& transaction, ZaDbIdMapping&, bool keepObjects) {
   if (transaction.isNull()) return eInvalidInput;
-  if (!ZaDbLongTransaction::cast(transaction.openObject(ZaDb::kForRead).get())) return eInvalidInput;
+  // A transaction whose check-out record was undone has no mapping left to
+  // check in with.
+  ZaSmartPtr<ZaDbLongTransaction> named = ZaDbLongTransaction::cast(transaction.openObject(ZaDb::kForRead).get());
+  if (!named || !named->activeIdMap()) return eInvalidInput;
+  named = nullptr;
   ZaDbDatabase* db = transaction.database();
   db->startTransaction();
   try {

@@ -188,6 +188,14 @@ void writeHeader(ZaDbDwgFiler* undo, std::int16_t code, const ZaString& name) {
   undo->wrString(name);
 }
 
+/// The mapping in the saved form; a transaction without one (its record
+/// undone) saves an empty mapping, which reads back as one.
+void saveIdMap(ZaDbIdMapping* map, ZaDbDwgFiler* undo) {
+  if (map) return zadbSaveIdMap(map, undo);
+  ZaSmartPtr<ZaDbIdMappingImpl> empty = ZaDbIdMappingImpl::createObject();
+  zadbSaveIdMap(empty.get(), undo);
+}
+
 void undoXref(ZaDbDatabase* xref) {
   if (xref) xref->undo();
 }
@@ -212,7 +220,7 @@ void ZaDbLongTransactionImpl::writeCheckInUndo(ZaDbLongTransaction* transaction)
   if (!undo) return;
   zadb_longtx_undo::writeHeader(undo, ZaDbLongTransaction::kLtCheckInRecord,
                                 zadbGetXrefDatabaseName(transaction->database(), xrefDatabaseOfOrigin()));
-  zadbSaveIdMap(idMap.get(), undo);
+  zadb_longtx_undo::saveIdMap(idMap.get(), undo);
 }
 
 void ZaDbLongTransaction::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
@@ -237,7 +245,7 @@ void ZaDbLongTransaction::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) 
     case kLtCheckOutRecord:
       if (ZaDbDwgFiler* undo = undoFilerOf(this)) {
         writeHeader(undo, kLtCheckOutRedoRecord, name);
-        zadbSaveIdMap(impl->idMap.get(), undo);
+        saveIdMap(impl->idMap.get(), undo);
       }
       impl->idMap = nullptr;
       undoXref(xref);

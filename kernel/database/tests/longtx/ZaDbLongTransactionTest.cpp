@@ -366,6 +366,18 @@ TEST(ZaDbLongTransaction, CheckOutRefusals) {
   }
 }
 
+// Check-in and abort refuse ids that name no long transaction, and abort
+// lets the failed open of a null id reach the caller. Catches another
+// object taken for a transaction.
+TEST(ZaDbLongTransaction, CheckInAndAbortNeedATransaction) {
+  LtFixture f;
+  EXPECT_EQ(f.manager->checkIn(ZaDbObjectId(), *f.errors), eInvalidInput);
+  EXPECT_EQ(f.manager->checkIn(f.first, *f.errors), eInvalidInput);
+  EXPECT_EQ(f.manager->abortLongTransaction(f.first), eInvalidInput);
+  EXPECT_ZA_ERROR(f.manager->abortLongTransaction(ZaDbObjectId()), eNullObjectId);
+  EXPECT_EQ(f.valueOf(f.first), 1);
+}
+
 // A class filter refuses its class and subclasses at check-out and records
 // the id in the error map; isFiltered reports only classes added exactly;
 // the base classes cannot be filtered. Catches subclasses let through,
