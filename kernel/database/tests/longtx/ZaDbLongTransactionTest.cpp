@@ -270,6 +270,30 @@ TEST(ZaDbLongTransaction, CheckInSwapsIdsBackAndKeepsEdits) {
   EXPECT_TRUE(f.manager->currentLongTransactionFor(f.db.get()).isNull());
 }
 
+// Two checked-out entities point at a third one that is checked out too:
+// after check-in all three keep their ids, both point at the third one's
+// own id and its edit is there; no new id is left in the block. Catches
+// references left on the check-in copies, a shared object swapped twice
+// (which would swap it back) and copies left behind.
+TEST(ZaDbLongTransaction, SharedReferenceIsSwappedOnce) {
+  LtFixture f;
+  const ZaDbObjectId shared = f.addEnt(f.door, 7);
+  const ZaDbObjectId a = f.addEnt(f.door, 8, shared), b = f.addEnt(f.door, 9, shared);
+  ZaDbObjectId ltId;
+  ZaArray<ZaDbObjectId> list;
+  for (const ZaDbObjectId& id : {a, b, shared}) list.append(id);
+  ASSERT_EQ(f.manager->checkOut(ltId, list, f.db->modelSpaceId(), *f.errors, f.ref), eOk);
+  const ZaDbObjectId sharedClone = f.cloneOf(ltId, shared);
+  EXPECT_EQ(f.read<LtTestEnt>(f.cloneOf(ltId, a))->hardRef, sharedClone);
+  f.write<LtTestEnt>(sharedClone)->value = 70;
+  ASSERT_EQ(f.manager->checkIn(ltId, *f.errors), eOk);
+  EXPECT_EQ(f.valueOf(shared), 70);
+  EXPECT_EQ(f.valueOf(a), 8);
+  EXPECT_EQ(f.read<LtTestEnt>(a)->hardRef, shared);
+  EXPECT_EQ(f.read<LtTestEnt>(b)->hardRef, shared);
+  EXPECT_EQ(f.entitiesOf(f.door), (std::vector<ZaDbObjectId>{f.first, f.second, shared, a, b}));
+}
+
 // A clone erased during the edit takes its source with it; one removed
 // from the work set does too while the clone stays in model space. Catches
 // sources surviving a deleted clone and the check-in purge erasing removed
