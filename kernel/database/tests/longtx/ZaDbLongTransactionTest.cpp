@@ -10,6 +10,7 @@
 
 #include "database/database/ZaDbCoreModule.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -685,6 +686,41 @@ TEST(ZaDbLongTransaction, AttachedDrawingRoundTrip) {
   // The attached drawing cannot be a destination.
   ZaDbObjectId refused;
   EXPECT_EQ(f.manager->checkOut(refused, list, f.xref->modelSpaceId(), *f.errors, f.xrefRef), eWrongDatabase);
+}
+
+/// Fills the check-out list in beginCheckOut.
+class FillingReactor : public ZaApLongTransactionReactor {
+ public:
+  ZaDbObjectId fill;
+  void beginCheckOut(const ZaDbObjectId&, ZaArray<ZaDbObjectId>& objects) override { objects.append(fill); }
+};
+
+// With TRACEMODE set an empty list is taken: the reference names the
+// origin (the attached drawing's model space) and a reactor fills the
+// list; abort then gives the attached drawing its forwarding back. A
+// reference to an ordinary block names no origin and is refused before
+// anything is made. Catches the empty list refused regardless, the origin
+// taken from the wrong block, and an abort that leaves the attached
+// drawing without its reference block.
+TEST(ZaDbLongTransaction, EmptyListWithTraceMode) {
+  XrefFixture f;
+  ZaDbDatabaseImpl::getImpl(f.db.get())->setTRACEMODE(1);
+  ZaStaticRxObject<FillingReactor> filler;
+  filler.fill = f.xrefEnt;
+  f.manager->addReactor(&filler);
+  ZaDbObjectId ltId, refused;
+  ZaArray<ZaDbObjectId> empty;
+  EXPECT_EQ(f.manager->checkOut(refused, empty, f.db->modelSpaceId(), *f.errors, f.ref), eInvalidInput);
+  EXPECT_TRUE(refused.isNull());
+  ASSERT_EQ(f.manager->checkOut(ltId, empty, f.db->modelSpaceId(), *f.errors, f.xrefRef), eOk);
+  f.manager->removeReactor(&filler);
+  EXPECT_EQ(f.read<LT>(ltId)->originBlock(), f.xref->modelSpaceId());
+  EXPECT_FALSE(f.cloneOf(ltId, f.xrefEnt).isNull());
+  EXPECT_EQ(f.read<ZaDbEntity>(f.xrefEnt)->visibility(), ZaDb::kInvisible);
+  ASSERT_EQ(f.manager->abortLongTransaction(ltId), eOk);
+  EXPECT_EQ(f.read<ZaDbEntity>(f.xrefEnt)->visibility(), ZaDb::kVisible);
+  EXPECT_EQ(f.xref->xrefBlockId(), f.block);
+  EXPECT_EQ(f.valueOf(f.xrefEnt), 5);
 }
 
 }  // namespace zatest_ZaDbLongTransactionTest
