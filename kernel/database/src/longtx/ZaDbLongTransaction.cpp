@@ -5,6 +5,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/filing/ZaDbDwgClassMap.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbSymbolTable.h"
@@ -12,15 +13,18 @@
 #include "runtime/rx/ZaError.h"
 
 namespace {
-ZaRxClass* g_pZaDbLongTransactionDesc = nullptr;
+/// The record's type number in the drawing class map, whose row holds its
+/// names, versions and flags.
+constexpr std::uint16_t kLongTransactionSlot = 76;
+ZaRxClass* registered() { return g_zaDbRegistredDwgClasses[kLongTransactionSlot]; }
 }  // namespace
 
-ZaRxClass* ZaDbLongTransaction::desc() { return g_pZaDbLongTransactionDesc; }
-ZaRxClass* ZaDbLongTransaction::isA() const { return g_pZaDbLongTransactionDesc; }
+ZaRxClass* ZaDbLongTransaction::desc() { return registered(); }
+ZaRxClass* ZaDbLongTransaction::isA() const { return registered(); }
 
 ZaRxObject* ZaDbLongTransaction::queryX(const ZaRxClass* c) const {
   if (!c) return nullptr;
-  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, g_pZaDbLongTransactionDesc)) return found;
+  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, registered())) return found;
   return ZaDbObject::queryX(c);
 }
 
@@ -31,8 +35,8 @@ ZaSmartPtr<ZaDbLongTransaction> ZaDbLongTransaction::cast(const ZaRxObject* obje
 }
 
 ZaSmartPtr<ZaDbLongTransaction> ZaDbLongTransaction::createObject() {
-  if (!g_pZaDbLongTransactionDesc) throw ZaError(ZaString(L"ZaDbLongTransaction is not loaded"));
-  return ZaSmartPtr<ZaDbLongTransaction>(::zaRxCreateFrom(g_pZaDbLongTransactionDesc));
+  if (!registered()) throw ZaError(ZaString(L"ZaDbLongTransaction is not loaded"));
+  return ZaSmartPtr<ZaDbLongTransaction>(::zaRxCreateFrom(registered()));
 }
 
 ZaRxObjectPtr ZaDbLongTransaction::pseudoConstructor() {
@@ -41,15 +45,12 @@ ZaRxObjectPtr ZaDbLongTransaction::pseudoConstructor() {
 
 void ZaDbLongTransaction::rxInit() { rxInit(nullptr); }
 
-void ZaDbLongTransaction::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
-  namespace lt = ZaDbFileLiterals::LongTransaction;
-  if (g_pZaDbLongTransactionDesc) throw ZaError(eExtendedError);
-  g_pZaDbLongTransactionDesc =
-      newZaRxClass(lt::kClassName, ZaDbObject::desc(), &pseudoConstructor, ZaDb::kDHL_1500, 42, 0, lt::kDxfName,
-                   ZaString::kEmpty, appNameChangeFunc, 387);
+void ZaDbLongTransaction::rxInit(AppNameChangeFuncPtr) {
+  if (registered()) throw ZaError(eExtendedError);
+  zaDbDwgClassMap()->initBuiltIn(kLongTransactionSlot, ZaDbObject::desc(), &pseudoConstructor);
 }
 
-void ZaDbLongTransaction::rxUninit() { ::zaRxUninitClass(g_pZaDbLongTransactionDesc); }
+void ZaDbLongTransaction::rxUninit() { zaDbDwgClassMap()->uninitEntry(kLongTransactionSlot); }
 
 ZaDbLongTransaction::ZaDbLongTransaction() : ZaDbObject(new ZaDbLongTransactionImpl) {}
 

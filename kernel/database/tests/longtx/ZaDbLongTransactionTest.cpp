@@ -14,6 +14,7 @@
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/filing/ZaDbDwgClassMap.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaFlatFiler.h"
 #include "database/longtx/ZaApLongTransactionManager.h"
@@ -31,6 +32,7 @@
 #include "database/xref/ZaDbXRefManExt.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
@@ -178,6 +180,24 @@ struct LtFixture {
   }
   ZaString layerNameOf(const ZaDbObjectId& id) { return read<ZaDbEntity>(id)->layer(); }
 };
+
+// The class sits in row 76 of the drawing class map with its names, and
+// the manager is in the system registry while the core module runs;
+// without the module the class cannot be made. Catches a class registered
+// outside the map (no type number for files) and a manager left behind.
+TEST(ZaDbLongTransaction, RegistrationWithTheCoreModule) {
+  {
+    LtFixture f;
+    ASSERT_NE(LT::desc(), nullptr);
+    EXPECT_EQ(zaDbDwgClassMap()->dwgType(LT::desc()), 76);
+    EXPECT_EQ(std::wstring(LT::desc()->name().c_str()), L"AcDbLongTransaction");
+    EXPECT_EQ(std::wstring(LT::desc()->dxfName().c_str()), L"LONG_TRANSACTION");
+    EXPECT_NE(f.manager, nullptr);
+  }
+  ScopedRxRuntime bare;
+  EXPECT_EQ(zaapLongTransactionManager(), nullptr);
+  EXPECT_THROW(LT::createObject(), ZaError);
+}
 
 // Check-out clones both entities into model space with the Part's flags
 // (0x21 for the invisible source), hides the sources, parks the reference

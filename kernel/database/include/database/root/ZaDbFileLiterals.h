@@ -1937,14 +1937,12 @@ inline constexpr const wchar_t* kCounterText = L"OLE COUNTER";
 inline constexpr const wchar_t* kFrameVariable = L"OLEFRAME";
 }  // namespace ZaDbFileLiterals::OleFrame
 
-// Long transactions: the record's class (not in the corpus; spelled by the
-// rule of the other class names) and DXF name, the extension-dictionary key
-// that parks a block's draw order during an in-place edit (not in the
-// corpus either), the name pattern of the temporary layer of the edited
+// Long transactions (the record's class and DXF names are the drawing class
+// map's row 76): the extension-dictionary key that parks a block's draw
+// order during an in-place edit (not in the corpus; spelled by the rule of
+// the other keys), the name pattern of the temporary layer of the edited
 // reference, and the manager's key in the system registry.
 namespace ZaDbFileLiterals::LongTransaction {
-inline constexpr const wchar_t* kClassName = L"AcDbLongTransaction";
-inline constexpr const wchar_t* kDxfName = L"LONG_TRANSACTION";
 inline constexpr const wchar_t* kRefEditKey = L"ACAD_REFEDIT";
 inline constexpr const wchar_t* kRefEditLayerFormat = L"%ls-RefEdit%d";
 inline constexpr const wchar_t* kManagerKey = L"ZaApLongTransactionManager";
