@@ -2,9 +2,11 @@
 // in the origin block, its clone c in the destination block and the
 // check-in copy n back in the origin block. Each copy takes over its
 // source's id, so that whatever pointed at s sees the edited contents.
+#include <map>
 #include <set>
 
 #include "database/entity/ZaDbEntity.h"
+#include "database/filing/ZaDbXlateFilerImpl.h"
 #include "database/longtx/ZaApLongTransactionManagerImpl.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "longtx/ZaLongTransactionSteps.h"

@@ -1,11 +1,11 @@
-// The implementation of the long transaction manager, with the mapping and
-// the filer of the id swap at check-in.
+// The implementation of the long transaction manager, with the mapping of
+// the id swap at check-in and the database transaction guard it uses.
 #pragma once
 
+#include <memory>
 #include <set>
 
 #include "database/database/ZaDbDatabase.h"
-#include "database/filing/ZaDbXlateFilerImpl.h"
 #include "database/longtx/ZaApLongTransactionManager.h"
 #include "database/longtx/ZaDbLongTransaction.h"
 #include "database/object/ZaDbIdMapping.h"
