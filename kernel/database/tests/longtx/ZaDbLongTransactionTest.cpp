@@ -382,6 +382,39 @@ TEST(ZaDbLongTransaction, ReactorsHearThePhasesInOrder) {
   EXPECT_EQ(log, expected);
 }
 
+/// Throws from endCheckOut.
+class ThrowingReactor : public ZaApLongTransactionReactor {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void endCheckOut(const ZaDbObjectId&) override { throw ZaError(eInvalidIndex); }
+  void abortLongTransaction(const ZaDbObjectId&) override { log->push_back("throwing:abort"); }
+};
+
+// An error inside the check-out aborts the database transaction: the
+// error's code is returned, the reactors hear the abort, and the drawing is
+// as it was (no clone, sources visible, no current transaction). Catches a
+// failed check-out that leaves clones or hidden sources behind.
+TEST(ZaDbLongTransaction, ErrorInsideCheckOutTakesItBack) {
+  LtFixture f;
+  std::vector<std::string> log;
+  ZaStaticRxObject<LogReactor> logger(log, "a");
+  ZaStaticRxObject<ThrowingReactor> thrower;
+  thrower.log = &log;
+  f.manager->addReactor(&logger);
+  f.manager->addReactor(&thrower);
+  const std::size_t before = f.entitiesOf(f.db->modelSpaceId()).size();
+  ZaDbObjectId ltId;
+  ZaArray<ZaDbObjectId> list = f.doorEntities();
+  EXPECT_EQ(f.manager->checkOut(ltId, list, f.db->modelSpaceId(), *f.errors, f.ref), eInvalidIndex);
+  f.manager->removeReactor(&thrower);
+  f.manager->removeReactor(&logger);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:beginCheckOut", "a:endCheckOut", "a:abort", "throwing:abort"}));
+  EXPECT_EQ(f.entitiesOf(f.db->modelSpaceId()).size(), before);
+  EXPECT_EQ(f.read<ZaDbEntity>(f.first)->visibility(), ZaDb::kVisible);
+  EXPECT_TRUE(f.manager->currentLongTransactionFor(f.db.get()).isNull());
+  EXPECT_EQ(f.layerNameOf(f.ref), ZaString(L"Walls"));
+}
+
 // The refusals of check-out, each before anything is made. Catches a
 // check made late (after objects exist) or with the wrong code.
 TEST(ZaDbLongTransaction, CheckOutRefusals) {
