@@ -20,6 +20,7 @@
 #include "database/longtx/ZaApLongTransactionManager.h"
 #include "database/longtx/ZaDbLongTransaction.h"
 #include "database/object/ZaDbIdMapping.h"
+#include "database/object/ZaResBuf.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/draworder/ZaDbSortentsTable.h"
 #include "database/root/ZaDbBaseDatabasePE.h"
@@ -739,6 +740,30 @@ TEST(ZaDbLongTransaction, AttachedDrawingRoundTrip) {
   // The attached drawing cannot be a destination.
   ZaDbObjectId refused;
   EXPECT_EQ(f.manager->checkOut(refused, list, f.xref->modelSpaceId(), *f.errors, f.xrefRef), eWrongDatabase);
+}
+
+// BINDTYPE picks the rule for the attached drawing's records at check-out:
+// 0 gives the clone's layer a name of its own beside the host's "Walls",
+// any other value takes the host's "Walls". Catches the variable ignored
+// or read the wrong way round.
+TEST(ZaDbLongTransaction, BindTypeChoosesTheRecordRule) {
+  for (const int bindType : {0, 1}) {
+    SCOPED_TRACE(bindType);
+    XrefFixture f;
+    // Names compare without case: the host's "Walls" is the namesake.
+    const ZaDbObjectId hostWalls = f.walls;
+    ZaSmartPtr<ZaResBuf> value = ZaResBuf::newRb(1070);
+    value->setInt16(std::int16_t(bindType));
+    f.db->setSysVar(L"BINDTYPE", value.get());
+    ZaDbObjectId ltId;
+    ZaArray<ZaDbObjectId> list;
+    list.append(f.xrefEnt);
+    ASSERT_EQ(f.manager->checkOut(ltId, list, f.db->modelSpaceId(), *f.errors, f.xrefRef), eOk);
+    const ZaDbObjectId cloneLayer = f.read<ZaDbEntity>(f.cloneOf(ltId, f.xrefEnt))->layerId();
+    EXPECT_EQ(cloneLayer.database(), f.db.get());
+    EXPECT_EQ(cloneLayer == hostWalls, bindType != 0);
+    ASSERT_EQ(f.manager->abortLongTransaction(ltId), eOk);
+  }
 }
 
 /// Fills the check-out list in beginCheckOut.
