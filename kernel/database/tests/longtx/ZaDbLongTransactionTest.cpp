@@ -617,8 +617,9 @@ TEST(ZaDbLongTransaction, OnlyTheUndoFilerSeesTheFields) {
 
 // With undo on, a check-out is one undo step: undoing it takes the clones,
 // the temporary layer and the current transaction away and shows the
-// sources again. Catches a check-out record that does not replay or
-// leaves the transaction current.
+// sources again; redo brings the edit back with its mapping. Catches a
+// check-out record that does not replay, leaves the transaction current
+// or loses the mapping on redo.
 TEST(ZaDbLongTransaction, UndoOfCheckOut) {
   LtFixture f;
   f.db->disableUndoRecording(false);
@@ -633,6 +634,15 @@ TEST(ZaDbLongTransaction, UndoOfCheckOut) {
   EXPECT_EQ(f.read<ZaDbEntity>(f.first)->visibility(), ZaDb::kVisible);
   EXPECT_EQ(f.read<ZaDbEntity>(f.second)->visibility(), ZaDb::kInvisible);
   EXPECT_EQ(f.layerNameOf(f.ref), ZaString(L"Walls"));
+  // Redo brings the edit back with its mapping.
+  f.db->redo();
+  EXPECT_EQ(f.manager->currentLongTransactionFor(f.db.get()), ltId);
+  EXPECT_FALSE(c1.isErased());
+  ASSERT_NE(f.read<LT>(ltId)->activeIdMap(), nullptr);
+  EXPECT_EQ(f.cloneOf(ltId, f.first), c1);
+  EXPECT_EQ(f.read<ZaDbEntity>(f.first)->visibility(), ZaDb::kInvisible);
+  ASSERT_EQ(f.manager->abortLongTransaction(ltId), eOk);
+  EXPECT_EQ(f.read<ZaDbEntity>(f.first)->visibility(), ZaDb::kVisible);
   // A new check-out after the undo works as the first one did.
   const ZaDbObjectId again = f.checkOut();
   ASSERT_FALSE(again.isNull());
