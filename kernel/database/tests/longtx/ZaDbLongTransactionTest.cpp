@@ -649,6 +649,33 @@ TEST(ZaDbLongTransaction, UndoOfCheckOut) {
   EXPECT_EQ(f.manager->abortLongTransaction(again), eOk);
 }
 
+// With undo on, undoing a check-in brings the edit back: the sources hold
+// their old contents under their ids again, the clone its edit, and the
+// transaction is current; checking in again gives the same result. Catches
+// an id swap that undo cannot take back (both ids then name one object).
+TEST(ZaDbLongTransaction, UndoOfCheckIn) {
+  LtFixture f;
+  f.db->disableUndoRecording(false);
+  f.db->startUndoRecord();
+  const ZaDbObjectId ltId = f.checkOut();
+  const ZaDbObjectId clone = f.cloneOf(ltId, f.first);
+  f.write<LtTestEnt>(clone)->value = 10;
+  f.db->startUndoRecord();
+  ASSERT_EQ(f.manager->checkIn(ltId, *f.errors), eOk);
+  ASSERT_EQ(f.valueOf(f.first), 10);
+  f.db->undo();
+  EXPECT_EQ(f.manager->currentLongTransactionFor(f.db.get()), ltId);
+  EXPECT_EQ(f.valueOf(f.first), 1);
+  EXPECT_EQ(f.valueOf(f.second), 2);
+  EXPECT_EQ(f.valueOf(clone), 10);
+  EXPECT_FALSE(clone.isErased());
+  EXPECT_EQ(f.read<ZaDbEntity>(f.first)->visibility(), ZaDb::kInvisible);
+  EXPECT_EQ(f.entitiesOf(f.door), (std::vector<ZaDbObjectId>{f.first, f.second}));
+  ASSERT_EQ(f.manager->checkIn(ltId, *f.errors), eOk);
+  EXPECT_EQ(f.valueOf(f.first), 10);
+  EXPECT_EQ(f.entitiesOf(f.door), (std::vector<ZaDbObjectId>{f.first, f.second}));
+}
+
 /// The block's entities in draw order.
 std::vector<ZaDbObjectId> drawOrderOf(LtFixture& f, const ZaDbObjectId& block) {
   ZaArray<ZaDbObjectId> ids;
