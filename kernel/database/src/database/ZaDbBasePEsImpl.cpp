@@ -13,6 +13,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/layout/ZaDbLayout.h"
+#include "database/longtx/ZaDbLongTransaction.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/objects/ZaDbMaterial.h"
 #include "database/objects/ZaDbVisualStyle.h"
@@ -26,6 +27,7 @@ ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseVisualStylePEImpl, ZaBaseVisualStylePEImpl)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseBlockPEImpl, ZaDbBaseBlockPE)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseSortEntsPEImpl, ZaDbBaseSortEntsPE)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseBlockRefPEImpl, ZaDbBaseBlockRefPE)
+ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseLongTransactionPEImpl, ZaDbBaseLongTransactionPE)
 
 namespace zadb_base_pes {
 /// The object as `T`; null for a null object, ZaError(eNotThatKindOfClass)
@@ -77,6 +79,23 @@ class AttribIteratorWrapper : public ZaRxIterator {
   bool m_skip;
 };
 
+/// Presents the work set of a long transaction as generic objects.
+class LongTransWorkSetIteratorWrapper : public ZaRxIterator {
+ public:
+  explicit LongTransWorkSetIteratorWrapper(ZaSmartPtr<ZaDbLongTransWorkSetIterator> it) : m_it(it) {}
+  bool done() const override { return m_it->done(); }
+  bool next() override {
+    m_it->step();
+    return !m_it->done();
+  }
+  ZaRxObjectPtr object() const override {
+    return ZaRxObjectPtr(m_it->objectId().openObject(ZaDb::kForRead).get());
+  }
+
+ private:
+  ZaSmartPtr<ZaDbLongTransWorkSetIterator> m_it;
+};
+
 bool classIsNamed(const ZaRxObject* object, const wchar_t* name) {
   return object && object->isA() && object->isA()->name() == ZaString(name);
 }
@@ -88,6 +107,7 @@ ZaStaticRxObject<ZaDbBaseVisualStylePEImpl> g_visualStyle;
 ZaStaticRxObject<ZaDbBaseBlockPEImpl> g_block;
 ZaStaticRxObject<ZaDbBaseBlockRefPEImpl> g_blockRef;
 ZaStaticRxObject<ZaDbBaseSortEntsPEImpl> g_sortEnts;
+ZaStaticRxObject<ZaDbBaseLongTransactionPEImpl> g_longTransaction;
 ZaStaticRxObject<ZaDbBaseLayoutPEImpl> g_layout;
 ZaStaticRxObject<ZaDbSetBasePlotSettingsPEImpl> g_setPlotSettings;
 
@@ -103,6 +123,7 @@ const Attachment kAttachments[] = {
     {&ZaDbBlockTableRecord::desc, &ZaDbBaseBlockPE::desc, &g_block},
     {&ZaDbBlockReference::desc, &ZaDbBaseBlockRefPE::desc, &g_blockRef},
     {&ZaDbSortentsTable::desc, &ZaDbBaseSortEntsPE::desc, &g_sortEnts},
+    {&ZaDbLongTransaction::desc, &ZaDbBaseLongTransactionPE::desc, &g_longTransaction},
     {&ZaDbMaterial::desc, &ZaDbBaseMaterialPE::desc, &g_material},
     {&ZaDbLinetypeTableRecord::desc, &ZaDbBaseLinetypePE::desc, &g_linetype},
     {&ZaDbLayout::desc, &ZaDbBaseLayoutPE::desc, &g_layout},
@@ -230,6 +251,7 @@ void zaDbRegisterBasePEs() {
   ZaDbBaseBlockPEImpl::rxInit();
   ZaDbBaseBlockRefPEImpl::rxInit();
   ZaDbBaseSortEntsPEImpl::rxInit();
+  ZaDbBaseLongTransactionPEImpl::rxInit();
   ZaDbBaseLayoutPEImpl::rxInit();
   ZaDbSetBasePlotSettingsPEImpl::rxInit();
   for (const auto& a : zadb_base_pes::kAttachments)
@@ -241,6 +263,7 @@ void zaDbUnregisterBasePEs() {
     if (a->owner() && a->extension()) a->owner()->delX(a->extension());
   ZaDbSetBasePlotSettingsPEImpl::rxUninit();
   ZaDbBaseLayoutPEImpl::rxUninit();
+  ZaDbBaseLongTransactionPEImpl::rxUninit();
   ZaDbBaseSortEntsPEImpl::rxUninit();
   ZaDbBaseBlockRefPEImpl::rxUninit();
   ZaDbBaseBlockPEImpl::rxUninit();
@@ -248,4 +271,23 @@ void zaDbUnregisterBasePEs() {
   ZaDbBaseMaterialPEImpl::rxUninit();
   ZaDbBaseLinetypePEImpl::rxUninit();
   ZaDbBaseLayerPEImpl::rxUninit();
+}
+
+// ----- Long transactions -----
+ZaDbStub* ZaDbBaseLongTransactionPEImpl::destinationBlock(const ZaRxObject* transaction) const {
+  return zadb_base_pes::required<ZaDbLongTransaction>(transaction).destinationBlock();
+}
+ZaRxObject* ZaDbBaseLongTransactionPEImpl::getDatabase(const ZaRxObject* transaction) const {
+  return zadb_base_pes::required<ZaDbLongTransaction>(transaction).database();
+}
+bool ZaDbBaseLongTransactionPEImpl::workSetHas(const ZaRxObject* transaction, ZaDbStub* id) const {
+  return zadb_base_pes::required<ZaDbLongTransaction>(transaction).workSetHas(id, false);
+}
+bool ZaDbBaseLongTransactionPEImpl::needsFading(const ZaRxObject* transaction, ZaDbStub* id) const {
+  return zadb_base_pes::required<ZaDbLongTransaction>(transaction).needsFading(id);
+}
+ZaRxIteratorPtr ZaDbBaseLongTransactionPEImpl::newWorkSetIterator(const ZaRxObject* transaction, bool incRemoved,
+                                                                  bool incSecondary) const {
+  auto it = zadb_base_pes::required<ZaDbLongTransaction>(transaction).newWorkSetIterator(incRemoved, incSecondary);
+  return ZaRxObjectImpl<zadb_base_pes::LongTransWorkSetIteratorWrapper, ZaRxIterator>::createObject(it);
 }

@@ -68,6 +68,7 @@
 #include "database/xref/ZaDbXrefGraph.h"
 #include "database/entity/ZaDbObjectIteratorImpl.h"
 #include "database/entity/ZaDbParentTransformOfChildPE.h"
+#include "database/longtx/ZaApLongTransactionManager.h"
 
 #include <iterator>
 
@@ -188,6 +189,8 @@ constexpr ClassEntry kClasses[] = {
     ClassEntry{zaLyRegisterLayerFilters, zaLyUnregisterLayerFilters},
     // The process's event source in the system registry.
     ClassEntry{zaDbRegisterEventSource, zaDbUnregisterEventSource},
+    // Long transactions and their manager in the system registry.
+    ClassEntry{zaDbRegisterLongTransactions, zaDbUnregisterLongTransactions},
     // The database's protocol extension, on the database class.
     ClassEntry{zaDbRegisterDatabasePE, zaDbUnregisterDatabasePE},
     // The object-context protocol, on the object class.

@@ -12,8 +12,9 @@ ZaDbDatabaseImpl::ZaDbDatabaseImpl()
   disableUndoRecording(true);
 }
 
-// TODO-INTEGRATION: waits for database paging and long transactions, whose
-// state is released here once they exist.
+// TODO-INTEGRATION: waits for database paging, whose state is released here
+// once it exists (a long transaction is an object of the drawing and goes
+// with it).
 ZaDbDatabaseImpl::~ZaDbDatabaseImpl() {
   m_destroying = true;
   // Objects still held by an open transaction let go while their stubs live.

@@ -8,6 +8,7 @@
 #include "database/database/ZaDbEntitiesServices.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbLayoutIterator.h"
+#include "database/longtx/ZaApLongTransactionManager.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
@@ -229,6 +230,14 @@ ZaDbStub* ZaDbDatabasePE::currentLayoutId(ZaRxObject* db) { return zadb_pe::data
 ZaDbStub* ZaDbDatabasePE::xrefBlockId(ZaRxObject* db) {
   zadb_pe::database(db);
   return zadb_pe::impl(db).xrefBlockId();
+}
+
+ZaRxObjectPtr ZaDbDatabasePE::getCurrentLongTransation(const ZaRxObject* db) const {
+  if (!db) return {};
+  ZaApLongTransactionManager* manager = zaapLongTransactionManager();
+  if (!manager) return {};
+  const ZaDbObjectId id = manager->currentLongTransactionFor(zadb_pe::database(db));
+  return ZaRxObjectPtr(id.openObject(ZaDb::kForRead).get());
 }
 
 void ZaDbDatabasePE::setMultiThreadedRender(ZaRxObject* db, bool on) {

@@ -204,8 +204,11 @@ void ZaDbEntity::subHandOverTo(ZaDbObject* newObject) {
   if (ZaEntityContainer* c = entityImpl()->entContainer()) c->verifyContent();
 }
 
+// No automatic undo record here: it would be filed under the id this
+// entity is about to hand over, and undo would then restore the other
+// object's id with this entity's contents. The swap's own record undoes it.
 void ZaDbEntity::subSwapIdWith(const ZaDbObjectId& otherId, bool, bool) {
-  assertWriteEnabled();
+  assertWriteEnabled(false, true);
   ZaSmartPtr<ZaDbEntity> other = otherId.safeOpenObject(ZaDb::kForWrite, true);
   ZaSharedPtr<ZaEntityStub> mine = entityImpl()->detachEntityStub();
   entityImpl()->attachEntityStub(other->entityImpl()->detachEntityStub());

@@ -251,4 +251,26 @@ TEST(ZaDbBlockTableRecordUndo, ReferencesAndOwnedAttributesTranslated) {
   EXPECT_EQ(f.read<ZaDbEntity>(attributeId)->layerId(), to);
 }
 
+// Two entities of a block swap ids and undo swaps them back: each id
+// opens its own entity again. Catches an automatic undo record of the swap
+// filed under the id the entity hands over, after which undo leaves both
+// ids naming one entity.
+TEST(ZaDbBlockTableRecordUndo, EntityIdSwapUndone) {
+  BlockUndoFixture f;
+  const ZaDbObjectId block = f.db->addBlock(L"B");
+  auto* first = new EntTestLine;
+  first->start = ZaGePoint3d(1, 0, 0);
+  auto* second = new EntTestLine;
+  second->start = ZaGePoint3d(2, 0, 0);
+  const ZaDbObjectId a = f.db->append(block, first), b = f.db->append(block, second);
+  f.db->startUndoRecord();
+  f.write<ZaDbEntity>(b)->swapIdWith(a);
+  EXPECT_EQ(f.read<EntTestLine>(a)->start.x, 2.0);
+  f.db->undo();
+  ZaSmartPtr<EntTestLine> atA = f.read<EntTestLine>(a), atB = f.read<EntTestLine>(b);
+  EXPECT_NE(atA.get(), atB.get());
+  EXPECT_EQ(atA->start.x, 1.0);
+  EXPECT_EQ(atB->start.x, 2.0);
+}
+
 }  // namespace zatest_ZaDbBlockTableRecordUndoTest

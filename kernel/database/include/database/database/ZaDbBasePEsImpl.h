@@ -81,6 +81,22 @@ class ZaDbBaseBlockRefPEImpl : public ZaDbBaseBlockRefPE {
   bool isSelfReferential(const ZaRxObject* ref) const override;
 };
 
+/// Long transactions as the graphics system asks about them; another class
+/// of object raises ZaError(eNotThatKindOfClass).
+class ZaDbBaseLongTransactionPEImpl : public ZaDbBaseLongTransactionPE {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbBaseLongTransactionPEImpl);
+  ZaDbStub* destinationBlock(const ZaRxObject* transaction) const override;
+  ZaRxObject* getDatabase(const ZaRxObject* transaction) const override;
+  /// Entries marked removed and erased objects do not count.
+  bool workSetHas(const ZaRxObject* transaction, ZaDbStub* id) const override;
+  bool needsFading(const ZaRxObject* transaction, ZaDbStub* id) const override;
+  /// The work set's objects opened for read (null for one that does not
+  /// open).
+  ZaRxIteratorPtr newWorkSetIterator(const ZaRxObject* transaction, bool incRemoved,
+                                     bool incSecondary) const override;
+};
+
 /// A layout's page set-up read through the layout (ZaDbBaseLayoutPEImpl.cpp).
 class ZaDbBaseLayoutPEImpl : public ZaBaseLayoutPEImpl {
  public:

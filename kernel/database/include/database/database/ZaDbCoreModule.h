@@ -14,8 +14,6 @@ class ZaRxSystemServices;
 ///
 /// The module does not own the DWG class map (it lives for the process, see
 /// zaDbDwgClassMap).
-/// TODO-INTEGRATION: waits for long transactions, whose classes join the
-/// registration.
 class ZaDbCoreModule : public ZaRxModule {
  public:
   /// Starts the root services, then registers the classes in order. Throws

@@ -8,9 +8,6 @@
 /// instance, see zaDbRegisterDatabasePE). Operations take the database as
 /// a run-time object; one of another class throws
 /// ZaError(eNotThatKindOfClass).
-///
-/// TODO-INTEGRATION: waits for long transactions (their manager, for
-/// getCurrentLongTransation); that call keeps the base default until then.
 class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDatabasePE);
@@ -116,6 +113,10 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
   ZaDbStub* getPaperBlockId(ZaRxObject* db) override;
   ZaDbStub* currentLayoutId(ZaRxObject* db) override;
   ZaDbStub* xrefBlockId(ZaRxObject* db) override;
+  /// The database's current long transaction (as the long transaction
+  /// manager knows it) open for read; null for a null object, without a
+  /// manager or without a transaction that opens.
+  ZaRxObjectPtr getCurrentLongTransation(const ZaRxObject* db) const override;
   /// Multi-threaded mode 2 when on, else 0.
   void setMultiThreadedRender(ZaRxObject* db, bool on) override;
   /// An object's own proxy flag; false for other run-time objects.

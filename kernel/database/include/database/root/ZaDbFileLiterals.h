@@ -1940,3 +1940,15 @@ inline constexpr const wchar_t* kXDataEnd = L"OLEEND";
 inline constexpr const wchar_t* kCounterText = L"OLE COUNTER";
 inline constexpr const wchar_t* kFrameVariable = L"OLEFRAME";
 }  // namespace ZaDbFileLiterals::OleFrame
+
+// Long transactions (the record's class and DXF names are the drawing class
+// map's row 76): the extension-dictionary key that parks a block's draw
+// order during an in-place edit (not in the corpus; spelled by the rule of
+// the other keys), the name pattern of the temporary layer of the edited
+// reference, and the manager's key in the system registry.
+namespace ZaDbFileLiterals::LongTransaction {
+inline constexpr const wchar_t* kRefEditKey = L"ACAD_REFEDIT";
+inline constexpr const wchar_t* kRefEditLayerFormat = L"%ls-RefEdit%d";
+inline constexpr const wchar_t* kManagerKey = L"ZaApLongTransactionManager";
+inline constexpr const wchar_t* kBindTypeVariable = L"BINDTYPE";
+}  // namespace ZaDbFileLiterals::LongTransaction
