@@ -13,7 +13,11 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/database/ZaDbEntitiesServices.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "database/objects/ZaDbMlineStyle.h"
 #include "database/objects/ZaDbXrecord.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/root/ZaHandleTree.h"
 #include "database/testsupport/ZaDbTestDatabase.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -59,6 +63,11 @@ class AuditLog : public ZaAuditInfo {
 /// no drawing can use.
 struct DamagedDrawing : SysVarRuntime {
   ScopedRxClass<ZaDbXrecord> xrecordClass;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
+  ScopedRxClass<ZaDbUCSTableRecord> ucs;
+  ScopedRxClass<ZaDbUCSTable> ucsTable;
+  ScopedRxClass<ZaDbMlineStyle> mlineStyle;
   ScopedRxClass<ZaDbBlockReference> blockReference;
   ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
   ZaDbObjectId ref, byBlock;
