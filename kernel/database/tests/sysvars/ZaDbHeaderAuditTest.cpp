@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/layout/ZaDbLayout.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbMlineStyle.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
@@ -231,6 +233,130 @@ TEST(ZaDbHeaderAudit, MeasurementOfSevenIsMetric) {
                           }));
   EXPECT_EQ(int(h.getMEASUREMENT()), 1);
   EXPECT_EQ(h.getTEXTSIZE(), 2.5);
+}
+
+/// A drawing with layouts whose database audit pass is run directly.
+struct LayoutDrawing {
+  AuditRuntime rt;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbPlotSettings> plotSettings;
+  ScopedRxClass<ZaDbLayout> layoutClass;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kEnglish);
+  ZaDbDatabaseImpl& h = *ZaDbDatabaseImpl::getImpl(db.get());
+
+  ZaSmartPtr<ZaDbDictionary> layouts(ZaDb::OpenMode mode = ZaDb::kForRead) const {
+    return ZaDbDictionary::cast(db->getLayoutDictionaryId(false).safeOpenObject(mode).get());
+  }
+  ZaSmartPtr<ZaDbBlockTableRecord> block(const ZaDbObjectId& id) const {
+    return ZaDbBlockTableRecord::cast(id.safeOpenObject(ZaDb::kForWrite).get());
+  }
+  /// A second layout stored under `name` that names the block `blockId`.
+  ZaDbObjectId strayLayout(const wchar_t* name, const ZaDbObjectId& blockId) const {
+    ZaSmartPtr<ZaDbLayout> layout(new ZaDbLayout, kZaRxObjAttach);
+    db->addZaDbObject(layout.get());
+    layout->setBlockTableRecordId(blockId);
+    return layouts(ZaDb::kForWrite)->setAt(name, layout.get());
+  }
+  std::vector<std::string> audit(bool fix) {
+    Log log;
+    log.setFixErrors(fix);
+    h.audit(&log);
+    EXPECT_EQ(std::size_t(log.numErrors()), log.lines.size());
+    return log.lines;
+  }
+};
+
+std::string nameOf(const ZaDbObjectId& id) { return narrow(zaDbGetObjectIdName(id)); }
+
+// The header references the rules cannot express and the layout
+// dictionary, each damaged in turn: catches a check left out, a wrong
+// fallback, a repair without the fix switch, a repair that leaves the
+// fault for the next audit, and a layout removed that should be relinked.
+TEST(ZaDbHeaderAudit, PlotStyleUcsAndLayoutChecks) {
+  struct Row {
+    const char* name;
+    std::function<std::string(LayoutDrawing&)> spoil;  // the expected line
+    std::function<bool(LayoutDrawing&)> fixed;
+  };
+  const std::string layoutDict = std::string(narrow(ZaString(ZaDbFileLiterals::kDictLayout))) + " Dictionary | ";
+  const Row rows[] = {
+      {"plot style by id not in the dictionary",
+       [](LayoutDrawing& d) {
+         d.h.setCEPSNTYPE(3);
+         d.h.setCEPSNID(d.db->getLayerZeroId());
+         return std::string("Database header | System Variable \"PlotStyleNameId\" | Invalid | ByLayer");
+       },
+       [](LayoutDrawing& d) { return d.h.getCEPSNTYPE() == 0 && d.h.getCEPSNID().isNull(); }},
+      {"plot style by layer is not looked at",
+       [](LayoutDrawing& d) {
+         d.h.setCEPSNTYPE(2);
+         d.h.setCEPSNID(d.db->getLayerZeroId());
+         return std::string();
+       },
+       nullptr},
+      {"model orthographic UCS that is no UCS",
+       [](LayoutDrawing& d) {
+         d.h.headerKept().msUcsOrthoRef = d.db->getLayerZeroId();
+         return std::string("Database header | System Variable \"CurUcsOrthoRefId\" | Invalid | Set to Null");
+       },
+       [](LayoutDrawing& d) { return d.h.headerKept().msUcsOrthoRef.isNull(); }},
+      {"paper orthographic UCS that is no UCS",
+       [](LayoutDrawing& d) {
+         d.h.headerKept().psUcsOrthoRef = d.db->getLayerZeroId();
+         return std::string("Database header | System Variable \"CurPUcsOrthoRefId\" | Invalid | Set to Null");
+       },
+       [](LayoutDrawing& d) { return d.h.headerKept().psUcsOrthoRef.isNull(); }},
+      {"an entry that is no layout",
+       [&](LayoutDrawing& d) {
+         ZaSmartPtr<ZaDbXrecord> x(new ZaDbXrecord, kZaRxObjAttach);
+         d.db->addZaDbObject(x.get());
+         const ZaDbObjectId id = d.layouts(ZaDb::kForWrite)->setAt(L"Stray", x.get());
+         return layoutDict + "Layout Id " + nameOf(id) + " | Invalid | Removed";
+       },
+       [](LayoutDrawing& d) { return !d.layouts()->has(ZaString(L"Stray")); }},
+      {"a layout whose block is no block",
+       [&](LayoutDrawing& d) {
+         const ZaDbObjectId id = d.strayLayout(L"Stray", d.db->getLayerZeroId());
+         return layoutDict + "Layout " + nameOf(id) + " associated with invalid BlockTableRecord | Invalid | Removed";
+       },
+       [](LayoutDrawing& d) { return !d.layouts()->has(ZaString(L"Stray")); }},
+      {"a second layout on the model block",
+       [&](LayoutDrawing& d) {
+         const ZaDbObjectId id = d.strayLayout(L"Stray", d.db->modelSpaceId());
+         return layoutDict + "Layout " + nameOf(id) + " associated with BlockTableRecord " +
+                nameOf(d.db->modelSpaceId()) + " that doesn't point back | Invalid | Removed";
+       },
+       [](LayoutDrawing& d) {
+         return !d.layouts()->has(ZaString(L"Stray")) && !d.block(d.db->modelSpaceId())->getLayoutId().isNull();
+       }},
+      {"a block that points to no layout",
+       [&](LayoutDrawing& d) {
+         const ZaDbObjectId layout = d.block(d.db->modelSpaceId())->getLayoutId();
+         d.block(d.db->modelSpaceId())->setLayoutId(ZaDbObjectId());
+         return layoutDict + "Layout " + nameOf(layout) + " associated with BlockTableRecord " +
+                nameOf(d.db->modelSpaceId()) + " that doesn't point back | Invalid | Repaired";
+       },
+       [](LayoutDrawing& d) {
+         const ZaDbObjectId back = d.block(d.db->modelSpaceId())->getLayoutId();
+         return !back.isNull() && d.layouts()->has(back);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    LayoutDrawing d;
+    ASSERT_TRUE(d.layouts());
+    EXPECT_EQ(d.audit(false), std::vector<std::string>{}) << "before the damage";
+    const std::string line = row.spoil(d);
+    if (line.empty()) {
+      EXPECT_EQ(d.audit(false), std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(d.audit(false), std::vector<std::string>{line});
+    EXPECT_FALSE(row.fixed(d));
+    EXPECT_EQ(d.audit(true), std::vector<std::string>{line});
+    EXPECT_TRUE(row.fixed(d));
+    EXPECT_EQ(d.audit(false), std::vector<std::string>{});
+  }
 }
 
 }  // namespace zatest_ZaDbHeaderAuditTest
