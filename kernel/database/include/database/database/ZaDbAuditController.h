@@ -1,7 +1,8 @@
 // The audit of a whole drawing: the database's own checks first, then every
 // object reached through ownership from the symbol tables and from the
 // named-objects dictionary, each audited once under the first owner that
-// claims it, then the last pass over the paper-space viewports.
+// claims it, then the graph of block references and the last pass over the
+// paper-space viewports.
 #pragma once
 
 #include "database/filing/ZaDbFiler.h"
@@ -53,3 +54,10 @@ class ZaDbAuditController : public ZaDbFilerController {
 /// Runs a database audit with a controller of its own; errors that end a
 /// pass reach the caller.
 void exAuditDatabase(ZaDbDatabase* db, ZaAuditInfo* info);
+
+/// The pass over the graph of block references: each reference that makes
+/// a block contain itself, directly or through other blocks, is reported
+/// and, when fixing, erased with the other references of its block in the
+/// same owner. A block table, layout dictionary or layout of the wrong
+/// class throws ZaError(eNotThatKindOfClass).
+void auditBlockGraph(ZaDbDatabase* db, ZaAuditInfo* info);
