@@ -100,7 +100,7 @@ void ZaDbAuditController::auditPasses(ZaDbDatabase* db, ZaAuditInfo* info) {
   info->incNumEntities();
   clearOwnershipCheckFlags(db);
   for (auto table : zadb_auditctl::kTables) auditBranch((db->*table)(), info, filer);
-  auditBranch(db->getNamedObjectsDictionaryId(), info, filer);
+  auditNamedDictionaries(db->getNamedObjectsDictionaryId(), info, filer);
   auditBlockGraph(db, info);
   impl->auditFinal(db, info);
 }

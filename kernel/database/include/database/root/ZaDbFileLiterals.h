@@ -1936,3 +1936,14 @@ inline constexpr const wchar_t* kXDataEnd = L"OLEEND";
 inline constexpr const wchar_t* kCounterText = L"OLE COUNTER";
 inline constexpr const wchar_t* kFrameVariable = L"OLEFRAME";
 }  // namespace ZaDbFileLiterals::OleFrame
+
+// The named-objects dictionary entries the audit checks that no other part
+// of the kernel names: the render backgrounds, and the classes of the VBA
+// project, the backgrounds and the groups, looked up by name because their
+// modules may not be loaded.
+namespace ZaDbFileLiterals::AuditNamed {
+inline constexpr const wchar_t* kDictBackground = L"ACAD_BACKGROUND";
+inline constexpr const wchar_t* kBackgroundClassName = L"AcDbBackground";
+inline constexpr const wchar_t* kVbaProjectClassName = L"AcDbVbaProject";
+inline constexpr const wchar_t* kGroupClassName = L"AcDbGroup";
+}  // namespace ZaDbFileLiterals::AuditNamed
