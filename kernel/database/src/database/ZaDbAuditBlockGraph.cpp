@@ -201,8 +201,11 @@ void BlockReferenceAuditGraph::fixReference(const ZaDbObjectId& refId, bool with
     if (sibling != refId) fixReference(sibling, false);
 }
 
-/// Walks from the blocks of the layouts, in the order they were added.
+/// Walks from the blocks of the layouts, in the order they were added. A
+/// host without the layout class cannot read layouts; its blocks are all
+/// walked in table order instead.
 void walkLayouts(ZaDbDatabase* db, BlockReferenceAuditGraph& graph) {
+  if (!ZaDbLayout::desc()) return;
   ZaSmartPtr<ZaDbObject> opened = openQuietly(db->getLayoutDictionaryId(false));
   if (!opened) return;
   ZaSmartPtr<ZaDbDictionary> layouts = ZaDbDictionary::cast(opened.get());

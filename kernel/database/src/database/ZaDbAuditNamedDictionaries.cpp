@@ -92,9 +92,10 @@ ZaString hostText(ZaDbDatabase* db, unsigned number, const wchar_t* fallback, co
 
 ZaString classNameOf(const ZaRxObject* object) { return object->isA() ? object->isA()->name() : ZaString(); }
 
-/// The entities module's check of the default multileader style.
+/// The entities module's check of the default multileader style; a host
+/// without multileader styles has none to check.
 void verifyMLeaderStyle(ZaDbDatabase* db, ZaAuditInfo* info) {
-  if (db->usingCoreOnly()) return;
+  if (db->usingCoreOnly() || !ZaDbMLeaderStyle::desc()) return;
   ZaRxModulePtr module = zarxSafeLoadApp(L"KV_DbEntities");
   auto* services = dynamic_cast<ZaDbEntitiesServices*>(module.get());
   if (!services) throw ZaError(eNotThatKindOfClass);
@@ -168,7 +169,8 @@ void ZaDbAuditController::auditNamedDictionaries(const ZaDbObjectId& id, ZaAudit
       continue;
     }
     if (row.kind == Kind::kInitializeScales) {
-      zadbInitializeAnnotationScales(db);
+      // A host without scales cannot fill the list.
+      if (ZaDbScale::desc()) zadbInitializeAnnotationScales(db);
       continue;
     }
     ZaRxClass* cls = row.cls();

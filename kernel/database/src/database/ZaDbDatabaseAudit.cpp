@@ -209,8 +209,10 @@ int LayoutCheck::check(const ZaDbObjectId& entry) {
 
 // Each layout of the layout dictionary must be a layout whose space block
 // points back to it. The ids are taken first, so that removing an entry
-// leaves the walk over the others alone.
+// leaves the walk over the others alone. A host without the layout class
+// reads no layouts and must not take the entries for strangers.
 int auditLayouts(ZaDbDatabase* db, ZaAuditInfo* info) {
+  if (!ZaDbLayout::desc()) return 0;
   ZaSmartPtr<ZaDbDictionary> named =
       ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForRead).get());
   if (!named) throw ZaError(eNotThatKindOfClass);

@@ -4,6 +4,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/editor/ZaDbUnitsFormatter.h"
 #include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbMLeaderStyle.h"
 #include "database/objects/ZaDbMaterial.h"
 #include "database/objects/ZaDbMlineStyle.h"
 #include "database/objects/ZaDbVisualStyle.h"
@@ -23,8 +24,7 @@ using zadb_sysvarcheck::IdDict;
 using zadb_sysvarcheck::IdTable;
 
 /// Throws ZaError(eNotThatKindOfClass) unless the object is of the class
-/// registered under `name` or one derived from it; a class not registered
-/// refuses every object.
+/// registered under `name` or one derived from it.
 void requireClassNamed(const ZaDbObject* object, const wchar_t* name) {
   ZaSmartPtr<ZaRxClass> cls = ZaRxClass::cast(zarxClassDictionary()->getAt(name).get());
   if (!cls || !object->isKindOf(cls.get())) throw ZaError(eNotThatKindOfClass);
@@ -83,14 +83,38 @@ ZaDbObjectId standardMlineStyle(ZaDbDatabase* db) {
   return dict->setAt(standard, style.get());
 }
 
+ZaRxClass* classNamed(const wchar_t* name) { return ZaRxClass::cast(zarxClassDictionary()->getAt(name).get()).get(); }
+
+/// The class the rule's objects must be of; null when the host has not
+/// registered it.
+ZaRxClass* ruleClass(IdRule rule) {
+  switch (rule) {
+    case IdRule::kLayer: return ZaDbLayerTableRecord::desc();
+    case IdRule::kDimStyle: return ZaDbDimStyleTableRecord::desc();
+    case IdRule::kUcs: return ZaDbUCSTableRecord::desc();
+    case IdRule::kMLStyle: return ZaDbMlineStyle::desc();
+    case IdRule::kTableStyle: return classNamed(ZaDbFileLiterals::kTableStyleClassName);
+    case IdRule::kMLeaderStyle: return ZaDbMLeaderStyle::desc();
+    case IdRule::kVisualStyle: return ZaDbVisualStyle::desc();
+    case IdRule::kMaterial: return ZaDbMaterial::desc();
+    case IdRule::kDetailView: return classNamed(ZaDbFileLiterals::ViewStyle::kDetailClassName);
+    case IdRule::kSectionView: return classNamed(ZaDbFileLiterals::ViewStyle::kSectionClassName);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool nullPasses(IdRule rule) {
   return rule != IdRule::kLayer && rule != IdRule::kDimStyle && rule != IdRule::kMLStyle;
 }
 
+// A host that has not registered the rule's class cannot tell its objects
+// (they load as proxies, or not at all) and has no record to fall back
+// on: the reference is left as it is rather than reported on every audit.
 bool referenceOk(ZaDbDatabase* db, const wchar_t* name, IdRule rule, const ZaDbObjectId& id) {
   if (id.isNull() && nullPasses(rule)) return true;
+  if (!ruleClass(rule)) return true;
   try {
     checkReference(db, name, rule, id);
   } catch (const ZaError&) {

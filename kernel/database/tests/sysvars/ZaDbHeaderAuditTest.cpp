@@ -11,7 +11,9 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbMaterial.h"
 #include "database/objects/ZaDbMlineStyle.h"
+#include "database/objects/ZaDbTableStyle.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
@@ -36,6 +38,8 @@ struct AuditRuntime : SysVarRuntime {
   ScopedRxClass<ZaDbUCSTableRecord> ucs;
   ScopedRxClass<ZaDbUCSTable> ucsTable;
   ScopedRxClass<ZaDbMlineStyle> mlineStyle;
+  ScopedRxClass<ZaDbTableStyle> tableStyle;
+  ScopedRxClass<ZaDbMaterial> material;
 };
 
 class Log : public ZaAuditInfo {
@@ -357,6 +361,22 @@ TEST(ZaDbHeaderAudit, PlotStyleUcsAndLayoutChecks) {
     EXPECT_TRUE(row.fixed(d));
     EXPECT_EQ(d.audit(false), std::vector<std::string>{});
   }
+}
+
+// A host that has not registered the class of a reference cannot tell its
+// objects: the reference is neither reported nor cleared (catches a
+// repair that would empty the variable on every audit of such a host).
+TEST(ZaDbHeaderAudit, ReferenceOfAClassTheHostLacks) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kEnglish);
+  ZaDbDatabaseImpl& h = *ZaDbDatabaseImpl::getImpl(db.get());
+  ASSERT_EQ(ZaDbTableStyle::desc(), nullptr);
+  h.setCTABLESTYLE(db->getLayerTableId());
+  Log repair;
+  repair.setFixErrors(true);
+  zadbAuditHeaderVariables(db.get(), &repair);
+  for (const std::string& line : repair.lines) EXPECT_EQ(line.find("CTABLESTYLE"), std::string::npos) << line;
+  EXPECT_EQ(h.getCTABLESTYLE(), db->getLayerTableId());
 }
 
 }  // namespace zatest_ZaDbHeaderAuditTest
