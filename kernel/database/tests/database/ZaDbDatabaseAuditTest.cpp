@@ -257,4 +257,32 @@ TEST(ZaDbDatabaseAudit, NamedDictionaryEntriesOfTheWrongClass) {
   }
 }
 
+/// A drawing's load controller that kept what an incremental save needs;
+/// its file is read to the end already.
+class IncrementalController : public ZaDbFilerController {
+ public:
+  bool hasIncrementalSaveInfo() const override { return true; }
+  void closeInput() override {}
+};
+
+// The errors an audit found stay with the file's incremental-save
+// information, so that the next save writes the file whole; a clean audit
+// clears them. Catches a count never stored and one that a later clean
+// audit leaves behind.
+TEST(ZaDbDatabaseAudit, ErrorCountKeptForTheNextSave) {
+  DamagedDrawing d;
+  auto loaded = ZaRxObjectImpl<IncrementalController>::createObject();
+  ZaDbDatabaseImpl::getImpl(d.db.get())->setFilerController(loaded.get());
+  AuditLog repair;
+  repair.setFixErrors(true);
+  d.db->auditDatabase(&repair);
+  EXPECT_GE(repair.numErrors(), 4);
+  EXPECT_EQ(loaded->auditErrorCount(), repair.numErrors());
+  AuditLog again;
+  d.db->auditDatabase(&again);
+  EXPECT_EQ(again.numErrors(), 0);
+  EXPECT_EQ(loaded->auditErrorCount(), 0);
+  ZaDbDatabaseImpl::getImpl(d.db.get())->setFilerController(nullptr);
+}
+
 }  // namespace zatest_ZaDbDatabaseAuditTest
