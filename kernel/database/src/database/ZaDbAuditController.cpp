@@ -100,8 +100,13 @@ void ZaDbAuditController::auditPasses(ZaDbDatabase* db, ZaAuditInfo* info) {
   info->incNumEntities();
   clearOwnershipCheckFlags(db);
   for (auto table : zadb_auditctl::kTables) auditBranch((db->*table)(), info, filer);
-  auditBranch(db->getNamedObjectsDictionaryId(), info, filer);
+  auditNamedDictionaries(db->getNamedObjectsDictionaryId(), info, filer);
+  auditBlockGraph(db, info);
   impl->auditFinal(db, info);
+  // The file's incremental-save information keeps the count for the next
+  // save, which writes the whole file while it is not 0.
+  auto* loaded = dynamic_cast<ZaDbFilerController*>(impl->filerController());
+  if (loaded && loaded->hasIncrementalSaveInfo()) loaded->setAuditErrorCount(info->numErrors());
 }
 
 void exAuditDatabase(ZaDbDatabase* db, ZaAuditInfo* info) {

@@ -125,6 +125,8 @@ bool savesIncrementally(ZaDbDatabase* db, ZaStreamBuf* stream) {
   if (comparedVersion(db) != ZaDb::kDHL_1032) return false;
   auto* controller = dynamic_cast<const ZaDbFilerController*>(impl->filerController());
   if (!controller || !controller->hasIncrementalSaveInfo()) return false;
+  // An audit that found errors asks for the whole file to be written anew.
+  if (controller->auditErrorCount() != 0) return false;
   if ((impl->security().nFlags & 0x3) != 0) return false;
   if (!stream || stream->length() < kLeastIncrementalFile) return false;
   return streamTimeIsEqualToDbTime(stream, db);

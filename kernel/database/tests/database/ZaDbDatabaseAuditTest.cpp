@@ -3,6 +3,8 @@
 // transaction that takes a failed audit's repairs back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +15,13 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/database/ZaDbEntitiesServices.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbMLeaderStyle.h"
+#include "database/objects/ZaDbMlineStyle.h"
 #include "database/objects/ZaDbXrecord.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/root/ZaHandleTree.h"
 #include "database/testsupport/ZaDbTestDatabase.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -59,6 +67,12 @@ class AuditLog : public ZaAuditInfo {
 /// no drawing can use.
 struct DamagedDrawing : SysVarRuntime {
   ScopedRxClass<ZaDbXrecord> xrecordClass;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
+  ScopedRxClass<ZaDbUCSTableRecord> ucs;
+  ScopedRxClass<ZaDbUCSTable> ucsTable;
+  ScopedRxClass<ZaDbMlineStyle> mlineStyle;
+  ScopedRxClass<ZaDbMLeaderStyle> mleaderStyle;
   ScopedRxClass<ZaDbBlockReference> blockReference;
   ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
   ZaDbObjectId ref, byBlock;
@@ -179,6 +193,96 @@ TEST(ZaDbDatabaseAudit, DimlfacOfNothingIsReset) {
       EXPECT_EQ(log.errors[0], "Database header | System Variable \"Dimlfac\" | Not >0 | Set to 1");
     }
   }
+}
+
+// The standard entries of the named-objects dictionary, each given an
+// object of another class: catches a row of the table left out, a wrong
+// class accepted, a repair without the fix switch, and a bad entry that
+// survives the repair.
+TEST(ZaDbDatabaseAudit, NamedDictionaryEntriesOfTheWrongClass) {
+  struct Row {
+    const char* name;
+    std::function<ZaDbObjectId(DamagedDrawing&, ZaDbDictionary&)> spoil;  // the object that must go
+    const char* line;
+  };
+  auto newObject = [](DamagedDrawing& d, ZaDbObject* object) {
+    ZaSmartPtr<ZaDbObject> held(object, kZaRxObjAttach);
+    d.db->addZaDbObject(object);
+    return held;
+  };
+  const Row rows[] = {
+      {"DWGPROPS that is a dictionary",
+       [&](DamagedDrawing& d, ZaDbDictionary& named) {
+         return named.setAt(L"DWGPROPS", newObject(d, new ZaDbDictionary).get());
+       },
+       "AcDbDictionary | AcDbDictionary (DWGPROPS) | AcDbXrecord | Removed"},
+      {"plot style names in a dictionary without a default",
+       [&](DamagedDrawing& d, ZaDbDictionary& named) {
+         return named.setAt(L"ACAD_PLOTSTYLENAME", newObject(d, new ZaDbDictionary).get());
+       },
+       "AcDbDictionary | AcDbDictionary (ACAD_PLOTSTYLENAME) | AcDbDictionaryWithDefault | Removed"},
+      {"an xrecord among the multiline styles",
+       [&](DamagedDrawing& d, ZaDbDictionary&) {
+         ZaSmartPtr<ZaDbDictionary> styles =
+             ZaDbDictionary::cast(d.db->getMLStyleDictionaryId(true).safeOpenObject(ZaDb::kForWrite).get());
+         return styles->setAt(L"Bad", newObject(d, new ZaDbXrecord).get());
+       },
+       "ACAD_MLINESTYLE Dictionary | Entry object Bad | Object of class AcDbXrecord can't be cast to AcDbMlineStyle. "
+       "| Removed"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DamagedDrawing d;
+    ZaDbObjectId bad;
+    {
+      ZaSmartPtr<ZaDbDictionary> named =
+          ZaDbDictionary::cast(d.db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite).get());
+      bad = row.spoil(d, *named);
+    }
+    auto reported = [&](const AuditLog& log) {
+      return std::count(log.errors.begin(), log.errors.end(), std::string(row.line));
+    };
+    AuditLog report;
+    d.db->auditDatabase(&report);
+    EXPECT_EQ(reported(report), 1) << ::testing::PrintToString(report.errors);
+    EXPECT_FALSE(bad.isErased());
+    AuditLog repair;
+    repair.setFixErrors(true);
+    d.db->auditDatabase(&repair);
+    EXPECT_EQ(reported(repair), 1);
+    EXPECT_TRUE(bad.isErased());
+    AuditLog again;
+    d.db->auditDatabase(&again);
+    EXPECT_EQ(reported(again), 0);
+  }
+}
+
+/// A drawing's load controller that kept what an incremental save needs;
+/// its file is read to the end already.
+class IncrementalController : public ZaDbFilerController {
+ public:
+  bool hasIncrementalSaveInfo() const override { return true; }
+  void closeInput() override {}
+};
+
+// The errors an audit found stay with the file's incremental-save
+// information, so that the next save writes the file whole; a clean audit
+// clears them. Catches a count never stored and one that a later clean
+// audit leaves behind.
+TEST(ZaDbDatabaseAudit, ErrorCountKeptForTheNextSave) {
+  DamagedDrawing d;
+  auto loaded = ZaRxObjectImpl<IncrementalController>::createObject();
+  ZaDbDatabaseImpl::getImpl(d.db.get())->setFilerController(loaded.get());
+  AuditLog repair;
+  repair.setFixErrors(true);
+  d.db->auditDatabase(&repair);
+  EXPECT_GE(repair.numErrors(), 4);
+  EXPECT_EQ(loaded->auditErrorCount(), repair.numErrors());
+  AuditLog again;
+  d.db->auditDatabase(&again);
+  EXPECT_EQ(again.numErrors(), 0);
+  EXPECT_EQ(loaded->auditErrorCount(), 0);
+  ZaDbDatabaseImpl::getImpl(d.db.get())->setFilerController(nullptr);
 }
 
 }  // namespace zatest_ZaDbDatabaseAuditTest

@@ -39,7 +39,7 @@ std::vector<ZaDbGraphNode*> outOf(const ZaDbGraphNode* node, bool cycles) {
 namespace zatest_ZaDbXrefGraphTest {
 
 // An edge is added once; the root's edges mark their node first-level and
-// the mark goes with the edge; only the edges of a cycle are cycle edges.
+// the mark goes with the edge; an edge into a cycle is no cycle edge.
 TEST(ZaDbXrefGraph, EdgesMarksAndCycles) {
   GraphFixture f;
   ZaDbGraph graph;

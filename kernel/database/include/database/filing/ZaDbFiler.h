@@ -158,6 +158,10 @@ class ZaDbFilerController : public ZaRxObject {
   virtual void getPreviewImg(ZaThumbnailImage*) {}
   /// True when the file read leaves what an incremental save into it needs.
   virtual bool hasIncrementalSaveInfo() const { return false; }
+  /// The errors the last audit of the drawing found, kept with the file's
+  /// incremental-save information: a drawing with errors is saved in full.
+  int auditErrorCount() const { return m_auditErrorCount; }
+  void setAuditErrorCount(int count) { m_auditErrorCount = count; }
   /// Records the database, makes it hold this controller as its load
   /// controller and keeps the meter (may be null).
   virtual void startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* meter);
@@ -297,6 +301,7 @@ class ZaDbFilerController : public ZaRxObject {
   std::vector<ZaString> m_warnings;
   Detail* m_pDetail;
   int m_numThreads = 1;
+  int m_auditErrorCount = 0;
   bool m_partiallyOpened = false;
   bool m_allowCPConversion = false;
   bool m_useMTEngine = false;

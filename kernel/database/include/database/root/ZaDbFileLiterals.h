@@ -1952,3 +1952,13 @@ inline constexpr const wchar_t* kRefEditLayerFormat = L"%ls-RefEdit%d";
 inline constexpr const wchar_t* kManagerKey = L"ZaApLongTransactionManager";
 inline constexpr const wchar_t* kBindTypeVariable = L"BINDTYPE";
 }  // namespace ZaDbFileLiterals::LongTransaction
+// The named-objects dictionary entries the audit checks that no other part
+// of the kernel names: the render backgrounds, and the classes of the VBA
+// project, the backgrounds and the groups, looked up by name because their
+// modules may not be loaded.
+namespace ZaDbFileLiterals::AuditNamed {
+inline constexpr const wchar_t* kDictBackground = L"ACAD_BACKGROUND";
+inline constexpr const wchar_t* kBackgroundClassName = L"AcDbBackground";
+inline constexpr const wchar_t* kVbaProjectClassName = L"AcDbVbaProject";
+inline constexpr const wchar_t* kGroupClassName = L"AcDbGroup";
+}  // namespace ZaDbFileLiterals::AuditNamed

@@ -31,6 +31,34 @@ ZaDbObjectId standardTextStyle(ZaDbDatabase* db);
 ZaDbObjectId byLayerLinetype(ZaDbDatabase* db);
 /// The colour audit's own report; false when it found a bad colour.
 bool auditColor(ZaCmColor& color, ZaAuditInfo* audit, ZaDbDatabase* db);
+
+/// The reference rules of the header audit (ZaDbSysVarAuditRefs.cpp).
+enum class IdRule {
+  kLayer,
+  kDimStyle,
+  kUcs,
+  kMLStyle,
+  kTableStyle,
+  kMLeaderStyle,
+  kVisualStyle,
+  kMaterial,
+  kDetailView,
+  kSectionView,
+};
+/// Whether a null id passes the rule without a look.
+bool nullPasses(IdRule rule);
+/// Whether the table or dictionary of the rule holds the id and it opens
+/// as the rule's class; every error counts as a failure.
+bool referenceOk(ZaDbDatabase* db, const wchar_t* name, IdRule rule, const ZaDbObjectId& id);
+/// What a fix writes: layer "0", the standard dimension style, multiline
+/// style "Standard" (made when missing), else `given`.
+ZaDbObjectId referenceFallback(ZaDbDatabase* db, IdRule rule, const ZaDbObjectId& given);
+/// The fix text of the rule's report.
+ZaString referenceFixText(ZaDbDatabase* db, IdRule rule);
+/// The host's message, or `text` when the host has none of that number.
+ZaString hostText(ZaDbDatabase* db, unsigned number, const wchar_t* text);
+/// BYLAYER, BYBLOCK, NONE, RGB:r,g,b or the colour index.
+ZaString colorText(const ZaCmColor& color);
 }  // namespace zadb_sysvaraudit
 
 template <class T>
@@ -101,6 +129,45 @@ class ZaSysVarAuditor : public ZaSysVarValidator<T> {
     if (fixing()) m_fix = zadb_sysvaraudit::standardTextStyle(m_db);
     fixError(reason, L"Standard");
   }
+  /// Reference rules: a failure is reported as "Invalid"; a fix writes
+  /// the rule's record, or the fallback given when the rule has none.
+  void ValidateLayer(bool allowNull) {
+    if (!(allowNull && m_variable->isNull())) referenceRule(zadb_sysvaraudit::IdRule::kLayer);
+  }
+  void ValidateDimStyle() { referenceRule(zadb_sysvaraudit::IdRule::kDimStyle); }
+  void ValidateUcsRec() { referenceRule(zadb_sysvaraudit::IdRule::kUcs); }
+  void ValidateMLStyle() { referenceRule(zadb_sysvaraudit::IdRule::kMLStyle); }
+  void ValidateTableStyle() { referenceRule(zadb_sysvaraudit::IdRule::kTableStyle); }
+  void ValidateMLeaderStyle() { referenceRule(zadb_sysvaraudit::IdRule::kMLeaderStyle); }
+  void ValidateVisualStyle() { referenceRule(zadb_sysvaraudit::IdRule::kVisualStyle); }
+  void ValidateMaterial() { referenceRule(zadb_sysvaraudit::IdRule::kMaterial); }
+  void ValidateViewDetailStyle() { referenceRule(zadb_sysvaraudit::IdRule::kDetailView); }
+  void ValidateViewSectionStyle() { referenceRule(zadb_sysvaraudit::IdRule::kSectionView); }
+  /// A refused scale is reported and set to the fallback like the other
+  /// variables, rather than ending the audit with the validator's error.
+  void ValidateMLeaderScale() {
+    try {
+      Base::ValidateMLeaderScale();
+    } catch (const ZaError_InvalidSysvarValue&) {
+      fixError(msg(563), msg(568, double(m_fix)));
+    }
+  }
+  /// Plot style names are checked by the database audit itself.
+  void ValidatePSName() const {}
+  void ValidateCmColor() {
+    try {
+      Base::ValidateCmColor();
+    } catch (const ZaError_InvalidSysvarValue&) {
+      fixError(msg(563), msg(570, zadb_sysvaraudit::colorText(m_fix).c_str()));
+    }
+  }
+  void ValidateTransparency() {
+    try {
+      Base::ValidateTransparency();
+    } catch (const ZaError_InvalidSysvarValue&) {
+      fixError(msg(563), zadb_sysvaraudit::hostText(m_db, 615, L"Set to ByLayer"));
+    }
+  }
   void ValidateLinetype(bool allowNull) {
     const ZaString reason = zadb_sysvaraudit::linetypeProblem(m_db, name(), *m_variable, allowNull);
     if (reason.isEmpty()) return;
@@ -130,6 +197,11 @@ class ZaSysVarAuditor : public ZaSysVarValidator<T> {
     }
   }
   bool fixing() const { return zadb_sysvaraudit::fixing(m_audit); }
+  void referenceRule(zadb_sysvaraudit::IdRule rule) {
+    if (zadb_sysvaraudit::referenceOk(m_db, name(), rule, *m_variable)) return;
+    if (fixing()) m_fix = zadb_sysvaraudit::referenceFallback(m_db, rule, m_fix);
+    fixError(msg(563), zadb_sysvaraudit::referenceFixText(m_db, rule));
+  }
   const wchar_t* name() const { return m_name; }
 
   ZaAuditInfo* m_audit;
