@@ -14,6 +14,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/root/ZaDbRootModule.h"
 #include "database/testsupport/FontTestSupport.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "runtime/io/ZaFlatMemStream.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "runtime/rx/RxVariant.h"
