@@ -71,6 +71,22 @@ ZaSmartPtr<ZaResBuf> annotativeXData() {
   return head;
 }
 
+/// A two-vertex leader from (0,0) to (10,0), made annotative and added to
+/// the drawing, with data for 1:1 (its default) and 1:2.
+ZaSmartPtr<ZaDbLeader> annotativeLeader(ScaleRuntime& rt) {
+  ZaSmartPtr<ZaDbLeader> l(new ZaDbLeader, kZaRxObjAttach);
+  l->appendVertex(ZaGePoint3d(0, 0, 0));
+  l->appendVertex(ZaGePoint3d(10, 0, 0));
+  l->setXData(annotativeXData());
+  rt.db->addZaDbObject(l.get());
+  ZaDbObjectContextPE* pe = zadbObjectContextPE(l.get());
+  EXPECT_TRUE(pe);
+  if (!pe) return l;
+  EXPECT_EQ(pe->addContext(l.get(), *rt.scaleNamed(L"1:1")), eOk);
+  EXPECT_EQ(pe->addContext(l.get(), *rt.scaleNamed(L"1:2")), eOk);
+  return l;
+}
+
 // Catches an annotative leader drawn once for all viewports, a vertex set
 // not taken from the viewport's scale, an arrow scaled by DIMSCALE instead
 // of the annotation scale, and a leader drawn at a scale it has no data
@@ -78,16 +94,10 @@ ZaSmartPtr<ZaResBuf> annotativeXData() {
 // 2 x DIMASZ long, so the line starts there.
 TEST(ZaDbLeaderScaleDraw, ViewportScaleChoosesVerticesAndArrow) {
   ScaleRuntime rt;
-  ZaSmartPtr<ZaDbLeader> l(new ZaDbLeader, kZaRxObjAttach);
-  l->appendVertex(ZaGePoint3d(0, 0, 0));
-  l->appendVertex(ZaGePoint3d(10, 0, 0));
-  l->setXData(annotativeXData());
-  rt.db->addZaDbObject(l.get());
+  ZaSmartPtr<ZaDbLeader> l = annotativeLeader(rt);
   l->setDimscale(5.0);
   ZaDbObjectContextPE* pe = zadbObjectContextPE(l.get());
   ASSERT_TRUE(pe);
-  ASSERT_EQ(pe->addContext(l.get(), *rt.scaleNamed(L"1:1")), eOk);
-  ASSERT_EQ(pe->addContext(l.get(), *rt.scaleNamed(L"1:2")), eOk);
   // The 1:2 set is twice as long, as a user stretching it there would make it.
   ZaSmartPtr<ZaDbLeaderObjectContextData> half =
       ZaDbLeaderObjectContextData::cast(pe->getContextData(l.get(), *rt.scaleNamed(L"1:2")).get());
@@ -137,23 +147,14 @@ TEST(ZaDbLeaderScaleDraw, ViewportScaleChoosesVerticesAndArrow) {
     EXPECT_NE(log[1].find(line), std::string::npos) << log[1] << "\n" << line;
   }
 }
-}  // namespace zatest_ZaDbLeaderScaleDrawTest
-
-namespace zatest_ZaDbLeaderScaleDrawTest {
 // Catches vertex and offset edits of an annotative leader that go to its
 // default set whatever the current annotation scale is: at 1:2 they act on
 // the 1:2 data, and the default set (1:1) keeps its own.
 TEST(ZaDbLeaderScaleDraw, EditsActOnTheCurrentScale) {
   ScaleRuntime rt;
-  ZaSmartPtr<ZaDbLeader> l(new ZaDbLeader, kZaRxObjAttach);
-  l->appendVertex(ZaGePoint3d(0, 0, 0));
-  l->appendVertex(ZaGePoint3d(10, 0, 0));
-  l->setXData(annotativeXData());
-  rt.db->addZaDbObject(l.get());
+  ZaSmartPtr<ZaDbLeader> l = annotativeLeader(rt);
   ZaDbObjectContextPE* pe = zadbObjectContextPE(l.get());
   ASSERT_TRUE(pe);
-  ASSERT_EQ(pe->addContext(l.get(), *rt.scaleNamed(L"1:1")), eOk);
-  ASSERT_EQ(pe->addContext(l.get(), *rt.scaleNamed(L"1:2")), eOk);
   ZaDbObjectContextCollection* scales = zadbAnnotationScales(rt.db.get());
 
   ASSERT_EQ(scales->setCurrentContext(rt.scaleNamed(L"1:2").get()), eOk);
