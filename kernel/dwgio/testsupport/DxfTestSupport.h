@@ -192,14 +192,21 @@ inline std::string comparableDump(const ZaDbDxfLoader& loader) {
   return out;
 }
 
-/// Writes what `loader` read as text or binary DXF of its version.
-inline std::string writeBack(ZaDbDatabase* db, const ZaDbDxfLoader& loader, ZaDb::SaveType type) {
+/// `db` written as DXF of `type` and `version` with what `contents` kept
+/// of the file it was read from.
+inline std::string dxfBytesOf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaDb::SaveType type,
+                              ZaDb::DwgVersion version) {
   ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
-  zadbWriteDxf(db, loader.contents(), out.get(), type, loader.getDwgVer(nullptr), 16);
+  zadbWriteDxf(db, contents, out.get(), type, version, 16);
   std::string bytes(out->length(), '\0');
   out->seek(0, ZaDb::kSeekFromStart);
   if (!bytes.empty()) out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
   return bytes;
+}
+
+/// Writes what `loader` read as text or binary DXF of its version.
+inline std::string writeBack(ZaDbDatabase* db, const ZaDbDxfLoader& loader, ZaDb::SaveType type) {
+  return dxfBytesOf(db, loader.contents(), type, loader.getDwgVer(nullptr));
 }
 
 /// The dump of a read drawing as its file of the same version reads back:

@@ -236,14 +236,7 @@ ZaSmartPtr<ZaDbTable> firstTable(ZaDbDatabase* db) {
   return {};
 }
 
-std::string dxfBytes(ZaDbDatabase* db) {
-  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
-  zadbWriteDxf(db, ZaDbDxfContents(), out.get(), ZaDb::kDxf, ZaDb::kDHL_1032, 16);
-  std::string bytes(out->length(), '\0');
-  out->seek(0, ZaDb::kSeekFromStart);
-  if (!bytes.empty()) out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
-  return bytes;
-}
+std::string dxfBytes(ZaDbDatabase* db) { return dxfBytesOf(db, ZaDbDxfContents(), ZaDb::kDxf, ZaDb::kDHL_1032); }
 
 /// The layout of the template the table style of that handle holds.
 std::string styleTemplateLayout(ZaDbDatabase* db, const ZaDbHandle& style) {

@@ -66,14 +66,7 @@ std::string fields(const ZaDbNavisworksReference* r) {
   return out.str();
 }
 
-std::string dxfBytes(ZaDbDatabase* db) {
-  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
-  zadbWriteDxf(db, ZaDbDxfContents(), out.get(), ZaDb::kDxf, ZaDb::kDHL_1032, 16);
-  std::string bytes(out->length(), '\0');
-  out->seek(0, ZaDb::kSeekFromStart);
-  if (!bytes.empty()) out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
-  return bytes;
-}
+std::string dxfBytes(ZaDbDatabase* db) { return dxfBytesOf(db, ZaDbDxfContents(), ZaDb::kDxf, ZaDb::kDHL_1032); }
 
 void expectPoint(const ZaGePoint3d& p, double x, double y, double z) {
   EXPECT_NEAR(p.x, x, 1e-12);

@@ -120,14 +120,7 @@ struct NavisworksDrawing : UnderlayDrawing {
   }
 };
 
-std::string dxfBytes(ZaDbDatabase* db) {
-  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
-  zadbWriteDxf(db, ZaDbDxfContents(), out.get(), ZaDb::kDxf, ZaDb::kDHL_1032, 16);
-  std::string bytes(out->length(), '\0');
-  out->seek(0, ZaDb::kSeekFromStart);
-  if (!bytes.empty()) out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
-  return bytes;
-}
+std::string dxfBytes(ZaDbDatabase* db) { return dxfBytesOf(db, ZaDbDxfContents(), ZaDb::kDxf, ZaDb::kDHL_1032); }
 
 }  // namespace zatest_ZaDbUnderlayDefinitionKindsTest
 namespace zatest_ZaDbUnderlayDefinitionKindsTest {
