@@ -50,6 +50,9 @@ ZaDgDatabase::ZaDgDatabase() : ZaDgElement(new ZaDgDatabaseImpl()) {
   db->nonModelCollection() = ZaDgNonModelElementCollection::cast(
       zadgNewObjectWithImpl<ZaDgNonModelElementCollection, ZaDgNonModelElementCollectionImpl>().get());
   db->nonModelCollection()->impl()->setOwnDatabase(this);
+  db->dictionaryCollection() = ZaDgNonModelElementCollection::cast(
+      zadgNewObjectWithImpl<ZaDgNonModelElementCollection, ZaDgNonModelElementCollectionImpl>().get());
+  db->dictionaryCollection()->impl()->setOwnDatabase(this);
   for (ZaSmartPtr<ZaDgModelTable>* table : {&db->modelTable(), &db->modelTableExt()}) {
     *table = ZaDgModelTable::cast(zadgNewObjectWithImpl<ZaDgModelTable, CDGModelsList>().get());
     (*table)->impl()->setOwnDatabase(this);

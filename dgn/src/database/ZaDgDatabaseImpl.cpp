@@ -8,6 +8,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgTextStyleTable.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/database/ZaDgDictionary.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
@@ -43,6 +44,7 @@ ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
   m_modelTable = ZaSmartPtr<ZaDgModelTable>();
   m_modelTableExt = ZaSmartPtr<ZaDgModelTable>();
   m_nonModelCollection = ZaSmartPtr<ZaDgNonModelElementCollection>();
+  m_dictionaryCollection = ZaSmartPtr<ZaDgNonModelElementCollection>();
   m_handleTree.reset();
 }
 
@@ -265,6 +267,10 @@ void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* ele
         return;
       }
       if (fileFontOrStyleTable(element)) return;
+      if (element->getElementSubType() == 9 && !ZaDgDictionaryTable::cast(element).isNull()) {
+        m_dictionaryCollection->collection()->add(element);
+        return;
+      }
       if (element->getElementSubType() == 10) {
         ZaSmartPtr<ZaDgRegAppTable> table = ZaDgRegAppTable::cast(element);
         if (table.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgRegAppTable::desc());
@@ -297,7 +303,8 @@ bool ZaDgDatabaseImpl::fileFontOrStyleTable(ZaDgElement* element) {
   return true;
 }
 
-void ZaDgDatabaseImpl::loadingComplete(ZaDgDatabase*, bool, bool) {
+void ZaDgDatabaseImpl::loadingComplete(ZaDgDatabase* database, bool, bool) {
+  mergeDictionaryTablesToTree(database);
   // The models come from the file in units of resolution.
   m_workingUnit = ZaDgModel::kWuUnitOfResolution;
   // The models list the view groups and named views read for them.

@@ -21,6 +21,7 @@
 #include "DgTestModule.h"
 #include "database/DgCfbScan.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDictionary.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgProxyElements.h"
@@ -126,6 +127,7 @@ class DgDatabaseRealWorld : public DgModuleTest {
   void SetUp() override { zadgRxEventImpl()->addReactor(&m_counter); }
   void TearDown() override { zadgRxEventImpl()->removeReactor(&m_counter); }
   DgOpenCounter m_counter;
+  std::size_t m_dictionaryTables = 0, m_dictionaries = 0, m_unconsumedTables = 0;
   void count(const ZaDgElementId& id, const std::wstring& key, Census& census, int depth = 0) {
     ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
     ASSERT_FALSE(element.isNull());
@@ -136,6 +138,43 @@ class DgDatabaseRealWorld : public DgModuleTest {
     ZaDgElementIteratorPtr it = element->impl()->createIterator(true, true);
     if (it.isNull() || depth > 64) return;
     for (; !it->done(); it->step()) count(it->item(), key, census, depth + 1);
+  }
+
+  /// The dictionary collection after the merge: the root dictionary stands
+  /// for the root table and each dictionary below it for a record; the
+  /// other tables read are left as empty shells. No dictionary table may
+  /// stay among the non-model elements.
+  void countDictionaries(ZaDgDatabaseImpl* db, Census& census) {
+    for (const ZaDgElementId& id : db->dictionaryElements()) {
+      ZaDgElementPtr element = id.openObject(ZaDg::kForRead, true);
+      ASSERT_FALSE(element.isNull());
+      ++m_dictionaryTables;
+      if (element->isKindOf(ZaDgDictionary::desc())) {
+        EXPECT_EQ(id, db->m_rootDictionaryId);
+        ++census[{L"", 96}];
+        countSubDictionaries(id, census);
+        continue;
+      }
+      EXPECT_TRUE(element->isKindOf(ZaDgDictionaryTable::desc()));
+      EXPECT_TRUE(element->impl()->createIterator(true, false)->done()) << "a table left with records";
+      count(id, L"", census);
+    }
+    for (const ZaDgElementId& id : db->nonModelElements()) {
+      ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
+      if (!element.isNull() && element->getElementType() == 96 && element->getElementSubType() == 9)
+        ++m_unconsumedTables;
+    }
+  }
+
+  void countSubDictionaries(const ZaDgElementId& id, Census& census, int depth = 0) {
+    ZaDgDictionaryPtr dictionary = ZaDgDictionary::cast(id.openObject(ZaDg::kForRead, true).get());
+    ASSERT_FALSE(dictionary.isNull());
+    if (depth > 64) return;
+    for (ZaDgElementIteratorPtr it = dictionary->createIterator(true, true); !it->done(); it->step()) {
+      ++census[{L"", 95}];
+      ++m_dictionaries;
+      countSubDictionaries(it->item(), census, depth + 1);
+    }
   }
 
   Census actualCensus(ZaDgDatabase* database) {
@@ -156,6 +195,7 @@ class DgDatabaseRealWorld : public DgModuleTest {
       }
     }
     for (const ZaDgElementId& id : db->nonModelElements()) count(id, L"", census);
+    countDictionaries(db, census);
     for (const ZaSmartPtr<ZaDgElement>* views : {&db->m_viewGroupTable, &db->m_namedViewTable, &db->m_sharedCellDefinitionTable})
       if (!views->isNull())
         for (ZaDgElementIteratorPtr it = (*views)->impl()->createIterator(true, true); !it->done(); it->step())
@@ -231,6 +271,11 @@ class DgDatabaseRealWorld : public DgModuleTest {
     ASSERT_GE(header.size(), 36u + 10312u);
     EXPECT_EQ(database->getActiveLevelEntryId(), le32(header, 36 + 192));
     std::uint32_t activeEntry = le32(header, 36 + 560);
+    const std::uint64_t rootHandle = le32(header, 36 + 9592) | std::uint64_t(le32(header, 36 + 9596)) << 32;
+    const ZaDgElementId root = database->dbImpl()->m_rootDictionaryId;
+    if (!root.isNull()) {
+      EXPECT_EQ(std::uint64_t(root.getHandle()), rootHandle);
+    }
     ZaDgModelPtr active = ZaDgModel::cast(database->getActiveModelId().openObject(ZaDg::kForRead).get());
     if (!active.isNull()) {
       EXPECT_EQ(active->getEntryId(), activeEntry);
@@ -285,6 +330,9 @@ TEST_F(DgDatabaseRealWorld, EveryV8FileLoadsWithTheElementsOfAnIndependentReadin
   std::printf("model headers checked %zu; files whose active model is one of theirs %zu\n", m_settingsChecked,
               m_activeFound);
   std::printf("registered-application tables %zu with %zu named entries\n", m_regAppTables, m_regApps);
+  std::printf("dictionary tables %zu merged into %zu dictionaries, %zu left unconsumed\n", m_dictionaryTables,
+              m_dictionaries, m_unconsumedTables);
+  EXPECT_EQ(m_unconsumedTables, 0u);
   EXPECT_EQ(m_loaded, 60u);
   EXPECT_EQ(m_counter.m_opened, 60u);
   EXPECT_EQ(m_counter.m_completed, 60u);
