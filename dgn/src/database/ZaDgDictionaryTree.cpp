@@ -52,18 +52,19 @@ ZaArray<ZaDgElementId> childIds(const ZaDgElementImpl* record) {
   return ids;
 }
 
-/// Every linkage (attribute linkages only) and XAttribute of `from` onto
-/// `to`; `skip` is left out.
-void copyLinkagesAndXAttributes(const ZaDgElement* from, ZaDgElement* to, const ZaRxObject* skip = nullptr) {
-  ZaArray<ZaRxObjectPtr> linkages, xAttributes;
-  from->getLinkages(linkages);
-  from->getXAttributes(xAttributes);
-  for (const ZaRxObjectPtr& object : linkages) {
-    if (object.get() == skip) continue;
+/// The linkages (attribute linkages only) and XAttributes of `from` onto
+/// `to`, without the linkage at `skip` of `linkages` (from's own).
+void copyLinkagesAndXAttributes(const ZaDgElement* from, const ZaArray<ZaRxObjectPtr>& linkages, ZaDgElement* to,
+                                std::int64_t skip = -1) {
+  for (std::uint32_t i = 0; i < linkages.length(); ++i) {
+    if (std::int64_t(i) == skip) continue;
+    const ZaRxObjectPtr& object = linkages[i];
     ZaDgAttributeLinkagePtr linkage = ZaDgAttributeLinkage::cast(object.get());
     if (linkage.isNull()) throw ZaError_NotThatKindOfClass(object->isA(), ZaDgAttributeLinkage::desc());
     to->addLinkage(linkage->getPrimaryId(), object);
   }
+  ZaArray<ZaRxObjectPtr> xAttributes;
+  from->getXAttributes(xAttributes);
   for (const ZaRxObjectPtr& object : xAttributes) {
     ZaDgXAttributePtr xAttribute = ZaDgXAttribute::cast(object.get());
     if (xAttribute.isNull()) throw ZaError_NotThatKindOfClass(object->isA(), ZaDgXAttribute::desc());
@@ -71,23 +72,35 @@ void copyLinkagesAndXAttributes(const ZaDgElement* from, ZaDgElement* to, const 
   }
 }
 
-/// The first element-id dependency linkage of `record` one of whose roots
-/// is a dictionary table; that table goes to `table`.
-ZaRxObjectPtr childTableLinkage(const ZaDgElement* record, ZaDgDatabase* database,
-                                ZaSmartPtr<ZaDgDictionaryTable>& table) {
+ZaArray<ZaRxObjectPtr> linkagesOf(const ZaDgElement* element) {
   ZaArray<ZaRxObjectPtr> linkages;
-  record->getLinkages(ZaDgDependencyLinkage::kPrimaryId, linkages);
-  for (const ZaRxObjectPtr& object : linkages) {
-    ZaDgDepLinkageElementIdPtr dependency = ZaDgDepLinkageElementId::cast(object.get());
+  element->getLinkages(linkages);
+  return linkages;
+}
+
+/// The position in `linkages` of the first element-id dependency linkage
+/// one of whose roots is a dictionary table (that table goes to `table`);
+/// -1 without one.
+std::int64_t childTableLinkage(const ZaArray<ZaRxObjectPtr>& linkages, ZaDgDatabase* database,
+                               ZaSmartPtr<ZaDgDictionaryTable>& table) {
+  for (std::uint32_t i = 0; i < linkages.length(); ++i) {
+    ZaDgDepLinkageElementIdPtr dependency = ZaDgDepLinkageElementId::cast(linkages[i].get());
     if (dependency.isNull()) continue;
-    for (std::uint32_t i = 0; i < dependency->getCount(); ++i) {
-      ZaDgElementId id = ZaDgDatabaseImpl::getElementId(database, ZaDbHandle(dependency->getAt(i)), false);
+    for (std::uint32_t root = 0; root < dependency->getCount(); ++root) {
+      ZaDgElementId id = ZaDgDatabaseImpl::getElementId(database, ZaDbHandle(dependency->getAt(root)), false);
       table = openAs<ZaDgDictionaryTable>(id);
-      if (!table.isNull()) return object;
+      if (!table.isNull()) return i;
     }
   }
-  return ZaRxObjectPtr();
+  return -1;
 }
+
+/// Marks an element erased or live the way a file read leaves it: the
+/// conversions move data between two forms, so nothing is erased for good.
+void markErased(ZaDgElement* element, bool erased) {
+  if (ZaDbStub* stub = element->elementId().stub()) stub->setFlag(ZaDbStub::kStubErased, erased);
+}
+
 /// Sets the flag for the lifetime of the guard, also when a conversion
 /// throws half way.
 class SkipTransactionRules {
@@ -151,9 +164,10 @@ ZaDgDictionaryPtr ZaDgDatabaseImpl::dictionaryFromRecord(const ZaDgElementId& re
   ZaDgDictionaryPtr dictionary = createElement<ZaDgDictionary>();
   dictionary->rec()->setName(record->getName());
   dictionary->rec()->setItemId(record->rec()->getItemHandle());
-  ZaRxObjectPtr link = childTableLinkage(record.get(), database, childTable);
+  const ZaArray<ZaRxObjectPtr> linkages = linkagesOf(record.get());
+  const std::int64_t link = childTableLinkage(linkages, database, childTable);
   record->handOverTo(dictionary.get());
-  copyLinkagesAndXAttributes(record.get(), dictionary.get(), link.get());
+  copyLinkagesAndXAttributes(record.get(), linkages, dictionary.get(), link);
   return dictionary;
 }
 
@@ -213,7 +227,7 @@ void ZaDgDatabaseImpl::splitDictionaryTreeToTables(ZaDgDatabase* database) {
       if (ZaDgElementPtr record = recordId.openObject(ZaDg::kForWrite, true); !record.isNull())
         record->impl()->setUniqueId(std::uint64_t(recordId.getHandle()));
     auto flag = eraseFlags.find(id);
-    if (flag != eraseFlags.end() && flag->second != each->isErased()) each->erase(flag->second);
+    if (flag != eraseFlags.end()) markErased(each.get(), flag->second);
   }
 }
 
@@ -222,7 +236,7 @@ void ZaDgDatabaseImpl::recordFromDictionary(const ZaDgElementId& childId, ZaDgTa
   ZaDgDictionaryPtr child = openExactly<ZaDgDictionary>(childId);
   if (child.isNull()) return;
   ZaDgDictionaryTableRecordPtr record = createElement<ZaDgDictionaryTableRecord>();
-  copyLinkagesAndXAttributes(child.get(), record.get());
+  copyLinkagesAndXAttributes(child.get(), linkagesOf(child.get()), record.get());
   record->setName(child->getName());
   record->rec()->setItemHandle(child->rec()->getItemId());
   const bool erase = parentErased || child->isErased();
@@ -232,7 +246,7 @@ void ZaDgDatabaseImpl::recordFromDictionary(const ZaDgElementId& childId, ZaDgTa
   child->handOverTo(record.get());
   record->setOwnerId(ZaDgElementId());
   table->add(ZaDgTableRecordPtr(record.get()), true);
-  if (erase && !record->isErased()) record->erase(true);
+  if (erase) markErased(record.get(), true);
 }
 
 void ZaDgDatabaseImpl::splitComplexDictionary(ZaDgDictionary* dictionary, ZaDgDictionaryTableRecord* record,
@@ -257,5 +271,5 @@ void ZaDgDatabaseImpl::splitComplexDictionary(ZaDgDictionary* dictionary, ZaDgDi
   link->add(std::uint64_t(table->elementId().getHandle()));
   record->addLinkage(link->getPrimaryId(), ZaRxObjectPtr(link.get()));
   eraseFlags[table->elementId()] = erase;
-  if (table->isErased() != erase) table->erase(erase);
+  markErased(table.get(), erase);
 }

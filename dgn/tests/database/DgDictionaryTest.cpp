@@ -1,0 +1,306 @@
+// The dictionaries of a database in both forms: the tables a file stores,
+// merged into the tree under the root dictionary, and the tree split back
+// into tables that keep their handles; and the element-id dependency
+// linkage through which a record names the table of its children.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "DgTestModule.h"
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/database/ZaDgDictionary.h"
+#include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/linkage/ZaDgDependencyLinkage.h"
+#include "runtime/rx/ZaError.h"
+
+namespace zatest_DgDictionaryTest {
+using zatest_DgTestModule::DgModuleTest;
+
+constexpr std::uint64_t kRoot = 0x100, kAlpha = 0x110, kBeta = 0x120, kChildTable = 0x200, kAlphaOne = 0x210,
+                        kAlphaTwo = 0x220, kLoose = 0x300, kItem = 0x500, kDefault = 0x900;
+
+/// A file's dictionaries as the reader leaves them: the root table (Alpha
+/// with its own table holding Alpha.1 and an erased Alpha.2, and an erased
+/// Beta), and a table nothing names.
+class DgDictionary : public DgModuleTest {
+ protected:
+  DgDictionary() {
+    m_db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+    ZaDgElementPtr header = ZaDgElement::cast(ZaDgDesignFileHeader::desc()->create().get());
+    db()->m_designFileHeaderId = m_db->addZaDgElement(header.get());
+    ZaDgElementPtr item = ZaDgElement::cast(ZaDgDictionaryTableRecord::desc()->create().get());
+    m_db->addZaDgElement(item.get(), ZaDgElementId(), ZaDbHandle(kItem));
+  }
+
+  ZaDgDatabaseImpl* db() { return m_db->dbImpl(); }
+  ZaDgElementId id(std::uint64_t handle) { return m_db->getElementId(ZaDbHandle(handle)); }
+
+  ZaDgDictionaryTablePtr table(std::uint64_t handle) {
+    ZaDgDictionaryTablePtr t = ZaDgDictionaryTable::createObject();
+    m_db->addZaDgElement(t.get(), ZaDgElementId(), ZaDbHandle(handle));
+    db()->dictionaryCollection()->collection()->add(t.get());
+    return t;
+  }
+
+  ZaDgDictionaryTableRecordPtr record(ZaDgDictionaryTable* owner, std::uint64_t handle, const wchar_t* name,
+                                      std::uint64_t item = 0) {
+    ZaDgDictionaryTableRecordPtr r = ZaDgDictionaryTableRecord::createObject();
+    m_db->addZaDgElement(r.get(), ZaDgElementId(), ZaDbHandle(handle));
+    r->setName(name);
+    r->rec()->setItemHandle(item);
+    owner->add(ZaDgTableRecordPtr(r.get()));
+    return r;
+  }
+
+  /// Erased as a file read leaves it (an erase in memory is for good while
+  /// there is no undo).
+  static void markErased(ZaDgElement* element) { element->elementId().stub()->setFlag(ZaDbStub::kStubErased, true); }
+
+  static void link(ZaDgElement* to, std::uint16_t appId, std::uint64_t root) {
+    ZaDgDepLinkageElementIdPtr dependency = ZaDgDepLinkageElementId::createObject();
+    dependency->setAppId(appId);
+    dependency->add(root);
+    to->addLinkage(dependency->getPrimaryId(), ZaRxObjectPtr(dependency.get()));
+  }
+
+  void setRootHandle(std::uint64_t handle) {
+    ZaSmartPtr<ZaDgDesignFileHeader> header = db()->getFileHeader(ZaDg::kForWrite);
+    header->setRootDictionaryId(handle);
+  }
+
+  void buildFile() {
+    ZaDgDictionaryTablePtr root = table(kRoot);
+    ZaDgDictionaryTablePtr child = table(kChildTable);
+    child->setOwnerFlags(3);
+    child->setCloneFlags(5);
+    child->rec()->setDefaultHandle(kDefault);
+    ZaDgDictionaryTableRecordPtr alpha = record(root.get(), kAlpha, L"Alpha", kItem);
+    link(alpha.get(), 77, kItem);
+    link(alpha.get(), 9994, kChildTable);
+    markErased(record(root.get(), kBeta, L"Beta").get());
+    record(child.get(), kAlphaOne, L"Alpha.1");
+    markErased(record(child.get(), kAlphaTwo, L"Alpha.2").get());
+    table(kLoose);
+    setRootHandle(kRoot);
+  }
+
+  std::vector<std::uint64_t> handles(const ZaDgElementId& owner) {
+    std::vector<std::uint64_t> out;
+    ZaDgElementPtr element = owner.openObject(ZaDg::kForRead, true);
+    for (ZaDgElementIteratorPtr it = element->impl()->createIterator(true, false); !it->done(); it->step(true, false))
+      out.push_back(std::uint64_t(it->item().getHandle()));
+    return out;
+  }
+  std::vector<std::uint64_t> handles(const ZaArray<ZaDgElementId>& ids) {
+    std::vector<std::uint64_t> out;
+    for (const ZaDgElementId& each : ids) out.push_back(std::uint64_t(each.getHandle()));
+    return out;
+  }
+
+  ZaDgDictionaryPtr dictionary(std::uint64_t handle) {
+    return ZaDgDictionary::cast(id(handle).openObject(ZaDg::kForRead, true).get());
+  }
+  ZaDgDictionaryTablePtr tableAt(std::uint64_t handle) {
+    return ZaDgDictionaryTable::cast(id(handle).openObject(ZaDg::kForRead, true).get());
+  }
+  ZaDgDictionaryTableRecordPtr recordAt(std::uint64_t handle) {
+    return ZaDgDictionaryTableRecord::cast(id(handle).openObject(ZaDg::kForRead, true).get());
+  }
+
+  /// The application ids of the element-id dependency linkages, and the
+  /// first root of each.
+  static std::vector<std::pair<std::uint16_t, std::uint64_t>> dependencies(const ZaDgElement* element) {
+    std::vector<std::pair<std::uint16_t, std::uint64_t>> out;
+    ZaArray<ZaRxObjectPtr> linkages;
+    element->getLinkages(ZaDgDependencyLinkage::kPrimaryId, linkages);
+    for (const ZaRxObjectPtr& object : linkages) {
+      ZaDgDepLinkageElementIdPtr dependency = ZaDgDepLinkageElementId::cast(object.get());
+      if (dependency.isNull() || dependency->getCount() != 1) {
+        ADD_FAILURE() << "not an element-id linkage with one root";
+        continue;
+      }
+      EXPECT_EQ(dependency->getAppValue(), 0);
+      out.emplace_back(dependency->getAppId(), dependency->getAt(0));
+    }
+    return out;
+  }
+
+  void expectTree() {
+    ASSERT_EQ(std::uint64_t(db()->m_rootDictionaryId.getHandle()), kRoot);
+    ZaDgDictionaryPtr root = dictionary(kRoot);
+    ASSERT_FALSE(root.isNull());
+    EXPECT_TRUE(root->isRootDictionary());
+    // Erased records are kept at the root level and skipped below it.
+    EXPECT_EQ(handles(id(kRoot)), (std::vector<std::uint64_t>{kAlpha, kBeta}));
+    ZaDgDictionaryPtr alpha = dictionary(kAlpha), beta = dictionary(kBeta), one = dictionary(kAlphaOne);
+    ASSERT_FALSE(alpha.isNull() || beta.isNull() || one.isNull());
+    EXPECT_FALSE(alpha->isRootDictionary());
+    EXPECT_STREQ(alpha->getName().c_str(), L"Alpha");
+    EXPECT_EQ(alpha->getItemId(), id(kItem));
+    EXPECT_EQ(alpha->rec()->getDefaultId(), kDefault);
+    EXPECT_EQ(alpha->getOwnerFlags(), 3);
+    EXPECT_EQ(alpha->getCloneFlags(), 5);
+    EXPECT_EQ(alpha->rec()->getTableId(), id(kChildTable));
+    EXPECT_EQ(alpha->getAt(L"Alpha.1"), id(kAlphaOne));
+    EXPECT_TRUE(alpha->getAt(L"alpha.1").isNull());
+    // The link to the child table is gone; the other dependency stays.
+    EXPECT_EQ(dependencies(alpha.get()), (std::vector<std::pair<std::uint16_t, std::uint64_t>>{{77, kItem}}));
+    EXPECT_EQ(handles(id(kAlpha)), (std::vector<std::uint64_t>{kAlphaOne}));
+    EXPECT_EQ(alpha->ownerId(), id(kRoot));
+    EXPECT_EQ(one->ownerId(), id(kAlpha));
+    EXPECT_STREQ(one->getName().c_str(), L"Alpha.1");
+    EXPECT_TRUE(beta->isErased());
+    EXPECT_STREQ(beta->getName().c_str(), L"Beta");
+    EXPECT_FALSE(beta->hasSubDictionaries());
+    EXPECT_TRUE(beta->rec()->getTableId().isNull());
+    // The root and the shell of the child table stay in the collection.
+    EXPECT_EQ(handles(db()->dictionaryElements()), (std::vector<std::uint64_t>{kRoot, kChildTable}));
+    EXPECT_TRUE(handles(id(kChildTable)).empty());
+  }
+
+  ZaDgDatabasePtr m_db;
+};
+
+TEST_F(DgDictionary, MergingTheTablesGivesTheTree) {
+  buildFile();
+  db()->mergeDictionaryTablesToTree(m_db.get());
+  expectTree();
+  EXPECT_FALSE(db()->m_skipTransactionRules);
+  // The table nothing names is a plain non-model element now.
+  EXPECT_EQ(handles(db()->nonModelElements()), (std::vector<std::uint64_t>{kLoose}));
+}
+
+TEST_F(DgDictionary, SplittingGivesTheTablesBackWithTheirHandles) {
+  buildFile();
+  db()->mergeDictionaryTablesToTree(m_db.get());
+  db()->splitDictionaryTreeToTables(m_db.get());
+  ZaDgDictionaryTablePtr root = tableAt(kRoot), child = tableAt(kChildTable);
+  ASSERT_FALSE(root.isNull() || child.isNull());
+  EXPECT_FALSE(root->isErased() || child->isErased());
+  EXPECT_EQ(handles(id(kRoot)), (std::vector<std::uint64_t>{kAlpha, kBeta}));
+  EXPECT_EQ(handles(id(kChildTable)), (std::vector<std::uint64_t>{kAlphaOne}));
+  ZaDgDictionaryTableRecordPtr alpha = recordAt(kAlpha), beta = recordAt(kBeta), one = recordAt(kAlphaOne);
+  ASSERT_FALSE(alpha.isNull() || beta.isNull() || one.isNull());
+  EXPECT_STREQ(alpha->getName().c_str(), L"Alpha");
+  EXPECT_EQ(alpha->getItemId(), id(kItem));
+  EXPECT_EQ(dependencies(alpha.get()),
+            (std::vector<std::pair<std::uint16_t, std::uint64_t>>{{77, kItem}, {9994, kChildTable}}));
+  EXPECT_TRUE(beta->isErased());
+  EXPECT_STREQ(beta->getName().c_str(), L"Beta");
+  EXPECT_TRUE(dependencies(beta.get()).empty());
+  EXPECT_STREQ(one->getName().c_str(), L"Alpha.1");
+  EXPECT_FALSE(one->isErased());
+  EXPECT_EQ(child->getOwnerFlags(), 3);
+  EXPECT_EQ(child->getCloneFlags(), 5);
+  EXPECT_EQ(child->rec()->getDefaultHandle(), kDefault);
+  // Tables and records carry their own handles as unique ids.
+  for (std::uint64_t handle : {kRoot, kChildTable, kAlpha, kBeta, kAlphaOne})
+    EXPECT_EQ(id(handle).openObject(ZaDg::kForRead, true)->impl()->getUniqueId(), handle);
+  // And the next merge gives the same tree again.
+  db()->mergeDictionaryTablesToTree(m_db.get());
+  expectTree();
+}
+
+TEST_F(DgDictionary, ADictionaryThatLostItsChildrenIsWrittenWithoutItsTable) {
+  buildFile();
+  db()->mergeDictionaryTablesToTree(m_db.get());
+  ZaDgDictionaryPtr alpha = ZaDgDictionary::cast(id(kAlpha).openObject(ZaDg::kForWrite).get());
+  alpha->rec()->removeItem(id(kAlphaOne), false);
+  alpha = ZaDgDictionaryPtr();
+  db()->splitDictionaryTreeToTables(m_db.get());
+  ZaDgDictionaryTableRecordPtr record = recordAt(kAlpha);
+  ASSERT_FALSE(record.isNull());
+  EXPECT_EQ(dependencies(record.get()), (std::vector<std::pair<std::uint16_t, std::uint64_t>>{{77, kItem}}));
+  EXPECT_TRUE(tableAt(kChildTable)->isErased());
+  EXPECT_FALSE(tableAt(kRoot)->isErased());
+}
+
+TEST_F(DgDictionary, AnErasedDictionaryErasesEverythingBelowIt) {
+  buildFile();
+  db()->mergeDictionaryTablesToTree(m_db.get());
+  ZaDgDictionaryPtr alpha = ZaDgDictionary::cast(id(kAlpha).openObject(ZaDg::kForWrite).get());
+  markErased(alpha.get());
+  alpha = ZaDgDictionaryPtr();
+  db()->splitDictionaryTreeToTables(m_db.get());
+  EXPECT_TRUE(recordAt(kAlpha)->isErased());
+  EXPECT_TRUE(tableAt(kChildTable)->isErased());
+  EXPECT_TRUE(recordAt(kAlphaOne)->isErased());
+  EXPECT_FALSE(tableAt(kRoot)->isErased());
+}
+
+TEST_F(DgDictionary, WithoutARootInTheHeaderEveryTableIsANonModelElement) {
+  buildFile();
+  for (std::uint64_t rootHandle : {std::uint64_t(0), kAlpha}) {
+    SCOPED_TRACE(rootHandle);
+    setRootHandle(rootHandle);
+    db()->mergeDictionaryTablesToTree(m_db.get());
+    EXPECT_TRUE(db()->m_rootDictionaryId.isNull());
+    EXPECT_TRUE(db()->dictionaryElements().isEmpty());
+    EXPECT_EQ(handles(db()->nonModelElements()), (std::vector<std::uint64_t>{kRoot, kChildTable, kLoose}));
+    // Splitting without a root changes nothing.
+    db()->splitDictionaryTreeToTables(m_db.get());
+    EXPECT_FALSE(tableAt(kRoot).isNull());
+    db()->nonModelElements().setLogicalLength(0);
+    for (std::uint64_t handle : {kRoot, kChildTable, kLoose})
+      db()->dictionaryCollection()->collection()->add(id(handle).openObject(ZaDg::kForRead).get());
+  }
+}
+
+TEST_F(DgDictionary, TablesThatNameEachOtherAreEnteredOnce) {
+  ZaDgDictionaryTablePtr root = table(kRoot), child = table(kChildTable);
+  link(record(root.get(), kAlpha, L"Alpha").get(), 9994, kChildTable);
+  link(record(child.get(), kAlphaOne, L"Alpha.1").get(), 9994, kChildTable);
+  setRootHandle(kRoot);
+  db()->mergeDictionaryTablesToTree(m_db.get());
+  EXPECT_EQ(handles(id(kAlpha)), (std::vector<std::uint64_t>{kAlphaOne}));
+  EXPECT_TRUE(handles(id(kAlphaOne)).empty());
+}
+
+TEST_F(DgDictionary, ANewRootDictionaryIsNamedByTheHeader) {
+  db()->createRootDictionary();
+  ZaDgDictionaryPtr root = ZaDgDictionary::cast(db()->m_rootDictionaryId.openObject().get());
+  ASSERT_FALSE(root.isNull());
+  EXPECT_TRUE(root->isRootDictionary());
+  EXPECT_EQ(db()->getFileHeader(ZaDg::kForRead)->getRootDictionaryId(), std::uint64_t(root->elementId().getHandle()));
+  EXPECT_EQ(handles(db()->dictionaryElements()), std::vector<std::uint64_t>{std::uint64_t(root->elementId().getHandle())});
+  // It splits into an empty root table of the same handle.
+  db()->splitDictionaryTreeToTables(m_db.get());
+  ZaDgDictionaryTablePtr table = ZaDgDictionaryTable::cast(db()->m_rootDictionaryId.openObject().get());
+  ASSERT_FALSE(table.isNull());
+  EXPECT_TRUE(handles(table->elementId()).empty());
+}
+
+// The bytes of one linkage: the element-id kind in its initial state with
+// the root 0x1234 (24 bytes, header word 0x56d0100b).
+const std::uint8_t kOneRoot[] = {0x0B, 0x10, 0xD0, 0x56, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00,
+                                 0x34, 0x12, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+TEST_F(DgDictionary, TheElementIdDependencyLinkageInBytes) {
+  ZaDgDepLinkageElementIdPtr made = ZaDgDepLinkageElementId::createObject();
+  EXPECT_EQ(made->getCopyOptions(), 1);
+  EXPECT_EQ(made->getLinkageHeader(false).getLinkageHeaderValue(), 0x56d01000u);
+  made->add(0x1234);
+  ZaBinaryData data;
+  made->getData(data);
+  ASSERT_EQ(data.length(), 20u);
+  EXPECT_EQ(std::vector<std::uint8_t>(data.getPtr(), data.getPtr() + 20),
+            std::vector<std::uint8_t>(kOneRoot + 4, kOneRoot + 24));
+  EXPECT_EQ(made->getLinkageHeader(true).getLinkageHeaderValue(), 0x56d0100bu);
+  ZaDgDepLinkageElementIdPtr read = ZaDgDepLinkageElementId::cast(zadgReadDependencyLinkage(kOneRoot, 24).get());
+  ASSERT_FALSE(read.isNull());
+  EXPECT_EQ(read->getCount(), 1u);
+  EXPECT_EQ(read->getAt(0), 0x1234u);
+  EXPECT_ZA_ERROR(read->getAt(1), eInvalidIndex);
+  // Another kind, a root count past the bytes and too few bytes stay
+  // proxies.
+  std::uint8_t otherKind[24], tooMany[24];
+  std::copy(kOneRoot, kOneRoot + 24, otherKind);
+  std::copy(kOneRoot, kOneRoot + 24, tooMany);
+  otherKind[9] = 0x05;
+  tooMany[10] = 0x03;
+  EXPECT_TRUE(zadgReadDependencyLinkage(otherKind, 24).isNull());
+  EXPECT_TRUE(zadgReadDependencyLinkage(tooMany, 24).isNull());
+  EXPECT_TRUE(zadgReadDependencyLinkage(kOneRoot, 11).isNull());
+}
+}  // namespace zatest_DgDictionaryTest
