@@ -234,11 +234,12 @@ void ZaDgDatabaseImpl::processXAttributes() {
 }
 
 void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* element) {
-  // TODO-INTEGRATION: waits for the other table, collection and dictionary
-  // classes of the named objects: until they exist, every element but the
-  // header, the colour table, the views and view groups, the shared cell
-  // definitions and the level, level-mask index, font, text style, line
-  // style and registered-application tables goes to the non-model elements.
+  // TODO-INTEGRATION: waits for the other table and collection classes of
+  // the named objects: until they exist, every element but the header, the
+  // colour table, the views and view groups, the shared cell definitions,
+  // the dictionary tables and the level, level-mask index, font, text
+  // style, line style and registered-application tables goes to the
+  // non-model elements.
   if (zadgFileViewElement(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
   if (zadgFileSharedCellDefinition(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
   if (zadgFileLineStyleTable(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;

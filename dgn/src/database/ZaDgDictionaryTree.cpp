@@ -15,6 +15,8 @@
 
 namespace {
 constexpr std::uint16_t kDictionaryAppId = 9994;
+/// Dictionaries nest a few levels deep in practice.
+constexpr std::uint32_t kMaxDictionaryDepth = 256;
 
 /// Makes an element of `T` through its run-time class.
 template <class T>
@@ -179,9 +181,11 @@ void ZaDgDatabaseImpl::appendDictionary(ZaDgDictionary* parent, const ZaDgElemen
   // Below the root the record's owner was its table.
   if (belowRoot) dictionary->setOwnerId(ZaDgElementId());
   parent->add(dictionary, true);
-  // A table met before (a cycle among the tables) is not entered again:
-  // the dictionary then has no children.
-  if (childTable.isNull() || !consumed.insert(childTable->elementId()).second) return;
+  // A table met before (a cycle among the tables) is not entered again,
+  // nor one nested past any real use (the stack stays bounded): the
+  // dictionary then has no children.
+  if (childTable.isNull() || m_dictionaryDepth >= kMaxDictionaryDepth) return;
+  if (!consumed.insert(childTable->elementId()).second) return;
   dictionary->rec()->setDefaultId(childTable->rec()->getDefaultHandle());
   dictionary->rec()->setTableId(childTable->elementId());
   dictionary->rec()->setOwnerFlags(childTable->getOwnerFlags());
@@ -199,7 +203,14 @@ void ZaDgDatabaseImpl::appendNodesToDictionary(ZaDgDictionary* dictionary, ZaDgD
   ZaArray<ZaDgElementId> live;
   for (ZaDgElementIteratorPtr it = table->impl()->createIterator(true, true); !it->done(); it->step(true, true))
     live.append(it->item());
-  for (const ZaDgElementId& id : live) appendDictionary(dictionary, id, database, consumed, true);
+  ++m_dictionaryDepth;
+  try {
+    for (const ZaDgElementId& id : live) appendDictionary(dictionary, id, database, consumed, true);
+  } catch (...) {
+    --m_dictionaryDepth;
+    throw;
+  }
+  --m_dictionaryDepth;
 }
 
 // Split.

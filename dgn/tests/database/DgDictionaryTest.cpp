@@ -257,10 +257,38 @@ TEST_F(DgDictionary, TablesThatNameEachOtherAreEnteredOnce) {
   EXPECT_TRUE(handles(id(kAlphaOne)).empty());
 }
 
+TEST_F(DgDictionary, AChainOfTablesNestedTooDeepStopsGoingDown) {
+  // Root table, then 300 tables each holding one record that names the next.
+  constexpr std::uint64_t kFirst = 0x1000;
+  constexpr int kTables = 300;
+  ZaDgDictionaryTablePtr owner = table(kRoot);
+  for (int i = 0; i < kTables; ++i) {
+    ZaDgDictionaryTableRecordPtr r = record(owner.get(), kFirst + 2 * std::uint64_t(i) + 1, L"Level");
+    owner = table(kFirst + 2 * std::uint64_t(i) + 2);
+    link(r.get(), 9994, kFirst + 2 * std::uint64_t(i) + 2);
+  }
+  setRootHandle(kRoot);
+  db()->mergeDictionaryTablesToTree(m_db.get());
+  int depth = 0;
+  for (ZaDgElementId at = db()->m_rootDictionaryId;; ++depth) {
+    std::vector<std::uint64_t> below = handles(at);
+    if (below.empty()) break;
+    ASSERT_EQ(below.size(), 1u);
+    at = id(below.front());
+  }
+  EXPECT_EQ(depth, 257);
+  // The tables not entered are plain non-model elements.
+  EXPECT_EQ(db()->nonModelElements().length(), std::uint32_t(kTables - 256));
+}
+
 TEST_F(DgDictionary, ANewRootDictionaryIsNamedByTheHeader) {
-  db()->createRootDictionary();
-  ZaDgDictionaryPtr root = ZaDgDictionary::cast(db()->m_rootDictionaryId.openObject().get());
+  EXPECT_TRUE(m_db->getDictionaryTable().isNull());
+  ZaDgDictionaryPtr root = m_db->getDictionaryTable(ZaDg::kForWrite);
   ASSERT_FALSE(root.isNull());
+  EXPECT_EQ(root->elementId(), m_db->getDictionaryTableId());
+  EXPECT_EQ(m_db->getDictionaryTable(ZaDg::kForWrite)->elementId(), root->elementId());
+  root = ZaDgDictionaryPtr();
+  root = m_db->getDictionaryTable();
   EXPECT_TRUE(root->isRootDictionary());
   EXPECT_EQ(db()->getFileHeader(ZaDg::kForRead)->getRootDictionaryId(), std::uint64_t(root->elementId().getHandle()));
   EXPECT_EQ(handles(db()->dictionaryElements()), std::vector<std::uint64_t>{std::uint64_t(root->elementId().getHandle())});

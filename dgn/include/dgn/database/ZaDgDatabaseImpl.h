@@ -222,6 +222,8 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   ZaSmartPtr<ZaDgModelTable> m_modelTableExt;
   ZaSmartPtr<ZaDgNonModelElementCollection> m_nonModelCollection;
   ZaSmartPtr<ZaDgNonModelElementCollection> m_dictionaryCollection;
+  /// How deep the merge is below the root.
+  std::uint32_t m_dictionaryDepth = 0;
   ZaMutexPool m_mutexPool;
   std::mutex m_lockListMutex;
   std::vector<ZaDbStub*> m_nonDbroLockList;
