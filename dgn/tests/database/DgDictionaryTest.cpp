@@ -202,15 +202,21 @@ TEST_F(DgDictionary, SplittingGivesTheTablesBackWithTheirHandles) {
   expectTree();
 }
 
-TEST_F(DgDictionary, ADictionaryThatLostItsChildrenIsWrittenWithoutItsTable) {
+TEST_F(DgDictionary, ARenamedDictionaryThatLostItsChildrenIsWrittenWithoutItsTable) {
   buildFile();
   db()->mergeDictionaryTablesToTree(m_db.get());
   ZaDgDictionaryPtr alpha = ZaDgDictionary::cast(id(kAlpha).openObject(ZaDg::kForWrite).get());
   alpha->rec()->removeItem(id(kAlphaOne), false);
+  alpha->setName(L"Gamma");
   alpha = ZaDgDictionaryPtr();
   db()->splitDictionaryTreeToTables(m_db.get());
   ZaDgDictionaryTableRecordPtr record = recordAt(kAlpha);
   ASSERT_FALSE(record.isNull());
+  // The new name replaces the one the record was read with.
+  EXPECT_STREQ(record->getName().c_str(), L"Gamma");
+  ZaArray<ZaRxObjectPtr> names;
+  record->getLinkages(0x56D2, names);
+  EXPECT_EQ(names.length(), 1u);
   EXPECT_EQ(dependencies(record.get()), (std::vector<std::pair<std::uint16_t, std::uint64_t>>{{77, kItem}}));
   EXPECT_TRUE(tableAt(kChildTable)->isErased());
   EXPECT_FALSE(tableAt(kRoot)->isErased());
