@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,9 +49,10 @@ const char* const kRoot = "../shared/realworld";
 /// (model storage name, or "" for the named objects; element type) → count.
 using Census = std::map<std::pair<std::wstring, std::uint32_t>, std::size_t>;
 
-/// The records of the "$n" chunks directly in `storage`, by number, up to
-/// the one whose flags say last.
-void countStorage(const DgCfbFile& cfb, const std::wstring& storage, const std::wstring& key, Census& census) {
+/// Each record of the "$n" chunks directly in `storage`, by chunk number,
+/// up to the chunk whose flags say last: its chunk bytes and its offset.
+template <class Visit>
+void forEachRecord(const DgCfbFile& cfb, const std::wstring& storage, Visit visit) {
   std::vector<std::pair<long, const Bytes*>> chunks;
   for (const auto& [path, bytes] : cfb.streams()) {
     if (path.size() <= storage.size() + 2 || path.compare(0, storage.size() + 1, storage + L"/") != 0) continue;
@@ -62,9 +64,27 @@ void countStorage(const DgCfbFile& cfb, const std::wstring& storage, const std::
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& chunk : chunks) {
     Bytes raw = inflateChunk(*chunk.second);
-    for (const auto& [at, size] : chunkRecords(raw)) ++census[{key, std::uint32_t(raw[at + 4] | raw[at + 5] << 8)}];
+    for (const auto& [at, size] : chunkRecords(raw)) visit(raw, at);
     if (raw.size() >= 8 && (raw[4] & 1)) break;
   }
+}
+
+void countStorage(const DgCfbFile& cfb, const std::wstring& storage, const std::wstring& key, Census& census) {
+  forEachRecord(cfb, storage, [&](const Bytes& raw, std::size_t at) {
+    ++census[{key, std::uint32_t(raw[at + 4] | raw[at + 5] << 8)}];
+  });
+}
+
+/// The handles of the dictionary tables of "Dgn^Nm": type 96 (bytes 4-5 of
+/// a record head) with subtype 9 (the level word at 16); the handle is the
+/// word pair at 20.
+std::set<std::uint64_t> dictionaryTableHandles(const DgCfbFile& cfb) {
+  std::set<std::uint64_t> handles;
+  forEachRecord(cfb, L"Dgn^Nm", [&](const Bytes& raw, std::size_t at) {
+    if ((raw[at + 4] | raw[at + 5] << 8) != 96 || zatest_DgCompoundScan::le32(raw, at + 16) != 9) return;
+    handles.insert(zatest_DgCompoundScan::le32(raw, at + 20) | std::uint64_t(zatest_DgCompoundScan::le32(raw, at + 24)) << 32);
+  });
+  return handles;
 }
 
 Census expectedCensus(const DgCfbFile& cfb, std::size_t& models) {
@@ -127,7 +147,7 @@ class DgDatabaseRealWorld : public DgModuleTest {
   void SetUp() override { zadgRxEventImpl()->addReactor(&m_counter); }
   void TearDown() override { zadgRxEventImpl()->removeReactor(&m_counter); }
   DgOpenCounter m_counter;
-  std::size_t m_dictionaryTables = 0, m_dictionaries = 0, m_unconsumedTables = 0;
+  std::size_t m_dictionaryTables = 0, m_dictionaries = 0, m_unconsumedTables = 0, m_fileDictionaryTables = 0;
   void count(const ZaDgElementId& id, const std::wstring& key, Census& census, int depth = 0) {
     ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
     ASSERT_FALSE(element.isNull());
@@ -257,6 +277,13 @@ class DgDatabaseRealWorld : public DgModuleTest {
     EXPECT_EQ(database->dbImpl()->models().length() + database->dbImpl()->modelsExt().length(), models);
     Census actual = actualCensus(database.get());
     EXPECT_EQ(actual, expected);
+    // Every dictionary table of the file was used by the merge: it is the
+    // root (now the root dictionary) or an empty shell.
+    const std::set<std::uint64_t> tables = dictionaryTableHandles(cfb);
+    std::set<std::uint64_t> merged;
+    for (const ZaDgElementId& id : database->dbImpl()->dictionaryElements()) merged.insert(std::uint64_t(id.getHandle()));
+    EXPECT_EQ(merged, tables);
+    m_fileDictionaryTables += tables.size();
     for (const auto& [key, n] : actual) m_elements += n;
     EXPECT_FALSE(database->getDesignFileHeaderId().isNull());
     checkSettings(cfb, database.get());
@@ -330,9 +357,10 @@ TEST_F(DgDatabaseRealWorld, EveryV8FileLoadsWithTheElementsOfAnIndependentReadin
   std::printf("model headers checked %zu; files whose active model is one of theirs %zu\n", m_settingsChecked,
               m_activeFound);
   std::printf("registered-application tables %zu with %zu named entries\n", m_regAppTables, m_regApps);
-  std::printf("dictionary tables %zu merged into %zu dictionaries, %zu left unconsumed\n", m_dictionaryTables,
-              m_dictionaries, m_unconsumedTables);
+  std::printf("dictionary tables %zu in the files, %zu merged into %zu dictionaries, %zu left unconsumed\n",
+              m_fileDictionaryTables, m_dictionaryTables, m_dictionaries, m_unconsumedTables);
   EXPECT_EQ(m_unconsumedTables, 0u);
+  EXPECT_EQ(m_dictionaryTables, m_fileDictionaryTables);
   EXPECT_EQ(m_loaded, 60u);
   EXPECT_EQ(m_counter.m_opened, 60u);
   EXPECT_EQ(m_counter.m_completed, 60u);
