@@ -11,6 +11,7 @@
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgDictionary.h"
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/linkage/ZaDgDependencyLinkage.h"
 #include "runtime/rx/ZaError.h"
 
@@ -162,6 +163,9 @@ class DgDictionary : public DgModuleTest {
   ZaDgDatabasePtr m_db;
 };
 
+// Catches a merge that loses a record's handle, name, item, flags or
+// default, keeps the link to the child table, or descends into erased
+// records below the root.
 TEST_F(DgDictionary, MergingTheTablesGivesTheTree) {
   buildFile();
   db()->mergeDictionaryTablesToTree(m_db.get());
@@ -171,6 +175,8 @@ TEST_F(DgDictionary, MergingTheTablesGivesTheTree) {
   EXPECT_EQ(handles(db()->nonModelElements()), (std::vector<std::uint64_t>{kLoose}));
 }
 
+// Catches a split that makes new handles, drops the table link or the
+// other linkages, or loses erased records; and a round trip that differs.
 TEST_F(DgDictionary, SplittingGivesTheTablesBackWithTheirHandles) {
   buildFile();
   db()->mergeDictionaryTablesToTree(m_db.get());
@@ -202,6 +208,8 @@ TEST_F(DgDictionary, SplittingGivesTheTablesBackWithTheirHandles) {
   expectTree();
 }
 
+// Catches a stale table link or a live unused table after a change, and a
+// record that keeps its old name.
 TEST_F(DgDictionary, ARenamedDictionaryThatLostItsChildrenIsWrittenWithoutItsTable) {
   buildFile();
   db()->mergeDictionaryTablesToTree(m_db.get());
@@ -222,6 +230,7 @@ TEST_F(DgDictionary, ARenamedDictionaryThatLostItsChildrenIsWrittenWithoutItsTab
   EXPECT_FALSE(tableAt(kRoot)->isErased());
 }
 
+// Catches live records or tables below an erased dictionary.
 TEST_F(DgDictionary, AnErasedDictionaryErasesEverythingBelowIt) {
   buildFile();
   db()->mergeDictionaryTablesToTree(m_db.get());
@@ -235,6 +244,8 @@ TEST_F(DgDictionary, AnErasedDictionaryErasesEverythingBelowIt) {
   EXPECT_FALSE(tableAt(kRoot)->isErased());
 }
 
+// Catches a tree made from a header without a root, or with a root that
+// is no dictionary table.
 TEST_F(DgDictionary, WithoutARootInTheHeaderEveryTableIsANonModelElement) {
   buildFile();
   for (std::uint64_t rootHandle : {std::uint64_t(0), kAlpha}) {
@@ -253,6 +264,7 @@ TEST_F(DgDictionary, WithoutARootInTheHeaderEveryTableIsANonModelElement) {
   }
 }
 
+// Catches endless descent through tables that link in a cycle.
 TEST_F(DgDictionary, TablesThatNameEachOtherAreEnteredOnce) {
   ZaDgDictionaryTablePtr root = table(kRoot), child = table(kChildTable);
   link(record(root.get(), kAlpha, L"Alpha").get(), 9994, kChildTable);
@@ -263,6 +275,7 @@ TEST_F(DgDictionary, TablesThatNameEachOtherAreEnteredOnce) {
   EXPECT_TRUE(handles(id(kAlphaOne)).empty());
 }
 
+// Catches unbounded recursion on a hostile chain of tables.
 TEST_F(DgDictionary, AChainOfTablesNestedTooDeepStopsGoingDown) {
   // Root table, then 300 tables each holding one record that names the next.
   constexpr std::uint64_t kFirst = 0x1000;
@@ -287,6 +300,8 @@ TEST_F(DgDictionary, AChainOfTablesNestedTooDeepStopsGoingDown) {
   EXPECT_EQ(db()->nonModelElements().length(), std::uint32_t(kTables - 256));
 }
 
+// Catches a root the header does not name or the database does not hand
+// out.
 TEST_F(DgDictionary, ANewRootDictionaryIsNamedByTheHeader) {
   EXPECT_TRUE(m_db->getDictionaryTable().isNull());
   ZaDgDictionaryPtr root = m_db->getDictionaryTable(ZaDg::kForWrite);
@@ -310,6 +325,8 @@ TEST_F(DgDictionary, ANewRootDictionaryIsNamedByTheHeader) {
 const std::uint8_t kOneRoot[] = {0x0B, 0x10, 0xD0, 0x56, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00,
                                  0x34, 0x12, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
+// Catches a wrong header word, padding or root layout of the linkage, and
+// a reader that accepts another kind or runs past its bytes.
 TEST_F(DgDictionary, TheElementIdDependencyLinkageInBytes) {
   ZaDgDepLinkageElementIdPtr made = ZaDgDepLinkageElementId::createObject();
   EXPECT_EQ(made->getCopyOptions(), 1);
@@ -336,5 +353,74 @@ TEST_F(DgDictionary, TheElementIdDependencyLinkageInBytes) {
   EXPECT_TRUE(zadgReadDependencyLinkage(otherKind, 24).isNull());
   EXPECT_TRUE(zadgReadDependencyLinkage(tooMany, 24).isNull());
   EXPECT_TRUE(zadgReadDependencyLinkage(kOneRoot, 11).isNull());
+}
+// The stored fields of the three elements, byte for byte as the layouts
+// give them: the dictionary "Ab" with item 0x1122, default 0x33, owner
+// flags 0x0102 and clone flags 0x0304; the table with the same flags and
+// default; the record with item 0x1122.
+const std::vector<std::uint8_t> kDictionaryFields = {
+    0x22, 0x11, 0, 0, 0, 0, 0, 0, 0x33, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x01, 0x04, 0x03, 4, 0, 0, 0, 'A', 0, 'b', 0};
+const std::vector<std::uint8_t> kTableFields = {0x02, 0x01, 0x04, 0x03, 0x33, 0, 0, 0, 0, 0, 0, 0};
+const std::vector<std::uint8_t> kRecordFields = {0x22, 0x11, 0, 0, 0, 0, 0, 0};
+
+std::vector<std::uint8_t> written(const CDGElementGeneral& record) {
+  ZaDgRecordWriter out;
+  record.dgnOutFields(out);
+  return std::vector<std::uint8_t>(out.data().getPtr(), out.data().getPtr() + out.data().length());
+}
+
+/// Reads `bytes` as the fields of `record`, its fixed part ending with them.
+void readFields(CDGElementGeneral& record, const std::vector<std::uint8_t>& bytes) {
+  record.getElementHeader().header().attributeOffset = std::int32_t(bytes.size() / 2 - 2);
+  ZaDgRecordReader in(bytes.data(), std::uint32_t(bytes.size()));
+  ASSERT_EQ(record.dgnInFields(in), eOk);
+}
+
+// Catches fields written or read at the wrong place, in the wrong width or
+// lost on the way back.
+TEST_F(DgDictionary, StoredFieldsRoundTrip) {
+  ZaDgDictionaryPtr dictionary = ZaDgDictionary::createObject();
+  ZaDgDictionaryImpl* d = dictionary->rec();
+  d->setName(L"Ab");
+  d->setItemId(0x1122);
+  d->setDefaultId(0x33);
+  d->setOwnerFlags(0x0102);
+  d->setCloneFlags(0x0304);
+  EXPECT_EQ(written(*d), kDictionaryFields);
+  ZaDgDictionaryPtr back = ZaDgDictionary::createObject();
+  readFields(*back->rec(), kDictionaryFields);
+  EXPECT_STREQ(back->getName().c_str(), L"Ab");
+  EXPECT_EQ(back->rec()->getItemId(), 0x1122u);
+  EXPECT_EQ(back->rec()->getDefaultId(), 0x33u);
+  EXPECT_EQ(back->getOwnerFlags(), 0x0102);
+  EXPECT_EQ(back->getCloneFlags(), 0x0304);
+  // A name longer than the bytes left is refused.
+  std::vector<std::uint8_t> cut(kDictionaryFields.begin(), kDictionaryFields.end() - 2);
+  EXPECT_ZA_ERROR(readFields(*back->rec(), cut), eEndOfFile);
+
+  ZaDgDictionaryTablePtr table = ZaDgDictionaryTable::createObject();
+  table->rec()->setOwnerFlags(0x0102);
+  table->rec()->setCloneFlags(0x0304);
+  table->rec()->setDefaultHandle(0x33);
+  EXPECT_EQ(written(*table->rec()), kTableFields);
+  ZaDgDictionaryTablePtr tableBack = ZaDgDictionaryTable::createObject();
+  readFields(*tableBack->rec(), kTableFields);
+  EXPECT_EQ(written(*tableBack->rec()), kTableFields);
+  // A table whose fixed part is shorter keeps its defaults.
+  ZaDgDictionaryTablePtr shortTable = ZaDgDictionaryTable::createObject();
+  readFields(*shortTable->rec(), std::vector<std::uint8_t>(kTableFields.begin(), kTableFields.begin() + 8));
+  EXPECT_EQ(shortTable->rec()->getDefaultHandle(), 0u);
+
+  ZaDgDictionaryTableRecordPtr record = ZaDgDictionaryTableRecord::createObject();
+  record->rec()->setItemHandle(0x1122);
+  EXPECT_EQ(written(*record->rec()), kRecordFields);
+  ZaDgDictionaryTableRecordPtr recordBack = ZaDgDictionaryTableRecord::createObject();
+  readFields(*recordBack->rec(), kRecordFields);
+  EXPECT_EQ(recordBack->rec()->getItemHandle(), 0x1122u);
+  EXPECT_EQ(record->getElementType(), 95u);
+  EXPECT_EQ(record->getElementSubType(), 9u);
+  EXPECT_EQ(table->getElementType(), 96u);
+  EXPECT_EQ(table->getElementSubType(), 9u);
+  EXPECT_EQ(dictionary->getElementSubType(), 250u);
 }
 }  // namespace zatest_DgDictionaryTest
