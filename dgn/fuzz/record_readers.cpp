@@ -7,7 +7,7 @@
 // level mask its levels, then one hidden and written again; a type-107
 // record is read as a level-mask group too),
 // 1 a linkage area (split and written
-// back), 2 a run of XAttribute sets (each read and written back, then
+// back, each record made an object), 2 a run of XAttribute sets (each read and written back, then
 // read by a view). The rest
 // is the input. A reader may refuse its input only with eEndOfFile or
 // eInvalidInput.
@@ -21,6 +21,7 @@
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/levels/ZaDgReferenceAttachmentLevelMaskGroup.h"
 #include "dgn/linestyles/ZaDgLineStyleTable.h"
+#include "dgn/linkage/ZaDgDependencyLinkage.h"
 #include "dgn/linkage/ZaDgLinkageData.h"
 #include "dgn/module/ZaDgnModule.h"
 #include "dgn/views/ZaDgView.h"
@@ -153,6 +154,16 @@ void fuzzLinkages(const std::uint8_t* data, std::uint32_t size) {
   ZaBinaryData area;
   linkages.writeData(area, true);
   zafuzz::check(area.length() <= size, "linkage area grew");
+  // Each record made an object by the factory; a dependency linkage read
+  // gives its own bytes back.
+  for (const auto& [id, item] : linkages.items()) {
+    ZaDgAttributeLinkagePtr object = zadgGetLinkageFactory()->createObject(id, item.data.getPtr(), item.data.length());
+    ZaDgDepLinkageElementIdPtr dependency = ZaDgDepLinkageElementId::cast(object.get());
+    if (dependency.isNull()) continue;
+    ZaBinaryData payload;
+    dependency->getData(payload);
+    zafuzz::check(payload.length() + 4 >= 12 + 8 * dependency->getCount(), "dependency roots lost");
+  }
 }
 
 void fuzzXAttributes(const std::uint8_t* data, std::uint32_t size) {

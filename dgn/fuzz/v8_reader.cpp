@@ -5,11 +5,12 @@
 // length, data: a chunk's bytes as inflated, under storages made by the
 // path); 1, a whole compound file read from a stream. The line style
 // table is asked its records afterwards, the level masks of the views
-// each level.
+// each level. The dictionary tree goes through a split and a merge.
 #include <cstdint>
 #include <string>
 
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDictionary.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgFileController.h"
@@ -121,6 +122,32 @@ void askLevelMasks(ZaDgDatabase* database) {
   }
 }
 
+/// The live dictionaries under `id`, with its own (everything below an
+/// erased one is stored erased).
+std::size_t countDictionaries(const ZaDgElementId& id, int depth) {
+  ZaDgDictionaryPtr dictionary = ZaDgDictionary::cast(id.openObject(ZaDg::kForRead, true).get());
+  if (dictionary.isNull() || dictionary->isErased()) return 0;
+  zafuzz::check(depth <= 300, "dictionaries nested past the bound");
+  std::size_t n = 1;
+  for (ZaDgElementIteratorPtr it = dictionary->createIterator(true, true); !it->done(); it->step())
+    n += countDictionaries(it->item(), depth + 1);
+  return n;
+}
+
+// The dictionary tree split into tables and merged again has as many
+// dictionaries as before.
+void roundTripDictionaries(ZaDgDatabase* database) {
+  ZaDgDatabaseImpl* db = database->dbImpl();
+  const std::size_t before = countDictionaries(db->m_rootDictionaryId, 0);
+  try {
+    db->splitDictionaryTreeToTables(database);
+    db->mergeDictionaryTablesToTree(database);
+  } catch (const ZaError&) {
+    return;
+  }
+  zafuzz::check(countDictionaries(db->m_rootDictionaryId, 0) == before, "dictionaries lost in a round trip");
+}
+
 void walkDatabase(ZaDgDatabase* database) {
   ZaDgDatabaseImpl* db = database->dbImpl();
   std::size_t n = 0;
@@ -144,6 +171,7 @@ void walkDatabase(ZaDgDatabase* database) {
   }
   zafuzz::check(n <= db->approxNumElements(), "more elements than the handle tree holds");
   askLevelMasks(database);
+  roundTripDictionaries(database);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 
 #include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/database/ZaDgDictionary.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgFileController.h"
 #include "dgn/host/ZaDgHostAppServices.h"
@@ -50,6 +51,9 @@ ZaDgDatabase::ZaDgDatabase() : ZaDgElement(new ZaDgDatabaseImpl()) {
   db->nonModelCollection() = ZaDgNonModelElementCollection::cast(
       zadgNewObjectWithImpl<ZaDgNonModelElementCollection, ZaDgNonModelElementCollectionImpl>().get());
   db->nonModelCollection()->impl()->setOwnDatabase(this);
+  db->dictionaryCollection() = ZaDgNonModelElementCollection::cast(
+      zadgNewObjectWithImpl<ZaDgNonModelElementCollection, ZaDgNonModelElementCollectionImpl>().get());
+  db->dictionaryCollection()->impl()->setOwnDatabase(this);
   for (ZaSmartPtr<ZaDgModelTable>* table : {&db->modelTable(), &db->modelTableExt()}) {
     *table = ZaDgModelTable::cast(zadgNewObjectWithImpl<ZaDgModelTable, CDGModelsList>().get());
     (*table)->impl()->setOwnDatabase(this);
@@ -223,6 +227,13 @@ ZaSmartPtr<ZaDgLevelTable> ZaDgDatabase::getLevelTable(ZaDg::OpenMode mode) cons
   const ZaSmartPtr<ZaDgLevelTable>& held = dbImpl()->m_levelTable;
   if (held.isNull()) return ZaSmartPtr<ZaDgLevelTable>();
   return ZaDgLevelTable::cast(held->elementId().openObject(mode).get());
+}
+
+ZaSmartPtr<ZaDgDictionary> ZaDgDatabase::getDictionaryTable(ZaDg::OpenMode mode) {
+  ZaDgDatabaseImpl* db = dbImpl();
+  if (db->m_rootDictionaryId.isNull() && mode == ZaDg::kForWrite) db->createRootDictionary();
+  if (db->m_rootDictionaryId.isNull()) return ZaSmartPtr<ZaDgDictionary>();
+  return ZaDgDictionary::cast(db->m_rootDictionaryId.openObject(mode).get());
 }
 
 ZaSmartPtr<ZaDgRegAppTable> ZaDgDatabase::getRegAppTable(ZaDg::OpenMode mode) const {

@@ -8,6 +8,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgTextStyleTable.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/database/ZaDgDictionary.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
@@ -43,6 +44,7 @@ ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
   m_modelTable = ZaSmartPtr<ZaDgModelTable>();
   m_modelTableExt = ZaSmartPtr<ZaDgModelTable>();
   m_nonModelCollection = ZaSmartPtr<ZaDgNonModelElementCollection>();
+  m_dictionaryCollection = ZaSmartPtr<ZaDgNonModelElementCollection>();
   m_handleTree.reset();
 }
 
@@ -232,11 +234,12 @@ void ZaDgDatabaseImpl::processXAttributes() {
 }
 
 void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* element) {
-  // TODO-INTEGRATION: waits for the other table, collection and dictionary
-  // classes of the named objects: until they exist, every element but the
-  // header, the colour table, the views and view groups, the shared cell
-  // definitions and the level, level-mask index, font, text style, line
-  // style and registered-application tables goes to the non-model elements.
+  // TODO-INTEGRATION: waits for the other table and collection classes of
+  // the named objects: until they exist, every element but the header, the
+  // colour table, the views and view groups, the shared cell definitions,
+  // the dictionary tables and the level, level-mask index, font, text
+  // style, line style and registered-application tables goes to the
+  // non-model elements.
   if (zadgFileViewElement(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
   if (zadgFileSharedCellDefinition(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
   if (zadgFileLineStyleTable(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
@@ -265,6 +268,10 @@ void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* ele
         return;
       }
       if (fileFontOrStyleTable(element)) return;
+      if (element->getElementSubType() == 9 && !ZaDgDictionaryTable::cast(element).isNull()) {
+        m_dictionaryCollection->collection()->add(element);
+        return;
+      }
       if (element->getElementSubType() == 10) {
         ZaSmartPtr<ZaDgRegAppTable> table = ZaDgRegAppTable::cast(element);
         if (table.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgRegAppTable::desc());
@@ -297,7 +304,8 @@ bool ZaDgDatabaseImpl::fileFontOrStyleTable(ZaDgElement* element) {
   return true;
 }
 
-void ZaDgDatabaseImpl::loadingComplete(ZaDgDatabase*, bool, bool) {
+void ZaDgDatabaseImpl::loadingComplete(ZaDgDatabase* database, bool, bool) {
+  mergeDictionaryTablesToTree(database);
   // The models come from the file in units of resolution.
   m_workingUnit = ZaDgModel::kWuUnitOfResolution;
   // The models list the view groups and named views read for them.

@@ -9,8 +9,10 @@
 #include "dgn/database/ZaDgDatabasePE.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgNonModelCollection.h"
+#include "dgn/database/ZaDgDictionary.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/linkage/ZaDgDependencyLinkage.h"
 #include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/database/ZaDgTable.h"
@@ -96,7 +98,9 @@ void ZaDgnModule::initApp() {
   ZaDgFontTableRecord::rxInit();
   ZaDgTextStyleTableRecord::rxInit();
   zadgInitLineStyleRecordClass();
+  ZaDgDictionaryTableRecord::rxInit();
   ZaDgRegAppTableRecord::rxInit();
+  ZaDgDictionary::rxInit();
   ZaDgTextStyleTableRecordEx::rxInit();
   ZaDgTable::rxInit();
   ZaDgLevelMaskIndexTable::rxInit();
@@ -104,6 +108,7 @@ void ZaDgnModule::initApp() {
   ZaDgFontTable::rxInit();
   ZaDgTextStyleTable::rxInit();
   zadgInitLineStyleTableClass();
+  ZaDgDictionaryTable::rxInit();
   ZaDgRegAppTable::rxInit();
   zadgInitViewClasses();
   zadgInitLevelMaskClasses();
@@ -159,6 +164,9 @@ void ZaDgnModule::initApp() {
   ZaDgXAttributeSet::rxInit();
   ZaDgAttributeLinkage::rxInit();
   ZaDgProxyLinkage::rxInit();
+  ZaDgDependencyLinkage::rxInit();
+  ZaDgDepLinkageElementId::rxInit();
+  zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, &zadgReadDependencyLinkage);
   ZaDgXAttribute::rxInit();
   ZaDgProxyXAttribute::rxInit();
   ZaDgDefaultTextStyleXAttribute::rxInit();
@@ -193,6 +201,9 @@ void ZaDgnModule::uninitApp() {
   ZaDgDefaultTextStyleXAttribute::rxUninit();
   ZaDgXAttribute::rxUninit();
   ZaDgProxyXAttribute::rxUninit();
+  zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, nullptr);
+  ZaDgDepLinkageElementId::rxUninit();
+  ZaDgDependencyLinkage::rxUninit();
   ZaDgAttributeLinkage::rxUninit();
   ZaDgProxyLinkage::rxUninit();
   ZaDgXAttributeSet::rxUninit();
@@ -235,13 +246,16 @@ void ZaDgnModule::uninitApp() {
   zadgUninitLevelMaskClasses();
   zadgUninitViewClasses();
   ZaDgRegAppTable::rxUninit();
+  ZaDgDictionaryTable::rxUninit();
   zadgUninitLineStyleClasses();
   ZaDgTextStyleTable::rxUninit();
   ZaDgFontTable::rxUninit();
   ZaDgLevelTable::rxUninit();
   ZaDgTable::rxUninit();
   ZaDgTextStyleTableRecordEx::rxUninit();
+  ZaDgDictionary::rxUninit();
   ZaDgRegAppTableRecord::rxUninit();
+  ZaDgDictionaryTableRecord::rxUninit();
   ZaDgTextStyleTableRecord::rxUninit();
   ZaDgFontTableRecord::rxUninit();
   ZaDgLevelTableRecord::rxUninit();

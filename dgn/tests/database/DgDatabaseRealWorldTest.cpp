@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "DgTestModule.h"
 #include "database/DgCfbScan.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDictionary.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgProxyElements.h"
@@ -47,9 +49,10 @@ const char* const kRoot = "../shared/realworld";
 /// (model storage name, or "" for the named objects; element type) → count.
 using Census = std::map<std::pair<std::wstring, std::uint32_t>, std::size_t>;
 
-/// The records of the "$n" chunks directly in `storage`, by number, up to
-/// the one whose flags say last.
-void countStorage(const DgCfbFile& cfb, const std::wstring& storage, const std::wstring& key, Census& census) {
+/// Each record of the "$n" chunks directly in `storage`, by chunk number,
+/// up to the chunk whose flags say last: its chunk bytes and its offset.
+template <class Visit>
+void forEachRecord(const DgCfbFile& cfb, const std::wstring& storage, Visit visit) {
   std::vector<std::pair<long, const Bytes*>> chunks;
   for (const auto& [path, bytes] : cfb.streams()) {
     if (path.size() <= storage.size() + 2 || path.compare(0, storage.size() + 1, storage + L"/") != 0) continue;
@@ -61,9 +64,27 @@ void countStorage(const DgCfbFile& cfb, const std::wstring& storage, const std::
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& chunk : chunks) {
     Bytes raw = inflateChunk(*chunk.second);
-    for (const auto& [at, size] : chunkRecords(raw)) ++census[{key, std::uint32_t(raw[at + 4] | raw[at + 5] << 8)}];
+    for (const auto& [at, size] : chunkRecords(raw)) visit(raw, at);
     if (raw.size() >= 8 && (raw[4] & 1)) break;
   }
+}
+
+void countStorage(const DgCfbFile& cfb, const std::wstring& storage, const std::wstring& key, Census& census) {
+  forEachRecord(cfb, storage, [&](const Bytes& raw, std::size_t at) {
+    ++census[{key, std::uint32_t(raw[at + 4] | raw[at + 5] << 8)}];
+  });
+}
+
+/// The handles of the dictionary tables of "Dgn^Nm": type 96 (bytes 4-5 of
+/// a record head) with subtype 9 (the level word at 16); the handle is the
+/// word pair at 20.
+std::set<std::uint64_t> dictionaryTableHandles(const DgCfbFile& cfb) {
+  std::set<std::uint64_t> handles;
+  forEachRecord(cfb, L"Dgn^Nm", [&](const Bytes& raw, std::size_t at) {
+    if ((raw[at + 4] | raw[at + 5] << 8) != 96 || zatest_DgCompoundScan::le32(raw, at + 16) != 9) return;
+    handles.insert(zatest_DgCompoundScan::le32(raw, at + 20) | std::uint64_t(zatest_DgCompoundScan::le32(raw, at + 24)) << 32);
+  });
+  return handles;
 }
 
 Census expectedCensus(const DgCfbFile& cfb, std::size_t& models) {
@@ -126,6 +147,7 @@ class DgDatabaseRealWorld : public DgModuleTest {
   void SetUp() override { zadgRxEventImpl()->addReactor(&m_counter); }
   void TearDown() override { zadgRxEventImpl()->removeReactor(&m_counter); }
   DgOpenCounter m_counter;
+  std::size_t m_dictionaryTables = 0, m_dictionaries = 0, m_unconsumedTables = 0, m_fileDictionaryTables = 0;
   void count(const ZaDgElementId& id, const std::wstring& key, Census& census, int depth = 0) {
     ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
     ASSERT_FALSE(element.isNull());
@@ -136,6 +158,43 @@ class DgDatabaseRealWorld : public DgModuleTest {
     ZaDgElementIteratorPtr it = element->impl()->createIterator(true, true);
     if (it.isNull() || depth > 64) return;
     for (; !it->done(); it->step()) count(it->item(), key, census, depth + 1);
+  }
+
+  /// The dictionary collection after the merge: the root dictionary stands
+  /// for the root table and each dictionary below it for a record; the
+  /// other tables read are left as empty shells. No dictionary table may
+  /// stay among the non-model elements.
+  void countDictionaries(ZaDgDatabaseImpl* db, Census& census) {
+    for (const ZaDgElementId& id : db->dictionaryElements()) {
+      ZaDgElementPtr element = id.openObject(ZaDg::kForRead, true);
+      ASSERT_FALSE(element.isNull());
+      ++m_dictionaryTables;
+      if (element->isKindOf(ZaDgDictionary::desc())) {
+        EXPECT_EQ(id, db->m_rootDictionaryId);
+        ++census[{L"", 96}];
+        countSubDictionaries(id, census);
+        continue;
+      }
+      EXPECT_TRUE(element->isKindOf(ZaDgDictionaryTable::desc()));
+      EXPECT_TRUE(element->impl()->createIterator(true, false)->done()) << "a table left with records";
+      count(id, L"", census);
+    }
+    for (const ZaDgElementId& id : db->nonModelElements()) {
+      ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
+      if (!element.isNull() && element->getElementType() == 96 && element->getElementSubType() == 9)
+        ++m_unconsumedTables;
+    }
+  }
+
+  void countSubDictionaries(const ZaDgElementId& id, Census& census, int depth = 0) {
+    ZaDgDictionaryPtr dictionary = ZaDgDictionary::cast(id.openObject(ZaDg::kForRead, true).get());
+    ASSERT_FALSE(dictionary.isNull());
+    if (depth > 64) return;
+    for (ZaDgElementIteratorPtr it = dictionary->createIterator(true, true); !it->done(); it->step()) {
+      ++census[{L"", 95}];
+      ++m_dictionaries;
+      countSubDictionaries(it->item(), census, depth + 1);
+    }
   }
 
   Census actualCensus(ZaDgDatabase* database) {
@@ -156,6 +215,7 @@ class DgDatabaseRealWorld : public DgModuleTest {
       }
     }
     for (const ZaDgElementId& id : db->nonModelElements()) count(id, L"", census);
+    countDictionaries(db, census);
     for (const ZaSmartPtr<ZaDgElement>* views : {&db->m_viewGroupTable, &db->m_namedViewTable, &db->m_sharedCellDefinitionTable})
       if (!views->isNull())
         for (ZaDgElementIteratorPtr it = (*views)->impl()->createIterator(true, true); !it->done(); it->step())
@@ -217,6 +277,13 @@ class DgDatabaseRealWorld : public DgModuleTest {
     EXPECT_EQ(database->dbImpl()->models().length() + database->dbImpl()->modelsExt().length(), models);
     Census actual = actualCensus(database.get());
     EXPECT_EQ(actual, expected);
+    // Every dictionary table of the file was used by the merge: it is the
+    // root (now the root dictionary) or an empty shell.
+    const std::set<std::uint64_t> tables = dictionaryTableHandles(cfb);
+    std::set<std::uint64_t> merged;
+    for (const ZaDgElementId& id : database->dbImpl()->dictionaryElements()) merged.insert(std::uint64_t(id.getHandle()));
+    EXPECT_EQ(merged, tables);
+    m_fileDictionaryTables += tables.size();
     for (const auto& [key, n] : actual) m_elements += n;
     EXPECT_FALSE(database->getDesignFileHeaderId().isNull());
     checkSettings(cfb, database.get());
@@ -231,6 +298,11 @@ class DgDatabaseRealWorld : public DgModuleTest {
     ASSERT_GE(header.size(), 36u + 10312u);
     EXPECT_EQ(database->getActiveLevelEntryId(), le32(header, 36 + 192));
     std::uint32_t activeEntry = le32(header, 36 + 560);
+    const std::uint64_t rootHandle = le32(header, 36 + 9592) | std::uint64_t(le32(header, 36 + 9596)) << 32;
+    const ZaDgElementId root = database->dbImpl()->m_rootDictionaryId;
+    if (!root.isNull()) {
+      EXPECT_EQ(std::uint64_t(root.getHandle()), rootHandle);
+    }
     ZaDgModelPtr active = ZaDgModel::cast(database->getActiveModelId().openObject(ZaDg::kForRead).get());
     if (!active.isNull()) {
       EXPECT_EQ(active->getEntryId(), activeEntry);
@@ -285,6 +357,10 @@ TEST_F(DgDatabaseRealWorld, EveryV8FileLoadsWithTheElementsOfAnIndependentReadin
   std::printf("model headers checked %zu; files whose active model is one of theirs %zu\n", m_settingsChecked,
               m_activeFound);
   std::printf("registered-application tables %zu with %zu named entries\n", m_regAppTables, m_regApps);
+  std::printf("dictionary tables %zu in the files, %zu merged into %zu dictionaries, %zu left unconsumed\n",
+              m_fileDictionaryTables, m_dictionaryTables, m_dictionaries, m_unconsumedTables);
+  EXPECT_EQ(m_unconsumedTables, 0u);
+  EXPECT_EQ(m_dictionaryTables, m_fileDictionaryTables);
   EXPECT_EQ(m_loaded, 60u);
   EXPECT_EQ(m_counter.m_opened, 60u);
   EXPECT_EQ(m_counter.m_completed, 60u);

@@ -2,6 +2,7 @@
 // the lookup key rule, and registration by the element classes.
 #include "DgTestModule.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/database/ZaDgDictionary.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/levels/ZaDgLevelMask.h"
@@ -78,9 +79,13 @@ TEST_F(DgElementClasses, AbstractElementClassesTakeNoSlot) {
   // curve classes, the 25 cell classes, the colour table, the level, font,
   // text style, line style and level-mask index tables with their records,
   // the 4 text and text node classes, the view, the view group, the level
-  // mask, the level-mask group of reference attachments and the display
-  // style table and record.
-  EXPECT_EQ(zaDgnClassMap()->classCount(), 67u);
+  // mask, the level-mask group of reference attachments, the display
+  // style table and record, and the dictionary, dictionary table and
+  // dictionary table record.
+  EXPECT_EQ(zaDgnClassMap()->classCount(), 70u);
+  EXPECT_EQ(zaDgnClassMap()->findClass(95, 250), ZaDgDictionary::desc());
+  EXPECT_EQ(zaDgnClassMap()->findClass(96, 9), ZaDgDictionaryTable::desc());
+  EXPECT_EQ(zaDgnClassMap()->findClass(95, 9), ZaDgDictionaryTableRecord::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(107, 2), ZaDgDisplayStyleTable::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(107, 3), ZaDgDisplayStyleTableRecord::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(9, 0), ZaDgDesignFileHeader::desc());

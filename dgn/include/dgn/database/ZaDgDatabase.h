@@ -9,6 +9,7 @@
 #include "dgn/elements/ZaDgElement.h"
 
 class ZaDgDatabaseReactor;
+class ZaDgDictionary;
 class ZaDgFontTable;
 class ZaDgHostAppServices;
 class ZaDgTextStyleTable;
@@ -72,6 +73,10 @@ class ZaDgDatabase : public ZaDgElement {
   /// The registered-application table read from the file, opened in
   /// `mode`; null when the file has none or it does not open.
   ZaSmartPtr<ZaDgRegAppTable> getRegAppTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
+  /// The root dictionary opened in `mode`; for write a database without one
+  /// first gets an empty one; null for read then.
+  ZaSmartPtr<ZaDgDictionary> getDictionaryTable(ZaDg::OpenMode mode = ZaDg::kForRead);
+  ZaDgElementId getDictionaryTableId() const { return dbImpl()->m_rootDictionaryId; }
   /// The level table read from the file, opened in `mode`; null when the
   /// file has none or it does not open.
   ZaSmartPtr<ZaDgLevelTable> getLevelTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;

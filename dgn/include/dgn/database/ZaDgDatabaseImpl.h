@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "database/root/ZaHandleTree.h"
@@ -24,6 +26,9 @@
 class ZaDgDatabase;
 class ZaDgDatabaseReactor;
 class ZaDgDesignFileHeader;
+class ZaDgDictionary;
+class ZaDgDictionaryTable;
+class ZaDgDictionaryTableRecord;
 class ZaDgFile;
 class ZaDgHostAppServices;
 
@@ -81,6 +86,28 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   /// The end of a file read: the models switch to the working unit the
   /// reader asks for afterwards.
   void loadingComplete(ZaDgDatabase* database, bool multiThreaded, bool partial);
+
+  // Dictionaries: a tree in memory, flat tables in the file.
+  /// A new empty root dictionary in the dictionary collection; the header
+  /// names it.
+  void createRootDictionary();
+  /// The dictionary tables read turn into the tree under the root named by
+  /// the header; the shells of the tables used stay in the dictionary
+  /// collection, everything else there moves to the non-model elements.
+  void mergeDictionaryTablesToTree(ZaDgDatabase* database);
+  /// The tree turns back into tables that take the handles they had;
+  /// tables no longer used are erased.
+  void splitDictionaryTreeToTables(ZaDgDatabase* database);
+  void appendDictionariesToRoot(ZaDgDictionary* root, const ZaArray<ZaDgElementId>& recordIds,
+                                ZaDgDatabase* database, std::set<ZaDgElementId>& consumed);
+  void appendNodesToDictionary(ZaDgDictionary* dictionary, ZaDgDictionaryTable* table, ZaDgDatabase* database,
+                               std::set<ZaDgElementId>& consumed);
+  void splitComplexDictionary(ZaDgDictionary* dictionary, ZaDgDictionaryTableRecord* record,
+                              ZaDgDatabase* database, std::map<ZaDgElementId, bool>& eraseFlags, bool erase);
+  /// The dictionary tables read, then the root dictionary and the table
+  /// shells; held from the database's construction on.
+  ZaSmartPtr<ZaDgNonModelElementCollection>& dictionaryCollection() { return m_dictionaryCollection; }
+  ZaArray<ZaDgElementId>& dictionaryElements() { return m_dictionaryCollection->collection()->ids(); }
 
   // Models and non-model elements: the id lists of the two model tables
   // and of the non-model element collection, in file order.
@@ -142,6 +169,9 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   bool m_multiThreadedLoading = false;
   bool m_uniqueIdPriority = false;
   bool m_databaseErasing = false;
+  /// Set while the dictionaries convert: opening for write keeps out of
+  /// the transaction bookkeeping.
+  bool m_skipTransactionRules = false;
   std::int32_t m_multiThreadedMode = 0;
   std::uint32_t m_originalMajorVersion = 8;
   std::uint32_t m_originalMinorVersion = 0;
@@ -175,6 +205,15 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   ZaDbStub* addToTree(ZaDgDatabase* database, const ZaDbHandle& handle);
   void addChildren(ZaDgDatabase* database, ZaDgElement* parent, const std::vector<ZaDgElementPtr>& children);
   void fileNamedObject(const ZaDgElementId& id, ZaDgElement* element);
+  /// One dictionary made from a record in place of it; null for another
+  /// kind of element.
+  ZaSmartPtr<ZaDgDictionary> dictionaryFromRecord(const ZaDgElementId& recordId, ZaDgDatabase* database,
+                                                  ZaSmartPtr<ZaDgDictionaryTable>& childTable);
+  void appendDictionary(ZaDgDictionary* parent, const ZaDgElementId& recordId, ZaDgDatabase* database,
+                        std::set<ZaDgElementId>& consumed, bool belowRoot);
+  /// The table record standing for one child dictionary, in its place.
+  void recordFromDictionary(const ZaDgElementId& childId, ZaDgTable* table, ZaDgDatabase* database,
+                            std::map<ZaDgElementId, bool>& eraseFlags, bool parentErased);
   bool fileFontOrStyleTable(ZaDgElement* element);
   /// After the named objects: a header element for a file without one.
   void processXAttributes();
@@ -182,6 +221,9 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   ZaSmartPtr<ZaDgModelTable> m_modelTable;
   ZaSmartPtr<ZaDgModelTable> m_modelTableExt;
   ZaSmartPtr<ZaDgNonModelElementCollection> m_nonModelCollection;
+  ZaSmartPtr<ZaDgNonModelElementCollection> m_dictionaryCollection;
+  /// How deep the merge is below the root.
+  std::uint32_t m_dictionaryDepth = 0;
   ZaMutexPool m_mutexPool;
   std::mutex m_lockListMutex;
   std::vector<ZaDbStub*> m_nonDbroLockList;

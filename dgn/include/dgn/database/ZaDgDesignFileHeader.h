@@ -81,6 +81,13 @@ class ZaDgDesignFileHeader : public ZaDgElement {
   /// The entry id of the active model.
   std::uint32_t getActiveModelIndex() const { return rec().u32(560); }
   void setActiveModelIndex(std::uint32_t entryId) { rec().setU32(560, entryId); }
+  /// The handle of the root dictionary (and of the table standing for it);
+  /// 0 for none.
+  std::uint64_t getRootDictionaryId() const { return rec().u32(9592) | std::uint64_t(rec().u32(9596)) << 32; }
+  void setRootDictionaryId(std::uint64_t handle) {
+    rec().setU32(9592, std::uint32_t(handle));
+    rec().setU32(9596, std::uint32_t(handle >> 32));
+  }
 
  private:
   EFileHeader& rec() const { return *static_cast<EFileHeader*>(m_pImpl); }
