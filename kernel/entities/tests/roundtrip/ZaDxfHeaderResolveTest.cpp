@@ -185,8 +185,9 @@ TEST(DxfHeaderResolve, CorpusHeaders) {
 }
 
 // Records depending on an external reference name its block before the
-// first bar: XR1|WALLS gets the block XR1, XR2|DOORS none (no such block),
-// a dependent name without a bar keeps what it has.
+// first bar: XR1|WALLS gets the block XR1, XR2|DOORS none (no such block);
+// a record flagged dependent whose name has no bar is not dependent after
+// all (flag and resolved mark cleared).
 TEST(DxfHeaderResolve, XrefDependentRecordsFindTheirBlock) {
   HeaderResolveRuntime rt;
   const std::string file =
@@ -211,6 +212,13 @@ TEST(DxfHeaderResolve, XrefDependentRecordsFindTheirBlock) {
   EXPECT_EQ(xrefOf(L"XR1|WALLS"), xr1);
   EXPECT_TRUE(xrefOf(L"XR2|DOORS").isNull());
   EXPECT_TRUE(xrefOf(L"PLAIN").isNull());
+  auto dependent = [&](const wchar_t* name) {
+    ZaSmartPtr<ZaDbSymbolTableRecord> layer = ZaDbSymbolTableRecord::cast(layers->getAt(name).openObject(ZaDb::kForRead).get());
+    return layer && layer->isDependent();
+  };
+  EXPECT_TRUE(dependent(L"XR1|WALLS"));
+  EXPECT_TRUE(dependent(L"XR2|DOORS"));
+  EXPECT_FALSE(dependent(L"PLAIN"));
 }
 
 
