@@ -132,6 +132,7 @@ std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices
   copySharedCellBlocks(dgn.get(), database.get());
   m_context.toDrawing = ZaGeMatrix3d::kIdentity;
   if (newDatabase) copyDatabaseDefaults(dgn.get(), database.get(), m_context);
+  copyDisplayStyles(dgnDisplayStyleTable(dgn.get()).get(), dgn.get(), database.get());
   database->setLWDISPLAY(true);
   database->setXCLIPFRAME(0);
   if (m_fillModelSpace) {
