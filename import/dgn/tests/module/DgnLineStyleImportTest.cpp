@@ -10,6 +10,8 @@
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/cells/ZaDgSymbology.h"
+#include "dgnimport/elements/DgnImportPE.h"
+#include "dgnimport/module/DgnProperties.h"
 
 namespace zatest_dgnimport {
 
@@ -57,6 +59,46 @@ TEST_F(DgnLineStyleImport, StandardStylesAreDgnLinetypes) {
   if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
   EXPECT_GT(styled, 0u);
   EXPECT_GT(patterns, 0u);
+}
+
+}  // namespace zatest_dgnimport
+
+namespace zatest_dgnimport {
+
+// Catches a module whose "LineStyleImporter" is missing or brings the wrong
+// linetype: a standard style by its "DGN<n>" name arrives in any drawing
+// with its strokes, "DGN0" is the continuous linetype, unknown names and
+// missing databases give none, asking again gives the linetype there is,
+// and no element import extension stays attached after a call.
+TEST_F(DgnLineStyleImport, LineStyleImporterCopiesOneStyleOnDemand) {
+  auto* importer = dynamic_cast<KV_DGN_IMPORT::ZaDgnImportLineStyle*>(props->getAt(ZaString(L"LineStyleImporter")).get());
+  ASSERT_NE(importer, nullptr);
+  std::size_t checked = 0;
+  for (const std::string& path : v8Files()) {
+    if (isEncryptedName(path) || checked == 3) continue;
+    SCOPED_TRACE(path);
+    ZaSmartPtr<ZaDgDatabase> dgn = readDgn(path);
+    if (dgn.isNull()) continue;
+    ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true, ZaDb::kEnglish);
+    const ZaDbObjectId dashed = importer->importLineStyle(dgn.get(), db.get(), ZaString(L"DGN3"));
+    auto lt = ZaDbLinetypeTableRecord::cast(dashed.openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(lt);
+    EXPECT_EQ(lt->database(), db.get());
+    EXPECT_EQ(std::wstring(lt->getName().c_str()), L"DGN3");
+    ASSERT_EQ(lt->numDashes(), 2);
+    EXPECT_NEAR(lt->dashLengthAt(0) / lt->patternLength(), 8.0 / 12.0, 1e-12);
+    EXPECT_NEAR(lt->dashLengthAt(1) / lt->patternLength(), -4.0 / 12.0, 1e-12);
+    EXPECT_EQ(importer->importLineStyle(dgn.get(), db.get(), ZaString(L"DGN3")), dashed);
+    EXPECT_EQ(importer->importLineStyle(dgn.get(), db.get(), ZaString(L"DGN0")), db->getLinetypeContinuousId());
+    EXPECT_TRUE(importer->importLineStyle(dgn.get(), db.get(), ZaString(L"no such style")).isNull());
+    EXPECT_TRUE(importer->importLineStyle(dgn.get(), db.get(), ZaString(L"DGN9")).isNull());
+    EXPECT_TRUE(importer->importLineStyle(nullptr, db.get(), ZaString(L"DGN3")).isNull());
+    EXPECT_TRUE(importer->importLineStyle(dgn.get(), &host, ZaString(L"DGN3")).isNull());
+    EXPECT_TRUE(ZaDgElement::desc()->getX(KV_DGN_IMPORT::ZaDgnImportPE::desc()).isNull());
+    ++checked;
+  }
+  if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
+  EXPECT_GT(checked, 0u);
 }
 
 }  // namespace zatest_dgnimport
