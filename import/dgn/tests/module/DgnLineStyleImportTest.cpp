@@ -8,6 +8,7 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/cells/ZaDgSymbology.h"
 #include "dgnimport/elements/DgnImportPE.h"
@@ -97,6 +98,47 @@ TEST_F(DgnLineStyleImport, LineStyleImporterCopiesOneStyleOnDemand) {
     EXPECT_TRUE(ZaDgElement::desc()->getX(KV_DGN_IMPORT::ZaDgnImportPE::desc()).isNull());
     ++checked;
   }
+  if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
+  EXPECT_GT(checked, 0u);
+}
+
+}  // namespace zatest_dgnimport
+
+namespace zatest_dgnimport {
+
+// Catches a drawing whose current linetype or lineweight is not the DGN
+// file's active line style and weight: the standard styles by their
+// "DGN<n>" linetype (kept although no element may use it), and the weight
+// through the importer's weight map, here given one distinct lineweight
+// per DGN weight.
+TEST_F(DgnLineStyleImport, ActiveLineStyleAndWeightAreTheCurrentOnes) {
+  static constexpr std::int32_t kWeights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                                              53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  std::size_t checked = 0;
+  const auto distinctWeights = [&] {
+    auto* map = dynamic_cast<KV_DGN_IMPORT::ZaDgnImportLineWeightsMap*>(props->getAt(ZaString(L"LineWeightsMap")).get());
+    for (std::uint32_t i = 0; i < 24; ++i) map->setLineWeightForDgnIndex(i, kWeights[23 - i]);
+  };
+  forEachActiveDesignModel(distinctWeights, [&](ZaDgDatabase& dgn, const ZaDgModel&, ZaDbDatabase* db) {
+    auto header = ZaDgDesignFileHeader::cast(dgn.getDesignFileHeaderId().openObject(ZaDg::kForRead).get());
+    const auto* fields = header.isNull() ? nullptr : dynamic_cast<const EFileHeader*>(header->impl());
+    ASSERT_NE(fields, nullptr);
+    const std::uint32_t style = fields->u32(196), weight = fields->u32(200);
+    auto linetype = ZaDbSymbolTableRecord::cast(db->getCELTYPE().openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(linetype);
+    const std::wstring name = linetype->getName().c_str();
+    if (style == 0) {
+      EXPECT_EQ(name, L"Continuous");
+    } else if (style <= 7) {
+      EXPECT_EQ(name, L"DGN" + std::to_wstring(style));
+    } else if (style == 0x7FFFFFFFu) {
+      EXPECT_EQ(name, L"ByLayer");
+    }
+    if (weight < 24) {
+      EXPECT_EQ(std::int32_t(db->getCELWEIGHT()), kWeights[23 - weight]) << weight;
+    }
+    ++checked;
+  });
   if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
   EXPECT_GT(checked, 0u);
 }
