@@ -265,6 +265,9 @@ ZaDbObjectId dwgLinetypeOf(ZaDbDatabase* database, ZaDgDatabase* dgn, std::int32
   } else if (dgn) {
     if (ZaSmartPtr<ZaDgLineStyleTable> table = dgn->getLineStyleTable(); !table.isNull())
       if (const ZaDgElementId record = table->getAt(value); !record.isNull()) id = getObjectId(record);
+    // The linetype made of the DGN continuous line style draws continuous.
+    if (const DgnImportContext* context = currentImportContext(); context && id == context->continuousLineStyle)
+      id = ZaDbObjectId();
   }
   return id.isNull() ? database->getLinetypeContinuousId() : id;
 }

@@ -80,7 +80,11 @@ std::int32_t DgnImporter::import() {
   }
   dgnServices->setMtMode(p.enableMtLoading ? 1 : 0);
   const_cast<DgnImportCensus&>(lastImportCensus()).clear();
+  // A nested import takes the enclosing run's continuous line style.
+  const DgnImportContext* outer = currentImportContext();
+  const ZaDbObjectId continuous = outer ? outer->continuousLineStyle : m_context.continuousLineStyle;
   m_context = DgnImportContext();
+  m_context.continuousLineStyle = continuous;
   m_context.properties = &p;
   m_context.convertColorIndexToTrueColor = p.convertColorIndicesToTrueColors;
   dgnimporter::RunScope scope(&m_context);

@@ -89,6 +89,11 @@ class DgnImporter : public ZaDgnImport {
   /// from it.
   using LevelMaskMap = std::map<std::uint32_t, bool>;
   void setLevelMaskMap(const LevelMaskMap& map) { m_levelMaskMap = map; }
+  /// The drawing linetype that stands for the DGN continuous line style
+  /// (null until the line styles are copied); a nested import takes the
+  /// enclosing one's.
+  ZaDbObjectId getDgnContinuousLineStyle() const { return m_context.continuousLineStyle; }
+  void setDgnContinuousLineStyle(const ZaDbObjectId& id) { m_context.continuousLineStyle = id; }
 
   /// One layer per level of the file's own level table ("Default" becomes
   /// "0"; a level named like "Defpoints" gets "DGN_" before its name), with

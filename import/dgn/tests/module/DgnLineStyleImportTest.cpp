@@ -1,5 +1,6 @@
 // DGN line styles as linetypes: the seven standard styles as "DGN1" to
 // "DGN7" with their stroke patterns, and elements of those styles on them.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "dgn/elements/cells/ZaDgSymbology.h"
 #include "dgnimport/elements/DgnImportPE.h"
 #include "dgnimport/module/DgnProperties.h"
+#include "dgn/linestyles/ZaDgLineStyleTable.h"
+#include "module/DgnImportContext.h"
+#include "module/DgnImportLineStyles.h"
 
 namespace zatest_dgnimport {
 
@@ -141,6 +145,41 @@ TEST_F(DgnLineStyleImport, ActiveLineStyleAndWeightAreTheCurrentOnes) {
   });
   if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
   EXPECT_GT(checked, 0u);
+}
+
+}  // namespace zatest_dgnimport
+
+namespace zatest_dgnimport {
+
+// Catches a named line style whose linetype is the one standing for the
+// DGN continuous line style and yet is not drawn continuous, and the
+// mapping lost when it is not that one.
+TEST_F(DgnLineStyleImport, TheContinuousStylesLinetypeDrawsContinuous) {
+  const std::vector<std::string> files = v8Files();
+  const auto readable = std::find_if(files.begin(), files.end(), [](const std::string& p) { return !isEncryptedName(p); });
+  if (readable == files.end()) GTEST_SKIP() << "no real-world drawings";
+  ZaSmartPtr<ZaDgDatabase> dgn = readDgn(*readable);
+  ASSERT_FALSE(dgn.isNull());
+  ZaSmartPtr<ZaDgLineStyleTable> table = dgn->getLineStyleTable(ZaDg::kForWrite);
+  ASSERT_FALSE(table.isNull());
+  ZaDgLineStyleTableRecordPtr style = ZaDgLineStyleTableRecord::cast(ZaDgLineStyleTableRecord::desc()->create().get());
+  style->setName(ZaString(L"Continuous"));
+  static_cast<ZaDgLineStyleTableRecordImpl*>(style->impl())->setEntryId(40);
+  table->add(ZaDgTableRecordPtr(style.get()));
+  const std::uint32_t entry = style->getEntryId();  // the table may give another free one
+  ASSERT_GT(entry, 7u);
+  ASSERT_EQ(table->getAt(entry), style->elementId());
+
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true, ZaDb::kEnglish);
+  const ZaDbObjectId made = db->getLinetypeByLayerId();  // any linetype but "Continuous"
+  KV_DGN_IMPORT::DgnImportContext context;
+  context.database = db.get();
+  KV_DGN_IMPORT::pushImportContext(&context);
+  KV_DGN_IMPORT::addObjectPath(style->elementId(), made);
+  EXPECT_EQ(KV_DGN_IMPORT::dwgLinetypeOf(db.get(), dgn.get(), std::int32_t(entry)), made);
+  context.continuousLineStyle = made;
+  EXPECT_EQ(KV_DGN_IMPORT::dwgLinetypeOf(db.get(), dgn.get(), std::int32_t(entry)), db->getLinetypeContinuousId());
+  KV_DGN_IMPORT::popImportContext();
 }
 
 }  // namespace zatest_dgnimport
