@@ -1,5 +1,6 @@
 // The registered applications of the DGN file and the drawing's current
 // entity settings from the file's active settings.
+#include "DgnImportLineStyles.h"
 #include "DgnImporter.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/symtab/ZaDbSymUtil.h"
@@ -10,6 +11,7 @@
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/database/ZaDgTextStyleTable.h"
+#include "dgnimport/module/DgnProperties.h"
 
 #include <string>
 
@@ -35,6 +37,24 @@ ZaString regAppNameOf(const ZaString& dgnName, const ZaDbSymbolTable& table, ZaD
 void hideImageFrames(ZaDbDatabase* database) {
   if (ZaSmartPtr<ZaDbRasterVariables> vars = ZaDbRasterVariables::openRasterVariables(database, ZaDb::kForWrite))
     vars->setImageFrame(ZaDbRasterVariables::kFrameHidden);
+}
+
+// Places of the active line style entry id (signed) and line weight in the
+// design file header's field block.
+constexpr std::uint32_t kActiveLineStyleAt = 196;
+constexpr std::uint32_t kActiveLineWeightAt = 200;
+
+/// CELTYPE and CELWEIGHT from the file's active line style and weight.
+void copyLineDefaults(const ZaDgDesignFileHeader& header, ZaDbDatabase* database, ZaDgDatabase* dgn,
+                      const DgnImportContext& context) {
+  const auto* fields = dynamic_cast<const EFileHeader*>(header.impl());
+  if (!fields) return;
+  const auto lineStyle = std::int32_t(fields->u32(kActiveLineStyleAt));
+  if (const ZaDbObjectId linetype = dwgLinetypeOf(database, dgn, lineStyle); !linetype.isNull())
+    database->setCELTYPE(linetype);
+  if (context.properties && context.properties->lineWeights)
+    database->setCELWEIGHT(
+        ZaDb::LineWeight(context.properties->lineWeights->getLineWeightByDgnIndex(fields->u32(kActiveLineWeightAt))));
 }
 
 /// The drawing text style the DGN default text style's table record became.
@@ -86,6 +106,7 @@ void DgnImporter::copyDatabaseDefaults(ZaDgDatabase* dgn, ZaDbDatabase* database
     database->setCECOLOR(dwgColorOf(index, 0, drawn));
     auto layer = context.levelLayers.find(header->getActiveLevelEntryId());
     if (layer != context.levelLayers.end() && !layer->second.isNull()) database->setCLAYER(layer->second);
+    dgndefaults::copyLineDefaults(*header, database, dgn, context);
   }
   const ZaDbObjectId style = dgndefaults::defaultTextStyle(dgn);
   if (!style.isNull()) database->setTEXTSTYLE(style);

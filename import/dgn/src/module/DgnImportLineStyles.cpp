@@ -11,6 +11,9 @@
 
 #include "../module/DgnImportContext.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/object/ZaDbClone.h"
+#include "database/object/ZaDbIdMapping.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
@@ -18,6 +21,7 @@
 #include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
+#include "dgnimport/elements/DgnImportPE.h"
 #include "runtime/rx/ZaError.h"
 
 namespace KV_DGN_IMPORT {
@@ -111,6 +115,83 @@ void DgnLSImporter::processPrimitiveInternal(ZaDbLinetypeTableRecord* record, st
   for (std::size_t i = 0; i < code.dashes.size(); ++i) record->setDashLengthAt(int(i), code.dashes[i] * f);
 }
 
+namespace dgnlinestyles {
+
+/// The style a name stands for: "DGN1" to "DGN7" the standard line codes
+/// by entry id, any other name the record of that name; null when the
+/// table has none.
+ZaSmartPtr<ZaDgLineStyleTableRecord> styleNamed(ZaDgDatabase* dgn, const ZaString& name) {
+  ZaSmartPtr<ZaDgLineStyleTable> table = dgn->getLineStyleTable();
+  if (table.isNull()) return {};
+  const std::wstring n(name.c_str());
+  const bool standard = n.size() == 4 && n.compare(0, 3, L"DGN") == 0;
+  const ZaDgElementId id = standard ? table->getAt(std::uint32_t(n[3] - L'0')) : table->getAt(name);
+  if (id.isNull()) return {};
+  ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
+  auto style = ZaDgLineStyleTableRecord::cast(element.get());
+  if (style.isNull() && !element.isNull())
+    throw ZaError_NotThatKindOfClass(element->isA(), ZaDgLineStyleTableRecord::desc());
+  return style;
+}
+
+/// The element import extensions attached for the life of the scope,
+/// unless a run attached them already.
+class ImportPEScope {
+ public:
+  ImportPEScope() : m_attached(ZaDgElement::desc()->getX(ZaDgnImportPE::desc()).isNull()) {
+    if (m_attached) setImportPEToElements();
+  }
+  ~ImportPEScope() {
+    if (m_attached) removeImportPEFromElements();
+  }
+  ImportPEScope(const ImportPEScope&) = delete;
+  ImportPEScope& operator=(const ImportPEScope&) = delete;
+
+ private:
+  bool m_attached;
+};
+
+/// The style's linetype in a scratch drawing; null when it is not copied.
+ZaDbObjectId copyIntoScratch(ZaDgDatabase* dgn, ZaDbDatabase* scratch, const ZaDgLineStyleTableRecord* style) {
+  try {
+    DgnLSImporter importer(dgn, scratch);
+    ZaSmartPtr<ZaDbLinetypeTableRecord> made = importer.copyLinetype(style);
+    return made ? made->objectId() : ZaDbObjectId();
+  } catch (const ZaError&) {
+    return {};
+  }
+}
+
+/// The clone of a scratch linetype in the target's linetype table.
+ZaDbObjectId cloneInto(ZaDbDatabase* scratch, ZaDbDatabase* target, const ZaDbObjectId& linetype) {
+  ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
+  mapping->setOrigDb(scratch);
+  mapping->setDestDb(target);
+  mapping->setDeepCloneContext(ZaDb::kCloneWblock);
+  ZaArray<ZaDbObjectId> ids;
+  ids.push_back(linetype);
+  ZaDbClone::wblockCloneObjects(ids, target->getLinetypeTableId(), *mapping, ZaDb::kDrcIgnore, false);
+  // A linetype of that name the target has already is kept by the ignore
+  // rule and is the style's linetype there.
+  ZaDbIdPair pair(linetype);
+  return mapping->compute(pair) ? pair.value() : ZaDbObjectId();
+}
+
+}  // namespace dgnlinestyles
+
+ZaDbObjectId ZaDgnImportLineStyleImpl::importLineStyle(ZaDgDatabase* dgn, ZaRxObject* target, const ZaString& name) {
+  auto* database = dynamic_cast<ZaDbDatabase*>(target);
+  auto* services = database ? dynamic_cast<ZaDbHostAppServices*>(database->appServices()) : nullptr;
+  if (!dgn || !services || dgn->getLineStyleTable().isNull()) return {};
+  if (name == ZaString(L"DGN0")) return database->getLinetypeContinuousId();
+  ZaSmartPtr<ZaDgLineStyleTableRecord> style = dgnlinestyles::styleNamed(dgn, name);
+  if (style.isNull()) return {};
+  dgnlinestyles::ImportPEScope extensions;
+  ZaSmartPtr<ZaDbDatabase> scratch = services->createDatabase(true, ZaDb::kEnglish);
+  const ZaDbObjectId made = dgnlinestyles::copyIntoScratch(dgn, scratch.get(), style.get());
+  return made.isNull() ? ZaDbObjectId() : dgnlinestyles::cloneInto(scratch.get(), database, made);
+}
+
 bool isContinuousDgnStyle(const ZaDgLineStyleTableRecord*) {
   // A style without a definition draws continuous, and the DGN library
   // reads no line style definitions yet.
@@ -184,6 +265,9 @@ ZaDbObjectId dwgLinetypeOf(ZaDbDatabase* database, ZaDgDatabase* dgn, std::int32
   } else if (dgn) {
     if (ZaSmartPtr<ZaDgLineStyleTable> table = dgn->getLineStyleTable(); !table.isNull())
       if (const ZaDgElementId record = table->getAt(value); !record.isNull()) id = getObjectId(record);
+    // The linetype made of the DGN continuous line style draws continuous.
+    if (const DgnImportContext* context = currentImportContext(); context && id == context->continuousLineStyle)
+      id = ZaDbObjectId();
   }
   return id.isNull() ? database->getLinetypeContinuousId() : id;
 }

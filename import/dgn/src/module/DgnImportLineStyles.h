@@ -7,6 +7,7 @@
 
 #include "DgnImporter.h"
 #include "database/object/ZaDbObjectId.h"
+#include "dgnimport/module/DgnProperties.h"
 #include "runtime/rx/RxObject.h"
 
 class ZaDbDatabase;
@@ -38,6 +39,14 @@ class DgnLSImporter {
   ZaDgDatabase* m_dgn;
   ZaDbDatabase* m_database;
   ZaSmartPtr<ZaDbSymbolTable> m_table;
+};
+
+/// The module's line-style importer: each call copies the style through
+/// its own `DgnLSImporter` into a scratch drawing and clones the linetype
+/// into the target, so a failed copy leaves nothing behind.
+class ZaDgnImportLineStyleImpl : public ZaDgnImportLineStyle {
+ public:
+  ZaDbObjectId importLineStyle(ZaDgDatabase* dgn, ZaRxObject* target, const ZaString& name) override;
 };
 
 /// Whether the style draws as a plain continuous line.

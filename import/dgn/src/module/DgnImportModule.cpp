@@ -1,6 +1,7 @@
 // The module "KV_DgnImport": keeps the DGN module loaded and the element
 // import extension class registered while it is loaded, and makes
 // importers.
+#include "DgnImportLineStyles.h"
 #include "DgnImporter.h"
 #include "runtime/rx/RxInit.h"
 #include "dgnimport/elements/DgnImportPE.h"
@@ -12,6 +13,8 @@ class DgnImportModule : public ZaDgnImportModule {
   void initApp() override {
     m_dgnModule = zarxDynamicLinker()->loadModule(L"VN_Db", true);
     ZaDgnImportPE::rxInit();
+    dgnImportLineStyleImporter() =
+        ZaRxObjectPtr(ZaRxObjectImpl<ZaDgnImportLineStyleImpl, ZaDgnImportLineStyle>::createObject().get());
   }
   void uninitApp() override {
     m_dgnModule = ZaRxModulePtr();

@@ -137,6 +137,7 @@ void copyViewport(const ZaDgView& view, const ZaAbstractViewPE& pe, ZaRxObject* 
     pe.setBackClipOn(target, true);
     pe.setBackClipDistance(target, 1.0 - back);
   }
+  copyDisplayStyle(view, pe, target);
 }
 
 ZaSmartPtr<ZaDgView> DgnImporter::chooseView(ZaDgDatabase* dgn, const ZaDgModel* model) {

@@ -80,7 +80,11 @@ std::int32_t DgnImporter::import() {
   }
   dgnServices->setMtMode(p.enableMtLoading ? 1 : 0);
   const_cast<DgnImportCensus&>(lastImportCensus()).clear();
+  // A nested import takes the enclosing run's continuous line style.
+  const DgnImportContext* outer = currentImportContext();
+  const ZaDbObjectId continuous = outer ? outer->continuousLineStyle : m_context.continuousLineStyle;
   m_context = DgnImportContext();
+  m_context.continuousLineStyle = continuous;
   m_context.properties = &p;
   m_context.convertColorIndexToTrueColor = p.convertColorIndicesToTrueColors;
   dgnimporter::RunScope scope(&m_context);
@@ -132,6 +136,7 @@ std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices
   copySharedCellBlocks(dgn.get(), database.get());
   m_context.toDrawing = ZaGeMatrix3d::kIdentity;
   if (newDatabase) copyDatabaseDefaults(dgn.get(), database.get(), m_context);
+  copyDisplayStyles(dgnDisplayStyleTable(dgn.get()).get(), dgn.get(), database.get());
   database->setLWDISPLAY(true);
   database->setXCLIPFRAME(0);
   if (m_fillModelSpace) {

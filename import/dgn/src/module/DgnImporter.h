@@ -9,6 +9,7 @@
 #include "DgnImportContext.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/models/ZaDgModel.h"
+#include "dgn/views/ZaDgDisplayStyleTable.h"
 #include "dgnimport/module/DgnImport.h"
 
 class ZaAbstractViewPE;
@@ -37,6 +38,12 @@ void normalizeMinMax(double& lower, double& upper);
 /// on the target (a viewport record or viewport) through its view
 /// extension.
 void copyViewport(const ZaDgView& view, const ZaAbstractViewPE& pe, ZaRxObject* target);
+/// The visual style the run made of the view's display style, with the
+/// render mode of its face lighting, on the target; a display style that
+/// became none leaves the target as it is.
+void copyDisplayStyle(const ZaDgView& view, const ZaAbstractViewPE& pe, ZaRxObject* target);
+/// The display style table of a DGN database; null when it has none.
+ZaDgDisplayStyleTablePtr dgnDisplayStyleTable(ZaDgDatabase* dgn);
 
 /// The DGN view of this index that governs the import of a model: in the
 /// active view group when the model is the active one and that group shows
@@ -82,6 +89,11 @@ class DgnImporter : public ZaDgnImport {
   /// from it.
   using LevelMaskMap = std::map<std::uint32_t, bool>;
   void setLevelMaskMap(const LevelMaskMap& map) { m_levelMaskMap = map; }
+  /// The drawing linetype that stands for the DGN continuous line style
+  /// (null until the line styles are copied); a nested import takes the
+  /// enclosing one's.
+  ZaDbObjectId getDgnContinuousLineStyle() const { return m_context.continuousLineStyle; }
+  void setDgnContinuousLineStyle(const ZaDbObjectId& id) { m_context.continuousLineStyle = id; }
 
   /// One layer per level of the file's own level table ("Default" becomes
   /// "0"; a level named like "Defpoints" gets "DGN_" before its name), with
@@ -94,6 +106,9 @@ class DgnImporter : public ZaDgnImport {
   /// CECOLOR and CLAYER from the file's active colour and level, and the
   /// image frames hidden.
   static void copyDatabaseDefaults(ZaDgDatabase* dgn, ZaDbDatabase* database, const DgnImportContext& context);
+  /// One custom visual style per display style of the table, under the
+  /// style's name (a name the drawing has is left alone and not mapped).
+  static void copyDisplayStyles(const ZaDgDisplayStyleTable* table, ZaDgDatabase* dgn, ZaDbDatabase* database);
   /// INSUNITS, LUNITS, AUNITS, AUPREC and LUPREC from the model.
   static void setActiveUnits(const ZaDgModel* model, ZaDbDatabase* database);
   /// The drawing insertion units of a DGN master unit.

@@ -191,7 +191,7 @@ const PropDesc kProps[] = {
     {L"dgnFastFont", ZA_DGN_STRING(dgnFastFont)},
     {L"BreakDimensionAssociation", ZA_DGN_BOOL(breakDimensionAssociation)},
     {L"LineStyleImporter", [](const DgnProperties&) { return dgnImportLineStyleImporter(); },
-     [](DgnProperties&, ZaRxObject*) { throw ZaError(eNotImplementedYet); }},
+     refuseObject<ZaDgnImportLineStyle>},
     {L"LineWeightsMap", [](const DgnProperties& p) { return ZaRxObjectPtr(p.lineWeights.get()); },
      refuseObject<ZaDgnImportLineWeightsMap>},
     {L"ConvertDgnColorIndicesToTrueColors", ZA_DGN_BOOL(convertColorIndicesToTrueColors)},

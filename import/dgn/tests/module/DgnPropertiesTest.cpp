@@ -56,7 +56,7 @@ TEST_F(DgnProperties, FortyPropertiesInRegistrationOrderWithTheirDefaults) {
       {L"shxFontsPath", s, L""},
       {L"dgnFastFont", s, L"CHAR_FAST_FONT"},
       {L"BreakDimensionAssociation", b, L"false"},
-      {L"LineStyleImporter", o, L"null"},
+      {L"LineStyleImporter", o, L"object"},
       {L"LineWeightsMap", o, L"object"},
       {L"ConvertDgnColorIndicesToTrueColors", b, L"false"},
       {L"ConvertEmptyDataFieldsToSpaces", b, L"true"},
@@ -114,6 +114,8 @@ TEST_F(DgnProperties, WrongPutsFailAndKeepTheOldValue) {
   EXPECT_EQ(get(L"ExplodeTextNodes")->getBool(), false);
   EXPECT_EQ(code(L"Database", &host), eNotThatKindOfClass);
   EXPECT_EQ(code(L"LineWeightsMap", nullptr), eNotImplementedYet);
+  EXPECT_EQ(code(L"LineStyleImporter", &host), eNotThatKindOfClass);
+  EXPECT_EQ(code(L"LineStyleImporter", props->getAt(ZaString(L"LineStyleImporter")).get()), eNotImplementedYet);
   EXPECT_EQ(code(L"RscFontExchangeMap", &host), eNotThatKindOfClass);
   // A mode takes a bool as 0 or 1; the view index reads 255 back as -1.
   EXPECT_EQ(code(L"2dShapeImportMode", ZaRxVariantValue(true).get()), eOk);

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <map>
 
+#include "database/object/ZaDbObjectId.h"
 #include "runtime/base/ZaArray.h"
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxVariant.h"
+
+class ZaDgDatabase;
 
 namespace KV_DGN_IMPORT {
 
@@ -20,6 +23,18 @@ class ZaDgnImportLineWeightsMap : public ZaRxObject {
   /// (-2), any other index 0.
   virtual std::int32_t getLineWeightByDgnIndex(std::uint32_t index) const = 0;
   virtual void setLineWeightForDgnIndex(std::uint32_t index, std::int32_t weight) = 0;
+};
+
+/// Imports one DGN line style by name into any drawing database, on
+/// demand; the module keeps one, which the property "LineStyleImporter"
+/// gives.
+class ZaDgnImportLineStyle : public ZaRxObject {
+ public:
+  /// The target's linetype for the style; null when the style, the
+  /// target or its host services are missing, or the style is not copied.
+  /// "DGN0" is the target's continuous linetype, "DGN1" to "DGN7" the
+  /// standard line codes.
+  virtual ZaDbObjectId importLineStyle(ZaDgDatabase* dgn, ZaRxObject* target, const ZaString& name) = 0;
 };
 
 /// Resource font name (case-blind) to TrueType font name; the names of
