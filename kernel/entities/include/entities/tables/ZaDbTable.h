@@ -80,6 +80,17 @@ class ZaCell {
   /// The value formatted without a drawing.
   ZaString getText() const;
   void setText(const ZaString& text);
+  /// The content of `other`: kind, auto scale, rotation, value, field or
+  /// block, block scale, and the attribute values of a block cell. Merge
+  /// data, flags and overrides stay.
+  void setContent(const ZaCell& other);
+
+  /// The bit of every key held added to `overrideMask`; no bit is cleared.
+  void updateFlagOverrides();
+  /// The keys of the edge values held by the neighbours across the
+  /// virtual edges (top, right, bottom, left; colour, lineweight,
+  /// visibility) whose bits are set, then every key held, in stored order.
+  void getOverrides(ZaArray<std::uint32_t>& keys) const;
 
   /// The checksum of a text kept for older releases: the sum of each
   /// character as a signed byte times its position from 1.
