@@ -778,9 +778,13 @@ class ZaDbTable : public ZaDbBlockReference {
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled
-  /// and orthogonal; else the direction turns with the table, which keeps
-  /// showing its block through the block reference's transform.
+  /// and orthogonal; else the table is placed anew: position, direction and
+  /// normal from the matrix, a scale put into its sizes, margins, text
+  /// heights and block scales, and a mirror turned into a table that still
+  /// reads the right way over the mirrored ground.
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// A clone transformed as above; the clone is handed out only on eOk.
+  ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
   /// For R12, R14 DXF and R2000 without SAVEROUNDTRIP, the plain block
   /// reference of the table block that takes the table's place in the
   /// file; null for the releases that keep the table.
