@@ -624,6 +624,29 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// The row kind's value of a cell property: its table-level override,
   /// else the table style's.
   std::int32_t alignmentOfRow(std::int32_t rowType);
+  // Table-wide and row-kind setters (ZaDbTableLegacyProps.cpp): the value
+  // is kept under its key where it differs from the style's and the key
+  // removed where it agrees, the table's flag bit in step; row kinds are
+  // handled data, header, title. A row-kind set above 7, a negative
+  // margin, a flow other than 0 and 1, an alignment above 9, a null or
+  // stale text style and a height of 0 or less are ZaError(eInvalidInput).
+  double horzCellMargin();
+  double vertCellMargin();
+  void setHorzCellMargin(double margin);
+  void setVertCellMargin(double margin);
+  std::int32_t flowDirection();
+  void setFlowDirection(std::int32_t flow);
+  void suppressTitleRow(bool suppress);
+  /// The override only marks a value that differs from the style's.
+  void suppressHeaderRow(bool suppress);
+  void setAlignment(std::int32_t alignment, std::uint32_t rowTypes);
+  void setBackgroundColorNone(bool none, std::uint32_t rowTypes);
+  void setBackgroundColor(const ZaCmColor& color, std::uint32_t rowTypes);
+  void setContentColor(const ZaCmColor& color, std::uint32_t rowTypes);
+  void setTextStyle(const ZaDbObjectId& id, std::uint32_t rowTypes);
+  void setTextHeight(double height, std::uint32_t rowTypes);
+  /// Each line type of the set within each row kind; nothing validated.
+  void setGridLineWeight(ZaDb::LineWeight weight, std::uint32_t lines, std::uint32_t rowTypes);
   bool isBackgroundColorNoneOfRow(std::int32_t rowType);
   ZaCmColor backgroundColorOfRow(std::int32_t rowType);
   ZaCmColor contentColorOfRow(std::int32_t rowType);
