@@ -1,9 +1,18 @@
 // The grid lines of the formatted grid as they apply: an edge's own line,
 // the neighbour's line across the same edge, the row's line, then the
 // cell styles of the table style on both sides.
+#include <cmath>
+
 #include "database/objects/ZaDbTableStyle.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "runtime/rx/ZaError.h"
+
+bool compareGridLines(const ZaTableGridLine& line, const ZaGridProperty& property) {
+  return line.lineWeight == property.lineWeight && line.visibility == property.visibility &&
+         line.color == property.color && line.lineStyle == property.lineStyle &&
+         line.linetypeId == property.linetypeId &&
+         std::abs(line.doubleLineSpacing - property.doubleLineSpacing) <= 1e-10;
+}
 
 namespace zadb_tgrid {
 // Override bits of a grid line.
