@@ -192,3 +192,25 @@ void ZaDbFormattedTableData::getGridProperty(int row, int column, std::int32_t t
   if (mask & kVisibility) property.visibility = gridVisibility(row, column, type);
   if (mask & kLinetype) property.linetypeId = gridLinetype(row, column, type);
 }
+
+void readGridProperty(const ZaTableGridLine& line, ZaGridProperty& property) {
+  using namespace zadb_tgrid;
+  const std::int32_t m = property.propertyMask;
+  if (m & kColor) property.color = line.color;
+  if (m & kSpacing) property.doubleLineSpacing = line.doubleLineSpacing;
+  if (m & kLineStyle) property.lineStyle = line.lineStyle;
+  if (m & kLineWeight) property.lineWeight = line.lineWeight;
+  if (m & kVisibility) property.visibility = line.visibility;
+  if (m & kLinetype) property.linetypeId = line.linetypeId;
+}
+
+void writeGridProperty(ZaTableGridLine& line, const ZaGridProperty& property) {
+  using namespace zadb_tgrid;
+  const std::int32_t m = property.propertyMask;
+  if (m & kColor) line.color = property.color;
+  if (m & kSpacing) line.doubleLineSpacing = property.doubleLineSpacing;
+  if (m & kLineStyle) line.lineStyle = property.lineStyle;
+  if (m & kLineWeight) line.lineWeight = property.lineWeight;
+  if (m & kVisibility) line.visibility = property.visibility;
+  if (m & kLinetype) line.linetypeId = property.linetypeId;
+}
