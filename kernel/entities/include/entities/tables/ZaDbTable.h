@@ -520,6 +520,13 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// With breaking enabled, the break data's row ranges anew: each
   /// sub-table's rows, height and offset from the table's position.
   static void calcBreakData(ZaDbTable* table);
+  /// With breaking enabled, a table entity per row range of `data`: the
+  /// first held in its `firstSubTable` outside the drawing, the others
+  /// appended to the table's owner block and listed in its `subTableIds`;
+  /// each takes its rows, the top labels above all but the first and the
+  /// bottom labels below all but the last, and gets its block. With
+  /// `firstOnly` the first alone is made.
+  static void splitTable(ZaDbTable* table, ZaBreakData& data, bool firstOnly);
   /// Whether a file of `version` holds the plain block reference in the
   /// table's place.
   static bool savesAsBlockReference(const ZaDbObject* table, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
