@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "TablePickTestSupport.h"
+#include "database/entity/ZaDbEntityContainer.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/surfaces/ZaGePlane.h"
@@ -118,5 +120,52 @@ TEST(ZaDbTableTransform, TransformedCopyIsScaledAndTheTableStays) {
   EXPECT_DOUBLE_EQ(t->width(), 12.0);
   EXPECT_DOUBLE_EQ(g.table->content()->columnWidth(0), 2.0);
   EXPECT_DOUBLE_EQ(g.table->width(), 4.0);
+}
+/// The table of a realworld drawing, open for write.
+ZaSmartPtr<ZaDbTable> onlyTable(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbTable::cast(it->entity(ZaDb::kForRead).get())) return ZaDbTable::cast(it->entity(ZaDb::kForWrite).get());
+  return {};
+}
+
+// Real tables mirrored and scaled about their own corner: the rebuilt table
+// covers the transformed ground, its block is shown without a mirror, so
+// that every text still reads, and a scale reaches the texts' heights.
+TEST(ZaDbTableTransform, RealTablesMirroredAndScaled) {
+  const std::filesystem::path folder =
+      std::filesystem::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "ezdxf" / "examples_dxf";
+  TablePickRuntime rt;
+  int seen = 0;
+  for (const char* name : {"acad_table_simple.dxf", "acad_table_with_blk_ref.dxf"}) {
+    if (!std::filesystem::exists(folder / name)) continue;
+    for (int kind = 0; kind < 3; ++kind) {
+      SCOPED_TRACE(testing::Message() << name << " matrix " << kind);
+      ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+      ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dwgFileBytes(folder / name));
+      ZaSmartPtr<ZaDbTable> t = onlyTable(db.get());
+      ASSERT_TRUE(t);
+      const ZaGePoint3d corner = t->position();
+      const ZaGeMatrix3d m = kind == 0   ? ZaGeMatrix3d::mirroring(ZaGePlane(corner, ZaGeVector3d::kXAxis))
+                             : kind == 1 ? ZaGeMatrix3d::mirroring(ZaGePlane(corner, ZaGeVector3d::kYAxis))
+                                         : ZaGeMatrix3d::scaling(2.0, corner);
+      ZaGeExtents3d before;
+      ASSERT_EQ(t->getGeomExtents(before), eOk);
+      const double size = before.minPoint().distanceTo(before.maxPoint());
+      const double height = t->content()->textHeight(0, 0);
+      ASSERT_EQ(t->transformBy(m), eOk);
+      ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+      const ZaGeExtents3d want = transformed(before, m);
+      ZaGeExtents3d after;
+      ASSERT_EQ(t->getGeomExtents(after), eOk);
+      EXPECT_LT(after.minPoint().distanceTo(want.minPoint()), 1e-6 * size);
+      EXPECT_LT(after.maxPoint().distanceTo(want.maxPoint()), 1e-6 * size);
+      EXPECT_GT(t->blockTransform().det(), 0.0);
+      EXPECT_DOUBLE_EQ(t->content()->textHeight(0, 0), kind == 2 ? 2.0 * height : height);
+      ++seen;
+    }
+  }
+  if (seen == 0) GTEST_SKIP() << "no drawings";
 }
 }  // namespace zatest_ZaDbTableTransformTest
