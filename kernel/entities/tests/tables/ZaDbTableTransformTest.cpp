@@ -130,9 +130,24 @@ ZaSmartPtr<ZaDbTable> onlyTable(ZaDbDatabase* db) {
   return {};
 }
 
-// Real tables mirrored and scaled about their own corner: the rebuilt table
-// covers the transformed ground, its block is shown without a mirror, so
-// that every text still reads, and a scale reaches the texts' heights.
+/// The world box of the entities of the table's block as it shows them.
+ZaGeExtents3d blockBox(const ZaDbTable* t) {
+  ZaGeExtents3d box;
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(t->blockTableRecord().safeOpenObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step()) {
+    ZaGeExtents3d own;
+    if (it->entity(ZaDb::kForRead)->getGeomExtents(own) != eOk) continue;
+    own.transformBy(t->blockTransform());
+    box.addExt(own);
+  }
+  return box;
+}
+
+// Real tables mirrored, scaled and turned about their own corner: the table
+// and the block its close rebuilds cover the transformed ground, the block
+// is shown without a mirror, so that every text still reads, and a scale
+// reaches the texts' heights.
 TEST(ZaDbTableTransform, RealTablesMirroredAndScaled) {
   const std::filesystem::path folder =
       std::filesystem::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "ezdxf" / "examples_dxf";
@@ -140,7 +155,7 @@ TEST(ZaDbTableTransform, RealTablesMirroredAndScaled) {
   int seen = 0;
   for (const char* name : {"acad_table_simple.dxf", "acad_table_with_blk_ref.dxf"}) {
     if (!std::filesystem::exists(folder / name)) continue;
-    for (int kind = 0; kind < 3; ++kind) {
+    for (int kind = 0; kind < 4; ++kind) {
       SCOPED_TRACE(testing::Message() << name << " matrix " << kind);
       ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
       ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dwgFileBytes(folder / name));
@@ -149,18 +164,25 @@ TEST(ZaDbTableTransform, RealTablesMirroredAndScaled) {
       const ZaGePoint3d corner = t->position();
       const ZaGeMatrix3d m = kind == 0   ? ZaGeMatrix3d::mirroring(ZaGePlane(corner, ZaGeVector3d::kXAxis))
                              : kind == 1 ? ZaGeMatrix3d::mirroring(ZaGePlane(corner, ZaGeVector3d::kYAxis))
-                                         : ZaGeMatrix3d::scaling(2.0, corner);
+                             : kind == 2 ? ZaGeMatrix3d::scaling(2.0, corner)
+                                         : ZaGeMatrix3d::rotation(M_PI / 2, ZaGeVector3d::kZAxis, corner);
       ZaGeExtents3d before;
       ASSERT_EQ(t->getGeomExtents(before), eOk);
       const double size = before.minPoint().distanceTo(before.maxPoint());
       const double height = t->content()->textHeight(0, 0);
       ASSERT_EQ(t->transformBy(m), eOk);
-      ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+      // The close rebuilds the block.
+      const ZaDbObjectId id = t->objectId();
+      t = nullptr;
+      t = ZaDbTable::cast(id.safeOpenObject(ZaDb::kForRead).get());
       const ZaGeExtents3d want = transformed(before, m);
       ZaGeExtents3d after;
       ASSERT_EQ(t->getGeomExtents(after), eOk);
       EXPECT_LT(after.minPoint().distanceTo(want.minPoint()), 1e-6 * size);
       EXPECT_LT(after.maxPoint().distanceTo(want.maxPoint()), 1e-6 * size);
+      const ZaGeExtents3d shown = blockBox(t.get());
+      EXPECT_LT(shown.minPoint().distanceTo(want.minPoint()), 1e-6 * size);
+      EXPECT_LT(shown.maxPoint().distanceTo(want.maxPoint()), 1e-6 * size);
       EXPECT_GT(t->blockTransform().det(), 0.0);
       EXPECT_DOUBLE_EQ(t->content()->textHeight(0, 0), kind == 2 ? 2.0 * height : height);
       ++seen;
