@@ -233,6 +233,28 @@ void ZaDbTableStyle::setGridDoubleLineSpacing(double spacing, int types, const Z
   });
 }
 
+namespace zadb_tablebyname {
+ZaDbTableStyle::GridPropertyReader g_gridReader = nullptr;
+ZaDbTableStyle::GridPropertyWriter g_gridWriter = nullptr;
+}  // namespace zadb_tablebyname
+
+void ZaDbTableStyle::setGridPropertyHooks(GridPropertyReader reader, GridPropertyWriter writer) {
+  zadb_tablebyname::g_gridReader = reader;
+  zadb_tablebyname::g_gridWriter = writer;
+}
+
+void ZaDbTableStyle::getGridProperty(ZaGridProperty& property, GridLineType type, const ZaString& name) const {
+  if (!zadb_tablebyname::g_gridReader) throw ZaError(eNotInitializedYet);
+  assertReadEnabled();
+  if (const ZaTableGridLine* g = styleImpl()->getGridLine(type, name)) zadb_tablebyname::g_gridReader(*g, property);
+}
+
+void ZaDbTableStyle::setGridProperty(const ZaGridProperty& property, int types, const ZaString& name) {
+  if (!zadb_tablebyname::g_gridWriter) throw ZaError(eNotInitializedYet);
+  zadb_tablebyname::writeLines(this, types, name,
+                               [&](ZaTableGridLine& g) { zadb_tablebyname::g_gridWriter(g, property); });
+}
+
 std::int32_t ZaDbTableStyle::cellStyleId(const ZaString& name) const {
   assertReadEnabled();
   const ZaCellStyle* s = zadb_tablebyname::namedStyleOf(this, name);

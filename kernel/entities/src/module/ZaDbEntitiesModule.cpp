@@ -191,6 +191,7 @@ void ZaDbEntitiesModule::initApp() {
   ZaDbDimStyleTableRecordImpl::setTextCoder(&ZaDbMTextImpl::correctMTextCoding);
   ZaDbTableStyleImpl::setCellStyleMapHooks(&ZaDbCellStyleMap::makeFor, &ZaDbCellStyleMap::stylesOf);
   ZaDbTableStyle::setTemplateHooks(&ZaDbTableTemplate::mergeIntoStyle, &ZaDbTableTemplate::isTemplate);
+  ZaDbTableStyle::setGridPropertyHooks(&readGridProperty, &writeGridProperty);
   ZaDbBreakDataWatcherPE::attach();
   ZaDbDimensionWatcherPE::attach();
   ZaDbLeaderWatcherPE::attach();
@@ -225,6 +226,7 @@ void ZaDbEntitiesModule::uninitApp() {
   ZaDbDimStyleTableRecordImpl::setTextCoder(nullptr);
   ZaDbTableStyleImpl::setCellStyleMapHooks(nullptr, nullptr);
   ZaDbTableStyle::setTemplateHooks(nullptr, nullptr);
+  ZaDbTableStyle::setGridPropertyHooks(nullptr, nullptr);
   ZaDmUtil::setArrowHeadCreator(nullptr);
   zadbUninitFieldEngine();
   for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();

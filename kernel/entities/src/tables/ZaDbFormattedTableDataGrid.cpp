@@ -1,9 +1,18 @@
 // The grid lines of the formatted grid as they apply: an edge's own line,
 // the neighbour's line across the same edge, the row's line, then the
 // cell styles of the table style on both sides.
+#include <cmath>
+
 #include "database/objects/ZaDbTableStyle.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "runtime/rx/ZaError.h"
+
+bool compareGridLines(const ZaTableGridLine& line, const ZaGridProperty& property) {
+  return line.lineWeight == property.lineWeight && line.visibility == property.visibility &&
+         line.color == property.color && line.lineStyle == property.lineStyle &&
+         line.linetypeId == property.linetypeId &&
+         std::abs(line.doubleLineSpacing - property.doubleLineSpacing) <= 1e-10;
+}
 
 namespace zadb_tgrid {
 // Override bits of a grid line.
@@ -182,4 +191,26 @@ void ZaDbFormattedTableData::getGridProperty(int row, int column, std::int32_t t
   if (mask & kLineWeight) property.lineWeight = gridLineWeight(row, column, type);
   if (mask & kVisibility) property.visibility = gridVisibility(row, column, type);
   if (mask & kLinetype) property.linetypeId = gridLinetype(row, column, type);
+}
+
+void readGridProperty(const ZaTableGridLine& line, ZaGridProperty& property) {
+  using namespace zadb_tgrid;
+  const std::int32_t m = property.propertyMask;
+  if (m & kColor) property.color = line.color;
+  if (m & kSpacing) property.doubleLineSpacing = line.doubleLineSpacing;
+  if (m & kLineStyle) property.lineStyle = line.lineStyle;
+  if (m & kLineWeight) property.lineWeight = line.lineWeight;
+  if (m & kVisibility) property.visibility = line.visibility;
+  if (m & kLinetype) property.linetypeId = line.linetypeId;
+}
+
+void writeGridProperty(ZaTableGridLine& line, const ZaGridProperty& property) {
+  using namespace zadb_tgrid;
+  const std::int32_t m = property.propertyMask;
+  if (m & kColor) line.color = property.color;
+  if (m & kSpacing) line.doubleLineSpacing = property.doubleLineSpacing;
+  if (m & kLineStyle) line.lineStyle = property.lineStyle;
+  if (m & kLineWeight) line.lineWeight = property.lineWeight;
+  if (m & kVisibility) line.visibility = property.visibility;
+  if (m & kLinetype) line.linetypeId = property.linetypeId;
 }

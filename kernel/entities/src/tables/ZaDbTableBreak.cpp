@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/tables/ZaDbTable.h"
+#include "entities/tables/ZaDbTableContent.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_tbreak {
 namespace L = ZaDbFileLiterals;
@@ -182,3 +185,78 @@ void breakRows(const ZaDbTable* table, ZaBreakData& b, Walk& w, int rows) {
   b.rowRanges.append(range);
 }
 }  // namespace zadb_tbreak
+
+namespace zadb_tbreak {
+/// The range copy of rows, row and column data and merges.
+constexpr std::uint32_t kSplitCopy = 0x0B020000;
+
+/// Rows `from` to `from + count - 1` of every column onto rows from `to`.
+void copyRows(const ZaDbTableContent* source, ZaDbTableContent* target, int from, int to, int count, int columns) {
+  if (count <= 0) return;
+  const ZaCellRange src{from, 0, from + count - 1, columns - 1};
+  const ZaCellRange dst{to, 0, to + count - 1, columns - 1};
+  target->copyFrom(source, ZaDb::TableCopyOption(kSplitCopy), src, dst, nullptr);
+}
+
+/// The rows of sub-table `i` of `n`: its own rows, the top labels above all
+/// but the first and the bottom labels below all but the last.
+void fillSubTable(const ZaDbTable* table, ZaDbTable* sub, const ZaBreakRowRange& range, int i, int n, int top,
+                  int bottom) {
+  const ZaSmartPtr<ZaDbTableContent> from = table->content();
+  const int columns = from->contentImpl()->columns(), rows = from->contentImpl()->rows();
+  const int count = range.endRow - range.startRow + 1;
+  const int above = i > 0 ? top : 0, below = i < n - 1 ? bottom : 0;
+  sub->setSize(std::uint32_t(above + count + below), std::uint32_t(columns));
+  const ZaSmartPtr<ZaDbTableContent> to = sub->content();
+  copyRows(from.get(), to.get(), 0, 0, above, columns);
+  copyRows(from.get(), to.get(), range.startRow, above, count, columns);
+  copyRows(from.get(), to.get(), rows - bottom, above + count, below, columns);
+}
+
+/// A new table with the table's entity properties, direction, flow and
+/// style at the sub-table's place.
+ZaSmartPtr<ZaDbTable> newSubTable(const ZaDbTable* table, const ZaBreakRowRange& range) {
+  ZaSmartPtr<ZaDbTable> sub = ZaDbTable::createObject();
+  sub->setPropertiesFrom(table, true);
+  ZaDbTableImpl* s = ZaDbTableImpl::getImpl(sub.get());
+  s->direction = table->direction();
+  sub->setNormal(table->normal());
+  sub->setFlowDirection(table->flowDirection());
+  // The style is joined at the sub-table's first close, as any table's.
+  s->tableStyleId = table->content()->tableStyleId();
+  sub->content()->setTableStyleId(s->tableStyleId);
+  sub->setPosition(table->position() + range.offset);
+  return sub;
+}
+}  // namespace zadb_tbreak
+
+void ZaDbTableImpl::splitTable(ZaDbTable* table, ZaBreakData& data, bool firstOnly) {
+  using namespace zadb_tbreak;
+  if (!(data.breakOption & kEnableBreaking)) return;
+  const int n = int(data.rowRanges.size());
+  data.subTableIds.clear();
+  int top = 0, bottom = 0;
+  getTopBottomLabels(table, top, bottom);
+  ZaSmartPtr<ZaDbBlockTableRecord> owner;
+  for (int i = 0; i < n; ++i) {
+    const ZaBreakRowRange& range = data.rowRanges[unsigned(i)];
+    ZaSmartPtr<ZaDbTable> sub = newSubTable(table, range);
+    if (i == 0) {
+      data.firstSubTable = sub;
+    } else {
+      // The owner is opened once a sub-table must go into it; one that does
+      // not open passes its error on.
+      if (!owner) owner = ZaDbBlockTableRecord::cast(table->ownerId().safeOpenObject(ZaDb::kForWrite).get());
+      if (!owner) throw ZaError(eNotThatKindOfClass);
+      owner->appendZaDbEntity(sub.get());
+    }
+    fillSubTable(table, sub.get(), range, i, n, top, bottom);
+    ZaDbTableImpl* s = getImpl(sub.get());
+    s->setIsNewTable(false);
+    s->setFromContent(sub->content().get());
+    s->setBreakingSubTable(true);
+    s->recomputeTableBlock(sub.get(), table->database(), true);
+    if (i > 0) data.subTableIds.append(sub->objectId());
+    if (firstOnly) return;
+  }
+}

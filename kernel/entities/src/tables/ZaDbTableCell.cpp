@@ -60,6 +60,32 @@ ZaString ZaCell::getText() const {
 }
 void ZaCell::setText(const ZaString& text) { value.set(text); }
 
+void ZaCell::setContent(const ZaCell& other) {
+  if (&other == this) return;
+  cellType = other.cellType;
+  autoScale = other.autoScale;
+  rotation = other.rotation;
+  value = other.value;
+  contentId = other.contentId;
+  blockScale = other.blockScale;
+  if (other.cellType == 2) attrDefs = other.attrDefs;
+}
+
+void ZaCell::updateFlagOverrides() {
+  for (const ZaPropertyValuePair& p : overrides.pairs()) overrideMask |= getMaskCellOverride(p.key);
+}
+
+void ZaCell::getOverrides(ZaArray<std::uint32_t>& keys) const {
+  keys.clear();
+  const std::uint32_t shared = edgeOverrideFlags & virtualEdgeFlags;
+  for (std::uint32_t e = 0; e < 4; ++e) {
+    if ((shared & (1u << e)) == 0) continue;
+    for (std::uint32_t base : {136u, 140u, 144u})
+      if (overrideMask & getMaskCellOverride(base + e)) keys.append(base + e);
+  }
+  for (const ZaPropertyValuePair& p : overrides.pairs()) keys.append(p.key);
+}
+
 // ----- DWG -----
 namespace {
 void zaTableCellDwgInOwnValues(ZaDbDwgFiler* f, ZaCell& c) {

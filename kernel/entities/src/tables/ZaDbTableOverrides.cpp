@@ -108,7 +108,7 @@ void ZaDbTableImpl::updateFlagOverrides() {
   for (std::uint32_t r = 0; r < numRows; ++r)
     for (std::uint32_t c = 0; c < numColumns; ++c)
       if (ZaCell* cell = getCell(r, c))
-        for (const ZaPropertyValuePair& p : cell->overrides.pairs()) cell->overrideMask |= getMaskCellOverride(p.key);
+        cell->updateFlagOverrides();
 }
 
 void ZaDbTableImpl::correctValueOverrides() {

@@ -1,6 +1,8 @@
 // The table's entity services: its extents from the cells, explode into
 // the entities of its block, highlighting, the reaction to a change of its
 // table style and the switch that keeps the table block as it is.
+#include <cmath>
+
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/object/ZaDbIdMapping.h"
@@ -176,15 +178,113 @@ void ZaDbTable::suppressRegenerateTable(bool suppress) {
   tableImpl()->setIsSuppressRegenarate(suppress);
 }
 
+namespace zadb_tservices {
+constexpr std::int32_t kTopToBottom = 0, kBottomToTop = 1;
+constexpr std::int32_t kScaledMargins[6] = {2, 1, 8, 4, 16, 32};
+
+void scaleMargins(ZaDbTableContent* c, int row, int column, double s) {
+  for (std::int32_t m : kScaledMargins) c->setMargin(row, column, m, c->margin(row, column, m) * s);
+}
+
+void scaleTextHeight(ZaDbTableContent* c, int row, int column, double s) {
+  const double h = c->textHeight(row, column) * s;
+  if (std::abs(h) > 1e-10) c->setTextHeight(row, column, h);
+}
+
+/// One cell scaled, its lock lifted for the while.
+void scaleCell(ZaDbTable* table, ZaDbTableContent* c, int row, int column, double s) {
+  const ZaDb::CellState state = c->isFormatEditable(row, column) ? ZaDb::kCellStateNone : c->cellState(row, column);
+  if (state != ZaDb::kCellStateNone) c->setCellState(row, column, ZaDb::kCellStateNone);
+  scaleMargins(c, row, column, s);
+  const std::uint32_t r = std::uint32_t(row), k = std::uint32_t(column);
+  if (table->cellType(r, k) == ZaDb::kBlockCell)
+    table->setBlockScale(r, k, table->blockScale(r, k) * s);
+  else
+    scaleTextHeight(c, row, column, s);
+  if (state != ZaDb::kCellStateNone) c->setCellState(row, column, state);
+}
+
+/// Sizes, margins and text heights times `s`; with breaking on, the break
+/// spacing and heights too, the manual offsets moved by `m`. The legacy sizes
+/// follow.
+void scaleContent(ZaDbTable* table, double s, const ZaGeMatrix3d& m) {
+  ZaSmartPtr<ZaDbTableContent> c = table->content();
+  const int rows = int(c->numRows()), columns = int(c->numColumns());
+  for (int r = 0; r < rows; ++r)
+    for (int k = 0; k < columns; ++k) scaleCell(table, c.get(), r, k, s);
+  scaleMargins(c.get(), -1, -1, s);
+  for (int r = 0; r < rows; ++r) {
+    c->setRowHeight(r, c->rowHeight(r) * s);
+    scaleTextHeight(c.get(), r, -1, s);
+  }
+  for (int k = 0; k < columns; ++k) {
+    c->setColumnWidth(k, c->columnWidth(k) * s);
+    scaleTextHeight(c.get(), -1, k, s);
+  }
+  // The legacy sizes, which the table's own size queries answer from,
+  // keep in step until the next rebuild copies them again.
+  ZaDbTableImpl* t = ZaDbTableImpl::getImpl(table);
+  for (double& h : t->rowHeights) h *= s;
+  for (double& w : t->columnWidths) w *= s;
+  t->layoutChanged = true;
+  ZaBreakData& b = t->breakData;
+  if ((b.breakOption & kEnableBreaking) == 0) return;
+  b.breakSpacing *= s;
+  for (ZaBreakHeight& h : b.breakHeights) {
+    h.height *= s;
+    h.offset.transformBy(m);
+  }
+}
+}  // namespace zadb_tservices
+
+// The table is placed anew rather than shown through a scaled or mirrored
+// block: sizes are scaled in the content and a mirror turns into a table
+// that still reads left to right and from its first row on, over the
+// mirrored ground.
 ZaResult ZaDbTable::subTransformBy(const ZaGeMatrix3d& m) {
   if (!m.isUniScaledOrtho()) return eCannotScaleNonUniformly;
   assertWriteEnabled();
-  ZaGeVector3d d = tableImpl()->direction;
-  d.transformBy(m);
-  ZaGe::ErrorCondition flag = ZaGe::kConditionOk;
-  d.normalize(ZaGeContext::gTol, flag);
-  if (flag == ZaGe::kConditionOk) tableImpl()->direction = d;
-  return ZaDbBlockReference::subTransformBy(m);
+  ZaDbTableImpl* t = tableImpl();
+  const ZaGeMatrix3d placed = m * t->tableTranform(this, zadb_tservices::kBottomToTop);
+  ZaGePoint3d origin;
+  ZaGeVector3d x, y, z;
+  placed.getCoordSystem(origin, x, y, z);
+  const double s = x.length();
+  const ZaGeTol& tol = ZaGeContext::gTol;
+  if (std::abs(s - 1.0) > tol.equalPoint() || std::abs(y.length() - 1.0) > tol.equalPoint() ||
+      std::abs(z.length() - 1.0) > tol.equalPoint())
+    t->clearCache(false);
+  // The width is taken before the content is scaled.
+  const double w = width();
+  setPosition(origin);
+  t->direction = x / s;
+  setNormal(z / s);
+  if (placed.det() < 0.0) {
+    if (placed[0][0] < 0.0) {
+      setPosition(position() + t->direction * w);
+      t->direction = -t->direction;
+    } else if (placed[1][1] < 0.0) {
+      // The other flow from the mirrored corner lays the rows over the
+      // mirrored ground: the corner stays where the mirror put it.
+      using zadb_tservices::kBottomToTop, zadb_tservices::kTopToBottom;
+      const ZaGePoint3d corner = position();
+      setFlowDirection(flowDirection() == kTopToBottom ? kBottomToTop : kTopToBottom);
+      setPosition(corner);
+    }
+  }
+  if (std::abs(s - 1.0) > 1e-10) zadb_tservices::scaleContent(this, s, m);
+  xDataTransformBy(m);
+  t->clearIndicatorSize();
+  return eOk;
+}
+
+ZaResult ZaDbTable::subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const {
+  assertReadEnabled();
+  ZaSmartPtr<ZaDbTable> c = ZaDbTable::cast(clone().get());
+  if (!c) return eNotApplicable;
+  const ZaResult result = c->transformBy(m);
+  if (result == eOk) copy = c;
+  return result;
 }
 
 void ZaDbTableImpl::setDefaultTableStyle(ZaDbDatabase* db) {

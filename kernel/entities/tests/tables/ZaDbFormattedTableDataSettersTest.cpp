@@ -436,4 +436,33 @@ TEST(ZaDbFormattedTableDataSetters, FormatsOfARealTableSurviveSaving) {
   ASSERT_TRUE(back);
   EXPECT_EQ(formatsOf(back->content().get()), want) << "DWG";
 }
+// A grid line and a grid property agree on all six members, whatever the
+// property's mask says; spacings may differ by 1e-10.
+TEST(ZaDbFormattedTableDataGrid, GridLineComparedWithAProperty) {
+  struct Case {
+    const char* what;
+    void (*change)(ZaGridProperty&);
+    bool equal;
+  };
+  const Case cases[] = {
+      {"defaults, empty mask", [](ZaGridProperty&) {}, true},
+      {"full mask", [](ZaGridProperty& p) { p.propertyMask = 0x3F; }, true},
+      {"spacing within 1e-10", [](ZaGridProperty& p) { p.doubleLineSpacing += 0.9e-10; }, true},
+      {"spacing beyond 1e-10", [](ZaGridProperty& p) { p.doubleLineSpacing += 1e-9; }, false},
+      {"lineweight", [](ZaGridProperty& p) { p.lineWeight = 50; }, false},
+      {"visibility", [](ZaGridProperty& p) { p.visibility = 1; }, false},
+      {"colour", [](ZaGridProperty& p) { p.color.setColorIndex(1); }, false},
+      {"line style", [](ZaGridProperty& p) { p.lineStyle = 2; }, false},
+      {"linetype", [](ZaGridProperty& p) { p.linetypeId = ZaDbObjectId(reinterpret_cast<ZaDbStub*>(0x20)); }, false},
+  };
+  ZaTableGridLine line;
+  line.gridLineType = 4;
+  line.overrideFlags = 0x3F;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZaGridProperty p;
+    c.change(p);
+    EXPECT_EQ(compareGridLines(line, p), c.equal);
+  }
+}
 }  // namespace zatest_ZaDbFormattedTableDataSettersTest

@@ -2,6 +2,8 @@
 // and the rebuilding of the override flags from the values held.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "DxfEntityTestSupport.h"
 #include "entities/fields/ZaValue.h"
 #include "entities/tables/ZaDbTable.h"
@@ -146,6 +148,80 @@ TEST(ZaDbTableOverrides, FlagsAreRebuiltFromTheValues) {
     EXPECT_EQ(g.t->borderLineWeightOverrideFlags, c.weight);
     EXPECT_EQ(g.t->borderVisibilityOverrideFlags, c.visibility);
     EXPECT_EQ(cell.overrideMask, getMaskCellOverride(135));
+  }
+}
+// A cell lists first the edge values its neighbours hold for it (only
+// edges that are both overridden and virtual, only bits set), then its own
+// keys as stored; the mask rebuild adds bits and never clears one.
+TEST(ZaDbTableOverrides, CellListsItsOverrides) {
+  struct Case {
+    std::uint32_t edges, virtualEdges, mask;
+    std::vector<std::uint32_t> expected;
+  };
+  const Case cases[] = {
+      {0, 0, 0xFFFFF, {148, 130}},
+      {0xF, 0, 0xFFFFF, {148, 130}},
+      {0x8, 0x8, 0x22200, {139, 143, 147, 148, 130}},
+      {0x9, 0x1, 0x4000 | 0x200, {144, 148, 130}},
+      {0xF, 0xF, 0x4440 | 0x800, {136, 140, 144, 141, 148, 130}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "edges " << c.edges << " virtual " << c.virtualEdges);
+    ZaCell cell;
+    cell.edgeOverrideFlags = c.edges;
+    cell.virtualEdgeFlags = std::uint8_t(c.virtualEdges);
+    cell.overrideMask = c.mask;
+    cell.overrides.setValue(148, std::int16_t(1));
+    cell.overrides.setValue(130, std::int16_t(5));
+    ZaArray<std::uint32_t> keys;
+    keys.append(1);
+    cell.getOverrides(keys);
+    EXPECT_EQ(std::vector<std::uint32_t>(keys.begin(), keys.end()), c.expected);
+  }
+  ZaCell cell;
+  cell.overrideMask = 0x8;
+  cell.overrides.setValue(148, std::int16_t(1));
+  cell.overrides.setValue(135, 0.5);
+  cell.updateFlagOverrides();
+  EXPECT_EQ(cell.overrideMask, 0x8u | 0x20u | 0x40000u);
+}
+
+// A cell takes another's content and keeps its own merge data, flags and
+// overrides; attribute values come along from a block cell only.
+TEST(ZaDbTableOverrides, CellTakesAnotherCellsContent) {
+  ZaCell source;
+  source.autoScale = true;
+  source.rotation = 1.5;
+  source.blockScale = 2.0;
+  source.contentId = ZaDbObjectId(reinterpret_cast<ZaDbStub*>(0x10));
+  source.setText(ZaString("abc"));
+  ZaTableAttrDef attr;
+  attr.text = ZaString("v");
+  source.attrDefs.append(attr);
+  source.mergedWidth = 3;
+  source.overrides.setValue(135, 0.5);
+  for (std::int32_t type : {1, 2}) {
+    SCOPED_TRACE(type);
+    source.cellType = type;
+    ZaCell cell;
+    cell.mergedFlag = true;
+    cell.edgeOverrideFlags = 4;
+    cell.overrideMask = 1;
+    cell.overrides.setValue(130, std::int16_t(2));
+    cell.setContent(source);
+    EXPECT_EQ(cell.cellType, type);
+    EXPECT_TRUE(cell.autoScale);
+    EXPECT_EQ(cell.rotation, 1.5);
+    EXPECT_EQ(cell.blockScale, 2.0);
+    EXPECT_EQ(static_cast<ZaDbStub*>(cell.contentId), static_cast<ZaDbStub*>(source.contentId));
+    EXPECT_EQ(cell.getText(), ZaString("abc"));
+    EXPECT_EQ(cell.attrDefs.size(), type == 2 ? 1 : 0);
+    EXPECT_TRUE(cell.mergedFlag);
+    EXPECT_EQ(cell.mergedWidth, 1);
+    EXPECT_EQ(cell.edgeOverrideFlags, 4u);
+    EXPECT_EQ(cell.overrideMask, 1u);
+    EXPECT_TRUE(cell.overrides.isOverrided(130));
+    EXPECT_FALSE(cell.overrides.isOverrided(135));
   }
 }
 }  // namespace zatest_ZaDbTableOverridesTest

@@ -5,6 +5,7 @@
 
 #include "DxfEntityTestSupport.h"
 #include "database/objects/ZaDbTableStyle.h"
+#include "entities/tables/ZaDbTableContent.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_ZaDbTableStyleByNameTest {
@@ -97,5 +98,62 @@ TEST(ZaDbTableStyleByName, CellStylesCompareByTheirFormats) {
   EXPECT_TRUE(a.isEqualTo(b));
   b.textHeight += 1e-12;
   EXPECT_FALSE(a.isEqualTo(b));
+}
+// A grid property by cell style name moves only the members its mask
+// names: into every line of the types given, out of the one line asked
+// for; a missing style changes nothing, and without the copies installed
+// both are refused.
+TEST(ZaDbTableStyleByName, GridPropertyByName) {
+  StyleFixture f;
+  ZaDbTableStyle* s = f.style.get();
+  ZaGridProperty in;
+  in.propertyMask = 0x2 | 0x10 | 0x20;
+  in.lineWeight = 50;
+  in.visibility = 1;
+  in.doubleLineSpacing = 0.25;
+  in.lineStyle = 2;
+  in.color.setColorIndex(3);
+  ZaDbTableStyle::setGridPropertyHooks(nullptr, nullptr);
+  try {
+    s->setGridProperty(in, 5, L"_DATA");
+    ADD_FAILURE() << "accepted without the copies";
+  } catch (const ZaError& e) {
+    EXPECT_EQ(e.code(), eNotInitializedYet);
+  }
+  ZaDbTableStyle::setGridPropertyHooks(&readGridProperty, &writeGridProperty);
+  s->setGridProperty(in, 5, L"_DATA");
+  s->setGridProperty(in, 63, L"Nowhere");
+  EXPECT_THROW(s->setGridProperty(in, 64, L"_DATA"), ZaError);
+  struct Line {
+    ZaDbTableStyle::GridLineType type;
+    std::int32_t weight, visibility, style;
+    double spacing;
+  };
+  const Line lines[] = {
+      {ZaDbTableStyle::kTop, 50, 1, 1, 0.25},
+      {ZaDbTableStyle::kInsideHorz, -2, 0, 1, 0.045},
+      {ZaDbTableStyle::kBottom, 50, 1, 1, 0.25},
+  };
+  for (const Line& l : lines) {
+    SCOPED_TRACE(int(l.type));
+    EXPECT_EQ(s->gridLineWeight(l.type, L"_DATA"), l.weight);
+    EXPECT_EQ(s->gridVisibility(l.type, L"_DATA"), l.visibility);
+    EXPECT_EQ(s->gridLineStyle(l.type, L"_DATA"), l.style);
+    EXPECT_EQ(s->gridDoubleLineSpacing(l.type, L"_DATA"), l.spacing);
+    EXPECT_EQ(s->gridColor(l.type, L"_DATA"), s->gridColor(l.type, L"_HEADER"));
+  }
+  ZaGridProperty out;
+  out.propertyMask = 0x2 | 0x8;
+  out.visibility = 7;
+  s->getGridProperty(out, ZaDbTableStyle::kBottom, L"_DATA");
+  EXPECT_EQ(out.lineWeight, 50);
+  EXPECT_EQ(out.color, s->gridColor(ZaDbTableStyle::kBottom, L"_DATA"));
+  EXPECT_EQ(out.visibility, 7);
+  ZaGridProperty untouched = out;
+  untouched.propertyMask = 0x3F;
+  s->getGridProperty(untouched, ZaDbTableStyle::kBottom, L"Nowhere");
+  EXPECT_EQ(untouched.lineWeight, 50);
+  EXPECT_EQ(untouched.visibility, 7);
+  ZaDbTableStyle::setGridPropertyHooks(nullptr, nullptr);
 }
 }  // namespace zatest_ZaDbTableStyleByNameTest

@@ -17,6 +17,9 @@ class ZaAuditInfo;
 class ZaDbDatabase;
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
+/// Several properties of a grid line at once; the entities library holds
+/// the record.
+struct ZaGridProperty;
 
 /// One of the six grid (border) lines of a cell style.
 struct ZaTableGridLine {
@@ -293,6 +296,17 @@ class ZaDbTableStyle : public ZaDbObject {
   double gridDoubleLineSpacing(GridLineType type, const ZaString& name) const;
   /// A line without a linetype also takes the drawing's "ByBlock" one.
   void setGridDoubleLineSpacing(double spacing, int types, const ZaString& name);
+  /// The members the property's mask names, from the line of `type` in
+  /// the named style; the property untouched when there is no such line.
+  void getGridProperty(ZaGridProperty& property, GridLineType type, const ZaString& name) const;
+  /// The members the property's mask names, into every line of `types`.
+  void setGridProperty(const ZaGridProperty& property, int types, const ZaString& name);
+  /// The copies between a line and the grid property record, installed by
+  /// the library that holds the record; without them both operations
+  /// above are ZaError(eNotInitializedYet).
+  using GridPropertyReader = void (*)(const ZaTableGridLine& line, ZaGridProperty& property);
+  using GridPropertyWriter = void (*)(ZaTableGridLine& line, const ZaGridProperty& property);
+  static void setGridPropertyHooks(GridPropertyReader reader, GridPropertyWriter writer);
   /// The id of a named cell style (0 when missing), and the name of an id.
   std::int32_t cellStyleId(const ZaString& name) const;
   ZaString cellStyleName(std::int32_t id) const;

@@ -80,6 +80,17 @@ class ZaCell {
   /// The value formatted without a drawing.
   ZaString getText() const;
   void setText(const ZaString& text);
+  /// The content of `other`: kind, auto scale, rotation, value, field or
+  /// block, block scale, and the attribute values of a block cell. Merge
+  /// data, flags and overrides stay.
+  void setContent(const ZaCell& other);
+
+  /// The bit of every key held added to `overrideMask`; no bit is cleared.
+  void updateFlagOverrides();
+  /// The keys of the edge values held by the neighbours across the
+  /// virtual edges (top, right, bottom, left; colour, lineweight,
+  /// visibility) whose bits are set, then every key held, in stored order.
+  void getOverrides(ZaArray<std::uint32_t>& keys) const;
 
   /// The checksum of a text kept for older releases: the sum of each
   /// character as a signed byte times its position from 1.
@@ -509,6 +520,13 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// With breaking enabled, the break data's row ranges anew: each
   /// sub-table's rows, height and offset from the table's position.
   static void calcBreakData(ZaDbTable* table);
+  /// With breaking enabled, a table entity per row range of `data`: the
+  /// first held in its `firstSubTable` outside the drawing, the others
+  /// appended to the table's owner block and listed in its `subTableIds`;
+  /// each takes its rows, the top labels above all but the first and the
+  /// bottom labels below all but the last, and gets its block. With
+  /// `firstOnly` the first alone is made.
+  static void splitTable(ZaDbTable* table, ZaBreakData& data, bool firstOnly);
   /// Whether a file of `version` holds the plain block reference in the
   /// table's place.
   static bool savesAsBlockReference(const ZaDbObject* table, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
@@ -613,6 +631,29 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// The row kind's value of a cell property: its table-level override,
   /// else the table style's.
   std::int32_t alignmentOfRow(std::int32_t rowType);
+  // Table-wide and row-kind setters (ZaDbTableLegacyProps.cpp): the value
+  // is kept under its key where it differs from the style's and the key
+  // removed where it agrees, the table's flag bit in step; row kinds are
+  // handled data, header, title. A row-kind set above 7, a negative
+  // margin, a flow other than 0 and 1, an alignment above 9, a null or
+  // stale text style and a height of 0 or less are ZaError(eInvalidInput).
+  double horzCellMargin();
+  double vertCellMargin();
+  void setHorzCellMargin(double margin);
+  void setVertCellMargin(double margin);
+  std::int32_t flowDirection();
+  void setFlowDirection(std::int32_t flow);
+  void suppressTitleRow(bool suppress);
+  /// The override only marks a value that differs from the style's.
+  void suppressHeaderRow(bool suppress);
+  void setAlignment(std::int32_t alignment, std::uint32_t rowTypes);
+  void setBackgroundColorNone(bool none, std::uint32_t rowTypes);
+  void setBackgroundColor(const ZaCmColor& color, std::uint32_t rowTypes);
+  void setContentColor(const ZaCmColor& color, std::uint32_t rowTypes);
+  void setTextStyle(const ZaDbObjectId& id, std::uint32_t rowTypes);
+  void setTextHeight(double height, std::uint32_t rowTypes);
+  /// Each line type of the set within each row kind; nothing validated.
+  void setGridLineWeight(ZaDb::LineWeight weight, std::uint32_t lines, std::uint32_t rowTypes);
   bool isBackgroundColorNoneOfRow(std::int32_t rowType);
   ZaCmColor backgroundColorOfRow(std::int32_t rowType);
   ZaCmColor contentColorOfRow(std::int32_t rowType);
@@ -767,9 +808,13 @@ class ZaDbTable : public ZaDbBlockReference {
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled
-  /// and orthogonal; else the direction turns with the table, which keeps
-  /// showing its block through the block reference's transform.
+  /// and orthogonal; else the table is placed anew: position, direction and
+  /// normal from the matrix, a scale put into its sizes, margins, text
+  /// heights and block scales, and a mirror turned into a table that still
+  /// reads the right way over the mirrored ground.
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// A clone transformed as above; the clone is handed out only on eOk.
+  ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
   /// For R12, R14 DXF and R2000 without SAVEROUNDTRIP, the plain block
   /// reference of the table block that takes the table's place in the
   /// file; null for the releases that keep the table.

@@ -44,6 +44,16 @@ struct ZaGridProperty {
   double doubleLineSpacing = 0.045;
 };
 
+/// Whether the line and the property agree in lineweight, visibility,
+/// colour, line style and linetype, their double-line spacings within
+/// 1e-10; the property's mask is not looked at.
+bool compareGridLines(const ZaTableGridLine& line, const ZaGridProperty& property);
+/// The members the property's mask names, copied from a line into the
+/// property and from the property into a line (the table style's grid
+/// property operations by cell style name).
+void readGridProperty(const ZaTableGridLine& line, ZaGridProperty& property);
+void writeGridProperty(ZaTableGridLine& line, const ZaGridProperty& property);
+
 /// The formatted grid ("AcDbFormattedTableData"), the base of the table
 /// content.
 class ZaDbFormattedTableData : public ZaDbLinkedTableData {

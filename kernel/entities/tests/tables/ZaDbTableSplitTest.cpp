@@ -1,0 +1,89 @@
+// A broken table split into table entities: each sub-table's rows with the
+// repeated labels, its place, and where the sub-tables go.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TablePickTestSupport.h"
+
+namespace zatest_ZaDbTableSplitTest {
+
+/// Seven rows: a title, five data rows and a header at the bottom, so that
+/// one label row is repeated at either end; column 0 names each row.
+struct SplitTable : PickTable {
+  SplitTable() : PickTable(7, 2) {
+    const ZaSmartPtr<ZaDbTableContent> c = table->content();
+    for (int r = 1; r < 6; ++r) c->setCellStyle(r, -1, ZaDbFileLiterals::kCellStyleData);
+    c->setCellStyle(6, -1, ZaDbFileLiterals::kCellStyleHeader);
+    for (int r = 0; r < 7; ++r) {
+      ZaCellData* cell = this->cell(r, 0);
+      cell->contents.setLogicalLength(1);
+      cell->contents[0].value.set(ZaString(std::to_wstring(r).c_str()));
+    }
+    ZaBreakData& b = impl->breakData;
+    b.breakOption = ZaDb::kTableBreakEnableBreaking | ZaDb::kTableBreakRepeatTopLabels |
+                    ZaDb::kTableBreakRepeatBottomLabels;
+    const int ranges[3][2] = {{0, 2}, {3, 4}, {5, 6}};
+    for (int i = 0; i < 3; ++i) {
+      ZaBreakRowRange range;
+      range.startRow = ranges[i][0];
+      range.endRow = ranges[i][1];
+      range.offset = ZaGeVector3d(10.0 * i, 0, 0);
+      b.rowRanges.append(range);
+    }
+    table->setPosition(ZaGePoint3d(1, 2, 0));
+  }
+};
+
+std::string rowNames(const ZaDbTable* t) {
+  std::string names;
+  for (std::uint32_t r = 0; r < t->numRows(); ++r) {
+    const ZaString text = t->content()->getText(int(r), 0, 0);
+    for (int i = 0; i < text.getLength(); ++i) names += char(text.getAt(i));
+  }
+  return names;
+}
+
+TEST(ZaDbTableSplit, SubTablesTakeTheirRowsAndTheRepeatedLabels) {
+  SplitTable g;
+  ZaBreakData& b = g.impl->breakData;
+  ZaDbTableImpl::splitTable(g.table.get(), b, false);
+  ASSERT_TRUE(b.firstSubTable);
+  ASSERT_EQ(b.subTableIds.size(), 2);
+  EXPECT_FALSE(b.firstSubTable->isDBRO());
+  std::vector<ZaSmartPtr<ZaDbTable>> subs{b.firstSubTable};
+  for (const ZaDbObjectId& id : b.subTableIds) {
+    subs.push_back(ZaDbTable::cast(id.safeOpenObject(ZaDb::kForRead).get()));
+    ASSERT_TRUE(subs.back());
+    EXPECT_EQ(subs.back()->ownerId(), g.db->modelSpaceId());
+  }
+  const char* expected[] = {"0126", "0346", "056"};
+  for (std::size_t i = 0; i < subs.size(); ++i) {
+    SCOPED_TRACE(i);
+    const ZaDbTable* s = subs[i].get();
+    EXPECT_EQ(rowNames(s), expected[i]);
+    EXPECT_EQ(s->numColumns(), 2u);
+    EXPECT_EQ(ZaDbTableImpl::getImpl(s)->numRows, std::uint32_t(std::string(expected[i]).size()));
+    EXPECT_TRUE(s->position().isEqualTo(ZaGePoint3d(1.0 + 10.0 * double(i), 2, 0)));
+    EXPECT_EQ(s->content()->tableStyleId(), g.table->content()->tableStyleId());
+    EXPECT_TRUE(ZaDbTableImpl::getImpl(s)->isBreakingSubTable());
+    EXPECT_FALSE(ZaDbTableImpl::getImpl(s)->isNewTable());
+  }
+}
+
+TEST(ZaDbTableSplit, FirstOnlyAndBreakingOff) {
+  SplitTable g;
+  ZaBreakData& b = g.impl->breakData;
+  b.subTableIds.append(ZaDbObjectId());
+  ZaDbTableImpl::splitTable(g.table.get(), b, true);
+  ASSERT_TRUE(b.firstSubTable);
+  EXPECT_EQ(rowNames(b.firstSubTable.get()), "0126");
+  EXPECT_TRUE(b.subTableIds.isEmpty());
+
+  SplitTable off;
+  off.impl->breakData.breakOption = 0;
+  ZaDbTableImpl::splitTable(off.table.get(), off.impl->breakData, false);
+  EXPECT_FALSE(off.impl->breakData.firstSubTable);
+}
+}  // namespace zatest_ZaDbTableSplitTest
