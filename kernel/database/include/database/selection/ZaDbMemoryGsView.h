@@ -53,7 +53,8 @@ class MemoryGsView : public ZaDbSelectionView {
   /// Whether the device box of one entity is hit.
   bool hits(const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count, ZaGsSelectionMode mode) const;
   /// The box first, then the entity's drawn polylines when they are all it
-  /// draws.
+  /// draws, or its own intersections with the outline when it draws curves
+  /// (the box alone for anything else).
   bool hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count,
                  ZaGsSelectionMode mode) const;
   /// As hitsDrawn, with viewports seen by their border (the overall one
