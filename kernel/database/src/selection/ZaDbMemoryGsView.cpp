@@ -27,6 +27,7 @@
 #include "geometry/surfaces/ZaGePlane.h"
 #include "gi/conveyor/GiDrawableDesc.h"
 #include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaDToStr.h"
 
 namespace zadb_memview {
 
@@ -285,9 +286,19 @@ std::unique_ptr<MemoryGsView> MemoryGsView::createView(ZaDbDatabase* db, const Z
   return std::make_unique<MemoryGsView>(block, toEye, pe->fieldWidth(object), pe->fieldHeight(object));
 }
 
+void ZaDbSelectionView::selectPixels(const ZaDbSelectionPixel* pixels, int count, ZaGsSelectionReactor* reactor,
+                                     ZaGsSelectionMode mode) {
+  std::vector<ZaGePoint2d> points;
+  for (int i = 0; i < count; ++i) points.emplace_back(double(pixels[i].x), double(pixels[i].y));
+  select(points.data(), count, reactor, mode);
+}
+
 void MemoryGsView::select(ZaDbSelectionView* view, const ZaGePoint2d* points, int count,
                           ZaGsSelectionReactor* reactor, ZaGsSelectionMode mode) {
-  view->select(points, count, reactor, mode);
+  if (dynamic_cast<MemoryGsView*>(view)) return view->select(points, count, reactor, mode);
+  std::vector<ZaDbSelectionPixel> pixels;
+  for (int i = 0; i < count; ++i) pixels.push_back({ZaRoundToLong(points[i].x), ZaRoundToLong(points[i].y)});
+  view->selectPixels(pixels.data(), count, reactor, mode);
 }
 
 bool MemoryGsView::hits(const ZaGeExtents2d& box, const ZaGePoint2d* pts, int n, ZaGsSelectionMode mode) const {

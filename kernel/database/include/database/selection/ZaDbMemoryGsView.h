@@ -33,7 +33,9 @@ class MemoryGsView : public ZaDbSelectionView {
   /// for a null database; ZaError_NotThatKindOfClass when the object keeps
   /// no view.
   static std::unique_ptr<MemoryGsView> createView(ZaDbDatabase* db, const ZaDbObject* object);
-  /// Runs a selection on any view with the points as they are.
+  /// Runs a selection on any view: an in-memory view takes the points as
+  /// they are, any other view whole device points (each coordinate rounded
+  /// half away from zero; ZaError(eArithmeticOverflow) beyond 64 bits).
   static void select(ZaDbSelectionView* view, const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
                      ZaGsSelectionMode mode);
 
