@@ -17,6 +17,19 @@ void ZaDbSelectionOutline::keep(std::int32_t n, const ZaGePoint3d* points, bool 
   m_paths.push_back(std::move(path));
 }
 
+void ZaDbSelectionOutline::collect(const ZaGiPolyline& polyline, std::uint32_t fromIndex, std::uint32_t) {
+  // A polyline with widths draws an area, which its centre line does not
+  // outline.
+  if (fromIndex >= polyline.numVerts() || polyline.hasWidth() || polyline.getConstantWidth() != 0.0 ||
+      polyline.thickness() != 0.0) {
+    m_exact = m_curvesOnly = false;
+    return;
+  }
+  ZaGePoint2d first;
+  polyline.getPointAt(fromIndex, first);
+  anchor(ZaGeMatrix3d::planeToWorld(polyline.normal()) * ZaGePoint3d(first.x, first.y, polyline.elevation()));
+}
+
 void ZaDbSelectionOutline::anchor(const ZaGePoint3d& point) {
   m_exact = false;
   if (thickness() != 0.0) m_curvesOnly = false;

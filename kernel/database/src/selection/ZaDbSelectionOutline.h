@@ -8,6 +8,7 @@
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "gi/simplifier/GiPolyline.h"
 #include "gi/vectorizer/GiFastExtCalc.h"
 
 class ZaDbEntity;
@@ -22,7 +23,8 @@ struct ZaDbSelectionPath {
 /// polygons drawn, in world coordinates. Any other primitive (curves, text,
 /// shells, clip boundaries, stated extents) or a thickness makes the
 /// outline inexact. An entity that draws only lines and curves (circles,
-/// arcs, elliptical arcs, splines) without thickness leaves a point on
+/// arcs, elliptical arcs, splines, polylines without widths) without
+/// thickness leaves a point on
 /// each of them, so that the caller can judge it by its own geometry;
 /// otherwise the caller tests the entity's box.
 class ZaDbSelectionOutline : public ZaGiFastExtCalc {
@@ -72,6 +74,7 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   }
   void collect(const ZaGePoint3d& start, const ZaGePoint3d&, const ZaGePoint3d&, ZaGiArcType) { anchor(start); }
   void collect(const ZaGeNurbCurve3d& curve) { anchor(curve.startPoint()); }
+  void collect(const ZaGiPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegs);
   void collect(const ZaGeEllipArc3d& arc, const ZaGePoint3d* ends, ZaGiArcType) {
     anchor(ends ? ends[0] : arc.startPoint());
   }
