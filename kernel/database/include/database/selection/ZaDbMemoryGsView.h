@@ -18,12 +18,13 @@ class ZaDbEntity;
 /// A parallel view of one block (model space, or paper space for an overall
 /// viewport) set up from a viewport object's camera, on a device rectangle
 /// of (0, 0) to (1280, 1024). Its hit tests work in device coordinates on
-/// what an entity draws when it draws only polylines and polygons, else on
-/// its box: a window takes what lies wholly inside, a crossing what it
-/// meets, a fence what a segment crosses, a polygon what lies inside it
-/// (window) or meets it (crossing); a point pick is a crossing of the pick
-/// box that stops at the first hit. Floating
-/// viewports are hit by their border only; the overall viewport never.
+/// what an entity draws when it draws only polylines and polygons, on the
+/// entity's own intersections with the selection outline when it draws
+/// curves, else on its box: a window takes what lies wholly inside, a
+/// crossing what it meets, a fence what a segment crosses, a polygon what
+/// lies inside it (window) or meets it (crossing); a point pick is a
+/// crossing of the pick box that stops at the first hit. Floating viewports
+/// are hit by their border only; the overall viewport never.
 class MemoryGsView : public ZaDbSelectionView {
  public:
   static constexpr double kDeviceWidth = 1280.0;
