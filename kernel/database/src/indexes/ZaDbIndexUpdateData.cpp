@@ -1,16 +1,9 @@
 // Index update data, the per-id index state, and the block change
-// iterators: who keeps them and how entity changes reach them.
+// iterators the blocks keep.
 #include "database/indexes/ZaDbIndexUpdateData.h"
 
-#include <map>
-#include <memory>
-#include <mutex>
-
 #include "database/database/ZaDbDatabase.h"
-#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "database/entity/ZaDbEntity.h"
-#include "database/indexes/ZaDbIndexFilterManager.h"
 #include "database/root/ZaDbStub.h"
 #include "runtime/rx/ZaError.h"
 
@@ -137,84 +130,20 @@ void ZaDbBlockChangeIterator::clearProcessedFlags() {
   for (const ZaDbObjectId& id : m_pImpl->m_changed) S::setFlags(id, std::uint8_t(S::flags(id) & ~S::kProcessed));
 }
 
-// ----- Who keeps the iterators -----
-
-namespace zadb_changes {
-
-class Keeper;
-
-/// The iterators of one database's blocks, and the reactor that lists each
-/// changed entity of a block with indexes and drops them all when the
-/// database goes.
-class Keeper : public ZaDbDatabaseReactor {
- public:
-  std::map<ZaDbStub*, std::unique_ptr<ZaDbBlockChangeIteratorImpl>> blocks;
-  void objectModified(const ZaDbDatabase* db, const ZaDbObject* object) override;
-  void goodbye(const ZaDbDatabase* db) override;
-};
-
-std::mutex g_lock;
-std::map<const ZaDbDatabase*, ZaSmartPtr<Keeper>> g_keepers;
-
-Keeper* keeperOf(const ZaDbDatabase* db, bool create) {
-  auto it = g_keepers.find(db);
-  if (it != g_keepers.end()) return it->second.get();
-  if (!create) return nullptr;
-  ZaSmartPtr<Keeper> keeper = ZaRxObjectImpl<Keeper>::createObject();
-  ZaDbDatabaseImpl::getImpl(db)->addReactor(keeper.get());
-  return (g_keepers[db] = keeper).get();
-}
-
-ZaDbBlockChangeIteratorImpl* iteratorOf(const ZaDbDatabase* db, ZaDbStub* block) {
-  Keeper* keeper = keeperOf(db, false);
-  if (!keeper) return nullptr;
-  auto it = keeper->blocks.find(block);
-  return it == keeper->blocks.end() ? nullptr : it->second.get();
-}
-
-void Keeper::goodbye(const ZaDbDatabase* db) {
-  ZaSmartPtr<Keeper> self(this);
-  ZaDbDatabaseImpl::getImpl(db)->removeReactor(this);
-  std::lock_guard<std::mutex> guard(g_lock);
-  g_keepers.erase(db);
-}
-
-void Keeper::objectModified(const ZaDbDatabase* db, const ZaDbObject* object) {
-  if (!(const_cast<ZaDbDatabase*>(db)->indexingMode() & 2) || !ZaDbEntity::cast(object)) return;
-  ZaDbStub* owner = static_cast<ZaDbStub*>(object->ownerId());
-  if (blocks.find(owner) == blocks.end()) return;
-  ZaSmartPtr<ZaDbObject> block;
-  if (object->ownerId().openObject(block, ZaDb::kForRead) != eOk) return;
-  ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(block.get());
-  if (record && ZaDbIndexFilterManager::numIndexes(record.get()) > 0)
-    zaDbAddChange(blocks[owner]->publicIterator(), object->objectId());
-}
-
-}  // namespace zadb_changes
+// ----- The block's iterator -----
 
 ZaDbBlockChangeIterator* zaDbGetBlockChangeIterator(const ZaDbBlockTableRecord* block, bool create) {
   block->assertReadEnabled();
+  ZaDbBlockTableRecordImpl* impl = block->blockImpl();
+  if (ZaDbBlockChangeIteratorImpl* found = impl->blockChangeIterator()) return found->publicIterator();
   ZaDbDatabase* db = block->database();
-  if (!db) return nullptr;
-  ZaDbStub* stub = static_cast<ZaDbStub*>(block->objectId());
-  std::lock_guard<std::mutex> guard(zadb_changes::g_lock);
-  if (ZaDbBlockChangeIteratorImpl* found = zadb_changes::iteratorOf(db, stub)) return found->publicIterator();
-  if (!create || !(db->indexingMode() & 2)) return nullptr;
-  auto& slot = zadb_changes::keeperOf(db, true)->blocks[stub];
-  slot = std::make_unique<ZaDbBlockChangeIteratorImpl>();
-  return slot->publicIterator();
+  if (!create || !db || !(db->indexingMode() & 2)) return nullptr;
+  impl->setBlockChangeIterator(new ZaDbBlockChangeIteratorImpl);
+  return impl->blockChangeIterator()->publicIterator();
 }
 
 void zaDbSetBlockChangeIterator(const ZaDbBlockTableRecord* block, ZaDbBlockChangeIteratorImpl* iterator) {
-  std::unique_ptr<ZaDbBlockChangeIteratorImpl> owned(iterator);
-  ZaDbDatabase* db = block->database();
-  if (!db) return;
-  std::lock_guard<std::mutex> guard(zadb_changes::g_lock);
-  zadb_changes::Keeper* keeper = zadb_changes::keeperOf(db, iterator != nullptr);
-  if (!keeper) return;
-  ZaDbStub* stub = static_cast<ZaDbStub*>(block->objectId());
-  if (owned) keeper->blocks[stub] = std::move(owned);
-  else keeper->blocks.erase(stub);
+  block->blockImpl()->setBlockChangeIterator(iterator);
 }
 
 void zaDbAddChange(ZaDbBlockChangeIterator* iterator, const ZaDbObjectId& id) {

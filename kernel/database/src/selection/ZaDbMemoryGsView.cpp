@@ -1,25 +1,33 @@
 // The in-memory selection view: a parallel camera from a viewport object,
-// hit tests on entity boxes in device coordinates, and the lookup of the
-// viewports of a layout under a selection.
+// hit tests on what entities draw (else on their boxes) in device
+// coordinates, and the lookup of the viewports of a layout under a
+// selection.
 #include "database/selection/ZaDbMemoryGsView.h"
 
 #include "ZaDbSelectionOutline.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbEntitiesServices.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/entity/ZaDbEntityContainer.h"
+#include "database/entity/ZaDbEntityIntersectionPE.h"
+#include "database/entity/ZaDbUtils.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/viewport/ZaAbstractViewPE.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/viewport/ZaDbViewportClipBoundary.h"
 #include "geometry/basics/ZaGeExtents2d.h"
 #include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 #include "gi/conveyor/GiDrawableDesc.h"
 #include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaDToStr.h"
 
 namespace zadb_memview {
 
@@ -167,6 +175,64 @@ bool pathInside(const Polygon& path, bool closed, const ZaGePoint2d* pts, int n)
   return true;
 }
 
+using Segment = std::pair<ZaGePoint2d, ZaGePoint2d>;
+
+/// The sides of a selection outline: a fence's segments, a rectangle's
+/// four sides, a polygon's edges with the closing one.
+std::vector<Segment> outlineSides(const ZaGePoint2d* pts, int n, bool fence) {
+  std::vector<Segment> sides;
+  if (fence) {
+    for (int i = 0; i + 1 < n; ++i) sides.emplace_back(pts[i], pts[i + 1]);
+    return sides;
+  }
+  const Polygon poly = n == 2 ? corners(rectOf(pts[0], pts[1])) : Polygon(pts, pts + n);
+  for (std::size_t i = 0; i < poly.size(); ++i) sides.emplace_back(poly[i], poly[(i + 1) % poly.size()]);
+  return sides;
+}
+
+bool insideOutline(const ZaGePoint2d& p, const ZaGePoint2d* pts, int n) {
+  if (n == 2) return rectOf(pts[0], pts[1]).contains(p);
+  return n > 2 && inside(Polygon(pts, pts + n), p);
+}
+
+/// Whether the entity meets one of the sides (device coordinates), asked
+/// of the entity itself with each side as a line of the view plane; none
+/// when the entity or the entities module cannot answer.
+std::optional<bool> entityCrosses(const ZaDbEntity* entity, const std::vector<Segment>& sides,
+                                  const ZaGeMatrix3d& toWorld) {
+  ZaDbEntitiesServices* services = zadbEntitiesServices();
+  if (!services) return {};
+  const ZaGePlane viewPlane(toWorld * ZaGePoint3d::kOrigin, toWorld.getCsZAxis().normal());
+  for (const Segment& side : sides) {
+    ZaRxObjectPtr made = services->createDbLine(toWorld * ZaGePoint3d(side.first.x, side.first.y, 0.0),
+                                                toWorld * ZaGePoint3d(side.second.x, side.second.y, 0.0));
+    ZaSmartPtr<ZaDbEntity> line = ZaDbEntity::cast(made.get());
+    ZaGePoint3dArray found;
+    if (!line || entity->intersectWith(line.get(), ZaDb::kOnBothOperands, viewPlane, found) != eOk) return {};
+    if (!found.isEmpty()) return true;
+  }
+  return false;
+}
+
+/// Judges an entity that draws lines and curves by its own geometry: it
+/// crosses the outline where its intersections with the outline's sides
+/// say, and otherwise lies wholly inside or outside, as a point on each of
+/// its curves tells. None when the entity cannot intersect.
+std::optional<bool> curvesHit(const ZaDbEntity* entity, const std::vector<ZaGePoint3d>& anchors,
+                              const ZaGeMatrix3d& toDevice, const ZaGePoint2d* pts, int n, ZaGsSelectionMode mode) {
+  if (!ZaDbEntityIntersectionPE::cast(entity)) return {};
+  const bool fence = mode == ZaGsSelectionMode::kFence;
+  const std::optional<bool> crosses = entityCrosses(entity, outlineSides(pts, n, fence), toDevice.inverse());
+  if (!crosses || fence) return crosses;
+  auto in = [&](const ZaGePoint3d& p) {
+    const ZaGePoint3d d = toDevice * p;
+    return insideOutline(ZaGePoint2d(d.x, d.y), pts, n);
+  };
+  if (mode == ZaGsSelectionMode::kWindow || mode == ZaGsSelectionMode::kWPoly)
+    return !*crosses && std::all_of(anchors.begin(), anchors.end(), in);
+  return *crosses || std::any_of(anchors.begin(), anchors.end(), in);
+}
+
 /// The device box of an entity's world box (its eight corners mapped).
 bool deviceBox(const ZaDbEntity* entity, const ZaGeMatrix3d& toDevice, ZaGeExtents2d& box) {
   ZaGeExtents3d world;
@@ -220,9 +286,19 @@ std::unique_ptr<MemoryGsView> MemoryGsView::createView(ZaDbDatabase* db, const Z
   return std::make_unique<MemoryGsView>(block, toEye, pe->fieldWidth(object), pe->fieldHeight(object));
 }
 
+void ZaDbSelectionView::selectPixels(const ZaDbSelectionPixel* pixels, int count, ZaGsSelectionReactor* reactor,
+                                     ZaGsSelectionMode mode) {
+  std::vector<ZaGePoint2d> points;
+  for (int i = 0; i < count; ++i) points.emplace_back(double(pixels[i].x), double(pixels[i].y));
+  select(points.data(), count, reactor, mode);
+}
+
 void MemoryGsView::select(ZaDbSelectionView* view, const ZaGePoint2d* points, int count,
                           ZaGsSelectionReactor* reactor, ZaGsSelectionMode mode) {
-  view->select(points, count, reactor, mode);
+  if (dynamic_cast<MemoryGsView*>(view)) return view->select(points, count, reactor, mode);
+  std::vector<ZaDbSelectionPixel> pixels;
+  for (int i = 0; i < count; ++i) pixels.push_back({ZaRoundToLong(points[i].x), ZaRoundToLong(points[i].y)});
+  view->selectPixels(pixels.data(), count, reactor, mode);
 }
 
 bool MemoryGsView::hits(const ZaGeExtents2d& box, const ZaGePoint2d* pts, int n, ZaGsSelectionMode mode) const {
@@ -249,7 +325,12 @@ bool MemoryGsView::hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& box,
                                             : hits(box, points, count, mode);
   if (!reachable) return false;
   ZaStaticRxObject<ZaDbSelectionOutline> outline;
-  if (!outline.measure(entity)) return hits(box, points, count, mode);
+  if (!outline.measure(entity)) {
+    const std::optional<bool> judged =
+        outline.curvesOnly() ? curvesHit(entity, outline.anchors(), m_worldToDevice, points, count, mode)
+                             : std::nullopt;
+    return judged ? *judged : hits(box, points, count, mode);
+  }
   for (const ZaDbSelectionPath& path : outline.paths()) {
     Polygon device;
     for (const ZaGePoint3d& p : path.points) {

@@ -231,7 +231,8 @@ TEST(ZaDbIndexFilterManager, UpdateIndexes) {
 namespace zatest_ZaDbIndexManagerTest {
 
 // An entity changed in a block with an index and a change iterator is
-// listed; a block without an index lists nothing.
+// listed by the iterator the block record holds; a block without an index
+// lists nothing, nor does any block once bit 2 of the indexing mode is off.
 TEST(ZaDbIndexUpdate, ModifiedEntitiesAreListed) {
   StoreFixture f;
   f.db->setIndexingMode(2);
@@ -250,6 +251,12 @@ TEST(ZaDbIndexUpdate, ModifiedEntitiesAreListed) {
   EXPECT_EQ(seen, (std::vector<ZaDbObjectId>{a, a}));
   none->start();
   EXPECT_TRUE(none->done());
+  EXPECT_EQ(f.read<ZaDbBlockTableRecord>(indexed)->blockImpl()->blockChangeIterator()->publicIterator(), changes);
+  f.db->setIndexingMode(0);
+  f.write<EntTestLine>(a)->setColorIndex(4);
+  std::size_t count = 0;
+  for (changes->start(); !changes->done(); changes->next()) ++count;
+  EXPECT_EQ(count, 2u);
 }
 
 }  // namespace zatest_ZaDbIndexManagerTest

@@ -71,6 +71,16 @@ class RecordingView : public ZaDbSelectionView {
   ZaGsSelectionReactor* reactor = nullptr;
 };
 
+/// An in-memory view that records the points it is given.
+class RecordingMemoryView : public MemoryGsView {
+ public:
+  using MemoryGsView::MemoryGsView;
+  void select(const ZaGePoint2d* points, int count, ZaGsSelectionReactor*, ZaGsSelectionMode) override {
+    seen.assign(points, points + count);
+  }
+  std::vector<ZaGePoint2d> seen;
+};
+
 /// Rejects one entity.
 class RejectOne : public ZaDbSelectionFilter {
  public:
@@ -128,6 +138,24 @@ TEST(ZaDbGeometrySelection, RecordsItsVisualSelection) {
   ASSERT_EQ(method->points().length(), 2u);
   EXPECT_EQ(method->points()[1], ZaGePoint3d(7, 7, 0));
   EXPECT_EQ(method->viewportId(), x.model);
+}
+
+// An in-memory view takes the device points as they are; any other view
+// gets them rounded half away from zero, and a coordinate beyond 64 bits
+// fails. The recording views map world to device unchanged.
+TEST(ZaDbGeometrySelection, OtherViewsTakeWholeDevicePoints) {
+  Fixture x;
+  const std::vector<ZaGePoint3d> fence = {{2.5, -2.5, 0}, {-1.4, 7.6, 0}, {0.49, -0.5, 0}};
+  RecordingView rec;
+  ZaDbSelectionSet::selectInView(rec, x.model, x.model, 3, fence.data(), ZaDbVisualSelection::kFence, 0, nullptr);
+  EXPECT_EQ(rec.seen, (std::vector<ZaGePoint2d>{{3, -3}, {-1, 8}, {0, -1}}));
+  RecordingMemoryView memory(x.model, ZaGeMatrix3d(), 0.0, 0.0);
+  std::vector<ZaGePoint2d> exact = {{2.5, -2.5}, {-1.4, 7.6}};
+  MemoryGsView::select(&memory, exact.data(), 2, nullptr, ZaGsSelectionMode::kFence);
+  EXPECT_EQ(memory.seen, exact);
+  exact[1].x = 1e300;
+  EXPECT_ZA_ERROR(MemoryGsView::select(&rec, exact.data(), 2, nullptr, ZaGsSelectionMode::kFence),
+                  eArithmeticOverflow);
 }
 
 // A point pick becomes the pick box around the device point and takes only

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "geometry/basics/ZaGePoint3d.h"
 
 class ZaDbBlockBegin;
+class ZaDbBlockChangeIteratorImpl;
 class ZaDbBlockEnd;
 class ZaDbBlockTableRecord;
 class ZaDbIdMapping;
@@ -165,6 +167,15 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// (not while loading): its entries derived from its draw order, which
   /// is emptied to be built again.
   void updateSortEntsTable(ZaDbSortentsTable* table);
+  /// The collector of the block's changed entities for its indexes, null
+  /// when the block has none; the record owns it. Setting one deletes the
+  /// one before (ZaDbBlockTableRecordChanges.cpp).
+  ZaDbBlockChangeIteratorImpl* blockChangeIterator() const { return m_changeIterator.get(); }
+  void setBlockChangeIterator(ZaDbBlockChangeIteratorImpl* iterator);
+  /// An owned entity reports a change: with bit 2 of the indexing mode and
+  /// an index on the block, its id goes to the block's change iterator when
+  /// there is one (none is made here).
+  void recvPropagateModify(ZaDbObject* self, const ZaDbObject* subObject) override;
   bool hasState(std::uint16_t bit) const { return (m_state & bit) != 0; }
   void setState(std::uint16_t bit, bool on) { m_state = std::uint16_t(on ? m_state | bit : m_state & ~bit); }
 
@@ -191,6 +202,11 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   enum StateBits : std::uint16_t { kUnresolved = 1, kUnloaded = 2, kFileNotFound = 4, kBlockReferenceAdded = 0x10 };
   std::uint16_t m_state = 0;
   bool m_sortentsNeedUpdate = false;
+  struct ChangeIteratorDeleter {
+    void operator()(ZaDbBlockChangeIteratorImpl* iterator) const;
+  };
+  /// Not filed; goes with the record.
+  std::unique_ptr<ZaDbBlockChangeIteratorImpl, ChangeIteratorDeleter> m_changeIterator;
   /// The drawing an external reference names, while it is attached.
   ZaSmartPtr<ZaDbDatabase> m_xrefDatabase;
   /// Whether the block's own extents are being computed (not filed).

@@ -141,8 +141,8 @@ class ZaDbBlockChangeIteratorImpl {
 
 /// The block's change iterator (the block open for read); with `create`
 /// and bit 2 of the database's indexing mode, an empty one is made when it
-/// has none. Null otherwise. A block keeps its iterator until it is
-/// replaced or its database goes.
+/// has none. Null otherwise. The block record owns its iterator: it
+/// lasts until it is replaced or the record goes.
 ZaDbBlockChangeIterator* zaDbGetBlockChangeIterator(const ZaDbBlockTableRecord* block, bool create);
 /// Replaces the block's iterator (null drops it).
 void zaDbSetBlockChangeIterator(const ZaDbBlockTableRecord* block, ZaDbBlockChangeIteratorImpl* iterator);

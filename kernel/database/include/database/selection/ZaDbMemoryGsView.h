@@ -18,12 +18,13 @@ class ZaDbEntity;
 /// A parallel view of one block (model space, or paper space for an overall
 /// viewport) set up from a viewport object's camera, on a device rectangle
 /// of (0, 0) to (1280, 1024). Its hit tests work in device coordinates on
-/// what an entity draws when it draws only polylines and polygons, else on
-/// its box: a window takes what lies wholly inside, a crossing what it
-/// meets, a fence what a segment crosses, a polygon what lies inside it
-/// (window) or meets it (crossing); a point pick is a crossing of the pick
-/// box that stops at the first hit. Floating
-/// viewports are hit by their border only; the overall viewport never.
+/// what an entity draws when it draws only polylines and polygons, on the
+/// entity's own intersections with the selection outline when it draws
+/// curves, else on its box: a window takes what lies wholly inside, a
+/// crossing what it meets, a fence what a segment crosses, a polygon what
+/// lies inside it (window) or meets it (crossing); a point pick is a
+/// crossing of the pick box that stops at the first hit. Floating viewports
+/// are hit by their border only; the overall viewport never.
 class MemoryGsView : public ZaDbSelectionView {
  public:
   static constexpr double kDeviceWidth = 1280.0;
@@ -33,7 +34,9 @@ class MemoryGsView : public ZaDbSelectionView {
   /// for a null database; ZaError_NotThatKindOfClass when the object keeps
   /// no view.
   static std::unique_ptr<MemoryGsView> createView(ZaDbDatabase* db, const ZaDbObject* object);
-  /// Runs a selection on any view with the points as they are.
+  /// Runs a selection on any view: an in-memory view takes the points as
+  /// they are, any other view whole device points (each coordinate rounded
+  /// half away from zero; ZaError(eArithmeticOverflow) beyond 64 bits).
   static void select(ZaDbSelectionView* view, const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
                      ZaGsSelectionMode mode);
 
@@ -53,7 +56,8 @@ class MemoryGsView : public ZaDbSelectionView {
   /// Whether the device box of one entity is hit.
   bool hits(const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count, ZaGsSelectionMode mode) const;
   /// The box first, then the entity's drawn polylines when they are all it
-  /// draws.
+  /// draws, or its own intersections with the outline when it draws curves
+  /// (the box alone for anything else).
   bool hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count,
                  ZaGsSelectionMode mode) const;
   /// As hitsDrawn, with viewports seen by their border (the overall one

@@ -40,6 +40,12 @@ class ZaGsSelectionReactor {
   virtual ~ZaGsSelectionReactor() = default;
 };
 
+/// A device point in whole device units, for views that select by pixel.
+struct ZaDbSelectionPixel {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+};
+
 /// A view that selection by geometry runs on.
 class ZaDbSelectionView {
  public:
@@ -51,6 +57,10 @@ class ZaDbSelectionView {
   /// Runs a selection with device points; hits go to `reactor`.
   virtual void select(const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
                       ZaGsSelectionMode mode) = 0;
+  /// Runs a selection with whole device points; the default hands them on
+  /// as device points.
+  virtual void selectPixels(const ZaDbSelectionPixel* pixels, int count, ZaGsSelectionReactor* reactor,
+                            ZaGsSelectionMode mode);
   /// Whether a device point lies in this view's viewport (and clip region).
   virtual bool pointInViewport(const ZaGePoint2d& point) const = 0;
   /// Limits the viewport to polygons of device points; no contours clears it.
