@@ -89,15 +89,18 @@ void mapSteps(ZaDbIdMappingImpl& mapping, ZaDbBlockTableRecord* block, ZaDbDeepC
   const bool visretain = ZaDbDatabaseImpl::getImpl(host)->getVISRETAIN();
   xrefMapTables(mapping);
   xrefRegApps(mapping);
+  xrefPlotstyleNames(mapping);
   xrefShapes(mapping, block->objectId());
   const ZaDb::DuplicateRecordCloning rule = mapping.duplicateRecordCloning();
   if (cloneEvent) mapping.setDuplicateRecordCloning(visretain ? ZaDb::kDrcIgnore : ZaDb::kDrcReplace);
   xrefTableContent(mapping, &ZaDbDatabase::getLayerTableId);
   mapping.setDuplicateRecordCloning(rule);
   xrefLayerStates(mapping, block->getName());
+  xrefScales(mapping);
   for (ZaDbTableGetter table : {&ZaDbDatabase::getLinetypeTableId, &ZaDbDatabase::getTextStyleTableId,
                                 &ZaDbDatabase::getDimStyleTableId})
     xrefTableContent(mapping, table);
+  xrefBlocks(mapping, false);
   if (cloneEvent) cloneEvent->beginXlation();
   ZaDbClone::xlateObjects(mapping);
   xrefNestedXrefBlocks(mapping, block);

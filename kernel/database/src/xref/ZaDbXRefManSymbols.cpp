@@ -94,6 +94,8 @@ void mapMaterials(ZaDbIdMapping& mapping) {
 
 }  // namespace zadb_xrefsymbols
 
+bool xrefMapForwarded(ZaDbIdMapping& mapping, const ZaDbObjectId& id) { return zadb_xrefsymbols::mapForwarded(mapping, id); }
+
 void xrefMapTables(ZaDbIdMapping& mapping) {
   using namespace zadb_xrefsymbols;
   ZaDbDatabase* xref = mapping.origDb();

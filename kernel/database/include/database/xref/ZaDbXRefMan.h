@@ -103,6 +103,20 @@ void xrefMapTables(ZaDbIdMapping& mapping);
 /// the same name, added when missing (unless the host's XREFREGAPPCTL is
 /// 1).
 void xrefRegApps(ZaDbIdMapping& mapping);
+/// Each plot style name of the referenced drawing onto the host's entry of
+/// that name; a name the host lacks gets a placeholder entry.
+void xrefPlotstyleNames(ZaDbIdMapping& mapping);
+/// Copies the referenced drawing's scale list into the host's (made when
+/// missing); nothing when the referenced drawing has none.
+void xrefScales(ZaDbIdMapping& mapping);
+/// Copies the referenced drawing's ordinary blocks (no layouts, no
+/// references, none that inserts a reference) into the host as
+/// "<block>|<name>"; with `skipCloned`, blocks copied already are left.
+/// Runs before the translation of the load's copies.
+void xrefBlocks(ZaDbIdMapping& mapping, bool skipCloned);
+/// An id that binding a single record left forwarded maps straight onto
+/// its host record; true when it was one.
+bool xrefMapForwarded(ZaDbIdMapping& mapping, const ZaDbObjectId& id);
 /// Shape-file text styles onto the host's style of the same shape file.
 void xrefShapes(ZaDbIdMapping& mapping, const ZaDbObjectId& xrefBlockId);
 /// Clones the table's records that do not come from a nested reference;

@@ -1,0 +1,192 @@
+// The dictionary-held symbols and the blocks of a referenced drawing that
+// its mapping into the host brings along: plot style names, scales and
+// ordinary blocks.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "database/annotation/ZaDbScale.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/object/ZaDbIdMapping.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbDictionaryWithDefault.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
+#include "database/testsupport/DbEntityTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "database/xref/ZaDbXRefMan.h"
+#include "database/xref/ZaDbXRefManExt.h"
+#include "database/xref/ZaDbXrefGraph.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+
+namespace zatest_ZaDbXRefManMappingTest {
+
+/// A host with the reference block REF whose drawing gets its contents
+/// from each test before `map` attaches it.
+struct MappingFixture : zatest_sysvar_support::SysVarRuntime {
+  ScopedRxClass<ZaDbIdMapping> mappingClass;
+  ScopedRxClass<ZaDbIdMappingImpl> mappingImplClass;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
+  ScopedRxClass<ZaDbScale> scaleClass;
+  ScopedRxClass<ZaDbGraphNode> node;
+  ScopedRxClass<ZaDbXrefGraphNode> xrefNode;
+  ScopedRxClass<EntTestLine> lineClass;
+  ScopedRxClass<ZaDbBlockReference> referenceClass;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
+  ZaSmartPtr<ZaDbDatabase> xref = host.createDatabase(true);
+  ZaDbObjectId block;
+
+  template <class T>
+  ZaSmartPtr<T> open(const ZaDbObjectId& id, ZaDb::OpenMode mode = ZaDb::kForRead) {
+    return T::cast(id.safeOpenObject(mode).get());
+  }
+  void map() {
+    block = ZaDbXRefManExt::addNewXRefDefBlock(db.get(), ZaString(L"ref.dwg"), ZaString(L"REF"), false)->objectId();
+    ZaDbBlockTableRecordImpl::setXRefDatabase(open<ZaDbBlockTableRecord>(block).get(), xref.get());
+    restoreForwardingXrefSymbols(xref.get(), block);
+  }
+  ZaDbObjectId addPlotStyleName(ZaDbDatabase* into, const wchar_t* name) {
+    auto names = open<ZaDbDictionary>(into->getPlotStyleNameDictionaryId(true), ZaDb::kForWrite);
+    ZaSmartPtr<ZaDbPlaceHolder> entry(new ZaDbPlaceHolder, kZaRxObjAttach);
+    into->addZaDbObject(entry.get(), names->objectId());
+    return names->setAt(ZaString(name), entry.get());
+  }
+  /// The value the drawing's mapping holds for the id (null when none).
+  ZaDbIdPair mapped(const ZaDbObjectId& id) {
+    ZaDbIdPair pair(id);
+    const ZaDbIdMapping* mapping = ZaDbDatabaseImpl::getImpl(xref.get())->xrefIdMapping();
+    return mapping && mapping->compute(pair) ? pair : ZaDbIdPair();
+  }
+  std::set<std::wstring> scaleNames(ZaDbDatabase* of) {
+    std::set<std::wstring> out;
+    const ZaDbObjectId listId = of->getScaleListDictionaryId(false);
+    if (listId.isNull()) return out;
+    for (auto it = open<ZaDbDictionary>(listId)->newIterator(); !it->done(); it->next())
+      out.insert(open<ZaDbScale>(it->objectId())->scaleName().c_str());
+    return out;
+  }
+  ZaDbObjectId addScale(ZaDbDatabase* into, const wchar_t* name, double paper, double drawing) {
+    auto list = open<ZaDbDictionary>(into->getScaleListDictionaryId(true), ZaDb::kForWrite);
+    ZaSmartPtr<ZaDbScale> scale(new ZaDbScale, kZaRxObjAttach);
+    scale->setScaleName(ZaString(name));
+    scale->setPaperUnits(paper);
+    scale->setDrawingUnits(drawing);
+    into->addZaDbObject(scale.get(), list->objectId());
+    list->setAt(ZaString(L"X_") + ZaString(name), scale.get());
+    return scale->objectId();
+  }
+  ZaDbObjectId addBlock(ZaDbDatabase* into, const wchar_t* name) {
+    ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::createObject();
+    record->setName(ZaString(name));
+    return open<ZaDbSymbolTable>(into->getBlockTableId(), ZaDb::kForWrite)->add(record.get());
+  }
+  ZaDbObjectId addLayer(ZaDbDatabase* into, const wchar_t* name) {
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
+    layer->setName(ZaString(name));
+    return open<ZaDbSymbolTable>(into->getLayerTableId(), ZaDb::kForWrite)->add(layer.get());
+  }
+  template <class T>
+  ZaDbObjectId append(const ZaDbObjectId& to, ZaSmartPtr<T> entity) {
+    entity->setDatabaseDefaults(xref.get());
+    return open<ZaDbBlockTableRecord>(to, ZaDb::kForWrite)->appendZaDbEntity(entity.get());
+  }
+};
+
+// A plot style name of the referenced drawing maps onto the host's entry
+// of that name; one the host lacks becomes a placeholder there, mapped
+// with its owner settled.
+TEST(ZaDbXRefManMapping, PlotStyleNamesByName) {
+  MappingFixture f;
+  const ZaDbObjectId thin = f.addPlotStyleName(f.xref.get(), L"Thin");
+  const ZaDbObjectId bold = f.addPlotStyleName(f.xref.get(), L"Bold");
+  const ZaDbObjectId hostBold = f.addPlotStyleName(f.db.get(), L"Bold");
+  f.map();
+
+  auto names = f.open<ZaDbDictionary>(f.db->getPlotStyleNameDictionaryId(false));
+  const ZaDbObjectId hostThin = names->getAt(ZaString(L"Thin"));
+  ASSERT_FALSE(hostThin.isNull());
+  EXPECT_TRUE(ZaDbPlaceHolder::cast(hostThin.openObject(ZaDb::kForRead).get()));
+  EXPECT_EQ(names->getAt(ZaString(L"Bold")), hostBold);
+  EXPECT_TRUE(names->getAt(ZaString(L"REF|Thin")).isNull());
+  for (const auto& [key, value] : {std::pair{thin, hostThin}, std::pair{bold, hostBold}}) {
+    const ZaDbIdPair pair = f.mapped(key);
+    EXPECT_EQ(pair.value(), value);
+    EXPECT_FALSE(pair.isCloned());
+    EXPECT_TRUE(pair.isOwnerXlated());
+  }
+}
+
+// A scale only the referenced drawing has reaches the host under the
+// reference's suffix; one of the same name and units merges into the
+// host's; a referenced drawing without a scale list gives the host none.
+TEST(ZaDbXRefManMapping, ScalesCopied) {
+  {
+    MappingFixture f;
+    f.addScale(f.xref.get(), L"1:7", 1.0, 7.0);
+    f.addScale(f.xref.get(), L"1:1", 1.0, 1.0);
+    if (!f.scaleNames(f.db.get()).count(L"1:1")) f.addScale(f.db.get(), L"1:1", 1.0, 1.0);
+    std::set<std::wstring> expected = f.scaleNames(f.db.get());
+    f.map();
+    expected.insert(L"1:7_XREF");
+    EXPECT_EQ(f.scaleNames(f.db.get()), expected);
+  }
+  {
+    MappingFixture f;
+    auto nod = f.open<ZaDbDictionary>(f.xref->getNamedObjectsDictionaryId(), ZaDb::kForWrite);
+    const ZaDbObjectId list = f.xref->getScaleListDictionaryId(false);
+    if (!list.isNull()) nod->remove(list);
+    nod = nullptr;
+    if (!list.isNull()) f.open<ZaDbObject>(list, ZaDb::kForWrite)->erase();
+    ZaDbObjectId hostList = f.db->getScaleListDictionaryId(false);
+    const std::set<std::wstring> before = f.scaleNames(f.db.get());
+    f.map();
+    EXPECT_EQ(f.db->getScaleListDictionaryId(false), hostList);
+    EXPECT_EQ(f.scaleNames(f.db.get()), before);
+  }
+}
+
+// The referenced drawing's ordinary blocks enter the host as dependent
+// blocks "REF|<name>" whose entities use the host's dependent layers, and
+// the referenced block opens its copy; layouts, reference blocks and a
+// block that inserts a reference stay out.
+TEST(ZaDbXRefManMapping, OrdinaryBlocksCopied) {
+  MappingFixture f;
+  const ZaDbObjectId walls = f.addLayer(f.xref.get(), L"WALLS");
+  const ZaDbObjectId door = f.addBlock(f.xref.get(), L"DOOR");
+  ZaSmartPtr<EntTestLine> line(new EntTestLine, kZaRxObjAttach);
+  line->setDatabaseDefaults(f.xref.get());
+  line->setLayer(walls);
+  f.open<ZaDbBlockTableRecord>(door, ZaDb::kForWrite)->appendZaDbEntity(line.get());
+  line = nullptr;
+  const ZaDbObjectId nest =
+      ZaDbXRefManExt::addNewXRefDefBlock(f.xref.get(), ZaString(L"nest.dwg"), ZaString(L"NEST"), false)->objectId();
+  const ZaDbObjectId plan = f.addBlock(f.xref.get(), L"PLAN");
+  ZaSmartPtr<ZaDbBlockReference> insert(new ZaDbBlockReference, kZaRxObjAttach);
+  insert->setDatabaseDefaults(f.xref.get());
+  insert->setBlockTableRecord(nest);
+  f.open<ZaDbBlockTableRecord>(plan, ZaDb::kForWrite)->appendZaDbEntity(insert.get());
+  insert = nullptr;
+  f.map();
+
+  const ZaDbObjectId copy = f.db->blockIdOf(ZaString(L"REF|DOOR"));
+  ASSERT_FALSE(copy.isNull());
+  auto record = f.open<ZaDbBlockTableRecord>(copy);
+  EXPECT_TRUE(record->isDependent());
+  EXPECT_EQ(record->xrefBlockId(), f.block);
+  int entities = 0;
+  for (auto it = record->newIterator(); !it->done(); it->step(), ++entities)
+    EXPECT_EQ(it->entity(ZaDb::kForRead)->layerId(), f.db->layerIdOf(ZaString(L"REF|WALLS")));
+  EXPECT_EQ(entities, 1);
+  EXPECT_EQ(f.open<ZaDbBlockTableRecord>(door)->getName(), ZaString(L"REF|DOOR"));
+  std::set<std::wstring> dependent;
+  for (auto it = f.open<ZaDbSymbolTable>(f.db->getBlockTableId())->newIterator(); !it->done(); it->step())
+    if (auto r = it->getRecord(ZaDb::kForRead); r && r->isDependent()) dependent.insert(r->getName().c_str());
+  EXPECT_EQ(dependent, std::set<std::wstring>({L"REF|DOOR"}));
+  EXPECT_TRUE(f.mapped(plan).value().isNull());
+}
+
+}  // namespace zatest_ZaDbXRefManMappingTest
