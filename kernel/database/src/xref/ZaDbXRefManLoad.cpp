@@ -12,7 +12,10 @@
 #include "database/object/ZaDbIdMapping.h"
 #include "database/root/ZaDbStub.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/undo/ZaDbUndoRecords.h"
+#include "database/xref/ZaDbXrefPurgeFiler.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_xrefload {
@@ -97,10 +100,10 @@ void mapSteps(ZaDbIdMappingImpl& mapping, ZaDbBlockTableRecord* block, ZaDbDeepC
   mapping.setDuplicateRecordCloning(rule);
   xrefLayerStates(mapping, block->getName());
   xrefScales(mapping);
-  for (ZaDbTableGetter table : {&ZaDbDatabase::getLinetypeTableId, &ZaDbDatabase::getTextStyleTableId,
-                                &ZaDbDatabase::getDimStyleTableId})
-    xrefTableContent(mapping, table);
   xrefBlocks(mapping, false);
+  for (ZaDbTableGetter table : {&ZaDbDatabase::getTextStyleTableId, &ZaDbDatabase::getDimStyleTableId,
+                                &ZaDbDatabase::getLinetypeTableId})
+    xrefStylesCopy(mapping, table);
   if (cloneEvent) cloneEvent->beginXlation();
   ZaDbClone::xlateObjects(mapping);
   xrefNestedXrefBlocks(mapping, block);
@@ -121,9 +124,12 @@ void mapSymbols(ZaDbIdMappingImpl& mapping, ZaDbBlockTableRecord* block, ZaDbDee
 /// then the refresh of the dependent layers that the host keeps.
 void purgeUnconfirmed(ZaDbDatabase* host, ZaDbDatabase* xref, const ZaDbObjectId& blockId) {
   if (!ZaDbDatabaseImpl::getImpl(host)->getVISRETAIN()) return;
-  for (ZaDbTableGetter table : {&ZaDbDatabase::getLayerTableId, &ZaDbDatabase::getLinetypeTableId,
-                                &ZaDbDatabase::getTextStyleTableId, &ZaDbDatabase::getDimStyleTableId})
-    _purgeUnusedXrefs(host, table, blockId);
+  auto linetypes = ZaRxObjectImpl<ZaDbXrefPurgeFiler<ZaDbLinetypeTableRecord>>::createObject();
+  auto textStyles = ZaRxObjectImpl<ZaDbXrefPurgeFiler<ZaDbTextStyleTableRecord>>::createObject();
+  _purgeUnusedXrefs(host, &ZaDbDatabase::getLayerTableId, blockId, linetypes.get());
+  _purgeUnusedXrefs(host, &ZaDbDatabase::getLinetypeTableId, blockId, textStyles.get());
+  _purgeUnusedXrefs(host, &ZaDbDatabase::getTextStyleTableId, blockId);
+  _purgeUnusedXrefs(host, &ZaDbDatabase::getDimStyleTableId, blockId);
   ZaDbHostAppServices* services = servicesOf(host);
   if (services && services->getVISRETAINMODE() != 0 && host->originalFileVersion() >= ZaDb::vAC32)
     syncXrefLayerOverrides(xref, host);

@@ -11,6 +11,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/root/ZaDbStub.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "runtime/rx/ZaError.h"
 
@@ -28,6 +29,13 @@ constexpr ZaDbTableGetter kTables[] = {
 constexpr const wchar_t* kStandardLinetypes[] = {ZaDbFileLiterals::kLinetypeContinuous,
                                                  ZaDbFileLiterals::kLinetypeByBlock,
                                                  ZaDbFileLiterals::kLinetypeByLayer};
+
+bool isStandardLinetype(const ZaDbSymbolTableRecord* record) {
+  if (!ZaDbLinetypeTableRecord::cast(record)) return false;
+  for (const wchar_t* name : kStandardLinetypes)
+    if (record->getName().iCompare(name) == 0) return true;
+  return false;
+}
 
 bool isLive(const ZaDbObjectId& id) { return !id.isNull() && !id.isErased(); }
 
@@ -150,6 +158,21 @@ void xrefTableContent(ZaDbIdMapping& mapping, ZaDbTableGetter getter) {
   });
 }
 
+void xrefStylesCopy(ZaDbIdMapping& mapping, ZaDbTableGetter getter) {
+  using namespace zadb_xrefsymbols;
+  auto* rules = dynamic_cast<ZaDbIdMappingImpl*>(&mapping);
+  const ZaDb::DuplicateRecordCloning saved = mapping.duplicateRecordCloning();
+  if (rules) rules->setDuplicateRecordCloning(ZaDb::kDrcIgnore);
+  ZaSmartPtr<ZaDbSymbolTable> host = openTable(mapping.destDb(), getter, ZaDb::kForWrite);
+  eachOwnRecord(mapping, getter, [&](ZaDbSymbolTableRecord* record) {
+    if (record->isDependent() || record->getName().isEmpty() || record->database() == mapping.destDb()) return;
+    if (isStandardLinetype(record)) return;
+    ZaDbIdPair pair(record->objectId());
+    if (!mapping.compute(pair)) record->wblockClone(mapping, host.get(), false);
+  });
+  if (rules) rules->setDuplicateRecordCloning(saved);
+}
+
 void xrefUnmapTables(ZaDbIdMapping& mapping) {
   using namespace zadb_xrefsymbols;
   ZaDbDatabase* xref = mapping.origDb();
@@ -158,9 +181,14 @@ void xrefUnmapTables(ZaDbIdMapping& mapping) {
   for (const wchar_t* name : kStandardLinetypes) mapping.del(xref->linetypeIdOf(ZaString(name)));
 }
 
-void _purgeUnusedXrefs(ZaDbDatabase* host, ZaDbTableGetter getter, const ZaDbObjectId& xrefBlockId) {
+void _purgeUnusedXrefs(ZaDbDatabase* host, ZaDbTableGetter getter, const ZaDbObjectId& xrefBlockId,
+                       ZaDbDwgFiler* filer) {
   zadb_xrefsymbols::eachRecord(host, getter, ZaDb::kForRead, [&](ZaDbSymbolTableRecord* record) {
-    if (!record->isDependent() || record->xrefBlockId() != xrefBlockId || record->isResolved()) return;
+    if (!record->isDependent() || record->xrefBlockId() != xrefBlockId) return;
+    if (record->isResolved()) {
+      if (filer) record->dwgOutFields(filer);
+      return;
+    }
     record->upgradeOpen();
     record->erase();
   });

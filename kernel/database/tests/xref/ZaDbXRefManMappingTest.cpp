@@ -14,12 +14,15 @@
 #include "database/objects/ZaDbDictionaryWithDefault.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/testsupport/DbEntityTestSupport.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/xref/ZaDbXRefMan.h"
 #include "database/xref/ZaDbXRefManExt.h"
 #include "database/xref/ZaDbXrefGraph.h"
+#include "database/xref/ZaDbXrefPurgeFiler.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbXRefManMappingTest {
@@ -187,6 +190,83 @@ TEST(ZaDbXRefManMapping, OrdinaryBlocksCopied) {
     if (auto r = it->getRecord(ZaDb::kForRead); r && r->isDependent()) dependent.insert(r->getName().c_str());
   EXPECT_EQ(dependent, std::set<std::wstring>({L"REF|DOOR"}));
   EXPECT_TRUE(f.mapped(plan).value().isNull());
+}
+
+// Styles and linetypes that nothing in the referenced drawing uses still
+// reach the host as dependent records; the standard linetypes map onto the
+// host's own, and a dependent record the host keeps from an earlier load
+// keeps its settings.
+TEST(ZaDbXRefManMapping, UnusedStylesCopied) {
+  MappingFixture f;
+  auto add = [&](ZaDbDatabase* into, ZaDbTableGetter table, ZaSmartPtr<ZaDbSymbolTableRecord> record,
+                 const wchar_t* name) {
+    record->setName(ZaString(name));
+    return f.open<ZaDbSymbolTable>((into->*table)(), ZaDb::kForWrite)->add(record.get());
+  };
+  add(f.xref.get(), &ZaDbDatabase::getLinetypeTableId, ZaDbLinetypeTableRecord::createObject(), L"DASHED");
+  add(f.xref.get(), &ZaDbDatabase::getDimStyleTableId, ZaDbDimStyleTableRecord::createObject(), L"DIM1");
+  ZaSmartPtr<ZaDbTextStyleTableRecord> notes = ZaDbTextStyleTableRecord::createObject();
+  notes->setTextSize(2.5);
+  add(f.xref.get(), &ZaDbDatabase::getTextStyleTableId, notes, L"NOTES");
+  ZaSmartPtr<ZaDbTextStyleTableRecord> kept = ZaDbTextStyleTableRecord::createObject();
+  kept->setTextSize(7.0);
+  const ZaDbObjectId keptId = add(f.db.get(), &ZaDbDatabase::getTextStyleTableId, kept, L"REF|NOTES");
+  kept = nullptr;
+  notes = nullptr;
+  std::size_t linetypesBefore = 0;
+  for (auto it = f.open<ZaDbSymbolTable>(f.db->getLinetypeTableId())->newIterator(); !it->done(); it->step())
+    ++linetypesBefore;
+  f.map();
+
+  EXPECT_FALSE(f.db->linetypeIdOf(ZaString(L"REF|DASHED")).isNull());
+  auto dims = f.open<ZaDbSymbolTable>(f.db->getDimStyleTableId());
+  EXPECT_TRUE(dims->has(ZaString(L"REF|DIM1")));
+  EXPECT_EQ(f.open<ZaDbSymbolTable>(f.db->getTextStyleTableId())->getAt(ZaString(L"REF|NOTES")), keptId);
+  EXPECT_EQ(f.open<ZaDbTextStyleTableRecord>(keptId)->textSize(), 7.0);
+  std::size_t linetypesAfter = 0;
+  for (auto it = f.open<ZaDbSymbolTable>(f.db->getLinetypeTableId())->newIterator(); !it->done(); it->step())
+    ++linetypesAfter;
+  EXPECT_EQ(linetypesAfter, linetypesBefore + 1);
+}
+
+/// The purge after a load of REF: the host's dependent layer REF|OLD that
+/// the load confirmed uses the dependent linetype REF|GONE, which the
+/// referenced drawing no longer has; REF|SPARE and the layer REF|STALE are
+/// used by nothing.
+struct PurgeFixture : MappingFixture {
+  ZaDbObjectId old, stale, gone, spare;
+  template <class Record>
+  ZaDbObjectId dependent(ZaDbTableGetter table, const wchar_t* name, bool confirmed,
+                         const ZaDbObjectId& linetype = ZaDbObjectId()) {
+    ZaSmartPtr<Record> record = Record::createObject();
+    record->setName(ZaString(name));
+    record->setXrefBlockId(block);
+    if constexpr (std::is_same_v<Record, ZaDbLayerTableRecord>)
+      if (!linetype.isNull()) record->setLinetypeObjectId(linetype);
+    const ZaDbObjectId id = open<ZaDbSymbolTable>((db.get()->*table)(), ZaDb::kForWrite)->add(record.get());
+    record->recordImpl()->setFlagBit(ZaDbSymbolTableRecordImpl::kResolved, confirmed);
+    return id;
+  }
+  PurgeFixture() {
+    block = ZaDbXRefManExt::addNewXRefDefBlock(db.get(), ZaString(L"ref.dwg"), ZaString(L"REF"), false)->objectId();
+    gone = dependent<ZaDbLinetypeTableRecord>(&ZaDbDatabase::getLinetypeTableId, L"REF|GONE", false);
+    spare = dependent<ZaDbLinetypeTableRecord>(&ZaDbDatabase::getLinetypeTableId, L"REF|SPARE", false);
+    old = dependent<ZaDbLayerTableRecord>(&ZaDbDatabase::getLayerTableId, L"REF|OLD", true, gone);
+    stale = dependent<ZaDbLayerTableRecord>(&ZaDbDatabase::getLayerTableId, L"REF|STALE", false, spare);
+  }
+};
+
+// The load's purge erases the unconfirmed dependent records, but a
+// linetype that a surviving layer uses survives with it: without the
+// filer that layer would be left pointing at an erased linetype.
+TEST(ZaDbXRefManMapping, PurgeKeepsWhatSurvivorsUse) {
+  PurgeFixture f;
+  auto linetypes = ZaRxObjectImpl<ZaDbXrefPurgeFiler<ZaDbLinetypeTableRecord>>::createObject();
+  _purgeUnusedXrefs(f.db.get(), &ZaDbDatabase::getLayerTableId, f.block, linetypes.get());
+  _purgeUnusedXrefs(f.db.get(), &ZaDbDatabase::getLinetypeTableId, f.block);
+  const std::pair<ZaDbObjectId, bool> cases[] = {{f.old, false}, {f.stale, true}, {f.gone, false}, {f.spare, true}};
+  for (const auto& [id, erased] : cases) EXPECT_EQ(id.isErased(), erased) << int(&id - &cases[0].first);
+  EXPECT_EQ(f.open<ZaDbLayerTableRecord>(f.old)->linetypeObjectId(), f.gone);
 }
 
 }  // namespace zatest_ZaDbXRefManMappingTest

@@ -15,6 +15,7 @@
 class ZaDbBlockTableRecord;
 class ZaDbBlockTableRecordImpl;
 class ZaDbDatabase;
+class ZaDbDwgFiler;
 class ZaDbIdMapping;
 class ZaDbLayerTableRecord;
 class ZaDbXrecord;
@@ -122,11 +123,19 @@ void xrefShapes(ZaDbIdMapping& mapping, const ZaDbObjectId& xrefBlockId);
 /// Clones the table's records that do not come from a nested reference;
 /// each clone belongs to the loaded block.
 void xrefTableContent(ZaDbIdMapping& mapping, ZaDbTableGetter getter);
+/// Copies the records of the referenced drawing's text style, dimension
+/// style or linetype table that nothing mapped so far (the standard
+/// linetypes and records of nested references aside) into the host's
+/// table as "<block>|<name>"; a name the host has already keeps the
+/// host's record.
+void xrefStylesCopy(ZaDbIdMapping& mapping, ZaDbTableGetter getter);
 /// Removes the pairs of the tables and the named-objects dictionary.
 void xrefUnmapTables(ZaDbIdMapping& mapping);
 /// Erases the host's records of the table that depend on the block and
-/// that the last load did not mark resolved.
-void _purgeUnusedXrefs(ZaDbDatabase* host, ZaDbTableGetter getter, const ZaDbObjectId& xrefBlockId);
+/// that the last load did not mark resolved; each one that stays is filed
+/// through `filer` (when given), which confirms the records it uses.
+void _purgeUnusedXrefs(ZaDbDatabase* host, ZaDbTableGetter getter, const ZaDbObjectId& xrefBlockId,
+                       ZaDbDwgFiler* filer = nullptr);
 /// Erases every record of the host's table that depends on the block.
 void _cleanXrefInfoFromSymbolTable(ZaDbDatabase* host, ZaDbTableGetter getter, const ZaDbObjectId& xrefBlockId);
 
