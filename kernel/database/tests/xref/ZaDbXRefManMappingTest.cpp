@@ -229,6 +229,45 @@ TEST(ZaDbXRefManMapping, UnusedStylesCopied) {
   EXPECT_EQ(linetypesAfter, linetypesBefore + 1);
 }
 
+// A bind renames the copies of the referenced drawing's blocks like its
+// other symbols, and their entities follow a layer that an insert bind
+// merges into the host's own: a plain bind finds REF$0$WALLS taken and
+// uses REF$1$WALLS; an insert bind erases REF|WALLS for the host's WALLS.
+TEST(ZaDbXRefManMapping, BindRenamesBlockCopies) {
+  struct Case {
+    bool insert;
+    const wchar_t* hostLayer;
+    const wchar_t* boundLayer;
+    const wchar_t* boundBlock;
+  };
+  for (const Case& c : {Case{false, L"REF$0$WALLS", L"REF$1$WALLS", L"REF$0$DOOR"},
+                        Case{true, L"WALLS", L"WALLS", L"DOOR"}}) {
+    MappingFixture f;
+    const ZaDbObjectId hostLayer = f.addLayer(f.db.get(), c.hostLayer);
+    const ZaDbObjectId walls = f.addLayer(f.xref.get(), L"WALLS");
+    const ZaDbObjectId door = f.addBlock(f.xref.get(), L"DOOR");
+    ZaSmartPtr<EntTestLine> line(new EntTestLine, kZaRxObjAttach);
+    line->setDatabaseDefaults(f.xref.get());
+    line->setLayer(walls);
+    f.open<ZaDbBlockTableRecord>(door, ZaDb::kForWrite)->appendZaDbEntity(line.get());
+    line = nullptr;
+    f.map();
+    const ZaDbObjectId copy = f.db->blockIdOf(ZaString(L"REF|DOOR"));
+    ASSERT_FALSE(copy.isNull());
+    ASSERT_EQ(ZaDbXRefMan::bind(f.open<ZaDbBlockTableRecord>(f.block, ZaDb::kForWrite).get(), c.insert), eOk);
+
+    auto bound = f.open<ZaDbBlockTableRecord>(copy);
+    EXPECT_EQ(bound->getName(), ZaString(c.boundBlock)) << c.insert;
+    EXPECT_FALSE(bound->isDependent());
+    const ZaDbObjectId layer = f.db->layerIdOf(ZaString(c.boundLayer));
+    ASSERT_FALSE(layer.isNull()) << c.insert;
+    EXPECT_EQ(layer == hostLayer, c.insert);
+    for (auto it = bound->newIterator(); !it->done(); it->step())
+      EXPECT_EQ(it->entity(ZaDb::kForRead)->layerId(), layer) << c.insert;
+    EXPECT_TRUE(f.db->layerIdOf(ZaString(L"REF|WALLS")).isNull());
+  }
+}
+
 /// The purge after a load of REF: the host's dependent layer REF|OLD that
 /// the load confirmed uses the dependent linetype REF|GONE, which the
 /// referenced drawing no longer has; REF|SPARE and the layer REF|STALE are

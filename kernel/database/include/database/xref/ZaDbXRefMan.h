@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "database/object/ZaDbObjectId.h"
@@ -18,6 +19,7 @@ class ZaDbDatabase;
 class ZaDbDwgFiler;
 class ZaDbIdMapping;
 class ZaDbLayerTableRecord;
+class ZaDbSymbolTableRecord;
 class ZaDbXrecord;
 
 /// The operations on reference blocks. Results are codes; a reactor that
@@ -68,6 +70,16 @@ class ZaDbXRefMan {
 void zadbXrefDetach(ZaDbBlockTableRecord* block);
 /// Binds one block and queues its nested references.
 ZaResult xrefBind(ZaDbBlockTableRecord* block, bool insert, std::deque<ZaDbObjectId>& nested);
+/// Records whose plain name a bind found taken by the host's own: each
+/// onto the record that keeps the name.
+using ZaDbXrefMerges = std::vector<std::pair<ZaDbObjectId, ZaDbObjectId>>;
+/// Gives a dependent record (open for write, its dependence already
+/// cleared) its bound name: a plain bind names it "<block>$<n>$<own>" with
+/// the first free n; an insert bind, or an own name starting with "*",
+/// gives it `own`, and when the host has that name already the record and
+/// the host's one enter `merges` (the record keeps its name).
+void bindXrefRecord(ZaDbSymbolTableRecord* record, const ZaString& own, const ZaString& blockName, bool insert,
+                    ZaDbXrefMerges& merges);
 /// The host's warning for a bind that failed with `code`.
 void outXrefBindWarning(ZaResult code, const ZaDbBlockTableRecord* block);
 /// Ends the forwarding of the referenced drawing's mapped ids and drops
