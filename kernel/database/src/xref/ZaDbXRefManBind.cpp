@@ -204,6 +204,14 @@ void outXrefBindWarning(ZaResult code, const ZaDbBlockTableRecord* block) {
   services->warning(text);
 }
 
+void outBreakXrefCycleWarning(ZaDbDatabase* host, const ZaString& from, const ZaString& to) {
+  ZaDbBaseHostAppServices* services = host ? host->appServices() : nullptr;
+  if (!services) return;
+  ZaString text;
+  text.format(L"Breaking circular reference from \"%ls\" to \"%ls\"", from.c_str(), to.c_str());
+  services->warning(text);
+}
+
 ZaResult xrefBind(ZaDbBlockTableRecord* block, bool insert, std::deque<ZaDbObjectId>& nested) {
   if (!block->isFromExternalReference()) {
     outXrefBindWarning(eNotXrefBlock, block);

@@ -80,6 +80,8 @@ using ZaDbXrefMerges = std::vector<std::pair<ZaDbObjectId, ZaDbObjectId>>;
 /// the host's one enter `merges` (the record keeps its name).
 void bindXrefRecord(ZaDbSymbolTableRecord* record, const ZaString& own, const ZaString& blockName, bool insert,
                     ZaDbXrefMerges& merges);
+/// The host's warning that a load cut the reference from `from` to `to`.
+void outBreakXrefCycleWarning(ZaDbDatabase* host, const ZaString& from, const ZaString& to);
 /// The host's warning for a bind that failed with `code`.
 void outXrefBindWarning(ZaResult code, const ZaDbBlockTableRecord* block);
 /// Ends the forwarding of the referenced drawing's mapped ids and drops
