@@ -39,7 +39,6 @@ ZaString findXref(const ZaString& path, ZaDbDatabase* db) {
   return services && !path.isEmpty() ? services->findFile(path, db, kXRefDrawing) : ZaString();
 }
 
-
 /// The state of one step over the referenced drawing's reference blocks.
 struct NestedStep {
   ZaDbIdMapping& mapping;

@@ -268,6 +268,40 @@ TEST(ZaDbXRefManMapping, BindRenamesBlockCopies) {
   }
 }
 
+// The naming rule of bind, one record at a time, with the host holding
+// the layers REF$0$WALLS and WALLS; an anonymous name (a block's) stays as
+// it is even in a plain bind.
+TEST(ZaDbXRefManMapping, BindNamingRule) {
+  struct Case {
+    bool insert;
+    const wchar_t* own;
+    const wchar_t* name;
+    bool merged;
+  };
+  const Case cases[] = {{false, L"WALLS", L"REF$1$WALLS", false}, {false, L"DOORS", L"REF$0$DOORS", false},
+                        {true, L"DOORS", L"DOORS", false},        {true, L"WALLS", L"REF|X", true},
+                        {false, L"*U", L"*U", false}};
+  for (const Case& c : cases) {
+    MappingFixture f;
+    for (const wchar_t* name : {L"REF$0$WALLS", L"WALLS"}) f.addLayer(f.db.get(), name);
+    const bool anonymous = c.own[0] == L'*';
+    const ZaDbObjectId id = anonymous ? f.addBlock(f.db.get(), L"REF|X") : f.addLayer(f.db.get(), L"REF|X");
+    ZaDbXrefMerges merges;
+    bindXrefRecord(f.open<ZaDbSymbolTableRecord>(id, ZaDb::kForWrite).get(), ZaString(c.own), ZaString(L"REF"),
+                   c.insert, merges);
+    const ZaString name = f.open<ZaDbSymbolTableRecord>(id)->getName();
+    if (anonymous) {
+      EXPECT_EQ(name.left(2), ZaString(c.name));
+    } else {
+      EXPECT_EQ(name, ZaString(c.name)) << std::wstring(c.own);
+    }
+    ASSERT_EQ(merges.size(), c.merged ? 1u : 0u) << std::wstring(c.own);
+    if (c.merged) {
+      EXPECT_EQ(merges[0], std::make_pair(id, f.db->layerIdOf(ZaString(c.own))));
+    }
+  }
+}
+
 /// The purge after a load of REF: the host's dependent layer REF|OLD that
 /// the load confirmed uses the dependent linetype REF|GONE, which the
 /// referenced drawing no longer has; REF|SPARE and the layer REF|STALE are
