@@ -12,11 +12,14 @@
 #include "database/object/ZaDbIdMapping.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/viewport/ZaDbXrefObjectId.h"
 #include "database/testsupport/DbEntityTestSupport.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/xref/ZaDbXRefMan.h"
 #include "database/xref/ZaDbXRefManExt.h"
+#include "database/xref/ZaDbTextStyleFileDependency.h"
 #include "database/xref/ZaDbXrefGraph.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -77,8 +80,9 @@ struct LoadFixture : zatest_sysvar_support::SysVarRuntime {
     open<ZaDbBlockTableRecord>(into->modelSpaceId(), ZaDb::kForWrite)->appendZaDbEntity(insert.get());
     return id;
   }
+  ZaDbObjectId walls;
   LoadFixture() {
-    const ZaDbObjectId walls = addLayer(xref.get(), L"WALLS");
+    walls = addLayer(xref.get(), L"WALLS");
     ZaSmartPtr<EntTestLine> line(new EntTestLine, kZaRxObjAttach);
     line->setDatabaseDefaults(xref.get());
     line->setLayer(walls);
@@ -161,6 +165,45 @@ TEST(ZaDbXRefManLoad, UndoOfDetach) {
     if (auto insert = ZaDbBlockReference::cast(it->entity(ZaDb::kForRead).get()))
       inserts += insert->blockTableRecord() == f.block;
   EXPECT_EQ(inserts, 1);
+}
+
+// An id inside the reference resolves through the referenced drawing: a
+// block never processed is loaded for it; an unloaded one or one whose
+// file is missing gives null; handle 0 is the id itself.
+TEST(ZaDbXRefManLoad, XrefObjectIdResolves) {
+  LoadFixture f;
+  const ZaDbHandle handle = f.walls.getNonForwardedHandle();
+  const ZaDbXrefObjectId inside(f.block, handle);
+  EXPECT_EQ(inside.resolveObjectId(), f.walls);
+  EXPECT_EQ(f.attached(), f.xref.get());
+  EXPECT_EQ(ZaDbXrefObjectId(f.block).resolveObjectId(), f.block);
+  ZaDbXRefMan::unload(f.open<ZaDbBlockTableRecord>(f.block, ZaDb::kForWrite).get());
+  EXPECT_TRUE(inside.resolveObjectId().isNull());
+  EXPECT_EQ(f.attached(), nullptr);
+
+  const ZaDbObjectId missing = f.reference(f.db.get(), L"missing.dwg", L"MISSING");
+  EXPECT_TRUE(ZaDbXrefObjectId(missing, handle).resolveObjectId().isNull());
+  EXPECT_TRUE(f.open<ZaDbBlockTableRecord>(missing)->blockImpl()->isXrefFileNotFound());
+  EXPECT_TRUE(ZaDbXrefObjectId(missing, handle).resolveObjectId().isNull());
+}
+
+// The font file names of text styles as the dependency list gives them.
+TEST(ZaDbXRefManLoad, TextStyleFileDependencyNames) {
+  const std::pair<const wchar_t*, const wchar_t*> names[] = {
+      {L"", L""},                   {L"txt", L"txt.shx"},     {L"romans.sh", L"romans.sh.shx"},
+      {L"ROMANS.SHX", L"ROMANS.SHX"}, {L"a.b", L"a.b.shx"},   {L"arial.ttf", L"arial.ttf"},
+      {L"font.", L"font..shx"},     {L".shx", L".shx"}};
+  for (const auto& [name, listed] : names) EXPECT_EQ(ZaDb::appendExtension(ZaString(name)), ZaString(listed)) << name;
+
+  LoadFixture f;
+  ZaSmartPtr<ZaDbTextStyleTableRecord> style = ZaDbTextStyleTableRecord::createObject();
+  style->setName(ZaString(L"NOTES"));
+  f.open<ZaDbSymbolTable>(f.db->getTextStyleTableId(), ZaDb::kForWrite)->add(style.get());
+  style->setFileName(ZaString(L"simplex"));
+  style->setBigFontFileName(ZaString(L"bigfont"));
+  EXPECT_EQ(ZaDb::TextStyleFileDependency::getFontName(style.get(), f.db.get()), ZaString(L"simplex.shx"));
+  EXPECT_EQ(ZaDb::TextStyleFileDependency::getBigFontName(style.get()), ZaString(L"bigfont.shx"));
+  EXPECT_EQ(ZaDb::TextStyleFileDependency().feature(), ZaString(ZaDbFileLiterals::FileDependency::kText));
 }
 
 }  // namespace zatest_ZaDbXRefManLoadTest
