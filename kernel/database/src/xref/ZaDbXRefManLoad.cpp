@@ -93,6 +93,7 @@ void mapSteps(ZaDbIdMappingImpl& mapping, ZaDbBlockTableRecord* block, ZaDbDeepC
   xrefMapTables(mapping);
   xrefRegApps(mapping);
   xrefPlotstyleNames(mapping);
+  xrefMaterials(mapping);
   xrefShapes(mapping, block->objectId());
   const ZaDb::DuplicateRecordCloning rule = mapping.duplicateRecordCloning();
   if (cloneEvent) mapping.setDuplicateRecordCloning(visretain ? ZaDb::kDrcIgnore : ZaDb::kDrcReplace);

@@ -84,22 +84,6 @@ void mapDefpoints(ZaDbIdMapping& mapping) {
   if (isLive(source)) preMap(mapping, source, mapping.destDb()->getLayerDefpointsId(true));
 }
 
-void mapMaterials(ZaDbIdMapping& mapping) {
-  ZaDbDatabase* xref = mapping.origDb();
-  ZaDbDatabase* host = mapping.destDb();
-  const ZaDbObjectId source = xref->getMaterialDictionaryId(false);
-  if (!isLive(source)) return;
-  ZaSmartPtr<ZaDbDictionary> from = ZaDbDictionary::cast(source.openObject(ZaDb::kForRead).get());
-  ZaSmartPtr<ZaDbDictionary> to =
-      ZaDbDictionary::cast(host->getMaterialDictionaryId(true).openObject(ZaDb::kForRead).get());
-  if (!from || !to) return;
-  mapping.assign(ZaDbIdPair(source, to->objectId(), true, false, true));
-  for (auto it = from->newIterator(); !it->done(); it->next()) {
-    const ZaDbObjectId same = to->getAt(it->name());
-    if (!same.isNull()) preMap(mapping, it->objectId(), same);
-  }
-}
-
 }  // namespace zadb_xrefsymbols
 
 bool xrefMapForwarded(ZaDbIdMapping& mapping, const ZaDbObjectId& id) { return zadb_xrefsymbols::mapForwarded(mapping, id); }
@@ -115,7 +99,34 @@ void xrefMapTables(ZaDbIdMapping& mapping) {
   mapDefpoints(mapping);
   for (const wchar_t* name : kStandardLinetypes)
     preMap(mapping, xref->linetypeIdOf(ZaString(name)), host->linetypeIdOf(ZaString(name)));
-  mapMaterials(mapping);
+}
+
+void xrefMaterials(ZaDbIdMapping& mapping) {
+  using namespace zadb_xrefsymbols;
+  ZaDbDatabase* xref = mapping.origDb();
+  ZaDbDatabase* host = mapping.destDb();
+  if (!xref || !host || xref == host) return;
+  const ZaDbObjectId source = xref->getMaterialDictionaryId(false);
+  if (!isLive(source)) return;
+  ZaSmartPtr<ZaDbDictionary> from = ZaDbDictionary::cast(source.openObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbDictionary> to =
+      ZaDbDictionary::cast(host->getMaterialDictionaryId(true).openObject(ZaDb::kForWrite).get());
+  if (!from || !to) return;
+  mapping.assign(ZaDbIdPair(source, to->objectId(), true, false, true));
+  for (auto it = from->newIterator(); !it->done(); it->next()) {
+    const ZaDbObjectId same = to->getAt(it->name());
+    if (!same.isNull()) {
+      preMap(mapping, it->objectId(), same);
+      continue;
+    }
+    ZaSmartPtr<ZaDbObject> material = it->getObject(ZaDb::kForRead);
+    if (!material || !material->wblockClone(mapping, to.get(), false)) continue;
+    ZaDbIdPair pair(it->objectId());
+    if (!mapping.compute(pair) || pair.value().isNull()) continue;
+    if (ZaSmartPtr<ZaDbObject> clone = pair.value().openObject(ZaDb::kForWrite)) to->setAt(it->name(), clone.get());
+    pair.setOwnerXlated(true);
+    mapping.assign(pair);
+  }
 }
 
 void xrefRegApps(ZaDbIdMapping& mapping) {

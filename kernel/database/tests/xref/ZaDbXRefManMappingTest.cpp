@@ -12,6 +12,7 @@
 #include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbDictionaryWithDefault.h"
+#include "database/objects/ZaDbMaterial.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
@@ -35,6 +36,7 @@ struct MappingFixture : zatest_sysvar_support::SysVarRuntime {
   ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
   ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
   ScopedRxClass<ZaDbScale> scaleClass;
+  ScopedRxClass<ZaDbMaterial> materialClass;
   ScopedRxClass<ZaDbGraphNode> node;
   ScopedRxClass<ZaDbXrefGraphNode> xrefNode;
   ScopedRxClass<EntTestLine> lineClass;
@@ -121,6 +123,32 @@ TEST(ZaDbXRefManMapping, PlotStyleNamesByName) {
     EXPECT_FALSE(pair.isCloned());
     EXPECT_TRUE(pair.isOwnerXlated());
   }
+}
+
+// A material only the referenced drawing has is copied into the host's
+// dictionary under its own name; one the host has already maps onto it.
+TEST(ZaDbXRefManMapping, MaterialsByName) {
+  MappingFixture f;
+  auto add = [&](ZaDbDatabase* into, const wchar_t* name) {
+    auto dict = f.open<ZaDbDictionary>(into->getMaterialDictionaryId(true), ZaDb::kForWrite);
+    ZaSmartPtr<ZaDbMaterial> material(new ZaDbMaterial, kZaRxObjAttach);
+    material->setName(ZaString(name));
+    into->addZaDbObject(material.get(), dict->objectId());
+    return dict->setAt(ZaString(name), material.get());
+  };
+  const ZaDbObjectId brick = add(f.xref.get(), L"Brick");
+  const ZaDbObjectId steel = add(f.xref.get(), L"Steel");
+  const ZaDbObjectId hostSteel = add(f.db.get(), L"Steel");
+  f.map();
+
+  auto dict = f.open<ZaDbDictionary>(f.db->getMaterialDictionaryId(false));
+  const ZaDbObjectId copy = dict->getAt(ZaString(L"Brick"));
+  ASSERT_FALSE(copy.isNull());
+  EXPECT_EQ(copy.database(), f.db.get());
+  EXPECT_EQ(dict->getAt(ZaString(L"Steel")), hostSteel);
+  EXPECT_EQ(f.mapped(brick).value(), copy);
+  EXPECT_TRUE(f.mapped(brick).isOwnerXlated());
+  EXPECT_EQ(f.mapped(steel).value(), hostSteel);
 }
 
 // A scale only the referenced drawing has reaches the host under the

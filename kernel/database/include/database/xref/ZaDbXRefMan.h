@@ -121,6 +121,10 @@ void xrefRegApps(ZaDbIdMapping& mapping);
 /// Each plot style name of the referenced drawing onto the host's entry of
 /// that name; a name the host lacks gets a placeholder entry.
 void xrefPlotstyleNames(ZaDbIdMapping& mapping);
+/// Each material of the referenced drawing onto the host's of the same
+/// name; one the host lacks is copied into the host's dictionary under
+/// its name. Nothing when the referenced drawing has no materials.
+void xrefMaterials(ZaDbIdMapping& mapping);
 /// Copies the referenced drawing's scale list into the host's (made when
 /// missing); nothing when the referenced drawing has none.
 void xrefScales(ZaDbIdMapping& mapping);
