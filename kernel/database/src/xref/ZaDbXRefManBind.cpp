@@ -221,6 +221,7 @@ ZaResult xrefBind(ZaDbBlockTableRecord* block, bool insert, std::deque<ZaDbObjec
     outXrefBindWarning(eFileNotFound, block);
     return eFileNotFound;
   }
+  if (!zadbLongTransactionForDatabase(block->database()).isNull()) return eTransactionIsActive;
   for (const ZaDbObjectId& id : ZaDbBlockTableRecordImpl::getNestedXrefIds(block)) nested.push_back(id);
   return zadb_xrefbind::bindGuarded(block, insert);
 }

@@ -216,6 +216,8 @@ ZaResult ZaDbXRefMan::load(ZaDbBlockTableRecord* block) {
   ZaDbBlockTableRecordImpl* impl = block->blockImpl();
   if (isLoaded(impl, true)) return eOk;
   if (!host) return eNoDatabase;
+  // Reference editing in progress keeps the references as they are.
+  if (!zadbLongTransactionForDatabase(host).isNull()) return eTransactionIsActive;
   // Recorded before the unloaded mark goes, so that undo brings it back.
   writeXrefLoadUnloadUndo(block);
   impl->setXrefUnloaded(false);

@@ -112,6 +112,7 @@ void ZaDbXRefMan::unload(ZaDbBlockTableRecord* block) {
   ZaDbDatabase* host = block ? block->database() : nullptr;
   if (!host) throw ZaError(eNoDatabase);
   refuseTraceMode(host);
+  if (!zadbLongTransactionForDatabase(host).isNull()) throw ZaError(eTransactionIsActive);
   CommandLists lists(block);
   XrefSubCommandEvent command(host, kXrefUnload, lists.ids, lists.names, lists.paths);
   ZaSmartPtr<ZaRxEventImpl> e = events();
@@ -150,6 +151,7 @@ ZaResult ZaDbXRefMan::detach(ZaDbBlockTableRecord* block) {
   ZaDbDatabase* host = block->database();
   if (!host) return eNoDatabase;
   if (ZaDbDatabaseImpl::getImpl(host)->getTRACEMODE() == 2) return eInvalidContext;
+  if (!zadbLongTransactionForDatabase(host).isNull()) return eTransactionIsActive;
   if (!block->getBlockReferenceIds(true, false).empty()) {
     try {
       ZaDbXrefGraph graph;

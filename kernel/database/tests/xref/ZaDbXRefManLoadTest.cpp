@@ -13,6 +13,7 @@
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/undo/ZaDbUndoRecords.h"
 #include "database/viewport/ZaDbXrefObjectId.h"
 #include "database/testsupport/DbEntityTestSupport.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
@@ -165,6 +166,25 @@ TEST(ZaDbXRefManLoad, UndoOfDetach) {
     if (auto insert = ZaDbBlockReference::cast(it->entity(ZaDb::kForRead).get()))
       inserts += insert->blockTableRecord() == f.block;
   EXPECT_EQ(inserts, 1);
+}
+
+// While reference editing runs (a long transaction is current) the
+// references stay as they are: each operation is refused.
+TEST(ZaDbXRefManLoad, RefusedDuringLongTransaction) {
+  LoadFixture f;
+  ASSERT_EQ(f.load(), eOk);
+  zadbSetLongTransactionForDatabase(f.db.get(), f.db->modelSpaceId());
+  auto block = [&] { return f.open<ZaDbBlockTableRecord>(f.block, ZaDb::kForWrite); };
+  EXPECT_EQ(thrownCode([&] { ZaDbXRefMan::unload(block().get()); }), eTransactionIsActive);
+  EXPECT_EQ(ZaDbXRefMan::detach(block().get()), eTransactionIsActive);
+  EXPECT_EQ(ZaDbXRefMan::bind(block().get(), false), eTransactionIsActive);
+  EXPECT_EQ(f.attached(), f.xref.get());
+  EXPECT_FALSE(f.block.isErased());
+  zadbSetLongTransactionForDatabase(f.db.get(), ZaDbObjectId());
+  ZaDbXRefMan::unload(block().get());
+  zadbSetLongTransactionForDatabase(f.db.get(), f.db->modelSpaceId());
+  EXPECT_EQ(f.load(), eTransactionIsActive);
+  EXPECT_TRUE(f.open<ZaDbBlockTableRecord>(f.block)->isUnloaded());
 }
 
 // An id inside the reference resolves through the referenced drawing: a
