@@ -109,6 +109,7 @@ void mapSteps(ZaDbIdMappingImpl& mapping, ZaDbBlockTableRecord* block, ZaDbDeepC
   ZaDbClone::xlateObjects(mapping);
   xrefNestedXrefBlocks(mapping, block);
   swapHandleToNameLayersInXrefLayerState(mapping);
+  clearTextStyleModificationCounter(mapping.origDb());
   xrefUnmapTables(mapping);
   xrefUnmapLayerStatesDic(mapping);
   ZaDbDatabaseImpl::getImpl(mapping.origDb())->setXrefIdMapping(mapping.origDb(), &mapping);

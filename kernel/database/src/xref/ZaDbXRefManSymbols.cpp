@@ -86,7 +86,9 @@ void mapDefpoints(ZaDbIdMapping& mapping) {
 
 }  // namespace zadb_xrefsymbols
 
-bool xrefMapForwarded(ZaDbIdMapping& mapping, const ZaDbObjectId& id) { return zadb_xrefsymbols::mapForwarded(mapping, id); }
+bool xrefMapForwarded(ZaDbIdMapping& mapping, const ZaDbObjectId& id) {
+  return zadb_xrefsymbols::mapForwarded(mapping, id);
+}
 
 void xrefMapTables(ZaDbIdMapping& mapping) {
   using namespace zadb_xrefsymbols;
@@ -182,6 +184,13 @@ void xrefStylesCopy(ZaDbIdMapping& mapping, ZaDbTableGetter getter) {
     if (!mapping.compute(pair)) record->wblockClone(mapping, host.get(), false);
   });
   if (rules) rules->setDuplicateRecordCloning(saved);
+}
+
+void clearTextStyleModificationCounter(ZaDbDatabase* db) {
+  if (!db) return;
+  zadb_xrefsymbols::eachRecord(db, &ZaDbDatabase::getTextStyleTableId, ZaDb::kForRead, [](ZaDbSymbolTableRecord* r) {
+    if (auto* style = dynamic_cast<ZaDbTextStyleTableRecord*>(r)) style->styleImpl()->m_changeCount = 0;
+  });
 }
 
 void xrefUnmapTables(ZaDbIdMapping& mapping) {

@@ -223,6 +223,15 @@ TEST(ZaDbXRefManLoad, TextStyleFileDependencyNames) {
   style->setBigFontFileName(ZaString(L"bigfont"));
   EXPECT_EQ(ZaDb::TextStyleFileDependency::getFontName(style.get(), f.db.get()), ZaString(L"simplex.shx"));
   EXPECT_EQ(ZaDb::TextStyleFileDependency::getBigFontName(style.get()), ZaString(L"bigfont.shx"));
+  style = nullptr;
+  auto reopened = [&] {
+    auto styles = f.open<ZaDbSymbolTable>(f.db->getTextStyleTableId());
+    return f.open<ZaDbTextStyleTableRecord>(styles->getAt(ZaString(L"NOTES")));
+  };
+  f.open<ZaDbTextStyleTableRecord>(reopened()->objectId(), ZaDb::kForWrite)->setTextSize(3.0);
+  ASSERT_NE(reopened()->changeCount(), 0u);
+  clearTextStyleModificationCounter(f.db.get());
+  EXPECT_EQ(reopened()->changeCount(), 0u);
   EXPECT_EQ(ZaDb::TextStyleFileDependency().feature(), ZaString(ZaDbFileLiterals::FileDependency::kText));
 }
 

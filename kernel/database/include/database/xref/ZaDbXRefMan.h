@@ -147,6 +147,9 @@ void xrefTableContent(ZaDbIdMapping& mapping, ZaDbTableGetter getter);
 /// table as "<block>|<name>"; a name the host has already keeps the
 /// host's record.
 void xrefStylesCopy(ZaDbIdMapping& mapping, ZaDbTableGetter getter);
+/// Starts the change counters of the drawing's text styles again at 0,
+/// so that text of the referenced drawing lays itself out anew.
+void clearTextStyleModificationCounter(ZaDbDatabase* db);
 /// Removes the pairs of the tables and the named-objects dictionary.
 void xrefUnmapTables(ZaDbIdMapping& mapping);
 /// Erases the host's records of the table that depend on the block and
