@@ -15,6 +15,8 @@
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "runtime/rx/ZaError.h"
 
+#include <vector>
+
 namespace zadb_xrefdicts {
 
 ZaSmartPtr<ZaDbDictionary> openDictionary(const ZaDbObjectId& id, ZaDb::OpenMode mode) {
@@ -111,4 +113,18 @@ void xrefBlocks(ZaDbIdMapping& mapping, bool skipCloned) {
     if (block && copiesBlock(block.get(), mapping, skipCloned)) block->wblockClone(mapping, to.get(), false);
   }
   if (rules) rules->setDuplicateRecordCloning(saved);
+}
+
+void eraseXrefBlockCopies(ZaDbDatabase* host, const ZaDbObjectId& xrefBlockId) {
+  if (!host) return;
+  ZaSmartPtr<ZaDbSymbolTable> table =
+      ZaDbSymbolTable::cast(host->getBlockTableId().safeOpenObject(ZaDb::kForRead).get());
+  std::vector<ZaDbObjectId> copies;
+  for (auto it = table->newIterator(); !it->done(); it->step()) {
+    auto block = ZaDbBlockTableRecord::cast(it->getRecord(ZaDb::kForRead).get());
+    if (block && block->isDependent() && block->xrefBlockId() == xrefBlockId && !block->isFromExternalReference())
+      copies.push_back(block->objectId());
+  }
+  for (const ZaDbObjectId& id : copies)
+    if (ZaSmartPtr<ZaDbObject> copy = id.openObject(ZaDb::kForWrite)) copy->erase();
 }

@@ -160,6 +160,7 @@ void loadFound(ZaDbBlockTableRecord* block, const ZaString& found) {
   ZaSmartPtr<ZaDbIdMappingImpl> mapping = newMapping(xref.get(), host, block->objectId());
   ZaDbDeepCloneEvent cloneEvent(host, *mapping);
   unconfirm(host, block->objectId());
+  eraseXrefBlockCopies(host, block->objectId());
   mapSymbols(*mapping, block, cloneEvent);
   ZaDbBlockTableRecordImpl::setXRefDatabase(block, xref.get());
   purgeUnconfirmed(host, xref.get(), block->objectId());

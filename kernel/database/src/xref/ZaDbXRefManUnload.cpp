@@ -42,7 +42,8 @@ void refuseTraceMode(ZaDbDatabase* host) {
 }
 
 /// Takes the attached drawing off the block: its inserts' ids leave the
-/// host's blocks, its dependent records go as asked, the block is emptied.
+/// host's blocks, the copies of its blocks go, its other dependent records
+/// go as asked, the block is emptied.
 void dropDatabase(ZaDbBlockTableRecord* block, bool cleanRecords) {
   ZaDbDatabase* host = block->database();
   if (ZaDbDatabase* xref = block->xrefDatabase()) {
@@ -50,6 +51,7 @@ void dropDatabase(ZaDbBlockTableRecord* block, bool cleanRecords) {
     zaDbCleanXrefLayerStates(host, xref, true, true);
     restoreOriginalXrefSymbols(xref);
   }
+  eraseXrefBlockCopies(host, block->objectId());
   if (cleanRecords)
     for (ZaDbTableGetter table : {&ZaDbDatabase::getLayerTableId, &ZaDbDatabase::getTextStyleTableId,
                                   &ZaDbDatabase::getLinetypeTableId, &ZaDbDatabase::getDimStyleTableId})

@@ -187,6 +187,33 @@ TEST(ZaDbXRefManLoad, RefusedDuringLongTransaction) {
   EXPECT_TRUE(f.open<ZaDbBlockTableRecord>(f.block)->isUnloaded());
 }
 
+// The host's copies of the referenced drawing's blocks mirror the drawing
+// as the last load read it: unload and detach erase them, a load makes
+// them anew.
+TEST(ZaDbXRefManLoad, BlockCopiesFollowTheLoad) {
+  for (bool visretain : {true, false}) {
+    LoadFixture f;
+    ZaDbDatabaseImpl::getImpl(f.db.get())->setVISRETAIN(visretain);
+    ZaSmartPtr<ZaDbBlockTableRecord> door = ZaDbBlockTableRecord::createObject();
+    door->setName(ZaString(L"DOOR"));
+    f.open<ZaDbSymbolTable>(f.xref->getBlockTableId(), ZaDb::kForWrite)->add(door.get());
+    door = nullptr;
+    auto copy = [&] { return f.db->blockIdOf(ZaString(L"REF|DOOR")); };
+    ASSERT_EQ(f.load(), eOk);
+    const ZaDbObjectId first = copy();
+    ASSERT_FALSE(first.isNull());
+    ZaDbXRefMan::unload(f.open<ZaDbBlockTableRecord>(f.block, ZaDb::kForWrite).get());
+    EXPECT_TRUE(first.isErased()) << visretain;
+    EXPECT_TRUE(copy().isNull());
+    ASSERT_EQ(f.load(), eOk);
+    const ZaDbObjectId second = copy();
+    ASSERT_FALSE(second.isNull());
+    EXPECT_FALSE(second.isErased());
+    ASSERT_EQ(ZaDbXRefMan::detach(f.open<ZaDbBlockTableRecord>(f.block, ZaDb::kForWrite).get()), eOk);
+    EXPECT_TRUE(second.isErased());
+  }
+}
+
 // An id inside the reference resolves through the referenced drawing: a
 // block never processed is loaded for it; an unloaded one or one whose
 // file is missing gives null; handle 0 is the id itself.

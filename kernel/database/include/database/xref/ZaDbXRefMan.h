@@ -133,6 +133,10 @@ void xrefScales(ZaDbIdMapping& mapping);
 /// "<block>|<name>"; with `skipCloned`, blocks copied already are left.
 /// Runs before the translation of the load's copies.
 void xrefBlocks(ZaDbIdMapping& mapping, bool skipCloned);
+/// Erases the host's copies of the referenced drawing's blocks that the
+/// reference block's last load made; unload, detach and the next load
+/// drop them, since they mirror that drawing as it was read.
+void eraseXrefBlockCopies(ZaDbDatabase* host, const ZaDbObjectId& xrefBlockId);
 /// An id that binding a single record left forwarded maps straight onto
 /// its host record; true when it was one.
 bool xrefMapForwarded(ZaDbIdMapping& mapping, const ZaDbObjectId& id);
