@@ -73,9 +73,12 @@ void renameDependents(ZaDbIdMappingImpl& mapping, const ZaString& blockName, boo
     const std::size_t before = merges.size();
     record->setXrefBlockId(ZaDbObjectId());
     bindXrefRecord(record.get(), own, blockName, insert, merges);
-    if (merges.size() == before) renamed.push_back(record->objectId());
-    else mapping.assign(ZaDbIdPair(pair.key(), merges.back().second, pair.isCloned(), pair.isOwnerXlated(),
-                                   pair.isPrimary()));
+    if (merges.size() == before) {
+      renamed.push_back(record->objectId());
+      continue;
+    }
+    const ZaDbObjectId survivor = merges.back().second;
+    mapping.assign(ZaDbIdPair(pair.key(), survivor, pair.isCloned(), pair.isOwnerXlated(), pair.isPrimary()));
   }
 }
 

@@ -279,6 +279,11 @@ TEST(ZaDbXRefManMapping, BindRenamesBlockCopies) {
     line->setLayer(walls);
     f.open<ZaDbBlockTableRecord>(door, ZaDb::kForWrite)->appendZaDbEntity(line.get());
     line = nullptr;
+    ZaSmartPtr<ZaDbBlockReference> insert(new ZaDbBlockReference, kZaRxObjAttach);
+    insert->setDatabaseDefaults(f.xref.get());
+    insert->setBlockTableRecord(door);
+    f.open<ZaDbBlockTableRecord>(f.xref->modelSpaceId(), ZaDb::kForWrite)->appendZaDbEntity(insert.get());
+    insert = nullptr;
     f.map();
     const ZaDbObjectId copy = f.db->blockIdOf(ZaString(L"REF|DOOR"));
     ASSERT_FALSE(copy.isNull());
@@ -293,6 +298,15 @@ TEST(ZaDbXRefManMapping, BindRenamesBlockCopies) {
     for (auto it = bound->newIterator(); !it->done(); it->step())
       EXPECT_EQ(it->entity(ZaDb::kForRead)->layerId(), layer) << c.insert;
     EXPECT_TRUE(f.db->layerIdOf(ZaString(L"REF|WALLS")).isNull());
+    int doors = 0;
+    for (auto it = f.open<ZaDbSymbolTable>(f.db->getBlockTableId())->newIterator(); !it->done(); it->step())
+      doors += std::wstring(it->getRecord(ZaDb::kForRead)->getName().c_str()).find(L"DOOR") != std::wstring::npos;
+    EXPECT_EQ(doors, 1) << c.insert;
+    std::vector<ZaDbObjectId> inserted;
+    for (auto it = f.open<ZaDbBlockTableRecord>(f.block)->newIterator(); !it->done(); it->step())
+      if (auto placed = ZaDbBlockReference::cast(it->entity(ZaDb::kForRead).get()))
+        inserted.push_back(placed->blockTableRecord());
+    EXPECT_EQ(inserted, std::vector<ZaDbObjectId>({copy})) << c.insert;
   }
 }
 
