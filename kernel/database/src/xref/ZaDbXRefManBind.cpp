@@ -9,6 +9,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/editor/ZaEditorImpl.h"
+#include "database/filing/ZaDbXlateFilerImpl.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaDbClone.h"
 #include "database/object/ZaDbIdMapping.h"
@@ -30,30 +31,7 @@ void bindItem(int activity, const ZaDbObjectId& id) {
   if (ZaSmartPtr<ZaRxEventImpl> e = events()) e->fire_xrefSubcommandBindItem(activity, id);
 }
 
-/// Records whose plain name was taken by the host's own: each onto the
-/// record that keeps the name.
-using Merges = std::vector<std::pair<ZaDbObjectId, ZaDbObjectId>>;
-
-/// The name a dependent record takes, tried until its table accepts one.
-void renameRecord(ZaDbSymbolTableRecord* record, const ZaString& own, const ZaString& block, bool insert,
-                  ZaDbIdMapping& mapping, const ZaDbIdPair& pair, Merges& merges) {
-  if (!insert && (own.isEmpty() || own.getAt(0) != L'*')) {
-    for (int n = 0;; ++n) {
-      try {
-        record->setName(ZaString().format(L"%ls$%d$%ls", block.c_str(), n, own.c_str()));
-        return;
-      } catch (const ZaError_DuplicateRecordName&) {
-      }
-    }
-  }
-  try {
-    record->setName(own);
-  } catch (const ZaError_DuplicateRecordName& clash) {
-    const ZaDbObjectId survivor = clash.existingRecordId();
-    mapping.assign(ZaDbIdPair(pair.key(), survivor, pair.isCloned(), pair.isOwnerXlated(), pair.isPrimary()));
-    merges.emplace_back(record->objectId(), survivor);
-  }
-}
+using Merges = ZaDbXrefMerges;
 
 /// The name the referenced drawing itself gives a record.
 ZaString ownName(const ZaDbObjectId& key, const ZaDbSymbolTableRecord* host) {
@@ -63,9 +41,19 @@ ZaString ownName(const ZaDbObjectId& key, const ZaDbSymbolTableRecord* host) {
   return record ? record->getName() : host->getName();
 }
 
+/// A host block that a bind leaves as it is: a reference block that a
+/// nested reference maps onto, or one that does not depend on the
+/// reference. A dependent copy of the referenced drawing's block is renamed
+/// like the other symbols.
+bool keepsBlock(ZaDbObject* object) {
+  ZaDbBlockTableRecord* block = ZaDbBlockTableRecord::cast(object);
+  return block && (block->isFromExternalReference() || !block->isDependent());
+}
+
 /// The host records of the referenced drawing's symbols turn ordinary;
-/// a host block a nested reference maps onto stays as it is.
-void renameDependents(ZaDbIdMappingImpl& mapping, const ZaString& blockName, bool insert, Merges& merges) {
+/// `renamed` collects those that keep a name of their own.
+void renameDependents(ZaDbIdMappingImpl& mapping, const ZaString& blockName, bool insert, Merges& merges,
+                      std::vector<ZaDbObjectId>& renamed) {
   const std::vector<ZaDbStub*> keys = mapping.items();
   for (ZaDbStub* key : keys) {
     if (!key) continue;
@@ -75,31 +63,49 @@ void renameDependents(ZaDbIdMappingImpl& mapping, const ZaString& blockName, boo
     if (!mapping.compute(pair) || pair.value().isNull()) continue;
     ZaSmartPtr<ZaDbObject> object;
     if (pair.value().openObject(object, ZaDb::kForWrite) != eOk) continue;
-    if (ZaDbBlockTableRecord::cast(object.get())) {
+    if (keepsBlock(object.get())) {
       mapping.assign(ZaDbIdPair(pair.key(), pair.value(), false, true, false));
       continue;
     }
     ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(object.get());
     if (!record || !record->isDependent()) continue;
     const ZaString own = ownName(pair.key(), record.get());
+    const std::size_t before = merges.size();
     record->setXrefBlockId(ZaDbObjectId());
-    renameRecord(record.get(), own, blockName, insert, mapping, pair, merges);
+    bindXrefRecord(record.get(), own, blockName, insert, merges);
+    if (merges.size() == before) {
+      renamed.push_back(record->objectId());
+      continue;
+    }
+    const ZaDbObjectId survivor = merges.back().second;
+    mapping.assign(ZaDbIdPair(pair.key(), survivor, pair.isCloned(), pair.isOwnerXlated(), pair.isPrimary()));
   }
 }
 
-/// A merged record leaves the host; the layers that used a merged
-/// linetype use the survivor.
-void eraseMerged(ZaDbDatabase* host, const Merges& merges) {
+/// The references of one object to merged records go to their survivors.
+void redirect(ZaDbXlateFilerImpl& filer, const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.openObject(object, ZaDb::kForWrite) == eOk) filer.translateObject(object.get(), false);
+}
+
+/// Every renamed record, and the entities of each renamed block, refers to
+/// the survivor of a merged record instead of it; then the merged records
+/// leave the host.
+void eraseMerged(ZaDbDatabase* host, const Merges& merges, const std::vector<ZaDbObjectId>& renamed) {
   if (merges.empty()) return;
-  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(host->getLayerTableId().safeOpenObject().get());
-  for (auto it = layers->newIterator(); !it->done(); it->step()) {
-    ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(it->getRecord(ZaDb::kForRead).get());
-    if (!layer) continue;
-    for (const auto& [merged, survivor] : merges)
-      if (layer->linetypeObjectId() == merged) {
-        layer->upgradeOpen();
-        layer->setLinetypeObjectId(survivor);
-      }
+  ZaSmartPtr<ZaDbIdMappingImpl> survivors = ZaDbIdMappingImpl::createObject();
+  survivors->setOrigDb(host);
+  survivors->setDestDb(host);
+  for (const auto& [merged, survivor] : merges) survivors->assign(ZaDbIdPair(merged, survivor, false));
+  ZaStaticRxObject<ZaDbXlateFilerImpl> filer(*survivors);
+  for (const ZaDbObjectId& id : renamed) {
+    redirect(filer, id);
+    auto block = ZaDbBlockTableRecord::cast(id.openObject(ZaDb::kForRead).get());
+    if (!block) continue;
+    std::vector<ZaDbObjectId> entities;
+    for (auto it = block->newIterator(); !it->done(); it->step()) entities.push_back(it->objectId());
+    block = nullptr;
+    for (const ZaDbObjectId& entity : entities) redirect(filer, entity);
   }
   for (const auto& [merged, survivor] : merges)
     if (ZaSmartPtr<ZaDbObject> record = merged.openObject(ZaDb::kForWrite)) record->erase();
@@ -148,8 +154,9 @@ ZaResult bindGuarded(ZaDbBlockTableRecord* block, bool insert) {
     ZaDbDeepCloneEvent cloneEvent(host, *mapping);
     bindItem(2, block->objectId());
     Merges merges;
-    renameDependents(*mapping, blockName, insert, merges);
-    eraseMerged(host, merges);
+    std::vector<ZaDbObjectId> renamed;
+    renameDependents(*mapping, blockName, insert, merges, renamed);
+    eraseMerged(host, merges, renamed);
     cloneModelSpace(*mapping, xref.get(), block);
     bindItem(3, block->objectId());
     cloneEvent.beginXlation();
@@ -169,6 +176,24 @@ ZaResult bindGuarded(ZaDbBlockTableRecord* block, bool insert) {
 
 }  // namespace zadb_xrefbind
 
+void bindXrefRecord(ZaDbSymbolTableRecord* record, const ZaString& own, const ZaString& blockName, bool insert,
+                    ZaDbXrefMerges& merges) {
+  if (!insert && (own.isEmpty() || own.getAt(0) != L'*')) {
+    for (int n = 0;; ++n) {
+      try {
+        record->setName(ZaString().format(L"%ls$%d$%ls", blockName.c_str(), n, own.c_str()));
+        return;
+      } catch (const ZaError_DuplicateRecordName&) {
+      }
+    }
+  }
+  try {
+    record->setName(own);
+  } catch (const ZaError_DuplicateRecordName& clash) {
+    merges.emplace_back(record->objectId(), clash.existingRecordId());
+  }
+}
+
 void outXrefBindWarning(ZaResult code, const ZaDbBlockTableRecord* block) {
   ZaDbBaseHostAppServices* services = block && block->database() ? block->database()->appServices() : nullptr;
   if (!services) return;
@@ -182,6 +207,14 @@ void outXrefBindWarning(ZaResult code, const ZaDbBlockTableRecord* block) {
   services->warning(text);
 }
 
+void outBreakXrefCycleWarning(ZaDbDatabase* host, const ZaString& from, const ZaString& to) {
+  ZaDbBaseHostAppServices* services = host ? host->appServices() : nullptr;
+  if (!services) return;
+  ZaString text;
+  text.format(L"Breaking circular reference from \"%ls\" to \"%ls\"", from.c_str(), to.c_str());
+  services->warning(text);
+}
+
 ZaResult xrefBind(ZaDbBlockTableRecord* block, bool insert, std::deque<ZaDbObjectId>& nested) {
   if (!block->isFromExternalReference()) {
     outXrefBindWarning(eNotXrefBlock, block);
@@ -191,6 +224,7 @@ ZaResult xrefBind(ZaDbBlockTableRecord* block, bool insert, std::deque<ZaDbObjec
     outXrefBindWarning(eFileNotFound, block);
     return eFileNotFound;
   }
+  if (!zadbLongTransactionForDatabase(block->database()).isNull()) return eTransactionIsActive;
   for (const ZaDbObjectId& id : ZaDbBlockTableRecordImpl::getNestedXrefIds(block)) nested.push_back(id);
   return zadb_xrefbind::bindGuarded(block, insert);
 }

@@ -12,7 +12,10 @@
 #include "database/object/ZaDbIdMapping.h"
 #include "database/root/ZaDbStub.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/undo/ZaDbUndoRecords.h"
+#include "database/xref/ZaDbXrefPurgeFiler.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_xrefload {
@@ -89,19 +92,24 @@ void mapSteps(ZaDbIdMappingImpl& mapping, ZaDbBlockTableRecord* block, ZaDbDeepC
   const bool visretain = ZaDbDatabaseImpl::getImpl(host)->getVISRETAIN();
   xrefMapTables(mapping);
   xrefRegApps(mapping);
+  xrefPlotstyleNames(mapping);
+  xrefMaterials(mapping);
   xrefShapes(mapping, block->objectId());
   const ZaDb::DuplicateRecordCloning rule = mapping.duplicateRecordCloning();
   if (cloneEvent) mapping.setDuplicateRecordCloning(visretain ? ZaDb::kDrcIgnore : ZaDb::kDrcReplace);
   xrefTableContent(mapping, &ZaDbDatabase::getLayerTableId);
   mapping.setDuplicateRecordCloning(rule);
   xrefLayerStates(mapping, block->getName());
-  for (ZaDbTableGetter table : {&ZaDbDatabase::getLinetypeTableId, &ZaDbDatabase::getTextStyleTableId,
-                                &ZaDbDatabase::getDimStyleTableId})
-    xrefTableContent(mapping, table);
+  xrefScales(mapping);
+  xrefBlocks(mapping, false);
+  for (ZaDbTableGetter table : {&ZaDbDatabase::getTextStyleTableId, &ZaDbDatabase::getDimStyleTableId,
+                                &ZaDbDatabase::getLinetypeTableId})
+    xrefStylesCopy(mapping, table);
   if (cloneEvent) cloneEvent->beginXlation();
   ZaDbClone::xlateObjects(mapping);
   xrefNestedXrefBlocks(mapping, block);
   swapHandleToNameLayersInXrefLayerState(mapping);
+  clearTextStyleModificationCounter(mapping.origDb());
   xrefUnmapTables(mapping);
   xrefUnmapLayerStatesDic(mapping);
   ZaDbDatabaseImpl::getImpl(mapping.origDb())->setXrefIdMapping(mapping.origDb(), &mapping);
@@ -118,9 +126,12 @@ void mapSymbols(ZaDbIdMappingImpl& mapping, ZaDbBlockTableRecord* block, ZaDbDee
 /// then the refresh of the dependent layers that the host keeps.
 void purgeUnconfirmed(ZaDbDatabase* host, ZaDbDatabase* xref, const ZaDbObjectId& blockId) {
   if (!ZaDbDatabaseImpl::getImpl(host)->getVISRETAIN()) return;
-  for (ZaDbTableGetter table : {&ZaDbDatabase::getLayerTableId, &ZaDbDatabase::getLinetypeTableId,
-                                &ZaDbDatabase::getTextStyleTableId, &ZaDbDatabase::getDimStyleTableId})
-    _purgeUnusedXrefs(host, table, blockId);
+  auto linetypes = ZaRxObjectImpl<ZaDbXrefPurgeFiler<ZaDbLinetypeTableRecord>>::createObject();
+  auto textStyles = ZaRxObjectImpl<ZaDbXrefPurgeFiler<ZaDbTextStyleTableRecord>>::createObject();
+  _purgeUnusedXrefs(host, &ZaDbDatabase::getLayerTableId, blockId, linetypes.get());
+  _purgeUnusedXrefs(host, &ZaDbDatabase::getLinetypeTableId, blockId, textStyles.get());
+  _purgeUnusedXrefs(host, &ZaDbDatabase::getTextStyleTableId, blockId);
+  _purgeUnusedXrefs(host, &ZaDbDatabase::getDimStyleTableId, blockId);
   ZaDbHostAppServices* services = servicesOf(host);
   if (services && services->getVISRETAINMODE() != 0 && host->originalFileVersion() >= ZaDb::vAC32)
     syncXrefLayerOverrides(xref, host);
@@ -149,6 +160,7 @@ void loadFound(ZaDbBlockTableRecord* block, const ZaString& found) {
   ZaSmartPtr<ZaDbIdMappingImpl> mapping = newMapping(xref.get(), host, block->objectId());
   ZaDbDeepCloneEvent cloneEvent(host, *mapping);
   unconfirm(host, block->objectId());
+  eraseXrefBlockCopies(host, block->objectId());
   mapSymbols(*mapping, block, cloneEvent);
   ZaDbBlockTableRecordImpl::setXRefDatabase(block, xref.get());
   purgeUnconfirmed(host, xref.get(), block->objectId());
@@ -206,6 +218,8 @@ ZaResult ZaDbXRefMan::load(ZaDbBlockTableRecord* block) {
   ZaDbBlockTableRecordImpl* impl = block->blockImpl();
   if (isLoaded(impl, true)) return eOk;
   if (!host) return eNoDatabase;
+  // Reference editing in progress keeps the references as they are.
+  if (!zadbLongTransactionForDatabase(host).isNull()) return eTransactionIsActive;
   // Recorded before the unloaded mark goes, so that undo brings it back.
   writeXrefLoadUnloadUndo(block);
   impl->setXrefUnloaded(false);

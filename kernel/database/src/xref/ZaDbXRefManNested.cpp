@@ -39,12 +39,6 @@ ZaString findXref(const ZaString& path, ZaDbDatabase* db) {
   return services && !path.isEmpty() ? services->findFile(path, db, kXRefDrawing) : ZaString();
 }
 
-void warnCycle(ZaDbDatabase* host, const ZaString& from, const ZaString& to) {
-  ZaString text;
-  text.format(L"Breaking circular reference from \"%ls\" to \"%ls\"", from.c_str(), to.c_str());
-  if (ZaDbBaseHostAppServices* services = host->appServices()) services->warning(text);
-}
-
 /// The state of one step over the referenced drawing's reference blocks.
 struct NestedStep {
   ZaDbIdMapping& mapping;
@@ -98,7 +92,7 @@ bool endsDead(NestedStep& step, const ZaDbBlockTableRecord* nested, ZaString& pa
   ZaString found;
   findNestedXref(path, found, step.xref(), step.host());
   if (found.isEmpty() || found.iCompare(step.host()->getFilename()) != 0) return false;
-  warnCycle(step.host(), ZaString(L"current drawing"), nested->getName());
+  outBreakXrefCycleWarning(step.host(), ZaString(L"current drawing"), nested->getName());
   return true;
 }
 
@@ -131,7 +125,7 @@ void breakCycles(NestedStep& step) {
   for (int i = 0; i < node->numCycleOut(); ++i) {
     auto* out = static_cast<ZaDbXrefGraphNode*>(node->cycleOut(i));
     cut.insert(out->blockId());
-    warnCycle(step.host(), node->name(), out->name());
+    outBreakXrefCycleWarning(step.host(), node->name(), out->name());
   }
   for (const ZaDbObjectId& key : step.kept) {
     const ZaDbObjectId value = valueOf(step.mapping, key);

@@ -11,6 +11,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/root/ZaDbStub.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "runtime/rx/ZaError.h"
 
@@ -28,6 +29,13 @@ constexpr ZaDbTableGetter kTables[] = {
 constexpr const wchar_t* kStandardLinetypes[] = {ZaDbFileLiterals::kLinetypeContinuous,
                                                  ZaDbFileLiterals::kLinetypeByBlock,
                                                  ZaDbFileLiterals::kLinetypeByLayer};
+
+bool isStandardLinetype(const ZaDbSymbolTableRecord* record) {
+  if (!ZaDbLinetypeTableRecord::cast(record)) return false;
+  for (const wchar_t* name : kStandardLinetypes)
+    if (record->getName().iCompare(name) == 0) return true;
+  return false;
+}
 
 bool isLive(const ZaDbObjectId& id) { return !id.isNull() && !id.isErased(); }
 
@@ -76,23 +84,11 @@ void mapDefpoints(ZaDbIdMapping& mapping) {
   if (isLive(source)) preMap(mapping, source, mapping.destDb()->getLayerDefpointsId(true));
 }
 
-void mapMaterials(ZaDbIdMapping& mapping) {
-  ZaDbDatabase* xref = mapping.origDb();
-  ZaDbDatabase* host = mapping.destDb();
-  const ZaDbObjectId source = xref->getMaterialDictionaryId(false);
-  if (!isLive(source)) return;
-  ZaSmartPtr<ZaDbDictionary> from = ZaDbDictionary::cast(source.openObject(ZaDb::kForRead).get());
-  ZaSmartPtr<ZaDbDictionary> to =
-      ZaDbDictionary::cast(host->getMaterialDictionaryId(true).openObject(ZaDb::kForRead).get());
-  if (!from || !to) return;
-  mapping.assign(ZaDbIdPair(source, to->objectId(), true, false, true));
-  for (auto it = from->newIterator(); !it->done(); it->next()) {
-    const ZaDbObjectId same = to->getAt(it->name());
-    if (!same.isNull()) preMap(mapping, it->objectId(), same);
-  }
-}
-
 }  // namespace zadb_xrefsymbols
+
+bool xrefMapForwarded(ZaDbIdMapping& mapping, const ZaDbObjectId& id) {
+  return zadb_xrefsymbols::mapForwarded(mapping, id);
+}
 
 void xrefMapTables(ZaDbIdMapping& mapping) {
   using namespace zadb_xrefsymbols;
@@ -105,7 +101,34 @@ void xrefMapTables(ZaDbIdMapping& mapping) {
   mapDefpoints(mapping);
   for (const wchar_t* name : kStandardLinetypes)
     preMap(mapping, xref->linetypeIdOf(ZaString(name)), host->linetypeIdOf(ZaString(name)));
-  mapMaterials(mapping);
+}
+
+void xrefMaterials(ZaDbIdMapping& mapping) {
+  using namespace zadb_xrefsymbols;
+  ZaDbDatabase* xref = mapping.origDb();
+  ZaDbDatabase* host = mapping.destDb();
+  if (!xref || !host || xref == host) return;
+  const ZaDbObjectId source = xref->getMaterialDictionaryId(false);
+  if (!isLive(source)) return;
+  ZaSmartPtr<ZaDbDictionary> from = ZaDbDictionary::cast(source.openObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbDictionary> to =
+      ZaDbDictionary::cast(host->getMaterialDictionaryId(true).openObject(ZaDb::kForWrite).get());
+  if (!from || !to) return;
+  mapping.assign(ZaDbIdPair(source, to->objectId(), true, false, true));
+  for (auto it = from->newIterator(); !it->done(); it->next()) {
+    const ZaDbObjectId same = to->getAt(it->name());
+    if (!same.isNull()) {
+      preMap(mapping, it->objectId(), same);
+      continue;
+    }
+    ZaSmartPtr<ZaDbObject> material = it->getObject(ZaDb::kForRead);
+    if (!material || !material->wblockClone(mapping, to.get(), false)) continue;
+    ZaDbIdPair pair(it->objectId());
+    if (!mapping.compute(pair) || pair.value().isNull()) continue;
+    if (ZaSmartPtr<ZaDbObject> clone = pair.value().openObject(ZaDb::kForWrite)) to->setAt(it->name(), clone.get());
+    pair.setOwnerXlated(true);
+    mapping.assign(pair);
+  }
 }
 
 void xrefRegApps(ZaDbIdMapping& mapping) {
@@ -148,6 +171,28 @@ void xrefTableContent(ZaDbIdMapping& mapping, ZaDbTableGetter getter) {
   });
 }
 
+void xrefStylesCopy(ZaDbIdMapping& mapping, ZaDbTableGetter getter) {
+  using namespace zadb_xrefsymbols;
+  auto* rules = dynamic_cast<ZaDbIdMappingImpl*>(&mapping);
+  const ZaDb::DuplicateRecordCloning saved = mapping.duplicateRecordCloning();
+  if (rules) rules->setDuplicateRecordCloning(ZaDb::kDrcIgnore);
+  ZaSmartPtr<ZaDbSymbolTable> host = openTable(mapping.destDb(), getter, ZaDb::kForWrite);
+  eachOwnRecord(mapping, getter, [&](ZaDbSymbolTableRecord* record) {
+    if (record->isDependent() || record->getName().isEmpty() || record->database() == mapping.destDb()) return;
+    if (isStandardLinetype(record)) return;
+    ZaDbIdPair pair(record->objectId());
+    if (!mapping.compute(pair)) record->wblockClone(mapping, host.get(), false);
+  });
+  if (rules) rules->setDuplicateRecordCloning(saved);
+}
+
+void clearTextStyleModificationCounter(ZaDbDatabase* db) {
+  if (!db) return;
+  zadb_xrefsymbols::eachRecord(db, &ZaDbDatabase::getTextStyleTableId, ZaDb::kForRead, [](ZaDbSymbolTableRecord* r) {
+    if (auto* style = dynamic_cast<ZaDbTextStyleTableRecord*>(r)) style->styleImpl()->m_changeCount = 0;
+  });
+}
+
 void xrefUnmapTables(ZaDbIdMapping& mapping) {
   using namespace zadb_xrefsymbols;
   ZaDbDatabase* xref = mapping.origDb();
@@ -156,9 +201,14 @@ void xrefUnmapTables(ZaDbIdMapping& mapping) {
   for (const wchar_t* name : kStandardLinetypes) mapping.del(xref->linetypeIdOf(ZaString(name)));
 }
 
-void _purgeUnusedXrefs(ZaDbDatabase* host, ZaDbTableGetter getter, const ZaDbObjectId& xrefBlockId) {
+void _purgeUnusedXrefs(ZaDbDatabase* host, ZaDbTableGetter getter, const ZaDbObjectId& xrefBlockId,
+                       ZaDbDwgFiler* filer) {
   zadb_xrefsymbols::eachRecord(host, getter, ZaDb::kForRead, [&](ZaDbSymbolTableRecord* record) {
-    if (!record->isDependent() || record->xrefBlockId() != xrefBlockId || record->isResolved()) return;
+    if (!record->isDependent() || record->xrefBlockId() != xrefBlockId) return;
+    if (record->isResolved()) {
+      if (filer) record->dwgOutFields(filer);
+      return;
+    }
     record->upgradeOpen();
     record->erase();
   });

@@ -42,7 +42,8 @@ void refuseTraceMode(ZaDbDatabase* host) {
 }
 
 /// Takes the attached drawing off the block: its inserts' ids leave the
-/// host's blocks, its dependent records go as asked, the block is emptied.
+/// host's blocks, the copies of its blocks go, its other dependent records
+/// go as asked, the block is emptied.
 void dropDatabase(ZaDbBlockTableRecord* block, bool cleanRecords) {
   ZaDbDatabase* host = block->database();
   if (ZaDbDatabase* xref = block->xrefDatabase()) {
@@ -50,6 +51,7 @@ void dropDatabase(ZaDbBlockTableRecord* block, bool cleanRecords) {
     zaDbCleanXrefLayerStates(host, xref, true, true);
     restoreOriginalXrefSymbols(xref);
   }
+  eraseXrefBlockCopies(host, block->objectId());
   if (cleanRecords)
     for (ZaDbTableGetter table : {&ZaDbDatabase::getLayerTableId, &ZaDbDatabase::getTextStyleTableId,
                                   &ZaDbDatabase::getLinetypeTableId, &ZaDbDatabase::getDimStyleTableId})
@@ -112,6 +114,7 @@ void ZaDbXRefMan::unload(ZaDbBlockTableRecord* block) {
   ZaDbDatabase* host = block ? block->database() : nullptr;
   if (!host) throw ZaError(eNoDatabase);
   refuseTraceMode(host);
+  if (!zadbLongTransactionForDatabase(host).isNull()) throw ZaError(eTransactionIsActive);
   CommandLists lists(block);
   XrefSubCommandEvent command(host, kXrefUnload, lists.ids, lists.names, lists.paths);
   ZaSmartPtr<ZaRxEventImpl> e = events();
@@ -150,6 +153,7 @@ ZaResult ZaDbXRefMan::detach(ZaDbBlockTableRecord* block) {
   ZaDbDatabase* host = block->database();
   if (!host) return eNoDatabase;
   if (ZaDbDatabaseImpl::getImpl(host)->getTRACEMODE() == 2) return eInvalidContext;
+  if (!zadbLongTransactionForDatabase(host).isNull()) return eTransactionIsActive;
   if (!block->getBlockReferenceIds(true, false).empty()) {
     try {
       ZaDbXrefGraph graph;

@@ -60,7 +60,7 @@ struct XbindFixture : zatest_sysvar_support::SysVarRuntime {
     restoreForwardingXrefSymbols(xref.get(), block);
   }
   /// The referenced block DOOR holding a line on WALLS, and its host copy
-  /// REF|DOOR that it forwards to, as a load that brings blocks makes it.
+  /// REF|DOOR that the mapping of the drawing makes and forwards to.
   std::pair<ZaDbObjectId, ZaDbObjectId> addDoor() {
     restoreOriginalXrefSymbols(xref.get());
     ZaSmartPtr<ZaDbBlockTableRecord> door = ZaDbBlockTableRecord::createObject();
@@ -69,15 +69,9 @@ struct XbindFixture : zatest_sysvar_support::SysVarRuntime {
     line->setDatabaseDefaults(xref.get());
     line->setLayer(walls);
     door->appendZaDbEntity(line.get());
+    door = nullptr;
     restoreForwardingXrefSymbols(xref.get(), block);
-    ZaSmartPtr<ZaDbBlockTableRecord> copy = ZaDbBlockTableRecord::createObject();
-    copy->setXrefBlockId(block);
-    const ZaDbObjectId copyId = add(db.get(), &ZaDbDatabase::getBlockTableId, copy.get(), L"REF|DOOR");
-    auto* mapping = dynamic_cast<ZaDbIdMappingImpl*>(ZaDbDatabaseImpl::getImpl(xref.get())->xrefIdMapping());
-    mapping->assign(ZaDbIdPair(doorId, copyId, false, false, true));
-    ZaDbStub* stub = doorId;
-    stub->setData(ZaDbStub::kStubAuxRedirect, static_cast<ZaDbStub*>(copyId));
-    stub->setFlag(ZaDbStub::kStubRedirected, true);
+    const ZaDbObjectId copyId = db->blockIdOf(ZaString(L"REF|DOOR"));
     return {doorId, copyId};
   }
   /// The name of the record that the id opens, and whether it depends.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "database/object/ZaDbObjectId.h"
@@ -15,8 +16,10 @@
 class ZaDbBlockTableRecord;
 class ZaDbBlockTableRecordImpl;
 class ZaDbDatabase;
+class ZaDbDwgFiler;
 class ZaDbIdMapping;
 class ZaDbLayerTableRecord;
+class ZaDbSymbolTableRecord;
 class ZaDbXrecord;
 
 /// The operations on reference blocks. Results are codes; a reactor that
@@ -67,6 +70,18 @@ class ZaDbXRefMan {
 void zadbXrefDetach(ZaDbBlockTableRecord* block);
 /// Binds one block and queues its nested references.
 ZaResult xrefBind(ZaDbBlockTableRecord* block, bool insert, std::deque<ZaDbObjectId>& nested);
+/// Records whose plain name a bind found taken by the host's own: each
+/// onto the record that keeps the name.
+using ZaDbXrefMerges = std::vector<std::pair<ZaDbObjectId, ZaDbObjectId>>;
+/// Gives a dependent record (open for write, its dependence already
+/// cleared) its bound name: a plain bind names it "<block>$<n>$<own>" with
+/// the first free n; an insert bind, or an own name starting with "*",
+/// gives it `own`, and when the host has that name already the record and
+/// the host's one enter `merges` (the record keeps its name).
+void bindXrefRecord(ZaDbSymbolTableRecord* record, const ZaString& own, const ZaString& blockName, bool insert,
+                    ZaDbXrefMerges& merges);
+/// The host's warning that a load cut the reference from `from` to `to`.
+void outBreakXrefCycleWarning(ZaDbDatabase* host, const ZaString& from, const ZaString& to);
 /// The host's warning for a bind that failed with `code`.
 void outXrefBindWarning(ZaResult code, const ZaDbBlockTableRecord* block);
 /// Ends the forwarding of the referenced drawing's mapped ids and drops
@@ -103,16 +118,49 @@ void xrefMapTables(ZaDbIdMapping& mapping);
 /// the same name, added when missing (unless the host's XREFREGAPPCTL is
 /// 1).
 void xrefRegApps(ZaDbIdMapping& mapping);
+/// Each plot style name of the referenced drawing onto the host's entry of
+/// that name; a name the host lacks gets a placeholder entry.
+void xrefPlotstyleNames(ZaDbIdMapping& mapping);
+/// Each material of the referenced drawing onto the host's of the same
+/// name; one the host lacks is copied into the host's dictionary under
+/// its name. Nothing when the referenced drawing has no materials.
+void xrefMaterials(ZaDbIdMapping& mapping);
+/// Copies the referenced drawing's scale list into the host's (made when
+/// missing); nothing when the referenced drawing has none.
+void xrefScales(ZaDbIdMapping& mapping);
+/// Copies the referenced drawing's ordinary blocks (no layouts, no
+/// references, none that inserts a reference) into the host as
+/// "<block>|<name>"; with `skipCloned`, blocks copied already are left.
+/// Runs before the translation of the load's copies.
+void xrefBlocks(ZaDbIdMapping& mapping, bool skipCloned);
+/// Erases the host's copies of the referenced drawing's blocks that the
+/// reference block's last load made; unload, detach and the next load
+/// drop them, since they mirror that drawing as it was read.
+void eraseXrefBlockCopies(ZaDbDatabase* host, const ZaDbObjectId& xrefBlockId);
+/// An id that binding a single record left forwarded maps straight onto
+/// its host record; true when it was one.
+bool xrefMapForwarded(ZaDbIdMapping& mapping, const ZaDbObjectId& id);
 /// Shape-file text styles onto the host's style of the same shape file.
 void xrefShapes(ZaDbIdMapping& mapping, const ZaDbObjectId& xrefBlockId);
 /// Clones the table's records that do not come from a nested reference;
 /// each clone belongs to the loaded block.
 void xrefTableContent(ZaDbIdMapping& mapping, ZaDbTableGetter getter);
+/// Copies the records of the referenced drawing's text style, dimension
+/// style or linetype table that nothing mapped so far (the standard
+/// linetypes and records of nested references aside) into the host's
+/// table as "<block>|<name>"; a name the host has already keeps the
+/// host's record.
+void xrefStylesCopy(ZaDbIdMapping& mapping, ZaDbTableGetter getter);
+/// Starts the change counters of the drawing's text styles again at 0,
+/// so that text of the referenced drawing lays itself out anew.
+void clearTextStyleModificationCounter(ZaDbDatabase* db);
 /// Removes the pairs of the tables and the named-objects dictionary.
 void xrefUnmapTables(ZaDbIdMapping& mapping);
 /// Erases the host's records of the table that depend on the block and
-/// that the last load did not mark resolved.
-void _purgeUnusedXrefs(ZaDbDatabase* host, ZaDbTableGetter getter, const ZaDbObjectId& xrefBlockId);
+/// that the last load did not mark resolved; each one that stays is filed
+/// through `filer` (when given), which confirms the records it uses.
+void _purgeUnusedXrefs(ZaDbDatabase* host, ZaDbTableGetter getter, const ZaDbObjectId& xrefBlockId,
+                       ZaDbDwgFiler* filer = nullptr);
 /// Erases every record of the host's table that depends on the block.
 void _cleanXrefInfoFromSymbolTable(ZaDbDatabase* host, ZaDbTableGetter getter, const ZaDbObjectId& xrefBlockId);
 
