@@ -1501,6 +1501,9 @@ inline constexpr const wchar_t* kRegAppBlockRepBTag = L"AcDbBlockRepBTag";
 /// A dynamic block definition: its graph in the extension dictionary and
 /// the true name kept on a definition saved as an anonymous block.
 inline constexpr const wchar_t* kXDictEnhancedBlockKey = L"ACAD_ENHANCEDBLOCK";
+/// The extension-dictionary entry of a block holding its associative
+/// network; an insert leaves it behind.
+inline constexpr const wchar_t* kAssocNetworkKey = L"ACAD_ASSOCNETWORK";
 inline constexpr const wchar_t* kRegAppDynamicBlockTrueName = L"AcDbDynamicBlockTrueName";
 inline constexpr const wchar_t* kRegAppDynamicBlockTrueName2 = L"AcDbDynamicBlockTrueName2";
 inline constexpr const wchar_t* kRegAppAnnoMTextDecomposition = L"AcadAnnotativeMTextDecomposition";
