@@ -7,6 +7,7 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntity.h"
+#include "database/layerstates/ZaDbLayerState.h"
 #include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/root/ZaDbFileLiterals.h"
@@ -66,14 +67,8 @@ void cloneBlocks(ZaDbIdMapping& mapping, ZaDbDatabase* from, ZaDbDatabase* dest)
 /// The destination layer table's layer-states dictionary, made (with the
 /// extension dictionary) when missing or erased.
 ZaSmartPtr<ZaDbDictionary> destinationLayerStates(ZaDbDatabase* dest) {
-  ZaSmartPtr<ZaDbObject> layers = dest->getLayerTableId().safeOpenObject(ZaDb::kForWrite);
-  if (layers->extensionDictionary().isNull()) layers->createExtensionDictionary();
-  ZaSmartPtr<ZaDbDictionary> ext = openAs<ZaDbDictionary>(layers->extensionDictionary(), ZaDb::kForWrite);
-  if (!ext) throw ZaError(eNotThatKindOfClass);
-  const ZaString key(ZaDbFileLiterals::kLayerStatesKey);
-  if (isLive(ext->getAt(key))) return openAs<ZaDbDictionary>(ext->getAt(key), ZaDb::kForWrite);
-  ZaSmartPtr<ZaDbDictionary> states(new ZaDbDictionary, kZaRxObjAttach);
-  ext->setAt(key, states.get());
+  ZaSmartPtr<ZaDbDictionary> states = openAs<ZaDbDictionary>(ZaDbLayerState::dictionaryId(dest, true));
+  if (!states) throw ZaError(eNotThatKindOfClass);
   return states;
 }
 

@@ -1,0 +1,256 @@
+// One drawing inserted into another through the database's operations:
+// the notices and their order, redefinition of a block of the same name,
+// the transform form, layer states, groups and draw order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/database/ZaDbCoreModule.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/draworder/ZaDbSortentsTable.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/layerstates/ZaDbLayerState.h"
+#include "database/object/ZaDbClone.h"
+#include "database/object/ZaDbIdMapping.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbXrecord.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/root/ZaRxEvent.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+
+namespace zatest_ZaDbDatabaseInsertTest {
+
+/// The core module (with its event source) and two metric drawings.
+struct InsertRuntime {
+  ScopedRxRuntime rt;
+  ZaRxModule* core = zarxLoadDbCoreModuleInternal();
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaSmartPtr<ZaDbDatabase> source = host.createDatabase(true, ZaDb::kMetric);
+  ZaSmartPtr<ZaDbDatabase> dest = host.createDatabase(true, ZaDb::kMetric);
+  ~InsertRuntime() {
+    source = nullptr;
+    dest = nullptr;
+    zarxDynamicLinker()->unloadModule(L"KV_DbCore.dll");
+  }
+
+  static ZaDbObjectId addBlock(ZaDbDatabase* db, const wchar_t* name) {
+    ZaSmartPtr<ZaDbSymbolTable> table =
+        ZaDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
+    block->setName(name);
+    return table->add(block.get());
+  }
+  /// A reference to `block` at `at`, appended to `owner`.
+  static ZaDbObjectId addReference(const ZaDbObjectId& owner, const ZaDbObjectId& block, const ZaGePoint3d& at) {
+    ZaSmartPtr<ZaDbBlockTableRecord> space = ZaDbBlockTableRecord::cast(owner.safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+    ref->setDatabaseDefaults(owner.database());
+    ref->setBlockTableRecord(block);
+    ref->setPosition(at);
+    return space->appendZaDbEntity(ref.get());
+  }
+  static std::vector<ZaDbObjectId> entitiesOf(const ZaDbObjectId& blockId) {
+    std::vector<ZaDbObjectId> ids;
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.safeOpenObject().get());
+    for (auto it = block->newIterator(); !it->done(); it->step()) ids.push_back(it->objectId());
+    return ids;
+  }
+  static ZaGePoint3d positionOf(const ZaDbObjectId& id) {
+    return ZaDbBlockReference::cast(id.safeOpenObject().get())->position();
+  }
+  /// An xrecord filed under `name` in `dictionaryId`.
+  static ZaDbObjectId addXrecord(const ZaDbObjectId& dictionaryId, const wchar_t* name) {
+    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictionaryId.safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbXrecord> record = ZaDbXrecord::createObject();
+    dictionaryId.database()->addZaDbObject(record.get(), dictionaryId);
+    return dict->setAt(name, record.get());
+  }
+  /// The layer-states dictionary of a drawing, made when missing.
+  static ZaDbObjectId layerStates(ZaDbDatabase* db) { return ZaDbLayerState::dictionaryId(db, true); }
+};
+
+/// The order of the insert's notices, and whether the destination's
+/// transaction was still open at each.
+class NoticeLog : public ZaRxEventReactor {
+ public:
+  std::vector<std::string> heard;
+  bool refuseOther = false;
+  void note(const char* what, ZaDbDatabase* db) {
+    heard.push_back(std::string(what) + (db && db->numActiveTransactions() > 0 ? "+tx" : ""));
+  }
+  void beginInsert(ZaDbDatabase* to, const ZaString&, ZaDbDatabase*) override { note("beginInsert(name)", to); }
+  void beginInsert(ZaDbDatabase* to, const ZaGeMatrix3d&, ZaDbDatabase*) override { note("beginInsert(xform)", to); }
+  void otherInsert(ZaDbDatabase* to, ZaDbIdMapping&, ZaDbDatabase*) override {
+    note("otherInsert", to);
+    if (refuseOther) throw ZaError(eVetoed);
+  }
+  void abortInsert(ZaDbDatabase* to) override { note("abortInsert", to); }
+  void endInsert(ZaDbDatabase* to) override { note("endInsert", to); }
+  void beginDeepClone(ZaDbDatabase* to, ZaDbIdMapping&) override { note("beginDeepClone", to); }
+  void beginDeepCloneXlation(ZaDbIdMapping& m) override { note("beginDeepCloneXlation", m.destDb()); }
+  void abortDeepClone(ZaDbIdMapping& m) override { note("abortDeepClone", m.destDb()); }
+  void endDeepClone(ZaDbIdMapping& m) override { note("endDeepClone", m.destDb()); }
+};
+
+struct ScopedNoticeLog {
+  ZaStaticRxObject<NoticeLog> log;
+  ScopedNoticeLog() { zarxEvent()->addReactor(&log); }
+  ~ScopedNoticeLog() { zarxEvent()->removeReactor(&log); }
+};
+
+// Every insert form sends its notices in order, the end notice of the
+// insert only after the destination's transaction closed; a receiver that
+// refuses the copy gets the rollback, the abort notices follow (deep clone
+// before insert, both inside the transaction) and the new block is gone.
+// Catches a silent insert, end notices inside the transaction, a missing
+// abort and a half-made block left behind.
+TEST(ZaDbDatabaseInsert, NoticesInOrder) {
+  InsertRuntime rt;
+  rt.addReference(rt.source->modelSpaceId(), rt.addBlock(rt.source.get(), L"Bolt"), {1, 0, 0});
+  ScopedNoticeLog notices;
+  rt.dest->insert(L"Drawing", rt.source.get());
+  const std::vector<std::string> named = {"beginInsert(name)+tx",     "beginDeepClone+tx", "otherInsert+tx",
+                                          "beginDeepCloneXlation+tx", "endDeepClone+tx",   "endInsert"};
+  EXPECT_EQ(notices.log.heard, named);
+
+  notices.log.heard.clear();
+  rt.dest->insert(ZaGeMatrix3d::translation({5, 0, 0}), rt.source.get());
+  std::vector<std::string> transformed = named;
+  transformed[0] = "beginInsert(xform)+tx";
+  EXPECT_EQ(notices.log.heard, transformed);
+
+  notices.log.heard.clear();
+  notices.log.refuseOther = true;
+  EXPECT_ZA_ERROR(rt.dest->insert(L"Refused", rt.source.get()), eVetoed);
+  const std::vector<std::string> refused = {"beginInsert(name)+tx", "beginDeepClone+tx", "otherInsert+tx",
+                                            "abortInsert+tx",       "abortDeepClone+tx", "abortInsert+tx"};
+  EXPECT_EQ(notices.log.heard, refused);
+  EXPECT_EQ(rt.dest->numActiveTransactions(), 0);
+  EXPECT_TRUE(rt.dest->blockIdOf(L"Refused").isNull());
+}
+
+// Inserting under the name of an existing block redefines it: the block
+// keeps its id, the reference that inserted it still does and is still on
+// its list, the new contents replace the old ones, which are erased.
+// Catches a second block made, references left on the old definition and
+// old entities left in the drawing.
+TEST(ZaDbDatabaseInsert, SameNameRedefinesTheBlock) {
+  InsertRuntime rt;
+  const ZaDbObjectId bolt = rt.addBlock(rt.source.get(), L"Bolt");
+  const ZaDbObjectId part = rt.addBlock(rt.source.get(), L"Part");
+  rt.addReference(part, bolt, {7, 0, 0});
+  const ZaDbObjectId old = rt.addBlock(rt.dest.get(), L"Part");
+  const ZaDbObjectId nut = rt.addBlock(rt.dest.get(), L"Nut");
+  const std::vector<ZaDbObjectId> oldEntities = {rt.addReference(old, nut, {1, 0, 0}), rt.addReference(old, nut, {2, 0, 0})};
+  const ZaDbObjectId user = rt.addReference(rt.dest->modelSpaceId(), old, {0, 0, 0});
+
+  const ZaDbObjectId block = rt.dest->insert(L"Part", L"Part", rt.source.get());
+  EXPECT_EQ(block, old);
+  EXPECT_EQ(rt.dest->blockIdOf(L"Part"), old);
+  const std::vector<ZaDbObjectId> now = rt.entitiesOf(block);
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_TRUE(rt.positionOf(now[0]).isEqualTo(ZaGePoint3d(7, 0, 0)));
+  EXPECT_EQ(ZaDbBlockReference::cast(user.safeOpenObject().get())->blockTableRecord(), old);
+  ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(block.safeOpenObject().get());
+  EXPECT_EQ(record->getBlockReferenceIds(), std::vector<ZaDbObjectId>{user});
+  for (const ZaDbObjectId& id : oldEntities) EXPECT_TRUE(id.isErased());
+  EXPECT_EQ(rt.dest->numActiveTransactions(), 0);
+}
+
+// The transform form puts the source's model space into the current space
+// under the transform when its axes are perpendicular, else unchanged.
+// Expected positions worked by hand from the matrices. Catches a shear
+// applied, the transform ignored and entities left in a block instead of
+// the current space.
+TEST(ZaDbDatabaseInsert, TransformFormPlacesEntities) {
+  ZaGeMatrix3d scaled = ZaGeMatrix3d::kIdentity;
+  scaled[0][0] = 2;
+  scaled[1][1] = 2;
+  scaled[2][2] = 2;
+  scaled[0][3] = 10;
+  ZaGeMatrix3d sheared = ZaGeMatrix3d::kIdentity;
+  sheared[0][1] = 0.5;
+  const struct {
+    const char* name;
+    ZaGeMatrix3d transform;
+    ZaGePoint3d expected;
+  } cases[] = {{"move", ZaGeMatrix3d::translation({5, -1, 0}), {6, 1, 0}},
+               {"scaled", scaled, {12, 4, 0}},
+               {"shear ignored", sheared, {1, 2, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InsertRuntime rt;
+    rt.addReference(rt.source->modelSpaceId(), rt.addBlock(rt.source.get(), L"Bolt"), {1, 2, 0});
+    rt.dest->insert(c.transform, rt.source.get());
+    const std::vector<ZaDbObjectId> placed = rt.entitiesOf(rt.dest->modelSpaceId());
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_TRUE(rt.positionOf(placed[0]).isEqualTo(c.expected));
+    EXPECT_EQ(ZaDbBlockReference::cast(placed[0].safeOpenObject().get())->blockTableRecord(),
+              rt.dest->blockIdOf(L"Bolt"));
+    EXPECT_EQ(rt.entitiesOf(rt.source->modelSpaceId()).size(), 1u);
+  }
+}
+
+// Layer states the destination lacks come over, one it has keeps its own
+// object; group entries come into the destination's group dictionary.
+// Catches a destination layer state replaced and groups left behind.
+TEST(ZaDbDatabaseInsert, LayerStatesAndGroupsComeAlong) {
+  InsertRuntime rt;
+  const ZaDbObjectId sourceStates = rt.layerStates(rt.source.get());
+  rt.addXrecord(sourceStates, L"Plan");
+  rt.addXrecord(sourceStates, L"Section");
+  const ZaDbObjectId ownPlan = rt.addXrecord(rt.layerStates(rt.dest.get()), L"Plan");
+  rt.addXrecord(rt.source->getGroupDictionaryId(true), L"Doors");
+
+  rt.dest->insert(L"Drawing", rt.source.get());
+  ZaSmartPtr<ZaDbDictionary> states =
+      ZaDbDictionary::cast(rt.layerStates(rt.dest.get()).safeOpenObject().get());
+  EXPECT_EQ(states->getAt(L"Plan"), ownPlan);
+  const ZaDbObjectId section = states->getAt(L"Section");
+  ASSERT_FALSE(section.isNull());
+  EXPECT_EQ(section.database(), rt.dest.get());
+  ZaSmartPtr<ZaDbDictionary> groups =
+      ZaDbDictionary::cast(rt.dest->getGroupDictionaryId(false).safeOpenObject().get());
+  const ZaDbObjectId doors = groups->getAt(L"Doors");
+  ASSERT_FALSE(doors.isNull());
+  EXPECT_EQ(doors.database(), rt.dest.get());
+  EXPECT_EQ(doors.safeOpenObject()->ownerId(), groups->objectId());
+}
+
+// A block whose draw order moves one entity keeps that order in the block
+// the insert makes. Catches the draw order of the source block dropped.
+TEST(ZaDbDatabaseInsert, DrawOrderOfTheBlockComesAlong) {
+  InsertRuntime rt;
+  const ZaDbObjectId bolt = rt.addBlock(rt.source.get(), L"Bolt");
+  const ZaDbObjectId part = rt.addBlock(rt.source.get(), L"Part");
+  ZaArray<ZaDbObjectId> refs;
+  for (double x : {1.0, 2.0, 3.0}) refs.append(rt.addReference(part, bolt, {x, 0, 0}));
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(part.safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbSortentsTable> order = block->getSortentsTable(true);
+    order->upgradeOpen();
+    ZaArray<ZaDbObjectId> third;
+    third.append(refs[2]);
+    order->moveToBottom(third);
+  }
+  const ZaDbObjectId copy = rt.dest->insert(L"Part", L"Copy", rt.source.get());
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(copy.safeOpenObject().get());
+  ZaSmartPtr<ZaDbSortentsTable> order = block->getSortentsTable(false);
+  ASSERT_FALSE(order.isNull());
+  ZaArray<ZaDbObjectId> drawn;
+  order->getFullDrawOrder(drawn);
+  std::vector<double> xs;
+  for (const ZaDbObjectId& id : drawn) xs.push_back(rt.positionOf(id).x);
+  EXPECT_EQ(xs, (std::vector<double>{3, 1, 2}));
+}
+
+}  // namespace zatest_ZaDbDatabaseInsertTest
