@@ -6,106 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "database/database/ZaDbCoreModule.h"
-#include "database/database/ZaDbDatabase.h"
-#include "database/database/ZaDbHostAppServices.h"
+#include "ZaDbCloneBetweenSupport.h"
 #include "database/draworder/ZaDbSortentsTable.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "database/layerstates/ZaDbLayerState.h"
-#include "database/object/ZaDbClone.h"
-#include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbDictionary.h"
-#include "database/objects/ZaDbXrecord.h"
-#include "database/root/ZaDbFileLiterals.h"
-#include "database/root/ZaRxEvent.h"
-#include "database/symtab/ZaDbSymbolTable.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
-#include "runtime/rx/RxDynamicLinker.h"
-#include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
-#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbDatabaseInsertTest {
-
-/// The core module (with its event source) and two metric drawings.
-struct InsertRuntime {
-  ScopedRxRuntime rt;
-  ZaRxModule* core = zarxLoadDbCoreModuleInternal();
-  ZaStaticRxObject<ZaDbHostAppServices> host;
-  ZaSmartPtr<ZaDbDatabase> source = host.createDatabase(true, ZaDb::kMetric);
-  ZaSmartPtr<ZaDbDatabase> dest = host.createDatabase(true, ZaDb::kMetric);
-  ~InsertRuntime() {
-    source = nullptr;
-    dest = nullptr;
-    zarxDynamicLinker()->unloadModule(L"KV_DbCore.dll");
-  }
-
-  static ZaDbObjectId addBlock(ZaDbDatabase* db, const wchar_t* name) {
-    ZaSmartPtr<ZaDbSymbolTable> table =
-        ZaDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(ZaDb::kForWrite).get());
-    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
-    block->setName(name);
-    return table->add(block.get());
-  }
-  /// A reference to `block` at `at`, appended to `owner`.
-  static ZaDbObjectId addReference(const ZaDbObjectId& owner, const ZaDbObjectId& block, const ZaGePoint3d& at) {
-    ZaSmartPtr<ZaDbBlockTableRecord> space = ZaDbBlockTableRecord::cast(owner.safeOpenObject(ZaDb::kForWrite).get());
-    ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
-    ref->setDatabaseDefaults(owner.database());
-    ref->setBlockTableRecord(block);
-    ref->setPosition(at);
-    return space->appendZaDbEntity(ref.get());
-  }
-  static std::vector<ZaDbObjectId> entitiesOf(const ZaDbObjectId& blockId) {
-    std::vector<ZaDbObjectId> ids;
-    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.safeOpenObject().get());
-    for (auto it = block->newIterator(); !it->done(); it->step()) ids.push_back(it->objectId());
-    return ids;
-  }
-  static ZaGePoint3d positionOf(const ZaDbObjectId& id) {
-    return ZaDbBlockReference::cast(id.safeOpenObject().get())->position();
-  }
-  /// An xrecord filed under `name` in `dictionaryId`.
-  static ZaDbObjectId addXrecord(const ZaDbObjectId& dictionaryId, const wchar_t* name) {
-    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictionaryId.safeOpenObject(ZaDb::kForWrite).get());
-    ZaSmartPtr<ZaDbXrecord> record = ZaDbXrecord::createObject();
-    dictionaryId.database()->addZaDbObject(record.get(), dictionaryId);
-    return dict->setAt(name, record.get());
-  }
-  /// The layer-states dictionary of a drawing, made when missing.
-  static ZaDbObjectId layerStates(ZaDbDatabase* db) { return ZaDbLayerState::dictionaryId(db, true); }
-};
-
-/// The order of the insert's notices, and whether the destination's
-/// transaction was still open at each.
-class NoticeLog : public ZaRxEventReactor {
- public:
-  std::vector<std::string> heard;
-  bool refuseOther = false;
-  void note(const char* what, ZaDbDatabase* db) {
-    heard.push_back(std::string(what) + (db && db->numActiveTransactions() > 0 ? "+tx" : ""));
-  }
-  void beginInsert(ZaDbDatabase* to, const ZaString&, ZaDbDatabase*) override { note("beginInsert(name)", to); }
-  void beginInsert(ZaDbDatabase* to, const ZaGeMatrix3d&, ZaDbDatabase*) override { note("beginInsert(xform)", to); }
-  void otherInsert(ZaDbDatabase* to, ZaDbIdMapping&, ZaDbDatabase*) override {
-    note("otherInsert", to);
-    if (refuseOther) throw ZaError(eVetoed);
-  }
-  void abortInsert(ZaDbDatabase* to) override { note("abortInsert", to); }
-  void endInsert(ZaDbDatabase* to) override { note("endInsert", to); }
-  void beginDeepClone(ZaDbDatabase* to, ZaDbIdMapping&) override { note("beginDeepClone", to); }
-  void beginDeepCloneXlation(ZaDbIdMapping& m) override { note("beginDeepCloneXlation", m.destDb()); }
-  void abortDeepClone(ZaDbIdMapping& m) override { note("abortDeepClone", m.destDb()); }
-  void endDeepClone(ZaDbIdMapping& m) override { note("endDeepClone", m.destDb()); }
-};
-
-struct ScopedNoticeLog {
-  ZaStaticRxObject<NoticeLog> log;
-  ScopedNoticeLog() { zarxEvent()->addReactor(&log); }
-  ~ScopedNoticeLog() { zarxEvent()->removeReactor(&log); }
-};
+using namespace zatest_clone_between;
 
 // Every insert form sends its notices in order, the end notice of the
 // insert only after the destination's transaction closed; a receiver that
@@ -114,7 +25,7 @@ struct ScopedNoticeLog {
 // Catches a silent insert, end notices inside the transaction, a missing
 // abort and a half-made block left behind.
 TEST(ZaDbDatabaseInsert, NoticesInOrder) {
-  InsertRuntime rt;
+  CloneRuntime rt;
   rt.addReference(rt.source->modelSpaceId(), rt.addBlock(rt.source.get(), L"Bolt"), {1, 0, 0});
   ScopedNoticeLog notices;
   rt.dest->insert(L"Drawing", rt.source.get());
@@ -144,7 +55,7 @@ TEST(ZaDbDatabaseInsert, NoticesInOrder) {
 // Catches a second block made, references left on the old definition and
 // old entities left in the drawing.
 TEST(ZaDbDatabaseInsert, SameNameRedefinesTheBlock) {
-  InsertRuntime rt;
+  CloneRuntime rt;
   const ZaDbObjectId bolt = rt.addBlock(rt.source.get(), L"Bolt");
   const ZaDbObjectId part = rt.addBlock(rt.source.get(), L"Part");
   rt.addReference(part, bolt, {7, 0, 0});
@@ -188,7 +99,7 @@ TEST(ZaDbDatabaseInsert, TransformFormPlacesEntities) {
                {"shear ignored", sheared, {1, 2, 0}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    InsertRuntime rt;
+    CloneRuntime rt;
     rt.addReference(rt.source->modelSpaceId(), rt.addBlock(rt.source.get(), L"Bolt"), {1, 2, 0});
     rt.dest->insert(c.transform, rt.source.get());
     const std::vector<ZaDbObjectId> placed = rt.entitiesOf(rt.dest->modelSpaceId());
@@ -204,7 +115,7 @@ TEST(ZaDbDatabaseInsert, TransformFormPlacesEntities) {
 // object; group entries come into the destination's group dictionary.
 // Catches a destination layer state replaced and groups left behind.
 TEST(ZaDbDatabaseInsert, LayerStatesAndGroupsComeAlong) {
-  InsertRuntime rt;
+  CloneRuntime rt;
   const ZaDbObjectId sourceStates = rt.layerStates(rt.source.get());
   rt.addXrecord(sourceStates, L"Plan");
   rt.addXrecord(sourceStates, L"Section");
@@ -229,7 +140,7 @@ TEST(ZaDbDatabaseInsert, LayerStatesAndGroupsComeAlong) {
 // A block whose draw order moves one entity keeps that order in the block
 // the insert makes. Catches the draw order of the source block dropped.
 TEST(ZaDbDatabaseInsert, DrawOrderOfTheBlockComesAlong) {
-  InsertRuntime rt;
+  CloneRuntime rt;
   const ZaDbObjectId bolt = rt.addBlock(rt.source.get(), L"Bolt");
   const ZaDbObjectId part = rt.addBlock(rt.source.get(), L"Part");
   ZaArray<ZaDbObjectId> refs;
