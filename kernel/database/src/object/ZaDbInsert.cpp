@@ -14,6 +14,9 @@
 #include "database/root/ZaRxEvent.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
+#include "database/object/ZaResBuf.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_insert {
@@ -211,11 +214,29 @@ ZaGeMatrix3d baseShift(const ZaDbBlockTableRecord& source) {
   return ZaGeMatrix3d::translation(ZaGePoint3d::kOrigin - base);
 }
 
-/// A dynamic block definition tells the dynamic blocks module that it was
-/// brought in anew.
-void noticeDynamicBlock(ZaDbBlockTableRecord* record) {
+ZaSmartPtr<ZaResBuf> textItem(int code, const ZaString& text) {
+  ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+  rb->setString(text);
+  return rb;
+}
+
+/// Extended data 1001 `app`, 1000 `text` on the record, the application
+/// registered first.
+void markWith(ZaDbBlockTableRecord* record, const wchar_t* app, const ZaString& text) {
+  record->database()->newRegApp(app);
+  ZaSmartPtr<ZaResBuf> chain = textItem(1001, app);
+  chain->setNext(textItem(1000, text).get());
+  record->setXData(chain.get());
+}
+
+/// A dynamic block definition brought in by name carries its true name and
+/// a fresh identifier, and the dynamic blocks module hears of it.
+void noticeDynamicBlock(ZaDbBlockTableRecord* record, const ZaString& blockName) {
   ZaSmartPtr<ZaDbDictionary> ext = openAs<ZaDbDictionary>(record->extensionDictionary());
   if (!ext || !ext->has(ZaString(ZaDbFileLiterals::kXDictEnhancedBlockKey))) return;
+  markWith(record, ZaDbFileLiterals::kRegAppDynamicBlockTrueName, blockName);
+  if (ZaRxSystemServices* services = zarxSystemServices())
+    markWith(record, ZaDbFileLiterals::kRegAppDynamicBlockGuid, services->createGuid());
   if (g_redefinitionCallback) g_redefinitionCallback(record);
 }
 
@@ -240,7 +261,7 @@ ZaDbObjectId ZaDbClone::insert(ZaDbDatabase* destinationDb, const ZaString& bloc
   else
     redefine(existing, record.get(), *source);
   ZaSmartPtr<ZaDbIdMappingImpl> mapping = insert(record.get(), source.get(), preserveSource, baseShift(*source), true);
-  noticeDynamicBlock(record.get());
+  noticeDynamicBlock(record.get(), blockName);
   if (!existing.isNull()) ZaDbBlockTableRecordImpl::translateReferences(record.get(), *mapping);
   return record->objectId();
 }

@@ -10,7 +10,10 @@
 #include "database/draworder/ZaDbSortentsTable.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/object/ZaDbClone.h"
+#include "database/object/ZaResBuf.h"
 #include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -162,6 +165,44 @@ TEST(ZaDbDatabaseInsert, DrawOrderOfTheBlockComesAlong) {
   std::vector<double> xs;
   for (const ZaDbObjectId& id : drawn) xs.push_back(rt.positionOf(id).x);
   EXPECT_EQ(xs, (std::vector<double>{3, 1, 2}));
+}
+
+}  // namespace zatest_ZaDbDatabaseInsertTest
+namespace zatest_ZaDbDatabaseInsertTest {
+
+std::vector<ZaDbObjectId> g_redefined;
+void noteRedefined(ZaDbBlockTableRecord* block) { g_redefined.push_back(block->objectId()); }
+
+/// The text of the 1000 item of `app` on `id`; empty when it has none.
+ZaString markOf(const ZaDbObjectId& id, const wchar_t* app) {
+  ZaSmartPtr<ZaResBuf> chain = id.safeOpenObject()->xData(app);
+  return chain && chain->next() ? chain->next()->getString() : ZaString();
+}
+
+// A dynamic block definition brought in by name carries its true name and
+// an identifier under their applications and the redefinition callback
+// hears of it; an ordinary block gets neither. Catches the marks on every
+// block and the callback called for ordinary blocks.
+TEST(ZaDbDatabaseInsert, DynamicBlockIsMarked) {
+  CloneRuntime rt;
+  const ZaDbObjectId dynamic = rt.addBlock(rt.source.get(), L"Door");
+  {
+    ZaSmartPtr<ZaDbObject> block = dynamic.safeOpenObject(ZaDb::kForWrite);
+    block->createExtensionDictionary();
+    rt.addXrecord(block->extensionDictionary(), ZaDbFileLiterals::kXDictEnhancedBlockKey);
+  }
+  rt.addBlock(rt.source.get(), L"Plain");
+  g_redefined.clear();
+  ZaDbClone::setBlockRedefinitionCallback(&noteRedefined);
+  const ZaDbObjectId door = rt.dest->insert(L"Door", L"Door", rt.source.get());
+  const ZaDbObjectId plain = rt.dest->insert(L"Plain", L"Plain", rt.source.get());
+  ZaDbClone::setBlockRedefinitionCallback(nullptr);
+
+  EXPECT_EQ(markOf(door, ZaDbFileLiterals::kRegAppDynamicBlockTrueName), ZaString(L"Door"));
+  EXPECT_FALSE(markOf(door, ZaDbFileLiterals::kRegAppDynamicBlockGuid).isEmpty());
+  EXPECT_FALSE(rt.dest->regAppIdOf(ZaDbFileLiterals::kRegAppDynamicBlockGuid).isNull());
+  EXPECT_TRUE(markOf(plain, ZaDbFileLiterals::kRegAppDynamicBlockTrueName).isEmpty());
+  EXPECT_EQ(g_redefined, std::vector<ZaDbObjectId>{door});
 }
 
 }  // namespace zatest_ZaDbDatabaseInsertTest

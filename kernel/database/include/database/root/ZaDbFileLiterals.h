@@ -1506,6 +1506,9 @@ inline constexpr const wchar_t* kXDictEnhancedBlockKey = L"ACAD_ENHANCEDBLOCK";
 inline constexpr const wchar_t* kAssocNetworkKey = L"ACAD_ASSOCNETWORK";
 inline constexpr const wchar_t* kRegAppDynamicBlockTrueName = L"AcDbDynamicBlockTrueName";
 inline constexpr const wchar_t* kRegAppDynamicBlockTrueName2 = L"AcDbDynamicBlockTrueName2";
+/// The registered application of the identifier a dynamic block definition
+/// gets when an insert brings it in.
+inline constexpr const wchar_t* kRegAppDynamicBlockGuid = L"AcDbDynamicBlockGUID";
 inline constexpr const wchar_t* kRegAppAnnoMTextDecomposition = L"AcadAnnotativeMTextDecomposition";
 inline constexpr const wchar_t* kRegAppNonAnnoHatchDecomposition = L"AcadNonAnnoHatchDecomposition";
 inline constexpr const wchar_t* kNoEntitiesModuleToCompose = L"KV_DbFull module was not found to compose annotative object";
