@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ZaDbCloneBetweenSupport.h"
+#include "database/entity/ZaDbEntity.h"
 #include "database/object/ZaDbClone.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -151,6 +152,37 @@ TEST(ZaDbDatabaseClone, TableRecordsAndDictionaryItems) {
   EXPECT_FALSE(groups->getAt(L"Doors").isNull());
   if (!sourceHasColours) {
     EXPECT_EQ(!rt.dest->getColorDictionaryId(false).isNull(), destHadColours);
+  }
+}
+
+}  // namespace zatest_ZaDbDatabaseCloneTest
+namespace zatest_ZaDbDatabaseCloneTest {
+
+// After a copy that replaces records, the references that insert a mapped
+// block have their ids rewritten through the mapping; under any other rule
+// they are left alone. Catches the rewrite missing under replace and run
+// under ignore.
+TEST(ZaDbDatabaseClone, BlockReferencesRewrittenOnlyUnderReplace) {
+  for (ZaDb::DuplicateRecordCloning rule : {ZaDb::kDrcReplace, ZaDb::kDrcIgnore}) {
+    SCOPED_TRACE(int(rule));
+    CloneRuntime rt;
+    const ZaDbObjectId block = rt.addBlock(rt.dest.get(), L"B");
+    const ZaDbObjectId before = addLayer(rt.dest.get(), L"Before");
+    const ZaDbObjectId after = addLayer(rt.dest.get(), L"After");
+    const ZaDbObjectId ref = rt.addReference(rt.dest->modelSpaceId(), block, {});
+    {
+      ZaSmartPtr<ZaDbEntity> entity = ZaDbEntity::cast(ref.safeOpenObject(ZaDb::kForWrite).get());
+      entity->setLayer(before);
+    }
+    ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
+    mapping->setOrigDb(rt.source.get());
+    mapping->setDestDb(rt.dest.get());
+    mapping->setDuplicateRecordCloning(rule);
+    mapping->assign(ZaDbIdPair(rt.source->modelSpaceId(), block, false, true, false));
+    mapping->assign(ZaDbIdPair(before, after, false, true, false));
+    ZaDbClone::translateBlockReferences(*mapping);
+    ZaSmartPtr<ZaDbEntity> entity = ZaDbEntity::cast(ref.safeOpenObject().get());
+    EXPECT_EQ(entity->layerId(), rule == ZaDb::kDrcReplace ? after : before);
   }
 }
 
