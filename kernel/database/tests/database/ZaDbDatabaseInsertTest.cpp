@@ -206,3 +206,24 @@ TEST(ZaDbDatabaseInsert, DynamicBlockIsMarked) {
 }
 
 }  // namespace zatest_ZaDbDatabaseInsertTest
+namespace zatest_ZaDbDatabaseInsertTest {
+
+// The transform form fills model space while model space is current, and
+// paper space once a paper layout is current with paper space itself
+// active (viewport 1, as a fresh layout has it). Catches the current space
+// ignored.
+TEST(ZaDbDatabaseInsert, TransformFormFollowsTheCurrentSpace) {
+  CloneRuntime rt;
+  rt.addReference(rt.source->modelSpaceId(), rt.addBlock(rt.source.get(), L"Bolt"), {1, 2, 0});
+  rt.dest->insert(ZaGeMatrix3d::kIdentity, rt.source.get());
+  EXPECT_EQ(rt.entitiesOf(rt.dest->modelSpaceId()).size(), 1u);
+
+  rt.dest->setCurrentLayout(L"Layout1");
+  ASSERT_FALSE(rt.dest->getTILEMODE());
+  const std::size_t paperBefore = rt.entitiesOf(rt.dest->paperSpaceId()).size();
+  rt.dest->insert(ZaGeMatrix3d::kIdentity, rt.source.get());
+  EXPECT_EQ(rt.entitiesOf(rt.dest->paperSpaceId()).size(), paperBefore + 1);
+  EXPECT_EQ(rt.entitiesOf(rt.dest->modelSpaceId()).size(), 1u);
+}
+
+}  // namespace zatest_ZaDbDatabaseInsertTest
