@@ -47,9 +47,10 @@ void begin(ZaDbDatabase* dest, ZaDbIdMapping& mapping) {
 }
 
 /// The translation phase between its notices.
-void translate(ZaDbDatabase* dest, ZaDbIdMapping& mapping) {
+void translate(ZaDbDatabase* dest, ZaDbIdMapping& mapping, bool blockReferences = false) {
   if (ZaSmartPtr<ZaRxEventImpl> events = eventSource()) events->fire_beginDeepCloneXlation(mapping);
   ZaDbClone::xlateObjects(mapping);
+  if (blockReferences) ZaDbClone::translateBlockReferences(mapping);
   dest->endTransaction();
   if (ZaSmartPtr<ZaRxEventImpl> events = eventSource()) events->fire_endDeepClone(mapping);
 }
@@ -180,7 +181,8 @@ void ZaDbClone::wblockCloneObjects(const ZaArray<ZaDbObjectId>& ids, const ZaDbO
   if (mapping.destDb() != owner.database()) throw ZaError(eWrongDatabase);
   if (rule == ZaDb::kDrcNotApplicable || rule == ZaDb::kDrcXrefMangleName) throw ZaError(eInvalidInput);
   ZaDbDatabase* dest = mapping.destDb();
-  if (!mapping.origDb()) {
+  const bool started = mapping.origDb() != nullptr;
+  if (!started) {
     ZaDbIdMappingImpl& impl = zadb_deepclone::startable(mapping);
     if (impl.deepCloneContext() == ZaDb::kCloneObjects) impl.setDeepCloneContext(ZaDb::kCloneWblockObjects);
     impl.setDuplicateRecordCloning(rule);
@@ -190,108 +192,12 @@ void ZaDbClone::wblockCloneObjects(const ZaArray<ZaDbObjectId>& ids, const ZaDbO
   }
   zadb_deepclone::guarded(dest, mapping, [&] {
     wblockCloneTables(mapping);
+    if (!started)
+      if (ZaSmartPtr<ZaRxEventImpl> events = zadb_deepclone::eventSource())
+        events->fire_beginWblockObjects(source, mapping);
     zadb_deepclone::mapOwners(ids, owner, mapping, source);
     zadb_deepclone::cloneEach<true>(ids, owner, mapping);
-    if (!deferXlation) zadb_deepclone::translate(dest, mapping);
+    if (!deferXlation) zadb_deepclone::translate(dest, mapping, true);
+    updateSortentsTablesInBlocks(mapping, source, true);
   });
-}
-
-// ----- Inserting a block of another database -----
-
-namespace zadb_deepclone {
-
-ZaSmartPtr<ZaDbSymbolTable> openTable(const ZaDbObjectId& id, ZaDb::OpenMode mode = ZaDb::kForRead) {
-  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(id.safeOpenObject(mode).get());
-  if (!table) throw ZaError(eNotThatKindOfClass);
-  return table;
-}
-
-ZaArray<ZaDbObjectId> recordsOf(const ZaDbObjectId& tableId) {
-  ZaArray<ZaDbObjectId> ids;
-  ZaSmartPtr<ZaDbSymbolTable> table = openTable(tableId);
-  for (auto it = table->newIterator(); !it->done(); it->step()) ids.append(it->getRecordId());
-  return ids;
-}
-
-/// The new, empty block of the destination that takes the contents.
-ZaDbObjectId addBlock(ZaDbDatabase* dest, const ZaString& name, const ZaDbBlockTableRecord& source) {
-  ZaSmartPtr<ZaDbSymbolTable> table = openTable(dest->getBlockTableId(), ZaDb::kForWrite);
-  if (table->has(name)) throw ZaError(eDuplicateRecordName);
-  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
-  block->setName(name);
-  if (source.objectId() != source.database()->modelSpaceId()) block->setOrigin(source.origin());
-  block->setBlockScaling(source.blockScaling());
-  return table->add(block.get());
-}
-
-/// The cloning phase: records, the block's entities, the other blocks.
-void cloneForInsert(ZaDbIdMapping& mapping, const ZaDbBlockTableRecord& source, const ZaDbObjectId& target) {
-  ZaDbDatabase* from = source.database();
-  ZaDbDatabase* dest = mapping.destDb();
-  ZaDbClone::wblockCloneTables(mapping);
-  const std::pair<ZaDbObjectId (ZaDbDatabase::*)() const, ZaDbObjectId (ZaDbDatabase::*)() const> tables[] = {
-      {&ZaDbDatabase::getLayerTableId, &ZaDbDatabase::getLayerTableId},
-      {&ZaDbDatabase::getLinetypeTableId, &ZaDbDatabase::getLinetypeTableId},
-      {&ZaDbDatabase::getDimStyleTableId, &ZaDbDatabase::getDimStyleTableId},
-      {&ZaDbDatabase::getRegAppTableId, &ZaDbDatabase::getRegAppTableId},
-      {&ZaDbDatabase::getTextStyleTableId, &ZaDbDatabase::getTextStyleTableId}};
-  for (const auto& [of, destOf] : tables)
-    if (!(from->*of)().isNull() && !(dest->*destOf)().isNull())
-      ZaDbClone::wblockCloneObjects(recordsOf((from->*of)()), (dest->*destOf)(), mapping, ZaDb::kDrcIgnore, true);
-  mapping.assign(ZaDbIdPair(source.objectId(), target, true, true, false));
-  ZaArray<ZaDbObjectId> entities;
-  for (auto it = source.newIterator(); !it->done(); it->step()) entities.append(it->objectId());
-  ZaDbClone::wblockCloneObjects(entities, target, mapping, ZaDb::kDrcIgnore, true);
-  ZaArray<ZaDbObjectId> blocks;
-  for (const ZaDbObjectId& id : recordsOf(from->getBlockTableId())) {
-    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(id.openObject(ZaDb::kForRead).get());
-    const bool space = id == from->modelSpaceId() || id == from->paperSpaceId();
-    if (block && id != source.objectId() && !space && block->getLayoutId().isNull()) blocks.append(id);
-  }
-  ZaDbClone::wblockCloneObjects(blocks, dest->getBlockTableId(), mapping, ZaDb::kDrcIgnore, true);
-}
-
-/// A source model space lands with its INSBASE on the block origin.
-void shiftToBase(const ZaDbBlockTableRecord& source, const ZaDbObjectId& target) {
-  ZaDbDatabase* from = source.database();
-  const ZaGePoint3d base = ZaDbDatabaseImpl::getImpl(from)->getINSBASE();
-  if (source.objectId() != from->modelSpaceId() || base.isEqualTo(ZaGePoint3d::kOrigin)) return;
-  const ZaGeMatrix3d shift = ZaGeMatrix3d::translation(ZaGePoint3d::kOrigin - base);
-  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(target.safeOpenObject().get());
-  for (auto it = block->newIterator(); !it->done(); it->step())
-    if (ZaSmartPtr<ZaDbEntity> entity = ZaDbEntity::cast(it->objectId().openObject(ZaDb::kForWrite).get()))
-      entity->transformBy(shift);
-}
-
-}  // namespace zadb_deepclone
-
-ZaDbObjectId ZaDbClone::insertBlock(ZaDbDatabase* dest, const ZaString& blockName, const ZaDbObjectId& sourceBlockId) {
-  using namespace zadb_deepclone;
-  ZaDbDatabase* from = sourceBlockId.database();
-  if (!dest || !from) throw ZaError(eNoDatabase);
-  if (from == dest) throw ZaError(eWrongDatabase);
-  ZaSmartPtr<ZaDbBlockTableRecord> source = ZaDbBlockTableRecord::cast(sourceBlockId.safeOpenObject().get());
-  if (!source) throw ZaError(eNotThatKindOfClass);
-  if (openTable(from->getBlockTableId())->has(blockName) && source->getName().compare(blockName) != 0)
-    throw ZaError(eSelfReference);
-  ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
-  mapping->setDeepCloneContext(ZaDb::kCloneInsertCopy);
-  mapping->setDuplicateRecordCloning(ZaDb::kDrcIgnore);
-  mapping->setDestDb(dest);
-  mapping->setOrigDb(from);
-  dest->startTransaction();
-  ZaDbObjectId target;
-  try {
-    target = addBlock(dest, blockName, *source);
-  } catch (const ZaError&) {
-    dest->abortTransaction();
-    throw;
-  }
-  begin(dest, *mapping);
-  guarded(dest, *mapping, [&] {
-    cloneForInsert(*mapping, *source, target);
-    translate(dest, *mapping);
-  });
-  shiftToBase(*source, target);
-  return target;
 }

@@ -23,6 +23,8 @@ class ZaAuditInfo;
 class ZaStreamBuf;
 struct ZaSecurityParams;
 class ZaGeVector3d;
+class ZaGeMatrix3d;
+class ZaDbIdMapping;
 class ZaDbTransactionReactor;
 
 namespace ZaDb {
@@ -370,6 +372,30 @@ class ZaDbDatabase : public ZaDbObject {
   /// block.
   ZaDbObjectId insert(const ZaString& sourceBlockName, const ZaString& destinationBlockName, ZaDbDatabase* sourceDb,
                       bool preserveSourceDatabase = true);
+  /// The model space entities of `sourceDb` added to this drawing's current
+  /// space (paper space only when TILEMODE is off and viewport 1 is active)
+  /// under `transform`; a transform whose axes are not perpendicular is
+  /// replaced by the identity. Throws ZaError(eNoDatabase) without a source;
+  /// errors abort the transaction after the abort notices.
+  void insert(const ZaGeMatrix3d& transform, ZaDbDatabase* sourceDb, bool preserveSourceDatabase = true);
+  // ----- Clone forms (ZaDbDatabaseClone.cpp) -----
+  /// Deep-clones objects of this database into `owner` of this database
+  /// (ZaDbClone::deepCloneObjects). Throws eOwnerNotSet, eWrongDatabase for
+  /// an owner or mapping of another database.
+  void deepCloneObjects(const ZaArray<ZaDbObjectId>& ids, const ZaDbObjectId& owner, ZaDbIdMapping& mapping,
+                        bool deferXlation = false);
+  /// Clones objects, of this or another database, into `owner` of this
+  /// database (ZaDbClone::wblockCloneObjects). Throws eOwnerNotSet,
+  /// eWrongDatabase for an owner of another database, eNoDatabase and
+  /// eInvalidInput.
+  void wblockCloneObjects(const ZaArray<ZaDbObjectId>& ids, const ZaDbObjectId& owner, ZaDbIdMapping& mapping,
+                          ZaDb::DuplicateRecordCloning duplicateRule, bool deferXlation = false);
+  /// Abandons a copy that began: abortDeepClone goes out and the
+  /// destination's transaction is aborted. Nothing for a mapping that was
+  /// never started.
+  void abortDeepClone(ZaDbIdMapping& mapping);
+  /// A database is never wblock-cloned itself: null.
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
   // ----- Wblock (ZaDbDatabaseWblock.cpp) -----
   /// A new database holding the whole drawing, its model space moved from
   /// the current UCS to world coordinates. Errors abort the copy (the abort

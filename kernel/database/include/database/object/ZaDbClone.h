@@ -10,7 +10,10 @@
 #include "database/object/ZaDbObjectId.h"
 #include "runtime/text/ZaString.h"
 
+class ZaDbBlockTableRecord;
+class ZaDbDatabase;
 class ZaDbIdMapping;
+class ZaDbIdMappingImpl;
 class ZaGeMatrix3d;
 
 namespace ZaDbClone {
@@ -41,17 +44,61 @@ void xlateOwners(ZaDbIdMapping& mapping, std::vector<ZaDbObjectId>* discarded);
 /// The translation phase: owners, ids, then the discarded clones erased for
 /// good.
 void xlateObjects(ZaDbIdMapping& mapping);
-/// Inserts the block `sourceBlockId` of another database into `dest` as a
-/// new block `blockName` (context kCloneInsertCopy, existing records kept):
-/// the source's symbol table records, its blocks other than layout blocks
-/// and the block's entities come over, the source stays as it was. A
-/// source model space is shifted so that its INSBASE lands on the block
-/// origin. Throws eNoDatabase, eWrongDatabase (same database),
-/// eSelfReference (another source block has that name) and
-/// eDuplicateRecordName (the destination has the name: no redefinition).
-/// Clone errors pass on after the abort notice; the destination's
-/// transaction is aborted.
+/// Clones every record of the layer, linetype, dimension style,
+/// registered application and text style tables, then the entries of the
+/// standard dictionaries (the scale list not for an insert); names the
+/// destination has map onto its records under the mapping's rule. Throws
+/// eNoDatabase without both databases.
+void wblockCloneTableRecords(ZaDbIdMapping& mapping);
+/// Every live record of `sourceTable` into `destinationTable`, each clone
+/// pinned to that table; nothing when either does not open.
+void wblockCloneTableRecords(const ZaDbObjectId& sourceTable, const ZaDbObjectId& destinationTable,
+                             ZaDbIdMapping& mapping);
+/// Every entry of one standard dictionary (the database's getter of its
+/// id, with a create-if-missing flag) into the destination's, made and
+/// paired with the source's when missing. Nothing without a live source
+/// dictionary; eNoDatabase without both databases.
+void wblockCloneDictionaryItems(ZaDbIdMapping& mapping, ZaDbObjectId (ZaDbDatabase::*getter)(bool));
+/// Under kDrcReplace only: the references held by the entities of every
+/// mapped block that is no layout block are rewritten through the mapping.
+void translateBlockReferences(ZaDbIdMapping& mapping);
+/// Wblock-clones `object` into the object `ownerId` names and pins the
+/// clone to that owner; with a null owner the clone stays ownerless through
+/// translation. The clone's id is appended to `blob` when given. Nothing
+/// for a null object.
+void wblockCloneObject(const ZaDbObject* object, ZaDbIdMapping& mapping, const ZaDbObjectId& ownerId,
+                       std::vector<ZaDbObjectId>* blob, bool primary);
+/// The same with the owner already open (`owner` may be null).
+void wblockCloneObject(const ZaDbObject* object, ZaDbIdMapping& mapping, ZaDbObject* owner,
+                       const ZaDbObjectId& ownerId, std::vector<ZaDbObjectId>* blob, bool primary);
+/// Clones the contents of `sourceBlock` into `destinationBlock` (open for
+/// write) of another database (context kCloneInsertCopy, existing records
+/// kept): the records, the blocks other than layout blocks, layer states
+/// the destination lacks, groups and the entities, under `transform` when
+/// it is not the identity. With `withBlockData` also the block's extension
+/// dictionary and draw order. The source stays as it was, whatever
+/// `preserveSource` says. Throws eNoDatabase, eWrongDatabase (same
+/// database); other errors pass on after abortDeepClone; the transaction
+/// belongs to the caller.
+ZaSmartPtr<ZaDbIdMappingImpl> insert(ZaDbBlockTableRecord* destinationBlock, const ZaDbBlockTableRecord* sourceBlock,
+                                     bool preserveSource, const ZaGeMatrix3d& transform, bool withBlockData);
+/// Makes the block `blockName` of `destinationDb` from the block
+/// `sourceBlockId` of another database, or redefines the block of that
+/// name (it keeps its id and the references that insert it; its former
+/// entities are erased). A source model space is shifted so that its
+/// INSBASE lands on the block origin. Throws eSelfReference when another
+/// source block carries the name; the caller owns the transaction.
+ZaDbObjectId insert(ZaDbDatabase* destinationDb, const ZaString& blockName, const ZaDbObjectId& sourceBlockId,
+                    bool preserveSource);
+/// The named insert in a transaction of its own, refusing a name the
+/// destination has (eDuplicateRecordName) and the same database
+/// (eWrongDatabase).
 ZaDbObjectId insertBlock(ZaDbDatabase* dest, const ZaString& blockName, const ZaDbObjectId& sourceBlockId);
+/// Called with a dynamic block definition that an insert brought in or
+/// redefined; one for the process, null when none.
+using BlockRedefinitionCallback = void (*)(ZaDbBlockTableRecord*);
+void setBlockRedefinitionCallback(BlockRedefinitionCallback callback);
+BlockRedefinitionCallback blockRedefinitionCallback();
 /// A new database from the source's host services, in a transaction, with
 /// the source's header, tables, standard dictionaries, "*Active" viewports
 /// (UCS world), scale list, materials and "Standard" multiline and text

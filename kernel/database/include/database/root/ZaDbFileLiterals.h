@@ -1501,8 +1501,14 @@ inline constexpr const wchar_t* kRegAppBlockRepBTag = L"AcDbBlockRepBTag";
 /// A dynamic block definition: its graph in the extension dictionary and
 /// the true name kept on a definition saved as an anonymous block.
 inline constexpr const wchar_t* kXDictEnhancedBlockKey = L"ACAD_ENHANCEDBLOCK";
+/// The extension-dictionary entry of a block holding its associative
+/// network; an insert leaves it behind.
+inline constexpr const wchar_t* kAssocNetworkKey = L"ACAD_ASSOCNETWORK";
 inline constexpr const wchar_t* kRegAppDynamicBlockTrueName = L"AcDbDynamicBlockTrueName";
 inline constexpr const wchar_t* kRegAppDynamicBlockTrueName2 = L"AcDbDynamicBlockTrueName2";
+/// The registered application of the identifier a dynamic block definition
+/// gets when an insert brings it in.
+inline constexpr const wchar_t* kRegAppDynamicBlockGuid = L"AcDbDynamicBlockGUID";
 inline constexpr const wchar_t* kRegAppAnnoMTextDecomposition = L"AcadAnnotativeMTextDecomposition";
 inline constexpr const wchar_t* kRegAppNonAnnoHatchDecomposition = L"AcadNonAnnoHatchDecomposition";
 inline constexpr const wchar_t* kNoEntitiesModuleToCompose = L"KV_DbFull module was not found to compose annotative object";
