@@ -93,6 +93,19 @@ class ZaDgDatabase : public ZaDgElement {
   ZaSmartPtr<ZaDgSharedCellDefinitionTable> getSharedCellDefinitionTable() const;
   /// The model whose entry id the header element names; null when none.
   ZaDgElementId getActiveModelId() const;
+  /// Makes the model active (its entry id in the header), then a view group
+  /// showing it (one made for it when `createViewGroup` is set and none
+  /// shows it), and reports active property 1. A null id stores entry id 0
+  /// and nothing else; an id that is no model throws ZaError(eInvalidInput)
+  /// (views/ZaDgActiveViewGroup.cpp).
+  void setActiveModelId(const ZaDgElementId& modelId, bool createViewGroup);
+  /// The view group the header names as active; null when none.
+  ZaDgElementId getActiveViewGroupId() const;
+  /// Stores the group's handle in the header and reports active property
+  /// 7; an id that is no view group throws ZaError(eInvalidInput).
+  void setActiveViewGroupId(const ZaDgElementId& groupId);
+  /// Tells each reactor that an active setting changed.
+  void fireActivePropertyChanged(std::int32_t property) const;
   /// The header element's active level entry id; 0 without header.
   std::uint32_t getActiveLevelEntryId() const;
 
