@@ -148,6 +148,27 @@ ZaDgElementId ZaDgDatabase::getActiveModelId() const {
   return ZaDgElementId();
 }
 
+ZaDgElementId ZaDgDatabase::getDefaultModelId() {
+  ZaDgModelTablePtr table = getModelTable();
+  const ZaDgElementId named = table->getAt(std::uint32_t(dbImpl()->m_headerData.getDefaultModelID()));
+  if (!named.isNull()) return named;
+  ZaDgElementIteratorPtr first = table->createIterator();
+  if (first->done()) return ZaDgElementId();
+  ZaDgModelPtr model = ZaDgModel::cast(first->item().safeOpenObject(ZaDg::kForRead).get());
+  if (model.isNull()) return ZaDgElementId();
+  dbImpl()->m_headerData.setDefaultModelID(std::int32_t(model->getEntryId()));
+  return first->item();
+}
+
+bool ZaDgDatabase::setDefaultModelId(const ZaDgElementId& modelId) {
+  ZaDgElementPtr element = modelId.safeOpenObject(ZaDg::kForRead);
+  if (element.isNull()) return false;
+  ZaDgModelPtr model = ZaDgModel::cast(element.get());
+  if (model.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgModel::desc());
+  dbImpl()->m_headerData.setDefaultModelID(std::int32_t(model->getEntryId()));
+  return true;
+}
+
 std::uint32_t ZaDgDatabase::getActiveLevelEntryId() const {
   ZaDgDesignFileHeaderPtr header = dbImpl()->getFileHeader(ZaDg::kForRead);
   return header.isNull() ? 0 : header->getActiveLevelEntryId();

@@ -1,6 +1,6 @@
-// The active model and the active view group of a database: what each
-// setter stores in the header, which group a model change makes active,
-// and what the reactors hear.
+// The active model, the active view group and the default model of a
+// database: what each setter stores, which group a model change makes
+// active, and what the reactors hear.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -116,5 +116,21 @@ TEST_F(DgActiveViewGroup, TheActiveGroupIsAViewGroupOnly) {
   EXPECT_EQ(codeOf([&] { m_db->setActiveViewGroupId(m_models[0]->elementId()); }), eInvalidInput);
   EXPECT_EQ(codeOf([&] { m_db->setActiveViewGroupId(ZaDgElementId()); }), eInvalidInput);
   EXPECT_EQ(m_db->getActiveViewGroupId(), own);
+}
+// Catches a default model kept pointing at no model, a repair that picks
+// another than the first model, and a setter that takes other elements.
+TEST_F(DgActiveViewGroup, TheDefaultModelIsRepairedToTheFirstModel) {
+  m_db->dbImpl()->m_headerData.setDefaultModelID(77);
+  EXPECT_EQ(m_db->getDefaultModelId(), m_models[0]->elementId());
+  EXPECT_EQ(m_db->dbImpl()->m_headerData.getDefaultModelID(), 5);
+  EXPECT_TRUE(m_db->setDefaultModelId(m_models[1]->elementId()));
+  EXPECT_EQ(m_db->getDefaultModelId(), m_models[1]->elementId());
+  EXPECT_EQ(codeOf([&] { m_db->setDefaultModelId(ZaDgElementId()); }), eNullObjectId);
+  const ZaDgElementId group = zadgViewGroupTable(m_db.get())->createViewGroupForModel(m_models[1].get());
+  EXPECT_EQ(codeOf([&] { m_db->setDefaultModelId(group); }), eNotThatKindOfClass);
+  EXPECT_EQ(m_db->dbImpl()->m_headerData.getDefaultModelID(), 6);
+
+  ZaDgDatabasePtr empty = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  EXPECT_TRUE(empty->getDefaultModelId().isNull());
 }
 }  // namespace zatest_DgActiveViewGroupTest

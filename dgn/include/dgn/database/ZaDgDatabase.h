@@ -104,6 +104,13 @@ class ZaDgDatabase : public ZaDgElement {
   /// Stores the group's handle in the header and reports active property
   /// 7; an id that is no view group throws ZaError(eInvalidInput).
   void setActiveViewGroupId(const ZaDgElementId& groupId);
+  /// The model the header data names as default. When it names none, the
+  /// first model not erased becomes the default (stored, without undo or
+  /// notice); null when there is no model.
+  ZaDgElementId getDefaultModelId();
+  /// Stores the model's entry id as the default; the open error of a null
+  /// or erased id passes, another class throws ZaError_NotThatKindOfClass.
+  bool setDefaultModelId(const ZaDgElementId& modelId);
   /// Tells each reactor that an active setting changed.
   void fireActivePropertyChanged(std::int32_t property) const;
   /// The header element's active level entry id; 0 without header.
