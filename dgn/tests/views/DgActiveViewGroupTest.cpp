@@ -10,6 +10,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseReactor.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/database/ZaDgRegApp.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
@@ -132,5 +133,20 @@ TEST_F(DgActiveViewGroup, TheDefaultModelIsRepairedToTheFirstModel) {
 
   ZaDgDatabasePtr empty = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
   EXPECT_TRUE(empty->getDefaultModelId().isNull());
+}
+// Catches a registered application added twice, one not found by its name
+// afterwards, and a database without the table that cannot take one.
+TEST_F(DgActiveViewGroup, RegisteredApplicationsAreAddedOncePerName) {
+  EXPECT_TRUE(m_db->getRegAppTable().isNull());
+  EXPECT_TRUE(m_db->newRegApp(L"Survey"));
+  ZaDgRegAppTablePtr table = m_db->getRegAppTable();
+  ASSERT_FALSE(table.isNull());
+  EXPECT_FALSE(table->elementId().isNull());
+  EXPECT_FALSE(m_db->newRegApp(L"Survey"));
+  EXPECT_TRUE(m_db->newRegApp(L"Drainage"));
+  EXPECT_EQ(table->getItemCount(), 2u);
+  ZaDgRegAppTableRecordPtr found = ZaDgRegAppTableRecord::cast(table->getAt(L"Drainage").openObject().get());
+  ASSERT_FALSE(found.isNull());
+  EXPECT_STREQ(found->getName().c_str(), L"Drainage");
 }
 }  // namespace zatest_DgActiveViewGroupTest

@@ -70,9 +70,13 @@ class ZaDgDatabase : public ZaDgElement {
   /// The collection of the non-model elements that no table takes (held by
   /// the database from its construction on).
   ZaDgNonModelElementCollectionPtr getNonModelElementCollection() const;
-  /// The registered-application table read from the file, opened in
-  /// `mode`; null when the file has none or it does not open.
+  /// The registered-application table, opened in `mode`. For write a
+  /// database without one first gets an empty one, added to it; for read
+  /// then null (also when it does not open).
   ZaSmartPtr<ZaDgRegAppTable> getRegAppTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
+  /// Adds a registered application of that name; false, adding nothing,
+  /// when the table has one.
+  bool newRegApp(const ZaString& name);
   /// The root dictionary opened in `mode`; for write a database without one
   /// first gets an empty one; null for read then.
   ZaSmartPtr<ZaDgDictionary> getDictionaryTable(ZaDg::OpenMode mode = ZaDg::kForRead);
