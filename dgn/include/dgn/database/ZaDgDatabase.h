@@ -8,6 +8,7 @@
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/ZaDgElement.h"
 
+class ZaDgColorTable;
 class ZaDgDatabaseReactor;
 class ZaDgDictionary;
 class ZaDgFontTable;
@@ -64,6 +65,11 @@ class ZaDgDatabase : public ZaDgElement {
   ZaDgElementId getDesignFileHeaderId() const { return dbImpl()->m_designFileHeaderId; }
   /// The colour table element read from the file; null when none.
   ZaDgElementId getColorTableId() const { return dbImpl()->m_colorTableId; }
+  /// The colour table opened in `mode`; for write a database without one
+  /// first gets one holding its current palette, for read then null
+  /// (colors/ZaDgColorTable.cpp). A stored id of another class throws
+  /// ZaError_NotThatKindOfClass.
+  ZaSmartPtr<ZaDgColorTable> getColorTable(ZaDg::OpenMode mode = ZaDg::kForRead);
   /// The model tables of "Dgn-Md" and "Dgn-Nd" (held from construction on).
   ZaDgModelTablePtr getModelTable() const;
   ZaDgModelTablePtr getModelTableExt() const;
