@@ -187,6 +187,36 @@ bool ZaDgColorTable::loadFromFile(const ZaString& path) {
   return rec().loadFromFile(path);
 }
 
+namespace {
+ZaDgColorTablePtr openColorTable(const ZaDgElementId& id, ZaDg::OpenMode mode, bool openErased) {
+  ZaDgElementPtr element = id.openObject(mode, openErased);
+  if (element.isNull()) return ZaDgColorTablePtr();
+  ZaDgColorTablePtr table = ZaDgColorTable::cast(element.get());
+  if (table.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgColorTable::desc());
+  return table;
+}
+}  // namespace
+
+ZaSmartPtr<ZaDgColorTable> ZaDgDatabase::getColorTable(ZaDg::OpenMode mode) {
+  ZaDgDatabaseImpl* db = dbImpl();
+  if (!db->m_colorTableId.isNull()) return openColorTable(db->m_colorTableId, mode, true);
+  if (mode != ZaDg::kForWrite) return ZaDgColorTablePtr();
+  if (!ZaDgColorTable::desc()) throw ZaError(eNotInitializedYet);
+  ZaRxObjectPtr created = ZaDgColorTable::desc()->create();
+  ZaDgColorTablePtr table = ZaDgColorTable::cast(created.get());
+  if (table.isNull()) throw ZaError_NotThatKindOfClass(created.isNull() ? nullptr : created->isA(), ZaDgColorTable::desc());
+  // The palette the database shows now, taken before the new table is
+  // known to it.
+  const std::uint32_t* current = ZaDgColorTable::currentPalette(this);
+  ZaArray<std::uint32_t> palette;
+  for (int i = 0; i < 256; ++i) palette.append(current[i]);
+  const ZaDgElementId id = addZaDgElement(table.get());
+  table->setPalette(palette);
+  table = ZaDgColorTablePtr();
+  db->m_colorTableId = id;
+  return openColorTable(id, ZaDg::kForWrite, false);
+}
+
 const std::uint32_t* ZaDgColorTable::currentPalette(ZaRxObject* database) {
   ZaSmartPtr<ZaDgDatabase> db = ZaDgDatabase::cast(database);
   if (db.isNull()) return g_defaultPalette;

@@ -4,6 +4,7 @@
 
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgDictionary.h"
+#include "dgn/database/ZaDgRegApp.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgFileController.h"
 #include "dgn/host/ZaDgHostAppServices.h"
@@ -148,6 +149,27 @@ ZaDgElementId ZaDgDatabase::getActiveModelId() const {
   return ZaDgElementId();
 }
 
+ZaDgElementId ZaDgDatabase::getDefaultModelId() {
+  ZaDgModelTablePtr table = getModelTable();
+  const ZaDgElementId named = table->getAt(std::uint32_t(dbImpl()->m_headerData.getDefaultModelID()));
+  if (!named.isNull()) return named;
+  ZaDgElementIteratorPtr first = table->createIterator();
+  if (first->done()) return ZaDgElementId();
+  ZaDgModelPtr model = ZaDgModel::cast(first->item().safeOpenObject(ZaDg::kForRead).get());
+  if (model.isNull()) return ZaDgElementId();
+  dbImpl()->m_headerData.setDefaultModelID(std::int32_t(model->getEntryId()));
+  return first->item();
+}
+
+bool ZaDgDatabase::setDefaultModelId(const ZaDgElementId& modelId) {
+  ZaDgElementPtr element = modelId.safeOpenObject(ZaDg::kForRead);
+  if (element.isNull()) return false;
+  ZaDgModelPtr model = ZaDgModel::cast(element.get());
+  if (model.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgModel::desc());
+  dbImpl()->m_headerData.setDefaultModelID(std::int32_t(model->getEntryId()));
+  return true;
+}
+
 std::uint32_t ZaDgDatabase::getActiveLevelEntryId() const {
   ZaDgDesignFileHeaderPtr header = dbImpl()->getFileHeader(ZaDg::kForRead);
   return header.isNull() ? 0 : header->getActiveLevelEntryId();
@@ -236,8 +258,38 @@ ZaSmartPtr<ZaDgDictionary> ZaDgDatabase::getDictionaryTable(ZaDg::OpenMode mode)
   return ZaDgDictionary::cast(db->m_rootDictionaryId.openObject(mode).get());
 }
 
+namespace {
+/// A new object of the class `T` through its run-time class;
+/// eNotInitializedYet before the module registered the class.
+template <class T>
+ZaSmartPtr<T> newObjectOf() {
+  if (!T::desc()) throw ZaError(eNotInitializedYet);
+  ZaRxObjectPtr created = T::desc()->create();
+  ZaSmartPtr<T> object = T::cast(created.get());
+  if (object.isNull()) throw ZaError_NotThatKindOfClass(created.isNull() ? nullptr : created->isA(), T::desc());
+  return object;
+}
+}  // namespace
+
 ZaSmartPtr<ZaDgRegAppTable> ZaDgDatabase::getRegAppTable(ZaDg::OpenMode mode) const {
-  const ZaSmartPtr<ZaDgRegAppTable>& held = dbImpl()->m_regAppTable;
+  ZaSmartPtr<ZaDgRegAppTable>& held = dbImpl()->m_regAppTable;
+  if (held.isNull() && mode == ZaDg::kForWrite) {
+    ZaSmartPtr<ZaDgRegAppTable> table = newObjectOf<ZaDgRegAppTable>();
+    const_cast<ZaDgDatabase*>(this)->addZaDgElement(table.get());
+    ETable::registerDatabaseCopy(table.get());
+    held = table;
+  }
   if (held.isNull()) return ZaSmartPtr<ZaDgRegAppTable>();
-  return ZaDgRegAppTable::cast(held->elementId().openObject(mode).get());
+  return ZaDgRegAppTable::cast(held->elementId().openObject(mode, true).get());
+}
+
+bool ZaDgDatabase::newRegApp(const ZaString& name) {
+  ZaSmartPtr<ZaDgRegAppTable> table = getRegAppTable(ZaDg::kForWrite);
+  if (table.isNull()) throw ZaError(eNullObjectPointer);
+  if (!table->getAt(name, false).isNull()) return false;
+  ZaDgRegAppTableRecordPtr record = newObjectOf<ZaDgRegAppTableRecord>();
+  record->setName(name);
+  addZaDgElement(record.get());
+  table->add(record, true);
+  return true;
 }

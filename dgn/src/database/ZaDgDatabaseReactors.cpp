@@ -39,6 +39,11 @@ void ZaDgDatabase::fireGoodbye() {
   tellReactors(dbImpl(), [this](ZaDgDatabaseReactor* reactor) { reactor->goodbye(this); });
 }
 
+void ZaDgDatabase::fireActivePropertyChanged(std::int32_t property) const {
+  const auto value = ZaDgDatabaseReactor::ZaDgDatabaseActiveProperty(property);
+  tellReactors(dbImpl(), [this, value](ZaDgDatabaseReactor* reactor) { reactor->activePropertyChanged(this, value); });
+}
+
 double ZaDgDatabase::getLineStyleScale() const {
   ZaSmartPtr<ZaDgDesignFileHeader> header = dbImpl()->getFileHeader(ZaDg::kForRead);
   return header.isNull() ? 0.0 : header->getLineStyleScale();

@@ -27,13 +27,13 @@ Dgn8::MeasureUnit Dgn8::defaultMeasureUnit(std::int32_t measure) {
   return MeasureUnit{1, 2, 1.0, 1.0, ZaString(L"m")};
 }
 
-std::int32_t CDGMeasureUnit::SetMeasureBase(std::int32_t base) {
+std::int32_t CDGMeasureUnit::SetMeasureBase(Dgn8::MeasureBase base) {
   if (!m_pUnit || base < 0 || base >= 3) return kRefused;
   m_pUnit->base = base;
   return 0;
 }
 
-std::int32_t CDGMeasureUnit::SetMeasureSystem(std::int32_t system) {
+std::int32_t CDGMeasureUnit::SetMeasureSystem(Dgn8::MeasureSystem system) {
   if (!m_pUnit || system < 0 || system >= 3) return kRefused;
   m_pUnit->system = system;
   return 0;
@@ -63,7 +63,7 @@ std::int32_t CDGMeasureUnit::SetLabel(const ZaString& label) {
   return 0;
 }
 
-std::int32_t CDGMeasureUnit::SetDefaultMeasure(std::int32_t measure) {
+std::int32_t CDGMeasureUnit::SetDefaultMeasure(Dgn8::DefaultMeasures measure) {
   bool accepted = (measure >= 10 && measure <= 50) || (measure >= 100 && measure <= 160);
   if (!m_pUnit || !accepted || measure % 10 != 0) return kRefused;
   *m_pUnit = Dgn8::defaultMeasureUnit(measure);

@@ -218,7 +218,7 @@ void addViews(ZaDgDatabase* database, const ZaDgModel* model, CIsffRecordsList* 
   if (zadgActiveViewGroupId(database).isNull()) {
     ZaDgViewGroupTablePtr table = zadgViewGroupTable(database);
     const ZaDgElementId group = table->createViewGroupForModel(model);
-    header->setActiveViewGroupHandle(std::uint64_t(group.getHandle()));
+    header->setActiveViewGroupId(std::uint64_t(group.getHandle()));
   }
   ConvertViews(database, records);
 }

@@ -109,8 +109,8 @@ ZaDgElementId zadgActiveViewGroupId(ZaDgDatabase* database) {
   if (!database) return ZaDgElementId();
   ZaSmartPtr<ZaDgDesignFileHeader> header =
       ZaDgDesignFileHeader::cast(database->getDesignFileHeaderId().openObject(ZaDg::kForRead).get());
-  if (header.isNull() || header->getActiveViewGroupHandle() == 0) return ZaDgElementId();
-  const ZaDgElementId id = database->getElementId(ZaDbHandle(header->getActiveViewGroupHandle()));
+  if (header.isNull() || header->getActiveViewGroupId() == 0) return ZaDgElementId();
+  const ZaDgElementId id = database->getElementId(ZaDbHandle(header->getActiveViewGroupId()));
   ZaDgElementPtr group = id.isNull() ? ZaDgElementPtr() : id.openObject(ZaDg::kForRead);
   return ZaDgViewGroup::cast(group.get()).isNull() ? ZaDgElementId() : id;
 }

@@ -180,6 +180,28 @@ TEST_F(DgColorTable, SetPaletteNeedsAllSlots) {
   EXPECT_EQ(table->lookupRGB(256), 0u);
 }
 
+// Catches a colour table made on a read request, one made without the
+// palette the database showed (the AutoCAD-style one for formats 3 and 4),
+// and a second one made on the next write request.
+TEST_F(DgColorTable, AWriteRequestMakesTheTableWithTheCurrentPalette) {
+  for (std::uint32_t format : {0u, 3u}) {
+    SCOPED_TRACE(format);
+    ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+    db->setOriginalFormat(format);
+    EXPECT_TRUE(db->getColorTable(ZaDg::kForRead).isNull());
+    EXPECT_TRUE(db->getColorTableId().isNull());
+    ZaDgColorTablePtr made = db->getColorTable(ZaDg::kForWrite);
+    ASSERT_FALSE(made.isNull());
+    const std::uint32_t* expected = format == 3 ? ZaDgColorTable::defaultZEvuPalette() : ZaDgColorTable::defaultPalette();
+    EXPECT_TRUE(std::equal(made->palette(), made->palette() + 256, expected));
+    const ZaDgElementId id = db->getColorTableId();
+    EXPECT_EQ(made->elementId(), id);
+    made = ZaDgColorTablePtr();
+    EXPECT_EQ(db->getColorTable(ZaDg::kForWrite)->elementId(), id);
+    EXPECT_EQ(db->getColorTable(ZaDg::kForRead)->elementId(), id);
+  }
+}
+
 /// The colour table records (type 5, level 1) of "Dgn^Nm" as stored.
 std::vector<Bytes> colourTableRecords(const DgCfbFile& cfb) {
   std::vector<Bytes> found;

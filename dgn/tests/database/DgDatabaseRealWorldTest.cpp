@@ -21,7 +21,10 @@
 
 #include "DgTestModule.h"
 #include "database/DgCfbScan.h"
+#include "database/DgHeaderSettingsCheck.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgDictionary.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/elements/ZaDgElementIterator.h"
@@ -297,6 +300,10 @@ class DgDatabaseRealWorld : public DgModuleTest {
     Bytes header = headerRecord(cfb);
     ASSERT_GE(header.size(), 36u + 10312u);
     EXPECT_EQ(database->getActiveLevelEntryId(), le32(header, 36 + 192));
+    ZaSmartPtr<ZaDgDesignFileHeader> element = database->dbImpl()->getFileHeader(ZaDg::kForRead);
+    ASSERT_FALSE(element.isNull());
+    m_headerSettingsSet += zatest_DgHeaderSettingsCheck::checkHeaderSettings(header, *element);
+    ++m_headersChecked;
     std::uint32_t activeEntry = le32(header, 36 + 560);
     const std::uint64_t rootHandle = le32(header, 36 + 9592) | std::uint64_t(le32(header, 36 + 9596)) << 32;
     const ZaDgElementId root = database->dbImpl()->m_rootDictionaryId;
@@ -339,6 +346,7 @@ class DgDatabaseRealWorld : public DgModuleTest {
   }
 
   std::size_t m_loaded = 0, m_refused = 0, m_elements = 0, m_settingsChecked = 0, m_activeFound = 0;
+  std::size_t m_headersChecked = 0, m_headerSettingsSet = 0;
   std::size_t m_regAppTables = 0, m_regApps = 0;
   std::map<std::uint32_t, std::size_t> m_proxies;
   std::map<int, std::size_t> m_modelKinds, m_dimensions;
@@ -356,6 +364,8 @@ TEST_F(DgDatabaseRealWorld, EveryV8FileLoadsWithTheElementsOfAnIndependentReadin
   std::printf("\n");
   std::printf("model headers checked %zu; files whose active model is one of theirs %zu\n", m_settingsChecked,
               m_activeFound);
+  std::printf("header elements checked %zu; settings away from a new header's defaults %zu\n", m_headersChecked,
+              m_headerSettingsSet);
   std::printf("registered-application tables %zu with %zu named entries\n", m_regAppTables, m_regApps);
   std::printf("dictionary tables %zu in the files, %zu merged into %zu dictionaries, %zu left unconsumed\n",
               m_fileDictionaryTables, m_dictionaryTables, m_dictionaries, m_unconsumedTables);

@@ -12,9 +12,14 @@ TEST(DgMeasureUnit, SettersRefuseWhatIsNoUnitValue) {
   EXPECT_EQ(access.SetNumerator(3.000000001), 0);
   EXPECT_EQ(unit.numerator, 3.000000001);
   EXPECT_EQ(access.SetDenominator(2.5), 5);
-  EXPECT_EQ(access.SetMeasureBase(3), 5);
-  EXPECT_EQ(access.SetMeasureBase(2), 0);
-  EXPECT_EQ(access.SetMeasureSystem(-1), 5);
+  EXPECT_EQ(access.SetMeasureBase(Dgn8::MeasureBase(3)), 5);
+  EXPECT_EQ(unit.base, 1);
+  EXPECT_EQ(access.SetMeasureBase(Dgn8::kMeasureBaseDegree), 0);
+  EXPECT_EQ(access.GetMeasureBase(), 2);
+  EXPECT_EQ(access.SetMeasureSystem(Dgn8::MeasureSystem(-1)), 5);
+  EXPECT_EQ(access.SetMeasureSystem(Dgn8::MeasureSystem(3)), 5);
+  EXPECT_EQ(access.SetMeasureSystem(Dgn8::kMeasureSystemCustom), 0);
+  EXPECT_EQ(access.GetMeasureSystem(), 0);
   EXPECT_EQ(access.SetLabel(L"ft"), 0);
   ZaString label;
   EXPECT_EQ(access.GetLabel(label), 0);
@@ -27,8 +32,14 @@ TEST(DgMeasureUnit, WithoutAUnitEverythingIsZeroOrRefused) {
   EXPECT_EQ(none.GetNumerator(), 0.0);
   ZaString label;
   EXPECT_EQ(none.GetLabel(label), 5);
+  EXPECT_EQ(none.GetMeasureSystem(), 0);
+  EXPECT_EQ(none.GetDenominator(), 0.0);
   EXPECT_EQ(none.SetNumerator(2.0), 5);
-  EXPECT_EQ(none.SetDefaultMeasure(40), 5);
+  EXPECT_EQ(none.SetDenominator(2.0), 5);
+  EXPECT_EQ(none.SetMeasureBase(Dgn8::kMeasureBaseMeter), 5);
+  EXPECT_EQ(none.SetMeasureSystem(Dgn8::kMeasureSystemMetric), 5);
+  EXPECT_EQ(none.SetLabel(L"m"), 5);
+  EXPECT_EQ(none.SetDefaultMeasure(Dgn8::kMillimeters), 5);
 }
 
 TEST(DgMeasureUnit, DefaultMeasuresFillAllFiveFields) {
@@ -41,7 +52,7 @@ TEST(DgMeasureUnit, DefaultMeasuresFillAllFiveFields) {
                {105, 5, 0, nullptr, 0, 0}};
   for (const Case& c : cases) {
     Dgn8::MeasureUnit unit{0, 0, 7.0, 7.0, ZaString(L"x")};
-    EXPECT_EQ(CDGMeasureUnit(&unit).SetDefaultMeasure(c.measure), c.result) << c.measure;
+    EXPECT_EQ(CDGMeasureUnit(&unit).SetDefaultMeasure(Dgn8::DefaultMeasures(c.measure)), c.result) << c.measure;
     if (c.result != 0) {
       EXPECT_EQ(unit.numerator, 7.0);
       continue;

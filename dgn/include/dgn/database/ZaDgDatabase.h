@@ -8,6 +8,7 @@
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/ZaDgElement.h"
 
+class ZaDgColorTable;
 class ZaDgDatabaseReactor;
 class ZaDgDictionary;
 class ZaDgFontTable;
@@ -64,15 +65,24 @@ class ZaDgDatabase : public ZaDgElement {
   ZaDgElementId getDesignFileHeaderId() const { return dbImpl()->m_designFileHeaderId; }
   /// The colour table element read from the file; null when none.
   ZaDgElementId getColorTableId() const { return dbImpl()->m_colorTableId; }
+  /// The colour table opened in `mode`; for write a database without one
+  /// first gets one holding its current palette, for read then null
+  /// (colors/ZaDgColorTable.cpp). A stored id of another class throws
+  /// ZaError_NotThatKindOfClass.
+  ZaSmartPtr<ZaDgColorTable> getColorTable(ZaDg::OpenMode mode = ZaDg::kForRead);
   /// The model tables of "Dgn-Md" and "Dgn-Nd" (held from construction on).
   ZaDgModelTablePtr getModelTable() const;
   ZaDgModelTablePtr getModelTableExt() const;
   /// The collection of the non-model elements that no table takes (held by
   /// the database from its construction on).
   ZaDgNonModelElementCollectionPtr getNonModelElementCollection() const;
-  /// The registered-application table read from the file, opened in
-  /// `mode`; null when the file has none or it does not open.
+  /// The registered-application table, opened in `mode`. For write a
+  /// database without one first gets an empty one, added to it; for read
+  /// then null (also when it does not open).
   ZaSmartPtr<ZaDgRegAppTable> getRegAppTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
+  /// Adds a registered application of that name; false, adding nothing,
+  /// when the table has one.
+  bool newRegApp(const ZaString& name);
   /// The root dictionary opened in `mode`; for write a database without one
   /// first gets an empty one; null for read then.
   ZaSmartPtr<ZaDgDictionary> getDictionaryTable(ZaDg::OpenMode mode = ZaDg::kForRead);
@@ -93,6 +103,26 @@ class ZaDgDatabase : public ZaDgElement {
   ZaSmartPtr<ZaDgSharedCellDefinitionTable> getSharedCellDefinitionTable() const;
   /// The model whose entry id the header element names; null when none.
   ZaDgElementId getActiveModelId() const;
+  /// Makes the model active (its entry id in the header), then a view group
+  /// showing it (one made for it when `createViewGroup` is set and none
+  /// shows it), and reports active property 1. A null id stores entry id 0
+  /// and nothing else; an id that is no model throws ZaError(eInvalidInput)
+  /// (views/ZaDgActiveViewGroup.cpp).
+  void setActiveModelId(const ZaDgElementId& modelId, bool createViewGroup);
+  /// The view group the header names as active; null when none.
+  ZaDgElementId getActiveViewGroupId() const;
+  /// Stores the group's handle in the header and reports active property
+  /// 7; an id that is no view group throws ZaError(eInvalidInput).
+  void setActiveViewGroupId(const ZaDgElementId& groupId);
+  /// The model the header data names as default. When it names none, the
+  /// first model not erased becomes the default (stored, without undo or
+  /// notice); null when there is no model.
+  ZaDgElementId getDefaultModelId();
+  /// Stores the model's entry id as the default; the open error of a null
+  /// or erased id passes, another class throws ZaError_NotThatKindOfClass.
+  bool setDefaultModelId(const ZaDgElementId& modelId);
+  /// Tells each reactor that an active setting changed.
+  void fireActivePropertyChanged(std::int32_t property) const;
   /// The header element's active level entry id; 0 without header.
   std::uint32_t getActiveLevelEntryId() const;
 

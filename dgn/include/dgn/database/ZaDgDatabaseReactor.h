@@ -17,7 +17,18 @@ class ZaDgDatabaseReactor : public ZaRxObject {
  public:
   ZA_DECLARE_MEMBERS(ZaDgDatabaseReactor);
   /// The active settings a database reports as they change.
-  enum ZaDgDatabaseActiveProperty : std::int32_t {};
+  enum ZaDgDatabaseActiveProperty : std::int32_t {
+    kActiveModel = 1,
+    kActiveLevel = 2,
+    kActiveColor = 3,
+    kActiveFillColor = 4,
+    kActiveLineStyle = 5,
+    kActiveLineWeight = 6,
+    kActiveViewGroup = 7,
+    kActiveCell = 8,
+    kActivePattern = 9,
+    kActivePoint = 10
+  };
 
   virtual void elementAppended(const ZaDgDatabase*, const ZaDgElement*) {}
   virtual void elementUnAppended(const ZaDgDatabase*, const ZaDgElement*) {}

@@ -1,15 +1,15 @@
 // The design-file header element (type 9): the file-wide settings of a
-// design file as one stored field block, with the accessors of the fields
-// that readers of a database ask for.
+// design file as one stored field block, with an accessor pair for each
+// setting of the header settings table.
 #pragma once
 
 #include <cstdint>
 
+#include "dgn/database/ZaDgHeaderSettings.h"
 #include "dgn/database/ZaDgTextStyleData.h"
 #include "dgn/database/ZaDgToolSettings.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/registry/ZaDgObjectWithImpl.h"
-#include "geometry/basics/ZaGePoint3d.h"
 
 /// The record: the general element part and the field block as stored.
 class EFileHeader : public CDGElementGeneral {
@@ -40,6 +40,12 @@ class EFileHeader : public CDGElementGeneral {
   /// text style table starts from.
   ZaDgTextStyleData textStyleData() const { return embedded<ZaDgTextStyleData>(kTextStyleAt, ZaDgTextStyleData::kSize); }
   void setTextStyleData(const ZaDgTextStyleData& data);
+  /// The field block as stored.
+  std::uint8_t* block() { return m_block; }
+  const std::uint8_t* block() const { return m_block; }
+  /// Stores every default of a new header except the tool settings and
+  /// hidden-line records, which keep their values.
+  void init();
 
  private:
   static constexpr std::uint32_t kTextStyleAt = 312;
@@ -55,42 +61,30 @@ class EFileHeader : public CDGElementGeneral {
   std::uint8_t m_block[kBlockSize] = {};
 };
 
+/// The public element. Each setting of the header settings table has a
+/// getter and a setter that read and write its one place in the field block:
+/// no range check, no undo, no notification (the database's own setters
+/// open the header for write and do those).
 class ZaDgDesignFileHeader : public ZaDgElement {
  public:
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgDesignFileHeader);
   explicit ZaDgDesignFileHeader(ZaDgElementImpl* record) : ZaDgElement(record) {}
 
-  std::uint32_t getMajorVersion() const { return rec().u32(0); }
-  std::uint32_t getMinorVersion() const { return rec().u32(4); }
-  std::uint16_t getLockFlags() const { return std::uint16_t(rec().u32(12) >> 16); }
-  std::uint32_t getExtLockFlags() const { return rec().u32(16); }
-  ZaGePoint3d getLow() const { return point(144); }
-  ZaGePoint3d getHigh() const { return point(168); }
-  std::uint32_t getActiveLevelEntryId() const { return rec().u32(192); }
-  void setActiveLevelEntryId(std::uint32_t id) { rec().setU32(192, id); }
-  std::uint32_t getActiveColorIndex() const { return rec().u32(204); }
-  std::uint32_t getFillColorIndex() const { return rec().u32(208); }
-  /// The handle of the active view group; 0 for none.
-  std::uint64_t getActiveViewGroupHandle() const { return rec().u32(552) | std::uint64_t(rec().u32(556)) << 32; }
-  void setActiveViewGroupHandle(std::uint64_t handle) {
-    rec().setU32(552, std::uint32_t(handle));
-    rec().setU32(556, std::uint32_t(handle >> 32));
-  }
-  double getLineStyleScale() const { return rec().f64(272); }
-  void setLineStyleScale(double scale) { rec().setF64(272, scale); }
-  /// The entry id of the active model.
-  std::uint32_t getActiveModelIndex() const { return rec().u32(560); }
-  void setActiveModelIndex(std::uint32_t entryId) { rec().setU32(560, entryId); }
-  /// The handle of the root dictionary (and of the table standing for it);
-  /// 0 for none.
-  std::uint64_t getRootDictionaryId() const { return rec().u32(9592) | std::uint64_t(rec().u32(9596)) << 32; }
-  void setRootDictionaryId(std::uint64_t handle) {
-    rec().setU32(9592, std::uint32_t(handle));
-    rec().setU32(9596, std::uint32_t(handle >> 32));
-  }
+#define ZA_DG_HEADER_GETTER(V, Getter, Setter, Store, at) \
+  V ZaDgHeaderStore::Store::Value Getter() const { return ZaDgHeaderStore::Store::get(rec().block() + at); }
+#define ZA_DG_HEADER_SETTER(V, Getter, Setter, Store, at) \
+  V void Setter(ZaDgHeaderStore::Store::Param value) { ZaDgHeaderStore::Store::set(rec().block() + at, value); }
+#define ZA_DG_HEADER_PAIR(V, Getter, Setter, Store, at) \
+  ZA_DG_HEADER_GETTER(V, Getter, Setter, Store, at) ZA_DG_HEADER_SETTER(V, Getter, Setter, Store, at)
+  ZA_DG_HEADER_SETTINGS_FIRST(ZA_DG_HEADER_PAIR)
+  ZA_DG_HEADER_SOLAR_TIME_PARTS(ZA_DG_HEADER_GETTER)
+  ZA_DG_HEADER_SOLAR_TIME_PARTS(ZA_DG_HEADER_SETTER)
+  ZA_DG_HEADER_SETTINGS_LAST(ZA_DG_HEADER_PAIR)
+#undef ZA_DG_HEADER_PAIR
+#undef ZA_DG_HEADER_SETTER
+#undef ZA_DG_HEADER_GETTER
 
  private:
   EFileHeader& rec() const { return *static_cast<EFileHeader*>(m_pImpl); }
-  ZaGePoint3d point(std::uint32_t at) const { return ZaGePoint3d(rec().f64(at), rec().f64(at + 8), rec().f64(at + 16)); }
 };
 using ZaDgDesignFileHeaderPtr = ZaSmartPtr<ZaDgDesignFileHeader>;
