@@ -73,12 +73,19 @@ void takeValues(const ZaDbLeaderObjectContextDataImpl* data, ZaDbLeaderContextVa
   to = data->m_values;
 }
 
+/// Whether the leader draws per annotation scale: annotative and holding
+/// scale data. One marked annotative without any (a file that kept the
+/// mark only) draws its own vertex set like any other leader.
+bool drawsPerScale(const ZaDbLeaderImpl* impl) {
+  return impl->isAnnotative() && impl->isAnnotativeForRendering();
+}
+
 /// False when an annotative leader has no data for the view's scale (it
 /// is not drawn there).
 bool contextFor(const ZaDbLeader* leader, const ZaGiCommonDraw* cd, DrawContext& out) {
   const ZaDbLeaderImpl* impl = leader->leaderImpl();
   out.values = impl->m_default;
-  if (!impl->isAnnotative()) return true;
+  if (!drawsPerScale(impl)) return true;
   ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data;
   if (!zadbGetContextDataAndScale(cd, leader, data, nullptr, false)) return false;
   out.fromContext = true;
@@ -297,12 +304,12 @@ bool ZaDbLeader::subWorldDraw(ZaGiWorldDraw* wd) const {
     return true;
   }
   // Annotative leaders draw per viewport, at each viewport's scale.
-  if (leaderImpl()->isAnnotative()) return false;
+  if (ZaDbLeaderDrawDetail::drawsPerScale(leaderImpl())) return false;
   ZaDbLeaderDrawDetail::draw(this, wd);
   return true;
 }
 
 void ZaDbLeader::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
-  if (leaderImpl()->isAnnotative()) ZaDbLeaderDrawDetail::draw(this, vd);
+  if (ZaDbLeaderDrawDetail::drawsPerScale(leaderImpl())) ZaDbLeaderDrawDetail::draw(this, vd);
 }

@@ -177,3 +177,26 @@ TEST(ZaDbLeaderScaleDraw, EditsActOnTheCurrentScale) {
   EXPECT_TRUE(l->annotationOffset().isZeroLength());
 }
 }  // namespace zatest_ZaDbLeaderScaleDrawTest
+
+namespace zatest_ZaDbLeaderScaleDrawTest {
+// Catches a leader marked annotative without any scale data (a file that
+// kept the mark only, as the corpus Leader drawings do) left off the page:
+// it draws its own vertex set like any other leader.
+TEST(ZaDbLeaderScaleDraw, MarkedAnnotativeWithoutDataDrawsItsOwnSet) {
+  ScaleRuntime rt;
+  ZaSmartPtr<ZaDbLeader> l(new ZaDbLeader, kZaRxObjAttach);
+  l->appendVertex(ZaGePoint3d(0, 0, 0));
+  l->appendVertex(ZaGePoint3d(10, 0, 0));
+  l->setXData(annotativeXData());
+  rt.db->addZaDbObject(l.get());
+  // Its store of scale data is there, but empty.
+  ZaDbObjectContextPE* pe = zadbObjectContextPE(l.get());
+  ASSERT_TRUE(pe);
+  ASSERT_EQ(pe->addContext(l.get(), *rt.scaleNamed(L"1:1")), eOk);
+  ASSERT_EQ(pe->removeContext(l.get(), *rt.scaleNamed(L"1:1")), eOk);
+  ASSERT_TRUE(l->leaderImpl()->isAnnotative());
+  GiDrawRecorder world;
+  EXPECT_TRUE(l->worldDraw(&world.worldDraw()));
+  EXPECT_FALSE(world.geometryLines().empty());
+}
+}  // namespace zatest_ZaDbLeaderScaleDrawTest
