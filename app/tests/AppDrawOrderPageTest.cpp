@@ -64,13 +64,16 @@ int textOn(const Image& image, bool (*ground)(const unsigned char*), int reach =
 
 /// The text box lies inside the fill in the first drawing (the box stays
 /// clear: no text over the fill); in the second it reaches into the fill's
-/// hole, where the even-odd fill of box and hole paints it, text on top.
+/// hole, where the even-odd fill of box and hole paints it, text on top;
+/// in the third it lies inside the hole, which stays clear around it (it
+/// was filled again there).
 struct Drawing {
   const char* file;
   bool textOverFill;
 };
 const Drawing kFiles[] = {{"ezdxf/examples_dxf/hatch_text_box_in_fill.dxf", false},
-                          {"ezdxf/examples_dxf/hatch_text_box_overlapping_fill_and_hole.dxf", true}};
+                          {"ezdxf/examples_dxf/hatch_text_box_overlapping_fill_and_hole.dxf", true},
+                          {"ezdxf/examples_dxf/hatch_text_box_in_hole.dxf", false}};
 
 TEST(AppDrawOrderPage, TextDrawnOverTheFillItsTableOrders) {
   const fs::path realWorld = fs::path(ZA_CORPUS_DIR) / ".." / "realworld";

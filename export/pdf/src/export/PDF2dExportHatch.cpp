@@ -34,13 +34,16 @@ constexpr double kStraightBulge = 1e-10;
 constexpr int kMaxSamples = 100000;
 
 /// Whether the hatch style takes the loop into the even-odd path. A text
-/// box loop goes in, so the box around a text stays clear of the fill as
-/// the hatch's own fill and area leave it; duplicates and a text's own
-/// island outline (text island and text box both) stay out.
+/// box loop of the outermost level goes in, so the box around a text stays
+/// clear of the fill as the hatch's own fill and area leave it; a text box
+/// deeper in (inside a hole, where nothing is filled) stays out, as the
+/// path would fill it again. Duplicates and a text's own island outline
+/// (text island and text box both) stay out.
 bool loopFilled(int style, int type) {
   if (style == 2 && (type & kOutermost)) return false;
   if (style == 1 && !(type & (kExternal | kOutermost))) return false;
   if ((type & kDuplicate) || (type & (kTextbox | kTextIsland)) == (kTextbox | kTextIsland)) return false;
+  if ((type & kTextbox) && !(type & (kOutermost | kTextIsland))) return false;
   return !((type & kNotClosed) && !(type & kPolyline));
 }
 

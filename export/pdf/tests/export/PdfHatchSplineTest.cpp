@@ -140,8 +140,9 @@ class TypedLoopsHatch : public OneLoopHatch {
 // duplicate loop taken in.
 TEST(PdfHatchSpline, TextBoxLoopsKeepTheirBoxClear) {
   // External, outermost island, outermost text box, text island with its
-  // box, duplicate: the first three go into the even-odd path.
-  TypedLoopsHatch pe({0x7, 0x16, 0x1A, 0x8A, 0x102});
+  // box, duplicate, a text box inside a hole: the first three go into the
+  // even-odd path.
+  TypedLoopsHatch pe({0x7, 0x16, 0x1A, 0x8A, 0x102, 0xA});
   const PdfHatchPath path = pdfHatchPath(pe, nullptr, ZaGeMatrix3d(), 0.01);
   ASSERT_EQ(path.loops.size(), 3u);
   const double sides[] = {10, 11, 12};
