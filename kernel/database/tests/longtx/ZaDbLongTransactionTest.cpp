@@ -200,7 +200,7 @@ TEST(ZaDbLongTransaction, RegistrationWithTheCoreModule) {
   EXPECT_THROW(LT::createObject(), ZaError);
 }
 
-// Check-out clones both entities into model space with the Part's flags
+// Check-out clones both entities into model space with the flags a check-out gives them
 // (0x21 for the invisible source), hides the sources, parks the reference
 // on a locked temporary layer after the two names already taken, and makes
 // the transaction current. Catches flags written wrong, sources left
@@ -501,7 +501,7 @@ TEST(ZaDbLongTransaction, KeepListStaysInPlace) {
   EXPECT_FALSE(f.first.isErased());
 }
 
-// The refusals of addToWorkSet, in the Part's order of checks. Catches a
+// The refusals of addToWorkSet, in the order they are checked. Catches a
 // check skipped or answered with another code.
 TEST(ZaDbLongTransaction, AddToWorkSetRefusals) {
   LtFixture f;
