@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -104,4 +105,25 @@ TEST(AppDrawOrderPage, TextDrawnOverTheFillItsTableOrders) {
   if (checked == 0) GTEST_SKIP() << "none of the drawings is in " << realWorld;
 }
 
+
+// Catches a table whose block is rebuilt when the export's field
+// evaluation opens it and changes nothing: the rebuild left out the text
+// the drawing stores in its first cell ("Aligned = Aligned" and the lines
+// after it, from realworld dynblock_r2018.dwg).
+TEST(AppDrawOrderPage, TablesKeepTheBlockTheirDrawingStores) {
+  const fs::path input = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "librecad" / "librecad" / "src" / "lib" /
+                         "filters" / "tests" / "testdata" / "dynblock_r2018.dwg";
+  if (!fs::is_regular_file(input)) GTEST_SKIP() << "no " << input;
+  if (std::system("command -v pdftotext > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext missing";
+  const fs::path dir = fs::temp_directory_path() / ("zapdf_table_block_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "tmp");
+  ASSERT_EQ(zatest_support::convertInto(dir, input), 0);
+  const std::string text = "cd '" + dir.string() + "' && pdftotext -f 1 -l 1 out.pdf page.txt";
+  ASSERT_EQ(std::system(text.c_str()), 0);
+  std::ifstream in(dir / "page.txt");
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(page.find("Aligned = Aligned"), std::string::npos);
+  fs::remove_all(dir);
+}
 }  // namespace zatest_AppDrawOrderPageTest

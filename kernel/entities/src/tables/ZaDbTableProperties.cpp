@@ -127,11 +127,13 @@ void closeNewObject(ZaDbTable* table, ZaDbTableImpl* t) {
   t->setHasClonedBlock(false);
 }
 
-/// A table whose graphics changed rebuilds its legacy grid, which older
-/// saves and DXF files carry, and its block; unless regeneration is
-/// suppressed.
+/// A table whose layout changed (an edit, a transform, a change of its
+/// style) rebuilds its legacy grid, which older saves and DXF files carry,
+/// and its block; unless regeneration is suppressed. A close after an open
+/// for write that changed nothing keeps the block the drawing holds: the
+/// export's field evaluation opens tables so.
 void rebuildChanged(ZaDbTable* table, ZaDbTableImpl* t) {
-  if (!t->layoutChanged && !t->hasFlag(ZaDbObjectImpl::kModifiedGraphics)) return;
+  if (!t->layoutChanged) return;
   if (t->isSuppressRegenarate()) return;
   t->layoutChanged = false;
   try {

@@ -139,10 +139,13 @@ void ZaDbTableWatcherPE::modified(ZaDbObject* watcher, const ZaDbObject*) {
   ZaSmartPtr<ZaDbTable> table(watcher);  // throws for another kind of object
   if (table->isWriteEnabled()) {
     table->assertWriteEnabled(true, true);
+    static_cast<ZaDbTableImpl*>(ZaDbSystemInternals::getImpl(table.get()))->layoutChanged = true;
     return;
   }
   ZaSmartPtr<ZaDbObject> opened;
-  if (table->objectId().openObject(opened, ZaDb::kForWrite) == eOk && opened) opened->assertWriteEnabled(true, true);
+  if (table->objectId().openObject(opened, ZaDb::kForWrite) != eOk || !opened) return;
+  opened->assertWriteEnabled(true, true);
+  static_cast<ZaDbTableImpl*>(ZaDbSystemInternals::getImpl(opened.get()))->layoutChanged = true;
 }
 
 void ZaDbTableWatcherPE::attach() {
@@ -275,6 +278,7 @@ ZaResult ZaDbTable::subTransformBy(const ZaGeMatrix3d& m) {
   if (std::abs(s - 1.0) > 1e-10) zadb_tservices::scaleContent(this, s, m);
   xDataTransformBy(m);
   t->clearIndicatorSize();
+  t->layoutChanged = true;  // the close lays the block out anew
   return eOk;
 }
 
