@@ -76,7 +76,7 @@ bool ZaGiBaseVectorizerImpl::isValidId(std::uint32_t viewportId) const { return 
 namespace za_gs_vectorizer_impl_detail {
 ZaGsBaseVectorizeDevice* deviceOf(ZaGsViewImpl& view) {
   auto* vectorizeView = dynamic_cast<ZaGsBaseVectorizeView*>(&view);
-  return vectorizeView ? vectorizeView->device() : nullptr;
+  return vectorizeView ? vectorizeView->vectorizeDevice() : nullptr;
 }
 
 bool anyViewScalesLinetypes(const ZaGsBaseVectorizeDevice& device) {

@@ -14,7 +14,7 @@ const ZaGiLineweightOverride kDefaultOverride{};
 
 const ZaGsBaseVectorizeDevice* deviceOf(const ZaGsViewImpl* view) {
   const auto* v = dynamic_cast<const ZaGsBaseVectorizeView*>(view);
-  return v ? v->device() : nullptr;
+  return v ? v->vectorizeDevice() : nullptr;
 }
 }  // namespace za_gs_vectorizer_overrides_detail
 

@@ -256,7 +256,7 @@ const ZaPsPlotStyleData& ZaGiBaseVectorizerImpl::plotStyle() const {
 
 std::uint32_t ZaGiBaseVectorizerImpl::backgroundColor() const {
   const ZaGsBaseVectorizeView* v = dynamic_cast<const ZaGsBaseVectorizeView*>(m_pView);
-  return (v && v->device()) ? v->device()->getPaletteBackground() : 0u;
+  return (v && v->vectorizeDevice()) ? v->vectorizeDevice()->getPaletteBackground() : 0u;
 }
 
 namespace za_gs_vectorizer_traits_detail {

@@ -94,6 +94,8 @@ bool ZaGsBaseVectorizeView::deviceUsesCullingVolumes() const { return m_device &
 
 const ZaGsViewImpl* ZaGsBaseVectorizeView::deviceRootView() const { return m_device ? m_device->rootView() : nullptr; }
 
+ZaGsDevice* ZaGsBaseVectorizeView::device() const { return m_device; }
+
 ZaGsBaseVectorizeView::~ZaGsBaseVectorizeView() {
   if (m_device) m_device->eraseView(this);
 }

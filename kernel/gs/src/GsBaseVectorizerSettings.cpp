@@ -36,7 +36,7 @@ using namespace za_gs_vectorizer_settings_detail;
 
 ZaRxObjectPtr ZaGsBaseVectorizer::deviceProperty(const wchar_t* name) const {
   ZaGsBaseVectorizeView* view = vectorizeView();
-  ZaGsBaseVectorizeDevice* device = view ? view->device() : nullptr;
+  ZaGsBaseVectorizeDevice* device = view ? view->vectorizeDevice() : nullptr;
   if (!device) return ZaRxObjectPtr();
   ZaRxObjectPtr properties = device->properties();
   const auto* dictionary = dynamic_cast<const ZaRxDictionary*>(properties.get());
@@ -100,7 +100,7 @@ void ZaGsBaseVectorizer::TimerDeleter::operator()(ZaPerfTimerBase* timer) const 
 /// of its frame.
 void ZaGsBaseVectorizer::armTiming() {
   ZaGsBaseVectorizeView* view = vectorizeView();
-  const bool timed = view && view->isInInteractivity() && view->device() && view->device()->interactivityTiming();
+  const bool timed = view && view->isInInteractivity() && view->vectorizeDevice() && view->vectorizeDevice()->interactivityTiming();
   setFlagsB(kTimingArmed, timed);
   if (!timed) return;
   m_frameTimeLimit = 1.0 / view->interactivityFrameRate();

@@ -19,8 +19,6 @@
 namespace zadbio_thumbnail {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-/// The host is asked for a device that renders a preview image.
-constexpr std::uint32_t kThumbnailDevice = 8;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::size_t kHeaderDataSize = 80;
 
@@ -96,7 +94,8 @@ ZaThumbnailImage* zadbGetThumbnailImage(ZaDbDatabase* db) {
   auto* drawingHost = dynamic_cast<ZaDbHostAppServices*>(host);
   std::uint32_t width = 0, height = 0;
   if (drawingHost) drawingHost->getThumbSize(width, height);
-  ZaSmartPtr<ZaGsDevice> device = host ? host->gsBitmapDevice(nullptr, db, kThumbnailDevice) : ZaSmartPtr<ZaGsDevice>();
+  ZaSmartPtr<ZaGsDevice> device;
+  if (host) device = host->gsBitmapDevice(nullptr, db, ZaDbHostAppServices::kThumbnailDeviceFlag);
   // Without a device the preview held stays whole: nothing replaces it.
   if (!device) return &thumbnail;
   ZaSmartPtr<ZaGiRasterImage> image = render(db, device.get(), width, height);

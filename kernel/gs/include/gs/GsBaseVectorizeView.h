@@ -27,7 +27,8 @@ class ZaGsBaseVectorizeView : public ZaGsViewImpl {
  public:
   /// Leaves its device.
   ~ZaGsBaseVectorizeView() override;
-  ZaGsBaseVectorizeDevice* device() const { return m_device; }
+  ZaGsDevice* device() const override;
+  ZaGsBaseVectorizeDevice* vectorizeDevice() const { return m_device; }
   /// Called by the device when the view is added or removed.
   void setDevice(ZaGsBaseVectorizeDevice* device) { m_device = device; }
   bool deviceUsesCullingVolumes() const override;

@@ -98,7 +98,10 @@ class ZaGsBitmapVectorizeDevice : public ZaGsBaseVectorizeDevice, public ZaGiRas
   /// bottom row first like the device. Only the part inside the output
   /// rectangle, and inside the view's viewport when a view is given, is
   /// copied; the rest stays 0. None for an empty rectangle.
-  void getSnapShot(ZaSmartPtr<ZaGiRasterImage>& image, const ZaGsDCRect& rect, const ZaGsView* view = nullptr) const;
+  void getSnapShot(ZaSmartPtr<ZaGiRasterImage>& image, const ZaGsDCRect& rect, const ZaGsView* view) const;
+  void getSnapShot(ZaSmartPtr<ZaGiRasterImage>& image, const ZaGsDCRect& rect) const override {
+    getSnapShot(image, rect, nullptr);
+  }
 
   /// The device property "ColorConverter", or none; no reference is taken.
   ZaColorConverterCallback* getColorConverter();

@@ -68,6 +68,7 @@ void ZaGsDevice::getSize(ZaGsDCRectDouble& outputRect) const {
 bool ZaGsDevice::isModelCompatible() const { return false; }
 bool ZaGsDevice::saveDeviceState(ZaGsFiler*) const { return false; }
 bool ZaGsDevice::loadDeviceState(ZaGsFiler*) { return false; }
+void ZaGsDevice::getSnapShot(ZaSmartPtr<ZaGiRasterImage>&, const ZaGsDCRect&) const {}
 
 void ZaGsView::setViewport(const ZaGsDCRectDouble& screenRect) { setViewport(roundRect(screenRect)); }
 
@@ -105,6 +106,7 @@ const std::uint32_t* ZaGsDevice::getLogicalPalette(int& count) const {
 }
 
 bool ZaGsView::isVisible() const { return true; }
+ZaGsDevice* ZaGsView::device() const { return nullptr; }
 int ZaGsView::renderMode() const { return 0; }
 void ZaGsView::setLinetypeScaleMultiplier(double) {}
 void ZaGsView::show() {}

@@ -246,6 +246,15 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   virtual ZaHatchPatternManager* patternManager();
   /// The square thumbnail size of THUMBSIZE (index limited to 8).
   virtual void getThumbSize(std::uint32_t& width, std::uint32_t& height) const;
+  /// The gsBitmapDevice flag that asks for a device giving a preview image.
+  static constexpr std::uint32_t kThumbnailDeviceFlag = 8;
+  /// With flag 8 (a preview) and a database whose active viewport is shown
+  /// by a view of a device: a ThumbnailExtractionDevice over the device's
+  /// snapshot of a square cut centred on its output. Otherwise the base's
+  /// bitmap device. A database argument that is no database throws
+  /// ZaError_NotThatKindOfClass.
+  ZaSmartPtr<ZaGsDevice> gsBitmapDevice(ZaRxObject* pViewObj = nullptr, ZaRxObject* pDb = nullptr,
+                                        std::uint32_t flags = 0) override;
 
 #define ZA_DB_HOST_VIRTUAL_ACCESSORS(T, N, def) \
   virtual T get##N() const { return m_##N; }    \

@@ -88,6 +88,7 @@ class ZaGeMatrix3d;
 class ZaGsView;
 class ZaGsFiler;
 class ZaGsDevice;
+class ZaGiRasterImage;
 
 /// A graphics-device module.
 class ZaGsModule : public ZaRxModule {
@@ -149,6 +150,9 @@ class ZaGsDevice : public ZaRxObject {
   virtual bool saveDeviceState(ZaGsFiler* filer) const;
   /// Reads it back; false here.
   virtual bool loadDeviceState(ZaGsFiler* filer);
+  /// The pixels of `region` as a raster image; a device that draws no
+  /// pixels leaves `image` as it is.
+  virtual void getSnapShot(ZaSmartPtr<ZaGiRasterImage>& image, const ZaGsDCRect& region) const;
 };
 
 /// A view of a graphics device, with the same rounding rules as the device.
@@ -246,6 +250,8 @@ class ZaGsView : public ZaRxObject {
   virtual bool isSupportLegacyHiddenMode() const;
   virtual void setLegacyWireframeMode(bool on);
   virtual void setLegacyHiddenMode(bool on);
+  /// The device the view belongs to; null here.
+  virtual ZaGsDevice* device() const;
 };
 /// Plot styles.
 ZA_ROOT_INTERFACE(ZaPsPlotStyleServices, ZaRxModule);
