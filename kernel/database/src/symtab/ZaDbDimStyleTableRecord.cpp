@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "database/object/ZaCmColor.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/root/ZaDbAuditReporter.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/sysvars/ZaDbDimVarCodes.h"
 #include "database/filing/ZaDbDwgFiler.h"
@@ -429,12 +431,28 @@ void writeHook(ZaDbDwgFiler* filer, const ZaDimensionInfo& vars, const ZaDbField
 }
 }  // namespace zadb_dimstyle_dwg
 
+// A style of an external reference stored in a drawing file is not read:
+// loading the reference makes it anew. The record is reported and erased.
+ZaResult ZaDbDimStyleTableRecord::dropDependentStyle(ZaDbDwgFiler* filer) {
+  if (ZaAuditInfo* audit = filer->getAuditInfo()) {
+    audit->errorsFound(1);
+    audit->errorsFixed(1);
+    ZaDbDatabase* db = filer->database();
+    const ZaString name = getName();
+    audit->printError(this, zadbHostMessage(db, 688, name.c_str()), zadbHostMessage(db, 563),
+                      zadbHostMessage(db, 582));
+  }
+  erase(true);
+  return eWasErased;
+}
+
 // Files carry the variables in the layout of their version; the other
 // filers (copy, undo) in table order, every variable.
 ZaResult ZaDbDimStyleTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
+  if (filer->filerType() == ZaDb::kFileFiler && (flags() & ZaDbSymbolTableRecordImpl::kDependent)) return dropDependentStyle(filer);
   ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
   if (filer->filerType() <= ZaDb::kBagFiler) dimStyleImpl()->markRead(filer->filerType());
   if (filer->filerType() == ZaDb::kFileFiler) {

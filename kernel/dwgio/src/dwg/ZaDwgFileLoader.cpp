@@ -808,6 +808,8 @@ bool ZaDwgFileLoader::readReal(ZaDbObject* object, Record& record, bool entity) 
     }
     if (result == eOk) zadbDwgSetProxyGraphics(object, record.graphics);
     if (result == eOk) return true;
+    // A record that dropped itself is erased for good.
+    if (result == eWasErased && stub->hasFlag(ZaDbStub::kStubPermanentlyErased)) return true;
   } catch (const ZaError& e) {
     result = e.code();
   }

@@ -117,6 +117,8 @@ class ZaDbDimStyleTableRecord : public ZaDbSymbolTableRecord {
   void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
   /// The R12 record: name, flags and the variables in one section.
   ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  /// A drawing file's style dependent on an external reference is dropped:
+  /// reported to the filer's audit, erased, eWasErased answered.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
 
@@ -137,6 +139,7 @@ class ZaDbDimStyleTableRecord : public ZaDbSymbolTableRecord {
   static void dwgFieldsR2000(Self& r, V& v);
 
  private:
+  ZaResult dropDependentStyle(ZaDbDwgFiler* filer);
   void dxfInGroup(ZaDbDxfFiler* filer, int code);
 };
 
