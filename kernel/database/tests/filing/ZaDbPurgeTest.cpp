@@ -17,6 +17,11 @@
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbSymUtil.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbViewportTableRecord.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
@@ -191,6 +196,89 @@ TEST(ZaDbPurge, GraphKeepsWhatOnlyPurgeableCandidatesReference) {
   ZaDbObjectIdGraph empty;
   rt.db->purge(empty);
   EXPECT_EQ(empty.findNode(ZaDbObjectId()), nullptr);
+}
+
+}  // namespace zatest_ZaDbPurgeTest
+
+namespace zatest_ZaDbPurgeTest {
+
+/// Collects the references the database adds for a filer of its kind.
+class ReferenceFiler : public TestDwgFilerBase {
+ public:
+  void addReference(const ZaDbObjectId& id, ZaDb::ReferenceType kind) override { refs.push_back({id, kind}); }
+  std::vector<std::pair<ZaDbObjectId, ZaDb::ReferenceType>> refs;
+};
+
+std::vector<ZaDbObjectId> referencesFor(ZaDbDatabase* db, ZaDb::FilerType type) {
+  ZaStaticRxObject<ReferenceFiler> filer;
+  filer.type = type;
+  db->dwgOutFields(&filer);
+  std::vector<ZaDbObjectId> ids;
+  for (const auto& [id, kind] : filer.refs) {
+    EXPECT_EQ(kind, ZaDb::kHardPointerRef);
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+bool holds(const std::vector<ZaDbObjectId>& ids, const ZaDbObjectId& id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+/// A new drawing that also has its dimension style table.
+struct HeaderRefRuntime : SysVarRuntime {
+  ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
+};
+
+// Catches references given to other filers, a wblock that misses one of its
+// four, visual styles out of their fixed order, and "*Active" compared
+// without regard to case.
+TEST(ZaDbPurge, HeaderReferencesByFilerKind) {
+  HeaderRefRuntime rt;
+  ZaDbDatabase* db = rt.db.get();
+  EXPECT_TRUE(referencesFor(db, ZaDb::kIdFiler).empty());
+  EXPECT_TRUE(referencesFor(db, ZaDb::kFileFiler).empty());
+  const std::vector<ZaDbObjectId> wblock = referencesFor(db, ZaDb::kWblockCloneFiler);
+  ASSERT_FALSE(ZaDbSymUtil::dimStyleStandardId(db).isNull());
+  const std::vector<ZaDbObjectId> four = {db->getRegAppZevuId(), db->getLayerZeroId(), ZaDbSymUtil::textStyleStandardId(db),
+                                          ZaDbSymUtil::dimStyleStandardId(db)};
+  EXPECT_EQ(wblock, four);
+
+  // Visual styles: the fixed order, whatever order the dictionary got them in.
+  ZaSmartPtr<ZaDbDictionary> styles =
+      ZaDbDictionary::cast(db->getVisualStyleDictionaryId(true).safeOpenObject(ZaDb::kForWrite).get());
+  ASSERT_TRUE(styles);
+  ZaSmartPtr<CoreTestObject> conceptual(new CoreTestObject, kZaRxObjAttach), wire(new CoreTestObject, kZaRxObjAttach),
+      other(new CoreTestObject, kZaRxObjAttach);
+  for (CoreTestObject* o : {conceptual.get(), wire.get(), other.get()}) db->addZaDbObject(o);
+  const ZaDbObjectId conceptualId = styles->setAt(L"Conceptual", conceptual.get());
+  const ZaDbObjectId otherId = styles->setAt(L"My style", other.get());
+  const ZaDbObjectId wireId = styles->setAt(L"2dWireframe", wire.get());
+  styles = nullptr;
+  std::vector<ZaDbObjectId> purge = referencesFor(db, ZaDb::kPurgeFiler);
+  const auto at = [&](const ZaDbObjectId& id) { return std::find(purge.begin(), purge.end(), id) - purge.begin(); };
+  EXPECT_EQ(purge.back(), conceptualId);
+  EXPECT_EQ(at(wireId) + 1, at(conceptualId));
+  EXPECT_FALSE(holds(purge, otherId));
+
+  // Two "*Active" records give two references; another spelling none.
+  const int before = int(std::count_if(purge.begin(), purge.end(), [&](const ZaDbObjectId& id) {
+    return ZaDbViewportTableRecord::cast(id.openObject(ZaDb::kForRead).get()) != nullptr;
+  }));
+  EXPECT_EQ(before, 1);
+  ZaSmartPtr<ZaDbSymbolTable> vports = ZaDbSymbolTable::cast(db->getViewportTableId().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbViewportTableRecord> second(new ZaDbViewportTableRecord, kZaRxObjAttach);
+  second->setName(L"*Active");
+  const ZaDbObjectId secondId = vports->add(second.get());
+  ZaSmartPtr<ZaDbViewportTableRecord> upper(new ZaDbViewportTableRecord, kZaRxObjAttach);
+  upper->setName(L"*ACTIVE");
+  const ZaDbObjectId upperId = vports->add(upper.get());
+  vports = nullptr;
+  purge = referencesFor(db, ZaDb::kPurgeFiler);
+  EXPECT_TRUE(holds(purge, secondId));
+  EXPECT_FALSE(holds(purge, upperId));
 }
 
 }  // namespace zatest_ZaDbPurgeTest
