@@ -28,7 +28,8 @@ void ZaDbTextStyleTableRecord::setFileName(const ZaString& name) {
   assertWriteEnabled();
   styleImpl()->m_style.setFileName(name);
   styleImpl()->setTTFXData(this);
-  styleImpl()->m_fontDependency.setFileName(styleImpl()->fontDependencyName(database()), database(), true);
+  styleImpl()->m_fontDependency.setFileName(ZaDb::TextStyleFileDependency::getFontName(this, database()), database(),
+                                            true);
 }
 ZaString ZaDbTextStyleTableRecord::bigFontFileName() const {
   assertReadEnabled();
@@ -37,7 +38,7 @@ ZaString ZaDbTextStyleTableRecord::bigFontFileName() const {
 void ZaDbTextStyleTableRecord::setBigFontFileName(const ZaString& name) {
   assertWriteEnabled();
   styleImpl()->m_style.setBigFontFileName(name);
-  styleImpl()->m_bigFontDependency.setFileName(ZaDbTextStyleTableRecordImpl::dependencyName(name), database(), true);
+  styleImpl()->m_bigFontDependency.setFileName(ZaDb::TextStyleFileDependency::getBigFontName(this), database(), true);
 }
 
 ZaString ZaDbTextStyleTableRecordImpl::fontDependencyName(ZaDbDatabase* db) const {

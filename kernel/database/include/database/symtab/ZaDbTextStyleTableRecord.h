@@ -4,6 +4,7 @@
 
 #include "runtime/gi/GiTextStyle.h"
 #include "database/filedeps/ZaFileDependency.h"
+#include "database/xref/ZaDbTextStyleFileDependency.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/objects/ZaDbFields.h"
 #include "database/symtab/ZaDbSymbolTable.h"
@@ -63,8 +64,8 @@ class ZaDbTextStyleTableRecordImpl : public ZaDbSymbolTableRecordImpl {
   ZaGiTextStyle m_style;
   double m_priorSize = 0.2;
   /// The drawing's file dependency entries of the font and the big font.
-  ZaDb::FileDependency m_fontDependency{ZaDbFileLiterals::FileDependency::kText};
-  ZaDb::FileDependency m_bigFontDependency{ZaDbFileLiterals::FileDependency::kText};
+  ZaDb::TextStyleFileDependency m_fontDependency;
+  ZaDb::TextStyleFileDependency m_bigFontDependency;
   /// A font file as the file dependency list names it: with ".shx" added
   /// unless it is empty or has a '.' fourth from its end.
   static ZaString dependencyName(const ZaString& fileName);
