@@ -273,4 +273,57 @@ TEST(ZaDbBlockTableRecordUndo, EntityIdSwapUndone) {
   EXPECT_EQ(atB->start.x, 2.0);
 }
 
+// Taking entities over from other blocks: they leave their owners and come
+// in the order given, the attribute mark follows, and one undo puts every
+// entity back at its place; refusals move nothing.
+TEST(ZaDbBlockTableRecordUndo, EntitiesTakenOverAndGivenBack) {
+  BlockUndoFixture f;
+  const ZaDbObjectId model = f.db->modelSpaceId();
+  const ZaDbObjectId a = f.db->addBlock(L"A"), b = f.db->addBlock(L"B");
+  const ZaDbObjectId l1 = f.db->append(a, new EntTestLine), l2 = f.db->append(a, new EntTestLine);
+  const ZaDbObjectId l3 = f.db->append(model, new EntTestLine), attdef = f.db->append(model, new UndoTestAttdef);
+  f.db->startUndoRecord();
+  ZaArray<ZaDbObjectId> ids;
+  for (const ZaDbObjectId& id : {l3, l1, attdef}) ids.append(id);
+  EXPECT_EQ(f.write<ZaDbBlockTableRecord>(b)->assumeOwnershipOf(ids), eOk);
+  EXPECT_EQ(f.entitiesOf(b), (std::vector<ZaDbObjectId>{l3, l1, attdef}));
+  EXPECT_EQ(f.entitiesOf(a), std::vector<ZaDbObjectId>{l2});
+  EXPECT_TRUE(f.entitiesOf(model).empty());
+  EXPECT_EQ(f.read<ZaDbEntity>(l1)->ownerId(), b);
+  EXPECT_TRUE(f.read<ZaDbBlockTableRecord>(b)->hasAttributeDefinitions());
+  // Those already in the block are left out: nothing to do.
+  EXPECT_EQ(f.write<ZaDbBlockTableRecord>(b)->assumeOwnershipOf(ids), eOk);
+  EXPECT_EQ(f.entitiesOf(b).size(), 3u);
+
+  f.db->undo();
+  EXPECT_EQ(f.entitiesOf(a), (std::vector<ZaDbObjectId>{l1, l2}));
+  EXPECT_EQ(f.entitiesOf(model), (std::vector<ZaDbObjectId>{l3, attdef}));
+  EXPECT_TRUE(f.entitiesOf(b).empty());
+  EXPECT_FALSE(f.read<ZaDbBlockTableRecord>(b)->hasAttributeDefinitions());
+  EXPECT_EQ(f.read<ZaDbEntity>(l1)->ownerId(), a);
+
+  // Refused without a change.
+  ZaSmartPtr<ZaDbBlockTableRecord> outside = ZaDbBlockTableRecord::createObject();
+  EXPECT_EQ(outside->assumeOwnershipOf(ids), eMustFirstAddBlockToDb);
+  const ZaDbObjectId begin = f.read<ZaDbBlockTableRecord>(a)->blockBeginId();
+  struct Refusal {
+    const char* what;
+    ZaDbObjectId id;
+    ZaResult result;
+  } refusals[] = {
+      {"a block marker", begin, eIllegalEntityType},
+      {"no entity", f.db->getNamedObjectsDictionaryId(), eNotAnEntity},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    if (r.id.isNull()) continue;
+    ZaArray<ZaDbObjectId> some;
+    some.append(l2);
+    some.append(r.id);
+    EXPECT_EQ(f.write<ZaDbBlockTableRecord>(b)->assumeOwnershipOf(some), r.result);
+    EXPECT_EQ(f.entitiesOf(a), (std::vector<ZaDbObjectId>{l1, l2}));
+    EXPECT_TRUE(f.entitiesOf(b).empty());
+  }
+}
+
 }  // namespace zatest_ZaDbBlockTableRecordUndoTest

@@ -348,6 +348,12 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// Appends `entity` (which must not be in another list) and returns its
   /// id (null while the block is outside any database).
   ZaDbObjectId appendZaDbEntity(ZaDbEntity* entity);
+  /// Takes the entities `ids` over from other blocks of the drawing (ids
+  /// already here are left out), with one undo record. Refuses without a
+  /// change: eMustFirstAddBlockToDb outside a drawing, eNotAnEntity,
+  /// eNotOpenForWrite, eNoDatabase, eWrongDatabase, eIllegalEntityType for a
+  /// viewport or block marker, eNotInBlock for an owner that is no block.
+  virtual ZaResult assumeOwnershipOf(ZaArray<ZaDbObjectId> ids);
   /// The block's own undo records: appends, renames, the reference list and
   /// the entity list of a bind (ZaDbBlockTableRecordUndo.cpp); any other
   /// class goes to the object's records, unknown codes are ignored.
@@ -509,3 +515,9 @@ void collectTranslationMap(ZaDbIdMapping& mapping, const ZaDbBlockTableRecord* f
 /// every object they own as the filer meets it; objects that do not open
 /// for write are passed over.
 void translateLocalReferences(const ZaDbBlockTableRecord* record, ZaDbBlockRefXlateFiler& filer);
+
+class ZaGsModel;
+/// Moves `entity` from the block `from` to the block `to` in the graphics
+/// models: the old model hears of the erase, `model` (or the old one) of
+/// the addition.
+void zadbMoveEntToGsModel(ZaDbEntity* entity, const ZaDbObjectId& from, const ZaDbObjectId& to, ZaGsModel* model);
