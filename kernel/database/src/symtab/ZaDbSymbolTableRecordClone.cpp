@@ -85,23 +85,6 @@ void nameEmptyRecord(ZaDbIdPair& pair, ZaDbIdMapping& mapping, ZaDbSymbolTableRe
   record->recordImpl()->setKeyName(name);
 }
 
-/// The base name mangling: stores the result as the record's name.
-void mangleName(ZaDbSymbolTableRecord* record, int context, int mode, const ZaString& name, int counter,
-                const ZaString& xrefName) {
-  ZaString result = name;
-  if (mode == ZaDb::kDrcXrefMangleName && context == kContextXrefMerge) {
-    if (name.find(xrefName + L"|") < 0) result = xrefName + L"|" + name;
-  } else if (mode == ZaDb::kDrcUnmangleName) {
-    int second = result.getLength() > 1 && result.getAt(0) == L'$' ? result.mid(1).find(L'$') : -1;
-    if (second >= 0) result = result.mid(second + 2);
-    int bar = result.getLength() > 1 ? result.mid(1).find(L'|') : -1;
-    if (bar >= 0) result = result.mid(bar + 2);
-  } else {
-    result.format(L"%ls$%d$%ls", xrefName.c_str(), counter, name.c_str());
-  }
-  record->recordImpl()->setKeyName(result);
-}
-
 /// A load settles a clash of names by the mapping's rule; a layer the host
 /// keeps no settings of (VISRETAIN off) takes the referenced drawing's.
 /// Records join their tables only when the load translates its clones, after
@@ -154,17 +137,41 @@ bool ZaDbSymbolTableRecord_appendToOwner(ZaDbIdPair& pair, ZaDbSymbolTable* tabl
   }
 }
 
+bool ZaDbSymbolTableRecordImpl::mangleName(ZaDbSymbolTableRecord*, int cloneType, int mode, const ZaString& name,
+                                           int counter, const ZaString& xrefName) {
+  ZaString result = name;
+  if (mode == ZaDb::kDrcXrefMangleName && cloneType == zadb_recordclone::kContextXrefMerge) {
+    if (name.find(xrefName + L"|") < 0) result = xrefName + L"|" + name;
+  } else if (mode == ZaDb::kDrcUnmangleName) {
+    int second = result.getLength() > 1 && result.getAt(0) == L'$' ? result.mid(1).find(L'$') : -1;
+    if (second >= 0) result = result.mid(second + 2);
+    int bar = result.getLength() > 1 ? result.mid(1).find(L'|') : -1;
+    if (bar >= 0) result = result.mid(bar + 2);
+  } else {
+    result.format(L"%ls$%d$%ls", xrefName.c_str(), counter, name.c_str());
+  }
+  setKeyName(result);
+  return true;
+}
+
+bool ZaDbSymbolTableRecordImpl::mergeXrefTable(ZaDbIdPair& pair, ZaDbSymbolTable* table, ZaDbIdMapping& mapping,
+                                               ZaDbSymbolTableRecord* record) {
+  const bool placed =
+      ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, record, zadb_recordclone::xrefMergeRule(mapping, record));
+  auto merged = ZaDbSymbolTableRecord::cast(pair.value().openObject(ZaDb::kForWrite));
+  if (merged && merged->isDependent()) merged->recordImpl()->setFlagBit(ZaDbSymbolTableRecordImpl::kResolved, true);
+  return placed;
+}
+
 bool ZaDbSymbolTableRecord_appendXrefRecord(ZaDbIdPair& pair, ZaDbSymbolTable* table, ZaDbIdMapping& mapping,
                                             ZaDbSymbolTableRecord* record) {
   const int context = int(mapping.deepCloneContext());
   const ZaString xref = zadb_recordclone::xrefBlockName(mapping);
+  ZaDbSymbolTableRecordImpl* impl = record->recordImpl();
   if (context == zadb_recordclone::kContextXrefMerge) {
     record->setXrefBlockId(mapping.insertingXrefBlockId());
-    zadb_recordclone::mangleName(record, context, ZaDb::kDrcXrefMangleName, record->getName(), 0, xref);
-    bool placed = ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, record, zadb_recordclone::xrefMergeRule(mapping, record));
-    auto merged = ZaDbSymbolTableRecord::cast(pair.value().openObject(ZaDb::kForWrite));
-    if (merged && merged->isDependent()) merged->recordImpl()->setFlagBit(ZaDbSymbolTableRecordImpl::kResolved, true);
-    return placed;
+    impl->mangleName(record, context, ZaDb::kDrcXrefMangleName, record->getName(), 0, xref);
+    return impl->mergeXrefTable(pair, table, mapping, record);
   }
   if (context == zadb_recordclone::kContextXrefInsert)
     return ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, record, mapping.duplicateRecordCloning());
@@ -177,9 +184,9 @@ bool ZaDbSymbolTableRecord_appendXrefRecord(ZaDbIdPair& pair, ZaDbSymbolTable* t
   const bool retries = mode == ZaDb::kDrcXrefMangleName || mode == ZaDb::kDrcMangleName;
   const ZaString name = record->getName();
   for (int counter = 0;; ++counter) {
-    zadb_recordclone::mangleName(record, context, ZaDb::kDrcXrefMangleName, name, counter, xref);
-    if (ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, record, mode)) return true;
-    if (!retries) return false;
+    const bool named = impl->mangleName(record, context, ZaDb::kDrcXrefMangleName, name, counter, xref);
+    if (ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, record, named ? mode : ZaDb::kDrcIgnore)) return true;
+    if (!retries || !named) return false;
   }
 }
 
@@ -192,15 +199,22 @@ void ZaDbSymbolTableRecord::appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, Z
     return;
   }
   const ZaDb::DuplicateRecordCloning mode = mapping.duplicateRecordCloning();
+  ZaDbSymbolTableRecordImpl* impl = recordImpl();
+  const int context = int(mapping.deepCloneContext());
   if (mode == ZaDb::kDrcMangleName) {
     const ZaString name = getName();
     for (int counter = 0;; ++counter) {
-      zadb_recordclone::mangleName(this, int(mapping.deepCloneContext()), mode, name, counter, ZaString());
+      const bool named = impl->mangleName(this, context, mode, name, counter, ZaString());
       if (ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, this, mode)) return;
+      if (named) continue;
+      // A record that keeps its name maps onto the table's namesake.
+      pair.setValue(table->getAt(getName(), false));
+      mapping.assign(pair);
+      impl->setOwnerId(mapping.destDb() ? mapping.destDb()->objectId() : ZaDbObjectId());
+      return;
     }
   }
-  if (mode == ZaDb::kDrcUnmangleName)
-    zadb_recordclone::mangleName(this, int(mapping.deepCloneContext()), mode, getName(), 0, ZaString());
+  if (mode == ZaDb::kDrcUnmangleName) impl->mangleName(this, context, mode, getName(), 0, ZaString());
   ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, this, mode);
 }
 

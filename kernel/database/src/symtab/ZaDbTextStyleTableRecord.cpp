@@ -357,3 +357,12 @@ void ZaDbTextStyleTableRecord::subClose() {
   impl->m_bigFontDependency.subClose(db);
   ZaDbSymbolTableRecord::subClose();
 }
+
+bool ZaDbTextStyleTableRecordImpl::mangleName(ZaDbSymbolTableRecord* record, int cloneType, int mode,
+                                              const ZaString& name, int counter, const ZaString& xrefName) {
+  if (!isShapeFileRecord()) return ZaDbSymbolTableRecordImpl::mangleName(record, cloneType, mode, name, counter, xrefName);
+  if (mode == ZaDb::kDrcXrefMangleName && cloneType == 4) setKeyName(L"SHAPE|REF");
+  else if (mode == ZaDb::kDrcXrefMangleName && cloneType == 3) setKeyName(ZaString().format(L"SHAPE$%d$REF", counter));
+  else if (mode == ZaDb::kDrcUnmangleName) setKeyName(ZaString());
+  return true;
+}

@@ -269,6 +269,14 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// one of a record the table does not hold and any name while the
   /// database is being read, as it is.
   ZaString keyInTable(const ZaString& name, const ZaDbSymbolTableImpl* table, int index) const override;
+  /// An attached reference keeps its name; an overlay is renamed only when
+  /// ignoring, mangling or unmangling; anonymous blocks take or lose "|REF".
+  bool mangleName(ZaDbSymbolTableRecord* record, int cloneType, int mode, const ZaString& name, int counter,
+                  const ZaString& xrefName) override;
+  /// A nested reference merged also joins the nested references of the
+  /// reference being loaded.
+  bool mergeXrefTable(ZaDbIdPair& pair, ZaDbSymbolTable* table, ZaDbIdMapping& mapping,
+                      ZaDbSymbolTableRecord* record) override;
   /// Gives a record named "*..." the name with index of item `index` of
   /// `table` (`getNameWithIndex` of its name without index): "*U7" at item
   /// 3 becomes "*U3", a layout block "*Paper_Space7" "*Paper_Space3"; the

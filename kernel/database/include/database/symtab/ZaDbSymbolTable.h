@@ -11,6 +11,8 @@
 #include "database/object/ZaDbObject.h"
 
 class ZaDbSymbolTable;
+class ZaDbIdPair;
+class ZaDbIdMapping;
 class ZaDbSymbolTableRecord;
 class ZaDbSymbolTableIterator;
 class ZaDbRecordCollectionView;
@@ -64,6 +66,18 @@ class ZaDbSymbolTableRecordImpl : public ZaDbObjectImpl {
   /// block records give anonymous names their index.
   virtual ZaString keyInTable(const ZaString& name, const ZaDbSymbolTableImpl* table, int index) const;
   const ZaString& name() const { return m_name; }
+  /// Gives `record` the name a clone of type `cloneType` in duplicate-record
+  /// mode `mode` asks for (from `name`, the try `counter` and the external
+  /// drawing's block name `xrefName`); false when the record keeps its name.
+  /// Here: "X|name" when a loaded drawing's record is merged, prefixes of
+  /// bound or loaded names taken off when unmangling, "X$c$name" otherwise.
+  virtual bool mangleName(ZaDbSymbolTableRecord* record, int cloneType, int mode, const ZaString& name, int counter,
+                          const ZaString& xrefName);
+  /// Adds `record` of a drawing being loaded as a reference to `table` by
+  /// the mapping's rule and marks the record it maps onto resolved; true
+  /// when the record itself was placed.
+  virtual bool mergeXrefTable(ZaDbIdPair& pair, ZaDbSymbolTable* table, ZaDbIdMapping& mapping,
+                              ZaDbSymbolTableRecord* record);
 
   bool testFlag(std::uint8_t bit) const { return (m_flags & bit) != 0; }
   void setFlagBit(std::uint8_t bit, bool on) { m_flags = std::uint8_t(on ? m_flags | bit : m_flags & ~bit); }

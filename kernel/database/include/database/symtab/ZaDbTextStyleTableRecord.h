@@ -61,6 +61,11 @@ void ZaDbTextStyleFiled::fields(Self& r, V& v) {
 /// Record of a text style; flag bit 1 marks a shape file.
 class ZaDbTextStyleTableRecordImpl : public ZaDbSymbolTableRecordImpl {
  public:
+  /// A shape-file record becomes "SHAPE|REF" when a reference is loaded,
+  /// "SHAPE$c$REF" when it is bound, and unnamed when unmangled; other
+  /// records take the common names.
+  bool mangleName(ZaDbSymbolTableRecord* record, int cloneType, int mode, const ZaString& name, int counter,
+                  const ZaString& xrefName) override;
   ZaGiTextStyle m_style;
   double m_priorSize = 0.2;
   /// The drawing's file dependency entries of the font and the big font.
@@ -216,6 +221,8 @@ ZaGiTextStyle giTextStyleFromDb(const ZaDbObjectId& styleId);
 class ZaDbRegAppTableRecordImpl : public ZaDbSymbolTableRecordImpl {
  public:
   std::uint8_t m_extraByte = 0;
+  /// A registered application keeps its name whatever the cloning.
+  bool mangleName(ZaDbSymbolTableRecord*, int, int, const ZaString&, int, const ZaString&) override { return false; }
 };
 
 /// A registered application: the name under which extended data is kept.
