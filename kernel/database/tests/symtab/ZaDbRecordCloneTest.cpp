@@ -11,6 +11,7 @@
 #include "database/object/ZaDbIdMapping.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/filing/ZaFlatFiler.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -161,6 +162,58 @@ TEST(ZaDbRecordClone, ExternalDrawingRecords) {
     EXPECT_FALSE(pair.isCloned());
     auto record = ZaDbSymbolTableRecord::cast(existing.safeOpenObject(ZaDb::kForRead).get());
     EXPECT_TRUE(record->isResolved());
+  }
+}
+
+// The names records give themselves when cloned: blocks by their kind
+// (attached reference, overlay, anonymous), shape-file styles, registered
+// applications; every other record the common names.
+TEST(ZaDbRecordClone, RecordsOwnNames) {
+  RecordCloneRuntime rt;
+  struct Case {
+    const char* what;
+    const wchar_t* name;
+    int kind;  // 0 block, 1 attached reference, 2 overlay, 3 shape file, 4 registered application, 5 layer
+    int cloneType, mode, counter;
+    bool named;
+    const wchar_t* result;
+  } cases[] = {
+      {"attached reference", L"SITE", 1, 4, ZaDb::kDrcMangleName, 0, false, L"SITE"},
+      {"overlay, replace", L"SITE", 2, 4, ZaDb::kDrcReplace, 0, false, L"SITE"},
+      {"overlay, ignore", L"SITE", 2, 4, ZaDb::kDrcIgnore, 1, true, L"$1$SITE"},
+      {"anonymous block loaded", L"*U5", 0, 4, ZaDb::kDrcXrefMangleName, 0, true, L"*U5|REF"},
+      {"anonymous block loaded again", L"*U5|REF", 0, 4, ZaDb::kDrcXrefMangleName, 0, true, L"*U5|REF"},
+      {"anonymous block unmangled", L"*U5|REF", 0, 3, ZaDb::kDrcUnmangleName, 0, true, L"*U5"},
+      {"anonymous block bound", L"*U5", 0, 3, ZaDb::kDrcXrefMangleName, 0, true, L"*U5"},
+      {"named block mangled", L"DOOR", 0, 2, ZaDb::kDrcMangleName, 2, true, L"$2$DOOR"},
+      {"shape file loaded", L"", 3, 4, ZaDb::kDrcXrefMangleName, 0, true, L"SHAPE|REF"},
+      {"shape file bound", L"", 3, 3, ZaDb::kDrcXrefMangleName, 2, true, L"SHAPE$2$REF"},
+      {"shape file unmangled", L"SHAPE|REF", 3, 3, ZaDb::kDrcUnmangleName, 0, true, L""},
+      {"registered application", L"APP", 4, 3, ZaDb::kDrcXrefMangleName, 0, false, L"APP"},
+      {"layer unmangled", L"$0$X|Walls", 5, 3, ZaDb::kDrcUnmangleName, 0, true, L"Walls"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZaSmartPtr<ZaDbSymbolTableRecord> record;
+    if (c.kind <= 2) {
+      ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
+      if (c.kind == 0 && c.name[0] == L'*') block->blockImpl()->setFlagBit(ZaDbBlockTableRecordImpl::kAnonymous, true);
+      if (c.kind >= 1) block->blockImpl()->setFlagBit(ZaDbBlockTableRecordImpl::kXref, true);
+      if (c.kind == 2) block->blockImpl()->setOverlaid(true);
+      record = block.get();
+    } else if (c.kind == 3) {
+      ZaSmartPtr<ZaDbTextStyleTableRecord> style(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
+      style->styleImpl()->setFlagBit(1, true);
+      record = style.get();
+    } else if (c.kind == 4) {
+      record = ZaSmartPtr<ZaDbSymbolTableRecord>(new ZaDbRegAppTableRecord, kZaRxObjAttach);
+    } else {
+      record = ZaSmartPtr<ZaDbSymbolTableRecord>(new ZaDbLayerTableRecord, kZaRxObjAttach);
+    }
+    ZaDbSymbolTableRecordImpl* impl = record->recordImpl();
+    impl->setKeyName(c.name);
+    EXPECT_EQ(impl->mangleName(record.get(), c.cloneType, c.mode, c.name, c.counter, ZaString()), c.named);
+    EXPECT_EQ(impl->name(), ZaString(c.result));
   }
 }
 
