@@ -13,6 +13,7 @@
 
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbEntitiesServices.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/entity/ZaDbEntityContainer.h"
@@ -233,7 +234,8 @@ std::optional<bool> curvesHit(const ZaDbEntity* entity, const std::vector<ZaGePo
   return *crosses || std::any_of(anchors.begin(), anchors.end(), in);
 }
 
-/// The device box of an entity's world box (its eight corners mapped).
+/// The device box of an entity's box (its eight corners mapped by
+/// `toDevice`, which takes the entity's own coordinates).
 bool deviceBox(const ZaDbEntity* entity, const ZaGeMatrix3d& toDevice, ZaGeExtents2d& box) {
   ZaGeExtents3d world;
   if (entity->getGeomExtents(world) != eOk || !world.isValidExtents()) return false;
@@ -245,6 +247,52 @@ bool deviceBox(const ZaDbEntity* entity, const ZaGeMatrix3d& toDevice, ZaGeExten
     box.addPoint(ZaGePoint2d(p.x, p.y));
   }
   return true;
+}
+
+Polygon toDevice2d(const std::vector<ZaGePoint3d>& points, const ZaGeMatrix3d& toDevice) {
+  Polygon device;
+  for (const ZaGePoint3d& p : points) {
+    const ZaGePoint3d d = toDevice * p;
+    device.emplace_back(d.x, d.y);
+  }
+  return device;
+}
+
+/// Even-odd test of a device point against the rings of a filled area.
+bool insideArea(const std::vector<Polygon>& rings, const ZaGePoint2d& p) {
+  bool in = false;
+  for (const Polygon& ring : rings)
+    if (ring.size() > 2 && inside(ring, p)) in = !in;
+  return in;
+}
+
+/// Whether a filled area is hit: a window takes it when every ring lies
+/// inside; anything else when it meets a ring or lies in the fill (a
+/// selection wholly inside a hatch, or a fence that runs in it).
+bool areaHit(const ZaDbSelectionArea& area, const ZaGeMatrix3d& toDevice, const ZaGePoint2d* pts, int n,
+             ZaGsSelectionMode mode, bool whole) {
+  std::vector<Polygon> rings;
+  for (const std::vector<ZaGePoint3d>& ring : area.rings) rings.push_back(toDevice2d(ring, toDevice));
+  if (whole) return std::all_of(rings.begin(), rings.end(), [&](const Polygon& r) { return pathInside(r, true, pts, n); });
+  for (const Polygon& ring : rings)
+    if (pathMeets(ring, true, pts, n, mode)) return true;
+  return n > 0 && insideArea(rings, pts[0]);
+}
+
+/// Whether what the outline holds is hit.
+bool outlineHit(const ZaDbSelectionOutline& outline, const ZaGeMatrix3d& toDevice, const ZaGePoint2d* pts, int n,
+                ZaGsSelectionMode mode) {
+  const bool whole = mode == ZaGsSelectionMode::kWindow || mode == ZaGsSelectionMode::kWPoly;
+  for (const ZaDbSelectionPath& path : outline.paths()) {
+    const Polygon device = toDevice2d(path.points, toDevice);
+    const bool in = whole ? pathInside(device, path.closed, pts, n) : pathMeets(device, path.closed, pts, n, mode);
+    if (whole != in) return !whole;
+  }
+  for (const ZaDbSelectionArea& area : outline.areas()) {
+    const bool in = areaHit(area, toDevice, pts, n, mode, whole);
+    if (whole != in) return !whole;
+  }
+  return whole;
 }
 
 /// The eye frame of a camera: x right, y up, z from the target to the eye.
@@ -316,8 +364,16 @@ bool MemoryGsView::hits(const ZaGeExtents2d& box, const ZaGePoint2d* pts, int n,
   return false;
 }
 
+double MemoryGsView::deviation() const {
+  double scale = 0.0;
+  for (const ZaGeVector3d& axis : {ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, ZaGeVector3d::kZAxis})
+    scale = std::max(scale, (m_worldToDevice * axis).length());
+  // Half a device unit: finer than any pick box can tell apart.
+  return scale > 0.0 && std::isfinite(scale) ? 0.5 / scale : 0.0;
+}
+
 bool MemoryGsView::hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& box, const ZaGePoint2d* points,
-                             int count, ZaGsSelectionMode mode) const {
+                             int count, ZaGsSelectionMode mode, const ZaGeMatrix3d* modelToWorld) const {
   const bool whole = mode == ZaGsSelectionMode::kWindow || mode == ZaGsSelectionMode::kWPoly;
   // A box that the selection cannot reach needs no closer look; inside a
   // polygon window a path may lie where its box does not.
@@ -325,24 +381,14 @@ bool MemoryGsView::hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& box,
                                             : hits(box, points, count, mode);
   if (!reachable) return false;
   ZaStaticRxObject<ZaDbSelectionOutline> outline;
-  if (!outline.measure(entity)) {
-    const std::optional<bool> judged =
-        outline.curvesOnly() ? curvesHit(entity, outline.anchors(), m_worldToDevice, points, count, mode)
-                             : std::nullopt;
-    return judged ? *judged : hits(box, points, count, mode);
+  const bool exact = outline.measure(entity, deviation(), modelToWorld);
+  // A top-level entity of lines and curves answers by its own intersections.
+  if (!modelToWorld && outline.curvesOnly()) {
+    const std::optional<bool> judged = curvesHit(entity, outline.anchors(), m_worldToDevice, points, count, mode);
+    if (judged) return *judged;
   }
-  for (const ZaDbSelectionPath& path : outline.paths()) {
-    Polygon device;
-    for (const ZaGePoint3d& p : path.points) {
-      const ZaGePoint3d d = m_worldToDevice * p;
-      device.emplace_back(d.x, d.y);
-    }
-    const bool in = whole ? pathInside(device, path.closed, points, count)
-                          : pathMeets(device, path.closed, points, count, mode);
-    if (whole && !in) return false;
-    if (!whole && in) return true;
-  }
-  return whole;
+  if (exact) return outlineHit(outline, m_worldToDevice, points, count, mode);
+  return hits(box, points, count, mode);
 }
 
 bool MemoryGsView::hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& box, const ZaGePoint2d* points,
@@ -354,6 +400,62 @@ bool MemoryGsView::hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& box
   if (static_cast<ZaDbViewportImpl*>(ZaDbSystemInternals::getImpl(vp.get()))->isOverallVport()) return false;
   const bool whole = mode == ZaGsSelectionMode::kWindow || mode == ZaGsSelectionMode::kWPoly;
   return whole ? hits(box, points, count, mode) : pathMeets(corners(box), true, points, count, mode);
+}
+
+namespace zadb_memview {
+/// How deep the view follows references into blocks; a block that holds
+/// itself ends here.
+constexpr int kMaxNesting = 16;
+
+/// A plain block reference (not an array of them, nor a table's).
+const ZaDbBlockReference* plainReference(const ZaDbEntity* entity) {
+  return entity && entity->isA() == ZaDbBlockReference::desc() ? static_cast<const ZaDbBlockReference*>(entity)
+                                                                 : nullptr;
+}
+}  // namespace zadb_memview
+
+MemoryGsView::Answer MemoryGsView::report(ZaGiLocalDrawableDesc& leaf, const ZaGiLocalDrawableDesc& top,
+                                          ZaGsSelectionReactor* reactor) {
+  const std::uint32_t answer = reactor->selected(static_cast<const ZaGiPathNode&>(leaf), this);
+  if (!(answer & ZaGsSelectionReactor::kNotHandled))
+    return answer & ZaGsSelectionReactor::kStop ? Answer::kStop : Answer::kGoOn;
+  reactor->selected(static_cast<ZaGiDrawableDesc&>(leaf));
+  if (top.isMarkedToBreak()) return Answer::kStop;
+  return top.isMarkedToSkip() ? Answer::kDone : Answer::kGoOn;
+}
+
+MemoryGsView::Answer MemoryGsView::selectNested(const Nesting& at, const ZaGePoint2d* points, int count,
+                                                ZaGsSelectionReactor* reactor, ZaGsSelectionMode mode,
+                                                bool& reported) {
+  if (at.depth >= kMaxNesting) return Answer::kGoOn;
+  const ZaDbObjectId blockId = at.reference->blockTableRecord();
+  ZaSmartPtr<ZaDbObject> object;
+  if (blockId.openObject(object, ZaDb::kForRead) != eOk) return Answer::kGoOn;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(object.get());
+  if (!block) return Answer::kGoOn;
+  ZaGiLocalDrawableDesc blockDesc;
+  blockDesc.ZaGiDrawableDesc::parent = at.desc;
+  blockDesc.persistentId = blockId;
+  const ZaGeMatrix3d inner = at.modelToWorld * at.reference->blockTransform();
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> entity = it->entity();
+    ZaGeExtents2d box;
+    if (!entity || entity->visibility() != ZaDb::kVisible || !deviceBox(entity.get(), m_worldToDevice * inner, box) ||
+        !hitsDrawn(entity.get(), box, points, count, mode, &inner))
+      continue;
+    ZaGiLocalDrawableDesc leaf;
+    leaf.ZaGiDrawableDesc::parent = &blockDesc;
+    leaf.persistentId = it->objectId();
+    reported = true;
+    bool below = false;
+    if (const ZaDbBlockReference* ref = plainReference(entity.get())) {
+      const Answer answer = selectNested({ref, inner, &leaf, at.top, at.depth + 1}, points, count, reactor, mode, below);
+      if (answer != Answer::kGoOn) return answer;
+    }
+    if (below) continue;
+    if (const Answer answer = report(leaf, *at.top, reactor); answer != Answer::kGoOn) return answer;
+  }
+  return Answer::kGoOn;
 }
 
 void MemoryGsView::select(const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
@@ -370,14 +472,17 @@ void MemoryGsView::select(const ZaGePoint2d* points, int count, ZaGsSelectionRea
     ZaGiLocalDrawableDesc desc;
     desc.ZaGiDrawableDesc::parent = &root;
     desc.persistentId = it->objectId();
-    entity = nullptr;
-    const std::uint32_t answer = reactor->selected(static_cast<const ZaGiPathNode&>(desc), this);
-    if (answer & ZaGsSelectionReactor::kNotHandled) {
-      reactor->selected(static_cast<ZaGiDrawableDesc&>(desc));
-      if (desc.isMarkedToBreak()) return;
-    } else if (answer & ZaGsSelectionReactor::kStop) {
-      return;
+    // A reference reports the entities of its block that are hit, each
+    // with the chain of references above it; it stands for itself only when
+    // none of them is (its attributes alone).
+    bool reported = false;
+    if (const ZaDbBlockReference* ref = plainReference(entity.get())) {
+      const Answer answer =
+          selectNested({ref, ZaGeMatrix3d(), &desc, &desc, 0}, points, count, reactor, mode, reported);
+      if (answer == Answer::kStop) return;
     }
+    entity = nullptr;
+    if (!reported && report(desc, desc, reactor) == Answer::kStop) return;
   }
 }
 

@@ -1,50 +1,236 @@
-// Collecting an entity's drawn polylines for selection.
+// Collecting what an entity draws, in world coordinates, for selection.
 #include "ZaDbSelectionOutline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "database/entity/ZaDbEntity.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "runtime/gi/GiTextStyle.h"
+
+namespace zadb_selectoutline {
+// Bounds on the chords of one curve: enough to follow a small curve, few
+// enough that a huge radius or a hostile deviation stays cheap.
+constexpr int kMinSegments = 8;
+constexpr int kMaxSegments = 512;
+constexpr double kTwoPi = 6.28318530717958647692;
+}  // namespace zadb_selectoutline
+
+using namespace zadb_selectoutline;
+
+int ZaDbSelectionOutline::arcSegments(double radius, double sweep) const {
+  const double r = std::fabs(radius);
+  if (!(r > 0.0) || !std::isfinite(r) || !(m_deviation > 0.0) || m_deviation >= r) return kMinSegments;
+  const double step = 2.0 * std::acos(1.0 - m_deviation / r);
+  const double n = std::ceil(std::fabs(sweep) / step);
+  return int(std::clamp(n, double(kMinSegments), double(kMaxSegments)));
+}
+
+void ZaDbSelectionOutline::keepWorld(std::vector<ZaGePoint3d> points, bool closed) {
+  if (points.empty()) return;
+  m_anchors.push_back(points.front());
+  m_paths.push_back(ZaDbSelectionPath{std::move(points), closed});
+}
 
 void ZaDbSelectionOutline::keep(std::int32_t n, const ZaGePoint3d* points, bool closed) {
-  if (n <= 0 || !points || thickness() != 0.0) {
-    m_exact = m_curvesOnly = false;
-    return;
-  }
+  if (n <= 0 || !points || thickness() != 0.0) return inexact();
   const ZaGeMatrix3d toWorld = getModelToWorldTransform();
-  ZaDbSelectionPath path;
-  path.closed = closed;
-  for (std::int32_t i = 0; i < n; ++i) path.points.push_back(toWorld * points[i]);
-  m_anchors.push_back(path.points.front());
-  m_paths.push_back(std::move(path));
+  std::vector<ZaGePoint3d> world;
+  for (std::int32_t i = 0; i < n; ++i) world.push_back(toWorld * points[i]);
+  keepWorld(std::move(world), closed);
 }
 
-void ZaDbSelectionOutline::collect(const ZaGiPolyline& polyline, std::uint32_t fromIndex, std::uint32_t) {
+void ZaDbSelectionOutline::flatten(const ZaGeCurve3d& curve, int segments) {
+  if (thickness() != 0.0) return inexact();
+  m_hasCurves = true;
+  ZaGeInterval range;
+  curve.getInterval(range);
+  const double lo = range.lowerBound(), hi = range.upperBound();
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return inexact();
+  const ZaGeMatrix3d toWorld = getModelToWorldTransform();
+  std::vector<ZaGePoint3d> world;
+  for (int i = 0; i <= segments; ++i) world.push_back(toWorld * curve.evalPoint(lo + (hi - lo) * i / segments));
+  keepWorld(std::move(world), false);
+}
+
+void ZaDbSelectionOutline::collect(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal) {
+  if (normal.isZeroLength()) return inexact();
+  flatten(ZaGeCircArc3d(center, normal.normal(), std::fabs(radius)), arcSegments(radius, kTwoPi));
+}
+
+void ZaDbSelectionOutline::collect(const ZaGePoint3d& first, const ZaGePoint3d& second, const ZaGePoint3d& third) {
+  const ZaGeCircArc3d through(first, second, third);
+  collect(through.center(), through.radius(), through.normal());
+}
+
+void ZaDbSelectionOutline::collect(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                                   const ZaGeVector3d& start, double sweep, ZaGiArcType) {
+  if (normal.isZeroLength() || start.isZeroLength() || !std::isfinite(sweep)) return inexact();
+  // A negative sweep runs clockwise: the same arc about the reversed normal.
+  const ZaGeVector3d axis = sweep < 0.0 ? -normal.normal() : normal.normal();
+  const double s = std::min(std::fabs(sweep), kTwoPi);
+  flatten(ZaGeCircArc3d(center, axis, start, std::fabs(radius), 0.0, s), arcSegments(radius, s));
+}
+
+void ZaDbSelectionOutline::collect(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
+                                   ZaGiArcType) {
+  const ZaGeCircArc3d arc(start, point, end);
+  flatten(arc, arcSegments(arc.radius(), arc.endAng() - arc.startAng()));
+}
+
+void ZaDbSelectionOutline::collect(const ZaGeEllipArc3d& arc, const ZaGePoint3d* ends, ZaGiArcType) {
+  if (ends) return inexact();
+  flatten(arc, arcSegments(std::max(arc.majorRadius(), arc.minorRadius()), arc.endAng() - arc.startAng()));
+}
+
+void ZaDbSelectionOutline::collect(const ZaGeNurbCurve3d& curve) {
+  flatten(curve, std::clamp(curve.numControlPoints() * 8, 4 * kMinSegments, kMaxSegments));
+}
+
+void ZaDbSelectionOutline::collect(const ZaGiPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegs) {
   // A polyline with widths draws an area, which its centre line does not
   // outline.
-  if (fromIndex >= polyline.numVerts() || polyline.hasWidth() || polyline.getConstantWidth() != 0.0 ||
-      polyline.thickness() != 0.0) {
-    m_exact = m_curvesOnly = false;
-    return;
+  const std::uint32_t verts = polyline.numVerts();
+  if (fromIndex >= verts || polyline.hasWidth() || polyline.getConstantWidth() != 0.0 ||
+      polyline.thickness() != 0.0 || thickness() != 0.0)
+    return inexact();
+  const std::uint32_t segs = polyline.isClosed() ? verts : verts - 1;
+  const std::uint32_t last = numSegs == 0 ? segs : std::min(segs, fromIndex + numSegs);
+  const ZaGeMatrix3d toPlane = ZaGeMatrix3d::planeToWorld(polyline.normal());
+  const auto at = [&](std::uint32_t i) {
+    ZaGePoint2d p;
+    polyline.getPointAt(i % verts, p);
+    return toPlane * ZaGePoint3d(p.x, p.y, polyline.elevation());
+  };
+  std::vector<ZaGePoint3d> model{at(fromIndex)};
+  for (std::uint32_t i = fromIndex; i < last; ++i) {
+    const double bulge = polyline.getBulgeAt(i);
+    const ZaGePoint3d a = at(i), b = at(i + 1);
+    if (std::fabs(bulge) > 1e-12 && std::isfinite(bulge) && !a.isEqualTo(b)) {
+      m_hasCurves = true;
+      const ZaGeVector3d chord = b - a;
+      const ZaGeVector3d side = polyline.normal().normal().crossProduct(chord) * (-0.5 * bulge);
+      const ZaGeCircArc3d arc(a, a + chord * 0.5 + side, b);
+      const int n = arcSegments(arc.radius(), 4.0 * std::atan(std::fabs(bulge)));
+      for (int k = 1; k < n; ++k) model.push_back(arc.evalPoint(arc.startAng() + (arc.endAng() - arc.startAng()) * k / n));
+    }
+    model.push_back(b);
   }
-  ZaGePoint2d first;
-  polyline.getPointAt(fromIndex, first);
-  anchor(ZaGeMatrix3d::planeToWorld(polyline.normal()) * ZaGePoint3d(first.x, first.y, polyline.elevation()));
+  keep(std::int32_t(model.size()), model.data(), false);
 }
 
-void ZaDbSelectionOutline::anchor(const ZaGePoint3d& point) {
-  m_exact = false;
-  if (thickness() != 0.0) m_curvesOnly = false;
-  else m_anchors.push_back(getModelToWorldTransform() * point);
+std::vector<ZaGePoint3d> ZaDbSelectionOutline::ringOf(std::int32_t n, const ZaGePoint3d* points) const {
+  const ZaGeMatrix3d toWorld = getModelToWorldTransform();
+  std::vector<ZaGePoint3d> ring;
+  for (std::int32_t i = 0; i < n; ++i) ring.push_back(toWorld * points[i]);
+  return ring;
 }
 
-bool ZaDbSelectionOutline::measure(const ZaDbEntity* entity) {
+ZaDbSelectionOutline::DrawableScope::DrawableScope(ZaDbSelectionOutline& outline, const char* primitive) {
+  if (std::strcmp(primitive, "draw") != 0) return;
+  m_outline = &outline;
+  outline.m_drawables.push_back(++outline.m_drawableCount);
+}
+
+ZaDbSelectionOutline::DrawableScope::~DrawableScope() {
+  if (m_outline) m_outline->m_drawables.pop_back();
+}
+
+void ZaDbSelectionOutline::fill(std::int32_t n, const ZaGePoint3d* points) {
+  if (n < 3 || !points || thickness() != 0.0) return inexact();
+  m_curvesOnly = false;
+  // The polygons one drawable draws in a row are the rings of one fill.
+  const int drawable = m_drawables.empty() ? 0 : m_drawables.back();
+  if (!m_areas.empty() && m_areas.back().drawable == drawable) return m_areas.back().rings.push_back(ringOf(n, points));
+  m_areas.push_back(ZaDbSelectionArea{{ringOf(n, points)}, drawable});
+}
+
+void ZaDbSelectionOutline::collect(std::int32_t n, const ZaGePoint3d* points, std::int32_t faceListSize,
+                                   const std::int32_t* faces, const ZaGiEdgeData*, const ZaGiFaceData*,
+                                   const ZaGiVertexData*) {
+  if (n <= 0 || !points || !faces || faceListSize <= 0 || thickness() != 0.0) return inexact();
+  m_curvesOnly = false;
+  ZaDbSelectionArea area;
+  // Each face is its count (negative for a hole) and that many indices.
+  for (std::int32_t at = 0; at < faceListSize;) {
+    const std::int32_t count = faces[at] < 0 ? -faces[at] : faces[at];
+    if (count < 3 || count > faceListSize - at - 1) return inexact();
+    std::vector<ZaGePoint3d> face;
+    for (std::int32_t k = 1; k <= count; ++k) {
+      const std::int32_t index = faces[at + k];
+      if (index < 0 || index >= n) return inexact();
+      face.push_back(points[index]);
+    }
+    area.rings.push_back(ringOf(count, face.data()));
+    at += count + 1;
+  }
+  m_areas.push_back(std::move(area));
+}
+
+void ZaDbSelectionOutline::collect(const ZaGePoint3d& position, const ZaGeVector3d& normal,
+                                   const ZaGeVector3d& direction, double height, double width, double oblique,
+                                   const ZaString& msg) {
+  if (!context()) return inexact();
+  ZaGiTextStyle style;
+  context()->getDefaultTextStyle(style);
+  style.setTextSize(height);
+  style.setXScale(width);
+  style.setObliquingAngle(oblique);
+  collect(position, normal, direction, msg.c_str(), -1, true, &style);
+}
+
+void ZaDbSelectionOutline::collect(const ZaGePoint3d& position, const ZaGeVector3d& normal,
+                                   const ZaGeVector3d& direction, const wchar_t* msg, std::int32_t length, bool raw,
+                                   const ZaGiTextStyle* style) {
+  if (!context() || !style || normal.isZeroLength() || direction.isZeroLength() || thickness() != 0.0)
+    return inexact();
+  m_curvesOnly = false;
+  ZaGePoint3d lo, hi;
+  context()->textExtentsBox(*style, msg, length, raw ? 4u : 0u, lo, hi);
+  // Backward and upside-down text extends the other way from its position.
+  if (style->isBackward()) {
+    const double w = hi.x - lo.x;
+    hi.x = lo.x;
+    lo.x -= w;
+  }
+  if (style->isUpsideDown()) {
+    const double h = hi.y - lo.y;
+    hi.y = lo.y;
+    lo.y -= h;
+  }
+  if (lo.distanceTo(hi) <= 1e-10) return;
+  const ZaGeVector3d x = direction.normal(), z = normal.normal();
+  ZaGeMatrix3d place;
+  place.setCoordSystem(position, x, z.crossProduct(x), z);
+  const ZaGePoint3d box[4] = {place * lo, place * ZaGePoint3d(hi.x, lo.y, 0.0), place * ZaGePoint3d(hi.x, hi.y, 0.0),
+                              place * ZaGePoint3d(lo.x, hi.y, 0.0)};
+  m_areas.push_back(ZaDbSelectionArea{{ringOf(4, box)}});
+}
+
+void ZaDbSelectionOutline::collect(const ZaGePoint3d points[2]) {
+  if (!points || thickness() != 0.0) return inexact();
+  keepWorld({points[0], points[1]}, false);
+}
+
+bool ZaDbSelectionOutline::measure(const ZaDbEntity* entity, double deviation, const ZaGeMatrix3d* modelToWorld) {
   m_paths.clear();
+  m_areas.clear();
   m_anchors.clear();
   m_exact = m_curvesOnly = true;
+  m_hasCurves = false;
+  m_drawables.clear();
+  m_drawableCount = 0;
+  m_deviation = deviation;
   resetExtents();
   ZaStaticRxObject<ZaGiContextForDbDatabase> context;
   context.setDatabase(entity->database(), false);
   setContext(&context);
+  if (modelToWorld) pushModelTransform(*modelToWorld);
   draw(entity);
+  if (modelToWorld) popModelTransform();
   setContext(nullptr);
-  return m_exact && !m_paths.empty();
+  return m_exact && (!m_paths.empty() || !m_areas.empty());
 }

@@ -155,12 +155,15 @@ TEST(ZaDbCurveSelection, CurvesAreJudgedByTheirGeometry) {
   }
 }
 
-// Without the entities module the outline has no lines to intersect: the
-// box answers, as for any entity that cannot say.
-TEST(ZaDbCurveSelection, WithoutLinesTheBoxAnswers) {
+// Without the entities module there are no lines to intersect the circle
+// with: the circle as drawn, flattened finer than a device unit, answers
+// instead of its box.
+TEST(ZaDbCurveSelection, WithoutLinesTheDrawnCurveAnswers) {
   Fixture x;
   zarxDynamicLinker()->unloadModule(L"KV_DbEntities.qx");
-  EXPECT_TRUE(x.picked(ZaDbVisualSelection::kCrossing, {{6.6, 6.6, 0}, {7, 7, 0}}));
+  EXPECT_FALSE(x.picked(ZaDbVisualSelection::kCrossing, {{6.6, 6.6, 0}, {7, 7, 0}}));
+  EXPECT_TRUE(x.picked(ZaDbVisualSelection::kCrossing, {{6.5, 4.5, 0}, {7.5, 5.5, 0}}));
+  EXPECT_FALSE(x.picked(ZaDbVisualSelection::kWindow, {{4, 2, 0}, {8, 8, 0}}));
 }
 
 }  // namespace zatest_ZaDbCurveSelectionTest

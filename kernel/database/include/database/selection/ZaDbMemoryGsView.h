@@ -14,17 +14,26 @@ class ZaDbDatabase;
 class ZaDbObject;
 class ZaGeExtents2d;
 class ZaDbEntity;
+class ZaDbBlockReference;
+class ZaGiLocalDrawableDesc;
 
 /// A parallel view of one block (model space, or paper space for an overall
 /// viewport) set up from a viewport object's camera, on a device rectangle
 /// of (0, 0) to (1280, 1024). Its hit tests work in device coordinates on
-/// what an entity draws when it draws only polylines and polygons, on the
-/// entity's own intersections with the selection outline when it draws
-/// curves, else on its box: a window takes what lies wholly inside, a
-/// crossing what it meets, a fence what a segment crosses, a polygon what
-/// lies inside it (window) or meets it (crossing); a point pick is a
-/// crossing of the pick box that stops at the first hit. Floating viewports
-/// are hit by their border only; the overall viewport never.
+/// what an entity draws: lines and curves (curves flattened to half a device
+/// unit; a top-level entity of lines and curves by its own intersections
+/// with the selection outline when it can tell them), filled areas such as
+/// a hatch's loops with their holes, and the character boxes of text along
+/// the text's axes; the box stands in only for what cannot be followed
+/// (points, meshes, clipped or stated extents). A window takes what lies
+/// wholly inside, a crossing what it meets or what holds it, a fence what a
+/// segment crosses or what it runs in, a polygon what lies inside it
+/// (window) or meets it (crossing); a point pick is a crossing of the pick
+/// box that stops at the first hit. A block reference is hit through the
+/// entities of its block: each one hit is reported with the chain of
+/// references above it (block records between them), nested references
+/// followed 16 deep. Floating viewports are hit by their border only; the
+/// overall viewport never.
 class MemoryGsView : public ZaDbSelectionView {
  public:
   static constexpr double kDeviceWidth = 1280.0;
@@ -53,17 +62,37 @@ class MemoryGsView : public ZaDbSelectionView {
   MemoryGsView(const ZaDbObjectId& block, const ZaGeMatrix3d& worldToEye, double fieldWidth, double fieldHeight);
 
  private:
+  /// What a reported hit leaves to do: go on, finish the outermost
+  /// drawable, or stop the selection.
+  enum class Answer { kGoOn, kDone, kStop };
+  /// Where a walk into a block reference stands.
+  struct Nesting {
+    const ZaDbBlockReference* reference;
+    ZaGeMatrix3d modelToWorld;  // the reference's own placement
+    ZaGiLocalDrawableDesc* desc;
+    const ZaGiLocalDrawableDesc* top;  // the outermost drawable
+    int depth;
+  };
   /// Whether the device box of one entity is hit.
   bool hits(const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count, ZaGsSelectionMode mode) const;
-  /// The box first, then the entity's drawn polylines when they are all it
-  /// draws, or its own intersections with the outline when it draws curves
-  /// (the box alone for anything else).
+  /// The box first, then what the entity draws (under `modelToWorld` when
+  /// nested): its lines and curves, filled areas and text boxes; a
+  /// top-level entity of lines and curves by its own intersections with
+  /// the outline; the box alone when its drawing cannot be followed.
   bool hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count,
-                 ZaGsSelectionMode mode) const;
+                 ZaGsSelectionMode mode, const ZaGeMatrix3d* modelToWorld = nullptr) const;
   /// As hitsDrawn, with viewports seen by their border (the overall one
   /// never).
   bool hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count,
                   ZaGsSelectionMode mode) const;
+  /// The flattening deviation of curves in world units: half a device unit.
+  double deviation() const;
+  /// Tells the reactor of one hit, path node first.
+  Answer report(ZaGiLocalDrawableDesc& leaf, const ZaGiLocalDrawableDesc& top, ZaGsSelectionReactor* reactor);
+  /// Reports the entities of a reference's block that are hit, references
+  /// inside it followed down; `reported` tells whether any was.
+  Answer selectNested(const Nesting& at, const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
+                      ZaGsSelectionMode mode, bool& reported);
   ZaDbObjectId m_block;
   ZaGeMatrix3d m_worldToEye, m_worldToDevice;
   std::vector<std::vector<ZaGePoint2d>> m_clip;
