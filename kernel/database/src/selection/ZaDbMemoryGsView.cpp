@@ -27,6 +27,7 @@
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/surfaces/ZaGePlane.h"
 #include "gi/conveyor/GiDrawableDesc.h"
+#include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/text/ZaDToStr.h"
 
@@ -322,16 +323,68 @@ MemoryGsView::MemoryGsView(const ZaDbObjectId& block, const ZaGeMatrix3d& toEye,
   m_worldToDevice = toDevice * toEye;
 }
 
+namespace zadb_memview {
+/// The name the graphics module registers its view class under, and its own.
+constexpr const wchar_t* kGsViewClassName = L"ZaGsViewImpl";
+constexpr const wchar_t* kGsModuleName = L"KV_Gs.dll";
+
+/// The block a viewport object shows: paper space for an overall viewport,
+/// model space otherwise.
+ZaDbObjectId spaceShown(ZaDbDatabase* db, const ZaDbObject* object) {
+  ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(object);
+  const bool overall = vp && static_cast<ZaDbViewportImpl*>(ZaDbSystemInternals::getImpl(vp.get()))->isOverallVport();
+  return overall ? db->paperSpaceId() : db->modelSpaceId();
+}
+
+/// A view of the registered view class set up like `object`; null when no
+/// such class is registered.
+ZaSmartPtr<ZaGsView> registeredView(const ZaDbObject* object) {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  if (!classes || !classes->getAt(kGsViewClassName)) return ZaSmartPtr<ZaGsView>();
+  ZaRxObjectPtr made = zarxCreateObject(kGsViewClassName);
+  ZaSmartPtr<ZaGsView> view = ZaGsView::cast(made.get());
+  if (!view) throw ZaError_NotThatKindOfClass(made ? made->isA() : nullptr, ZaGsView::desc());
+  ZaSmartPtr<ZaAbstractViewPE> protocol = ZaAbstractViewPE::cast(view.get());
+  if (!protocol) throw ZaError_NotThatKindOfClass(view->isA(), ZaAbstractViewPE::desc());
+  view->setViewportObjectId(object->objectId());
+  protocol->setView(view.get(), object);
+  view->setViewport(ZaGsDCRect{0, 0, std::int64_t(MemoryGsView::kDeviceWidth), std::int64_t(MemoryGsView::kDeviceHeight)});
+  return view;
+}
+}  // namespace zadb_memview
+
+ZaRxModule* zarxLoadGsModuleInternal() {
+  // The graphics module is a library of this system: it is found by name
+  // (loaded, or a row of the static module map), never by a file.
+  return zarxLoadModuleInternal(kGsModuleName, nullptr);
+}
+
+MemoryGsView::MemoryGsView(const ZaDbObjectId& block, ZaGsView* view, ZaRxModulePtr module)
+    : m_module(std::move(module)),
+      m_gsView(view),
+      m_block(block),
+      m_worldToEye(view->viewingMatrix()),
+      m_worldToDevice(view->worldToDeviceMatrix()) {}
+
+std::unique_ptr<MemoryGsView> MemoryGsView::overView(ZaGsView* view, const ZaDbObjectId& block) {
+  return std::make_unique<MemoryGsView>(block, view, ZaRxModulePtr());
+}
+
 std::unique_ptr<MemoryGsView> MemoryGsView::createView(ZaDbDatabase* db, const ZaDbObject* object) {
   if (!db) throw ZaError(eNoDatabase);
   ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(object);
   if (!pe) throw ZaError_NotThatKindOfClass(object ? object->isA() : nullptr, ZaAbstractViewPE::desc());
-  ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(object);
-  const bool overall = vp && static_cast<ZaDbViewportImpl*>(ZaDbSystemInternals::getImpl(vp.get()))->isOverallVport();
-  const ZaDbObjectId block = overall ? db->paperSpaceId() : db->modelSpaceId();
-  // The protocol's target already carries the view centre (its offset).
+  const ZaDbObjectId block = spaceShown(db, object);
+  ZaRxModulePtr module(zarxLoadGsModuleInternal());
+  if (ZaSmartPtr<ZaGsView> view = registeredView(object))
+    return std::make_unique<MemoryGsView>(block, view.get(), std::move(module));
+  // Without a view class of the graphics system the camera is computed
+  // here; the protocol's target already carries the view centre (its
+  // offset).
   const ZaGeMatrix3d toEye = worldToEye(pe->target(object), pe->direction(object), pe->upVector(object));
-  return std::make_unique<MemoryGsView>(block, toEye, pe->fieldWidth(object), pe->fieldHeight(object));
+  auto view = std::make_unique<MemoryGsView>(block, toEye, pe->fieldWidth(object), pe->fieldHeight(object));
+  view->m_module = std::move(module);
+  return view;
 }
 
 void ZaDbSelectionView::selectPixels(const ZaDbSelectionPixel* pixels, int count, ZaGsSelectionReactor* reactor,
@@ -487,12 +540,14 @@ void MemoryGsView::select(const ZaGePoint2d* points, int count, ZaGsSelectionRea
 }
 
 bool MemoryGsView::pointInViewport(const ZaGePoint2d& p) const {
+  if (m_gsView) return m_gsView->pointInViewport(p);
   if (p.x < 0.0 || p.y < 0.0 || p.x > kDeviceWidth || p.y > kDeviceHeight) return false;
   if (m_clip.empty()) return true;
   return std::any_of(m_clip.begin(), m_clip.end(), [&](const Polygon& poly) { return inside(poly, p); });
 }
 
 void MemoryGsView::setViewportClipRegion(int contours, const int* counts, const ZaGePoint2d* points) {
+  if (m_gsView) return m_gsView->setViewportClipRegion(contours, counts, points);
   m_clip.clear();
   for (int c = 0; c < contours; ++c) {
     m_clip.emplace_back(points, points + counts[c]);
@@ -550,7 +605,11 @@ bool ZaDbLookupViewport::findViewport(ZaDbSelectionView* view, const ZaDbObjectI
     ZaSmartPtr<ZaDbObject> object;
     if (all[i].openObject(object, ZaDb::kForRead) != eOk) continue;
     ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(object.get());
-    if (vp && viewportHolds(view, vp.get(), worldToDevice, ZaGePoint2d(c.x, c.y))) m_viewports.push_back(all[i]);
+    if (!vp) continue;
+    // A viewport with a live view answers by that view's viewport.
+    ZaGsView* own = vp->gsView();
+    if (own ? own->pointInViewport(ZaGePoint2d(c.x, c.y)) : viewportHolds(view, vp.get(), worldToDevice, ZaGePoint2d(c.x, c.y)))
+      m_viewports.push_back(all[i]);
   }
   std::reverse(m_viewports.begin(), m_viewports.end());
   return !m_viewports.empty();

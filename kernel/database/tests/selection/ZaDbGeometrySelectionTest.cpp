@@ -12,6 +12,8 @@
 #include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/testsupport/DbEntityTestSupport.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "database/viewport/ZaDbViewportViewPE.h"
+#include "FixedGsView.h"
 #include "gi/conveyor/GiDrawableDesc.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -288,6 +290,23 @@ TEST(ZaDbGeometrySelection, ThroughAViewportRecord) {
   EXPECT_EQ(set->objectIdArray().length(), 1u);
   EXPECT_TRUE(set->isMember(inside));
   EXPECT_ZA_ERROR(MemoryGsView::createView(nullptr, nullptr), eNoDatabase);
+
+  // With a live view on the record, its device matrix places the pick box:
+  // world units there, so a pick 1.5 off the line reaches it, which the
+  // record's own camera (50 device units a world unit) does not.
+  const ZaGePoint3d nearby(102, 52, 0);
+  auto pickNearby = [&] {
+    return ZaDbSelectionSet::select(active, 1, &nearby, ZaDbVisualSelection::kPoint, 0, nullptr)->isMember(inside);
+  };
+  EXPECT_FALSE(pickNearby());
+  ZaStaticRxObject<FixedGsView> live;
+  {
+    ZaSmartPtr<ZaDbObject> vtr = active.safeOpenObject(ZaDb::kForRead);
+    ZaDbAbstractViewportData::cast(vtr.get())->setGsView(vtr.get(), &live);
+  }
+  EXPECT_TRUE(pickNearby());
+  ZaSmartPtr<ZaDbObject> vtr = active.safeOpenObject(ZaDb::kForRead);
+  ZaDbAbstractViewportData::cast(vtr.get())->setGsView(vtr.get(), nullptr);
 }
 
 }  // namespace zatest_ZaDbGeometrySelectionTest

@@ -9,6 +9,8 @@
 #include "database/object/ZaDbObjectId.h"
 #include "database/selection/ZaGsSelectionReactor.h"
 #include "geometry/basics/ZaGePoint3d.h"
+#include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/rx/RxDynamicLinker.h"
 
 class ZaDbDatabase;
 class ZaDbObject;
@@ -34,15 +36,27 @@ class ZaGiLocalDrawableDesc;
 /// references above it (block records between them), nested references
 /// followed 16 deep. Floating viewports are hit by their border only; the
 /// overall viewport never.
+///
+/// Over a graphics view (a viewport's live view, or one of the class the
+/// graphics module registers as "ZaGsViewImpl") the camera, the device
+/// matrices, the viewport and its clip region are that view's; the hits are
+/// judged as above, since the graphics system keeps no selection of its own.
 class MemoryGsView : public ZaDbSelectionView {
  public:
   static constexpr double kDeviceWidth = 1280.0;
   static constexpr double kDeviceHeight = 1024.0;
 
-  /// The view of `object`'s space through its camera. ZaError(eNoDatabase)
-  /// for a null database; ZaError_NotThatKindOfClass when the object keeps
-  /// no view.
+  /// The view of `object`'s space through its camera, holding the graphics
+  /// module while it lives. With a view class registered as "ZaGsViewImpl"
+  /// a view of it is set up from the object (its camera through the view
+  /// protocol, the device (0, 0)-(1280, 1024)); without one the camera is
+  /// computed here. ZaError(eNoDatabase) for a null database;
+  /// ZaError_NotThatKindOfClass when the object keeps no view or the
+  /// registered class makes no graphics view.
   static std::unique_ptr<MemoryGsView> createView(ZaDbDatabase* db, const ZaDbObject* object);
+  /// The selection view over a viewport's live graphics view `view` that
+  /// shows `block`.
+  static std::unique_ptr<MemoryGsView> overView(ZaGsView* view, const ZaDbObjectId& block);
   /// Runs a selection on any view: an in-memory view takes the points as
   /// they are, any other view whole device points (each coordinate rounded
   /// half away from zero; ZaError(eArithmeticOverflow) beyond 64 bits).
@@ -60,6 +74,11 @@ class MemoryGsView : public ZaDbSelectionView {
   /// A view of `block` with the given eye frame and field (tests build
   /// plan views this way).
   MemoryGsView(const ZaDbObjectId& block, const ZaGeMatrix3d& worldToEye, double fieldWidth, double fieldHeight);
+  /// A view of `block` through the graphics view `view`, which it holds
+  /// together with `module` (the graphics module, may be null).
+  MemoryGsView(const ZaDbObjectId& block, ZaGsView* view, ZaRxModulePtr module);
+  /// The graphics view it works through; null for its own camera.
+  ZaGsView* gsView() const { return m_gsView.get(); }
 
  private:
   /// What a reported hit leaves to do: go on, finish the outermost
@@ -93,10 +112,18 @@ class MemoryGsView : public ZaDbSelectionView {
   /// inside it followed down; `reported` tells whether any was.
   Answer selectNested(const Nesting& at, const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
                       ZaGsSelectionMode mode, bool& reported);
+  // The module outlives the view it provides.
+  ZaRxModulePtr m_module;
+  ZaSmartPtr<ZaGsView> m_gsView;
   ZaDbObjectId m_block;
   ZaGeMatrix3d m_worldToEye, m_worldToDevice;
   std::vector<std::vector<ZaGePoint2d>> m_clip;
 };
+
+/// The graphics module "KV_Gs.dll": the module loaded under that name, else
+/// the one the static module map lists under it (loaded now); null when
+/// the system has neither. Loading errors of the module propagate.
+ZaRxModule* zarxLoadGsModuleInternal();
 
 /// The model-space viewports of a paper-space layout under a selection.
 class ZaDbLookupViewport {
