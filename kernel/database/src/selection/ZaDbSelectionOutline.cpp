@@ -139,7 +139,7 @@ ZaDbSelectionOutline::DrawableScope::~DrawableScope() {
   if (m_outline) m_outline->m_drawables.pop_back();
 }
 
-void ZaDbSelectionOutline::fill(std::int32_t n, const ZaGePoint3d* points) {
+void ZaDbSelectionOutline::keepArea(std::int32_t n, const ZaGePoint3d* points) {
   if (n < 3 || !points || thickness() != 0.0) return inexact();
   m_curvesOnly = false;
   // The polygons one drawable draws in a row are the rings of one fill.

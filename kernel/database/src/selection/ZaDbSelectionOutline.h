@@ -104,7 +104,7 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   void collect(const ZaGiPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegs);
   void collect(const ZaGeEllipArc3d& arc, const ZaGePoint3d* ends, ZaGiArcType);
   void collect(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d*, std::int64_t) { keep(n, points, false); }
-  void collect(std::int32_t n, const ZaGePoint3d* points) { fill(n, points); }
+  void collect(std::int32_t n, const ZaGePoint3d* points) { keepArea(n, points); }
   void collect(std::int32_t n, const ZaGePoint3d* points, std::int32_t faceListSize, const std::int32_t* faces,
                const ZaGiEdgeData*, const ZaGiFaceData*, const ZaGiVertexData*);
   void collect(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction, double height,
@@ -118,7 +118,7 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
 
   void inexact() { m_exact = m_curvesOnly = false; }
   void keep(std::int32_t n, const ZaGePoint3d* points, bool closed);
-  void fill(std::int32_t n, const ZaGePoint3d* points);
+  void keepArea(std::int32_t n, const ZaGePoint3d* points);
   /// Flattens a bounded curve in model coordinates into a path, with
   /// `segments` chords.
   void flatten(const ZaGeCurve3d& curve, int segments);
