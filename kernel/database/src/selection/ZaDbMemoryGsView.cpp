@@ -508,6 +508,28 @@ MemoryGsView::Answer MemoryGsView::selectNested(const Nesting& at, const ZaGePoi
     if (below) continue;
     if (const Answer answer = report(leaf, *at.top, reactor); answer != Answer::kGoOn) return answer;
   }
+  block = nullptr;
+  return selectAttributes(at, points, count, reactor, mode, reported);
+}
+
+MemoryGsView::Answer MemoryGsView::selectAttributes(const Nesting& at, const ZaGePoint2d* points, int count,
+                                                    ZaGsSelectionReactor* reactor, ZaGsSelectionMode mode,
+                                                    bool& reported) {
+  // Attributes belong to the reference itself and lie where it lies, not
+  // in its block.
+  for (ZaSmartPtr<ZaDbObjectIterator> it = at.reference->attributeIterator(); it && !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> attribute = it->entity();
+    ZaGeExtents2d box;
+    if (!attribute || attribute->visibility() != ZaDb::kVisible ||
+        !deviceBox(attribute.get(), m_worldToDevice * at.modelToWorld, box) ||
+        !hitsDrawn(attribute.get(), box, points, count, mode, &at.modelToWorld))
+      continue;
+    ZaGiLocalDrawableDesc leaf;
+    leaf.ZaGiDrawableDesc::parent = at.desc;
+    leaf.persistentId = it->objectId();
+    reported = true;
+    if (const Answer answer = report(leaf, *at.top, reactor); answer != Answer::kGoOn) return answer;
+  }
   return Answer::kGoOn;
 }
 
@@ -525,9 +547,9 @@ void MemoryGsView::select(const ZaGePoint2d* points, int count, ZaGsSelectionRea
     ZaGiLocalDrawableDesc desc;
     desc.ZaGiDrawableDesc::parent = &root;
     desc.persistentId = it->objectId();
-    // A reference reports the entities of its block that are hit, each
-    // with the chain of references above it; it stands for itself only when
-    // none of them is (its attributes alone).
+    // A reference reports the entities of its block and its attributes
+    // that are hit, each with the chain of references above it; it stands
+    // for itself only when none of them is (what it draws beyond them).
     bool reported = false;
     if (const ZaDbBlockReference* ref = plainReference(entity.get())) {
       const Answer answer =

@@ -71,6 +71,27 @@ class TestHatch : public ZaDbEntity {
 ZaRxObjectPtr makeTestHatch() { return ZaRxObjectPtr(new TestHatch, kZaRxObjAttach); }
 ZA_DEFINE_MEMBERS_EX(TestHatch, ZaDbEntity, L"TestHatch", makeTestHatch)
 
+/// An attribute that draws the line (-27, -31)-(-26, -31), in the
+/// coordinates its reference lies in.
+class TestAttribute : public EntTestAttribute {
+ public:
+  ZA_DECLARE_MEMBERS(TestAttribute);
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override {
+    extents.addPoint(ZaGePoint3d(-27, -31, 0));
+    extents.addPoint(ZaGePoint3d(-26, -31, 0));
+    return eOk;
+  }
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    const ZaGePoint3d ends[2] = {{-27, -31, 0}, {-26, -31, 0}};
+    wd->geometry().polyline(2, ends);
+    return true;
+  }
+};
+ZaRxObjectPtr makeTestAttribute() { return ZaRxObjectPtr(new TestAttribute, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(TestAttribute, EntTestAttribute, L"TestAttribute", makeTestAttribute)
+
 /// Block "Inner" holds the line (0, 0)-(2, 0); block "Outer" a reference
 /// to "Inner" at (0, 1) and the line (0, 5)-(1, 5); model space a
 /// reference to "Outer" at (-30, -30). In the world: the inner line runs
@@ -185,6 +206,24 @@ TEST(ZaDbDrawnSelection, TextHatchAndNestedReferences) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(x.ids(row.mode, row.points), row.expected);
   }
+}
+
+// Catches a reference's attributes left out of its hits, or recorded
+// under the reference's block instead of right below the reference.
+TEST(ZaDbDrawnSelection, AttributesOfAReference) {
+  Fixture x;
+  ScopedRxClass<TestAttribute> attributeClass;
+  ZaSmartPtr<TestAttribute> made(new TestAttribute, kZaRxObjAttach);
+  const ZaDbObjectId attribute = x.f.write<ZaDbBlockReference>(x.outerRef)->appendAttribute(made.get());
+  made = nullptr;
+  const std::vector<ZaGePoint3d> over = {{-26.5, -31.5, 0}, {-26.4, -30.5, 0}};
+  EXPECT_EQ(x.ids(V::kCrossing, over), std::set<ZaDbObjectId>{x.outerRef});
+  ZaSmartPtr<ZaDbSelectionSet> set = x.select(V::kCrossing, over, kRecordNestedPaths);
+  ZaDbFullSubentPath path;
+  ASSERT_TRUE(set->getSubentity(x.outerRef, 0, path));
+  EXPECT_EQ(std::vector<ZaDbObjectId>(path.objectIds().begin(), path.objectIds().end()),
+            (std::vector<ZaDbObjectId>{x.outerRef, attribute}));
+  EXPECT_FALSE(set->getSubentity(x.outerRef, 1, path));
 }
 
 // Catches nested paths that stop at the outermost reference: with nested

@@ -33,9 +33,10 @@ class ZaGiLocalDrawableDesc;
 /// (window) or meets it (crossing); a point pick is a crossing of the pick
 /// box that stops at the first hit. A block reference is hit through the
 /// entities of its block: each one hit is reported with the chain of
-/// references above it (block records between them), nested references
-/// followed 16 deep. Floating viewports are hit by their border only; the
-/// overall viewport never.
+/// references above it (block records between them; the reference's
+/// attributes right below it), nested references followed 16 deep.
+/// Floating viewports are hit by their border only; the overall viewport
+/// never.
 ///
 /// Over a graphics view (a viewport's live view, or one of the class the
 /// graphics module registers as "ZaGsViewImpl") the camera, the device
@@ -112,6 +113,9 @@ class MemoryGsView : public ZaDbSelectionView {
   /// inside it followed down; `reported` tells whether any was.
   Answer selectNested(const Nesting& at, const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
                       ZaGsSelectionMode mode, bool& reported);
+  /// Reports the attributes of the reference that are hit, right below it.
+  Answer selectAttributes(const Nesting& at, const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
+                          ZaGsSelectionMode mode, bool& reported);
   // The module outlives the view it provides.
   ZaRxModulePtr m_module;
   ZaSmartPtr<ZaGsView> m_gsView;
