@@ -17,26 +17,44 @@ namespace zadb_selectoutline {
 constexpr int kMinSegments = 8;
 constexpr int kMaxSegments = 512;
 constexpr double kTwoPi = 6.28318530717958647692;
+// Past this many points an entity is judged by its box: a pick needs no
+// more, and a damaged or hostile drawing cannot make one pick take
+// unbounded memory.
+constexpr std::size_t kMaxPoints = std::size_t(1) << 20;
 }  // namespace zadb_selectoutline
 
 using namespace zadb_selectoutline;
 
 int ZaDbSelectionOutline::arcSegments(double radius, double sweep) const {
   const double r = std::fabs(radius);
-  if (!(r > 0.0) || !std::isfinite(r) || !(m_deviation > 0.0) || m_deviation >= r) return kMinSegments;
+  // An arc within the deviation of its chord needs no more than a few.
+  const int fewest = std::fabs(sweep) >= kTwoPi ? 4 : 1;
+  if (!(r > 0.0) || !std::isfinite(r) || !(m_deviation > 0.0)) return kMinSegments;
+  if (m_deviation >= r) return fewest;
   const double step = 2.0 * std::acos(1.0 - m_deviation / r);
   const double n = std::ceil(std::fabs(sweep) / step);
-  return int(std::clamp(n, double(kMinSegments), double(kMaxSegments)));
+  return int(std::clamp(n, double(fewest), double(kMaxSegments)));
+}
+
+bool ZaDbSelectionOutline::room(std::size_t n) {
+  // Once the box must answer, nothing more is worth keeping.
+  if (!m_exact || n > kMaxPoints - m_points) {
+    inexact();
+    return false;
+  }
+  m_points += n;
+  return true;
 }
 
 void ZaDbSelectionOutline::keepWorld(std::vector<ZaGePoint3d> points, bool closed) {
-  if (points.empty()) return;
+  if (points.empty() || !room(points.size())) return;
   m_anchors.push_back(points.front());
   m_paths.push_back(ZaDbSelectionPath{std::move(points), closed});
 }
 
 void ZaDbSelectionOutline::keep(std::int32_t n, const ZaGePoint3d* points, bool closed) {
-  if (n <= 0 || !points || thickness() != 0.0) return inexact();
+  if (!m_exact || n <= 0 || !points || thickness() != 0.0 || std::size_t(n) > kMaxPoints - m_points)
+    return inexact();
   const ZaGeMatrix3d toWorld = getModelToWorldTransform();
   std::vector<ZaGePoint3d> world;
   for (std::int32_t i = 0; i < n; ++i) world.push_back(toWorld * points[i]);
@@ -44,7 +62,7 @@ void ZaDbSelectionOutline::keep(std::int32_t n, const ZaGePoint3d* points, bool 
 }
 
 void ZaDbSelectionOutline::flatten(const ZaGeCurve3d& curve, int segments) {
-  if (thickness() != 0.0) return inexact();
+  if (!m_exact || thickness() != 0.0) return inexact();
   m_hasCurves = true;
   ZaGeInterval range;
   curve.getInterval(range);
@@ -94,7 +112,7 @@ void ZaDbSelectionOutline::collect(const ZaGiPolyline& polyline, std::uint32_t f
   // A polyline with widths draws an area, which its centre line does not
   // outline.
   const std::uint32_t verts = polyline.numVerts();
-  if (fromIndex >= verts || polyline.hasWidth() || polyline.getConstantWidth() != 0.0 ||
+  if (!m_exact || fromIndex >= verts || polyline.hasWidth() || polyline.getConstantWidth() != 0.0 ||
       polyline.thickness() != 0.0 || thickness() != 0.0)
     return inexact();
   const std::uint32_t segs = polyline.isClosed() ? verts : verts - 1;
@@ -118,11 +136,13 @@ void ZaDbSelectionOutline::collect(const ZaGiPolyline& polyline, std::uint32_t f
       for (int k = 1; k < n; ++k) model.push_back(arc.evalPoint(arc.startAng() + (arc.endAng() - arc.startAng()) * k / n));
     }
     model.push_back(b);
+    if (model.size() > kMaxPoints - m_points) return inexact();
   }
   keep(std::int32_t(model.size()), model.data(), false);
 }
 
-std::vector<ZaGePoint3d> ZaDbSelectionOutline::ringOf(std::int32_t n, const ZaGePoint3d* points) const {
+std::vector<ZaGePoint3d> ZaDbSelectionOutline::ringOf(std::int32_t n, const ZaGePoint3d* points) {
+  if (!room(std::size_t(n))) return {};
   const ZaGeMatrix3d toWorld = getModelToWorldTransform();
   std::vector<ZaGePoint3d> ring;
   for (std::int32_t i = 0; i < n; ++i) ring.push_back(toWorld * points[i]);
@@ -142,10 +162,12 @@ ZaDbSelectionOutline::DrawableScope::~DrawableScope() {
 void ZaDbSelectionOutline::keepArea(std::int32_t n, const ZaGePoint3d* points) {
   if (n < 3 || !points || thickness() != 0.0) return inexact();
   m_curvesOnly = false;
+  std::vector<ZaGePoint3d> ring = ringOf(n, points);
+  if (ring.empty()) return;
   // The polygons one drawable draws in a row are the rings of one fill.
   const int drawable = m_drawables.empty() ? 0 : m_drawables.back();
-  if (!m_areas.empty() && m_areas.back().drawable == drawable) return m_areas.back().rings.push_back(ringOf(n, points));
-  m_areas.push_back(ZaDbSelectionArea{{ringOf(n, points)}, drawable});
+  if (!m_areas.empty() && m_areas.back().drawable == drawable) return m_areas.back().rings.push_back(std::move(ring));
+  m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}, drawable});
 }
 
 void ZaDbSelectionOutline::collect(std::int32_t n, const ZaGePoint3d* points, std::int32_t faceListSize,
@@ -165,6 +187,7 @@ void ZaDbSelectionOutline::collect(std::int32_t n, const ZaGePoint3d* points, st
       face.push_back(points[index]);
     }
     area.rings.push_back(ringOf(count, face.data()));
+    if (area.rings.back().empty()) return;
     at += count + 1;
   }
   m_areas.push_back(std::move(area));
@@ -207,7 +230,8 @@ void ZaDbSelectionOutline::collect(const ZaGePoint3d& position, const ZaGeVector
   place.setCoordSystem(position, x, z.crossProduct(x), z);
   const ZaGePoint3d box[4] = {place * lo, place * ZaGePoint3d(hi.x, lo.y, 0.0), place * ZaGePoint3d(hi.x, hi.y, 0.0),
                               place * ZaGePoint3d(lo.x, hi.y, 0.0)};
-  m_areas.push_back(ZaDbSelectionArea{{ringOf(4, box)}});
+  std::vector<ZaGePoint3d> ring = ringOf(4, box);
+  if (!ring.empty()) m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}});
 }
 
 void ZaDbSelectionOutline::collect(const ZaGePoint3d points[2]) {
@@ -221,6 +245,7 @@ bool ZaDbSelectionOutline::measure(const ZaDbEntity* entity, double deviation, c
   m_anchors.clear();
   m_exact = m_curvesOnly = true;
   m_hasCurves = false;
+  m_points = 0;
   m_drawables.clear();
   m_drawableCount = 0;
   m_deviation = deviation;

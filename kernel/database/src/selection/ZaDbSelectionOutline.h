@@ -34,8 +34,9 @@ struct ZaDbSelectionArea {
 /// deviation given), polygons and shells become filled areas, text becomes
 /// the filled box of its characters placed along the text's own axes.
 /// Points, rows of dots, meshes, infinite lines, clip boundaries, stated
-/// extents, polylines with widths and any thickness make the outline
-/// inexact, and the caller falls back to the entity's box. An entity that
+/// extents, polylines with widths, any thickness and more than about a
+/// million points make the outline inexact, and the caller falls back to
+/// the entity's box. An entity that
 /// draws only lines and curves also leaves a point on each of them, so that
 /// the caller can judge it by its own intersections instead.
 class ZaDbSelectionOutline : public ZaGiFastExtCalc {
@@ -126,8 +127,10 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   /// over `sweep` radians.
   int arcSegments(double radius, double sweep) const;
   void keepWorld(std::vector<ZaGePoint3d> points, bool closed);
-  /// A filled ring in model coordinates.
-  std::vector<ZaGePoint3d> ringOf(std::int32_t n, const ZaGePoint3d* points) const;
+  /// A filled ring in model coordinates; empty past the cap on points.
+  std::vector<ZaGePoint3d> ringOf(std::int32_t n, const ZaGePoint3d* points);
+  /// Counts `n` more points; false (and inexact) past the cap.
+  bool room(std::size_t n);
 
   std::vector<ZaDbSelectionPath> m_paths;
   std::vector<ZaDbSelectionArea> m_areas;
@@ -135,6 +138,7 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   /// The drawables being drawn, innermost last, and the count so far.
   std::vector<int> m_drawables;
   int m_drawableCount = 0;
+  std::size_t m_points = 0;
   double m_deviation = 0.0;
   bool m_exact = true;
   bool m_curvesOnly = true;

@@ -71,6 +71,29 @@ class TestHatch : public ZaDbEntity {
 ZaRxObjectPtr makeTestHatch() { return ZaRxObjectPtr(new TestHatch, kZaRxObjAttach); }
 ZA_DEFINE_MEMBERS_EX(TestHatch, ZaDbEntity, L"TestHatch", makeTestHatch)
 
+/// A polyline of `count` points running back and forth along the diagonal
+/// of the box (40, 0)-(41, 1).
+class TestZigzag : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(TestZigzag);
+  std::size_t count = 8;
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override {
+    extents.addPoint(ZaGePoint3d(40, 0, 0));
+    extents.addPoint(ZaGePoint3d(41, 1, 0));
+    return eOk;
+  }
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    std::vector<ZaGePoint3d> points(count);
+    for (std::size_t i = 0; i < count; ++i) points[i] = i % 2 ? ZaGePoint3d(41, 1, 0) : ZaGePoint3d(40, 0, 0);
+    wd->geometry().polyline(std::int32_t(count), points.data());
+    return true;
+  }
+};
+ZaRxObjectPtr makeTestZigzag() { return ZaRxObjectPtr(new TestZigzag, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(TestZigzag, ZaDbEntity, L"TestZigzag", makeTestZigzag)
+
 /// An attribute that draws the line (-27, -31)-(-26, -31), in the
 /// coordinates its reference lies in.
 class TestAttribute : public EntTestAttribute {
@@ -206,6 +229,21 @@ TEST(ZaDbDrawnSelection, TextHatchAndNestedReferences) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(x.ids(row.mode, row.points), row.expected);
   }
+}
+
+// Catches an outline without a bound on what it keeps: an entity that
+// draws more than about a million points is judged by its box, so a
+// crossing in a corner of the box off its line picks it then, and not
+// before.
+TEST(ZaDbDrawnSelection, TooManyPointsLeaveItToTheBox) {
+  Fixture x;
+  ScopedRxClass<TestZigzag> zigzagClass;
+  auto* zigzag = new TestZigzag;
+  const ZaDbObjectId id = x.f.db->append(x.model, zigzag);
+  const std::vector<ZaGePoint3d> corner = {{40.8, 0.1, 0}, {40.9, 0.2, 0}};
+  EXPECT_EQ(x.ids(V::kCrossing, corner), std::set<ZaDbObjectId>{});
+  x.f.write<TestZigzag>(id)->count = (std::size_t(1) << 20) + 2;
+  EXPECT_EQ(x.ids(V::kCrossing, corner), std::set<ZaDbObjectId>{id});
 }
 
 // Catches a reference's attributes left out of its hits, or recorded
