@@ -456,9 +456,11 @@ bool MemoryGsView::hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& box
 }
 
 namespace zadb_memview {
-/// How deep the view follows references into blocks; a block that holds
-/// itself ends here.
+/// How deep the view follows references into blocks, and how many nested
+/// entities one selection looks at: past either the outer reference
+/// answers for what lies below.
 constexpr int kMaxNesting = 16;
+constexpr std::size_t kMaxNestedVisits = std::size_t(1) << 18;
 
 /// A plain block reference (not an array of them, nor a table's).
 const ZaDbBlockReference* plainReference(const ZaDbEntity* entity) {
@@ -480,8 +482,10 @@ MemoryGsView::Answer MemoryGsView::report(ZaGiLocalDrawableDesc& leaf, const ZaG
 MemoryGsView::Answer MemoryGsView::selectNested(const Nesting& at, const ZaGePoint2d* points, int count,
                                                 ZaGsSelectionReactor* reactor, ZaGsSelectionMode mode,
                                                 bool& reported) {
-  if (at.depth >= kMaxNesting) return Answer::kGoOn;
   const ZaDbObjectId blockId = at.reference->blockTableRecord();
+  // A block that holds a reference to itself (damaged data) is walked once.
+  if (at.depth >= kMaxNesting || std::find(m_walking.begin(), m_walking.end(), blockId) != m_walking.end())
+    return Answer::kGoOn;
   ZaSmartPtr<ZaDbObject> object;
   if (blockId.openObject(object, ZaDb::kForRead) != eOk) return Answer::kGoOn;
   ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(object.get());
@@ -490,7 +494,20 @@ MemoryGsView::Answer MemoryGsView::selectNested(const Nesting& at, const ZaGePoi
   blockDesc.ZaGiDrawableDesc::parent = at.desc;
   blockDesc.persistentId = blockId;
   const ZaGeMatrix3d inner = at.modelToWorld * at.reference->blockTransform();
+  m_walking.push_back(blockId);
+  const Answer answer = selectInBlock(block.get(), inner, at, blockDesc, points, count, reactor, mode, reported);
+  m_walking.pop_back();
+  block = nullptr;
+  if (answer != Answer::kGoOn) return answer;
+  return selectAttributes(at, points, count, reactor, mode, reported);
+}
+
+MemoryGsView::Answer MemoryGsView::selectInBlock(const ZaDbBlockTableRecord* block, const ZaGeMatrix3d& inner,
+                                                 const Nesting& at, ZaGiLocalDrawableDesc& blockDesc,
+                                                 const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
+                                                 ZaGsSelectionMode mode, bool& reported) {
   for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step()) {
+    if (++m_nestedVisits > kMaxNestedVisits) return Answer::kGoOn;
     ZaSmartPtr<ZaDbEntity> entity = it->entity();
     ZaGeExtents2d box;
     if (!entity || entity->visibility() != ZaDb::kVisible || !deviceBox(entity.get(), m_worldToDevice * inner, box) ||
@@ -508,8 +525,7 @@ MemoryGsView::Answer MemoryGsView::selectNested(const Nesting& at, const ZaGePoi
     if (below) continue;
     if (const Answer answer = report(leaf, *at.top, reactor); answer != Answer::kGoOn) return answer;
   }
-  block = nullptr;
-  return selectAttributes(at, points, count, reactor, mode, reported);
+  return Answer::kGoOn;
 }
 
 MemoryGsView::Answer MemoryGsView::selectAttributes(const Nesting& at, const ZaGePoint2d* points, int count,
@@ -539,11 +555,13 @@ void MemoryGsView::select(const ZaGePoint2d* points, int count, ZaGsSelectionRea
   if (!block || !reactor) return;
   ZaGiLocalDrawableDesc root;
   root.persistentId = m_block;
+  m_nestedVisits = 0;
   for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbEntity> entity = it->entity();
     ZaGeExtents2d box;
     if (!entity || entity->visibility() != ZaDb::kVisible || !deviceBox(entity.get(), m_worldToDevice, box)) continue;
     if (!hitsEntity(entity.get(), box, points, count, mode)) continue;
+    m_walking.assign(1, m_block);
     ZaGiLocalDrawableDesc desc;
     desc.ZaGiDrawableDesc::parent = &root;
     desc.persistentId = it->objectId();

@@ -246,6 +246,23 @@ TEST(ZaDbDrawnSelection, TooManyPointsLeaveItToTheBox) {
   EXPECT_EQ(x.ids(V::kCrossing, corner), std::set<ZaDbObjectId>{id});
 }
 
+// Catches a walk that follows a block into itself (damaged data) until
+// the nesting bound, or loops: the block "Loop" holds a line and a
+// reference to itself, and the inner reference is recorded whole.
+TEST(ZaDbDrawnSelection, ABlockThatHoldsItselfIsWalkedOnce) {
+  Fixture x;
+  const ZaDbObjectId loop = x.f.db->addBlock(L"Loop");
+  const ZaDbObjectId line = x.line(loop, {50, 40, 0}, {52, 40, 0});
+  const ZaDbObjectId self = x.reference(loop, loop, {0, 0, 0});
+  const ZaDbObjectId outer = x.reference(x.model, loop, {0, 0, 0});
+  ZaSmartPtr<ZaDbSelectionSet> set = x.select(V::kCrossing, {{50.5, 39.5, 0}, {51, 40.5, 0}}, kRecordNestedPaths);
+  std::set<std::vector<ZaDbObjectId>> paths;
+  ZaDbFullSubentPath path;
+  for (std::uint32_t i = 0; set->getSubentity(outer, i, path); ++i)
+    paths.insert(std::vector<ZaDbObjectId>(path.objectIds().begin(), path.objectIds().end()));
+  EXPECT_EQ(paths, (std::set<std::vector<ZaDbObjectId>>{{outer, line}, {outer, self}}));
+}
+
 // Catches a reference's attributes left out of its hits, or recorded
 // under the reference's block instead of right below the reference.
 TEST(ZaDbDrawnSelection, AttributesOfAReference) {

@@ -17,6 +17,7 @@ class ZaDbObject;
 class ZaGeExtents2d;
 class ZaDbEntity;
 class ZaDbBlockReference;
+class ZaDbBlockTableRecord;
 class ZaGiLocalDrawableDesc;
 
 /// A parallel view of one block (model space, or paper space for an overall
@@ -113,6 +114,10 @@ class MemoryGsView : public ZaDbSelectionView {
   /// inside it followed down; `reported` tells whether any was.
   Answer selectNested(const Nesting& at, const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
                       ZaGsSelectionMode mode, bool& reported);
+  /// The entities of one block for selectNested, placed by `inner`.
+  Answer selectInBlock(const ZaDbBlockTableRecord* block, const ZaGeMatrix3d& inner, const Nesting& at,
+                       ZaGiLocalDrawableDesc& blockDesc, const ZaGePoint2d* points, int count,
+                       ZaGsSelectionReactor* reactor, ZaGsSelectionMode mode, bool& reported);
   /// Reports the attributes of the reference that are hit, right below it.
   Answer selectAttributes(const Nesting& at, const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
                           ZaGsSelectionMode mode, bool& reported);
@@ -122,6 +127,10 @@ class MemoryGsView : public ZaDbSelectionView {
   ZaDbObjectId m_block;
   ZaGeMatrix3d m_worldToEye, m_worldToDevice;
   std::vector<std::vector<ZaGePoint2d>> m_clip;
+  /// The blocks a selection is walking, outermost first, and the nested
+  /// entities it has looked at.
+  std::vector<ZaDbObjectId> m_walking;
+  std::size_t m_nestedVisits = 0;
 };
 
 /// The graphics module "KV_Gs.dll": the module loaded under that name, else
