@@ -123,6 +123,8 @@ TEST(ZaDbPaperSelection, LaterViewportFirst) {
   const ZaDbObjectId second = f.floating({5.5, 5, 0});
   std::unique_ptr<MemoryGsView> view =
       MemoryGsView::createView(f.db.get(), f.overall.safeOpenObject(ZaDb::kForRead).get());
+  // The overall viewport shows the sheet.
+  EXPECT_EQ(view->blockId(), f.db->paperSpaceId());
   const ZaGePoint3d d = view->worldToDeviceMatrix() * ZaGePoint3d(5.2, 5, 0);
   ZaDbLookupViewport lookup;
   ASSERT_TRUE(lookup.findViewport(view.get(), f.db->paperSpaceId(), view->worldToDeviceMatrix(), {{d.x, d.y}}));
