@@ -79,7 +79,17 @@ void ZaDbSelectionOutline::collect(const ZaGePoint3d& center, double radius, con
   flatten(ZaGeCircArc3d(center, normal.normal(), std::fabs(radius)), arcSegments(radius, kTwoPi));
 }
 
+namespace zadb_selectoutline {
+/// Whether three points lie on no circle.
+bool collinear(const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaGePoint3d& c) {
+  const ZaGeVector3d u = b - a, v = c - a;
+  const double scale = std::max(u.length(), v.length());
+  return !(scale > 0.0) || u.crossProduct(v).length() <= 1e-12 * scale * scale;
+}
+}  // namespace zadb_selectoutline
+
 void ZaDbSelectionOutline::collect(const ZaGePoint3d& first, const ZaGePoint3d& second, const ZaGePoint3d& third) {
+  if (collinear(first, second, third)) return inexact();
   const ZaGeCircArc3d through(first, second, third);
   collect(through.center(), through.radius(), through.normal());
 }
@@ -95,6 +105,11 @@ void ZaDbSelectionOutline::collect(const ZaGePoint3d& center, double radius, con
 
 void ZaDbSelectionOutline::collect(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
                                    ZaGiArcType) {
+  // Three points in a row draw the straight piece from the start to the end.
+  if (collinear(start, point, end)) {
+    const ZaGePoint3d ends[2] = {start, end};
+    return keep(2, ends, false);
+  }
   const ZaGeCircArc3d arc(start, point, end);
   flatten(arc, arcSegments(arc.radius(), arc.endAng() - arc.startAng()));
 }
