@@ -506,7 +506,7 @@ MemoryGsView::Answer MemoryGsView::selectInBlock(const ZaDbBlockTableRecord* blo
                                                  const Nesting& at, ZaGiLocalDrawableDesc& blockDesc,
                                                  const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
                                                  ZaGsSelectionMode mode, bool& reported) {
-  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step()) {
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(true, true, true); !it->done(); it->step()) {
     if (++m_nestedVisits > kMaxNestedVisits) return Answer::kGoOn;
     ZaSmartPtr<ZaDbEntity> entity = it->entity();
     ZaGeExtents2d box;
@@ -556,7 +556,9 @@ void MemoryGsView::select(const ZaGePoint2d* points, int count, ZaGsSelectionRea
   ZaGiLocalDrawableDesc root;
   root.persistentId = m_block;
   m_nestedVisits = 0;
-  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step()) {
+  // Hits come in the order the block draws (its draw-order table), as a
+  // graphics view reports them.
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(true, true, true); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbEntity> entity = it->entity();
     ZaGeExtents2d box;
     if (!entity || entity->visibility() != ZaDb::kVisible || !deviceBox(entity.get(), m_worldToDevice, box)) continue;

@@ -5,6 +5,9 @@
 
 #include <set>
 
+#include "database/draworder/ZaDbSortentsTable.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/selection/ZaDbGeometrySelection.h"
 #include "database/selection/ZaDbMemoryGsView.h"
 #include "database/selection/ZaDbVisualSelectionImpl.h"
@@ -171,8 +174,17 @@ TEST(ZaDbGeometrySelection, PointPickAndFilter) {
   EXPECT_EQ(rec.mode, ZaGsSelectionMode::kPoint);
   EXPECT_EQ(rec.seen[0], ZaGePoint2d(97, 197));
   EXPECT_EQ(rec.seen[1], ZaGePoint2d(103, 203));
-  // B and E both lie under (2.5, 2.5); B comes first.
+  // B and E both lie under (2.5, 2.5); B comes first, until the draw order
+  // puts E first.
   EXPECT_EQ(x.ids(x.select(ZaDbVisualSelection::kPoint, {{2.5, 2.5, 0}}).get()), std::set<ZaDbObjectId>{x.b});
+  {
+    ScopedRxClass<ZaDbDictionary> dictionaryClass;
+    ScopedRxClass<ZaDbSortentsTable> tableClass;
+    ZaArray<ZaDbObjectId> first;
+    first.append(x.e);
+    x.f.write<ZaDbBlockTableRecord>(x.model)->getSortentsTable(true)->moveToBottom(first);
+    EXPECT_EQ(x.ids(x.select(ZaDbVisualSelection::kPoint, {{2.5, 2.5, 0}}).get()), std::set<ZaDbObjectId>{x.e});
+  }
   ZaStaticRxObject<RejectOne> filter;
   filter.rejected = x.b;
   EXPECT_EQ(x.ids(x.select(ZaDbVisualSelection::kWindow, {{0, 0, 0}, {7, 7, 0}}, 0, &filter).get()),
