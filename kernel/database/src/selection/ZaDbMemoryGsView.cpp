@@ -337,15 +337,18 @@ ZaDbObjectId spaceShown(ZaDbDatabase* db, const ZaDbObject* object) {
 }
 
 /// A view of the registered view class set up like `object`; null when no
-/// such class is registered.
+/// such class is registered or its views have no view protocol.
 ZaSmartPtr<ZaGsView> registeredView(const ZaDbObject* object) {
   ZaRxDictionaryPtr classes = zarxClassDictionary();
   if (!classes || !classes->getAt(kGsViewClassName)) return ZaSmartPtr<ZaGsView>();
   ZaRxObjectPtr made = zarxCreateObject(kGsViewClassName);
   ZaSmartPtr<ZaGsView> view = ZaGsView::cast(made.get());
   if (!view) throw ZaError_NotThatKindOfClass(made ? made->isA() : nullptr, ZaGsView::desc());
+  // The graphics module attaches the view protocol only when the view
+  // protocol's class was there before it; without it the camera is
+  // computed here.
   ZaSmartPtr<ZaAbstractViewPE> protocol = ZaAbstractViewPE::cast(view.get());
-  if (!protocol) throw ZaError_NotThatKindOfClass(view->isA(), ZaAbstractViewPE::desc());
+  if (!protocol) return ZaSmartPtr<ZaGsView>();
   view->setViewportObjectId(object->objectId());
   protocol->setView(view.get(), object);
   view->setViewport(ZaGsDCRect{0, 0, std::int64_t(MemoryGsView::kDeviceWidth), std::int64_t(MemoryGsView::kDeviceHeight)});

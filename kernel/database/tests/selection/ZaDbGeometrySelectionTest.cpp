@@ -302,6 +302,14 @@ TEST(ZaDbGeometrySelection, ThroughAViewportRecord) {
   EXPECT_EQ(set->objectIdArray().length(), 1u);
   EXPECT_TRUE(set->isMember(inside));
   EXPECT_ZA_ERROR(MemoryGsView::createView(nullptr, nullptr), eNoDatabase);
+  {
+    // A class under the graphics system's view name that makes no view.
+    ZaRxClass* impostor = newZaRxClass(L"ZaGsViewImpl", EntTestLine::desc(),
+                                       +[] { return ZaRxObjectPtr(new EntTestLine, kZaRxObjAttach); });
+    EXPECT_ZA_ERROR(MemoryGsView::createView(db.get(), active.safeOpenObject(ZaDb::kForRead).get()),
+                    eNotThatKindOfClass);
+    deleteZaRxClass(impostor);
+  }
 
   // With a live view on the record, its device matrix places the pick box:
   // world units there, so a pick 1.5 off the line reaches it, which the

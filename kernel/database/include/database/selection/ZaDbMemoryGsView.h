@@ -51,8 +51,8 @@ class MemoryGsView : public ZaDbSelectionView {
   /// The view of `object`'s space through its camera, holding the graphics
   /// module while it lives. With a view class registered as "ZaGsViewImpl"
   /// a view of it is set up from the object (its camera through the view
-  /// protocol, the device (0, 0)-(1280, 1024)); without one the camera is
-  /// computed here. ZaError(eNoDatabase) for a null database;
+  /// protocol, the device (0, 0)-(1280, 1024)); without one (or without the
+  /// view protocol on it) the camera is computed here. ZaError(eNoDatabase) for a null database;
   /// ZaError_NotThatKindOfClass when the object keeps no view or the
   /// registered class makes no graphics view.
   static std::unique_ptr<MemoryGsView> createView(ZaDbDatabase* db, const ZaDbObject* object);
