@@ -12,6 +12,7 @@
 
 #include "database/selection/ZaDbGeometrySelection.h"
 #include "database/selection/ZaDbMemoryGsView.h"
+#include "database/selection/ZaDbSelectionFilter.h"
 #include "database/testsupport/DbEntityTestSupport.h"
 #include "database/testsupport/FontTestSupport.h"
 #include "geometry/basics/ZaGeExtents3d.h"
@@ -115,6 +116,13 @@ class TestAttribute : public EntTestAttribute {
 ZaRxObjectPtr makeTestAttribute() { return ZaRxObjectPtr(new TestAttribute, kZaRxObjAttach); }
 ZA_DEFINE_MEMBERS_EX(TestAttribute, EntTestAttribute, L"TestAttribute", makeTestAttribute)
 
+/// Rejects one entity.
+class RejectOne : public ZaDbSelectionFilter {
+ public:
+  ZaDbObjectId rejected;
+  bool accept(const ZaDbObjectId& id) const override { return id != rejected; }
+};
+
 /// Block "Inner" holds the line (0, 0)-(2, 0); block "Outer" a reference
 /// to "Inner" at (0, 1) and the line (0, 5)-(1, 5); model space a
 /// reference to "Outer" at (-30, -30). In the world: the inner line runs
@@ -163,8 +171,9 @@ struct Fixture {
     r->setPosition(at);
     return f.db->append(owner, r);
   }
-  ZaSmartPtr<ZaDbSelectionSet> select(V::Mode mode, std::vector<ZaGePoint3d> pts, unsigned flags = 0) {
-    return ZaDbSelectionSet::selectInView(view, model, model, int(pts.size()), pts.data(), mode, flags, nullptr);
+  ZaSmartPtr<ZaDbSelectionSet> select(V::Mode mode, std::vector<ZaGePoint3d> pts, unsigned flags = 0,
+                                      ZaRxObject* filter = nullptr) {
+    return ZaDbSelectionSet::selectInView(view, model, model, int(pts.size()), pts.data(), mode, flags, filter);
   }
   std::set<ZaDbObjectId> ids(V::Mode mode, std::vector<ZaGePoint3d> pts) {
     std::set<ZaDbObjectId> out;
@@ -296,6 +305,15 @@ TEST(ZaDbDrawnSelection, NestedPathsOfAReference) {
   EXPECT_EQ(paths, (std::set<std::vector<ZaDbObjectId>>{{x.outerRef, x.innerRef, x.innerLine},
                                                         {x.outerRef, x.outerLine}}));
   EXPECT_FALSE(set->method(x.outerRef));
+  // With paths the filter judges the innermost entity, without them the
+  // outermost.
+  ZaStaticRxObject<RejectOne> filter;
+  filter.rejected = x.innerLine;
+  set = x.select(V::kCrossing, {{-30.5, -29.5, 0}, {-29.5, -24.5, 0}}, kRecordNestedPaths, &filter);
+  ASSERT_TRUE(set->getSubentity(x.outerRef, 0, path));
+  EXPECT_EQ(path.objectIds().last(), x.outerLine);
+  EXPECT_FALSE(set->getSubentity(x.outerRef, 1, path));
+  EXPECT_TRUE(x.select(V::kCrossing, {{-29.5, -29.5, 0}, {-29, -28.5, 0}}, 0, &filter)->isMember(x.outerRef));
   // A point pick records the line under it.
   set = x.select(V::kPoint, {{-28.5, -29, 0}}, kRecordNestedPaths);
   ASSERT_TRUE(set->getSubentity(x.outerRef, 0, path));
