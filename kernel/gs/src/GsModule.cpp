@@ -5,6 +5,7 @@
 #include "gs/GsCullingVolume.h"
 #include "gs/GsDbRootLinkage.h"
 #include "GsDbServices.h"
+#include "GsViewClass.h"
 #include "gs/GsExtAccum.h"
 #include "gs/GsFilerCreator.h"
 #include "gs/GsViewportProperties.h"
@@ -35,9 +36,11 @@ void ZaGsModuleObject::initApp() {
   ZaGsDbRootLinkage::initialize();
   zagsAttachAbstractViewPE();
   zagsRegisterDbServices();
+  zagsRegisterViewClass();
 }
 
 void ZaGsModuleObject::uninitApp() {
+  zagsUnregisterViewClass();
   zagsUnregisterDbServices();
   zagsDetachAbstractViewPE();
   ZaGsDbRootLinkage::uninitialize();

@@ -12,6 +12,7 @@
 #include "database/selection/ZaDbSelectionFilter.h"
 #include "database/selection/ZaDbVisualSelectionImpl.h"
 #include "database/viewport/ZaDbViewport.h"
+#include "database/viewport/ZaDbViewportViewPE.h"
 #include "gi/conveyor/GiDrawableDesc.h"
 #include "runtime/rx/ZaError.h"
 
@@ -96,9 +97,12 @@ std::map<ZaDbObjectId, ZaDbObjectId> clipMap(ZaDbDatabase* db) {
   return map;
 }
 
-/// The view of a viewport object: a fresh in-memory view (a live view of
-/// the graphics system is not reachable from here).
-std::unique_ptr<ZaDbSelectionView> viewOf(ZaDbDatabase* db, const ZaDbObject* object) {
+/// The view of a viewport object: its live graphics view while the object
+/// is as that view shows it, else a view made for this selection.
+std::unique_ptr<ZaDbSelectionView> viewOf(ZaDbDatabase* db, const ZaDbObject* object, const ZaDbObjectId& block) {
+  ZaSmartPtr<ZaDbAbstractViewportData> data = ZaDbAbstractViewportData::cast(object);
+  if (data && !object->isModified())
+    if (ZaGsView* live = data->gsView(object)) return MemoryGsView::overView(live, block);
   return MemoryGsView::createView(db, object);
 }
 
@@ -172,9 +176,10 @@ ZaSmartPtr<ZaDbSelectionSet> ZaDbSelectionSet::select(const ZaDbObjectId& viewpo
                                                       ZaRxObject* filter) {
   ZaSmartPtr<ZaDbObject> object = viewportId.safeOpenObject(ZaDb::kForRead);
   ZaDbDatabase* db = object->database();
-  std::unique_ptr<ZaDbSelectionView> view = viewOf(db, object.get());
+  const ZaDbObjectId block = blockToSearch(viewportId);
+  std::unique_ptr<ZaDbSelectionView> view = viewOf(db, object.get(), block);
   object = nullptr;
-  return selectInView(*view, viewportId, blockToSearch(viewportId), n, points, mode, subentFlags, filter);
+  return selectInView(*view, viewportId, block, n, points, mode, subentFlags, filter);
 }
 
 ZaSmartPtr<ZaDbSelectionSet> ZaDbSelectionSet::selectInView(ZaDbSelectionView& view, const ZaDbObjectId& viewportId,

@@ -13,6 +13,7 @@
 
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbEntitiesServices.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/entity/ZaDbEntityContainer.h"
@@ -26,6 +27,7 @@
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/surfaces/ZaGePlane.h"
 #include "gi/conveyor/GiDrawableDesc.h"
+#include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/text/ZaDToStr.h"
 
@@ -233,7 +235,8 @@ std::optional<bool> curvesHit(const ZaDbEntity* entity, const std::vector<ZaGePo
   return *crosses || std::any_of(anchors.begin(), anchors.end(), in);
 }
 
-/// The device box of an entity's world box (its eight corners mapped).
+/// The device box of an entity's box (its eight corners mapped by
+/// `toDevice`, which takes the entity's own coordinates).
 bool deviceBox(const ZaDbEntity* entity, const ZaGeMatrix3d& toDevice, ZaGeExtents2d& box) {
   ZaGeExtents3d world;
   if (entity->getGeomExtents(world) != eOk || !world.isValidExtents()) return false;
@@ -245,6 +248,52 @@ bool deviceBox(const ZaDbEntity* entity, const ZaGeMatrix3d& toDevice, ZaGeExten
     box.addPoint(ZaGePoint2d(p.x, p.y));
   }
   return true;
+}
+
+Polygon toDevice2d(const std::vector<ZaGePoint3d>& points, const ZaGeMatrix3d& toDevice) {
+  Polygon device;
+  for (const ZaGePoint3d& p : points) {
+    const ZaGePoint3d d = toDevice * p;
+    device.emplace_back(d.x, d.y);
+  }
+  return device;
+}
+
+/// Even-odd test of a device point against the rings of a filled area.
+bool insideArea(const std::vector<Polygon>& rings, const ZaGePoint2d& p) {
+  bool in = false;
+  for (const Polygon& ring : rings)
+    if (ring.size() > 2 && inside(ring, p)) in = !in;
+  return in;
+}
+
+/// Whether a filled area is hit: a window takes it when every ring lies
+/// inside; anything else when it meets a ring or lies in the fill (a
+/// selection wholly inside a hatch, or a fence that runs in it).
+bool areaHit(const ZaDbSelectionArea& area, const ZaGeMatrix3d& toDevice, const ZaGePoint2d* pts, int n,
+             ZaGsSelectionMode mode, bool whole) {
+  std::vector<Polygon> rings;
+  for (const std::vector<ZaGePoint3d>& ring : area.rings) rings.push_back(toDevice2d(ring, toDevice));
+  if (whole) return std::all_of(rings.begin(), rings.end(), [&](const Polygon& r) { return pathInside(r, true, pts, n); });
+  for (const Polygon& ring : rings)
+    if (pathMeets(ring, true, pts, n, mode)) return true;
+  return n > 0 && insideArea(rings, pts[0]);
+}
+
+/// Whether what the outline holds is hit.
+bool outlineHit(const ZaDbSelectionOutline& outline, const ZaGeMatrix3d& toDevice, const ZaGePoint2d* pts, int n,
+                ZaGsSelectionMode mode) {
+  const bool whole = mode == ZaGsSelectionMode::kWindow || mode == ZaGsSelectionMode::kWPoly;
+  for (const ZaDbSelectionPath& path : outline.paths()) {
+    const Polygon device = toDevice2d(path.points, toDevice);
+    const bool in = whole ? pathInside(device, path.closed, pts, n) : pathMeets(device, path.closed, pts, n, mode);
+    if (whole != in) return !whole;
+  }
+  for (const ZaDbSelectionArea& area : outline.areas()) {
+    const bool in = areaHit(area, toDevice, pts, n, mode, whole);
+    if (whole != in) return !whole;
+  }
+  return whole;
 }
 
 /// The eye frame of a camera: x right, y up, z from the target to the eye.
@@ -274,16 +323,71 @@ MemoryGsView::MemoryGsView(const ZaDbObjectId& block, const ZaGeMatrix3d& toEye,
   m_worldToDevice = toDevice * toEye;
 }
 
+namespace zadb_memview {
+/// The name the graphics module registers its view class under, and its own.
+constexpr const wchar_t* kGsViewClassName = L"ZaGsViewImpl";
+constexpr const wchar_t* kGsModuleName = L"KV_Gs.dll";
+
+/// The block a viewport object shows: paper space for an overall viewport,
+/// model space otherwise.
+ZaDbObjectId spaceShown(ZaDbDatabase* db, const ZaDbObject* object) {
+  ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(object);
+  const bool overall = vp && static_cast<ZaDbViewportImpl*>(ZaDbSystemInternals::getImpl(vp.get()))->isOverallVport();
+  return overall ? db->paperSpaceId() : db->modelSpaceId();
+}
+
+/// A view of the registered view class set up like `object`; null when no
+/// such class is registered or its views have no view protocol.
+ZaSmartPtr<ZaGsView> registeredView(const ZaDbObject* object) {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  if (!classes || !classes->getAt(kGsViewClassName)) return ZaSmartPtr<ZaGsView>();
+  ZaRxObjectPtr made = zarxCreateObject(kGsViewClassName);
+  ZaSmartPtr<ZaGsView> view = ZaGsView::cast(made.get());
+  if (!view) throw ZaError_NotThatKindOfClass(made ? made->isA() : nullptr, ZaGsView::desc());
+  // The graphics module attaches the view protocol only when the view
+  // protocol's class was there before it; without it the camera is
+  // computed here.
+  ZaSmartPtr<ZaAbstractViewPE> protocol = ZaAbstractViewPE::cast(view.get());
+  if (!protocol) return ZaSmartPtr<ZaGsView>();
+  view->setViewportObjectId(object->objectId());
+  protocol->setView(view.get(), object);
+  view->setViewport(ZaGsDCRect{0, 0, std::int64_t(MemoryGsView::kDeviceWidth), std::int64_t(MemoryGsView::kDeviceHeight)});
+  return view;
+}
+}  // namespace zadb_memview
+
+ZaRxModule* zarxLoadGsModuleInternal() {
+  // The graphics module is a library of this system: it is found by name
+  // (loaded, or a row of the static module map), never by a file.
+  return zarxLoadModuleInternal(kGsModuleName, nullptr);
+}
+
+MemoryGsView::MemoryGsView(const ZaDbObjectId& block, ZaGsView* view, ZaRxModulePtr module)
+    : m_module(std::move(module)),
+      m_gsView(view),
+      m_block(block),
+      m_worldToEye(view->viewingMatrix()),
+      m_worldToDevice(view->worldToDeviceMatrix()) {}
+
+std::unique_ptr<MemoryGsView> MemoryGsView::overView(ZaGsView* view, const ZaDbObjectId& block) {
+  return std::make_unique<MemoryGsView>(block, view, ZaRxModulePtr());
+}
+
 std::unique_ptr<MemoryGsView> MemoryGsView::createView(ZaDbDatabase* db, const ZaDbObject* object) {
   if (!db) throw ZaError(eNoDatabase);
   ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(object);
   if (!pe) throw ZaError_NotThatKindOfClass(object ? object->isA() : nullptr, ZaAbstractViewPE::desc());
-  ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(object);
-  const bool overall = vp && static_cast<ZaDbViewportImpl*>(ZaDbSystemInternals::getImpl(vp.get()))->isOverallVport();
-  const ZaDbObjectId block = overall ? db->paperSpaceId() : db->modelSpaceId();
-  // The protocol's target already carries the view centre (its offset).
+  const ZaDbObjectId block = spaceShown(db, object);
+  ZaRxModulePtr module(zarxLoadGsModuleInternal());
+  if (ZaSmartPtr<ZaGsView> view = registeredView(object))
+    return std::make_unique<MemoryGsView>(block, view.get(), std::move(module));
+  // Without a view class of the graphics system the camera is computed
+  // here; the protocol's target already carries the view centre (its
+  // offset).
   const ZaGeMatrix3d toEye = worldToEye(pe->target(object), pe->direction(object), pe->upVector(object));
-  return std::make_unique<MemoryGsView>(block, toEye, pe->fieldWidth(object), pe->fieldHeight(object));
+  auto view = std::make_unique<MemoryGsView>(block, toEye, pe->fieldWidth(object), pe->fieldHeight(object));
+  view->m_module = std::move(module);
+  return view;
 }
 
 void ZaDbSelectionView::selectPixels(const ZaDbSelectionPixel* pixels, int count, ZaGsSelectionReactor* reactor,
@@ -316,8 +420,16 @@ bool MemoryGsView::hits(const ZaGeExtents2d& box, const ZaGePoint2d* pts, int n,
   return false;
 }
 
+double MemoryGsView::deviation() const {
+  double scale = 0.0;
+  for (const ZaGeVector3d& axis : {ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, ZaGeVector3d::kZAxis})
+    scale = std::max(scale, (m_worldToDevice * axis).length());
+  // Half a device unit: finer than any pick box can tell apart.
+  return scale > 0.0 && std::isfinite(scale) ? 0.5 / scale : 0.0;
+}
+
 bool MemoryGsView::hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& box, const ZaGePoint2d* points,
-                             int count, ZaGsSelectionMode mode) const {
+                             int count, ZaGsSelectionMode mode, const ZaGeMatrix3d* modelToWorld) const {
   const bool whole = mode == ZaGsSelectionMode::kWindow || mode == ZaGsSelectionMode::kWPoly;
   // A box that the selection cannot reach needs no closer look; inside a
   // polygon window a path may lie where its box does not.
@@ -325,24 +437,14 @@ bool MemoryGsView::hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& box,
                                             : hits(box, points, count, mode);
   if (!reachable) return false;
   ZaStaticRxObject<ZaDbSelectionOutline> outline;
-  if (!outline.measure(entity)) {
-    const std::optional<bool> judged =
-        outline.curvesOnly() ? curvesHit(entity, outline.anchors(), m_worldToDevice, points, count, mode)
-                             : std::nullopt;
-    return judged ? *judged : hits(box, points, count, mode);
+  const bool exact = outline.measure(entity, deviation(), modelToWorld);
+  // A top-level entity of lines and curves answers by its own intersections.
+  if (!modelToWorld && outline.curvesOnly()) {
+    const std::optional<bool> judged = curvesHit(entity, outline.anchors(), m_worldToDevice, points, count, mode);
+    if (judged) return *judged;
   }
-  for (const ZaDbSelectionPath& path : outline.paths()) {
-    Polygon device;
-    for (const ZaGePoint3d& p : path.points) {
-      const ZaGePoint3d d = m_worldToDevice * p;
-      device.emplace_back(d.x, d.y);
-    }
-    const bool in = whole ? pathInside(device, path.closed, points, count)
-                          : pathMeets(device, path.closed, points, count, mode);
-    if (whole && !in) return false;
-    if (!whole && in) return true;
-  }
-  return whole;
+  if (exact) return outlineHit(outline, m_worldToDevice, points, count, mode);
+  return hits(box, points, count, mode);
 }
 
 bool MemoryGsView::hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& box, const ZaGePoint2d* points,
@@ -356,38 +458,141 @@ bool MemoryGsView::hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& box
   return whole ? hits(box, points, count, mode) : pathMeets(corners(box), true, points, count, mode);
 }
 
+namespace zadb_memview {
+/// How deep the view follows references into blocks, and how many nested
+/// entities one selection looks at: past either the outer reference
+/// answers for what lies below.
+constexpr int kMaxNesting = 16;
+constexpr std::size_t kMaxNestedVisits = std::size_t(1) << 18;
+
+/// A plain block reference (not an array of them, nor a table's).
+const ZaDbBlockReference* plainReference(const ZaDbEntity* entity) {
+  return entity && entity->isA() == ZaDbBlockReference::desc() ? static_cast<const ZaDbBlockReference*>(entity)
+                                                                 : nullptr;
+}
+}  // namespace zadb_memview
+
+MemoryGsView::Answer MemoryGsView::report(ZaGiLocalDrawableDesc& leaf, const ZaGiLocalDrawableDesc& top,
+                                          ZaGsSelectionReactor* reactor) {
+  const std::uint32_t answer = reactor->selected(static_cast<const ZaGiPathNode&>(leaf), this);
+  if (!(answer & ZaGsSelectionReactor::kNotHandled))
+    return answer & ZaGsSelectionReactor::kStop ? Answer::kStop : Answer::kGoOn;
+  reactor->selected(static_cast<ZaGiDrawableDesc&>(leaf));
+  if (top.isMarkedToBreak()) return Answer::kStop;
+  return top.isMarkedToSkip() ? Answer::kDone : Answer::kGoOn;
+}
+
+MemoryGsView::Answer MemoryGsView::selectNested(const Nesting& at, const ZaGePoint2d* points, int count,
+                                                ZaGsSelectionReactor* reactor, ZaGsSelectionMode mode,
+                                                bool& reported) {
+  const ZaDbObjectId blockId = at.reference->blockTableRecord();
+  // A block that holds a reference to itself (damaged data) is walked once.
+  if (at.depth >= kMaxNesting || std::find(m_walking.begin(), m_walking.end(), blockId) != m_walking.end())
+    return Answer::kGoOn;
+  ZaSmartPtr<ZaDbObject> object;
+  if (blockId.openObject(object, ZaDb::kForRead) != eOk) return Answer::kGoOn;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(object.get());
+  if (!block) return Answer::kGoOn;
+  ZaGiLocalDrawableDesc blockDesc;
+  blockDesc.ZaGiDrawableDesc::parent = at.desc;
+  blockDesc.persistentId = blockId;
+  const ZaGeMatrix3d inner = at.modelToWorld * at.reference->blockTransform();
+  m_walking.push_back(blockId);
+  const Answer answer = selectInBlock(block.get(), inner, at, blockDesc, points, count, reactor, mode, reported);
+  m_walking.pop_back();
+  block = nullptr;
+  if (answer != Answer::kGoOn) return answer;
+  return selectAttributes(at, points, count, reactor, mode, reported);
+}
+
+MemoryGsView::Answer MemoryGsView::selectInBlock(const ZaDbBlockTableRecord* block, const ZaGeMatrix3d& inner,
+                                                 const Nesting& at, ZaGiLocalDrawableDesc& blockDesc,
+                                                 const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
+                                                 ZaGsSelectionMode mode, bool& reported) {
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(true, true, true); !it->done(); it->step()) {
+    if (++m_nestedVisits > kMaxNestedVisits) return Answer::kGoOn;
+    ZaSmartPtr<ZaDbEntity> entity = it->entity();
+    ZaGeExtents2d box;
+    if (!entity || entity->visibility() != ZaDb::kVisible || !deviceBox(entity.get(), m_worldToDevice * inner, box) ||
+        !hitsDrawn(entity.get(), box, points, count, mode, &inner))
+      continue;
+    ZaGiLocalDrawableDesc leaf;
+    leaf.ZaGiDrawableDesc::parent = &blockDesc;
+    leaf.persistentId = it->objectId();
+    reported = true;
+    bool below = false;
+    if (const ZaDbBlockReference* ref = plainReference(entity.get())) {
+      const Answer answer = selectNested({ref, inner, &leaf, at.top, at.depth + 1}, points, count, reactor, mode, below);
+      if (answer != Answer::kGoOn) return answer;
+    }
+    if (below) continue;
+    if (const Answer answer = report(leaf, *at.top, reactor); answer != Answer::kGoOn) return answer;
+  }
+  return Answer::kGoOn;
+}
+
+MemoryGsView::Answer MemoryGsView::selectAttributes(const Nesting& at, const ZaGePoint2d* points, int count,
+                                                    ZaGsSelectionReactor* reactor, ZaGsSelectionMode mode,
+                                                    bool& reported) {
+  // Attributes belong to the reference itself and lie where it lies, not
+  // in its block.
+  for (ZaSmartPtr<ZaDbObjectIterator> it = at.reference->attributeIterator(); it && !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> attribute = it->entity();
+    ZaGeExtents2d box;
+    if (!attribute || attribute->visibility() != ZaDb::kVisible ||
+        !deviceBox(attribute.get(), m_worldToDevice * at.modelToWorld, box) ||
+        !hitsDrawn(attribute.get(), box, points, count, mode, &at.modelToWorld))
+      continue;
+    ZaGiLocalDrawableDesc leaf;
+    leaf.ZaGiDrawableDesc::parent = at.desc;
+    leaf.persistentId = it->objectId();
+    reported = true;
+    if (const Answer answer = report(leaf, *at.top, reactor); answer != Answer::kGoOn) return answer;
+  }
+  return Answer::kGoOn;
+}
+
 void MemoryGsView::select(const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
                           ZaGsSelectionMode mode) {
   ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(m_block.safeOpenObject(ZaDb::kForRead).get());
   if (!block || !reactor) return;
   ZaGiLocalDrawableDesc root;
   root.persistentId = m_block;
-  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step()) {
+  m_nestedVisits = 0;
+  // Hits come in the order the block draws (its draw-order table), as a
+  // graphics view reports them.
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(true, true, true); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbEntity> entity = it->entity();
     ZaGeExtents2d box;
     if (!entity || entity->visibility() != ZaDb::kVisible || !deviceBox(entity.get(), m_worldToDevice, box)) continue;
     if (!hitsEntity(entity.get(), box, points, count, mode)) continue;
+    m_walking.assign(1, m_block);
     ZaGiLocalDrawableDesc desc;
     desc.ZaGiDrawableDesc::parent = &root;
     desc.persistentId = it->objectId();
-    entity = nullptr;
-    const std::uint32_t answer = reactor->selected(static_cast<const ZaGiPathNode&>(desc), this);
-    if (answer & ZaGsSelectionReactor::kNotHandled) {
-      reactor->selected(static_cast<ZaGiDrawableDesc&>(desc));
-      if (desc.isMarkedToBreak()) return;
-    } else if (answer & ZaGsSelectionReactor::kStop) {
-      return;
+    // A reference reports the entities of its block and its attributes
+    // that are hit, each with the chain of references above it; it stands
+    // for itself only when none of them is (what it draws beyond them).
+    bool reported = false;
+    if (const ZaDbBlockReference* ref = plainReference(entity.get())) {
+      const Answer answer =
+          selectNested({ref, ZaGeMatrix3d(), &desc, &desc, 0}, points, count, reactor, mode, reported);
+      if (answer == Answer::kStop) return;
     }
+    entity = nullptr;
+    if (!reported && report(desc, desc, reactor) == Answer::kStop) return;
   }
 }
 
 bool MemoryGsView::pointInViewport(const ZaGePoint2d& p) const {
+  if (m_gsView) return m_gsView->pointInViewport(p);
   if (p.x < 0.0 || p.y < 0.0 || p.x > kDeviceWidth || p.y > kDeviceHeight) return false;
   if (m_clip.empty()) return true;
   return std::any_of(m_clip.begin(), m_clip.end(), [&](const Polygon& poly) { return inside(poly, p); });
 }
 
 void MemoryGsView::setViewportClipRegion(int contours, const int* counts, const ZaGePoint2d* points) {
+  if (m_gsView) return m_gsView->setViewportClipRegion(contours, counts, points);
   m_clip.clear();
   for (int c = 0; c < contours; ++c) {
     m_clip.emplace_back(points, points + counts[c]);
@@ -445,7 +650,11 @@ bool ZaDbLookupViewport::findViewport(ZaDbSelectionView* view, const ZaDbObjectI
     ZaSmartPtr<ZaDbObject> object;
     if (all[i].openObject(object, ZaDb::kForRead) != eOk) continue;
     ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(object.get());
-    if (vp && viewportHolds(view, vp.get(), worldToDevice, ZaGePoint2d(c.x, c.y))) m_viewports.push_back(all[i]);
+    if (!vp) continue;
+    // A viewport with a live view answers by that view's viewport.
+    ZaGsView* own = vp->gsView();
+    if (own ? own->pointInViewport(ZaGePoint2d(c.x, c.y)) : viewportHolds(view, vp.get(), worldToDevice, ZaGePoint2d(c.x, c.y)))
+      m_viewports.push_back(all[i]);
   }
   std::reverse(m_viewports.begin(), m_viewports.end());
   return !m_viewports.empty();

@@ -1,50 +1,276 @@
-// Collecting an entity's drawn polylines for selection.
+// Collecting what an entity draws, in world coordinates, for selection.
 #include "ZaDbSelectionOutline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "database/entity/ZaDbEntity.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "runtime/gi/GiTextStyle.h"
+
+namespace zadb_selectoutline {
+// Bounds on the chords of one curve: enough to follow a small curve, few
+// enough that a huge radius or a hostile deviation stays cheap.
+constexpr int kMinSegments = 8;
+constexpr int kMaxSegments = 512;
+constexpr double kTwoPi = 6.28318530717958647692;
+// Past this many points an entity is judged by its box: a pick needs no
+// more, and a damaged or hostile drawing cannot make one pick take
+// unbounded memory.
+constexpr std::size_t kMaxPoints = std::size_t(1) << 20;
+}  // namespace zadb_selectoutline
+
+using namespace zadb_selectoutline;
+
+int ZaDbSelectionOutline::arcSegments(double radius, double sweep) const {
+  const double r = std::fabs(radius);
+  // An arc within the deviation of its chord needs no more than a few.
+  const int fewest = std::fabs(sweep) >= kTwoPi ? 4 : 1;
+  if (!(r > 0.0) || !std::isfinite(r) || !(m_deviation > 0.0)) return kMinSegments;
+  if (m_deviation >= r) return fewest;
+  const double step = 2.0 * std::acos(1.0 - m_deviation / r);
+  const double n = std::ceil(std::fabs(sweep) / step);
+  return int(std::clamp(n, double(fewest), double(kMaxSegments)));
+}
+
+bool ZaDbSelectionOutline::room(std::size_t n) {
+  // Once the box must answer, nothing more is worth keeping.
+  if (!m_exact || n > kMaxPoints - m_points) {
+    inexact();
+    return false;
+  }
+  m_points += n;
+  return true;
+}
+
+void ZaDbSelectionOutline::keepWorld(std::vector<ZaGePoint3d> points, bool closed) {
+  if (points.empty() || !room(points.size())) return;
+  m_anchors.push_back(points.front());
+  m_paths.push_back(ZaDbSelectionPath{std::move(points), closed});
+}
 
 void ZaDbSelectionOutline::keep(std::int32_t n, const ZaGePoint3d* points, bool closed) {
-  if (n <= 0 || !points || thickness() != 0.0) {
-    m_exact = m_curvesOnly = false;
-    return;
-  }
+  if (!m_exact || n <= 0 || !points || thickness() != 0.0 || std::size_t(n) > kMaxPoints - m_points)
+    return inexact();
   const ZaGeMatrix3d toWorld = getModelToWorldTransform();
-  ZaDbSelectionPath path;
-  path.closed = closed;
-  for (std::int32_t i = 0; i < n; ++i) path.points.push_back(toWorld * points[i]);
-  m_anchors.push_back(path.points.front());
-  m_paths.push_back(std::move(path));
+  std::vector<ZaGePoint3d> world;
+  for (std::int32_t i = 0; i < n; ++i) world.push_back(toWorld * points[i]);
+  keepWorld(std::move(world), closed);
 }
 
-void ZaDbSelectionOutline::collect(const ZaGiPolyline& polyline, std::uint32_t fromIndex, std::uint32_t) {
+void ZaDbSelectionOutline::flatten(const ZaGeCurve3d& curve, int segments) {
+  if (!m_exact || thickness() != 0.0) return inexact();
+  m_hasCurves = true;
+  ZaGeInterval range;
+  curve.getInterval(range);
+  const double lo = range.lowerBound(), hi = range.upperBound();
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return inexact();
+  const ZaGeMatrix3d toWorld = getModelToWorldTransform();
+  std::vector<ZaGePoint3d> world;
+  for (int i = 0; i <= segments; ++i) world.push_back(toWorld * curve.evalPoint(lo + (hi - lo) * i / segments));
+  keepWorld(std::move(world), false);
+}
+
+void ZaDbSelectionOutline::collect(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal) {
+  if (normal.isZeroLength()) return inexact();
+  flatten(ZaGeCircArc3d(center, normal.normal(), std::fabs(radius)), arcSegments(radius, kTwoPi));
+}
+
+namespace zadb_selectoutline {
+/// Whether three points lie on no circle.
+bool collinear(const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaGePoint3d& c) {
+  const ZaGeVector3d u = b - a, v = c - a;
+  const double scale = std::max(u.length(), v.length());
+  return !(scale > 0.0) || u.crossProduct(v).length() <= 1e-12 * scale * scale;
+}
+}  // namespace zadb_selectoutline
+
+void ZaDbSelectionOutline::collect(const ZaGePoint3d& first, const ZaGePoint3d& second, const ZaGePoint3d& third) {
+  if (collinear(first, second, third)) return inexact();
+  const ZaGeCircArc3d through(first, second, third);
+  collect(through.center(), through.radius(), through.normal());
+}
+
+void ZaDbSelectionOutline::collect(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                                   const ZaGeVector3d& start, double sweep, ZaGiArcType) {
+  if (normal.isZeroLength() || start.isZeroLength() || !std::isfinite(sweep)) return inexact();
+  // A negative sweep runs clockwise: the same arc about the reversed normal.
+  const ZaGeVector3d axis = sweep < 0.0 ? -normal.normal() : normal.normal();
+  const double s = std::min(std::fabs(sweep), kTwoPi);
+  flatten(ZaGeCircArc3d(center, axis, start, std::fabs(radius), 0.0, s), arcSegments(radius, s));
+}
+
+void ZaDbSelectionOutline::collect(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
+                                   ZaGiArcType) {
+  // Three points in a row draw the straight piece from the start to the end.
+  if (collinear(start, point, end)) {
+    const ZaGePoint3d ends[2] = {start, end};
+    return keep(2, ends, false);
+  }
+  const ZaGeCircArc3d arc(start, point, end);
+  flatten(arc, arcSegments(arc.radius(), arc.endAng() - arc.startAng()));
+}
+
+void ZaDbSelectionOutline::collect(const ZaGeEllipArc3d& arc, const ZaGePoint3d* ends, ZaGiArcType) {
+  if (ends) return inexact();
+  flatten(arc, arcSegments(std::max(arc.majorRadius(), arc.minorRadius()), arc.endAng() - arc.startAng()));
+}
+
+void ZaDbSelectionOutline::collect(const ZaGeNurbCurve3d& curve) {
+  flatten(curve, std::clamp(curve.numControlPoints() * 8, 4 * kMinSegments, kMaxSegments));
+}
+
+void ZaDbSelectionOutline::collect(const ZaGiPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegs) {
   // A polyline with widths draws an area, which its centre line does not
   // outline.
-  if (fromIndex >= polyline.numVerts() || polyline.hasWidth() || polyline.getConstantWidth() != 0.0 ||
-      polyline.thickness() != 0.0) {
-    m_exact = m_curvesOnly = false;
-    return;
+  const std::uint32_t verts = polyline.numVerts();
+  if (!m_exact || fromIndex >= verts || polyline.hasWidth() || polyline.getConstantWidth() != 0.0 ||
+      polyline.thickness() != 0.0 || thickness() != 0.0)
+    return inexact();
+  const std::uint32_t segs = polyline.isClosed() ? verts : verts - 1;
+  const std::uint32_t last = numSegs == 0 ? segs : std::min(segs, fromIndex + numSegs);
+  const ZaGeMatrix3d toPlane = ZaGeMatrix3d::planeToWorld(polyline.normal());
+  const auto at = [&](std::uint32_t i) {
+    ZaGePoint2d p;
+    polyline.getPointAt(i % verts, p);
+    return toPlane * ZaGePoint3d(p.x, p.y, polyline.elevation());
+  };
+  std::vector<ZaGePoint3d> model{at(fromIndex)};
+  for (std::uint32_t i = fromIndex; i < last; ++i) {
+    const double bulge = polyline.getBulgeAt(i);
+    const ZaGePoint3d a = at(i), b = at(i + 1);
+    if (std::fabs(bulge) > 1e-12 && std::isfinite(bulge) && !a.isEqualTo(b)) {
+      m_hasCurves = true;
+      const ZaGeVector3d chord = b - a;
+      const ZaGeVector3d side = polyline.normal().normal().crossProduct(chord) * (-0.5 * bulge);
+      const ZaGeCircArc3d arc(a, a + chord * 0.5 + side, b);
+      const int n = arcSegments(arc.radius(), 4.0 * std::atan(std::fabs(bulge)));
+      for (int k = 1; k < n; ++k) model.push_back(arc.evalPoint(arc.startAng() + (arc.endAng() - arc.startAng()) * k / n));
+    }
+    model.push_back(b);
+    if (model.size() > kMaxPoints - m_points) return inexact();
   }
-  ZaGePoint2d first;
-  polyline.getPointAt(fromIndex, first);
-  anchor(ZaGeMatrix3d::planeToWorld(polyline.normal()) * ZaGePoint3d(first.x, first.y, polyline.elevation()));
+  keep(std::int32_t(model.size()), model.data(), false);
 }
 
-void ZaDbSelectionOutline::anchor(const ZaGePoint3d& point) {
-  m_exact = false;
-  if (thickness() != 0.0) m_curvesOnly = false;
-  else m_anchors.push_back(getModelToWorldTransform() * point);
+std::vector<ZaGePoint3d> ZaDbSelectionOutline::ringOf(std::int32_t n, const ZaGePoint3d* points) {
+  if (!room(std::size_t(n))) return {};
+  const ZaGeMatrix3d toWorld = getModelToWorldTransform();
+  std::vector<ZaGePoint3d> ring;
+  for (std::int32_t i = 0; i < n; ++i) ring.push_back(toWorld * points[i]);
+  return ring;
 }
 
-bool ZaDbSelectionOutline::measure(const ZaDbEntity* entity) {
+ZaDbSelectionOutline::DrawableScope::DrawableScope(ZaDbSelectionOutline& outline, const char* primitive) {
+  if (std::strcmp(primitive, "draw") != 0) return;
+  m_outline = &outline;
+  outline.m_drawables.push_back(++outline.m_drawableCount);
+}
+
+ZaDbSelectionOutline::DrawableScope::~DrawableScope() {
+  if (m_outline) m_outline->m_drawables.pop_back();
+}
+
+void ZaDbSelectionOutline::keepArea(std::int32_t n, const ZaGePoint3d* points) {
+  if (n < 3 || !points || thickness() != 0.0) return inexact();
+  m_curvesOnly = false;
+  std::vector<ZaGePoint3d> ring = ringOf(n, points);
+  if (ring.empty()) return;
+  // The polygons one drawable draws in a row are the rings of one fill.
+  const int drawable = m_drawables.empty() ? 0 : m_drawables.back();
+  if (!m_areas.empty() && m_areas.back().drawable == drawable) return m_areas.back().rings.push_back(std::move(ring));
+  m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}, drawable});
+}
+
+void ZaDbSelectionOutline::collect(std::int32_t n, const ZaGePoint3d* points, std::int32_t faceListSize,
+                                   const std::int32_t* faces, const ZaGiEdgeData*, const ZaGiFaceData*,
+                                   const ZaGiVertexData*) {
+  if (n <= 0 || !points || !faces || faceListSize <= 0 || thickness() != 0.0) return inexact();
+  m_curvesOnly = false;
+  ZaDbSelectionArea area;
+  // Each face is its count (negative for a hole) and that many indices.
+  for (std::int32_t at = 0; at < faceListSize;) {
+    const std::int32_t count = faces[at] < 0 ? -faces[at] : faces[at];
+    if (count < 3 || count > faceListSize - at - 1) return inexact();
+    std::vector<ZaGePoint3d> face;
+    for (std::int32_t k = 1; k <= count; ++k) {
+      const std::int32_t index = faces[at + k];
+      if (index < 0 || index >= n) return inexact();
+      face.push_back(points[index]);
+    }
+    area.rings.push_back(ringOf(count, face.data()));
+    if (area.rings.back().empty()) return;
+    at += count + 1;
+  }
+  m_areas.push_back(std::move(area));
+}
+
+void ZaDbSelectionOutline::collect(const ZaGePoint3d& position, const ZaGeVector3d& normal,
+                                   const ZaGeVector3d& direction, double height, double width, double oblique,
+                                   const ZaString& msg) {
+  if (!context()) return inexact();
+  ZaGiTextStyle style;
+  context()->getDefaultTextStyle(style);
+  style.setTextSize(height);
+  style.setXScale(width);
+  style.setObliquingAngle(oblique);
+  collect(position, normal, direction, msg.c_str(), -1, true, &style);
+}
+
+void ZaDbSelectionOutline::collect(const ZaGePoint3d& position, const ZaGeVector3d& normal,
+                                   const ZaGeVector3d& direction, const wchar_t* msg, std::int32_t length, bool raw,
+                                   const ZaGiTextStyle* style) {
+  if (!context() || !style || normal.isZeroLength() || direction.isZeroLength() || thickness() != 0.0)
+    return inexact();
+  m_curvesOnly = false;
+  ZaGePoint3d lo, hi;
+  context()->textExtentsBox(*style, msg, length, raw ? 4u : 0u, lo, hi);
+  // Backward and upside-down text extends the other way from its position.
+  if (style->isBackward()) {
+    const double w = hi.x - lo.x;
+    hi.x = lo.x;
+    lo.x -= w;
+  }
+  if (style->isUpsideDown()) {
+    const double h = hi.y - lo.y;
+    hi.y = lo.y;
+    lo.y -= h;
+  }
+  if (lo.distanceTo(hi) <= 1e-10) return;
+  const ZaGeVector3d x = direction.normal(), z = normal.normal();
+  ZaGeMatrix3d place;
+  place.setCoordSystem(position, x, z.crossProduct(x), z);
+  const ZaGePoint3d box[4] = {place * lo, place * ZaGePoint3d(hi.x, lo.y, 0.0), place * ZaGePoint3d(hi.x, hi.y, 0.0),
+                              place * ZaGePoint3d(lo.x, hi.y, 0.0)};
+  std::vector<ZaGePoint3d> ring = ringOf(4, box);
+  if (!ring.empty()) m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}});
+}
+
+void ZaDbSelectionOutline::collect(const ZaGePoint3d points[2]) {
+  if (!points || thickness() != 0.0) return inexact();
+  keepWorld({points[0], points[1]}, false);
+}
+
+bool ZaDbSelectionOutline::measure(const ZaDbEntity* entity, double deviation, const ZaGeMatrix3d* modelToWorld) {
   m_paths.clear();
+  m_areas.clear();
   m_anchors.clear();
   m_exact = m_curvesOnly = true;
+  m_hasCurves = false;
+  m_points = 0;
+  m_drawables.clear();
+  m_drawableCount = 0;
+  m_deviation = deviation;
   resetExtents();
   ZaStaticRxObject<ZaGiContextForDbDatabase> context;
   context.setDatabase(entity->database(), false);
   setContext(&context);
+  if (modelToWorld) pushModelTransform(*modelToWorld);
   draw(entity);
+  if (modelToWorld) popModelTransform();
   setContext(nullptr);
-  return m_exact && !m_paths.empty();
+  return m_exact && (!m_paths.empty() || !m_areas.empty());
 }

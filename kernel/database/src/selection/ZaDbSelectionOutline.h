@@ -1,6 +1,7 @@
-// The drawn outline of an entity for the in-memory selection view: its
-// polylines and polygons in world coordinates when that is all it draws,
-// and a point on each curve it draws.
+// The drawn outline of an entity for the in-memory selection view: the
+// lines and curves it draws as polylines, the areas it fills (hatch loops,
+// solids, shells) and the boxes of its text, all in world coordinates,
+// including what its nested drawables (a block reference's entities) draw.
 #pragma once
 
 #include <vector>
@@ -12,6 +13,7 @@
 #include "gi/vectorizer/GiFastExtCalc.h"
 
 class ZaDbEntity;
+class ZaGeCurve3d;
 
 /// One drawn run of points; a polygon is closed.
 struct ZaDbSelectionPath {
@@ -19,18 +21,32 @@ struct ZaDbSelectionPath {
   bool closed = false;
 };
 
-/// Measures like the extents calculator and keeps the polylines and
-/// polygons drawn, in world coordinates. Any other primitive (curves, text,
-/// shells, clip boundaries, stated extents) or a thickness makes the
-/// outline inexact. An entity that draws only lines and curves (circles,
-/// arcs, elliptical arcs, splines, polylines without widths) without
-/// thickness leaves a point on
-/// each of them, so that the caller can judge it by its own geometry;
-/// otherwise the caller tests the entity's box.
+/// A filled area: its rings, even-odd (a hatch's holes are rings too).
+struct ZaDbSelectionArea {
+  std::vector<std::vector<ZaGePoint3d>> rings;
+  /// The drawable whose polygons these are; -1 for one shell or text box.
+  int drawable = -1;
+};
+
+/// Measures like the extents calculator (which draws a hatch as the
+/// polygons of its loops) and keeps what is drawn, in world coordinates:
+/// lines, polylines and curves become paths (curves flattened to the
+/// deviation given), polygons and shells become filled areas, text becomes
+/// the filled box of its characters placed along the text's own axes.
+/// Points, rows of dots, meshes, infinite lines, clip boundaries, stated
+/// extents, polylines with widths, any thickness and more than about a
+/// million points make the outline inexact, and the caller falls back to
+/// the entity's box. An entity that
+/// draws only lines and curves also leaves a point on each of them, so that
+/// the caller can judge it by its own intersections instead.
 class ZaDbSelectionOutline : public ZaGiFastExtCalc {
  public:
+  // Each nested drawable (the `draw` primitive) fills its own areas: the
+  // loops of one hatch make holes in each other, two solids of a block do
+  // not.
 #define ZA_GI_PRIMITIVE(ret, name, params, args) \
   ret name params override {                     \
+    const DrawableScope scope(*this, #name);     \
     collect args;                                \
     return ZaGiFastExtCalc::name args;           \
   }
@@ -39,55 +55,92 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   using ZaGiFastExtCalc::polypoint;
   void polypoint(std::int32_t n, const ZaGePoint3d* v, const ZaCmEntityColor* c, const ZaCmTransparency* t,
                  const ZaGeVector3d* normals, const std::int64_t* markers, std::int32_t size) override {
-    m_exact = m_curvesOnly = false;
+    inexact();
     ZaGiFastExtCalc::polypoint(n, v, c, t, normals, markers, size);
   }
   void rowOfDots(std::int32_t n, const ZaGePoint3d& start, const ZaGeVector3d& step) override {
-    m_exact = m_curvesOnly = false;
+    inexact();
     ZaGiFastExtCalc::rowOfDots(n, start, step);
   }
   void setExtents(const ZaGePoint3d* extents) override {
-    m_exact = m_curvesOnly = false;
+    inexact();
     ZaGiFastExtCalc::setExtents(extents);
   }
 
-  /// Draws the entity (open for read); true when its outline is exact.
-  bool measure(const ZaDbEntity* entity);
+  /// Draws the entity (open for read), under `modelToWorld` when given,
+  /// with curves flattened to `deviation` world units; true when its outline
+  /// is exact and not empty.
+  bool measure(const ZaDbEntity* entity, double deviation, const ZaGeMatrix3d* modelToWorld = nullptr);
   const std::vector<ZaDbSelectionPath>& paths() const { return m_paths; }
-  /// Whether the entity drew only lines and curves, each leaving a point.
-  bool curvesOnly() const { return m_curvesOnly && !m_anchors.empty(); }
+  const std::vector<ZaDbSelectionArea>& areas() const { return m_areas; }
+  /// Whether the entity drew only lines and curves (at least one curve),
+  /// each leaving a point.
+  bool curvesOnly() const { return m_curvesOnly && m_hasCurves && !m_anchors.empty(); }
   /// A point on each line and curve drawn, in world coordinates.
   const std::vector<ZaGePoint3d>& anchors() const { return m_anchors; }
 
  private:
+  /// Opens a drawable of its own for the `draw` primitive while it runs.
+  class DrawableScope {
+   public:
+    DrawableScope(ZaDbSelectionOutline& outline, const char* primitive);
+    ~DrawableScope();
+    DrawableScope(const DrawableScope&) = delete;
+    DrawableScope& operator=(const DrawableScope&) = delete;
+
+   private:
+    ZaDbSelectionOutline* m_outline = nullptr;
+  };
+
   template <class... A>
   void collect(const A&...) {
-    m_exact = m_curvesOnly = false;
+    inexact();
   }
-  void collect(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal) {
-    anchor(center + normal.perpVector().normal() * radius);
-  }
-  void collect(const ZaGePoint3d& first, const ZaGePoint3d&, const ZaGePoint3d&) { anchor(first); }
-  void collect(const ZaGePoint3d& center, double radius, const ZaGeVector3d&, const ZaGeVector3d& start, double,
-               ZaGiArcType) {
-    anchor(center + start.normal() * radius);
-  }
-  void collect(const ZaGePoint3d& start, const ZaGePoint3d&, const ZaGePoint3d&, ZaGiArcType) { anchor(start); }
-  void collect(const ZaGeNurbCurve3d& curve) { anchor(curve.startPoint()); }
+  void collect(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal);
+  void collect(const ZaGePoint3d& first, const ZaGePoint3d& second, const ZaGePoint3d& third);
+  void collect(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal, const ZaGeVector3d& start,
+               double sweep, ZaGiArcType);
+  void collect(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end, ZaGiArcType);
+  void collect(const ZaGeNurbCurve3d& curve);
   void collect(const ZaGiPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegs);
-  void collect(const ZaGeEllipArc3d& arc, const ZaGePoint3d* ends, ZaGiArcType) {
-    anchor(ends ? ends[0] : arc.startPoint());
-  }
+  void collect(const ZaGeEllipArc3d& arc, const ZaGePoint3d* ends, ZaGiArcType);
   void collect(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d*, std::int64_t) { keep(n, points, false); }
-  void collect(std::int32_t n, const ZaGePoint3d* points) { keep(n, points, true); }
+  void collect(std::int32_t n, const ZaGePoint3d* points) { keepArea(n, points); }
+  void collect(std::int32_t n, const ZaGePoint3d* points, std::int32_t faceListSize, const std::int32_t* faces,
+               const ZaGiEdgeData*, const ZaGiFaceData*, const ZaGiVertexData*);
+  void collect(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction, double height,
+               double width, double oblique, const ZaString& msg);
+  void collect(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
+               const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* style);
+  void collect(const ZaGePoint3d points[2]);
   // A nested drawable's own primitives come through here one by one.
   void collect(const ZaGiDrawable*) {}
+  void collect() {}
+
+  void inexact() { m_exact = m_curvesOnly = false; }
   void keep(std::int32_t n, const ZaGePoint3d* points, bool closed);
-  /// Notes a point of a drawn curve; the outline is no longer exact.
-  void anchor(const ZaGePoint3d& point);
+  void keepArea(std::int32_t n, const ZaGePoint3d* points);
+  /// Flattens a bounded curve in model coordinates into a path, with
+  /// `segments` chords.
+  void flatten(const ZaGeCurve3d& curve, int segments);
+  /// The chords that keep a circle of this radius within the deviation
+  /// over `sweep` radians.
+  int arcSegments(double radius, double sweep) const;
+  void keepWorld(std::vector<ZaGePoint3d> points, bool closed);
+  /// A filled ring in model coordinates; empty past the cap on points.
+  std::vector<ZaGePoint3d> ringOf(std::int32_t n, const ZaGePoint3d* points);
+  /// Counts `n` more points; false (and inexact) past the cap.
+  bool room(std::size_t n);
 
   std::vector<ZaDbSelectionPath> m_paths;
+  std::vector<ZaDbSelectionArea> m_areas;
   std::vector<ZaGePoint3d> m_anchors;
+  /// The drawables being drawn, innermost last, and the count so far.
+  std::vector<int> m_drawables;
+  int m_drawableCount = 0;
+  std::size_t m_points = 0;
+  double m_deviation = 0.0;
   bool m_exact = true;
   bool m_curvesOnly = true;
+  bool m_hasCurves = false;
 };

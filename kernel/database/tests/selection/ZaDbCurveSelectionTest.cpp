@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "database/database/ZaDbEntitiesServices.h"
@@ -13,6 +14,7 @@
 #include "database/selection/ZaDbGeometrySelection.h"
 #include "database/selection/ZaDbMemoryGsView.h"
 #include "database/testsupport/DbEntityTestSupport.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -40,6 +42,27 @@ class TestCircle : public ZaDbEntity {
 
 ZaRxObjectPtr makeTestCircle() { return ZaRxObjectPtr(new TestCircle, kZaRxObjAttach); }
 ZA_DEFINE_MEMBERS_EX(TestCircle, ZaDbEntity, L"TestCircle", makeTestCircle)
+
+/// Draws what `draw` draws, in the box (46, -44)-(54, -36) around the
+/// centre (50, -40).
+class TestCurve : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(TestCurve);
+  std::function<void(ZaGiWorldGeometry&)> draw;
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override {
+    extents.addPoint(ZaGePoint3d(46, -44, 0));
+    extents.addPoint(ZaGePoint3d(54, -36, 0));
+    return eOk;
+  }
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    if (draw) draw(wd->geometry());
+    return true;
+  }
+};
+ZaRxObjectPtr makeTestCurve() { return ZaRxObjectPtr(new TestCurve, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(TestCurve, ZaDbEntity, L"TestCurve", makeTestCurve)
 
 /// Where the circle meets a test line, both in the XY plane (the view
 /// plane of the plan view, so the projection changes nothing).
@@ -155,12 +178,70 @@ TEST(ZaDbCurveSelection, CurvesAreJudgedByTheirGeometry) {
   }
 }
 
-// Without the entities module the outline has no lines to intersect: the
-// box answers, as for any entity that cannot say.
-TEST(ZaDbCurveSelection, WithoutLinesTheBoxAnswers) {
+// Catches curve primitives flattened the wrong way round (a clockwise
+// sweep drawn counter-clockwise, an ellipse's axes swapped) or judged by
+// the box: without the entities module each drawn curve answers by its
+// flattened points. Each curve is tried with a small crossing near the
+// centre (inside every box, on no curve), one over (52.83, -37.17) on the
+// upper right of the circle of radius 4, one over (52.83, -42.83) on its
+// lower right, and one over (52.83, -38.59) on the ellipse with radii 4
+// and 2.
+TEST(ZaDbCurveSelection, CurvePrimitivesAreFlattenedWhereTheyRun) {
   Fixture x;
   zarxDynamicLinker()->unloadModule(L"KV_DbEntities.qx");
-  EXPECT_TRUE(x.picked(ZaDbVisualSelection::kCrossing, {{6.6, 6.6, 0}, {7, 7, 0}}));
+  ScopedRxClass<TestCurve> curveClass;
+  const double quarter = std::acos(-1.0) / 2;
+  const ZaGePoint3d c(50, -40, 0);
+  const struct {
+    const char* name;
+    std::function<void(ZaGiWorldGeometry&)> draw;
+    bool upper, lower, onEllipse;
+  } cases[] = {
+      {"quarter arc counter-clockwise",
+       [&](ZaGiWorldGeometry& g) { g.circularArc(c, 4, ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, quarter); },
+       true, false, false},
+      {"quarter arc clockwise",
+       [&](ZaGiWorldGeometry& g) { g.circularArc(c, 4, ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, -quarter); },
+       false, true, false},
+      {"arc through three points",
+       [&](ZaGiWorldGeometry& g) { g.circularArc({54, -40, 0}, {52.8284, -37.1716, 0}, {50, -36, 0}); }, true,
+       false, false},
+      {"circle through three points", [&](ZaGiWorldGeometry& g) { g.circle({54, -40, 0}, {50, -36, 0}, {46, -40, 0}); },
+       true, true, false},
+      {"elliptical quarter",
+       [&](ZaGiWorldGeometry& g) {
+         g.ellipArc(ZaGeEllipArc3d(c, ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, 4, 2, 0, quarter));
+       },
+       false, false, true},
+  };
+  const auto picked = [&](const ZaDbObjectId& id, double x0, double y0) {
+    const std::vector<ZaGePoint3d> pts = {{x0, y0, 0}, {x0 + 0.4, y0 + 0.4, 0}};
+    return ZaDbSelectionSet::selectInView(x.view, x.model, x.model, 2, pts.data(), ZaDbVisualSelection::kCrossing, 0,
+                                          nullptr)
+        ->isMember(id);
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    auto* curve = new TestCurve;
+    curve->draw = row.draw;
+    const ZaDbObjectId id = x.f.db->append(x.model, curve);
+    EXPECT_FALSE(picked(id, 50.2, -39.8));
+    EXPECT_EQ(picked(id, 52.63, -37.37), row.upper);
+    EXPECT_EQ(picked(id, 52.63, -43.03), row.lower);
+    EXPECT_EQ(picked(id, 52.63, -38.79), row.onEllipse);
+    ASSERT_EQ(x.f.write<TestCurve>(id)->erase(), eOk);
+  }
+}
+
+// Without the entities module there are no lines to intersect the circle
+// with: the circle as drawn, flattened finer than a device unit, answers
+// instead of its box.
+TEST(ZaDbCurveSelection, WithoutLinesTheDrawnCurveAnswers) {
+  Fixture x;
+  zarxDynamicLinker()->unloadModule(L"KV_DbEntities.qx");
+  EXPECT_FALSE(x.picked(ZaDbVisualSelection::kCrossing, {{6.6, 6.6, 0}, {7, 7, 0}}));
+  EXPECT_TRUE(x.picked(ZaDbVisualSelection::kCrossing, {{6.5, 4.5, 0}, {7.5, 5.5, 0}}));
+  EXPECT_FALSE(x.picked(ZaDbVisualSelection::kWindow, {{4, 2, 0}, {8, 8, 0}}));
 }
 
 }  // namespace zatest_ZaDbCurveSelectionTest

@@ -5,6 +5,9 @@
 
 #include <set>
 
+#include "database/draworder/ZaDbSortentsTable.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/selection/ZaDbGeometrySelection.h"
 #include "database/selection/ZaDbMemoryGsView.h"
 #include "database/selection/ZaDbVisualSelectionImpl.h"
@@ -12,6 +15,8 @@
 #include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/testsupport/DbEntityTestSupport.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "database/viewport/ZaDbViewportViewPE.h"
+#include "FixedGsView.h"
 #include "gi/conveyor/GiDrawableDesc.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -169,8 +174,17 @@ TEST(ZaDbGeometrySelection, PointPickAndFilter) {
   EXPECT_EQ(rec.mode, ZaGsSelectionMode::kPoint);
   EXPECT_EQ(rec.seen[0], ZaGePoint2d(97, 197));
   EXPECT_EQ(rec.seen[1], ZaGePoint2d(103, 203));
-  // B and E both lie under (2.5, 2.5); B comes first.
+  // B and E both lie under (2.5, 2.5); B comes first, until the draw order
+  // puts E first.
   EXPECT_EQ(x.ids(x.select(ZaDbVisualSelection::kPoint, {{2.5, 2.5, 0}}).get()), std::set<ZaDbObjectId>{x.b});
+  {
+    ScopedRxClass<ZaDbDictionary> dictionaryClass;
+    ScopedRxClass<ZaDbSortentsTable> tableClass;
+    ZaArray<ZaDbObjectId> first;
+    first.append(x.e);
+    x.f.write<ZaDbBlockTableRecord>(x.model)->getSortentsTable(true)->moveToBottom(first);
+    EXPECT_EQ(x.ids(x.select(ZaDbVisualSelection::kPoint, {{2.5, 2.5, 0}}).get()), std::set<ZaDbObjectId>{x.e});
+  }
   ZaStaticRxObject<RejectOne> filter;
   filter.rejected = x.b;
   EXPECT_EQ(x.ids(x.select(ZaDbVisualSelection::kWindow, {{0, 0, 0}, {7, 7, 0}}, 0, &filter).get()),
@@ -288,6 +302,31 @@ TEST(ZaDbGeometrySelection, ThroughAViewportRecord) {
   EXPECT_EQ(set->objectIdArray().length(), 1u);
   EXPECT_TRUE(set->isMember(inside));
   EXPECT_ZA_ERROR(MemoryGsView::createView(nullptr, nullptr), eNoDatabase);
+  {
+    // A class under the graphics system's view name that makes no view.
+    ZaRxClass* impostor = newZaRxClass(L"ZaGsViewImpl", EntTestLine::desc(),
+                                       +[] { return ZaRxObjectPtr(new EntTestLine, kZaRxObjAttach); });
+    EXPECT_ZA_ERROR(MemoryGsView::createView(db.get(), active.safeOpenObject(ZaDb::kForRead).get()),
+                    eNotThatKindOfClass);
+    deleteZaRxClass(impostor);
+  }
+
+  // With a live view on the record, its device matrix places the pick box:
+  // world units there, so a pick 1.5 off the line reaches it, which the
+  // record's own camera (50 device units a world unit) does not.
+  const ZaGePoint3d nearby(102, 52, 0);
+  auto pickNearby = [&] {
+    return ZaDbSelectionSet::select(active, 1, &nearby, ZaDbVisualSelection::kPoint, 0, nullptr)->isMember(inside);
+  };
+  EXPECT_FALSE(pickNearby());
+  ZaStaticRxObject<FixedGsView> live;
+  {
+    ZaSmartPtr<ZaDbObject> vtr = active.safeOpenObject(ZaDb::kForRead);
+    ZaDbAbstractViewportData::cast(vtr.get())->setGsView(vtr.get(), &live);
+  }
+  EXPECT_TRUE(pickNearby());
+  ZaSmartPtr<ZaDbObject> vtr = active.safeOpenObject(ZaDb::kForRead);
+  ZaDbAbstractViewportData::cast(vtr.get())->setGsView(vtr.get(), nullptr);
 }
 
 }  // namespace zatest_ZaDbGeometrySelectionTest

@@ -19,6 +19,7 @@
 #include "database/viewport/ZaDbAbstractViewportDataForRecords.h"
 #include "database/viewport/ZaDbViewportViewPE.h"
 #include "runtime/testsupport/ZaTestSupport.h"
+#include "FixedGsView.h"
 
 namespace zatest_ZaDbPaperSelectionTest {
 using namespace zatest_sysvar_support;
@@ -122,12 +123,40 @@ TEST(ZaDbPaperSelection, LaterViewportFirst) {
   const ZaDbObjectId second = f.floating({5.5, 5, 0});
   std::unique_ptr<MemoryGsView> view =
       MemoryGsView::createView(f.db.get(), f.overall.safeOpenObject(ZaDb::kForRead).get());
+  // The overall viewport shows the sheet.
+  EXPECT_EQ(view->blockId(), f.db->paperSpaceId());
   const ZaGePoint3d d = view->worldToDeviceMatrix() * ZaGePoint3d(5.2, 5, 0);
   ZaDbLookupViewport lookup;
   ASSERT_TRUE(lookup.findViewport(view.get(), f.db->paperSpaceId(), view->worldToDeviceMatrix(), {{d.x, d.y}}));
   ASSERT_EQ(lookup.numViewports(), 2);
   EXPECT_EQ(lookup.getViewport(0), second);
   EXPECT_EQ(lookup.getViewport(1), first);
+}
+
+// A viewport with a live view answers by that view's viewport, and the
+// view given to the lookup is left without a clip region for it.
+TEST(ZaDbPaperSelection, LiveViewOfAViewportAnswers) {
+  PaperFixture f;
+  const ZaDbObjectId first = f.floating({5, 5, 0});
+  const ZaDbObjectId second = f.floating({5.5, 5, 0});
+  ZaStaticRxObject<FixedGsView> live;
+  live.holdsPoints = false;
+  ZaDbViewport::cast(second.safeOpenObject(ZaDb::kForRead).get())->setGsView(&live);
+  ZaStaticRxObject<FixedGsView> given;
+  given.toDevice = MemoryGsView::createView(f.db.get(), f.overall.safeOpenObject(ZaDb::kForRead).get())
+                       ->worldToDeviceMatrix();
+  const ZaGePoint3d d = given.toDevice * ZaGePoint3d(5.2, 5, 0);
+  std::unique_ptr<MemoryGsView> view = MemoryGsView::overView(&given, f.db->paperSpaceId());
+  ZaDbLookupViewport lookup;
+  ASSERT_TRUE(lookup.findViewport(view.get(), f.db->paperSpaceId(), view->worldToDeviceMatrix(), {{d.x, d.y}}));
+  ASSERT_EQ(lookup.numViewports(), 1);
+  EXPECT_EQ(lookup.getViewport(0), first);
+  // The given view clipped to the first viewport, then cleared again.
+  EXPECT_EQ(given.clipRegionsSet, 2);
+  live.holdsPoints = true;
+  ASSERT_TRUE(lookup.findViewport(view.get(), f.db->paperSpaceId(), view->worldToDeviceMatrix(), {{d.x, d.y}}));
+  EXPECT_EQ(lookup.getViewport(0), second);
+  ZaDbViewport::cast(second.safeOpenObject(ZaDb::kForRead).get())->setGsView(nullptr);
 }
 
 // Picking the clip entity of a viewport clipped by it records both.

@@ -9,31 +9,56 @@
 #include "database/object/ZaDbObjectId.h"
 #include "database/selection/ZaGsSelectionReactor.h"
 #include "geometry/basics/ZaGePoint3d.h"
+#include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/rx/RxDynamicLinker.h"
 
 class ZaDbDatabase;
 class ZaDbObject;
 class ZaGeExtents2d;
 class ZaDbEntity;
+class ZaDbBlockReference;
+class ZaDbBlockTableRecord;
+class ZaGiLocalDrawableDesc;
 
 /// A parallel view of one block (model space, or paper space for an overall
 /// viewport) set up from a viewport object's camera, on a device rectangle
 /// of (0, 0) to (1280, 1024). Its hit tests work in device coordinates on
-/// what an entity draws when it draws only polylines and polygons, on the
-/// entity's own intersections with the selection outline when it draws
-/// curves, else on its box: a window takes what lies wholly inside, a
-/// crossing what it meets, a fence what a segment crosses, a polygon what
-/// lies inside it (window) or meets it (crossing); a point pick is a
-/// crossing of the pick box that stops at the first hit. Floating viewports
-/// are hit by their border only; the overall viewport never.
+/// what an entity draws: lines and curves (curves flattened to half a device
+/// unit; a top-level entity of lines and curves by its own intersections
+/// with the selection outline when it can tell them), filled areas such as
+/// a hatch's loops with their holes, and the character boxes of text along
+/// the text's axes; the box stands in only for what cannot be followed
+/// (points, meshes, clipped or stated extents). A window takes what lies
+/// wholly inside, a crossing what it meets or what holds it, a fence what a
+/// segment crosses or what it runs in, a polygon what lies inside it
+/// (window) or meets it (crossing); a point pick is a crossing of the pick
+/// box that stops at the first hit. A block reference is hit through the
+/// entities of its block: each one hit is reported with the chain of
+/// references above it (block records between them; the reference's
+/// attributes right below it), nested references followed 16 deep.
+/// Floating viewports are hit by their border only; the overall viewport
+/// never.
+///
+/// Over a graphics view (a viewport's live view, or one of the class the
+/// graphics module registers as "ZaGsViewImpl") the camera, the device
+/// matrices, the viewport and its clip region are that view's; the hits are
+/// judged as above, since the graphics system keeps no selection of its own.
 class MemoryGsView : public ZaDbSelectionView {
  public:
   static constexpr double kDeviceWidth = 1280.0;
   static constexpr double kDeviceHeight = 1024.0;
 
-  /// The view of `object`'s space through its camera. ZaError(eNoDatabase)
-  /// for a null database; ZaError_NotThatKindOfClass when the object keeps
-  /// no view.
+  /// The view of `object`'s space through its camera, holding the graphics
+  /// module while it lives. With a view class registered as "ZaGsViewImpl"
+  /// a view of it is set up from the object (its camera through the view
+  /// protocol, the device (0, 0)-(1280, 1024)); without one (or without the
+  /// view protocol on it) the camera is computed here. ZaError(eNoDatabase) for a null database;
+  /// ZaError_NotThatKindOfClass when the object keeps no view or the
+  /// registered class makes no graphics view.
   static std::unique_ptr<MemoryGsView> createView(ZaDbDatabase* db, const ZaDbObject* object);
+  /// The selection view over a viewport's live graphics view `view` that
+  /// shows `block`.
+  static std::unique_ptr<MemoryGsView> overView(ZaGsView* view, const ZaDbObjectId& block);
   /// Runs a selection on any view: an in-memory view takes the points as
   /// they are, any other view whole device points (each coordinate rounded
   /// half away from zero; ZaError(eArithmeticOverflow) beyond 64 bits).
@@ -51,23 +76,67 @@ class MemoryGsView : public ZaDbSelectionView {
   /// A view of `block` with the given eye frame and field (tests build
   /// plan views this way).
   MemoryGsView(const ZaDbObjectId& block, const ZaGeMatrix3d& worldToEye, double fieldWidth, double fieldHeight);
+  /// A view of `block` through the graphics view `view`, which it holds
+  /// together with `module` (the graphics module, may be null).
+  MemoryGsView(const ZaDbObjectId& block, ZaGsView* view, ZaRxModulePtr module);
+  /// The graphics view it works through; null for its own camera.
+  ZaGsView* gsView() const { return m_gsView.get(); }
 
  private:
+  /// What a reported hit leaves to do: go on, finish the outermost
+  /// drawable, or stop the selection.
+  enum class Answer { kGoOn, kDone, kStop };
+  /// Where a walk into a block reference stands.
+  struct Nesting {
+    const ZaDbBlockReference* reference;
+    ZaGeMatrix3d modelToWorld;  // the reference's own placement
+    ZaGiLocalDrawableDesc* desc;
+    const ZaGiLocalDrawableDesc* top;  // the outermost drawable
+    int depth;
+  };
   /// Whether the device box of one entity is hit.
   bool hits(const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count, ZaGsSelectionMode mode) const;
-  /// The box first, then the entity's drawn polylines when they are all it
-  /// draws, or its own intersections with the outline when it draws curves
-  /// (the box alone for anything else).
+  /// The box first, then what the entity draws (under `modelToWorld` when
+  /// nested): its lines and curves, filled areas and text boxes; a
+  /// top-level entity of lines and curves by its own intersections with
+  /// the outline; the box alone when its drawing cannot be followed.
   bool hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count,
-                 ZaGsSelectionMode mode) const;
+                 ZaGsSelectionMode mode, const ZaGeMatrix3d* modelToWorld = nullptr) const;
   /// As hitsDrawn, with viewports seen by their border (the overall one
   /// never).
   bool hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count,
                   ZaGsSelectionMode mode) const;
+  /// The flattening deviation of curves in world units: half a device unit.
+  double deviation() const;
+  /// Tells the reactor of one hit, path node first.
+  Answer report(ZaGiLocalDrawableDesc& leaf, const ZaGiLocalDrawableDesc& top, ZaGsSelectionReactor* reactor);
+  /// Reports the entities of a reference's block that are hit, references
+  /// inside it followed down; `reported` tells whether any was.
+  Answer selectNested(const Nesting& at, const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
+                      ZaGsSelectionMode mode, bool& reported);
+  /// The entities of one block for selectNested, placed by `inner`.
+  Answer selectInBlock(const ZaDbBlockTableRecord* block, const ZaGeMatrix3d& inner, const Nesting& at,
+                       ZaGiLocalDrawableDesc& blockDesc, const ZaGePoint2d* points, int count,
+                       ZaGsSelectionReactor* reactor, ZaGsSelectionMode mode, bool& reported);
+  /// Reports the attributes of the reference that are hit, right below it.
+  Answer selectAttributes(const Nesting& at, const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
+                          ZaGsSelectionMode mode, bool& reported);
+  // The module outlives the view it provides.
+  ZaRxModulePtr m_module;
+  ZaSmartPtr<ZaGsView> m_gsView;
   ZaDbObjectId m_block;
   ZaGeMatrix3d m_worldToEye, m_worldToDevice;
   std::vector<std::vector<ZaGePoint2d>> m_clip;
+  /// The blocks a selection is walking, outermost first, and the nested
+  /// entities it has looked at.
+  std::vector<ZaDbObjectId> m_walking;
+  std::size_t m_nestedVisits = 0;
 };
+
+/// The graphics module "KV_Gs.dll": the module loaded under that name, else
+/// the one the static module map lists under it (loaded now); null when
+/// the system has neither. Loading errors of the module propagate.
+ZaRxModule* zarxLoadGsModuleInternal();
 
 /// The model-space viewports of a paper-space layout under a selection.
 class ZaDbLookupViewport {
