@@ -172,12 +172,25 @@ void ZaDbTableImpl::BlockEnts::start() {
 
 ZaDbObjectId ZaDbTableImpl::BlockEnts::setEntity(ZaDbEntity* entity) {
   start();
-  if (m_iterator->done()) return m_block->appendZaDbEntity(entity);
-  ZaSmartPtr<ZaDbEntity> old = m_iterator->entity(ZaDb::kForWrite, false);
-  m_iterator->step(true, true);
-  if (!old) return m_block->appendZaDbEntity(entity);
-  old->handOverTo(entity, false, false);
-  return entity->objectId();
+  if (!m_iterator->done()) {
+    ZaSmartPtr<ZaDbEntity> old = m_iterator->entity(ZaDb::kForWrite, false);
+    m_iterator->step(true, true);
+    if (old) {
+      old->handOverTo(entity, false, false);
+      return entity->objectId();
+    }
+  }
+  return append(entity);
+}
+
+ZaDbObjectId ZaDbTableImpl::BlockEnts::append(ZaDbEntity* entity) {
+  const ZaDbObjectId id = m_block->appendZaDbEntity(entity);
+  if (m_iterator->done()) return id;
+  // The iterator sees the appended entity: it is found again past it, as
+  // finishing erases what lies ahead of it.
+  m_iterator = m_block->newIterator(true, true);
+  if (id.isNull() ? m_iterator->seek(entity) : m_iterator->seek(id)) m_iterator->step(true, true);
+  return id;
 }
 
 ZaDbObjectId ZaDbTableImpl::BlockEnts::addSolid(const ZaDbEntity* source, const ZaCmColor& color, const ZaGePoint3d& corner,

@@ -191,3 +191,73 @@ TEST(ZaDbTableGridLines, ADraggedTableShowsItsGridOnly) {
   EXPECT_EQ(lines(t.get(), true).length(), 4u);
 }
 }  // namespace zatest_ZaDbTableGridLinesTest
+
+namespace zatest_ZaDbTableGridLinesTest {
+// A table turned to run up the Y axis advances its rows along X (rows
+// flowing down) and turns its contents a quarter.
+TEST(ZaDbTableGridLines, TheGridFrameOfATurnedTable) {
+  GridDrawing d;
+  const ZaDbTableImpl::GridData down(d.db.get(), false, ZaGeVector3d(0, 1, 0));
+  EXPECT_TRUE(down.vertical.isEqualTo(ZaGeVector3d(1, 0, 0)));
+  EXPECT_NEAR(down.angle, 1.5707963267948966, 1e-12);
+  EXPECT_EQ(down.defpointsLayerId, d.db->getLayerDefpointsId(false));
+  const ZaDbTableImpl::GridData up(d.db.get(), true, ZaGeVector3d(1, 0, 0));
+  EXPECT_TRUE(up.vertical.isEqualTo(ZaGeVector3d(0, 1, 0)));
+  EXPECT_NEAR(up.angle, 0.0, 1e-12);
+}
+
+/// A block of `n` lines in the drawing.
+ZaSmartPtr<ZaDbBlockTableRecord> blockOf(GridDrawing& d, int n) {
+  ZaSmartPtr<ZaDbTable> t = d.table(1, 1);
+  t->upgradeOpen();
+  EXPECT_EQ(t->recomputeTableBlock(true), eOk);
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(t->blockTableRecord().openObject(ZaDb::kForWrite).get());
+  ZaDbTableImpl::BlockEnts ents(block.get());
+  for (int i = 0; i < n; ++i) {
+    ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(i, 0, 0), ZaGePoint3d(i, 1, 0)), kZaRxObjAttach);
+    ents.setEntity(line.get());
+  }
+  ents.finish(ZaGeMatrix3d());
+  return block;
+}
+
+std::vector<ZaDbObjectId> idsOf(const ZaDbBlockTableRecord* block) {
+  std::vector<ZaDbObjectId> out;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step(true, true))
+    out.push_back(it->objectId());
+  return out;
+}
+
+// New entities take over the old ones' ids in order; surplus old ones are
+// erased, missing ones appended; the identity moves nothing.
+TEST(ZaDbTableGridLines, TheBlockCollectorReusesTheOldEntities) {
+  GridDrawing d;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = blockOf(d, 3);
+  const std::vector<ZaDbObjectId> three = idsOf(block.get());
+  ASSERT_EQ(three.size(), 3u);
+  {
+    ZaDbTableImpl::BlockEnts ents(block.get());
+    ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(5, 0, 0), ZaGePoint3d(5, 2, 0)), kZaRxObjAttach);
+    EXPECT_EQ(ents.setEntity(line.get()), three[0]);
+    ents.finish(ZaGeMatrix3d());
+  }
+  ASSERT_EQ(idsOf(block.get()), std::vector<ZaDbObjectId>{three[0]});
+  ZaSmartPtr<ZaDbLine> kept = ZaDbLine::cast(three[0].openObject(ZaDb::kForRead).get());
+  EXPECT_TRUE(kept->endPoint().isEqualTo(ZaGePoint3d(5, 2, 0)));
+  kept = ZaSmartPtr<ZaDbLine>();
+  {
+    ZaDbTableImpl::BlockEnts ents(block.get());
+    for (int i = 0; i < 2; ++i) {
+      ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(i, 0, 0), ZaGePoint3d(i, 1, 0)), kZaRxObjAttach);
+      ents.setEntity(line.get());
+    }
+    ents.finish(ZaGeMatrix3d::translation(ZaGeVector3d(0, 10, 0)));
+  }
+  const std::vector<ZaDbObjectId> two = idsOf(block.get());
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0], three[0]);
+  ZaSmartPtr<ZaDbLine> moved = ZaDbLine::cast(two[1].openObject(ZaDb::kForRead).get());
+  EXPECT_TRUE(moved->startPoint().isEqualTo(ZaGePoint3d(1, 10, 0)));
+}
+}  // namespace zatest_ZaDbTableGridLinesTest

@@ -232,6 +232,7 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
 
    private:
     void start();
+    ZaDbObjectId append(ZaDbEntity* entity);
     ZaDbBlockTableRecord* m_block;
     ZaSmartPtr<ZaDbObjectIterator> m_iterator;
   };
