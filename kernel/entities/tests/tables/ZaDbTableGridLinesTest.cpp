@@ -18,7 +18,7 @@
 
 namespace zatest_ZaDbTableGridLinesTest {
 // Grid line types (as masks of the setters, too).
-constexpr std::int32_t kTop = 1, kInsideHorz = 2, kBottom = 4, kLeft = 8, kRight = 32, kAll = 0x3F;
+constexpr std::int32_t kTop = 1, kInsideHorz = 2, kBottom = 4, kAll = 0x3F;
 
 struct GridDrawing {
   TableTestRuntime rt;
