@@ -261,3 +261,46 @@ TEST(ZaDbTableGridLines, TheBlockCollectorReusesTheOldEntities) {
   EXPECT_TRUE(moved->startPoint().isEqualTo(ZaGePoint3d(1, 10, 0)));
 }
 }  // namespace zatest_ZaDbTableGridLinesTest
+
+namespace zatest_ZaDbTableGridLinesTest {
+// A line made with a set of properties carries them over the table's
+// own; it may be extended by a piece of the same lineweight, colour,
+// linetype and layer only (the invisible flag is not compared).
+TEST(ZaDbTableGridLines, LinesCarryAndCompareTheirProperties) {
+  GridDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.table(1, 1);
+  ZaDbTableImpl::GridLineProp prop;
+  prop.lineWeight = 35;
+  prop.color = indexColor(3);
+  prop.layerId = d.db->getLayerDefpointsId(true);
+  prop.linetypeId = d.db->getLinetypeContinuousId();
+  const ZaSmartPtr<ZaDbEntity> line =
+      ZaDbTableImpl::createLineWithProp(t.get(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0), prop);
+  EXPECT_EQ(line->lineWeight(), 35);
+  EXPECT_EQ(line->color().colorIndex(), 3);
+  EXPECT_EQ(line->layerId(), prop.layerId);
+  EXPECT_EQ(line->linetypeId(), prop.linetypeId);
+  EXPECT_TRUE(ZaDbTableImpl::isTheSameProperty(line.get(), prop));
+  ZaDbTableImpl::GridLineProp other = prop;
+  other.invisible = true;
+  EXPECT_TRUE(ZaDbTableImpl::isTheSameProperty(line.get(), other));
+  other.layerId = t->layerId();
+  EXPECT_FALSE(ZaDbTableImpl::isTheSameProperty(line.get(), other));
+  // The properties resolved for a cell edge: the table's layer, the
+  // linetype of the drawing's table style (by block) and, where the edge
+  // names none, the table's linetype.
+  ZaDbTableImpl::GridLineProp resolved;
+  ZaDbTableImpl::getGridProp(t.get(), 0, 0, 1, prop.layerId, resolved);
+  EXPECT_FALSE(resolved.invisible);
+  EXPECT_EQ(resolved.layerId, t->layerId());
+  EXPECT_EQ(resolved.linetypeId, d.db->getLinetypeByBlockId());
+  t->content()->setGridLinetype(0, 0, kTop, ZaDbObjectId());
+  ZaDbTableImpl::getGridProp(t.get(), 0, 0, 1, prop.layerId, resolved);
+  EXPECT_EQ(resolved.linetypeId, t->linetypeId());
+  t->content()->setGridVisibility(0, 0, kTop, 1);
+  ZaDbTableImpl::getGridProp(t.get(), 0, 0, 1, prop.layerId, resolved);
+  EXPECT_TRUE(resolved.invisible);
+  EXPECT_EQ(resolved.layerId, prop.layerId);
+  EXPECT_EQ(resolved.lineWeight, 0);
+}
+}  // namespace zatest_ZaDbTableGridLinesTest
