@@ -147,11 +147,6 @@ double ZaTableBlockBuilder::half(int row, int column, std::int32_t type) const {
   return std::abs(m_content->gridDoubleLineSpacing(row, column, type)) / 2;
 }
 
-bool ZaTableBlockBuilder::isJoinDouble(int row, int column, std::int32_t line, std::int32_t join) const {
-  if (row < 0 || column < 0 || row >= m_data->rows() || column >= m_data->columns()) return false;
-  return joinStyle(row, column, line, join) == zadb_tgridlines::kDouble;
-}
-
 void ZaTableBlockBuilder::trimDouble(int r, int c, std::int32_t type, ZaGePoint3d& p1, ZaGePoint3d& p2,
                                      ZaGePoint3d& p3, ZaGePoint3d& p4) const {
   using zadb_tgridlines::kAlong;

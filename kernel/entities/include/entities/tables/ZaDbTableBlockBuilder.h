@@ -2,7 +2,9 @@
 // backgrounds and contents, then the grid lines, in the table's plane with
 // the top-left corner at the origin, rows going down and columns right.
 // Formats resolve from the content (content, cell, row, column, table) and
-// then from the cell style of the table style that the cell names.
+// then from the cell style of the table style that the cell names; grid
+// lines take the content's grid properties by the edge rules
+// (ZaDbTableGridLines.cpp).
 #pragma once
 
 #include <cstdint>
@@ -143,11 +145,12 @@ class ZaTableBlockBuilder {
   /// The merge holding the cell; false for a cell outside every merge.
   bool mergeOf(int row, int column, ZaCellRange& merge) const;
   /// The style of edge `type` of a cell inside the grid (1 outside it),
-  /// whether it is double, and half its spacing.
+  /// whether it is double, and half its spacing. (The style of the line a
+  /// line joins, `joinStyle`, is that of the joining edge for every join
+  /// the trimming asks about.)
   std::int32_t lineStyle(int row, int column, std::int32_t type) const;
   bool isDouble(int row, int column, std::int32_t type) const;
   double half(int row, int column, std::int32_t type) const;
-  bool isJoinDouble(int row, int column, std::int32_t line, std::int32_t join) const;
   /// The grid lines made so far and, per column's left line and the
   /// table's right edge, the vertical line the next row may extend.
   struct Lines {
