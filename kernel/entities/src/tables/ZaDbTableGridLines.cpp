@@ -71,40 +71,52 @@ bool neighbourOf(int row, int column, std::int32_t type, int& r, int& c, std::in
 }
 }  // namespace zadb_tgridlines
 
+namespace zadb_tgridlines {
+std::int32_t overridesOf(const ZaDbTableContent* c, int row, int column, std::int32_t type) {
+  return c->getOverride(row, column, ZaDbTableStyle::GridLineType(type));
+}
+
+/// An outer edge: its own properties, a by-block lineweight or colour and
+/// a missing linetype it does not override taken from the edge across.
+void outerProperties(const ZaDbTableContent* c, int row, int column, std::int32_t type, ZaTableEdge& e) {
+  e.lineWeight = c->gridLineWeight(row, column, type);
+  e.color = c->gridColor(row, column, type);
+  e.linetypeId = c->gridLinetype(row, column, type);
+  int nr = 0, nc = 0;
+  std::int32_t nt = 0;
+  if (!neighbourOf(row, column, type, nr, nc, nt)) return;
+  const std::int32_t f = overridesOf(c, row, column, type);
+  if (!(f & kLineWeightBit) && e.lineWeight == ZaDb::kLnWtByBlock) e.lineWeight = c->gridLineWeight(nr, nc, nt);
+  if (!(f & kColorBit) && e.color.isByBlock()) e.color = c->gridColor(nr, nc, nt);
+  if (!(f & kLinetypeBit) && e.linetypeId.isNull()) e.linetypeId = c->gridLinetype(nr, nc, nt);
+}
+
+/// An inside line between the cell and the one above (to the left), the
+/// first row's (column's) the cell's own: a property either side
+/// overrides comes from the cell's own edge; between cells of one cell
+/// style it is hidden when either side hides it. `invisible` as the line
+/// type's own visibility gives it.
+void insideProperties(const ZaDbTableContent* c, int row, int column, std::int32_t type, ZaTableEdge& e,
+                      bool& invisible) {
+  const std::int32_t own = type == 2 ? 1 : 8, across = type == 2 ? 4 : 32;
+  const int nr = type == 2 && row > 0 ? row - 1 : row, nc = type == 16 && column > 0 ? column - 1 : column;
+  const std::int32_t f = overridesOf(c, row, column, own) | overridesOf(c, nr, nc, across);
+  if ((f & kVisibilityBit) && c->cellStyle(nr, nc) == c->cellStyle(row, column))
+    invisible = c->gridVisibility(row, column, own) == kInvisible || c->gridVisibility(nr, nc, across) == kInvisible;
+  e.lineWeight = c->gridLineWeight(row, column, (f & kLineWeightBit) ? own : type);
+  e.color = c->gridColor(row, column, (f & kColorBit) ? own : type);
+  e.linetypeId = c->gridLinetype(row, column, (f & kLinetypeBit) ? own : type);
+}
+}  // namespace zadb_tgridlines
+
 ZaTableEdge ZaTableBlockBuilder::lineProperties(int row, int column, std::int32_t type) const {
   using namespace zadb_tgridlines;
-  const ZaDbTableContent* c = m_content;
-  const auto overrides = [c](int r, int k, std::int32_t t) {
-    return c->getOverride(r, k, ZaDbTableStyle::GridLineType(t));
-  };
   ZaTableEdge e;
-  bool invisible = c->gridVisibility(row, column, type) == kInvisible;
-  ZaDbObjectId linetype;
-  if (type != 2 && type != 16) {
-    e.lineWeight = c->gridLineWeight(row, column, type);
-    e.color = c->gridColor(row, column, type);
-    linetype = c->gridLinetype(row, column, type);
-    int nr = 0, nc = 0;
-    std::int32_t nt = 0;
-    if (neighbourOf(row, column, type, nr, nc, nt)) {
-      const std::int32_t f = overrides(row, column, type);
-      if (!(f & kLineWeightBit) && e.lineWeight == ZaDb::kLnWtByBlock) e.lineWeight = c->gridLineWeight(nr, nc, nt);
-      if (!(f & kColorBit) && e.color.isByBlock()) e.color = c->gridColor(nr, nc, nt);
-      if (!(f & kLinetypeBit) && linetype.isNull()) linetype = c->gridLinetype(nr, nc, nt);
-    }
-  } else {
-    // An inside line between the cell and the one above (to the left);
-    // the first row's (column's) is the cell's own.
-    const std::int32_t own = type == 2 ? 1 : 8, across = type == 2 ? 4 : 32;
-    const int nr = type == 2 && row > 0 ? row - 1 : row, nc = type == 16 && column > 0 ? column - 1 : column;
-    const std::int32_t f = overrides(row, column, own) | overrides(nr, nc, across);
-    if ((f & kVisibilityBit) && c->cellStyle(nr, nc) == c->cellStyle(row, column))
-      invisible = c->gridVisibility(row, column, own) == kInvisible || c->gridVisibility(nr, nc, across) == kInvisible;
-    e.lineWeight = c->gridLineWeight(row, column, (f & kLineWeightBit) ? own : type);
-    e.color = c->gridColor(row, column, (f & kColorBit) ? own : type);
-    linetype = c->gridLinetype(row, column, (f & kLinetypeBit) ? own : type);
-  }
-  e.linetypeId = linetype;
+  bool invisible = m_content->gridVisibility(row, column, type) == kInvisible;
+  if (type == 2 || type == 16)
+    insideProperties(m_content, row, column, type, e, invisible);
+  else
+    outerProperties(m_content, row, column, type, e);
   e.visible = !invisible;
   if (invisible) {
     e.lineWeight = kInvisibleWeight;
