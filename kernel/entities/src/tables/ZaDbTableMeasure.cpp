@@ -159,8 +159,11 @@ void evaluateFormula(ZaDbTableContent* content, ZaDbField* field, int row, int c
 }
 
 /// The text of a field content: a formula evaluated first when the table
-/// is open for write, then the field (a copy of it with the content's data
-/// format, when there is one) attached as the text's field.
+/// is open for write, then a copy of the field (with the content's data
+/// format, when there is one) attached as the text's field. The copy stays
+/// outside the drawing: the cell's own field would pass to the text's
+/// field dictionary when the text joins the table block, and measuring
+/// leaves no objects behind.
 void attachField(const ZaDbTable* table, ZaDbTableContent* content, ZaDbMText* text, const ZaDbObjectId& fieldId,
                  int row, int column, int k) {
   ZaDbFieldPtr field;
@@ -170,21 +173,17 @@ void attachField(const ZaDbTable* table, ZaDbTableContent* content, ZaDbMText* t
     return;
   }
   if (!field) return;
+  ZaString format;
   if (content->hasFormula(row, column, unsigned(k)) && table->isWriteEnabled()) {
-    const ZaString format = content->dataFormat(row, column, unsigned(k));
+    format = content->dataFormat(row, column, unsigned(k));
     evaluateFormula(content, field.get(), row, column, k);
     text->setContents(content->getText(row, column, unsigned(k)));
-    if (!format.isEmpty()) {
-      // A copy outside the drawing: measuring leaves no objects behind.
-      ZaDbFieldPtr copy = copyFieldWithChild(field, false);
-      if (ZaDbFieldPtr child = copy ? copy->getChild(0, ZaDb::kForWrite) : ZaDbFieldPtr()) {
-        child->setFormat(format);
-        text->setField(L"TEXT", copy.get());
-        return;
-      }
-    }
   }
-  text->setField(L"TEXT", field.get());
+  ZaDbFieldPtr copy = copyFieldWithChild(field, false);
+  if (!copy) return;
+  if (!format.isEmpty())
+    if (ZaDbFieldPtr child = copy->getChild(0, ZaDb::kForWrite)) child->setFormat(format);
+  text->setField(L"TEXT", copy.get());
 }
 
 /// The value a block content gives the attribute of each definition, on

@@ -132,7 +132,12 @@ TEST(ZaDbTableMeasureField, AFormulaIsEvaluatedWhileTheTableIsOpenForWrite) {
   EXPECT_EQ(text(t.get()), "3");
   ZaSmartPtr<ZaDbMText> measured = ZaDbMText::cast(written.entity.get());
   ASSERT_TRUE(measured);
-  EXPECT_FALSE(measured->getField(L"TEXT").isNull());
+  // A copy of the cell's field, outside the drawing: the cell keeps its own.
+  ZaSmartPtr<ZaDbObject> attached = measured->getField(L"TEXT", ZaDb::kForRead);
+  ASSERT_TRUE(attached);
+  EXPECT_TRUE(attached->objectId().isNull());
+  ZaSmartPtr<ZaDbObject> own = t->content()->getFieldId(0, 0, 0).openObject(ZaDb::kForRead);
+  EXPECT_EQ(own->ownerId(), t->objectId());
   EXPECT_TRUE(written.hasContent);
 }
 
@@ -148,6 +153,24 @@ TEST(ZaDbTableMeasureField, ALockedCellStaysLocked) {
   L::calcTextCell(t.get(), 0, 0, 2.0, 1.0, cache, -1);
   EXPECT_EQ(text(t.get()), "3");
   EXPECT_EQ(c->cellState(0, 0), ZaDb::kCellStateContentLocked);
+}
+
+// A turned formula cell is shown by its measured text in the rebuilt
+// block; the text's field is a copy, so the cell keeps its own field.
+TEST(ZaDbTableMeasureField, TheRebuiltBlockLeavesTheCellItsField) {
+  FieldDrawing d;
+  ZaSmartPtr<ZaDbTable> t = ZaDbTable::cast(formulaTable(d).safeOpenObject(ZaDb::kForWrite).get());
+  t->content()->setRotation(0, 0, 0, 0.5);
+  ASSERT_EQ(t->recomputeTableBlock(true), eOk);
+  ZaSmartPtr<ZaDbObject> own = t->content()->getFieldId(0, 0, 0).openObject(ZaDb::kForRead);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->ownerId(), t->objectId());
+  int texts = 0;
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(t->blockTableRecord().openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step(true, true))
+    texts += ZaDbMText::cast(it->entity(ZaDb::kForRead, false).get()) ? 1 : 0;
+  EXPECT_EQ(texts, 1);
 }
 
 // Dragged without a dragged cache, a cell is measured but keeps no entity.
