@@ -19,11 +19,6 @@
 namespace zadb_tblock {
 // Property bits of a format record.
 constexpr std::int32_t kAlignment = 0x10, kTextStyle = 0x40, kTextHeight = 0x80, kAutoScale = 0x100, kBackground = 0x200;
-// Grid line override bits.
-constexpr std::int32_t kLineStyleBit = 1, kLineWeightBit = 2, kLinetypeBit = 4, kColorBit = 8, kVisibilityBit = 0x10,
-                       kSpacingBit = 0x20;
-// A double grid line.
-constexpr std::int32_t kDoubleLine = 2;
 
 /// The margin's bit among a record's property flags.
 std::int32_t marginFlag(std::int32_t which) {
@@ -43,16 +38,6 @@ int marginIndex(std::int32_t which) {
     case 4: return 2;
     default: return 3;
   }
-}
-
-const ZaTableGridLine* lineOf(const ZaCellStyle* s, std::int32_t type) {
-  if (!s) return nullptr;
-  const int i = ZaCellStyle::getGridIndexByType(type);
-  return i < 0 ? nullptr : &s->gridLines[i];
-}
-
-bool samePoint(const ZaGePoint3d& a, const ZaGePoint3d& b) {
-  return std::abs(a.x - b.x) < 1e-10 && std::abs(a.y - b.y) < 1e-10 && std::abs(a.z - b.z) < 1e-10;
 }
 
 ZaString textOf(const ZaCellContent& c) { return ZaValue(c.value).format(); }
@@ -123,32 +108,6 @@ ZaTableBlockBuilder::Levels ZaTableBlockBuilder::levelsOf(int row, int column) c
   for (const ZaCellStyle& s : m_style->styleImpl()->cellStyles)
     if (std::uint32_t(s.cellStyleId) == id) l.style = &s;
   return l;
-}
-
-ZaTableEdge ZaTableBlockBuilder::edge(int row, int column, std::int32_t type) const {
-  using namespace zadb_tblock;
-  const Levels l = levelsOf(row, column);
-  ZaTableEdge e;
-  bool visibility = false, color = false, weight = false, linetype = false, lineStyle = false, spacing = false;
-  for (const ZaCellStyle* s : {l.records[0], l.records[1], l.records[2], l.records[3]}) {
-    const ZaTableGridLine* g = lineOf(s, type);
-    if (!g || !g->isSet) continue;
-    if (!visibility && (g->overrideFlags & kVisibilityBit)) e.visible = g->visibility == 0, visibility = true;
-    if (!color && (g->overrideFlags & kColorBit)) e.color = g->color, color = true;
-    if (!weight && (g->overrideFlags & kLineWeightBit)) e.lineWeight = g->lineWeight, weight = true;
-    if (!linetype && (g->overrideFlags & kLinetypeBit)) e.linetypeId = g->linetypeId, linetype = true;
-    if (!lineStyle && (g->overrideFlags & kLineStyleBit)) e.doubleLine = g->lineStyle == kDoubleLine, lineStyle = true;
-    if (!spacing && (g->overrideFlags & kSpacingBit)) e.spacing = g->doubleLineSpacing, spacing = true;
-  }
-  if (const ZaTableGridLine* g = lineOf(l.style, type)) {
-    if (!visibility) e.visible = g->visibility == 0;
-    if (!color) e.color = g->color;
-    if (!weight) e.lineWeight = g->lineWeight;
-    if (!linetype) e.linetypeId = g->linetypeId;
-    if (!lineStyle) e.doubleLine = g->lineStyle == kDoubleLine;
-    if (!spacing) e.spacing = g->doubleLineSpacing;
-  }
-  return e;
 }
 
 std::int32_t ZaTableBlockBuilder::alignment(int row, int column) const {
@@ -345,270 +304,6 @@ void ZaTableBlockBuilder::placeBlock(int row, int column, double w, double h, co
   item.start = insertPoint(row, column, w, h, e.minPoint(), e.maxPoint());
 }
 
-namespace zadb_tblock {
-ZaTableBlockItem lineItem(const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaTableEdge& e) {
-  ZaTableBlockItem line;
-  line.start = a;
-  line.end = b;
-  line.color = e.color;
-  line.lineWeight = e.lineWeight;
-  line.linetypeId = e.linetypeId;
-  return line;
-}
-
-/// Extends line `index` to b when it has the properties of `e` and ends
-/// at a; else appends a line from a to b and makes `index` its index.
-void extendOrAppend(ZaArray<ZaTableBlockItem>& lines, int& index, const ZaGePoint3d& a, const ZaGePoint3d& b,
-                    const ZaTableEdge& e) {
-  if (index >= 0) {
-    ZaTableBlockItem& l = lines[unsigned(index)];
-    if (samePoint(l.end, a) && l.color == e.color && l.lineWeight == e.lineWeight && l.linetypeId == e.linetypeId) {
-      l.end = b;
-      return;
-    }
-  }
-  lines.append(lineItem(a, b, e));
-  index = int(lines.length()) - 1;
-}
-
-// Along a row toward the last column, and from a row toward the next one.
-const ZaGeVector3d kAlong(1, 0, 0), kDown(0, -1, 0);
-}  // namespace zadb_tblock
-
-bool ZaTableBlockBuilder::mergeOf(int row, int column, ZaCellRange& merge) const {
-  for (const ZaCellRange& m : m_data->mergedRanges)
-    if (row >= m.topRow && row <= m.bottomRow && column >= m.leftColumn && column <= m.rightColumn) {
-      merge = m;
-      return true;
-    }
-  return false;
-}
-
-bool ZaTableBlockBuilder::isDouble(int row, int column, std::int32_t type) const {
-  if (row < 0 || column < 0 || row >= m_data->rows() || column >= m_data->columns()) return false;
-  return edge(row, column, type).doubleLine;
-}
-
-double ZaTableBlockBuilder::half(int row, int column, std::int32_t type) const {
-  return std::abs(edge(row, column, type).spacing) / 2;
-}
-
-void ZaTableBlockBuilder::trimDouble(int r, int c, std::int32_t type, ZaGePoint3d& p1, ZaGePoint3d& p2,
-                                     ZaGePoint3d& p3, ZaGePoint3d& p4) const {
-  using zadb_tblock::kAlong;
-  using zadb_tblock::kDown;
-  const int rows = m_data->rows(), columns = m_data->columns();
-  // The vertical edges of a row meet a horizontal line where no merge
-  // runs through them.
-  const auto leftOf = [&](int row) { return isDouble(row, c, 8) && !(c > 0 && isCovered(row, c)); };
-  const auto rightOf = [&](int row) { return isDouble(row, c, 32) && !(c < columns - 1 && isCovered(row, c + 1)); };
-  if (type == 1 || type == 4) {
-    const ZaGeVector3d v = kDown * half(r, c, type);
-    p1 -= v, p2 -= v, p3 += v, p4 += v;
-  }
-  if (type == 1) {
-    const bool a = r > 0 && leftOf(r - 1), b = r > 0 && rightOf(r - 1);
-    if (a) p1 += kAlong * half(r - 1, c, 8);
-    if (b) p2 -= kAlong * half(r - 1, c, 32);
-    if (leftOf(r)) {
-      p3 += kAlong * half(r, c, 8);
-      if (!a) p1 -= kAlong * half(r, c, 8);
-    } else if (a) {
-      p3 -= kAlong * half(r - 1, c, 8);
-    }
-    if (rightOf(r)) {
-      p4 -= kAlong * half(r, c, 32);
-      if (!b) p2 += kAlong * half(r, c, 32);
-    } else if (b) {
-      p4 += kAlong * half(r - 1, c, 32);
-    }
-  } else if (type == 4) {
-    if (leftOf(r)) p1 += kAlong * half(r, c, 8), p3 -= kAlong * half(r, c, 8);
-    if (rightOf(r)) p2 -= kAlong * half(r, c, 32), p4 += kAlong * half(r, c, 32);
-  } else if (type == 8 || type == 32) {
-    const double k = half(r, c, type);
-    p1 -= kAlong * k, p2 -= kAlong * k, p3 += kAlong * k, p4 += kAlong * k;
-    ZaCellRange m;
-    const bool merged = mergeOf(r, c, m);
-    if (type == 8 && c > 0) {
-      const bool x = isDouble(r, c - 1, 1), y = isDouble(r, c, 1);
-      if (x || y) p1 += kDown * (x ? k : -k);
-      if (x || y) p3 += kDown * (y ? k : -k);
-      // A double bottom edge takes the ends to it; otherwise they stay
-      // on the grid line, where the next row's piece goes on.
-      if (isDouble(r, c - 1, 4)) p2 -= kDown * half(r, c, 4);
-      if (isDouble(r, c, 4)) p4 -= kDown * half(r, c, 4);
-    } else if (type == 8 && r == 0) {
-      if (isDouble(r, c, 1)) p1 -= kDown * k, p3 += kDown * k;
-      if (isDouble(r, c, 4) && !(rows > 1 && isCovered(r + 1, c))) {
-        p4 -= kDown * half(r, c, 4);
-        // The table's only row: the outer line meets the outer bottom one.
-        if (rows == 1) p2 += kDown * half(r, c, 4);
-      }
-    } else if (type == 8) {
-      if (isDouble(r, c, 1) && !(merged && m.topRow != r)) {
-        p3 += kDown * half(r, c, 1);
-        if (!isDouble(r - 1, c, 8)) p1 -= kDown * half(r, c, 1);
-      }
-      if (!isDouble(r, c, 4)) return;
-      if (r == rows - 1) {
-        p2 += kDown * half(r, c, 4), p4 -= kDown * half(r, c, 4);
-        return;
-      }
-      if (merged && m.bottomRow != r) return;
-      p4 -= kDown * k;
-      if (!isDouble(r + 1, c, 8)) p2 += kDown * k;
-    } else {
-      const bool oneRow = !merged || m.topRow == m.bottomRow;
-      if (isDouble(r, c, 1) && (oneRow || r == m.topRow)) {
-        p1 += kDown * half(r, c, 1);
-        if (r == 0 || !isDouble(r - 1, c, 32)) p3 -= kDown * half(r, c, 1);
-      }
-      if (!isDouble(r, c, 4)) return;
-      if (r == rows - 1) {
-        p2 -= kDown * half(r, c, 4), p4 += kDown * half(r, c, 4);
-      } else if (oneRow) {
-        p2 -= kDown * half(r, c, 4);
-        if (!isDouble(r + 1, c, 32)) p4 += kDown * half(r, c, 4);
-      }
-    }
-  }
-}
-
-void ZaTableBlockBuilder::trimSingle(int r, int c, std::int32_t type, ZaGePoint3d& start, ZaGePoint3d& end) const {
-  using zadb_tblock::kAlong;
-  using zadb_tblock::kDown;
-  const int rows = m_data->rows(), columns = m_data->columns();
-  if (type == 1) {
-    if (isDouble(r, c, 8))
-      start += kAlong * (r > 0 ? half(r, c, 8) : -half(r, c, 8));
-    else if (r > 0 && isDouble(r - 1, c, 8))
-      start += kAlong * half(r - 1, c, 8);
-    if (isDouble(r, c, 32))
-      end -= kAlong * half(r, c, 32);
-    else if (r > 0 && ((c < columns - 1 && isDouble(r, c + 1, 8)) || isDouble(r - 1, c, 32)))
-      end -= kAlong * half(r - 1, c, 32);
-  } else if (type == 4) {
-    if (isDouble(r, c, 8)) start += kAlong * half(r, c, 8);
-    if (isDouble(r, c, 32)) end -= kAlong * half(r, c, 32);
-  } else if (type == 8) {
-    const auto below = [&](int column) { return r == rows - 1 ? isDouble(r, column, 4) : isDouble(r + 1, column, 1); };
-    bool a = isDouble(r, c, 1) || (c > 0 && isDouble(r, c - 1, 1));
-    bool b = below(c) || (c > 0 && below(c - 1));
-    if (a && c == 0 && r > 0) a = isDouble(r - 1, c, 8);
-    if (a) start += kDown * half(r, c, 1);
-    if (!b) return;
-    const double t = half(r, c, 4);
-    if (c == 0 && r == rows - 1) {
-      end += kDown * t;
-      return;
-    }
-    if (c == 0) b = isDouble(r + 1, c, 8);
-    if (b) end -= kDown * t;
-  } else if (type == 32) {
-    const bool last = r == rows - 1;
-    const bool a = !last && (r == 0 ? isDouble(r, c, 1) : isDouble(r - 1, c, 32) && isDouble(r, c, 1));
-    const bool b = last ? isDouble(r, c, 4) : isDouble(r + 1, c, 32) && isDouble(r + 1, c, 1);
-    if (a) start += kDown * half(r, c, 1);
-    if (b) end += kDown * (last ? half(r, c, 4) : -half(r, c, 4));
-  }
-}
-
-void ZaTableBlockBuilder::addPiece(ZaArray<ZaTableBlockItem>& lines, Run& run, int row, int column,
-                                   std::int32_t trim, const ZaGePoint3d& a, const ZaGePoint3d& b,
-                                   const ZaTableEdge& e) const {
-  if (!e.visible) {
-    run = Run();
-    return;
-  }
-  // The cell's own edge makes the line double too where the row's or
-  // column's inside line is single.
-  if (e.doubleLine || isDouble(row, column, trim)) {
-    ZaGePoint3d p1 = a, p2 = b, p3 = a, p4 = b;
-    trimDouble(row, column, trim, p1, p2, p3, p4);
-    zadb_tblock::extendOrAppend(lines, run.first, p1, p2, e);
-    zadb_tblock::extendOrAppend(lines, run.second, p3, p4, e);
-    run.single = -1;
-    return;
-  }
-  ZaGePoint3d start = a, end = b;
-  trimSingle(row, column, trim, start, end);
-  zadb_tblock::extendOrAppend(lines, run.single, start, end, e);
-  run.first = run.second = -1;
-}
-
-void ZaTableBlockBuilder::addHorizontalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const {
-  const int columns = m_data->columns();
-  const int n = int(part.rows.size());
-  double top = part.origin.y;
-  for (int i = 0; i <= n; ++i) {
-    // The top line of each row, then the bottom line of the part's last.
-    const bool bottom = i == n;
-    const int row = part.rows[std::size_t(bottom ? n - 1 : i)];
-    Run last;
-    double left = part.origin.x;
-    for (int c = 0; c < columns;) {
-      int span = 1;
-      int anchorRow = row, anchorColumn = c;
-      if (bottom) {
-        // The bottom edge belongs to the anchor of a merge covering it.
-        for (const ZaCellRange& m : m_data->mergedRanges)
-          if (row >= m.topRow && row <= m.bottomRow && c >= m.leftColumn && c <= m.rightColumn)
-            anchorRow = m.topRow, anchorColumn = m.leftColumn;
-      } else if (isCovered(row, c)) {
-        last = Run();
-        left += m_data->columnArray[unsigned(c)].width;
-        ++c;
-        continue;
-      } else {
-        int rowsSpan = 1;
-        spanOf(row, c, rowsSpan, span);
-      }
-      const double w = widthOf(c, span);
-      std::int32_t type = bottom ? 4 : 1;
-      if (!bottom && i > 0 && m_data->cellStyleId(part.rows[std::size_t(i - 1)], c) == m_data->cellStyleId(row, c))
-        type = 2;
-      addPiece(out, last, row, c, bottom ? 4 : 1, ZaGePoint3d(left, top, 0), ZaGePoint3d(left + w, top, 0),
-               edge(anchorRow, anchorColumn, type));
-      left += w;
-      c += span;
-    }
-    if (!bottom) top -= m_data->rowArray[unsigned(row)].height;
-  }
-}
-
-void ZaTableBlockBuilder::addVerticalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const {
-  const int columns = m_data->columns();
-  // The line each column's left edge (and the right edge) may extend.
-  std::vector<Run> last(std::size_t(columns) + 1);
-  double top = part.origin.y;
-  for (const int r : part.rows) {
-    double left = part.origin.x;
-    for (int c = 0; c < columns;) {
-      if (isCovered(r, c)) {
-        last[std::size_t(c)] = Run();
-        left += m_data->columnArray[unsigned(c)].width;
-        ++c;
-        continue;
-      }
-      int span = 1, rowsSpan = 1;
-      spanOf(r, c, rowsSpan, span);
-      const std::int32_t type = c == 0 || m_data->cellStyleId(r, c - 1) != m_data->cellStyleId(r, c) ? 8 : 16;
-      addPiece(out, last[std::size_t(c)], r, c, 8, ZaGePoint3d(left, top, 0),
-               ZaGePoint3d(left, top - heightOf(r, rowsSpan), 0), edge(r, c, type));
-      for (int k = c + 1; k < c + span && k < columns; ++k) last[std::size_t(k)] = Run();
-      const double w = widthOf(c, span);
-      // The table's right edge from the last cell of the row.
-      if (c + span >= columns)
-        addPiece(out, last[std::size_t(columns)], r, c, 32, ZaGePoint3d(left + w, top, 0),
-                 ZaGePoint3d(left + w, top - heightOf(r, rowsSpan), 0), edge(r, c, 32));
-      left += w;
-      c += span;
-    }
-    top -= m_data->rowArray[unsigned(r)].height;
-  }
-}
-
 void ZaTableBlockBuilder::setBreaks(const ZaBreakData& breaks, int topLabels, int bottomLabels) {
   m_breaks = &breaks;
   m_topLabels = std::max(0, topLabels);
@@ -640,20 +335,21 @@ ZaArray<ZaTableBlockBuilder::Part> ZaTableBlockBuilder::parts() const {
 
 ZaArray<ZaTableBlockItem> ZaTableBlockBuilder::build() const {
   // Backgrounds and contents row by row, then all horizontal lines, then
-  // all vertical ones.
-  ZaArray<ZaTableBlockItem> out, horizontal, vertical;
+  // all vertical ones. A dragged table shows its grid only.
+  ZaArray<ZaTableBlockItem> out;
   if (m_data->rows() <= 0 || m_data->columns() <= 0) return out;
   const ZaArray<Part> all = parts();
+  Lines lines;
+  lines.state.resize(std::size_t(m_data->columns()) + 1);
   for (const Part& part : all) {
     double top = part.origin.y;
     for (const int r : part.rows) {
-      addRowContent(r, part.origin.x, top, out);
+      if (!m_dragging) addRowContent(r, part.origin.x, top, out);
       top -= m_data->rowArray[unsigned(r)].height;
     }
+    addLines(part, lines);
   }
-  for (const Part& part : all) addHorizontalLines(part, horizontal);
-  for (const Part& part : all) addVerticalLines(part, vertical);
-  for (const ZaTableBlockItem& i : horizontal) out.append(i);
-  for (const ZaTableBlockItem& i : vertical) out.append(i);
+  for (const ZaTableBlockItem& i : lines.horizontal) out.append(i);
+  for (const ZaTableBlockItem& i : lines.vertical) out.append(i);
   return out;
 }

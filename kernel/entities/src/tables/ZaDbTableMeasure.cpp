@@ -8,6 +8,8 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "entities/fields/ZaDbField.h"
+#include "entities/fields/ZaFieldValue.h"
 #include "entities/tables/ZaDbTable.h"
 #include "entities/tables/ZaDbTableLayout.h"
 #include "entities/text/ZaDbAttribute.h"
@@ -129,6 +131,61 @@ ZaSmartPtr<ZaDbMText> newText(const ZaDbTableContent* content, ZaDbDatabase* db,
   return text;
 }
 
+/// Whether a measured entity is kept in the cache: always, but not while
+/// the table is dragged without a dragged cache.
+bool mayKeep(const ZaDbTable* table) {
+  const ZaDbTableImpl* t = ZaDbTableImpl::getImpl(table);
+  return t->tableCache || !t->isDragging();
+}
+
+/// The formula of a field content evaluated and its value stored in the
+/// content (a content not editable is opened up for the store); errors
+/// leave the value the content holds. The field's format for the text.
+void evaluateFormula(ZaDbTableContent* content, ZaDbField* field, int row, int column, int k) {
+  const bool locked = !content->isContentEditable(row, column);
+  const ZaDb::CellState state = locked ? content->cellState(row, column) : ZaDb::kCellStateNone;
+  if (locked) content->setCellState(row, column, ZaDb::kCellStateNone);
+  try {
+    ZaArray<ZaDbObjectId> ids;
+    ids.append(field->objectId());
+    if (zadbEvaluateFields(field->database(), 255, nullptr, &ids, ZaString(), 1, nullptr, nullptr, true) == eOk) {
+      ZaFieldValue value;
+      if (field->getValue(value) == eOk) content->setValue(row, column, unsigned(k), value);
+    }
+  } catch (const ZaError&) {
+    // The text shows the value the content already holds.
+  }
+  if (state != ZaDb::kCellStateNone) content->setCellState(row, column, state);
+}
+
+/// The text of a field content: a formula evaluated first when the table
+/// is open for write, then a copy of the field (with the content's data
+/// format, when there is one) attached as the text's field. The copy stays
+/// outside the drawing: the cell's own field would pass to the text's
+/// field dictionary when the text joins the table block, and measuring
+/// leaves no objects behind.
+void attachField(const ZaDbTable* table, ZaDbTableContent* content, ZaDbMText* text, const ZaDbObjectId& fieldId,
+                 int row, int column, int k) {
+  ZaDbFieldPtr field;
+  try {
+    field = ZaDbField::cast(fieldId.openObject(ZaDb::kForRead).get());
+  } catch (const ZaError&) {
+    return;
+  }
+  if (!field) return;
+  ZaString format;
+  if (content->hasFormula(row, column, unsigned(k)) && table->isWriteEnabled()) {
+    format = content->dataFormat(row, column, unsigned(k));
+    evaluateFormula(content, field.get(), row, column, k);
+    text->setContents(content->getText(row, column, unsigned(k)));
+  }
+  ZaDbFieldPtr copy = copyFieldWithChild(field, false);
+  if (!copy) return;
+  if (!format.isEmpty())
+    if (ZaDbFieldPtr child = copy->getChild(0, ZaDb::kForWrite)) child->setFormat(format);
+  text->setField(L"TEXT", copy.get());
+}
+
 /// The value a block content gives the attribute of each definition, on
 /// `ref` turned by `turn`; their extents join `e`.
 void addAttributes(const ZaDbTableContent* content, int row, int column, int k, ZaDbBlockReference* ref,
@@ -205,21 +262,25 @@ void ZaDbTableLayout::calcTextCell(const ZaDbTable* table, int row, int column, 
   }
   ZaSmartPtr<ZaDbMText> text = ZaDbMText::cast(cache.entity.get());
   bool vertical = cache.isVerticalText;
-  if (!text) {
+  const bool built = !text;
+  if (built) {
     text = newText(content, databaseOf(table, content), row, column, k, angle, th, vertical);
     cache.isVerticalText = vertical;
-    // A field shows its evaluated text.
-    text->setContents(string);
   }
   double available = width - hM;
   if (r == 1 || r == 3) available = height - vM;
   text->setWidth(std::max(0.0, vertical ? height - vM : available));
+  if (built) {
+    // A field shows its value as the content holds it, and the field.
+    text->setContents(string);
+    if (!fieldId.isNull()) attachField(table, const_cast<ZaDbTableContent*>(content), text.get(), fieldId, row, column, k);
+  }
   if (contentIndex >= 0) {
     text->setWidth(width);
     cache.height = text->actualHeight();
     cache.width = text->actualWidth();
     text->setWidth(cache.width + 0.1);
-    cache.entity = text;
+    if (mayKeep(table)) cache.entity = text;
     cache.hasContent = true;
     return;
   }
@@ -251,7 +312,7 @@ void ZaDbTableLayout::calcTextCell(const ZaDbTable* table, int row, int column, 
   if (isZero(angle) && ah - text->textHeight() <= kTol) H += text->textHeight() / 3;
   cache.height = H;
   cache.width = W;
-  cache.entity = text;
+  if (mayKeep(table)) cache.entity = text;
   cache.hasContent = true;
   cache.contentOffset = ZaGeVector3d(x, y, 0.0);
 }
@@ -323,7 +384,7 @@ void ZaDbTableLayout::calcBlockCell(const ZaDbTable* table, int row, int column,
   const bool fit = content->isAutoScale(row, column, k);
   cache.isAutoScale = fit;
   const double ex = e.maxPoint().x - e.minPoint().x, ey = e.maxPoint().y - e.minPoint().y;
-  cache.entity = ref;
+  if (mayKeep(table)) cache.entity = ref;
   cache.hasContent = true;
   if (contentIndex >= 0) {
     const double f = fit ? 1.0 : s;

@@ -53,13 +53,16 @@ ZaSmartPtr<ZaDbBlockTableRecord> tableBlock(ZaDbTable* table, ZaDbTableImpl* imp
   return block;
 }
 
+/// A grid line: invisible ones on the Defpoints layer, the others on the
+/// table's; the table's linetype where the edge names none.
 ZaSmartPtr<ZaDbEntity> makeLine(const ZaDbTable* table, const ZaDbTableImpl::GridData& grid, const ZaTableBlockItem& i) {
-  ZaSmartPtr<ZaDbLine> line(new ZaDbLine(grid.place(i.start), grid.place(i.end)), kZaRxObjAttach);
-  line->setPropertiesFrom(table, true);
-  line->setLineWeight(ZaDb::LineWeight(i.lineWeight), true);
-  line->setColor(i.color, true);
-  if (!i.linetypeId.isNull()) line->setLinetype(i.linetypeId, true);
-  return line;
+  ZaDbTableImpl::GridLineProp prop;
+  prop.lineWeight = i.lineWeight;
+  prop.color = i.color;
+  prop.invisible = i.invisible;
+  prop.layerId = i.invisible ? grid.defpointsLayerId : table->layerId();
+  prop.linetypeId = i.linetypeId.isNull() ? table->linetypeId() : i.linetypeId;
+  return ZaDbTableImpl::createLineWithProp(table, grid.place(i.start), grid.place(i.end), prop);
 }
 
 /// A text measured with its cell: placed, coloured and turned with the
@@ -169,12 +172,25 @@ void ZaDbTableImpl::BlockEnts::start() {
 
 ZaDbObjectId ZaDbTableImpl::BlockEnts::setEntity(ZaDbEntity* entity) {
   start();
-  if (m_iterator->done()) return m_block->appendZaDbEntity(entity);
-  ZaSmartPtr<ZaDbEntity> old = m_iterator->entity(ZaDb::kForWrite, false);
-  m_iterator->step(true, true);
-  if (!old) return m_block->appendZaDbEntity(entity);
-  old->handOverTo(entity, false, false);
-  return entity->objectId();
+  if (!m_iterator->done()) {
+    ZaSmartPtr<ZaDbEntity> old = m_iterator->entity(ZaDb::kForWrite, false);
+    m_iterator->step(true, true);
+    if (old) {
+      old->handOverTo(entity, false, false);
+      return entity->objectId();
+    }
+  }
+  return append(entity);
+}
+
+ZaDbObjectId ZaDbTableImpl::BlockEnts::append(ZaDbEntity* entity) {
+  const ZaDbObjectId id = m_block->appendZaDbEntity(entity);
+  if (m_iterator->done()) return id;
+  // The iterator sees the appended entity: it is found again past it, as
+  // finishing erases what lies ahead of it.
+  m_iterator = m_block->newIterator(true, true);
+  if (id.isNull() ? m_iterator->seek(entity) : m_iterator->seek(id)) m_iterator->step(true, true);
+  return id;
 }
 
 ZaDbObjectId ZaDbTableImpl::BlockEnts::addSolid(const ZaDbEntity* source, const ZaCmColor& color, const ZaGePoint3d& corner,
@@ -237,6 +253,7 @@ ZaResult ZaDbTableImpl::recomputeTableBlock(ZaDbTable* table, ZaDbDatabase* db, 
   const GridData grid(db, bottomToTop, inPlane);
   ZaTableBlockBuilder builder(laidOut.get(), style.get());
   builder.setCache(&cache);
+  builder.setDragging(isDragging());
   if (breakData.breakOption & r::kEnableBreaking) {
     calcBreakData(table);
     int top = 0, bottom = 0;

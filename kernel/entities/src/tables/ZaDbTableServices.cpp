@@ -330,15 +330,17 @@ struct PushedTransform {
 };
 
 /// A table outside a drawing shows the block it holds, built on its first
-/// drawing.
-void drawHeldBlock(const ZaDbTable* table, ZaGiGeometry& geometry) {
+/// drawing (its grid only while the drawing drags it).
+void drawHeldBlock(const ZaDbTable* table, ZaGiCommonDraw* draw, ZaGiGeometry& geometry) {
   ZaDbTableImpl* t = ZaDbTableImpl::getImpl(table);
   if (!t->heldBlockRecord) {
+    if (draw->isDragging()) t->setIsDragging(true);
     try {
       const_cast<ZaDbTable*>(table)->recomputeTableBlock(true);
     } catch (const ZaError&) {
       // Nothing to show: the table has no block yet.
     }
+    t->setIsDragging(false);
   }
   if (!t->heldBlockRecord) return;
   const PushedTransform pushed(geometry, table->blockTransform());
@@ -348,9 +350,11 @@ void drawHeldBlock(const ZaDbTable* table, ZaGiGeometry& geometry) {
 
 bool ZaDbTable::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
-  bool done = true;
-  if (isDBRO()) done = ZaDbBlockReference::subWorldDraw(wd);
-  else zadb_tservices::drawHeldBlock(this, wd->geometry());
+  if (!isDBRO()) {
+    zadb_tservices::drawHeldBlock(this, wd, wd->geometry());
+    return true;
+  }
+  const bool done = ZaDbBlockReference::subWorldDraw(wd);
   // The editing indicators follow the block of a highlighted table.
   if (tableImpl()->isHighlighted() && int(wd->regenType()) <= 4) tableImpl()->drawHighlighting(this, wd);
   return done;
@@ -362,5 +366,5 @@ void ZaDbTable::subViewportDraw(ZaGiViewportDraw* vd) const {
     ZaDbBlockReference::subViewportDraw(vd);
     return;
   }
-  zadb_tservices::drawHeldBlock(this, vd->geometry());
+  zadb_tservices::drawHeldBlock(this, vd, vd->geometry());
 }

@@ -124,6 +124,12 @@ void ZaDbTableLayout::calcCellGridsOnly(const ZaDbTable* table, ZaTableCache& ca
 
 bool ZaDbTableLayout::calcCells(const ZaDbTable* table, ZaTableCache& cache) {
   calcCellGridsOnly(table, cache);
+  const ZaDbTableImpl* t = ZaDbTableImpl::getImpl(table);
+  // A table dragged without a dragged cache moves its grid only.
+  if (t->isDragging() && !t->tableCache) return false;
+  // Texts the dragged cache holds are measured again where they are;
+  // blocks and several contents are made anew.
+  const bool sameCache = t->tableCache.get() == &cache;
   const ZaSmartPtr<ZaDbTableContent> content = table->content();
   bool changed = false;
   for (int r = 0; r < cache.rows(); ++r)
@@ -134,11 +140,11 @@ bool ZaDbTableLayout::calcCells(const ZaDbTable* table, ZaTableCache& cache) {
       const double w = cell.width, h = cell.height;
       switch (cellType(content.get(), r, c)) {
         case 2:
-          cell.entity = ZaSmartPtr<ZaDbEntity>();
+          if (sameCache) cell.entity = ZaSmartPtr<ZaDbEntity>();
           calcBlockCell(table, r, c, w, h, cell, -1);
           break;
         case 3:
-          cell.entity = ZaSmartPtr<ZaDbEntity>();
+          if (sameCache) cell.entity = ZaSmartPtr<ZaDbEntity>();
           ZaDbTableImpl::calcMultipleContentCell(table, r, c, w, h, cell, nullptr);
           break;
         default: calcTextCell(table, r, c, w, h, cell, -1); break;
@@ -165,7 +171,6 @@ bool ZaDbTableLayout::adjustRowColumnSize(ZaDbTable* table, ZaTableCache& cache)
   ZaDbTableContentImpl* d = content->contentImpl();
   const int rows = std::min(cache.rows(), d->rows()), columns = d->columns();
   bool changed = false;
-  ZaDbTableImpl::getImpl(table)->clearIndicatorSize();
   // Rows first: a later cell of a row meets the height an earlier one grew.
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < std::min(columns, cache.columns(i)); ++j) {
@@ -196,11 +201,14 @@ bool ZaDbTableLayout::adjustRowColumnSize(ZaDbTable* table, ZaTableCache& cache)
       for (int c = m; c < m + span && c < columns; ++c) d->columnArray[unsigned(c)].width += more;
       changed = true;
     }
+  // The indicators are measured again by the grown grid.
+  ZaDbTableImpl::getImpl(table)->clearIndicatorSize();
   return changed;
 }
 
 void ZaDbTableLayout::sizeTable(ZaDbTable* table, ZaTableCache& cache) {
-  if (calcCells(table, cache) && adjustRowColumnSize(table, cache)) {
+  // A dragged table grows its rows and columns but is not measured again.
+  if (calcCells(table, cache) && adjustRowColumnSize(table, cache) && !ZaDbTableImpl::getImpl(table)->isDragging()) {
     cache.clear();
     calcCells(table, cache);
   }

@@ -560,7 +560,10 @@ TEST(ZaDbTableLayout, GridLinesMeetDoubleLines) {
     ZaSmartPtr<ZaDbTable> t = d.table({1.0}, {2.0, 2.0});
     setDouble(t.get(), 0, 0, 32, 0.1);
     setDouble(t.get(), 0, 1, 8, 0.1);
-    EXPECT_EQ(gridLines(t.get()), sorted({{0, 0, 4, 0},
+    // The first row's top stops at the double line's first line and goes
+    // on from there: two pieces that meet.
+    EXPECT_EQ(gridLines(t.get()), sorted({{0, 0, 1.95, 0},
+                                          {1.95, 0, 4, 0},
                                           {0, -1, 1.95, -1},
                                           {2.05, -1, 4, -1},
                                           {0, 0, 0, -1},

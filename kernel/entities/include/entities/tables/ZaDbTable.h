@@ -232,9 +232,44 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
 
    private:
     void start();
+    ZaDbObjectId append(ZaDbEntity* entity);
     ZaDbBlockTableRecord* m_block;
     ZaSmartPtr<ZaDbObjectIterator> m_iterator;
   };
+  /// The properties of one generated grid line.
+  struct GridLineProp {
+    std::int32_t lineWeight = -3;
+    ZaDbObjectId linetypeId;
+    ZaCmColor color;
+    ZaDbObjectId layerId;
+    /// The edge is invisible: the line is still made, on the layer for
+    /// invisible lines.
+    bool invisible = false;
+  };
+  /// The vertical line that the same grid line of the next row may
+  /// extend: `kind` 0 none, 1 single, 2 double; the array index of the
+  /// single line (of the second line of a pair) and of a pair's first.
+  struct VerticalGrid {
+    std::int32_t kind = 0;
+    std::int32_t lineIndex = 0;
+    std::int32_t firstLineIndex = 0;
+  };
+  /// Equal lineweight, colour, linetype and layer: `line` may be extended
+  /// by a piece with the properties `prop`.
+  static bool isTheSameProperty(const ZaDbEntity* line, const GridLineProp& prop);
+  /// A line outside the drawing with the table's properties, then the
+  /// layer, lineweight, colour and linetype of `prop`.
+  static ZaSmartPtr<ZaDbEntity> createLineWithProp(const ZaDbTable* table, const ZaGePoint3d& start,
+                                                   const ZaGePoint3d& end, const GridLineProp& prop);
+  /// The properties of the line of edge `type` (1, 2, 4, 8, 16, 32) of a
+  /// cell (ZaDbTableGridLines.cpp): invisible lines go on
+  /// `invisibleLayer` with lineweight 0 and colour 8, the others on the
+  /// table's layer; the table's linetype where the edge names none.
+  static void getGridProp(const ZaDbTable* table, int row, int column, std::int32_t type,
+                          const ZaDbObjectId& invisibleLayer, GridLineProp& prop);
+  /// The style (1 single, 2 double) of the line `join` that line `line`
+  /// of a cell meets.
+  std::int32_t getJoinGridLineStyle(int row, int column, std::int32_t line, std::int32_t join) const;
   static ZaDbTableImpl* getImpl(const class ZaDbTable* table);
   /// The table style open for read; a table in a drawing whose style does
   /// not open first takes the drawing's current one (its open error when

@@ -2,7 +2,9 @@
 // backgrounds and contents, then the grid lines, in the table's plane with
 // the top-left corner at the origin, rows going down and columns right.
 // Formats resolve from the content (content, cell, row, column, table) and
-// then from the cell style of the table style that the cell names.
+// then from the cell style of the table style that the cell names; grid
+// lines take the content's grid properties by the edge rules
+// (ZaDbTableGridLines.cpp).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,9 @@ struct ZaTableBlockItem {
   std::int32_t lineWeight = -2;
   /// Line: its linetype; null for the table's own.
   ZaDbObjectId linetypeId;
+  /// Line: the edge is invisible; the line goes on the layer for
+  /// invisible lines, the others on the table's.
+  bool invisible = false;
   /// Text: its contents, attachment (1 to 9), height, width and style.
   ZaString text;
   ZaDbObjectId textStyleId;
@@ -48,7 +53,8 @@ struct ZaTableBlockItem {
   std::int32_t row = -1, column = -1;
 };
 
-/// The resolved line of one cell edge (grid line type 1, 2, 4, 8, 16, 32).
+/// The resolved line of one cell edge (grid line type 1, 2, 4, 8, 16, 32):
+/// an invisible edge has lineweight 0 and colour 8.
 struct ZaTableEdge {
   bool visible = true;
   ZaCmColor color{ZaCmEntityColor::kByBlock};
@@ -78,13 +84,27 @@ class ZaTableBlockBuilder {
   /// shown by the entity measured for them at its offset from the cell's
   /// corner. `cache` must outlive the builder.
   void setCache(const ZaTableCache* cache) { m_cache = cache; }
+  /// A dragged table: its grid lines only, no backgrounds or contents.
+  void setDragging(bool dragging) { m_dragging = dragging; }
 
   /// Backgrounds and contents row by row, then the horizontal and the
   /// vertical grid lines; nothing for a content without rows or columns.
   ZaArray<ZaTableBlockItem> build() const;
 
+  /// The properties of the line of edge `type` of a cell as the content
+  /// gives them: an outer edge inherits a by-block lineweight or colour
+  /// and a missing linetype it does not override from the neighbour's
+  /// edge across it; an inside line takes the cell's own edge for a
+  /// property either side overrides, and is hidden when either side
+  /// hides it between cells of one cell style. `doubleLine` and `spacing`
+  /// are those of the edge itself.
+  ZaTableEdge lineProperties(int row, int column, std::int32_t type) const;
+  /// The style (1 single, 2 double) of the line `join` that the line
+  /// `line` of a cell meets: the joining edge's own when it overrides its
+  /// style, else that of the left or right edge (horizontal lines) or of
+  /// the top or bottom edge (vertical lines).
+  std::int32_t joinStyle(int row, int column, std::int32_t line, std::int32_t join) const;
   /// The resolved formats of a cell.
-  ZaTableEdge edge(int row, int column, std::int32_t type) const;
   std::int32_t alignment(int row, int column) const;
   double textHeight(int row, int column) const;
   ZaDbObjectId textStyle(int row, int column) const;
@@ -124,19 +144,28 @@ class ZaTableBlockBuilder {
   bool isCovered(int row, int column) const;
   /// The merge holding the cell; false for a cell outside every merge.
   bool mergeOf(int row, int column, ZaCellRange& merge) const;
-  /// Whether edge `type` of a cell inside the grid is double, and half
-  /// its spacing.
+  /// The style of edge `type` of a cell inside the grid (1 outside it),
+  /// whether it is double, and half its spacing. (The style of the line a
+  /// line joins, `joinStyle`, is that of the joining edge for every join
+  /// the trimming asks about.)
+  std::int32_t lineStyle(int row, int column, std::int32_t type) const;
   bool isDouble(int row, int column, std::int32_t type) const;
   double half(int row, int column, std::int32_t type) const;
-  /// The lines a piece of the next cell may continue: a single line or
-  /// the two of a double one, -1 for none.
-  struct Run {
-    int single = -1, first = -1, second = -1;
+  /// The grid lines made so far and, per column's left line and the
+  /// table's right edge, the vertical line the next row may extend.
+  struct Lines {
+    ZaArray<ZaTableBlockItem> horizontal, vertical;
+    std::vector<ZaDbTableImpl::VerticalGrid> state;
   };
-  /// Appends the piece of edge `trim` of the cell from a to b with the
-  /// properties `e`, or extends the lines of `run` that it continues.
-  void addPiece(ZaArray<ZaTableBlockItem>& lines, Run& run, int row, int column, std::int32_t trim,
-                const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaTableEdge& e) const;
+  /// The top lines of a row's cells and their left lines from the row's
+  /// top-left corner, then the table's right edge; the row's top-right
+  /// corner.
+  ZaGePoint3d makeRow(int row, const ZaGePoint3d& corner, Lines& lines) const;
+  void addTopLine(int row, int column, int kind, const ZaGePoint3d& at, int& t1, int& t2, Lines& lines) const;
+  void addLeftLine(int row, int column, const ZaGePoint3d& at, Lines& lines) const;
+  void addRightVerticalLine(int row, const ZaGePoint3d& corner, Lines& lines) const;
+  /// The bottom lines of a row from its bottom-left corner.
+  void addBottomHorLines(int row, const ZaGePoint3d& corner, Lines& lines) const;
   double widthOf(int column, int count) const;
   double heightOf(int row, int count) const;
   /// The rows of one sub-table, in order, and its top-left corner.
@@ -154,8 +183,7 @@ class ZaTableBlockBuilder {
   void placeBlock(int row, int column, double w, double h, const ZaCellContent& content,
                   ZaTableBlockItem& item) const;
   double fitScale(int row, int column, double w, double h, const ZaGeExtents3d& extents) const;
-  void addHorizontalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const;
-  void addVerticalLines(const Part& part, ZaArray<ZaTableBlockItem>& out) const;
+  void addLines(const Part& part, Lines& lines) const;
 
   const ZaDbTableContent* m_content;
   const ZaDbTableContentImpl* m_data;
@@ -163,4 +191,5 @@ class ZaTableBlockBuilder {
   const ZaBreakData* m_breaks = nullptr;
   const ZaTableCache* m_cache = nullptr;
   int m_topLabels = 0, m_bottomLabels = 0;
+  bool m_dragging = false;
 };

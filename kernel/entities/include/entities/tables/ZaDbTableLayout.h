@@ -113,14 +113,16 @@ void setBlkRefProperty(ZaDbBlockReference* reference, const ZaGePoint3d& positio
 /// Every cell's grid size (summed over merges) with the merge flags.
 void calcCellGridsOnly(const ZaDbTable* table, ZaTableCache& cache);
 /// The grid pass, then every cell not covered measured; true when any cell
-/// needs more than 1e-10 beyond its grid size in either direction.
+/// needs more than 1e-10 beyond its grid size in either direction. A table
+/// dragged without a dragged cache stops after the grid (false); in the
+/// dragged cache the texts are measured again in place.
 bool calcCells(const ZaDbTable* table, ZaTableCache& cache);
 /// Rows, then columns, grown to what their measured cells need (a merge
 /// shares the growth out evenly over its rows or columns); true when any
 /// size changed.
 bool adjustRowColumnSize(ZaDbTable* table, ZaTableCache& cache);
-/// The measuring pass and, when a cell needs more room, the growth and a
-/// second pass over the grown grid.
+/// The measuring pass and, when a cell needs more room, the growth and
+/// (unless the table is dragged) a second pass over the grown grid.
 void sizeTable(ZaDbTable* table, ZaTableCache& cache);
 /// The rows (columns) a merge anchored at the cell spans, when the cache
 /// marks the cell below (to the right) as covered; else 1.
