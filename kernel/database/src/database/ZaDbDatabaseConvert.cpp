@@ -4,6 +4,7 @@
 #include "database/database/ZaDbDatabaseConvert.h"
 
 #include <atomic>
+#include <set>
 #include <vector>
 
 #include "database/filing/ZaDbConversionMeter.h"
@@ -163,6 +164,28 @@ void composeProxies(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion vers
       if (id.openObject(opened, ZaDb::kForWrite) == eOk) opened->composeForLoad(type, version, nullptr);
     } catch (const ZaError&) {
       // A proxy whose kept data does not compose stays as the file gave it.
+    }
+  }
+}
+
+/// The objects a save listed for recomposition that no pass above reaches:
+/// a table style takes back the cell styles and the template that a DXF or
+/// older save parked in its extension dictionary. Entities complete
+/// themselves as the loaders wire them, proxies above.
+void composeListed(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  const std::set<ZaDbObjectId> ids = ZaDbDatabaseImpl::getImpl(db)->recomposeSet();
+  for (const ZaDbObjectId& id : ids) {
+    const ZaDbStub* stub = id;
+    ZaRxObject* object = stub ? stub->getObject() : nullptr;
+    if (!object || id.isErased() || stub->hasFlag(ZaDbStub::kStubComposed) || isProxy(object) ||
+        dynamic_cast<ZaDbEntity*>(object))
+      continue;
+    ZaSmartPtr<ZaDbObject> opened;
+    if (id.openObject(opened, ZaDb::kForWrite) != eOk) continue;
+    try {
+      opened->composeForLoad(type, version, nullptr);
+    } catch (const ZaError&) {
+      // An object whose kept data does not compose stays as the file gave it.
     }
   }
 }
@@ -445,6 +468,7 @@ void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveTy
   zadb_dbconvert::composeTables(db, saveType, version);
   zadb_dbconvert::composeLayouts(db, saveType, version);
   zadb_dbconvert::composeProxies(db, saveType, version);
+  zadb_dbconvert::composeListed(db, saveType, version);
 }
 
 namespace zadb_dbconvert {
