@@ -14,6 +14,7 @@
 #include "database/filing/ZaDbDatabaseConvertPE.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbTableStyle.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/sysvars/ZaDbFrameVariables.h"
@@ -168,24 +169,21 @@ void composeProxies(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion vers
   }
 }
 
-/// The objects a save listed for recomposition that no pass above reaches:
-/// a table style takes back the cell styles and the template that a DXF or
-/// older save parked in its extension dictionary. Entities complete
-/// themselves as the loaders wire them, proxies above.
-void composeListed(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+/// The table styles a save listed for recomposition take back the template
+/// that a DXF save parked in their extension dictionaries; no pass above
+/// reaches them. (Their other round-trip records stay as read.)
+void takeBackListedTemplates(ZaDbDatabase* db) {
   const std::set<ZaDbObjectId> ids = ZaDbDatabaseImpl::getImpl(db)->recomposeSet();
   for (const ZaDbObjectId& id : ids) {
     const ZaDbStub* stub = id;
     ZaRxObject* object = stub ? stub->getObject() : nullptr;
-    if (!object || id.isErased() || stub->hasFlag(ZaDbStub::kStubComposed) || isProxy(object) ||
-        dynamic_cast<ZaDbEntity*>(object))
-      continue;
+    if (!object || id.isErased() || !dynamic_cast<ZaDbTableStyle*>(object)) continue;
     ZaSmartPtr<ZaDbObject> opened;
     if (id.openObject(opened, ZaDb::kForWrite) != eOk) continue;
     try {
-      opened->composeForLoad(type, version, nullptr);
+      ZaDbTableStyle::takeTemplateBackAfterLoad(opened.get());
     } catch (const ZaError&) {
-      // An object whose kept data does not compose stays as the file gave it.
+      // A template that does not open stays where the file put it.
     }
   }
 }
@@ -468,7 +466,7 @@ void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveTy
   zadb_dbconvert::composeTables(db, saveType, version);
   zadb_dbconvert::composeLayouts(db, saveType, version);
   zadb_dbconvert::composeProxies(db, saveType, version);
-  zadb_dbconvert::composeListed(db, saveType, version);
+  zadb_dbconvert::takeBackListedTemplates(db);
 }
 
 namespace zadb_dbconvert {

@@ -304,6 +304,10 @@ ZaResult ZaDbTable::dwgOutFields(ZaDbDwgFiler* filer) const {
     zaTableFilingDwgOutContent(filer, *t);
     return eOk;
   }
+  // The older model follows a content whose size changed since it was made.
+  const ZaSmartPtr<ZaDbTableContent> held = content();
+  if (held->contentImpl()->rows() != int(t->numRows) || held->contentImpl()->columns() != int(t->numColumns))
+    ZaDbTableImpl::fillLegacyForWrite(this);
   if (std::uint64_t(t->numRows) * t->numColumns > kMaxCells) return eInvalidInput;
   const ZaResult result = ZaDbBlockReference::dwgOutFields(filer);
   if (result != eOk) return result;
@@ -526,6 +530,14 @@ void zaTableFilingDxfOutBorders(ZaDbDxfFiler* f, const ZaDbTableImpl& t) {
 ZaResult ZaDbTable::dxfOutFields(ZaDbDxfFiler* filer) const {
   assertReadEnabled();
   const ZaDbTableImpl* t = tableImpl();
+  // DXF carries only the older model: of a broken table the first
+  // sub-table, of a table whose size changed its content as it is now. An
+  // unchanged table keeps the grid as read (the grid made from a content
+  // does not give every flag a file holds).
+  const ZaSmartPtr<ZaDbTableContent> held = content();
+  const bool split = filer->filerType() != ZaDb::kBagFiler && isBreakEnabled() && t->breakData.rowRanges.size() > 1;
+  if (split || held->contentImpl()->rows() != int(t->numRows) || held->contentImpl()->columns() != int(t->numColumns))
+    ZaDbTableImpl::fillLegacyForWrite(this);
   if (std::uint64_t(t->numRows) * t->numColumns > kMaxCells) return eInvalidInput;
   const ZaResult result = ZaDbBlockReference::dxfOutFields(filer);
   if (result != eOk) return result;

@@ -54,6 +54,8 @@ ZaSmartPtr<ZaDbTable> sampleTable() {
   cell.overrideMask = 0x1 | (1u << 12);
   cell.overrides.setValue(130, std::int16_t(5));
   cell.overrides.setValue(142, std::int16_t(50));
+  // The grid is what a file gave: the content is made from it on demand.
+  r->contentStale = true;
   return t;
 }
 
@@ -150,6 +152,7 @@ TEST(ZaDbTableFiling, DwgCountsBeyondTheRecordAreRefused) {
   ctrl.version = ZaDb::kDHL_1800;
   ZaSmartPtr<ZaDbTable> t = ZaDbTable::createObject();
   implOf(t.get())->numRows = implOf(t.get())->numColumns = 0;
+  implOf(t.get())->contentStale = true;
   TestDwgFiler out;
   out.ctrl = &ctrl;
   out.type = ZaDb::kCopyFiler;

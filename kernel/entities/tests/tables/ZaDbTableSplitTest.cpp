@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TablePickTestSupport.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 
 namespace zatest_ZaDbTableSplitTest {
 
@@ -85,5 +86,77 @@ TEST(ZaDbTableSplit, FirstOnlyAndBreakingOff) {
   off.impl->breakData.breakOption = 0;
   ZaDbTableImpl::splitTable(off.table.get(), off.impl->breakData, false);
   EXPECT_FALSE(off.impl->breakData.firstSubTable);
+}
+
+/// The first column of the older cell model, row by row.
+std::string legacyNames(const ZaDbTableImpl* t) {
+  std::string names;
+  for (std::uint32_t r = 0; r < t->numRows; ++r) {
+    const ZaString text = t->cells[r][0].getText();
+    for (int i = 0; i < text.getLength(); ++i) names += char(text.getAt(i));
+  }
+  return names;
+}
+
+// Catches a DXF writer that files the whole of a broken table as the older
+// model (the file must describe the first sub-table), one that splits for
+// a bag filer, and a writer's split that drops the sub-tables a save's
+// conversion listed.
+TEST(ZaDbTableSplit, DxfWriterFilesTheFirstSubTable) {
+  for (const ZaDb::FilerType type : {ZaDb::kCopyFiler, ZaDb::kBagFiler}) {
+    SCOPED_TRACE(int(type));
+    SplitTable g;
+    g.impl->setFromContent(g.table->content().get());
+    g.impl->breakData.subTableIds.append(g.db->modelSpaceId());
+    TestController ctrl;
+    ctrl.version = ZaDb::kDHL_1032;
+    TestDxfFiler f;
+    f.ctrl = &ctrl;
+    f.type = type;
+    ASSERT_EQ(g.table->dxfOutFields(&f), eOk);
+    EXPECT_EQ(legacyNames(g.impl), type == ZaDb::kBagFiler ? "0123456" : "0126");
+    EXPECT_EQ(g.impl->breakData.subTableIds.size(), 1);
+    EXPECT_EQ(g.table->content()->numRows(), 7);
+  }
+}
+
+// Catches the older DWG layout written from a legacy grid whose size no
+// longer matches the content, and a grid rebuilt while the sizes agree.
+TEST(ZaDbTableSplit, LegacyDwgWriterFollowsAResizedContent) {
+  SplitTable g;
+  g.impl->setFromContent(g.table->content().get());
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1800;
+  TestDwgFiler same;
+  same.ctrl = &ctrl;
+  ASSERT_EQ(g.table->dwgOutFields(&same), eOk);
+  EXPECT_EQ(legacyNames(g.impl), "0123456");
+  g.table->content()->deleteRow(3, 1);
+  TestDwgFiler resized;
+  resized.ctrl = &ctrl;
+  ASSERT_EQ(g.table->dwgOutFields(&resized), eOk);
+  EXPECT_EQ(legacyNames(g.impl), "0126");
+}
+
+// Catches a save to DXF that keeps a broken table whole in the older model,
+// leaves out the later sub-tables, or files no 2008 round-trip data for it.
+TEST(ZaDbTableSplit, DxfSaveSplitsTheTableIntoItsOwner) {
+  SplitTable g;
+  for (int r = 0; r < 7; ++r) g.table->content()->setRowHeight(r, 1.0);
+  g.impl->breakData.breakHeights.setLogicalLength(1);
+  g.impl->breakData.breakHeights[0].height = 3.5;
+  g.impl->decomposeForSave(g.table.get(), ZaDb::kDxf, ZaDb::kDHL_1032);
+  const ZaBreakData& b = g.impl->breakData;
+  ASSERT_GT(b.rowRanges.size(), 1);
+  ASSERT_EQ(b.subTableIds.size(), b.rowRanges.size() - 1);
+  ASSERT_TRUE(b.firstSubTable);
+  EXPECT_EQ(legacyNames(g.impl), rowNames(b.firstSubTable.get()));
+  EXPECT_EQ(g.impl->numRows, b.firstSubTable->numRows());
+  for (const ZaDbObjectId& id : b.subTableIds) {
+    ZaSmartPtr<ZaDbTable> sub = ZaDbTable::cast(id.safeOpenObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->ownerId(), g.db->modelSpaceId());
+  }
+  EXPECT_FALSE(g.impl->roundTripContentId.isNull());
 }
 }  // namespace zatest_ZaDbTableSplitTest

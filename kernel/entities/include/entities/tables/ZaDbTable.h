@@ -527,6 +527,14 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// bottom labels below all but the last, and gets its block. With
   /// `firstOnly` the first alone is made.
   static void splitTable(ZaDbTable* table, ZaBreakData& data, bool firstOnly);
+  /// The content the older cell model describes: with breaking enabled and
+  /// several row ranges in `data`, the first sub-table's (`splitTable` with
+  /// `firstOnly`), else the table's own.
+  static ZaSmartPtr<ZaDbTableContent> legacySource(ZaDbTable* table, ZaBreakData& data, bool firstOnly);
+  /// Before a writer of the older cell model: the legacy grid made again
+  /// from `legacySource`. The split works on a copy of the break data, so
+  /// the sub-tables a save's conversion made stay listed.
+  static void fillLegacyForWrite(const ZaDbTable* table);
   /// Whether a file of `version` holds the plain block reference in the
   /// table's place.
   static bool savesAsBlockReference(const ZaDbObject* table, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
