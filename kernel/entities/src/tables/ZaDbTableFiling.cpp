@@ -268,29 +268,41 @@ void zaTableFilingDwgOutContent(ZaDbDwgFiler* f, const ZaDbTableImpl& t) {
 }
 }  // namespace
 
+namespace {
+/// What a read through a copy or a clone leaves to do: a copy builds a
+/// block of its own (rebuilding the original's would change another
+/// table), and a copy or clone enters itself in its data links' targets
+/// once it is in a drawing. The layout caches describe what was there
+/// before the read.
+void zaTableFilingAfterDwgIn(ZaDb::FilerType type, ZaDbTableImpl& t) {
+  if (type == ZaDb::kCopyFiler) t.m_blockRecordId = ZaDbObjectId();
+  if (type == ZaDb::kCopyFiler || type == ZaDb::kIdXlateFiler || type == ZaDb::kDeepCloneFiler ||
+      type == ZaDb::kWblockCloneFiler)
+    t.dataLinkTargetsPending = true;
+  t.clearCache(false);
+}
+}  // namespace
+
 ZaResult ZaDbTable::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   const ZaResult result = ZaDbBlockReference::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbTableImpl* t = tableImpl();
   t->setIsNewTable(false);
-  const ZaDb::FilerType type = filer->filerType();
-  if (type == ZaDb::kCopyFiler || type == ZaDb::kIdXlateFiler || type == ZaDb::kDeepCloneFiler ||
-      type == ZaDb::kWblockCloneFiler)
-    t->dataLinkTargetsPending = true;
   if (filer->dwgVersion() <= ZaDb::kDHL_1021) {
     zaTableFilingDwgInLegacy(filer, *t);
     t->contentStale = true;
-    return eOk;
+  } else {
+    try {
+      zaTableFilingDwgInContent(filer, *t);
+    } catch (const ZaError&) {
+      return eNotImplementedYet;
+    }
+    // The legacy grid mirrors the content for the getters and older saves.
+    t->contentStale = false;
+    t->setFromContent(t->content.get());
   }
-  try {
-    zaTableFilingDwgInContent(filer, *t);
-  } catch (const ZaError&) {
-    return eNotImplementedYet;
-  }
-  // The legacy grid mirrors the content for the getters and older saves.
-  t->contentStale = false;
-  t->setFromContent(t->content.get());
+  zaTableFilingAfterDwgIn(filer->filerType(), *t);
   return eOk;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DxfEntityTestSupport.h"
+#include "TablePickTestSupport.h"
 #include "database/testsupport/ZaDbTestFilers.h"
 #include "entities/fields/ZaValue.h"
 #include "entities/tables/ZaDbTable.h"
@@ -230,4 +231,38 @@ TEST(ZaDbTableFiling, DxfOversizedGridIsRefused) {
     EXPECT_EQ(again->dxfInFields(&late), eInvalidDrawing);
   }
 }
+// Catches a copy that keeps the original's block (rebuilding it would
+// change the other table) or does not enter itself in its data links once
+// in a drawing, and reads of other kinds that drop the block.
+TEST(ZaDbTableFiling, CopyReadHasNoBlockAndPendingLinkTargets) {
+  PickTable g(2, 2);
+  ASSERT_EQ(g.table->recomputeTableBlock(true), eOk);
+  const ZaDbObjectId block = g.table->blockTableRecord();
+  ASSERT_FALSE(block.isNull());
+  const struct Case {
+    ZaDb::FilerType type;
+    bool keepsBlock, pending;
+  } cases[] = {
+      {ZaDb::kCopyFiler, false, true},
+      {ZaDb::kUndoFiler, true, false},
+      {ZaDb::kDeepCloneFiler, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.type));
+    TestController ctrl;
+    ctrl.version = ZaDb::kDHL_1032;
+    ctrl.db = g.db.get();
+    TestDwgFiler f;
+    f.ctrl = &ctrl;
+    f.type = c.type;
+    ASSERT_EQ(g.table->dwgOutFields(&f), eOk);
+    f.pos = 0;
+    ZaSmartPtr<ZaDbTable> back = ZaDbTable::createObject();
+    ASSERT_EQ(back->dwgInFields(&f), eOk);
+    EXPECT_EQ(back->blockTableRecord() == block, c.keepsBlock);
+    EXPECT_EQ(implOf(back.get())->dataLinkTargetsPending, c.pending);
+    EXPECT_EQ(back->content()->numRows(), 2);
+  }
+}
+
 }  // namespace zatest_ZaDbTableFilingTest
