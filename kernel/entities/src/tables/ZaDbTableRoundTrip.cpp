@@ -523,6 +523,11 @@ void ZaDbTableImpl::composeContent(ZaDbTable* table, ZaDb::SaveType saveType, bo
     content->copyFrom(copy.get());
     // The objects the copy owned (its fields) now belong to the table.
     OwnerIdUpdateFiler(table->database()).updateSubObjectsIds(content.get(), table->objectId());
+    if (legacyFirst) {
+      // An older file kept the formats of locked cells in its legacy grid.
+      correctDataFormat();
+      if (!fragmented) copyLockedFormat(table, content.get());
+    }
   }
   contentStale = false;
   copy->erase(true);

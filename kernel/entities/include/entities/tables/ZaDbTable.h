@@ -582,6 +582,14 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// Value contents without a format of their own take their content's
   /// data format.
   void correctDataFormat();
+  /// After a round-trip content was copied into `to`: the legacy formats
+  /// written again onto every cell whose format is locked (the lock is
+  /// lifted while they are written and kept). Nothing when `to` and the
+  /// legacy grid differ in size.
+  void copyLockedFormat(ZaDbTable* table, ZaDbTableContent* to);
+  /// The border grid lines of the merge covering (i, j), in the legacy
+  /// values of the merge's first row.
+  void copyLockedMergeBorder(std::uint32_t i, std::uint32_t j, ZaCellStyle& format) const;
   /// The pick ray through `point` along `view` on the cells: true for a
   /// cell; a row (column) alone inside the row (column) band. Stores the
   /// pick in `lastHitPoint`, relative to the sub-table hit.
