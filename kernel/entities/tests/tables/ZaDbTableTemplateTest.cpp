@@ -90,6 +90,12 @@ TEST(ZaDbTableTemplate, CaptureAndCreateTable) {
   EXPECT_EQ(t->numColumns(), 4);
   EXPECT_EQ(layoutOf(t.get()), layoutOf(table->content().get()));
 
+  // The table's own service captures the same.
+  ZaSmartPtr<ZaDbTableTemplate> byTable = ZaDbTableTemplate::createObject();
+  table->createTemplate(byTable.get(), kAll);
+  EXPECT_EQ(layoutOf(byTable.get()), layoutOf(table->content().get()));
+  EXPECT_ZA_ERROR(table->createTemplate(nullptr, kAll), eNullObjectPointer);
+
   ZaSmartPtr<ZaDbTable> stamped = ZaDbTable::createObject();
   EXPECT_EQ(stamped->content()->numRows(), 1);
   EXPECT_EQ(t->createTable(nullptr, kAll), eInvalidInput);

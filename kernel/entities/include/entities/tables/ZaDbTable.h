@@ -23,7 +23,12 @@
 
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
+class ZaDbTableIterator;
+namespace ZaDb {
+enum TableIteratorOption : std::int32_t;
+}
 class ZaDbTableStyle;
+class ZaDbTableTemplate;
 class ZaResBuf;
 class ZaTableCache;
 
@@ -787,6 +792,14 @@ class ZaDbTable : public ZaDbBlockReference {
   /// With breaking on, the sub-tables the break calculation finds, in
   /// order, and their number; 0 and `subTables` untouched with it off.
   int getSubTablesInfo(ZaArray<ZaDbSubTable>& subTables) const;
+  /// An iterator over every cell of the table (ZaDbTableIterator.cpp).
+  ZaSmartPtr<ZaDbTableIterator> getIterator() const;
+  /// An iterator over `range` (null: the whole table) with `option`.
+  ZaSmartPtr<ZaDbTableIterator> getIterator(const ZaCellRange* range, ZaDb::TableIteratorOption option) const;
+  /// The table captured into `tableTemplate` with what `option` selects
+  /// (ZaDbTableTemplate.cpp); the capture's result is not reported. A null
+  /// template is ZaError(eNullObjectPointer).
+  void createTemplate(ZaDbTableTemplate* tableTemplate, ZaDb::TableCopyOption option) const;
   /// The block reference's pieces: the entities of the table block.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
   /// A change of the highlight marks the graphics modified.
