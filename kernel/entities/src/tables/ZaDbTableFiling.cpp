@@ -482,6 +482,9 @@ ZaResult ZaDbTable::dxfInFields(ZaDbDxfFiler* filer) {
   if (t->numRows > kMaxCells || t->numColumns > kMaxCells || std::uint64_t(t->numRows) * t->numColumns > kMaxCells)
     return eInvalidDrawing;
   t->contentStale = true;
+  // A bag filer's caller works on the content as soon as the read returns.
+  if (filer->filerType() == ZaDb::kBagFiler) t->makeContent(this);
+  t->clearCache(false);
   return eOk;
 }
 

@@ -196,6 +196,25 @@ TEST_P(ZaDbTableDxfFiling, RecordWritesAndReadsBack) {
   expectSampleRead(back.get(), GetParam() > ZaDb::kDHL_1800);
 }
 
+// Catches a table read through a bag filer whose content waits for a later
+// access instead of matching the legacy grid when the read returns.
+TEST(ZaDbTableFiling, BagFilerReadMakesTheContentAtOnce) {
+  TableRuntime rt;
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1032;
+  ZaSmartPtr<ZaDbTable> t = sampleTable();
+  TestDxfFiler f;
+  f.ctrl = &ctrl;
+  f.type = ZaDb::kBagFiler;
+  ASSERT_EQ(t->dxfOutFields(&f), eOk);
+  f.pos = 0;
+  ZaSmartPtr<ZaDbTable> back = ZaDbTable::createObject();
+  ASSERT_EQ(back->dxfInFields(&f), eOk);
+  EXPECT_FALSE(implOf(back.get())->contentStale);
+  EXPECT_EQ(implOf(back.get())->content->contentImpl()->rows(), 2);
+  EXPECT_EQ(implOf(back.get())->content->contentImpl()->columns(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, ZaDbTableDxfFiling, ::testing::Values(ZaDb::kDHL_1800, ZaDb::kDHL_1032));
 
 TEST(ZaDbTableFiling, DxfOversizedGridIsRefused) {
