@@ -2,11 +2,13 @@
 // repeated labels, its place, and where the sub-tables go.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "TablePickTestSupport.h"
 #include "database/testsupport/ZaDbTestFilers.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 
 namespace zatest_ZaDbTableSplitTest {
 
@@ -158,5 +160,51 @@ TEST(ZaDbTableSplit, DxfSaveSplitsTheTableIntoItsOwner) {
     EXPECT_EQ(sub->ownerId(), g.db->modelSpaceId());
   }
   EXPECT_FALSE(g.impl->roundTripContentId.isNull());
+}
+/// The tables of the drawing's model space.
+int modelSpaceTables(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForRead).get());
+  int tables = 0;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbTable::cast(it->entity(ZaDb::kForRead, false).get())) ++tables;
+  return tables;
+}
+
+// Catches a DXF save that leaves its sub-tables in the drawing it saved or
+// writes a file without them, and a table that, composed after the read,
+// keeps its sub-tables beside it or comes back without its rows and break
+// settings. (The DXF loader leaves tables as read, since they hold a list
+// of attributes; the test composes the table as a load should.)
+TEST(ZaDbTableSplit, DxfSaveCarriesTheSubTablesAndTheirTableTakesThemBack) {
+  SplitTable g;
+  for (int r = 0; r < 7; ++r) g.table->content()->setRowHeight(r, 1.0);
+  g.impl->breakData.breakHeights.setLogicalLength(1);
+  g.impl->breakData.breakHeights[0].height = 3.5;
+  g.table.release();
+  const std::string dxf = dxfBytesOf(g.db.get(), ZaDbDxfContents(), ZaDb::kDxf, ZaDb::kDHL_1032);
+  EXPECT_EQ(modelSpaceTables(g.db.get()), 1);
+  // Entities: a group 0 line, then the record name.
+  std::size_t inFile = 0;
+  std::istringstream lines(dxf);
+  std::string line, before;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "ACAD_TABLE" && before == "  0") ++inFile;
+    before = line;
+  }
+  EXPECT_EQ(inFile, 5u);
+  ZaSmartPtr<ZaDbDatabase> back = ZaDbDatabase::createObject();
+  readDrawing(back.get(), dxf);
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(back->modelSpaceId().safeOpenObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbTable> t = ZaDbTable::cast(space->newIterator()->entity(ZaDb::kForWrite, false).get());
+  space.release();
+  ASSERT_TRUE(t);
+  static_cast<ZaDbStub*>(t->objectId())->setFlag(ZaDbStub::kStubComposed, false);
+  t->composeForLoad(ZaDb::kDxf, ZaDb::kDHL_1032, nullptr);
+  EXPECT_EQ(modelSpaceTables(back.get()), 1);
+  EXPECT_EQ(t->content()->numRows(), 7);
+  EXPECT_TRUE(t->isBreakEnabled());
 }
 }  // namespace zatest_ZaDbTableSplitTest
