@@ -4,6 +4,7 @@
 #include "database/database/ZaDbDatabaseConvert.h"
 
 #include <atomic>
+#include <set>
 #include <vector>
 
 #include "database/filing/ZaDbConversionMeter.h"
@@ -13,6 +14,7 @@
 #include "database/filing/ZaDbDatabaseConvertPE.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbTableStyle.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/sysvars/ZaDbFrameVariables.h"
@@ -163,6 +165,25 @@ void composeProxies(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion vers
       if (id.openObject(opened, ZaDb::kForWrite) == eOk) opened->composeForLoad(type, version, nullptr);
     } catch (const ZaError&) {
       // A proxy whose kept data does not compose stays as the file gave it.
+    }
+  }
+}
+
+/// The table styles a save listed for recomposition take back the template
+/// that a DXF save parked in their extension dictionaries; no pass above
+/// reaches them. (Their other round-trip records stay as read.)
+void takeBackListedTemplates(ZaDbDatabase* db) {
+  const std::set<ZaDbObjectId> ids = ZaDbDatabaseImpl::getImpl(db)->recomposeSet();
+  for (const ZaDbObjectId& id : ids) {
+    const ZaDbStub* stub = id;
+    ZaRxObject* object = stub ? stub->getObject() : nullptr;
+    if (!object || id.isErased() || !dynamic_cast<ZaDbTableStyle*>(object)) continue;
+    ZaSmartPtr<ZaDbObject> opened;
+    if (id.openObject(opened, ZaDb::kForWrite) != eOk) continue;
+    try {
+      ZaDbTableStyle::takeTemplateBackAfterLoad(opened.get());
+    } catch (const ZaError&) {
+      // A template that does not open stays where the file put it.
     }
   }
 }
@@ -445,6 +466,7 @@ void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveTy
   zadb_dbconvert::composeTables(db, saveType, version);
   zadb_dbconvert::composeLayouts(db, saveType, version);
   zadb_dbconvert::composeProxies(db, saveType, version);
+  zadb_dbconvert::takeBackListedTemplates(db);
 }
 
 namespace zadb_dbconvert {

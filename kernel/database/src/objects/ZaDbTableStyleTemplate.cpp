@@ -20,9 +20,9 @@ void eraseObject(const ZaDbObjectId& id) {
   if (object) object->erase(true);
 }
 
-/// The template a DXF save parked in the style's extension dictionary; a
-/// load of a file of the current version composes no style, so it stays
-/// there. Null when there is none.
+/// The template a DXF save parked in the style's extension dictionary: it
+/// stays there from the save until the next load takes it back (a style
+/// the save did not list keeps it there). Null when there is none.
 ZaDbObjectId parkedTemplate(const ZaDbObject* style) {
   const ZaDbObjectId dictId = style->extensionDictionary();
   if (dictId.isNull() || !g_test) return ZaDbObjectId();
@@ -94,4 +94,13 @@ bool ZaDbTableStyle::takeTemplateBack(ZaDbObject* style, ZaDbDictionary* dict) {
   tableTemplate->setOwnerId(style->objectId());
   static_cast<ZaDbTableStyleImpl*>(ZaDbSystemInternals::getImpl(style))->templateId = id;
   return true;
+}
+
+void ZaDbTableStyle::takeTemplateBackAfterLoad(ZaDbObject* style) {
+  const ZaDbObjectId dictId = style->extensionDictionary();
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(dictId.isNull() ? nullptr : dictId.openObject(ZaDb::kForWrite).get());
+  if (!dict || !takeTemplateBack(style, dict.get())) return;
+  dict.release();
+  style->releaseExtensionDictionary();
 }

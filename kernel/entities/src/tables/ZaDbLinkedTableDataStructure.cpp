@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "entities/fields/ZaDbField.h"
+#include "entities/tables/ZaDbTableContent.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_ltdstruct {
@@ -169,6 +170,8 @@ int ZaDbLinkedTableData::insertColumn(int column, int count) {
   ZaDbLinkedTableDataImpl* d = tableDataImpl();
   if (column < 0 || column >= d->numColumns()) return appendColumn(count);
   if (!fits(d->numRows(), std::int64_t(d->numColumns()) + count)) throw ZaError(eInvalidInput);
+  for (const ZaRowData& r : d->rowArray)
+    if (int(r.cells.length()) < column) throw ZaError(eInvalidIndex);
   for (int i = 0; i < count; ++i) {
     d->columnArray.insertAt(unsigned(column), newColumn());
     for (ZaRowData& r : d->rowArray) r.cells.insertAt(unsigned(column), ZaCellData());
@@ -256,31 +259,17 @@ bool ZaDbLinkedTableData::canDelete(int index, int count, bool row) const {
 // --- Resizing for a copy ----------------------------------------------------------
 
 namespace zadb_ltdstruct {
-/// The new row (column) takes the level format and style of the one
-/// before it.
-void inheritRow(ZaDbLinkedTableDataImpl* d, int from, int first, int count) {
-  const ZaRowData* model = d->getRow(from);
-  if (!model) return;
-  const ZaRowData source = *model;
-  for (int i = first; i < first + count; ++i) {
-    ZaRowData* r = d->getRow(i);
-    r->tableFormat = source.tableFormat;
-    r->cellStyleId = source.cellStyleId;
-    r->height = source.height;
+/// `count` rows (columns) after `last` through the grid's inheriting
+/// insertion, so that they take the formats of the line at `last`; a grid
+/// that keeps no formats inserts plain ones.
+void growAfter(ZaDbLinkedTableData* data, int last, int count, bool isRow) {
+  if (ZaDbFormattedTableData* f = ZaDbFormattedTableData::cast(data)) {
+    if (isRow) f->insertRowAndInherit(last + 1, last, count);
+    else f->insertColumnAndInherit(last + 1, last, count);
+    return;
   }
-}
-
-void inheritColumn(ZaDbLinkedTableDataImpl* d, int from, int first, int count) {
-  const ZaColumnData* model = d->getColumnData(from);
-  if (!model) return;
-  const ZaColumnData source = *model;
-  for (int i = first; i < first + count; ++i) {
-    ZaColumnData* c = d->getColumnData(i);
-    if (!c) continue;
-    c->tableFormat = source.tableFormat;
-    c->cellStyleId = source.cellStyleId;
-    c->width = source.width;
-  }
+  if (isRow) data->insertRow(last + 1, count);
+  else data->insertColumn(last + 1, count);
 }
 }  // namespace zadb_ltdstruct
 
@@ -291,13 +280,11 @@ void ZaDbLinkedTableDataImpl::resize(const ZaCellRange& source, const ZaCellRang
       std::int64_t(source.rightColumn - source.leftColumn) - (target.rightColumn - target.leftColumn);
   if (rowGap > 0) {
     if (!fits(d->numRows() + rowGap, d->numColumns())) throw ZaError(eInvalidInput);
-    const int first = data->insertRow(target.bottomRow + 1, int(rowGap));
-    inheritRow(d, first - 1, first, int(rowGap));
+    growAfter(data, target.bottomRow, int(rowGap), true);
   }
   if (colGap > 0) {
     if (!fits(d->numRows(), d->numColumns() + colGap)) throw ZaError(eInvalidInput);
-    const int first = data->insertColumn(target.rightColumn + 1, int(colGap));
-    inheritColumn(d, first - 1, first, int(colGap));
+    growAfter(data, target.rightColumn, int(colGap), false);
   }
   // Surplus columns go from the right edge of the target range, each only
   // where none of its cells is locked or holds something.

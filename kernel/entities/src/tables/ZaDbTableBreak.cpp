@@ -260,3 +260,21 @@ void ZaDbTableImpl::splitTable(ZaDbTable* table, ZaBreakData& data, bool firstOn
     if (firstOnly) return;
   }
 }
+
+ZaSmartPtr<ZaDbTableContent> ZaDbTableImpl::legacySource(ZaDbTable* table, ZaBreakData& data, bool firstOnly) {
+  if (table->isBreakEnabled() && data.rowRanges.size() > 1) {
+    splitTable(table, data, firstOnly);
+    if (data.firstSubTable) return data.firstSubTable->content();
+  }
+  return table->content();
+}
+
+void ZaDbTableImpl::fillLegacyForWrite(const ZaDbTable* table) {
+  // The writers fill the older model from what the table shows; the table
+  // itself is not edited.
+  auto* t = const_cast<ZaDbTable*>(table);
+  ZaDbTableImpl* impl = getImpl(t);
+  ZaBreakData local = impl->breakData;
+  const ZaSmartPtr<ZaDbTableContent> from = legacySource(t, local, true);
+  impl->setFromContent(from.get());
+}

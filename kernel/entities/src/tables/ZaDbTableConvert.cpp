@@ -63,31 +63,35 @@ void setCustomDouble(ZaCellData& cell, const wchar_t* key, double value) {
   cell.customDataItems.append(item);
 }
 
+/// Edge `e` (0 top, 1 right, 2 bottom, 3 left) of legacy cell `c` onto the
+/// grid line of edge `onto` of the content cell's format.
+void copyEdgeToContent(const ZaCell& c, int e, int onto, ZaCellStyle& format) {
+  ZaTableGridLine* line = format.getGridLine(kEdgeLineType[onto]);
+  if (!line) return;
+  ZaCmColor color;
+  std::int16_t weight = 0;
+  bool visible = true;
+  if (overrideOf(c, 136u + unsigned(e), color)) {
+    line->color = color;
+    line->overrideFlags |= 8;
+    line->isSet = true;
+  }
+  if (overrideOf(c, 140u + unsigned(e), weight)) {
+    line->lineWeight = weight;
+    line->overrideFlags |= 2;
+    line->isSet = true;
+  }
+  if (overrideOf(c, 144u + unsigned(e), visible)) {
+    line->visibility = visible ? 0 : 1;
+    line->overrideFlags |= 0x10;
+    line->isSet = true;
+  }
+  if (line->isSet) format.hasFormatData = 1;
+}
+
 /// The cell's own edge overrides onto the content cell's grid lines.
 void copyEdgesToContent(const ZaCell& c, ZaCellStyle& format) {
-  for (int e = 0; e < 4; ++e) {
-    ZaTableGridLine* line = format.getGridLine(kEdgeLineType[e]);
-    if (!line) continue;
-    ZaCmColor color;
-    std::int16_t weight = 0;
-    bool visible = true;
-    if (overrideOf(c, 136u + unsigned(e), color)) {
-      line->color = color;
-      line->overrideFlags |= 8;
-      line->isSet = true;
-    }
-    if (overrideOf(c, 140u + unsigned(e), weight)) {
-      line->lineWeight = weight;
-      line->overrideFlags |= 2;
-      line->isSet = true;
-    }
-    if (overrideOf(c, 144u + unsigned(e), visible)) {
-      line->visibility = visible ? 0 : 1;
-      line->overrideFlags |= 0x10;
-      line->isSet = true;
-    }
-    if (line->isSet) format.hasFormatData = 1;
-  }
+  for (int e = 0; e < 4; ++e) copyEdgeToContent(c, e, e, format);
 }
 
 /// The cell's own content overrides onto the content's format.
@@ -226,6 +230,62 @@ int ZaDbTableImpl::rowType(std::uint32_t row) const {
   if (title && row == 0) return 2;
   if (!isHeaderSuppressed() && row == (title ? 1u : 0u)) return 4;
   return 1;
+}
+
+namespace zadb_tconv {
+/// A block cell's scale: auto-scaled, else its own when not zero.
+void copyBlockScale(const ZaCell& c, ZaContentFormat& f) {
+  if (c.autoScale) {
+    f.valueFlags |= kAutoScale;
+    setProperty(f, kAutoScale);
+  } else {
+    f.valueFlags &= ~kAutoScale;
+    if (std::abs(c.blockScale) > 1e-10) {
+      f.scale = c.blockScale;
+      setProperty(f, kScale);
+    }
+  }
+}
+}  // namespace zadb_tconv
+
+void ZaDbTableImpl::copyLockedMergeBorder(std::uint32_t i, std::uint32_t j, ZaCellStyle& format) const {
+  using namespace zadb_tconv;
+  std::uint32_t r0 = 0, r1 = 0, c0 = 0, c1 = 0;
+  if (!isMergedCell(i, j, &r0, &r1, &c0, &c1)) return;
+  // The border of the range, in the legacy values of its first row.
+  const ZaCell* corner = getCell(r0, c0);
+  const ZaCell* above = getCell(r0, j);
+  if (corner && i == r0) copyEdgeToContent(*corner, 0, 0, format);
+  if (corner && i == r1) copyEdgeToContent(*corner, 2, 2, format);
+  if (above && j == c0) copyEdgeToContent(*above, 3, 3, format);
+  if (above && j == c1) copyEdgeToContent(*above, 1, 1, format);
+}
+
+void ZaDbTableImpl::copyLockedFormat(ZaDbTable* /*table*/, ZaDbTableContent* to) {
+  using namespace zadb_tconv;
+  ZaDbTableContentImpl& data = *to->contentImpl();
+  if (data.rows() != int(numRows) || data.columns() != int(numColumns)) return;
+  for (std::uint32_t i = 0; i < numRows; ++i)
+    for (std::uint32_t j = 0; j < numColumns; ++j) {
+      const ZaCell* c = getCell(i, j);
+      ZaCellData* cell = data.getCell(int(i), int(j));
+      if (!c || !cell || to->isFormatEditable(int(i), int(j))) continue;
+      const std::uint32_t state = cell->state;
+      cell->state = 0;
+      if (c->mergedFlag) {
+        copyLockedMergeBorder(i, j, cell->tableFormat);
+      } else {
+        // A cell without contents takes the content-level formats nowhere:
+        // its values, fields and blocks stay as they are.
+        ZaCellContent scratch;
+        ZaCellContent& content = cell->contents.isEmpty() ? scratch : cell->contents[0];
+        copyBlockScale(*c, content.contentFormat);
+        copyFormatToContent(*c, *cell, content);
+        cell->tableFormat.alignment = alignment(i, j);
+        setProperty(cell->tableFormat, kAlignment);
+      }
+      cell->state = state;
+    }
 }
 
 void ZaDbTableImpl::makeContent(ZaDbTable* table) {

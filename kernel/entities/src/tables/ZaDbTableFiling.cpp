@@ -268,29 +268,41 @@ void zaTableFilingDwgOutContent(ZaDbDwgFiler* f, const ZaDbTableImpl& t) {
 }
 }  // namespace
 
+namespace {
+/// What a read through a copy or a clone leaves to do: a copy builds a
+/// block of its own (rebuilding the original's would change another
+/// table), and a copy or clone enters itself in its data links' targets
+/// once it is in a drawing. The layout caches describe what was there
+/// before the read.
+void zaTableFilingAfterDwgIn(ZaDb::FilerType type, ZaDbTableImpl& t) {
+  if (type == ZaDb::kCopyFiler) t.m_blockRecordId = ZaDbObjectId();
+  if (type == ZaDb::kCopyFiler || type == ZaDb::kIdXlateFiler || type == ZaDb::kDeepCloneFiler ||
+      type == ZaDb::kWblockCloneFiler)
+    t.dataLinkTargetsPending = true;
+  t.clearCache(false);
+}
+}  // namespace
+
 ZaResult ZaDbTable::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   const ZaResult result = ZaDbBlockReference::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbTableImpl* t = tableImpl();
   t->setIsNewTable(false);
-  const ZaDb::FilerType type = filer->filerType();
-  if (type == ZaDb::kCopyFiler || type == ZaDb::kIdXlateFiler || type == ZaDb::kDeepCloneFiler ||
-      type == ZaDb::kWblockCloneFiler)
-    t->dataLinkTargetsPending = true;
   if (filer->dwgVersion() <= ZaDb::kDHL_1021) {
     zaTableFilingDwgInLegacy(filer, *t);
     t->contentStale = true;
-    return eOk;
+  } else {
+    try {
+      zaTableFilingDwgInContent(filer, *t);
+    } catch (const ZaError&) {
+      return eNotImplementedYet;
+    }
+    // The legacy grid mirrors the content for the getters and older saves.
+    t->contentStale = false;
+    t->setFromContent(t->content.get());
   }
-  try {
-    zaTableFilingDwgInContent(filer, *t);
-  } catch (const ZaError&) {
-    return eNotImplementedYet;
-  }
-  // The legacy grid mirrors the content for the getters and older saves.
-  t->contentStale = false;
-  t->setFromContent(t->content.get());
+  zaTableFilingAfterDwgIn(filer->filerType(), *t);
   return eOk;
 }
 
@@ -304,6 +316,10 @@ ZaResult ZaDbTable::dwgOutFields(ZaDbDwgFiler* filer) const {
     zaTableFilingDwgOutContent(filer, *t);
     return eOk;
   }
+  // The older model follows a content whose size changed since it was made.
+  const ZaSmartPtr<ZaDbTableContent> held = content();
+  if (held->contentImpl()->rows() != int(t->numRows) || held->contentImpl()->columns() != int(t->numColumns))
+    ZaDbTableImpl::fillLegacyForWrite(this);
   if (std::uint64_t(t->numRows) * t->numColumns > kMaxCells) return eInvalidInput;
   const ZaResult result = ZaDbBlockReference::dwgOutFields(filer);
   if (result != eOk) return result;
@@ -466,6 +482,9 @@ ZaResult ZaDbTable::dxfInFields(ZaDbDxfFiler* filer) {
   if (t->numRows > kMaxCells || t->numColumns > kMaxCells || std::uint64_t(t->numRows) * t->numColumns > kMaxCells)
     return eInvalidDrawing;
   t->contentStale = true;
+  // A bag filer's caller works on the content as soon as the read returns.
+  if (filer->filerType() == ZaDb::kBagFiler) t->makeContent(this);
+  t->clearCache(false);
   return eOk;
 }
 
@@ -526,6 +545,14 @@ void zaTableFilingDxfOutBorders(ZaDbDxfFiler* f, const ZaDbTableImpl& t) {
 ZaResult ZaDbTable::dxfOutFields(ZaDbDxfFiler* filer) const {
   assertReadEnabled();
   const ZaDbTableImpl* t = tableImpl();
+  // DXF carries only the older model: of a broken table the first
+  // sub-table, of a table whose size changed its content as it is now. An
+  // unchanged table keeps the grid as read (the grid made from a content
+  // does not give every flag a file holds).
+  const ZaSmartPtr<ZaDbTableContent> held = content();
+  const bool split = filer->filerType() != ZaDb::kBagFiler && isBreakEnabled() && t->breakData.rowRanges.size() > 1;
+  if (split || held->contentImpl()->rows() != int(t->numRows) || held->contentImpl()->columns() != int(t->numColumns))
+    ZaDbTableImpl::fillLegacyForWrite(this);
   if (std::uint64_t(t->numRows) * t->numColumns > kMaxCells) return eInvalidInput;
   const ZaResult result = ZaDbBlockReference::dxfOutFields(filer);
   if (result != eOk) return result;

@@ -279,3 +279,14 @@ bool ZaDbTableIterator::seek(const ZaDbCell& cell) {
 ZaDbCell ZaDbTableIterator::getCell() const { return {m_pImpl->currentRow, m_pImpl->currentColumn}; }
 int ZaDbTableIterator::getRow() const { return m_pImpl->currentRow; }
 int ZaDbTableIterator::getColumn() const { return m_pImpl->currentColumn; }
+
+ZaSmartPtr<ZaDbTableIterator> ZaDbTable::getIterator() const {
+  assertReadEnabled();
+  return ZaDbTableIterator::createObject(this);
+}
+
+ZaSmartPtr<ZaDbTableIterator> ZaDbTable::getIterator(const ZaCellRange* range, ZaDb::TableIteratorOption option) const {
+  assertReadEnabled();
+  const ZaCellRange whole{0, 0, int(numRows()) - 1, int(numColumns()) - 1};
+  return ZaDbTableIterator::createObject(this, range ? *range : whole, option);
+}

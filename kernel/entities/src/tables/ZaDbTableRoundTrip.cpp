@@ -299,11 +299,15 @@ void ZaDbTableImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType
   auto* table = static_cast<ZaDbTable*>(object);
   const bool roundTrip = saveRoundTrip(object);
   const bool dxf = saveType == ZaDb::kDxf;
-  const ZaSmartPtr<ZaDbTableContent> held = table->content();
+  // A broken table's older model describes its first sub-table; the others
+  // go into the owner block as tables of their own.
+  const bool broken = table->isBreakEnabled() && (version <= ZaDb::kDHL_1021 || dxf);
+  if (broken) calcBreakData(table);
+  const ZaSmartPtr<ZaDbTableContent> held = broken ? legacySource(table, breakData, false) : table->content();
   setFromContent(held.get());
   copyCellFormatsFromContent(held.get());
   if (!roundTrip || (version <= ZaDb::kDHL_1015 && dxf) || !table->database()) return;
-  if (version <= ZaDb::kDHL_1021 || dxf) keep2008RoundTrip(table, saveType, version);
+  if (version <= ZaDb::kDHL_1021 || broken || (dxf && !isBreakingSubTable())) keep2008RoundTrip(table, saveType, version);
   if (version <= ZaDb::kDHL_1800) keepPre2007RoundTrip(table);
 }
 
@@ -519,6 +523,11 @@ void ZaDbTableImpl::composeContent(ZaDbTable* table, ZaDb::SaveType saveType, bo
     content->copyFrom(copy.get());
     // The objects the copy owned (its fields) now belong to the table.
     OwnerIdUpdateFiler(table->database()).updateSubObjectsIds(content.get(), table->objectId());
+    if (legacyFirst) {
+      // An older file kept the formats of locked cells in its legacy grid.
+      correctDataFormat();
+      if (!fragmented) copyLockedFormat(table, content.get());
+    }
   }
   contentStale = false;
   copy->erase(true);

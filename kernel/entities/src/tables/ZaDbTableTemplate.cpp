@@ -95,4 +95,10 @@ ZaResult ZaDbTableTemplate::dxfInFields(ZaDbDxfFiler* f) {
   return result;
 }
 
+void ZaDbTable::createTemplate(ZaDbTableTemplate* tableTemplate, ZaDb::TableCopyOption option) const {
+  assertReadEnabled();
+  if (!tableTemplate) throw ZaError(eNullObjectPointer);
+  (void)tableTemplate->capture(this, option);
+}
+
 bool ZaDbTableTemplate::isTemplate(const ZaDbObject* object) { return bool(ZaDbTableTemplate::cast(object)); }

@@ -25,10 +25,20 @@ ZaArray<ZaString> collectNames(const ZaDbLinkedTableDataImpl* d, const ZaDbTable
   return names;
 }
 
+/// `applied` as cell overrides of every template cell whose effective style,
+/// named through `style`, is `name`: the cells keep their ids and show the
+/// template's values over the style's.
+void applyAsOverrides(ZaDbFormattedTableDataImpl* d, const ZaDbTableStyle* style, const ZaString& name,
+                      const ZaCellStyle& applied) {
+  for (int r = 0; r < d->numRows(); ++r)
+    for (int c = 0; c < d->numColumns(); ++c)
+      if (style->cellStyleName(std::int32_t(d->cellStyleId(r, c))) == name) d->setCellStyleAsOverride(r, c, applied);
+}
+
 /// The style `name` of `source` brought into `style`; a pair when ids
 /// change.
-void mergeOne(ZaDbTableStyle* style, ZaDbTableStyle* source, const ZaString& name, int option,
-              ZaArray<CellStylesPair>& pairs) {
+void mergeOne(ZaDbTableStyle* style, ZaDbTableStyle* source, ZaDbFormattedTableDataImpl* d, const ZaString& name,
+              int option, ZaArray<CellStylesPair>& pairs) {
   const ZaCellStyle* src = source->cellStyle(name);
   const ZaCellStyle* dst = style->cellStyle(name);
   if (!dst && (option & 8)) {
@@ -51,7 +61,8 @@ void mergeOne(ZaDbTableStyle* style, ZaDbTableStyle* source, const ZaString& nam
     style->copyCellStyle(source, name, copy);
     pairs.append(CellStylesPair{srcId, style->cellStyleId(copy)});
   } else if (option & 4) {
-    // Applied as cell overrides: the ids stay.
+    // A copy: the source may be this style itself.
+    if (!src->isEqualTo(*dst)) applyAsOverrides(d, style, name, ZaCellStyle(*src));
   } else {
     if (option & 2) style->copyCellStyle(source, name, name);
     if (srcId != dstId) pairs.append(CellStylesPair{srcId, dstId});
@@ -82,10 +93,10 @@ void ZaDbTableTemplate::mergeIntoStyle(ZaDbTableStyle* style, ZaDbObject* object
   if (!tableTemplate) throw ZaError_NotThatKindOfClass(object ? object->isA() : nullptr, ZaDbTableTemplate::desc());
   ZaSmartPtr<ZaDbObject> opened = tableTemplate->tableStyleId().safeOpenObject(ZaDb::kForRead);
   ZaSmartPtr<ZaDbTableStyle> source = opened;  // another class throws
-  ZaDbLinkedTableDataImpl* d = tableTemplate->tableDataImpl();
+  ZaDbFormattedTableDataImpl* d = ZaDbFormattedTableDataImpl::getImpl(tableTemplate.get());
   const ZaArray<ZaString> names = zadb_ttstyle::collectNames(d, source.get());
   tableTemplate->setTableStyleId(style->objectId());
   ZaArray<zadb_ttstyle::CellStylesPair> pairs;
-  for (const ZaString& name : names) zadb_ttstyle::mergeOne(style, source.get(), name, option, pairs);
+  for (const ZaString& name : names) zadb_ttstyle::mergeOne(style, source.get(), d, name, option, pairs);
   if (!pairs.isEmpty()) zadb_ttstyle::remap(d, pairs);
 }

@@ -8,6 +8,7 @@
 
 #include "TableEditTestSupport.h"
 #include "database/database/ZaDbDatabase.h"
+#include "entities/tables/ZaDbTableContent.h"
 
 namespace zatest_ZaDbLinkedTableDataStructureTest {
 
@@ -147,6 +148,45 @@ TEST(ZaDbLinkedTableDataStructure, CopyRangesFitOrGrow) {
   target->copyFrom(source.get(), ZaDb::kTableCopySkipMerges, from, {0, 0, 1, 1}, nullptr);
   EXPECT_EQ(gridTexts(target.get()), "00 01 -/10 11 01/- 10 11");
   EXPECT_EQ(mergeTexts(target.get()), "1,1-1,2");
+}
+
+// Catches a copy that grows its target through a resizer without the
+// inheriting insertions: the new rows and columns must take the formats,
+// styles, sizes, content formats and one-line merges of the last line of
+// the target range, not only its row or column record.
+TEST(ZaDbLinkedTableDataStructure, CopyGrowsThroughTheResizersInheritingInsertions) {
+  TableEditRuntime rt;
+  ZaSmartPtr<ZaDbTableContent> content = ZaDbTableContent::createObject();
+  fillGrid(content.get(), 2, 2);
+  ZaDbLinkedTableDataImpl* d = content->tableDataImpl();
+  ZaRowData* row = d->getRow(1);
+  row->tableFormat.textHeight = 0.4;
+  row->height = 3.0;
+  row->cellStyleId = 7;
+  d->getColumnData(1)->width = 2.5;
+  d->getCell(1, 0)->tableFormat.alignment = 5;
+  d->getCell(1, 0)->cellStyleId = 9;
+  d->getCell(1, 1)->contents[0].contentFormat.textHeight = 0.9;
+  d->getCell(0, 1)->tableFormat.rotation = 0.3;
+  setMerges(content.get(), {{1, 0, 1, 1}});
+  ZaSmartPtr<ZaDbLinkedTableData> source = grid(4, 3);
+  const auto option = std::uint32_t(ZaDb::kTableCopyExpandTarget | ZaDb::kTableCopySkipFormats |
+                                    ZaDb::kTableCopySkipCellStyles | ZaDb::kTableCopySkipMerges |
+                                    ZaDb::kTableCopySkipContentFormats);
+  d->copyFrom(source.get(), option, {0, 0, 3, 2}, {0, 0, 1, 1}, nullptr, content.get());
+  EXPECT_EQ(gridTexts(content.get()), "00 01 02/10 11 12/20 21 22/30 31 32");
+  EXPECT_EQ(mergeTexts(content.get()), "1,0-1,1 2,0-2,1 3,0-3,1");
+  for (int r = 2; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_DOUBLE_EQ(d->getRow(r)->tableFormat.textHeight, 0.4);
+    EXPECT_DOUBLE_EQ(d->getRow(r)->height, 3.0);
+    EXPECT_EQ(d->getRow(r)->cellStyleId, 7u);
+    EXPECT_EQ(d->getCell(r, 0)->tableFormat.alignment, 5);
+    EXPECT_EQ(d->getCell(r, 0)->cellStyleId, 9u);
+    EXPECT_DOUBLE_EQ(d->getCell(r, 1)->contents[0].contentFormat.textHeight, 0.9);
+  }
+  EXPECT_DOUBLE_EQ(d->getColumnData(2)->width, 2.5);
+  EXPECT_DOUBLE_EQ(d->getCell(0, 2)->tableFormat.rotation, 0.3);
 }
 
 // Catches the option bits of states, links and changed cells read the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DxfEntityTestSupport.h"
+#include "TablePickTestSupport.h"
 #include "database/testsupport/ZaDbTestFilers.h"
 #include "entities/fields/ZaValue.h"
 #include "entities/tables/ZaDbTable.h"
@@ -54,6 +55,8 @@ ZaSmartPtr<ZaDbTable> sampleTable() {
   cell.overrideMask = 0x1 | (1u << 12);
   cell.overrides.setValue(130, std::int16_t(5));
   cell.overrides.setValue(142, std::int16_t(50));
+  // The grid is what a file gave: the content is made from it on demand.
+  r->contentStale = true;
   return t;
 }
 
@@ -150,6 +153,7 @@ TEST(ZaDbTableFiling, DwgCountsBeyondTheRecordAreRefused) {
   ctrl.version = ZaDb::kDHL_1800;
   ZaSmartPtr<ZaDbTable> t = ZaDbTable::createObject();
   implOf(t.get())->numRows = implOf(t.get())->numColumns = 0;
+  implOf(t.get())->contentStale = true;
   TestDwgFiler out;
   out.ctrl = &ctrl;
   out.type = ZaDb::kCopyFiler;
@@ -192,6 +196,25 @@ TEST_P(ZaDbTableDxfFiling, RecordWritesAndReadsBack) {
   expectSampleRead(back.get(), GetParam() > ZaDb::kDHL_1800);
 }
 
+// Catches a table read through a bag filer whose content waits for a later
+// access instead of matching the legacy grid when the read returns.
+TEST(ZaDbTableFiling, BagFilerReadMakesTheContentAtOnce) {
+  TableRuntime rt;
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1032;
+  ZaSmartPtr<ZaDbTable> t = sampleTable();
+  TestDxfFiler f;
+  f.ctrl = &ctrl;
+  f.type = ZaDb::kBagFiler;
+  ASSERT_EQ(t->dxfOutFields(&f), eOk);
+  f.pos = 0;
+  ZaSmartPtr<ZaDbTable> back = ZaDbTable::createObject();
+  ASSERT_EQ(back->dxfInFields(&f), eOk);
+  EXPECT_FALSE(implOf(back.get())->contentStale);
+  EXPECT_EQ(implOf(back.get())->content->contentImpl()->rows(), 2);
+  EXPECT_EQ(implOf(back.get())->content->contentImpl()->columns(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, ZaDbTableDxfFiling, ::testing::Values(ZaDb::kDHL_1800, ZaDb::kDHL_1032));
 
 TEST(ZaDbTableFiling, DxfOversizedGridIsRefused) {
@@ -227,4 +250,38 @@ TEST(ZaDbTableFiling, DxfOversizedGridIsRefused) {
     EXPECT_EQ(again->dxfInFields(&late), eInvalidDrawing);
   }
 }
+// Catches a copy that keeps the original's block (rebuilding it would
+// change the other table) or does not enter itself in its data links once
+// in a drawing, and reads of other kinds that drop the block.
+TEST(ZaDbTableFiling, CopyReadHasNoBlockAndPendingLinkTargets) {
+  PickTable g(2, 2);
+  ASSERT_EQ(g.table->recomputeTableBlock(true), eOk);
+  const ZaDbObjectId block = g.table->blockTableRecord();
+  ASSERT_FALSE(block.isNull());
+  const struct Case {
+    ZaDb::FilerType type;
+    bool keepsBlock, pending;
+  } cases[] = {
+      {ZaDb::kCopyFiler, false, true},
+      {ZaDb::kUndoFiler, true, false},
+      {ZaDb::kDeepCloneFiler, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.type));
+    TestController ctrl;
+    ctrl.version = ZaDb::kDHL_1032;
+    ctrl.db = g.db.get();
+    TestDwgFiler f;
+    f.ctrl = &ctrl;
+    f.type = c.type;
+    ASSERT_EQ(g.table->dwgOutFields(&f), eOk);
+    f.pos = 0;
+    ZaSmartPtr<ZaDbTable> back = ZaDbTable::createObject();
+    ASSERT_EQ(back->dwgInFields(&f), eOk);
+    EXPECT_EQ(back->blockTableRecord() == block, c.keepsBlock);
+    EXPECT_EQ(implOf(back.get())->dataLinkTargetsPending, c.pending);
+    EXPECT_EQ(back->content()->numRows(), 2);
+  }
+}
+
 }  // namespace zatest_ZaDbTableFilingTest

@@ -137,4 +137,20 @@ TEST(ZaDbTableIterator, CountedIteratorsOfTheClass) {
   EXPECT_ZA_ERROR(ZaDbTableIterator::rxUninit(), eNotInitializedYet);
 }
 
+// Catches a table's iterators that do not start on its first cell, miss
+// its last, or take a null range for an empty one instead of the whole
+// table.
+TEST(ZaDbTableIterator, TheTablesOwnIterators) {
+  TableEditRuntime rt;
+  ZaSmartPtr<ZaDbTable> table = ZaDbTable::createObject();
+  table->setSize(2, 2);
+  ZaSmartPtr<ZaDbTableIterator> all = table->getIterator();
+  EXPECT_EQ(walk(*all), "(0,0)(0,1)(1,0)(1,1)");
+  ZaSmartPtr<ZaDbTableIterator> whole = table->getIterator(nullptr, ZaDb::kTableIteratorReverseOrder);
+  EXPECT_EQ(walk(*whole), "(1,1)(1,0)(0,1)(0,0)");
+  const ZaCellRange column{0, 1, 1, 1};
+  ZaSmartPtr<ZaDbTableIterator> part = table->getIterator(&column, ZaDb::kTableIteratorNone);
+  EXPECT_EQ(walk(*part), "(0,1)(1,1)");
+}
+
 }  // namespace zatest_ZaDbTableIteratorTest

@@ -251,6 +251,50 @@ TEST(ZaDbTableRoundTrip, LoadTakesTheContentFromItsCopy) {
   }
 }
 
+// Catches a restored content whose locked cells keep the copy's formats
+// instead of the legacy grid's, formats written onto unlocked cells, a
+// lock lost on the way, a covered merge cell that does not take its
+// range's border, and a content of another size written to.
+TEST(ZaDbTableRoundTrip, LockedFormatsComeBackFromTheLegacyGrid) {
+  TableDrawing d;
+  ZaSmartPtr<ZaDbTable> t = d.addTable();
+  ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+  for (unsigned col : {0u, 1u}) {
+    ZaCell& c = r->cells[1][col];
+    c.overrides.setValue(135, 0.7);
+    c.overrides.setValue(130, std::int16_t(8));
+  }
+  r->cells[0][1].mergedWidth = 2;
+  r->cells[0][2].mergedFlag = true;
+  r->cells[0][1].overrides.setValue(136, ZaCmColor(ZaCmEntityColor::kByColor));
+  ZaSmartPtr<ZaDbTableContent> copy = ZaDbTableContent::createObject();
+  copy->copyFrom(t->content().get());
+  ZaDbTableContentImpl* data = copy->contentImpl();
+  constexpr std::uint32_t kLocked = ZaDb::kCellStateFormatLocked;
+  data->getCell(1, 1)->state = kLocked;
+  data->getCell(0, 2)->state = kLocked;
+  r->copyLockedFormat(t.get(), copy.get());
+  const ZaCellData& locked = *data->getCell(1, 1);
+  EXPECT_EQ(locked.state, kLocked);
+  ASSERT_EQ(locked.contents.size(), 1u);
+  EXPECT_DOUBLE_EQ(locked.contents[0].contentFormat.textHeight, 0.7);
+  EXPECT_EQ(locked.tableFormat.alignment, 8);
+  EXPECT_NE(locked.tableFormat.propertyFlags & 0x10, 0);
+  const ZaCellData& open = *data->getCell(1, 0);
+  EXPECT_NE(open.contents[0].contentFormat.textHeight, 0.7);
+  EXPECT_EQ(open.tableFormat.propertyFlags & 0x10, 0);
+  const ZaTableGridLine* top = data->getCell(0, 2)->tableFormat.getGridLine(1);
+  ASSERT_TRUE(top);
+  EXPECT_TRUE(top->isSet);
+  EXPECT_EQ(top->overrideFlags & 8, 8);
+
+  ZaSmartPtr<ZaDbTableContent> other = ZaDbTableContent::createObject();
+  other->contentImpl()->setSize(3, 3);
+  other->contentImpl()->getCell(1, 1)->state = kLocked;
+  r->copyLockedFormat(t.get(), other.get());
+  EXPECT_EQ(other->contentImpl()->getCell(1, 1)->tableFormat.propertyFlags, 0);
+}
+
 // A copy kept for an older release and carried on into an R2010 or later
 // file is older than the content that file holds when their counts differ:
 // the file's content stays, with what only the content carries.

@@ -2,10 +2,13 @@
 // repeated labels, its place, and where the sub-tables go.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "TablePickTestSupport.h"
+#include "database/testsupport/ZaDbTestFilers.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 
 namespace zatest_ZaDbTableSplitTest {
 
@@ -85,5 +88,123 @@ TEST(ZaDbTableSplit, FirstOnlyAndBreakingOff) {
   off.impl->breakData.breakOption = 0;
   ZaDbTableImpl::splitTable(off.table.get(), off.impl->breakData, false);
   EXPECT_FALSE(off.impl->breakData.firstSubTable);
+}
+
+/// The first column of the older cell model, row by row.
+std::string legacyNames(const ZaDbTableImpl* t) {
+  std::string names;
+  for (std::uint32_t r = 0; r < t->numRows; ++r) {
+    const ZaString text = t->cells[r][0].getText();
+    for (int i = 0; i < text.getLength(); ++i) names += char(text.getAt(i));
+  }
+  return names;
+}
+
+// Catches a DXF writer that files the whole of a broken table as the older
+// model (the file must describe the first sub-table), one that splits for
+// a bag filer, and a writer's split that drops the sub-tables a save's
+// conversion listed.
+TEST(ZaDbTableSplit, DxfWriterFilesTheFirstSubTable) {
+  for (const ZaDb::FilerType type : {ZaDb::kCopyFiler, ZaDb::kBagFiler}) {
+    SCOPED_TRACE(int(type));
+    SplitTable g;
+    g.impl->setFromContent(g.table->content().get());
+    g.impl->breakData.subTableIds.append(g.db->modelSpaceId());
+    TestController ctrl;
+    ctrl.version = ZaDb::kDHL_1032;
+    TestDxfFiler f;
+    f.ctrl = &ctrl;
+    f.type = type;
+    ASSERT_EQ(g.table->dxfOutFields(&f), eOk);
+    EXPECT_EQ(legacyNames(g.impl), type == ZaDb::kBagFiler ? "0123456" : "0126");
+    EXPECT_EQ(g.impl->breakData.subTableIds.size(), 1);
+    EXPECT_EQ(g.table->content()->numRows(), 7);
+  }
+}
+
+// Catches the older DWG layout written from a legacy grid whose size no
+// longer matches the content, and a grid rebuilt while the sizes agree.
+TEST(ZaDbTableSplit, LegacyDwgWriterFollowsAResizedContent) {
+  SplitTable g;
+  g.impl->setFromContent(g.table->content().get());
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1800;
+  TestDwgFiler same;
+  same.ctrl = &ctrl;
+  ASSERT_EQ(g.table->dwgOutFields(&same), eOk);
+  EXPECT_EQ(legacyNames(g.impl), "0123456");
+  g.table->content()->deleteRow(3, 1);
+  TestDwgFiler resized;
+  resized.ctrl = &ctrl;
+  ASSERT_EQ(g.table->dwgOutFields(&resized), eOk);
+  EXPECT_EQ(legacyNames(g.impl), "0126");
+}
+
+// Catches a save to DXF that keeps a broken table whole in the older model,
+// leaves out the later sub-tables, or files no 2008 round-trip data for it.
+TEST(ZaDbTableSplit, DxfSaveSplitsTheTableIntoItsOwner) {
+  SplitTable g;
+  for (int r = 0; r < 7; ++r) g.table->content()->setRowHeight(r, 1.0);
+  g.impl->breakData.breakHeights.setLogicalLength(1);
+  g.impl->breakData.breakHeights[0].height = 3.5;
+  g.impl->decomposeForSave(g.table.get(), ZaDb::kDxf, ZaDb::kDHL_1032);
+  const ZaBreakData& b = g.impl->breakData;
+  ASSERT_GT(b.rowRanges.size(), 1);
+  ASSERT_EQ(b.subTableIds.size(), b.rowRanges.size() - 1);
+  ASSERT_TRUE(b.firstSubTable);
+  EXPECT_EQ(legacyNames(g.impl), rowNames(b.firstSubTable.get()));
+  EXPECT_EQ(g.impl->numRows, b.firstSubTable->numRows());
+  for (const ZaDbObjectId& id : b.subTableIds) {
+    ZaSmartPtr<ZaDbTable> sub = ZaDbTable::cast(id.safeOpenObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->ownerId(), g.db->modelSpaceId());
+  }
+  EXPECT_FALSE(g.impl->roundTripContentId.isNull());
+}
+/// The tables of the drawing's model space.
+int modelSpaceTables(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForRead).get());
+  int tables = 0;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbTable::cast(it->entity(ZaDb::kForRead, false).get())) ++tables;
+  return tables;
+}
+
+// Catches a DXF save that leaves its sub-tables in the drawing it saved or
+// writes a file without them, and a table that, composed after the read,
+// keeps its sub-tables beside it or comes back without its rows and break
+// settings. (The DXF loader leaves tables as read, since they hold a list
+// of attributes; the test composes the table as a load should.)
+TEST(ZaDbTableSplit, DxfSaveCarriesTheSubTablesAndTheirTableTakesThemBack) {
+  SplitTable g;
+  for (int r = 0; r < 7; ++r) g.table->content()->setRowHeight(r, 1.0);
+  g.impl->breakData.breakHeights.setLogicalLength(1);
+  g.impl->breakData.breakHeights[0].height = 3.5;
+  g.table.release();
+  const std::string dxf = dxfBytesOf(g.db.get(), ZaDbDxfContents(), ZaDb::kDxf, ZaDb::kDHL_1032);
+  EXPECT_EQ(modelSpaceTables(g.db.get()), 1);
+  // Entities: a group 0 line, then the record name.
+  std::size_t inFile = 0;
+  std::istringstream lines(dxf);
+  std::string line, before;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "ACAD_TABLE" && before == "  0") ++inFile;
+    before = line;
+  }
+  EXPECT_EQ(inFile, 5u);
+  ZaSmartPtr<ZaDbDatabase> back = ZaDbDatabase::createObject();
+  readDrawing(back.get(), dxf);
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(back->modelSpaceId().safeOpenObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbTable> t = ZaDbTable::cast(space->newIterator()->entity(ZaDb::kForWrite, false).get());
+  space.release();
+  ASSERT_TRUE(t);
+  static_cast<ZaDbStub*>(t->objectId())->setFlag(ZaDbStub::kStubComposed, false);
+  t->composeForLoad(ZaDb::kDxf, ZaDb::kDHL_1032, nullptr);
+  EXPECT_EQ(modelSpaceTables(back.get()), 1);
+  EXPECT_EQ(t->content()->numRows(), 7);
+  EXPECT_TRUE(t->isBreakEnabled());
 }
 }  // namespace zatest_ZaDbTableSplitTest

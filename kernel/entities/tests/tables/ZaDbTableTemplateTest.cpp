@@ -9,6 +9,7 @@
 #include "TableEditTestSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/root/ZaHandleTree.h"
 #include "database/testsupport/ZaDbTestFilers.h"
 #include "entities/tables/ZaDbCellStyleMap.h"
@@ -89,6 +90,12 @@ TEST(ZaDbTableTemplate, CaptureAndCreateTable) {
   EXPECT_EQ(t->numColumns(), 4);
   EXPECT_EQ(layoutOf(t.get()), layoutOf(table->content().get()));
 
+  // The table's own service captures the same.
+  ZaSmartPtr<ZaDbTableTemplate> byTable = ZaDbTableTemplate::createObject();
+  table->createTemplate(byTable.get(), kAll);
+  EXPECT_EQ(layoutOf(byTable.get()), layoutOf(table->content().get()));
+  EXPECT_ZA_ERROR(table->createTemplate(nullptr, kAll), eNullObjectPointer);
+
   ZaSmartPtr<ZaDbTable> stamped = ZaDbTable::createObject();
   EXPECT_EQ(stamped->content()->numRows(), 1);
   EXPECT_EQ(t->createTable(nullptr, kAll), eInvalidInput);
@@ -162,13 +169,13 @@ TEST(ZaDbTableTemplate, RecordsAreTheContentsAndAnEmptySection) {
 /// style, whose cell (2, 1) names "Notes" itself.
 struct MergeDrawing {
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-  ZaDbObjectId target, templateId;
+  ZaDbObjectId target, templateId, sourceId;
   std::uint32_t notes = 0;
   MergeDrawing() {
     db->initialize();
     target = db->tablestyle();
     ZaSmartPtr<ZaDbTableStyle> source = ZaDbTableStyle::createObject();
-    const ZaDbObjectId sourceId = source->postTableStyleToDb(db.get(), L"Source");
+    sourceId = source->postTableStyleToDb(db.get(), L"Source");
     source->setDatabaseDefaults(db.get());
     source->styleImpl()->addCellStyle(L"Notes");
     notes = std::uint32_t(source->cellStyleId(L"Notes"));
@@ -228,6 +235,37 @@ TEST(ZaDbTableTemplate, SetTemplateMergesCellStyles) {
   }
 }
 
+// Catches option 4 (apply as cell overrides) leaving the template's cells
+// as they were, overriding cells of a style that agrees with this one, or
+// renumbering the cells it overrides.
+TEST(ZaDbTableTemplate, SetTemplateAppliesDifferingStylesAsCellOverrides) {
+  TemplateFileRuntime rt;
+  MergeDrawing m;
+  {
+    ZaSmartPtr<ZaDbTableStyle> source = ZaDbTableStyle::cast(m.sourceId.safeOpenObject(ZaDb::kForWrite).get());
+    ZaCellStyle& title = source->styleImpl()->cellStyles[1];
+    ASSERT_EQ(title.name, ZaString(L"_TITLE"));
+    title.textHeight = 0.7;
+    title.alignment = 8;
+  }
+  ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(m.target.safeOpenObject(ZaDb::kForWrite).get());
+  style->setTemplate(m.templateId, 4);
+  const std::uint32_t copied = std::uint32_t(style->cellStyleId(L"Notes"));
+  EXPECT_EQ(m.ids(), "1 2 " + std::to_string(copied) + " " + std::to_string(copied));
+  ZaSmartPtr<ZaDbTableTemplate> t = ZaDbTableTemplate::cast(m.templateId.safeOpenObject(ZaDb::kForRead).get());
+  const ZaDbLinkedTableDataImpl* d = t->tableDataImpl();
+  constexpr std::int32_t kHeightAndAlignment = 0x80 | 0x10;
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c);
+    const ZaCellStyle& title = d->getCell(0, c)->tableFormat;
+    EXPECT_DOUBLE_EQ(title.textHeight, 0.7);
+    EXPECT_EQ(title.alignment, 8);
+    EXPECT_EQ(title.overrideFlags & kHeightAndAlignment, kHeightAndAlignment);
+    EXPECT_EQ(d->getCell(1, c)->tableFormat.overrideFlags, 0);
+  }
+  EXPECT_DOUBLE_EQ(t->textHeight(0, 0), 0.7);
+}
+
 ZaSmartPtr<ZaDbTable> firstTable(ZaDbDatabase* db) {
   for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
     ZaSmartPtr<ZaDbObject> object = ZaDbObjectId(it.getCurrentObjectId()).openObject(ZaDb::kForWrite);
@@ -239,14 +277,24 @@ ZaSmartPtr<ZaDbTable> firstTable(ZaDbDatabase* db) {
 std::string dxfBytes(ZaDbDatabase* db) { return dxfBytesOf(db, ZaDbDxfContents(), ZaDb::kDxf, ZaDb::kDHL_1032); }
 
 /// The layout of the template the table style of that handle holds.
-std::string styleTemplateLayout(ZaDbDatabase* db, const ZaDbHandle& style) {
+/// With `owned`, the style must own it, as a style read from a file does.
+std::string styleTemplateLayout(ZaDbDatabase* db, const ZaDbHandle& style, bool owned = true) {
   ZaSmartPtr<ZaDbTableStyle> s =
       ZaDbTableStyle::cast(db->getZaDbObjectId(style).safeOpenObject(ZaDb::kForRead).get());
   if (!s) return "no style";
   ZaSmartPtr<ZaDbTableTemplate> t =
       ZaDbTableTemplate::cast(s->getTemplate().isNull() ? nullptr : s->getTemplate().openObject(ZaDb::kForRead).get());
   if (!t) return "no template";
-  EXPECT_TRUE(t->ownerId() == s->objectId() || t->ownerId() == s->extensionDictionary());
+  if (owned) {
+    // Taken back by the style, not left parked in its extension dictionary.
+    EXPECT_EQ(t->ownerId(), s->objectId());
+    EXPECT_EQ(s->styleImpl()->templateId, s->getTemplate());
+    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(
+        s->extensionDictionary().isNull() ? nullptr : s->extensionDictionary().openObject(ZaDb::kForRead).get());
+    EXPECT_FALSE(dict && dict->has(ZaDbFileLiterals::TableStyleRecords::kTemplateKey));
+  } else {
+    EXPECT_TRUE(t->ownerId() == s->objectId() || t->ownerId() == s->extensionDictionary());
+  }
   return layoutOf(t.get());
 }
 
@@ -292,7 +340,7 @@ TEST(ZaDbTableTemplate, RealTableCapturedStampedAndSavedWithItsStyle) {
   const std::string dxf = dxfBytes(db.get());
   EXPECT_NE(dxf.find("TABLETEMPLATE"), std::string::npos);
   EXPECT_NE(dxf.find("ACAD_ROUNDTRIP_2008_TABLESTYLE_TEMPLATE"), std::string::npos);
-  EXPECT_EQ(styleTemplateLayout(db.get(), styleId.getHandle()), kept);
+  EXPECT_EQ(styleTemplateLayout(db.get(), styleId.getHandle(), false), kept);
   ZaSmartPtr<ZaDbDatabase> fromDxf = ZaDbDatabase::createObject();
   readDrawing(fromDxf.get(), dxf);
   EXPECT_EQ(styleTemplateLayout(fromDxf.get(), styleId.getHandle()), kept);

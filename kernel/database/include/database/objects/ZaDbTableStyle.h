@@ -345,8 +345,7 @@ class ZaDbTableStyle : public ZaDbObject {
   /// template is ZaError_NotThatKindOfClass.
   void setTemplate(const ZaDbObjectId& templateId, int option);
   /// The style's template; without one, the template a DXF save parked in
-  /// its extension dictionary (a file of the current version is read
-  /// without composing the style).
+  /// its extension dictionary (it stays there until the next load).
   ZaDbObjectId getTemplate() const;
   /// Erases the template; answers its id (null without one).
   ZaDbObjectId removeTemplate();
@@ -359,6 +358,10 @@ class ZaDbTableStyle : public ZaDbObject {
   /// After a load: the template of the dictionary's entry taken back;
   /// false when there is none.
   static bool takeTemplateBack(ZaDbObject* style, class ZaDbDictionary* dict);
+  /// After a load of a file of any version, whose styles are not composed:
+  /// the template a DXF save parked taken back, the extension dictionary
+  /// released when that leaves it empty.
+  static void takeTemplateBackAfterLoad(ZaDbObject* style);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

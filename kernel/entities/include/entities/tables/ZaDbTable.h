@@ -23,7 +23,12 @@
 
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
+class ZaDbTableIterator;
+namespace ZaDb {
+enum TableIteratorOption : std::int32_t;
+}
 class ZaDbTableStyle;
+class ZaDbTableTemplate;
 class ZaResBuf;
 class ZaTableCache;
 
@@ -562,6 +567,14 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// bottom labels below all but the last, and gets its block. With
   /// `firstOnly` the first alone is made.
   static void splitTable(ZaDbTable* table, ZaBreakData& data, bool firstOnly);
+  /// The content the older cell model describes: with breaking enabled and
+  /// several row ranges in `data`, the first sub-table's (`splitTable` with
+  /// `firstOnly`), else the table's own.
+  static ZaSmartPtr<ZaDbTableContent> legacySource(ZaDbTable* table, ZaBreakData& data, bool firstOnly);
+  /// Before a writer of the older cell model: the legacy grid made again
+  /// from `legacySource`. The split works on a copy of the break data, so
+  /// the sub-tables a save's conversion made stay listed.
+  static void fillLegacyForWrite(const ZaDbTable* table);
   /// Whether a file of `version` holds the plain block reference in the
   /// table's place.
   static bool savesAsBlockReference(const ZaDbObject* table, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
@@ -609,6 +622,14 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// Value contents without a format of their own take their content's
   /// data format.
   void correctDataFormat();
+  /// After a round-trip content was copied into `to`: the legacy formats
+  /// written again onto every cell whose format is locked (the lock is
+  /// lifted while they are written and kept). Nothing when `to` and the
+  /// legacy grid differ in size.
+  void copyLockedFormat(ZaDbTable* table, ZaDbTableContent* to);
+  /// The border grid lines of the merge covering (i, j), in the legacy
+  /// values of the merge's first row.
+  void copyLockedMergeBorder(std::uint32_t i, std::uint32_t j, ZaCellStyle& format) const;
   /// The pick ray through `point` along `view` on the cells: true for a
   /// cell; a row (column) alone inside the row (column) band. Stores the
   /// pick in `lastHitPoint`, relative to the sub-table hit.
@@ -806,6 +827,14 @@ class ZaDbTable : public ZaDbBlockReference {
   /// With breaking on, the sub-tables the break calculation finds, in
   /// order, and their number; 0 and `subTables` untouched with it off.
   int getSubTablesInfo(ZaArray<ZaDbSubTable>& subTables) const;
+  /// An iterator over every cell of the table (ZaDbTableIterator.cpp).
+  ZaSmartPtr<ZaDbTableIterator> getIterator() const;
+  /// An iterator over `range` (null: the whole table) with `option`.
+  ZaSmartPtr<ZaDbTableIterator> getIterator(const ZaCellRange* range, ZaDb::TableIteratorOption option) const;
+  /// The table captured into `tableTemplate` with what `option` selects
+  /// (ZaDbTableTemplate.cpp); the capture's result is not reported. A null
+  /// template is ZaError(eNullObjectPointer).
+  void createTemplate(ZaDbTableTemplate* tableTemplate, ZaDb::TableCopyOption option) const;
   /// The block reference's pieces: the entities of the table block.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
   /// A change of the highlight marks the graphics modified.
