@@ -147,14 +147,5 @@ void zaDbTranslateObjectIds(ZaDbIdMapping& mapping, ZaDbObject* object, bool onl
 
 void zaDbTranslateIds(ZaDbIdMapping& mapping) {
   ZaStaticRxObject<ZaDbXlateFilerImpl> filer(mapping);
-  std::unique_ptr<ZaDbIdMappingIter> it = mapping.newIterator();
-  for (it->start(); !it->done(); it->next()) {
-    ZaDbIdPair pair;
-    it->getMap(pair);
-    if (!pair.isCloned()) continue;
-    ZaSmartPtr<ZaDbObject> clone = pair.value().safeOpenObject(ZaDb::kForWrite);
-    filer.translateObject(clone.get(), true);
-    ZaSmartPtr<ZaDbObject> source = pair.key().safeOpenObject(ZaDb::kForRead, true);
-    ZaDbSystemInternals::getImpl(source.get())->fire_copied(source.get(), clone.get());
-  }
+  filer.translateIds(mapping);
 }

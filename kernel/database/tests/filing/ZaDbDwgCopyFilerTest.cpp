@@ -1,14 +1,13 @@
 // The in-memory copy filers: the byte image of every value kind, the edge
 // cases of strings, ids and doubles, positioning and its errors, and the
 // filers over a stream of their own or one handed in from outside.
-#include "database/filing/ZaDbDwgCopyFiler.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
 #include <vector>
 
+#include "database/filing/ZaDbDwgCopyFiler.h"
 #include "database/testsupport/ZaDbTestDatabase.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -19,8 +18,8 @@ namespace zatest_ZaDbDwgCopyFilerTest {
 using Bytes = std::vector<std::uint8_t>;
 using CopyFiler = ZaStaticRxObject<ZaDbDwgCopyFilerForClone>;
 /// A copy filer over a full stream object, called through the interface.
-using StreamObjectFiler =
-    ZaStaticRxObject<ZaDbDwgCopyFiler<ZaCopyFilerBase<ZaDbDwgFiler, ZaStaticRxObject<ZaMemoryStreamImpl<ZaMemoryStream>>>>>;
+using StreamObjectFiler = ZaStaticRxObject<
+    ZaDbDwgCopyFiler<ZaCopyFilerBase<ZaDbDwgFiler, ZaStaticRxObject<ZaMemoryStreamImpl<ZaMemoryStream>>>>>;
 /// A copy filer over an outside stream.
 using OutsideFiler = ZaStaticRxObject<ZaDbDwgCopyFiler<ZaDbDwgFilerWithStreamBuf>>;
 
