@@ -134,10 +134,10 @@ void zadbTranslateXData(ZaDbObject* object, ZaDbIdMapping& mapping) {
   if (!object) throw ZaError(eNullPtr);
   ZaXData* holder = ZaDbSystemInternals::getImpl(object)->xDataHolder();
   if (!holder) return;
-  const ZaDb::DeepCloneType context = mapping.deepCloneContext();
-  const zadb_xlate::XDataContext c{mapping, mapping.origDb(), mapping.destDb(),
-                                   context == ZaDb::kCloneExplode || int(context) == 2 ||
-                                       mapping.origDb() != mapping.destDb()};
+  const int context = int(mapping.deepCloneContext());
+  const bool across = mapping.origDb() != mapping.destDb();
+  const bool handles = across || context == ZaDb::kCloneExplode || context == 2;
+  const zadb_xlate::XDataContext c{mapping, mapping.origDb(), mapping.destDb(), handles};
   unsigned pos = ZaXData::firstItemPos();
   ZaXData::Item item;
   for (unsigned record = pos; holder->nextItem(pos, item); record = pos) {
