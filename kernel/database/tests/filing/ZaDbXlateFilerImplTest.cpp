@@ -157,16 +157,21 @@ TEST(ZaDbXlateFilerImpl, OptionsAndMarks) {
   filer.translateObjectIds(e.get());
   EXPECT_EQ(e->hardRef, cloned);
 
-  for (bool graphics : {true, false}) {
+  // The extended data keeps the source's handle while its option is off.
+  const struct {
+    bool graphics, xdata;
+  } passes[] = {{true, false}, {false, true}};
+  for (const auto& pass : passes) {
+    SCOPED_TRACE(pass.graphics ? "graphics marked, extended data left" : "graphics unmarked, extended data too");
     implOf(e.get())->setFlag(ZaDbObjectImpl::kIdsInFlux, true);
-    implOf(e.get())->setFlag(ZaDbObjectImpl::kModifiedGraphics, graphics);
-    filer.setTranslateXdata(!graphics);
+    implOf(e.get())->setFlag(ZaDbObjectImpl::kModifiedGraphics, pass.graphics);
+    filer.setTranslateXdata(pass.xdata);
     e->hardRef = cloned;
     filer.translateObjectIds(e.get());
     EXPECT_EQ(e->hardRef, clone);
     EXPECT_FALSE(implOf(e.get())->hasFlag(ZaDbObjectImpl::kIdsInFlux));
-    EXPECT_EQ(implOf(e.get())->hasFlag(ZaDbObjectImpl::kModifiedGraphics), graphics);
-    EXPECT_EQ(handlesOf(e.get()), std::vector<ZaDbHandle>{graphics ? sourceHandle : clone.getHandle()});
+    EXPECT_EQ(implOf(e.get())->hasFlag(ZaDbObjectImpl::kModifiedGraphics), pass.graphics);
+    EXPECT_EQ(handlesOf(e.get()), std::vector<ZaDbHandle>{pass.xdata ? clone.getHandle() : sourceHandle});
   }
   m->assign(ZaDbIdPair(clone, later, true));
   filer.translateObjectIds(e.get());
