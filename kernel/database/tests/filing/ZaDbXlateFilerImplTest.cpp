@@ -91,8 +91,9 @@ struct XlateFixture : CloneRuntime {
 
 ZaDbObjectImpl* implOf(ZaDbObject* object) { return ZaDbSystemInternals::getImpl(object); }
 
-/// The application "APP" with one handle value per id.
-ZaSmartPtr<ZaResBuf> handleData(const std::vector<ZaDbHandle>& handles) {
+/// The application "APP" with one handle value per id, then the layer
+/// `layer` when given.
+ZaSmartPtr<ZaResBuf> handleData(const std::vector<ZaDbHandle>& handles, const ZaString& layer = ZaString()) {
   ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
   head->setString(L"APP");
   ZaResBuf* last = head.get();
@@ -100,6 +101,11 @@ ZaSmartPtr<ZaResBuf> handleData(const std::vector<ZaDbHandle>& handles) {
     ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(1005);
     rb->setHandle(h);
     last = last->setNext(rb.get()).get();
+  }
+  if (!layer.isEmpty()) {
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(1003);
+    rb->setString(layer);
+    last->setNext(rb.get());
   }
   return head;
 }
@@ -158,9 +164,7 @@ TEST(ZaDbXlateFilerImpl, OptionsAndMarks) {
   EXPECT_EQ(e->hardRef, cloned);
 
   // The extended data keeps the source's handle while its option is off.
-  const struct {
-    bool graphics, xdata;
-  } passes[] = {{true, false}, {false, true}};
+  const struct { bool graphics, xdata; } passes[] = {{true, false}, {false, true}};
   for (const auto& pass : passes) {
     SCOPED_TRACE(pass.graphics ? "graphics marked, extended data left" : "graphics unmarked, extended data too");
     implOf(e.get())->setFlag(ZaDbObjectImpl::kIdsInFlux, true);
@@ -209,13 +213,18 @@ TEST(ZaDbXlateFilerImpl, TranslateIdsWalksClonedEntries) {
 // The extended data of a wblock clone still naming the source drawing: its
 // application keyed by the source's record, a handle of a cloned object
 // not replaced by its clone's, a handle of an object left behind (or of no
-// object) kept.
+// object) kept; a layer that only the extended data names not taken along
+// (the clone filer not asking for the references its object declares).
 TEST(ZaDbXlateFilerImpl, ExtendedDataOfAWblockClone) {
   XlateFixture f;
   const ZaDbObjectId app = f.source->addRegApp(L"APP");
   const ZaDbObjectId taken = f.layer(f.source.get()), left = f.layer(f.source.get());
-  const ZaDbObjectId id = XlateFixture::entity(
-      f.source.get(), {taken, left}, handleData({taken.getHandle(), left.getHandle(), ZaDbHandle(0xFFFFF)}).get());
+  const ZaDbObjectId named = f.layer(f.source.get());
+  const ZaString namedLayer =
+      ZaSmartPtr<ZaDbLayerTableRecord>(ZaDbLayerTableRecord::cast(named.safeOpenObject().get()))->getName();
+  const ZaDbObjectId id =
+      XlateFixture::entity(f.source.get(), {taken, left},
+                           handleData({taken.getHandle(), left.getHandle(), ZaDbHandle(0xFFFFF)}, namedLayer).get());
   ZaSmartPtr<ZaDbIdMappingImpl> m = ZaDbIdMappingImpl::createObject();
   ZaArray<ZaDbObjectId> ids;
   ids.append(id);
@@ -238,6 +247,14 @@ TEST(ZaDbXlateFilerImpl, ExtendedDataOfAWblockClone) {
   EXPECT_TRUE(holder->getAppAsIdFlag());
   EXPECT_EQ(item.getAppId(f.dest.get()), appPair.value());
   EXPECT_EQ(item.getAppName(), ZaString(L"APP"));
+
+  ZaDbIdPair namedPair(named);
+  ASSERT_TRUE(m->compute(namedPair));
+  EXPECT_EQ(namedPair.value().database(), f.dest.get());
+  ZaSmartPtr<ZaResBuf> layerItem = copy->xData(L"APP");
+  while (layerItem && layerItem->restype() != 1003) layerItem = layerItem->next();
+  ASSERT_TRUE(layerItem);
+  EXPECT_EQ(layerItem->getString(), namedLayer);
 }
 
 }  // namespace zatest_ZaDbXlateFilerImplTest
