@@ -64,6 +64,7 @@
 #include "database/entity/ZaDbEntityOverrule.h"
 #include "database/sysvars/ZaDbEvalVariant.h"
 #include "database/filing/ZaDbCloneFilers.h"
+#include "database/filing/ZaDbXlateFilerImpl.h"
 #include "database/object/ZaDbIdMapping.h"
 #include "database/xref/ZaDbXrefGraph.h"
 #include "database/entity/ZaDbObjectIteratorImpl.h"
@@ -169,6 +170,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbLayoutManagerReactor>(), entry<ZaDbLayoutManager>(),
     entry<ZaDbLayoutPaperPE>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(), entry<ZaDbDeepCloneFiler>(), entry<ZaDbWblockCloneFiler>(),
+    entry<ZaDbXlateFilerImpl>(),
     // The graphs of referenced drawings.
     entry<ZaDbGraphNode>(), entry<ZaDbObjectIdGraphNode>(), entry<ZaDbXrefGraphNode>(),
     // Layout helpers.

@@ -2,7 +2,7 @@
 // copy filer.
 #include "database/filing/ZaDbCloneFilers.h"
 
-#include "database/filing/ZaDbCopyFilerWrap.h"
+#include "database/filing/ZaDbDwgCopyFiler.h"
 #include "database/filing/ZaDbXlateFilerImpl.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/object/ZaDbIdMapping.h"
@@ -46,6 +46,9 @@ bool ZaDbObjectIdContainer::next(ZaDbObjectId& id) {
 
 namespace zadb_clonefilers {
 
+/// One object's fields are seldom more than a few hundred bytes.
+constexpr std::uint32_t kClonePageSize = 256;
+
 /// Owned objects cloned inside one another; a chain deeper than this comes
 /// from damaged data and stops the copy instead of the stack.
 constexpr int kMaxCloneNesting = 256;
@@ -65,9 +68,13 @@ struct NestingGuard {
 
 /// The common part of both clone filers: the queue and the walk.
 template <class Base, bool Wblock>
-class CloneFilerImpl : public ZaDbCopyFilerWrap<Base> {
+class CloneFilerImpl : public ZaDbMemoryCopyFiler<Base> {
+  using Copy = ZaDbMemoryCopyFiler<Base>;
+
  public:
-  explicit CloneFilerImpl(ZaDbIdMapping* mapping) : ZaDbCopyFilerWrap<Base>(mapping->origDb()), m_ids(mapping) {}
+  explicit CloneFilerImpl(ZaDbIdMapping* mapping) : Copy(mapping->origDb()), m_ids(mapping) {
+    this->stream().setPageDataSize(kClonePageSize);
+  }
 
   ZaDb::FilerType filerType() const override { return Wblock ? ZaDb::kWblockCloneFiler : ZaDb::kDeepCloneFiler; }
   void start() override { m_ids.rewind(); }
@@ -75,18 +82,18 @@ class CloneFilerImpl : public ZaDbCopyFilerWrap<Base> {
   ZaDbIdMapping& idMapping() const override { return m_ids.idMap(); }
 
   void wrHardPointerId(const ZaDbObjectId& id) override {
-    ZaDbCopyFilerWrap<Base>::wrHardPointerId(id);
+    Copy::wrHardPointerId(id);
     if (Wblock) m_ids.add(id, false);
   }
   void wrSoftOwnershipId(const ZaDbObjectId& id) override {
-    ZaDbCopyFilerWrap<Base>::wrSoftOwnershipId(id);
+    Copy::wrSoftOwnershipId(id);
     if (Wblock)
       m_ids.setOwnerXlated(id);
     else
       m_ids.add(id, true);
   }
   void wrHardOwnershipId(const ZaDbObjectId& id) override {
-    ZaDbCopyFilerWrap<Base>::wrHardOwnershipId(id);
+    Copy::wrHardOwnershipId(id);
     m_ids.add(id, true);
   }
   void addReference(const ZaDbObjectId& id, ZaDb::ReferenceType type) override {
@@ -140,14 +147,5 @@ void zaDbTranslateObjectIds(ZaDbIdMapping& mapping, ZaDbObject* object, bool onl
 
 void zaDbTranslateIds(ZaDbIdMapping& mapping) {
   ZaStaticRxObject<ZaDbXlateFilerImpl> filer(mapping);
-  std::unique_ptr<ZaDbIdMappingIter> it = mapping.newIterator();
-  for (it->start(); !it->done(); it->next()) {
-    ZaDbIdPair pair;
-    it->getMap(pair);
-    if (!pair.isCloned()) continue;
-    ZaSmartPtr<ZaDbObject> clone = pair.value().safeOpenObject(ZaDb::kForWrite);
-    filer.translateObject(clone.get(), true);
-    ZaSmartPtr<ZaDbObject> source = pair.key().safeOpenObject(ZaDb::kForRead, true);
-    ZaDbSystemInternals::getImpl(source.get())->fire_copied(source.get(), clone.get());
-  }
+  filer.translateIds(mapping);
 }

@@ -183,17 +183,12 @@ ZaRxClass* plineClass() {
 /// that its own reading finds them where it expects them.
 void readPlineFields(ZaDbEntity* polyline, const std::vector<std::uint8_t>& fields, ZaDbDatabase* db) {
   ZaStaticRxObject<ZaDwgProxyFiler> filer(db, ZaDb::kDHL_1032, ZaDb::kMReleaseCurrent);
-  ZaBinaryData data;
-  filer.openW(data, nullptr);
+  ZaBitBinaryData bits;
+  filer.openW(bits, nullptr);
   polyline->ZaDbEntity::dwgOutFields(&filer);
   if (!fields.empty()) filer.wrBytes(fields.data(), std::uint32_t(fields.size()));
-  ZaBitBinaryData bits;
-  bits.resize(data.size());
-  std::copy(data.begin(), data.end(), bits.begin());
-  bits.setBitSize(std::uint64_t(filer.tell()));
-  const std::vector<ZaDbTypedId> ids = filer.typedIds();
   filer.close();
-  filer.openR(&bits, nullptr, ids);
+  filer.openR(&bits, nullptr);
   polyline->dwgInFields(&filer);
   filer.close();
 }

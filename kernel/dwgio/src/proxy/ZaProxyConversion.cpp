@@ -42,9 +42,9 @@ void takeBits(const ZaBitBinaryData& bits, std::vector<std::uint8_t>& bytes, std
 /// (written by `common`).
 template <class WriteCommon>
 void fileInto(ZaProxyStuff& stuff, const ZaDbObject* object, ZaDbDatabase* db, WriteCommon common) {
-  const auto version = ZaDb::DwgVersion(stuff.m_dataVersion);
-  ZaStaticRxObject<ZaDwgProxyFiler> filer(db, version, ZaDb::MaintReleaseVer(stuff.m_maintVersion));
-  ZaBinaryData data, strings;
+  const auto version = ZaDb::DwgVersion(stuff.drawingFormat());
+  ZaStaticRxObject<ZaDwgProxyFiler> filer(db, &stuff);
+  ZaBitBinaryData data, strings;
   filer.openW(data, nullptr);
   common(&filer);
   const std::uint64_t start = std::uint64_t(filer.tell());
@@ -55,7 +55,7 @@ void fileInto(ZaProxyStuff& stuff, const ZaDbObject* object, ZaDbDatabase* db, W
   filer.openW(data, apart ? &strings : nullptr);
   object->dwgOutFields(&filer);
   const std::uint64_t end = std::uint64_t(filer.tell());
-  const std::uint64_t stringBits = filer.stringBits();
+  const std::uint64_t stringBits = filer.getStringStreamSizeInBits();
   const std::vector<ZaDbTypedId> ids = filer.typedIds();
   filer.close();
   takeBits(tailBits(data, start, end), stuff.m_dataBits, stuff.m_dataBitCount);
@@ -85,7 +85,7 @@ namespace ZPC = zadb_proxy_conversion;
 void zadbOwnDwgFields(const ZaDbObject* object, ZaDb::DwgVersion version, ZaBitBinaryData& bits,
                       std::vector<ZaDbTypedId>* refs) {
   ZaStaticRxObject<ZaDwgProxyFiler> filer(object->database(), version, ZaDb::kMReleaseCurrent);
-  ZaBinaryData data;
+  ZaBitBinaryData data;
   filer.openW(data, nullptr);
   if (const auto* entity = dynamic_cast<const ZaDbEntity*>(object)) entity->ZaDbEntity::dwgOutFields(&filer);
   else object->ZaDbObject::dwgOutFields(&filer);
@@ -175,24 +175,18 @@ void convertDxfData(ZaDbObject* proxy, ZaProxyStuff& stuff, ZaDbObject* made) {
 /// The stored bits written as the original class writes them, then read by
 /// the new object.
 void convertDwgData(ZaDbObject* proxy, ZaProxyStuff& stuff, ZaDbObject* made) {
-  const auto version = ZaDb::DwgVersion(stuff.m_dataVersion);
-  ZaStaticRxObject<ZaDwgProxyFiler> filer(proxy->database(), version, ZaDb::MaintReleaseVer(stuff.m_maintVersion));
-  ZaBinaryData data;
-  filer.openW(data, nullptr);
+  ZaStaticRxObject<ZaDwgProxyFiler> filer(proxy->database(), &stuff);
+  ZaBitBinaryData bits;
+  filer.openW(bits, nullptr);
   stuff.adjustProxyForSave(&filer);
   proxy->dwgOutFields(&filer);
-  ZaBitBinaryData bits;
-  bits.resize(data.size());
-  std::copy(data.begin(), data.end(), bits.begin());
-  bits.setBitSize(std::uint64_t(filer.tell()));
-  const std::vector<ZaDbTypedId> ids = filer.typedIds();
   filer.close();
   proxy->handOverTo(made, true, true);
   ZaBitBinaryData strings;
   strings.resize(ZaBinaryData::size_type(stuff.m_stringBits.size()));
   std::copy(stuff.m_stringBits.begin(), stuff.m_stringBits.end(), strings.begin());
   strings.setBitSize(stuff.m_stringBitCount);
-  filer.openR(&bits, &strings, ids);
+  filer.openR(&bits, &strings);
   const ZaResult result = made->dwgInFields(&filer);
   filer.close();
   if (result != eOk) throw ZaError(result);

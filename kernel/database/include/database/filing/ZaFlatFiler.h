@@ -45,10 +45,12 @@ class ZaFlatFiler : public ZaDbDwgFiler {
   ZaSmartPtr<ZaStreamBuf> m_pStream;
 };
 
-/// A new copy filer over an empty memory stream, for `database`: filer
-/// type 1, version 33 with maintenance release 55. Values are stored in
-/// their native form and ids as their stub addresses, so the data means
+/// A new counted copy filer (ZaDbDwgCopyFilerForClone, whose byte image
+/// ZaDbDwgCopyFiler.h gives) over an empty memory stream, for `database`:
+/// filer type 1, version 33 with maintenance release 55. Values are stored
+/// in their native form and ids as their stub addresses, so the data means
 /// something only inside this process. `reserved` has no effect. Reads
-/// past what was written throw ZaError(eEndOfFile); a stored count larger
-/// than the bytes that remain throws ZaError_DwgObjectImproperlyRead.
+/// past what was written throw ZaError(eEndOfFile); a count that an object
+/// checks against the bytes that remain (zadbCheckCount) throws
+/// ZaError_DwgObjectImproperlyRead.
 ZaSmartPtr<ZaDbDwgFiler> zadbCreateCopyFiler(ZaDbDatabase* database, std::uint32_t reserved = 0);
