@@ -3,6 +3,7 @@
 // come back as written, with regular and mini streams where the format puts
 // them, and real V8 design files copied stream by stream must read equal.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -275,7 +276,11 @@ TEST(SsrwWrite, LargeDocumentsAndLargeSectors) {
   }
 }
 
-std::string tempPath(const char* name) { return (std::filesystem::temp_directory_path() / (std::string("zassrw_") + name)).string(); }
+/// A file of this process alone: test runs of several builds share the folder.
+std::string tempPath(const char* name) {
+  const std::string file = "zassrw_" + std::to_string(::getpid()) + "_" + name;
+  return (std::filesystem::temp_directory_path() / file).string();
+}
 
 Bytes fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
