@@ -60,7 +60,8 @@ int widthOf(std::uint64_t largest) {
 }  // namespace
 
 bool PDFDocument::packsObjects(const PDFVersion& version) const {
-  return objectStreams && flateEncode && !pdfA && version.Version() >= ZaPDF::kPDFv1_5 &&
+  // Hex-encoded files are kept to ASCII: their tables stay text too.
+  return objectStreams && flateEncode && !asciiHexEncode && !pdfA && version.Version() >= ZaPDF::kPDFv1_5 &&
          HasFilter(ZaAnsiString("FlateDecode"));
 }
 

@@ -143,7 +143,7 @@ class PDFDocument {
 
   bool flateEncode = true;
   bool asciiHexEncode = true;
-  /// From PDF 1.5 on, with Flate on and outside PDF/A: objects other than
+  /// From PDF 1.5 on, with Flate and without ASCII-hex, outside PDF/A: objects other than
   /// streams are written compressed into object streams of up to 100 and
   /// the cross-reference table becomes a compressed cross-reference stream.
   bool objectStreams = false;
