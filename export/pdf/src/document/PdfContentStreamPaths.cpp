@@ -1,5 +1,6 @@
 // Path operators of content streams and the joining of strokes that follow
 // one another into one path with one paint operator.
+#include <charconv>
 #include <cstring>
 
 #include "pdf/document/PdfContentStream.h"
@@ -71,12 +72,52 @@ void PDFContentStream::m(double x, double y, CoordinatesProcessing mode) {
 }
 
 void PDFContentStream::l(double x, double y, CoordinatesProcessing mode) {
-  if (m_Path.open && m_Path.segments != 0 && roundAndSolid()) {
+  if (m_Path.open && m_Path.segments != 0) {
+    const std::string point = pointText(x, y, mode);
     // A segment of no length after another adds nothing under round joins.
-    if (pointText(x, y, mode) == m_Path.current) return;
+    if (point == m_Path.current && roundAndSolid()) return;
+    if (extendsStraightRun(point)) return;
   }
+  PDFIStream* to = out();
+  const std::uint64_t start = to->length();
   const std::string point = coordsOp({x, y}, mode, "l");
-  if (m_Path.open) segmentOp(point);
+  if (!m_Path.open) return;
+  m_Path.lineFrom = m_Path.current;
+  segmentOp(point);
+  m_Path.lineOut = to;
+  m_Path.lineStart = start;
+  m_Path.lineEnd = to->length();
+}
+
+namespace {
+/// Whole-number coordinates small enough that products of their
+/// differences stay exact in 64 bits.
+bool wholePoint(const std::string& text, std::int64_t& x, std::int64_t& y) {
+  constexpr std::int64_t kLimit = std::int64_t(1) << 30;
+  const char* end = text.data() + text.size();
+  auto [afterX, ex] = std::from_chars(text.data(), end, x);
+  if (ex != std::errc() || afterX == end || *afterX != ' ') return false;
+  auto [afterY, ey] = std::from_chars(afterX + 1, end, y);
+  return ey == std::errc() && afterY == end && x > -kLimit && x < kLimit && y > -kLimit && y < kLimit;
+}
+}  // namespace
+
+bool PDFContentStream::extendsStraightRun(const std::string& point) {
+  PDFIStream* to = out();
+  if (m_Path.lineOut != to || to->length() != m_Path.lineEnd) return false;
+  std::int64_t ax, ay, bx, by, cx, cy;
+  if (!wholePoint(m_Path.lineFrom, ax, ay) || !wholePoint(m_Path.current, bx, by) || !wholePoint(point, cx, cy))
+    return false;
+  // Straight on: no turn, and onward rather than back.
+  const std::int64_t turn = (bx - ax) * (cy - by) - (by - ay) * (cx - bx);
+  const std::int64_t onward = (bx - ax) * (cx - bx) + (by - ay) * (cy - by);
+  if (turn != 0 || onward <= 0) return false;
+  to->seek(std::int64_t(m_Path.lineStart), ZaDb::kSeekFromStart);
+  to->truncate();
+  putString((point + " l").c_str());
+  m_Path.current = point;
+  m_Path.lineEnd = to->length();
+  return true;
 }
 
 void PDFContentStream::c(double x1, double y1, double x2, double y2, double x3, double y3,

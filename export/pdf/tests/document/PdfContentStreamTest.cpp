@@ -341,6 +341,18 @@ TEST(PdfContentStream, JoinedStrokesTable) {
          cs.S();
        },
        "0 0 m;5 0 l;5 5 l;S;"},
+      {"a segment straight on lengthens the last one, one turning back does not",
+       [](PDFContentStream& cs, PDFDocument&) {
+         cs.m(0, 0, kIntegerCoords), cs.l(5, 5, kIntegerCoords), cs.l(9, 9, kIntegerCoords), cs.l(3, 3, kIntegerCoords);
+         cs.S();
+       },
+       "0 0 m;9 9 l;3 3 l;S;"},
+      {"a straight run starts at the end of a curve",
+       [](PDFContentStream& cs, PDFDocument&) {
+         cs.m(0, 0, kIntegerCoords), cs.c(1, 0, 2, 0, 3, 0, kIntegerCoords), cs.l(6, 0, kIntegerCoords);
+         cs.l(9, 0, kIntegerCoords), cs.S();
+       },
+       "0 0 m;1 0 2 0 3 0 c;9 0 l;S;"},
       {"curves go on too",
        [](PDFContentStream& cs, PDFDocument&) {
          cs.m(0, 0, kIntegerCoords), cs.c(1, 1, 2, 1, 3, 0, kIntegerCoords), cs.S();

@@ -138,6 +138,9 @@ class PDFIContentCommands {
 /// subpath (its "m" left out), a segment of no length after another is
 /// left out, and a single line that the joined strokes already hold is
 /// dropped. So "0 0 m 5 0 l S 5 0 m 5 5 l S" becomes "0 0 m 5 0 l 5 5 l S".
+/// A segment that goes straight on from the last one lengthens it instead
+/// ("0 0 m 5 0 l 9 0 l" becomes "0 0 m 9 0 l"), which draws the same under
+/// every cap, join and dash pattern.
 /// After every paint operator the data is a complete content stream.
 class PDFContentStream : public PDFStream, public PDFIContentCommands {
   PDF_DECLARE_TYPE(PDFStream, kPDFContentStream)
@@ -271,6 +274,11 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
     bool lastClosed = false;
     std::uint32_t firstMoveBytes = 0;  ///< the first "m" line when the path began with one
     std::string firstMove, current, subpathStart;
+    /// The last "l": where its line starts and ends in `lineOut`, and the
+    /// point its segment starts from.
+    PDFIStream* lineOut = nullptr;
+    std::uint64_t lineStart = 0, lineEnd = 0;
+    std::string lineFrom;
   };
   /// The strokes last painted, which a following stroke may join: `end` is
   /// the data length right after their paint operator `paint` ("S" or "s";
@@ -314,6 +322,9 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
   void startRun(char stroke);
   void extendRun(char stroke);
   bool roundAndSolid() const;
+  /// Moves the end of the last "l" on to the point when it lies straight
+  /// ahead on the same line (whole-number coordinates only); true then.
+  bool extendsStraightRun(const std::string& point);
   /// Writes the channel's pending colour when it differs from the one in
   /// effect ("RG" / "SC" for stroke, "rg" / "sc" for fill).
   void writeColour(const Colour& pending, Colour& current, bool stroke);
