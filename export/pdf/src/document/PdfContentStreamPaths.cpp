@@ -82,6 +82,10 @@ void PDFContentStream::l(double x, double y, CoordinatesProcessing mode) {
   const std::uint64_t start = to->length();
   const std::string point = coordsOp({x, y}, mode, "l");
   if (!m_Path.open) return;
+  if (m_Path.ops == 1 && m_Path.firstMoveBytes != 0) {
+    m_Path.firstLineStart = start;
+    m_Path.firstLineTo = point;
+  }
   m_Path.lineFrom = m_Path.current;
   segmentOp(point);
   m_Path.lineOut = to;
@@ -100,21 +104,26 @@ bool wholePoint(const std::string& text, std::int64_t& x, std::int64_t& y) {
   auto [afterY, ey] = std::from_chars(afterX + 1, end, y);
   return ey == std::errc() && afterY == end && x > -kLimit && x < kLimit && y > -kLimit && y < kLimit;
 }
+
+/// The segment from b to c goes straight on from the one from a to b: no
+/// turn, and onward rather than back.
+bool goesStraightOn(const std::string& a, const std::string& b, const std::string& c) {
+  std::int64_t ax, ay, bx, by, cx, cy;
+  if (!wholePoint(a, ax, ay) || !wholePoint(b, bx, by) || !wholePoint(c, cx, cy)) return false;
+  const std::int64_t turn = (bx - ax) * (cy - by) - (by - ay) * (cx - bx);
+  const std::int64_t onward = (bx - ax) * (cx - bx) + (by - ay) * (cy - by);
+  return turn == 0 && onward > 0;
+}
 }  // namespace
 
 bool PDFContentStream::extendsStraightRun(const std::string& point) {
   PDFIStream* to = out();
   if (m_Path.lineOut != to || to->length() != m_Path.lineEnd) return false;
-  std::int64_t ax, ay, bx, by, cx, cy;
-  if (!wholePoint(m_Path.lineFrom, ax, ay) || !wholePoint(m_Path.current, bx, by) || !wholePoint(point, cx, cy))
-    return false;
-  // Straight on: no turn, and onward rather than back.
-  const std::int64_t turn = (bx - ax) * (cy - by) - (by - ay) * (cx - bx);
-  const std::int64_t onward = (bx - ax) * (cx - bx) + (by - ay) * (cy - by);
-  if (turn != 0 || onward <= 0) return false;
+  if (!goesStraightOn(m_Path.lineFrom, m_Path.current, point)) return false;
   to->seek(std::int64_t(m_Path.lineStart), ZaDb::kSeekFromStart);
   to->truncate();
   putString((point + " l").c_str());
+  if (m_Path.lineStart == m_Path.firstLineStart) m_Path.firstLineTo = point;
   m_Path.current = point;
   m_Path.lineEnd = to->length();
   return true;
@@ -197,25 +206,53 @@ void PDFContentStream::paint(char stroke, const char* name) {
       m_Path = PathShape{};
       return;
     }
-    if (joins && retractRunPaint()) {
-      const std::uint32_t skip = continuesRun(stroke) ? m_Path.firstMoveBytes : 0;
-      if (skip == 0) m_Run.open = false;
-      aside->copyDataTo(data(), skip, bytes);
-      op(name);
-      extendRun(stroke);
-      m_Path = PathShape{};
-      return;
-    }
+    if (joins && retractRunPaint()) return appendToRun(stroke, name);
     aside->copyDataTo(data(), 0, bytes);
   }
+  noteRunLine(data(), 0, 0);
   op(name);
   if (joins && m_Path.open) startRun(stroke);
   else m_Run = StrokeRun{};
   m_Path = PathShape{};
 }
 
+void PDFContentStream::appendToRun(char stroke, const char* name) {
+  PDFIStream* aside = m_Aside.get();
+  PDFIStream* to = data();
+  const bool goesOn = continuesRun(stroke);
+  const std::uint64_t from = goesOn ? m_Path.firstMoveBytes : 0;
+  if (!goesOn) m_Run.open = false;
+  // The run's last line lengthened: the path's first line takes its place.
+  const bool straight = goesOn && m_Run.lineKnown && m_Path.firstLineStart == from &&
+                        goesStraightOn(m_Run.lineFrom, m_Run.current, m_Path.firstLineTo);
+  const std::string straightFrom = m_Run.lineFrom;
+  if (straight) {
+    to->seek(std::int64_t(m_Run.lineStart), ZaDb::kSeekFromStart);
+    to->truncate();
+  }
+  const std::uint64_t base = to->length();
+  aside->copyDataTo(to, std::uint32_t(from), std::uint32_t(aside->length()));
+  noteRunLine(aside, from, base);
+  if (straight && m_Run.lineKnown && m_Run.lineStart == base) m_Run.lineFrom = straightFrom;
+  op(name);
+  extendRun(stroke);
+  m_Path = PathShape{};
+}
+
+void PDFContentStream::noteRunLine(PDFIStream* written, std::uint64_t from, std::uint64_t base) {
+  const bool last = m_Path.open && m_Path.lineOut == written && m_Path.lineEnd == written->length();
+  m_Run.lineKnown = last && m_Path.lineStart >= from;
+  if (!m_Run.lineKnown) return;
+  m_Run.lineStart = base + (m_Path.lineStart - from);
+  m_Run.lineFrom = m_Path.lineFrom;
+}
+
 void PDFContentStream::startRun(char stroke) {
+  const bool lineKnown = m_Run.lineKnown;
+  const std::uint64_t lineStart = m_Run.lineStart;
+  const std::string lineFrom = m_Run.lineFrom;
   m_Run = StrokeRun{};
+  m_Run.lineKnown = lineKnown, m_Run.lineStart = lineStart, m_Run.lineFrom = lineFrom;
   extendRun(stroke);
 }
 

@@ -347,6 +347,15 @@ TEST(PdfContentStream, JoinedStrokesTable) {
          cs.S();
        },
        "0 0 m;9 9 l;3 3 l;S;"},
+      {"lines that go straight on from one another become one",
+       [](PDFContentStream& cs, PDFDocument&) { lineOf(cs, 0, 0, 5, 0), lineOf(cs, 5, 0, 9, 0), lineOf(cs, 9, 0, 12, 0); },
+       "0 0 m;12 0 l;S;"},
+      {"a line going straight on after a polyline lengthens its last segment",
+       [](PDFContentStream& cs, PDFDocument&) {
+         cs.m(0, 5, kIntegerCoords), cs.l(0, 0, kIntegerCoords), cs.l(5, 0, kIntegerCoords), cs.S();
+         cs.m(5, 0, kIntegerCoords), cs.l(9, 0, kIntegerCoords), cs.l(9, 9, kIntegerCoords), cs.S();
+       },
+       "0 5 m;0 0 l;9 0 l;9 9 l;S;"},
       {"a straight run starts at the end of a curve",
        [](PDFContentStream& cs, PDFDocument&) {
          cs.m(0, 0, kIntegerCoords), cs.c(1, 0, 2, 0, 3, 0, kIntegerCoords), cs.l(6, 0, kIntegerCoords);

@@ -279,6 +279,9 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
     PDFIStream* lineOut = nullptr;
     std::uint64_t lineStart = 0, lineEnd = 0;
     std::string lineFrom;
+    /// An "l" right after the first "m": where its line starts, and its point.
+    std::uint64_t firstLineStart = 0;
+    std::string firstLineTo;
   };
   /// The strokes last painted, which a following stroke may join: `end` is
   /// the data length right after their paint operator `paint` ("S" or "s";
@@ -290,6 +293,11 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
     std::uint32_t segments = 0;
     std::string current;
     std::unordered_set<std::string> lines;
+    /// The run ends with an "l" whose line starts at `lineStart` in the
+    /// data and whose segment starts from `lineFrom`.
+    bool lineKnown = false;
+    std::uint64_t lineStart = 0;
+    std::string lineFrom;
   };
   /// Adds "FlateDecode" and "ASCIIHexDecode" as the document asks.
   void addDocumentFilters();
@@ -321,6 +329,13 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
   bool retractRunPaint();
   void startRun(char stroke);
   void extendRun(char stroke);
+  /// Joins the kept-aside path to the run whose paint operator was taken
+  /// back: without its "m" when it goes on, its first segment lengthening
+  /// the run's last when that goes straight on.
+  void appendToRun(char stroke, const char* name);
+  /// Where the path's last "l" now lies in the data, its bytes from `from`
+  /// of `written` having been copied to `base`.
+  void noteRunLine(PDFIStream* written, std::uint64_t from, std::uint64_t base);
   bool roundAndSolid() const;
   /// Moves the end of the last "l" on to the point when it lies straight
   /// ahead on the same line (whole-number coordinates only); true then.
