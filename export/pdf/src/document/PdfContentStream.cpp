@@ -93,7 +93,8 @@ void PDFContentStream::addDocumentFilters() {
 }
 
 void PDFContentStream::initGraphicState() {
-  m_Pending = GState{-std::numeric_limits<double>::infinity(), Colour{}, Colour{}, -1, -1, false, true};
+  m_Pending = GState{-std::numeric_limits<double>::infinity(), Colour{}, Colour{}, -1, -1, false, true,
+                     std::string(), std::numeric_limits<double>::quiet_NaN()};
   m_Stack.assign(1, m_Pending);
   m_Path = PathShape{};
   m_Run = StrokeRun{};
@@ -171,7 +172,8 @@ void PDFContentStream::setTraits(double width, std::uint32_t strokeRgb, std::uin
     return index != 0 ? Colour{Colour::kIndex, index, was.space} : Colour::ofRgb(rgb, was.space);
   };
   m_Pending = GState{width, colour(strokeRgb, strokeIndex, m_Pending.stroke),
-                     colour(fillRgb, fillIndex, m_Pending.fill), cap, join, m_Pending.dashed, m_Pending.opaque};
+                     colour(fillRgb, fillIndex, m_Pending.fill), cap, join, m_Pending.dashed, m_Pending.opaque,
+                     m_Pending.textFont, m_Pending.textSize};
 }
 
 void PDFContentStream::getTraits(double& width, std::uint32_t& strokeRgb, std::uint32_t& fillRgb,
@@ -279,13 +281,20 @@ void PDFContentStream::d(const PDFSmartPtr<PDFArray>& dashes, std::uint32_t phas
 
 void PDFContentStream::gs(const PDFSmartPtr<PDFName>& name) {
   objectOp(name.get(), "gs");
+  // An extended state may set anything, the font too.
   m_Stack.back().opaque = false;
+  m_Stack.back().textFont.clear();
 }
 
 void PDFContentStream::Tf(const PDFSmartPtr<PDFName>& font, double size) {
   if (font.isNull()) return;
+  GState& top = m_Stack.back();
+  const std::string name = font->str().c_str();
+  if (name == top.textFont && size == top.textSize) return;
   font->Export(out(), PDFVersion());
   putString((" " + numberText(size, 6) + " Tf").c_str());
+  top.textFont = name;
+  top.textSize = size;
 }
 
 void PDFContentStream::Tr(std::uint32_t mode) { putString((std::to_string(mode) + " Tr").c_str()); }

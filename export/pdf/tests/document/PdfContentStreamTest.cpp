@@ -399,6 +399,19 @@ TEST(PdfContentStream, StrokesGoOnOnlyWithRoundEnds) {
   }
 }
 
+// Catches a font named again while in effect, and one left out after the
+// state it was set in was restored or an extended state came between.
+TEST(PdfContentStream, FontIsNamedOnlyWhenItChanges) {
+  Fixture f;
+  PDFDocument& doc = f.d.doc;
+  auto font = [&](const char* name, double size) { f.cs->Tf(PDFName::createObject(doc, name, false), size); };
+  font("F1", 1), f.cs->BT(), f.cs->ET();
+  font("F1", 1), font("F1", 2), f.cs->q(), font("F2", 2), f.cs->Q(), font("F1", 2), font("F2", 2);
+  f.cs->gs(PDFName::createObject(doc, "GS1", false));
+  font("F2", 2);
+  EXPECT_EQ(f.text(), "/F1 1 Tf\r\nBT\r\nET\r\n/F1 2 Tf\r\nq\r\n/F2 2 Tf\r\nQ\r\n/F2 2 Tf\r\n/GS1 gs\r\n/F2 2 Tf\r\n");
+}
+
 // Catches a path kept aside and never written when no paint operator ends it.
 TEST(PdfContentStream, PathWithoutPaintIsWrittenOnExport) {
   Fixture f;

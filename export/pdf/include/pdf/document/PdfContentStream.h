@@ -121,6 +121,8 @@ class PDFIContentCommands {
 /// A content stream: each operator appends one line "operands operator\r\n".
 /// Line width, colours, cap and join are pending until "m", "re", "q",
 /// "BT", "Tj" or "TJ" writes those that differ from the state in effect.
+/// "Tf" is left out when it names the font and size already in effect (the
+/// text state outlives "ET" and is saved with "q").
 /// The stroke and the fill colour are each one state: an RGB colour ("RG",
 /// which selects DeviceRGB) or an index into the colour space last named
 /// with "CS" / "cs" (written again before the index whenever an RGB colour
@@ -251,8 +253,8 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
       return rgb == 0xFFFFFFFFu ? Colour{kUnset, 0, std::move(space)} : Colour{kRgb, rgb, std::move(space)};
     }
   };
-  /// One graphics state record; `dashed` and `opaque` are those in effect
-  /// (written at once, never pending).
+  /// One graphics state record; `dashed`, `opaque` and the text font are
+  /// those in effect (written at once, never pending).
   struct GState {
     double width;
     Colour stroke;
@@ -261,6 +263,8 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
     std::int32_t join;
     bool dashed;
     bool opaque;
+    std::string textFont;
+    double textSize;
   };
   /// The path being built: its shape as far as joining strokes needs it.
   /// Points are kept as the coordinate text written.
