@@ -8,7 +8,7 @@
 
 namespace KV_PDF {
 
-namespace {
+namespace pdf_content_paths_detail {
 /// The single lines a run remembers, to drop lines drawn twice; past this
 /// many a run only remembers those it has.
 constexpr std::size_t kMaxRunLines = 65536;
@@ -21,7 +21,7 @@ std::string lineKey(const std::string& a, const std::string& b) { return a < b ?
 
 /// "x y m" and the line end.
 std::uint32_t moveLineBytes(const std::string& point) { return std::uint32_t(point.size() + 4); }
-}  // namespace
+}  // namespace pdf_content_paths_detail
 
 PDFIStream* PDFContentStream::out() const {
   if (!m_AsideOpen) return data();
@@ -50,6 +50,7 @@ void PDFContentStream::beginPathOp() {
 }
 
 void PDFContentStream::moveOp(const std::string& point) {
+  using namespace pdf_content_paths_detail;
   if (m_Path.ops++ == 0) {
     m_Path.firstMove = point;
     m_Path.firstMoveBytes = moveLineBytes(point);
@@ -93,7 +94,7 @@ void PDFContentStream::l(double x, double y, CoordinatesProcessing mode) {
   m_Path.lineEnd = to->length();
 }
 
-namespace {
+namespace pdf_content_paths_detail {
 /// Whole-number coordinates small enough that products of their
 /// differences stay exact in 64 bits.
 bool wholePoint(const std::string& text, std::int64_t& x, std::int64_t& y) {
@@ -114,9 +115,10 @@ bool goesStraightOn(const std::string& a, const std::string& b, const std::strin
   const std::int64_t onward = (bx - ax) * (cx - bx) + (by - ay) * (cy - by);
   return turn == 0 && onward > 0;
 }
-}  // namespace
+}  // namespace pdf_content_paths_detail
 
 bool PDFContentStream::extendsStraightRun(const std::string& point) {
+  using namespace pdf_content_paths_detail;
   PDFIStream* to = out();
   if (m_Path.lineOut != to || to->length() != m_Path.lineEnd) return false;
   if (!goesStraightOn(m_Path.lineFrom, m_Path.current, point)) return false;
@@ -171,6 +173,7 @@ bool PDFContentStream::continuesRun(char stroke) const {
 }
 
 bool PDFContentStream::repeatsRun() const {
+  using namespace pdf_content_paths_detail;
   if (m_Path.ops != 2 || m_Path.subpaths != 1 || m_Path.segments != 1 || m_Path.firstMoveBytes == 0) return false;
   if (m_Stack.back().dashed) return false;
   // A dot where the run ends lies under the run's round end.
@@ -180,6 +183,7 @@ bool PDFContentStream::repeatsRun() const {
 }
 
 bool PDFContentStream::retractRunPaint() {
+  using namespace pdf_content_paths_detail;
   PDFIStream* to = data();
   if (m_Run.end < kPaintBytes || to->length() != m_Run.end) return false;
   char tail[kPaintBytes];
@@ -217,6 +221,7 @@ void PDFContentStream::paint(char stroke, const char* name) {
 }
 
 void PDFContentStream::appendToRun(char stroke, const char* name) {
+  using namespace pdf_content_paths_detail;
   PDFIStream* aside = m_Aside.get();
   PDFIStream* to = data();
   const bool goesOn = continuesRun(stroke);
@@ -257,6 +262,7 @@ void PDFContentStream::startRun(char stroke) {
 }
 
 void PDFContentStream::extendRun(char stroke) {
+  using namespace pdf_content_paths_detail;
   m_Run.paint = stroke;
   m_Run.end = data()->length();
   const bool closed = m_Path.lastClosed || stroke == 's';

@@ -17,7 +17,7 @@
 
 namespace KV_PDF {
 
-namespace {
+namespace pdf_object_streams_detail {
 /// Objects per object stream: readers find one without inflating much.
 constexpr std::size_t kObjectsPerStream = 100;
 
@@ -57,7 +57,7 @@ int widthOf(std::uint64_t largest) {
   while (width < 8 && (largest >> (8 * width)) != 0) ++width;
   return width;
 }
-}  // namespace
+}  // namespace pdf_object_streams_detail
 
 bool PDFDocument::packsObjects(const PDFVersion& version) const {
   // Hex-encoded files are kept to ASCII: their tables stay text too.
@@ -65,7 +65,7 @@ bool PDFDocument::packsObjects(const PDFVersion& version) const {
          HasFilter(ZaAnsiString("FlateDecode"));
 }
 
-namespace {
+namespace pdf_object_streams_detail {
 /// Compresses `data` and writes it as indirect object `id` with the
 /// dictionary entries `entries` (each with its line end).
 void writeStreamObject(PDFDocument& doc, PDFIStream* out, std::uint32_t id, const std::string& entries,
@@ -122,9 +122,10 @@ std::string xrefData(const std::vector<XrefRow>& rows, int width) {
   }
   return data;
 }
-}  // namespace
+}  // namespace pdf_object_streams_detail
 
 void PDFDocument::exportPacked(PDFIStream* out, const PDFVersion& version) {
+  using namespace pdf_object_streams_detail;
   m_Header.Export(out, version);
   std::vector<XrefRow> rows;
   std::vector<PackedObjects> packs;
