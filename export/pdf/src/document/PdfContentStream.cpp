@@ -93,8 +93,12 @@ void PDFContentStream::addDocumentFilters() {
 }
 
 void PDFContentStream::initGraphicState() {
-  m_Pending = GState{-std::numeric_limits<double>::infinity(), Colour{}, Colour{}, -1, -1};
+  m_Pending = GState{-std::numeric_limits<double>::infinity(), Colour{}, Colour{}, -1, -1, false, true,
+                     std::string(), std::numeric_limits<double>::quiet_NaN()};
   m_Stack.assign(1, m_Pending);
+  m_Path = PathShape{};
+  m_Run = StrokeRun{};
+  m_AsideOpen = false;
 }
 
 PDFIStream* PDFContentStream::data() const {
@@ -108,14 +112,15 @@ void PDFContentStream::putString(const char* text) {
 }
 
 void PDFContentStream::putString(const char* text, std::uint32_t length) {
-  data()->putBytes(text, length);
-  data()->putEOL();
+  PDFIStream* to = out();
+  to->putBytes(text, length);
+  to->putEOL();
 }
 
 void PDFContentStream::objectOp(PDFObject* operand, const char* name) {
   // A missing operand would make the operator unreadable: the line is left out.
   if (operand == nullptr) return;
-  operand->Export(data(), PDFVersion());
+  operand->Export(out(), PDFVersion());
   std::string rest = std::string(" ") + name;
   putString(rest.c_str());
 }
@@ -127,25 +132,35 @@ void PDFContentStream::numbersOp(std::initializer_list<double> values, const cha
   putString(text.c_str());
 }
 
-void PDFContentStream::coordsOp(std::initializer_list<double> values, CoordinatesProcessing mode, const char* name) {
-  std::vector<double> coords(values);
-  const std::size_t count = coords.size();
+namespace {
+/// One coordinate as `mode` writes it; integer paths keep curve control
+/// points exact and cut only vertices.
+std::string coordText(double v, CoordinatesProcessing mode, bool vertex) {
+  if (mode == kIntegerCoords && vertex) return std::to_string(truncInt32(v));
+  if (mode == kDeviceCoords) return numberText(std::isfinite(v) && std::fabs(v) < 9e15 ? std::round(v) : v, 6);
+  return numberText(mode == kTenthCoords ? pdfRoundToTenth(v) : v, 6);
+}
+}  // namespace
+
+std::string PDFContentStream::pointText(double x, double y, CoordinatesProcessing mode) {
+  return coordText(x, mode, true) + ' ' + coordText(y, mode, true);
+}
+
+std::string PDFContentStream::coordsOp(std::initializer_list<double> values, CoordinatesProcessing mode,
+                                       const char* name) {
+  const std::size_t count = values.size();
   std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    double v = coords[i];
-    // Integer paths keep curve control points exact; only vertices are cut.
-    bool vertex = count == 2 || i >= count - 2;
-    if (mode == kIntegerCoords && vertex) {
-      text += std::to_string(truncInt32(v));
-    } else if (mode == kDeviceCoords) {
-      text += numberText(std::isfinite(v) && std::fabs(v) < 9e15 ? std::round(v) : v, 6);
-    } else {
-      text += numberText(mode == kTenthCoords ? pdfRoundToTenth(v) : v, 6);
-    }
+  std::size_t lastPair = 0, i = 0;
+  for (double v : values) {
+    if (i + 2 == count) lastPair = text.size();
+    text += coordText(v, mode, count == 2 || i + 2 >= count);
     text += ' ';
+    ++i;
   }
+  std::string point = text.substr(lastPair, text.size() - lastPair - 1);
   text += name;
   putString(text.c_str());
+  return point;
 }
 
 // --- graphics state ----------------------------------------------------------
@@ -157,7 +172,8 @@ void PDFContentStream::setTraits(double width, std::uint32_t strokeRgb, std::uin
     return index != 0 ? Colour{Colour::kIndex, index, was.space} : Colour::ofRgb(rgb, was.space);
   };
   m_Pending = GState{width, colour(strokeRgb, strokeIndex, m_Pending.stroke),
-                     colour(fillRgb, fillIndex, m_Pending.fill), cap, join};
+                     colour(fillRgb, fillIndex, m_Pending.fill), cap, join, m_Pending.dashed, m_Pending.opaque,
+                     m_Pending.textFont, m_Pending.textSize};
 }
 
 void PDFContentStream::getTraits(double& width, std::uint32_t& strokeRgb, std::uint32_t& fillRgb,
@@ -235,21 +251,17 @@ void PDFContentStream::G(double gray) { numbersOp({std::clamp(gray, 0.0, 1.0)}, 
 
 // --- path, text and other operators ------------------------------------------
 
-void PDFContentStream::m(double x, double y, CoordinatesProcessing mode) {
-  checkTraits();
-  coordsOp({x, y}, mode, "m");
-}
-
-void PDFContentStream::l(double x, double y, CoordinatesProcessing mode) { coordsOp({x, y}, mode, "l"); }
-
-void PDFContentStream::c(double x1, double y1, double x2, double y2, double x3, double y3,
-                         CoordinatesProcessing mode) {
-  coordsOp({x1, y1, x2, y2, x3, y3}, mode, "c");
-}
-
 void PDFContentStream::re(double x, double y, double width, double height) {
-  checkTraits();
+  beginPathOp();
   numbersOp({x, y, width, height}, "re");
+  if (!m_Path.open) return;
+  // A rectangle is a closed subpath of its own that ends where it began.
+  const bool first = m_Path.ops == 0;
+  moveOp(numberText(x, 6) + ' ' + numberText(y, 6));
+  if (first) m_Path.firstMoveBytes = 0;
+  m_Path.segments = 4;
+  m_Path.lastClosed = true;
+  if (m_Path.subpaths == 1) m_Path.firstClosed = true;
 }
 
 void PDFContentStream::cm(double a, double b, double c, double d, double e, double f) {
@@ -262,14 +274,27 @@ void PDFContentStream::Tm(double a, double b, double c, double d, double e, doub
 
 void PDFContentStream::d(const PDFSmartPtr<PDFArray>& dashes, std::uint32_t phase) {
   if (dashes.isNull()) return;
-  dashes->Export(data(), PDFVersion());
+  dashes->Export(out(), PDFVersion());
   putString((" " + std::to_string(phase) + " d").c_str());
+  m_Stack.back().dashed = dashes->length() != 0;
+}
+
+void PDFContentStream::gs(const PDFSmartPtr<PDFName>& name) {
+  objectOp(name.get(), "gs");
+  // An extended state may set anything, the font too.
+  m_Stack.back().opaque = false;
+  m_Stack.back().textFont.clear();
 }
 
 void PDFContentStream::Tf(const PDFSmartPtr<PDFName>& font, double size) {
   if (font.isNull()) return;
-  font->Export(data(), PDFVersion());
+  GState& top = m_Stack.back();
+  const std::string name = font->str().c_str();
+  if (name == top.textFont && size == top.textSize) return;
+  font->Export(out(), PDFVersion());
   putString((" " + numberText(size, 6) + " Tf").c_str());
+  top.textFont = name;
+  top.textSize = size;
 }
 
 void PDFContentStream::Tr(std::uint32_t mode) { putString((std::to_string(mode) + " Tr").c_str()); }
@@ -291,8 +316,8 @@ void PDFContentStream::TJ(const PDFSmartPtr<PDFArray>& items) {
 
 void PDFContentStream::BDC(const PDFSmartPtr<PDFName>& tag, const PDFSmartPtr<PDFObject>& properties) {
   if (tag.isNull() || properties.isNull()) return;
-  tag->Export(data(), PDFVersion());
-  data()->putByte(' ');
+  tag->Export(out(), PDFVersion());
+  out()->putByte(' ');
   objectOp(properties.get(), "BDC");
 }
 

@@ -160,6 +160,10 @@ PDFDocument::~PDFDocument() = default;
 
 bool PDFDocument::Export(PDFIStream* out, const PDFVersion& version) {
   if (out == nullptr || version.Version() == ZaPDF::kPDFNone) return false;
+  if (packsObjects(version)) {
+    exportPacked(out, version);
+    return true;
+  }
   m_Header.Export(out, version);
   m_Body.Export(out, version);
   m_Trailer.setLastXREFOffset(offsetOf(out));

@@ -58,7 +58,10 @@ void PDF2dExportGeometry::dc_transparency(double alpha, std::uint8_t alphaByte, 
   // An opaque normal state is the one a view starts with.
   const bool write = !m_stateName.empty() || name != "GT255";
   m_stateName = name;
-  if (write) commands().gs(KV_PDF::PDFName::createObject(holder().document(), name.c_str(), false));
+  if (!write) return;
+  KV_PDF::PDFIContentCommands& cc = commands();
+  cc.gs(KV_PDF::PDFName::createObject(holder().document(), name.c_str(), false));
+  cc.setOpaquePainting(alpha >= 1.0);
 }
 
 void PDF2dExportGeometry::exportTransparency(const ZaGiSubEntityTraitsData& traits) {

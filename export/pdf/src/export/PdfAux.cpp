@@ -21,9 +21,9 @@ namespace pdf_aux_detail {
 constexpr const char* kProducer = "ZAV PDF Export v26.4.0.0 (v26.4.0.0)";
 
 KV_PDF::PDFSmartPtr<KV_PDF::PDFContentStream> newContent(KV_PDF::PDFDocument& doc, const PDFExportParams& p) {
+  // The stream takes its filters from the document's options (set from the
+  // export flags before any stream is made).
   auto content = KV_PDF::PDFContentStream::createObject(doc, true);
-  if ((p.flags & kFlateCompression) != 0) content->AddFilter(ZaAnsiString("FlateDecode"), nullptr);
-  if ((p.flags & kASCIIHexEncoding) != 0) content->AddFilter(ZaAnsiString("ASCIIHexDecode"), nullptr);
   const double s = 72.0 / p.geometryResolution;
   content->cm(s, 0, 0, s, 0, 0);
   // The later PDF/A parts want the colour space of every colour named.

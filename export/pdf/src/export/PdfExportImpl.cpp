@@ -282,6 +282,10 @@ void CPdfExportImpl::useDatabaseOf(std::uint32_t index) {
 std::uint32_t CPdfExportImpl::init(const PDFExportParams& params) {
   const std::uint32_t r = m_holder.init(params);
   if (r != 0) return r;
+  // Every stream made from here on takes its filters from these two.
+  m_document.flateEncode = (m_holder.params().flags & kFlateCompression) != 0;
+  m_document.asciiHexEncode = (m_holder.params().flags & kASCIIHexEncoding) != 0;
+  m_document.objectStreams = m_holder.params().version >= 15;
   m_document.setPdfA(m_holder.params().pdfAMode != 0);
   m_document.dctEncode = m_holder.params().jpegImageCompression;
   m_document.setFlateLevel(m_holder.params().flateCompressionLevel);

@@ -60,6 +60,7 @@ void writeTables(KV_PDF::PDFDocument& doc, PDFType3Optimizer::PDFType3OptElem& e
   if (!e.widths.empty()) widths->FillWidthsArray(e.widths.data(), std::uint32_t(e.widths.size()));
   font.AddItem("Widths", widths);
   auto toUnicode = KV_PDF::PDFToUnicodeCMap::createObject(doc, true);
+  if (doc.flateEncode) toUnicode->AddFilter(ZaAnsiString("FlateDecode"), nullptr);
   if (!pairs.isEmpty() && toUnicode->fillStream(pairs) == 0) font.AddItem("ToUnicode", toUnicode);
 }
 

@@ -192,6 +192,8 @@ PDFSmartPtr<PDFType0Font> makeType0(PDFDocument& doc, const ZaGiTextStyle& style
   font->AddItem("Encoding", PDFName::createObject(doc, "Identity-H", false));
   if (!doc.pdfA && data.isUnicodeTable()) {
     auto toUnicode = PDFToUnicodeCMap::createObject(doc, true);
+    // The identity map is some 5 kB of repeated ranges: it compresses well.
+    if (doc.flateEncode) toUnicode->AddFilter(ZaAnsiString("FlateDecode"), nullptr);
     toUnicode->fillIdentity();
     font->AddItem("ToUnicode", toUnicode);
   }

@@ -2,6 +2,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "pdf/document/PdfContentStream.h"
 #include "PdfTestSupport.h"
@@ -234,6 +236,193 @@ TEST(PdfContentStream, FiltersFollowTheDocumentOptions) {
             "<<\r\n/Type /XObject\r\n/Length 0\r\n/Subtype /Form\r\n/Filter [/ASCIIHexDecode /FlateDecode ]\r\n>>");
   Fixture plain;
   EXPECT_FALSE(plain.cs->getDictionary()->HasItem("Filter"));
+}
+
+
+// Catches strokes joined where the picture would change (a state change,
+// a dash pattern, translucent painting, a fill or clip between, a line end
+// other than round) and strokes left apart where one path draws the same.
+// Each row draws on a stream with round caps and joins set and gives the
+// operators written after those two, lines separated by ";".
+TEST(PdfContentStream, JoinedStrokesTable) {
+  using Draw = void (*)(PDFContentStream&, PDFDocument&);
+  auto line = [](PDFContentStream& cs, double x0, double y0, double x1, double y1) {
+    cs.m(x0, y0, kIntegerCoords);
+    cs.l(x1, y1, kIntegerCoords);
+    cs.S();
+  };
+  static decltype(line) lineOf = line;
+  auto dash = [](PDFDocument& doc) {
+    auto a = PDFArray::createObject(doc, false);
+    a->push_int(3);
+    a->push_int(1);
+    return a;
+  };
+  static decltype(dash) dashOf = dash;
+  const struct {
+    const char* name;
+    Draw draw;
+    const char* expected;
+  } rows[] = {
+      {"chained lines go on with one subpath",
+       [](PDFContentStream& cs, PDFDocument&) { lineOf(cs, 0, 0, 5, 0), lineOf(cs, 5, 0, 5, 5), lineOf(cs, 5, 5, 0, 5); },
+       "0 0 m;5 0 l;5 5 l;0 5 l;S;"},
+      {"a gap starts a subpath of the same path",
+       [](PDFContentStream& cs, PDFDocument&) { lineOf(cs, 0, 0, 5, 0), lineOf(cs, 6, 0, 9, 0); },
+       "0 0 m;5 0 l;6 0 m;9 0 l;S;"},
+      {"a width change between keeps both paints",
+       [](PDFContentStream& cs, PDFDocument&) { lineOf(cs, 0, 0, 5, 0), cs.w(2), lineOf(cs, 5, 0, 9, 0); },
+       "0 0 m;5 0 l;S;2 w;5 0 m;9 0 l;S;"},
+      {"a colour change between keeps both paints",
+       [](PDFContentStream& cs, PDFDocument&) { lineOf(cs, 0, 0, 5, 0), cs.RG(255u), lineOf(cs, 5, 0, 9, 0); },
+       "0 0 m;5 0 l;S;1 0 0 RG;5 0 m;9 0 l;S;"},
+      {"an unchanged state joins",
+       [](PDFContentStream& cs, PDFDocument&) { lineOf(cs, 0, 0, 5, 0), cs.J(kRoundCap), lineOf(cs, 7, 0, 9, 0); },
+       "0 0 m;5 0 l;7 0 m;9 0 l;S;"},
+      {"dashed strokes share a path but each subpath starts the pattern",
+       [](PDFContentStream& cs, PDFDocument& doc) { cs.d(dashOf(doc), 0), lineOf(cs, 0, 0, 5, 0), lineOf(cs, 5, 0, 5, 5); },
+       "[3 1 ] 0 d;0 0 m;5 0 l;5 0 m;5 5 l;S;"},
+      {"translucent strokes stay apart",
+       [](PDFContentStream& cs, PDFDocument& doc) {
+         cs.gs(PDFName::createObject(doc, "GT128", false));
+         lineOf(cs, 0, 0, 5, 0), lineOf(cs, 5, 0, 5, 5);
+       },
+       "/GT128 gs;0 0 m;5 0 l;S;5 0 m;5 5 l;S;"},
+      {"opaque painting said again joins again",
+       [](PDFContentStream& cs, PDFDocument& doc) {
+         cs.gs(PDFName::createObject(doc, "GT255", false));
+         cs.setOpaquePainting(true);
+         lineOf(cs, 0, 0, 5, 0), lineOf(cs, 5, 0, 5, 5);
+       },
+       "/GT255 gs;0 0 m;5 0 l;5 5 l;S;"},
+      {"a fill after a stroke keeps the stroke's paint",
+       [](PDFContentStream& cs, PDFDocument&) {
+         lineOf(cs, 0, 0, 5, 0);
+         cs.m(5, 0, kIntegerCoords), cs.l(5, 5, kIntegerCoords), cs.l(0, 5, kIntegerCoords), cs.h(), cs.f();
+         lineOf(cs, 0, 5, 0, 0);
+       },
+       "0 0 m;5 0 l;S;5 0 m;5 5 l;0 5 l;h;f;0 5 m;0 0 l;S;"},
+      {"a clip after a stroke keeps the stroke's paint",
+       [](PDFContentStream& cs, PDFDocument&) {
+         lineOf(cs, 0, 0, 5, 0);
+         cs.re(0, 0, 9, 9), cs.W(), cs.n();
+         lineOf(cs, 5, 0, 9, 0);
+       },
+       "0 0 m;5 0 l;S;0 0 9 9 re;W;n;5 0 m;9 0 l;S;"},
+      {"anything written between keeps both paints",
+       [](PDFContentStream& cs, PDFDocument&) { lineOf(cs, 0, 0, 5, 0), cs.q(), cs.Q(), lineOf(cs, 5, 0, 9, 0); },
+       "0 0 m;5 0 l;S;q;Q;5 0 m;9 0 l;S;"},
+      {"a closed stroke stays closed and is not gone on from",
+       [](PDFContentStream& cs, PDFDocument&) {
+         cs.m(0, 0, kIntegerCoords), cs.l(5, 0, kIntegerCoords), cs.l(5, 5, kIntegerCoords), cs.s();
+         lineOf(cs, 0, 0, 0, 5);
+       },
+       "0 0 m;5 0 l;5 5 l;h;0 0 m;0 5 l;S;"},
+      {"a closed stroke after a line closes its own subpath",
+       [](PDFContentStream& cs, PDFDocument&) {
+         lineOf(cs, 0, 0, 5, 0);
+         cs.m(5, 0, kIntegerCoords), cs.l(5, 5, kIntegerCoords), cs.l(9, 5, kIntegerCoords), cs.s();
+       },
+       "0 0 m;5 0 l;5 0 m;5 5 l;9 5 l;s;"},
+      {"a rectangle joins but is not gone on from",
+       [](PDFContentStream& cs, PDFDocument&) { cs.re(0, 0, 5, 5), cs.S(), lineOf(cs, 0, 0, 9, 9); },
+       "0 0 5 5 re;0 0 m;9 9 l;S;"},
+      {"a line drawn twice, either way, is drawn once",
+       [](PDFContentStream& cs, PDFDocument&) { lineOf(cs, 0, 0, 5, 0), lineOf(cs, 7, 7, 9, 9), lineOf(cs, 5, 0, 0, 0); },
+       "0 0 m;5 0 l;7 7 m;9 9 l;S;"},
+      {"a dot where the stroke ends is left out",
+       [](PDFContentStream& cs, PDFDocument&) { lineOf(cs, 0, 0, 5, 0), lineOf(cs, 5, 0, 5, 0); },
+       "0 0 m;5 0 l;S;"},
+      {"a dot of its own stays",
+       [](PDFContentStream& cs, PDFDocument&) { lineOf(cs, 3, 3, 3, 3); }, "3 3 m;3 3 l;S;"},
+      {"a segment of no length inside a polyline is left out",
+       [](PDFContentStream& cs, PDFDocument&) {
+         cs.m(0, 0, kIntegerCoords), cs.l(5, 0, kIntegerCoords), cs.l(5, 0, kIntegerCoords), cs.l(5, 5, kIntegerCoords);
+         cs.S();
+       },
+       "0 0 m;5 0 l;5 5 l;S;"},
+      {"a segment straight on lengthens the last one, one turning back does not",
+       [](PDFContentStream& cs, PDFDocument&) {
+         cs.m(0, 0, kIntegerCoords), cs.l(5, 5, kIntegerCoords), cs.l(9, 9, kIntegerCoords), cs.l(3, 3, kIntegerCoords);
+         cs.S();
+       },
+       "0 0 m;9 9 l;3 3 l;S;"},
+      {"lines that go straight on from one another become one",
+       [](PDFContentStream& cs, PDFDocument&) { lineOf(cs, 0, 0, 5, 0), lineOf(cs, 5, 0, 9, 0), lineOf(cs, 9, 0, 12, 0); },
+       "0 0 m;12 0 l;S;"},
+      {"a line going straight on after a polyline lengthens its last segment",
+       [](PDFContentStream& cs, PDFDocument&) {
+         cs.m(0, 5, kIntegerCoords), cs.l(0, 0, kIntegerCoords), cs.l(5, 0, kIntegerCoords), cs.S();
+         cs.m(5, 0, kIntegerCoords), cs.l(9, 0, kIntegerCoords), cs.l(9, 9, kIntegerCoords), cs.S();
+       },
+       "0 5 m;0 0 l;9 0 l;9 9 l;S;"},
+      {"a straight run starts at the end of a curve",
+       [](PDFContentStream& cs, PDFDocument&) {
+         cs.m(0, 0, kIntegerCoords), cs.c(1, 0, 2, 0, 3, 0, kIntegerCoords), cs.l(6, 0, kIntegerCoords);
+         cs.l(9, 0, kIntegerCoords), cs.S();
+       },
+       "0 0 m;1 0 2 0 3 0 c;9 0 l;S;"},
+      {"curves go on too",
+       [](PDFContentStream& cs, PDFDocument&) {
+         cs.m(0, 0, kIntegerCoords), cs.c(1, 1, 2, 1, 3, 0, kIntegerCoords), cs.S();
+         cs.m(3, 0, kIntegerCoords), cs.c(4, -1, 5, -1, 6, 0, kIntegerCoords), cs.S();
+       },
+       "0 0 m;1 1 2 1 3 0 c;4 -1 5 -1 6 0 c;S;"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    Fixture f;
+    f.cs->J(kRoundCap);
+    f.cs->j(kRoundJoin);
+    f.cs->q();  // writes the caps and joins first
+    r.draw(*f.cs, f.d.doc);
+    std::string text = f.text().substr(std::strlen("1 J\r\n1 j\r\nq\r\n"));
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, ";");
+    EXPECT_EQ(text, r.expected);
+  }
+}
+
+// Catches line ends other than round gone on from: butt caps and miter
+// joins would draw the meeting point differently as one subpath.
+TEST(PdfContentStream, StrokesGoOnOnlyWithRoundEnds) {
+  for (const auto& [cap, join] : {std::pair{kButtCap, kRoundJoin}, std::pair{kRoundCap, kMiterJoin}}) {
+    Fixture f;
+    f.cs->J(cap);
+    f.cs->j(join);
+    for (int i = 0; i < 2; ++i) {
+      f.cs->m(5 * i, 0, kIntegerCoords);
+      f.cs->l(5 * i + 5, 0, kIntegerCoords);
+      f.cs->S();
+    }
+    const std::string text = f.text();
+    EXPECT_NE(text.find("0 0 m\r\n5 0 l\r\n5 0 m\r\n10 0 l\r\nS\r\n"), std::string::npos) << text;
+  }
+}
+
+// Catches a font named again while in effect, and one left out after the
+// state it was set in was restored or an extended state came between.
+TEST(PdfContentStream, FontIsNamedOnlyWhenItChanges) {
+  Fixture f;
+  PDFDocument& doc = f.d.doc;
+  auto font = [&](const char* name, double size) { f.cs->Tf(PDFName::createObject(doc, name, false), size); };
+  font("F1", 1), f.cs->BT(), f.cs->ET();
+  font("F1", 1), font("F1", 2), f.cs->q(), font("F2", 2), f.cs->Q(), font("F1", 2), font("F2", 2);
+  f.cs->gs(PDFName::createObject(doc, "GS1", false));
+  font("F2", 2);
+  EXPECT_EQ(f.text(), "/F1 1 Tf\r\nBT\r\nET\r\n/F1 2 Tf\r\nq\r\n/F2 2 Tf\r\nQ\r\n/F2 2 Tf\r\n/GS1 gs\r\n/F2 2 Tf\r\n");
+}
+
+// Catches a path kept aside and never written when no paint operator ends it.
+TEST(PdfContentStream, PathWithoutPaintIsWrittenOnExport) {
+  Fixture f;
+  f.cs->m(0, 0, kIntegerCoords);
+  f.cs->l(5, 0, kIntegerCoords);
+  f.cs->S();
+  f.cs->m(5, 0, kIntegerCoords);
+  f.cs->l(9, 0, kIntegerCoords);
+  auto out = PDFSmartPtr<PDFIStream>(PDFMemoryStream::createObject());
+  ASSERT_TRUE(f.cs->Export(out.get(), PDFVersion(ZaPDF::kPDFv1_7)));
+  EXPECT_NE(contents(out.get()).find("0 0 m\r\n5 0 l\r\nS\r\n5 0 m\r\n9 0 l\r\n"), std::string::npos);
 }
 
 // Catches a form that lowers its widest line width or counts unset widths.

@@ -1238,6 +1238,30 @@ TEST_F(PdfExportFixture, ExportLeavesTheDrawingAsItWas) {
   }
   EXPECT_EQ(slurp(dir / "second.pdf"), first);
 }
+// Catches streams filtered against the export flags: hex-encoded without
+// kASCIIHexEncoding, or compressed twice by the page and by the document.
+TEST_F(PdfExportFixture, StreamFiltersFollowTheFlags) {
+  append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(10, 10, 0), ZaGePoint3d(100, 10, 0));
+  const struct {
+    std::uint32_t flags;
+    const char* filter;  // of the page's content stream
+    bool hex;            // any stream hex-encoded
+  } rows[] = {{kFlateCompression, "/Filter /FlateDecode\r\n", false},
+              {kFlateCompression | kASCIIHexEncoding, "/Filter [/ASCIIHexDecode /FlateDecode ]", true},
+              {kASCIIHexEncoding, "/Filter /ASCIIHexDecode\r\n", true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.filter);
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Portrait")};
+    params.flags = (params.flags & ~std::uint32_t(kFlateCompression | kASCIIHexEncoding)) | r.flags;
+    ASSERT_EQ(exportTo("filters.pdf", params), 0u);
+    const std::string pdf = slurp(dir / "filters.pdf");
+    EXPECT_NE(pdf.find(r.filter), std::string::npos);
+    EXPECT_EQ(pdf.find("/FlateDecode /ASCIIHexDecode"), std::string::npos);  // compressed after hex
+    EXPECT_EQ(pdf.find("ASCIIHexDecode") != std::string::npos, r.hex);
+  }
+}
+
 // Catches layer names written unescaped: parentheses, backslashes and
 // UTF-16 code units holding those bytes or a carriage return.
 TEST(PdfOCGroupName, EscapedAsLiteralString) {
@@ -1439,9 +1463,11 @@ TEST_F(PdfExportFixture, PathOptimizerJoinsMergesAndFindsRectangles) {
     if (optimize) params.flags |= kGeometryOptimization;
     const std::string name = optimize ? "optimized" : "plain";
     ASSERT_EQ(exportTo(name + ".pdf", params), 0u);
+    // The content stream joins the strokes into one path either way, and
+    // makes the two lines and the zigzag's straight run one segment each.
     const std::vector<std::string> expected =
-        optimize ? std::vector<std::string>{"m l S", "re S", "m l l s", "m l l l l l l S"}
-                 : std::vector<std::string>{"m l S", "m l S", "m l l l l S", "m l l l S", "m l l l l l l l S"};
+        optimize ? std::vector<std::string>{"m l re m l l h m l l l l l l S"}
+                 : std::vector<std::string>{"m l m l l l l m l l l m l l l l l l S"};
     ASSERT_EQ(run("qpdf --qdf --object-streams=disable " + name + ".pdf " + name + ".qdf").status, 0);
     EXPECT_EQ(paintedPaths(slurp(dir / (name + ".qdf"))), expected);
     ASSERT_EQ(run("pdftoppm -r 72 -aa no -aaVector no -singlefile " + name + ".pdf " + name).status, 0);

@@ -706,9 +706,9 @@ TEST_F(PdfExportViewFixture, SplinesAsBezierPieces) {
   const Row rows[] = {
       // One cubic piece: its own control points.
       {3, {0, 0, 0, 0, 1, 1, 1, 1}, {{10, 10, 0}, {20, 40, 0}, {40, 40, 0}, {50, 10, 0}}, {}, 0, "m c S"},
-      // Two cubic pieces, split at knot 1 (checked below).
+      // Two cubic pieces, split at knot 1 (checked below), one subpath.
       {3, {0, 0, 0, 0, 1, 2, 2, 2, 2}, {{10, 10, 0}, {20, 40, 0}, {40, 40, 0}, {50, 10, 0}, {50, 10, 0}}, {}, 0,
-       "m c S m c S"},
+       "m c S"},
       // A quadratic piece raised to a cubic one.
       {2, {0, 0, 0, 1, 1, 1}, {{10, 10, 0}, {20, 40, 0}, {40, 10, 0}}, {}, 0, "m c S"},
       // Rational: sampled.

@@ -19,12 +19,14 @@ namespace zatest_PdfWholeDocumentTest {
 
 using namespace KV_PDF;
 
-/// One page with a stroked path, a filled circle and an open elliptical arc.
-std::string onePageDocument(bool compress) {
+/// One page with a stroked path, a filled circle and an open elliptical arc;
+/// `packed` asks for object streams and a cross-reference stream.
+std::string onePageDocument(bool compress, bool packed = false) {
   pdftest::ScopedDocument d;
   PDFDocument& doc = d.doc;
   doc.flateEncode = compress;
-  doc.asciiHexEncode = compress;
+  doc.asciiHexEncode = compress && !packed;
+  doc.objectStreams = packed;
   auto root = PDFPageNodeDictionary::createObject(doc, true);
   auto page = PDFPageDictionary::createObject(doc, true);
   auto box = PDFRectangle::createObject(doc, false);
@@ -95,6 +97,23 @@ TEST(PdfWholeDocument, OnePageFileOpensCleanly) {
     EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
     EXPECT_NE(output.find("No syntax or stream encoding errors found"), std::string::npos) << output;
   }
+}
+
+// Catches object streams or a cross-reference stream that a reader cannot
+// follow (offsets, numbering, the trailer's entries moved into the stream),
+// and packing where the format has none (uncompressed files).
+TEST(PdfWholeDocument, ObjectStreamsReadBack) {
+  if (!haveQpdf()) GTEST_SKIP() << "qpdf is not installed";
+  const std::string packed = onePageDocument(true, true);
+  EXPECT_NE(packed.find("/Type /ObjStm"), std::string::npos);
+  EXPECT_NE(packed.find("/Type /XRef"), std::string::npos);
+  EXPECT_EQ(packed.find("\r\nxref\r\n"), std::string::npos);
+  EXPECT_EQ(packed.find("/Type /Catalog"), std::string::npos);  // compressed with the other dictionaries
+  std::string output;
+  EXPECT_EQ(qpdfCheck(packed, output), 0) << output;
+  EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
+  EXPECT_NE(output.find("No syntax or stream encoding errors found"), std::string::npos) << output;
+  EXPECT_NE(onePageDocument(false, true).find("\r\nxref\r\n"), std::string::npos);
 }
 
 // Catches a content stream that loses or reorders operators on the way to the file.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "pdf/document/PdfArray.h"
@@ -96,6 +97,10 @@ class PDFIContentCommands {
   virtual void BMC(const PDFSmartPtr<PDFName>& tag) = 0;
   virtual void EMC() = 0;
   virtual void sh(const PDFSmartPtr<PDFName>& name) = 0;
+  /// Says whether the state in effect paints opaquely (normal or darken
+  /// blending at full alpha): only then may strokes that follow one another
+  /// share one path. A "gs" makes it unknown, so false, until said again.
+  virtual void setOpaquePainting(bool opaque) { (void)opaque; }
 
   /// A segment 0.0001 long upward from the point.
   static void drawPoint(PDFIContentCommands* cmds, const PDFPoint2d& p, CoordinatesProcessing mode);
@@ -116,6 +121,8 @@ class PDFIContentCommands {
 /// A content stream: each operator appends one line "operands operator\r\n".
 /// Line width, colours, cap and join are pending until "m", "re", "q",
 /// "BT", "Tj" or "TJ" writes those that differ from the state in effect.
+/// "Tf" is left out when it names the font and size already in effect (the
+/// text state outlives "ET" and is saved with "q").
 /// The stroke and the fill colour are each one state: an RGB colour ("RG",
 /// which selects DeviceRGB) or an index into the colour space last named
 /// with "CS" / "cs" (written again before the index whenever an RGB colour
@@ -123,13 +130,27 @@ class PDFIContentCommands {
 ///
 /// Example: after `w(0.5)` and `rg(255)`, `m(0, 0, kIntegerCoords)` writes
 /// "0.5 w", "1 0 0 rg", "0 0 m".
+///
+/// Strokes painted one after another with nothing written between them
+/// (the same state, opaque painting) share one path and one "S": a path
+/// that follows a stroke is kept aside until its paint operator shows
+/// whether it strokes too, and then either joins the stroke (whose "S" is
+/// taken back) or is written after it. With round caps and joins and no
+/// dash pattern a path that starts where the stroke ended goes on with its
+/// subpath (its "m" left out), a segment of no length after another is
+/// left out, and a single line that the joined strokes already hold is
+/// dropped. So "0 0 m 5 0 l S 5 0 m 5 5 l S" becomes "0 0 m 5 0 l 5 5 l S".
+/// A segment that goes straight on from the last one lengthens it instead
+/// ("0 0 m 5 0 l 9 0 l" becomes "0 0 m 9 0 l"), which draws the same under
+/// every cap, join and dash pattern.
+/// After every paint operator the data is a complete content stream.
 class PDFContentStream : public PDFStream, public PDFIContentCommands {
   PDF_DECLARE_TYPE(PDFStream, kPDFContentStream)
   PDF_DECLARE_CREATE(PDFContentStream)
  public:
   void InitObject() override;
 
-  void F() override { op("F"); }
+  void F() override { paint(0, "F"); }
   void setTraits(double width, std::uint32_t strokeRgb, std::uint32_t fillRgb, std::uint16_t strokeIndex,
                  std::uint16_t fillIndex, PDFLineCap cap, PDFLineJoin join) override;
   /// The state in effect (last written or restored), not the pending one.
@@ -138,7 +159,8 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
   void Do(const PDFSmartPtr<PDFName>& name) override { objectOp(name.get(), "Do"); }
   void q() override;
   void Q() override;
-  void gs(const PDFSmartPtr<PDFName>& name) override { objectOp(name.get(), "gs"); }
+  void gs(const PDFSmartPtr<PDFName>& name) override;
+  void setOpaquePainting(bool opaque) override { m_Stack.back().opaque = opaque; }
   void cm(double a, double b, double c, double d, double e, double f) override;
   void w(double width) override { m_Pending.width = width; }
   void J(PDFLineCap cap) override { m_Pending.cap = cap; }
@@ -165,21 +187,21 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
   void m(double x, double y, CoordinatesProcessing mode) override;
   void l(double x, double y, CoordinatesProcessing mode) override;
   void c(double x1, double y1, double x2, double y2, double x3, double y3, CoordinatesProcessing mode) override;
-  void v(double x2, double y2, double x3, double y3) override { numbersOp({x2, y2, x3, y3}, "v"); }
-  void y(double x1, double y1, double x3, double y3) override { numbersOp({x1, y1, x3, y3}, "y"); }
+  void v(double x2, double y2, double x3, double y3) override;
+  void y(double x1, double y1, double x3, double y3) override;
   void re(double x, double y, double width, double height) override;
-  void h() override { op("h"); }
-  void S() override { op("S"); }
-  void s() override { op("s"); }
-  void f() override { op("f"); }
-  void f_odd() override { op("f*"); }
-  void B() override { op("B"); }
-  void B_odd() override { op("B*"); }
-  void b() override { op("b"); }
-  void b_odd() override { op("b*"); }
-  void n() override { op("n"); }
-  void W() override { op("W"); }
-  void W_odd() override { op("W*"); }
+  void h() override;
+  void S() override { paint('S', "S"); }
+  void s() override { paint('s', "s"); }
+  void f() override { paint(0, "f"); }
+  void f_odd() override { paint(0, "f*"); }
+  void B() override { paint(0, "B"); }
+  void B_odd() override { paint(0, "B*"); }
+  void b() override { paint(0, "b"); }
+  void b_odd() override { paint(0, "b*"); }
+  void n() override { paint(0, "n"); }
+  void W() override { clipOp("W"); }
+  void W_odd() override { clipOp("W*"); }
   void Tc(double v) override { numbersOp({v}, "Tc"); }
   void Tw(double v) override { numbersOp({v}, "Tw"); }
   void Tz(double v) override { numbersOp({v}, "Tz"); }
@@ -205,6 +227,10 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
   void putString(const char* text, std::uint32_t length);
   /// Writes the pending state that differs from the state in effect.
   void checkTraits();
+  /// Writes out a path still kept aside (one left without a paint
+  /// operator); the export does this before the data is encoded.
+  void settlePath();
+  bool Export(PDFIStream* out, const PDFVersion& version) override;
 
   /// Number text of a value (integers plain, else at most `precision`
   /// decimals without trailing zeros); returns its length, 0 for a null or
@@ -227,13 +253,55 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
       return rgb == 0xFFFFFFFFu ? Colour{kUnset, 0, std::move(space)} : Colour{kRgb, rgb, std::move(space)};
     }
   };
-  /// One graphics state record.
+  /// One graphics state record; `dashed`, `opaque` and the text font are
+  /// those in effect (written at once, never pending).
   struct GState {
     double width;
     Colour stroke;
     Colour fill;
     std::int32_t cap;
     std::int32_t join;
+    bool dashed;
+    bool opaque;
+    std::string textFont;
+    double textSize;
+  };
+  /// The path being built: its shape as far as joining strokes needs it.
+  /// Points are kept as the coordinate text written.
+  struct PathShape {
+    bool open = false;
+    bool clip = false;
+    std::uint32_t ops = 0;
+    std::uint32_t subpaths = 0;
+    std::uint32_t segments = 0;  ///< of the current subpath
+    bool firstClosed = false;
+    bool lastClosed = false;
+    std::uint32_t firstMoveBytes = 0;  ///< the first "m" line when the path began with one
+    std::string firstMove, current, subpathStart;
+    /// The last "l": where its line starts and ends in `lineOut`, and the
+    /// point its segment starts from.
+    PDFIStream* lineOut = nullptr;
+    std::uint64_t lineStart = 0, lineEnd = 0;
+    std::string lineFrom;
+    /// An "l" right after the first "m": where its line starts, and its point.
+    std::uint64_t firstLineStart = 0;
+    std::string firstLineTo;
+  };
+  /// The strokes last painted, which a following stroke may join: `end` is
+  /// the data length right after their paint operator `paint` ("S" or "s";
+  /// 0 when there is nothing to join); `lines` the single lines they hold.
+  struct StrokeRun {
+    char paint = 0;
+    std::uint64_t end = 0;
+    bool open = false;
+    std::uint32_t segments = 0;
+    std::string current;
+    std::unordered_set<std::string> lines;
+    /// The run ends with an "l" whose line starts at `lineStart` in the
+    /// data and whose segment starts from `lineFrom`.
+    bool lineKnown = false;
+    std::uint64_t lineStart = 0;
+    std::string lineFrom;
   };
   /// Adds "FlateDecode" and "ASCIIHexDecode" as the document asks.
   void addDocumentFilters();
@@ -244,7 +312,38 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
   void op(const char* name) { putString(name); }
   void objectOp(PDFObject* operand, const char* name);
   void numbersOp(std::initializer_list<double> values, const char* name);
-  void coordsOp(std::initializer_list<double> values, CoordinatesProcessing mode, const char* name);
+  /// Writes the operator; returns the text of its last coordinate pair.
+  std::string coordsOp(std::initializer_list<double> values, CoordinatesProcessing mode, const char* name);
+  /// A point's coordinate text as "m" and "l" write it.
+  static std::string pointText(double x, double y, CoordinatesProcessing mode);
+  /// The stream written to: the kept-aside path while there is one.
+  PDFIStream* out() const;
+  /// Before "m" or "re": the pending state, and the start of a new path.
+  void beginPathOp();
+  void moveOp(const std::string& point);
+  void segmentOp(const std::string& point);
+  void clipOp(const char* name);
+  /// A paint operator: `stroke` 'S' or 's' for strokes, 0 for the others.
+  void paint(char stroke, const char* name);
+  bool joinsRun(char stroke) const;
+  bool continuesRun(char stroke) const;
+  bool repeatsRun() const;
+  /// Takes back the run's paint operator from the data; false when the
+  /// data no longer ends with it.
+  bool retractRunPaint();
+  void startRun(char stroke);
+  void extendRun(char stroke);
+  /// Joins the kept-aside path to the run whose paint operator was taken
+  /// back: without its "m" when it goes on, its first segment lengthening
+  /// the run's last when that goes straight on.
+  void appendToRun(char stroke, const char* name);
+  /// Where the path's last "l" now lies in the data, its bytes from `from`
+  /// of `written` having been copied to `base`.
+  void noteRunLine(PDFIStream* written, std::uint64_t from, std::uint64_t base);
+  bool roundAndSolid() const;
+  /// Moves the end of the last "l" on to the point when it lies straight
+  /// ahead on the same line (whole-number coordinates only); true then.
+  bool extendsStraightRun(const std::string& point);
   /// Writes the channel's pending colour when it differs from the one in
   /// effect ("RG" / "SC" for stroke, "rg" / "sc" for fill).
   void writeColour(const Colour& pending, Colour& current, bool stroke);
@@ -252,6 +351,10 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
 
   GState m_Pending{};
   std::vector<GState> m_Stack;
+  PathShape m_Path;
+  StrokeRun m_Run;
+  PDFSmartPtr<PDFIStream> m_Aside;
+  bool m_AsideOpen = false;
 };
 
 /// An extended graphics state dictionary: "Type" /ExtGState.

@@ -99,7 +99,8 @@ class PDFDocument {
   PDFDocument(const PDFDocument&) = delete;
   PDFDocument& operator=(const PDFDocument&) = delete;
 
-  /// Writes header, body, cross-reference table and trailer; false, nothing
+  /// Writes header, body, cross-reference table and trailer (with
+  /// `objectStreams`, object streams and a cross-reference stream); false, nothing
   /// written, for a null stream or version 0. Stream errors pass through;
   /// ZaError(eOutOfRange), before any table line is written, when an object
   /// or the table starts beyond offset 9,999,999,999.
@@ -142,12 +143,20 @@ class PDFDocument {
 
   bool flateEncode = true;
   bool asciiHexEncode = true;
+  /// From PDF 1.5 on, with Flate and without ASCII-hex, outside PDF/A: objects other than
+  /// streams are written compressed into object streams of up to 100 and
+  /// the cross-reference table becomes a compressed cross-reference stream.
+  bool objectStreams = false;
   /// Images are JPEG-compressed (the export's `jpegImageCompression`).
   bool dctEncode = false;
   bool pdfA = false;
   bool useQPDF = false;
 
  private:
+  bool packsObjects(const PDFVersion& version) const;
+  /// The file with object streams and a cross-reference stream.
+  void exportPacked(PDFIStream* out, const PDFVersion& version);
+
   ZaString m_TempPath;
   PDFHeader m_Header;
   PDFCrossTable m_CrossTable;
