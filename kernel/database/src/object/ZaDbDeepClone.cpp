@@ -3,6 +3,7 @@
 #include "database/object/ZaDbClone.h"
 
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/filing/OwnerIdUpdateFiler.h"
 #include "database/filing/ZaDbCloneFilers.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
@@ -143,6 +144,9 @@ void ZaDbClone::xlateObjects(ZaDbIdMapping& mapping) {
     if (ZaSmartPtr<ZaDbObject> object = it->openObject(ZaDb::kForWrite, true)) {
       try {
         zaDbTranslateObjectIds(mapping, object.get());
+        // A discarded copy owns nothing any more.
+        if (!ZaDbBlockTableRecord::cast(object.get()))
+          OwnerIdUpdateFiler(object->database()).updateSubObjectsIds(object.get(), ZaDbObjectId());
       } catch (const ZaError&) {
         ZaDbSystemInternals::getImpl(object.get())->persistentReactors().clear();
       }

@@ -7,6 +7,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/object/ZaDbObject.h"
+#include "database/filing/OwnerIdUpdateFiler.h"
 #include "database/object/ZaDbStubExt.h"
 #include "database/draworder/ZaDbSortentsTable.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -192,11 +193,16 @@ void ZaDbObject::handOverTo(ZaDbObject* newObject, bool exchangeXData, bool exch
 // The new object joins as the old one's database object: its class is
 // tracked, its container's objects and its field dictionary become
 // resident, and its per-scale data follows the extension dictionary it
-// takes over.
-// TODO-INTEGRATION: waits for the classes that own sub-objects (an owner-id
-// update filer), whose sub-objects' owner updates join here.
+// takes over. With `updateOwners`, what the old object owned gives up its
+// owner first and what the new one owns points back at it at the end.
 void ZaDbObjectImpl::handOverTo(ZaDbObject* oldObject, ZaDbObject* newObject, bool exchangeXData,
-                                bool exchangeExtDict, bool) {
+                                bool exchangeExtDict, bool updateOwners) {
+  handOverIdentity(oldObject, newObject, exchangeXData, exchangeExtDict, updateOwners);
+  if (updateOwners) OwnerIdUpdateFiler(newObject->database()).updateSubObjectsIds(newObject, newObject->objectId());
+}
+
+void ZaDbObjectImpl::handOverIdentity(ZaDbObject* oldObject, ZaDbObject* newObject, bool exchangeXData,
+                                      bool exchangeExtDict, bool updateOwners) {
   ZaDbObjectImpl* from = ZaDbSystemInternals::getImpl(oldObject);
   ZaDbObjectImpl* to = newObject ? ZaDbSystemInternals::getImpl(newObject) : nullptr;
   if (!to || !from->isDBRO() || to->isDBRO()) throw ZaError(eIllegalReplacement);
@@ -206,6 +212,7 @@ void ZaDbObjectImpl::handOverTo(ZaDbObject* oldObject, ZaDbObject* newObject, bo
   if (ZaDbDatabase* db = from->database()) ZaDbDatabaseImpl::getImpl(db)->forceUndoOutput(true);
   oldObject->assertWriteEnabled(false, true);
   if (ZaDbDwgFiler* undo = oldObject->undoFiler()) zadb_objundo::wrHandOverUndo(undo, oldObject);
+  if (updateOwners) OwnerIdUpdateFiler(from->database()).updateSubObjectsIds(oldObject, ZaDbObjectId());
   oldObject->subHandOverTo(newObject);
   if (exchangeXData) to->m_pXData = std::move(from->m_pXData);
   ZaDbObjectId extDict = from->m_extDictionaryId;
@@ -247,11 +254,15 @@ namespace zadb_swap {
 void updateDrawOrder(ZaDbObject* object) {
   if (auto* block = dynamic_cast<ZaDbBlockTableRecord*>(object)) block->getSortentsTable(false);
 }
+/// What the object owns points at its new id, unless its ids are in flux.
+void updateOwners(ZaDbObject* object) {
+  if (ZaDbSystemInternals::getImpl(object)->hasFlag(ZaDbObjectImpl::kIdsInFlux)) return;
+  OwnerIdUpdateFiler(object->database()).updateSubObjectsIds(object, object->objectId());
+}
 }  // namespace zadb_swap
 
-// TODO-INTEGRATION: waits for the graphics cache and the classes that own
-// sub-objects (an owner-id update filer): their owner updates and the
-// cache's notices join here.
+// TODO-INTEGRATION: waits for the graphics cache, whose notices of the
+// swap join here.
 void ZaDbObject::swapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) {
   ZaSmartPtr<ZaDbObject> other = otherId.openObject(ZaDb::kForWrite, true);
   if (other.isNull() || !isDBRO() || !other->isDBRO()) throw ZaError(eNoDatabase);
@@ -281,6 +292,8 @@ void ZaDbObject::swapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool sw
   other->m_pImpl->decRef();
   zadb_swap::updateDrawOrder(this);
   zadb_swap::updateDrawOrder(other.get());
+  zadb_swap::updateOwners(this);
+  zadb_swap::updateOwners(other.get());
   zaDbFireObjectIdSwapped(m_pImpl->database(), this, other.get());
 }
 

@@ -1,6 +1,7 @@
 // The undo filer: recording object states and partial records, handing
 // finished records to the host's controller, and replaying backwards.
 #include "database/undo/ZaDbUndoFiler.h"
+#include "database/filing/OwnerIdUpdateFiler.h"
 
 #include <cstring>
 #include <vector>
@@ -238,6 +239,8 @@ void ZaDbUndoFilerImpl::replayRecord(ZaDbObject* object, std::int64_t end) {
     }
     ZaRxClass* cls = rdClass();
     object->applyPartialUndo(this, cls);
+    // What the object owns points back at it again.
+    if (object != m_pDb) OwnerIdUpdateFiler(m_pDb).updateSubObjectsIds(object, object->objectId());
   }
   if (object == m_pDb) impl->setFlag(ZaDbObjectImpl::kUndoing, false);
   if (downgrade) object->downgradeOpen();

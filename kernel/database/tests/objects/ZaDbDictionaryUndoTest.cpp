@@ -9,6 +9,8 @@
 #include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/undo/ZaDbUndoFiler.h"
 #include "database/objects/ZaDbXrecord.h"
+#include "database/object/ZaResBuf.h"
+#include "database/root/ZaDbStub.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbDictionaryUndoTest {
@@ -17,6 +19,8 @@ struct UndoRuntime : CoreRuntime {
   NewDrawingClasses drawing;
   ScopedRxClass<ZaDbUndoFiler> undoFiler;
   ScopedRxClass<ZaDbXrecord> xrecord;
+  // The records' data chains, which their owner updates file.
+  ScopedRxClass<ZaResBuf> resBuf;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
 
@@ -88,6 +92,42 @@ TEST(ZaDbDictionaryUndo, AbortedTransactionRestoresEntries) {
   d.db->endTransaction();
   d.db->abortTransaction();
   EXPECT_EQ(d.entries(), before);
+}
+
+}  // namespace zatest_ZaDbDictionaryUndoTest
+
+namespace zatest_ZaDbDictionaryUndoTest {
+
+ZaDbObjectId ownerOf(const ZaDbObjectId& id) { return static_cast<ZaDbStub*>(id)->owner(); }
+
+// Objects that trade ids take what they own along: each entry points at
+// the id its dictionary holds now, and a hand-over leaves the entries with
+// the id the new object took.
+TEST(ZaDbDictionaryUndo, OwnedEntriesFollowTheirDictionarysId) {
+  Drawing d;
+  const ZaDbObjectId first = d.dictId;
+  const ZaDbObjectId a = d.add(L"A");
+  ZaSmartPtr<ZaDbDictionary> other(new ZaDbDictionary, kZaRxObjAttach);
+  const ZaDbObjectId second = d.db->addZaDbObject(other.get(), d.db->getNamedObjectsDictionaryId());
+  ZaSmartPtr<ZaDbXrecord> rec(new ZaDbXrecord, kZaRxObjAttach);
+  d.db->addZaDbObject(rec.get(), second);
+  other->setAt(L"B", rec.get());
+  const ZaDbObjectId b = rec->objectId();
+  rec = nullptr;
+  other = nullptr;
+  ASSERT_EQ(ownerOf(a), first);
+  ASSERT_EQ(ownerOf(b), second);
+  Drawing::open(first, ZaDb::kForWrite)->swapIdWith(second);
+  EXPECT_EQ(ownerOf(a), second);
+  EXPECT_EQ(ownerOf(b), first);
+
+  // The undo of the swap puts both back.
+  d.db->startUndoRecord();
+  Drawing::open(first, ZaDb::kForWrite)->swapIdWith(second);
+  EXPECT_EQ(ownerOf(a), first);
+  d.db->undo();
+  EXPECT_EQ(ownerOf(a), second);
+  EXPECT_EQ(ownerOf(b), first);
 }
 
 }  // namespace zatest_ZaDbDictionaryUndoTest

@@ -18,7 +18,7 @@
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/root/ZaDbFileLiterals.h"
-#include "entities/tables/OwnerIdUpdateFiler.h"
+#include "database/filing/OwnerIdUpdateFiler.h"
 #include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbTable.h"
 #include "entities/tables/ZaDbTableGeometry.h"

@@ -5,7 +5,7 @@
 #include "DxfEntityTestSupport.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/root/ZaDbStub.h"
-#include "entities/tables/OwnerIdUpdateFiler.h"
+#include "database/filing/OwnerIdUpdateFiler.h"
 #include "entities/tables/ZaDbDataTable.h"
 
 namespace zatest_OwnerIdUpdateFilerTest {

@@ -255,6 +255,9 @@ class ZaDbObjectImpl {
   /// old object is database-resident and the new one is not.
   static void handOverTo(ZaDbObject* oldObject, ZaDbObject* newObject, bool exchangeXData, bool exchangeExtDict,
                          bool updateSubObjectIds);
+  /// The hand-over without the owner update of the new object's sub-objects.
+  static void handOverIdentity(ZaDbObject* oldObject, ZaDbObject* newObject, bool exchangeXData,
+                               bool exchangeExtDict, bool updateSubObjectIds);
   /// Takes id, database, transaction numbers and the new, undoing and
   /// erased-at-opening flags; `from` is left outside the database as new.
   void moveIdentityFrom(ZaDbObjectImpl& from);

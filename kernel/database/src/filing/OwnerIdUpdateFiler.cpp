@@ -1,6 +1,6 @@
 // The owner-id update filer: the owner of each ownership id an object
 // writes is set to the owner asked for.
-#include "entities/tables/OwnerIdUpdateFiler.h"
+#include "database/filing/OwnerIdUpdateFiler.h"
 
 #include "database/object/ZaDbObject.h"
 #include "database/root/ZaDbStub.h"
