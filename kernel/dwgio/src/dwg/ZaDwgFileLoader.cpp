@@ -623,11 +623,13 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
   // Two map entries at one record (a damaged map) read it once. An object
   // the database had before the load under the handle gives way to the
   // file's.
-  if (!noteLoaded(own, record.type)) {
+  ZaDbStub* stub = id;
+  // An object the pager let go is read again from its record.
+  const bool reread = readsOnDemand() && !stub->getObject() && stub->hasFlag(ZaDbStub::kStubLoading);
+  if (!noteLoaded(own, record.type) && !reread) {
     sharedWarning(L"Object record read twice; the second is skipped");
     return;
   }
-  ZaDbStub* stub = id;
   if (auto* previous = dynamic_cast<ZaDbObject*>(stub->getObject()))
     ZaDbSystemInternals::getImpl(previous)->setObjectId(ZaDbObjectId::kNull);
   // A record read before it is opened takes the place of its resolver.
