@@ -130,10 +130,11 @@ ZaResult ZaDbPager::pageObject(const ZaDbObjectId& id) {
 }
 
 void ZaDbPager::unloadXref(const ZaDbObjectId& id) {
-  auto* block = dynamic_cast<ZaDbBlockTableRecord*>(residentObject(id));
-  if (!block || !block->isFromExternalReference() || !block->xrefDatabase()) return;
-  ZaSmartPtr<ZaDbBlockTableRecord> open = ZaDbBlockTableRecord::cast(id.safeOpenObject(ZaDb::kForWrite).get());
-  ZaDbXRefMan::unload(open.get());
+  if (!dynamic_cast<ZaDbBlockTableRecord*>(residentObject(id))) return;
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.openObject(object, ZaDb::kForWrite, true) != eOk) return;
+  auto* block = static_cast<ZaDbBlockTableRecord*>(object.get());
+  if (block->isFromExternalReference() && block->xrefDatabase()) ZaDbXRefMan::unload(block);
 }
 
 bool ZaDbPager::mayUnload(const ZaDbObjectId& id, ZaDbObject* object) const {
