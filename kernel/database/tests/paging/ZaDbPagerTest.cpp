@@ -25,6 +25,7 @@
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 #include "database/testsupport/ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestPageStore.h"
 
 namespace zatest_ZaDbPagerTest {
 
@@ -56,55 +57,15 @@ class PgTestEnt : public ZaDbEntity {
 ZaRxObjectPtr makePgTestEnt() { return ZaRxObjectPtr(new PgTestEnt, kZaRxObjAttach); }
 ZA_DEFINE_MEMBERS_EX(PgTestEnt, ZaDbEntity, L"PgTestEnt", makePgTestEnt)
 
-/// A page store in memory. Its answers to subPage and writePage can be
-/// set per object; it counts what it is asked.
-class MemoryStore : public ZaDbPageController {
- public:
-  explicit MemoryStore(int mode) : m_mode(mode) {}
-  int pagingMode() override { return m_mode; }
-  ZaSmartPtr<ZaStreamBuf> readPage(std::int64_t key) override {
-    auto found = pages.find(key);
-    if (found == pages.end()) return ZaSmartPtr<ZaStreamBuf>();
-    ZaSmartPtr<ZaMemoryStream> s = ZaMemoryStream::createNew(512);
-    if (!found->second.empty()) s->putBytes(found->second.data(), std::uint32_t(found->second.size()));
-    return ZaSmartPtr<ZaStreamBuf>(s.get());
-  }
-  bool writePage(std::int64_t& key, ZaStreamBuf* stream) override {
-    ++writes;
-    if (refuseWrites) return false;
-    std::vector<std::uint8_t> bytes(std::size_t(stream->length()));
-    if (!bytes.empty()) stream->getBytes(bytes.data(), std::uint32_t(bytes.size()));
-    key = nextKey++;
-    pages[key] = bytes;
-    return true;
-  }
-  void attachDatabase(ZaDbDatabase* db) override { m_db = db; }
-  ZaDbDatabase* database() override { return m_db; }
-  ZaResult subPage(const ZaDbObjectId& id) override {
-    auto found = answers.find(id);
-    return found == answers.end() ? eOk : found->second;
-  }
-
-  std::map<std::int64_t, std::vector<std::uint8_t>> pages;
-  std::map<ZaDbObjectId, ZaResult> answers;
-  bool refuseWrites = false;
-  int writes = 0;
-  std::int64_t nextKey = 100;
-
- private:
-  int m_mode;
-  ZaDbDatabase* m_db = nullptr;
-};
-
 /// Host services whose databases get a memory store of the given mode
 /// (none for a negative mode).
 class PagingHost : public ZaDbHostAppServices {
  public:
   int mode = ZaDbPageController::kPaging;
-  ZaSmartPtr<MemoryStore> lastStore;
+  ZaSmartPtr<ZaDbTestPageStore> lastStore;
   ZaDbPageControllerPtr newPageController() override {
     if (mode < 0) return ZaDbPageControllerPtr();
-    lastStore = ZaRxObjectImpl<MemoryStore>::createObject(mode);
+    lastStore = ZaRxObjectImpl<ZaDbTestPageStore>::createObject(mode);
     return ZaDbPageControllerPtr(lastStore.get());
   }
 };
@@ -136,7 +97,7 @@ struct PagingFixture {
     zarxDynamicLinker()->unloadModule(L"KV_DbCore.dll");
   }
   ZaDbPager* pager() { return ZaDbDatabaseImpl::getImpl(db.get())->pager(); }
-  MemoryStore* store() { return host.lastStore.get(); }
+  ZaDbTestPageStore* store() { return host.lastStore.get(); }
   ZaDbObjectId addEnt(int value, const ZaString& text = ZaString(), double real = 0.0) {
     ZaSmartPtr<PgTestEnt> ent(new PgTestEnt, kZaRxObjAttach);
     ent->setDatabaseDefaults(db.get());
