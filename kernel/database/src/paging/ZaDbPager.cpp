@@ -4,6 +4,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbEntity.h"
 #include "database/filing/ZaDbFiler.h"
 #include "database/object/ZaDbObject.h"
 #include "database/object/ZaDbObjectImpl.h"
@@ -46,6 +47,8 @@ ZaGsView* viewOf(ZaDbObject* object) {
   return nullptr;
 }
 
+bool readGivesItBack(ZaDbObject* object);
+
 bool isViewportKind(ZaDbObject* object) {
   return dynamic_cast<ZaDbViewport*>(object) || dynamic_cast<ZaDbViewportTableRecord*>(object);
 }
@@ -77,12 +80,7 @@ ZaDbFilerController* ZaDbPager::filerController() const {
 void ZaDbPager::attachUnloadingData(const ZaDbObjectId& id, std::uint32_t filePosition) {
   ZaMutexAutoLock lock(m_mutex);
   if (!(m_mode & ZaDbPageController::kUnloading)) return;
-  UnloadingData* node = m_queue.enqueue(id);
-  if (!node) return;
-  node->filePosition = filePosition;
-  // The loader has just read the object: it is as its record says until
-  // it is changed (which clears the mark).
-  static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubSameOnDisk, true);
+  if (UnloadingData* node = m_queue.enqueue(id)) node->filePosition = filePosition;
 }
 
 void ZaDbPager::enqueue(const ZaDbObjectId& id) {
@@ -137,10 +135,19 @@ void ZaDbPager::unloadXref(const ZaDbObjectId& id) {
   if (block->isFromExternalReference() && block->xrefDatabase()) ZaDbXRefMan::unload(block);
 }
 
+// Only objects that a lone read of their record gives back whole are
+// unloaded. Entities are not: a read completes them with the rest of
+// their block (lists linked in memory in older files, texts, tables and
+// leaders composed against their styles), so they are paged instead.
+// Neither are block records, whose anonymous names each read numbers anew.
+bool zadb_pager::readGivesItBack(ZaDbObject* object) {
+  return !dynamic_cast<ZaDbBlockTableRecord*>(object) && !dynamic_cast<ZaDbEntity*>(object);
+}
+
 bool ZaDbPager::mayUnload(const ZaDbObjectId& id, ZaDbObject* object) const {
   const ZaDbStub* stub = id;
   return (m_mode & ZaDbPageController::kUnloading) && stub->hasFlag(ZaDbStub::kStubSameOnDisk) && filerController() &&
-         ZaDbSystemInternals::getImpl(object)->transientReactors().isEmpty();
+         ZaDbSystemInternals::getImpl(object)->transientReactors().isEmpty() && zadb_pager::readGivesItBack(object);
 }
 
 void ZaDbPager::unload(const ZaDbObjectId& id) {

@@ -53,7 +53,8 @@ class ZaDbPager {
   ZaDbFilerController* filerController() const;
 
   /// The loader read `id` at `filePosition`: in unloading mode the id is
-  /// queued with that position and marked unchanged since read.
+  /// queued with that position. The loader marks the stub same-on-disk
+  /// once the object is complete and as its record says.
   void attachUnloadingData(const ZaDbObjectId& id, std::uint32_t filePosition);
   /// Queues `id` at the tail (moving it there when queued), unless the
   /// mode has kNoQueueing.
