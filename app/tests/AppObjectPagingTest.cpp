@@ -181,6 +181,25 @@ TEST_F(PagingFixture, CorpusObjectsComeBackFieldByField) {
   }
 }
 
+// A store that wants no queueing on close (mode bit 4) but unloading gets
+// no objects of a partial open queued, or gets the ones it closes queued.
+TEST_F(PagingFixture, LoaderQueuesWithoutQueueingOnClose) {
+  const std::vector<std::string> files = examples(".dwg");
+  if (files.empty()) GTEST_SKIP() << "no corpus in " ZA_CORPUS_DIR;
+  reporting([&] {
+    ZaSmartPtr<ZaDbDatabase> db = read(files.back(), ZaDbPageController::kUnloading | ZaDbPageController::kNoQueueing, true);
+    ZaDbPager* pager = ZaDbDatabaseImpl::getImpl(db.get())->pager();
+    ASSERT_NE(pager, nullptr);
+    const std::vector<ZaDbObjectId> queued = pager->queuedIds();
+    EXPECT_GT(queued.size(), 20u);
+    for (const ZaDbObjectId& id : queued) EXPECT_GE(pager->filePositionOf(id), 0);
+    // Closing the oldest would move it to the tail.
+    EXPECT_TRUE(db->enqueuePaging(queued.front()));
+    queued.front().safeOpenObject();
+    EXPECT_EQ(pager->queuedIds(), queued);
+  });
+}
+
 // An object unloaded from a partial open that is not read again from its
 // record (or read with other fields), a viewport record that loses its
 // graphics view, or unloading for a drawing read whole.
@@ -188,10 +207,6 @@ TEST_F(PagingFixture, UnloadedObjectsAreReadAgainFromTheFile) {
   const std::vector<std::string> files = examples(".dwg");
   if (files.empty()) GTEST_SKIP() << "no corpus in " ZA_CORPUS_DIR;
   for (const std::string& path : files) {
-    // Left for the loader: in the 2018 example a lone read again of an
-    // unloaded object loses the spaces' BLOCK and ENDBLK records and
-    // changes a table in the dump.
-    if (path.find("example_2018") != std::string::npos) continue;
     SCOPED_TRACE(path);
     reporting([&] {
       EXPECT_FALSE(ZaDbDatabaseImpl::getImpl(read(path, ZaDbPageController::kUnloading).get())->isPagingSupported());

@@ -11,6 +11,7 @@
 #include "database/database/ZaDbUndoRecordingOff.h"
 #include "database/paging/ZaDbPageFiler.h"
 #include "database/paging/ZaDbPageResolvers.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/xref/ZaDbXRefMan.h"
@@ -139,9 +140,12 @@ void ZaDbPager::unloadXref(const ZaDbObjectId& id) {
 // unloaded. Entities are not: a read completes them with the rest of
 // their block (lists linked in memory in older files, texts, tables and
 // leaders composed against their styles), so they are paged instead.
-// Neither are block records, whose anonymous names each read numbers anew.
+// Neither are block records, whose anonymous names each read numbers anew,
+// nor symbol tables, which the read completes with records their file
+// records do not list (the spaces).
 bool zadb_pager::readGivesItBack(ZaDbObject* object) {
-  return !dynamic_cast<ZaDbBlockTableRecord*>(object) && !dynamic_cast<ZaDbEntity*>(object);
+  return !dynamic_cast<ZaDbBlockTableRecord*>(object) && !dynamic_cast<ZaDbEntity*>(object) &&
+         !dynamic_cast<ZaDbSymbolTable*>(object);
 }
 
 bool ZaDbPager::mayUnload(const ZaDbObjectId& id, ZaDbObject* object) const {
