@@ -27,6 +27,7 @@
 #include "dwgio/dxf/ZaDbDxfLoader.h"
 #include "dwgio/dxf/ZaDxfDump.h"
 #include "runtime/db/DbLib.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
@@ -132,7 +133,7 @@ std::set<std::string> differingRecords(const std::string& a, const std::string& 
     std::istringstream words(line);
     std::string handle, name;
     words >> handle >> name;
-    names.insert(handle.rfind("$", 0) == 0 ? "HEADER" : name);
+    names.insert(handle.rfind("$", 0) == 0 ? "HEADER " + handle : name);
   }
   for (const auto& [key, line] : y)
     if (!x.count(key)) names.insert("MISSING " + key);
@@ -234,6 +235,36 @@ TEST_F(PagingFixture, UnloadedObjectsAreReadAgainFromTheFile) {
       EXPECT_EQ(record->gsView(), view);
       record = nullptr;
       for (const std::string& name : differingRecords(dumpOf(db.get()), before)) ADD_FAILURE() << name;
+    });
+  }
+}
+
+/// `db` saved as `type` 2018 into memory and read back whole, dumped.
+std::string savedDumpOf(CVXPdfExport& services, ZaDbDatabase* db, int type) {
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(1 << 16);
+  db->writeFile(stream.get(), type, ZaDb::kDHL_1032);
+  stream->seek(0, ZaDb::kSeekFromStart);
+  return dumpOf(services.readFile(stream.get(), false, false, ZaString()).get());
+}
+
+// A save that misses or changes objects the pager took out of memory.
+TEST_F(PagingFixture, PagedOutDrawingSavesAsBefore) {
+  const std::vector<std::string> files = examples(".dwg");
+  if (files.empty()) GTEST_SKIP() << "no corpus in " ZA_CORPUS_DIR;
+  for (const std::string& path : {files.front(), files.back()}) {
+    SCOPED_TRACE(path);
+    reporting([&] {
+      for (int type : {int(ZaDb::kDwg), int(ZaDb::kDxf)}) {
+        SCOPED_TRACE(type);
+        const std::string resident = savedDumpOf(services, read(path, -1).get(), type);
+        ZaSmartPtr<ZaDbDatabase> db = read(path, ZaDbPageController::kPaging);
+        ASSERT_TRUE(db->pageObjects());
+        services.mode = -1;
+        // Each save stamps its own time.
+        const std::set<std::string> saveTimes = {"HEADER $TDUPDATE", "HEADER $TDUUPDATE"};
+        for (const std::string& name : differingRecords(savedDumpOf(services, db.get(), type), resident))
+          EXPECT_TRUE(kLossyInMemory.count(name) || saveTimes.count(name)) << name << " differs after paging";
+      }
     });
   }
 }
