@@ -1,15 +1,19 @@
 // Object paging over the corpus drawings: every object paged out and read
 // back dumps as before, objects of a partial open unloaded and read again
-// from the file dump as before, and a drawing converted with its objects
-// paged out gives the same PDF. Skipped when the corpus is absent.
+// from the file dump as before, and a drawing with its objects paged out
+// saves and converts to what it gave in memory. Skipped when the corpus is
+// absent.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -67,7 +71,8 @@ class PagingFixture : public ::testing::Test {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(fs::path(ZA_CORPUS_DIR) / "dwg", ec)) {
       const std::string name = entry.path().filename().string();
-      if (name.rfind("example_", 0) == 0 && entry.path().extension() == extension) files.push_back(entry.path().string());
+      if (name.rfind("example_", 0) == 0 && entry.path().extension() == extension)
+        files.push_back(entry.path().string());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -104,7 +109,8 @@ std::string firstDifference(const std::string& a, const std::string& b) {
   for (int line = 1;; ++line) {
     const bool more = bool(std::getline(x, l)), other = bool(std::getline(y, r));
     if (!more && !other) return {};
-    if (!more || !other || l != r) return std::to_string(line) + ": " + (more ? l : "<end>") + " | " + (other ? r : "<end>");
+    if (!more || !other || l != r)
+      return std::to_string(line) + ": " + (more ? l : "<end>") + " | " + (other ? r : "<end>");
   }
 }
 
@@ -188,7 +194,8 @@ TEST_F(PagingFixture, LoaderQueuesWithoutQueueingOnClose) {
   const std::vector<std::string> files = examples(".dwg");
   if (files.empty()) GTEST_SKIP() << "no corpus in " ZA_CORPUS_DIR;
   reporting([&] {
-    ZaSmartPtr<ZaDbDatabase> db = read(files.back(), ZaDbPageController::kUnloading | ZaDbPageController::kNoQueueing, true);
+    const int mode = ZaDbPageController::kUnloading | ZaDbPageController::kNoQueueing;
+    ZaSmartPtr<ZaDbDatabase> db = read(files.back(), mode, true);
     ZaDbPager* pager = ZaDbDatabaseImpl::getImpl(db.get())->pager();
     ASSERT_NE(pager, nullptr);
     const std::vector<ZaDbObjectId> queued = pager->queuedIds();
@@ -283,7 +290,8 @@ std::string modelPdf(ZaDbDatabase* db, const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::string kept, line;
   while (std::getline(in, line))
-    if (line.find("/CreationDate") == std::string::npos && line.find("/ModDate") == std::string::npos) kept += line + "\n";
+    if (line.find("/CreationDate") == std::string::npos && line.find("/ModDate") == std::string::npos)
+      kept += line + "\n";
   return kept;
 }
 
