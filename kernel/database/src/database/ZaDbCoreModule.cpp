@@ -70,6 +70,7 @@
 #include "database/entity/ZaDbObjectIteratorImpl.h"
 #include "database/entity/ZaDbParentTransformOfChildPE.h"
 #include "database/longtx/ZaApLongTransactionManager.h"
+#include "database/paging/ZaDbPageController.h"
 
 #include <iterator>
 
@@ -183,7 +184,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbMultiModesGripPE>(), entry<ZaDbDgnLSModifiersPE>(), entry<ZaDbEntityIntersectionPE>(),
     entry<ZaDbEvalVariant>(), entry<ZaDbCompoundObjectId>(), entry<ZaDbCompoundObjectIdImpl>(),
     entry<ZaDbImpBlockRefPathObjectId>(),
-    entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),
+    entry<ZaDbHostAppServices>(), entry<ZaDbPageController>(), entry<ZaDbTransactionReactor>(),
+    entry<ZaDbUndoFiler>(),
     entry<ZaDbDictionaryVar>(),
     entry<ZaDbDatabaseSummaryInfo>(),
     entry<ZaFileDependencyInfo>(), entry<ZaFileDependencyManager>(), entry<ZaTraceStorage>(),

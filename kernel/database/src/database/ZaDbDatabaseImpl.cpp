@@ -6,16 +6,18 @@
 #include <mutex>
 
 #include "database/object/ZaDbStubExt.h"
+#include "database/paging/ZaDbPager.h"
 
 ZaDbDatabaseImpl::ZaDbDatabaseImpl()
     : m_pHandleTree(std::make_unique<ZaHandleTree>(ZaSharedPtr<ZaDbStubFactory>(g_StubFactoryFn()))) {
   disableUndoRecording(true);
 }
 
-// TODO-INTEGRATION: waits for database paging, whose state is released here
-// once it exists (a long transaction is an object of the drawing and goes
-// with it).
+// A long transaction is an object of the drawing and goes with it.
 ZaDbDatabaseImpl::~ZaDbDatabaseImpl() {
+  // Paged-out objects that hold reactors come back first, so that the
+  // pages' references to them go with the objects.
+  if (isPagingSupported()) finalizePaging();
   m_destroying = true;
   // Objects still held by an open transaction let go while their stubs live.
   m_transactions.letGo();
@@ -43,12 +45,15 @@ void ZaDbDatabaseImpl::setKeepsUnloadingData(bool keep) {
 }
 
 void ZaDbDatabaseImpl::attachUnloadingData(const ZaDbObjectId& id, std::uint32_t filePosition) {
-  if (!m_pUnloading || id.isNull()) return;
+  if (id.isNull()) return;
+  if (m_pPager) m_pPager->attachUnloadingData(id, filePosition);
+  if (!m_pUnloading) return;
   std::lock_guard<std::mutex> lock(m_pUnloading->lock);
   m_pUnloading->positions[id] = filePosition;
 }
 
 std::int64_t ZaDbDatabaseImpl::unloadingDataOf(const ZaDbObjectId& id) const {
+  if (m_pPager && m_pPager->filePositionOf(id) >= 0) return m_pPager->filePositionOf(id);
   if (!m_pUnloading) return -1;
   std::lock_guard<std::mutex> lock(m_pUnloading->lock);
   auto found = m_pUnloading->positions.find(id);

@@ -116,6 +116,8 @@ void ZaDbFilerController::setDatabase(ZaDbDatabase* db) { m_pDb = db; }
 void ZaDbFilerController::startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* meter) {
   m_pDb = db;
   if (db) ZaDbDatabaseImpl::getImpl(db)->setFilerController(this);
+  // A partial open is known now: a store that only unloads gets its pager.
+  if (db) ZaDbDatabaseImpl::getImpl(db)->initializePaging();
   m_pMeter = meter;
 }
 

@@ -64,7 +64,8 @@ void zadbReadObjectsLeftOnDisk(ZaDbDatabase* db) {
 
 ZaDbObject* zadbResidentObject(ZaDbStub* stub) {
   if (!stub) return nullptr;
-  if (stub->hasFlag(ZaDbStub::kStubLeftOnDisk)) ZaDbObject::cast(stub->getObject());
+  // Read from the file, or back from a page, first.
+  if (stub->hasFlag(ZaDbStub::kStubHoldsResolver)) ZaDbObject::cast(stub->getObject());
   return dynamic_cast<ZaDbObject*>(stub->getObject());
 }
 

@@ -59,7 +59,6 @@ int ZaDbObject::numRefs() const { return m_pImpl->refCount(); }
 // Resident objects of a database in multi-threaded mode 2 close under the
 // per-id mutex of the lock pool; during multi-threaded loading a release
 // that leaves other references only counts down.
-// TODO-INTEGRATION: waits for database paging, whose queue joins here.
 void ZaDbObject::release() {
   ZaDbStub* stub = isDBRO() ? id() : nullptr;
   const ZaDbDatabase* db = stub ? dynamic_cast<const ZaDbDatabase*>(stub->database()) : nullptr;
@@ -83,7 +82,10 @@ void ZaDbObject::releaseNow() {
       // A failing close hook does not stop the close.
     }
     m_pImpl->setFlag(ZaDbObjectImpl::kNewObject, false);
-    if (m_pImpl->isReallyClosing()) m_pImpl->setOpenMode(ZaDb::kNotOpen);
+    if (m_pImpl->isReallyClosing()) {
+      m_pImpl->setOpenMode(ZaDb::kNotOpen);
+      queueForPaging();
+    }
   } else if (count == 1) {
     sayGoodbye();
     m_pImpl->setOpenMode(ZaDb::kNotOpen);
@@ -91,6 +93,15 @@ void ZaDbObject::releaseNow() {
     return;
   }
   m_pImpl->decRef();
+}
+
+// A closed object joins the end of its database's paging queue: the pass
+// takes the least recently closed objects out first.
+void ZaDbObject::queueForPaging() const {
+  ZaDbDatabase* db = m_pImpl->database();
+  ZaDbDatabaseImpl* dbImpl = db ? ZaDbDatabaseImpl::getImpl(db) : nullptr;
+  if (dbImpl && dbImpl->isPagingSupported() && !dbImpl->isDatabaseDestroying())
+    dbImpl->enqueuePagingOnClose(m_pImpl->objectId());
 }
 
 void ZaDbObject::sayGoodbye() {

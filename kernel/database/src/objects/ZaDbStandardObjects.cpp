@@ -268,6 +268,7 @@ void ZaDbDatabase::initialize(ZaDb::MeasurementValue measurement) {
   ZaDbDatabaseImpl* impl = m_pImpl;
   ZaDbDatabaseIds& ids = impl->dbIds();
   const bool loading = impl->isDatabaseLoading();
+  impl->initializePaging();
   if (!loading) {
     impl->setDefaultVar(measurement);
     impl->setFileName(ZaString());

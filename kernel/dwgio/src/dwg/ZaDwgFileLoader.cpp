@@ -461,6 +461,10 @@ void ZaDwgFileLoader::markObjectsUnchanged(const std::map<std::uint64_t, std::ui
     if (!stub || !dynamic_cast<ZaDbObject*>(stub->getObject()) || dynamic_cast<ZaDbDwgStandIn*>(stub->getObject()))
       continue;
     stub->setFlag(ZaDbStub::kStubModified, false);
+    // As its record says: it may be dropped and read again from there.
+    // Records of R2000 and older files are converted as the whole drawing
+    // is read, which a lone read again would not redo.
+    if (getDwgVer(nullptr) > ZaDb::kDHL_1015) stub->setFlag(ZaDbStub::kStubSameOnDisk, true);
     m_unchanged.insert(handle);
   }
 }
@@ -623,11 +627,13 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
   // Two map entries at one record (a damaged map) read it once. An object
   // the database had before the load under the handle gives way to the
   // file's.
-  if (!noteLoaded(own, record.type)) {
+  ZaDbStub* stub = id;
+  // An object the pager let go is read again from its record.
+  const bool reread = readsOnDemand() && !stub->getObject() && stub->hasFlag(ZaDbStub::kStubLoading);
+  if (!noteLoaded(own, record.type) && !reread) {
     sharedWarning(L"Object record read twice; the second is skipped");
     return;
   }
-  ZaDbStub* stub = id;
   if (auto* previous = dynamic_cast<ZaDbObject*>(stub->getObject()))
     ZaDbSystemInternals::getImpl(previous)->setObjectId(ZaDbObjectId::kNull);
   // A record read before it is opened takes the place of its resolver.

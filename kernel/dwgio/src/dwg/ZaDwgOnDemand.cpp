@@ -62,6 +62,10 @@ void ZaDwgFileLoader::completeObjects(const std::vector<ZaDbObjectId>& ids) {
     if (!stub || !dynamic_cast<ZaDbObject*>(stub->getObject()) || dynamic_cast<ZaDbDwgStandIn*>(stub->getObject()))
       continue;
     stub->setFlag(ZaDbStub::kStubModified, false);
+    // As its record says: it may be dropped and read again from there.
+    // Records of R2000 and older files are converted as the whole drawing
+    // is read, which a lone read again would not redo.
+    if (getDwgVer(nullptr) > ZaDb::kDHL_1015) stub->setFlag(ZaDbStub::kStubSameOnDisk, true);
     m_unchanged.insert(std::uint64_t(stub->handle()));
   }
 }

@@ -21,6 +21,72 @@ bool laterOnly(const ZaDxfRawItem& item, int& depth) {
 ZA_DEFINE_MEMBERS_EX(ZaDbDxfStandIn, ZaDbObject, L"ZaDbDxfStandIn", zadxf_standin::newStandIn)
 ZA_DEFINE_MEMBERS_EX(ZaDbDxfEntityStandIn, ZaDbEntity, L"ZaDbDxfEntityStandIn", zadxf_standin::newEntityStandIn)
 
+namespace zadxf_standin {
+void wrText(ZaDbDwgFiler* filer, const std::string& text) {
+  filer->wrInt32(std::int32_t(text.size()));
+  filer->wrBytes(text.data(), std::uint32_t(text.size()));
+}
+
+std::string rdText(ZaDbDwgFiler* filer) {
+  const std::int32_t size = filer->rdInt32();
+  zadbCheckCount(filer, size, 1);
+  std::string text(std::size_t(size), '\0');
+  filer->rdBytes(text.data(), std::uint32_t(size));
+  return text;
+}
+}  // namespace zadxf_standin
+
+// Copies, undo records and pages keep the items: the stand-in has nothing
+// else to be rebuilt from.
+void ZaDxfRecordData::dwgOutRecord(ZaDbDwgFiler* filer) const {
+  if (filer->filerType() == ZaDb::kFileFiler) return;
+  zadxf_standin::wrText(filer, m_name);
+  filer->wrInt16(std::int16_t(m_itemsVersion));
+  filer->wrInt32(std::int32_t(m_items.size()));
+  for (const ZaDxfRawItem& item : m_items) {
+    filer->wrInt16(item.code);
+    zadxf_standin::wrText(filer, item.value);
+  }
+}
+
+void ZaDxfRecordData::dwgInRecord(ZaDbDwgFiler* filer) {
+  if (filer->filerType() == ZaDb::kFileFiler) return;
+  m_name = zadxf_standin::rdText(filer);
+  m_itemsVersion = ZaDb::DwgVersion(filer->rdInt16());
+  const std::int32_t count = filer->rdInt32();
+  zadbCheckCount(filer, count, 6);
+  ZaDxfRawItems items(static_cast<std::size_t>(count));
+  for (ZaDxfRawItem& item : items) {
+    item.code = filer->rdInt16();
+    item.value = zadxf_standin::rdText(filer);
+  }
+  m_items = std::move(items);
+}
+
+ZaResult ZaDbDxfStandIn::dwgOutFields(ZaDbDwgFiler* filer) const {
+  const ZaResult result = ZaDbObject::dwgOutFields(filer);
+  dwgOutRecord(filer);
+  return result;
+}
+
+ZaResult ZaDbDxfStandIn::dwgInFields(ZaDbDwgFiler* filer) {
+  const ZaResult result = ZaDbObject::dwgInFields(filer);
+  dwgInRecord(filer);
+  return result;
+}
+
+ZaResult ZaDbDxfEntityStandIn::dwgOutFields(ZaDbDwgFiler* filer) const {
+  const ZaResult result = ZaDbEntity::dwgOutFields(filer);
+  dwgOutRecord(filer);
+  return result;
+}
+
+ZaResult ZaDbDxfEntityStandIn::dwgInFields(ZaDbDwgFiler* filer) {
+  const ZaResult result = ZaDbEntity::dwgInFields(filer);
+  dwgInRecord(filer);
+  return result;
+}
+
 const ZaDxfRecordData* zadbDxfRecordDataOf(const ZaDbObject* object) {
   if (auto* s = dynamic_cast<const ZaDbDxfStandIn*>(object)) return s;
   return dynamic_cast<const ZaDbDxfEntityStandIn*>(object);

@@ -283,6 +283,14 @@ class ZaDbDatabase : public ZaDbObject {
   /// nothing.
   void countHardReferences(const ZaArray<ZaDbObjectId>& ids, std::uint32_t* counts) const;
 
+  // ----- Object paging (ZaDbDatabasePaging.cpp) -----
+  /// Runs a paging pass over the queued objects (ZaDbPager::pageObjects);
+  /// false, doing nothing, when the database has no pager.
+  bool pageObjects();
+  /// Queues `id` for the next paging pass; false, doing nothing, when the
+  /// database has no pager.
+  bool enqueuePaging(const ZaDbObjectId& id);
+
   // ----- Drawing-wide settings (ZaDbDrawingSettings.cpp) -----
   /// The path of the file the database was read from or last saved to.
   ZaString getFilename() const;

@@ -23,13 +23,13 @@
 class ZaAuditInfo;
 class ZaDbConversionMeter;
 class ZaDbDatabaseReactor;
+class ZaDbPager;
 
 
 /// All state of a database. The reference count is that of the object part.
 ///
-/// TODO-INTEGRATION: waits for database paging (the units formatter and
-/// the layer filter and layer state managers are made on first use; the
-/// file dependency manager with the database).
+/// The units formatter and the layer filter and layer state managers are
+/// made on first use; the file dependency manager with the database.
 struct ZaDbEntWalkState;
 
 class ZaDbIdMapping;
@@ -88,16 +88,34 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   bool isMultiThreadedLoading() const { return m_mtLoading; }
   void setMultiThreadedLoading(bool on) { m_mtLoading = on; }
   /// Unloading data: the file position of each object a partially opened
-  /// drawing read from its file, kept while the database is set to keep it
-  /// (an object left unchanged can then be let go and read again from
-  /// there). Without it the loader attaches nothing. Safe from any thread.
+  /// drawing read from its file. The pager keeps it for the objects it may
+  /// unload; besides, the database can be set to keep every position
+  /// attached. Safe from any thread.
   bool keepsUnloadingData() const { return m_pUnloading != nullptr; }
   void setKeepsUnloadingData(bool keep);
-  /// Records (or moves) the file position of `id`'s record; nothing for a
-  /// null id or while no unloading data is kept.
+  /// Hands the file position of `id`'s record to the pager (when there is
+  /// one) and records it while unloading data is kept; nothing for a null
+  /// id.
   void attachUnloadingData(const ZaDbObjectId& id, std::uint32_t filePosition);
-  /// The file position attached to `id`, or -1 when none was.
+  /// The file position attached to `id` (the pager's while it queues the
+  /// id), or -1 when none was.
   std::int64_t unloadingDataOf(const ZaDbObjectId& id) const;
+
+  // ----- Object paging (ZaDbDatabasePaging.cpp) -----
+  /// Makes the pager when there is none and the host's page store asks
+  /// for one; called when the database is initialised and when a loader
+  /// starts reading into it.
+  void initializePaging();
+  /// Reads back the paged-out objects that hold transient reactors (their
+  /// references go with the objects), then destroys the pager.
+  void finalizePaging();
+  bool isPagingSupported() const { return m_pPager != nullptr; }
+  /// Queues `id` for paging; false without a pager.
+  bool enqueuePaging(const ZaDbObjectId& id);
+  /// The same for an object being really closed.
+  bool enqueuePagingOnClose(const ZaDbObjectId& id);
+  /// The pager, or null.
+  ZaDbPager* pager() const { return m_pPager.get(); }
   int transactionDepth() const { return m_transactionDepth; }
   ZaMutexPool& mutexPool() { return m_mutexPool; }
   /// How many callers asked for multi-threaded mode 2.
@@ -380,6 +398,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   bool m_mtLoading = false;
   struct UnloadingData;
   std::unique_ptr<UnloadingData> m_pUnloading;
+  std::unique_ptr<ZaDbPager> m_pPager;
   ZaMutexPool m_mutexPool;
   int m_renderingRequests = 0;
   ZaDbObjectId m_deadendXrefBlock;

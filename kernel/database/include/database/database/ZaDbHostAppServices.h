@@ -8,6 +8,7 @@
 
 #include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/sysvars/ZaDbHeaderTypes.h"
+#include "database/paging/ZaDbPageController.h"
 #include "database/root/ZaPwdCache.h"
 #include "runtime/text/ZaString.h"
 
@@ -236,6 +237,9 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   /// The passwords that opened protected drawings, kept while the host
   /// lives: made on the first call, the same cache on every call.
   virtual ZaPwdCache* getPasswordCache();
+  /// The page store of a new database's object pager; null here, so that
+  /// no database pages unless the host supplies a store.
+  virtual ZaDbPageControllerPtr newPageController();
   /// False.
   virtual bool educationalPlotStamp() { return false; }
   /// The host's one hatch pattern manager, made on the first call through

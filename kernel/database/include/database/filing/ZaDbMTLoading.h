@@ -13,7 +13,8 @@ class ZaDbObject;
 class ZaDbStub;
 
 /// The object `stub` holds; one a partially opened drawing has not read yet
-/// is read first, through its load resolver. Null for none (or when the
+/// (or the pager took out of memory) is read first, through its
+/// placeholder. Null for none (or when the
 /// read gives none); errors of the read pass to the caller.
 ZaDbObject* zadbResidentObject(ZaDbStub* stub);
 

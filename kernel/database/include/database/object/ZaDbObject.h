@@ -299,6 +299,8 @@ class ZaDbObject : public ZaGiDrawable {
   void sayGoodbye();
   /// The steps of the close, once the thread may run them.
   void releaseNow();
+  /// Queues the object just closed for its database's pager, if any.
+  void queueForPaging() const;
   bool isDatabaseItself() const;
   void clearSameOnDiskUpwards();
   bool mayEraseForGood() const;

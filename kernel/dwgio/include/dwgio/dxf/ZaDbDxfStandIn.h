@@ -3,6 +3,7 @@
 
 #include "dwgio/dxf/ZaDbDxfFilerImpl.h"
 #include "database/entity/ZaDbEntity.h"
+#include "database/filing/ZaDbDwgFiler.h"
 #include "database/object/ZaDbObject.h"
 
 #include <string>
@@ -43,6 +44,12 @@ class ZaDxfRecordData {
   /// dictionary groups. With `rename`, items of groups 2 and 3 that give
   /// the record's name (its first group 2) give `rename` instead.
   void write(ZaDbDxfFiler* filer, const ZaDbHandle& handle = ZaDbHandle(), const ZaString* rename = nullptr) const;
+  /// The record in an in-memory DWG filer (copy, undo, page): the name, the
+  /// version and the items as counted byte strings; file filers take
+  /// nothing. Reading checks each count against what the filer holds
+  /// (ZaError_DwgObjectImproperlyRead).
+  void dwgOutRecord(ZaDbDwgFiler* filer) const;
+  void dwgInRecord(ZaDbDwgFiler* filer);
 
  private:
   std::string m_name;
@@ -55,6 +62,8 @@ class ZaDxfRecordData {
 class ZaDbDxfStandIn : public ZaDbObject, public ZaDxfRecordData {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDxfStandIn);
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dxfIn(ZaDbDxfFiler* filer) override { return read(filer); }
   void dxfOut(ZaDbDxfFiler* filer) const override { write(filer, objectId().isNull() ? ZaDbHandle() : objectId().getHandle()); }
 };
@@ -64,6 +73,8 @@ class ZaDbDxfStandIn : public ZaDbObject, public ZaDxfRecordData {
 class ZaDbDxfEntityStandIn : public ZaDbEntity, public ZaDxfRecordData {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDxfEntityStandIn);
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dxfIn(ZaDbDxfFiler* filer) override { return read(filer); }
   void dxfOut(ZaDbDxfFiler* filer) const override { write(filer, objectId().isNull() ? ZaDbHandle() : objectId().getHandle()); }
 
