@@ -163,7 +163,9 @@ void PDFContentStream::clipOp(const char* name) {
 
 // --- painting ----------------------------------------------------------------
 
-bool PDFContentStream::joinsRun(char stroke) const { return stroke != 0 && !m_Path.clip && m_Stack.back().opaque; }
+bool PDFContentStream::joinsRun(char stroke) const {
+  return m_JoinStrokes && stroke != 0 && !m_Path.clip && m_Stack.back().opaque;
+}
 
 bool PDFContentStream::continuesRun(char stroke) const {
   // "s" closes the last subpath: joined to the run's, it would close that.

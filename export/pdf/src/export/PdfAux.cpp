@@ -24,6 +24,7 @@ KV_PDF::PDFSmartPtr<KV_PDF::PDFContentStream> newContent(KV_PDF::PDFDocument& do
   // The stream takes its filters from the document's options (set from the
   // export flags before any stream is made).
   auto content = KV_PDF::PDFContentStream::createObject(doc, true);
+  content->setJoinStrokes((p.flags & kGeometryOptimization) != 0);
   const double s = 72.0 / p.geometryResolution;
   content->cm(s, 0, 0, s, 0, 0);
   // The later PDF/A parts want the colour space of every colour named.

@@ -24,9 +24,26 @@ struct Fixture {
     d.doc.flateEncode = false;
     d.doc.asciiHexEncode = false;
     cs = PDFContentStream::createObject(d.doc, true);
+    cs->setJoinStrokes(true);
   }
   std::string text() { return contents(cs->getStreamData().get()); }
 };
+
+// Catches strokes joined without being asked: apart, each lone line keeps
+// the pixel snapping viewers give it.
+TEST(PdfContentStream, StrokesStayApartUnlessJoiningIsAsked) {
+  Fixture f;
+  f.cs->setJoinStrokes(false);
+  f.cs->J(kRoundCap);
+  f.cs->j(kRoundJoin);
+  for (int i = 0; i < 2; ++i) {
+    f.cs->m(5 * i, 0, kIntegerCoords);
+    f.cs->l(5 * i + 5, 0, kIntegerCoords);
+    f.cs->S();
+  }
+  const std::string text = f.text();
+  EXPECT_NE(text.find("0 0 m\r\n5 0 l\r\nS\r\n5 0 m\r\n10 0 l\r\nS"), std::string::npos) << text;
+}
 
 // Catches number text with exponents, trailing zeros or a locale's comma.
 TEST(PdfContentStream, NumberTextTable) {

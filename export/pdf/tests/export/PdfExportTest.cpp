@@ -1463,11 +1463,12 @@ TEST_F(PdfExportFixture, PathOptimizerJoinsMergesAndFindsRectangles) {
     if (optimize) params.flags |= kGeometryOptimization;
     const std::string name = optimize ? "optimized" : "plain";
     ASSERT_EQ(exportTo(name + ".pdf", params), 0u);
-    // The content stream joins the strokes into one path either way, and
-    // makes the two lines and the zigzag's straight run one segment each.
+    // With the optimizer the content stream joins the strokes into one
+    // path and makes the two lines one segment; without it each entity is
+    // a path of its own (the zigzag's straight run one segment either way).
     const std::vector<std::string> expected =
         optimize ? std::vector<std::string>{"m l re m l l h m l l l l l l S"}
-                 : std::vector<std::string>{"m l m l l l l m l l l m l l l l l l S"};
+                 : std::vector<std::string>{"m l S", "m l S", "m l l l l S", "m l l l S", "m l l l l l l S"};
     ASSERT_EQ(run("qpdf --qdf --object-streams=disable " + name + ".pdf " + name + ".qdf").status, 0);
     EXPECT_EQ(paintedPaths(slurp(dir / (name + ".qdf"))), expected);
     ASSERT_EQ(run("pdftoppm -r 72 -aa no -aaVector no -singlefile " + name + ".pdf " + name).status, 0);

@@ -148,6 +148,11 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
   PDF_DECLARE_TYPE(PDFStream, kPDFContentStream)
   PDF_DECLARE_CREATE(PDFContentStream)
  public:
+  /// Strokes painted one after another with the same state share one path
+  /// (off by default: viewers snap lone lines to whole pixels, joined ones
+  /// they smooth, so thin lines look lighter).
+  void setJoinStrokes(bool on) { m_JoinStrokes = on; }
+  bool joinStrokes() const { return m_JoinStrokes; }
   void InitObject() override;
 
   void F() override { paint(0, "F"); }
@@ -355,6 +360,7 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
   StrokeRun m_Run;
   PDFSmartPtr<PDFIStream> m_Aside;
   bool m_AsideOpen = false;
+  bool m_JoinStrokes = false;
 };
 
 /// An extended graphics state dictionary: "Type" /ExtGState.
