@@ -111,6 +111,27 @@ std::string CVXPdfExport::searchBesideInput(const std::string& folder, const std
   return found;
 }
 
+namespace zaapp_cvxprobe {
+// The answers kept by the outermost probe scope of this thread, or null.
+thread_local std::map<std::pair<std::wstring, int>, bool>* t_answers = nullptr;
+}  // namespace zaapp_cvxprobe
+
+bool ExSystemServices::accessFile(const ZaString& path, int accessMode) {
+  auto* answers = zaapp_cvxprobe::t_answers;
+  if (!answers) return RxSystemServicesImpl::accessFile(path, accessMode);
+  const auto key = std::make_pair(std::wstring(path.c_str()), accessMode);
+  if (auto known = answers->find(key); known != answers->end()) return known->second;
+  return (*answers)[key] = RxSystemServicesImpl::accessFile(path, accessMode);
+}
+
+ExSystemServices::ProbeScope::ProbeScope() : m_outermost(zaapp_cvxprobe::t_answers == nullptr) {
+  if (m_outermost) zaapp_cvxprobe::t_answers = &m_answers;
+}
+
+ExSystemServices::ProbeScope::~ProbeScope() {
+  if (m_outermost) zaapp_cvxprobe::t_answers = nullptr;
+}
+
 namespace zaapp_cvxfind {
 std::string searchContext(const CVXPdfExport& services) {
   std::string context = services.inputPath;
@@ -136,8 +157,22 @@ std::string CVXPdfExport::findFile(const std::string& fileName, FindFileHint hin
 }
 
 std::string CVXPdfExport::searchFile(const std::string& fileName, FindFileHint hint) {
+  bool gp4 = false;
+  std::string found;
+  {
+    ExSystemServices::ProbeScope probes;
+    found = probeFile(fileName, hint, gp4);
+  }
+  // A GP4 raster found is rewrapped into a new file, after the probes.
+  return gp4 ? handleGP4(found, hint) : found;
+}
+
+std::string CVXPdfExport::probeFile(const std::string& fileName, FindFileHint hint, bool& gp4) {
   std::string found = findFileHelper(fileName, hint);
-  if (!found.empty()) return zaAppIsGp4Name(fileName) ? handleGP4(found, hint) : found;
+  if (!found.empty()) {
+    gp4 = zaAppIsGp4Name(fileName);
+    return found;
+  }
   for (const std::string& f : foldersFor(hint)) {
     found = baseSearch(f + "/" + fileName, hint);
     if (!found.empty()) return found;
@@ -153,7 +188,8 @@ std::string CVXPdfExport::searchFile(const std::string& fileName, FindFileHint h
     if (!found.empty()) return found;
   }
   HandleAbsolutePath(fileName, found, hint);
-  return !found.empty() && zaAppIsGp4Name(fileName) ? handleGP4(found, hint) : found;
+  gp4 = !found.empty() && zaAppIsGp4Name(fileName);
+  return found;
 }
 
 void CVXPdfExport::HandleAbsolutePath(const std::string& fileName, std::string& result, FindFileHint hint) {

@@ -372,6 +372,28 @@ TEST_F(AppRuntimeFixture, CodePageOfNewerDxfIsNotRewritten) {
   fs::remove_all(dir);
 }
 
+// Catches probe answers kept past their search: a file made after a search
+// that missed it must be found by the next question.
+TEST_F(AppRuntimeFixture, FileProbesAreKeptOnlyDuringASearch) {
+  const fs::path dir = fs::temp_directory_path() / ("zatest_probes_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const ZaString late = zaAppWide((dir / "late.shx").string());
+  const int read = int(Zav::kFileRead);
+  {
+    ExSystemServices::ProbeScope probes;
+    EXPECT_FALSE(services.accessFile(late, read));
+    std::ofstream(dir / "late.shx") << "x";
+    EXPECT_FALSE(services.accessFile(late, read));  // the answer kept
+  }
+  EXPECT_TRUE(services.accessFile(late, read));
+  fs::remove(dir / "late.shx");
+  services.fontFolders = {dir.string()};
+  EXPECT_TRUE(services.findFontFile("missing.shx").empty());
+  std::ofstream(dir / "late.shx") << "x";
+  EXPECT_TRUE(services.accessFile(late, read));
+  fs::remove_all(dir);
+}
+
 TEST_F(AppRuntimeFixture, FallbackFontsFromSubstitutionFile) {
   const fs::path dir = fs::temp_directory_path() / ("zatest_fonts_" + std::to_string(::getpid()));
   fs::create_directories(dir / "sub");
