@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "runtime/rx/RxInit.h"
 #include "runtime/text/ZaCharMapper.h"
@@ -87,7 +88,10 @@ const std::vector<std::string>& CVXPdfExport::foldersFor(FindFileHint hint) cons
 }
 
 std::string CVXPdfExport::baseSearch(const std::string& path, FindFileHint hint) {
-  return zaAppUtf8(ZaDbHostAppServices::findFile(zaAppWide(path), nullptr, hint));
+  if (!m_baseSearches) return zaAppUtf8(ZaDbHostAppServices::findFile(zaAppWide(path), nullptr, hint));
+  const auto key = std::make_pair(int(hint), path);
+  if (auto known = m_baseSearches->find(key); known != m_baseSearches->end()) return known->second;
+  return (*m_baseSearches)[key] = zaAppUtf8(ZaDbHostAppServices::findFile(zaAppWide(path), nullptr, hint));
 }
 
 std::string CVXPdfExport::findFileHelper(const std::string& fileName, FindFileHint hint) {
@@ -114,6 +118,22 @@ std::string CVXPdfExport::searchBesideInput(const std::string& folder, const std
 namespace zaapp_cvxprobe {
 // The answers kept by the outermost probe scope of this thread, or null.
 thread_local std::map<std::pair<std::wstring, int>, bool>* t_answers = nullptr;
+
+// Keeps the answers of the base search for one search, then gives the
+// slot back as it was (a search started inside one keeps its own).
+class BaseSearchMemo {
+ public:
+  using Answers = std::map<std::pair<int, std::string>, std::string>;
+  explicit BaseSearchMemo(Answers*& slot) : m_slot(slot), m_outer(std::exchange(slot, &m_answers)) {}
+  ~BaseSearchMemo() { m_slot = m_outer; }
+  BaseSearchMemo(const BaseSearchMemo&) = delete;
+  BaseSearchMemo& operator=(const BaseSearchMemo&) = delete;
+
+ private:
+  Answers m_answers;
+  Answers*& m_slot;
+  Answers* m_outer;
+};
 }  // namespace zaapp_cvxprobe
 
 bool ExSystemServices::accessFile(const ZaString& path, int accessMode) {
@@ -161,6 +181,7 @@ std::string CVXPdfExport::searchFile(const std::string& fileName, FindFileHint h
   std::string found;
   {
     ExSystemServices::ProbeScope probes;
+    zaapp_cvxprobe::BaseSearchMemo memo(m_baseSearches);
     found = probeFile(fileName, hint, gp4);
   }
   // A GP4 raster found is rewrapped into a new file, after the probes.

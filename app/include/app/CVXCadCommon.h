@@ -261,6 +261,10 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
   const std::vector<std::string>& foldersFor(FindFileHint hint) const;
   std::string searchFile(const std::string& fileName, FindFileHint hint);
   std::string probeFile(const std::string& fileName, FindFileHint hint, bool& gp4);
+  /// The answers of `baseSearch` while a search probes (the places a search
+  /// tries repeat: the input's folder is reached two ways, and the bare name
+  /// is tried in each folder again); null between searches.
+  std::map<std::pair<int, std::string>, std::string>* m_baseSearches = nullptr;
   std::string searchBesideInput(const std::string& folder, const std::string& name, FindFileHint hint);
   std::string baseSearch(const std::string& path, FindFileHint hint);
   std::vector<std::string> candidatesFor(const ZaTtfDescriptor& descriptor);
