@@ -166,7 +166,11 @@ const Uchardet* uchardet() {
 bool plainChunk(const char* p, std::size_t n, char before) {
   std::uint64_t bits = 0;
   std::size_t i = 0;
-  for (std::uint64_t word; i + 8 <= n; i += 8) bits |= (std::memcpy(&word, p + i, 8), word);
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p + i, 8);
+    bits |= word;
+  }
   for (; i < n; ++i) bits |= static_cast<unsigned char>(p[i]);
   if ((bits & 0x8080808080808080u) != 0 || std::memchr(p, '\x1b', n)) return false;
   for (const char* b = p; (b = static_cast<const char*>(std::memchr(b, '{', n - std::size_t(b - p)))); ++b) {
