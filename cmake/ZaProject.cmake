@@ -108,8 +108,11 @@ endif()
 # finds its header and file and gives the target the file's SONAME and path
 # as <PREFIX>_SONAME and <PREFIX>_PATH (string definitions) and its header
 # folder. The target opens it through runtime/base/ZaSharedLibrary.h
-# instead of linking it.
+# instead of linking it. With SOURCES, only those sources of the target get
+# the definitions (the header must then be on the compiler's own path), so
+# the compile lines of a large library's other sources stay as they were.
 function(za_open_on_first_use target prefix header name)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
   find_path(${prefix}_INCLUDE ${header} REQUIRED)
   find_library(${prefix}_LIB ${name} REQUIRED)
   get_filename_component(real "${${prefix}_LIB}" REALPATH)
@@ -117,6 +120,11 @@ function(za_open_on_first_use target prefix header name)
   execute_process(COMMAND "${CMAKE_OBJDUMP}" -p "${real}" OUTPUT_VARIABLE dynamic ERROR_QUIET)
   if(dynamic MATCHES "SONAME +([^ \n]+)")
     set(soname "${CMAKE_MATCH_1}")
+  endif()
+  if(ARG_SOURCES)
+    set_property(SOURCE ${ARG_SOURCES} TARGET_DIRECTORY ${target} APPEND PROPERTY
+                 COMPILE_DEFINITIONS ${prefix}_SONAME="${soname}" ${prefix}_PATH="${real}")
+    return()
   endif()
   target_include_directories(${target} SYSTEM PRIVATE "${${prefix}_INCLUDE}")
   target_compile_definitions(${target} PRIVATE ${prefix}_SONAME="${soname}" ${prefix}_PATH="${real}")

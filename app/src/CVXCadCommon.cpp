@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "runtime/rx/RxInit.h"
 #include "runtime/text/ZaCharMapper.h"
@@ -87,7 +88,10 @@ const std::vector<std::string>& CVXPdfExport::foldersFor(FindFileHint hint) cons
 }
 
 std::string CVXPdfExport::baseSearch(const std::string& path, FindFileHint hint) {
-  return zaAppUtf8(ZaDbHostAppServices::findFile(zaAppWide(path), nullptr, hint));
+  if (!m_baseSearches) return zaAppUtf8(ZaDbHostAppServices::findFile(zaAppWide(path), nullptr, hint));
+  const auto key = std::make_pair(int(hint), path);
+  if (auto known = m_baseSearches->find(key); known != m_baseSearches->end()) return known->second;
+  return (*m_baseSearches)[key] = zaAppUtf8(ZaDbHostAppServices::findFile(zaAppWide(path), nullptr, hint));
 }
 
 std::string CVXPdfExport::findFileHelper(const std::string& fileName, FindFileHint hint) {
@@ -109,6 +113,43 @@ std::string CVXPdfExport::searchBesideInput(const std::string& folder, const std
     found = baseSearch(folder + (f.starts_with("/") ? "" : "/") + f + "/" + name, hint);
   }
   return found;
+}
+
+namespace zaapp_cvxprobe {
+// The answers kept by the outermost probe scope of this thread, or null.
+thread_local std::map<std::pair<std::wstring, int>, bool>* t_answers = nullptr;
+
+// Keeps the answers of the base search for one search, then gives the
+// slot back as it was (a search started inside one keeps its own).
+class BaseSearchMemo {
+ public:
+  using Answers = std::map<std::pair<int, std::string>, std::string>;
+  explicit BaseSearchMemo(Answers*& slot) : m_slot(slot), m_outer(std::exchange(slot, &m_answers)) {}
+  ~BaseSearchMemo() { m_slot = m_outer; }
+  BaseSearchMemo(const BaseSearchMemo&) = delete;
+  BaseSearchMemo& operator=(const BaseSearchMemo&) = delete;
+
+ private:
+  Answers m_answers;
+  Answers*& m_slot;
+  Answers* m_outer;
+};
+}  // namespace zaapp_cvxprobe
+
+bool ExSystemServices::accessFile(const ZaString& path, int accessMode) {
+  auto* answers = zaapp_cvxprobe::t_answers;
+  if (!answers) return RxSystemServicesImpl::accessFile(path, accessMode);
+  const auto key = std::make_pair(std::wstring(path.c_str()), accessMode);
+  if (auto known = answers->find(key); known != answers->end()) return known->second;
+  return (*answers)[key] = RxSystemServicesImpl::accessFile(path, accessMode);
+}
+
+ExSystemServices::ProbeScope::ProbeScope() : m_outermost(zaapp_cvxprobe::t_answers == nullptr) {
+  if (m_outermost) zaapp_cvxprobe::t_answers = &m_answers;
+}
+
+ExSystemServices::ProbeScope::~ProbeScope() {
+  if (m_outermost) zaapp_cvxprobe::t_answers = nullptr;
 }
 
 namespace zaapp_cvxfind {
@@ -136,8 +177,23 @@ std::string CVXPdfExport::findFile(const std::string& fileName, FindFileHint hin
 }
 
 std::string CVXPdfExport::searchFile(const std::string& fileName, FindFileHint hint) {
+  bool gp4 = false;
+  std::string found;
+  {
+    ExSystemServices::ProbeScope probes;
+    zaapp_cvxprobe::BaseSearchMemo memo(m_baseSearches);
+    found = probeFile(fileName, hint, gp4);
+  }
+  // A GP4 raster found is rewrapped into a new file, after the probes.
+  return gp4 ? handleGP4(found, hint) : found;
+}
+
+std::string CVXPdfExport::probeFile(const std::string& fileName, FindFileHint hint, bool& gp4) {
   std::string found = findFileHelper(fileName, hint);
-  if (!found.empty()) return zaAppIsGp4Name(fileName) ? handleGP4(found, hint) : found;
+  if (!found.empty()) {
+    gp4 = zaAppIsGp4Name(fileName);
+    return found;
+  }
   for (const std::string& f : foldersFor(hint)) {
     found = baseSearch(f + "/" + fileName, hint);
     if (!found.empty()) return found;
@@ -153,7 +209,8 @@ std::string CVXPdfExport::searchFile(const std::string& fileName, FindFileHint h
     if (!found.empty()) return found;
   }
   HandleAbsolutePath(fileName, found, hint);
-  return !found.empty() && zaAppIsGp4Name(fileName) ? handleGP4(found, hint) : found;
+  gp4 = !found.empty() && zaAppIsGp4Name(fileName);
+  return found;
 }
 
 void CVXPdfExport::HandleAbsolutePath(const std::string& fileName, std::string& result, FindFileHint hint) {

@@ -1,6 +1,8 @@
 #include "app/ZaAppCodePage.h"
 
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <iterator>
 #include <fstream>
@@ -159,9 +161,43 @@ const Uchardet* uchardet() {
   return library.get();
 }
 
+// Whether `n` bytes after `before` are plain 7-bit text without an escape:
+// no byte from 0x80 up, no ESC and no "~{".
+bool plainChunk(const char* p, std::size_t n, char before) {
+  std::uint64_t bits = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p + i, 8);
+    bits |= word;
+  }
+  for (; i < n; ++i) bits |= static_cast<unsigned char>(p[i]);
+  if ((bits & 0x8080808080808080u) != 0 || std::memchr(p, '\x1b', n)) return false;
+  for (const char* b = p; (b = static_cast<const char*>(std::memchr(b, '{', n - std::size_t(b - p)))); ++b) {
+    if ((b == p ? before : b[-1]) == '~') return false;
+  }
+  return true;
+}
+
+// Whether the whole file is such text. The detector names it "ASCII" before
+// any of its probers runs, so it need not be opened for it, and most DXF
+// files are such text. Leaves the file at its start.
+bool plainAscii(FILE* file) {
+  std::vector<char> chunk(65536);
+  char last = 0;
+  bool plain = true, any = false;
+  for (std::size_t n; plain && (n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0; any = true) {
+    plain = plainChunk(chunk.data(), n, last);
+    last = chunk[n - 1];
+  }
+  std::rewind(file);
+  return plain && any;
+}
+
 /// The charset the detector names for the file's bytes; empty when it
 /// names none or cannot be opened.
 std::string detectedCharset(FILE* file) {
+  if (plainAscii(file)) return "ASCII";
   const Uchardet* lib = uchardet();
   if (!lib) return {};
   std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(lib->uchardet_new(),
@@ -221,6 +257,11 @@ bool CVXPdfExport::validateCodePageDXF(const std::string& input, std::string& ou
       "contents to try to detect its encoding.'");
   const int id = detectCodePage(input);
   if (id == 0) return false;
+  // The rewrite reads only the header window: when it cannot name the code
+  // page there (a version that keeps its text in UTF-8), it would fail on
+  // the copy too, so the file is not copied.
+  std::string header = start;
+  if (putCodePageDXF(header, id) != id) return false;
   const std::string copy = tempPath + "/" + zaapp_codepage::freshName();
   if (!copy_file(input, copy)) return false;
   tempFilesToDelete.push_back(copy);  // removed also when the rewrite fails

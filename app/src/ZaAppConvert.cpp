@@ -75,7 +75,11 @@ void JobRun::convertSteps() {
   ZaRxDynamicLinker* linker = zarxDynamicLinker();
   ZaRxModulePtr pdfModule = linker->loadApp(L"KV_PdfExport", false);
   if (!m_styleFileName.empty()) linker->loadModule(L"PlotSettingsValidator", false);
-  for (const wchar_t* name : {L"VN_Dgn7IO", L"VN_Db", L"KV_Db.dll"}) linker->loadModule(name, false);
+  // The DGN modules register some 500 classes that only a DGN input uses;
+  // other inputs do not pay for their start and shutdown.
+  if (zaAppLowerTail(m_inputPath, 4) == ".dgn")
+    for (const wchar_t* name : {L"VN_Dgn7IO", L"VN_Db"}) linker->loadModule(name, false);
+  linker->loadModule(L"KV_Db.dll", false);
   {
     KV_PDF_2D_EXPORT::PdfExportStageTimer timer(KV_PDF_2D_EXPORT::kStageLoad);
     readInput();

@@ -327,6 +327,73 @@ TEST_F(AppRuntimeFixture, CodePageHeaderRewrite) {
   EXPECT_FALSE(known);
 }
 
+// Catches a shortcut past the charset detector that names text "ASCII"
+// where the detector itself names another charset, or none. The charsets
+// expected are those libuchardet 0.0.7 names for the same bytes fed in
+// 64 KiB pieces (through its C interface, outside this program).
+TEST_F(AppRuntimeFixture, CodePageDetectionAgreesWithTheDetector) {
+  const std::string straddling = std::string(65535, 'a') + "~{~}";
+  const struct {
+    std::string bytes;
+    int id;
+    bool warns;
+  } rows[] = {{"", 0, true},                      // nothing read: no charset
+              {"0\r\nSECTION\r\n", 1, false},     // ASCII
+              {"a~b{", 1, false},                 // ASCII
+              {std::string("\0abc", 4), 1, false},  // ASCII
+              {"~{~}", 0, false},                 // HZ-GB-2312
+              {"x\x1b$Bx", 0, false},             // ISO-2022-JP
+              {"abc\xa0" "def", 2, false},        // ISO-8859-1
+              {straddling, 1, false}};            // ASCII: the pair spans two pieces
+  const fs::path file = fs::temp_directory_path() / ("zatest_codepage_" + std::to_string(::getpid()) + ".dxf");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    std::ofstream(file, std::ios::binary).write(row.bytes.data(), std::streamsize(row.bytes.size()));
+    out_warnings.clear();
+    EXPECT_EQ(services.detectCodePage(file.string()), row.id);
+    EXPECT_EQ(out_warnings.size(), row.warns ? 1u : 0u);
+  }
+  fs::remove(file);
+}
+
+// Catches a DXF whose header cannot take a code page being copied to the
+// temporary folder for a rewrite that must fail.
+TEST_F(AppRuntimeFixture, CodePageOfNewerDxfIsNotRewritten) {
+  const fs::path dir = fs::temp_directory_path() / ("zatest_codepage_dir_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path file = dir / "newer.dxf";
+  std::ofstream(file, std::ios::binary) << "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1024\n  0\nENDSEC\n  0\nEOF\n";
+  services.tempPath = dir.string();
+  std::string copy;
+  EXPECT_FALSE(services.validateCodePageDXF(file.string(), copy));
+  EXPECT_TRUE(copy.empty());
+  EXPECT_TRUE(services.tempFilesToDelete.empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  fs::remove_all(dir);
+}
+
+// Catches probe answers kept past their search: a file made after a search
+// that missed it must be found by the next question.
+TEST_F(AppRuntimeFixture, FileProbesAreKeptOnlyDuringASearch) {
+  const fs::path dir = fs::temp_directory_path() / ("zatest_probes_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const ZaString late = zaAppWide((dir / "late.shx").string());
+  const int read = int(Zav::kFileRead);
+  {
+    ExSystemServices::ProbeScope probes;
+    EXPECT_FALSE(services.accessFile(late, read));
+    std::ofstream(dir / "late.shx") << "x";
+    EXPECT_FALSE(services.accessFile(late, read));  // the answer kept
+  }
+  EXPECT_TRUE(services.accessFile(late, read));
+  fs::remove(dir / "late.shx");
+  services.fontFolders = {dir.string()};
+  EXPECT_TRUE(services.findFontFile("missing.shx").empty());
+  std::ofstream(dir / "late.shx") << "x";
+  EXPECT_TRUE(services.accessFile(late, read));
+  fs::remove_all(dir);
+}
+
 TEST_F(AppRuntimeFixture, FallbackFontsFromSubstitutionFile) {
   const fs::path dir = fs::temp_directory_path() / ("zatest_fonts_" + std::to_string(::getpid()));
   fs::create_directories(dir / "sub");

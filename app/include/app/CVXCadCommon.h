@@ -15,8 +15,28 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbHostAppServices.h"
 
-/// The POSIX system services of the converter.
-class ExSystemServices : public RxSystemServicesImpl {};
+/// The POSIX system services of the converter. While a `ProbeScope` lives
+/// on a thread, `accessFile` answers each path and mode of that thread once:
+/// a file search asks for the same few paths (the program folder's copy of
+/// the bare name, for each folder tried) again and again.
+class ExSystemServices : public RxSystemServicesImpl {
+ public:
+  bool accessFile(const ZaString& path, int accessMode) override;
+
+  /// Keeps the answers of `accessFile` on this thread until it ends; no file
+  /// may be made or removed meanwhile. Scopes nest: the outermost keeps.
+  class ProbeScope {
+   public:
+    ProbeScope();
+    ~ProbeScope();
+    ProbeScope(const ProbeScope&) = delete;
+    ProbeScope& operator=(const ProbeScope&) = delete;
+
+   private:
+    std::map<std::pair<std::wstring, int>, bool> m_answers;
+    bool m_outermost;
+  };
+};
 
 /// The drawing host services: their own progress meter, warnings kept only
 /// while a list is given to collect them, drawings read by path through the
@@ -240,6 +260,11 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
  private:
   const std::vector<std::string>& foldersFor(FindFileHint hint) const;
   std::string searchFile(const std::string& fileName, FindFileHint hint);
+  std::string probeFile(const std::string& fileName, FindFileHint hint, bool& gp4);
+  /// The answers of `baseSearch` while a search probes (the places a search
+  /// tries repeat: the input's folder is reached two ways, and the bare name
+  /// is tried in each folder again); null between searches.
+  std::map<std::pair<int, std::string>, std::string>* m_baseSearches = nullptr;
   std::string searchBesideInput(const std::string& folder, const std::string& name, FindFileHint hint);
   std::string baseSearch(const std::string& path, FindFileHint hint);
   std::vector<std::string> candidatesFor(const ZaTtfDescriptor& descriptor);

@@ -16,8 +16,22 @@ extern "C" {
 #include <libeot/libeot.h>
 }
 
+#include "runtime/base/ZaSharedLibrary.h"
+
 namespace cvx::Filters {
 namespace dwfembeddedfont {
+
+/// libeot's decoder, opened on first use (only DWF files with embedded
+/// fonts need it); null when it cannot be opened.
+using DecodeFunction = decltype(&::EOT2ttf_buffer);
+DecodeFunction eotDecoder() {
+  static const DecodeFunction decode = [] {
+    DecodeFunction f = nullptr;
+    void* handle = zaOpenSharedLibrary(ZA_LIBEOT_SONAME, ZA_LIBEOT_PATH);
+    return handle && zaResolveEntry(handle, "EOT2ttf_buffer", f) ? f : nullptr;
+  }();
+  return decode;
+}
 
 std::uint32_t u32At(const std::vector<std::uint8_t>& d, std::size_t at) {
   return std::uint32_t(d[at]) | std::uint32_t(d[at + 1]) << 8 | std::uint32_t(d[at + 2]) << 16 |
@@ -46,7 +60,7 @@ bool writeAll(int fd, const void* data, std::size_t n) {
 
 /// The child's side: decode and send the status, the family name (UTF-16
 /// units) and the TrueType bytes down the pipe.
-[[noreturn]] void decodeAndSend(const std::vector<std::uint8_t>& eot, int fd) {
+[[noreturn]] void decodeAndSend(DecodeFunction decode, const std::vector<std::uint8_t>& eot, int fd) {
   // A fault in the library ends this process plainly, without the
   // parent's handlers (sanitizers, fuzzers) taking it for their own.
   for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) signal(sig, SIG_DFL);
@@ -55,7 +69,7 @@ bool writeAll(int fd, const void* data, std::size_t n) {
   EOTMetadata meta{};
   std::uint8_t* ttf = nullptr;
   unsigned ttfSize = 0;
-  const std::uint32_t status = std::uint32_t(EOT2ttf_buffer(eot.data(), unsigned(eot.size()), &meta, &ttf, &ttfSize));
+  const std::uint32_t status = std::uint32_t(decode(eot.data(), unsigned(eot.size()), &meta, &ttf, &ttfSize));
   const std::uint32_t units = meta.familyName ? meta.familyNameSize / 2u : 0;
   const std::uint32_t size = ttf ? ttfSize : 0;
   const bool ok = writeAll(fd, &status, 4) && writeAll(fd, &units, 4) &&
@@ -83,6 +97,9 @@ std::uint32_t u32In(const std::vector<std::uint8_t>& d, std::size_t at) {
 /// Runs the decoder in a child; false with the reason when it fails.
 bool decodeIsolated(const std::vector<std::uint8_t>& eot, std::vector<std::uint8_t>& ttf, std::wstring& family,
                     std::string& error) {
+  // Opened here, before the fork: the child only calls it.
+  const DecodeFunction decode = eotDecoder();
+  if (!decode) return error = "embedded font: the decoder (libeot) cannot be opened", false;
   int fds[2];
   if (pipe(fds) != 0) return error = "embedded font: no pipe for the decoder", false;
   const pid_t child = fork();
@@ -92,7 +109,7 @@ bool decodeIsolated(const std::vector<std::uint8_t>& eot, std::vector<std::uint8
   }
   if (child == 0) {
     close(fds[0]);
-    decodeAndSend(eot, fds[1]);
+    decodeAndSend(decode, eot, fds[1]);
   }
   close(fds[1]);
   std::vector<std::uint8_t> reply;

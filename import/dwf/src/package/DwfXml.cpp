@@ -7,9 +7,36 @@
 #include <cstring>
 
 #include "dwf/package/DwfToolkitError.h"
+#include "runtime/base/ZaSharedLibrary.h"
 
 namespace KV_DWF_IMPORT {
 namespace dwfxml {
+
+// Expat, opened on first use: only DWF packages need it.
+#define ZA_DWF_EXPAT_FUNCTIONS(X)                                                                              \
+  X(XML_ParserCreate) X(XML_SetUserData) X(XML_SetElementHandler) X(XML_SetEntityDeclHandler) X(XML_Parse)     \
+  X(XML_ErrorString) X(XML_GetErrorCode) X(XML_GetCurrentLineNumber) X(XML_ParserFree) X(XML_StopParser)
+
+struct Expat {
+#define ZA_DWF_EXPAT_POINTER(name) decltype(&::name) name = nullptr;
+  ZA_DWF_EXPAT_FUNCTIONS(ZA_DWF_EXPAT_POINTER)
+#undef ZA_DWF_EXPAT_POINTER
+};
+
+/// The process's one table; throws DwfToolkitError when the library or one
+/// of its entry points cannot be found.
+const Expat& expat() {
+  static const std::unique_ptr<Expat> library =
+      zaLoadSharedLibrary<Expat>(ZA_EXPAT_SONAME, ZA_EXPAT_PATH, [](void* handle, Expat& table) {
+        bool all = true;
+#define ZA_DWF_EXPAT_RESOLVE(name) all = zaResolveEntry(handle, #name, table.name) && all;
+        ZA_DWF_EXPAT_FUNCTIONS(ZA_DWF_EXPAT_RESOLVE)
+#undef ZA_DWF_EXPAT_RESOLVE
+        return all;
+      });
+  if (!library) throw DwfToolkitError("the XML library (Expat) cannot be opened");
+  return *library;
+}
 
 constexpr int kMaxDepth = 256;
 constexpr std::size_t kMaxElements = 1000000;
@@ -29,7 +56,7 @@ struct Builder {
 
   void stop(const std::string& why) {
     if (error.empty()) error = why;
-    XML_StopParser(parser, XML_FALSE);
+    expat().XML_StopParser(parser, XML_FALSE);
   }
 };
 
@@ -86,18 +113,19 @@ void DwfXmlElement::collect(const std::string& local, std::vector<const DwfXmlEl
 }
 
 std::unique_ptr<DwfXmlElement> parseDwfXml(const std::string& text) {
+  const dwfxml::Expat& xml = dwfxml::expat();
   dwfxml::Builder b;
-  b.parser = XML_ParserCreate(nullptr);
+  b.parser = xml.XML_ParserCreate(nullptr);
   if (!b.parser) throw DwfToolkitError("out of memory creating the XML parser");
-  XML_SetUserData(b.parser, &b);
-  XML_SetElementHandler(b.parser, dwfxml::onStart, dwfxml::onEnd);
-  XML_SetEntityDeclHandler(b.parser, dwfxml::onEntity);
-  const bool ok = XML_Parse(b.parser, text.data(), int(text.size()), XML_TRUE) == XML_STATUS_OK;
+  xml.XML_SetUserData(b.parser, &b);
+  xml.XML_SetElementHandler(b.parser, dwfxml::onStart, dwfxml::onEnd);
+  xml.XML_SetEntityDeclHandler(b.parser, dwfxml::onEntity);
+  const bool ok = xml.XML_Parse(b.parser, text.data(), int(text.size()), XML_TRUE) == XML_STATUS_OK;
   std::string why = b.error;
   if (!ok && why.empty())
-    why = std::string(XML_ErrorString(XML_GetErrorCode(b.parser))) + " at line " +
-          std::to_string(XML_GetCurrentLineNumber(b.parser));
-  XML_ParserFree(b.parser);
+    why = std::string(xml.XML_ErrorString(xml.XML_GetErrorCode(b.parser))) + " at line " +
+          std::to_string(xml.XML_GetCurrentLineNumber(b.parser));
+  xml.XML_ParserFree(b.parser);
   if (!why.empty()) throw DwfToolkitError("XML is not well-formed: " + why);
   if (!b.root) throw DwfToolkitError("XML document is empty");
   return std::move(b.root);

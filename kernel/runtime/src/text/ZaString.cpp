@@ -275,14 +275,20 @@ inline long foldedLower(wchar_t ch) {
 }
 }  // namespace
 
+// Keys compared are mostly spelt alike (the class and service names of the
+// run-time dictionaries share long prefixes): equal characters are passed
+// over without folding, and only a pair that differs is folded.
 int ZaString::iCompare(const wchar_t* text) const {
   const wchar_t* a = c_str();
   const wchar_t* b = text ? text : kStaticEmpty;
   for (;; ++a, ++b) {
+    if (*a == *b) {
+      if (*a == 0) return 0;
+      continue;
+    }
     const long x = foldedLower(*a);
     const long y = foldedLower(*b);
     if (x != y) return x < y ? -1 : 1;
-    if (*a == 0) return 0;
   }
 }
 

@@ -94,6 +94,24 @@ TEST_F(RxDictionary, CaseRulesOfBothKinds) {
   }
 }
 
+// Catches a case-blind search that folds other than the strings do: letters
+// beyond ASCII fold through the case tables, keys still held as narrow text
+// are found, and the key order is that of the lower-case code points.
+TEST_F(RxDictionary, CaseBlindKeysBeyondAsciiAndNarrow) {
+  ZaRxDictionaryPtr dict = zarxCreateSyncRxDictionary();
+  ZaRxObjectPtr apple = make(), umlaut = make(), pear = make(), zebra = make();
+  dict->putAt(L"zebra", zebra);
+  dict->putAt(L"\u00C4pfel", umlaut);
+  dict->putAt(ZaString("Birne"), pear);
+  dict->putAt(L"apfel", apple);
+  EXPECT_EQ(dict->numEntries(), 4u);
+  EXPECT_EQ(dict->getAt(L"\u00E4PFEL").get(), umlaut.get());
+  EXPECT_EQ(dict->getAt(ZaString("BIRNE")).get(), pear.get());
+  EXPECT_EQ(dict->getAt(L"APFEL").get(), apple.get());
+  EXPECT_TRUE(dict->getAt(L"apfe").isNull());
+  EXPECT_EQ(walk(dict, ZaRx::kDictKeyOrder), L"apfel3Birne2zebra0\u00C4pfel1");
+}
+
 // Catches ids that follow key order or iterators that walk the wrong order.
 TEST_F(RxDictionary, IdsAndIterationOrders) {
   ZaRxDictionaryPtr dict = zarxCreateRxDictionary();

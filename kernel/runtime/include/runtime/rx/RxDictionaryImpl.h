@@ -4,13 +4,16 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/base/ZaArray.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/base/ZaMutex.h"
+#include "runtime/text/ZaCharCase.h"
 
 /// One dictionary entry: key, counted object (null marks an erased slot)
 /// and, for an erased slot on the free list, the id of the next free slot.
@@ -35,6 +38,34 @@ class ZaRxDictionaryItemImpl {
 template <class TDict, class M>
 class ZaRxDictionaryIteratorImpl;
 
+namespace zarx_dictkeys {
+// The wide text of a key, read without a call when it is there (keys are
+// mostly made from wide text): a search compares a dozen keys or so.
+inline const wchar_t* text(const ZaString& key) {
+  const wchar_t* wide = std::atomic_ref<wchar_t*>(key.getData()->wideText).load(std::memory_order_acquire);
+  return wide ? wide : key.c_str();
+}
+
+inline long folded(wchar_t ch) {
+  const auto u = static_cast<unsigned long>(ch);
+  if (u < 0x80) return static_cast<long>(u - 'A' < 26u ? u + 32 : u);
+  return static_cast<long>(ch) + getOffsetToLower(ch);
+}
+
+/// `ZaString::iCompare` inline: equal characters pass without folding.
+inline int compareNoCase(const wchar_t* a, const wchar_t* b) {
+  for (;; ++a, ++b) {
+    if (*a == *b) {
+      if (*a == 0) return 0;
+      continue;
+    }
+    const long x = folded(*a);
+    const long y = folded(*b);
+    if (x != y) return x < y ? -1 : 1;
+  }
+}
+}  // namespace zarx_dictkeys
+
 /// Items addressed by id (their slot index) plus an index of the ids in key
 /// order under `Pr`. The index is re-sorted lazily, on the next lookup after
 /// a change that may have broken its order. Not locked.
@@ -48,10 +79,18 @@ class ZaBaseDictionaryImpl {
   struct DictPr {
     const ItemArray* items;
     Pr pr;
-    bool operator()(std::uint32_t a, std::uint32_t b) const { return pr(key(a), key(b)); }
-    bool operator()(std::uint32_t a, const TKey& k) const { return pr(key(a), k); }
-    bool operator()(const TKey& k, std::uint32_t b) const { return pr(k, key(b)); }
+    bool operator()(std::uint32_t a, std::uint32_t b) const { return less(key(a), key(b)); }
+    bool operator()(std::uint32_t a, const TKey& k) const { return less(key(a), k); }
+    bool operator()(const TKey& k, std::uint32_t b) const { return less(k, key(b)); }
     const TKey& key(std::uint32_t id) const { return (*items)[id].getKey(); }
+    // The case-blind order of string keys compares inline, as it is the
+    // order of the run-time dictionaries that every class registers in.
+    bool less(const TKey& a, const TKey& b) const {
+      if constexpr (std::is_same_v<Pr, ZaString::lessnocase> && std::is_same_v<TKey, ZaString>)
+        return zarx_dictkeys::compareNoCase(zarx_dictkeys::text(a), zarx_dictkeys::text(b)) < 0;
+      else
+        return pr(a, b);
+    }
   };
 
   ZaBaseDictionaryImpl() = default;
@@ -85,7 +124,7 @@ class ZaBaseDictionaryImpl {
     const std::uint32_t* end = ids + m_sortedIds.length();
     const std::uint32_t* at = std::lower_bound(ids, end, key, DictPr{&m_items, Pr()});
     pos = static_cast<std::uint32_t>(at - ids);
-    return at != end && !Pr()(key, m_items[*at].getKey());
+    return at != end && !DictPr{&m_items, Pr()}.less(key, m_items[*at].getKey());
   }
   /// First index position, in key order, whose value equals `val`.
   bool find(const TVal& val, std::uint32_t& pos) const {
