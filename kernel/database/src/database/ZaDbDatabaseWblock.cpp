@@ -43,9 +43,9 @@ std::vector<ZaDbObjectId> entitiesOf(const ZaDbBlockTableRecord& block) {
 /// the list holds besides entities (stand-ins of records a reader kept)
 /// stays behind.
 void cloneEntities(ZaDbIdMapping& mapping, const ZaDbBlockTableRecord& source, ZaDbObject* target) {
+  const ZaDbClone::Clone<ZaDbClone::Wblock> clone(target->objectId(), mapping);
   for (const ZaDbObjectId& id : entitiesOf(source))
-    if (ZaSmartPtr<ZaDbEntity> entity = openAs<ZaDbEntity>(id))
-      ZaDbClone::Clone(*entity, target, mapping, ZaDbClone::Wblock);
+    if (openAs<ZaDbEntity>(id)) clone(id);
 }
 
 /// The layouts of the source's layout dictionary in insertion order.
@@ -217,7 +217,7 @@ bool isRefusedProxy(const ZaError& error, const ZaDbObject& object) {
 /// the clone of their owner, which the database-level copy must have made.
 void cloneListed(ZaDbIdMapping& mapping, const ZaDbObject& object, ZaDbObject* target) {
   if (ZaDbEntity::cast(&object)) {
-    ZaDbClone::Clone(object, target, mapping, ZaDbClone::Wblock);
+    ZaDbClone::Clone<ZaDbClone::Wblock>(target->objectId(), mapping)(object.objectId());
     return;
   }
   ZaDbIdPair pair(object.objectId());

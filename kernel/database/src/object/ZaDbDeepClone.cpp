@@ -25,15 +25,8 @@ ZaDbIdMappingImpl& startable(ZaDbIdMapping& mapping) {
 
 template <bool Wblock>
 void cloneEach(const ZaArray<ZaDbObjectId>& ids, const ZaDbObjectId& ownerId, ZaDbIdMapping& mapping) {
-  ZaSmartPtr<ZaDbObject> owner = ownerId.openObject(ZaDb::kForRead);
-  for (const ZaDbObjectId& id : ids) {
-    ZaSmartPtr<ZaDbObject> object = id.isNull() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForRead);
-    if (object.isNull()) continue;
-    if (Wblock)
-      object->wblockClone(mapping, owner.get(), true);
-    else
-      object->deepClone(mapping, owner.get(), true);
-  }
+  const ZaDbClone::Clone<Wblock ? ZaDbClone::Wblock : ZaDbClone::Deep> clone(ownerId, mapping);
+  for (const ZaDbObjectId& id : ids) clone(id);
 }
 
 ZaSmartPtr<ZaRxEventImpl> eventSource() {

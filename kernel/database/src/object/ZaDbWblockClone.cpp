@@ -353,7 +353,14 @@ void ZaDbClone::updateSortentsTable(ZaDbIdMapping& mapping, const ZaDbObjectId& 
   destSortents->setRelativeDrawOrder(translated);
 }
 
-ZaSmartPtr<ZaDbObject> ZaDbClone::Clone(const ZaDbObject& object, ZaDbObject* owner, ZaDbIdMapping& mapping,
-                                        CloneKind kind) {
-  return kind == Wblock ? object.wblockClone(mapping, owner, true) : object.deepClone(mapping, owner, true);
+template <ZaDbClone::CloneKind Kind>
+void ZaDbClone::Clone<Kind>::operator()(const ZaDbObjectId& id) const {
+  ZaSmartPtr<ZaDbObject> object = id.isNull() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForRead);
+  if (object.isNull()) return;
+  ZaSmartPtr<ZaDbObject> owner = m_owner.openObject(ZaDb::kForRead);
+  if (Kind == Wblock) object->wblockClone(m_mapping, owner.get(), true);
+  else object->deepClone(m_mapping, owner.get(), true);
 }
+
+template class ZaDbClone::Clone<ZaDbClone::Deep>;
+template class ZaDbClone::Clone<ZaDbClone::Wblock>;

@@ -132,7 +132,17 @@ void updateSortentsTablesInBlocks(ZaDbIdMapping& mapping, ZaDbDatabase* sourceDb
 void updateSortentsTable(ZaDbIdMapping& mapping, const ZaDbObjectId& sourceBlock, const ZaDbObjectId& destinationBlock);
 /// The two ways of copying one object.
 enum CloneKind { Deep, Wblock };
-/// `object` cloned as primary into `owner`, by deep clone or wblock clone;
-/// null when the mapping holds it already.
-ZaSmartPtr<ZaDbObject> Clone(const ZaDbObject& object, ZaDbObject* owner, ZaDbIdMapping& mapping, CloneKind kind);
+/// Copies objects by id as primary clones into one owner, by deep clone or
+/// wblock clone: an empty or erased id, or one that does not open, is
+/// passed over; the clone made is let go (the mapping keeps what matters).
+template <CloneKind Kind>
+class Clone {
+ public:
+  Clone(const ZaDbObjectId& owner, ZaDbIdMapping& mapping) : m_owner(owner), m_mapping(mapping) {}
+  void operator()(const ZaDbObjectId& id) const;
+
+ private:
+  ZaDbObjectId m_owner;
+  ZaDbIdMapping& m_mapping;
+};
 }  // namespace ZaDbClone
