@@ -161,4 +161,36 @@ TEST(ZaDbViewportExtents, MeasuredThroughATemporaryView) {
   EXPECT_NEAR(vp->viewHeight(), 5.1, 1e-9);
 }
 
+
+// Catches measured extents kept past a change: the same view of an
+// unchanged drawing is answered again, but a moved entity (announced at
+// its close) and a view moved while its viewport stays open for write are
+// measured anew.
+TEST(ZaDbViewportExtents, RepeatedMeasureFollowsChanges) {
+  ExtentsRuntime f;
+  GsScope gs;
+  ZaDbObjectId lineId;
+  {
+    ZaSmartPtr<EntTestLine> line(new EntTestLine, kZaRxObjAttach);
+    line->end = ZaGePoint3d(10, 5, 0);
+    auto model = ZaDbBlockTableRecord::cast(f.db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    lineId = model->appendZaDbEntity(line.get());
+  }
+  f.toLayout1();
+  ZaSmartPtr<ZaDbViewport> vp = f.addViewport(ZaGePoint3d(50, 40, 0), 20, 10);
+  ZaGeBoundBlock3d extents;
+  ZaGeMatrix3d toEye;
+  ASSERT_TRUE(zadbAbstractViewportDataForDbViewportViewExtents(vp.get(), extents, toEye));
+  ASSERT_TRUE(zadbAbstractViewportDataForDbViewportViewExtents(vp.get(), extents, toEye));
+  expectBox(extents, ZaGePoint3d(0, 0, 0), ZaGePoint3d(10, 5, 0));
+  ZaDbEntity::cast(lineId.safeOpenObject(ZaDb::kForWrite).get())
+      ->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(1, 0, 0)));
+  ASSERT_TRUE(zadbAbstractViewportDataForDbViewportViewExtents(vp.get(), extents, toEye));
+  expectBox(extents, ZaGePoint3d(1, 0, 0), ZaGePoint3d(11, 5, 0));
+  vp->setViewTarget(ZaGePoint3d(2, 1, 0));
+  vp->setViewHeight(10);
+  ASSERT_TRUE(zadbAbstractViewportDataForDbViewportViewExtents(vp.get(), extents, toEye));
+  expectBox(extents, ZaGePoint3d(-1, -1, 0), ZaGePoint3d(9, 4, 0));
+}
+
 }  // namespace zatest_ZaDbViewportExtentsTest

@@ -28,6 +28,28 @@ ZaSmartPtr<ZaFont> loadBuiltin(const ZaBuiltinFontBlock& b, std::int32_t flags) 
   return ZaSmartPtr<ZaFont>(font.get());
 }
 
+bool endsWith(const ZaString& name, const wchar_t* ending) {
+  const int n = int(std::wcslen(ending));
+  return name.getLength() >= n && name.right(n).iCompare(ending) == 0;
+}
+
+// What of a descriptor shapes the face opened from a path: the character
+// set, the styles to synthesize and the rendering mode; the typeface only
+// picks a face of a collection or asks for vertical text ("@"). Styles
+// whose typefaces are all missing thus share the one fallback face.
+ZaString openedKey(const ZaTtfDescriptor& d, const ZaString& path) {
+  wchar_t digits[48];
+  std::swprintf(digits, std::size(digits), L"%d%d%03d#%u#%u#", d.isBold() ? 1 : 0, d.isItalic() ? 1 : 0, d.charSet(),
+                unsigned(d.renderingMode()), unsigned(d.syntheticStyle()));
+  const wchar_t* face = d.typeface().c_str();
+  const bool singleFace = endsWith(path, L".ttf") || endsWith(path, L".otf");
+  ZaString key(digits);
+  if (!singleFace || (face && face[0] == L'@')) key += d.typeface();
+  key += L"#";
+  key += path;
+  return key;
+}
+
 bool hasShxEnding(const ZaString& name) {
   if (name.getLength() < 4) return false;
   ZaString ending(name.c_str() + name.getLength() - 4);
@@ -113,6 +135,7 @@ void ZaFontTable::addFont(const ZaString& key, ZaFont* pFont, const ZaString& pa
 void ZaFontTable::clear() {
   ZaMutexAutoLock lock(*this);
   m_fonts.clear();
+  m_opened.clear();
 }
 
 ZaSmartPtr<ZaFont> ZaFontTable::_getFontAt(unsigned i) {
@@ -155,11 +178,17 @@ ZaSmartPtr<ZaFont> ZaFontTable::_getFont(const ZaString& fileName) {
 }
 
 ZaSmartPtr<ZaFont> ZaFontTable::_getFont(const ZaTtfDescriptor& descriptor, const ZaString& fileName) {
+  const ZaString key = openedKey(descriptor, fileName);
+  ZaMutexAutoLock lock(*this);
+  if (const auto it = m_opened.find(key); it != m_opened.end()) return it->second;
+  ZaSmartPtr<ZaFont> font;
   try {
-    return createTtf(fileName, descriptor);
+    font = createTtf(fileName, descriptor);
   } catch (...) {
     return {};
   }
+  if (font) m_opened.emplace(key, font);
+  return font;
 }
 
 ZaSmartPtr<ZaFont> ZaFontTable::createShx(const ZaString& fileName) {

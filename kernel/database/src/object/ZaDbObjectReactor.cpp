@@ -62,8 +62,10 @@ void deliver(ZaDbObjectImpl* impl, Transient transient, Persistent persistent) {
 
 template <class Call>
 void fireDb(ZaDbDatabase* db, Call call) {
-  if (!db || g_dbNoticesSuppressed.load()) return;
+  if (!db) return;
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  impl->noteChange();
+  if (g_dbNoticesSuppressed.load()) return;
   const ZaArray<ZaDbDatabaseReactor*> snapshot = impl->reactors();
   for (ZaDbDatabaseReactor* reactor : snapshot)
     if (impl->reactors().contains(reactor)) call(reactor);

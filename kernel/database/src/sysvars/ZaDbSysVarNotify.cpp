@@ -18,10 +18,12 @@ void pass(const ZaArray<ZaDbDatabaseReactor*>& reactors, F notice) {
 }  // namespace zadb_sysvarnotify
 
 void ZaDbDatabaseImpl::fire_headerSysVarWillChange(const ZaDbDatabase* db, const ZaString& name) {
+  noteChange();
   zadb_sysvarnotify::pass(m_reactors, [&](ZaDbDatabaseReactor* r) { r->headerSysVarWillChange(db, name); });
 }
 
 void ZaDbDatabaseImpl::fire_headerSysVarChanged(const ZaDbDatabase* db, const ZaString& name) {
+  noteChange();
   zadb_sysvarnotify::pass(m_reactors, [&](ZaDbDatabaseReactor* r) { r->headerSysVarChanged(db, name); });
 }
 

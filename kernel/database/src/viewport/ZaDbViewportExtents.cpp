@@ -2,8 +2,14 @@
 // temporary graphics view of the graphics system, with the layout's
 // extents standing in, and the overall viewport's plot extents taking in
 // the layout's other viewports.
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/viewport/ZaAbstractViewPE.h"
 #include "database/viewport/ZaDbGsServices.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/object/ZaDbObjectId.h"
@@ -61,6 +67,44 @@ void addRectangle(const ZaDbViewport& vp, const ZaGeMatrix3d& toEye, ZaGeBoundBl
 
 }  // namespace zadb_vpextents
 
+namespace zadb_vpextents {
+
+void addPoint(std::vector<double>& out, const ZaGePoint3d& p) { out.insert(out.end(), {p.x, p.y, p.z}); }
+
+// What of a view its measured extents depend on: the eye system, the
+// projection, the clipping, the look and the layers it freezes. Empty for
+// an object that is no view.
+std::vector<double> measuredState(const ZaDbObject* source) {
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(source);
+  if (!pe) return {};
+  const ZaRxObject* v = source;
+  std::vector<double> out;
+  const ZaGeMatrix3d toEye = pe->worldToEye(v);
+  for (const auto& row : toEye.entry) out.insert(out.end(), std::begin(row), std::end(row));
+  addPoint(out, pe->target(v));
+  out.insert(out.end(), {pe->fieldWidth(v), pe->fieldHeight(v), pe->isPerspective(v) ? 1.0 : 0.0, pe->lensLength(v),
+                         pe->isFrontClipOn(v) ? 1.0 : 0.0, pe->isBackClipOn(v) ? 1.0 : 0.0,
+                         pe->isFrontClipAtEyeOn(v) ? 1.0 : 0.0, pe->frontClipDistance(v), pe->backClipDistance(v),
+                         double(pe->renderMode(v)), double(reinterpret_cast<std::uintptr_t>(pe->visualStyle(v)))});
+  ZaArray<ZaDbStub*> frozen;
+  pe->frozenLayers(v, frozen);
+  for (ZaDbStub* layer : frozen) out.push_back(double(reinterpret_cast<std::uintptr_t>(layer)));
+  return out;
+}
+
+// A drawable of the database closed for write draws as it did while the
+// database announces no change, seen by a view in the same state.
+bool memoizable(const std::vector<double>& view, const ZaDbObject* source, const ZaDbObject* drawable) {
+  return !view.empty() && source->isDBRO() && drawable && drawable->isDBRO() && !drawable->isWriteEnabled();
+}
+
+bool sameMeasure(const ZaDbDatabaseImpl::ViewExtentsMemo& memo, const ZaDbDatabaseImpl::ViewExtentsMemo& now) {
+  return memo.valid && memo.stamp == now.stamp && memo.services == now.services && memo.source == now.source &&
+         memo.drawable == now.drawable && memo.view == now.view;
+}
+
+}  // namespace zadb_vpextents
+
 bool zadbAbstractViewportDataViewExtents(const ZaRxObject* object, ZaGeBoundBlock3d& extents,
                                          ZaGeMatrix3d& worldToEye, const ZaDbObjectId& drawableId) {
   ZaSmartPtr<ZaDbObject> source = ZaDbObject::cast(object);
@@ -72,7 +116,29 @@ bool zadbAbstractViewportDataViewExtents(const ZaRxObject* object, ZaGeBoundBloc
   ZaStaticRxObject<ZaGiContextForDbDatabase> context;
   context.setDatabase(db, false);
   ZaSmartPtr<ZaDbObject> drawable = drawableId.safeOpenObject();
-  return services->measureViewExtents(source.get(), &context, drawable.get(), extents, worldToEye);
+  // The page set-up and the export ask for the same extents several
+  // times, and each measure draws the whole space.
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  ZaDbDatabaseImpl::ViewExtentsMemo now;
+  now.view = zadb_vpextents::measuredState(source.get());
+  now.valid = zadb_vpextents::memoizable(now.view, source.get(), drawable.get());
+  now.stamp = impl->changeStamp();
+  now.services = services;
+  now.source = source->objectId();
+  now.drawable = drawableId;
+  ZaDbDatabaseImpl::ViewExtentsMemo& memo = impl->viewExtentsMemo();
+  if (now.valid && zadb_vpextents::sameMeasure(memo, now)) {
+    extents = memo.extents;
+    worldToEye = memo.worldToEye;
+    return memo.found;
+  }
+  now.found = services->measureViewExtents(source.get(), &context, drawable.get(), extents, worldToEye);
+  now.extents = extents;
+  now.worldToEye = worldToEye;
+  // A measure that changed the drawing (a field evaluated, say) is not kept.
+  now.valid = now.valid && impl->changeStamp() == now.stamp;
+  memo = std::move(now);
+  return memo.found;
 }
 
 bool zadbAbstractViewportDataForDbViewportViewExtents(const ZaDbViewport* viewport, ZaGeBoundBlock3d& extents,

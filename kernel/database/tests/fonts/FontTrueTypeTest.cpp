@@ -233,4 +233,27 @@ TEST(FontTrueType, FontTableOpensTrueTypeFiles) {
   zaDbRootUninitialize();
 }
 
+// Catches a table that opens a face again for each style: styles whose
+// typefaces are missing all fall back to one file and must share its font
+// (and so its glyph cache); a style that synthesizes bold gets its own.
+TEST(FontTrueType, FontTableSharesOneFaceAcrossTypefaces) {
+  SKIP_WITHOUT(kDejaVuSans);
+  ScopedRxRuntime rt;
+  zaDbRootInitialize();
+  ZaTtfDescriptor a, b, bold;
+  a.setTypeFace(ZaString(L"textstyle1"));
+  b.setTypeFace(ZaString(L"textstyle2"));
+  bold.setTypeFace(ZaString(L"textstyle1"));
+  bold.setBold(true);
+  const ZaString path(kDejaVuSans);
+  ZaSmartPtr<ZaFont> first = ZaFontTable::getFont(a, path);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(ZaFontTable::getFont(b, path).get(), first.get());
+  EXPECT_NE(ZaFontTable::getFont(bold, path).get(), first.get());
+  ZaClearFontTable();
+  EXPECT_NE(ZaFontTable::getFont(a, path).get(), first.get()) << "a cleared table opens the file again";
+  first.release();
+  zaDbRootUninitialize();
+}
+
 }  // namespace zatest_FontTrueTypeTest

@@ -14,14 +14,17 @@
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbCommonDxfFilerImpl, ZaDbDxfFiler)
 
-void ZaDbCommonDxfFilerImpl::setController(ZaDbFilerController* controller) { m_pController = controller; }
+void ZaDbCommonDxfFilerImpl::setController(ZaDbFilerController* controller) {
+  m_pController = controller;
+  m_pControllerImpl = dynamic_cast<ZaDbFilerControllerImpl*>(controller);
+}
 
 ZaDb::DwgVersion ZaDbCommonDxfFilerImpl::dwgVersion(ZaDb::MaintReleaseVer* maint) const {
   return ZaDbDxfFiler::dwgVersion(maint);
 }
 
 ZaDbFilerControllerImpl* ZaDbCommonDxfFilerImpl::controllerImpl() const {
-  return dynamic_cast<ZaDbFilerControllerImpl*>(m_pController);
+  return m_pControllerImpl;
 }
 
 ZaStreamBuf* ZaDbCommonDxfFilerImpl::stream() const {

@@ -55,6 +55,7 @@ ZaRxClass* ZaDbDxfLoader::getRxClass(const ZaString& recordName) const {
 }
 
 void ZaDbDxfLoader::setRxClass(const ZaString& recordName, ZaRxClass* cls) {
+  m_realClasses.clear();
   m_classMap.setAt(recordName, ZaSmartPtr<ZaRxClass>(cls));
 }
 
@@ -64,6 +65,13 @@ ZaRxObjectPtr ZaDbDxfLoader::createObject(const ZaString& recordName) const {
 }
 
 ZaRxClass* ZaDbDxfLoader::realClassOf(const std::string& recordName) {
+  if (const auto known = m_realClasses.find(recordName); known != m_realClasses.end()) return known->second;
+  ZaRxClass* cls = findRealClass(recordName);
+  m_realClasses.emplace(recordName, cls);
+  return cls;
+}
+
+ZaRxClass* ZaDbDxfLoader::findRealClass(const std::string& recordName) {
   const ZaString name(recordName.c_str());
   ZaRxClass* cls = getRxClass(name);
   if (!cls) return nullptr;

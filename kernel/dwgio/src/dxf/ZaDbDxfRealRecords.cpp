@@ -2,6 +2,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <iterator>
 
@@ -35,9 +36,21 @@ bool replayable(const ZaDxfRawItems& items) {
 }
 
 std::string textOf(const ZaDxfRawItems& items) {
+  static constexpr char kEnd[] = "0\nEOF\n";
+  std::size_t size = sizeof kEnd;
+  for (const ZaDxfRawItem& item : items) size += item.value.size() + 8;
+  // One buffer for the whole record: it is built for every record read.
   std::string text;
-  for (const ZaDxfRawItem& item : items) text += std::to_string(item.code) + '\n' + item.value + '\n';
-  return text + "0\nEOF\n";
+  text.reserve(size);
+  char code[16];
+  for (const ZaDxfRawItem& item : items) {
+    const auto end = std::to_chars(code, code + sizeof code, item.code).ptr;
+    text.append(code, end);
+    text += '\n';
+    text += item.value;
+    text += '\n';
+  }
+  return text.append(kEnd);
 }
 
 }  // namespace zadxf_real

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "runtime/base/ZaArray.h"
 #include "database/filing/ZaDbClassList.h"
@@ -19,6 +20,8 @@
 #include "database/root/ZaMutexPool.h"
 #include "database/database/ZaThumbnailImage.h"
 #include "database/filedeps/ZaFileDependency.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 
 class ZaAuditInfo;
 class ZaDbConversionMeter;
@@ -149,6 +152,24 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// Removes the first registration of the reactor, if any.
   void removeReactor(ZaDbDatabaseReactor* reactor);
   const ZaArray<ZaDbDatabaseReactor*>& reactors() const { return m_reactors; }
+  /// Counts the changes the database announces (objects opened for
+  /// modify, modified, appended, erased; header variables), told to
+  /// reactors or not: what is measured of the drawing holds while it does.
+  std::uint64_t changeStamp() const { return m_changeStamp; }
+  void noteChange() { ++m_changeStamp; }
+  /// The last view extents measured (zadbAbstractViewportDataViewExtents)
+  /// and what they were measured for.
+  struct ViewExtentsMemo {
+    bool valid = false;
+    std::uint64_t stamp = 0;
+    const void* services = nullptr;
+    ZaDbObjectId source, drawable;
+    std::vector<double> view;
+    bool found = false;
+    ZaGeBoundBlock3d extents;
+    ZaGeMatrix3d worldToEye;
+  };
+  ViewExtentsMemo& viewExtentsMemo() { return m_viewExtentsMemo; }
   /// Tells every reactor goodbye, from a copy of the list, skipping those
   /// removed meanwhile; errors pass to the caller.
   void fireGoodbye(const ZaDbDatabase* db);
@@ -379,6 +400,8 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   std::uint32_t m_dbFlags = kUndoFilerEnabled;
   ZaDbBaseHostAppServices* m_pAppServices = nullptr;
   ZaArray<ZaDbDatabaseReactor*> m_reactors;
+  std::uint64_t m_changeStamp = 0;
+  ViewExtentsMemo m_viewExtentsMemo;
   int m_annotativeObjectCount = 0;
   std::set<ZaDbObjectId> m_recompose;
   std::set<ZaDbObjectId> m_dimBlocksMadeAtLoad;

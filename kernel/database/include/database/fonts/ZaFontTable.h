@@ -19,8 +19,11 @@ struct ZaFontStore {
 /// The font table. Keys are compared code point by code point, with case.
 /// It owns the built-in default text font (flags 0x2), tolerance-symbol
 /// font (0x42) and shape font (0x100), all with above 21 and below 6.
-/// Opening a file (`getFont`) never caches it: caching is the caller's
-/// (`addFontByKey`). The recursive lock guards the map and the defaults.
+/// Opening a file (`getFont`) never fills the keyed cache: that is the
+/// caller's (`addFontByKey`). TrueType files opened for a descriptor are
+/// kept apart, by path and descriptor, so that every style naming the
+/// same face shares one font and its glyph cache. The recursive lock
+/// guards both maps and the defaults.
 class ZaFontTable : public ZaRxObject, public ZaMutex {
  public:
   /// Builds the three built-in fonts. Throws ZaError(eNotInitializedYet)
@@ -51,7 +54,7 @@ class ZaFontTable : public ZaRxObject, public ZaMutex {
   ZaSmartPtr<ZaFont> lookUp(const ZaString& key, ZaString& path);
   /// Inserts only when the key is absent; an existing entry is kept.
   void addFont(const ZaString& key, ZaFont* pFont, const ZaString& path);
-  /// Removes every entry; the built-in fonts stay.
+  /// Removes every entry and forgets the opened files; the built-in fonts stay.
   void clear();
   /// The i-th entry in key order; null out of range. Takes no lock.
   ZaSmartPtr<ZaFont> _getFontAt(unsigned i);
@@ -82,6 +85,9 @@ class ZaFontTable : public ZaRxObject, public ZaMutex {
   ZaSmartPtr<ZaFont> m_defaultGdt;
   ZaSmartPtr<ZaFont> m_defaultShape;
   std::map<ZaString, ZaFontStore> m_fonts;
+  // TrueType fonts by descriptor and path (openedKey), hits only: a file
+  // that is missing now may be added later.
+  std::map<ZaString, ZaSmartPtr<ZaFont>> m_opened;
 };
 
 /// Empties the process-wide table under its lock (the built-in fonts stay).

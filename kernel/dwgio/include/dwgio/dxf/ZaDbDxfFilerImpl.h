@@ -89,6 +89,9 @@ class ZaDbCommonDxfFilerImpl : public ZaDbDxfFiler {
  private:
   ZaDxfRawItems m_afterName;
   ZaDbFilerController* m_pController = nullptr;
+  // The controller as the implementation, cast once when set: every item
+  // read asks it for the stream.
+  ZaDbFilerControllerImpl* m_pControllerImpl = nullptr;
   ZaCodePageId m_codePage = CP_ANSI_1252;
 };
 

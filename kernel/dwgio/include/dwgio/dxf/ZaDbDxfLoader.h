@@ -224,6 +224,8 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// the class a CLASS record of the file maps the name to, else the
   /// registered class of the name when its records are read by their class.
   ZaRxClass* realClassOf(const std::string& recordName);
+  /// realClassOf without the memo.
+  ZaRxClass* findRealClass(const std::string& recordName);
   /// For a class record of the CLASSES section: the registered class it
   /// names when that one reads its records, the record itself (which
   /// makes proxies) when its class is not loaded, else null.
@@ -334,6 +336,9 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// The handles of the objects the read made before the file's records.
   std::unordered_set<std::uint64_t> m_madeHandles;
   ClassMap m_classMap;
+  /// realClassOf's answers by record name (null too), forgotten whenever
+  /// the class map changes: the same few names come back for every record.
+  std::map<std::string, ZaRxClass*> m_realClasses;
   ZaDbObjectId m_table;
   /// The TABLE record read last (its table, or a stand-in).
   ZaDbObjectId m_tableFrame;
