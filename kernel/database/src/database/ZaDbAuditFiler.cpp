@@ -59,6 +59,25 @@ bool isBuiltIn(const ZaDbObject* object) {
   return true;
 }
 
+/// Drops the repeats of an ownership reference and keeps its first
+/// occurrence: an owner that claims one object twice keeps it once.
+class RepeatIdRemoveFiler : public ZaDbIdRemoveFiler {
+ public:
+  RepeatIdRemoveFiler(ZaDbDatabase* db, const ZaDbObjectId& id) : ZaDbIdRemoveFiler(db, id), m_id(id) {}
+  ZaDbObjectId rdSoftOwnershipId() override { return kept(ZaDbDwgCopyFilerForClone::rdSoftOwnershipId()); }
+  ZaDbObjectId rdHardOwnershipId() override { return kept(ZaDbDwgCopyFilerForClone::rdHardOwnershipId()); }
+
+ private:
+  ZaDbObjectId kept(const ZaDbObjectId& id) {
+    if (id != m_id) return id;
+    if (m_seen) return ZaDbObjectId();
+    m_seen = true;
+    return id;
+  }
+  ZaDbObjectId m_id;
+  bool m_seen = false;
+};
+
 ZaRxClass* classNamed(const wchar_t* name) {
   return ZaRxClass::cast(zarxClassDictionary()->getAt(name).get()).get();
 }
@@ -122,6 +141,7 @@ void ZaDbAuditFiler::checkOwnership(const ZaDbObjectId& id, ZaDb::ReferenceType 
   const ZaDbStub* stub = id;
   if (stub->hasFlag(ZaDbStub::kStubSaveReached)) return errorDuplicateOwnership(id);
   walk->addReference(id, type);
+  m_claimed.insert(id);
   if (m_current.isNull()) return;
   ZaSmartPtr<ZaDbObject> owned = zadb_auditfiler::openQuietly(id, ZaDb::kForRead);
   if (owned && owned->ownerId() != m_current) errorInvalidOwnerId(owned.get());
@@ -152,7 +172,16 @@ void ZaDbAuditFiler::errorInvalidOwnerId(ZaDbObject* owned) {
 
 void ZaDbAuditFiler::fixDuplicateOwnershipId(ZaDbObject* object) {
   if (m_duplicates.empty()) return;
-  for (const ZaDbObjectId& id : m_duplicates) zadbRemoveOwnershipId(object, id);
+  for (const ZaDbObjectId& id : m_duplicates) {
+    if (!m_claimed.count(id)) {
+      zadbRemoveOwnershipId(object, id);
+      continue;
+    }
+    // Claimed first by this very object: removing every reference would
+    // leave the owned object with an owner that no longer owns it.
+    ZaStaticRxObject<zadb_auditfiler::RepeatIdRemoveFiler> filer(object->database(), id);
+    zadbRefileObject(object, filer);
+  }
   if (ZaAuditInfo* info = auditInfo()) info->errorsFixed(int(m_duplicates.size()));
 }
 
@@ -207,6 +236,7 @@ void ZaDbAuditFiler::resetCurrent() {
   m_pCurrent = nullptr;
   m_duplicates.clear();
   m_wrongOwners.clear();
+  m_claimed.clear();
   m_invalidDoubles = 0;
   m_checkDoubles = true;
 }

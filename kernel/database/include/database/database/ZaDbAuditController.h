@@ -63,7 +63,9 @@ class ZaDbAuditFiler : public ZaIdFiler {
   /// `owned`, claimed by the current object, records another owner.
   void errorInvalidOwnerId(ZaDbObject* owned);
   /// The repairs of what the current object's fields showed; each counts
-  /// its fixes and never reports.
+  /// its fixes and never reports. A duplicate loses the current object's
+  /// reference to it, or only the repeats when the current object itself
+  /// claimed it first; a wrong owner id becomes the current object.
   void fixDuplicateOwnershipId(ZaDbObject* object);
   void fixInvalidOwnerId(ZaDbObject* object);
   void fixInvalidDouble(ZaDbObject* object);
@@ -84,6 +86,8 @@ class ZaDbAuditFiler : public ZaIdFiler {
   ZaDbObject* m_pCurrent = nullptr;
   std::set<ZaDbObjectId> m_duplicates;
   std::set<ZaDbObjectId> m_wrongOwners;
+  /// The ids the current object claimed first, whose repeats it drops.
+  std::set<ZaDbObjectId> m_claimed;
   std::uint32_t m_invalidDoubles = 0;
   bool m_checkDoubles = true;
   ZaRxClass* m_pAssocNetworkClass = nullptr;
