@@ -74,6 +74,14 @@ class CustomProbe : public AuditProbe {
 ZaRxObjectPtr makeCustomProbe() { return ZaRxObjectPtr(new CustomProbe, kZaRxObjAttach); }
 ZA_DEFINE_MEMBERS_EX(CustomProbe, AuditProbe, L"CustomAuditProbe", makeCustomProbe)
 
+/// An entity under the class name of associative networks.
+class NetworkProbe : public AuditProbe {
+ public:
+  ZA_DECLARE_MEMBERS(NetworkProbe);
+};
+ZaRxObjectPtr makeNetworkProbe() { return ZaRxObjectPtr(new NetworkProbe, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(NetworkProbe, AuditProbe, L"AcDbAssocNetwork", makeNetworkProbe)
+
 /// Keeps the reports as "class | value | validation | fix".
 class Log : public ZaAuditInfo {
  public:
@@ -266,6 +274,25 @@ TEST(ZaDbAuditFiler, FailedOwnAuditErasesTheObject) {
   EXPECT_TRUE(after.isErased());
   g_ownAuditFails = false;
   EXPECT_EQ(d.audit(false), Rows{});
+}
+
+}  // namespace zatest_ZaDbAuditFilerTest
+namespace zatest_ZaDbAuditFilerTest {
+
+// An associative network is audited after the walk that met it, so its
+// failure comes after that of an object met later; fixing erases it too.
+TEST(ZaDbAuditFiler, AssociativeNetworksAuditedAfterTheWalk) {
+  ProbeDrawing d;
+  ScopedRxClass<NetworkProbe> networkClass;
+  const ZaDbObjectId network = d.add<NetworkProbe>([](NetworkProbe&) {});
+  d.add<AuditProbe>([](AuditProbe&) {});
+  g_ownAuditFails = true;
+  const std::string why = narrow(ZaError(eInvalidInput).description());
+  const Rows expected = {"AcDbAuditProbe | Audit Failed | " + why + " | Removed",
+                         "AcDbAssocNetwork | Audit Failed | " + why + " | Removed"};
+  EXPECT_EQ(d.audit(false), expected);
+  EXPECT_EQ(d.audit(true), expected);
+  EXPECT_TRUE(network.isErased());
 }
 
 }  // namespace zatest_ZaDbAuditFilerTest
