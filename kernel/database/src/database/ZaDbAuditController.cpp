@@ -21,28 +21,6 @@ constexpr ZaDbObjectId (ZaDbDatabase::*kTables[])() const = {
 };
 }  // namespace zadb_auditctl
 
-void ZaDbAuditFiler::wrSoftOwnershipId(const ZaDbObjectId& id) {
-  if (ZaDbFilerController* c = controller()) c->addReference(id, ZaDb::kSoftOwnershipRef);
-}
-
-void ZaDbAuditFiler::wrHardOwnershipId(const ZaDbObjectId& id) {
-  if (ZaDbFilerController* c = controller()) c->addReference(id, ZaDb::kHardOwnershipRef);
-}
-
-void ZaDbAuditFiler::audit(ZaDbObject* object) {
-  ZaAuditInfo* info = controller() ? controller()->getAuditInfo() : nullptr;
-  if (!info || !object) return;
-  try {
-    object->audit(info);
-  } catch (const ZaError&) {
-    // The object's own check failed part-way; what it owns is still walked.
-  }
-  try {
-    object->dwgOut(this);
-  } catch (const ZaError&) {
-  }
-}
-
 void ZaDbAuditController::startDbAudit(ZaDbDatabase* db, ZaAuditInfo* info) {
   setDatabase(db);
   setAuditInfo(info);
@@ -76,6 +54,7 @@ void ZaDbAuditController::auditBranch(const ZaDbObjectId& root, ZaAuditInfo* inf
   for (ZaDbObjectId next = getIdList().getNextReference().first; !next.isNull();
        next = getIdList().getNextReference().first)
     auditOne(next, info, filer);
+  filer.auditAssocNetworks();
 }
 
 void ZaDbAuditController::auditDatabase(ZaDbDatabase* db, ZaAuditInfo* info) {

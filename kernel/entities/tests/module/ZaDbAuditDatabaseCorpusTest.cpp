@@ -63,6 +63,15 @@ struct RowLog : ZaAuditInfo {
   }
 };
 
+/// Rows of the per-object inspector (ownership and absurd reals, failed
+/// object audits), which a sound drawing never gives.
+bool inspectorRow(const std::string& row) {
+  for (const char* kind : {"| Duplicate ownership of reference ", "| Owner Id ", "| Audit Failed |", " coordinate - ",
+                           " offset - ", " scale - ", "| Double - "})
+    if (row.find(kind) != std::string::npos) return true;
+  return false;
+}
+
 /// The objects of the drawing that are not erased.
 int liveObjects(ZaDbDatabase* db) {
   int count = 0;
@@ -77,7 +86,7 @@ int liveObjects(ZaDbDatabase* db) {
 namespace zatest_ZaDbAuditDatabaseCorpusTest {
 
 // Catches an error escaping the walk on real objects, a transaction left
-// open, repairs that do not hold (a second audit finding what the fixing
+// open, ownership or reals of sound drawings taken for damage, repairs that do not hold (a second audit finding what the fixing
 // one fixed), a walk that reaches nothing and one that counts an object
 // twice.
 TEST(ZaDbAuditDatabaseCorpus, AuditsAndRepairsEveryDrawing) {
@@ -111,6 +120,7 @@ TEST(ZaDbAuditDatabaseCorpus, AuditsAndRepairsEveryDrawing) {
     EXPECT_EQ(db->numActiveTransactions(), 0);
     EXPECT_GT(check.numEntities(), noDictionary ? -1 : 1);
     EXPECT_LE(check.numEntities(), liveObjects(db) + 1);
+    for (const std::string& row : check.rows) EXPECT_FALSE(inspectorRow(row)) << row;
     for (RowLog* log : {&fix, &again}) EXPECT_EQ(thrownCode([&] { db->auditDatabase(log); }), eOk);
     EXPECT_EQ(fix.numFixes(), fix.numErrors());
     EXPECT_EQ(again.numErrors(), 0) << (again.rows.empty() ? std::string() : again.rows[0]);

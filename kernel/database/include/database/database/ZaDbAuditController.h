@@ -5,6 +5,10 @@
 // paper-space viewports.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <set>
+
 #include "database/filing/ZaDbFiler.h"
 #include "database/filing/ZaIdFiler.h"
 
@@ -15,20 +19,79 @@ class ZaDbObject;
 class ZaRxClass;
 class ZaString;
 
-/// The filer an audited object writes its fields into: of all it writes
-/// only the ownership references count, handed to the controller, which
-/// queues each owned object once.
+/// The per-object inspector of a database audit. An audited object writes
+/// its fields into this filer, which keeps nothing and judges what it sees:
+/// each ownership reference joins the controller's walk once, and a second
+/// claim on the same object, or an owned object that records another
+/// owner, is reported; each real, point, vector and scale of a built-in
+/// class is reported when a component's magnitude is 1e100 or more (an
+/// infinity too; a NaN passes). When the audit fixes errors the object is
+/// mended through the repair filers. Associative networks are audited after
+/// the walk that met them (auditAssocNetworks), when what they depend on
+/// has been mended.
 class ZaDbAuditFiler : public ZaIdFiler {
  public:
+  ZaDbAuditFiler();
+  /// The copy filers' type, so that objects write what a copy carries.
   ZaDb::FilerType filerType() const override { return ZaDb::kCopyFiler; }
-  void wrSoftOwnershipId(const ZaDbObjectId& id) override;
-  void wrHardOwnershipId(const ZaDbObjectId& id) override;
+  void wrDouble(double value) override;
+  void wrSoftOwnershipId(const ZaDbObjectId& id) override { checkOwnership(id, ZaDb::kSoftOwnershipRef); }
+  void wrHardOwnershipId(const ZaDbObjectId& id) override { checkOwnership(id, ZaDb::kHardOwnershipRef); }
+  /// Pointer references are not the audit's business.
   void wrSoftPointerId(const ZaDbObjectId&) override {}
   void wrHardPointerId(const ZaDbObjectId&) override {}
-  /// The object's own audit with the controller's audit information, then
-  /// its fields written here so that what it owns joins the queue. An
-  /// error of either is the object's: the walk goes on without it.
+  void wrPoint2d(const ZaGePoint2d& point) override;
+  void wrPoint3d(const ZaGePoint3d& point) override;
+  void wrVector2d(const ZaGeVector2d& vector) override;
+  void wrVector3d(const ZaGeVector3d& vector) override;
+  void wrScale3d(const ZaGeScale3d& scale) override;
+
+  /// Inspects one object (open for write when the audit fixes errors): its
+  /// own audit, then its fields judged here and, when fixing, repaired. A
+  /// ZaError of either is reported as "Audit Failed" and, when fixing, the
+  /// object is erased; the walk goes on. Objects of another database are
+  /// passed over.
   void audit(ZaDbObject* object);
+  /// Audits the associative networks met since the last call, in the order
+  /// met, and forgets them.
+  void auditAssocNetworks();
+
+  /// One report of an invalid value of the current object.
+  void errorInvalidDouble(const wchar_t* label, double value, double defaultValue);
+  /// The current object claims `id`, which an owner has claimed before.
+  void errorDuplicateOwnership(const ZaDbObjectId& id);
+  /// `owned`, claimed by the current object, records another owner.
+  void errorInvalidOwnerId(ZaDbObject* owned);
+  /// The repairs of what the current object's fields showed; each counts
+  /// its fixes and never reports. A duplicate loses the current object's
+  /// reference to it, or only the repeats when the current object itself
+  /// claimed it first; a wrong owner id becomes the current object.
+  void fixDuplicateOwnershipId(ZaDbObject* object);
+  void fixInvalidOwnerId(ZaDbObject* object);
+  void fixInvalidDouble(ZaDbObject* object);
+
+ private:
+  ZaAuditInfo* auditInfo() const;
+  void checkOwnership(const ZaDbObjectId& id, ZaDb::ReferenceType type);
+  void check(const wchar_t* label, double value, double defaultValue);
+  /// The object's own audit, or its place among the deferred networks.
+  void ownAudit(ZaDbObject* object, ZaAuditInfo* info);
+  /// The fields judged and, when fixing, repaired.
+  void inspectFields(ZaDbObject* object, ZaAuditInfo* info);
+  /// "Audit Failed" on the object; when fixing it is erased.
+  void reportFailure(ZaDbObject* object, ZaAuditInfo* info, const ZaString& why);
+  void resetCurrent();
+
+  ZaDbObjectId m_current;
+  ZaDbObject* m_pCurrent = nullptr;
+  std::set<ZaDbObjectId> m_duplicates;
+  std::set<ZaDbObjectId> m_wrongOwners;
+  /// The ids the current object claimed first, whose repeats it drops.
+  std::set<ZaDbObjectId> m_claimed;
+  std::uint32_t m_invalidDoubles = 0;
+  bool m_checkDoubles = true;
+  ZaRxClass* m_pAssocNetworkClass = nullptr;
+  std::deque<ZaDbObjectId> m_deferredNetworks;
 };
 
 /// The controller of one database audit; it never loads objects from a file.

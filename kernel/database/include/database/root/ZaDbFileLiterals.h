@@ -1968,3 +1968,11 @@ inline constexpr const wchar_t* kBackgroundClassName = L"AcDbBackground";
 inline constexpr const wchar_t* kVbaProjectClassName = L"AcDbVbaProject";
 inline constexpr const wchar_t* kGroupClassName = L"AcDbGroup";
 }  // namespace ZaDbFileLiterals::AuditNamed
+
+namespace ZaDbFileLiterals {
+/// Start of the run-time class names of the built-in classes; the audit
+/// judges the reals of these classes only (compared without regard to case).
+inline constexpr const wchar_t* kBuiltInClassPrefix = L"AcDb";
+/// Run-time class name of associative networks, audited after the walk.
+inline constexpr const wchar_t* kAssocNetworkClassName = L"AcDbAssocNetwork";
+}  // namespace ZaDbFileLiterals
