@@ -179,15 +179,15 @@ void ZaDbPager::unload(const ZaDbObjectId& id) {
 void ZaDbPager::page(const ZaDbObjectId& id) {
   ZaMutexAutoLock lock(m_mutex);
   OwnCloses own(*this);
-  ZaStaticRxObject<ZaDbPageFiler> filer(m_store->database());
+  ZaDbPageWriteFiler filer(m_store->database());
   ZaDbObject* object = writePageRecord(id, filer);
   if (!object) return;
   std::int64_t key = 0;
-  if (!m_store->writePage(key, filer.stream())) return;
+  if (!m_store->writePage(key, &filer.stream())) return;
   pageOut(id, object, key);
 }
 
-ZaDbObject* ZaDbPager::writePageRecord(const ZaDbObjectId& id, ZaDbPageFiler& filer) {
+ZaDbObject* ZaDbPager::writePageRecord(const ZaDbObjectId& id, ZaDbDwgFiler& filer) {
   ZaSmartPtr<ZaDbObject> object;
   if (id.openObject(object, ZaDb::kForRead, true) != eOk || !object) return nullptr;
   ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object.get());
@@ -198,7 +198,7 @@ ZaDbObject* ZaDbPager::writePageRecord(const ZaDbObjectId& id, ZaDbPageFiler& fi
   const ZaArray<ZaSmartPtr<ZaDbObjectReactor>>& reactors = impl->transientReactors();
   filer.wrInt32(std::int32_t(reactors.length()));
   for (const ZaSmartPtr<ZaDbObjectReactor>& reactor : reactors) filer.wrAddress(reactor.get());
-  filer.rewind();
+  filer.seek(0, ZaDb::kSeekFromStart);
   impl->setGsNode(nullptr);
   // Closed again here; the stub keeps it alive.
   return object.get();
@@ -220,7 +220,7 @@ void ZaDbPager::pageOut(const ZaDbObjectId& id, ZaDbObject* object, std::int64_t
 namespace zadb_pager {
 /// Takes over the page's reference to each reactor: the object holds them
 /// from here on.
-void readReactors(ZaDbPageFiler& filer, ZaDbObjectImpl* impl) {
+void readReactors(ZaDbDwgFiler& filer, ZaDbObjectImpl* impl) {
   const std::int32_t count = filer.rdInt32();
   zadbCheckCount(&filer, count, sizeof(void*));
   for (std::int32_t i = 0; i < count; ++i) {
@@ -246,7 +246,8 @@ ZaSmartPtr<ZaDbObject> ZaDbPager::unpage(std::int64_t key) {
   ZaDbDatabase* db = m_store->database();
   ZaDbUndoRecordingOff undoOff(db);
   stream->seek(0, ZaDb::kSeekFromStart);
-  ZaStaticRxObject<ZaDbPageFiler> filer(db, stream.get());
+  ZaDbPageReadFiler filer(db);
+  filer.setStream(stream.get());
   auto* cls = static_cast<ZaRxClass*>(filer.rdAddress());
   const ZaDbObjectId id = filer.rdSoftPointerId();
   auto* cache = static_cast<ZaGsCache*>(filer.rdAddress());

@@ -7,7 +7,6 @@
 #include "database/entity/ZaDbEntity.h"
 #include "database/filing/ZaDbIOModule.h"
 #include "database/filing/ZaDbResBufFiling.h"
-#include "database/filing/ZaFlatFiler.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/root/ZaWildcard.h"
 #include "runtime/rx/RxDynamicLinker.h"
@@ -19,25 +18,15 @@ ZA_NO_CONS_DEFINE_MEMBERS(ZaDbParametrizedSFilter, ZaDbSelectionFilter)
 // ----- The store -----
 
 void ZaDbParametrizedSFilterFiler::reset() {
-  m_filer = zadbCreateCopyFiler(m_db);
-  m_count = m_read = 0;
+  rewind();
+  truncate();
 }
 
-void ZaDbParametrizedSFilterFiler::rewind() {
-  if (m_filer) m_filer->seek(0, ZaDb::kSeekFromStart);
-  m_read = 0;
-}
-
-void ZaDbParametrizedSFilterFiler::write(const ZaResBuf* rb) {
-  if (!m_filer) reset();
-  writeResBuf(m_filer.get(), rb);
-  ++m_count;
-}
+void ZaDbParametrizedSFilterFiler::write(const ZaResBuf* rb) { writeResBuf(this, rb); }
 
 ZaSmartPtr<ZaResBuf> ZaDbParametrizedSFilterFiler::read() {
-  if (!m_filer || m_read >= m_count) return ZaSmartPtr<ZaResBuf>();
-  ++m_read;
-  return readResBuf(m_filer.get());
+  if (isEof()) return ZaSmartPtr<ZaResBuf>();
+  return readResBuf(this);
 }
 
 // ----- The filter -----

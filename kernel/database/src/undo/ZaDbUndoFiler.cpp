@@ -3,9 +3,6 @@
 #include "database/undo/ZaDbUndoFiler.h"
 #include "database/filing/OwnerIdUpdateFiler.h"
 
-#include <cstring>
-#include <vector>
-
 #include "runtime/rx/RxDictionary.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/database/ZaDbDatabase.h"
@@ -33,101 +30,33 @@ ZaDbUndoFilerImpl::~ZaDbUndoFilerImpl() = default;
 
 void ZaDbUndoFilerImpl::init(ZaDbDatabase* db) {
   ZaDbBaseHostAppServices* host = db ? db->appServices() : nullptr;
-  ZaSmartPtr<ZaStreamBuf> stream = host ? host->newUndoStream() : ZaSmartPtr<ZaStreamBuf>();
-  if (stream.isNull()) stream = ZaMemoryStream::createNew(kZaUndoPageSize);
-  m_pStream = stream;
-  m_pDb = db;
+  ZaSmartPtr<ZaStreamBuf> undoStream = host ? host->newUndoStream() : ZaSmartPtr<ZaStreamBuf>();
+  if (undoStream.isNull()) undoStream = ZaMemoryStream::createNew(kZaUndoPageSize);
+  setStream(undoStream.get());
+  setDatabaseRef(db);
   wrInt32(-1);
-  m_linkWidth = std::int32_t(m_pStream->tell());
-  m_pStream->rewind();
+  m_linkWidth = std::int32_t(tell());
+  rewind();
 }
-
-ZaDb::DwgVersion ZaDbUndoFilerImpl::dwgVersion(ZaDb::MaintReleaseVer* maint) const {
-  if (maint) *maint = ZaDb::kMReleaseCurrent;
-  return ZaDb::kDHL_CURRENT;
-}
-
-std::uint64_t ZaDbUndoFilerImpl::bytesLeft() const {
-  const std::uint64_t pos = m_pStream->tell(), size = m_pStream->length();
-  return size > pos ? size - pos : 0;
-}
-
-void ZaDbUndoFilerImpl::seek(std::int64_t offset, ZaDb::FilerSeekType from) { m_pStream->seek(offset, from); }
-std::int64_t ZaDbUndoFilerImpl::tell() const { return std::int64_t(m_pStream->tell()); }
-bool ZaDbUndoFilerImpl::rdBool() { return native<std::uint8_t>() != 0; }
-
-void ZaDbUndoFilerImpl::rdBytes(void* buffer, std::uint32_t count) {
-  if (bytesLeft() < count) throw ZaError(eEndOfFile);
-  m_pStream->getBytes(buffer, count);
-}
-
-void ZaDbUndoFilerImpl::wrBytes(const void* buffer, std::uint32_t count) { m_pStream->putBytes(buffer, count); }
-
-ZaString ZaDbUndoFilerImpl::rdString() {
-  const std::uint16_t length = native<std::uint16_t>();
-  if (bytesLeft() < std::uint64_t(length) * 4) throw ZaError(eEndOfFile);
-  std::vector<wchar_t> units(std::size_t(length) + 1, L'\0');
-  for (std::uint16_t i = 0; i < length; ++i) units[i] = wchar_t(native<std::uint32_t>());
-  return ZaString(units.data(), length);
-}
-
-void ZaDbUndoFilerImpl::wrString(const ZaString& value) {
-  const int length = value.getLength() > 0xFFFF ? 0xFFFF : value.getLength();
-  put(std::uint16_t(length));
-  for (int i = 0; i < length; ++i) put(std::uint32_t(value.getAt(i)));
-}
-
-ZaGePoint2d ZaDbUndoFilerImpl::rdPoint2d() {
-  const double x = rdDouble();
-  return ZaGePoint2d(x, rdDouble());
-}
-
-ZaGePoint3d ZaDbUndoFilerImpl::rdPoint3d() {
-  const double x = rdDouble(), y = rdDouble();
-  return ZaGePoint3d(x, y, rdDouble());
-}
-
-ZaGeVector2d ZaDbUndoFilerImpl::rdVector2d() { return rdPoint2d().asVector(); }
-ZaGeVector3d ZaDbUndoFilerImpl::rdVector3d() { return rdPoint3d().asVector(); }
-
-ZaGeScale3d ZaDbUndoFilerImpl::rdScale3d() {
-  const ZaGePoint3d p = rdPoint3d();
-  return ZaGeScale3d(p.x, p.y, p.z);
-}
-
-void ZaDbUndoFilerImpl::wrPoint2d(const ZaGePoint2d& v) {
-  wrDouble(v.x);
-  wrDouble(v.y);
-}
-
-void ZaDbUndoFilerImpl::wrPoint3d(const ZaGePoint3d& v) {
-  wrDouble(v.x);
-  wrDouble(v.y);
-  wrDouble(v.z);
-}
-
-void ZaDbUndoFilerImpl::wrVector2d(const ZaGeVector2d& v) { wrPoint2d(ZaGePoint2d(v.x, v.y)); }
-void ZaDbUndoFilerImpl::wrVector3d(const ZaGeVector3d& v) { wrPoint3d(ZaGePoint3d(v.x, v.y, v.z)); }
-void ZaDbUndoFilerImpl::wrScale3d(const ZaGeScale3d& v) { wrPoint3d(ZaGePoint3d(v.sx, v.sy, v.sz)); }
 
 // ----- Recording -----
 
 void ZaDbUndoFilerImpl::resetStream() {
-  m_pStream->rewind();
-  m_pStream->truncate();
+  stream().rewind();
+  stream().truncate();
   m_lastRecord = -1;
 }
 
 // Gives the finished top-level record to the host's controller.
 void ZaDbUndoFilerImpl::handOverRecord() {
-  if (m_pController.isNull() && m_pDb && m_pDb->appServices())
-    m_pController = m_pDb->appServices()->newUndoController();
+  ZaDbDatabase* db = database();
+  if (m_pController.isNull() && db && db->appServices()) m_pController = db->appServices()->newUndoController();
   if (m_pController.isNull()) return;
   if (zadbIsDiffUndoEnabled()) flushDiffDataAll();
   wrInt32(m_lastRecord);
-  const std::uint32_t size = std::uint32_t(m_pStream->tell());
-  m_pStream->rewind();
-  m_pController->pushRecord(m_pStream.get(), size, m_blocking);
+  const std::uint32_t size = std::uint32_t(stream().tell());
+  stream().rewind();
+  m_pController->pushRecord(&stream(), size, m_blocking);
   m_blocking = 0;
 }
 
@@ -137,7 +66,7 @@ void ZaDbUndoFilerImpl::startUndoRecord(std::uint32_t number) {
     resetStream();
     m_pRedo = nullptr;
   }
-  writeObjectUndo(m_pDb, false);
+  writeObjectUndo(database(), false);
   wrClass(ZaDbDatabase::desc());
   wrInt16(0);
   m_recordNumber = number;
@@ -147,7 +76,7 @@ void ZaDbUndoFilerImpl::startUndoRecord(std::uint32_t number) {
 
 void ZaDbUndoFilerImpl::writeRecordHead(ZaDbObject* object, bool full) {
   const std::int32_t previous = m_lastRecord;
-  m_lastRecord = std::int32_t(m_pStream->tell());
+  m_lastRecord = std::int32_t(stream().tell());
   wrInt32(previous);
   wrSoftPointerId(ZaDbSystemInternals::getImpl(object)->objectId());
   wrBool(full);
@@ -166,13 +95,13 @@ bool ZaDbUndoFilerImpl::hasUndo() const { return m_hasData || (m_pController && 
 
 bool ZaDbUndoFilerImpl::load() {
   if (m_pController.isNull() || !m_pController->hasRecords()) return false;
-  m_pStream->rewind();
-  m_blocking = m_pController->popRecord(m_pStream.get());
-  m_pStream->truncate();
-  if (m_pStream->length() < std::uint64_t(m_linkWidth)) return false;
-  m_pStream->seek(-m_linkWidth, ZaDb::kSeekFromEnd);
+  stream().rewind();
+  m_blocking = m_pController->popRecord(&stream());
+  stream().truncate();
+  if (stream().length() < std::uint64_t(m_linkWidth)) return false;
+  stream().seek(-m_linkWidth, ZaDb::kSeekFromEnd);
   m_lastRecord = rdInt32();
-  m_pStream->seek(-m_linkWidth, ZaDb::kSeekFromEnd);
+  stream().seek(-m_linkWidth, ZaDb::kSeekFromEnd);
   m_hasData = true;
   return true;
 }
@@ -187,9 +116,9 @@ void ZaDbUndoFilerImpl::recordUndone(std::uint32_t number) {
 }
 
 ZaSmartPtr<ZaDbUndoFilerImpl>& ZaDbUndoFilerImpl::redoFiler(bool create) {
-  if (create && m_pRedo.isNull() && m_pDb && !ZaDbSystemInternals::getImpl(m_pDb)->isUndoRecordingDisabled() &&
-      hasUndo())
-    m_pRedo = createObject(m_pDb);
+  ZaDbDatabase* db = database();
+  if (create && m_pRedo.isNull() && db && !ZaDbSystemInternals::getImpl(db)->isUndoRecordingDisabled() && hasUndo())
+    m_pRedo = createObject(db);
   return m_pRedo;
 }
 
@@ -240,9 +169,9 @@ void ZaDbUndoFilerImpl::replayRecord(ZaDbObject* object, std::int64_t end) {
     ZaRxClass* cls = rdClass();
     object->applyPartialUndo(this, cls);
     // What the object owns points back at it again.
-    if (object != m_pDb) OwnerIdUpdateFiler(m_pDb).updateSubObjectsIds(object, object->objectId());
+    if (object != database()) OwnerIdUpdateFiler(database()).updateSubObjectsIds(object, object->objectId());
   }
-  if (object == m_pDb) impl->setFlag(ZaDbObjectImpl::kUndoing, false);
+  if (object == database()) impl->setFlag(ZaDbObjectImpl::kUndoing, false);
   if (downgrade) object->downgradeOpen();
   impl->setFlag(ZaDbObjectImpl::kUndoing, false);
 }
@@ -263,7 +192,7 @@ bool ZaDbUndoFilerImpl::replayOne(std::int32_t& prev, std::int64_t& end) {
   const ZaDbObjectId id = rdSoftPointerId();
   ZaSmartPtr<ZaDbObject> object;
   if (!id.isNull() && id.openObject(object, ZaDb::kForWrite, true) == eOk && object &&
-      ZaDbSystemInternals::getImpl(object.get())->database() == m_pDb)
+      ZaDbSystemInternals::getImpl(object.get())->database() == database())
     replayRecord(object.get(), end);
   end = prev;
   if (m_pMeter) m_pMeter->meterProgress();
@@ -271,12 +200,12 @@ bool ZaDbUndoFilerImpl::replayOne(std::int32_t& prev, std::int64_t& end) {
 }
 
 void ZaDbUndoFilerImpl::rollBackFailedUndo() {
-  ZaDbDatabaseImpl* dbImpl = ZaDbDatabaseImpl::getImpl(m_pDb);
-  ZaDbUndoFilerImpl* current = dbImpl->getDbUndoFiler(m_pDb, false);
+  ZaDbDatabase* db = database();
+  ZaDbUndoFilerImpl* current = ZaDbDatabaseImpl::getImpl(db)->getDbUndoFiler(db, false);
   if (!current || current == this) return;
-  m_pDb->disableUndoRecording(true);
-  current->undo(std::uint32_t(m_pDb->numActiveTransactions()));
-  m_pDb->disableUndoRecording(false);
+  db->disableUndoRecording(true);
+  current->undo(std::uint32_t(db->numActiveTransactions()));
+  db->disableUndoRecording(false);
 }
 
 void ZaDbUndoFilerImpl::undo(std::uint32_t number) {
@@ -298,28 +227,3 @@ void ZaDbUndoFilerImpl::undo(std::uint32_t number) {
   }
   if (m_pMeter) m_pMeter->stop();
 }
-
-// ----- The filer values -----
-std::int8_t ZaDbUndoFilerImpl::rdInt8() { return native<std::int8_t>(); }
-std::uint8_t ZaDbUndoFilerImpl::rdUInt8() { return native<std::uint8_t>(); }
-std::int16_t ZaDbUndoFilerImpl::rdInt16() { return native<std::int16_t>(); }
-std::int32_t ZaDbUndoFilerImpl::rdInt32() { return native<std::int32_t>(); }
-std::int64_t ZaDbUndoFilerImpl::rdInt64() { return native<std::int64_t>(); }
-double ZaDbUndoFilerImpl::rdDouble() { return native<double>(); }
-ZaDbHandle ZaDbUndoFilerImpl::rdDbHandle() { return ZaDbHandle(native<std::uint64_t>()); }
-ZaDbObjectId ZaDbUndoFilerImpl::rdSoftOwnershipId() { return rdId(); }
-ZaDbObjectId ZaDbUndoFilerImpl::rdHardOwnershipId() { return rdId(); }
-ZaDbObjectId ZaDbUndoFilerImpl::rdHardPointerId() { return rdId(); }
-ZaDbObjectId ZaDbUndoFilerImpl::rdSoftPointerId() { return rdId(); }
-void ZaDbUndoFilerImpl::wrBool(bool value) { put(std::uint8_t(value ? 1 : 0)); }
-void ZaDbUndoFilerImpl::wrInt8(std::int8_t value) { put(value); }
-void ZaDbUndoFilerImpl::wrUInt8(std::uint8_t value) { put(value); }
-void ZaDbUndoFilerImpl::wrInt16(std::int16_t value) { put(value); }
-void ZaDbUndoFilerImpl::wrInt32(std::int32_t value) { put(value); }
-void ZaDbUndoFilerImpl::wrInt64(std::int64_t value) { put(value); }
-void ZaDbUndoFilerImpl::wrDouble(double value) { put(value); }
-void ZaDbUndoFilerImpl::wrDbHandle(const ZaDbHandle& value) { put(std::uint64_t(value)); }
-void ZaDbUndoFilerImpl::wrSoftOwnershipId(const ZaDbObjectId& id) { wrId(id); }
-void ZaDbUndoFilerImpl::wrHardOwnershipId(const ZaDbObjectId& id) { wrId(id); }
-void ZaDbUndoFilerImpl::wrSoftPointerId(const ZaDbObjectId& id) { wrId(id); }
-void ZaDbUndoFilerImpl::wrHardPointerId(const ZaDbObjectId& id) { wrId(id); }

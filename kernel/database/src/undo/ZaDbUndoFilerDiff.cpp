@@ -62,7 +62,7 @@ void ZaDbUndoFilerImpl::writeFullState(ZaDbObject* object) {
 void ZaDbUndoFilerImpl::writeObjectForDiff(ZaDbObject* object) {
   const int level = zadb_undofilerdiff::implOf(object)->transSavedIn();
   wrInt32(level);
-  ZaSmartPtr<ZaDbUndoObjFiler> snapshot = ZaDbUndoObjFiler::createObject(m_pDb);
+  ZaSmartPtr<ZaDbUndoObjFiler> snapshot = ZaDbUndoObjFiler::createObject(database());
   object->dwgOut(snapshot.get());
   appendDiffData(object->objectId(), level, snapshot);
 }
@@ -86,7 +86,7 @@ void ZaDbUndoFilerImpl::readObjectDiff(ZaDbObject* object, bool difference) {
   const int level = rdInt32();
   ZaDbStub* stub = object->objectId();
   if (difference) {
-    ZaSmartPtr<ZaDbUndoObjFiler> rebuilt = ZaDbUndoObjFiler::createObject(m_pDb);
+    ZaSmartPtr<ZaDbUndoObjFiler> rebuilt = ZaDbUndoObjFiler::createObject(database());
     object->dwgOut(rebuilt.get());
     zaDbApplyDiffScript(this, rebuilt.get());
     rebuilt->rewind();

@@ -24,6 +24,7 @@
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/RxTestRuntime.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 #include "database/testsupport/ZaDbTestDatabase.h"
 #include "database/testsupport/ZaDbTestPageStore.h"
 
@@ -128,7 +129,7 @@ struct PagingFixture {
 // A filer that drops or reorders bytes of the image, or codes texts, reals
 // and ids other than in their native form.
 TEST(PageFiler, ByteImage) {
-  ZaStaticRxObject<ZaDbPageFiler> f(nullptr);
+  ZaDbPageWriteFiler f(nullptr);
   EXPECT_EQ(f.filerType(), ZaDb::kPageFiler);
   EXPECT_EQ(f.dwgVersion(), ZaDb::kDHL_1032);
   ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
@@ -149,7 +150,7 @@ TEST(PageFiler, ByteImage) {
 // its null but consuming its count, a long text, ids without handles, a
 // byte read as a bool.
 TEST(PageFiler, ValuesComeBack) {
-  ZaStaticRxObject<ZaDbPageFiler> f(nullptr);
+  ZaDbPageWriteFiler f(nullptr);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   std::wstring longText(70000, L'x');
   ZaDbStub stub(nullptr, ZaDbHandle());
@@ -176,7 +177,7 @@ TEST(PageFiler, ValuesComeBack) {
 // A read past the end that moves the position or takes a byte, a text
 // count larger than what remains, or a seek type out of range accepted.
 TEST(PageFiler, ReadsPastTheEndFail) {
-  ZaStaticRxObject<ZaDbPageFiler> f(nullptr);
+  ZaDbPageWriteFiler f(nullptr);
   f.wrPoint3d(ZaGePoint3d(1, 2, 3));
   f.wrInt16(4);
   EXPECT_EQ(f.tell(), 26);
@@ -188,7 +189,7 @@ TEST(PageFiler, ReadsPastTheEndFail) {
     EXPECT_EQ(e.code(), eEndOfFile);
   }
   EXPECT_EQ(f.tell(), 24);
-  EXPECT_THROW(f.rdString(), ZaError_DwgObjectImproperlyRead);
+  EXPECT_EQ(thrownCode([&] { f.rdString(); }), eEndOfFile);
   EXPECT_THROW(f.seek(0, ZaDb::FilerSeekType(7)), ZaError);
 }
 

@@ -348,6 +348,21 @@ TEST(ZaDbUndoFiler, ValuesAndTruncatedReads) {
   EXPECT_EQ(thrownCode([&] { filer->rdString(); }), eEndOfFile);
 }
 
+// A text longer than a 16-bit count cut short in the undo data, so undo
+// would bring back another text than the object had.
+TEST(ZaDbUndoFiler, LongTextsComeBackWhole) {
+  UndoRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = undoDatabase();
+  ZaSmartPtr<ZaDbUndoFilerImpl> filer = ZaDbUndoFilerImpl::createObject(db.get());
+  const ZaString longText(L'x', 70000);
+  filer->wrString(longText);
+  filer->wrInt8(7);
+  filer->rewind();
+  EXPECT_EQ(filer->rdString(), longText);
+  EXPECT_EQ(filer->rdInt8(), 7);
+  EXPECT_EQ(filer->database(), db.get());
+}
+
 // Erasing is for good only when nothing could bring the object back: no
 // undo filer was ever made and no transaction holds the object.
 TEST(ZaDbTransaction, EraseIsPermanentOnlyWithoutUndo) {

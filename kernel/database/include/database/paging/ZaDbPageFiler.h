@@ -1,70 +1,47 @@
-// The filer through which the object pager writes an object into a page
-// and reads it back: the in-memory DWG form, with ids and pointers as raw
-// addresses of this process.
+// The filers through which the object pager writes an object into a page
+// and reads it back: copy filers of the page kind, so a page is the copy
+// filers' native byte image, with ids and pointers as raw addresses of this
+// process.
 #pragma once
 
-#include <cstdint>
+#include "database/filing/ZaDbDwgCopyFiler.h"
 
-#include "database/filing/ZaDbDwgFiler.h"
-#include "runtime/io/ZaMemoryStream.h"
-
-/// A DWG filer of type kPageFiler over a byte stream. Each value is
-/// appended in its native (little-endian) form with no tag or padding:
-/// bool and 8-bit integers 1 byte, 16/32/64-bit integers 2/4/8 bytes,
-/// reals 8 bytes bit for bit (NaN included), handles 8 bytes, ids the 8
-/// bytes of their stub address, points and vectors their 2 or 3 reals.
-/// A text is a 16-bit character count and 4 bytes per character; a count
-/// of 0xFFFF is followed by the real count as 32 bits, so longer texts
-/// copy whole. So an int16 -2, the real 1.5 and "ab" are
-/// FE FF | 00 00 00 00 00 00 F8 3F | 02 00 61 00 00 00 62 00 00 00.
+/// A copy filer of type kPageFiler over `Base`: a stream of its own
+/// (ZaCopyFilerBase) to write a page, or the page store's stream
+/// (ZaDbDwgFilerWithStreamBuf) to read one back. The bytes are those of
+/// ZaCopyFilerImpl: bool and 8-bit integers 1 byte, 16/32/64-bit integers
+/// 2/4/8 bytes, reals 8 bytes bit for bit (NaN included), handles 8 bytes,
+/// ids the 8 bytes of their stub address, points and vectors their 2 or 3
+/// reals, a text a 16-bit count (0xFFFF and a 32-bit count for longer
+/// ones) and 4 bytes per character. So an int16 -2, the real 1.5 and "ab"
+/// are FE FF | 00 00 00 00 00 00 F8 3F | 02 00 61 00 00 00 62 00 00 00.
 ///
-/// Made with a database only, the filer writes into a memory stream of its
-/// own that grows by 8192-byte pages; made with a stream, it reads (and
-/// writes) that one. Reading past the end throws the stream's
-/// ZaError(eEndOfFile) and leaves the position; a text count larger than
-/// what remains throws ZaError_DwgObjectImproperlyRead. The version is 33
-/// (maintenance release 55); there is no controller, so references are
-/// ignored.
-class ZaDbPageFiler : public ZaDbDwgFiler {
- public:
-  /// Page size of the filer's own stream.
-  static constexpr std::uint32_t kPageSize = 8192;
+/// Reading past the end, or a text count larger than what remains, throws
+/// ZaError(eEndOfFile) and takes no byte of the value; an unknown seek type
+/// throws ZaError(eInvalidInput). The version is 33 (maintenance release
+/// 55); there is no controller, so references are ignored.
+template <class Base>
+class ZaDbPageFiler : public ZaRxObjectImpl<ZaDbDwgCopyFiler<Base>, ZaDbDwgCopyFiler<Base>> {
+  using Counted = ZaRxObjectImpl<ZaDbDwgCopyFiler<Base>, ZaDbDwgCopyFiler<Base>>;
 
-  explicit ZaDbPageFiler(ZaDbDatabase* database);
-  ZaDbPageFiler(ZaDbDatabase* database, ZaStreamBuf* stream);
-  ~ZaDbPageFiler() override;
+ public:
+  /// A filer whose objects see `database`.
+  explicit ZaDbPageFiler(ZaDbDatabase* database = nullptr) : Counted(database) {}
   ZaDbPageFiler(const ZaDbPageFiler&) = delete;
   ZaDbPageFiler& operator=(const ZaDbPageFiler&) = delete;
 
-  /// The stream read and written: the outside one when set, else the
-  /// filer's own.
-  ZaStreamBuf* stream() const;
-  /// Reads and writes `stream` from now on (null: the filer's own again).
-  void setStream(ZaStreamBuf* stream);
-  /// seek(0, from start).
-  void rewind() { seek(0, ZaDb::kSeekFromStart); }
-
   ZaDb::FilerType filerType() const override { return ZaDb::kPageFiler; }
-  ZaDbDatabase* database() const override { return m_pDatabase; }
-  ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer* maint = nullptr) const override;
-  ZaDbFilerController* controller() const override { return nullptr; }
-  void addReference(const ZaDbObjectId&, ZaDb::ReferenceType) override {}
-  void seek(std::int64_t offset, ZaDb::FilerSeekType from) override;
-  std::int64_t tell() const override;
-  std::uint64_t bytesLeft() const override;
-
-#define ZA_FILER_METHOD ZA_FILER_DECLARE_OVERRIDE
-#include "database/filing/ZaDbDwgFilerMethods.def"
-
- private:
-  template <class T>
-  T get();
-  template <class T>
-  void put(const T& value);
-  ZaDbObjectId getId();
-  void putId(const ZaDbObjectId& id);
-
-  ZaDbDatabase* m_pDatabase;
-  ZaStaticRxObject<ZaMemoryStreamImpl<ZaMemoryStream>> m_ownStream{kPageSize};
-  ZaSmartPtr<ZaStreamBuf> m_pOutside;
 };
+
+/// The stream a page is written into: a full stream object, its counting
+/// off so that it lives inside the filer, handed to the page store as is.
+using ZaDbPageStream = ZaStaticRxObject<ZaMemoryStreamImpl<ZaMemoryStream>>;
+
+/// Writes one page into a stream of its own (pages of 8192 bytes); an
+/// automatic object, so a page write allocates nothing but stream pages.
+using ZaDbPageWriteFiler = ZaStaticRxObject<ZaDbPageFiler<ZaCopyFilerBase<ZaDbDwgFiler, ZaDbPageStream>>>;
+
+/// Reads a page back from the stream the page store returns, given with
+/// setStream and held while the filer lives; until then every read and
+/// write throws ZaError(eNoInputFiler).
+using ZaDbPageReadFiler = ZaStaticRxObject<ZaDbPageFiler<ZaDbDwgFilerWithStreamBuf>>;

@@ -14,7 +14,7 @@
 
 class ZaDbFilerController;
 class ZaDbObject;
-class ZaDbPageFiler;
+class ZaDbDwgFiler;
 
 /// One database's pager, made by ZaDbDatabaseImpl::initializePaging when
 /// the host's page store asks for it and destroyed by finalizePaging.
@@ -89,9 +89,9 @@ class ZaDbPager {
  private:
   /// The pager's own opening and closing of an object must not queue it.
   class OwnCloses;
-  /// Opens the object, writes its page record and closes it again; null
-  /// when it does not open.
-  ZaDbObject* writePageRecord(const ZaDbObjectId& id, ZaDbPageFiler& filer);
+  /// Opens the object, writes its page record through the page filer and
+  /// closes it again; null when it does not open.
+  ZaDbObject* writePageRecord(const ZaDbObjectId& id, ZaDbDwgFiler& filer);
   void pageOut(const ZaDbObjectId& id, ZaDbObject* object, std::int64_t key);
   void unloadXref(const ZaDbObjectId& id);
   bool mayUnload(const ZaDbObjectId& id, ZaDbObject* object) const;

@@ -12,31 +12,25 @@
 #include <functional>
 #include <vector>
 
+#include "database/filing/ZaDbDwgCopyFiler.h"
 #include "database/object/ZaResBuf.h"
 #include "database/selection/ZaDbSelectionFilter.h"
 
-class ZaDbDwgFiler;
 class ZaDbEntity;
 class ZaDbObject;
 
-/// The store of a specification: its buffers one after the other in an
-/// in-memory copy filer, with the database they were given for.
-class ZaDbParametrizedSFilterFiler {
+/// The store of a specification: its buffers written one after the other
+/// with writeResBuf into a copy filer of the filter's own (embedded in the
+/// filter, not counted), which also keeps the database they were given for.
+class ZaDbParametrizedSFilterFiler : public ZaDbDwgCopyFilerForClone {
  public:
-  ZaDbDatabase* database() const { return m_db; }
-  void setDatabase(ZaDbDatabase* db) { m_db = db; }
-  /// Empties the store.
+  void setDatabase(ZaDbDatabase* db) { setDatabaseRef(db); }
+  /// Empties the store; its first page stays for the next specification.
   void reset();
-  void rewind();
   void write(const ZaResBuf* rb);
   /// The next buffer; null at the end.
   ZaSmartPtr<ZaResBuf> read();
-  bool isEmpty() const { return m_count == 0; }
-
- private:
-  ZaSmartPtr<ZaDbDwgFiler> m_filer;
-  ZaDbDatabase* m_db = nullptr;
-  std::uint32_t m_count = 0, m_read = 0;
+  bool isEmpty() const { return stream().length() == 0; }
 };
 
 /// The filter with a specification; the base answers nothing.
@@ -76,7 +70,7 @@ class ZaDbParametrizedSFilter : public ZaDbParametrizedSF {
   bool acceptedByComplex(const ZaDbEntity* entity) const;
 
  private:
-  mutable ZaDbParametrizedSFilterFiler m_store;
+  mutable ZaStaticRxObject<ZaDbParametrizedSFilterFiler> m_store;
   std::uint32_t m_flags = kSimple;
 };
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "database/filing/ZaDbDwgCopyFiler.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/undo/ZaDbUndoObjFiler.h"
 
@@ -14,7 +15,6 @@ class ZaDbDatabase;
 class ZaDbHostAppProgressMeter;
 class ZaDbObject;
 class ZaDbUndoController;
-class ZaStreamBuf;
 
 /// A DWG filer that can also file the database and run-time classes (as
 /// pointers valid inside this process).
@@ -27,11 +27,17 @@ class ZaDbUndoFiler : public ZaDbDwgFiler {
   virtual ZaRxClass* rdClass() = 0;
 };
 
-/// The undo filer of one database (filer kind 2). Values are native bytes
-/// in an in-memory stream; ids, classes and the database are pointers.
-/// Each object record starts with the stream offset of the record before
-/// it, so one undo record is walked from the newest entry back.
-class ZaDbUndoFilerImpl : public ZaDbUndoFiler {
+/// The copy filer the undo filer is made of: the native byte image of the
+/// copy filers over an outside stream, with the database objects see.
+using ZaDbUndoCopyFiler = ZaDbDwgCopyFiler<ZaCopyFilerBase2<ZaDbUndoFiler, ZaStreamBuf>>;
+
+/// The undo filer of one database (filer kind 2): a copy filer on the
+/// host's undo stream or a memory stream of its own, so values are native
+/// bytes and ids, classes and the database are pointers. Each object
+/// record starts with the stream offset of the record before it, so one
+/// undo record is walked from the newest entry back. Reads past the data
+/// throw the stream's ZaError(eEndOfFile).
+class ZaDbUndoFilerImpl : public ZaDbUndoCopyFiler {
  public:
   /// A filer for `db` over the host's undo stream or a memory stream of
   /// 8192-byte pages.
@@ -95,38 +101,15 @@ class ZaDbUndoFilerImpl : public ZaDbUndoFiler {
 
   // ----- The filer -----
   ZaDb::FilerType filerType() const override { return ZaDb::kUndoFiler; }
-  ZaDbDatabase* database() const override { return m_pDb; }
-  ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer* maint = nullptr) const override;
-  ZaDbFilerController* controller() const override { return nullptr; }
-  void addReference(const ZaDbObjectId&, ZaDb::ReferenceType) override {}
-  std::uint64_t bytesLeft() const override;
-  void seek(std::int64_t offset, ZaDb::FilerSeekType from) override;
-  std::int64_t tell() const override;
-#define ZA_FILER_METHOD ZA_FILER_DECLARE_OVERRIDE
-#include "database/filing/ZaDbDwgFilerMethods.def"
   void wrDatabase(ZaDbDatabase* db) override { wrAddress(db); }
   ZaDbDatabase* rdDatabase() override { return static_cast<ZaDbDatabase*>(rdAddress()); }
   void wrClass(ZaRxClass* cls) override { wrAddress(cls); }
   ZaRxClass* rdClass() override { return static_cast<ZaRxClass*>(rdAddress()); }
 
-  ZaStreamBuf* stream() const { return m_pStream.get(); }
-
  protected:
   ZaDbUndoFilerImpl() = default;
 
  private:
-  template <class T>
-  T native() {
-    T value;
-    rdBytes(&value, sizeof value);
-    return value;
-  }
-  template <class T>
-  void put(T value) {
-    wrBytes(&value, sizeof value);
-  }
-  ZaDbObjectId rdId() { return ZaDbObjectId(static_cast<ZaDbStub*>(rdAddress())); }
-  void wrId(const ZaDbObjectId& id) { wrAddress(static_cast<ZaDbStub*>(id)); }
   void handOverRecord();
   void resetStream();
   bool replayOne(std::int32_t& prev, std::int64_t& end);
@@ -155,6 +138,4 @@ class ZaDbUndoFilerImpl : public ZaDbUndoFiler {
   ZaDbHostAppProgressMeter* m_pMeter = nullptr;
   ZaSmartPtr<ZaDbUndoController> m_pController;
   ZaSmartPtr<ZaDbUndoFilerImpl> m_pRedo;
-  ZaSmartPtr<ZaStreamBuf> m_pStream;
-  ZaDbDatabase* m_pDb = nullptr;
 };
