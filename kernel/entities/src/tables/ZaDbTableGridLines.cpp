@@ -200,10 +200,13 @@ void ZaTableBlockBuilder::trimDouble(int r, int c, std::int32_t type, ZaGePoint3
       const bool x = isDouble(r, c - 1, 1), y = isDouble(r, c, 1);
       if (x || y) p1 += kDown * (x ? k : -k);
       if (x || y) p3 += kDown * (y ? k : -k);
-      // A double bottom edge takes the ends to it; otherwise they stay
-      // on the grid line, where the next row's piece goes on.
-      if (isDouble(r, c - 1, 4)) p2 -= kDown * half(r, c, 4);
-      if (isDouble(r, c, 4)) p4 -= kDown * half(r, c, 4);
+      // A double bottom edge takes the ends up to its inner line; else
+      // they reach half a spacing into the next row, under the ends of a
+      // double top edge there. Below the table's last row nothing is
+      // left to meet: the pair stops at the bottom line.
+      const double past = r == rows - 1 ? 0.0 : k;
+      p2 += kDown * (isDouble(r, c - 1, 4) ? -half(r, c, 4) : past);
+      p4 += kDown * (isDouble(r, c, 4) ? -half(r, c, 4) : past);
     } else if (type == 8 && r == 0) {
       if (isDouble(r, c, 1)) p1 -= kDown * k, p3 += kDown * k;
       if (isDouble(r, c, 4) && !(rows > 1 && isCovered(r + 1, c))) {

@@ -1,7 +1,8 @@
-// Real drawings: the grid lines of each table's block rebuilt from its
-// content against the lines the file stores, ends and properties (layer,
-// colour, lineweight, linetype) alike. Each known difference is listed
-// with its reason. Skipped when the drawings are absent.
+// Real drawings: the grid lines and texts of each table's block rebuilt
+// from its content against those the file stores, ends and properties
+// (layer, colour, lineweight, linetype) alike, texts by location,
+// attachment, width and contents. Each known difference is listed with
+// its reason. Skipped when the drawings are absent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "entities/tables/ZaDbTable.h"
 #include "entities/tables/ZaDbTableContent.h"
 #include "entities/tables/ZaDbTableGeometry.h"
+#include "entities/text/ZaDbMText.h"
 
 namespace zatest_ZaDbTableBlockCorpusTest {
 namespace fs = std::filesystem;
@@ -89,6 +91,24 @@ std::vector<std::string> linesOf(ZaDbTable* t, double tol, std::set<std::string>
   return out;
 }
 
+/// Each multiline text of the table's block: its location rounded to
+/// `tol`, attachment, width and contents.
+std::vector<std::string> textsOf(ZaDbTable* t, double tol) {
+  std::vector<std::string> out;
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(t->blockTableRecord().openObject(ZaDb::kForRead).get());
+  if (!block) return out;
+  const auto q = [tol](double v) { return std::to_string(std::llround(v / tol)); };
+  for (ZaSmartPtr<ZaDbObjectIterator> e = block->newIterator(); !e->done(); e->step(true, true)) {
+    ZaSmartPtr<ZaDbMText> m = ZaDbMText::cast(e->entity(ZaDb::kForRead, false).get());
+    if (!m) continue;
+    out.push_back(q(m->location().x) + "," + q(m->location().y) + " " + std::to_string(int(m->attachment())) + " " +
+                  q(m->width()) + " " + narrow(m->contents()));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 std::vector<std::string> minus(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   std::vector<std::string> out;
   std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
@@ -140,6 +160,41 @@ std::vector<fs::path> drawings() {
   out.push_back(real / "ezdxf" / "examples_dxf" / "acad_table_with_blk_ref.dxf");
   out.push_back(real / "librecad" / "librecad" / "src" / "lib" / "filters" / "tests" / "testdata" / "dynblock_r2018.dwg");
   return out;
+}
+
+// The texts each file is known to show differently: the second table of
+// dynblock_r2018.dwg has a field cell whose stored block shows the field's
+// evaluated text, which its content gives back empty.
+const std::map<std::string, std::vector<std::string>> kKnownTextDifferences = {
+    {"dynblock_r2018.dwg", {"only stored: 166667,-168444 5 306667 CECOLOR: BYLAYER"}},
+};
+
+// Text cells are placed, sized and attached as the stored blocks of real
+// drawings place them: location by alignment and margins, width of the
+// cell less its margins.
+TEST(ZaDbTableBlockCorpus, RebuiltTextsMatchTheStoredOnes) {
+  BlockCorpusRuntime rt;
+  int compared = 0;
+  for (const fs::path& path : drawings()) {
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path.filename().string());
+    DwgDrawing drawing(dwgFileBytes(path));
+    std::vector<std::string> all;
+    for (const ZaSmartPtr<ZaDbTable>& t : tablesOf(drawing.db.get())) {
+      const double tol = 1e-6 * std::max(t->width(), t->height());
+      const std::vector<std::string> stored = textsOf(t.get(), tol);
+      t->upgradeOpen();
+      EXPECT_EQ(t->recomputeTableBlock(true), eOk);
+      const std::vector<std::string> rebuilt = textsOf(t.get(), tol);
+      for (const auto& s : minus(stored, rebuilt)) all.push_back("only stored: " + s);
+      for (const auto& s : minus(rebuilt, stored)) all.push_back("only rebuilt: " + s);
+      ++compared;
+    }
+    std::sort(all.begin(), all.end());
+    const auto known = kKnownTextDifferences.find(path.filename().string());
+    EXPECT_EQ(all, known == kKnownTextDifferences.end() ? std::vector<std::string>() : known->second);
+  }
+  if (compared == 0) GTEST_SKIP() << "no drawings";
 }
 
 TEST(ZaDbTableBlockCorpus, RebuiltGridLinesMatchTheStoredOnes) {

@@ -6,6 +6,7 @@
 // Skipped when the drawings are absent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "DxfEntityTestSupport.h"
+#include "TableDxfScanSupport.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/root/ZaHandleTree.h"
@@ -178,8 +180,43 @@ std::vector<fs::path> dxfFiles() {
   return out;
 }
 
+/// The grid of a content as the plain scan gives one: widths, heights and
+/// each cell's texts of string values.
+zatest_tabledxfscan::GridFacts factsOf(const ZaDbTableContent* c) {
+  zatest_tabledxfscan::GridFacts g;
+  const ZaDbTableContentImpl* r = c->contentImpl();
+  for (const ZaColumnData& col : r->columnArray) g.widths.push_back(col.width);
+  for (const ZaRowData& row : r->rowArray) {
+    g.heights.push_back(row.height);
+    for (const ZaCellData& cell : row.cells) {
+      g.cells.emplace_back();
+      for (const ZaCellContent& k : cell.contents) {
+        ZaString text;
+        const bool isText = k.contentType == ZaCellContent::kValue && k.value.dataType() == ZaValue::kString;
+        g.cells.back().push_back(isText && k.value.get(text) ? narrow(text) : std::string());
+      }
+    }
+  }
+  return g;
+}
+
+/// Each cell's non-empty texts: legacy cells give an empty cell an empty
+/// text, the stored content none.
+std::vector<std::vector<std::string>> textsOf(std::vector<std::vector<std::string>> cells) {
+  for (auto& cell : cells) cell.erase(std::remove(cell.begin(), cell.end(), std::string()), cell.end());
+  return cells;
+}
+
+void expectNear(const std::vector<double>& got, const std::vector<double>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << i;
+}
+
 // Each of these files holds one table, its content copy and its geometry
-// object (by a plain scan of their records).
+// object (by a plain scan of their records). The table's content, made
+// from the legacy cells of the table's own record, states the grid of the
+// stored copy: its widths, heights and cell texts as a plain scan of the
+// copy's groups gives them. (The load may consume the copy itself.)
 TEST(ZaDbTableContentCorpus, DxfContentMadeFromTheLegacyCellsMatchesTheStoredContent) {
   const auto files = dxfFiles();
   if (files.empty()) GTEST_SKIP() << "no drawings";
@@ -187,15 +224,19 @@ TEST(ZaDbTableContentCorpus, DxfContentMadeFromTheLegacyCellsMatchesTheStoredCon
   int compared = 0;
   for (const fs::path& path : files) {
     SCOPED_TRACE(path.filename().string());
+    const auto stored = zatest_tabledxfscan::recordsOf(path, "TABLECONTENT");
+    ASSERT_EQ(stored.size(), 1u);
     ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
     readDrawing(db.get(), dwgFileBytes(path));
     const Drawing d = scan(db.get());
     EXPECT_EQ(d.standIns, 0);
     ASSERT_EQ(d.tables.size(), 1u);
-    ASSERT_EQ(d.contents.size(), 1u);
     EXPECT_EQ(d.geometries, 1);
-    const ZaSmartPtr<ZaDbTable>& table = d.tables.begin()->second;
-    expectSame(gridOf(table->content().get(), false), gridOf(d.contents[0].get(), false));
+    const zatest_tabledxfscan::GridFacts want = zatest_tabledxfscan::scanGrid(stored.begin()->second);
+    const zatest_tabledxfscan::GridFacts got = factsOf(d.tables.begin()->second->content().get());
+    expectNear(got.widths, want.widths);
+    expectNear(got.heights, want.heights);
+    EXPECT_EQ(textsOf(got.cells), textsOf(want.cells));
     ++compared;
   }
   EXPECT_GT(compared, 0);

@@ -527,8 +527,9 @@ std::vector<Segment> sorted(std::vector<Segment> v) {
 // high and double edges 0.1 apart: the pairs meet inner side to inner side
 // and outer side to outer side, a single line stops at the inner line of
 // a double edge (but the first row's top runs out to the outer left one),
-// and a double line between rows that carry no double edge stays inside
-// the table.
+// a double line between columns reaches half a spacing past each row but
+// the last, and the outer left line of a table of one row meets its
+// outer bottom line.
 TEST(ZaDbTableLayout, GridLinesMeetDoubleLines) {
   LayoutDrawing d;
   {
@@ -570,6 +571,25 @@ TEST(ZaDbTableLayout, GridLinesMeetDoubleLines) {
                                           {1.95, 0, 1.95, -1},
                                           {2.05, 0, 2.05, -1},
                                           {4, 0, 4, -1}}));
+  }
+  {
+    SCOPED_TRACE("two rows, a double line between the columns");
+    ZaSmartPtr<ZaDbTable> t = d.table({1.0, 1.0}, {2.0, 2.0});
+    for (int row : {0, 1}) setDouble(t.get(), row, 0, 32, 0.1), setDouble(t.get(), row, 1, 8, 0.1);
+    // The first row's pair reaches half a spacing into the second row;
+    // the last row's pair stops at the table's bottom line.
+    EXPECT_EQ(gridLines(t.get()), sorted({{0, 0, 1.95, 0},
+                                          {1.95, 0, 4, 0},
+                                          {0, -1, 1.95, -1},
+                                          {2.05, -1, 4, -1},
+                                          {0, -2, 1.95, -2},
+                                          {2.05, -2, 4, -2},
+                                          {0, 0, 0, -2},
+                                          {1.95, 0, 1.95, -1.05},
+                                          {2.05, 0, 2.05, -1.05},
+                                          {1.95, -1, 1.95, -2},
+                                          {2.05, -1, 2.05, -2},
+                                          {4, 0, 4, -2}}));
   }
 }
 
