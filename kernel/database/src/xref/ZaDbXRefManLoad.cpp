@@ -107,6 +107,8 @@ void mapSteps(ZaDbIdMappingImpl& mapping, ZaDbBlockTableRecord* block, ZaDbDeepC
     xrefStylesCopy(mapping, table);
   if (cloneEvent) cloneEvent->beginXlation();
   ZaDbClone::xlateObjects(mapping);
+  // The host's copies of the referenced blocks draw in their blocks' order.
+  ZaDbClone::updateSortentsTablesInBlocks(mapping, mapping.origDb(), true);
   xrefNestedXrefBlocks(mapping, block);
   swapHandleToNameLayersInXrefLayerState(mapping);
   clearTextStyleModificationCounter(mapping.origDb());
