@@ -212,6 +212,15 @@ ZaSmartPtr<ZaDbDatabase> findLoadedDatabase(ZaDbBlockTableRecordImpl* block, con
   return ZaSmartPtr<ZaDbDatabase>();
 }
 
+ZaResult ZaDbBlockTableRecordImpl::verifyBlock(const ZaDbBlockTableRecord* record) {
+  const ZaDbBlockTableRecordImpl* impl = record ? record->blockImpl() : nullptr;
+  if (!impl || (!impl->isXRef() && !impl->isOverlaid())) return eOk;
+  if (impl->isXrefUnloaded() || impl->isXrefUnresolved() || impl->isXrefResolved() || impl->isXrefFileNotFound())
+    return eOk;
+  // The load upgrades the block where it writes; drawing holds it for read.
+  return ZaDbXRefMan::load(const_cast<ZaDbBlockTableRecord*>(record));
+}
+
 ZaResult ZaDbXRefMan::load(ZaDbBlockTableRecord* block) {
   using namespace zadb_xrefload;
   if (!block) return eNullObjectPointer;

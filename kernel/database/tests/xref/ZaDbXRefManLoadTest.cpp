@@ -16,6 +16,7 @@
 #include "database/undo/ZaDbUndoRecords.h"
 #include "database/viewport/ZaDbXrefObjectId.h"
 #include "database/testsupport/DbEntityTestSupport.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/xref/ZaDbXRefMan.h"
@@ -232,6 +233,39 @@ TEST(ZaDbXRefManLoad, XrefObjectIdResolves) {
   EXPECT_TRUE(ZaDbXrefObjectId(missing, handle).resolveObjectId().isNull());
   EXPECT_TRUE(f.open<ZaDbBlockTableRecord>(missing)->blockImpl()->isXrefFileNotFound());
   EXPECT_TRUE(ZaDbXrefObjectId(missing, handle).resolveObjectId().isNull());
+}
+
+// A reference never processed loads its drawing when its insert is first
+// drawn, and the drawing's line is drawn through it; an unloaded one stays
+// unloaded and draws nothing of the drawing. Catches a page that shows
+// nothing where a reference stands unless a load ran before.
+TEST(ZaDbXRefManLoad, DrawingLoadsOnDemand) {
+  for (bool unloaded : {false, true}) {
+    LoadFixture f;
+    if (unloaded) {
+      ASSERT_EQ(f.load(), eOk);
+      ZaDbXRefMan::unload(f.open<ZaDbBlockTableRecord>(f.block, ZaDb::kForWrite).get());
+    }
+    ZaSmartPtr<ZaDbEntity> insert;
+    for (auto it = f.open<ZaDbBlockTableRecord>(f.db->modelSpaceId())->newIterator(); !it->done(); it->step())
+      insert = it->entity(ZaDb::kForRead);
+    ASSERT_TRUE(insert);
+    GiDrawRecorder recorder;
+    recorder.drawTop(insert.get());
+    EXPECT_EQ(f.attached(), unloaded ? nullptr : f.xref.get()) << unloaded;
+    std::size_t lines = 0;
+    for (const std::string& line : recorder.log) lines += line.find("EntTestLine") != std::string::npos;
+    EXPECT_EQ(lines, unloaded ? 0u : 1u) << unloaded;
+  }
+}
+
+// The block record drawn by itself (as a layout is drawn) loads too.
+TEST(ZaDbXRefManLoad, BlockDrawLoadsOnDemand) {
+  LoadFixture f;
+  GiDrawRecorder recorder;
+  recorder.drawTop(f.open<ZaDbBlockTableRecord>(f.block).get());
+  EXPECT_EQ(f.attached(), f.xref.get());
+  EXPECT_EQ(ZaDbBlockTableRecordImpl::verifyBlock(f.open<ZaDbBlockTableRecord>(f.db->modelSpaceId()).get()), eOk);
 }
 
 // The font file names of text styles as the dependency list gives them.
