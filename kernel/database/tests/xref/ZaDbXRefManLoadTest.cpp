@@ -10,6 +10,8 @@
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaDbIdMapping.h"
+#include "database/objects/ZaDbMTextPropertiesPE.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
@@ -46,6 +48,39 @@ class FileHost : public ZaDbHostAppServices {
 
   std::map<std::wstring, ZaSmartPtr<ZaDbDatabase>> files;
   std::wstring warnings;
+};
+
+/// A single-line text as the entities give it, registered under the text
+/// class's name: what the placeholder of a missing reference sets.
+class PlaceholderText : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(PlaceholderText);
+  ZaString value;
+  ZaDbObjectId style;
+  double height = 0;
+};
+ZaRxObjectPtr makePlaceholderText() { return ZaRxObjectPtr(new PlaceholderText, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(PlaceholderText, ZaDbEntity, ZaDbFileLiterals::kTextClassName, makePlaceholderText)
+
+class PlaceholderTextProperties : public ZaDbMTextPropertiesPE {
+ public:
+  static PlaceholderText& of(ZaDbEntity* e) { return *dynamic_cast<PlaceholderText*>(e); }
+  static const PlaceholderText& of(const ZaDbEntity* e) { return *dynamic_cast<const PlaceholderText*>(e); }
+  ZaDbObjectId textStyle(const ZaDbEntity* e) const override { return of(e).style; }
+  void setTextStyle(ZaDbEntity* e, const ZaDbObjectId& style) const override { of(e).style = style; }
+  double textHeight(const ZaDbEntity* e) const override { return of(e).height; }
+  void setTextHeight(ZaDbEntity* e, double height) const override { of(e).height = height; }
+  ZaString contents(const ZaDbEntity* e) const override { return of(e).value; }
+  void setContents(ZaDbEntity* e, const ZaString& text) const override { of(e).value = text; }
+};
+
+/// The text class with its properties attached, for one test.
+struct PlaceholderClasses {
+  ScopedRxClass<ZaDbMTextPropertiesPE> base;
+  ScopedRxClass<PlaceholderText> text;
+  ZaStaticRxObject<PlaceholderTextProperties> properties;
+  PlaceholderClasses() { PlaceholderText::desc()->addX(ZaDbMTextPropertiesPE::desc(), &properties); }
+  ~PlaceholderClasses() { PlaceholderText::desc()->delX(ZaDbMTextPropertiesPE::desc()); }
 };
 
 /// A host with the reference block REF to "ref.dwg", a drawing with the
@@ -266,6 +301,53 @@ TEST(ZaDbXRefManLoad, BlockDrawLoadsOnDemand) {
   recorder.drawTop(f.open<ZaDbBlockTableRecord>(f.block).get());
   EXPECT_EQ(f.attached(), f.xref.get());
   EXPECT_EQ(ZaDbBlockTableRecordImpl::verifyBlock(f.open<ZaDbBlockTableRecord>(f.db->modelSpaceId()).get()), eOk);
+}
+
+// A reference whose file is not found holds one text instead of its former
+// entities: "Xref " and the path searched for (the block's name when it
+// has none), in the host's current style at its prior size (1 when that is
+// 0). Unresolved stays as it was; once the file is there a load clears the
+// mark and attaches it.
+TEST(ZaDbXRefManLoad, MissingFilePlaceholder) {
+  struct Case {
+    const wchar_t* path;
+    double priorSize;
+    const wchar_t* text;
+    double height;
+  };
+  for (const Case& c : {Case{L"gone.dwg", 2.5, L"Xref gone.dwg", 2.5}, Case{L"", 0.0, L"Xref MISSING", 1.0}}) {
+    SCOPED_TRACE(testing::Message() << std::wstring(c.text));
+    LoadFixture f;
+    PlaceholderClasses classes;
+    const ZaDbObjectId style = f.db->getTextStyleStandardId();
+    // Stored as a file may give it: the setter refuses 0.
+    f.open<ZaDbTextStyleTableRecord>(style, ZaDb::kForWrite)->styleImpl()->m_priorSize = c.priorSize;
+    const ZaDbObjectId missing = f.reference(f.db.get(), c.path, L"MISSING");
+    ZaSmartPtr<EntTestLine> former(new EntTestLine, kZaRxObjAttach);
+    former->setDatabaseDefaults(f.db.get());
+    const ZaDbObjectId formerId = f.open<ZaDbBlockTableRecord>(missing, ZaDb::kForWrite)->appendZaDbEntity(former.get());
+    former = nullptr;
+    ASSERT_EQ(ZaDbXRefMan::load(f.open<ZaDbBlockTableRecord>(missing, ZaDb::kForWrite).get()), eFileNotFound);
+
+    auto block = f.open<ZaDbBlockTableRecord>(missing);
+    EXPECT_TRUE(block->blockImpl()->isXrefFileNotFound());
+    EXPECT_FALSE(block->blockImpl()->isXrefUnresolved());
+    EXPECT_TRUE(formerId.isErased());
+    std::vector<ZaSmartPtr<ZaDbEntity>> held;
+    for (auto it = block->newIterator(); !it->done(); it->step()) held.push_back(it->entity(ZaDb::kForRead));
+    ASSERT_EQ(held.size(), 1u);
+    auto* text = dynamic_cast<PlaceholderText*>(held[0].get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->value, ZaString(c.text));
+    EXPECT_EQ(text->style, style);
+    EXPECT_EQ(text->height, c.height);
+    block = nullptr;
+
+    f.files.files[c.path[0] ? c.path : L"MISSING"] = f.xref;
+    ASSERT_EQ(ZaDbXRefMan::load(f.open<ZaDbBlockTableRecord>(missing, ZaDb::kForWrite).get()), eOk);
+    EXPECT_FALSE(f.open<ZaDbBlockTableRecord>(missing)->blockImpl()->isXrefFileNotFound());
+    EXPECT_EQ(f.open<ZaDbBlockTableRecord>(missing)->xrefDatabase(), f.xref.get());
+  }
 }
 
 // The font file names of text styles as the dependency list gives them.
