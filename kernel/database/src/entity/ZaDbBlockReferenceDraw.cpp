@@ -109,6 +109,7 @@ void ZaDbBlockReferenceImpl::draw(ZaGiCommonDraw* cd, ZaGiGeometry& geom, const 
   if (!block) return;
   ZaSmartPtr<ZaDbBlkRefObjectContextData> data;
   if (obj && !zadb_blkref_draw::viewportPlacement(cd, obj, data)) return;
+  ZaDbBlockTableRecordImpl::verifyBlock(block.get());
   ZaDbBlockInUse inUse(block->blockImpl());
   if (!inUse.taken()) return;
   ZaDbDatabase* db = cd->context() ? ZaDbDatabase::cast(cd->context()->database()).get() : nullptr;
@@ -154,6 +155,8 @@ void ZaDbBlockReferenceImpl::drawAttributes(ZaGiCommonDraw* cd, ZaGiGeometry& ge
 // ----- Block record -----
 bool ZaDbBlockTableRecord::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
+  // A reference never processed loads its drawing on first draw.
+  ZaDbBlockTableRecordImpl::verifyBlock(this);
   // In the block's draw order when it has a draw-order table.
   for (auto it = newIterator(true, true, true); !it->done() && !wd->regenAbort(); it->step(true, true))
     if (ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead, false)) wd->geometry().draw(e.get());

@@ -18,6 +18,7 @@
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/undo/ZaDbUndoRecords.h"
+#include "database/xref/ZaDbCloneMerge.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_xrefbind {
@@ -111,14 +112,25 @@ void eraseMerged(ZaDbDatabase* host, const Merges& merges, const std::vector<ZaD
     if (ZaSmartPtr<ZaDbObject> record = merged.openObject(ZaDb::kForWrite)) record->erase();
 }
 
-/// The referenced drawing's model space cloned into the block.
+/// The referenced drawing's tables, styles, layer states, model space (as
+/// the block's entities) and groups cloned into the host.
 void cloneModelSpace(ZaDbIdMappingImpl& mapping, ZaDbDatabase* xref, ZaDbBlockTableRecord* block) {
   ZaArray<ZaDbObjectId> ids;
   ZaSmartPtr<ZaDbBlockTableRecord> space = ZaDbBlockTableRecord::cast(xref->modelSpaceId().safeOpenObject().get());
-  for (auto it = space->newIterator(); !it->done(); it->step()) ids.append(it->objectId());
+  for (auto it = space->newIterator(true, true, false); !it->done(); it->step()) ids.append(it->objectId());
   space.release();
   ZaDbClone::wblockCloneTables(mapping);
+  ZaDbClone::mergeTables(mapping);
+  ZaDbClone::wblockLayerStates(mapping);
   ZaDbClone::wblockCloneObjects(ids, block->objectId(), mapping, ZaDb::kDrcIgnore, true);
+  ZaDbClone::wblockCloneDictionaryItems(mapping, &ZaDbDatabase::getGroupDictionaryId);
+}
+
+/// The draw order of the blocks the model space uses, then that of the
+/// model space itself, given to the clones.
+void bindDrawOrder(ZaDbIdMappingImpl& mapping, ZaDbDatabase* xref, const ZaDbObjectId& block) {
+  ZaDbClone::bindSortentsTable(mapping);
+  ZaDbClone::updateSortentsTable(mapping, xref->modelSpaceId(), block);
 }
 
 /// The block becomes an ordinary one, emptied for the clones.
@@ -161,6 +173,7 @@ ZaResult bindGuarded(ZaDbBlockTableRecord* block, bool insert) {
     bindItem(3, block->objectId());
     cloneEvent.beginXlation();
     ZaDbClone::xlateObjects(*mapping);
+    bindDrawOrder(*mapping, xref.get(), block->objectId());
     xrefImpl->setXrefIdMapping(xref.get(), nullptr);
     cloneEvent.finalize();
     host->endTransaction();

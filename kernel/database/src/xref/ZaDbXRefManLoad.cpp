@@ -10,13 +10,18 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaDbClone.h"
 #include "database/object/ZaDbIdMapping.h"
+#include "database/objects/ZaDbMTextPropertiesPE.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/root/ZaDbStub.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/undo/ZaDbUndoRecords.h"
 #include "database/xref/ZaDbXrefPurgeFiler.h"
+#include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
+
+#include <cmath>
 
 namespace zadb_xrefload {
 
@@ -107,6 +112,8 @@ void mapSteps(ZaDbIdMappingImpl& mapping, ZaDbBlockTableRecord* block, ZaDbDeepC
     xrefStylesCopy(mapping, table);
   if (cloneEvent) cloneEvent->beginXlation();
   ZaDbClone::xlateObjects(mapping);
+  // The host's copies of the referenced blocks draw in their blocks' order.
+  ZaDbClone::updateSortentsTablesInBlocks(mapping, mapping.origDb(), true);
   xrefNestedXrefBlocks(mapping, block);
   swapHandleToNameLayersInXrefLayerState(mapping);
   clearTextStyleModificationCounter(mapping.origDb());
@@ -170,6 +177,52 @@ void loadFound(ZaDbBlockTableRecord* block, const ZaString& found) {
   attachEvent.finalize();
 }
 
+/// The text class with the text properties the placeholder needs, or null
+/// when the entities are not loaded.
+ZaRxClass* placeholderClass() {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  ZaSmartPtr<ZaRxClass> cls =
+      classes ? ZaRxClass::cast(classes->getAt(ZaDbFileLiterals::kTextClassName).get()) : ZaSmartPtr<ZaRxClass>();
+  if (cls.isNull() || !ZaDbMTextPropertiesPE::desc() || cls->getX(ZaDbMTextPropertiesPE::desc()).isNull())
+    return nullptr;
+  return cls.get();
+}
+
+/// The host's current text style (its Standard style when none is set)
+/// and the height the placeholder takes from it.
+ZaDbObjectId placeholderStyle(ZaDbDatabase* host, double& height) {
+  ZaDbObjectId style = ZaDbDatabaseImpl::getImpl(host)->getTEXTSTYLE();
+  if (style.isNull()) style = host->getTextStyleStandardId();
+  ZaSmartPtr<ZaDbTextStyleTableRecord> record;
+  if (!style.isNull()) record = ZaDbTextStyleTableRecord::cast(style.openObject(ZaDb::kForRead).get());
+  height = record ? record->priorSize() : 0.0;
+  if (std::fabs(height) < 1e-10) height = 1.0;
+  return style;
+}
+
+/// A reference whose file is not found holds one text naming the path
+/// instead of its former contents.
+void showPlaceholder(ZaDbBlockTableRecord* block, const ZaString& path) {
+  ZaRxClass* cls = placeholderClass();
+  if (!cls || !block->isFromExternalReference()) return;
+  ZaSmartPtr<ZaDbEntity> text = ZaDbEntity::cast(cls->create());
+  const auto* pe = static_cast<const ZaDbMTextPropertiesPE*>(text ? text->queryX(ZaDbMTextPropertiesPE::desc()) : nullptr);
+  if (!pe) return;
+  ZaDbDatabase* host = block->database();
+  double height = 1.0;
+  const ZaDbObjectId style = placeholderStyle(host, height);
+  text->setDatabaseDefaults(host);
+  pe->setContents(text.get(), ZaString(ZaDbFileLiterals::kXrefPlaceholderPrefix) + path);
+  if (!style.isNull()) pe->setTextStyle(text.get(), style);
+  pe->setTextHeight(text.get(), height);
+  block->upgradeOpen();
+  std::vector<ZaDbObjectId> former;
+  for (auto it = block->newIterator(true, true, false); !it->done(); it->step()) former.push_back(it->objectId());
+  for (const ZaDbObjectId& id : former)
+    if (ZaSmartPtr<ZaDbObject> entity = id.openObject(ZaDb::kForWrite)) entity->erase();
+  block->appendZaDbEntity(text.get());
+}
+
 /// The region of a load that catches errors: the found file read and
 /// mapped in a transaction of the host.
 ZaResult loadGuarded(ZaDbBlockTableRecord* block) {
@@ -179,6 +232,7 @@ ZaResult loadGuarded(ZaDbBlockTableRecord* block) {
   const ZaString found = find(host, path);
   if (found.isEmpty()) {
     impl->setXrefFileNotFound(true);
+    showPlaceholder(block, path);
     return eFileNotFound;
   }
   attachItem(2, found);
@@ -208,6 +262,15 @@ ZaSmartPtr<ZaDbDatabase> findLoadedDatabase(ZaDbBlockTableRecordImpl* block, con
   for (const ZaSmartPtr<ZaDbDatabase>& db : block->m_loadedDatabases)
     if (db && db->getFilename().compare(fileName) == 0) return db;
   return ZaSmartPtr<ZaDbDatabase>();
+}
+
+ZaResult ZaDbBlockTableRecordImpl::verifyBlock(const ZaDbBlockTableRecord* record) {
+  const ZaDbBlockTableRecordImpl* impl = record ? record->blockImpl() : nullptr;
+  if (!impl || (!impl->isXRef() && !impl->isOverlaid())) return eOk;
+  if (impl->isXrefUnloaded() || impl->isXrefUnresolved() || impl->isXrefResolved() || impl->isXrefFileNotFound())
+    return eOk;
+  // The load upgrades the block where it writes; drawing holds it for read.
+  return ZaDbXRefMan::load(const_cast<ZaDbBlockTableRecord*>(record));
 }
 
 ZaResult ZaDbXRefMan::load(ZaDbBlockTableRecord* block) {

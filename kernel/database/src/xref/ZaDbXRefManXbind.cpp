@@ -184,6 +184,8 @@ void wblockRecords(const ZaArray<ZaDbObjectId>& ids, ZaDbIdMapping& mapping) {
     }
     bindItem(3, id);
   }
+  // A bound block keeps the draw order it had in the referenced drawing.
+  ZaDbClone::updateSortentsTablesInBlocks(mapping, mapping.origDb(), true);
 }
 
 /// Replaces the bar of a dependent name by "$<n>$", the first n that the

@@ -10,12 +10,15 @@
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaDbIdMapping.h"
+#include "database/objects/ZaDbMTextPropertiesPE.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/undo/ZaDbUndoRecords.h"
 #include "database/viewport/ZaDbXrefObjectId.h"
 #include "database/testsupport/DbEntityTestSupport.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/xref/ZaDbXRefMan.h"
@@ -45,6 +48,39 @@ class FileHost : public ZaDbHostAppServices {
 
   std::map<std::wstring, ZaSmartPtr<ZaDbDatabase>> files;
   std::wstring warnings;
+};
+
+/// A single-line text as the entities give it, registered under the text
+/// class's name: what the placeholder of a missing reference sets.
+class PlaceholderText : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(PlaceholderText);
+  ZaString value;
+  ZaDbObjectId style;
+  double height = 0;
+};
+ZaRxObjectPtr makePlaceholderText() { return ZaRxObjectPtr(new PlaceholderText, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(PlaceholderText, ZaDbEntity, ZaDbFileLiterals::kTextClassName, makePlaceholderText)
+
+class PlaceholderTextProperties : public ZaDbMTextPropertiesPE {
+ public:
+  static PlaceholderText& of(ZaDbEntity* e) { return *dynamic_cast<PlaceholderText*>(e); }
+  static const PlaceholderText& of(const ZaDbEntity* e) { return *dynamic_cast<const PlaceholderText*>(e); }
+  ZaDbObjectId textStyle(const ZaDbEntity* e) const override { return of(e).style; }
+  void setTextStyle(ZaDbEntity* e, const ZaDbObjectId& style) const override { of(e).style = style; }
+  double textHeight(const ZaDbEntity* e) const override { return of(e).height; }
+  void setTextHeight(ZaDbEntity* e, double height) const override { of(e).height = height; }
+  ZaString contents(const ZaDbEntity* e) const override { return of(e).value; }
+  void setContents(ZaDbEntity* e, const ZaString& text) const override { of(e).value = text; }
+};
+
+/// The text class with its properties attached, for one test.
+struct PlaceholderClasses {
+  ScopedRxClass<ZaDbMTextPropertiesPE> base;
+  ScopedRxClass<PlaceholderText> text;
+  ZaStaticRxObject<PlaceholderTextProperties> properties;
+  PlaceholderClasses() { PlaceholderText::desc()->addX(ZaDbMTextPropertiesPE::desc(), &properties); }
+  ~PlaceholderClasses() { PlaceholderText::desc()->delX(ZaDbMTextPropertiesPE::desc()); }
 };
 
 /// A host with the reference block REF to "ref.dwg", a drawing with the
@@ -232,6 +268,86 @@ TEST(ZaDbXRefManLoad, XrefObjectIdResolves) {
   EXPECT_TRUE(ZaDbXrefObjectId(missing, handle).resolveObjectId().isNull());
   EXPECT_TRUE(f.open<ZaDbBlockTableRecord>(missing)->blockImpl()->isXrefFileNotFound());
   EXPECT_TRUE(ZaDbXrefObjectId(missing, handle).resolveObjectId().isNull());
+}
+
+// A reference never processed loads its drawing when its insert is first
+// drawn, and the drawing's line is drawn through it; an unloaded one stays
+// unloaded and draws nothing of the drawing. Catches a page that shows
+// nothing where a reference stands unless a load ran before.
+TEST(ZaDbXRefManLoad, DrawingLoadsOnDemand) {
+  for (bool unloaded : {false, true}) {
+    LoadFixture f;
+    if (unloaded) {
+      ASSERT_EQ(f.load(), eOk);
+      ZaDbXRefMan::unload(f.open<ZaDbBlockTableRecord>(f.block, ZaDb::kForWrite).get());
+    }
+    ZaSmartPtr<ZaDbEntity> insert;
+    for (auto it = f.open<ZaDbBlockTableRecord>(f.db->modelSpaceId())->newIterator(); !it->done(); it->step())
+      insert = it->entity(ZaDb::kForRead);
+    ASSERT_TRUE(insert);
+    GiDrawRecorder recorder;
+    recorder.drawTop(insert.get());
+    EXPECT_EQ(f.attached(), unloaded ? nullptr : f.xref.get()) << unloaded;
+    std::size_t lines = 0;
+    for (const std::string& line : recorder.log) lines += line.find("EntTestLine") != std::string::npos;
+    EXPECT_EQ(lines, unloaded ? 0u : 1u) << unloaded;
+  }
+}
+
+// The block record drawn by itself (as a layout is drawn) loads too.
+TEST(ZaDbXRefManLoad, BlockDrawLoadsOnDemand) {
+  LoadFixture f;
+  GiDrawRecorder recorder;
+  recorder.drawTop(f.open<ZaDbBlockTableRecord>(f.block).get());
+  EXPECT_EQ(f.attached(), f.xref.get());
+  EXPECT_EQ(ZaDbBlockTableRecordImpl::verifyBlock(f.open<ZaDbBlockTableRecord>(f.db->modelSpaceId()).get()), eOk);
+}
+
+// A reference whose file is not found holds one text instead of its former
+// entities: "Xref " and the path searched for (the block's name when it
+// has none), in the host's current style at its prior size (1 when that is
+// 0). Unresolved stays as it was; once the file is there a load clears the
+// mark and attaches it.
+TEST(ZaDbXRefManLoad, MissingFilePlaceholder) {
+  struct Case {
+    const wchar_t* path;
+    double priorSize;
+    const wchar_t* text;
+    double height;
+  };
+  for (const Case& c : {Case{L"gone.dwg", 2.5, L"Xref gone.dwg", 2.5}, Case{L"", 0.0, L"Xref MISSING", 1.0}}) {
+    SCOPED_TRACE(testing::Message() << std::wstring(c.text));
+    LoadFixture f;
+    PlaceholderClasses classes;
+    const ZaDbObjectId style = f.db->getTextStyleStandardId();
+    // Stored as a file may give it: the setter refuses 0.
+    f.open<ZaDbTextStyleTableRecord>(style, ZaDb::kForWrite)->styleImpl()->m_priorSize = c.priorSize;
+    const ZaDbObjectId missing = f.reference(f.db.get(), c.path, L"MISSING");
+    ZaSmartPtr<EntTestLine> former(new EntTestLine, kZaRxObjAttach);
+    former->setDatabaseDefaults(f.db.get());
+    const ZaDbObjectId formerId = f.open<ZaDbBlockTableRecord>(missing, ZaDb::kForWrite)->appendZaDbEntity(former.get());
+    former = nullptr;
+    ASSERT_EQ(ZaDbXRefMan::load(f.open<ZaDbBlockTableRecord>(missing, ZaDb::kForWrite).get()), eFileNotFound);
+
+    auto block = f.open<ZaDbBlockTableRecord>(missing);
+    EXPECT_TRUE(block->blockImpl()->isXrefFileNotFound());
+    EXPECT_FALSE(block->blockImpl()->isXrefUnresolved());
+    EXPECT_TRUE(formerId.isErased());
+    std::vector<ZaSmartPtr<ZaDbEntity>> held;
+    for (auto it = block->newIterator(); !it->done(); it->step()) held.push_back(it->entity(ZaDb::kForRead));
+    ASSERT_EQ(held.size(), 1u);
+    auto* text = dynamic_cast<PlaceholderText*>(held[0].get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->value, ZaString(c.text));
+    EXPECT_EQ(text->style, style);
+    EXPECT_EQ(text->height, c.height);
+    block = nullptr;
+
+    f.files.files[c.path[0] ? c.path : L"MISSING"] = f.xref;
+    ASSERT_EQ(ZaDbXRefMan::load(f.open<ZaDbBlockTableRecord>(missing, ZaDb::kForWrite).get()), eOk);
+    EXPECT_FALSE(f.open<ZaDbBlockTableRecord>(missing)->blockImpl()->isXrefFileNotFound());
+    EXPECT_EQ(f.open<ZaDbBlockTableRecord>(missing)->xrefDatabase(), f.xref.get());
+  }
 }
 
 // The font file names of text styles as the dependency list gives them.

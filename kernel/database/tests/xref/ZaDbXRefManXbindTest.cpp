@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/draworder/ZaDbSortentsTable.h"
 #include "database/editor/ZaEditorImpl.h"
 #include "database/editor/ZaEditorReactor.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -33,6 +34,7 @@ struct XbindFixture : zatest_sysvar_support::SysVarRuntime {
   ScopedRxClass<ZaDbGraphNode> node;
   ScopedRxClass<ZaDbXrefGraphNode> xrefNode;
   ScopedRxClass<EntTestLine> lineClass;
+  ScopedRxClass<ZaDbSortentsTable> sortentsClass;
   ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
   ZaSmartPtr<ZaDbDatabase> xref = host.createDatabase(true);
   ZaDbObjectId dashed, walls, doors, block;
@@ -178,6 +180,37 @@ TEST(ZaDbXRefManXbind, BlockTakesItsLayersAlong) {
     EXPECT_EQ(f.db->blockIdOf(ZaString(L"REF$0$DOOR")), copyId);
     EXPECT_EQ(f.seen(doorId), f.seen(copyId));
   }
+}
+
+// A block bound on its own draws in the order the referenced drawing gives
+// it: its first line (colour 1) moved on top draws last.
+TEST(ZaDbXRefManXbind, BlockKeepsItsDrawOrder) {
+  XbindFixture f;
+  restoreOriginalXrefSymbols(f.xref.get());
+  ZaSmartPtr<ZaDbBlockTableRecord> door = ZaDbBlockTableRecord::createObject();
+  f.add(f.xref.get(), &ZaDbDatabase::getBlockTableId, door.get(), L"DOOR");
+  ZaArray<ZaDbObjectId> first;
+  for (std::uint16_t colour : {1, 2, 3}) {
+    ZaSmartPtr<EntTestLine> line(new EntTestLine, kZaRxObjAttach);
+    line->setDatabaseDefaults(f.xref.get());
+    line->setColorIndex(colour);
+    const ZaDbObjectId id = door->appendZaDbEntity(line.get());
+    if (first.isEmpty()) first.append(id);
+  }
+  ZaSmartPtr<ZaDbSortentsTable> order = door->getSortentsTable(true);
+  order->upgradeOpen();
+  order->moveToTop(first);
+  order = nullptr;
+  door = nullptr;
+  restoreForwardingXrefSymbols(f.xref.get(), f.block);
+
+  const ZaDbObjectId copy = f.db->blockIdOf(ZaString(L"REF|DOOR"));
+  ASSERT_EQ(ZaDbXRefManExt::bindRecords(f.ids({copy}), f.db.get()), eOk);
+  const ZaDbObjectId bound = f.db->blockIdOf(ZaString(L"REF$0$DOOR"));
+  std::vector<int> colours;
+  for (auto it = f.open<ZaDbBlockTableRecord>(bound)->newIterator(true, true, true); !it->done(); it->step())
+    colours.push_back(it->entity(ZaDb::kForRead)->colorIndex());
+  EXPECT_EQ(colours, (std::vector<int>{2, 3, 1}));
 }
 
 // Undoing an unload attaches the drawing again with its forwarding; redo

@@ -131,6 +131,11 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// resolved; both clear the unresolved mark. The record need only be
   /// open for read (ZaDbBlockTableRecordXref.cpp).
   static void setXRefDatabase(const ZaDbBlockTableRecord* record, ZaDbDatabase* database);
+  /// Loads the drawing of a reference or overlay block that was never
+  /// processed (neither unloaded, unresolved, resolved nor missing its
+  /// file) and gives the load's result; eOk for any other block. Drawing
+  /// calls it, so a reference loads when it is first drawn (ZaDbXRefManLoad.cpp).
+  static ZaResult verifyBlock(const ZaDbBlockTableRecord* record);
   /// The external-reference blocks the referenced drawing itself holds.
   static std::vector<ZaDbObjectId> getNestedXrefIds(const ZaDbBlockTableRecord* record);
   /// Appends the id (again when already listed).

@@ -64,6 +64,9 @@ inline constexpr const wchar_t* kXrefLayerOverrideApp = L"AcXRefLayerPropertyOve
 inline constexpr const wchar_t* kAnnotativeDecompositionApp = L"AcadAnnotativeDecomposition";
 /// The name of the shape-file text style made for a reference.
 inline constexpr const wchar_t* kXrefShapeStyleName = L"SHAPE|REF";
+/// The text a reference whose file is not found holds instead of its
+/// drawing, followed by the path searched for.
+inline constexpr const wchar_t* kXrefPlaceholderPrefix = L"Xref ";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {

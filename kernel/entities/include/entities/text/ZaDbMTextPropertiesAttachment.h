@@ -1,5 +1,5 @@
-// The MText's text properties as the database asks them (a multileader
-// style's default text).
+// The text properties of MText and Text as the database asks them (a
+// multileader style's default text, a missing reference's placeholder).
 #pragma once
 
 #include "database/objects/ZaDbMTextPropertiesPE.h"
@@ -15,8 +15,21 @@ class ZaDbMTextPropertiesOfMText : public ZaDbMTextPropertiesPE {
   void setContents(ZaDbEntity* mtext, const ZaString& text) const override;
 };
 
-/// Registers the extension and attaches it to the MText class (the
-/// entities module); `rxUninit` takes it off again.
+/// The same properties of a single-line text (the placeholder text of a
+/// reference whose file is missing): its string, style and height.
+class ZaDbMTextPropertiesOfText : public ZaDbMTextPropertiesPE {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbMTextPropertiesOfText);
+  ZaDbObjectId textStyle(const ZaDbEntity* text) const override;
+  void setTextStyle(ZaDbEntity* text, const ZaDbObjectId& style) const override;
+  double textHeight(const ZaDbEntity* text) const override;
+  void setTextHeight(ZaDbEntity* text, double height) const override;
+  ZaString contents(const ZaDbEntity* text) const override;
+  void setContents(ZaDbEntity* text, const ZaString& value) const override;
+};
+
+/// Registers the extensions and attaches them to the MText and Text
+/// classes (the entities module); `rxUninit` takes them off again.
 struct ZaDbMTextPropertiesAttachment {
   static void rxInit();
   static void rxUninit();
