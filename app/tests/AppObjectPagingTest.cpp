@@ -161,7 +161,7 @@ std::size_t placeholders(ZaDbDatabase* db) {
 /// axis from direction and length (last digit), a table style reads its
 /// cell margins and flags as defaults, and tables and proxy objects follow
 /// their styles and data. Any other record must dump as before.
-const std::set<std::string> kLossyInMemory = {"SPLINE", "ELLIPSE", "TABLESTYLE", "ACAD_TABLE", "ACAD_PROXY_OBJECT"};
+const std::set<std::string> kLossyInMemory = {"SPLINE", "ELLIPSE", "ACAD_TABLE", "ACAD_PROXY_OBJECT"};
 
 // An object that pages out and comes back with a field lost or changed
 // (the dump writes every field of every object), or a class whose page

@@ -121,9 +121,12 @@ ZaResult ZaDbTableStyle::dwgOutFields(ZaDbDwgFiler* f) const {
   ZaResult result = ZaDbObject::dwgOutFields(f);
   if (result != eOk) return result;
   const ZaDbTableStyleImpl& s = *styleImpl();
+  // Files of R2010 on keep the cell styles alone; a copy, undo or page in
+  // memory keeps the older record's values as well, which a style read
+  // from an older file holds.
   if (f->dwgVersion() >= ZaDb::kDHL_2400a) {
     writeCellStyles(s, f);
-    return eOk;
+    if (f->filerType() == ZaDb::kFileFiler) return eOk;
   }
   f->wrString(s.description);
   f->wrInt16(std::int16_t(s.flowDirection));
@@ -144,7 +147,7 @@ ZaResult ZaDbTableStyle::dwgInFields(ZaDbDwgFiler* f) {
   ZaDbTableStyleImpl& s = *styleImpl();
   if (f->dwgVersion() >= ZaDb::kDHL_2400a) {
     readCellStyles(s, f);
-    return eOk;
+    if (f->filerType() == ZaDb::kFileFiler) return eOk;
   }
   s.description = f->rdString();
   s.flowDirection = f->rdInt16();

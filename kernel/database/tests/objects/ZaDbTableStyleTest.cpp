@@ -40,12 +40,13 @@ ZaSmartPtr<ZaDbTableStyle> newStyle(ZaDbDatabase* db, const wchar_t* name) {
 
 /// Writes `style` with a filer of `version` and reads it into a new style.
 ZaSmartPtr<ZaDbTableStyle> throughDwg(ZaDbDatabase* db, const ZaDbTableStyle* style, ZaDb::DwgVersion version,
-                                      bool* consumed) {
+                                      bool* consumed, ZaDb::FilerType type = ZaDb::kFileFiler) {
   TestController ctrl;
   ctrl.db = db;
   ctrl.version = version;
   TestDwgFiler out, in;
   out.ctrl = in.ctrl = &ctrl;
+  out.type = in.type = type;
   style->dwgOutFields(&out);
   in.bytes = out.bytes;
   ZaSmartPtr<ZaDbTableStyle> back = newStyle(db, L"Back");
@@ -261,6 +262,21 @@ TEST(ZaDbTableStyle, DwgForms) {
       EXPECT_FALSE(again.gridLines[4].isSet);
       EXPECT_EQ(again.gridLines[5].lineWeight, 50);
     }
+    back->erase();
+  }
+  // A copy in memory keeps what only older files carry as well: the older
+  // record's margins and flags of a style read from one.
+  style->styleImpl()->legacyHorzMargin = 0.06;
+  style->styleImpl()->legacyVertMargin = 0.09;
+  style->styleImpl()->bitFlags = 5;
+  for (ZaDb::FilerType type : {ZaDb::kCopyFiler, ZaDb::kUndoFiler}) {
+    bool consumed = false;
+    ZaSmartPtr<ZaDbTableStyle> back = throughDwg(db.get(), style.get(), ZaDb::kDHL_1032, &consumed, type);
+    EXPECT_TRUE(consumed);
+    EXPECT_DOUBLE_EQ(back->styleImpl()->legacyHorzMargin, 0.06);
+    EXPECT_DOUBLE_EQ(back->styleImpl()->legacyVertMargin, 0.09);
+    EXPECT_EQ(back->styleImpl()->bitFlags, 5);
+    EXPECT_EQ(back->numCellStyles(), 4);
     back->erase();
   }
   // A cell style without format data is its kind and the flag alone.
