@@ -25,15 +25,24 @@ struct ZaDbHeaderAudit {
   static void run(ZaDbDatabase* db, ZaDbHeaderVariables& h, ZaAuditInfo* audit) {
     ZaDbHeaderVariables fix;
     fix.setHeaderDefaults(int(h.m_MEASUREMENT) == 0 ? ZaDb::kEnglish : ZaDb::kMetric);
+#define ZA_DB_HEADER_AUDIT_Checked(N, ...) ZA_DB_HEADER_AUDIT_ONE(N, __VA_ARGS__)
+#define ZA_DB_HEADER_AUDIT_Own(N, ...)
+#define ZA_DB_HEADER_AUDIT_Plain(N, ...)
+#define ZA_DB_HEADER_AUDIT_ROW(T, N, imp, met, kind, F, dxf, code, above, upTo, form, access, setter, ...) \
+  ZA_DB_HEADER_AUDIT_##setter(N, __VA_ARGS__)
 #define ZA_DB_HEADER_AUDIT_ONE(N, Rule, ...)                                                         \
   {                                                                                                  \
     ZaSysVarAuditor<decltype(h.m_##N)> auditor(db, L"" #N, h.m_##N, fix.m_##N, audit, nullptr); \
     auditor.Rule(__VA_ARGS__);                                                                       \
   }
     ZA_DB_HEADER_AUDIT_FIRST_RULES(ZA_DB_HEADER_AUDIT_ONE)
-    ZA_DB_SYSVAR_HEADER_RULES(ZA_DB_HEADER_AUDIT_ONE)
+    ZA_DB_HEADER_VARS(ZA_DB_HEADER_AUDIT_ROW)
     ZA_DB_HEADER_AUDIT_ONLY_RULES(ZA_DB_HEADER_AUDIT_ONE)
 #undef ZA_DB_HEADER_AUDIT_ONE
+#undef ZA_DB_HEADER_AUDIT_ROW
+#undef ZA_DB_HEADER_AUDIT_Checked
+#undef ZA_DB_HEADER_AUDIT_Own
+#undef ZA_DB_HEADER_AUDIT_Plain
   }
 };
 

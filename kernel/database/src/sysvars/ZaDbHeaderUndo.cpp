@@ -80,7 +80,7 @@ struct Entry {
 // A variable with a setter of its own is restored through it, so that the
 // reactors hear of the restored value and the setter records the redo;
 // the others are stored with their undo record only.
-#define ZA_DB_HDRUNDO_ROW(T, N, imp, met, kind, F)                                    \
+#define ZA_DB_HDRUNDO_ROW(T, N, imp, met, kind, F, ...)                                    \
   {#N, kind, [](const ZaDbDatabaseImpl& h, ZaDbDwgFiler* f) { Field##F<T>::wr(f, h.get##N()); }, \
    [](ZaDbDatabase* db, ZaDbDatabaseImpl& h, ZaDbDwgFiler* f) {                       \
      const T value = Field##F<T>::rd(f);                                              \

@@ -7,7 +7,7 @@
 #include "runtime/text/ZaGUID.h"
 
 namespace {
-#define ZA_DB_HDR_NAME(T, N, imp, met, kind, F) #N,
+#define ZA_DB_HDR_NAME(T, N, imp, met, kind, F, ...) #N,
 constexpr const char* kZaDbHeaderVarNames[] = {ZA_DB_HEADER_VARS(ZA_DB_HDR_NAME)};
 #undef ZA_DB_HDR_NAME
 }  // namespace
@@ -23,7 +23,7 @@ ZaDbHeaderVariables::ZaDbHeaderVariables() { m_DWGCODEPAGE = 0; }
 
 void ZaDbHeaderVariables::setHeaderDefaults(ZaDb::MeasurementValue measurement) {
   const bool metric = measurement != ZaDb::kEnglish;
-#define ZA_DB_HDR_DEFAULT(T, N, imp, met, kind, F) set##N(metric ? T(met) : T(imp));
+#define ZA_DB_HDR_DEFAULT(T, N, imp, met, kind, F, ...) set##N(metric ? T(met) : T(imp));
   ZA_DB_HEADER_VARS(ZA_DB_HDR_DEFAULT)
 #undef ZA_DB_HDR_DEFAULT
 }

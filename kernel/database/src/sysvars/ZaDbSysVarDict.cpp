@@ -138,12 +138,13 @@ namespace zadb_sysvardict {
   void SetFn_##N(ZaDbDatabase* db, const ZaResBuf* rb) {          \
     if (db) db->Set(ZaVarValRef(rb, db));                         \
   }
-#define ZA_DB_SYSVAR_SETFN_RW(N) ZA_DB_SYSVAR_SETFN(N, set##N)
-#define ZA_DB_SYSVAR_SETFN_RO(N)
-#define ZA_DB_SYSVAR_HDR_ADAPTERS(N, Conv, RW) \
-  ZA_DB_SYSVAR_GETFN(N, Conv, db->get##N())    \
-  ZA_DB_SYSVAR_SETFN_##RW(N)
-ZA_DB_SYSVAR_HEADER_BYNAME(ZA_DB_SYSVAR_HDR_ADAPTERS)
+#define ZA_DB_SYSVAR_HDR_ADAPTERS_RW(N, Conv) \
+  ZA_DB_SYSVAR_GETFN(N, Conv, db->get##N())   \
+  ZA_DB_SYSVAR_SETFN(N, set##N)
+#define ZA_DB_SYSVAR_HDR_ADAPTERS_RO(N, Conv) ZA_DB_SYSVAR_GETFN(N, Conv, db->get##N())
+#define ZA_DB_SYSVAR_HDR_ADAPTERS_No(N, Conv)
+#define ZA_DB_SYSVAR_HDR_ADAPTERS(T, N, imp, met, kind, F, dxf, code, above, upTo, form, access, ...) ZA_DB_SYSVAR_HDR_ADAPTERS_##access(N, form)
+ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_HDR_ADAPTERS)
 
 #define ZA_DB_SYSVAR_DIM_ADAPTERS(T, get, Set, imp, met, kind, F) ZA_DB_SYSVAR_SETFN(get, set##Set)
 ZA_DB_DIMENSION_VARS(ZA_DB_SYSVAR_DIM_ADAPTERS)
@@ -249,11 +250,15 @@ void zadbInitSysVarDict() {
 
 void zadbInitSysVarDict_aux() {
   using namespace zadb_sysvardict;
-#define ZA_DB_SYSVAR_SETTER_RW(N) &SetFn_##N
-#define ZA_DB_SYSVAR_SETTER_RO(N) nullptr
-#define ZA_DB_SYSVAR_PUT_HDR(N, Conv, RW) put(L"" #N, &GetFn_##N, ZA_DB_SYSVAR_SETTER_##RW(N));
-  ZA_DB_SYSVAR_HEADER_BYNAME(ZA_DB_SYSVAR_PUT_HDR)
+#define ZA_DB_SYSVAR_PUT_HDR_RW(N) put(L"" #N, &GetFn_##N, &SetFn_##N);
+#define ZA_DB_SYSVAR_PUT_HDR_RO(N) put(L"" #N, &GetFn_##N, nullptr);
+#define ZA_DB_SYSVAR_PUT_HDR_No(N)
+#define ZA_DB_SYSVAR_PUT_HDR(T, N, imp, met, kind, F, dxf, code, above, upTo, form, access, ...) ZA_DB_SYSVAR_PUT_HDR_##access(N)
+  ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_PUT_HDR)
 #undef ZA_DB_SYSVAR_PUT_HDR
+#undef ZA_DB_SYSVAR_PUT_HDR_RW
+#undef ZA_DB_SYSVAR_PUT_HDR_RO
+#undef ZA_DB_SYSVAR_PUT_HDR_No
 #define ZA_DB_SYSVAR_PUT_HOST(N, ...) put(L"" #N, &GetFn_##N, &SetFn_##N);
   ZA_DB_SYSVAR_HOST_RULES(ZA_DB_SYSVAR_PUT_HOST)
 #undef ZA_DB_SYSVAR_PUT_HOST

@@ -34,7 +34,7 @@ void ZaDbDatabaseImpl::fire_headerSysVarChanged(const ZaDbDatabase* db, const Za
   void ZaDbDatabaseImpl::fire_headerSysVar_##N##_Changed(const ZaDbDatabase* db) {            \
     zadb_sysvarnotify::pass(m_reactors, [&](ZaDbDatabaseReactor* r) { r->headerSysVar_##N##_Changed(db); }); \
   }
-#define ZA_DB_SYSVAR_FIRE_HDR_DEF(T, N, imp, met, kind, F) ZA_DB_SYSVAR_FIRE_PAIR(N)
+#define ZA_DB_SYSVAR_FIRE_HDR_DEF(T, N, imp, met, kind, F, ...) ZA_DB_SYSVAR_FIRE_PAIR(N)
 #define ZA_DB_SYSVAR_FIRE_DIM_DEF(T, get, Set, imp, met, kind, F) ZA_DB_SYSVAR_FIRE_PAIR(get)
 ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_FIRE_HDR_DEF)
 ZA_DB_SYSVAR_FIRE_PAIR(CANNOSCALE)

@@ -21,7 +21,7 @@ bool same(const T& stored, const T& value) {
 
 }  // namespace zadb_sysvarset
 
-#define ZA_DB_SYSVAR_GET_DEF(T, N, imp, met, kind, F) \
+#define ZA_DB_SYSVAR_GET_DEF(T, N, imp, met, kind, F, ...) \
   T ZaDbDatabase::get##N() const { return m_pImpl->get##N(); }
 ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_GET_DEF)
 #undef ZA_DB_SYSVAR_GET_DEF
@@ -29,7 +29,7 @@ ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_GET_DEF)
 // A header variable: the check (skipped while undo is replayed), the
 // no-change test, the notices before, the write check with the undo
 // record, the store and the notices after.
-#define ZA_DB_SYSVAR_SET_DEF(N, Rule, ...)                                          \
+#define ZA_DB_SYSVAR_SET_Checked(N, Rule, ...)                                        \
   void ZaDbDatabase::set##N(zadb_sysvartype::t_##N value) {                         \
     using T = zadb_sysvartype::t_##N;                                               \
     if (!m_pImpl->isPerformingDatabaseUndo())                                       \
@@ -45,8 +45,16 @@ ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_GET_DEF)
     m_pImpl->fire_headerSysVar_##N##_Changed(this);                                 \
     zaDbFireEditorSysVarChanged(this, name);                                        \
   }
-ZA_DB_SYSVAR_HEADER_RULES(ZA_DB_SYSVAR_SET_DEF)
+// Own setters are written out below; Plain variables have none.
+#define ZA_DB_SYSVAR_SET_Own(N, ...)
+#define ZA_DB_SYSVAR_SET_Plain(N, ...)
+#define ZA_DB_SYSVAR_SET_DEF(T, N, imp, met, kind, F, dxf, code, above, upTo, form, access, setter, ...) \
+  ZA_DB_SYSVAR_SET_##setter(N, __VA_ARGS__)
+ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_SET_DEF)
 #undef ZA_DB_SYSVAR_SET_DEF
+#undef ZA_DB_SYSVAR_SET_Checked
+#undef ZA_DB_SYSVAR_SET_Own
+#undef ZA_DB_SYSVAR_SET_Plain
 
 // A dimension variable: always checked; the write check and the undo
 // record come before the notices, which carry the name in upper case.

@@ -205,7 +205,7 @@ struct Entry {
   Setter set;
 };
 
-#define ZADXF_HDRIN_VAR(T, N, imp, met, kind, F)                                                                \
+#define ZADXF_HDRIN_VAR(T, N, imp, met, kind, F, ...)                                                                \
   {#N, [](ZaDbDatabaseImpl& db, const Context& c) {                                                            \
      return apply<T>(                                                                                           \
          db, c, [](const ZaDbDatabaseImpl& d) { return d.get##N(); }, [](ZaDbDatabaseImpl& d, const T& v) { d.set##N(v); }); \

@@ -216,12 +216,6 @@ void xclipFrame(const Ctx& c, const Row& r) {
 }
 
 #define ZH_ROW(NAME, CODE, ABOVE, UPTO, BODY) {NAME, CODE, ABOVE, UPTO, [](const Ctx& c, const Row& r) { BODY; }}
-#define ZH_S(N, A, U) ZH_ROW("$" #N, 70, A, U, i16(c, r, c.h.get##N()))
-#define ZH_D(N, A, U) ZH_ROW("$" #N, 40, A, U, real(c, r, c.h.get##N()))
-#define ZH_C(N, A, U) ZH_ROW("$" #N, 280, A, U, i8(c, r, c.h.get##N()))
-#define ZH_B(N, A, U) ZH_ROW("$" #N, 290, A, U, flag(c, r, c.h.get##N()))
-#define ZH_FP(N, A, U) ZH_ROW("$" #N, 10, A, U, fullPoint(c, r, c.h.get##N()))
-#define ZH_FV(N, A, U) ZH_ROW("$" #N, 10, A, U, fullVector(c, r, c.h.get##N()))
 #define ZH_DS(n, N, A, U) ZH_ROW("$" #N, 70, A, U, i16(c, r, c.h.n()))
 #define ZH_DD(n, N, A, U) ZH_ROW("$" #N, 40, A, U, real(c, r, c.h.n()))
 #define ZH_DC(n, N, A, U) ZH_ROW("$" #N, 70, A, U, i16(c, r, c.h.n().colorIndex()))
@@ -229,212 +223,204 @@ void xclipFrame(const Ctx& c, const Row& r) {
 #define ZH_HOST(N, A, U) ZH_ROW("$" #N, 70, A, U, i16(c, r, c.h.get##N()))
 #define ZH_SUM(N) ZH_ROW("$" #N, 1, ZaDb::kDHL_1015, kAny, summary(c, r))
 
+// kVar_NAME: the row of each header variable the declaration table writes,
+// with the table's group code and versions and the writer of its DXF form
+// (none for a hook, whose row in kRows gives it).
+#define ZH_EMIT(BODY) [](const Ctx& c, const Row& r) { BODY; }
+#define ZH_EMIT_Short(N) ZH_EMIT(i16(c, r, c.h.get##N()))
+#define ZH_EMIT_Real(N) ZH_EMIT(real(c, r, c.h.get##N()))
+#define ZH_EMIT_Byte(N) ZH_EMIT(i8(c, r, c.h.get##N()))
+#define ZH_EMIT_Flag(N) ZH_EMIT(flag(c, r, c.h.get##N()))
+#define ZH_EMIT_FullPoint(N) ZH_EMIT(fullPoint(c, r, c.h.get##N()))
+#define ZH_EMIT_FullVector(N) ZH_EMIT(fullVector(c, r, c.h.get##N()))
+#define ZH_EMIT_Point(N) ZH_EMIT(point3(c, r, c.h.get##N()))
+#define ZH_EMIT_Point2(N) ZH_EMIT(point2(c, r, c.h.get##N()))
+#define ZH_EMIT_Text(N) ZH_EMIT(text(c, r, c.h.get##N()))
+#define ZH_EMIT_Name(N) ZH_EMIT(name(c, r, c.h.get##N()))
+#define ZH_EMIT_Reference(N) ZH_EMIT(reference(c, r, c.h.get##N()))
+#define ZH_EMIT_Hook(N) nullptr
+#define ZH_EMIT_No(N) nullptr
+#define ZH_SPEC_ONE(N, CODE, ABOVE, UPTO, EMIT) constexpr Row kVar_##N{"$" #N, CODE, ABOVE, UPTO, EMIT};
+#define ZH_SPEC_No(N, CODE, ABOVE, UPTO, EMIT)
+#define ZH_SPEC_Short ZH_SPEC_ONE
+#define ZH_SPEC_Real ZH_SPEC_ONE
+#define ZH_SPEC_Byte ZH_SPEC_ONE
+#define ZH_SPEC_Flag ZH_SPEC_ONE
+#define ZH_SPEC_FullPoint ZH_SPEC_ONE
+#define ZH_SPEC_FullVector ZH_SPEC_ONE
+#define ZH_SPEC_Point ZH_SPEC_ONE
+#define ZH_SPEC_Point2 ZH_SPEC_ONE
+#define ZH_SPEC_Text ZH_SPEC_ONE
+#define ZH_SPEC_Name ZH_SPEC_ONE
+#define ZH_SPEC_Reference ZH_SPEC_ONE
+#define ZH_SPEC_Hook ZH_SPEC_ONE
+#define ZH_SPEC(T, N, imp, met, kind, F, dxf, code, above, upTo, ...) \
+  ZH_SPEC_##dxf(N, code, above, upTo, ZH_EMIT_##dxf(N))
+ZA_DB_HEADER_VARS(ZH_SPEC)
+
+/// A header variable as the table writes it.
+#define ZH_VAR(N) kVar_##N
+/// A header variable with the table's group code and versions, written by
+/// the hook BODY (under its DXF name NAME when that is not "$" and its own).
+#define ZH_HOOK_AS(N, NAME, BODY) {NAME, kVar_##N.code, kVar_##N.above, kVar_##N.upTo, ZH_EMIT(BODY)}
+#define ZH_HOOK(N, BODY) ZH_HOOK_AS(N, kVar_##N.name, BODY)
+
 constexpr int R10 = ZaDb::kDHL_1003, R11 = ZaDb::kDHL_1004, R13a = ZaDb::kDHL_1006,
               R12b = ZaDb::kDHL_1009, R14 = ZaDb::kDHL_1014, R13 = ZaDb::kDHL_1012, R2000 = ZaDb::kDHL_1015,
-              R2004 = ZaDb::kDHL_1800, R2007 = ZaDb::kDHL_1021, R2010 = ZaDb::kDHL_1024;
+              R2004 = ZaDb::kDHL_1800, R2007 = ZaDb::kDHL_1021;
 
 const Row kRows[] = {
     ZH_ROW("$ACADVER", 1, kAll, kAny, versionName(c, r)),
     ZH_ROW("$ACADMAINTVER", 70, R13, kAny, maintenance(c, r)),
-    ZH_ROW("$DWGCODEPAGE", 3, R11, kAny, codePage(c, r)),
+    ZH_HOOK(DWGCODEPAGE, codePage(c, r)),
     ZH_SUM(TITLE), ZH_SUM(SUBJECT), ZH_SUM(AUTHOR), ZH_SUM(KEYWORDS), ZH_SUM(COMMENTS), ZH_SUM(LASTSAVEDBY),
     ZH_SUM(REVISIONNUMBER),
     ZH_ROW("$CUSTOMPROPERTY", 1, R2000, kAny, customProperties(c, r)),
-    ZH_ROW("$REQUIREDVERSIONS", 160, R2010, kAny, head(c, r); c.f->wrInt64(160, c.h.getREQUIREDVERSIONS())),
-    ZH_ROW("$INSBASE", 10, kAll, kAny, point3or2(c, r, c.h.getINSBASE(), c.v > R11)),
-    ZH_ROW("$EXTMIN", 10, kAll, kAny, point3or2(c, r, c.h.getEXTMIN(), c.v > R13a)),
-    ZH_ROW("$EXTMAX", 10, kAll, kAny, point3or2(c, r, c.h.getEXTMAX(), c.v > R13a)),
-    ZH_ROW("$LIMMIN", 10, kAll, kAny, point2(c, r, c.h.getLIMMIN())),
-    ZH_ROW("$LIMMAX", 10, kAll, kAny, point2(c, r, c.h.getLIMMAX())),
-    ZH_S(ORTHOMODE, kAll, kAny), ZH_S(REGENMODE, kAll, kAny), ZH_S(FILLMODE, kAll, kAny), ZH_S(QTEXTMODE, kAll, kAny),
-    ZH_S(MIRRTEXT, R11, kAny),
-    ZH_HOST(DRAGMODE, kAll, R14),
-    ZH_D(LTSCALE, kAll, kAny),
-    ZH_HOST(OSMODE, kAll, R14),
-    ZH_S(ATTMODE, kAll, kAny),
-    ZH_D(TEXTSIZE, kAll, kAny), ZH_D(TRACEWID, kAll, kAny),
-    ZH_ROW("$TEXTSTYLE", 7, kAll, kAny, name(c, r, symbolNameOr(c, c.h.getTEXTSTYLE(), L"Standard"))),
-    ZH_ROW("$CLAYER", 8, kAll, kAny, name(c, r, symbolNameOr(c, c.h.getCLAYER(), L"0"))),
-    ZH_ROW("$CELTYPE", 6, kAll, kAny, currentLinetype(c, r)),
-    ZH_ROW("$CECOLOR", 62, kAll, kAny, i16(c, r, c.h.getCECOLOR().colorIndex())),
-    ZH_D(CELTSCALE, R12b, kAny),
-    ZH_HOST(DELOBJ, R12b, R14),
-    ZH_S(DISPSILH, R12b, kAny),
-    ZH_DD(dimscale, DIMSCALE, kAll, kAny), ZH_DD(dimasz, DIMASZ, kAll, kAny), ZH_DD(dimexo, DIMEXO, kAll, kAny),
-    ZH_DD(dimdli, DIMDLI, kAll, kAny), ZH_DD(dimrnd, DIMRND, kAll, kAny), ZH_DD(dimdle, DIMDLE, kAll, kAny),
-    ZH_DD(dimexe, DIMEXE, kAll, kAny), ZH_DD(dimtp, DIMTP, kAll, kAny), ZH_DD(dimtm, DIMTM, kAll, kAny),
-    ZH_DD(dimtxt, DIMTXT, kAll, kAny), ZH_DD(dimcen, DIMCEN, kAll, kAny), ZH_DD(dimtsz, DIMTSZ, kAll, kAny),
-    ZH_DS(dimtol, DIMTOL, kAll, kAny), ZH_DS(dimlim, DIMLIM, kAll, kAny), ZH_DS(dimtih, DIMTIH, kAll, kAny),
-    ZH_DS(dimtoh, DIMTOH, kAll, kAny), ZH_DS(dimse1, DIMSE1, kAll, kAny), ZH_DS(dimse2, DIMSE2, kAll, kAny),
-    ZH_DS(dimtad, DIMTAD, kAll, kAny), ZH_DS(dimzin, DIMZIN, kAll, kAny),
-    ZH_DA(dimblk, DIMBLK, kAll, kAny),
-    ZH_S(DIMASO, ZaDb::kDHL_1002, kAny), ZH_S(DIMSHO, ZaDb::kDHL_1002, kAny),
+    ZH_HOOK(REQUIREDVERSIONS, head(c, r); c.f->wrInt64(160, c.h.getREQUIREDVERSIONS())),
+    ZH_HOOK(INSBASE, point3or2(c, r, c.h.getINSBASE(), c.v > R11)),
+    ZH_HOOK(EXTMIN, point3or2(c, r, c.h.getEXTMIN(), c.v > R13a)),
+    ZH_HOOK(EXTMAX, point3or2(c, r, c.h.getEXTMAX(), c.v > R13a)),
+    ZH_VAR(LIMMIN), ZH_VAR(LIMMAX), ZH_VAR(ORTHOMODE), ZH_VAR(REGENMODE), ZH_VAR(FILLMODE), ZH_VAR(QTEXTMODE),
+    ZH_VAR(MIRRTEXT),
+    ZH_HOST(DRAGMODE, kAll, R14), ZH_VAR(LTSCALE), ZH_HOST(OSMODE, kAll, R14), ZH_VAR(ATTMODE), ZH_VAR(TEXTSIZE),
+    ZH_VAR(TRACEWID),
+    ZH_HOOK(TEXTSTYLE, name(c, r, symbolNameOr(c, c.h.getTEXTSTYLE(), L"Standard"))),
+    ZH_HOOK(CLAYER, name(c, r, symbolNameOr(c, c.h.getCLAYER(), L"0"))),
+    ZH_HOOK(CELTYPE, currentLinetype(c, r)),
+    ZH_HOOK(CECOLOR, i16(c, r, c.h.getCECOLOR().colorIndex())),
+    ZH_VAR(CELTSCALE), ZH_HOST(DELOBJ, R12b, R14), ZH_VAR(DISPSILH), ZH_DD(dimscale, DIMSCALE, kAll, kAny),
+    ZH_DD(dimasz, DIMASZ, kAll, kAny), ZH_DD(dimexo, DIMEXO, kAll, kAny), ZH_DD(dimdli, DIMDLI, kAll, kAny),
+    ZH_DD(dimrnd, DIMRND, kAll, kAny), ZH_DD(dimdle, DIMDLE, kAll, kAny), ZH_DD(dimexe, DIMEXE, kAll, kAny),
+    ZH_DD(dimtp, DIMTP, kAll, kAny), ZH_DD(dimtm, DIMTM, kAll, kAny), ZH_DD(dimtxt, DIMTXT, kAll, kAny),
+    ZH_DD(dimcen, DIMCEN, kAll, kAny), ZH_DD(dimtsz, DIMTSZ, kAll, kAny), ZH_DS(dimtol, DIMTOL, kAll, kAny),
+    ZH_DS(dimlim, DIMLIM, kAll, kAny), ZH_DS(dimtih, DIMTIH, kAll, kAny), ZH_DS(dimtoh, DIMTOH, kAll, kAny),
+    ZH_DS(dimse1, DIMSE1, kAll, kAny), ZH_DS(dimse2, DIMSE2, kAll, kAny), ZH_DS(dimtad, DIMTAD, kAll, kAny),
+    ZH_DS(dimzin, DIMZIN, kAll, kAny), ZH_DA(dimblk, DIMBLK, kAll, kAny), ZH_VAR(DIMASO), ZH_VAR(DIMSHO),
     ZH_ROW("$DIMPOST", 1, ZaDb::kDHL_1002, kAny, text(c, r, c.h.dimpost())),
     ZH_ROW("$DIMAPOST", 1, ZaDb::kDHL_1002, kAny, text(c, r, c.h.dimapost())),
     ZH_DS(dimalt, DIMALT, ZaDb::kDHL_1002, kAny), ZH_DS(dimaltd, DIMALTD, ZaDb::kDHL_1002, kAny),
     ZH_DD(dimaltf, DIMALTF, ZaDb::kDHL_1002, kAny), ZH_DD(dimlfac, DIMLFAC, ZaDb::kDHL_1002, kAny),
-    ZH_DS(dimtofl, DIMTOFL, ZaDb::kDHL_1002, kAny),
-    ZH_DD(dimtvp, DIMTVP, ZaDb::kDHL_1002, kAny),
+    ZH_DS(dimtofl, DIMTOFL, ZaDb::kDHL_1002, kAny), ZH_DD(dimtvp, DIMTVP, ZaDb::kDHL_1002, kAny),
     ZH_DS(dimtix, DIMTIX, ZaDb::kDHL_1002, kAny), ZH_DS(dimsoxd, DIMSOXD, ZaDb::kDHL_1002, kAny),
-    ZH_DS(dimsah, DIMSAH, ZaDb::kDHL_1002, kAny),
-    ZH_DA(dimblk1, DIMBLK1, ZaDb::kDHL_1002, kAny), ZH_DA(dimblk2, DIMBLK2, ZaDb::kDHL_1002, kAny),
-    ZH_ROW("$DIMSTYLE", 2, R13a, kAny, dimStyle(c, r)),
+    ZH_DS(dimsah, DIMSAH, ZaDb::kDHL_1002, kAny), ZH_DA(dimblk1, DIMBLK1, ZaDb::kDHL_1002, kAny),
+    ZH_DA(dimblk2, DIMBLK2, ZaDb::kDHL_1002, kAny),
+    ZH_HOOK(DIMSTYLE, dimStyle(c, r)),
     ZH_DC(dimclrd, DIMCLRD, R13a, kAny), ZH_DC(dimclre, DIMCLRE, R13a, kAny), ZH_DC(dimclrt, DIMCLRT, R13a, kAny),
-    ZH_DD(dimtfac, DIMTFAC, R13a, kAny), ZH_DD(dimgap, DIMGAP, R13a, kAny),
-    ZH_DS(dimjust, DIMJUST, R12b, kAny), ZH_DS(dimsd1, DIMSD1, R12b, kAny), ZH_DS(dimsd2, DIMSD2, R12b, kAny),
-    ZH_DS(dimtolj, DIMTOLJ, R12b, kAny), ZH_DS(dimtzin, DIMTZIN, R12b, kAny), ZH_DS(dimaltz, DIMALTZ, R12b, kAny),
-    ZH_DS(dimalttz, DIMALTTZ, R12b, kAny),
-    ZH_DS(dimfit, DIMFIT, R12b, R14),
-    ZH_DS(dimupt, DIMUPT, R12b, kAny),
-    ZH_DS(dimunit, DIMUNIT, R12b, R14),
+    ZH_DD(dimtfac, DIMTFAC, R13a, kAny), ZH_DD(dimgap, DIMGAP, R13a, kAny), ZH_DS(dimjust, DIMJUST, R12b, kAny),
+    ZH_DS(dimsd1, DIMSD1, R12b, kAny), ZH_DS(dimsd2, DIMSD2, R12b, kAny), ZH_DS(dimtolj, DIMTOLJ, R12b, kAny),
+    ZH_DS(dimtzin, DIMTZIN, R12b, kAny), ZH_DS(dimaltz, DIMALTZ, R12b, kAny), ZH_DS(dimalttz, DIMALTTZ, R12b, kAny),
+    ZH_DS(dimfit, DIMFIT, R12b, R14), ZH_DS(dimupt, DIMUPT, R12b, kAny), ZH_DS(dimunit, DIMUNIT, R12b, R14),
     ZH_DS(dimdec, DIMDEC, R12b, kAny), ZH_DS(dimtdec, DIMTDEC, R12b, kAny), ZH_DS(dimaltu, DIMALTU, R12b, kAny),
     ZH_DS(dimalttd, DIMALTTD, R12b, kAny),
     ZH_ROW("$DIMTXSTY", 7, R12b, kAny, name(c, r, symbolNameOr(c, c.h.dimtxsty(), L"Standard"))),
-    ZH_DS(dimaunit, DIMAUNIT, R12b, kAny),
-    ZH_DS(dimadec, DIMADEC, R14, kAny),
-    ZH_DD(dimaltrnd, DIMALTRND, R14, kAny),
+    ZH_DS(dimaunit, DIMAUNIT, R12b, kAny), ZH_DS(dimadec, DIMADEC, R14, kAny), ZH_DD(dimaltrnd, DIMALTRND, R14, kAny),
     ZH_DS(dimazin, DIMAZIN, R14, kAny), ZH_DS(dimdsep, DIMDSEP, R14, kAny), ZH_DS(dimatfit, DIMATFIT, R14, kAny),
-    ZH_DS(dimfrac, DIMFRAC, R14, kAny),
-    ZH_DA(dimldrblk, DIMLDRBLK, R14, kAny),
-    ZH_DS(dimlunit, DIMLUNIT, R14, kAny), ZH_DS(dimlwd, DIMLWD, R14, kAny), ZH_DS(dimlwe, DIMLWE, R14, kAny),
-    ZH_DS(dimtmove, DIMTMOVE, R14, kAny),
-    ZH_DD(dimfxl, DIMFXL, R2004, kAny),
-    ZH_DS(dimfxlon, DIMFXLON, R2004, kAny),
-    ZH_DD(dimjogang, DIMJOGANG, R2004, kAny),
-    ZH_DS(dimtfill, DIMTFILL, R2004, kAny),
-    ZH_DC(dimtfillclr, DIMTFILLCLR, R2004, kAny),
-    ZH_DS(dimarcsym, DIMARCSYM, R2004, kAny),
+    ZH_DS(dimfrac, DIMFRAC, R14, kAny), ZH_DA(dimldrblk, DIMLDRBLK, R14, kAny), ZH_DS(dimlunit, DIMLUNIT, R14, kAny),
+    ZH_DS(dimlwd, DIMLWD, R14, kAny), ZH_DS(dimlwe, DIMLWE, R14, kAny), ZH_DS(dimtmove, DIMTMOVE, R14, kAny),
+    ZH_DD(dimfxl, DIMFXL, R2004, kAny), ZH_DS(dimfxlon, DIMFXLON, R2004, kAny),
+    ZH_DD(dimjogang, DIMJOGANG, R2004, kAny), ZH_DS(dimtfill, DIMTFILL, R2004, kAny),
+    ZH_DC(dimtfillclr, DIMTFILLCLR, R2004, kAny), ZH_DS(dimarcsym, DIMARCSYM, R2004, kAny),
     ZH_ROW("$DIMLTYPE", 6, R2004, kAny, name(c, r, nameOrKept(c, r, c.h.dimltype()))),
     ZH_ROW("$DIMLTEX1", 6, R2004, kAny, name(c, r, nameOrKept(c, r, c.h.dimltex1()))),
     ZH_ROW("$DIMLTEX2", 6, R2004, kAny, name(c, r, nameOrKept(c, r, c.h.dimltex2()))),
-    ZH_DS(dimtxtdirection, DIMTXTDIRECTION, R2007, kAny),
-    ZH_S(LUNITS, kAll, kAny), ZH_S(LUPREC, kAll, kAny),
-    ZH_D(SKETCHINC, kAll, kAny), ZH_D(FILLETRAD, kAll, kAny),
-    ZH_S(AUNITS, kAll, kAny), ZH_S(AUPREC, kAll, kAny),
-    ZH_ROW("$MENU", 1, kAll, kAny, text(c, r, c.h.getMENUNAME())),
-    ZH_D(ELEVATION, kAll, kAny),
-    ZH_D(PELEVATION, R13a, kAny),
-    ZH_D(THICKNESS, kAll, kAny),
-    ZH_S(LIMCHECK, kAll, kAny),
+    ZH_DS(dimtxtdirection, DIMTXTDIRECTION, R2007, kAny), ZH_VAR(LUNITS), ZH_VAR(LUPREC), ZH_VAR(SKETCHINC),
+    ZH_VAR(FILLETRAD), ZH_VAR(AUNITS), ZH_VAR(AUPREC),
+    ZH_HOOK_AS(MENUNAME, "$MENU", text(c, r, c.h.getMENUNAME())),
+    ZH_VAR(ELEVATION), ZH_VAR(PELEVATION), ZH_VAR(THICKNESS), ZH_VAR(LIMCHECK),
     ZH_ROW("$BLIPMODE", 70, kAll, R14, if (c.h.getBLIPMODE()) i16(c, r, 1)),
-    ZH_D(CHAMFERA, kAll, kAny), ZH_D(CHAMFERB, kAll, kAny),
-    ZH_D(CHAMFERC, R12b, kAny), ZH_D(CHAMFERD, R12b, kAny),
-    ZH_S(SKPOLY, kAll, kAny),
+    ZH_VAR(CHAMFERA), ZH_VAR(CHAMFERB), ZH_VAR(CHAMFERC), ZH_VAR(CHAMFERD), ZH_VAR(SKPOLY),
     ZH_ROW("$TDCREATE", 40, kAll, kAny, julian(c, r, c.h.getTDCREATE(), 9)),
-    ZH_ROW("$TDUCREATE", 40, R14, kAny, julian(c, r, c.h.getTDUCREATE(), 9)),
+    ZH_HOOK(TDUCREATE, julian(c, r, c.h.getTDUCREATE(), 9)),
     ZH_ROW("$TDUPDATE", 40, kAll, kAny, julian(c, r, c.h.getTDUPDATE(), 9)),
-    ZH_ROW("$TDUUPDATE", 40, R14, kAny, julian(c, r, c.h.getTDUUPDATE(), 9)),
-    ZH_ROW("$TDINDWG", 40, kAll, kAny, julian(c, r, c.h.getTDINDWG(), 10)),
-    ZH_ROW("$TDUSRTIMER", 40, kAll, kAny, julian(c, r, c.h.getTDUSRTIMER(), 10)),
-    ZH_S(USRTIMER, kAll, kAny),
-    ZH_ROW("$ANGBASE", 50, kAll, kAny, head(c, r); c.f->wrAngle(50, c.h.getANGBASE())),
-    ZH_S(ANGDIR, kAll, kAny), ZH_S(PDMODE, kAll, kAny),
-    ZH_D(PDSIZE, kAll, kAny), ZH_D(PLINEWID, kAll, kAny),
-    ZH_HOST(COORDS, kAll, R14),
-    ZH_S(SPLFRAME, R10, kAny), ZH_S(SPLINETYPE, R10, kAny), ZH_S(SPLINESEGS, R10, kAny),
-    ZH_HOST(ATTDIA, R10, R14), ZH_HOST(ATTREQ, R10, R14),
+    ZH_HOOK(TDUUPDATE, julian(c, r, c.h.getTDUUPDATE(), 9)),
+    ZH_HOOK(TDINDWG, julian(c, r, c.h.getTDINDWG(), 10)),
+    ZH_HOOK(TDUSRTIMER, julian(c, r, c.h.getTDUSRTIMER(), 10)),
+    ZH_VAR(USRTIMER),
+    ZH_HOOK(ANGBASE, head(c, r); c.f->wrAngle(50, c.h.getANGBASE())),
+    ZH_VAR(ANGDIR), ZH_VAR(PDMODE), ZH_VAR(PDSIZE), ZH_VAR(PLINEWID), ZH_HOST(COORDS, kAll, R14), ZH_VAR(SPLFRAME),
+    ZH_VAR(SPLINETYPE), ZH_VAR(SPLINESEGS), ZH_HOST(ATTDIA, R10, R14), ZH_HOST(ATTREQ, R10, R14),
     ZH_ROW("$HANDLING", 70, R11, R14, i16(c, r, 1)),
     ZH_ROW("$HANDSEED", 5, R11, kAny, head(c, r); c.f->wrHandle(5, c.h.getNextAvailableHandle())),
-    ZH_S(SURFTAB1, kAll, kAny), ZH_S(SURFTAB2, kAll, kAny), ZH_S(SURFTYPE, kAll, kAny), ZH_S(SURFU, kAll, kAny),
-    ZH_S(SURFV, kAll, kAny),
-    ZH_ROW("$UCSBASE", 2, R14, kAny, name(c, r, nameOrKept(c, r, c.h.getUCSBASE()))),
-    ZH_ROW("$UCSNAME", 2, kAll, kAny, name(c, r, nameOrKept(c, r, c.h.getUCSNAME()))),
-    ZH_ROW("$UCSORG", 10, kAll, kAny, fullPoint(c, r, c.h.getUCSORG())),
-    ZH_FV(UCSXDIR, kAll, kAny), ZH_FV(UCSYDIR, kAll, kAny),
+    ZH_VAR(SURFTAB1), ZH_VAR(SURFTAB2), ZH_VAR(SURFTYPE), ZH_VAR(SURFU), ZH_VAR(SURFV),
+    ZH_HOOK(UCSBASE, name(c, r, nameOrKept(c, r, c.h.getUCSBASE()))),
+    ZH_HOOK(UCSNAME, name(c, r, nameOrKept(c, r, c.h.getUCSNAME()))),
+    ZH_VAR(UCSORG), ZH_VAR(UCSXDIR), ZH_VAR(UCSYDIR),
     ZH_ROW("$UCSORTHOREF", 2, R14, kAny, name(c, r, nameOrKept(c, r, c.h.headerKept().msUcsOrthoRef))),
-    ZH_S(UCSORTHOVIEW, R14, kAny),
-    ZH_FP(UCSORGTOP, R14, kAny), ZH_FP(UCSORGBOTTOM, R14, kAny), ZH_FP(UCSORGLEFT, R14, kAny),
-    ZH_FP(UCSORGRIGHT, R14, kAny), ZH_FP(UCSORGFRONT, R14, kAny), ZH_FP(UCSORGBACK, R14, kAny),
-    ZH_ROW("$PUCSBASE", 2, R14, kAny, name(c, r, nameOrKept(c, r, c.h.getPUCSBASE()))),
-    ZH_ROW("$PUCSNAME", 2, R13a, kAny, name(c, r, nameOrKept(c, r, c.h.getPUCSNAME()))),
-    ZH_FP(PUCSORG, R13a, kAny), ZH_FV(PUCSXDIR, R13a, kAny), ZH_FV(PUCSYDIR, R13a, kAny),
+    ZH_VAR(UCSORTHOVIEW), ZH_VAR(UCSORGTOP), ZH_VAR(UCSORGBOTTOM), ZH_VAR(UCSORGLEFT), ZH_VAR(UCSORGRIGHT),
+    ZH_VAR(UCSORGFRONT), ZH_VAR(UCSORGBACK),
+    ZH_HOOK(PUCSBASE, name(c, r, nameOrKept(c, r, c.h.getPUCSBASE()))),
+    ZH_HOOK(PUCSNAME, name(c, r, nameOrKept(c, r, c.h.getPUCSNAME()))),
+    ZH_VAR(PUCSORG), ZH_VAR(PUCSXDIR), ZH_VAR(PUCSYDIR),
     ZH_ROW("$PUCSORTHOREF", 2, R14, kAny, name(c, r, nameOrKept(c, r, c.h.headerKept().psUcsOrthoRef))),
-    ZH_S(PUCSORTHOVIEW, R14, kAny),
-    ZH_FP(PUCSORGTOP, R14, kAny), ZH_FP(PUCSORGBOTTOM, R14, kAny), ZH_FP(PUCSORGLEFT, R14, kAny),
-    ZH_FP(PUCSORGRIGHT, R14, kAny), ZH_FP(PUCSORGFRONT, R14, kAny), ZH_FP(PUCSORGBACK, R14, kAny),
-    ZH_S(USERI1, kAll, kAny), ZH_S(USERI2, kAll, kAny), ZH_S(USERI3, kAll, kAny), ZH_S(USERI4, kAll, kAny),
-    ZH_S(USERI5, kAll, kAny),
-    ZH_D(USERR1, kAll, kAny), ZH_D(USERR2, kAll, kAny), ZH_D(USERR3, kAll, kAny), ZH_D(USERR4, kAll, kAny),
-    ZH_D(USERR5, kAll, kAny),
-    ZH_S(WORLDVIEW, ZaDb::kDHL_1002, kAny),
-    ZH_S(SHADEDGE, R13a, kAny), ZH_S(SHADEDIF, R13a, kAny),
-    ZH_S(TILEMODE, R13a, kAny),
-    ZH_S(MAXACTVP, R13a, kAny),
-    ZH_ROW("$PINSBASE", 10, R12b, kAny, point3(c, r, c.h.getPINSBASE())),
-    ZH_S(PLIMCHECK, R13a, kAny),
-    ZH_ROW("$PEXTMIN", 10, R13a, kAny, point3(c, r, c.h.getPEXTMIN())),
-    ZH_ROW("$PEXTMAX", 10, R13a, kAny, point3(c, r, c.h.getPEXTMAX())),
-    ZH_ROW("$PLIMMIN", 10, R13a, kAny, point2(c, r, c.h.getPLIMMIN())),
-    ZH_ROW("$PLIMMAX", 10, R13a, kAny, point2(c, r, c.h.getPLIMMAX())),
-    ZH_S(UNITMODE, R13a, kAny),
-    ZH_S(VISRETAIN, R13a, kAny), ZH_S(PLINEGEN, R13a, kAny), ZH_S(PSLTSCALE, R13a, kAny),
-    ZH_S(TREEDEPTH, R12b, kAny),
+    ZH_VAR(PUCSORTHOVIEW), ZH_VAR(PUCSORGTOP), ZH_VAR(PUCSORGBOTTOM), ZH_VAR(PUCSORGLEFT), ZH_VAR(PUCSORGRIGHT),
+    ZH_VAR(PUCSORGFRONT), ZH_VAR(PUCSORGBACK), ZH_VAR(USERI1), ZH_VAR(USERI2), ZH_VAR(USERI3), ZH_VAR(USERI4),
+    ZH_VAR(USERI5), ZH_VAR(USERR1), ZH_VAR(USERR2), ZH_VAR(USERR3), ZH_VAR(USERR4), ZH_VAR(USERR5), ZH_VAR(WORLDVIEW),
+    ZH_VAR(SHADEDGE), ZH_VAR(SHADEDIF), ZH_VAR(TILEMODE), ZH_VAR(MAXACTVP), ZH_VAR(PINSBASE), ZH_VAR(PLIMCHECK),
+    ZH_VAR(PEXTMIN), ZH_VAR(PEXTMAX), ZH_VAR(PLIMMIN), ZH_VAR(PLIMMAX), ZH_VAR(UNITMODE), ZH_VAR(VISRETAIN),
+    ZH_VAR(PLINEGEN), ZH_VAR(PSLTSCALE), ZH_VAR(TREEDEPTH),
     ZH_HOST(PICKSTYLE, R12b, R14),
-    ZH_ROW("$CMLSTYLE", 2, R12b, kAny, mlineStyle(c, r)),
-    ZH_S(CMLJUST, R12b, kAny),
-    ZH_D(CMLSCALE, R12b, kAny),
-    ZH_S(PROXYGRAPHICS, R13, kAny),
-    ZH_S(MEASUREMENT, R13, kAny),
-    ZH_ROW("$CELWEIGHT", 370, R14, kAny, i16(c, r, c.h.getCELWEIGHT())),
-    ZH_C(ENDCAPS, R14, kAny), ZH_C(JOINSTYLE, R14, kAny),
-    ZH_B(LWDISPLAY, R14, kAny),
-    ZH_S(INSUNITS, R14, kAny),
-    ZH_ROW("$HYPERLINKBASE", 1, R14, kAny, text(c, r, c.h.getHYPERLINKBASE())),
-    ZH_ROW("$STYLESHEET", 1, R14, kAny, text(c, r, c.h.getSTYLESHEET())),
-    ZH_B(XEDIT, R14, kAny),
-    ZH_ROW("$CEPSNTYPE", 380, R14, kAny, i16(c, r, c.h.getCEPSNTYPE())),
-    ZH_ROW("$CEPSNID", 390, R14, kAny, plotStyleId(c, r)),
-    ZH_B(PSTYLEMODE, R14, kAny),
-    ZH_ROW("$FINGERPRINTGUID", 2, R14, kAny, name(c, r, c.h.getFINGERPRINTGUID())),
-    ZH_ROW("$VERSIONGUID", 2, R14, kAny, name(c, r, c.h.getVERSIONGUID())),
-    ZH_B(EXTNAMES, R14, kAny),
-    ZH_D(PSVPSCALE, R14, kAny),
-    ZH_B(OLESTARTUP, R14, kAny),
-    ZH_C(SORTENTS, R2000, kAny), ZH_C(INDEXCTL, R2000, kAny), ZH_C(HIDETEXT, R2000, kAny),
-    ZH_ROW("$XCLIPFRAME", 280, R2000, kAny, xclipFrame(c, r)),
-    ZH_C(HALOGAP, R2000, kAny),
-    ZH_ROW("$OBSCOLOR", 70, R2000, kAny, i16(c, r, c.h.getOBSCUREDCOLOR())),
-    ZH_ROW("$OBSLTYPE", 280, R2000, kAny, i8(c, r, c.h.getOBSCUREDLTYPE())),
-    ZH_C(INTERSECTIONDISPLAY, R2000, kAny),
-    ZH_S(INTERSECTIONCOLOR, R2000, kAny),
-    ZH_C(DIMASSOC, R2000, kAny),
-    ZH_ROW("$PROJECTNAME", 1, R2000, kAny, text(c, r, c.h.getPROJECTNAME())),
+    ZH_HOOK(CMLSTYLE, mlineStyle(c, r)),
+    ZH_VAR(CMLJUST), ZH_VAR(CMLSCALE), ZH_VAR(PROXYGRAPHICS), ZH_VAR(MEASUREMENT), ZH_VAR(CELWEIGHT), ZH_VAR(ENDCAPS),
+    ZH_VAR(JOINSTYLE), ZH_VAR(LWDISPLAY), ZH_VAR(INSUNITS), ZH_VAR(HYPERLINKBASE), ZH_VAR(STYLESHEET), ZH_VAR(XEDIT),
+    ZH_VAR(CEPSNTYPE),
+    ZH_HOOK(CEPSNID, plotStyleId(c, r)),
+    ZH_VAR(PSTYLEMODE), ZH_VAR(FINGERPRINTGUID), ZH_VAR(VERSIONGUID), ZH_VAR(EXTNAMES), ZH_VAR(PSVPSCALE),
+    ZH_VAR(OLESTARTUP), ZH_VAR(SORTENTS), ZH_VAR(INDEXCTL), ZH_VAR(HIDETEXT),
+    ZH_HOOK(XCLIPFRAME, xclipFrame(c, r)),
+    ZH_VAR(HALOGAP),
+    ZH_HOOK_AS(OBSCUREDCOLOR, "$OBSCOLOR", i16(c, r, c.h.getOBSCUREDCOLOR())),
+    ZH_HOOK_AS(OBSCUREDLTYPE, "$OBSLTYPE", i8(c, r, c.h.getOBSCUREDLTYPE())),
+    ZH_VAR(INTERSECTIONDISPLAY), ZH_VAR(INTERSECTIONCOLOR), ZH_VAR(DIMASSOC), ZH_VAR(PROJECTNAME),
     ZH_ROW("$SAVEIMAGES", 70, ZaDb::kDHL_1009, R13, i16(c, r, c.h.getPROXYGRAPHICS())),
-    ZH_B(CAMERADISPLAY, R2004, kAny),
-    ZH_D(LENSLENGTH, R2004, kAny), ZH_D(CAMERAHEIGHT, R2004, kAny), ZH_D(STEPSPERSEC, R2004, kAny),
-    ZH_D(STEPSIZE, R2004, kAny), ZH_D(3DDWFPREC, R2004, kAny), ZH_D(PSOLWIDTH, R2004, kAny),
-    ZH_D(PSOLHEIGHT, R2004, kAny), ZH_D(LOFTANG1, R2004, kAny), ZH_D(LOFTANG2, R2004, kAny),
-    ZH_D(LOFTMAG1, R2004, kAny), ZH_D(LOFTMAG2, R2004, kAny),
-    ZH_S(LOFTPARAM, R2004, kAny),
-    ZH_C(LOFTNORMALS, R2004, kAny),
-    ZH_D(LATITUDE, R2004, kAny), ZH_D(LONGITUDE, R2004, kAny), ZH_D(NORTHDIRECTION, R2004, kAny),
-    ZH_S(TIMEZONE, R2004, kAny),
-    ZH_C(LIGHTGLYPHDISPLAY, R2004, kAny), ZH_C(TILEMODELIGHTSYNCH, R2004, kAny),
-    ZH_ROW("$CMATERIAL", 347, R2004, kAny, reference(c, r, c.h.getCMATERIAL())),
-    ZH_C(SOLIDHIST, R2004, kAny), ZH_C(SHOWHIST, R2004, kAny), ZH_C(DWFFRAME, R2004, kAny),
-    ZH_C(DGNFRAME, R2004, kAny),
-    ZH_B(REALWORLDSCALE, R2004, kAny),
-    ZH_ROW("$INTERFERECOLOR", 62, R2004, kAny, i16(c, r, c.h.getINTERFERECOLOR().colorIndex())),
-    ZH_ROW("$INTERFEREOBJVS", 345, R2004, kAny, reference(c, r, c.h.getINTERFEREOBJVS())),
-    ZH_ROW("$INTERFEREVPVS", 346, R2004, kAny, reference(c, r, c.h.getINTERFEREVPVS())),
-    ZH_ROW("$DRAGVS", 349, R2004, kAny, reference(c, r, c.h.getDRAGVS())),
-    ZH_C(CSHADOW, R2004, kAny),
-    ZH_D(SHADOWPLANELOCATION, R2004, kAny),
+    ZH_VAR(CAMERADISPLAY), ZH_VAR(LENSLENGTH), ZH_VAR(CAMERAHEIGHT), ZH_VAR(STEPSPERSEC), ZH_VAR(STEPSIZE),
+    ZH_VAR(3DDWFPREC), ZH_VAR(PSOLWIDTH), ZH_VAR(PSOLHEIGHT), ZH_VAR(LOFTANG1), ZH_VAR(LOFTANG2), ZH_VAR(LOFTMAG1),
+    ZH_VAR(LOFTMAG2), ZH_VAR(LOFTPARAM), ZH_VAR(LOFTNORMALS), ZH_VAR(LATITUDE), ZH_VAR(LONGITUDE),
+    ZH_VAR(NORTHDIRECTION), ZH_VAR(TIMEZONE), ZH_VAR(LIGHTGLYPHDISPLAY), ZH_VAR(TILEMODELIGHTSYNCH),
+    ZH_VAR(CMATERIAL), ZH_VAR(SOLIDHIST), ZH_VAR(SHOWHIST), ZH_VAR(DWFFRAME), ZH_VAR(DGNFRAME),
+    ZH_VAR(REALWORLDSCALE),
+    ZH_HOOK(INTERFERECOLOR, i16(c, r, c.h.getINTERFERECOLOR().colorIndex())),
+    ZH_VAR(INTERFEREOBJVS), ZH_VAR(INTERFEREVPVS), ZH_VAR(DRAGVS), ZH_VAR(CSHADOW), ZH_VAR(SHADOWPLANELOCATION),
 };
 
 #undef ZH_ROW
-#undef ZH_S
-#undef ZH_D
-#undef ZH_C
-#undef ZH_B
-#undef ZH_FP
-#undef ZH_FV
 #undef ZH_DS
 #undef ZH_DD
 #undef ZH_DC
 #undef ZH_DA
 #undef ZH_HOST
 #undef ZH_SUM
+#undef ZH_EMIT
+#undef ZH_EMIT_Short
+#undef ZH_EMIT_Real
+#undef ZH_EMIT_Byte
+#undef ZH_EMIT_Flag
+#undef ZH_EMIT_FullPoint
+#undef ZH_EMIT_FullVector
+#undef ZH_EMIT_Hook
+#undef ZH_EMIT_No
+#undef ZH_SPEC_ONE
+#undef ZH_SPEC_No
+#undef ZH_SPEC_Short
+#undef ZH_SPEC_Real
+#undef ZH_SPEC_Byte
+#undef ZH_SPEC_Flag
+#undef ZH_SPEC_FullPoint
+#undef ZH_SPEC_FullVector
+#undef ZH_SPEC_Hook
+#undef ZH_EMIT_Point
+#undef ZH_SPEC_Point
+#undef ZH_EMIT_Point2
+#undef ZH_SPEC_Point2
+#undef ZH_EMIT_Text
+#undef ZH_SPEC_Text
+#undef ZH_EMIT_Name
+#undef ZH_SPEC_Name
+#undef ZH_EMIT_Reference
+#undef ZH_SPEC_Reference
+#undef ZH_SPEC
+#undef ZH_VAR
+#undef ZH_HOOK_AS
+#undef ZH_HOOK
 
 }  // namespace zadxf_hdrout
 

@@ -3,6 +3,7 @@
 // copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -138,6 +139,38 @@ TEST(DxfHeaderWriter, VariablesAndGroupCodesPerVersion) {
     ASSERT_FALSE(vars.empty());
     EXPECT_EQ(vars.front().name, "$ACADVER");
     EXPECT_EQ(vars.back().name, name);
+  }
+}
+
+// A header variable the declaration list says is written (by its value
+// form) goes missing from the writer's table, is written twice or under
+// another group code.
+TEST(DxfHeaderWriter, WritesEveryDeclaredVariableOnce) {
+  DxfEntityRuntime rt;
+  ReadDrawing drawing;
+  struct Declared {
+    const char* name;
+    const char* form;
+    int code, above, upTo;
+  };
+#define ZATEST_DECLARED(T, N, imp, met, kind, F, dxf, code, above, upTo, ...) {"$" #N, #dxf, code, above, upTo},
+  const Declared declared[] = {ZA_DB_HEADER_VARS(ZATEST_DECLARED)};
+#undef ZATEST_DECLARED
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1009, ZaDb::kDHL_1014, ZaDb::kDHL_1015, ZaDb::kDHL_1800,
+                                   ZaDb::kDHL_1024, ZaDb::kDHL_1032}) {
+    const std::vector<WrittenVar> vars = drawing.written(version);
+    for (const Declared& d : declared) {
+      const std::string form = d.form;
+      if (form == "No" || form == "Hook" || form == "Reference") continue;
+      SCOPED_TRACE(std::string(d.name) + " in version " + std::to_string(int(version)));
+      const bool inVersion = int(version) > d.above && int(version) <= d.upTo;
+      const auto count = std::count_if(vars.begin(), vars.end(), [&](const WrittenVar& v) { return v.name == d.name; });
+      EXPECT_EQ(count, inVersion ? 1 : 0);
+      const WrittenVar* var = find(vars, d.name);
+      if (inVersion && var && !var->items.empty()) {
+        EXPECT_EQ(var->items.front().first, d.code);
+      }
+    }
   }
 }
 

@@ -14,13 +14,16 @@ class ZaDbAnnotationScale;
 
 /// The value type of each header variable, as t_NAME.
 namespace zadb_sysvartype {
-#define ZA_DB_SYSVAR_TYPE_ALIAS(T, N, imp, met, kind, F) using t_##N = T;
+#define ZA_DB_SYSVAR_TYPE_ALIAS(T, N, imp, met, kind, F, ...) using t_##N = T;
 ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_TYPE_ALIAS)
 #undef ZA_DB_SYSVAR_TYPE_ALIAS
 }  // namespace zadb_sysvartype
 
-#define ZA_DB_SYSVAR_GET_DECL(T, N, imp, met, kind, F) virtual T get##N() const;
-#define ZA_DB_SYSVAR_SET_DECL(N, ...) virtual void set##N(zadb_sysvartype::t_##N value);
+#define ZA_DB_SYSVAR_GET_DECL(T, N, imp, met, kind, F, ...) virtual T get##N() const;
+#define ZA_DB_SYSVAR_SET_DECL(T, N, imp, met, kind, F, dxf, code, above, upTo, form, access, setter, ...) ZA_DB_SYSVAR_SET_DECL_##setter(N)
+#define ZA_DB_SYSVAR_SET_DECL_Checked(N) virtual void set##N(zadb_sysvartype::t_##N value);
+#define ZA_DB_SYSVAR_SET_DECL_Own(N) virtual void set##N(zadb_sysvartype::t_##N value);
+#define ZA_DB_SYSVAR_SET_DECL_Plain(N)
 #define ZA_DB_SYSVAR_DIM_DECL(T, get, Set, imp, met, kind, F) \
   virtual T get() const;                                      \
   virtual void set##Set(T value);
@@ -64,11 +67,10 @@ ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_TYPE_ALIAS)
   void setCurrentUCS(const ZaDbObjectId& ucsId);                       \
   void setCurrentUCS(const ZaGePoint3d& origin, const ZaGeVector3d& xAxis, const ZaGeVector3d& yAxis); \
   ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_GET_DECL)                             \
-  ZA_DB_SYSVAR_HEADER_RULES(ZA_DB_SYSVAR_SET_DECL)                     \
-  ZA_DB_SYSVAR_SPECIAL_RULES(ZA_DB_SYSVAR_SET_DECL)                    \
+  ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_SET_DECL)                             \
   ZA_DB_DIMENSION_VARS(ZA_DB_SYSVAR_DIM_DECL)
 
-#define ZA_DB_SYSVAR_RCT_HDR(T, N, imp, met, kind, F)           \
+#define ZA_DB_SYSVAR_RCT_HDR(T, N, imp, met, kind, F, ...)           \
   virtual void headerSysVar_##N##_WillChange(const ZaDbDatabase*) {} \
   virtual void headerSysVar_##N##_Changed(const ZaDbDatabase*) {}
 #define ZA_DB_SYSVAR_RCT_DIM(T, get, Set, imp, met, kind, F)      \
@@ -82,7 +84,7 @@ ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_TYPE_ALIAS)
   virtual void headerSysVar_CANNOSCALE_Changed(const ZaDbDatabase*) {}                \
   ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_RCT_HDR) ZA_DB_DIMENSION_VARS(ZA_DB_SYSVAR_RCT_DIM)
 
-#define ZA_DB_SYSVAR_FIRE_HDR(T, N, imp, met, kind, F)      \
+#define ZA_DB_SYSVAR_FIRE_HDR(T, N, imp, met, kind, F, ...)      \
   void fire_headerSysVar_##N##_WillChange(const ZaDbDatabase* db); \
   void fire_headerSysVar_##N##_Changed(const ZaDbDatabase* db);
 #define ZA_DB_SYSVAR_FIRE_DIM(T, get, Set, imp, met, kind, F) \
