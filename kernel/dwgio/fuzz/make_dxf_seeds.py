@@ -188,3 +188,14 @@ classes = [
     (0, "ENDSEC"), (0, "EOF"),
 ]
 write("dxf_file", "classes_names.dxf", text(classes))
+# Lines at every even handle below a seed of 1, the last one owned by the
+# last handle: the stub a reference made there left no handle above it, and
+# the dictionaries made after the read took handles of the lines.
+last_owner = [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1015"), (9, "$HANDSEED"), (5, "1"),
+              (0, "ENDSEC"), (0, "SECTION"), (2, "ENTITIES")]
+for h in range(2, 0x42, 2):
+    last_owner += [(0, "LINE"), (5, "%X" % h)] + ([(330, "FFFFFFFFFFFFFFFF")] if h == 0x40 else []) + [
+        (100, "AcDbEntity"), (8, "0"), (100, "AcDbLine"), (10, 0.0), (20, 0.0), (30, 0.0), (11, 1.0), (21, 1.0),
+        (31, 0.0)]
+last_owner += [(0, "ENDSEC"), (0, "EOF")]
+write("dxf_file", "crash-last-handle-owner.dxb", binary(last_owner))

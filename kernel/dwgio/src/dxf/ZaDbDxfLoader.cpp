@@ -422,6 +422,11 @@ ZaDbObjectId ZaDbDxfLoader::bindRecord(ZaDbObject* record, ZaDbHandle handle, co
   if (handle.isNull() || std::uint64_t(handle) == kLastHandle) throw ZaError(eBadDxfFile);
   zaDbMakeDBR(db, record, handle);
   ZaDbObjectId id = db->getZaDbObjectId(handle);
-  if (!owner.isNull() && owner != handle) id->setOwner(db->getZaDbObjectId(owner, true));
+  if (std::uint64_t(owner) == kLastHandle) {
+    // As for a record: a stub at the last handle leaves no handle above it.
+    warnAt("Owner handle out of range; the record keeps no owner");
+  } else if (!owner.isNull() && owner != handle) {
+    id->setOwner(db->getZaDbObjectId(owner, true));
+  }
   return id;
 }

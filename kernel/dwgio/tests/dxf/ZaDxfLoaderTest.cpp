@@ -1,5 +1,7 @@
 // The DXF reader: sections, stand-in records, handles and owners, damaged
 // input, and the writer's reproduction of what was read.
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "dwgio/testsupport/DxfTestSupport.h"
@@ -138,6 +140,55 @@ TEST(DxfLoader, Errors) {
     SCOPED_TRACE(c.name);
     ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
     EXPECT_ZA_ERROR(readDrawing(db.get(), c.bytes), c.code);
+  }
+}
+
+namespace dxf_loader_test {
+/// A drawing without objects whose lines take every even handle from 2 to
+/// 0x40 below a seed of 1; the last line carries `last` in its groups.
+std::string evenHandleLines(const std::string& last) {
+  std::string text = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$HANDSEED\n  5\n1\n"
+                     "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
+  char handle[8];
+  for (unsigned h = 2; h <= 0x40; h += 2) {
+    std::snprintf(handle, sizeof handle, "%X", h);
+    text += std::string("  0\nLINE\n  5\n") + handle + "\n" + (h == 0x40 ? last : "") +
+            "100\nAcDbEntity\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n";
+  }
+  return text + "  0\nENDSEC\n  0\nEOF\n";
+}
+}  // namespace dxf_loader_test
+
+// A reference to the last handle made a stub there, after which the
+// database's next handle wrapped to the seed: the dictionaries made after
+// the read then took handles of the lines (a duplicate-handle error).
+TEST(DxfLoader, ReferenceToLastHandleMakesNoStub) {
+  DxfRuntime rt;
+  const ZaDbHandle last(~std::uint64_t(0));
+  struct Case {
+    const char* name;
+    std::string groups;
+    std::size_t warnings;  // of the owner out of range
+  } cases[] = {
+      {"owner", "330\nFFFFFFFFFFFFFFFF\n", 1},
+      {"reactor", "102\n{ACAD_REACTORS\n330\nFFFFFFFFFFFFFFFF\n102\n}\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader;
+    ASSERT_NO_THROW(loader = readDrawing(db.get(), evenHandleLines(c.groups)));
+    // The loader's own objects take some of the lines' handles first; those
+    // lines get new ones, which is no concern here.
+    std::size_t ownerWarnings = 0;
+    for (const ZaString& w : loader->warnings()) ownerWarnings += w.find(L"Owner handle") == 0;
+    EXPECT_EQ(ownerWarnings, c.warnings);
+    EXPECT_TRUE(db->getZaDbObjectId(last).isNull());
+    EXPECT_FALSE(db->getNamedObjectsDictionaryId().isNull());
+    EXPECT_GT(std::uint64_t(db->handseed()), 0x40u);
+    ZaDbObjectId line = db->getZaDbObjectId(ZaDbHandle(0x40u));
+    ASSERT_FALSE(line.isNull());
+    EXPECT_NE(line->getObject(), nullptr);
   }
 }
 
