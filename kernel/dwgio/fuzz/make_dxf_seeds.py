@@ -141,6 +141,10 @@ write("dxf_file", "r12_dimstyles.dxf", text(r12_dimstyles))
 # handles_above_seed.dxb (records whose handles reach past $HANDSEED, so
 # that new records must skip them) was found by the fuzzer and is kept as
 # it was found.
+# crash-long-layer-name.dxb (a block reference naming a second, undefined
+# layer of thousands of characters whose bad character lies past the part
+# the name repair checks) was found by the fuzzer and is kept as it was
+# found.
 # handles_used_up.dxb (records at the last handles, so that no handle is
 # left for the records made after the load) was found by the fuzzer and is
 # kept as it was found.

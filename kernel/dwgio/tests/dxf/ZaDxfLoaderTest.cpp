@@ -192,6 +192,36 @@ TEST(DxfLoader, ReferenceToLastHandleMakesNoStub) {
   }
 }
 
+// An entity's undefined layer whose name a layer may not hold: a name the
+// repair can mend gives the mended layer; one whose bad character lies past
+// the head the repair checks failed the read (an invalid-name error) when
+// the layer took the name.
+TEST(DxfLoader, UndefinedLayerNameRepairedOrLayerZero) {
+  DxfRuntime rt;
+  const std::string longName = std::string(5000, 'A') + "<B";
+  struct Case {
+    const char* name;
+    std::string layer;
+    std::wstring expected;
+  } cases[] = {
+      {"mended", "A<B", L"A_B"},
+      {"bad character past the checked head", longName, L"0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    // The reader places the reference on the first layer it names; the
+    // reference's class takes the second.
+    const std::string insert = "  0\nINSERT\n  5\n60\n100\nAcDbEntity\n  8\n0\n  8\n" + c.layer +
+                               "\n100\nAcDbBlockReference\n  2\nDoor\n 10\n0\n 20\n0\n 30\n0\n";
+    ASSERT_NO_THROW(readDrawing(db.get(), replaced(kDrawing, "  0\nTEXT\n", insert + "  0\nTEXT\n")));
+    ZaSmartPtr<ZaDbEntity> reference =
+        ZaDbEntity::cast(db->getZaDbObjectId(ZaDbHandle(0x60u)).openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(std::wstring(reference->layer().c_str()), c.expected);
+  }
+}
+
 // Files of R12 and earlier (no handles, no owners) read as another version.
 TEST(DxfLoader, R12WithoutHandles) {
   DxfRuntime rt;
