@@ -145,6 +145,9 @@ write("dxf_file", "r12_dimstyles.dxf", text(r12_dimstyles))
 # layer of thousands of characters whose bad character lies past the part
 # the name repair checks) was found by the fuzzer and is kept as it was
 # found.
+# crash-handles-near-last.dxb (a table whose handle lies just below the
+# last, so that the dictionaries made after the read would run past it) was
+# found by the fuzzer and is kept as it was found.
 # handles_used_up.dxb (records at the last handles, so that no handle is
 # left for the records made after the load) was found by the fuzzer and is
 # kept as it was found.

@@ -192,6 +192,16 @@ TEST(DxfLoader, ReferenceToLastHandleMakesNoStub) {
   }
 }
 
+// A record just below the last handle: the dictionaries made after the read
+// ran past the last handle, wrapped to the seed and took the lines' handles
+// (a duplicate-handle error); such a file is refused.
+TEST(DxfLoader, HandlesNearTheLastFailTheRead) {
+  DxfRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  const std::string text = replaced(evenHandleLines(""), "  5\n40\n", "  5\nFFFFFFFFFFFFFFF0\n");
+  EXPECT_ZA_ERROR(readDrawing(db.get(), text), eBadDxfFile);
+}
+
 // An entity's undefined layer whose name a layer may not hold: a name the
 // repair can mend gives the mended layer; one whose bad character lies past
 // the head the repair checks failed the read (an invalid-name error) when
