@@ -206,3 +206,8 @@ for h in range(2, 0x42, 2):
         (31, 0.0)]
 last_owner += [(0, "ENDSEC"), (0, "EOF")]
 write("dxf_file", "crash-last-handle-owner.dxb", binary(last_owner))
+# An R12 block reference naming no block: the block made for it had no name,
+# which the block table refused.
+write("dxf_file", "crash-r12-reference-without-block-name.dxf",
+      text([(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1009"), (0, "ENDSEC"), (0, "SECTION"),
+            (2, "ENTITIES"), (0, "INSERT"), (8, "0"), (2, ""), (10, 0.0), (20, 0.0), (0, "ENDSEC"), (0, "EOF")]))

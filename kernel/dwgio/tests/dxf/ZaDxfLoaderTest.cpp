@@ -254,6 +254,23 @@ TEST(DxfLoader, R12WithoutHandles) {
   EXPECT_EQ(again->contents().entityCounts(), loader->contents().entityCounts());
 }
 
+// An R12 block reference naming no block: the block made for it had no
+// name, which the block table refused (an empty-name error ended the read).
+TEST(DxfLoader, R12ReferenceWithoutBlockName) {
+  DxfRuntime rt;
+  const std::string r12 =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  8\n0\n  2\n\n 10\n0\n 20\n0\n  0\nENDSEC\n  0\nEOF\n";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader;
+  ASSERT_NO_THROW(loader = readDrawing(db.get(), r12));
+  ASSERT_EQ(loader->contents().sections.back().records.size(), 1u);
+  ZaSmartPtr<ZaDbBlockReference> reference = ZaDbBlockReference::cast(
+      loader->contents().sections.back().records.front().openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(reference);
+  EXPECT_TRUE(reference->blockTableRecord().isNull());
+}
+
 // Input that must load as it is: a handle with a trailing blank (read
 // without the blank, not as 0) and a proxy record whose counts claim more
 // data than the file has (kept as items, nothing sized by them).
