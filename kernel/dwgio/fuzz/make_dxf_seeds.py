@@ -141,6 +141,13 @@ write("dxf_file", "r12_dimstyles.dxf", text(r12_dimstyles))
 # handles_above_seed.dxb (records whose handles reach past $HANDSEED, so
 # that new records must skip them) was found by the fuzzer and is kept as
 # it was found.
+# crash-long-layer-name.dxb (a block reference naming a second, undefined
+# layer of thousands of characters whose bad character lies past the part
+# the name repair checks) was found by the fuzzer and is kept as it was
+# found.
+# crash-handles-near-last.dxb (a table whose handle lies just below the
+# last, so that the dictionaries made after the read would run past it) was
+# found by the fuzzer and is kept as it was found.
 # handles_used_up.dxb (records at the last handles, so that no handle is
 # left for the records made after the load) was found by the fuzzer and is
 # kept as it was found.
@@ -188,3 +195,19 @@ classes = [
     (0, "ENDSEC"), (0, "EOF"),
 ]
 write("dxf_file", "classes_names.dxf", text(classes))
+# Lines at every even handle below a seed of 1, the last one owned by the
+# last handle: the stub a reference made there left no handle above it, and
+# the dictionaries made after the read took handles of the lines.
+last_owner = [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1015"), (9, "$HANDSEED"), (5, "1"),
+              (0, "ENDSEC"), (0, "SECTION"), (2, "ENTITIES")]
+for h in range(2, 0x42, 2):
+    last_owner += [(0, "LINE"), (5, "%X" % h)] + ([(330, "FFFFFFFFFFFFFFFF")] if h == 0x40 else []) + [
+        (100, "AcDbEntity"), (8, "0"), (100, "AcDbLine"), (10, 0.0), (20, 0.0), (30, 0.0), (11, 1.0), (21, 1.0),
+        (31, 0.0)]
+last_owner += [(0, "ENDSEC"), (0, "EOF")]
+write("dxf_file", "crash-last-handle-owner.dxb", binary(last_owner))
+# An R12 block reference naming no block: the block made for it had no name,
+# which the block table refused.
+write("dxf_file", "crash-r12-reference-without-block-name.dxf",
+      text([(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1009"), (0, "ENDSEC"), (0, "SECTION"),
+            (2, "ENTITIES"), (0, "INSERT"), (8, "0"), (2, ""), (10, 0.0), (20, 0.0), (0, "ENDSEC"), (0, "EOF")]))

@@ -183,6 +183,9 @@ class BlockNameDxfLoadResolver : public DxfLoadResolver {
     audit->errorsFixed(1);
   }
   ZaDbObjectId makeBlock() {
+    // A reference naming no block keeps none; a block of no name would be
+    // refused by the table.
+    if (name.isEmpty()) return ZaDbObjectId();
     ZaSmartPtr<ZaDbObject> opened = db->getBlockTableId().openObject(ZaDb::kForWrite);
     ZaDbSymbolTable* table = ZaDbSymbolTable::cast(opened.get()).get();
     if (!table) return ZaDbObjectId();

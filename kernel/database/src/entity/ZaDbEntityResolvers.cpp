@@ -92,10 +92,18 @@ ZaDbObjectId zaDbResolverLayer(ZaDbDatabase* db, const ZaString& name, bool reco
     return db->getLayerZeroId();
   if (valid != name && !(id = table->getAt(valid)).isNull()) return id;
   ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
-  if (recovering)
+  if (recovering) {
     layer->layerImpl()->setKeyName(name);
-  else
-    layer->setName(valid);
+  } else {
+    // The repair checks a bounded head of the name; a longer name the
+    // record still refuses gives layer "0", as a name beyond repair does.
+    try {
+      layer->setName(valid);
+    } catch (const ZaError& e) {
+      if (e.code() != eInvalidSymbolTableName) throw;
+      return db->getLayerZeroId();
+    }
+  }
   table->upgradeOpen();
   return table->add(layer.get());
 }

@@ -38,7 +38,10 @@ std::int64_t ZaDbCommonDxfFilerImpl::tell() const { return std::int64_t(stream()
 
 ZaDbObjectId ZaDbCommonDxfFilerImpl::idForHandle(const ZaDbHandle& handle, int code) {
   ZaDbDatabase* db = database();
-  if (handle.isNull() || !db) return ZaDbObjectId::kNull;
+  // No record may have the last handle: a stub made for it would leave the
+  // database no handle above its own, and its new objects would take the
+  // handles of records already read.
+  if (handle.isNull() || !db || std::uint64_t(handle) == ~std::uint64_t(0)) return ZaDbObjectId::kNull;
   ZaDbObjectId id = db->getZaDbObjectId(handle, true);
   ZaDxfCode::Type kind = ZaDxfCode::_getType(code);
   bool owning = kind == ZaDxfCode::kKindSoftOwnershipId || kind == ZaDxfCode::kKindHardOwnershipId;

@@ -186,6 +186,7 @@ void ZaDbDxfLoader::loadDrawing() {
     if (progressMeter()) progressMeter()->stop();
     throw;
   }
+  requireHandleRoom();
   processResolvers();
   completeDatabase();
   zadbComposeForLoad(database(), getDwgVer(nullptr));
@@ -239,14 +240,20 @@ void ZaDbDxfLoader::initializeDatabase() {
   // The initialisation ends by turning undo recording on; a read leaves it
   // as it was.
   const std::uint64_t first = std::uint64_t(db->handseed());
-  // A seed at the end of the handles leaves none for them (and for the
-  // records without handles of their own).
-  if (kLastHandle - first < kNewDrawingHandles) throw ZaError(eBadDxfFile);
+  requireHandleRoom();
   db->disableUndoRecording(true);
   db->initialize(ZaDb::kEnglish);
   impl->setDWGCODEPAGE(codePage);
   for (std::uint64_t h = first; h < std::uint64_t(db->handseed()); ++h)
     if (!db->getZaDbObjectId(ZaDbHandle(h)).isNull()) m_madeHandles.insert(h);
+}
+
+// The objects made together (a new drawing's, the resolvers' and the
+// completion's) take the handles above the highest in turn; past the last
+// handle the next would wrap to the seed and meet the file's records.
+void ZaDbDxfLoader::requireHandleRoom() {
+  ZaDbDatabase* db = database();
+  if (db && kLastHandle - std::uint64_t(db->handseed()) < kNewDrawingHandles) throw ZaError(eBadDxfFile);
 }
 
 /// A record of a file without a handle seed may claim the handle of an
@@ -422,6 +429,11 @@ ZaDbObjectId ZaDbDxfLoader::bindRecord(ZaDbObject* record, ZaDbHandle handle, co
   if (handle.isNull() || std::uint64_t(handle) == kLastHandle) throw ZaError(eBadDxfFile);
   zaDbMakeDBR(db, record, handle);
   ZaDbObjectId id = db->getZaDbObjectId(handle);
-  if (!owner.isNull() && owner != handle) id->setOwner(db->getZaDbObjectId(owner, true));
+  if (std::uint64_t(owner) == kLastHandle) {
+    // As for a record: a stub at the last handle leaves no handle above it.
+    warnAt("Owner handle out of range; the record keeps no owner");
+  } else if (!owner.isNull() && owner != handle) {
+    id->setOwner(db->getZaDbObjectId(owner, true));
+  }
   return id;
 }

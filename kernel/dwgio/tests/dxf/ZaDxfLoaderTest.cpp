@@ -1,5 +1,7 @@
 // The DXF reader: sections, stand-in records, handles and owners, damaged
 // input, and the writer's reproduction of what was read.
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "dwgio/testsupport/DxfTestSupport.h"
@@ -141,6 +143,95 @@ TEST(DxfLoader, Errors) {
   }
 }
 
+namespace dxf_loader_test {
+/// A drawing without objects whose lines take every even handle from 2 to
+/// 0x40 below a seed of 1; the last line carries `last` in its groups.
+std::string evenHandleLines(const std::string& last) {
+  std::string text = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$HANDSEED\n  5\n1\n"
+                     "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
+  char handle[8];
+  for (unsigned h = 2; h <= 0x40; h += 2) {
+    std::snprintf(handle, sizeof handle, "%X", h);
+    text += std::string("  0\nLINE\n  5\n") + handle + "\n" + (h == 0x40 ? last : "") +
+            "100\nAcDbEntity\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n";
+  }
+  return text + "  0\nENDSEC\n  0\nEOF\n";
+}
+}  // namespace dxf_loader_test
+
+// A reference to the last handle made a stub there, after which the
+// database's next handle wrapped to the seed: the dictionaries made after
+// the read then took handles of the lines (a duplicate-handle error).
+TEST(DxfLoader, ReferenceToLastHandleMakesNoStub) {
+  DxfRuntime rt;
+  const ZaDbHandle last(~std::uint64_t(0));
+  struct Case {
+    const char* name;
+    std::string groups;
+    std::size_t warnings;  // of the owner out of range
+  } cases[] = {
+      {"owner", "330\nFFFFFFFFFFFFFFFF\n", 1},
+      {"reactor", "102\n{ACAD_REACTORS\n330\nFFFFFFFFFFFFFFFF\n102\n}\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader;
+    ASSERT_NO_THROW(loader = readDrawing(db.get(), evenHandleLines(c.groups)));
+    // The loader's own objects take some of the lines' handles first; those
+    // lines get new ones, which is no concern here.
+    std::size_t ownerWarnings = 0;
+    for (const ZaString& w : loader->warnings()) ownerWarnings += w.find(L"Owner handle") == 0;
+    EXPECT_EQ(ownerWarnings, c.warnings);
+    EXPECT_TRUE(db->getZaDbObjectId(last).isNull());
+    EXPECT_FALSE(db->getNamedObjectsDictionaryId().isNull());
+    EXPECT_GT(std::uint64_t(db->handseed()), 0x40u);
+    ZaDbObjectId line = db->getZaDbObjectId(ZaDbHandle(0x40u));
+    ASSERT_FALSE(line.isNull());
+    EXPECT_NE(line->getObject(), nullptr);
+  }
+}
+
+// A record just below the last handle: the dictionaries made after the read
+// ran past the last handle, wrapped to the seed and took the lines' handles
+// (a duplicate-handle error); such a file is refused.
+TEST(DxfLoader, HandlesNearTheLastFailTheRead) {
+  DxfRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  const std::string text = replaced(evenHandleLines(""), "  5\n40\n", "  5\nFFFFFFFFFFFFFFF0\n");
+  EXPECT_ZA_ERROR(readDrawing(db.get(), text), eBadDxfFile);
+}
+
+// An entity's undefined layer whose name a layer may not hold: a name the
+// repair can mend gives the mended layer; one whose bad character lies past
+// the head the repair checks failed the read (an invalid-name error) when
+// the layer took the name.
+TEST(DxfLoader, UndefinedLayerNameRepairedOrLayerZero) {
+  DxfRuntime rt;
+  const std::string longName = std::string(5000, 'A') + "<B";
+  struct Case {
+    const char* name;
+    std::string layer;
+    std::wstring expected;
+  } cases[] = {
+      {"mended", "A<B", L"A_B"},
+      {"bad character past the checked head", longName, L"0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    // The reader places the reference on the first layer it names; the
+    // reference's class takes the second.
+    const std::string insert = "  0\nINSERT\n  5\n60\n100\nAcDbEntity\n  8\n0\n  8\n" + c.layer +
+                               "\n100\nAcDbBlockReference\n  2\nDoor\n 10\n0\n 20\n0\n 30\n0\n";
+    ASSERT_NO_THROW(readDrawing(db.get(), replaced(kDrawing, "  0\nTEXT\n", insert + "  0\nTEXT\n")));
+    ZaSmartPtr<ZaDbEntity> reference =
+        ZaDbEntity::cast(db->getZaDbObjectId(ZaDbHandle(0x60u)).openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(std::wstring(reference->layer().c_str()), c.expected);
+  }
+}
+
 // Files of R12 and earlier (no handles, no owners) read as another version.
 TEST(DxfLoader, R12WithoutHandles) {
   DxfRuntime rt;
@@ -161,6 +252,23 @@ TEST(DxfLoader, R12WithoutHandles) {
   ZaSmartPtr<ZaDbDxfLoader> third = readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxb));
   EXPECT_EQ(comparableDump(*third), comparableDump(*again));
   EXPECT_EQ(again->contents().entityCounts(), loader->contents().entityCounts());
+}
+
+// An R12 block reference naming no block: the block made for it had no
+// name, which the block table refused (an empty-name error ended the read).
+TEST(DxfLoader, R12ReferenceWithoutBlockName) {
+  DxfRuntime rt;
+  const std::string r12 =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  8\n0\n  2\n\n 10\n0\n 20\n0\n  0\nENDSEC\n  0\nEOF\n";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader;
+  ASSERT_NO_THROW(loader = readDrawing(db.get(), r12));
+  ASSERT_EQ(loader->contents().sections.back().records.size(), 1u);
+  ZaSmartPtr<ZaDbBlockReference> reference = ZaDbBlockReference::cast(
+      loader->contents().sections.back().records.front().openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(reference);
+  EXPECT_TRUE(reference->blockTableRecord().isNull());
 }
 
 // Input that must load as it is: a handle with a trailing blank (read

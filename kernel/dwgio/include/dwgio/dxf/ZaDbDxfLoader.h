@@ -262,6 +262,9 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// A handle for a record that has none: no id of the database uses it;
   /// the seed moves there, so that records the database adds get it.
   ZaDbHandle freeHandle(ZaDbDatabase* db);
+  /// Throws ZaError(eBadDxfFile) when the file's handles reach so near the
+  /// last that the objects the read makes would run past it.
+  void requireHandleRoom();
 
   // Records placed in the database (tables, blocks, spaces, chains).
   /// Binds a record read in `section`, places it and tells whether the
