@@ -143,7 +143,10 @@ ZaDbStub* ZaHandleTree::addObject(ZaRxObject* database, const ZaDbHandle& handle
     throw ZaError(zaNewErrorContext<DuplicateHandleContext>().get());
   }
   ++m_size;
-  if (!(handle < m_nextAvailable)) m_nextAvailable = handle + 1;
+  // The last handle leaves no free one above: the next stays on it, so a
+  // further object is refused as a duplicate instead of wrapping to 0 and
+  // taking handles below the ones in use.
+  if (!(handle < m_nextAvailable)) m_nextAvailable = handle + 1 == ZaDbHandle() ? handle : handle + 1;
   return stub;
 }
 

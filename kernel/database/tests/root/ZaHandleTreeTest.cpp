@@ -127,6 +127,16 @@ TEST(ZaHandleTree, HighHandlesSortUnsigned) {
             (std::vector<std::uint64_t>{5u, 0x7FFFFFFFFFFFFFFFull, 0x8000000000000001ull}));
 }
 
+// Catches the next free handle wrapping to 0 after the last handle, where
+// new objects would take handles below the ones in use.
+TEST(ZaHandleTree, LastHandleLeavesNoFreeOneAbove) {
+  TreeFixture f;
+  f.tree.addObject(nullptr, ZaDbHandle(0x40u));
+  f.tree.addObject(nullptr, ZaDbHandle(0xFFFFFFFFFFFFFFFFull));
+  EXPECT_EQ(std::uint64_t(f.tree.getNextAvailableHandle()), 0xFFFFFFFFFFFFFFFFull);
+  EXPECT_ZA_ERROR(f.tree.addObject(nullptr, f.tree.getNextAvailableHandle()), eDuplicateHandle);
+}
+
 // Catches the next free handle moving backwards or a duplicate changing the tree.
 TEST(ZaHandleTree, NextHandleAndDuplicates) {
   TreeFixture f;
