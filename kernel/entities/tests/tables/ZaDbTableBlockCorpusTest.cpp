@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DxfEntityTestSupport.h"
+#include "TableCorpusSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/objects/ZaDbTableStyle.h"
@@ -31,27 +32,9 @@
 namespace zatest_ZaDbTableBlockCorpusTest {
 namespace fs = std::filesystem;
 
-struct BlockCorpusRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
-  ScopedRxClass<ZaValue> value;
-  ScopedRxClass<ZaDbLinkedData> linkedData;
-  ScopedRxClass<ZaDbLinkedTableData> tableData;
-  ScopedRxClass<ZaDbFormattedTableData> formatted;
-  ScopedRxClass<ZaDbTableContent> content;
-  ScopedRxClass<ZaDbTableGeometry> geometry;
-  ScopedRxClass<ZaFieldValue> fieldValue;
-  ScopedRxClass<ZaDbField> field;
-  ScopedRxClass<ZaDbTableStyle> tableStyle;
-  ScopedRxClass<ZaDbTable> table;
-  ScopedRxClass<ZaDbDataCell> dataCell;
-  ScopedRxClass<ZaDbDataColumn> dataColumn;
-  ScopedRxClass<ZaDbDataTable> dataTable;
-};
+using BlockCorpusRuntime = TableCorpusRuntime;
 
-std::string narrow(const ZaString& s) {
-  std::string out;
-  for (int i = 0; i < s.getLength(); ++i) out += char(s.getAt(i) < 128 ? s.getAt(i) : '?');
-  return out;
-}
+std::string narrow(const ZaString& s) { return tableCorpusNarrow(s); }
 
 std::vector<ZaSmartPtr<ZaDbTable>> tablesOf(ZaDbDatabase* db) {
   std::vector<ZaSmartPtr<ZaDbTable>> out;

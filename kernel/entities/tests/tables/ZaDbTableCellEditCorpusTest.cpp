@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DxfEntityTestSupport.h"
+#include "TableCorpusSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntityContainer.h"
@@ -31,27 +32,9 @@ namespace zatest_ZaDbTableCellEditCorpusTest {
 namespace fs = std::filesystem;
 using S = ZaDbTableStyle;
 
-struct EditRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
-  ScopedRxClass<ZaValue> value;
-  ScopedRxClass<ZaDbLinkedData> linkedData;
-  ScopedRxClass<ZaDbLinkedTableData> tableData;
-  ScopedRxClass<ZaDbFormattedTableData> formatted;
-  ScopedRxClass<ZaDbTableContent> content;
-  ScopedRxClass<ZaDbTableGeometry> geometry;
-  ScopedRxClass<ZaFieldValue> fieldValue;
-  ScopedRxClass<ZaDbField> field;
-  ScopedRxClass<ZaDbTableStyle> tableStyle;
-  ScopedRxClass<ZaDbTable> table;
-  ScopedRxClass<ZaDbDataCell> dataCell;
-  ScopedRxClass<ZaDbDataColumn> dataColumn;
-  ScopedRxClass<ZaDbDataTable> dataTable;
-};
+using EditRuntime = TableCorpusRuntime;
 
-std::string narrow(const ZaString& s) {
-  std::string out;
-  for (int i = 0; i < s.getLength(); ++i) out += char(s.getAt(i) < 128 ? s.getAt(i) : '?');
-  return out;
-}
+std::string narrow(const ZaString& s) { return tableCorpusNarrow(s); }
 
 fs::path realFile(const char* name) {
   return fs::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "ezdxf" / "examples_dxf" / name;
