@@ -254,6 +254,23 @@ ZaResult loadGuarded(ZaDbBlockTableRecord* block) {
   }
 }
 
+/// Without an active undo filer in the host, undo recording stays off for
+/// the load and comes back on after it.
+class UndoOffWithoutFiler {
+ public:
+  explicit UndoOffWithoutFiler(ZaDbDatabase* host)
+      : m_host(ZaDbDatabaseImpl::getImpl(host)->getDbUndoFiler(host, false) ? nullptr : host) {
+    if (m_host) m_host->disableUndoRecording(true);
+  }
+  ~UndoOffWithoutFiler() {
+    if (m_host) m_host->disableUndoRecording(false);
+  }
+  UndoOffWithoutFiler(const UndoOffWithoutFiler&) = delete;
+  UndoOffWithoutFiler& operator=(const UndoOffWithoutFiler&) = delete;
+
+ private:
+  ZaDbDatabase* m_host;
+};
 }  // namespace zadb_xrefload
 
 ZaSmartPtr<ZaDbDatabase> findLoadedDatabase(ZaDbBlockTableRecordImpl* block, const ZaString& fileName) {
@@ -296,7 +313,11 @@ ZaResult ZaDbXRefMan::load(ZaDbBlockTableRecord* block) {
   XrefSubCommandEvent command(host, kXrefAttach, ids, names, paths);
   attachItem(0, impl->m_xrefPath);
   reloadItem(0, block->objectId());
-  const ZaResult result = loadGuarded(block);
+  ZaResult result = eOk;
+  {
+    const zadb_xrefload::UndoOffWithoutFiler undoOff(host);
+    result = loadGuarded(block);
+  }
   attachItem(4, impl->m_xrefPath);
   reloadItem(4, block->objectId());
   if (result == eOk) command.finalize();

@@ -379,3 +379,37 @@ TEST(ZaDbXRefManLoad, TextStyleFileDependencyNames) {
 }
 
 }  // namespace zatest_ZaDbXRefManLoadTest
+
+namespace zatest_ZaDbXRefManLoadTest {
+
+/// Notes whether the host records undo while objects join it.
+class UndoWatch : public ZaDbDatabaseReactor {
+ public:
+  void objectAppended(const ZaDbDatabase* db, const ZaDbObject*) override {
+    (ZaDbDatabaseImpl::getImpl(db)->isUndoRecordingDisabled() ? unrecorded : recorded) = true;
+  }
+  bool recorded = false, unrecorded = false;
+};
+
+// A host without undo records nothing while it loads a reference and gets
+// undo recording back as it was; a host that records undo keeps recording.
+TEST(ZaDbXRefManLoad, UndoOffWithoutAnUndoFiler) {
+  for (bool withUndo : {false, true}) {
+    SCOPED_TRACE(withUndo);
+    LoadFixture f;
+    if (withUndo) {
+      f.db->disableUndoRecording(false);
+      f.db->startUndoRecord();
+    }
+    const bool offBefore = ZaDbDatabaseImpl::getImpl(f.db.get())->isUndoRecordingDisabled();
+    ZaStaticRxObject<UndoWatch> watch;
+    ZaDbDatabaseImpl::getImpl(f.db.get())->addReactor(&watch);
+    ASSERT_EQ(f.load(), eOk);
+    ZaDbDatabaseImpl::getImpl(f.db.get())->removeReactor(&watch);
+    EXPECT_EQ(watch.recorded, withUndo);
+    EXPECT_EQ(watch.unrecorded, !withUndo);
+    EXPECT_EQ(ZaDbDatabaseImpl::getImpl(f.db.get())->isUndoRecordingDisabled(), offBefore);
+  }
+}
+
+}  // namespace zatest_ZaDbXRefManLoadTest
