@@ -152,13 +152,3 @@ void ZaDbBlockReferenceImpl::drawAttributes(ZaGiCommonDraw* cd, ZaGiGeometry& ge
   }
 }
 
-// ----- Block record -----
-bool ZaDbBlockTableRecord::subWorldDraw(ZaGiWorldDraw* wd) const {
-  assertReadEnabled();
-  // A reference never processed loads its drawing on first draw.
-  ZaDbBlockTableRecordImpl::verifyBlock(this);
-  // In the block's draw order when it has a draw-order table.
-  for (auto it = newIterator(true, true, true); !it->done() && !wd->regenAbort(); it->step(true, true))
-    if (ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead, false)) wd->geometry().draw(e.get());
-  return true;
-}

@@ -327,3 +327,45 @@ TEST(ZaDbBlockTableRecordUndo, EntitiesTakenOverAndGivenBack) {
 }
 
 }  // namespace zatest_ZaDbBlockTableRecordUndoTest
+
+namespace zatest_ZaDbBlockTableRecordUndoTest {
+
+std::string attdefLine() {
+  std::string line = "draw ";
+  for (const wchar_t* c = ZaDbFileLiterals::kAttributeDefinitionClassName; *c; ++c) line += char(*c);
+  return line;
+}
+
+int countOf(const std::vector<std::string>& log, const std::string& what) {
+  int n = 0;
+  for (const std::string& line : log) n += line.find(what) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+// Catches a block that holds a reference to itself drawn again inside its
+// own draw (until the stack runs out), and attribute definitions of a block
+// outside the drawing drawn; a block in the drawing draws them.
+TEST(ZaDbBlockTableRecordUndo, BlockDrawsOncePerNestingAndItsOwnDefinitions) {
+  BlockUndoFixture f;
+  const ZaDbObjectId a = f.db->addBlock(L"A");
+  f.db->append(a, new EntTestLine);
+  f.db->append(a, new UndoTestAttdef);
+  ZaSmartPtr<ZaDbBlockReference> self(new ZaDbBlockReference, kZaRxObjAttach);
+  self->setBlockTableRecord(a);
+  f.db->append(a, self.detach());
+  GiDrawRecorder rec;
+  rec.drawTop(f.read<ZaDbBlockTableRecord>(a).get());
+  EXPECT_EQ(countOf(rec.log, "draw EntTestLine"), 1);
+  EXPECT_EQ(countOf(rec.log, attdefLine()), 1);
+  EXPECT_EQ(countOf(rec.log, "draw AcDbBlockReference"), 1);
+
+  ZaSmartPtr<ZaDbBlockTableRecord> outside = ZaDbBlockTableRecord::createObject();
+  outside->appendZaDbEntity(ZaSmartPtr<ZaDbEntity>(new EntTestLine, kZaRxObjAttach).get());
+  outside->appendZaDbEntity(ZaSmartPtr<ZaDbEntity>(new UndoTestAttdef, kZaRxObjAttach).get());
+  GiDrawRecorder apart;
+  apart.drawTop(outside.get());
+  EXPECT_EQ(countOf(apart.log, "draw EntTestLine"), 1);
+  EXPECT_EQ(countOf(apart.log, attdefLine()), 0);
+}
+
+}  // namespace zatest_ZaDbBlockTableRecordUndoTest

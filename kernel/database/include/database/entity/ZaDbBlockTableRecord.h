@@ -204,7 +204,13 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// Flag bits of the record base kept by blocks.
   enum BlockFlags : std::uint8_t { kAnonymous = 1, kHasAttributes = 2, kXref = 4, kOverlaid = 8 };
   /// State word bits of an external reference and the reference list.
-  enum StateBits : std::uint16_t { kUnresolved = 1, kUnloaded = 2, kFileNotFound = 4, kBlockReferenceAdded = 0x10 };
+  enum StateBits : std::uint16_t {
+    kUnresolved = 1,
+    kUnloaded = 2,
+    kFileNotFound = 4,
+    kBlockReferenceAdded = 0x10,
+    kDrawReentered = 0x20
+  };
   std::uint16_t m_state = 0;
   bool m_sortentsNeedUpdate = false;
   struct ChangeIteratorDeleter {
@@ -457,8 +463,12 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
  protected:
   /// Blocks have no group 70 in their DXF record.
   bool writesDxfFlags() const override { return false; }
-  /// Draws every live entity through the geometry's nested draw.
+  /// Draws every live entity through the geometry's nested draw, once per
+  /// nesting: a block drawn again inside its own draw draws nothing.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// The object's flags and 2: the block draws through its entities'
+  /// nested draws.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
 };
 
 namespace ZaDbBlockTableRecordFields {
