@@ -8,6 +8,7 @@
 // stays out until a display device exists.
 #include "app/ExDgnHostAppServices.h"
 #include "gi/vectorizer/GiModule.h"
+#include "gs/GsModule.h"
 #include "pdf/export/PdfExport.h"
 #include "raster/ExBitmapModule.h"
 #include "raster/PlotSettingsValidatorModule.h"
@@ -35,6 +36,7 @@ const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
   static const STATIC_MODULE_DESC map[] = {
       {L"KV_DbCore.dll", zarxCreateModuleObject_For_ZaDbCoreModule},
       {L"KV_Gi.dll", zarxCreateModuleObject_For_ZaGiModuleObject},
+      {L"KV_Gs.dll", zarxCreateModuleObject_For_ZaGsModuleObject},
       {L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule},
       {L"KV_DbIO.qx", zarxCreateModuleObject_For_ZaDbIOModuleImpl},
       {L"RecomputeDimBlock", zarxCreateModuleObject_For_ZaRecomputeDimBlockModule},
