@@ -5,14 +5,11 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
-#include "database/root/ZaDbFileLiterals.h"
 #include "database/root/ZaDbStub.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/GiPathNode.h"
-#include "runtime/rx/RxDictionary.h"
-#include "runtime/rx/RxInit.h"
 
 namespace zadb_blockdraw {
 
@@ -50,13 +47,6 @@ ZaDbDatabase* drawnDatabase(ZaGiWorldDraw* wd, const ZaDbBlockTableRecord* block
   ZaGiContext* context = wd->context();
   ZaDbDatabase* db = context ? ZaDbDatabase::cast(context->database()) : nullptr;
   return db ? db : block->database();
-}
-
-bool isAttributeDefinition(const ZaDbEntity* entity) {
-  ZaRxDictionaryPtr classes = ::zarxClassDictionary();
-  ZaRxClass* attdef = classes ? ZaRxClass::cast(classes->getAt(ZaDbFileLiterals::kAttributeDefinitionClassName).get()).get()
-                              : nullptr;
-  return attdef && entity->isKindOf(attdef);
 }
 
 bool sortedFor(ZaGiWorldDraw* wd, ZaDbDatabase* db) {
@@ -100,7 +90,7 @@ bool ZaDbBlockTableRecord::subWorldDraw(ZaGiWorldDraw* wd) const {
       if (stub && stub->hasFlag(ZaDbStub::kStubLoading)) continue;
     }
     ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead, false);
-    if (!e || (!resident && isAttributeDefinition(e.get()))) continue;
+    if (!e || (!resident && zadb_blockrecord::isAttributeDefinition(e.get()))) continue;
     wd->geometry().draw(e.get());
   }
   return true;

@@ -15,10 +15,6 @@
 #include "database/viewport/ZaDbViewport.h"
 #include "runtime/gi/GsModel.h"
 
-namespace zadb_blockrecord {
-bool isAttributeDefinition(const ZaDbEntity* entity);
-}
-
 namespace zadb_blockown {
 
 struct HandleLess {

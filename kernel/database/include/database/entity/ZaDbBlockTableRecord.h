@@ -539,6 +539,12 @@ void collectTranslationMap(ZaDbIdMapping& mapping, const ZaDbBlockTableRecord* f
 /// for write are passed over.
 void translateLocalReferences(const ZaDbBlockTableRecord* record, ZaDbBlockRefXlateFiler& filer);
 
+namespace zadb_blockrecord {
+/// `entity` is an attribute definition (by the registered class of that
+/// name, so the entities library need not be linked).
+bool isAttributeDefinition(const ZaDbEntity* entity);
+}  // namespace zadb_blockrecord
+
 class ZaGsModel;
 /// Moves `entity` from the block `from` to the block `to` in the graphics
 /// models: the old model hears of the erase, `model` (or the old one) of
