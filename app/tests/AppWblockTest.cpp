@@ -18,8 +18,13 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "dwgio/proxy/ZaDbProxyEntity.h"
+#include "dwgio/proxy/ZaProxyClass.h"
+#include "dwgio/proxy/ZaProxyConversion.h"
+#include "entities/curves/ZaDbLine.h"
 #include "runtime/db/DbLib.h"
 #include "runtime/io/ZaMemoryStream.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 
@@ -137,7 +142,6 @@ int eachExample(CVXPdfExport& services, Check check) {
   }
   return checked;
 }
-
 }  // namespace zatest_AppWblockTest
 namespace zatest_AppWblockTest {
 
@@ -189,6 +193,60 @@ TEST_F(WblockFixture, WholeExampleDrawings) {
     return true;
   });
   EXPECT_GT(written, 0);
+}
+
+/// A proxy of a line whose original class allows what `flags` say, in
+/// `owner`; the line's own record stays out of the drawing.
+ZaDbObjectId addProxyLine(const ZaDbObjectId& owner, std::uint32_t flags) {
+  ZaSmartPtr<ZaDbBlockTableRecord> space = ZaDbBlockTableRecord::cast(owner.safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(0, 0, 0), ZaGePoint3d(5, 5, 0)), kZaRxObjAttach);
+  line->setDatabaseDefaults(owner.database());
+  ZaSmartPtr<ZaDbProxyEntity> proxy = zaEntityToProxy(line.get(), ZaDb::kDHL_CURRENT, ZaDb::kMReleaseCurrent);
+  ZaSmartPtr<ZaProxyClass> original = ZaProxyClass::createObject();
+  original->copyFrom(proxy->proxyStuff().m_pClass.get());
+  original->setName(L"TestProxyLine");
+  original->setAppName(L"TestApp");
+  original->setAnEntity(true);
+  original->setProxyFlags(flags);
+  proxy->proxyStuff().m_pClass = original;
+  return space->appendZaDbEntity(proxy.get());
+}
+
+std::size_t proxiesIn(const ZaDbObjectId& blockId) {
+  std::size_t proxies = 0;
+  for (const ZaDbObjectId& id : entitiesOf(blockId))
+    proxies += ZaDbProxyEntity::cast(id.openObject(ZaDb::kForRead).get()).isNull() ? 0 : 1;
+  return proxies;
+}
+
+// Proxies in a wblock: a proxy whose class permits cloning (flag 0x80)
+// always comes along; one that does not is left out of a list or a block
+// without an error, and still copied with the whole drawing, as the proxy
+// rule of each form says. Catches the refusal ending the copy and the
+// forms' rules swapped.
+TEST_F(WblockFixture, ProxiesFollowTheirCloningFlag) {
+  // The proxies record the line's graphics.
+  ZaRxModulePtr gi = zarxDynamicLinker()->loadModule(L"KV_Gi.dll", true);
+  for (const std::uint32_t flags : {0x80u, 0u}) {
+    const std::size_t kept = flags ? 1 : 0;
+    ZaSmartPtr<ZaDbDatabase> db = services.createDatabase(true, ZaDb::kMetric);
+    ZaArray<ZaDbObjectId> ids;
+    ids.append(addProxyLine(db->modelSpaceId(), flags));
+    {
+      ZaSmartPtr<ZaDbBlockTableRecord> space =
+          ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+      ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(1, 0, 0), ZaGePoint3d(2, 0, 0)), kZaRxObjAttach);
+      line->setDatabaseDefaults(db.get());
+      ids.append(space->appendZaDbEntity(line.get()));
+    }
+    ZaSmartPtr<ZaDbDatabase> listed = db->wblock(ids, ZaGePoint3d::kOrigin);
+    EXPECT_EQ(entitiesOf(listed->modelSpaceId()).size(), 1 + kept) << flags;
+    EXPECT_EQ(proxiesIn(listed->modelSpaceId()), kept) << flags;
+    ZaSmartPtr<ZaDbDatabase> block = db->wblock(db->modelSpaceId());
+    EXPECT_EQ(proxiesIn(block->modelSpaceId()), kept) << flags;
+    ZaSmartPtr<ZaDbDatabase> whole = db->wblock();
+    EXPECT_EQ(proxiesIn(whole->modelSpaceId()), 1u) << flags;
+  }
 }
 
 }  // namespace zatest_AppWblockTest

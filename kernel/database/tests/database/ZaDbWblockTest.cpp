@@ -236,6 +236,25 @@ TEST(ZaDbWblock, WholeDrawing) {
   EXPECT_EQ(notices.log.heard, expected);
 }
 
+// The layers of external references come along with a whole drawing
+// exactly when VISRETAIN is on, though nothing uses them; an unused layer
+// of the drawing's own never does.
+TEST(ZaDbWblock, VisretainBringsReferenceLayers) {
+  for (const bool visretain : {true, false}) {
+    WblockRuntime rt;
+    const ZaDbObjectId reference = rt.addBlock(L"X");
+    ZaSmartPtr<ZaDbSymbolTableRecord> layer =
+        ZaDbSymbolTableRecord::cast(rt.addLayer(L"X|L").safeOpenObject(ZaDb::kForWrite).get());
+    layer->setXrefBlockId(reference);
+    layer = nullptr;
+    rt.addLayer(L"Unused");
+    rt.source->setVISRETAIN(visretain);
+    ZaSmartPtr<ZaDbDatabase> out = rt.source->wblock();
+    EXPECT_EQ(out->layerIdOf(L"X|L").isNull(), !visretain) << visretain;
+    EXPECT_TRUE(out->layerIdOf(L"Unused").isNull());
+  }
+}
+
 // Into a drawing the caller holds: the entities land in its model space,
 // its own layer of the same name stays under the ignore rule, INSBASE is
 // the base point, and the notices carry the base point. Catches the

@@ -309,6 +309,34 @@ TEST(ZaDbClone, XrecordReferencesTranslate) {
   EXPECT_EQ(chain->next()->next()->getObjectId(f.db.get()), layer);
 }
 
+// A clone whose owner was never mapped has no home in the destination: the
+// translation discards it and erases it for good; what it owned (cloned
+// with it, its owner taken care of by its owner) stays, owned by nothing.
+TEST(ZaDbClone, CloneWithoutMappedOwnerIsDiscarded) {
+  CloneFixture f;
+  ZaSmartPtr<EntityTestDb> dest(new EntityTestDb, kZaRxObjAttach);
+  const ZaDbObjectId outer = newDictionary(f, {}), inner = newDictionary(f, {L"Y"});
+  f.write<ZaDbDictionary>(outer)->setAt(L"E", f.write<ZaDbObject>(inner).get());
+  const ZaDbObjectId owned = f.read<ZaDbDictionary>(inner)->getAt(L"Y");
+  f.write<ZaDbDictionary>(inner)->setTreatElementsAsHard(true);
+  ZaSmartPtr<ZaDbIdMappingImpl> m = CloneFixture::newMapping(f.db.get(), dest.get(), ZaDb::kCloneWblockObjects);
+  ZaSmartPtr<ZaDbObject> made = f.read<ZaDbDictionary>(inner)->wblockClone(*m, nullptr, false);
+  ASSERT_FALSE(made.isNull());
+  const ZaDbObjectId clone = made->objectId();
+  made = ZaSmartPtr<ZaDbObject>();
+  EXPECT_EQ(entryOf(*m, inner), (Entry{true, false, false}));
+  ZaDbIdPair ownedPair(owned);
+  ASSERT_TRUE(m->compute(ownedPair) && ownedPair.isCloned());
+  ASSERT_EQ(f.read<ZaDbObject>(ownedPair.value())->ownerId(), inner);
+
+  ZaDbClone::xlateObjects(*m);
+  EXPECT_EQ(entryOf(*m, inner), (Entry{true, true, true}));
+  EXPECT_TRUE(static_cast<ZaDbStub*>(clone)->hasFlag(ZaDbStub::kStubPermanentlyErased));
+  EXPECT_TRUE(clone.openObject(ZaDb::kForRead).isNull());
+  EXPECT_TRUE(f.read<ZaDbObject>(ownedPair.value())->ownerId().isNull());
+  EXPECT_EQ(f.read<ZaDbDictionary>(inner)->ownerId(), outer);
+}
+
 // A clone entering a dictionary: the name it had in its source dictionary,
 // changed for an external reference's block by the kind of copy; a taken
 // name keeps the existing entry or hands its id to the clone.
