@@ -1,7 +1,8 @@
 // The database's selection by geometry through the graphics system: with
 // the graphics-system module loaded, the view a selection makes for a
 // viewport record is a view of the class the module registers by name, set
-// up from the record (camera through the view protocol, device 1280 x 1024)
+// up from the record (camera through the view protocol, device 1280 x 1024,
+// the database as its drawing context, the record's space as its drawable)
 // and holding the module while it lives; the module itself is found by its
 // name. Without the module the selection computes its own camera.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/testsupport/DbEntityTestSupport.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "gs/GsBaseVectorizeView.h"
 #include "gs/GsModule.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
@@ -90,6 +92,15 @@ TEST(GsSelectionView, MadeFromTheRegisteredViewClass) {
     EXPECT_NEAR(centre.x, 640, 1e-6);
     EXPECT_NEAR(centre.y, 512, 1e-6);
     EXPECT_EQ(view->blockId(), x.db->modelSpaceId());
+    // It draws the record's space in the database's context, for the record.
+    ZaGiContext* context = view->gsView()->userGiContext();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->database(), x.db.get());
+    EXPECT_EQ(ZaDbObjectId(view->gsView()->viewportObjectId()), x.active);
+    auto* drawn = dynamic_cast<ZaGsBaseVectorizeView*>(view->gsView());
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(drawn->numRootDrawables(), 1);
+    EXPECT_EQ(drawn->drawableHolders()[0].drawableId, static_cast<ZaDbStub*>(x.db->modelSpaceId()));
     view.reset();
     EXPECT_EQ(long(gs->numRefs()), refs);
   }

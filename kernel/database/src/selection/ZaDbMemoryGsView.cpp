@@ -336,9 +336,9 @@ ZaDbObjectId spaceShown(ZaDbDatabase* db, const ZaDbObject* object) {
   return overall ? db->paperSpaceId() : db->modelSpaceId();
 }
 
-/// A view of the registered view class set up like `object`; null when no
-/// such class is registered or its views have no view protocol.
-ZaSmartPtr<ZaGsView> registeredView(const ZaDbObject* object) {
+/// A view of the registered view class; null when no such class is
+/// registered or its views have no view protocol.
+ZaSmartPtr<ZaGsView> registeredView() {
   ZaRxDictionaryPtr classes = zarxClassDictionary();
   if (!classes || !classes->getAt(kGsViewClassName)) return ZaSmartPtr<ZaGsView>();
   ZaRxObjectPtr made = zarxCreateObject(kGsViewClassName);
@@ -347,12 +347,7 @@ ZaSmartPtr<ZaGsView> registeredView(const ZaDbObject* object) {
   // The graphics module attaches the view protocol only when the view
   // protocol's class was there before it; without it the camera is
   // computed here.
-  ZaSmartPtr<ZaAbstractViewPE> protocol = ZaAbstractViewPE::cast(view.get());
-  if (!protocol) return ZaSmartPtr<ZaGsView>();
-  view->setViewportObjectId(object->objectId());
-  protocol->setView(view.get(), object);
-  view->setViewport(ZaGsDCRect{0, 0, std::int64_t(MemoryGsView::kDeviceWidth), std::int64_t(MemoryGsView::kDeviceHeight)});
-  return view;
+  return ZaAbstractViewPE::cast(view.get()) ? view : ZaSmartPtr<ZaGsView>();
 }
 }  // namespace zadb_memview
 
@@ -379,8 +374,11 @@ std::unique_ptr<MemoryGsView> MemoryGsView::createView(ZaDbDatabase* db, const Z
   if (!pe) throw ZaError_NotThatKindOfClass(object ? object->isA() : nullptr, ZaAbstractViewPE::desc());
   const ZaDbObjectId block = spaceShown(db, object);
   ZaRxModulePtr module(zarxLoadGsModuleInternal());
-  if (ZaSmartPtr<ZaGsView> view = registeredView(object))
-    return std::make_unique<MemoryGsView>(block, view.get(), std::move(module));
+  if (ZaSmartPtr<ZaGsView> view = zadb_memview::registeredView()) {
+    auto shown = std::make_unique<MemoryGsView>(block, view.get(), std::move(module));
+    shown->setUp(db, object, *ZaAbstractViewPE::cast(view.get()));
+    return shown;
+  }
   // Without a view class of the graphics system the camera is computed
   // here; the protocol's target already carries the view centre (its
   // offset).
@@ -388,6 +386,17 @@ std::unique_ptr<MemoryGsView> MemoryGsView::createView(ZaDbDatabase* db, const Z
   auto view = std::make_unique<MemoryGsView>(block, toEye, pe->fieldWidth(object), pe->fieldHeight(object));
   view->m_module = std::move(module);
   return view;
+}
+
+void MemoryGsView::setUp(ZaDbDatabase* db, const ZaDbObject* object, ZaAbstractViewPE& protocol) {
+  m_context.setDatabase(db, true);
+  m_gsView->setUserGiContext(&m_context);
+  m_context.fillGsClientViewInfo(object->objectId(), *m_gsView);
+  if (ZaSmartPtr<ZaDbObject> space = m_block.openObject(ZaDb::kForRead)) m_gsView->add(space.get(), nullptr);
+  protocol.setView(m_gsView.get(), object);
+  m_gsView->setViewport(ZaGsDCRect{0, 0, std::int64_t(kDeviceWidth), std::int64_t(kDeviceHeight)});
+  m_worldToEye = m_gsView->viewingMatrix();
+  m_worldToDevice = m_gsView->worldToDeviceMatrix();
 }
 
 void ZaDbSelectionView::selectPixels(const ZaDbSelectionPixel* pixels, int count, ZaGsSelectionReactor* reactor,

@@ -69,8 +69,8 @@ class ZaGsViewImpl : public ZaGsView {
   void setModule(ZaGsBaseModule* module);
 
   // Drawing context, used for circle zoom and plot generation.
-  ZaGiContext* userGiContext() const { return m_context; }
-  void setUserGiContext(ZaGiContext* context) {
+  ZaGiContext* userGiContext() const override { return m_context; }
+  void setUserGiContext(ZaGiContext* context) override {
     if (context != m_context) forgetAnnotationScale();
     m_context = context;
   }

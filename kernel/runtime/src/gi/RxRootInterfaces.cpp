@@ -122,6 +122,8 @@ bool ZaGsView::isSupportLegacyWireframeMode() const { return false; }
 bool ZaGsView::isSupportLegacyHiddenMode() const { return false; }
 void ZaGsView::setLegacyWireframeMode(bool) {}
 void ZaGsView::setLegacyHiddenMode(bool) {}
+ZaGiContext* ZaGsView::userGiContext() const { return nullptr; }
+void ZaGsView::setUserGiContext(ZaGiContext*) {}
 bool ZaGsView::add(ZaGiDrawable*, ZaGsModel*) { return false; }
 ZaSmartPtr<ZaGsModel> ZaGsDevice::createModel() { return ZaSmartPtr<ZaGsModel>(); }
 

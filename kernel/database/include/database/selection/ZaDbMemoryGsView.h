@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "database/object/ZaDbObjectId.h"
 #include "database/selection/ZaGsSelectionReactor.h"
 #include "geometry/basics/ZaGePoint3d.h"
@@ -14,6 +15,7 @@
 
 class ZaDbDatabase;
 class ZaDbObject;
+class ZaAbstractViewPE;
 class ZaGeExtents2d;
 class ZaDbEntity;
 class ZaDbBlockReference;
@@ -121,8 +123,14 @@ class MemoryGsView : public ZaDbSelectionView {
   /// Reports the attributes of the reference that are hit, right below it.
   Answer selectAttributes(const Nesting& at, const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
                           ZaGsSelectionMode mode, bool& reported);
-  // The module outlives the view it provides.
+  /// Gives a view of the registered class the database as its drawing
+  /// context, the object's client view information, the shown block as its
+  /// only drawable and the object's camera on the fixed device rectangle.
+  void setUp(ZaDbDatabase* db, const ZaDbObject* object, ZaAbstractViewPE& protocol);
+  // The module outlives the view it provides and the context the view
+  // draws in; the view goes first.
   ZaRxModulePtr m_module;
+  ZaStaticRxObject<ZaGiContextForDbDatabase> m_context;
   ZaSmartPtr<ZaGsView> m_gsView;
   ZaDbObjectId m_block;
   ZaGeMatrix3d m_worldToEye, m_worldToDevice;

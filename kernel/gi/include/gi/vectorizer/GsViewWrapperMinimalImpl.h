@@ -22,8 +22,8 @@ class ZaGsViewWrapperMinimalImpl : public ZaGsView {
   ZaRxObject* queryX(const ZaRxClass* c) const override { return ZaGsView::queryX(c); }
 
   ZaGsDevice* device() const override { return m_device; }
-  ZaGiContext* userGiContext() const { return m_context; }
-  void setUserGiContext(ZaGiContext* context) { m_context = context; }
+  ZaGiContext* userGiContext() const override { return m_context; }
+  void setUserGiContext(ZaGiContext* context) override { m_context = context; }
 
   void setViewport(const ZaGsDCRect& screenRect) override { m_screenRect = screenRect; }
   void getViewport(ZaGsDCRect& screenRect) const override { screenRect = m_screenRect; }

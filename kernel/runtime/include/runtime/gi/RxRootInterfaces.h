@@ -204,6 +204,10 @@ class ZaGsView : public ZaRxObject {
   virtual void show();
   virtual void hide();
 
+  /// The drawing context the view's drawables draw in (the database's);
+  /// none kept here.
+  virtual ZaGiContext* userGiContext() const;
+  virtual void setUserGiContext(ZaGiContext* context);
   /// Attaches a root drawable; the model is the graphics cache's (none
   /// here). False: this view draws nothing.
   virtual bool add(ZaGiDrawable* drawable, ZaGsModel* model);
