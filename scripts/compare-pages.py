@@ -2,7 +2,10 @@
 """Converts every drawing of a folder with two builds of zapdf, renders both
 PDFs with pdftoppm and compares them page by page.
 
-  scripts/compare-pages.py OLD_ZAPDF NEW_ZAPDF DRAWINGS_DIR WORK_DIR [--dpi=50] [-j4]
+  scripts/compare-pages.py OLD_ZAPDF NEW_ZAPDF DRAWINGS_DIR WORK_DIR [--dpi=50] [-j4] [--ext=dwg,dxf]
+
+--ext names the drawing kinds taken (file name endings, any case); DWG and
+DXF by default, e.g. --ext=dgn for the DGN drawings.
 
 A pixel differs when its gray values differ by more than 16 after both
 pages are widened by one pixel (a 3x3 maximum and minimum window), so a line
@@ -115,8 +118,8 @@ def main():
     old, new, root, work = (os.path.abspath(a) for a in args)
     dpi = int(opts.get("dpi", 50))
     jobs = int(next((k[1:] for k in opts if k.startswith("j") and k[1:].isdigit()), 4))
-    drawings = sorted(os.path.join(d, f) for d, _, fs in os.walk(root) for f in fs
-                      if f.lower().endswith((".dwg", ".dxf")))
+    kinds = tuple("." + e.strip().lower() for e in opts.get("ext", "dwg,dxf").split(",") if e.strip())
+    drawings = sorted(os.path.join(d, f) for d, _, fs in os.walk(root) for f in fs if f.lower().endswith(kinds))
     os.chdir(root)
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         results = [r for rs in pool.map(lambda d: compare(old, new, d, work, dpi), drawings) for r in rs]
