@@ -5,7 +5,8 @@ PDFs with pdftoppm and compares them page by page.
   scripts/compare-pages.py OLD_ZAPDF NEW_ZAPDF DRAWINGS_DIR WORK_DIR [--dpi=50] [-j4] [--ext=dwg,dxf]
 
 --ext names the drawing kinds taken (file name endings, any case); DWG and
-DXF by default, e.g. --ext=dgn for the DGN drawings.
+DXF by default, e.g. --ext=dgn for the DGN drawings. A zapdf finds its
+fonts folder and voruvo.dat beside itself: a copy kept elsewhere needs them.
 
 A pixel differs when its gray values differ by more than 16 after both
 pages are widened by one pixel (a 3x3 maximum and minimum window), so a line
