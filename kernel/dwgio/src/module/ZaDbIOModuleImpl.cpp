@@ -56,6 +56,7 @@
 #include "database/root/ZaRxEvent.h"
 #include "dwgio/datastorage/ZaDsRecordsSet.h"
 #include "dwgio/datastorage/ZaDsObjects.h"
+#include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/io/ZaStreamBuf.h"
 

@@ -23,6 +23,9 @@
 #include "dwgio/dwg/paged/ZaDwgFileSecurity.h"
 #include "dwgio/dwg/paged/ZaDwgHostCrypt.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileController.h"
+#include "dwgio/dwg/paged/ZaDwgR18FileLoader.h"
+#include "dwgio/module/ZaDbIOModuleImpl.h"
+#include "runtime/io/ZaFlatMemStream.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
@@ -224,6 +227,27 @@ TEST(DwgSignature, WhenNoSignatureIsMade) {
 
 // The check of a drawing file by path: a missing file, a drawing of a
 // version without signatures, a signed drawing.
+// The loader of a paged drawing answers on its stream without reading the
+// drawing: the signature's verdict, signed or not, and the VBA project's
+// bytes, none asked for nothing and an error where the file keeps none.
+TEST(DwgSignature, LoaderAnswersFromItsStream) {
+  SignRuntime rt;
+  SigningScope scope({signer().certificate, signer().key, signer().certificate});
+  for (const bool ask : {true, false}) {
+    Bytes file = saved(drawingAskingSignature(ask).get(), ZaDb::kDHL_1032);
+    ZaSmartPtr<ZaFlatMemStream> stream = ZaFlatMemStream::createNew(file.data(), file.size());
+    ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbCreateInputController(stream.get(), false);
+    auto* loader = dynamic_cast<ZaDwgR18FileLoader*>(controller.get());
+    ASSERT_NE(loader, nullptr);
+    ZaDwgSignatureCheck check;
+    loader->verifyExistingSignature(check);
+    EXPECT_EQ(check.result, ask ? ZaDwgSignatureCheck::kValid : ZaDwgSignatureCheck::kNoSignature);
+    loader->getVbaProjectData(0, nullptr);
+    std::uint8_t bytes[4] = {};
+    EXPECT_ZA_ERROR(loader->getVbaProjectData(4, bytes), eDwgNeedsRecovery);
+  }
+}
+
 TEST(DwgSignature, ValidateDrawingFile) {
   SignRuntime rt;
   SigningScope scope({signer().certificate, signer().key, signer().certificate});

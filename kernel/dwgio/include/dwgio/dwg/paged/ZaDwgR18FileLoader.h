@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "database/filing/ZaDbDate.h"
 #include "dwgio/dwg/ZaDwgFileLoader.h"
+#include "dwgio/dwg/paged/ZaDwgFileSecurity.h"
 
 class ZaDwgR18FileController;
 class ZaDwgR21FileController;
@@ -33,6 +35,19 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
 
   const ZaDwgR18FileController* container() const { return m_container.get(); }
 
+  // Questions answered from the loader's stream without reading the
+  // drawing: only the container's maps and the section asked for are read.
+  /// The update time of the summary information, in local time; an unset
+  /// date when the file keeps none.
+  ZaDbDate getStreamModTimeFromSummary();
+  /// The first `count` bytes of the VBA project behind its 16-byte head
+  /// into `bytes` (sized by the caller); nothing for 0. ZaError
+  /// (eDwgNeedsRecovery) without the section or when it is shorter.
+  void getVbaProjectData(std::uint32_t count, std::uint8_t* bytes);
+  /// The verdict on the drawing's digital signature (kNoSignature for a
+  /// drawing without one), as `zadwgVerifyPagedSignature` gives it.
+  void verifyExistingSignature(ZaDwgSignatureCheck& check);
+
  protected:
   void loadStructure() override;
   void loadHeaderOnly() override;
@@ -46,6 +61,9 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
   virtual ZaDb::DwgVersion lastVersion() const { return ZaDb::kDHL_1800; }
 
  private:
+  /// The bytes of the section `name` of the loader's stream, its container
+  /// opened without a database; false when it has none or it is empty.
+  bool questionSection(std::string_view name, std::vector<std::uint8_t>& out);
   std::unique_ptr<ZaDwgR18FileController> m_container;
 };
 
