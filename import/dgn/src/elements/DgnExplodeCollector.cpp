@@ -144,8 +144,13 @@ void ZaVNDrawObjectForExplode::setTraitsTo(ZaDbEntity* entity) const {
   const Drawn none;
   const Drawn& d = m_drawn.empty() ? none : m_drawn.back();
   entity->setLayer(layerOfLevel(d.symbology.level), false, false);
-  entity->setColor(dwgColorOf(d.symbology.color, d.symbology.level, trueColor()), false);
   const DgnImportContext* context = currentImportContext();
+  ZaRxObject* dgn = context ? context->dgnDatabase : nullptr;
+  const std::uint32_t color = levelSymbologyColor(d.symbology.color, d.symbology.level, dgn);
+  entity->setColor(color == d.symbology.color
+                       ? dwgColorOf(color, d.symbology.level, trueColor())
+                       : dwgColorOf(color, d.symbology.level, Dgn8::drawingColor(color, d.symbology.level, dgn)),
+                   false);
   if (context && context->database && !m_drawn.empty())
     entity->setLinetype(dwgLinetypeOf(context->database, context->dgnDatabase, d.symbology.style), false);
   if (context && context->properties && context->properties->lineWeights)

@@ -110,12 +110,21 @@ void appendCollectedEntity(ZaDbEntity* entity, ZaDbBlockTableRecord* block) {
   block->appendZaDbEntity(entity);
 }
 
+std::uint32_t levelSymbologyColor(std::uint32_t color, std::uint32_t levelEntryId, ZaRxObject* dgn) {
+  if (!ZaDgnImportContext::getActualViewFlags().getUseLevelSymbologyFlag()) return color;
+  // TODO-INTEGRATION: waits for reference imports: the override level of a
+  // reference attachment stands in for the element's own there.
+  const ZaDgLevelTableRecordPtr level = Dgn8::levelOf(dgn, levelEntryId);
+  return !level.isNull() && level->getUseOverrideColorFlag() ? level->getOverrideColorIndex() : color;
+}
+
 ZaCmColor importedColorOf(const ZaDgElement* element) {
   const CDGElementGeneral* record = dgnimportpe::recordOf(element);
   if (!record || !record->getElementHeader().displayData()) return ZaCmColor();
   const ZaDgSymbology s = zadgEffectiveSymbology(*record);
   ZaRxObject* dgn = record->isDBRO() ? record->elementId().database() : record->ownDatabase();
-  return dwgColorOf(s.color, s.level, Dgn8::drawingColor(s.color, s.level, dgn));
+  const std::uint32_t color = levelSymbologyColor(s.color, s.level, dgn);
+  return dwgColorOf(color, s.level, Dgn8::drawingColor(color, s.level, dgn));
 }
 
 void appendImportedEntity(ZaDbEntity* entity, const ZaDgElement* element, ZaDbBlockTableRecord* block) {

@@ -87,6 +87,11 @@ std::int32_t DgnImporter::import() {
   m_context.continuousLineStyle = continuous;
   m_context.properties = &p;
   m_context.convertColorIndexToTrueColor = p.convertColorIndicesToTrueColors;
+  if (outer) {
+    // A nested import starts from the enclosing run's colours and view.
+    m_context.palette = outer->palette;
+    m_context.viewFlags = outer->viewFlags;
+  }
   dgnimporter::RunScope scope(&m_context);
   try {
     return run(services, dgnServices.get(), given.get(), givenDatabase);
@@ -115,6 +120,7 @@ std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices
   if (newDatabase) database = services->createDatabase(false, ZaDb::kEnglish);
   m_context.dgnDatabase = dgn.get();
   m_context.database = database.get();
+  ZaDgnImportContext::setPalette(dgn.get());
   // Drawing objects made from here on take handles above the DGN seed.
   database->getZaDbObjectId(dgn->getHandseed(), true);
   if (newDatabase) {
