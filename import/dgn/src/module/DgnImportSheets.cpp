@@ -114,14 +114,13 @@ void setCustomPrintScale(ZaDbLayout* layout, const Sheet& s, ZaRxObject* service
 
 /// A new overall viewport on layer "0" over the paper-space limits (the
 /// plot paper when they are empty), a little larger than them.
-ZaSmartPtr<ZaDbViewport> addOverallViewport(ZaDbLayout* layout, ZaDbBlockTableRecord* block,
-                                            ZaDbDatabase* database) {
+void addOverallViewport(ZaDbBlockTableRecord* block, ZaDbDatabase* database, const ZaGeVector2d& paper) {
   ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::createObject();
   block->appendZaDbEntity(viewport.get());
   viewport->setDatabaseDefaults(database);
   viewport->setLayer(database->getLayerZeroId(), true, false);
   ZaGeVector2d size = database->getPLIMMAX() - database->getPLIMMIN();
-  if (std::fabs(size.x) <= kZero || std::fabs(size.y) <= kZero) layout->getPlotPaperSize(size.x, size.y);
+  if (std::fabs(size.x) <= kZero || std::fabs(size.y) <= kZero) size = paper;
   const ZaGePoint2d centre = database->getPLIMMIN() + size / 2.0;
   viewport->setCenterPoint(ZaGePoint3d(centre.x, centre.y, 0));
   viewport->setViewCenter(centre);
@@ -129,7 +128,8 @@ ZaSmartPtr<ZaDbViewport> addOverallViewport(ZaDbLayout* layout, ZaDbBlockTableRe
   viewport->setWidth(size.x);
   viewport->setHeight(size.y);
   viewport->setViewHeight(size.y);
-  return viewport;
+  // The close notification lists the viewport in its layout.
+  viewport->downgradeOpen();
 }
 
 }  // namespace dgnsheets
@@ -169,8 +169,11 @@ ZaDbObjectId DgnImporter::copyLayout(const ZaDgModel* model, ZaDbDatabase* datab
   d::setPlotSettings(layout.get(), sheet);
   d::setCustomPrintScale(layout.get(), sheet, m_properties->services.get());
   if (layout->overallVportId().isNull()) {
-    d::addOverallViewport(layout.get(), block.get(), database);
+    ZaGeVector2d paper;
+    layout->getPlotPaperSize(paper.x, paper.y);
+    // Closed first, so that the layout lists the viewport the block takes.
     layout = ZaSmartPtr<ZaDbLayout>();
+    d::addOverallViewport(block.get(), database, paper);
     setLayoutViewport(zadgDatabaseOf(model->database()), layoutId, model);
   }
   copySpaceBlock(model, block.get());

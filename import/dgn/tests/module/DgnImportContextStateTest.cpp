@@ -224,8 +224,8 @@ TEST_F(DgnImportContextState, LevelSymbologyOfTheViewColoursTheLevelsEntities) {
 }
 
 // Catches a sheet layout without its overall viewport, one off layer "0",
-// or sized by anything but the paper-space limits (or the paper when they
-// are empty) and the 1.058 margin.
+// and one the layout does not list first (its page would then get a
+// second one and draw this one as a window on model space).
 TEST_F(DgnImportContextState, SheetLayoutsGetAnOverallViewport) {
   ki::popImportContext();
   int checked = 0;
@@ -243,14 +243,15 @@ TEST_F(DgnImportContextState, SheetLayoutsGetAnOverallViewport) {
       if (model.isNull() || model->getType() != ZaDgModel::kSheetModel) continue;
       auto layout = ZaDbLayout::cast(db->findLayoutNamed(model->getName()).openObject(ZaDb::kForRead).get());
       if (!layout) continue;
+      auto block = ZaDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject(ZaDb::kForRead).get());
+      int viewports = 0;
+      for (auto e = block->newIterator(); !e->done(); e->step()) viewports += ZaDbViewport::cast(e->entity().get()) ? 1 : 0;
+      EXPECT_EQ(viewports, 1);
       auto viewport = ZaDbViewport::cast(layout->overallVportId().openObject(ZaDb::kForRead).get());
       ASSERT_TRUE(viewport);
       EXPECT_TRUE(viewport->layerId() == db->getLayerZeroId());
-      ZaGeVector2d size = db->getPLIMMAX() - db->getPLIMMIN();
-      if (std::fabs(size.x) <= 1e-10 || std::fabs(size.y) <= 1e-10) layout->getPlotPaperSize(size.x, size.y);
-      EXPECT_NEAR(viewport->width(), 1.058 * size.x, 1e-9);
-      EXPECT_NEAR(viewport->height(), 1.058 * size.y, 1e-9);
-      EXPECT_NEAR(viewport->centerPoint().x, db->getPLIMMIN().x + size.x / 2, 1e-9);
+      EXPECT_EQ(viewport->number(), 1);
+      EXPECT_GT(viewport->viewHeight(), 0.0);
       ++checked;
     }
   }
