@@ -45,10 +45,11 @@ void ZaVNDrawObjectForExplode::draw(const ZaGiDrawable* drawable) {
   }
   Drawn drawn;
   drawn.symbology = zadgEffectiveSymbology(*record);
-  // Hidden by its invisible bit, by the view's level mask or with the
-  // element it is drawn for.
+  // Hidden by its invisible bit, by the view's level mask or flags, or
+  // with the element it is drawn for.
   drawn.invisible = (record->getElementHeader().GetProperties() & Dgn8::kPropInvisible) != 0 ||
-                    !checkLevelMask(drawn.symbology.level, true) || (!m_drawn.empty() && m_drawn.back().invisible);
+                    !checkLevelMask(drawn.symbology.level, true) || hiddenByViewFlags(element) ||
+                    (!m_drawn.empty() && m_drawn.back().invisible);
   drawn.filled = zadgGetFillColor(*record, drawn.fill);
   m_drawn.push_back(drawn);
   try {

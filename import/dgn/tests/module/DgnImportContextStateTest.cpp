@@ -16,6 +16,8 @@
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
+#include "entities/text/ZaDbMText.h"
+#include "entities/text/ZaDbText.h"
 #include "module/DgnImportContext.h"
 
 namespace zatest_dgnimport {
@@ -221,6 +223,40 @@ TEST_F(DgnImportContextState, LevelSymbologyOfTheViewColoursTheLevelsEntities) {
   if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
   EXPECT_GT(overridden, 0);
   EXPECT_GT(kept, 0);
+}
+
+// Catches texts left visible while the governing view hides texts, and
+// texts hidden while it shows them.
+TEST_F(DgnImportContextState, TextsOfAViewThatHidesTextsComeInHidden) {
+  ki::popImportContext();
+  std::size_t hidden = 0, shown = 0;
+  forEachActiveDesignModel([] {}, [&](ZaDgDatabase& dgn, const ZaDgModel& model, ZaDbDatabase* db) {
+    ZaSmartPtr<ZaDgView> view = firstVisibleView(dgn, model);
+    if (view.isNull() || view->getHideTextsFlag()) return;
+    const auto countTexts = [](ZaDbDatabase* drawing, bool visible) {
+      std::size_t n = 0;
+      auto space = ZaDbBlockTableRecord::cast(drawing->modelSpaceId().openObject(ZaDb::kForRead).get());
+      for (auto it = space->newIterator(); !it->done(); it->step()) {
+        auto entity = it->entity();
+        const bool text = ZaDbText::cast(entity.get()) || ZaDbMText::cast(entity.get());
+        n += text && (entity->visibility() == ZaDb::kVisible) == visible ? 1 : 0;
+      }
+      return n;
+    };
+    const std::size_t visibleBefore = countTexts(db, true);
+    shown += visibleBefore;
+    view->setHideTextsFlag(true);
+    newImporter();
+    ZaSmartPtr<ZaDbDatabase> without = importDgn(&dgn);
+    ASSERT_TRUE(without);
+    EXPECT_EQ(countTexts(without.get(), true), 0u);
+    hidden += countTexts(without.get(), false);
+    view->setHideTextsFlag(false);
+  });
+  ki::pushImportContext(&context);
+  if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
+  EXPECT_GT(shown, 0u);
+  EXPECT_GE(hidden, shown);
 }
 
 // Catches a sheet layout without its overall viewport, one off layer "0",

@@ -56,6 +56,11 @@ void removeImportPEFromElements();
 /// attached; null otherwise).
 ZaDgnImportPE* importPEOf(const ZaDgElement* element);
 
+/// Whether the view flags in force hide the element: construction
+/// elements without construction display, linear-patterned elements with
+/// patterns shown and pattern components without, dimensions, tags and
+/// texts (text nodes too) when their display is off.
+bool hiddenByViewFlags(const ZaDgElement* element);
 /// The colour index an element on this level draws with: the level's
 /// override colour when the view flags in force use level symbology and
 /// the level overrides its colour, else `color`.
