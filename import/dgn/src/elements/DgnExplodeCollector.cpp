@@ -8,6 +8,7 @@
 
 #include "../module/DgnImportContext.h"
 #include "../module/DgnImportLineStyles.h"
+#include "dgnimport/elements/DgnImportPE.h"
 #include "database/entity/ZaDbEntity.h"
 #include "dgn/colors/ZaDgSymbologyResolution.h"
 #include "dgn/database/ZaDgDatabase.h"

@@ -18,6 +18,7 @@
 #include "database/viewport/ZaDbViewport.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/models/ZaDgModelSheetInfo.h"
+#include "dgn/views/ZaDgView.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace KV_DGN_IMPORT {
