@@ -8,6 +8,7 @@
 
 #include "../module/DgnImportContext.h"
 #include "../module/DgnImportLineStyles.h"
+#include "dgnimport/elements/DgnImportPE.h"
 #include "database/entity/ZaDbEntity.h"
 #include "dgn/colors/ZaDgSymbologyResolution.h"
 #include "dgn/database/ZaDgDatabase.h"
@@ -45,10 +46,11 @@ void ZaVNDrawObjectForExplode::draw(const ZaGiDrawable* drawable) {
   }
   Drawn drawn;
   drawn.symbology = zadgEffectiveSymbology(*record);
-  // Hidden by its invisible bit, by the view's level mask or with the
-  // element it is drawn for.
+  // Hidden by its invisible bit, by the view's level mask or flags, or
+  // with the element it is drawn for.
   drawn.invisible = (record->getElementHeader().GetProperties() & Dgn8::kPropInvisible) != 0 ||
-                    !checkLevelMask(drawn.symbology.level, true) || (!m_drawn.empty() && m_drawn.back().invisible);
+                    !checkLevelMask(drawn.symbology.level, true) || hiddenByViewFlags(element) ||
+                    (!m_drawn.empty() && m_drawn.back().invisible);
   drawn.filled = zadgGetFillColor(*record, drawn.fill);
   m_drawn.push_back(drawn);
   try {
@@ -144,8 +146,13 @@ void ZaVNDrawObjectForExplode::setTraitsTo(ZaDbEntity* entity) const {
   const Drawn none;
   const Drawn& d = m_drawn.empty() ? none : m_drawn.back();
   entity->setLayer(layerOfLevel(d.symbology.level), false, false);
-  entity->setColor(dwgColorOf(d.symbology.color, d.symbology.level, trueColor()), false);
   const DgnImportContext* context = currentImportContext();
+  ZaRxObject* dgn = context ? context->dgnDatabase : nullptr;
+  const std::uint32_t color = levelSymbologyColor(d.symbology.color, d.symbology.level, dgn);
+  entity->setColor(color == d.symbology.color
+                       ? dwgColorOf(color, d.symbology.level, trueColor())
+                       : dwgColorOf(color, d.symbology.level, Dgn8::drawingColor(color, d.symbology.level, dgn)),
+                   false);
   if (context && context->database && !m_drawn.empty())
     entity->setLinetype(dwgLinetypeOf(context->database, context->dgnDatabase, d.symbology.style), false);
   if (context && context->properties && context->properties->lineWeights)

@@ -110,12 +110,38 @@ void appendCollectedEntity(ZaDbEntity* entity, ZaDbBlockTableRecord* block) {
   block->appendZaDbEntity(entity);
 }
 
+bool hiddenByViewFlags(const ZaDgElement* element) {
+  const auto* graphics = dynamic_cast<const ZaDgGraphicsElement*>(element);
+  if (!graphics) return false;
+  constexpr std::uint32_t kTextNode = 7, kText = 17, kDimension = 33, kTag = 37;
+  const ZaDgnImportViewFlags f = ZaDgnImportContext::getActualViewFlags();
+  const ZaDgGraphicsElement::Class c = graphics->getClass();
+  const std::uint32_t type = graphics->getElementType();
+  if (!f.getShowConstructionFlag() &&
+      (c == ZaDgGraphicsElement::kClassConstruction || c == ZaDgGraphicsElement::kClassConstructionRule))
+    return true;
+  if (f.getShowPatternsFlag() ? c == ZaDgGraphicsElement::kClassLinearPatterned
+                              : c == ZaDgGraphicsElement::kClassPatternComponent)
+    return true;
+  return (!f.getShowDimensionsFlag() && type == kDimension) || (!f.getShowTagsFlag() && type == kTag) ||
+         (!f.getShowTextsFlag() && (type == kText || type == kTextNode));
+}
+
+std::uint32_t levelSymbologyColor(std::uint32_t color, std::uint32_t levelEntryId, ZaRxObject* dgn) {
+  if (!ZaDgnImportContext::getActualViewFlags().getUseLevelSymbologyFlag()) return color;
+  // TODO-INTEGRATION: waits for reference imports: the override level of a
+  // reference attachment stands in for the element's own there.
+  const ZaDgLevelTableRecordPtr level = Dgn8::levelOf(dgn, levelEntryId);
+  return !level.isNull() && level->getUseOverrideColorFlag() ? level->getOverrideColorIndex() : color;
+}
+
 ZaCmColor importedColorOf(const ZaDgElement* element) {
   const CDGElementGeneral* record = dgnimportpe::recordOf(element);
   if (!record || !record->getElementHeader().displayData()) return ZaCmColor();
   const ZaDgSymbology s = zadgEffectiveSymbology(*record);
   ZaRxObject* dgn = record->isDBRO() ? record->elementId().database() : record->ownDatabase();
-  return dwgColorOf(s.color, s.level, Dgn8::drawingColor(s.color, s.level, dgn));
+  const std::uint32_t color = levelSymbologyColor(s.color, s.level, dgn);
+  return dwgColorOf(color, s.level, Dgn8::drawingColor(color, s.level, dgn));
 }
 
 void appendImportedEntity(ZaDbEntity* entity, const ZaDgElement* element, ZaDbBlockTableRecord* block) {
@@ -130,8 +156,10 @@ void appendImportedEntity(ZaDbEntity* entity, const ZaDgElement* element, ZaDbBl
     if (context && context->properties && context->properties->lineWeights)
       entity->setLineWeight(ZaDb::LineWeight(context->properties->lineWeights->getLineWeightByDgnIndex(s.weight)),
                             false);
-    // An element on a level the view's mask hides comes in hidden.
-    if ((record->getElementHeader().GetProperties() & Dgn8::kPropInvisible) || !checkLevelMask(s.level, true))
+    // An element on a level the view's mask hides, or of a class or type
+    // the view does not show, comes in hidden.
+    if ((record->getElementHeader().GetProperties() & Dgn8::kPropInvisible) || !checkLevelMask(s.level, true) ||
+        hiddenByViewFlags(element))
       entity->setVisibility(ZaDb::kInvisible, true);
   }
   appendCollectedEntity(entity, block);

@@ -85,8 +85,7 @@ ZaString decoratedString(const Text* text, bool threeD) {
   const std::uint32_t font = text->getFontEntryId();
   ZaDgFontTableRecordPtr record = dgn ? ZaDgFontTable::getFont(dgn, font) : ZaDgFontTableRecordPtr();
   ZaString s = text->getText();
-  if (!record.isNull() && dgn->appServices() && record->getName() == dgn->appServices()->getFAST_FONT())
-    substituteCharsWithUnicode(font, s);
+  if (fontIsMissing(dgn, font)) substituteCharsWithUnicode(font, s);
   if (text->getUnderlineFlag()) s = ZaString(threeD ? L"%%U" : L"%%u") + withDataFields(text, s, true, L"", L"");
   else s = withDataFields(text, s, false, L"%%U", L"%%u");
   if (text->getOverlineFlag()) s = ZaString(threeD ? L"%%O" : L"%%o") + s;

@@ -25,6 +25,7 @@
 #include "dgnimport/module/DgnProperties.h"
 #include "entities/text/ZaDbText.h"
 #include "runtime/gi/GiTextStyle.h"
+#include "runtime/gi/ZaFont.h"
 #include "runtime/rx/ZaError.h"
 
 namespace KV_DGN_IMPORT {
@@ -534,6 +535,68 @@ void substituteCharsWithUnicode(std::uint32_t fontNumber, ZaString& text) {
   text = ZaString(s.c_str());
 }
 
+bool fontIsMissing(const ZaDgDatabase* dgn, std::uint32_t fontNumber) {
+  const ZaDgFontTableRecordPtr record = dgnstyles::fontOf(dgn, fontNumber);
+  if (record.isNull()) return false;
+  ZaDgHostAppServices* host = dgn->appServices();
+  return host && record->getName() == host->getFAST_FONT();
+}
+
+template <class Text>
+bool getBold(const Text* element, bool& bold) {
+  bold = element->getBoldFlag();
+  return true;
+}
+
+template <class Text>
+bool getItalic(const Text* element, bool& italic) {
+  italic = dgnstyles::italicOf(element);
+  return true;
+}
+
+bool isFontsEqual(const ZaFont* a, const ZaFont* b) {
+  if (!a || !b) return !a && !b;
+  return a->getFileName() == b->getFileName() && a->getFlags() == b->getFlags();
+}
+
+namespace dgnstyles {
+
+bool sameFlagsAndSize(const ZaGiTextStyle& a, const ZaGiTextStyle& b) {
+  return a.textSize() == b.textSize() && a.isVertical() == b.isVertical() && a.isBackward() == b.isBackward() &&
+         a.isUpsideDown() == b.isUpsideDown();
+}
+
+/// The record named like the style when it holds the style's very fonts.
+ZaDbObjectId namedStyleFor(ZaDbSymbolTable* table, const ZaGiTextStyle& style) {
+  if (style.styleName().isEmpty() || !table->has(style.styleName())) return {};
+  const ZaDbObjectId id = table->getAt(style.styleName());
+  ZaGiTextStyle named;
+  giFromDbTextStyle(id, named);
+  const bool same = named.getFont() == style.getFont() && named.getBigFont() == style.getBigFont();
+  return same && sameFlagsAndSize(named, style) ? id : ZaDbObjectId();
+}
+
+}  // namespace dgnstyles
+
+ZaDbObjectId getStyleForDbText(ZaDbDatabase* db, const ZaGiTextStyle& style) {
+  ZaSmartPtr<ZaDbSymbolTable> table = dgnstyles::styleTable(db);
+  if (table.isNull()) return {};
+  ZaDbObjectId found = dgnstyles::namedStyleFor(table.get(), style);
+  for (auto it = table->newIterator(true, true); found.isNull() && !it->done(); it->step()) {
+    ZaGiTextStyle candidate;
+    giFromDbTextStyle(it->getRecordId(), candidate);
+    if (isFontsEqual(candidate.getFont(), style.getFont()) && isFontsEqual(candidate.getBigFont(), style.getBigFont()) &&
+        dgnstyles::sameFlagsAndSize(candidate, style))
+      found = it->getRecordId();
+  }
+  if (!found.isNull()) setResourceUsage(found);
+  return found;
+}
+
+template bool getBold(const ZaDgText2d*, bool&);
+template bool getBold(const ZaDgText3d*, bool&);
+template bool getItalic(const ZaDgText2d*, bool&);
+template bool getItalic(const ZaDgText3d*, bool&);
 template ZaString getDgnTextFontName(const ZaDgText2d*, bool&);
 template ZaString getDgnTextFontName(const ZaDgText3d*, bool&);
 template ZaDbObjectId getDbTextStyle(const ZaDgTextNode2d*, double, ZaDbDatabase*, ZaDgTextNodeImportData&, bool);

@@ -11,6 +11,7 @@
 #include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;
+class ZaFont;
 class ZaDbText;
 class ZaDgElement;
 class ZaDgDatabase;
@@ -68,6 +69,27 @@ ZaDbObjectId getDbTextStyle(const Element* element, double height, ZaDbDatabase*
 /// and the font name); the text keeps its style when the font is unknown.
 template <class Text>
 void setTextStyle(const Text* element, ZaDbText* text);
+
+/// Whether a text in this font of the database draws through the host's
+/// fast font in place of its own (the font table has a record for the
+/// number and it is that font); false without a record.
+bool fontIsMissing(const ZaDgDatabase* dgn, std::uint32_t fontNumber);
+
+/// The bold state of a DGN text; always answered.
+template <class Text>
+bool getBold(const Text* element, bool& bold);
+/// The italic state: slanted without a slant angle (one with an angle
+/// draws oblique instead); always answered.
+template <class Text>
+bool getItalic(const Text* element, bool& italic);
+
+/// Both null, or the same font file and font flags.
+bool isFontsEqual(const ZaFont* a, const ZaFont* b);
+/// A style of the drawing for `style`, marked used: the one of its style
+/// name when it holds the very fonts, the text size and the flags, else
+/// the first whose fonts are equal with the same text size and flags;
+/// null when none (or without a drawing).
+ZaDbObjectId getStyleForDbText(ZaDbDatabase* db, const ZaGiTextStyle& style);
 
 /// The styles an import made, by the graphics style they came from.
 void registerDbTextStyle(const ZaGiTextStyle& style, const ZaDbObjectId& id);

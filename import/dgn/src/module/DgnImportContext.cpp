@@ -139,13 +139,14 @@ ZaCmColor dwgColorOf(std::uint32_t dgnIndex, std::uint32_t levelEntryId, const Z
     dgnIndex = it == context->levelColors.end() ? 0xFFFFFFFFu : it->second;
   }
   if (dgnIndex > 255 || (context && context->convertColorIndexToTrueColor)) return out;
-  const std::uint8_t r = drawn.red(), g = drawn.green(), b = drawn.blue();
-  if (dgnIndex == 0 && r == g && g == b && (r == 0 || r == 255)) {
-    out.setColorIndex(7);
-    return out;
-  }
-  const std::uint8_t aci = ZaCmEntityColor::lookUpACI(r, g, b);
-  if (ZaCmEntityColor::lookUpRGB(aci) == (std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b)) out.setColorIndex(aci);
+  // The run's palette knows the index (the background colour among it);
+  // else the drawn colour is described the same way.
+  ZaDgnImportColorIndexDescription d;
+  if (!ZaDgnImportContext::getDwgColor(dgnIndex, d))
+    d = describeDgnColor(dgnIndex, std::uint32_t(drawn.red()) | std::uint32_t(drawn.green()) << 8 |
+                                       std::uint32_t(drawn.blue()) << 16);
+  if (d.trueColor) out.setRGB(std::uint8_t(d.dgnColor), std::uint8_t(d.dgnColor >> 8), std::uint8_t(d.dgnColor >> 16));
+  else out.setColorIndex(d.dwgColorIndex);
   return out;
 }
 

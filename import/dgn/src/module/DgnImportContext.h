@@ -25,6 +25,7 @@ class ZaDbDatabase;
 class ZaDgDatabase;
 class ZaDgLevelMask;
 class ZaDgLevelTable;
+class ZaDgView;
 
 namespace KV_DGN_IMPORT {
 
@@ -36,6 +37,62 @@ struct ZaDgnImportPathToDwgObject {
   bool wholeObject = true;
   std::int32_t firstPartIndex = 0;
   std::int32_t partExtent = 0;
+};
+
+/// What a DGN colour index draws as in the drawing: the nearest drawing
+/// colour index, the DGN colour (red in bits 0-7, green 8-15, blue 16-23)
+/// and whether the index does not reproduce it exactly.
+struct ZaDgnImportColorIndexDescription {
+  std::uint8_t dwgColorIndex = 0;
+  std::uint32_t dgnColor = 0;
+  bool trueColor = false;
+};
+using ZaDgnImportPalette = std::map<std::uint32_t, ZaDgnImportColorIndexDescription>;
+
+/// The display switches of the DGN view an import follows.
+class ZaDgnImportViewFlags {
+ public:
+  virtual ~ZaDgnImportViewFlags() = default;
+  /// The view's switches; a null view changes nothing.
+  void init(const ZaDgView* view);
+  /// Every switch but show tags compared.
+  bool operator==(const ZaDgnImportViewFlags& other) const;
+
+  bool getShowTextsFlag() const { return m_showTexts; }
+  void setShowTextsFlag(bool on) { m_showTexts = on; }
+  bool getShowTagsFlag() const { return m_showTags; }
+  void setShowTagsFlag(bool on) { m_showTags = on; }
+  bool getShowTextNodesFlag() const { return m_showTextNodes; }
+  void setShowTextNodesFlag(bool on) { m_showTextNodes = on; }
+  bool getShowPatternsFlag() const { return m_showPatterns; }
+  void setShowPatternsFlag(bool on) { m_showPatterns = on; }
+  bool getShowLineStylesFlag() const { return m_showLineStyles; }
+  void setShowLineStylesFlag(bool on) { m_showLineStyles = on; }
+  bool getShowLineWeightsFlag() const { return m_showLineWeights; }
+  void setShowLineWeightsFlag(bool on) { m_showLineWeights = on; }
+  bool getShowFillsFlag() const { return m_showFills; }
+  void setShowFillsFlag(bool on) { m_showFills = on; }
+  bool getShowConstructionFlag() const { return m_showConstruction; }
+  void setShowConstructionFlag(bool on) { m_showConstruction = on; }
+  bool getShowDimensionsFlag() const { return m_showDimensions; }
+  void setShowDimensionsFlag(bool on) { m_showDimensions = on; }
+  bool getUseTransparencyFlag() const { return m_useTransparency; }
+  void setUseTransparencyFlag(bool on) { m_useTransparency = on; }
+  bool getUseLevelSymbologyFlag() const { return m_useLevelSymbology; }
+  void setUseLevelSymbologyFlag(bool on) { m_useLevelSymbology = on; }
+
+ private:
+  bool m_showTexts = true;
+  bool m_showTags = true;
+  bool m_showTextNodes = false;
+  bool m_showPatterns = true;
+  bool m_showLineStyles = true;
+  bool m_showLineWeights = true;
+  bool m_showFills = true;
+  bool m_showConstruction = true;
+  bool m_showDimensions = true;
+  bool m_useTransparency = true;
+  bool m_useLevelSymbology = false;
 };
 
 struct DgnImportContext {
@@ -84,7 +141,69 @@ struct DgnImportContext {
   std::set<const ZaDbDatabase*> levelMaskApplied;
   /// The DGN view the import of the current space follows; null for none.
   ZaDgElementId activeView;
+  /// The colours of the file being imported, and the palettes set aside
+  /// while a reference brings its own.
+  ZaDgnImportPalette palette;
+  std::vector<ZaDgnImportPalette> paletteStack;
+  /// The view flags in force, innermost last.
+  std::vector<ZaDgnImportViewFlags> viewFlags;
+  /// The line-style scales of the spaces being imported, innermost last.
+  std::vector<double> globalLineScales;
+  /// The blocks models became, by key.
+  std::map<std::wstring, ZaDbObjectId> modelBlocks;
+  /// The referenced models are being imported.
+  bool internalImport = false;
+  /// Patterns are left out of what the elements draw.
+  bool skipPatternDraw = false;
 };
+
+/// The operations element importers use on the record on top of the
+/// stack; without a run every query answers its default and every change
+/// does nothing.
+class ZaDgnImportContext {
+ public:
+  /// Entries 0 to 255 of the current palette from 256 DGN colour values
+  /// (nothing for null), or from the database's current colour table.
+  static void setPalette(const std::uint32_t* colors);
+  static void setPalette(ZaDgDatabase* database);
+  /// Entry 255 (the background colour) of a palette that has one.
+  static void setBackgroundColor(std::uint32_t color);
+  /// The palette's entry for the index; false (and `description` as it
+  /// was) when there is none.
+  static bool getDwgColor(std::uint32_t index, ZaDgnImportColorIndexDescription& description);
+  /// Sets a copy of the current palette aside, and brings the last one
+  /// back (nothing when none is set aside).
+  static void pushPalette();
+  static void popPalette();
+
+  static void pushViewFlags(const ZaDgnImportViewFlags& flags);
+  static void popViewFlags();
+  static void claerViewFlags();
+  /// The top view flags, or the defaults.
+  static ZaDgnImportViewFlags getActualViewFlags();
+
+  static void pushGlobalLineScale(double scale);
+  static void popGlobalLineScale();
+  /// The innermost line-style scale; false when none is in force.
+  static bool getGlobalLineScale(double& scale);
+
+  static void addDwgModelBlockId(const ZaString& key, const ZaDbObjectId& block);
+  /// The block recorded under the key; null when none.
+  static ZaDbObjectId getDwgModelBlockId(const ZaString& key);
+
+  static bool getInternalImportFlag();
+  static void setInternalImportFlag(bool on);
+  static bool getSkipPatternDrawFlag();
+  static void setSkipPatternDrawFlag(bool on);
+};
+
+/// Six "1"/"0" characters of the view flags in force: show texts, tags,
+/// patterns, dimensions, fills and use level symbology.
+ZaString getViewFlagsKey();
+/// The description of a DGN colour value for a palette index: index 0 in
+/// pure white or black as drawing index 7, else the nearest drawing index,
+/// flagged as true colour when that index's colour differs.
+ZaDgnImportColorIndexDescription describeDgnColor(std::uint32_t index, std::uint32_t color);
 
 /// The record on top of the stack (null outside a run).
 DgnImportContext* currentImportContext();

@@ -119,8 +119,13 @@ ZaDgViewPtr getActualDgnView(const ZaDgModel* model, std::int8_t viewIndex) {
     if (ZaDgViewPtr view = dgnlevelmasks::activeGroupView(dgn, model, index); !view.isNull()) return view;
   ZaDgViewPtr view = dgnlevelmasks::firstGroupView(dgn, model, index);
   // Found outside the active group: the import follows this view.
-  if (DgnImportContext* context = currentImportContext(); context && !view.isNull())
+  if (DgnImportContext* context = currentImportContext(); context && !view.isNull()) {
     context->activeView = view->elementId();
+    ZaDgnImportViewFlags flags;
+    flags.init(view.get());
+    ZaDgnImportContext::claerViewFlags();
+    ZaDgnImportContext::pushViewFlags(flags);
+  }
   return view;
 }
 
@@ -129,6 +134,10 @@ bool DgnImporter::setActiveModelView(const ZaDgModel* model, std::int8_t viewInd
   ZaDgViewPtr view = getActualDgnView(model, viewIndex);
   if (view.isNull()) return false;
   m_context.activeView = view->elementId();
+  ZaDgnImportViewFlags flags;
+  flags.init(view.get());
+  ZaDgnImportContext::claerViewFlags();
+  ZaDgnImportContext::pushViewFlags(flags);
   return true;
 }
 

@@ -8,12 +8,17 @@
 #include "DgnImportContext.h"
 #include "DgnImporter.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/layout/ZaDbAbstractPlotData.h"
 #include "database/layout/ZaDbLayout.h"
+#include "database/layout/ZaDbPlotSettingsValidator.h"
 #include "database/symtab/ZaDbSymUtil.h"
+#include "database/viewport/ZaAbstractViewPE.h"
 #include "database/viewport/ZaDbViewport.h"
+#include "dgn/database/ZaDgDatabase.h"
 #include "dgn/models/ZaDgModelSheetInfo.h"
+#include "dgn/views/ZaDgView.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace KV_DGN_IMPORT {
@@ -98,7 +103,34 @@ void setPlotSettings(ZaDbLayout* layout, const Sheet& s) {
   pe->setOrigin(layout, plotOrigin(s, code));
   pe->setPlotPaperUnits(layout, ZaDbPlotSettings::kMillimeters);
   pe->setScaleFactor(layout, s.f / s.a);
-  pe->setPrintScale(layout, s.f, s.a);
+}
+
+/// The print scale through the host's plot settings validator, when it
+/// has one.
+void setCustomPrintScale(ZaDbLayout* layout, const Sheet& s, ZaRxObject* services) {
+  auto* host = dynamic_cast<ZaDbHostAppServices*>(services);
+  if (ZaDbPlotSettingsValidator* validator = host ? host->plotSettingsValidator() : nullptr)
+    validator->setCustomPrintScale(layout, s.f, s.a);
+}
+
+/// A new overall viewport on layer "0" over the paper-space limits (the
+/// plot paper when they are empty), a little larger than them.
+void addOverallViewport(ZaDbBlockTableRecord* block, ZaDbDatabase* database, const ZaGeVector2d& paper) {
+  ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::createObject();
+  block->appendZaDbEntity(viewport.get());
+  viewport->setDatabaseDefaults(database);
+  viewport->setLayer(database->getLayerZeroId(), true, false);
+  ZaGeVector2d size = database->getPLIMMAX() - database->getPLIMMIN();
+  if (std::fabs(size.x) <= kZero || std::fabs(size.y) <= kZero) size = paper;
+  const ZaGePoint2d centre = database->getPLIMMIN() + size / 2.0;
+  viewport->setCenterPoint(ZaGePoint3d(centre.x, centre.y, 0));
+  viewport->setViewCenter(centre);
+  size *= 1.058;
+  viewport->setWidth(size.x);
+  viewport->setHeight(size.y);
+  viewport->setViewHeight(size.y);
+  // The close notification lists the viewport in its layout.
+  viewport->downgradeOpen();
 }
 
 }  // namespace dgnsheets
@@ -111,6 +143,16 @@ void transformDwgBlockDef(ZaDbBlockTableRecord* block, const ZaGeMatrix3d& m) {
     if (auto* viewport = dynamic_cast<ZaDbViewport*>(entity.get()))
       viewport->setTwistAngle(viewport->twistAngle() - x.angleTo(ZaGeVector3d::kXAxis, ZaGeVector3d::kZAxis));
   }
+}
+
+void DgnImporter::setLayoutViewport(ZaDgDatabase* dgn, const ZaDbObjectId& layoutId, const ZaDgModel* model) {
+  ZaSmartPtr<ZaDgView> view = chooseView(dgn, model);
+  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(layoutId.openObject(ZaDb::kForRead).get());
+  if (view.isNull() || !layout) return;
+  ZaSmartPtr<ZaDbObject> viewport = layout->activeViewportId().openObject(ZaDb::kForWrite);
+  if (viewport.isNull()) return;
+  if (const auto* pe = static_cast<const ZaAbstractViewPE*>(viewport->queryX(ZaAbstractViewPE::desc())))
+    copyViewport(*view, *pe, viewport.get());
 }
 
 ZaDbObjectId DgnImporter::copyLayout(const ZaDgModel* model, ZaDbDatabase* database) {
@@ -126,6 +168,15 @@ ZaDbObjectId DgnImporter::copyLayout(const ZaDgModel* model, ZaDbDatabase* datab
   if (!layout || !block) return layoutId;
   const d::Sheet sheet = d::sheetOf(*model);
   d::setPlotSettings(layout.get(), sheet);
+  d::setCustomPrintScale(layout.get(), sheet, m_properties->services.get());
+  if (layout->overallVportId().isNull()) {
+    ZaGeVector2d paper;
+    layout->getPlotPaperSize(paper.x, paper.y);
+    // Closed first, so that the layout lists the viewport the block takes.
+    layout = ZaSmartPtr<ZaDbLayout>();
+    d::addOverallViewport(block.get(), database, paper);
+    setLayoutViewport(zadgDatabaseOf(model->database()), layoutId, model);
+  }
   copySpaceBlock(model, block.get());
   if (d::rotationCode(sheet.rotation) == ZaDbPlotSettings::k0degrees && std::fabs(sheet.rotation) > d::kZero) {
     const ZaGePoint3d around(sheet.offset.x, sheet.offset.y, 0);

@@ -88,7 +88,7 @@ void DgnImporter::copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* b
   // The view's level mask governs the space; the layers take it once per
   // drawing.
   const std::int8_t viewIndex = m_properties->importViewIndex;
-  setActiveModelView(model, viewIndex);
+  const bool madeActive = setActiveModelView(model, viewIndex);
   setModelLevelMask(model, viewIndex);
   ZaDbObjectIdSet hiddenByMask, shownByMask;
   if (!isLevelMaskApplied(m_context.database)) {
@@ -109,7 +109,10 @@ void DgnImporter::copySpaceBlock(const ZaDgModel* model, ZaDbBlockTableRecord* b
   }
   if (!hiddenByMask.empty() || !shownByMask.empty()) correctSpaceLevels(block, shownByMask, hiddenByMask);
   if (std::uint8_t(viewIndex) <= 7) removeModelLevelMask();
-  m_context.activeView = ZaDgElementId();
+  if (madeActive) {
+    m_context.activeView = ZaDgElementId();
+    ZaDgnImportContext::popViewFlags();
+  }
   m_context.toDrawing = ZaGeMatrix3d::kIdentity;
 }
 

@@ -2,6 +2,7 @@
 // units, model space, layouts) and the wind-down that every way out of
 // the run goes through.
 #include "DgnImporter.h"
+#include "DgnImportServices.h"
 #include "runtime/rx/RxInit.h"
 
 #include "database/database/ZaDbDatabase.h"
@@ -13,18 +14,6 @@
 
 namespace KV_DGN_IMPORT {
 namespace dgnimporter {
-
-/// The DGN host services of a run that was given none.
-class ZaExDgnImportHostAppServices : public ZaDgHostAppServices {
- public:
-  ZaString getAlternateFontName() const override {
-    return m_alternateFont.isEmpty() ? ZaDgHostAppServices::getAlternateFontName() : m_alternateFont;
-  }
-  virtual void setAlternateFontName(const ZaString& name) { m_alternateFont = name; }
-
- private:
-  ZaString m_alternateFont;
-};
 
 /// Attaches the element import extensions for the time of a run and pops
 /// the context record however the run ends.
@@ -71,7 +60,7 @@ std::int32_t DgnImporter::import() {
   ZaSmartPtr<ZaDgHostAppServices> dgnServices(dgnimporter::objectOf<ZaDgHostAppServices>(p.dgnServices));
   if (dgnServices.isNull())
     dgnServices = ZaSmartPtr<ZaDgHostAppServices>(
-        ZaRxObjectImpl<dgnimporter::ZaExDgnImportHostAppServices, ZaDgHostAppServices>::createObject().get());
+        ZaRxObjectImpl<ZaExDgnImportHostAppServices, ZaDgHostAppServices>::createObject().get());
   ZaSmartPtr<ZaDgDatabase> given(dgnimporter::objectOf<ZaDgDatabase>(p.dgnDatabase));
   if (given.isNull()) {
     if (p.symbolResources.length()) dgnServices->setMS_SYMBRSRC(p.symbolResources);
@@ -87,6 +76,11 @@ std::int32_t DgnImporter::import() {
   m_context.continuousLineStyle = continuous;
   m_context.properties = &p;
   m_context.convertColorIndexToTrueColor = p.convertColorIndicesToTrueColors;
+  if (outer) {
+    // A nested import starts from the enclosing run's colours and view.
+    m_context.palette = outer->palette;
+    m_context.viewFlags = outer->viewFlags;
+  }
   dgnimporter::RunScope scope(&m_context);
   try {
     return run(services, dgnServices.get(), given.get(), givenDatabase);
@@ -115,6 +109,7 @@ std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices
   if (newDatabase) database = services->createDatabase(false, ZaDb::kEnglish);
   m_context.dgnDatabase = dgn.get();
   m_context.database = database.get();
+  ZaDgnImportContext::setPalette(dgn.get());
   // Drawing objects made from here on take handles above the DGN seed.
   database->getZaDbObjectId(dgn->getHandseed(), true);
   if (newDatabase) {

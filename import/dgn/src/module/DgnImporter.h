@@ -154,6 +154,9 @@ class DgnImporter : public ZaDgnImport {
   /// A paper-space layout for a sheet model: its paper, margins, rotation,
   /// origin and scale, and the sheet's elements.
   ZaDbObjectId copyLayout(const ZaDgModel* model, ZaDbDatabase* database);
+  /// The model's view (by "ImportViewIndex", as for model space) on the
+  /// layout's active viewport; nothing without either.
+  void setLayoutViewport(ZaDgDatabase* dgn, const ZaDbObjectId& layoutId, const ZaDgModel* model);
 
   ZaSmartPtr<DgnProperties> m_properties;
   DgnImportContext m_context;

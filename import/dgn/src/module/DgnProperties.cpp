@@ -16,26 +16,49 @@
 namespace KV_DGN_IMPORT {
 namespace dgnproperties {
 
-/// The default weights of indices 0 to 31.
-constexpr std::int32_t kDefaultWeights[32] = {0,   13,  30,  40,  53,  70,  80,  100, 106, 120, 140,
-                                              158, 158, 158, 200, 211, 211, 211, 211, 211, 211, 211,
-                                              211, 211, 211, 211, 211, 211, 211, 211, 211, 211};
+/// The default weights of indices 0 to 31, then by level and by cell.
+constexpr std::int32_t kDefaultWeights[34] = {0,   13,  30,  40,  53,  70,  80,  100, 106, 120, 140, 158,
+                                              158, 158, 200, 211, 211, 211, 211, 211, 211, 211, 211, 211,
+                                              211, 211, 211, 211, 211, 211, 211, 211, -1,  -2};
+constexpr std::uint32_t kByLevel = 0xFFFFFFFFu, kByCell = 0xFFFFFFFEu;
+
+/// The slot of an index in a table of 34; none (34) for another index.
+std::uint32_t slotOf(std::uint32_t index) {
+  if (index < 32) return index;
+  if (index == kByLevel) return 32;
+  return index == kByCell ? 33 : 34;
+}
+
+bool isStoredWeight(std::int32_t weight) {
+  constexpr std::int32_t kStandard[] = {0,  5,  9,  13, 15, 18, 20,  25,  30,  35,  40,  50,
+                                        53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  for (std::int32_t w : kStandard)
+    if (w == weight) return true;
+  return false;
+}
 
 class LineWeightsMapImpl : public ZaDgnImportLineWeightsMap {
  public:
-  LineWeightsMapImpl() {
-    for (std::uint32_t i = 0; i < 32; ++i) m_weights[i] = kDefaultWeights[i];
-    m_weights[0xFFFFFFFFu] = -1;
-    m_weights[0xFFFFFFFEu] = -2;
+  LineWeightsMapImpl() { resetToDefaults(); }
+  ZaResult setLineWeightForDgnIndex(std::uint32_t index, ZaDb::LineWeight weight) override {
+    if (index > 31 || !isStoredWeight(weight)) return eInvalidIndex;
+    m_weights[index] = weight;
+    return eOk;
   }
-  std::int32_t getLineWeightByDgnIndex(std::uint32_t index) const override {
-    auto it = m_weights.find(index);
-    return it == m_weights.end() ? 0 : it->second;
+  void copyLineWeightsMap(const ZaDgnImportLineWeightsMap* source) override {
+    if (!source) return;
+    for (std::uint32_t i = 0; i < 32; ++i) setLineWeightForDgnIndex(i, source->getLineWeightByDgnIndex(i));
   }
-  void setLineWeightForDgnIndex(std::uint32_t index, std::int32_t weight) override { m_weights[index] = weight; }
+  ZaDb::LineWeight getLineWeightByDgnIndex(std::uint32_t index) const override {
+    const std::uint32_t slot = slotOf(index);
+    return slot < 34 ? ZaDb::LineWeight(m_weights[slot]) : ZaDb::kLnWt000;
+  }
+  void resetToDefaults() override {
+    for (std::uint32_t i = 0; i < 34; ++i) m_weights[i] = kDefaultWeights[i];
+  }
 
  private:
-  std::map<std::uint32_t, std::int32_t> m_weights;
+  std::int32_t m_weights[34] = {};
 };
 
 std::wstring lowered(const ZaString& name) {
@@ -250,6 +273,11 @@ class Iterator : public ZaRxDictionaryIterator {
 };
 
 }  // namespace dgnproperties
+
+ZaDb::LineWeight ZaDgnImportLineWeightsMap::getDefaultLineWeightByDgnIndex(std::uint32_t index) {
+  const std::uint32_t slot = dgnproperties::slotOf(index);
+  return slot < 34 ? ZaDb::LineWeight(dgnproperties::kDefaultWeights[slot]) : ZaDb::kLnWt000;
+}
 
 ZaRxObjectPtr& dgnImportLineStyleImporter() {
   static ZaRxObjectPtr importer;

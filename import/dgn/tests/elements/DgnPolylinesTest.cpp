@@ -4,10 +4,13 @@
 // two points a line. Arcs and ellipses as the simplest entity of their
 // shape.
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DgnImportTestSupport.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
 #include "elements/DgnCurveImporters.h"
 #include "elements/DgnPolylines.h"
 #include "entities/curves/ZaDbLine.h"
@@ -171,6 +174,46 @@ TEST_F(DgnPolylines, ComplexShapesOfCircularArcsBecomeClosedPolylinesWithBulges)
     }
   }
   EXPECT_EQ(i, chains.size());
+}
+
+// Catches a chain whose arc loses its bulge or its sign, a shared joint
+// kept twice, a chain in the XY plane turned to -Z, and curves the chain
+// cannot hold taken in.
+TEST_F(DgnPolylines, ACurveSetBecomesOnePolylineInItsPlane) {
+  using Curves = std::vector<std::shared_ptr<ZaGeCurve3d>>;
+  const double pi = 3.141592653589793;
+  // (0,0)-(2,0), then a quarter circle about (2,1) counterclockwise from
+  // (2,0) to (3,1), at z = 4.
+  auto line = std::make_shared<ZaGeLineSeg3d>(ZaGePoint3d(0, 0, 4), ZaGePoint3d(2, 0, 4));
+  auto arc = std::make_shared<ZaGeCircArc3d>(ZaGePoint3d(2, 1, 4), ZaGeVector3d::kZAxis, ZaGeVector3d(0, -1, 0), 1.0,
+                                             0.0, pi / 2);
+  auto flipped = std::make_shared<ZaGeCircArc3d>(ZaGePoint3d(2, 1, 4), -ZaGeVector3d::kZAxis,
+                                                 ZaGeVector3d(0, -1, 0), 1.0, 0.0, pi / 2);
+  struct Row {
+    Curves curves;
+    double bulge;
+    double endX;
+  };
+  const Row rows[] = {{{line, arc}, std::tan(pi / 8), 3.0}, {{line, flipped}, -std::tan(pi / 8), 1.0}};
+  for (const Row& r : rows) {
+    ZaSmartPtr<ZaDbPolyline> polyline = ZaDbPolyline::createObject();
+    ASSERT_TRUE(KV_DGN_IMPORT::createPolylineFromSetOfGeCurves(r.curves, polyline.get()));
+    EXPECT_TRUE(polyline->normal().isEqualTo(ZaGeVector3d::kZAxis));
+    EXPECT_NEAR(polyline->elevation(), 4.0, 1e-12);
+    ASSERT_EQ(polyline->numVerts(), 3u);
+    EXPECT_NEAR(polyline->getBulgeAt(0), 0.0, 1e-12);
+    EXPECT_NEAR(polyline->getBulgeAt(1), r.bulge, 1e-9);
+    ZaGePoint3d end;
+    polyline->getPointAt(2, end);
+    EXPECT_TRUE(end.isEqualTo(ZaGePoint3d(r.endX, 1, 4), ZaGeTol(1e-9))) << end.x << " " << end.y << " " << end.z;
+    EXPECT_FALSE(polyline->isClosed());
+  }
+  auto circle = std::make_shared<ZaGeCircArc3d>(ZaGePoint3d(0, 0, 0), ZaGeVector3d::kZAxis, 1.0);
+  const Curves refused[] = {{}, {line, nullptr}, {line, circle}};
+  for (const Curves& c : refused) {
+    ZaSmartPtr<ZaDbPolyline> polyline = ZaDbPolyline::createObject();
+    EXPECT_FALSE(KV_DGN_IMPORT::createPolylineFromSetOfGeCurves(c, polyline.get()));
+  }
 }
 
 }  // namespace zatest_dgnimport

@@ -121,7 +121,7 @@ TEST_F(DgnLineStyleImport, ActiveLineStyleAndWeightAreTheCurrentOnes) {
   std::size_t checked = 0;
   const auto distinctWeights = [&] {
     auto* map = dynamic_cast<KV_DGN_IMPORT::ZaDgnImportLineWeightsMap*>(props->getAt(ZaString(L"LineWeightsMap")).get());
-    for (std::uint32_t i = 0; i < 24; ++i) map->setLineWeightForDgnIndex(i, kWeights[23 - i]);
+    for (std::uint32_t i = 0; i < 24; ++i) map->setLineWeightForDgnIndex(i, ZaDb::LineWeight(kWeights[23 - i]));
   };
   forEachActiveDesignModel(distinctWeights, [&](ZaDgDatabase& dgn, const ZaDgModel&, ZaDbDatabase* db) {
     auto header = ZaDgDesignFileHeader::cast(dgn.getDesignFileHeaderId().openObject(ZaDg::kForRead).get());

@@ -137,6 +137,44 @@ TEST_F(DgnProperties, TheLineWeightMapHasTheDefaultTable) {
   EXPECT_EQ(map->getLineWeightByDgnIndex(40), 0);
   EXPECT_EQ(map->getLineWeightByDgnIndex(0xFFFFFFFFu), -1);
   EXPECT_EQ(map->getLineWeightByDgnIndex(0xFFFFFFFEu), -2);
+  EXPECT_EQ(KV_DGN_IMPORT::ZaDgnImportLineWeightsMap::getDefaultLineWeightByDgnIndex(12), ZaDb::kLnWt158);
+  EXPECT_EQ(KV_DGN_IMPORT::ZaDgnImportLineWeightsMap::getDefaultLineWeightByDgnIndex(20), ZaDb::kLnWt211);
+  EXPECT_EQ(KV_DGN_IMPORT::ZaDgnImportLineWeightsMap::getDefaultLineWeightByDgnIndex(40), ZaDb::kLnWt000);
+}
+
+// Catches a map that stores weights a drawing cannot hold or indices past
+// 31 (by level and by cell among them), a copy that misses entries, and a
+// reset that keeps a changed one.
+TEST_F(DgnProperties, TheLineWeightMapRefusesAndResets) {
+  auto* map = dynamic_cast<KV_DGN_IMPORT::ZaDgnImportLineWeightsMap*>(props->getAt(ZaString(L"LineWeightsMap")).get());
+  ASSERT_NE(map, nullptr);
+  struct Row {
+    std::uint32_t index;
+    std::int32_t weight;
+    ZaResult result;
+  };
+  const Row rows[] = {{3, 17, eInvalidIndex}, {3, -1, eInvalidIndex}, {3, -3, eInvalidIndex},
+                      {32, 50, eInvalidIndex}, {0xFFFFFFFFu, 50, eInvalidIndex}, {3, 0, eOk},
+                      {31, 5, eOk}};
+  for (const Row& r : rows) EXPECT_EQ(map->setLineWeightForDgnIndex(r.index, ZaDb::LineWeight(r.weight)), r.result);
+  EXPECT_EQ(map->getLineWeightByDgnIndex(3), ZaDb::kLnWt000);
+  EXPECT_EQ(map->getLineWeightByDgnIndex(31), ZaDb::kLnWt005);
+  EXPECT_EQ(map->getLineWeightByDgnIndex(0xFFFFFFFFu), ZaDb::kLnWtByLayer);
+
+  const ZaSmartPtr<ZaRxDictionary> first = props;  // keeps the first map
+  newImporter();
+  auto* other = dynamic_cast<KV_DGN_IMPORT::ZaDgnImportLineWeightsMap*>(props->getAt(ZaString(L"LineWeightsMap")).get());
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, map);
+  other->copyLineWeightsMap(map);
+  other->copyLineWeightsMap(nullptr);
+  EXPECT_EQ(other->getLineWeightByDgnIndex(3), ZaDb::kLnWt000);
+  EXPECT_EQ(other->getLineWeightByDgnIndex(31), ZaDb::kLnWt005);
+  EXPECT_EQ(other->getLineWeightByDgnIndex(2), ZaDb::kLnWt030);
+  other->resetToDefaults();
+  for (std::uint32_t i : {3u, 31u, 0xFFFFFFFEu})
+    EXPECT_EQ(other->getLineWeightByDgnIndex(i),
+              KV_DGN_IMPORT::ZaDgnImportLineWeightsMap::getDefaultLineWeightByDgnIndex(i));
 }
 
 TEST_F(DgnProperties, TheSameDictionaryEachTimeAndCloneGivesDefaults) {

@@ -56,7 +56,17 @@ void removeImportPEFromElements();
 /// attached; null otherwise).
 ZaDgnImportPE* importPEOf(const ZaDgElement* element);
 
-/// The drawing colour of an element's effective colour.
+/// Whether the view flags in force hide the element: construction
+/// elements without construction display, linear-patterned elements with
+/// patterns shown and pattern components without, dimensions, tags and
+/// texts (text nodes too) when their display is off.
+bool hiddenByViewFlags(const ZaDgElement* element);
+/// The colour index an element on this level draws with: the level's
+/// override colour when the view flags in force use level symbology and
+/// the level overrides its colour, else `color`.
+std::uint32_t levelSymbologyColor(std::uint32_t color, std::uint32_t levelEntryId, ZaRxObject* dgn);
+/// The drawing colour of an element's effective colour (with the level
+/// symbology the view flags in force ask for).
 ZaCmColor importedColorOf(const ZaDgElement* element);
 /// The common properties of an imported entity from its element: layer of
 /// the element's level, colour, linetype, lineweight, visibility; then the

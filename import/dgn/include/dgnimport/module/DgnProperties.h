@@ -7,6 +7,7 @@
 #include <map>
 
 #include "database/object/ZaDbObjectId.h"
+#include "database/sysvars/ZaDbHeaderTypes.h"
 #include "runtime/base/ZaArray.h"
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxVariant.h"
@@ -19,10 +20,18 @@ namespace KV_DGN_IMPORT {
 /// place through the object the property "LineWeightsMap" gives.
 class ZaDgnImportLineWeightsMap : public ZaRxObject {
  public:
-  /// 0..31 by the table, 0xFFFFFFFF by layer (-1), 0xFFFFFFFE by block
-  /// (-2), any other index 0.
-  virtual std::int32_t getLineWeightByDgnIndex(std::uint32_t index) const = 0;
-  virtual void setLineWeightForDgnIndex(std::uint32_t index, std::int32_t weight) = 0;
+  /// Sets the weight of an index 0 to 31; eInvalidIndex (the entry kept)
+  /// for another index or a weight that is not 0 or a standard one.
+  virtual ZaResult setLineWeightForDgnIndex(std::uint32_t index, ZaDb::LineWeight weight) = 0;
+  /// Takes the source's weights of indices 0 to 31; nothing for null.
+  virtual void copyLineWeightsMap(const ZaDgnImportLineWeightsMap* source) = 0;
+  /// 0..31 by the table, 0xFFFFFFFF by layer, 0xFFFFFFFE by block, any
+  /// other index 0.
+  virtual ZaDb::LineWeight getLineWeightByDgnIndex(std::uint32_t index) const = 0;
+  /// Every entry back to the default table.
+  virtual void resetToDefaults() = 0;
+  /// The default table's answer for the index.
+  static ZaDb::LineWeight getDefaultLineWeightByDgnIndex(std::uint32_t index);
 };
 
 /// Imports one DGN line style by name into any drawing database, on
