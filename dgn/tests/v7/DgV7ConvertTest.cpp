@@ -358,6 +358,8 @@ TEST_F(DgV7Convert, DesignLevelsAndColours) {
   EXPECT_EQ(palette[255], 0u);
 }
 
+// Catches names lost across named level records, a level listed twice in
+// one record taking its second entry, and symbology overrides misread.
 TEST_F(DgV7Convert, NamedLevelsAndLevelSymbology) {
   ZaSmartPtr<ZaDgDatabase> db = read(file({settingsRecord(false, 12, 1000, "FT", "IN", 0, 0, 0),
                                            namedLevels({{3, "WALL"}, {7, "WALL"}, {0, "NONE"}, {64, "NONE"}}),
@@ -371,7 +373,7 @@ TEST_F(DgV7Convert, NamedLevelsAndLevelSymbology) {
   const struct {
     std::uint32_t number;
     const wchar_t* name;
-  } cases[] = {{3, L"WALL"},      {7, L"WALL-0"},  {9, L"WALL-1"},  {12, L"GATE"},
+  } cases[] = {{3, L"WALL"},      {7, L"WALL-0"},  {9, L"WALL-1"},  {12, L"DOOR"},
                {20, L"Default-0"}, {0, L"Default"}, {1, L"Level 1"}, {63, L"Level 63"}};
   for (const auto& c : cases) {
     ZaDgLevelTableRecordPtr l = level(c.number);

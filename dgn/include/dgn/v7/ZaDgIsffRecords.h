@@ -15,6 +15,7 @@
 
 class CIsffRecordsList;
 class CDispHeader;
+class I_dgEntity;
 
 /// The header of every record: the header word as stored and the element id
 /// given while loading.
@@ -43,6 +44,9 @@ class CRecHeader {
   virtual bool IsKnownRecordType() const { return true; }
   virtual CIsffRecordsList* GetSubRecordsList() { return nullptr; }
   virtual CDispHeader* GetDispHeader() { return nullptr; }
+  /// The record's interface face (colour table, level names, application
+  /// data…); null for records without one.
+  virtual I_dgEntity* GetEntityItf() { return nullptr; }
 
   /// Reads the record from the stream positioned after its words to follow.
   virtual void read(CIsffStream& in);
@@ -180,6 +184,8 @@ class CIsffRecordsList {
   CRecHeader* GetColorMap() const { return m_pColorMap; }
   CRecHeader* GetLevelSymbology() const { return m_pLevelSymbology; }
   CRecHeader* GetMicroStationTCB() const { return m_pTCB; }
+  /// The one record all named level records of the file were read into.
+  CRecHeader* GetNamedLevel() const { return m_pNamedLevel; }
   std::uint32_t GetNamedViewCount() const { return std::uint32_t(m_namedViews.size()); }
   /// The named view of the index; ZaError_InvalidIndex past the count.
   CRecHeader* GetNamedView(std::uint32_t index) const;
@@ -195,6 +201,7 @@ class CIsffRecordsList {
   std::vector<CRecHeader*> m_tagSets;
   CRecHeader* m_pLevelSymbology = nullptr;
   CRecHeader* m_pTCB = nullptr;
+  CRecHeader* m_pNamedLevel = nullptr;
   std::vector<CRecHeader*> m_namedViews;
   std::uint32_t m_highestElementId = 0;
   std::uint32_t m_lastDbElementId = 0;

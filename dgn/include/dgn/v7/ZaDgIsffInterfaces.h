@@ -1,0 +1,166 @@
+// The faces the records of a V7 design file show the conversion and other
+// users: one abstract interface per kind of file-level record (colour
+// table, level names, level symbology, line style names, application data,
+// store components) and the shared cell instance. A record hands out its
+// face through `CRecHeader::GetEntityItf`; records of other kinds give null.
+#pragma once
+
+#include <cstdint>
+
+#include "database/object/ZaBinaryData.h"
+#include "dgn/v7/ZaDgIsffAssocPoint.h"
+#include "dgn/v7/ZaDgIsffStream.h"
+#include "runtime/text/ZaString.h"
+
+/// The common base of the record faces.
+class I_dgEntity {
+ public:
+  virtual ~I_dgEntity() = default;
+};
+
+/// The 256 colours of a colour table record; entry 0 is the background.
+class I_dgColorMap : public I_dgEntity {
+ public:
+  struct PaletteEntry {
+    std::uint8_t red = 0, green = 0, blue = 0;
+  };
+  virtual const PaletteEntry* GetBackground() const = 0;
+  virtual const PaletteEntry* GetColors() const = 0;
+  /// Copies `count` entries from `first` on when the range lies inside the
+  /// table; a range that does not changes nothing. Returns 0 either way.
+  virtual int SetColors(int first, int count, const PaletteEntry* entries) = 0;
+};
+
+/// The level names, comments and groups of the named level records.
+/// Indexes outside the definitions throw ZaError_InvalidIndex.
+class I_dgNamedLevel : public I_dgEntity {
+ public:
+  virtual int GetLevelsCount() const = 0;
+  virtual std::uint16_t GetLevelNumberAt(int index) const = 0;
+  virtual std::uint16_t GetGroupIDOfLevelAt(int index) const = 0;
+  virtual ZaString GetNameOfLevelAt(int index) const = 0;
+  virtual ZaString GetCommentOfLevelAt(int index) const = 0;
+  virtual int GetGroupsCount() const = 0;
+  virtual ZaString GetNameOfGroupAt(int index) const = 0;
+  virtual std::uint16_t GetGroupIDOfGroupAt(int index) const = 0;
+  virtual std::uint16_t GetParentIDOfGroupAt(int index) const = 0;
+  /// A negative count throws ZaError_InvalidIndex; new entries are empty.
+  virtual void SetLevelsCount(int count) = 0;
+  virtual void SetLevelNumberAt(int index, std::uint16_t number) = 0;
+  virtual void SetGroupIDOfLevelAt(int index, std::uint16_t id) = 0;
+  virtual void SetNameOfLevelAt(int index, const ZaString& name) = 0;
+  virtual void SetCommentOfLevelAt(int index, const ZaString& comment) = 0;
+  virtual void SetGroupsCount(int count) = 0;
+  virtual void SetNameOfGroupAt(int index, const ZaString& name) = 0;
+  virtual void SetGroupIDOfGroupAt(int index, std::uint16_t id) = 0;
+  virtual void SetParentIDOfGroupAt(int index, std::uint16_t id) = 0;
+};
+
+/// The override symbology of the 64 levels and which parts of it apply.
+class I_dgLevelSymbology : public I_dgEntity {
+ public:
+  virtual bool IsColorOverridden() const = 0;
+  virtual bool IsStyleOverridden() const = 0;
+  virtual bool IsWeightOverridden() const = 0;
+  virtual bool IsModified() const = 0;
+  /// The symbology word at 0 to 63 in stored order, the first for level 1
+  /// (colour in the high byte, weight in bits 3 to 7, style in bits 0 to
+  /// 2); ZaError_InvalidIndex outside.
+  virtual std::uint16_t GetLevelSymbAt(int level) const = 0;
+  virtual void SetLevelSymbAt(int level, std::uint16_t symbology) = 0;
+  virtual void SetColorOverridden(bool on) = 0;
+  virtual void SetStyleOverridden(bool on) = 0;
+  virtual void SetWeightOverridden(bool on) = 0;
+  virtual void SetModified(bool on) = 0;
+};
+
+/// The custom line style numbers of a file paired with their names.
+class I_dgCustLineStyles : public I_dgEntity {
+ public:
+  struct ACCORDANCE {
+    std::int64_t number = 0;
+    ZaString name;
+  };
+  virtual int GetAccordancesCount() const = 0;
+  virtual void SetAccordancesCount(int count) = 0;
+  /// The entry copied into the record's one result value, valid until the
+  /// next call on the same record; ZaError_InvalidIndex outside.
+  virtual const ACCORDANCE* GetAccordanceAt(int index) const = 0;
+  virtual void SetAccordanceAt(int index, const ACCORDANCE& accordance) = 0;
+};
+
+/// An application's signature and its opaque bytes.
+class I_dgAppDataRecord : public I_dgEntity {
+ public:
+  virtual std::uint16_t GetSignature() const = 0;
+  virtual ZaBinaryData GetEntityData() const = 0;
+};
+
+/// One part of a stored block of application data.
+class I_dgDgnStoreComponent : public I_dgEntity {
+ public:
+  virtual std::uint32_t getPartSize() const = 0;
+  virtual void setPartSize(std::uint32_t size) = 0;
+  virtual std::uint32_t getSequenceNumber() const = 0;
+  virtual void setSequenceNumber(std::uint32_t number) = 0;
+  virtual std::uint32_t getDgnStoreId() const = 0;
+  virtual void setDgnStoreId(std::uint32_t id) = 0;
+  virtual std::uint32_t getAppStoreId() const = 0;
+  virtual void setAppStoreId(std::uint32_t id) = 0;
+  virtual std::uint32_t getTotalSize() const = 0;
+  virtual void setTotalSize(std::uint32_t size) = 0;
+  virtual std::uint32_t getZeroPartSize() const = 0;
+  virtual void setZeroPartSize(std::uint32_t size) = 0;
+  virtual std::uint32_t getXORCheckSum() const = 0;
+  virtual void setXORCheckSum(std::uint32_t sum) = 0;
+  virtual const ZaBinaryData& getData() const = 0;
+  virtual void setData(const ZaBinaryData& data) = 0;
+  virtual const ZaBinaryData& getDataEx() const = 0;
+  virtual void setDataEx(const ZaBinaryData& data) = 0;
+};
+
+/// How a point is given: 0 plain coordinates, 1 an association.
+using VN_COORD_MODE = int;
+
+/// A placement of a shared cell definition, found by its name.
+class I_dgSharedCellInst : public I_dgEntity {
+ public:
+  /// The override flags: bit 0 level, 1 relative, 2 class, 3 colour, 4
+  /// weight, 5 style, 6 the origin is an association.
+  enum : std::uint16_t {
+    kLevelOverride = 0x01,
+    kRelativeOverride = 0x02,
+    kClassOverride = 0x04,
+    kColorOverride = 0x08,
+    kWeightOverride = 0x10,
+    kStyleOverride = 0x20,
+    kAssocOrigin = 0x40,
+  };
+  /// The origin held in the record; `mode` is set to 1 for an association.
+  virtual const VN_VERTEX_A* GetOrigin(VN_COORD_MODE& mode) const = 0;
+  virtual ZaString GetName() const = 0;
+  virtual void GetCellRange(VN_VERTEX& low, VN_VERTEX& high) const = 0;
+  virtual std::uint16_t GetCLSMap() const = 0;
+  virtual void SetCLSMap(std::uint16_t map) = 0;
+  virtual std::uint64_t GetLevelsUsed() const = 0;
+  virtual const CMatrix33& GetRotationMatrix() const = 0;
+  virtual bool IsColorOverridden() const = 0;
+  virtual bool IsLevelOverridden() const = 0;
+  virtual bool IsLStyleOverridden() const = 0;
+  virtual bool IsLWeightOverridden() const = 0;
+  virtual bool IsClassOverriden() const = 0;
+  virtual bool IsRelativeOverriden() const = 0;
+  virtual bool IsAssocPointOverriden() const = 0;
+  /// Mode 1 marks the origin as an association, any other clears the mark.
+  virtual void SetOrigin(const VN_VERTEX_A& origin, VN_COORD_MODE mode) = 0;
+  /// Keeps the first six characters.
+  virtual void SetName(const ZaString& name) = 0;
+  virtual void SetCellRange(const VN_VERTEX& low, const VN_VERTEX& high) = 0;
+  virtual void SetLevelsUsed(std::uint64_t levels) = 0;
+  virtual void SetRotationMatrix(const CMatrix33& rotation) = 0;
+  virtual void SetLevelOverridden(bool on) = 0;
+  virtual void SetColorOverridden(bool on) = 0;
+  virtual void SetLStyleOverridden(bool on) = 0;
+  virtual void SetLWeightOverridden(bool on) = 0;
+  virtual ZaString GetUniqueID() const = 0;
+};
