@@ -22,6 +22,7 @@
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
@@ -587,6 +588,47 @@ TEST_F(DgV7Convert, HostileFilesEndInAnErrorOrTheLoadersStop) {
 }  // namespace zatest_DgV7ConvertTest
 
 namespace zatest_DgV7ConvertTest {
+/// A line style names record of (number, name) entries.
+Bytes lineStyleNames(const std::vector<std::pair<std::uint32_t, std::string>>& entries) {
+  IsffWriter w;
+  displayHeader(w);
+  w.int32(0);
+  for (const auto& [number, name] : entries) {
+    w.int32(std::int32_t(number));
+    w.append(Bytes(name.begin(), name.end()));
+    w.byte(0);
+  }
+  w.zeros(6);
+  if (w.b.size() % 2) w.byte(0);
+  return record(66, 23, w.b);
+}
+
+// Catches a line style name made twice, numbers registered with their high
+// bits, empty names registered, and a name already in the table made anew.
+TEST_F(DgV7Convert, LineStyleNamesBecomeTableRecords) {
+  const Bytes bytes = file({settingsRecord(false, 12, 1000, "FT", "IN", 0, 0, 0),
+                            lineStyleNames({{5, "RAIL"}, {0x10000007u, "RAIL"}, {9, "FENCE"}}), endOfDesign()});
+  ZaSmartPtr<ZaDgDatabase> db = read(bytes);
+  ZaDgLineStyleTablePtr table = db->getLineStyleTable(ZaDg::kForRead);
+  ASSERT_FALSE(table.isNull());
+  const ZaDgElementId rail = table->getAt(ZaString(L"RAIL"));
+  ASSERT_FALSE(rail.isNull());
+  const std::uint32_t railId =
+      ZaDgLineStyleTableRecord::cast(rail.openObject(ZaDg::kForRead).get())->getEntryId();
+  const std::uint32_t fenceId = ZaDgLineStyleTableRecord::cast(
+      table->getAt(ZaString(L"FENCE")).openObject(ZaDg::kForRead).get())->getEntryId();
+  EXPECT_NE(railId, fenceId);
+  // A second run over the same names finds the records the first made.
+  std::unique_ptr<CIsffRecordsList> records = ZaDgIsffLoader::LoadFile(bytes.data(), bytes.size());
+  Dgn7to8::DG7Context context(records.get());
+  Dgn7to8::ConvertLineStyles(&context, records.get(), db.get());
+  EXPECT_EQ(context.getLineStyleV8(5), railId);
+  EXPECT_EQ(context.getLineStyleV8(7), railId);
+  EXPECT_EQ(context.getLineStyleV8(9), fenceId);
+  EXPECT_EQ(context.getLineStyleV8(0x10000007u), 0u);
+  EXPECT_THROW(Dgn7to8::ConvertLineStyles(nullptr, records.get(), db.get()), ZaError);
+}
+
 // Catches the lists the later passes read losing their order, finding the
 // wrong pair, keeping repeated solids, or answering past their end.
 TEST_F(DgV7Convert, ContextListsKeepWhatTheConvertersLeave) {
