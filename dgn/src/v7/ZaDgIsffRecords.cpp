@@ -78,6 +78,23 @@ void CAttribData::read(CIsffStream& in, std::uint64_t end) {
     in.seek(d + 2ull * link.wordsToFollow + 2);
     linkages.push_back(std::move(link));
   }
+  for (const CIsffLinkage& link : linkages) attribs.push_back(decodeIsffAttrib(link, in.m_b3D, in.m_scale));
+}
+
+CBaseAttrib* CAttribData::FindAttribute(std::uint16_t userId, bool dmrsToo) {
+  return const_cast<CBaseAttrib*>(FindAttributeConst(userId, dmrsToo));
+}
+
+const CBaseAttrib* CAttribData::FindAttributeConst(std::uint16_t userId, bool dmrsToo) const {
+  const CAttribCompare accepts{userId, dmrsToo};
+  for (const auto& attrib : attribs)
+    if (attrib && accepts(*attrib)) return attrib.get();
+  return nullptr;
+}
+
+void CAttribData::clearAttribData() {
+  attribs.clear();
+  linkages.clear();
 }
 
 const CIsffLinkage* CAttribData::FindAttribute(std::uint16_t userId) const {
@@ -86,10 +103,12 @@ const CIsffLinkage* CAttribData::FindAttribute(std::uint16_t userId) const {
   return nullptr;
 }
 
-void CAttribData::CreateDMRSAttrib() {
+CDMRSAttrib* CAttribData::CreateDMRSAttrib() {
   CIsffLinkage link;
   link.body.assign(4, 0);
   linkages.push_back(link);
+  attribs.push_back(std::make_unique<CDMRSAttrib>(link));
+  return static_cast<CDMRSAttrib*>(attribs.back().get());
 }
 
 std::uint32_t CAttribData::assocId() const {
@@ -103,32 +122,8 @@ int CAttribData::fillColor() const {
 }
 
 DG_TEXT_OPTIONS CAttribData::textOptions(double scale) const {
-  DG_TEXT_OPTIONS options;
   const CIsffLinkage* link = FindAttribute(kTextLinkage);
-  if (!link || link->body.size() < 2) return options;
-  const std::vector<std::uint8_t>& b = link->body;
-  options.flags = isffLe16(b, 0);
-  std::size_t at = 2;
-  // The next 32-bit value when the linkage holds one.
-  auto next = [&](double& out) {
-    if (at + 4 > b.size()) return false;
-    out = ZaDgIsff::decodeInt(b.data() + at);
-    at += 4;
-    return true;
-  };
-  double v = 0.0;
-  if ((options.flags & 1) && next(v)) {
-    (options.flags & 2 ? options.fixedWidthSpacing : options.interCharSpacing) = v / scale * kTextSizeUnit;
-  }
-  if ((options.flags & 8) && next(v)) {
-    options.slant = v / 360000.0;
-    if (options.slant > 90.0) options.slant -= 360.0;
-  }
-  if ((options.flags & 4) && !(options.flags & 0x10)) {
-    if (next(v)) options.underlineSpacing = v / scale * kTextSizeUnit;
-    else options.flags = std::uint16_t(options.flags & ~4u);
-  }
-  return options;
+  return link ? decodeIsffTextOptions(*link, scale) : DG_TEXT_OPTIONS();
 }
 
 bool CAttribData::setTextOptions(const DG_TEXT_OPTIONS& options) {
@@ -160,8 +155,19 @@ bool CAttribData::setTextOptions(const DG_TEXT_OPTIONS& options) {
     link->flags = 0x10;
     link->userId = kTextLinkage;
   }
+  // The stored length is rounded up to a multiple of four words, the body
+  // padded with zero words.
+  CTextAttrib sized;
+  static_cast<DG_TEXT_OPTIONS&>(sized) = options;
+  const unsigned words = (sized.GetActualLengthInWords() + 3) / 4 * 4;
+  body.resize(2 * words - 4, 0);
   link->body = std::move(body);
-  link->wordsToFollow = std::uint8_t(link->body.size() / 2 + 1);
+  link->wordsToFollow = std::uint8_t(words - 1);
+  // The decoded linkage follows the stored one.
+  const std::size_t index = std::size_t(link - linkages.data());
+  attribs.resize(linkages.size());
+  attribs[index] = decodeIsffAttrib(*link, false, 1.0);
+  static_cast<DG_TEXT_OPTIONS&>(static_cast<CTextAttrib&>(*attribs[index])) = options;
   return true;
 }
 

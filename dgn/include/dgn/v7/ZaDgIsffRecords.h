@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dgn/v7/ZaDgIsffAttributes.h"
 #include "dgn/v7/ZaDgIsffStream.h"
 
 class CIsffRecordsList;
@@ -79,38 +80,28 @@ class CElHeader : public CRecHeader {
   VN_VERTEX m_low, m_high;
 };
 
-/// One attribute linkage: its header and body bytes; the kinds the records
-/// use are decoded (fill colour, association id, vertex fractions).
-struct CIsffLinkage {
-  std::uint8_t wordsToFollow = 0;
-  std::uint8_t flags = 0;
-  std::uint16_t userId = 0;
-  std::vector<std::uint8_t> body;
-  bool isUserData() const { return (flags & 0x10) != 0; }
-};
-
-/// The text options of a text or text node (linkage 32980). Flags: bit 0 a
-/// character spacing is given, bit 1 it is the fixed-width kind (else
-/// inter-character), bit 2 underline, bit 3 a slant is given, bit 4
-/// vertical text. Spacings are in units of resolution, the slant in degrees.
-struct DG_TEXT_OPTIONS {
-  std::uint16_t flags = 0;
-  double interCharSpacing = 0.0, fixedWidthSpacing = 0.0, underlineSpacing = 0.0, slant = 0.0;
-};
-
-/// The attribute linkages of a display record.
+/// The attribute linkages of a display record: the bytes of the whole
+/// attribute area, each linkage as stored, and the same linkages decoded
+/// by kind (`attribs`, in the same order).
 class CAttribData {
  public:
   std::vector<std::uint8_t> raw;
   std::vector<CIsffLinkage> linkages;
+  std::vector<std::unique_ptr<CBaseAttrib>> attribs;
 
   /// Reads from the stream's position up to `end`; stops at a linkage that
   /// runs past it.
   void read(CIsffStream& in, std::uint64_t end);
   /// The first user-data linkage of the id, or null.
   const CIsffLinkage* FindAttribute(std::uint16_t userId) const;
+  /// The first decoded linkage of the id or, with `dmrsToo`, the first
+  /// database link if that comes first; null when none matches.
+  CBaseAttrib* FindAttribute(std::uint16_t userId, bool dmrsToo);
+  const CBaseAttrib* FindAttributeConst(std::uint16_t userId, bool dmrsToo) const;
+  /// Drops every linkage.
+  void clearAttribData();
   /// Appends an all-zero database link (complex headers carry one).
-  void CreateDMRSAttrib();
+  CDMRSAttrib* CreateDMRSAttrib();
   /// The association id (linkage 32047), 0 when there is none.
   std::uint32_t assocId() const;
   /// The fill colour (linkage 65), -1 when there is none.

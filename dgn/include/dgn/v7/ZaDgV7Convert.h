@@ -263,7 +263,9 @@ ZaDgElementPtr ConvertTextNode3D(DG7Context* context, CRecHeader* record);
 void ConvertLevel(CRecHeader* record, ZaDgElement* element);
 /// Symbology, graphic group, class, property bits and the stored range.
 bool ConvertDisplayHeaderInfo(DG7Context* context, CRecHeader* record, ZaDgElement* element);
-/// Fill colour and the user linkages kept as raw V8 linkages.
+/// Fill colour, the V8 line style of a custom line style linkage's number
+/// (none registered: the style stays) and the user linkages kept as raw V8
+/// linkages; hatch patterns are left out.
 void ConvertAttributes(DG7Context* context, CRecHeader* record, ZaDgElement* element);
 /// The unique id of the record's element: the record index past the
 /// highest defined handle, or a fixed (association) id unchanged.
