@@ -191,9 +191,12 @@ unsigned CPatternAttrib::GetActualLengthInWords() const {
 
 ZaString CPatternAttrib::GetCellName() const {
   if (m_cell.value == 0) return ZaString();
+  // A short name may stand in either half: the blanks around it are none
+  // of it.
   std::wstring name = m_cell.GetString().c_str();
   while (!name.empty() && name.back() == L' ') name.pop_back();
-  return ZaString(name.c_str());
+  const std::size_t first = name.find_first_not_of(L' ');
+  return ZaString(first == std::wstring::npos ? L"" : name.c_str() + first);
 }
 
 void CPatternAttrib::decode(const CIsffLinkage& link, bool is3d, double scale) {

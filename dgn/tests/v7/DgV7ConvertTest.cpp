@@ -603,11 +603,22 @@ Bytes lineStyleNames(const std::vector<std::pair<std::uint32_t, std::string>>& e
   return record(66, 23, w.b);
 }
 
+/// A custom line style linkage holding the style id alone.
+Bytes customStyle(std::uint32_t id) {
+  IsffWriter body;
+  body.uint32(id);
+  return userLinkage(31225, body.b);
+}
+
 // Catches a line style name made twice, numbers registered with their high
-// bits, empty names registered, and a name already in the table made anew.
+// bits, empty names registered, a name already in the table made anew, and
+// a custom style linkage not giving its element the V8 style (or one of an
+// unknown number changing the stored style).
 TEST_F(DgV7Convert, LineStyleNamesBecomeTableRecords) {
   const Bytes bytes = file({settingsRecord(false, 12, 1000, "FT", "IN", 0, 0, 0),
-                            lineStyleNames({{5, "RAIL"}, {0x10000007u, "RAIL"}, {9, "FENCE"}}), endOfDesign()});
+                            lineStyleNames({{5, "RAIL"}, {0x10000007u, "RAIL"}, {9, "FENCE"}}),
+                            line(0, 0, 10, 0, 0x0002, 1, customStyle(0xF0000009u)),
+                            line(0, 0, 10, 0, 0x0003, 1, customStyle(77)), endOfDesign()});
   ZaSmartPtr<ZaDgDatabase> db = read(bytes);
   ZaDgLineStyleTablePtr table = db->getLineStyleTable(ZaDg::kForRead);
   ASSERT_FALSE(table.isNull());
@@ -618,6 +629,10 @@ TEST_F(DgV7Convert, LineStyleNamesBecomeTableRecords) {
   const std::uint32_t fenceId = ZaDgLineStyleTableRecord::cast(
       table->getAt(ZaString(L"FENCE")).openObject(ZaDg::kForRead).get())->getEntryId();
   EXPECT_NE(railId, fenceId);
+  const std::vector<ZaDgElementPtr> lines = elements(db);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]->impl()->getLineStyleEntryId(), fenceId);
+  EXPECT_EQ(lines[1]->impl()->getLineStyleEntryId(), 3u);
   // A second run over the same names finds the records the first made.
   std::unique_ptr<CIsffRecordsList> records = ZaDgIsffLoader::LoadFile(bytes.data(), bytes.size());
   Dgn7to8::DG7Context context(records.get());
