@@ -111,6 +111,56 @@ CDMRSAttrib* CAttribData::CreateDMRSAttrib() {
   return static_cast<CDMRSAttrib*>(attribs.back().get());
 }
 
+namespace {
+/// The stored user-data linkage of the id, appended with the words to
+/// follow when there is none.
+CIsffLinkage& userLinkage(std::vector<CIsffLinkage>& linkages, std::uint16_t id, std::uint8_t wordsToFollow) {
+  for (CIsffLinkage& link : linkages)
+    if (link.isUserData() && link.userId == id) return link;
+  CIsffLinkage link;
+  link.flags = 0x10;
+  link.userId = id;
+  link.wordsToFollow = wordsToFollow;
+  link.body.assign(2u * wordsToFollow - 2, 0);
+  linkages.push_back(link);
+  return linkages.back();
+}
+}  // namespace
+
+void CAttribData::SetAssocID(std::uint32_t id) {
+  CIsffLinkage& link = userLinkage(linkages, kAssocLinkage, 3);
+  if (link.body.size() < 4) link.body.resize(4, 0);
+  for (int i = 0; i < 4; ++i) link.body[std::size_t(i)] = std::uint8_t(id >> (8 * i));
+  resyncAttrib(link);
+}
+
+void CAttribData::SetFillColor(int color) {
+  CIsffLinkage& link = userLinkage(linkages, kFillLinkage, 7);
+  if (link.body.size() < 6) link.body.resize(6, 0);
+  // The word before the colour as files store it.
+  const std::uint8_t lead[4] = {0x01, 0x00, 0x02, 0x08};
+  std::copy(lead, lead + 4, link.body.begin());
+  link.body[4] = std::uint8_t(color & 0xFF);
+  link.body[5] = 0;
+  resyncAttrib(link);
+}
+
+void CAttribData::resyncAttrib(const CIsffLinkage& link) {
+  const std::size_t index = std::size_t(&link - linkages.data());
+  attribs.resize(linkages.size());
+  attribs[index] = decodeIsffAttrib(link, false, 1.0);
+}
+
+void CDispHeader::SetAssocID(std::uint32_t id) {
+  m_attribs.SetAssocID(id);
+  m_properties |= 0x0800;
+}
+
+void CDispHeader::SetFillColor(int color) {
+  m_attribs.SetFillColor(color);
+  m_properties |= 0x0800;
+}
+
 std::uint32_t CAttribData::assocId() const {
   const CIsffLinkage* link = FindAttribute(kAssocLinkage);
   return link ? isffLe32(link->body, 0) : 0;
@@ -164,10 +214,8 @@ bool CAttribData::setTextOptions(const DG_TEXT_OPTIONS& options) {
   link->body = std::move(body);
   link->wordsToFollow = std::uint8_t(words - 1);
   // The decoded linkage follows the stored one.
-  const std::size_t index = std::size_t(link - linkages.data());
-  attribs.resize(linkages.size());
-  attribs[index] = decodeIsffAttrib(*link, false, 1.0);
-  static_cast<DG_TEXT_OPTIONS&>(static_cast<CTextAttrib&>(*attribs[index])) = options;
+  resyncAttrib(*link);
+  static_cast<DG_TEXT_OPTIONS&>(static_cast<CTextAttrib&>(*attribs[std::size_t(link - linkages.data())])) = options;
   return true;
 }
 

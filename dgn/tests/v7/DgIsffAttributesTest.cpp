@@ -225,4 +225,33 @@ TEST(DgIsffAttributes, VertexFractions) {
   EXPECT_EQ(read->secondWord, 9);
   EXPECT_EQ(read->raw, (std::vector<std::uint16_t>{1, 2, 3, 4}));
 }
+// Catches a second association or fill linkage appended where the first
+// should change, the stored fill bytes differing from the files' form, and
+// the linkages-present bit left clear.
+TEST(DgIsffAttributes, DisplayHeaderSetters) {
+  CDispHeader header(0x0301);
+  I_dgDispElemHeader& face = *header.GetDispElemHeaderItf();
+  face.SetFillColor(9);
+  face.SetFillColor(5);
+  face.SetAssocID(300);
+  face.SetAssocID(500);
+  face.SetLineSymb(0x0519);
+  face.SetGGroup(7);
+  EXPECT_TRUE(face.GetProperties() & 0x0800);
+  EXPECT_EQ(face.GetFillColor(), 5);
+  EXPECT_EQ(face.GetAssocID(), 500u);
+  EXPECT_EQ(face.GetLineSymb(), 0x0519);
+  EXPECT_EQ(face.GetGGroup(), 7);
+  const CAttribData& data = header.getAttribData();
+  ASSERT_EQ(data.linkages.size(), 2u);
+  EXPECT_EQ(data.linkages[0].wordsToFollow, 7);
+  EXPECT_EQ(data.linkages[0].body, (Bytes{0x01, 0x00, 0x02, 0x08, 0x05, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(data.linkages[1].wordsToFollow, 3);
+  auto* assoc = dynamic_cast<const CAssocAttrib*>(data.FindAttributeConst(32047, false));
+  ASSERT_NE(assoc, nullptr);
+  EXPECT_EQ(assoc->AssociationId, 500u);
+  EXPECT_EQ(header.GetElemHeaderItf(), static_cast<I_dgElemHeader*>(&header));
+  CRecHeader plain(0x0100);
+  EXPECT_EQ(plain.GetElemHeaderItf(), nullptr);
+}
 }  // namespace zatest_DgIsffAttributesTest

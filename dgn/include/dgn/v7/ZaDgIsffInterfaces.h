@@ -18,6 +18,67 @@ class I_dgEntity {
   virtual ~I_dgEntity() = default;
 };
 
+class CAttribData;
+class CIsffRecordsList;
+class I_dgElemHeader;
+class I_dgDispElemHeader;
+
+/// The header word of every record (type, level, deleted and complex bits)
+/// and the element id the loader gave it.
+class I_dgRecHeader {
+ public:
+  virtual ~I_dgRecHeader() = default;
+  virtual CIsffRecordsList* GetSubRecordsList() = 0;
+  virtual bool IsKnownRecordType() const = 0;
+  virtual I_dgEntity* GetEntityItf() = 0;
+  /// The range face; null for a record without a range box.
+  virtual I_dgElemHeader* GetElemHeaderItf() = 0;
+  virtual unsigned GetLevel() const = 0;
+  virtual void SetDeleted(bool deleted) = 0;
+  /// Keeps the low six bits of the level.
+  virtual void SetLevel(unsigned level) = 0;
+  virtual unsigned GetType() const = 0;
+  virtual bool IsDeleted() const = 0;
+  virtual std::uint32_t getRecordIndex() const = 0;
+  virtual void setRecordIndex(std::uint32_t index) = 0;
+  virtual bool getFixedElementIdFlag() const = 0;
+  virtual void setFixedElementIdFlag(bool fixed) = 0;
+};
+
+/// The range box of a record, low and high corners in units of resolution.
+class I_dgElemHeader {
+ public:
+  virtual ~I_dgElemHeader() = default;
+  virtual void GetRange(VN_VERTEX& low, VN_VERTEX& high) const = 0;
+  virtual void SetRange(const VN_VERTEX& low, const VN_VERTEX& high) = 0;
+  /// The display header face; null for a record without one.
+  virtual I_dgDispElemHeader* GetDispElemHeaderItf() = 0;
+};
+
+/// The display header of a graphic record: graphic group, properties,
+/// symbology and the linkages with their association id and fill colour.
+class I_dgDispElemHeader {
+ public:
+  virtual ~I_dgDispElemHeader() = default;
+  /// 0 without an association linkage.
+  virtual std::uint32_t GetAssocID() const = 0;
+  /// -1 without a fill linkage.
+  virtual int GetFillColor() const = 0;
+  /// Colour in the high byte, weight in bits 3 to 7, style in bits 0 to 2.
+  virtual std::uint16_t GetLineSymb() const = 0;
+  virtual void SetProperties(std::uint16_t properties) = 0;
+  virtual std::uint16_t GetProperties() const = 0;
+  /// Replaces the association linkage's id, or appends one; the record then
+  /// has linkages (properties bit 11).
+  virtual void SetAssocID(std::uint32_t id) = 0;
+  /// Replaces the fill linkage's colour (low 8 bits), or appends one.
+  virtual void SetFillColor(int color) = 0;
+  virtual void SetLineSymb(std::uint16_t symbology) = 0;
+  virtual std::uint16_t GetGGroup() const = 0;
+  virtual void SetGGroup(std::uint16_t group) = 0;
+  virtual CAttribData& getAttribData() = 0;
+};
+
 /// The 256 colours of a colour table record; entry 0 is the background.
 class I_dgColorMap : public I_dgEntity {
  public:

@@ -20,34 +20,37 @@ class I_dgEntity;
 
 /// The header of every record: the header word as stored and the element id
 /// given while loading.
-class CRecHeader {
+class CRecHeader : public I_dgRecHeader {
  public:
   explicit CRecHeader(std::uint16_t headerWord) : m_headerWord(headerWord) {}
-  virtual ~CRecHeader() = default;
+  ~CRecHeader() override = default;
   CRecHeader(const CRecHeader&) = delete;
   CRecHeader& operator=(const CRecHeader&) = delete;
 
-  unsigned GetType() const { return m_headerWord >> 8 & 0x7F; }
-  unsigned GetLevel() const { return m_headerWord & 0x3F; }
-  void SetLevel(unsigned level) { m_headerWord = std::uint16_t((m_headerWord & ~0x3Fu) | (level & 0x3F)); }
-  bool IsDeleted() const { return (m_headerWord & 0x8000) != 0; }
-  void SetDeleted(bool deleted) {
+  unsigned GetType() const override { return m_headerWord >> 8 & 0x7F; }
+  unsigned GetLevel() const override { return m_headerWord & 0x3F; }
+  void SetLevel(unsigned level) override {
+    m_headerWord = std::uint16_t((m_headerWord & ~0x3Fu) | (level & 0x3F));
+  }
+  bool IsDeleted() const override { return (m_headerWord & 0x8000) != 0; }
+  void SetDeleted(bool deleted) override {
     m_headerWord = std::uint16_t(deleted ? m_headerWord | 0x8000 : m_headerWord & 0x7FFF);
   }
   /// Bit 7: a component of the complex element before it (the 3D flag in the
   /// design-file header).
   bool IsComplexComponent() const { return (m_headerWord & 0x80) != 0; }
   std::uint16_t headerWord() const { return m_headerWord; }
-  std::uint32_t getRecordIndex() const { return m_recordIndex; }
-  void setRecordIndex(std::uint32_t index) { m_recordIndex = index; }
-  bool getFixedElementIdFlag() const { return m_fixedId; }
-  void setFixedElementIdFlag(bool fixed) { m_fixedId = fixed; }
-  virtual bool IsKnownRecordType() const { return true; }
-  virtual CIsffRecordsList* GetSubRecordsList() { return nullptr; }
+  std::uint32_t getRecordIndex() const override { return m_recordIndex; }
+  void setRecordIndex(std::uint32_t index) override { m_recordIndex = index; }
+  bool getFixedElementIdFlag() const override { return m_fixedId; }
+  void setFixedElementIdFlag(bool fixed) override { m_fixedId = fixed; }
+  bool IsKnownRecordType() const override { return true; }
+  CIsffRecordsList* GetSubRecordsList() override { return nullptr; }
   virtual CDispHeader* GetDispHeader() { return nullptr; }
   /// The record's interface face (colour table, level names, application
   /// data…); null for records without one.
-  virtual I_dgEntity* GetEntityItf() { return nullptr; }
+  I_dgEntity* GetEntityItf() override { return nullptr; }
+  I_dgElemHeader* GetElemHeaderItf() override { return nullptr; }
 
   /// Reads the record from the stream positioned after its words to follow.
   virtual void read(CIsffStream& in);
@@ -62,14 +65,16 @@ class CRecHeader {
 
 /// A record with the range box (low and high corners, in units of
 /// resolution as stored).
-class CElHeader : public CRecHeader {
+class CElHeader : public CRecHeader, public I_dgElemHeader {
  public:
   using CRecHeader::CRecHeader;
-  void GetRange(VN_VERTEX& low, VN_VERTEX& high) const {
+  I_dgElemHeader* GetElemHeaderItf() override { return this; }
+  I_dgDispElemHeader* GetDispElemHeaderItf() override { return nullptr; }
+  void GetRange(VN_VERTEX& low, VN_VERTEX& high) const override {
     low = m_low;
     high = m_high;
   }
-  void SetRange(const VN_VERTEX& low, const VN_VERTEX& high) {
+  void SetRange(const VN_VERTEX& low, const VN_VERTEX& high) override {
     m_low = low;
     m_high = high;
   }
@@ -102,6 +107,10 @@ class CAttribData {
   void clearAttribData();
   /// Appends an all-zero database link (complex headers carry one).
   CDMRSAttrib* CreateDMRSAttrib();
+  /// Replaces the id of the association linkage, or appends one.
+  void SetAssocID(std::uint32_t id);
+  /// Replaces the colour (low 8 bits) of the fill linkage, or appends one.
+  void SetFillColor(int color);
   /// The association id (linkage 32047), 0 when there is none.
   std::uint32_t assocId() const;
   /// The fill colour (linkage 65), -1 when there is none.
@@ -112,29 +121,38 @@ class CAttribData {
   /// Stores the options in the first text-options linkage, appending one
   /// unless the flags are 0; false when nothing was stored.
   bool setTextOptions(const DG_TEXT_OPTIONS& options);
+
+ private:
+  /// The decoded linkage of a stored one made again after a change.
+  void resyncAttrib(const CIsffLinkage& link);
 };
 
 /// A record with the display header: graphic group, attribute index,
 /// properties, symbology and the linkages.
-class CDispHeader : public CElHeader {
+class CDispHeader : public CElHeader, public I_dgDispElemHeader {
  public:
   using CElHeader::CElHeader;
   CDispHeader* GetDispHeader() override { return this; }
+  I_dgDispElemHeader* GetDispElemHeaderItf() override { return this; }
   void read(CIsffStream& in) override { readDisplayHeader(in); }
   void readDisplayHeader(CIsffStream& in);
 
-  std::uint16_t GetGGroup() const { return m_graphicGroup; }
+  std::uint16_t GetGGroup() const override { return m_graphicGroup; }
+  void SetGGroup(std::uint16_t group) override { m_graphicGroup = group; }
   std::uint16_t attributeIndex() const { return m_attributeIndex; }
-  std::uint16_t GetProperties() const { return m_properties; }
-  void SetProperties(std::uint16_t properties) { m_properties = properties; }
-  std::uint16_t GetLineSymb() const { return m_symbology; }
+  std::uint16_t GetProperties() const override { return m_properties; }
+  void SetProperties(std::uint16_t properties) override { m_properties = properties; }
+  std::uint16_t GetLineSymb() const override { return m_symbology; }
+  void SetLineSymb(std::uint16_t symbology) override { m_symbology = symbology; }
   unsigned color() const { return m_symbology >> 8; }
   unsigned weight() const { return m_symbology >> 3 & 0x1F; }
   unsigned style() const { return m_symbology & 7; }
-  std::uint32_t GetAssocID() const { return m_attribs.assocId(); }
-  int GetFillColor() const { return m_attribs.fillColor(); }
+  std::uint32_t GetAssocID() const override { return m_attribs.assocId(); }
+  int GetFillColor() const override { return m_attribs.fillColor(); }
+  void SetAssocID(std::uint32_t id) override;
+  void SetFillColor(int color) override;
   const CAttribData& getAttribData() const { return m_attribs; }
-  CAttribData& getAttribData() { return m_attribs; }
+  CAttribData& getAttribData() override { return m_attribs; }
 
   /// Adds the fractions of the vertex linkage to the first `count` points
   /// when it holds exactly that many.
