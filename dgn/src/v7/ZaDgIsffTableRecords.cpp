@@ -65,6 +65,15 @@ void CIsffColorMap::read(CIsffStream& in) {
   m_name = ZaString(text.c_str());
 }
 
+void CIsffColorMap::initAttachedFromDialog() {
+  std::wstring name = L"user attached from dialog";
+  m_nameLength = std::uint16_t(name.size());
+  name.resize(64, L' ');
+  m_name = ZaString(name.c_str());
+  m_screen = 0;
+  m_colors.fill(PaletteEntry());
+}
+
 int CIsffColorMap::SetColors(int first, int count, const PaletteEntry* entries) {
   if (first < 0 || count <= 0 || first + count > 256 || !entries) return 0;
   std::copy(entries, entries + count, m_colors.begin() + first);

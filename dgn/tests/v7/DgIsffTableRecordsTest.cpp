@@ -358,4 +358,42 @@ TEST(DgIsffTableRecords, SharedCellInstanceFields) {
   EXPECT_EQ(second->GetOrigin(mode)->y, 600);
   EXPECT_EQ(mode, 0);
 }
+// Catches made records of the wrong class or header word, records made with
+// the deleted mark, a colour table not becoming the list's, and a second
+// level symbology replacing the list's first.
+TEST(DgIsffTableRecords, RecordFactory) {
+  CIsffRecordsList list;
+  I_dgRecordsList& face = list;
+  const struct {
+    unsigned type, level;
+    std::uint16_t word;
+    bool known;
+  } cases[] = {{5, 2, 0x0502, false}, {66, 8, 0x4208, false}, {200, 7, 0x4807, false}, {10, 0, 0x0A00, true},
+               {3, 1, 0x0301, true},  {35, 65, 0x2301, true},  {66, 23, 0x4217, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type * 100 + c.level);
+    CRecHeader* r = face.Create(c.type, c.level);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->headerWord(), c.word);
+    EXPECT_EQ(r->IsKnownRecordType(), c.known);
+    EXPECT_FALSE(r->IsDeleted());
+    EXPECT_EQ(face.GetRecordAt(face.GetCount() - 1), r);
+  }
+  EXPECT_EQ(dynamic_cast<CIsffLine*>(list.Find(3, 0, false))->GetPointsCount(), 2u);
+  EXPECT_NE(dynamic_cast<CIsffSharedCellInst*>(list.Find(35, 0, false)), nullptr);
+  CRecHeader* firstSymbology = face.GetLevelSymbology();
+  EXPECT_EQ(firstSymbology, list.Find(10, 0, false));
+  face.Create(10, 0);
+  EXPECT_EQ(face.GetLevelSymbology(), firstSymbology);
+
+  CRecHeader* first = face.Create(5, 1);
+  CRecHeader* second = face.Create(5, 1);
+  EXPECT_EQ(face.GetColorMap(), second);
+  EXPECT_NE(first, second);
+  auto* map = dynamic_cast<CIsffColorMap*>(second);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->GetNameLength(), 25);
+  EXPECT_EQ(map->GetName().getLength(), 64);
+  EXPECT_EQ(map->GetColors()[17].red, 0);
+}
 }  // namespace zatest_DgIsffTableRecordsTest

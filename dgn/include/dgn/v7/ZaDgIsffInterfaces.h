@@ -20,6 +20,7 @@ class I_dgEntity {
 
 class CAttribData;
 class CIsffRecordsList;
+class CRecHeader;
 class I_dgElemHeader;
 class I_dgDispElemHeader;
 
@@ -224,4 +225,28 @@ class I_dgSharedCellInst : public I_dgEntity {
   virtual void SetLStyleOverridden(bool on) = 0;
   virtual void SetLWeightOverridden(bool on) = 0;
   virtual ZaString GetUniqueID() const = 0;
+};
+
+/// The records of a loaded design file (or of a complex record) in file
+/// order, with the file-level records found while loading.
+class I_dgRecordsList {
+ public:
+  virtual ~I_dgRecordsList() = default;
+  virtual CRecHeader* GetColorMap() const = 0;
+  virtual CRecHeader* GetFileSettings() const = 0;
+  virtual CRecHeader* GetLevelSymbology() const = 0;
+  virtual CRecHeader* GetMicroStationTCB() const = 0;
+  virtual std::uint32_t GetNamedViewCount() const = 0;
+  virtual CRecHeader* GetNamedView(std::uint32_t index) const = 0;
+  /// A new record of the class of the type and level (the low six bits),
+  /// appended to the list; an unknown kind gives a record kept as bytes.
+  virtual CRecHeader* Create(unsigned type, unsigned level) = 0;
+  /// Appends a shared cell definition record, which the list then owns.
+  virtual void AddSharedCellDefinition(CRecHeader* definition) = 0;
+  virtual CRecHeader* GetRecordAt(std::uint32_t index) const = 0;
+  virtual std::uint32_t GetCount() const = 0;
+  virtual std::uint32_t getHighestElementId() const = 0;
+  virtual std::uint32_t getLastDbElementId() const = 0;
+  virtual CRecHeader* GetElementByAssocID(std::uint32_t id) const = 0;
+  virtual bool HasSubRecordsList() const = 0;
 };

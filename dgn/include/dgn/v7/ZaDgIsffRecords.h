@@ -169,17 +169,23 @@ class CDispHeader : public CElHeader, public I_dgDispElemHeader {
 };
 
 /// The records of one level, in file order; owns them.
-class CIsffRecordsList {
+class CIsffRecordsList : public I_dgRecordsList {
  public:
   CIsffRecordsList() = default;
-  virtual ~CIsffRecordsList() = default;
+  ~CIsffRecordsList() override = default;
   CIsffRecordsList(const CIsffRecordsList&) = delete;
   CIsffRecordsList& operator=(const CIsffRecordsList&) = delete;
 
-  std::uint32_t GetCount() const { return std::uint32_t(m_records.size()); }
-  CRecHeader* GetRecordAt(std::uint32_t index) const {
+  std::uint32_t GetCount() const override { return std::uint32_t(m_records.size()); }
+  CRecHeader* GetRecordAt(std::uint32_t index) const override {
     return index < m_records.size() ? m_records[index].get() : nullptr;
   }
+  /// A new record of the kind with its class's defaults, appended. Made
+  /// records are live: none carries the deleted mark. A colour table
+  /// becomes the list's, and so does a level symbology when the list has
+  /// none (ZaDgIsffRecordFactory.cpp).
+  CRecHeader* Create(unsigned type, unsigned level) override;
+  void AddSharedCellDefinition(CRecHeader* definition) override;
   void append(std::unique_ptr<CRecHeader> record) { m_records.push_back(std::move(record)); }
   /// Takes the record out of the list (the list no longer owns it).
   std::unique_ptr<CRecHeader> remove(CRecHeader* record);
@@ -187,20 +193,20 @@ class CIsffRecordsList {
   /// it is not 0), looking into sub-lists when `recursive`.
   CRecHeader* Find(unsigned type, unsigned level, bool recursive, std::uint32_t start = 0) const;
   /// The first record, depth first, whose association id is `id`.
-  CRecHeader* GetElementByAssocID(std::uint32_t id) const;
+  CRecHeader* GetElementByAssocID(std::uint32_t id) const override;
   /// The first record when it is the design-file settings (type 9).
-  CRecHeader* GetFileSettings() const;
-  CRecHeader* GetColorMap() const { return m_pColorMap; }
-  CRecHeader* GetLevelSymbology() const { return m_pLevelSymbology; }
-  CRecHeader* GetMicroStationTCB() const { return m_pTCB; }
+  CRecHeader* GetFileSettings() const override;
+  CRecHeader* GetColorMap() const override { return m_pColorMap; }
+  CRecHeader* GetLevelSymbology() const override { return m_pLevelSymbology; }
+  CRecHeader* GetMicroStationTCB() const override { return m_pTCB; }
   /// The one record all named level records of the file were read into.
   CRecHeader* GetNamedLevel() const { return m_pNamedLevel; }
-  std::uint32_t GetNamedViewCount() const { return std::uint32_t(m_namedViews.size()); }
+  std::uint32_t GetNamedViewCount() const override { return std::uint32_t(m_namedViews.size()); }
   /// The named view of the index; ZaError_InvalidIndex past the count.
-  CRecHeader* GetNamedView(std::uint32_t index) const;
-  std::uint32_t getHighestElementId() const { return m_highestElementId; }
-  std::uint32_t getLastDbElementId() const { return m_lastDbElementId; }
-  bool HasSubRecordsList() const { return true; }
+  CRecHeader* GetNamedView(std::uint32_t index) const override;
+  std::uint32_t getHighestElementId() const override { return m_highestElementId; }
+  std::uint32_t getLastDbElementId() const override { return m_lastDbElementId; }
+  bool HasSubRecordsList() const override { return true; }
   /// Numbers a graphic record as it is read: the next record index, or,
   /// inside a shared cell definition, one more definition record.
   static void registerGraphicsElement(CRecHeader& record, CIsffStream& in);

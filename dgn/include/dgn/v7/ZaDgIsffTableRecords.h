@@ -27,6 +27,9 @@ class CIsffColorMap : public CDispHeader, public I_dgColorMap {
   const PaletteEntry* GetColors() const override { return m_colors.data(); }
   int SetColors(int first, int count, const PaletteEntry* entries) override;
   const PaletteEntry* GetBackground() const override { return m_colors.data(); }
+  /// The state of a table made afresh: the name "user attached from
+  /// dialog" padded to 64 characters, name length 25, screen 0, colours 0.
+  void initAttachedFromDialog();
   std::uint16_t GetScreenNumber() const { return m_screen; }
   std::uint16_t GetNameLength() const { return m_nameLength; }
   const ZaString& GetName() const { return m_name; }
