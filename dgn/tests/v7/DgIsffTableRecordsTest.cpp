@@ -358,6 +358,20 @@ TEST(DgIsffTableRecords, SharedCellInstanceFields) {
   EXPECT_EQ(second->GetOrigin(mode)->y, 600);
   EXPECT_EQ(mode, 0);
 }
+// Catches a list without level symbology answering null through its face,
+// or making a new record on every call.
+TEST(DgIsffTableRecords, LevelSymbologyMadeOnDemand) {
+  auto list = load(file({}));
+  const CIsffRecordsList& seen = *list;
+  EXPECT_EQ(seen.GetLevelSymbology(), nullptr);
+  I_dgRecordsList& face = *list;
+  CRecHeader* made = face.GetLevelSymbology();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->headerWord(), 0x0A00);
+  EXPECT_EQ(face.GetLevelSymbology(), made);
+  EXPECT_EQ(list->GetRecordAt(list->GetCount() - 1), made);
+}
+
 // Catches made records of the wrong class or header word, records made with
 // the deleted mark, a colour table not becoming the list's, and a second
 // level symbology replacing the list's first.

@@ -234,7 +234,9 @@ class I_dgRecordsList {
   virtual ~I_dgRecordsList() = default;
   virtual CRecHeader* GetColorMap() const = 0;
   virtual CRecHeader* GetFileSettings() const = 0;
-  virtual CRecHeader* GetLevelSymbology() const = 0;
+  /// The level symbology record; a list without one makes it (type 10)
+  /// and keeps it for later calls.
+  virtual CRecHeader* GetLevelSymbology() = 0;
   virtual CRecHeader* GetMicroStationTCB() const = 0;
   virtual std::uint32_t GetNamedViewCount() const = 0;
   virtual CRecHeader* GetNamedView(std::uint32_t index) const = 0;

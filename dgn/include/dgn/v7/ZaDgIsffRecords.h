@@ -197,7 +197,10 @@ class CIsffRecordsList : public I_dgRecordsList {
   /// The first record when it is the design-file settings (type 9).
   CRecHeader* GetFileSettings() const override;
   CRecHeader* GetColorMap() const override { return m_pColorMap; }
-  CRecHeader* GetLevelSymbology() const override { return m_pLevelSymbology; }
+  CRecHeader* GetLevelSymbology() override { return m_pLevelSymbology ? m_pLevelSymbology : Create(10, 0); }
+  /// The level symbology record read, or null: a list seen as const makes
+  /// none.
+  CRecHeader* GetLevelSymbology() const { return m_pLevelSymbology; }
   CRecHeader* GetMicroStationTCB() const override { return m_pTCB; }
   /// The one record all named level records of the file were read into.
   CRecHeader* GetNamedLevel() const { return m_pNamedLevel; }
