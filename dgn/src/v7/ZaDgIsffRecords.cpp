@@ -710,6 +710,30 @@ void CIsffCellHeader::read(CIsffStream& in) {
   loadComponentsTo(in, *this, start, m_totalLength);
 }
 
+ZaString CIsffCellHeader::GetDescription() const {
+  // Five groups of two words, the last with a zero low word.
+  std::wstring text;
+  for (int k = 0; k < 5; ++k) {
+    CIsffRad50 group;
+    group.value = std::uint32_t(m_description[2 * k]) << 16 | (k < 4 ? m_description[2 * k + 1] : 0u);
+    text += group.GetString().c_str();
+  }
+  while (!text.empty() && text.back() == L' ') text.pop_back();
+  return ZaString(text.c_str());
+}
+
+void CIsffCellHeader::SetDescription(const ZaString& description) {
+  std::wstring text = description.c_str();
+  text.resize(std::min<std::size_t>(text.size(), 27));
+  text.resize(30, L' ');
+  for (int k = 0; k < 5; ++k) {
+    CIsffRad50 group;
+    group.SetString(ZaString(text.substr(std::size_t(6 * k), 6).c_str()));
+    m_description[2 * k] = std::uint16_t(group.value >> 16);
+    if (k < 4) m_description[2 * k + 1] = std::uint16_t(group.value & 0xFFFF);
+  }
+}
+
 void CIsffSharedCellDef::read(CIsffStream& in) {
   const std::uint64_t start = in.m_bodyPos - 4;
   readDisplayHeader(in);

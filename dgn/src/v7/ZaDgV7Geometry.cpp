@@ -205,19 +205,6 @@ ZaDgElementPtr ConvertComplex(CRecHeader* record) {
 ZaDgElementPtr ConvertCell2D(CRecHeader* record) { return convertCell<ZaDgCellHeader2d>(record); }
 ZaDgElementPtr ConvertCell3D(CRecHeader* record) { return convertCell<ZaDgCellHeader3d>(record); }
 
-ZaString libraryCellDescription(const CIsffCellHeader& cell) {
-  // Five RAD50 groups of two words (the last with a zero low word), spaces
-  // at the end dropped.
-  std::wstring text;
-  for (int k = 0; k < 5; ++k) {
-    CIsffRad50 group;
-    group.value = std::uint32_t(cell.m_description[2 * k]) << 16 | (k < 4 ? cell.m_description[2 * k + 1] : 0u);
-    text += group.GetString().c_str();
-  }
-  while (!text.empty() && text.back() == L' ') text.pop_back();
-  return ZaString(text.c_str());
-}
-
 ZaDgElementPtr ConvertLibraryCellHeader(CRecHeader* record, ZaDgDatabase* database, bool is3d,
                                         std::uint32_t highestHandle) {
   auto* cell = dynamic_cast<CIsffCellHeader*>(record);
@@ -225,8 +212,8 @@ ZaDgElementPtr ConvertLibraryCellHeader(CRecHeader* record, ZaDgDatabase* databa
   ZaDgModelPtr model = createObjectOf<ZaDgModel>();
   setUniqueIdToV8Element(record, model.get(), highestHandle);
   CDGModel& m = *zadgModelImpl(model.get());
-  model->setName(cell->m_name.GetString());
-  m.setStringLinkage(2, libraryCellDescription(*cell));
+  model->setName(cell->GetName());
+  m.setStringLinkage(2, cell->GetDescription());
   model->setModelIs3dFlag(is3d);
   m.m_workingUnit = ZaDgModel::kWuUnitOfResolution;
   m.m_modelType = ZaDgModel::kExtractionModel;

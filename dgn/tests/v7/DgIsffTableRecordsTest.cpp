@@ -372,6 +372,29 @@ TEST(DgIsffTableRecords, LevelSymbologyMadeOnDemand) {
   EXPECT_EQ(list->GetRecordAt(list->GetCount() - 1), made);
 }
 
+// Catches a library cell description not cut to 27 characters, groups
+// whose low word has its high bit set decoded wrongly, and spaces kept at
+// the end.
+TEST(DgIsffTableRecords, LibraryCellDescription) {
+  const struct {
+    const wchar_t *stored, *read;
+  } cases[] = {{L"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", L"ABCDEFGHIJKLMNOPQRSTUVWXYZ0"},
+               {L"DOOR 36", L"DOOR 36"},
+               {L"ZZZZZZ999999", L"ZZZZZZ999999"},
+               {L"", L""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.read);
+    CIsffCellHeader cell(0x0101);
+    cell.SetDescription(ZaString(c.stored));
+    EXPECT_EQ(cell.GetDescription(), ZaString(c.read));
+  }
+  CIsffCellHeader cell(0x0101);
+  cell.SetDescription(ZaString(L"ZZZZZZ"));
+  EXPECT_GE(cell.m_description[1], 0x8000);
+  cell.SetName(ZaString(L"CHAIR"));
+  EXPECT_EQ(cell.GetName(), ZaString(L"CHAIR "));
+}
+
 // Catches made records of the wrong class or header word, records made with
 // the deleted mark, a colour table not becoming the list's, and a second
 // level symbology replacing the list's first.

@@ -544,6 +544,15 @@ class CIsffCellHeader : public CRecHeader, public CIsffRecordsList {
   using CRecHeader::CRecHeader;
   CIsffRecordsList* GetSubRecordsList() override { return this; }
   void read(CIsffStream& in) override;
+  ZaString GetName() const { return m_name.GetString(); }
+  /// Up to six RAD50 characters; a longer name changes nothing.
+  void SetName(const ZaString& name) { m_name.SetString(name); }
+  /// The 30 RAD50 characters of the nine description words, without the
+  /// spaces at the end.
+  ZaString GetDescription() const;
+  /// Keeps the first 27 characters (the last word holds only the high
+  /// half of its group).
+  void SetDescription(const ZaString& description);
   VN_VERTEX m_low, m_high;
   std::uint16_t m_kept[5] = {0, 0, 0, 0, 0};
   CIsffRad50 m_name;
