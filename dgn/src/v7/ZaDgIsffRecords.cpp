@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 #include "dgn/fonts/ZaDgFontTable.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
@@ -638,6 +639,18 @@ std::uint8_t CIsffTextNode::GetMaxUsedLength() const {
     if (auto* text = dynamic_cast<const CIsffText*>(GetRecordAt(i)))
       longest = std::max(longest, std::uint8_t(text->GetText().getLength()));
   return longest;
+}
+
+void CIsffText::SetText(const ZaString& text) {
+  const wchar_t* chars = text.c_str();
+  const std::size_t n = chars ? std::wcslen(chars) : 0;
+  const bool wide = std::any_of(chars, chars + n, [](wchar_t c) { return unsigned(c) > 0xFF; });
+  m_text.clear();
+  if (wide) m_text = {0xFF, 0xFD};
+  for (std::size_t i = 0; i < n; ++i) {
+    m_text.push_back(std::uint8_t(chars[i] & 0xFF));
+    if (wide) m_text.push_back(std::uint8_t(unsigned(chars[i]) >> 8 & 0xFF));
+  }
 }
 
 ZaString CIsffText::GetText() const {

@@ -254,4 +254,47 @@ TEST(DgIsffAttributes, DisplayHeaderSetters) {
   CRecHeader plain(0x0100);
   EXPECT_EQ(plain.GetElemHeaderItf(), nullptr);
 }
+// Catches text options stored for empty options, a stored slant not read
+// back, texts not kept in a form the reader gives back, and the enter-data
+// field limits not kept.
+TEST(DgIsffAttributes, TextRecordFaces) {
+  CIsffText text(0x1101);
+  I_dgText& face = dynamic_cast<I_dgText&>(*text.GetEntityItf());
+  DG_TEXT_OPTIONS options;
+  face.SetTextOptions(options);
+  EXPECT_TRUE(text.getAttribData().linkages.empty());
+  options.flags = 0x0008;
+  options.slant = 15.0;
+  face.SetTextOptions(options);
+  ASSERT_EQ(text.getAttribData().linkages.size(), 1u);
+  EXPECT_EQ(text.getAttribData().linkages[0].userId, 32980);
+  EXPECT_EQ(text.GetProperties(), 0);
+  DG_TEXT_OPTIONS back;
+  face.GetTextOptions(back);
+  EXPECT_EQ(back.flags, 8);
+  EXPECT_EQ(back.slant, 15.0);
+  EXPECT_NEAR(decodeIsffTextOptions(text.getAttribData().linkages[0], 1.0).slant, 15.0, 1e-9);
+
+  for (const wchar_t* s : {L"ABC", L"\x3A9mega", L""}) {
+    face.SetText(ZaString(s));
+    EXPECT_EQ(face.GetText(), ZaString(s));
+  }
+  I_dgText::TEXT_ED_FIELD field{1, 2, 3};
+  EXPECT_FALSE(face.GetEdFieldByIndex(0, field));
+  EXPECT_EQ(field[0], 1);
+  EXPECT_FALSE(face.SetEdFieldCount(-1));
+  EXPECT_TRUE(face.SetEdFieldCount(3));
+  EXPECT_TRUE(face.GetEdFieldByIndex(2, field));
+  EXPECT_EQ(field[0], 0);
+  EXPECT_FALSE(face.SetEdFieldByIndex(3, field));
+
+  CIsffTextNode node(0x0701);
+  auto child = std::make_unique<CIsffText>(0x1181);
+  child->SetText(ZaString(L"FOUR"));
+  node.append(std::move(child));
+  I_dgTextNode& nodeFace = dynamic_cast<I_dgTextNode&>(*node.GetEntityItf());
+  EXPECT_EQ(nodeFace.GetMaxUsedLength(), 4);
+  EXPECT_EQ(nodeFace.GetMaxLength(), 255);
+  EXPECT_EQ(nodeFace.GetLengthMultiplier(), 1);
+}
 }  // namespace zatest_DgIsffAttributesTest

@@ -475,27 +475,101 @@ class CIsffBSplineCurve : public CDispHeader {
   void readComponents(CIsffStream& in, std::uint16_t poles, std::uint16_t knots);
 };
 
+/// The fields of a text record.
+class I_dgText : public I_dgEntity {
+ public:
+  using JUSTIFICATION = std::uint8_t;
+  /// An enter-data field: start position, length and justification.
+  using TEXT_ED_FIELD = std::array<std::uint8_t, 3>;
+  virtual double GetCharWidth() const = 0;
+  virtual std::uint8_t GetFontID() const = 0;
+  virtual double GetCharHeight() const = 0;
+  virtual JUSTIFICATION GetJustification() const = 0;
+  virtual VN_VERTEX GetOrigin() const = 0;
+  virtual const CMatrix33* GetRotationMatrix() const = 0;
+  virtual ZaString GetText() const = 0;
+  virtual void SetFontID(std::uint8_t font) = 0;
+  virtual void SetCharHeight(double height) = 0;
+  virtual void SetCharWidth(double width) = 0;
+  virtual void SetJustification(JUSTIFICATION justification) = 0;
+  virtual void SetOrigin(const VN_VERTEX& origin) = 0;
+  virtual void SetRotationMatrix(const CMatrix33* rotation) = 0;
+  virtual void SetText(const ZaString& text) = 0;
+  /// All zero without a text options linkage.
+  virtual void GetTextOptions(DG_TEXT_OPTIONS& options) const = 0;
+  virtual void SetTextOptions(const DG_TEXT_OPTIONS& options) = 0;
+  virtual int GetEdFieldCount() const = 0;
+  virtual bool SetEdFieldCount(int count) = 0;
+  virtual bool SetEdFieldByIndex(unsigned index, const TEXT_ED_FIELD& field) = 0;
+  virtual bool GetEdFieldByIndex(unsigned index, TEXT_ED_FIELD& field) const = 0;
+};
+
+/// The fields of a text node record; its texts are its sub-records.
+class I_dgTextNode : public I_dgEntity {
+ public:
+  virtual VN_VERTEX GetOrigin() const = 0;
+  virtual std::uint16_t GetTextNodeNumber() const = 0;
+  virtual std::uint8_t GetMaxLength() const = 0;
+  /// The longest of the node's texts, in characters modulo 256.
+  virtual std::uint8_t GetMaxUsedLength() const = 0;
+  virtual std::uint8_t GetFontID() const = 0;
+  virtual std::uint8_t GetJustification() const = 0;
+  virtual std::int32_t GetLineSpacing() const = 0;
+  virtual std::int32_t GetLengthMultiplier() const = 0;
+  virtual std::int32_t GetHeightMultiplier() const = 0;
+  virtual const CMatrix33* GetRotationMatrix() const = 0;
+  virtual void SetOrigin(const VN_VERTEX& origin) = 0;
+  virtual void SetTextNodeNumber(std::uint16_t number) = 0;
+  virtual void SetFontID(std::uint8_t font) = 0;
+  virtual void SetJustification(std::uint8_t justification) = 0;
+  virtual void SetLineSpacing(std::int32_t spacing) = 0;
+  virtual void SetLengthMultiplier(std::int32_t multiplier) = 0;
+  virtual void SetHeightMultiplier(std::int32_t multiplier) = 0;
+  virtual void SetRotationMatrix(const CMatrix33* rotation) = 0;
+  virtual void GetTextOptions(DG_TEXT_OPTIONS& options) const = 0;
+  virtual void SetTextOptions(const DG_TEXT_OPTIONS& options) = 0;
+  virtual void SetMaxLength(std::uint8_t length) = 0;
+};
+
 /// Texts (17).
-class CIsffText : public CDispHeader {
+class CIsffText : public CDispHeader, public I_dgText {
  public:
   using CDispHeader::CDispHeader;
+  I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
+  double GetCharWidth() const override { return m_width; }
+  std::uint8_t GetFontID() const override { return m_font; }
+  double GetCharHeight() const override { return m_height; }
+  JUSTIFICATION GetJustification() const override { return m_justification; }
+  VN_VERTEX GetOrigin() const override { return m_origin; }
+  const CMatrix33* GetRotationMatrix() const override { return &m_rotation; }
+  void SetFontID(std::uint8_t font) override { m_font = font; }
+  void SetCharHeight(double height) override { m_height = height; }
+  void SetCharWidth(double width) override { m_width = width; }
+  void SetJustification(JUSTIFICATION justification) override { m_justification = justification; }
+  void SetOrigin(const VN_VERTEX& origin) override { m_origin = origin; }
+  void SetRotationMatrix(const CMatrix33* rotation) override {
+    if (rotation) m_rotation = *rotation;
+  }
+  /// One byte per character when every code fits a byte, else the 16-bit
+  /// form (FF FD, then units of 16 bits).
+  void SetText(const ZaString& text) override;
+  void GetTextOptions(DG_TEXT_OPTIONS& options) const override { options = m_textOptions; }
   /// The characters: a 16-bit form (bytes FF FE or FF FD first: units of
   /// 16 bits, or after FF FE 01 00 bytes of the font's code page), else one
   /// character per byte.
-  ZaString GetText() const;
+  ZaString GetText() const override;
   const DG_TEXT_OPTIONS& GetTextOptions() const { return m_textOptions; }
   /// The properties word stays as it is.
-  void SetTextOptions(const DG_TEXT_OPTIONS& options) {
+  void SetTextOptions(const DG_TEXT_OPTIONS& options) override {
     if (getAttribData().setTextOptions(options)) m_textOptions = options;
   }
-  using TEXT_ED_FIELD = std::array<std::uint8_t, 3>;
-  int GetEdFieldCount() const { return int(m_edFields.size()); }
+  int GetEdFieldCount() const override { return int(m_edFields.size()); }
   /// False for a negative count; new fields are zero.
-  bool SetEdFieldCount(int count);
+  bool SetEdFieldCount(int count) override;
   /// False, the field unchanged, for an index at or past the count.
-  bool GetEdFieldByIndex(unsigned index, TEXT_ED_FIELD& field) const;
-  bool SetEdFieldByIndex(unsigned index, const TEXT_ED_FIELD& field);
+  bool GetEdFieldByIndex(unsigned index, TEXT_ED_FIELD& field) const override;
+  bool SetEdFieldByIndex(unsigned index, const TEXT_ED_FIELD& field) override;
   std::uint8_t m_font = 0, m_justification = 0;
   double m_width = 0.0, m_height = 0.0;
   CMatrix33 m_rotation;
@@ -507,16 +581,37 @@ class CIsffText : public CDispHeader {
 };
 
 /// Text nodes (7): the node's fields and its N component texts.
-class CIsffTextNode : public CIsffComplexRecord {
+class CIsffTextNode : public CIsffComplexRecord, public I_dgTextNode {
  public:
   using CIsffComplexRecord::CIsffComplexRecord;
+  I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
   const DG_TEXT_OPTIONS& GetTextOptions() const { return m_textOptions; }
-  void SetTextOptions(const DG_TEXT_OPTIONS& options) {
+  void GetTextOptions(DG_TEXT_OPTIONS& options) const override { options = m_textOptions; }
+  void SetTextOptions(const DG_TEXT_OPTIONS& options) override {
     if (getAttribData().setTextOptions(options)) m_textOptions = options;
   }
-  /// The longest of the node's texts, in bytes modulo 256.
-  std::uint8_t GetMaxUsedLength() const;
+  std::uint8_t GetMaxUsedLength() const override;
+  VN_VERTEX GetOrigin() const override { return m_origin; }
+  std::uint16_t GetTextNodeNumber() const override { return m_nodeNumber; }
+  std::uint8_t GetMaxLength() const override { return m_maxLength; }
+  std::uint8_t GetFontID() const override { return m_font; }
+  std::uint8_t GetJustification() const override { return m_justification; }
+  std::int32_t GetLineSpacing() const override { return m_lineSpacing; }
+  std::int32_t GetLengthMultiplier() const override { return m_lengthMult; }
+  std::int32_t GetHeightMultiplier() const override { return m_heightMult; }
+  const CMatrix33* GetRotationMatrix() const override { return &m_rotation; }
+  void SetOrigin(const VN_VERTEX& origin) override { m_origin = origin; }
+  void SetTextNodeNumber(std::uint16_t number) override { m_nodeNumber = number; }
+  void SetFontID(std::uint8_t font) override { m_font = font; }
+  void SetJustification(std::uint8_t justification) override { m_justification = justification; }
+  void SetLineSpacing(std::int32_t spacing) override { m_lineSpacing = spacing; }
+  void SetLengthMultiplier(std::int32_t multiplier) override { m_lengthMult = multiplier; }
+  void SetHeightMultiplier(std::int32_t multiplier) override { m_heightMult = multiplier; }
+  void SetRotationMatrix(const CMatrix33* rotation) override {
+    if (rotation) m_rotation = *rotation;
+  }
+  void SetMaxLength(std::uint8_t length) override { m_maxLength = length; }
   std::uint16_t m_nodeNumber = 0;
   std::uint8_t m_maxLength = 255, m_maxUsed = 0, m_font = 0, m_justification = 0;
   std::int32_t m_lineSpacing = 0, m_lengthMult = 1, m_heightMult = 1;
