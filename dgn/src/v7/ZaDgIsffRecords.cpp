@@ -459,6 +459,44 @@ void CIsffSettings::read(CIsffStream& in) {
   settingsBlock.insert(settingsBlock.end(), tail.begin(), tail.end());
 }
 
+void CIsffSettings::GetUnits(UNITS& units) const {
+  units.masterName = ZaString(std::wstring(masterName.begin(), masterName.end()).c_str());
+  units.subName = ZaString(std::wstring(subName.begin(), subName.end()).c_str());
+  units.subPerMaster = subPerMaster;
+  units.uorPerSub = uorPerSub;
+  units.unitsReal = unitsDouble;
+}
+
+void CIsffSettings::SetUnits(const UNITS& units) {
+  auto narrow = [](const ZaString& text) {
+    std::string out;
+    for (const wchar_t* c = text.c_str(); c && *c; ++c) out += char(*c & 0xFF);
+    return out;
+  };
+  masterName = narrow(units.masterName);
+  subName = narrow(units.subName);
+  subPerMaster = std::int32_t(std::uint32_t(std::uint64_t(units.subPerMaster)));
+  uorPerSub = std::int32_t(std::uint32_t(std::uint64_t(units.uorPerSub)));
+  unitsDouble = units.unitsReal;
+}
+
+void CIsffSettings::GetGrigConfig(GRID_CONFIG& grid) const {
+  grid = GRID_CONFIG();
+  if (settingsBlock.size() < 6) return;
+  grid.value = ZaDgIsff::decodeInt(settingsBlock.data());
+  grid.word = isffLe16(settingsBlock, 4);
+}
+
+void CIsffSettings::SetGrigConfig(const GRID_CONFIG& grid) {
+  if (settingsBlock.size() < 6) settingsBlock.resize(6, 0);
+  const std::uint32_t u = std::uint32_t(grid.value);
+  const std::uint16_t words[3] = {std::uint16_t(u >> 16), std::uint16_t(u & 0xFFFF), grid.word};
+  for (std::size_t i = 0; i < 3; ++i) {
+    settingsBlock[2 * i] = std::uint8_t(words[i]);
+    settingsBlock[2 * i + 1] = std::uint8_t(words[i] >> 8);
+  }
+}
+
 void CIsffShape::read(CIsffStream& in) {
   readDisplayHeader(in);
   const std::int16_t count = in.readSignedWord();

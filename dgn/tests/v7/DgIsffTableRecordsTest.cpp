@@ -1,7 +1,8 @@
 // The V7 records without geometry and the shared cell instance, read from
 // byte-level records built here from their stored layouts: colour tables,
 // named levels and groups, level symbology, line style names, application
-// data, DGN store components and instances with their accessors.
+// data, DGN store components and instances with their accessors, the
+// design-file header's face and the record factory.
 #include <gtest/gtest.h>
 
 #include "DgIsffFixtures.h"
@@ -393,6 +394,52 @@ TEST(DgIsffTableRecords, LibraryCellDescription) {
   EXPECT_GE(cell.m_description[1], 0x8000);
   cell.SetName(ZaString(L"CHAIR"));
   EXPECT_EQ(cell.GetName(), ZaString(L"CHAIR "));
+}
+
+// Catches the design-file header's face changing other header bits with
+// the dimension, counts not kept to 32 bits, views past the eighth handed
+// out, and the grid not stored where it is read.
+TEST(DgIsffTableRecords, SettingsFace) {
+  auto list = load(file({}));
+  auto* settings = dynamic_cast<I_dgSettings*>(list->GetFileSettings()->GetEntityItf());
+  ASSERT_NE(settings, nullptr);
+  I_dgSettings::UNITS units;
+  settings->GetUnits(units);
+  EXPECT_EQ(units.masterName, ZaString(L"FT"));
+  EXPECT_EQ(units.subPerMaster, 12);
+  EXPECT_EQ(units.uorPerSub, 1000);
+  units.uorPerSub = 0x100000005ll;
+  units.subName = ZaString(L"in");
+  settings->SetUnits(units);
+  settings->GetUnits(units);
+  EXPECT_EQ(units.uorPerSub, 5);
+  EXPECT_EQ(units.subName, ZaString(L"in"));
+
+  settings->Set3D(true);
+  EXPECT_TRUE(settings->Is3D());
+  EXPECT_EQ(list->GetFileSettings()->GetType(), 9u);
+  EXPECT_EQ(list->GetFileSettings()->GetLevel(), 8u);
+  settings->Set3D(false);
+  EXPECT_FALSE(settings->Is3D());
+
+  EXPECT_EQ(settings->GetViewInfoCount(), 8);
+  EXPECT_EQ(settings->GetViewInfo(8), nullptr);
+  I_dgViewInfo* view = settings->GetViewInfo(2);
+  ASSERT_NE(view, nullptr);
+  view->SetLevelsDisplayed(0x5);
+  view->SetActiveZ(-7);
+  const auto& stored = dynamic_cast<CIsffSettings&>(*list->GetFileSettings()).viewInfos[2];
+  EXPECT_EQ(stored.levels, 0x5u);
+  EXPECT_EQ(stored.activeZ, -7);
+
+  I_dgSettings::GRID_CONFIG grid;
+  grid.value = -123456;
+  grid.word = 0xBEEF;
+  settings->SetGrigConfig(grid);
+  I_dgSettings::GRID_CONFIG back;
+  settings->GetGrigConfig(back);
+  EXPECT_EQ(back.value, -123456);
+  EXPECT_EQ(back.word, 0xBEEF);
 }
 
 // Catches made records of the wrong class or header word, records made with

@@ -252,3 +252,55 @@ class I_dgRecordsList {
   virtual CRecHeader* GetElementByAssocID(std::uint32_t id) const = 0;
   virtual bool HasSubRecordsList() const = 0;
 };
+
+/// One saved view: flags, levels shown (bit n - 1 for level n), the view
+/// volume's origin and size, its rotation and the active Z. Views live by
+/// value in their records and are never deleted through this face.
+class I_dgViewInfo {
+ public:
+  using FLAGS = std::uint16_t;
+  virtual std::int32_t GetActiveZ() const = 0;
+  virtual std::uint64_t GetLevelsDisplayed() const = 0;
+  virtual void SetLevelsDisplayed(const std::uint64_t& levels) = 0;
+  virtual VN_VERTEX GetViewDelta() const = 0;
+  virtual VN_VERTEX GetViewOrigin() const = 0;
+  /// The stored matrix itself.
+  virtual CMatrix33* GetRotationMatrix() = 0;
+  virtual void SetActiveZ(std::int32_t z) = 0;
+  virtual void SetViewDelta(const VN_VERTEX& delta) = 0;
+  virtual void SetViewOrigin(const VN_VERTEX& origin) = 0;
+  /// Copies the nine values; null changes nothing.
+  virtual void SetRotationMatrix(const CMatrix33* rotation) = 0;
+  virtual void SetFlags(FLAGS flags) = 0;
+  virtual FLAGS GetFlags() const = 0;
+
+ protected:
+  ~I_dgViewInfo() = default;
+};
+
+/// The design-file header: dimension, working units, global origin, the
+/// eight views and the grid.
+class I_dgSettings : public I_dgEntity {
+ public:
+  struct UNITS {
+    ZaString masterName, subName;
+    std::int64_t subPerMaster = 0, uorPerSub = 0;
+    double unitsReal = 0.0;
+  };
+  struct GRID_CONFIG {
+    std::int32_t value = 0;
+    std::uint16_t word = 0;
+  };
+  virtual void Set3D(bool is3d) = 0;
+  virtual bool Is3D() const = 0;
+  virtual VN_VERTEX GetGlobalOrigin() const = 0;
+  virtual void GetUnits(UNITS& units) const = 0;
+  /// Counts are kept to 32 bits.
+  virtual void SetUnits(const UNITS& units) = 0;
+  virtual int GetViewInfoCount() const = 0;
+  /// View 0 to 7; another index gives null.
+  virtual I_dgViewInfo* GetViewInfo(std::uint16_t index) = 0;
+  virtual void SetGlobalOrigin(const VN_VERTEX& origin) = 0;
+  virtual void GetGrigConfig(GRID_CONFIG& grid) const = 0;
+  virtual void SetGrigConfig(const GRID_CONFIG& grid) = 0;
+};

@@ -250,7 +250,7 @@ class CIsffDispHeaderUnknown : public CDispHeader {
 /// (118 bytes): flags, levels displayed (bit n - 1 for level n), origin and
 /// delta of the view volume, rotation, a value kept for writing back, and
 /// the active Z.
-struct CIsffViewInfo {
+struct CIsffViewInfo : public I_dgViewInfo {
   static constexpr std::size_t kSize = 118;
   std::uint16_t flags = 0;
   std::uint64_t levels = 0;
@@ -259,15 +259,44 @@ struct CIsffViewInfo {
   double value = 0.0;
   std::int32_t activeZ = 0;
   void read(CIsffStream& in);
+
+  std::int32_t GetActiveZ() const override { return activeZ; }
+  std::uint64_t GetLevelsDisplayed() const override { return levels; }
+  void SetLevelsDisplayed(const std::uint64_t& shown) override { levels = shown; }
+  VN_VERTEX GetViewDelta() const override { return delta; }
+  VN_VERTEX GetViewOrigin() const override { return origin; }
+  CMatrix33* GetRotationMatrix() override { return &rotation; }
+  void SetActiveZ(std::int32_t z) override { activeZ = z; }
+  void SetViewDelta(const VN_VERTEX& size) override { delta = size; }
+  void SetViewOrigin(const VN_VERTEX& corner) override { origin = corner; }
+  void SetRotationMatrix(const CMatrix33* matrix) override {
+    if (matrix) rotation = *matrix;
+  }
+  void SetFlags(FLAGS stored) override { flags = stored; }
+  FLAGS GetFlags() const override { return flags; }
 };
 
 /// The design-file header (type 9): 2D or 3D, working units, global origin;
 /// the views (also decoded) and the settings block are kept as bytes.
-class CIsffSettings : public CElHeader {
+class CIsffSettings : public CElHeader, public I_dgSettings {
  public:
   using CElHeader::CElHeader;
+  I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
-  bool Is3D() const { return (m_headerWord & 0x80) != 0; }
+  bool Is3D() const override { return (m_headerWord & 0x80) != 0; }
+  void Set3D(bool is3d) override {
+    m_headerWord = std::uint16_t(is3d ? m_headerWord | 0x80 : m_headerWord & ~0x80u);
+  }
+  VN_VERTEX GetGlobalOrigin() const override { return globalOrigin; }
+  void SetGlobalOrigin(const VN_VERTEX& origin) override { globalOrigin = origin; }
+  void GetUnits(UNITS& units) const override;
+  void SetUnits(const UNITS& units) override;
+  int GetViewInfoCount() const override { return 8; }
+  I_dgViewInfo* GetViewInfo(std::uint16_t index) override { return index < 8 ? &viewInfos[index] : nullptr; }
+  /// The grid: the 32-bit value and the word at the start of the settings
+  /// block's first eight bytes.
+  void GetGrigConfig(GRID_CONFIG& grid) const override;
+  void SetGrigConfig(const GRID_CONFIG& grid) override;
   std::uint16_t headerWord2 = 0;
   double unitsDouble = 0.0;
   std::vector<std::uint8_t> views;
