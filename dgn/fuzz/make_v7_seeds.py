@@ -203,6 +203,30 @@ def library_cell(x):
     return record(1, 1, head) + member
 
 
+def padded(body):
+    return body + b'\0' * (len(body) % 2)
+
+
+def file_records():
+    name = b'user attached from dialog'
+    cmap = record(5, 1, padded(disp() + word(0) + bytes((i * 5) & 0xFF for i in range(768)) + word(len(name)) + name))
+    level = word(5) + b'WALL'.ljust(34, b'\0') + b'walls'.ljust(66, b'\0') + word(2)
+    levels = record(66, 6, disp() + word(0) + word(0) + word(2) + level + level)
+    groups = record(66, 6, disp() + word(0) + word(1) + word(1) + b'GROUP'.ljust(34, b'\0') + word(2) + word(0))
+    symbology = record(10, 0, b'\0' * 20 + uint32(0x00060000) + b''.join(word(0x0519) for _ in range(64)))
+    styles = record(66, 23, padded(disp() + int32(0) + int32(-268435451) + b'RAIL\0' + int32(7) + b'DOTS\0' + b'\0' * 6))
+    link = bytes([3, 0x10]) + word(7) + b'\0' * 4
+    app = record(66, 20, disp(0, 0x0800, 8) + word(0x1234) + bytes(range(10)) + link)
+    first = disp() + native(0) + b''.join(native(v) for v in (6, 11, 22, 0, 100, 6, 0xABC)) + bytes(range(10))
+    later = disp() + native(0) + b''.join(native(v) for v in (40, 11, 22, 3)) + bytes(range(8))
+    style = bytes([7, 0x10]) + word(31225) + uint32(0x10000007) + uint32(1 << 16 | 1) + vax(2.0) + int32(40)
+    pattern = word(0x1A21) + word(6) + vax(12.0) + int32(0x12345) + bytes([7]) + b''.join(
+        native(v) for v in (0, -2147483647, 2147483647, 0, 1, 2, 3)) + vax(0.5) + word(1)
+    pattern = bytes([len(padded(pattern)) // 2 + 1, 0x10]) + word(32040) + padded(pattern)
+    lined = record(3, 1, disp(0, 0x0800, 10) + b''.join(int32(v) for v in (1, 2, 3, 4)) + style + pattern)
+    return cmap + levels + groups + symbology + styles + app + record(38, 1, first) + record(38, 1, later) + lined
+
+
 END = b'\xff\xff'
 SEEDS = {
     'lines2d': settings(False) + line(0, 0, 10, 10) + shape([(0, 0), (5, 0), (5, 5)]) + arc() + END,
@@ -217,6 +241,7 @@ SEEDS = {
     'overrun': settings(False) + overrun_chain() + record(3, 1, b'') + line(0, 0, 2, 2) + END + b'\x01',
     'no_settings': line(0, 0, 1, 1) + cell(line(0, 0, 1, 1, 0x80)) + END,
     'shared_cells': settings(False) + shared_cells() + END,
+    'file_records': settings(False) + file_records() + END,
     'library': record(5, 8, b'\0' * 1532) + library_cell(0) + library_cell(50) + END,
     'texts2d': texts(False) + END,
     'texts3d': texts(True) + END,

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "dgn/v7/ZaDgIsffSharedCellInst.h"
+#include "dgn/v7/ZaDgIsffTableRecords.h"
 #include "runtime/io/ZaStreamBuf.h"
 #include "runtime/rx/ZaError.h"
 
@@ -25,10 +27,11 @@ std::unique_ptr<CRecHeader> makeRecord(const CIsffStream& in, std::uint16_t word
     case 22: return std::make_unique<CIsffPointString>(word);
     case 27: return std::make_unique<CIsffBSplineCurve>(word);
     case 34: return std::make_unique<CIsffSharedCellDef>(word);
+    case 35: return std::make_unique<CIsffSharedCellInst>(word);
+    case 38: return std::make_unique<CIsffDgnStoreComponent>(word);
     // Read as bytes until their record classes exist: B-spline surfaces,
-    // cones, dimensions, shared cell instances, multilines, tags, store
-    // components, raster headers and data.
-    case 23: case 24: case 33: case 35: case 36: case 37: case 38: case 87: case 88:
+    // cones, dimensions, multilines, tags, raster headers and data.
+    case 23: case 24: case 33: case 36: case 37: case 87: case 88:
       return std::make_unique<CIsffDispHeaderUnknown>(word);
     default: break;
   }
@@ -36,19 +39,22 @@ std::unique_ptr<CRecHeader> makeRecord(const CIsffStream& in, std::uint16_t word
   if (type == 1) return std::make_unique<CIsffCellHeader>(word);
   if (type == 9) return level == 8 && in.m_recordCounter == 1 ? std::make_unique<CIsffSettings>(word) : nullptr;
   if (type == 5 && level != 1 && level != 3 && level != 9) return nullptr;
-  // The colour table's entries follow its display header.
-  if (type == 5 && level == 1) return std::make_unique<CIsffDispHeaderUnknown>(word);
+  if (type == 5 && level == 1) return std::make_unique<CIsffColorMap>(word);
+  if (type == 10) return std::make_unique<CIsffLevelSymbology>(word);
   if (type == 5 && level == 3) return std::make_unique<CIsffNamedViewInfo>(word);
   if (type == 92 || type == 93) return std::make_unique<CIsffDispHeaderUnknown>(word);
   if (type == 66 && level == 7) return std::make_unique<CIsffMicroStationViews>(word);
   if (type == 66 && level == 9) return std::make_unique<CIsffMicroStationTCB>(word);
+  if (type == 66 && level == 6) return std::make_unique<CIsffNamedLevel>(word);
+  if (type == 66 && level == 20) return std::make_unique<CIsffAppData>(word);
+  if (type == 66 && level == 23) return std::make_unique<CIsffCustLineStyleDef>(word);
   return std::make_unique<CIsffUnknown>(word);
 }
 
-/// The word after the display header of a colour table (0 for one kept).
+/// Only the colour table of screen 0 is the file's.
 bool colorMapKept(const CRecHeader& record) {
-  const auto* map = dynamic_cast<const CIsffDispHeaderUnknown*>(&record);
-  return map && map->data.size() >= 2 && map->data[0] == 0 && map->data[1] == 0;
+  const auto* map = dynamic_cast<const CIsffColorMap*>(&record);
+  return map && map->GetScreenNumber() == 0;
 }
 
 /// A named view goes into the list's named views once per name; an
@@ -63,23 +69,6 @@ void fileNamedView(CIsffStream& in, CIsffRecordsList& list, CRecHeader& record) 
     if (static_cast<CIsffNamedViewInfo*>(other)->getName() == view->getName()) return;
   list.m_namedViews.push_back(&record);
   ++in.m_namedViewCount;
-}
-
-/// The number of line style names of a type 66, level 23 record: from byte
-/// 36 of the record (32 of its body), a 32-bit length, then entries of a
-/// 32-bit number and a zero-ended name up to an empty name or the end.
-std::uint32_t lineStyleNameCount(const CIsffUnknown& record) {
-  const std::vector<std::uint8_t>& b = record.body;
-  std::size_t at = 32 + 4;
-  std::uint32_t count = 0;
-  while (at + 4 < b.size() && b[at + 4] != 0) {
-    at += 4;
-    while (at < b.size() && b[at] != 0) ++at;
-    if (at >= b.size()) break;
-    ++at;
-    ++count;
-  }
-  return count;
 }
 
 /// A type 66, level 25 record that is a reference order: the letters
@@ -109,12 +98,13 @@ bool fileRecord(CIsffStream& in, CIsffRecordsList& list, CRecHeader& record) {
     ++in.m_reserveCount;
   if (type == 92) in.m_reserveCount += 2;
   if (type == 5 && level == 3) fileNamedView(in, list, record);
-  if (const auto* unknown = dynamic_cast<const CIsffUnknown*>(&record); unknown && type == 66) {
-    if (level == 23) in.m_lineStyleAccordances = lineStyleNameCount(*unknown);
+  if (const auto* styles = dynamic_cast<const CIsffCustLineStyleDef*>(&record))
+    in.m_lineStyleAccordances = std::uint32_t(styles->GetAccordancesCount());
+  if (const auto* unknown = dynamic_cast<const CIsffUnknown*>(&record); unknown && type == 66)
     if (level == 25 && isReferenceOrder(*unknown)) ++in.m_reserveCount;
-  }
   if (type == 10 && !list.m_pLevelSymbology) list.m_pLevelSymbology = &record;
   if (type == 66 && level == 9) list.m_pTCB = &record;
+  if (type == 66 && level == 6) list.m_pNamedLevel = &record;
   if (type == 66 && level == 24) list.m_tagSets.push_back(&record);
   return true;
 }
@@ -136,6 +126,11 @@ void loadRecord(CIsffStream& in, CIsffRecordsList& list, std::uint16_t word) {
   }
   if ((word >> 8 & 0x7F) == 5 && (word & 0x3F) == 8) {
     if (in.m_recordCounter == 1) list.append(madeUpSettings(word));
+    return;
+  }
+  if ((word >> 8 & 0x7F) == 66 && (word & 0x3F) == 6 && list.m_pNamedLevel) {
+    // Every named level record of the file goes into the first one.
+    list.m_pNamedLevel->read(in);
     return;
   }
   bool numbered = false;

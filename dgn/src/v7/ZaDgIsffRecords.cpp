@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 #include "dgn/fonts/ZaDgFontTable.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
@@ -78,6 +79,23 @@ void CAttribData::read(CIsffStream& in, std::uint64_t end) {
     in.seek(d + 2ull * link.wordsToFollow + 2);
     linkages.push_back(std::move(link));
   }
+  for (const CIsffLinkage& link : linkages) attribs.push_back(decodeIsffAttrib(link, in.m_b3D, in.m_scale));
+}
+
+CBaseAttrib* CAttribData::FindAttribute(std::uint16_t userId, bool dmrsToo) {
+  return const_cast<CBaseAttrib*>(FindAttributeConst(userId, dmrsToo));
+}
+
+const CBaseAttrib* CAttribData::FindAttributeConst(std::uint16_t userId, bool dmrsToo) const {
+  const CAttribCompare accepts{userId, dmrsToo};
+  for (const auto& attrib : attribs)
+    if (attrib && accepts(*attrib)) return attrib.get();
+  return nullptr;
+}
+
+void CAttribData::clearAttribData() {
+  attribs.clear();
+  linkages.clear();
 }
 
 const CIsffLinkage* CAttribData::FindAttribute(std::uint16_t userId) const {
@@ -86,10 +104,62 @@ const CIsffLinkage* CAttribData::FindAttribute(std::uint16_t userId) const {
   return nullptr;
 }
 
-void CAttribData::CreateDMRSAttrib() {
+CDMRSAttrib* CAttribData::CreateDMRSAttrib() {
   CIsffLinkage link;
   link.body.assign(4, 0);
   linkages.push_back(link);
+  attribs.push_back(std::make_unique<CDMRSAttrib>(link));
+  return static_cast<CDMRSAttrib*>(attribs.back().get());
+}
+
+namespace {
+/// The stored user-data linkage of the id, appended with the words to
+/// follow when there is none.
+CIsffLinkage& userLinkage(std::vector<CIsffLinkage>& linkages, std::uint16_t id, std::uint8_t wordsToFollow) {
+  for (CIsffLinkage& link : linkages)
+    if (link.isUserData() && link.userId == id) return link;
+  CIsffLinkage link;
+  link.flags = 0x10;
+  link.userId = id;
+  link.wordsToFollow = wordsToFollow;
+  link.body.assign(2u * wordsToFollow - 2, 0);
+  linkages.push_back(link);
+  return linkages.back();
+}
+}  // namespace
+
+void CAttribData::SetAssocID(std::uint32_t id) {
+  CIsffLinkage& link = userLinkage(linkages, kAssocLinkage, 3);
+  if (link.body.size() < 4) link.body.resize(4, 0);
+  for (int i = 0; i < 4; ++i) link.body[std::size_t(i)] = std::uint8_t(id >> (8 * i));
+  resyncAttrib(link);
+}
+
+void CAttribData::SetFillColor(int color) {
+  CIsffLinkage& link = userLinkage(linkages, kFillLinkage, 7);
+  if (link.body.size() < 6) link.body.resize(6, 0);
+  // The word before the colour as files store it.
+  const std::uint8_t lead[4] = {0x01, 0x00, 0x02, 0x08};
+  std::copy(lead, lead + 4, link.body.begin());
+  link.body[4] = std::uint8_t(color & 0xFF);
+  link.body[5] = 0;
+  resyncAttrib(link);
+}
+
+void CAttribData::resyncAttrib(const CIsffLinkage& link) {
+  const std::size_t index = std::size_t(&link - linkages.data());
+  attribs.resize(linkages.size());
+  attribs[index] = decodeIsffAttrib(link, false, 1.0);
+}
+
+void CDispHeader::SetAssocID(std::uint32_t id) {
+  m_attribs.SetAssocID(id);
+  m_properties |= 0x0800;
+}
+
+void CDispHeader::SetFillColor(int color) {
+  m_attribs.SetFillColor(color);
+  m_properties |= 0x0800;
 }
 
 std::uint32_t CAttribData::assocId() const {
@@ -103,32 +173,8 @@ int CAttribData::fillColor() const {
 }
 
 DG_TEXT_OPTIONS CAttribData::textOptions(double scale) const {
-  DG_TEXT_OPTIONS options;
   const CIsffLinkage* link = FindAttribute(kTextLinkage);
-  if (!link || link->body.size() < 2) return options;
-  const std::vector<std::uint8_t>& b = link->body;
-  options.flags = isffLe16(b, 0);
-  std::size_t at = 2;
-  // The next 32-bit value when the linkage holds one.
-  auto next = [&](double& out) {
-    if (at + 4 > b.size()) return false;
-    out = ZaDgIsff::decodeInt(b.data() + at);
-    at += 4;
-    return true;
-  };
-  double v = 0.0;
-  if ((options.flags & 1) && next(v)) {
-    (options.flags & 2 ? options.fixedWidthSpacing : options.interCharSpacing) = v / scale * kTextSizeUnit;
-  }
-  if ((options.flags & 8) && next(v)) {
-    options.slant = v / 360000.0;
-    if (options.slant > 90.0) options.slant -= 360.0;
-  }
-  if ((options.flags & 4) && !(options.flags & 0x10)) {
-    if (next(v)) options.underlineSpacing = v / scale * kTextSizeUnit;
-    else options.flags = std::uint16_t(options.flags & ~4u);
-  }
-  return options;
+  return link ? decodeIsffTextOptions(*link, scale) : DG_TEXT_OPTIONS();
 }
 
 bool CAttribData::setTextOptions(const DG_TEXT_OPTIONS& options) {
@@ -160,8 +206,17 @@ bool CAttribData::setTextOptions(const DG_TEXT_OPTIONS& options) {
     link->flags = 0x10;
     link->userId = kTextLinkage;
   }
+  // The stored length is rounded up to a multiple of four words, the body
+  // padded with zero words.
+  CTextAttrib sized;
+  static_cast<DG_TEXT_OPTIONS&>(sized) = options;
+  const unsigned words = (sized.GetActualLengthInWords() + 3) / 4 * 4;
+  body.resize(2 * words - 4, 0);
   link->body = std::move(body);
-  link->wordsToFollow = std::uint8_t(link->body.size() / 2 + 1);
+  link->wordsToFollow = std::uint8_t(words - 1);
+  // The decoded linkage follows the stored one.
+  resyncAttrib(*link);
+  static_cast<DG_TEXT_OPTIONS&>(static_cast<CTextAttrib&>(*attribs[std::size_t(link - linkages.data())])) = options;
   return true;
 }
 
@@ -404,6 +459,44 @@ void CIsffSettings::read(CIsffStream& in) {
   settingsBlock.insert(settingsBlock.end(), tail.begin(), tail.end());
 }
 
+void CIsffSettings::GetUnits(UNITS& units) const {
+  units.masterName = ZaString(std::wstring(masterName.begin(), masterName.end()).c_str());
+  units.subName = ZaString(std::wstring(subName.begin(), subName.end()).c_str());
+  units.subPerMaster = subPerMaster;
+  units.uorPerSub = uorPerSub;
+  units.unitsReal = unitsDouble;
+}
+
+void CIsffSettings::SetUnits(const UNITS& units) {
+  auto narrow = [](const ZaString& text) {
+    std::string out;
+    for (const wchar_t* c = text.c_str(); c && *c; ++c) out += char(*c & 0xFF);
+    return out;
+  };
+  masterName = narrow(units.masterName);
+  subName = narrow(units.subName);
+  subPerMaster = std::int32_t(std::uint32_t(std::uint64_t(units.subPerMaster)));
+  uorPerSub = std::int32_t(std::uint32_t(std::uint64_t(units.uorPerSub)));
+  unitsDouble = units.unitsReal;
+}
+
+void CIsffSettings::GetGrigConfig(GRID_CONFIG& grid) const {
+  grid = GRID_CONFIG();
+  if (settingsBlock.size() < 6) return;
+  grid.value = ZaDgIsff::decodeInt(settingsBlock.data());
+  grid.word = isffLe16(settingsBlock, 4);
+}
+
+void CIsffSettings::SetGrigConfig(const GRID_CONFIG& grid) {
+  if (settingsBlock.size() < 6) settingsBlock.resize(6, 0);
+  const std::uint32_t u = std::uint32_t(grid.value);
+  const std::uint16_t words[3] = {std::uint16_t(u >> 16), std::uint16_t(u & 0xFFFF), grid.word};
+  for (std::size_t i = 0; i < 3; ++i) {
+    settingsBlock[2 * i] = std::uint8_t(words[i]);
+    settingsBlock[2 * i + 1] = std::uint8_t(words[i] >> 8);
+  }
+}
+
 void CIsffShape::read(CIsffStream& in) {
   readDisplayHeader(in);
   const std::int16_t count = in.readSignedWord();
@@ -586,6 +679,18 @@ std::uint8_t CIsffTextNode::GetMaxUsedLength() const {
   return longest;
 }
 
+void CIsffText::SetText(const ZaString& text) {
+  const wchar_t* chars = text.c_str();
+  const std::size_t n = chars ? std::wcslen(chars) : 0;
+  const bool wide = std::any_of(chars, chars + n, [](wchar_t c) { return unsigned(c) > 0xFF; });
+  m_text.clear();
+  if (wide) m_text = {0xFF, 0xFD};
+  for (std::size_t i = 0; i < n; ++i) {
+    m_text.push_back(std::uint8_t(chars[i] & 0xFF));
+    if (wide) m_text.push_back(std::uint8_t(unsigned(chars[i]) >> 8 & 0xFF));
+  }
+}
+
 ZaString CIsffText::GetText() const {
   const std::vector<std::uint8_t>& b = m_text;
   const std::size_t c = b.size();
@@ -654,6 +759,30 @@ void CIsffCellHeader::read(CIsffStream& in) {
   for (std::uint16_t& l : m_levels) l = in.readWord();
   for (std::uint16_t& d : m_description) d = in.readWord();
   loadComponentsTo(in, *this, start, m_totalLength);
+}
+
+ZaString CIsffCellHeader::GetDescription() const {
+  // Five groups of two words, the last with a zero low word.
+  std::wstring text;
+  for (int k = 0; k < 5; ++k) {
+    CIsffRad50 group;
+    group.value = std::uint32_t(m_description[2 * k]) << 16 | (k < 4 ? m_description[2 * k + 1] : 0u);
+    text += group.GetString().c_str();
+  }
+  while (!text.empty() && text.back() == L' ') text.pop_back();
+  return ZaString(text.c_str());
+}
+
+void CIsffCellHeader::SetDescription(const ZaString& description) {
+  std::wstring text = description.c_str();
+  text.resize(std::min<std::size_t>(text.size(), 27));
+  text.resize(30, L' ');
+  for (int k = 0; k < 5; ++k) {
+    CIsffRad50 group;
+    group.SetString(ZaString(text.substr(std::size_t(6 * k), 6).c_str()));
+    m_description[2 * k] = std::uint16_t(group.value >> 16);
+    if (k < 4) m_description[2 * k + 1] = std::uint16_t(group.value & 0xFFFF);
+  }
 }
 
 void CIsffSharedCellDef::read(CIsffStream& in) {

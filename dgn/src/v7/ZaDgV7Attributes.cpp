@@ -1,6 +1,6 @@
 // The display header and attribute linkages of a V7 record carried over to
 // its V8 element: level, symbology, graphic group, class, property bits,
-// range, fill colour and the user linkages.
+// range, fill colour, custom line style and the user linkages.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -19,10 +19,14 @@ constexpr std::uint16_t kAssociationLinkage = 0x7D2F;
 constexpr std::uint16_t kTextLinkage = 0x80D4;
 constexpr std::uint16_t kFillLinkage = 0x0041;
 constexpr std::uint16_t kSkippedHeadLinkage = 0x522E;
-/// Linkages whose V8 form needs element classes this library does not have
-/// (custom line styles, hatch patterns): left out.
+/// A custom line style: the element takes the V8 style of its number (its
+/// modifiers wait for the V8 curve classes to hold them).
 constexpr std::uint16_t kCustomStyleLinkage = 0x79F9;
+/// Hatch patterns need V8 pattern classes this library does not have:
+/// left out.
 constexpr std::uint16_t kPatternLinkage = 0x7D28;
+/// The V7 line style number of a stored style id: its low 28 bits.
+constexpr std::uint32_t kCustomStyleNumberMask = 0x0FFFFFFF;
 
 CDGElementGeneral* generalOf(ZaDgElement* element) {
   if (!element || !element->isKindOf(ZaDgGraphicsElement::desc())) return nullptr;
@@ -69,6 +73,15 @@ void addDatabaseLinkage(ZaDgElementImpl& record, const CIsffLinkage& linkage) {
                                 linkage.body[0], linkage.body[1], linkage.body[2], linkage.body[3]};
   record.addLinkage(0, data, sizeof data, true);
 }
+/// The V8 line style the context registered for the linkage's number; a
+/// number without one leaves the element's style as it is.
+void convertCustomStyle(const DG7Context* context, const CBaseAttrib* attrib, ZaDgElement* element) {
+  const auto* style = dynamic_cast<const CCustStyleAttrib*>(attrib);
+  CDGElementGeneral* general = generalOf(element);
+  if (!context || !style || !general) return;
+  const std::uint32_t v8 = context->getLineStyleV8(style->GetCustLineStyleID() & kCustomStyleNumberMask);
+  if (v8 != 0) general->setLineStyleEntryId(v8);
+}
 }  // namespace
 
 void ConvertLevel(CRecHeader* record, ZaDgElement* element) {
@@ -104,11 +117,13 @@ bool ConvertDisplayHeaderInfo(DG7Context*, CRecHeader* record, ZaDgElement* elem
   return false;
 }
 
-void ConvertAttributes(DG7Context*, CRecHeader* record, ZaDgElement* element) {
+void ConvertAttributes(DG7Context* context, CRecHeader* record, ZaDgElement* element) {
   CDispHeader* disp = record ? record->GetDispHeader() : nullptr;
   if (!disp || !element) return;
   ZaDgElementImpl& target = *element->impl();
-  for (const CIsffLinkage& linkage : disp->getAttribData().linkages) {
+  const CAttribData& attributes = disp->getAttribData();
+  for (std::size_t i = 0; i < attributes.linkages.size(); ++i) {
+    const CIsffLinkage& linkage = attributes.linkages[i];
     if (!linkage.isUserData()) {
       addDatabaseLinkage(target, linkage);
       continue;
@@ -118,10 +133,12 @@ void ConvertAttributes(DG7Context*, CRecHeader* record, ZaDgElement* element) {
       case kFillLinkage:
         if (generalOf(element) && disp->GetFillColor() >= 0) addFill(target, unsigned(disp->GetFillColor()));
         break;
+      case kCustomStyleLinkage:
+        convertCustomStyle(context, i < attributes.attribs.size() ? attributes.attribs[i].get() : nullptr, element);
+        break;
       case kVertexLinkage:
       case kAssociationLinkage:
       case kTextLinkage:
-      case kCustomStyleLinkage:
       case kPatternLinkage:
         break;
       case kSkippedHeadLinkage:

@@ -15,6 +15,7 @@
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
+#include "dgn/v7/ZaDgIsffTableRecords.h"
 #include "dgn/v7/ZaDgV7Convert.h"
 #include "dgn/views/ZaDgViewGroup.h"
 #include "runtime/rx/ZaError.h"
@@ -106,41 +107,21 @@ ZaDgLevelTableRecordPtr newLevel(const ZaString& name, std::uint32_t entryId, st
 
 /// Name and comment of a named level.
 struct LevelName {
-  std::string name, comment;
+  ZaString name, comment;
 };
 
-std::string fieldText(const std::uint8_t* p, std::size_t width) {
-  std::string out;
-  for (std::size_t i = 0; i < width && p[i]; ++i) out += char(p[i]);
-  return out;
-}
-
-/// The named levels of the type 66, level 6 records (the data after the
-/// display header: a word skipped, a word whose bit 0 marks a list of level
-/// groups, the count, then per level its number, a 34-byte name, a 66-byte
-/// comment and the group id); a later record's level replaces an earlier
-/// one of the same number.
+/// The named levels of the file's named level records, by level number.
 std::map<unsigned, LevelName> namedLevels(const CIsffRecordsList& records) {
-  constexpr std::size_t kHead = 32, kEntry = 2 + 34 + 66 + 2;
   std::map<unsigned, LevelName> out;
-  for (std::uint32_t i = 0; i < records.GetCount(); ++i) {
-    auto* r = dynamic_cast<const CIsffUnknown*>(records.GetRecordAt(i));
-    if (!r || r->GetType() != 66 || r->GetLevel() != 6 || r->body.size() < kHead + 6) continue;
-    const std::uint8_t* d = r->body.data() + kHead;
-    if (d[2] & 1) continue;  // level groups
-    const std::size_t count = std::size_t(d[4] | d[5] << 8);
-    const std::size_t room = (r->body.size() - kHead - 6) / kEntry;
-    for (std::size_t k = 0; k < count && k < room; ++k) {
-      const std::uint8_t* e = d + 6 + k * kEntry;
-      out[unsigned(e[0] | e[1] << 8)] = {fieldText(e + 2, 34), fieldText(e + 36, 66)};
-    }
-  }
+  const auto* named = dynamic_cast<const CIsffNamedLevel*>(records.GetNamedLevel());
+  if (!named) return out;
+  for (int i = 0; i < named->GetLevelsCount(); ++i)
+    out[named->GetLevelNumberAt(i)] = {named->GetNameOfLevelAt(i), named->GetCommentOfLevelAt(i)};
   return out;
 }
 
-/// The level symbology record's overrides: the flags (a 32-bit value, high
-/// word first, bit 31 flipped) after the header and 20 bytes, then one
-/// symbology word per level 1 to 64.
+/// The level symbology's overrides; without the record no colour or
+/// weight override and the style overridden, symbology words 0.
 struct LevelSymbology {
   bool color = false, weight = false, style = true;
   std::uint16_t words[64] = {};
@@ -148,15 +129,12 @@ struct LevelSymbology {
 
 LevelSymbology levelSymbology(const CIsffRecordsList& records) {
   LevelSymbology out;
-  auto* r = dynamic_cast<const CIsffUnknown*>(records.GetLevelSymbology());
-  if (!r || r->body.size() < 24 + 128) return out;
-  const std::uint8_t* b = r->body.data();
-  const std::uint32_t high = std::uint32_t(b[20] | b[21] << 8), low = std::uint32_t(b[22] | b[23] << 8);
-  const std::uint32_t flags = (high << 16 | low) ^ 0x80000000u;
-  out.style = !(flags & 1u << 16);
-  out.weight = (flags & 1u << 17) != 0;
-  out.color = (flags & 1u << 18) != 0;
-  for (int i = 0; i < 64; ++i) out.words[i] = std::uint16_t(b[24 + 2 * i] | b[25 + 2 * i] << 8);
+  auto* r = dynamic_cast<const CIsffLevelSymbology*>(records.GetLevelSymbology());
+  if (!r) return out;
+  out.style = r->IsStyleOverridden();
+  out.weight = r->IsWeightOverridden();
+  out.color = r->IsColorOverridden();
+  for (int i = 0; i < 64; ++i) out.words[i] = r->GetLevelSymbAt(i);
   return out;
 }
 
@@ -188,7 +166,7 @@ void addLevels(ZaDgDatabase* database, const CIsffRecordsList& records) {
   std::set<std::wstring> used = {L"Default"};
   for (std::uint32_t n = 1; n <= 63; ++n) {
     auto named = names.find(n);
-    ZaString name = named == names.end() || named->second.name.empty() ? ZaString() : wide(named->second.name);
+    ZaString name = named == names.end() ? ZaString() : named->second.name;
     if (name.isEmpty()) {
       wchar_t text[32];
       std::swprintf(text, 32, L"Level %u", n);
@@ -196,7 +174,7 @@ void addLevels(ZaDgDatabase* database, const CIsffRecordsList& records) {
     }
     ZaDgLevelTableRecordPtr level = newLevel(uniqueName(name, used), n, n);
     auto* record = static_cast<CDGLevel*>(level->impl());
-    if (named != names.end()) record->setDescription(wide(named->second.comment));
+    if (named != names.end()) record->setDescription(named->second.comment);
     const std::uint16_t w = symbology.words[n - 1];
     ZaDgLevelData& data = record->data();
     data.overrideColor = w >> 8;
@@ -226,14 +204,12 @@ void addViews(ZaDgDatabase* database, const ZaDgModel* model, CIsffRecordsList* 
 /// The colour table of the file's colour map: slot i is colour i + 1, the
 /// background (colour 0) goes to slot 255.
 void addColorTable(ZaDgDatabase* database, const CIsffRecordsList& records) {
-  auto* map = dynamic_cast<const CIsffDispHeaderUnknown*>(records.GetColorMap());
+  auto* map = dynamic_cast<const CIsffColorMap*>(records.GetColorMap());
   ZaDgDatabaseImpl* db = database->dbImpl();
   if (!map || !db->m_colorTableId.isNull()) return;
-  // The word after the display header, then 256 colours of three bytes.
-  if (map->data.size() < 2 + 256 * 3) return;
-  const std::uint8_t* colors = map->data.data() + 2;
+  const I_dgColorMap::PaletteEntry* colors = map->GetColors();
   auto rgb = [&](unsigned i) {
-    return std::uint32_t(colors[3 * i] | colors[3 * i + 1] << 8 | colors[3 * i + 2] << 16);
+    return std::uint32_t(colors[i].red | colors[i].green << 8 | colors[i].blue << 16);
   };
   ZaSmartPtr<ZaDgColorTable> table = createObjectOf<ZaDgColorTable>();
   auto* record = static_cast<ZaDgColorTableImpl*>(table->impl());
@@ -252,6 +228,8 @@ void initDefaultV7Design(ZaDgDatabase* database, DG7Context& context, CDGFile7& 
   addViews(database, model.get(), file.getRecords(), header);
   addLevels(database, *file.getRecords());
   addColorTable(database, *file.getRecords());
+  // Before any element: line style linkages look their numbers up here.
+  ConvertLineStyles(&context, file.getRecords(), database);
 }
 
 void writeToZav(CDGFile7& file, ZaDgDatabase* database) {

@@ -27,8 +27,9 @@ void countLeftOutTree(DG7Context& context, CRecHeader* record) {
 
 /// Records the conversion takes up without an element of their own: the
 /// design-file settings, the colour map, the level symbology, the named
-/// levels, the control block and views layout of the views, and the named
-/// views that went into the named view table.
+/// levels, the line style names of the line style table, the control block
+/// and views layout of the views, and the named views that went into the
+/// named view table.
 bool consumedByDesign(const DG7Context& context, CRecHeader* record) {
   const unsigned type = record->GetType(), level = record->GetLevel();
   if (type == 5 && level == 3) {
@@ -36,7 +37,7 @@ bool consumedByDesign(const DG7Context& context, CRecHeader* record) {
     const std::vector<CRecHeader*>& named = context.records()->m_namedViews;
     return std::find(named.begin(), named.end(), record) != named.end();
   }
-  return type == 9 || type == 10 || (type == 5 && level == 1) || (type == 66 && (level == 6 || level == 7 || level == 9));
+  return type == 9 || type == 10 || (type == 5 && level == 1) || (type == 66 && (level == 6 || level == 7 || level == 9 || level == 23));
 }
 
 ZaDgElementPtr chooseConverter(ZaDgDatabase* database, DG7Context& context, CRecHeader* record, bool is3d) {
@@ -119,8 +120,7 @@ ZaDgElementPtr convertV7Element(ZaDgDatabase* database, DG7Context& context, CRe
   const bool is3d = owner && owner->isKindOf(ZaDgModel::desc()) ? static_cast<ZaDgModel*>(owner)->getModelIs3dFlag()
                                                                  : context.settings() && context.settings()->Is3D();
   ZaDgElementPtr element;
-  // Shared cell instances are kept as bytes and read here.
-  if (IsConvertible(type) && (record->IsKnownRecordType() || type == 35))
+  if (IsConvertible(type) && record->IsKnownRecordType())
     element = chooseConverter(database, context, record, is3d);
   if (element.isNull()) {
     if (!consumedByDesign(context, record)) countLeftOutTree(context, record);

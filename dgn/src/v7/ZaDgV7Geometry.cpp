@@ -16,6 +16,7 @@
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
 #include "dgn/v7/ZaDgIsffAssocPoint.h"
+#include "dgn/v7/ZaDgIsffSharedCellInst.h"
 #include "dgn/v7/ZaDgV7Convert.h"
 #include "runtime/rx/ZaError.h"
 
@@ -150,57 +151,6 @@ ZaDgElementPtr convertCell(CRecHeader* record) {
   cell->setName(inst->m_name.GetString());
   return ZaDgElementPtr(cell.get());
 }
-/// Readers over the bytes a shared cell instance keeps after its display
-/// header; a field past the end reads as zero.
-struct Fields {
-  const std::vector<std::uint8_t>& d;
-  unsigned byte(std::size_t at) const { return at < d.size() ? d[at] : 0; }
-  unsigned word(std::size_t at) const { return byte(at) | byte(at + 1) << 8; }
-  std::int32_t native(std::size_t at) const {
-    return std::int32_t(std::uint32_t(word(at)) | std::uint32_t(word(at + 2)) << 16);
-  }
-  double vax(std::size_t at) const {
-    std::uint8_t b[8];
-    for (int i = 0; i < 8; ++i) b[i] = std::uint8_t(byte(at + std::size_t(i)));
-    return ZaDgIsff::decodeVaxDouble(b);
-  }
-};
-
-/// The instance's fields after the display header: override flags, RAD50
-/// name, class map, levels, range, rotation (VAX doubles, 2x2 and 40 bytes
-/// in 2D), origin (12 bytes), element id, name (6 bytes) and unique id.
-struct InstanceFields {
-  std::uint16_t overrides = 0, classMap = 1;
-  CMatrix33 rotation;
-  VN_VERTEX origin;
-  /// The association kind of the origin; 0 for plain coordinates.
-  int originKind = 0;
-  std::uint32_t elementId = 0;
-  std::string name, uniqueId;
-};
-
-InstanceFields readInstance(const std::vector<std::uint8_t>& data, bool is3d) {
-  const Fields f{data};
-  InstanceFields out;
-  out.overrides = std::uint16_t(f.word(0));
-  out.classMap = std::uint16_t(f.word(6));
-  const int n = is3d ? 3 : 2;
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) out.rotation.m[r][c] = f.vax(40 + 8 * std::size_t(r * n + c));
-  // A plain origin, or an associated one, which takes its place from the
-  // element it follows; that is not worked out here: it stays at the zero
-  // point.
-  CAssocPoint stored;
-  for (std::size_t i = 0; i < stored.bytes.size(); ++i) stored.bytes[i] = std::uint8_t(f.byte(112 + i));
-  VN_VERTEX_A origin;
-  stored.Fill_VN_VERTEX_A(origin, (out.overrides & ESharedCellInst::kAssocPointOverride) != 0, 1.0);
-  out.originKind = origin.kind;
-  if (origin.kind == 0) out.origin = {origin.x, origin.y, is3d ? origin.z : 0.0};
-  out.elementId = std::uint32_t(f.native(124));
-  for (std::size_t i = 128; i < 134 && f.byte(i); ++i) out.name += char(f.byte(i));
-  for (std::size_t i = 134; i < data.size() && data[i]; ++i) out.uniqueId += char(data[i]);
-  return out;
-}
 }  // namespace
 
 ZaGePoint2d ConvertPoint2D(const VN_VERTEX& v) { return ZaGePoint2d(v.x, v.y); }
@@ -255,19 +205,6 @@ ZaDgElementPtr ConvertComplex(CRecHeader* record) {
 ZaDgElementPtr ConvertCell2D(CRecHeader* record) { return convertCell<ZaDgCellHeader2d>(record); }
 ZaDgElementPtr ConvertCell3D(CRecHeader* record) { return convertCell<ZaDgCellHeader3d>(record); }
 
-ZaString libraryCellDescription(const CIsffCellHeader& cell) {
-  // Five RAD50 groups of two words (the last with a zero low word), spaces
-  // at the end dropped.
-  std::wstring text;
-  for (int k = 0; k < 5; ++k) {
-    CIsffRad50 group;
-    group.value = std::uint32_t(cell.m_description[2 * k]) << 16 | (k < 4 ? cell.m_description[2 * k + 1] : 0u);
-    text += group.GetString().c_str();
-  }
-  while (!text.empty() && text.back() == L' ') text.pop_back();
-  return ZaString(text.c_str());
-}
-
 ZaDgElementPtr ConvertLibraryCellHeader(CRecHeader* record, ZaDgDatabase* database, bool is3d,
                                         std::uint32_t highestHandle) {
   auto* cell = dynamic_cast<CIsffCellHeader*>(record);
@@ -275,8 +212,8 @@ ZaDgElementPtr ConvertLibraryCellHeader(CRecHeader* record, ZaDgDatabase* databa
   ZaDgModelPtr model = createObjectOf<ZaDgModel>();
   setUniqueIdToV8Element(record, model.get(), highestHandle);
   CDGModel& m = *zadgModelImpl(model.get());
-  model->setName(cell->m_name.GetString());
-  m.setStringLinkage(2, libraryCellDescription(*cell));
+  model->setName(cell->GetName());
+  m.setStringLinkage(2, cell->GetDescription());
   model->setModelIs3dFlag(is3d);
   m.m_workingUnit = ZaDgModel::kWuUnitOfResolution;
   m.m_modelType = ZaDgModel::kExtractionModel;
@@ -292,26 +229,24 @@ ZaDgElementPtr ConvertLibraryCellHeader(CRecHeader* record, ZaDgDatabase* databa
 }
 
 bool HasAssociatedOrigin(CRecHeader* record) {
-  auto* stored = dynamic_cast<CIsffDispHeaderUnknown*>(record);
-  return stored && record->GetType() == 35 && readInstance(stored->data, false).originKind != 0;
+  auto* inst = dynamic_cast<CIsffSharedCellInst*>(record);
+  VN_COORD_MODE mode = 0;
+  return inst && inst->GetOrigin(mode)->kind != 0;
 }
 
 ZaDgElementPtr ConvertSharedCellInstance(CRecHeader* record, bool is3d) {
-  auto* stored = dynamic_cast<CIsffDispHeaderUnknown*>(record);
-  if (!stored || record->GetType() != 35) return ZaDgElementPtr();
-  const InstanceFields fields = readInstance(stored->data, is3d);
+  auto* inst = dynamic_cast<CIsffSharedCellInst*>(record);
+  if (!inst) return ZaDgElementPtr();
   ZaSmartPtr<ZaDgSharedCellReference> s = createObjectOf<ZaDgSharedCellReference>();
-  const std::string name = fields.name + fields.uniqueId;
-  s->setDefinitionName(ZaString(std::wstring(name.begin(), name.end()).c_str()));
-  s->instance()->m_origin = ConvertPoint3D(fields.origin);
-  s->instance()->SetTransformation(ConvertMatrix3D(fields.rotation));
-  s->instance()->m_classBitMap = fields.classMap;
-  s->instance()->m_overrideFlags = std::uint16_t(fields.overrides & 0x7F);
-  // An element id in the record is the instance's own, fixed id.
-  if (fields.elementId) {
-    record->setRecordIndex(fields.elementId);
-    record->setFixedElementIdFlag(true);
-  }
+  s->setDefinitionName(ZaString((std::wstring(inst->GetName().c_str()) + inst->GetUniqueID().c_str()).c_str()));
+  // An associated origin takes its place from the element it follows;
+  // that is not worked out here: it stays at the zero point.
+  VN_COORD_MODE mode = 0;
+  const VN_VERTEX_A* origin = inst->GetOrigin(mode);
+  if (origin->kind == 0) s->instance()->m_origin = ZaGePoint3d(origin->x, origin->y, is3d ? origin->z : 0.0);
+  s->instance()->SetTransformation(ConvertMatrix3D(inst->GetRotationMatrix()));
+  s->instance()->m_classBitMap = inst->GetCLSMap();
+  s->instance()->m_overrideFlags = std::uint16_t(inst->GetOverrides() & 0x7F);
   return ZaDgElementPtr(s.get());
 }
 

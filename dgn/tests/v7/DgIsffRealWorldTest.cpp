@@ -57,6 +57,7 @@ Scan scan(const Bytes& b) {
   Scan s;
   std::size_t p = 0;
   bool first = true;
+  bool namedLevelSeen = false;
   // After a B-spline curve header (27) its knot (26), pole (21) and weight
   // (28) records belong to it (weights of a curve that is not rational are
   // passed over): no records of their own.
@@ -83,11 +84,15 @@ Scan scan(const Bytes& b) {
       bool kept = true;
       // The loader keeps of the type 5 records the colour table when the
       // word after its display header is 0, the named views and the
-      // reference records, and of type 9 only a first design-file header.
+      // reference records, of type 9 only a first design-file header, and
+      // of the named level records (66, level 6) one.
       if (type == 5)
         kept = level == 3 || level == 9 || (level == 1 && next >= p + 38 && word(b, p + 36) == 0) ||
                (level == 8 && first);
       if (type == 9) kept = level == 8 && first;
+      // Every named level record goes into the first one.
+      if (type == 66 && level == 6) kept = !namedLevelSeen;
+      if (type == 66 && level == 6) namedLevelSeen = true;
       if (kept) ++s.expected[type];
       first = false;
     }

@@ -136,12 +136,12 @@ Scan scan(const Bytes& b) {
       if (first && type == 9) s.is3d = (w0 & 0x80) != 0;
       // A component after a record that takes none stands on its own.
       if (!component || !kComplex.count(owner)) owner = type;
-      // The settings, colour map, level symbology and named levels make the
-      // design, the control block, views layout and named views (class 1)
-      // the views, not elements.
+      // The settings, colour map, level symbology, named levels and line
+      // style names make the design, the control block, views layout and
+      // named views (class 1) the views, not elements.
       const bool namedView = type == 5 && level == 3 && next >= p + 34 && (word(b, p + 32) & 0xF) == 1;
       const bool consumed = type == 9 || type == 10 || (type == 5 && level == 1) || namedView ||
-                            (type == 66 && (level == 6 || level == 7 || level == 9));
+                            (type == 66 && (level == 6 || level == 7 || level == 9 || level == 23));
       if (kConverted.count(type) && kConverted.count(owner)) ++s.converted[type];
       else if (!consumed) ++s.leftOut[type];
       if (type == 3 && owner == 3) s.lines.push_back({p, hasVertexLinkage(b, p, next)});

@@ -22,6 +22,7 @@
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
@@ -358,6 +359,8 @@ TEST_F(DgV7Convert, DesignLevelsAndColours) {
   EXPECT_EQ(palette[255], 0u);
 }
 
+// Catches names lost across named level records, a level listed twice in
+// one record taking its second entry, and symbology overrides misread.
 TEST_F(DgV7Convert, NamedLevelsAndLevelSymbology) {
   ZaSmartPtr<ZaDgDatabase> db = read(file({settingsRecord(false, 12, 1000, "FT", "IN", 0, 0, 0),
                                            namedLevels({{3, "WALL"}, {7, "WALL"}, {0, "NONE"}, {64, "NONE"}}),
@@ -371,7 +374,7 @@ TEST_F(DgV7Convert, NamedLevelsAndLevelSymbology) {
   const struct {
     std::uint32_t number;
     const wchar_t* name;
-  } cases[] = {{3, L"WALL"},      {7, L"WALL-0"},  {9, L"WALL-1"},  {12, L"GATE"},
+  } cases[] = {{3, L"WALL"},      {7, L"WALL-0"},  {9, L"WALL-1"},  {12, L"DOOR"},
                {20, L"Default-0"}, {0, L"Default"}, {1, L"Level 1"}, {63, L"Level 63"}};
   for (const auto& c : cases) {
     ZaDgLevelTableRecordPtr l = level(c.number);
@@ -585,6 +588,62 @@ TEST_F(DgV7Convert, HostileFilesEndInAnErrorOrTheLoadersStop) {
 }  // namespace zatest_DgV7ConvertTest
 
 namespace zatest_DgV7ConvertTest {
+/// A line style names record of (number, name) entries.
+Bytes lineStyleNames(const std::vector<std::pair<std::uint32_t, std::string>>& entries) {
+  IsffWriter w;
+  displayHeader(w);
+  w.int32(0);
+  for (const auto& [number, name] : entries) {
+    w.int32(std::int32_t(number));
+    w.append(Bytes(name.begin(), name.end()));
+    w.byte(0);
+  }
+  w.zeros(6);
+  if (w.b.size() % 2) w.byte(0);
+  return record(66, 23, w.b);
+}
+
+/// A custom line style linkage holding the style id alone.
+Bytes customStyle(std::uint32_t id) {
+  IsffWriter body;
+  body.uint32(id);
+  return userLinkage(31225, body.b);
+}
+
+// Catches a line style name made twice, numbers registered with their high
+// bits, empty names registered, a name already in the table made anew, and
+// a custom style linkage not giving its element the V8 style (or one of an
+// unknown number changing the stored style).
+TEST_F(DgV7Convert, LineStyleNamesBecomeTableRecords) {
+  const Bytes bytes = file({settingsRecord(false, 12, 1000, "FT", "IN", 0, 0, 0),
+                            lineStyleNames({{5, "RAIL"}, {0x10000007u, "RAIL"}, {9, "FENCE"}}),
+                            line(0, 0, 10, 0, 0x0002, 1, customStyle(0xF0000009u)),
+                            line(0, 0, 10, 0, 0x0003, 1, customStyle(77)), endOfDesign()});
+  ZaSmartPtr<ZaDgDatabase> db = read(bytes);
+  ZaDgLineStyleTablePtr table = db->getLineStyleTable(ZaDg::kForRead);
+  ASSERT_FALSE(table.isNull());
+  const ZaDgElementId rail = table->getAt(ZaString(L"RAIL"));
+  ASSERT_FALSE(rail.isNull());
+  const std::uint32_t railId =
+      ZaDgLineStyleTableRecord::cast(rail.openObject(ZaDg::kForRead).get())->getEntryId();
+  const std::uint32_t fenceId = ZaDgLineStyleTableRecord::cast(
+      table->getAt(ZaString(L"FENCE")).openObject(ZaDg::kForRead).get())->getEntryId();
+  EXPECT_NE(railId, fenceId);
+  const std::vector<ZaDgElementPtr> lines = elements(db);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]->impl()->getLineStyleEntryId(), fenceId);
+  EXPECT_EQ(lines[1]->impl()->getLineStyleEntryId(), 3u);
+  // A second run over the same names finds the records the first made.
+  std::unique_ptr<CIsffRecordsList> records = ZaDgIsffLoader::LoadFile(bytes.data(), bytes.size());
+  Dgn7to8::DG7Context context(records.get());
+  Dgn7to8::ConvertLineStyles(&context, records.get(), db.get());
+  EXPECT_EQ(context.getLineStyleV8(5), railId);
+  EXPECT_EQ(context.getLineStyleV8(7), railId);
+  EXPECT_EQ(context.getLineStyleV8(9), fenceId);
+  EXPECT_EQ(context.getLineStyleV8(0x10000007u), 0u);
+  EXPECT_THROW(Dgn7to8::ConvertLineStyles(nullptr, records.get(), db.get()), ZaError);
+}
+
 // Catches the lists the later passes read losing their order, finding the
 // wrong pair, keeping repeated solids, or answering past their end.
 TEST_F(DgV7Convert, ContextListsKeepWhatTheConvertersLeave) {

@@ -31,13 +31,16 @@ Bytes file(std::initializer_list<Bytes> records) {
   return out;
 }
 
-/// A text-options linkage: the flags and the 32-bit values that follow.
+/// A text-options linkage: the flags and the 32-bit values that follow,
+/// padded with zero words to a multiple of four words as files store them.
 Bytes textLinkage(unsigned flags, std::initializer_list<std::int32_t> values) {
   IsffWriter body;
   body.word(flags);
   for (std::int32_t v : values) body.int32(v);
+  const std::size_t words = (body.b.size() / 2 + 2 + 3) / 4 * 4;
+  body.zeros(2 * words - 4 - body.b.size());
   IsffWriter w;
-  w.byte(unsigned(body.b.size() / 2 + 1));
+  w.byte(unsigned(words - 1));
   w.byte(0x10);
   w.word(32980);
   w.append(body.b);

@@ -11,38 +11,46 @@
 #include <string>
 #include <vector>
 
+#include "dgn/v7/ZaDgIsffAttributes.h"
 #include "dgn/v7/ZaDgIsffStream.h"
 
 class CIsffRecordsList;
 class CDispHeader;
+class I_dgEntity;
 
 /// The header of every record: the header word as stored and the element id
 /// given while loading.
-class CRecHeader {
+class CRecHeader : public I_dgRecHeader {
  public:
   explicit CRecHeader(std::uint16_t headerWord) : m_headerWord(headerWord) {}
-  virtual ~CRecHeader() = default;
+  ~CRecHeader() override = default;
   CRecHeader(const CRecHeader&) = delete;
   CRecHeader& operator=(const CRecHeader&) = delete;
 
-  unsigned GetType() const { return m_headerWord >> 8 & 0x7F; }
-  unsigned GetLevel() const { return m_headerWord & 0x3F; }
-  void SetLevel(unsigned level) { m_headerWord = std::uint16_t((m_headerWord & ~0x3Fu) | (level & 0x3F)); }
-  bool IsDeleted() const { return (m_headerWord & 0x8000) != 0; }
-  void SetDeleted(bool deleted) {
+  unsigned GetType() const override { return m_headerWord >> 8 & 0x7F; }
+  unsigned GetLevel() const override { return m_headerWord & 0x3F; }
+  void SetLevel(unsigned level) override {
+    m_headerWord = std::uint16_t((m_headerWord & ~0x3Fu) | (level & 0x3F));
+  }
+  bool IsDeleted() const override { return (m_headerWord & 0x8000) != 0; }
+  void SetDeleted(bool deleted) override {
     m_headerWord = std::uint16_t(deleted ? m_headerWord | 0x8000 : m_headerWord & 0x7FFF);
   }
   /// Bit 7: a component of the complex element before it (the 3D flag in the
   /// design-file header).
   bool IsComplexComponent() const { return (m_headerWord & 0x80) != 0; }
   std::uint16_t headerWord() const { return m_headerWord; }
-  std::uint32_t getRecordIndex() const { return m_recordIndex; }
-  void setRecordIndex(std::uint32_t index) { m_recordIndex = index; }
-  bool getFixedElementIdFlag() const { return m_fixedId; }
-  void setFixedElementIdFlag(bool fixed) { m_fixedId = fixed; }
-  virtual bool IsKnownRecordType() const { return true; }
-  virtual CIsffRecordsList* GetSubRecordsList() { return nullptr; }
+  std::uint32_t getRecordIndex() const override { return m_recordIndex; }
+  void setRecordIndex(std::uint32_t index) override { m_recordIndex = index; }
+  bool getFixedElementIdFlag() const override { return m_fixedId; }
+  void setFixedElementIdFlag(bool fixed) override { m_fixedId = fixed; }
+  bool IsKnownRecordType() const override { return true; }
+  CIsffRecordsList* GetSubRecordsList() override { return nullptr; }
   virtual CDispHeader* GetDispHeader() { return nullptr; }
+  /// The record's interface face (colour table, level names, application
+  /// data…); null for records without one.
+  I_dgEntity* GetEntityItf() override { return nullptr; }
+  I_dgElemHeader* GetElemHeaderItf() override { return nullptr; }
 
   /// Reads the record from the stream positioned after its words to follow.
   virtual void read(CIsffStream& in);
@@ -57,14 +65,16 @@ class CRecHeader {
 
 /// A record with the range box (low and high corners, in units of
 /// resolution as stored).
-class CElHeader : public CRecHeader {
+class CElHeader : public CRecHeader, public I_dgElemHeader {
  public:
   using CRecHeader::CRecHeader;
-  void GetRange(VN_VERTEX& low, VN_VERTEX& high) const {
+  I_dgElemHeader* GetElemHeaderItf() override { return this; }
+  I_dgDispElemHeader* GetDispElemHeaderItf() override { return nullptr; }
+  void GetRange(VN_VERTEX& low, VN_VERTEX& high) const override {
     low = m_low;
     high = m_high;
   }
-  void SetRange(const VN_VERTEX& low, const VN_VERTEX& high) {
+  void SetRange(const VN_VERTEX& low, const VN_VERTEX& high) override {
     m_low = low;
     m_high = high;
   }
@@ -75,38 +85,32 @@ class CElHeader : public CRecHeader {
   VN_VERTEX m_low, m_high;
 };
 
-/// One attribute linkage: its header and body bytes; the kinds the records
-/// use are decoded (fill colour, association id, vertex fractions).
-struct CIsffLinkage {
-  std::uint8_t wordsToFollow = 0;
-  std::uint8_t flags = 0;
-  std::uint16_t userId = 0;
-  std::vector<std::uint8_t> body;
-  bool isUserData() const { return (flags & 0x10) != 0; }
-};
-
-/// The text options of a text or text node (linkage 32980). Flags: bit 0 a
-/// character spacing is given, bit 1 it is the fixed-width kind (else
-/// inter-character), bit 2 underline, bit 3 a slant is given, bit 4
-/// vertical text. Spacings are in units of resolution, the slant in degrees.
-struct DG_TEXT_OPTIONS {
-  std::uint16_t flags = 0;
-  double interCharSpacing = 0.0, fixedWidthSpacing = 0.0, underlineSpacing = 0.0, slant = 0.0;
-};
-
-/// The attribute linkages of a display record.
+/// The attribute linkages of a display record: the bytes of the whole
+/// attribute area, each linkage as stored, and the same linkages decoded
+/// by kind (`attribs`, in the same order).
 class CAttribData {
  public:
   std::vector<std::uint8_t> raw;
   std::vector<CIsffLinkage> linkages;
+  std::vector<std::unique_ptr<CBaseAttrib>> attribs;
 
   /// Reads from the stream's position up to `end`; stops at a linkage that
   /// runs past it.
   void read(CIsffStream& in, std::uint64_t end);
   /// The first user-data linkage of the id, or null.
   const CIsffLinkage* FindAttribute(std::uint16_t userId) const;
+  /// The first decoded linkage of the id or, with `dmrsToo`, the first
+  /// database link if that comes first; null when none matches.
+  CBaseAttrib* FindAttribute(std::uint16_t userId, bool dmrsToo);
+  const CBaseAttrib* FindAttributeConst(std::uint16_t userId, bool dmrsToo) const;
+  /// Drops every linkage.
+  void clearAttribData();
   /// Appends an all-zero database link (complex headers carry one).
-  void CreateDMRSAttrib();
+  CDMRSAttrib* CreateDMRSAttrib();
+  /// Replaces the id of the association linkage, or appends one.
+  void SetAssocID(std::uint32_t id);
+  /// Replaces the colour (low 8 bits) of the fill linkage, or appends one.
+  void SetFillColor(int color);
   /// The association id (linkage 32047), 0 when there is none.
   std::uint32_t assocId() const;
   /// The fill colour (linkage 65), -1 when there is none.
@@ -117,29 +121,38 @@ class CAttribData {
   /// Stores the options in the first text-options linkage, appending one
   /// unless the flags are 0; false when nothing was stored.
   bool setTextOptions(const DG_TEXT_OPTIONS& options);
+
+ private:
+  /// The decoded linkage of a stored one made again after a change.
+  void resyncAttrib(const CIsffLinkage& link);
 };
 
 /// A record with the display header: graphic group, attribute index,
 /// properties, symbology and the linkages.
-class CDispHeader : public CElHeader {
+class CDispHeader : public CElHeader, public I_dgDispElemHeader {
  public:
   using CElHeader::CElHeader;
   CDispHeader* GetDispHeader() override { return this; }
+  I_dgDispElemHeader* GetDispElemHeaderItf() override { return this; }
   void read(CIsffStream& in) override { readDisplayHeader(in); }
   void readDisplayHeader(CIsffStream& in);
 
-  std::uint16_t GetGGroup() const { return m_graphicGroup; }
+  std::uint16_t GetGGroup() const override { return m_graphicGroup; }
+  void SetGGroup(std::uint16_t group) override { m_graphicGroup = group; }
   std::uint16_t attributeIndex() const { return m_attributeIndex; }
-  std::uint16_t GetProperties() const { return m_properties; }
-  void SetProperties(std::uint16_t properties) { m_properties = properties; }
-  std::uint16_t GetLineSymb() const { return m_symbology; }
+  std::uint16_t GetProperties() const override { return m_properties; }
+  void SetProperties(std::uint16_t properties) override { m_properties = properties; }
+  std::uint16_t GetLineSymb() const override { return m_symbology; }
+  void SetLineSymb(std::uint16_t symbology) override { m_symbology = symbology; }
   unsigned color() const { return m_symbology >> 8; }
   unsigned weight() const { return m_symbology >> 3 & 0x1F; }
   unsigned style() const { return m_symbology & 7; }
-  std::uint32_t GetAssocID() const { return m_attribs.assocId(); }
-  int GetFillColor() const { return m_attribs.fillColor(); }
+  std::uint32_t GetAssocID() const override { return m_attribs.assocId(); }
+  int GetFillColor() const override { return m_attribs.fillColor(); }
+  void SetAssocID(std::uint32_t id) override;
+  void SetFillColor(int color) override;
   const CAttribData& getAttribData() const { return m_attribs; }
-  CAttribData& getAttribData() { return m_attribs; }
+  CAttribData& getAttribData() override { return m_attribs; }
 
   /// Adds the fractions of the vertex linkage to the first `count` points
   /// when it holds exactly that many.
@@ -156,17 +169,23 @@ class CDispHeader : public CElHeader {
 };
 
 /// The records of one level, in file order; owns them.
-class CIsffRecordsList {
+class CIsffRecordsList : public I_dgRecordsList {
  public:
   CIsffRecordsList() = default;
-  virtual ~CIsffRecordsList() = default;
+  ~CIsffRecordsList() override = default;
   CIsffRecordsList(const CIsffRecordsList&) = delete;
   CIsffRecordsList& operator=(const CIsffRecordsList&) = delete;
 
-  std::uint32_t GetCount() const { return std::uint32_t(m_records.size()); }
-  CRecHeader* GetRecordAt(std::uint32_t index) const {
+  std::uint32_t GetCount() const override { return std::uint32_t(m_records.size()); }
+  CRecHeader* GetRecordAt(std::uint32_t index) const override {
     return index < m_records.size() ? m_records[index].get() : nullptr;
   }
+  /// A new record of the kind with its class's defaults, appended. Made
+  /// records are live: none carries the deleted mark. A colour table
+  /// becomes the list's, and so does a level symbology when the list has
+  /// none (ZaDgIsffRecordFactory.cpp).
+  CRecHeader* Create(unsigned type, unsigned level) override;
+  void AddSharedCellDefinition(CRecHeader* definition) override;
   void append(std::unique_ptr<CRecHeader> record) { m_records.push_back(std::move(record)); }
   /// Takes the record out of the list (the list no longer owns it).
   std::unique_ptr<CRecHeader> remove(CRecHeader* record);
@@ -174,18 +193,23 @@ class CIsffRecordsList {
   /// it is not 0), looking into sub-lists when `recursive`.
   CRecHeader* Find(unsigned type, unsigned level, bool recursive, std::uint32_t start = 0) const;
   /// The first record, depth first, whose association id is `id`.
-  CRecHeader* GetElementByAssocID(std::uint32_t id) const;
+  CRecHeader* GetElementByAssocID(std::uint32_t id) const override;
   /// The first record when it is the design-file settings (type 9).
-  CRecHeader* GetFileSettings() const;
-  CRecHeader* GetColorMap() const { return m_pColorMap; }
+  CRecHeader* GetFileSettings() const override;
+  CRecHeader* GetColorMap() const override { return m_pColorMap; }
+  CRecHeader* GetLevelSymbology() override { return m_pLevelSymbology ? m_pLevelSymbology : Create(10, 0); }
+  /// The level symbology record read, or null: a list seen as const makes
+  /// none.
   CRecHeader* GetLevelSymbology() const { return m_pLevelSymbology; }
-  CRecHeader* GetMicroStationTCB() const { return m_pTCB; }
-  std::uint32_t GetNamedViewCount() const { return std::uint32_t(m_namedViews.size()); }
+  CRecHeader* GetMicroStationTCB() const override { return m_pTCB; }
+  /// The one record all named level records of the file were read into.
+  CRecHeader* GetNamedLevel() const { return m_pNamedLevel; }
+  std::uint32_t GetNamedViewCount() const override { return std::uint32_t(m_namedViews.size()); }
   /// The named view of the index; ZaError_InvalidIndex past the count.
-  CRecHeader* GetNamedView(std::uint32_t index) const;
-  std::uint32_t getHighestElementId() const { return m_highestElementId; }
-  std::uint32_t getLastDbElementId() const { return m_lastDbElementId; }
-  bool HasSubRecordsList() const { return true; }
+  CRecHeader* GetNamedView(std::uint32_t index) const override;
+  std::uint32_t getHighestElementId() const override { return m_highestElementId; }
+  std::uint32_t getLastDbElementId() const override { return m_lastDbElementId; }
+  bool HasSubRecordsList() const override { return true; }
   /// Numbers a graphic record as it is read: the next record index, or,
   /// inside a shared cell definition, one more definition record.
   static void registerGraphicsElement(CRecHeader& record, CIsffStream& in);
@@ -195,6 +219,7 @@ class CIsffRecordsList {
   std::vector<CRecHeader*> m_tagSets;
   CRecHeader* m_pLevelSymbology = nullptr;
   CRecHeader* m_pTCB = nullptr;
+  CRecHeader* m_pNamedLevel = nullptr;
   std::vector<CRecHeader*> m_namedViews;
   std::uint32_t m_highestElementId = 0;
   std::uint32_t m_lastDbElementId = 0;
@@ -225,7 +250,7 @@ class CIsffDispHeaderUnknown : public CDispHeader {
 /// (118 bytes): flags, levels displayed (bit n - 1 for level n), origin and
 /// delta of the view volume, rotation, a value kept for writing back, and
 /// the active Z.
-struct CIsffViewInfo {
+struct CIsffViewInfo : public I_dgViewInfo {
   static constexpr std::size_t kSize = 118;
   std::uint16_t flags = 0;
   std::uint64_t levels = 0;
@@ -234,15 +259,44 @@ struct CIsffViewInfo {
   double value = 0.0;
   std::int32_t activeZ = 0;
   void read(CIsffStream& in);
+
+  std::int32_t GetActiveZ() const override { return activeZ; }
+  std::uint64_t GetLevelsDisplayed() const override { return levels; }
+  void SetLevelsDisplayed(const std::uint64_t& shown) override { levels = shown; }
+  VN_VERTEX GetViewDelta() const override { return delta; }
+  VN_VERTEX GetViewOrigin() const override { return origin; }
+  CMatrix33* GetRotationMatrix() override { return &rotation; }
+  void SetActiveZ(std::int32_t z) override { activeZ = z; }
+  void SetViewDelta(const VN_VERTEX& size) override { delta = size; }
+  void SetViewOrigin(const VN_VERTEX& corner) override { origin = corner; }
+  void SetRotationMatrix(const CMatrix33* matrix) override {
+    if (matrix) rotation = *matrix;
+  }
+  void SetFlags(FLAGS stored) override { flags = stored; }
+  FLAGS GetFlags() const override { return flags; }
 };
 
 /// The design-file header (type 9): 2D or 3D, working units, global origin;
 /// the views (also decoded) and the settings block are kept as bytes.
-class CIsffSettings : public CElHeader {
+class CIsffSettings : public CElHeader, public I_dgSettings {
  public:
   using CElHeader::CElHeader;
+  I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
-  bool Is3D() const { return (m_headerWord & 0x80) != 0; }
+  bool Is3D() const override { return (m_headerWord & 0x80) != 0; }
+  void Set3D(bool is3d) override {
+    m_headerWord = std::uint16_t(is3d ? m_headerWord | 0x80 : m_headerWord & ~0x80u);
+  }
+  VN_VERTEX GetGlobalOrigin() const override { return globalOrigin; }
+  void SetGlobalOrigin(const VN_VERTEX& origin) override { globalOrigin = origin; }
+  void GetUnits(UNITS& units) const override;
+  void SetUnits(const UNITS& units) override;
+  int GetViewInfoCount() const override { return 8; }
+  I_dgViewInfo* GetViewInfo(std::uint16_t index) override { return index < 8 ? &viewInfos[index] : nullptr; }
+  /// The grid: the 32-bit value and the word at the start of the settings
+  /// block's first eight bytes.
+  void GetGrigConfig(GRID_CONFIG& grid) const override;
+  void SetGrigConfig(const GRID_CONFIG& grid) override;
   std::uint16_t headerWord2 = 0;
   double unitsDouble = 0.0;
   std::vector<std::uint8_t> views;
@@ -450,27 +504,101 @@ class CIsffBSplineCurve : public CDispHeader {
   void readComponents(CIsffStream& in, std::uint16_t poles, std::uint16_t knots);
 };
 
+/// The fields of a text record.
+class I_dgText : public I_dgEntity {
+ public:
+  using JUSTIFICATION = std::uint8_t;
+  /// An enter-data field: start position, length and justification.
+  using TEXT_ED_FIELD = std::array<std::uint8_t, 3>;
+  virtual double GetCharWidth() const = 0;
+  virtual std::uint8_t GetFontID() const = 0;
+  virtual double GetCharHeight() const = 0;
+  virtual JUSTIFICATION GetJustification() const = 0;
+  virtual VN_VERTEX GetOrigin() const = 0;
+  virtual const CMatrix33* GetRotationMatrix() const = 0;
+  virtual ZaString GetText() const = 0;
+  virtual void SetFontID(std::uint8_t font) = 0;
+  virtual void SetCharHeight(double height) = 0;
+  virtual void SetCharWidth(double width) = 0;
+  virtual void SetJustification(JUSTIFICATION justification) = 0;
+  virtual void SetOrigin(const VN_VERTEX& origin) = 0;
+  virtual void SetRotationMatrix(const CMatrix33* rotation) = 0;
+  virtual void SetText(const ZaString& text) = 0;
+  /// All zero without a text options linkage.
+  virtual void GetTextOptions(DG_TEXT_OPTIONS& options) const = 0;
+  virtual void SetTextOptions(const DG_TEXT_OPTIONS& options) = 0;
+  virtual int GetEdFieldCount() const = 0;
+  virtual bool SetEdFieldCount(int count) = 0;
+  virtual bool SetEdFieldByIndex(unsigned index, const TEXT_ED_FIELD& field) = 0;
+  virtual bool GetEdFieldByIndex(unsigned index, TEXT_ED_FIELD& field) const = 0;
+};
+
+/// The fields of a text node record; its texts are its sub-records.
+class I_dgTextNode : public I_dgEntity {
+ public:
+  virtual VN_VERTEX GetOrigin() const = 0;
+  virtual std::uint16_t GetTextNodeNumber() const = 0;
+  virtual std::uint8_t GetMaxLength() const = 0;
+  /// The longest of the node's texts, in characters modulo 256.
+  virtual std::uint8_t GetMaxUsedLength() const = 0;
+  virtual std::uint8_t GetFontID() const = 0;
+  virtual std::uint8_t GetJustification() const = 0;
+  virtual std::int32_t GetLineSpacing() const = 0;
+  virtual std::int32_t GetLengthMultiplier() const = 0;
+  virtual std::int32_t GetHeightMultiplier() const = 0;
+  virtual const CMatrix33* GetRotationMatrix() const = 0;
+  virtual void SetOrigin(const VN_VERTEX& origin) = 0;
+  virtual void SetTextNodeNumber(std::uint16_t number) = 0;
+  virtual void SetFontID(std::uint8_t font) = 0;
+  virtual void SetJustification(std::uint8_t justification) = 0;
+  virtual void SetLineSpacing(std::int32_t spacing) = 0;
+  virtual void SetLengthMultiplier(std::int32_t multiplier) = 0;
+  virtual void SetHeightMultiplier(std::int32_t multiplier) = 0;
+  virtual void SetRotationMatrix(const CMatrix33* rotation) = 0;
+  virtual void GetTextOptions(DG_TEXT_OPTIONS& options) const = 0;
+  virtual void SetTextOptions(const DG_TEXT_OPTIONS& options) = 0;
+  virtual void SetMaxLength(std::uint8_t length) = 0;
+};
+
 /// Texts (17).
-class CIsffText : public CDispHeader {
+class CIsffText : public CDispHeader, public I_dgText {
  public:
   using CDispHeader::CDispHeader;
+  I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
+  double GetCharWidth() const override { return m_width; }
+  std::uint8_t GetFontID() const override { return m_font; }
+  double GetCharHeight() const override { return m_height; }
+  JUSTIFICATION GetJustification() const override { return m_justification; }
+  VN_VERTEX GetOrigin() const override { return m_origin; }
+  const CMatrix33* GetRotationMatrix() const override { return &m_rotation; }
+  void SetFontID(std::uint8_t font) override { m_font = font; }
+  void SetCharHeight(double height) override { m_height = height; }
+  void SetCharWidth(double width) override { m_width = width; }
+  void SetJustification(JUSTIFICATION justification) override { m_justification = justification; }
+  void SetOrigin(const VN_VERTEX& origin) override { m_origin = origin; }
+  void SetRotationMatrix(const CMatrix33* rotation) override {
+    if (rotation) m_rotation = *rotation;
+  }
+  /// One byte per character when every code fits a byte, else the 16-bit
+  /// form (FF FD, then units of 16 bits).
+  void SetText(const ZaString& text) override;
+  void GetTextOptions(DG_TEXT_OPTIONS& options) const override { options = m_textOptions; }
   /// The characters: a 16-bit form (bytes FF FE or FF FD first: units of
   /// 16 bits, or after FF FE 01 00 bytes of the font's code page), else one
   /// character per byte.
-  ZaString GetText() const;
+  ZaString GetText() const override;
   const DG_TEXT_OPTIONS& GetTextOptions() const { return m_textOptions; }
   /// The properties word stays as it is.
-  void SetTextOptions(const DG_TEXT_OPTIONS& options) {
+  void SetTextOptions(const DG_TEXT_OPTIONS& options) override {
     if (getAttribData().setTextOptions(options)) m_textOptions = options;
   }
-  using TEXT_ED_FIELD = std::array<std::uint8_t, 3>;
-  int GetEdFieldCount() const { return int(m_edFields.size()); }
+  int GetEdFieldCount() const override { return int(m_edFields.size()); }
   /// False for a negative count; new fields are zero.
-  bool SetEdFieldCount(int count);
+  bool SetEdFieldCount(int count) override;
   /// False, the field unchanged, for an index at or past the count.
-  bool GetEdFieldByIndex(unsigned index, TEXT_ED_FIELD& field) const;
-  bool SetEdFieldByIndex(unsigned index, const TEXT_ED_FIELD& field);
+  bool GetEdFieldByIndex(unsigned index, TEXT_ED_FIELD& field) const override;
+  bool SetEdFieldByIndex(unsigned index, const TEXT_ED_FIELD& field) override;
   std::uint8_t m_font = 0, m_justification = 0;
   double m_width = 0.0, m_height = 0.0;
   CMatrix33 m_rotation;
@@ -482,16 +610,37 @@ class CIsffText : public CDispHeader {
 };
 
 /// Text nodes (7): the node's fields and its N component texts.
-class CIsffTextNode : public CIsffComplexRecord {
+class CIsffTextNode : public CIsffComplexRecord, public I_dgTextNode {
  public:
   using CIsffComplexRecord::CIsffComplexRecord;
+  I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
   const DG_TEXT_OPTIONS& GetTextOptions() const { return m_textOptions; }
-  void SetTextOptions(const DG_TEXT_OPTIONS& options) {
+  void GetTextOptions(DG_TEXT_OPTIONS& options) const override { options = m_textOptions; }
+  void SetTextOptions(const DG_TEXT_OPTIONS& options) override {
     if (getAttribData().setTextOptions(options)) m_textOptions = options;
   }
-  /// The longest of the node's texts, in bytes modulo 256.
-  std::uint8_t GetMaxUsedLength() const;
+  std::uint8_t GetMaxUsedLength() const override;
+  VN_VERTEX GetOrigin() const override { return m_origin; }
+  std::uint16_t GetTextNodeNumber() const override { return m_nodeNumber; }
+  std::uint8_t GetMaxLength() const override { return m_maxLength; }
+  std::uint8_t GetFontID() const override { return m_font; }
+  std::uint8_t GetJustification() const override { return m_justification; }
+  std::int32_t GetLineSpacing() const override { return m_lineSpacing; }
+  std::int32_t GetLengthMultiplier() const override { return m_lengthMult; }
+  std::int32_t GetHeightMultiplier() const override { return m_heightMult; }
+  const CMatrix33* GetRotationMatrix() const override { return &m_rotation; }
+  void SetOrigin(const VN_VERTEX& origin) override { m_origin = origin; }
+  void SetTextNodeNumber(std::uint16_t number) override { m_nodeNumber = number; }
+  void SetFontID(std::uint8_t font) override { m_font = font; }
+  void SetJustification(std::uint8_t justification) override { m_justification = justification; }
+  void SetLineSpacing(std::int32_t spacing) override { m_lineSpacing = spacing; }
+  void SetLengthMultiplier(std::int32_t multiplier) override { m_lengthMult = multiplier; }
+  void SetHeightMultiplier(std::int32_t multiplier) override { m_heightMult = multiplier; }
+  void SetRotationMatrix(const CMatrix33* rotation) override {
+    if (rotation) m_rotation = *rotation;
+  }
+  void SetMaxLength(std::uint8_t length) override { m_maxLength = length; }
   std::uint16_t m_nodeNumber = 0;
   std::uint8_t m_maxLength = 255, m_maxUsed = 0, m_font = 0, m_justification = 0;
   std::int32_t m_lineSpacing = 0, m_lengthMult = 1, m_heightMult = 1;
@@ -519,6 +668,15 @@ class CIsffCellHeader : public CRecHeader, public CIsffRecordsList {
   using CRecHeader::CRecHeader;
   CIsffRecordsList* GetSubRecordsList() override { return this; }
   void read(CIsffStream& in) override;
+  ZaString GetName() const { return m_name.GetString(); }
+  /// Up to six RAD50 characters; a longer name changes nothing.
+  void SetName(const ZaString& name) { m_name.SetString(name); }
+  /// The 30 RAD50 characters of the nine description words, without the
+  /// spaces at the end.
+  ZaString GetDescription() const;
+  /// Keeps the first 27 characters (the last word holds only the high
+  /// half of its group).
+  void SetDescription(const ZaString& description);
   VN_VERTEX m_low, m_high;
   std::uint16_t m_kept[5] = {0, 0, 0, 0, 0};
   CIsffRad50 m_name;

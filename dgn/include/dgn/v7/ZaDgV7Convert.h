@@ -239,9 +239,8 @@ ZaDgElementPtr ConvertCell3D(CRecHeader* record);
 /// cell's components are converted into it.
 ZaDgElementPtr ConvertLibraryCellHeader(CRecHeader* record, ZaDgDatabase* database, bool is3d,
                                         std::uint32_t highestHandle);
-/// A shared cell instance (kept as bytes by the loader) naming its
-/// definition by the V7 name and unique id; an element id in the record
-/// becomes its fixed id.
+/// A shared cell instance naming its definition by the V7 name and unique
+/// id (an element id in the record became its fixed id as it was read).
 ZaDgElementPtr ConvertSharedCellInstance(CRecHeader* record, bool is3d);
 /// Whether the record is a shared cell instance whose origin is an
 /// association with a spot on another element.
@@ -264,7 +263,9 @@ ZaDgElementPtr ConvertTextNode3D(DG7Context* context, CRecHeader* record);
 void ConvertLevel(CRecHeader* record, ZaDgElement* element);
 /// Symbology, graphic group, class, property bits and the stored range.
 bool ConvertDisplayHeaderInfo(DG7Context* context, CRecHeader* record, ZaDgElement* element);
-/// Fill colour and the user linkages kept as raw V8 linkages.
+/// Fill colour, the V8 line style of a custom line style linkage's number
+/// (none registered: the style stays) and the user linkages kept as raw V8
+/// linkages; hatch patterns are left out.
 void ConvertAttributes(DG7Context* context, CRecHeader* record, ZaDgElement* element);
 /// The unique id of the record's element: the record index past the
 /// highest defined handle, or a fixed (association) id unchanged.
@@ -278,6 +279,14 @@ void setUniqueIdToV8Element(CRecHeader* record, ZaDgElement* element, std::uint3
 void ConvertViews(ZaDgDatabase* database, CIsffRecordsList* records);
 /// One new view in the named view table per named view of the list.
 void convertNamedViews(DG7Context& context, CIsffRecordsList* records, ZaDgDatabase* database);
+
+// ----- Records without geometry -----
+/// The custom line style names of the list's type 66, level 23 records
+/// into the database's line style table (a name already there is reused),
+/// each V7 number (low 28 bits) registered with the V8 entry id of its
+/// name; empty names are passed over. eInvalidInput without a context,
+/// list or database.
+void ConvertLineStyles(DG7Context* context, CIsffRecordsList* records, ZaDgDatabase* database);
 
 // ----- The driver -----
 /// Builds the default design and converts every record into the
