@@ -39,6 +39,7 @@
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/module/ZaDgServices.h"
 #include "dgn/views/ZaDgDisplayStyleTable.h"
+#include "dgn/xattributes/ZaDgDisplayStyleXAttributes.h"
 #include "dgn/views/ZaDgDisplayStyleTableRecord.h"
 #include "dgn/views/ZaDgLineStyleScaleReactors.h"
 #include "dgn/views/ZaDgViewGroup.h"
@@ -169,8 +170,11 @@ void ZaDgnModule::initApp() {
   zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, &zadgReadDependencyLinkage);
   ZaDgXAttribute::rxInit();
   ZaDgProxyXAttribute::rxInit();
+  zadgInitXmlXAttributeBaseClasses();
   ZaDgDefaultTextStyleXAttribute::rxInit();
+  zadgInitDisplayStyleXAttributeClasses();
   ZaDgTextStyleDataXAttribute::rxInit();
+  zadgInitStringXAttributeClasses();
   // R34.
   ZaRscFont::rxInit();
   zadgInitFontClasses();
@@ -197,8 +201,11 @@ void ZaDgnModule::uninitApp() {
   ZaDgFiler::rxUninit();
   ZaDgn8FileController::rxUninit();
   ZaDgFilerController::rxUninit();
+  zadgUninitStringXAttributeClasses();
   ZaDgTextStyleDataXAttribute::rxUninit();
+  zadgUninitDisplayStyleXAttributeClasses();
   ZaDgDefaultTextStyleXAttribute::rxUninit();
+  zadgUninitXmlXAttributeBaseClasses();
   ZaDgXAttribute::rxUninit();
   ZaDgProxyXAttribute::rxUninit();
   zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, nullptr);

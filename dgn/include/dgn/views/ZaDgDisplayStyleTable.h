@@ -13,6 +13,8 @@
 #include "dgn/registry/ZaDgObjectWithImpl.h"
 #include "dgn/views/ZaDgDisplayStyleTableRecord.h"
 
+class ZaDgDatabase;
+
 class ZaDgDisplayStyleTableImpl : public CDGElementGeneral {
  public:
   ZaDgDisplayStyleTableImpl() = default;
@@ -44,6 +46,20 @@ class ZaDgDisplayStyleTableImpl : public CDGElementGeneral {
   void clearContainer();
   std::uint32_t count() const;
 
+  // Stored form: the records as XAttributes of the table element.
+  /// Rebuilds the records from the table's display style XAttributes; a
+  /// record the table refuses (a repeated name) is dropped, the zipped
+  /// display style XAttributes move to the record of their XAttr id. An
+  /// XML XAttribute of another class throws ZaError_NotThatKindOfClass.
+  void loadFromXData();
+  /// Rebuilds the table's XAttributes from its records and adds the
+  /// 0x56EC0000 marker; ZaError(eNotInitializedYet) without the classes.
+  void saveToXData();
+  /// After the element's XAttributes were attached: `loadFromXData`.
+  ZaResult dgnInXAttributes(ZaDgFiler* filer);
+  /// Before the element's XAttributes are written: `saveToXData`.
+  ZaResult dgnOutXAttributes(ZaDgFiler* filer);
+
  private:
   template <class Match>
   ZaDgElementId find(bool getErased, Match match) const;
@@ -74,6 +90,11 @@ class ZaDgDisplayStyleTable : public ZaDgElement {
   ZaDgDisplayStyleTableImpl* tableImpl() const { return static_cast<ZaDgDisplayStyleTableImpl*>(m_pImpl); }
 };
 using ZaDgDisplayStyleTablePtr = ZaSmartPtr<ZaDgDisplayStyleTable>;
+
+/// Files a display style table read from a design file as the database's
+/// table (the first one) and rebuilds its records; false for any other
+/// element.
+bool zadgFileDisplayStyleTable(ZaDgDatabase* database, ZaDgElement* element);
 
 void zadgInitDisplayStyleTableClass();
 void zadgUninitDisplayStyleTableClass();
