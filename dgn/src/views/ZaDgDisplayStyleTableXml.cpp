@@ -127,6 +127,11 @@ ZaResult ZaDgDisplayStyleTableImpl::dgnOutXAttributes(ZaDgFiler*) {
   return eOk;
 }
 
+bool zadgIsDisplayStyleTableType(const ZaDgXAttributeSet* set) {
+  constexpr std::uint32_t kEnvironmentMapHandlerId = 0x58750001u;
+  return set && set->hasHandler(kZaDgDisplayStyleExtHandlerId) && !set->hasHandler(kEnvironmentMapHandlerId);
+}
+
 // A damaged record XAttribute ends the reading of the table; the records
 // read before it stay, and the rest of the file is read as usual.
 bool zadgFileDisplayStyleTable(ZaDgDatabase* database, ZaDgElement* element) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 
 ZA_DEFINE_MEMBERS_EX(ZaDgDisplayStyleExtXAttribute, ZaDgProcessedXmlXAttribute, L"ZaDgDisplayStyleExtXAttribute",
@@ -37,56 +38,7 @@ std::uint32_t withBit(std::uint32_t word, unsigned n, bool on) {
   return on ? (word | (1u << n)) : (word & ~(1u << n));
 }
 
-const char* const kElementTypeNames[] = {
-    "struct Diravav::Ustn::Element::BSplineSurfaceHandler",
-    "struct Diravav::Ustn::Element::BSplineCurveHandler",
-    "struct Diravav::Ustn::Element::MstnCellHeaderHandler",
-    "struct Diravav::Ustn::Element::SpiralCurveHandler",
-    "class Diravav::Ustn::Element::AssocRegionCellHeaderHandler",
-    "struct Diravav::Ustn::Element::DimensionHandler",
-    "class Diravav::Ustn::Element::BrepCellHeaderHandler",
-    "struct Diravav::Ustn::Element::SharedCellHandler",
-    "class Diravav::Ustn::Element::NoteCellHeaderHandler",
-    "struct Diravav::Ustn::Element::MultilineHandler",
-    "class Diravav::Ustn::Element::GroupedHoleHandler",
-    "struct Diravav::Ustn::Element::AttributeHandler",
-    "struct Diravav::Ustn::Element::LineStringHandler",
-    "struct Diravav::Ustn::Element::RasterHdrHandler",
-    "struct Diravav::Ustn::Element::TextNodeHandler",
-    "class HIERasterFrameHandler",
-    "struct Diravav::Ustn::Element::ComplexStringHandler",
-    "struct Diravav::Ustn::Element::MeshHeaderHandler",
-    "struct Diravav::Ustn::Element::EllipseHandler",
-    "struct XGraphicsDisplayHandler",
-    "struct Diravav::Ustn::Element::TextElemHandler",
-    "struct NamedViewDisplayHandler",
-    "struct Diravav::Ustn::Element::SolidHandler",
-    "struct Diravav::Ustn::Element::SectionClipElementHandler",
-    "struct Diravav::Ustn::Element::ConeHandler",
-    "struct Diravav::Ustn::Element::SectionCalloutHandler",
-    "class FeatureNodeHandler",
-    "struct Diravav::Ustn::Element::DetailCallout3DViewHandler",
-    "class Diravav::Ustn::Element::DigitalSignatureCellHeaderHandler",
-    "struct Diravav::Ustn::Element::ElevationCalloutHandler",
-    "struct Diravav::Ustn::Element::LineHandler",
-    "struct Diravav::Ustn::Element::TitleTextHandler",
-    "struct Diravav::Ustn::Element::CurveHandler",
-    "struct Diravav::Ustn::Element::SurfaceHandler",
-    "struct Diravav::Ustn::Element::PointStringHandler",
-    "struct Diravav::Markup::ContentAreaHandler",
-    "struct Diravav::Ustn::Element::OleCellHeaderHandler",
-    "class Diravav::Ustn::Element::AnnotationCellHeaderHandler",
-    "struct Diravav::Ustn::Element::ShapeHandler",
-    "struct Diravav::Ustn::Element::ComplexShapeHandler",
-    "struct Diravav::Ustn::Element::DrawingTitleHandler",
-    "struct Diravav::Ustn::Element::UnderlineDrawingTitleHandler",
-    "struct Diravav::Ustn::Element::DrawingTitleProxyClipElementHandler",
-    "struct Diravav::Ustn::Element::PlanCalloutHandler",
-    "struct Diravav::Ustn::Element::OrthogonalSectionCalloutHandler",
-    "struct Diravav::Ustn::Element::InteriorElevationCalloutHandler",
-    "struct Diravav::Ustn::Element::DetailCalloutHandler",
-    "struct Diravav::Ustn::Element::ArcHandler",
-};
+using ZaDbFileLiterals::DgnDisplayStyle::kElementTypeNames;
 constexpr std::int32_t kElementTypeCount = std::int32_t(std::size(kElementTypeNames));
 
 ZaBinaryData unzippedOf(const ZaDgZippedXAttribute& xa) {

@@ -14,6 +14,7 @@
 #include "dgn/views/ZaDgDisplayStyleTableRecord.h"
 
 class ZaDgDatabase;
+class ZaDgXAttributeSet;
 
 class ZaDgDisplayStyleTableImpl : public CDGElementGeneral {
  public:
@@ -91,6 +92,9 @@ class ZaDgDisplayStyleTable : public ZaDgElement {
 };
 using ZaDgDisplayStyleTablePtr = ZaSmartPtr<ZaDgDisplayStyleTable>;
 
+/// Whether a type-107 element with these XAttributes is a display style
+/// table: it carries a display style record and no environment map.
+bool zadgIsDisplayStyleTableType(const ZaDgXAttributeSet* set);
 /// Files a display style table read from a design file as the database's
 /// table (the first one) and rebuilds its records; false for any other
 /// element.

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 
+#include "database/root/ZaDbFileLiterals.h"
 #include "dgn/elements/ZaDgElement.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/registry/ZaDgObjectWithImpl.h"
@@ -191,7 +192,8 @@ class ZaDgDisplayStyleTableRecordImpl : public CDGElementGeneral {
   double m_transparencyThreshold = 0.3;
   std::uint64_t m_materialHandle = 0;
   Record::ZaDgDisplayStyleDisplayHeader m_displayHeader = Record::kNoHeader;
-  ZaDgXMLNode m_extended{ZaString(L"DisplayStyle")};
+  /// Named as the stored root of a record this system makes.
+  ZaDgXMLNode m_extended{ZaString(ZaDbFileLiterals::DgnDisplayStyle::kRoot)};
 
   // Stored form: one processed-XML XAttribute (ZaDgDisplayStyleXml.cpp).
   /// Fills the fields and the extended properties from the XAttribute's
