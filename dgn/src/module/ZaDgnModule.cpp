@@ -38,6 +38,7 @@
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/module/ZaDgServices.h"
+#include "dgn/linkage/ZaDgDisplayAttributeLinkages.h"
 #include "dgn/views/ZaDgDisplayStyleTable.h"
 #include "dgn/xattributes/ZaDgDisplayStyleXAttributes.h"
 #include "dgn/views/ZaDgDisplayStyleTableRecord.h"
@@ -167,6 +168,7 @@ void ZaDgnModule::initApp() {
   ZaDgProxyLinkage::rxInit();
   ZaDgDependencyLinkage::rxInit();
   ZaDgDepLinkageElementId::rxInit();
+  zadgInitDisplayAttributeLinkageClasses();
   zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, &zadgReadDependencyLinkage);
   ZaDgXAttribute::rxInit();
   ZaDgProxyXAttribute::rxInit();
@@ -208,6 +210,7 @@ void ZaDgnModule::uninitApp() {
   zadgUninitXmlXAttributeBaseClasses();
   ZaDgXAttribute::rxUninit();
   ZaDgProxyXAttribute::rxUninit();
+  zadgUninitDisplayAttributeLinkageClasses();
   zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, nullptr);
   ZaDgDepLinkageElementId::rxUninit();
   ZaDgDependencyLinkage::rxUninit();
