@@ -41,6 +41,7 @@
 #include "dgn/linkage/ZaDgDisplayAttributeLinkages.h"
 #include "dgn/views/ZaDgDisplayStyleTable.h"
 #include "dgn/xattributes/ZaDgDisplayStyleXAttributes.h"
+#include "dgn/xattributes/ZaDgTrueColorXAttribute.h"
 #include "dgn/views/ZaDgDisplayStyleTableRecord.h"
 #include "dgn/views/ZaDgLineStyleScaleReactors.h"
 #include "dgn/views/ZaDgViewGroup.h"
@@ -173,6 +174,7 @@ void ZaDgnModule::initApp() {
   ZaDgXAttribute::rxInit();
   ZaDgProxyXAttribute::rxInit();
   zadgInitXmlXAttributeBaseClasses();
+  zadgInitTrueColorXAttributeClass();
   ZaDgDefaultTextStyleXAttribute::rxInit();
   zadgInitDisplayStyleXAttributeClasses();
   ZaDgTextStyleDataXAttribute::rxInit();
@@ -207,6 +209,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgTextStyleDataXAttribute::rxUninit();
   zadgUninitDisplayStyleXAttributeClasses();
   ZaDgDefaultTextStyleXAttribute::rxUninit();
+  zadgUninitTrueColorXAttributeClass();
   zadgUninitXmlXAttributeBaseClasses();
   ZaDgXAttribute::rxUninit();
   ZaDgProxyXAttribute::rxUninit();

@@ -17,26 +17,26 @@
 namespace {
 using Record = ZaDgDisplayStyleTableRecord;
 using Impl = ZaDgDisplayStyleTableRecordImpl;
-namespace Lit = ZaDbFileLiterals::DgnDisplayStyle;
+namespace DsLit = ZaDbFileLiterals::DgnDisplayStyle;
 
-const ZaString kTrue(Lit::kTrue);
-const ZaString kFalse(Lit::kFalse);
+const ZaString kTrue(DsLit::kTrue);
+const ZaString kFalse(DsLit::kFalse);
 
-// Positions in Lit::kRootKeys and Lit::kOverrideKeys.
+// Positions in DsLit::kRootKeys and DsLit::kOverrideKeys.
 enum RootKey { kName, kEnvName, kEnvType, kGroundR, kGroundG, kGroundB, kGroundHeight, kGroundTransp, kShowBelow, kUsages };
 enum OverrideKey {
   kMode, kEdgeColor, kEdgeWeight, kBackground, kFill, kStyle, kWeight, kHiddenStyle, kTransp, kThreshold, kMaterial,
   kHandler
 };
-ZaString rootKey(RootKey k) { return ZaString(Lit::kRootKeys[k]); }
-ZaString overrideKey(OverrideKey k) { return ZaString(Lit::kOverrideKeys[k]); }
+ZaString rootKey(RootKey k) { return ZaString(DsLit::kRootKeys[k]); }
+ZaString overrideKey(OverrideKey k) { return ZaString(DsLit::kOverrideKeys[k]); }
 
 struct FlagKey {
   Record::Flag flag;
   bool fileDefault;
 };
 // The record flag and file default of each key of "Flags", in the order of
-// Lit::kFlagKeys; a flag equal to its file default is not written and a
+// DsLit::kFlagKeys; a flag equal to its file default is not written and a
 // missing key reads as it.
 constexpr FlagKey kFlagKeys[] = {
     {Record::kUseFileOrderForDisplay, false}, {Record::kIgnoreGeometryMaps, false},
@@ -53,7 +53,7 @@ constexpr FlagKey kFlagKeys[] = {
     {Record::kUseHiddenEdgeZeroWeight, false}, {Record::kApplyEdgeStyleToLine, false},
     {Record::kHideInPicker, false},
 };
-static_assert(std::size(kFlagKeys) == std::size(Lit::kFlagKeys));
+static_assert(std::size(kFlagKeys) == std::size(DsLit::kFlagKeys));
 
 // Characters from 256 become character references, which the XML layer
 // writes as they stand and turns back into the character on reading.
@@ -112,7 +112,7 @@ void readOverrides(Impl& r, const ZaDgXMLNode& o) {
 
 void readFlags(Impl& r, const ZaDgXMLNode& f) {
   for (std::size_t i = 0; i < std::size(kFlagKeys); ++i)
-    r.setFlag(kFlagKeys[i].flag, readBool(f, ZaString(Lit::kFlagKeys[i]), kFlagKeys[i].fileDefault));
+    r.setFlag(kFlagKeys[i].flag, readBool(f, ZaString(DsLit::kFlagKeys[i]), kFlagKeys[i].fileDefault));
 }
 
 // Reads the child element `name` of `e` with `read`, takes the mapped keys
@@ -151,16 +151,16 @@ void writeRoot(const Impl& r, ZaDgXMLNode& w) {
 }
 
 ZaDgXMLNode flagsNode(const Impl& r) {
-  ZaDgXMLNode flags{ZaString(Lit::kFlags)};
+  ZaDgXMLNode flags{ZaString(DsLit::kFlags)};
   for (std::size_t i = 0; i < std::size(kFlagKeys); ++i) {
     const bool on = r.flag(kFlagKeys[i].flag);
-    if (on != kFlagKeys[i].fileDefault) flags.addProperty(ZaDgXMLProperty(ZaString(Lit::kFlagKeys[i]), on, kTrue, kFalse));
+    if (on != kFlagKeys[i].fileDefault) flags.addProperty(ZaDgXMLProperty(ZaString(DsLit::kFlagKeys[i]), on, kTrue, kFalse));
   }
   return flags;
 }
 
 ZaDgXMLNode overridesNode(const Impl& r) {
-  ZaDgXMLNode o{ZaString(Lit::kOverrides)};
+  ZaDgXMLNode o{ZaString(DsLit::kOverrides)};
   const auto integer = [&o](OverrideKey key, std::uint32_t v) { o.addProperty(ZaDgXMLProperty(overrideKey(key), v)); };
   integer(kMode, r.m_displayMode);
   integer(kEdgeColor, r.m_visibleEdgeColor);
@@ -185,16 +185,16 @@ ZaRxObject* databaseOf(const Impl& r) {
 void Impl::loadFromXData(const ZaSmartPtr<ZaDgDisplayStyleExtXAttribute>& xAttribute, std::uint32_t index) {
   m_extended = xAttribute->getRootNode();
   readRoot(*this, m_extended);
-  for (const wchar_t* key : Lit::kRootKeys) m_extended.deleteProperty(ZaString(key));
-  readChild(*this, m_extended, Lit::kFlags, readFlags, Lit::kFlagKeys);
-  readChild(*this, m_extended, Lit::kOverrides, readOverrides, Lit::kOverrideKeys);
+  for (const wchar_t* key : DsLit::kRootKeys) m_extended.deleteProperty(ZaString(key));
+  readChild(*this, m_extended, DsLit::kFlags, readFlags, DsLit::kFlagKeys);
+  readChild(*this, m_extended, DsLit::kOverrides, readOverrides, DsLit::kOverrideKeys);
   m_entryId = index;
 }
 
 void Impl::saveToXData(const ZaSmartPtr<ZaDgDisplayStyleExtXAttribute>& xAttribute) const {
   ZaDgXMLNode w = m_extended;
   // A root read empty has no name; the record's own name serves.
-  if (w.getName().isEmpty()) w.setName(ZaString(Lit::kRoot));
+  if (w.getName().isEmpty()) w.setName(ZaString(DsLit::kRoot));
   writeRoot(*this, w);
   w.mergeXMLNode(ZaDgXMLProperty(flagsNode(*this)));
   w.mergeXMLNode(ZaDgXMLProperty(overridesNode(*this)));

@@ -2057,3 +2057,13 @@ inline constexpr const char* kElementTypeNames[] = {
     "struct Diravav::Ustn::Element::ArcHandler",
 };
 }  // namespace ZaDbFileLiterals::DgnDisplayStyle
+
+// DGN extended colours: the one-line XML document of the true colour
+// XAttribute on the design-file header.
+namespace ZaDbFileLiterals::DgnTrueColors {
+inline constexpr const wchar_t* kRoot = L"ExtendedColors";
+inline constexpr const wchar_t* kEntry = L"Entry";
+inline constexpr const wchar_t* kColor = L"Color";
+inline constexpr const wchar_t* kBook = L"Book";
+inline constexpr const wchar_t* kName = L"Name";
+}  // namespace ZaDbFileLiterals::DgnTrueColors
