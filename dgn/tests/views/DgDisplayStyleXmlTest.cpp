@@ -13,6 +13,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/views/ZaDgDisplayStyleTable.h"
 #include "dgn/views/ZaDgView.h"
+#include "dgn/views/ZaDgViewGroup.h"
 #include "dgn/xattributes/ZaDgDisplayStyleXAttributes.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "elements/DgCompoundScan.h"
@@ -278,12 +279,34 @@ TEST_F(DgDisplayStyleXml, TableRecordsFromAndToXAttributes) {
   EXPECT_FALSE(table->getAt(9u).isNull());
 }
 
+// Catches a view that keeps its entry id for a null style, takes a style
+// without applying it, or takes another kind of element.
+TEST_F(DgDisplayStyleXml, ViewTakesItsStyleById) {
+  ZaDgDisplayStyleTablePtr table = ZaDgDisplayStyleTable::cast(ZaDgDisplayStyleTable::desc()->create().get());
+  ZaSmartPtr<Record> shaded = newRecord();
+  shaded->setName(ZaString(L"Shaded"));
+  shaded->setDisplayMode(Record::kShaded);
+  impl(shaded).m_entryId = 4;
+  table->add(shaded);
+  ZaDgViewPtr view = ZaDgView::cast(ZaDgView::desc()->create().get());
+  view->setDisplayStyleId(table->getAt(4u));
+  EXPECT_EQ(view->getDisplayStyleEntryId(), 4);
+  EXPECT_EQ(int(view->getDisplayMode()), 6);
+  EXPECT_TRUE(view->getDisplayStyleId().isNull());  // no database to look it up in
+  view->setDisplayStyleId(ZaDgElementId());
+  EXPECT_EQ(view->getDisplayStyleEntryId(), -1);
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaDgViewPtr other = ZaDgView::cast(ZaDgView::desc()->create().get());
+  const ZaDgElementId notAStyle = db->addZaDgElement(other.get());
+  EXPECT_ZA_ERROR(view->setDisplayStyleId(notAStyle), eNotThatKindOfClass);
+}
+
 // Catches display style tables of real drawings not read, records that do
 // not survive their own write, and views whose display style is not found.
 TEST_F(DgDisplayStyleXml, RealWorldDisplayStyles) {
   std::vector<std::string> files = realWorldV8Files(kRoot);
   if (files.empty()) GTEST_SKIP() << "no real-world drawings at " << kRoot;
-  std::size_t withTable = 0, records = 0, extended = 0;
+  std::size_t withTable = 0, records = 0, extended = 0, styledViews = 0, resolvedViews = 0;
   std::string names;
   for (const std::string& path : files) {
     if (path.size() > 6 && path.compare(path.size() - 6, 6, ".i.dgn") == 0) continue;
@@ -291,6 +314,19 @@ TEST_F(DgDisplayStyleXml, RealWorldDisplayStyles) {
     ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
     database->readFile(ZaString(std::wstring(path.begin(), path.end()).c_str()));
     ZaDgDisplayStyleTablePtr table = database->getDisplayStyleTable();
+    // Views name their display style by entry id; the table resolves it.
+    ZaDgViewGroupTablePtr groups = zadgViewGroupTable(database.get());
+    for (ZaDgElementIteratorPtr g = groups->createIterator(); !g->done(); g->step()) {
+      ZaDgViewGroupPtr group = ZaDgViewGroup::cast(g->item().openObject().get());
+      for (const ZaDgViewPtr& view : group->rec().views()) {
+        if (view->getDisplayStyleEntryId() < 0) continue;
+        ++styledViews;
+        const ZaDgElementId style = view->getDisplayStyleId();
+        if (style.isNull()) continue;
+        ++resolvedViews;
+        EXPECT_EQ(std::int32_t(Record::cast(style.openObject().get())->getEntryId()), view->getDisplayStyleEntryId());
+      }
+    }
     if (table.isNull()) continue;
     ++withTable;
     names += path.substr(path.rfind('/') + 1) + " ";
@@ -312,7 +348,10 @@ TEST_F(DgDisplayStyleXml, RealWorldDisplayStyles) {
       EXPECT_EQ(back->getExtendedPropertyCount(), r->getExtendedPropertyCount());
     }
   }
-  std::printf("display styles: %zu files with a table (%s), %zu records, %zu unmapped keys\n", withTable,
-              names.c_str(), records, extended);
+  std::printf("display styles: %zu files with a table (%s), %zu records, %zu unmapped keys; %zu of %zu views"
+              " with a display style find it\n",
+              withTable, names.c_str(), records, extended, resolvedViews, styledViews);
+  EXPECT_GT(withTable, 0u);
+  EXPECT_GT(resolvedViews, 0u);
 }
 }  // namespace zatest_DgDisplayStyleXmlTest
