@@ -1,6 +1,7 @@
 // The level record's own accessors: the stored values and flag bits with
 // their 0/1 check, the materials and the true colours of its colour fields.
 #include "dgn/colors/ZaDgColorTable.h"
+#include "dgn/database/ZaDgDatabase.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 
 namespace {
@@ -78,4 +79,39 @@ ZaDgCmColor CDGLevel::getTrueColorOverride() const {
 
 ZaDgCmColor CDGLevel::getTrueColorElement() const {
   return isTrueColorElement() ? extendedColor(m_data.elementColor) : ZaDgCmColor();
+}
+
+// ----- The public level record -----
+namespace {
+ZaDgElementId materialOf(const ZaDgLevelTableRecord& level, std::uint64_t handle) {
+  ZaDgDatabase* database = zadgDatabaseOf(level.database());
+  return database && handle ? database->getElementId(ZaDbHandle(handle)) : ZaDgElementId();
+}
+}  // namespace
+
+ZaDgElementId ZaDgLevelTableRecord::getOverrideMaterial() const {
+  return materialOf(*this, rec().getOverrideMaterialId());
+}
+
+ZaDgElementId ZaDgLevelTableRecord::getByLevelMaterial() const {
+  return materialOf(*this, rec().getByLevelMaterialId());
+}
+
+void ZaDgLevelTableRecord::setAssignedMaterial(std::uint32_t index, const ZaDgAssignedMaterial& material) {
+  assertWriteEnabled();
+  rec().setAssignedMaterial(index, material, true);
+}
+
+void ZaDgLevelTableRecord::addAssignedMaterial(const ZaDgAssignedMaterial& material) {
+  assertWriteEnabled();
+  rec().addAssignedMaterial(material, true);
+}
+
+void ZaDgLevelTableRecord::deleteAssignedMaterial(std::uint32_t index) {
+  assertWriteEnabled();
+  rec().deleteAssignedMaterial(index, true);
+}
+
+ZaCmEntityColor ZaDgLevelTableRecord::getTrueColorOverride() const {
+  return rec().getTrueColorOverride().entityColor();
 }

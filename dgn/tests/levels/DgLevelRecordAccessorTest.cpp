@@ -67,6 +67,13 @@ TEST_F(DgLevelRecordAccessor, AssignedMaterialsByColour) {
   m_level->deleteAssignedMaterial({7, ZaString(L"Glass")}, false);
   m_level->deleteAssignedMaterial(0, false);
   EXPECT_EQ(m_level->getAssignedMaterialsCount(), 0u);
+  // The public record reaches the same map.
+  m_record->addAssignedMaterial({4, ZaString(L"Stone")});
+  EXPECT_EQ(m_record->getAssignedMaterial(0).materialName, ZaString(L"Stone"));
+  m_record->deleteAssignedMaterial(0);
+  EXPECT_EQ(m_record->getAssignedMaterialsCount(), 0u);
+  m_level->setOverrideMaterialId(0x55);
+  EXPECT_TRUE(m_record->getOverrideMaterial().isNull());  // no database
 }
 
 // Catches a true colour taken from the palette slot of the low byte.
@@ -80,6 +87,7 @@ TEST_F(DgLevelRecordAccessor, TrueColourOfAColourField) {
   m_level->SetOverrideColor(index | 3);
   ASSERT_TRUE(m_level->isTrueColorOverride());
   EXPECT_EQ(m_level->getTrueColorOverride().color(), teal.color());
+  EXPECT_EQ(m_record->getTrueColorOverride().color(), teal.color());
   m_level->SetElementColor(0xFFFFFFFFu);
   EXPECT_FALSE(m_level->isTrueColorElement());
 }

@@ -216,6 +216,19 @@ class ZaDgLevelTableRecord : public ZaDgTableRecord {
   /// The stored value divided by 1000.
   virtual std::int32_t getPriority() const { return data().priority / 1000; }
   virtual void setPriority(std::int32_t priority);
+  /// The material records by their stored handles; null without a
+  /// database or for handle 0.
+  virtual ZaDgElementId getOverrideMaterial() const;
+  virtual ZaDgElementId getByLevelMaterial() const;
+  virtual std::uint32_t getAssignedMaterialsCount() const { return rec().getAssignedMaterialsCount(); }
+  /// {0, empty} for an index not below the count.
+  virtual ZaDgAssignedMaterial getAssignedMaterial(std::uint32_t index) const { return rec().getAssignedMaterial(index); }
+  // The changes of assigned materials need write access.
+  virtual void setAssignedMaterial(std::uint32_t index, const ZaDgAssignedMaterial& material);
+  virtual void addAssignedMaterial(const ZaDgAssignedMaterial& material);
+  virtual void deleteAssignedMaterial(std::uint32_t index);
+  /// The override colour's extended colour (packed method and value).
+  virtual ZaCmEntityColor getTrueColorOverride() const;
 
  private:
   CDGLevel& rec() const { return *static_cast<CDGLevel*>(m_pImpl); }
