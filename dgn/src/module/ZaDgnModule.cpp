@@ -40,6 +40,7 @@
 #include "dgn/module/ZaDgServices.h"
 #include "dgn/linkage/ZaDgDisplayAttributeLinkages.h"
 #include "dgn/views/ZaDgDisplayStyleTable.h"
+#include "dgn/views/ZaDgDisplayStyleViewPE.h"
 #include "dgn/xattributes/ZaDgDisplayStyleXAttributes.h"
 #include "dgn/xattributes/ZaDgTrueColorXAttribute.h"
 #include "dgn/views/ZaDgDisplayStyleTableRecord.h"
@@ -145,6 +146,7 @@ void ZaDgnModule::initApp() {
   // R21.
   ZaDgTextMirrorControlPE::rxInit();
   ZaDgFontTablePE::rxInit();
+  zadgInitDisplayStyleViewPE();
   // R22 (the compound storage of V8 files, the XAttribute set), R23, the
   // linkage handlers (no typed reader exists yet: every linkage is a proxy),
   // R24, the XAttribute handlers (likewise).
@@ -221,6 +223,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgProxyLinkage::rxUninit();
   ZaDgXAttributeSet::rxUninit();
   detachExtensions();
+  zadgUninitDisplayStyleViewPE();
   ZaDgFontTablePE::rxUninit();
   ZaDgTextMirrorControlPE::rxUninit();
   zarxSysRegistry()->remove(kZaDgRxEventKey);

@@ -12,6 +12,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/views/ZaDgDisplayStyleTable.h"
+#include "dgn/views/ZaDgDisplayStyleViewPE.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
 #include "dgn/xattributes/ZaDgDisplayStyleXAttributes.h"
@@ -293,8 +294,12 @@ TEST_F(DgDisplayStyleXml, ViewTakesItsStyleById) {
   EXPECT_EQ(view->getDisplayStyleEntryId(), 4);
   EXPECT_EQ(int(view->getDisplayMode()), 6);
   EXPECT_TRUE(view->getDisplayStyleId().isNull());  // no database to look it up in
-  view->setDisplayStyleId(ZaDgElementId());
+  // The same through the view's display style extension.
+  auto* pe = static_cast<ZaDgDisplayStyleViewPE*>(view->queryX(ZaDgDisplayStyleViewPE::desc()));
+  ASSERT_NE(pe, nullptr);
+  pe->setDisplayStyle(view.get(), ZaDgElementId());
   EXPECT_EQ(view->getDisplayStyleEntryId(), -1);
+  EXPECT_TRUE(pe->getDisplayStyle(nullptr).isNull());
   ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
   ZaDgViewPtr other = ZaDgView::cast(ZaDgView::desc()->create().get());
   const ZaDgElementId notAStyle = db->addZaDgElement(other.get());
