@@ -352,6 +352,20 @@ TEST_F(DgDisplayStyleXml, RealWorldDisplayStyles) {
         EXPECT_EQ(impl(back).flag(Record::Flag(f)), impl(r).flag(Record::Flag(f))) << f;
       EXPECT_EQ(back->getExtendedPropertyCount(), r->getExtendedPropertyCount());
     }
+    // The table's XAttributes rebuilt from its records give the same
+    // records again.
+    std::map<std::uint32_t, std::wstring> before, after;
+    const auto names = [&](std::map<std::uint32_t, std::wstring>& out) {
+      for (ZaDgElementIteratorPtr it = table->createIterator(); !it->done(); it->step()) {
+        ZaSmartPtr<Record> r = Record::cast(it->item().openObject().get());
+        out[r->getEntryId()] = r->getName().c_str();
+      }
+    };
+    names(before);
+    table->tableImpl()->saveToXData();
+    table->tableImpl()->loadFromXData();
+    names(after);
+    EXPECT_EQ(after, before);
   }
   std::printf("display styles: %zu files with a table (%s), %zu records, %zu unmapped keys; %zu of %zu views"
               " with a display style find it\n",
