@@ -2,6 +2,8 @@
 // the colour indices of a database.
 #include "dgn/colors/ZaDgColorTable.h"
 
+#include "dgn/colors/ZaDgExtendedColorTable.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -238,17 +240,29 @@ std::uint32_t ZaDgColorTable::toPaletteWord(const ZaCmEntityColor& color) {
   return word(color.red(), color.green(), color.blue());
 }
 
+namespace {
+// The extended colour position of an index from 256; its low 8 bits are
+// ignored.
+std::uint32_t extendedPosition(std::uint32_t index) { return (index >> 8) - 1; }
+}  // namespace
+
 ZaCmEntityColor ZaDgColorTable::lookupTrueColor(ZaRxObject* database, std::uint32_t index) {
   if (index < 256) return toTrueColor(currentPalette(database)[index]);
-  return ZaCmEntityColor();  // no extended colour: black
+  ZaDgCmColor color;
+  if (getExtendedColor(database, index, color)) {
+    ZaCmEntityColor packed;
+    packed.setColor(color.color());
+    return packed;
+  }
+  return ZaCmEntityColor();  // no such extended colour: black
 }
 
 std::uint32_t ZaDgColorTable::lookupRGB(ZaRxObject* database, std::uint32_t index) {
   return toPaletteWord(lookupTrueColor(database, index));
 }
 
-bool ZaDgColorTable::hasRGBColor(ZaRxObject* database, std::uint32_t rgb, std::uint32_t& index) {
-  const std::uint32_t* palette = currentPalette(database);
+namespace {
+bool paletteSlot(const std::uint32_t* palette, std::uint32_t rgb, std::uint32_t& index) {
   for (std::uint32_t s = 0; s < 256; ++s) {
     if (palette[s] != rgb) continue;
     index = s;
@@ -257,7 +271,63 @@ bool ZaDgColorTable::hasRGBColor(ZaRxObject* database, std::uint32_t rgb, std::u
   return false;
 }
 
-bool ZaDgColorTable::isCorrectIndex(ZaRxObject*, std::uint32_t index) { return index <= 255; }
+ZaDgCmColor extendedOf(std::uint32_t rgb) {
+  ZaDgCmColor color(ZaCmEntityColor::kByColor);
+  color.setRGB(std::uint8_t(rgb), std::uint8_t(rgb >> 8), std::uint8_t(rgb >> 16));
+  return color;
+}
+}  // namespace
+
+bool ZaDgColorTable::hasRGBColor(ZaRxObject* database, std::uint32_t rgb, std::uint32_t& index) {
+  if (paletteSlot(currentPalette(database), rgb, index)) return true;
+  ZaDgExtendedColorTable* extended = zadgExtendedColorTable(database);
+  std::uint32_t position = 0;
+  if (!extended || !extended->getIndexByColor(extendedOf(rgb), true, false, position)) return false;
+  index = (position + 1) << 8;
+  return true;
+}
+
+std::uint32_t ZaDgColorTable::getColorIndexByRGB(ZaRxObject* database, std::uint32_t rgb) {
+  std::uint32_t index = 0;
+  if (paletteSlot(currentPalette(database), rgb, index)) return index;
+  ZaDgExtendedColorTable* extended = zadgExtendedColorTable(database);
+  std::uint32_t position = 0;
+  if (!extended || !extended->getIndexByColor(extendedOf(rgb), false, true, position)) return 0;
+  return (position + 1) << 8;
+}
+
+bool ZaDgColorTable::isCorrectIndex(ZaRxObject* database, std::uint32_t index) {
+  if (index <= 255) return true;
+  ZaDgExtendedColorTable* extended = zadgExtendedColorTable(database);
+  return extended && extendedPosition(index) < extended->count();
+}
+
+std::uint32_t ZaDgColorTable::getExtendedColorCount(ZaRxObject* database) {
+  ZaDgExtendedColorTable* extended = zadgExtendedColorTable(database);
+  return extended ? extended->count() : 0;
+}
+
+std::uint32_t ZaDgColorTable::getExtendedColorIndex(ZaRxObject* database, std::uint32_t position) {
+  return position < getExtendedColorCount(database) ? (position + 1) << 8 : 0;
+}
+
+bool ZaDgColorTable::getExtendedColor(ZaRxObject* database, std::uint32_t index, ZaDgCmColor& color) {
+  ZaDgExtendedColorTable* extended = zadgExtendedColorTable(database);
+  return extended && index >= 256 && extended->getColorByIndex(extendedPosition(index), color);
+}
+
+bool ZaDgColorTable::setExtendedColor(ZaRxObject* database, std::uint32_t index, const ZaDgCmColor& color) {
+  ZaDgExtendedColorTable* extended = zadgExtendedColorTable(database);
+  return extended && index >= 256 && extended->setColor(extendedPosition(index), color);
+}
+
+std::uint32_t ZaDgColorTable::addExtendedColor(ZaRxObject* database, const ZaDgCmColor& color) {
+  ZaDgExtendedColorTable* extended = zadgExtendedColorTable(database);
+  std::uint32_t position = 0;
+  if (!extended) return 0;
+  extended->getIndexByColor(color, false, true, position);
+  return (position + 1) << 8;
+}
 
 bool ZaDgColorTable::correctPaletteForWhiteBackground(std::uint32_t* palette) {
   if (!palette || palette[255] != kWhite) return false;

@@ -3,6 +3,8 @@
 // the working unit of the models.
 #include "dgn/database/ZaDgDatabaseImpl.h"
 
+#include "dgn/colors/ZaDgExtendedColorTable.h"
+
 #include <vector>
 
 #include "dgn/database/ZaDgDatabase.h"
@@ -229,8 +231,8 @@ void ZaDgDatabaseImpl::processXAttributes() {
     ZaDgElementPtr header = ZaDgElement::cast(ZaDgDesignFileHeader::desc()->create().get());
     m_designFileHeaderId = static_cast<ZaDgDatabase*>(ownDatabase())->addZaDgElement(header.get());
   }
-  // TODO-INTEGRATION: waits for the true-colour XAttribute class and the
-  // material assignments: the extended colour table is not reloaded yet.
+  zadgLoadExtendedColors(static_cast<ZaDgDatabase*>(ownDatabase()));
+  // TODO-INTEGRATION: waits for the material assignments.
 }
 
 void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* element) {

@@ -14,6 +14,7 @@
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/levels/ZaDgReferenceAttachmentLevelMaskGroup.h"
 #include "dgn/models/ZaDgModel.h"
+#include "dgn/views/ZaDgDisplayStyleTable.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "runtime/rx/ZaError.h"
 
@@ -79,6 +80,23 @@ ZaDgElementPtr asLevelMaskGroup(ZaDgElementChunk* chunk, const std::uint8_t* byt
   return element;
 }
 
+// A type-107 element carrying display style XAttributes (and no environment
+// map) is the display style table, read again by its class.
+ZaDgElementPtr asDisplayStyleTable(ZaDgElementChunk* chunk, const std::uint8_t* bytes, const ZaDgRecordHead& head,
+                                   ZaDgElementPtr element) {
+  if (head.header.type != 107 || !ZaDgDisplayStyleTable::desc() ||
+      !zadgIsDisplayStyleTableType(xAttributesOf(chunk, head.header.elementId).get()))
+    return element;
+  ZaDgElementPtr table = ZaDgElement::cast(ZaDgDisplayStyleTable::desc()->create().get());
+  try {
+    ZaDgRecordReader in(bytes, head.recordSize, ZaDg::kFileFiler);
+    if (table->dgnIn(in) == eOk) return table;
+  } catch (const ZaError& e) {
+    if (e.code() != eEndOfFile && e.code() != eInvalidInput) throw;
+  }
+  return element;
+}
+
 /// Puts a component under its open header; a header that refuses the
 /// class leaves the component out.
 void addToParent(ZaDgElement* parent, ZaDgElement* child) {
@@ -110,6 +128,7 @@ ZaDgElementPtr zadgCreateFromStream(ZaDgElementChunk* chunk, std::uint32_t offse
   }
   if (element.isNull()) return element;
   element = asLevelMaskGroup(chunk, bytes, head, element);
+  element = asDisplayStyleTable(chunk, bytes, head, element);
   std::uint64_t handle = head.header.elementId;
   if (auto* stub = dynamic_cast<ZaDgStub*>(id.stub())) stub->bindObject(element.get());
   else database->addZaDgElement(element.get(), ZaDgElementId(), ZaDbHandle(handle));

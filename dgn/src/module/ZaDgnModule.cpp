@@ -38,7 +38,11 @@
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/module/ZaDgServices.h"
+#include "dgn/linkage/ZaDgDisplayAttributeLinkages.h"
 #include "dgn/views/ZaDgDisplayStyleTable.h"
+#include "dgn/views/ZaDgDisplayStyleViewPE.h"
+#include "dgn/xattributes/ZaDgDisplayStyleXAttributes.h"
+#include "dgn/xattributes/ZaDgTrueColorXAttribute.h"
 #include "dgn/views/ZaDgDisplayStyleTableRecord.h"
 #include "dgn/views/ZaDgLineStyleScaleReactors.h"
 #include "dgn/views/ZaDgViewGroup.h"
@@ -142,6 +146,7 @@ void ZaDgnModule::initApp() {
   // R21.
   ZaDgTextMirrorControlPE::rxInit();
   ZaDgFontTablePE::rxInit();
+  zadgInitDisplayStyleViewPE();
   // R22 (the compound storage of V8 files, the XAttribute set), R23, the
   // linkage handlers (no typed reader exists yet: every linkage is a proxy),
   // R24, the XAttribute handlers (likewise).
@@ -166,11 +171,16 @@ void ZaDgnModule::initApp() {
   ZaDgProxyLinkage::rxInit();
   ZaDgDependencyLinkage::rxInit();
   ZaDgDepLinkageElementId::rxInit();
+  zadgInitDisplayAttributeLinkageClasses();
   zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, &zadgReadDependencyLinkage);
   ZaDgXAttribute::rxInit();
   ZaDgProxyXAttribute::rxInit();
+  zadgInitXmlXAttributeBaseClasses();
+  zadgInitTrueColorXAttributeClass();
   ZaDgDefaultTextStyleXAttribute::rxInit();
+  zadgInitDisplayStyleXAttributeClasses();
   ZaDgTextStyleDataXAttribute::rxInit();
+  zadgInitStringXAttributeClasses();
   // R34.
   ZaRscFont::rxInit();
   zadgInitFontClasses();
@@ -197,10 +207,15 @@ void ZaDgnModule::uninitApp() {
   ZaDgFiler::rxUninit();
   ZaDgn8FileController::rxUninit();
   ZaDgFilerController::rxUninit();
+  zadgUninitStringXAttributeClasses();
   ZaDgTextStyleDataXAttribute::rxUninit();
+  zadgUninitDisplayStyleXAttributeClasses();
   ZaDgDefaultTextStyleXAttribute::rxUninit();
+  zadgUninitTrueColorXAttributeClass();
+  zadgUninitXmlXAttributeBaseClasses();
   ZaDgXAttribute::rxUninit();
   ZaDgProxyXAttribute::rxUninit();
+  zadgUninitDisplayAttributeLinkageClasses();
   zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, nullptr);
   ZaDgDepLinkageElementId::rxUninit();
   ZaDgDependencyLinkage::rxUninit();
@@ -208,6 +223,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgProxyLinkage::rxUninit();
   ZaDgXAttributeSet::rxUninit();
   detachExtensions();
+  zadgUninitDisplayStyleViewPE();
   ZaDgFontTablePE::rxUninit();
   ZaDgTextMirrorControlPE::rxUninit();
   zarxSysRegistry()->remove(kZaDgRxEventKey);

@@ -1,6 +1,8 @@
 // The view record and the public view: fields, flags and the view box.
 #include "dgn/views/ZaDgView.h"
 
+#include "dgn/views/ZaDgDisplayStyleTable.h"
+
 #include <cstring>
 
 #include "dgn/database/ZaDgDatabase.h"
@@ -230,6 +232,27 @@ void CDGView::setDisplayStyleEntryId(std::int32_t id) {
   m_displayStyleChanged = true;
 }
 
+ZaDgElementId CDGView::getDisplayStyleId() const {
+  ZaDgDatabase* database = zadgDatabaseOf(isDBRO() ? elementId().database() : ownDatabase());
+  if (!database || m_displayStyleEntryId < 0) return ZaDgElementId();
+  ZaDgDisplayStyleTablePtr table = database->getDisplayStyleTable();
+  return table.isNull() ? ZaDgElementId() : table->getAt(std::uint32_t(m_displayStyleEntryId), false);
+}
+
+void CDGView::setDisplayStyleId(const ZaDgElementId& id) {
+  m_displayStyleChanged = true;
+  if (id.isNull()) {
+    m_displayStyleEntryId = -1;
+    return;
+  }
+  ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
+  if (element.isNull()) return;
+  ZaDgDisplayStyleTableRecordPtr style = ZaDgDisplayStyleTableRecord::cast(element.get());
+  if (style.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgDisplayStyleTableRecord::desc());
+  m_displayStyleEntryId = std::int32_t(style->getEntryId());
+  static_cast<const ZaDgDisplayStyleTableRecordImpl*>(style->impl())->applyToView(this);
+}
+
 namespace {
 constexpr std::uint32_t kDisplayStyleNumberHandler = 0x586A0000u;
 constexpr std::uint32_t kClipVolumeSettingsHandler = 0x58620000u;
@@ -332,6 +355,11 @@ void ZaDgView::setBit(std::uint32_t mask, bool on) {
 void ZaDgView::setBit2(std::uint32_t mask, bool on) {
   assertWriteEnabled();
   rec().setFlag2(mask, on);
+}
+
+void ZaDgView::setDisplayStyleId(const ZaDgElementId& id) {
+  assertWriteEnabled();
+  rec().setDisplayStyleId(id);
 }
 
 void ZaDgView::setName(const ZaString& name) {

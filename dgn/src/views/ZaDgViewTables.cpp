@@ -6,6 +6,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/models/ZaDgModel.h"
+#include "dgn/views/ZaDgDisplayStyleTable.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
 #include "runtime/rx/ZaError.h"
@@ -117,6 +118,8 @@ ZaDgElementId zadgActiveViewGroupId(ZaDgDatabase* database) {
 
 bool zadgFileViewElement(ZaDgDatabase* database, ZaDgElement* element) {
   if (!database || !element) return false;
+  // The display style table stays among the non-model elements too.
+  if (zadgFileDisplayStyleTable(database, element)) return false;
   // The XAttributes come with the element once it is read: the views take
   // their state from them now.
   if (ZaDgViewGroupPtr group = ZaDgViewGroup::cast(element); !group.isNull()) {

@@ -23,6 +23,7 @@
 #include "database/DgCfbScan.h"
 #include "database/DgHeaderSettingsCheck.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/views/ZaDgDisplayStyleTable.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgDictionary.h"
@@ -158,6 +159,9 @@ class DgDatabaseRealWorld : public DgModuleTest {
     if (element->isKindOf(ZaDgProxyElement::desc()) || element->isKindOf(ZaDgProxyGraphicsElement::desc()) ||
         element->isKindOf(ZaDgComplexProxyElement::desc()) || element->isKindOf(ZaDgComplexProxyGraphicsElement::desc()))
       ++m_proxies[element->getElementType()];
+    // The display style table's records are made from its XAttributes, not
+    // read from element records.
+    if (!ZaDgDisplayStyleTable::cast(element.get()).isNull()) return;
     ZaDgElementIteratorPtr it = element->impl()->createIterator(true, true);
     if (it.isNull() || depth > 64) return;
     for (; !it->done(); it->step()) count(it->item(), key, census, depth + 1);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "dgn/elements/cells/ZaDgSymbology.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/models/ZaDgModel.h"
+#include "dgn/xattributes/ZaDgXmlXAttributes.h"
+#include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "runtime/testsupport/GiNeutralTraits.h"
 #include "elements/DgCompoundScan.h"
 #include "runtime/rx/ZaError.h"
@@ -297,6 +300,27 @@ std::vector<std::uint32_t> storedPalette(const DgCfbFile& cfb) {
   return {};
 }
 
+// The extended colours the file's header stores, in order, as palette
+// words, read from the text of its true colour XAttribute with a pattern of
+// the test's own.
+std::vector<std::uint32_t> storedExtendedColors(ZaDgDatabase* database) {
+  std::vector<std::uint32_t> colors;
+  ZaDgElementPtr header = database->dbImpl()->m_designFileHeaderId.openObject(ZaDg::kForRead);
+  const ZaDgXAttributeSet* set = header.isNull() ? nullptr : header->impl()->xAttributeSet();
+  if (!set) return colors;
+  for (const ZaDgXAttributeData& block : set->blocks()) {
+    if (block.m_handlerId != 0x57090000u) continue;
+    const ZaBinaryData content = ZaDgZippedXAttributeImpl::readContent(block.m_data);
+    const std::wstring text(zadgReadUtf16(content.getPtr(), content.length()).c_str());
+    const std::wregex entry(L"Color=\"\\((\\d+),(\\d+),(\\d+)\\)\"");
+    for (auto it = std::wsregex_iterator(text.begin(), text.end(), entry); it != std::wsregex_iterator(); ++it)
+      colors.push_back(std::uint32_t(std::stoul((*it)[1]) & 0xFF) | std::uint32_t(std::stoul((*it)[2]) & 0xFF) << 8 |
+                       std::uint32_t(std::stoul((*it)[3]) & 0xFF) << 16);
+    break;
+  }
+  return colors;
+}
+
 class ColorRecorder : public GiNeutralTraits {
  public:
   void setTrueColor(const ZaCmEntityColor& color) override { m_color = color; }
@@ -306,7 +330,7 @@ class ColorRecorder : public GiNeutralTraits {
 TEST_F(DgLevel, RealWorldDrawLogResolvesColoursThroughLevelsAndPalette) {
   std::vector<std::string> files = realWorldV8Files(kRoot);
   if (files.empty()) GTEST_SKIP() << "no real-world drawings at " << kRoot;
-  std::size_t drawn = 0, byLevel = 0, logged = 0;
+  std::size_t drawn = 0, byLevel = 0, logged = 0, trueColored = 0;
   for (const std::string& path : files) {
     if (path.size() > 6 && path.compare(path.size() - 6, 6, ".i.dgn") == 0) continue;
     SCOPED_TRACE(path);
@@ -321,6 +345,7 @@ TEST_F(DgLevel, RealWorldDrawLogResolvesColoursThroughLevelsAndPalette) {
     }
     ZaDgLevelTablePtr table = database->getLevelTable();
     std::size_t fileLogged = 0;
+    const std::vector<std::uint32_t> extended = storedExtendedColors(database.get());
     std::map<std::uint32_t, std::uint32_t> levelColor;  // entry id → element colour
     const auto stored = storedLevels(cfb);  // kept: the loop reads one of its lists
     const auto own = stored.find(table.isNull() ? 0 : std::uint64_t(table->elementId().getHandle()));
@@ -350,7 +375,12 @@ TEST_F(DgLevel, RealWorldDrawLogResolvesColoursThroughLevelsAndPalette) {
           EXPECT_TRUE(traits.m_color.isByBlock());
           continue;
         }
-        const std::uint32_t w = palette[index & 0xFF];
+        // From 256 the index names an extended colour, (index >> 8) - 1;
+        // one the file does not hold falls back to its low 8 bits.
+        const std::size_t position = (index >> 8) - 1;
+        if (index >= 256 && position < extended.size()) ++trueColored;
+        const std::uint32_t w =
+            index >= 256 && position < extended.size() ? extended[position] : palette[index & 0xFF];
         const std::uint32_t expected = 0xC2000000u | (w & 0xFF) << 16 | (w & 0xFF00) | (w >> 16 & 0xFF);
         EXPECT_EQ(traits.m_color.color(), expected) << "type " << type << " colour " << s.color << " level " << s.level;
         if (logged < 16 && fileLogged < 2) {
@@ -362,7 +392,8 @@ TEST_F(DgLevel, RealWorldDrawLogResolvesColoursThroughLevelsAndPalette) {
       }
     }
   }
-  std::printf("draw log: %zu elements, %zu by level\n", drawn, byLevel);
+  std::printf("draw log: %zu elements, %zu by level, %zu in extended colours\n", drawn, byLevel, trueColored);
   EXPECT_GT(drawn, 0u);
+  EXPECT_GT(trueColored, 0u);
 }
 }  // namespace zatest_DgLevelTableTest

@@ -172,7 +172,8 @@ TEST_F(DgXAttributeSet, TheFactoryTakesOnlyXAttributeClasses) {
   EXPECT_ZA_ERROR(factory->setHandler(5, ZaDgXAttributeSet::desc()), eNotThatKindOfClass);
   EXPECT_EQ(factory->setHandler(5, ZaDgProxyXAttribute::desc()), nullptr);
   EXPECT_EQ(factory->setHandler(5, nullptr), ZaDgProxyXAttribute::desc());
-  // The module's own handlers: the two text style kinds.
-  EXPECT_EQ(factory->handlerCount(), 2u);
+  // The module's own handlers: the two text style kinds, the five
+  // display style kinds and the true colours.
+  EXPECT_EQ(factory->handlerCount(), 8u);
 }
 }  // namespace zatest_DgXAttributeSetTest

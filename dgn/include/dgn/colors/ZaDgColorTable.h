@@ -4,6 +4,8 @@
 // extended colours.
 #pragma once
 
+#include "dgn/colors/ZaDgCmColor.h"
+
 #include <cstdint>
 #include <string>
 
@@ -84,11 +86,24 @@ class ZaDgColorTable : public ZaDgElement {
   static ZaCmEntityColor lookupTrueColor(ZaRxObject* database, std::uint32_t index);
   /// The same colour as a palette word.
   static std::uint32_t lookupRGB(ZaRxObject* database, std::uint32_t index);
-  /// The first slot holding the word (the background slot included).
-  // TODO-INTEGRATION: waits for the database's extended colour list: until
-  // it exists no index above 255 resolves, none is found and none is added.
+  /// The first slot holding the word (the background slot included), else
+  /// the first extended colour of the same red, green and blue; nothing is
+  /// added.
   static bool hasRGBColor(ZaRxObject* database, std::uint32_t rgb, std::uint32_t& index);
+  /// The first slot holding the word, else the extended colour of that
+  /// RGB, added when the database has none; 0 without a database.
+  static std::uint32_t getColorIndexByRGB(ZaRxObject* database, std::uint32_t rgb);
+  /// Slots 0 to 255 always; larger indices name an extended colour.
   static bool isCorrectIndex(ZaRxObject* database, std::uint32_t index);
+  // Extended colours: position p has the index (p + 1) << 8.
+  static std::uint32_t getExtendedColorCount(ZaRxObject* database);
+  /// 0 for a position past the end.
+  static std::uint32_t getExtendedColorIndex(ZaRxObject* database, std::uint32_t position);
+  static bool getExtendedColor(ZaRxObject* database, std::uint32_t index, ZaDgCmColor& color);
+  /// False past the end or when the colour is held at another index.
+  static bool setExtendedColor(ZaRxObject* database, std::uint32_t index, const ZaDgCmColor& color);
+  /// The colour's index, added when new; 0 without a database.
+  static std::uint32_t addExtendedColor(ZaRxObject* database, const ZaDgCmColor& color);
   /// With slot 255 white, every other white slot becomes black; true then.
   static bool correctPaletteForWhiteBackground(std::uint32_t* palette);
 

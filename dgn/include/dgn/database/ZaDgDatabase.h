@@ -14,6 +14,7 @@ class ZaDgDictionary;
 class ZaDgFontTable;
 class ZaDgHostAppServices;
 class ZaDgTextStyleTable;
+class ZaDgDisplayStyleTable;
 class ZaDgLineStyleTable;
 class ZaDgSharedCellDefinitionTable;
 class ZaStreamBuf;
@@ -95,6 +96,9 @@ class ZaDgDatabase : public ZaDgElement {
   /// database/ZaDgTextStyleTable.cpp).
   ZaSmartPtr<ZaDgFontTable> getFontTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
   ZaSmartPtr<ZaDgTextStyleTable> getTextStyleTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
+  /// The display style table read from the file, opened in `mode`, with
+  /// its records; null when the file has none (views/).
+  ZaSmartPtr<ZaDgDisplayStyleTable> getDisplayStyleTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
   /// The line style table (linestyles/ZaDgLineStyleTable.cpp): the file's,
   /// else one with the built-in styles made on first use.
   ZaSmartPtr<ZaDgLineStyleTable> getLineStyleTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;

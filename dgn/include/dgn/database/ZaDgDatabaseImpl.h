@@ -14,6 +14,7 @@
 
 #include "database/root/ZaHandleTree.h"
 #include "database/root/ZaMutexPool.h"
+#include "dgn/colors/ZaDgExtendedColorTable.h"
 #include "dgn/database/ZaDgDesignFileHeaderData.h"
 #include "dgn/database/ZaDgNonModelCollection.h"
 #include "dgn/database/ZaDgRegApp.h"
@@ -159,6 +160,9 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   ZaSmartPtr<ZaRxObject> m_auxData;
   ZaDgElementId m_environmentMapTableId;
   ZaDgElementId m_displayStyleTableId;
+  /// The colours beyond the palette (colors/), from the header's true
+  /// colour XAttribute.
+  ZaDgExtendedColorTable m_extendedColorTable;
   ZaDgElementId m_rootDictionaryId;
   ZaDgElementId m_databaseStubId;
   ZaDgElementId m_referenceAttachmentDatabaseId;

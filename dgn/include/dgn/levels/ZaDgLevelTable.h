@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
+#include "dgn/colors/ZaDgCmColor.h"
 #include "dgn/database/ZaDgTable.h"
+#include "dgn/elements/ZaDgElementHeaders.h"
+#include "dgn/elements/ZaDgUtil.h"
 #include "runtime/text/ZaTimeStamp.h"
 
 /// The level's field block as stored (72 bytes; a block of 64 leaves the
@@ -25,6 +29,12 @@ struct ZaDgLevelData {
   std::int32_t unknown56 = 0;
   std::uint32_t code = 0;  // the level number
   std::int64_t unknown64 = 0;
+};
+
+/// One material assigned to the elements of a colour on a level.
+struct ZaDgAssignedMaterial {
+  std::uint32_t colorIndex = 0;
+  ZaString materialName;
 };
 
 /// The record of a level. Name and description are string linkages 1 and
@@ -54,10 +64,75 @@ class CDGLevel : public ZaDgTableRecordImpl {
   /// becomes the colour.
   void convertFillColorsToTrueColors();
 
+  // The record's own accessors (ZaDgLevelRecordAccessors.cpp). The value
+  // setters store as given and answer 0; the flag setters take 1 or 0 and
+  // answer 5 (nothing changed) for any other value.
+#define ZA_DG_LEVEL_VALUE(stem) \
+  std::uint32_t Get##stem() const; \
+  Dgn8::Error Set##stem(std::uint32_t value);
+  ZA_DG_LEVEL_VALUE(Code) ZA_DG_LEVEL_VALUE(ElementColor) ZA_DG_LEVEL_VALUE(ElementFillColor)
+  ZA_DG_LEVEL_VALUE(ElementLineStyle) ZA_DG_LEVEL_VALUE(ElementLineWeight) ZA_DG_LEVEL_VALUE(OverrideColor)
+  ZA_DG_LEVEL_VALUE(OverrideFillColor) ZA_DG_LEVEL_VALUE(OverrideLineStyle) ZA_DG_LEVEL_VALUE(OverrideLineWeight)
+#undef ZA_DG_LEVEL_VALUE
+#define ZA_DG_LEVEL_BIT(stem) \
+  Dgn8::Bool Get##stem() const; \
+  Dgn8::Error Set##stem(Dgn8::Bool on);
+  ZA_DG_LEVEL_BIT(IsDisplayed) ZA_DG_LEVEL_BIT(UsingOverrideColor) ZA_DG_LEVEL_BIT(UsingOverrideFillColor)
+  ZA_DG_LEVEL_BIT(UsingOverrideLineStyle) ZA_DG_LEVEL_BIT(UsingOverrideLineWeight)
+#undef ZA_DG_LEVEL_BIT
+  /// Flag bit 9.
+  Dgn8::Bool GetIsInUse() const { return (m_data.flags >> 9) & 1; }
+  std::int32_t GetLibraryID() const { return m_data.libraryId; }
+  bool getActiveLevelFlag() const { return m_activeLevel; }
+  void setActiveLevelFlag(bool on) { m_activeLevel = on; }
+
+  // Materials: the two material records by handle, their names and
+  // palettes, and one material per element colour (ascending by colour).
+  std::uint64_t getOverrideMaterialId() const { return m_overrideMaterialId; }
+  void setOverrideMaterialId(std::uint64_t id) { m_overrideMaterialId = id; }
+  std::uint64_t getByLevelMaterialId() const { return m_byLevelMaterialId; }
+  void setByLevelMaterialId(std::uint64_t id) { m_byLevelMaterialId = id; }
+  const ZaString& getOverrideMaterialName() const { return m_materialText[0]; }
+  void setOverrideMaterialName(const ZaString& name) { m_materialText[0] = name; }
+  const ZaString& getOverrideMaterialPalette() const { return m_materialText[1]; }
+  void setOverrideMaterialPalette(const ZaString& palette) { m_materialText[1] = palette; }
+  const ZaString& getByLevelMaterialName() const { return m_materialText[2]; }
+  void setByLevelMaterialName(const ZaString& name) { m_materialText[2] = name; }
+  const ZaString& getByLevelMaterialPalette() const { return m_materialText[3]; }
+  void setByLevelMaterialPalette(const ZaString& palette) { m_materialText[3] = palette; }
+  std::uint32_t getAssignedMaterialsCount() const { return std::uint32_t(m_assigned.size()); }
+  /// {0, empty} for an index not below the count.
+  ZaDgAssignedMaterial getAssignedMaterial(std::uint32_t index) const;
+  /// Stores the material under its colour (replacing that colour's name).
+  // TODO-INTEGRATION: waits for the material table: `update` cannot
+  // follow in the database's material assignments yet.
+  void addAssignedMaterial(const ZaDgAssignedMaterial& material, bool update);
+  /// Nothing for an index not below the count; otherwise as add (the entry
+  /// at the index stays).
+  void setAssignedMaterial(std::uint32_t index, const ZaDgAssignedMaterial& material, bool update);
+  void deleteAssignedMaterial(std::uint32_t index, bool update);
+  /// Removes the entry of the same colour and name, if any.
+  void deleteAssignedMaterial(const ZaDgAssignedMaterial& material, bool update);
+
+  // True colours: a colour field from 256 names an extended colour of the
+  // level's database.
+  bool isTrueColorOverride() const { return m_data.overrideColor >= 256 && m_data.overrideColor < 0xFFFFFFFEu; }
+  /// The extended colour of the override colour; by level when it has none.
+  ZaDgCmColor getTrueColorOverride() const;
+  bool isTrueColorElement() const { return m_data.elementColor >= 256 && m_data.elementColor < 0xFFFFFFFEu; }
+  ZaDgCmColor getTrueColorElement() const;
+
  private:
+  ZaDgCmColor extendedColor(std::uint32_t index) const;
+
   ZaDgLevelData m_data;
   ZaBinaryData m_extra;
   bool m_transparencyFlag = false;
+  bool m_activeLevel = false;
+  std::uint64_t m_overrideMaterialId = 0;
+  std::uint64_t m_byLevelMaterialId = 0;
+  ZaString m_materialText[4];
+  std::map<std::uint32_t, ZaString> m_assigned;
 };
 
 /// The table: subtype 1; its field block is kept as stored (`unknownData`)
@@ -141,6 +216,19 @@ class ZaDgLevelTableRecord : public ZaDgTableRecord {
   /// The stored value divided by 1000.
   virtual std::int32_t getPriority() const { return data().priority / 1000; }
   virtual void setPriority(std::int32_t priority);
+  /// The material records by their stored handles; null without a
+  /// database or for handle 0.
+  virtual ZaDgElementId getOverrideMaterial() const;
+  virtual ZaDgElementId getByLevelMaterial() const;
+  virtual std::uint32_t getAssignedMaterialsCount() const { return rec().getAssignedMaterialsCount(); }
+  /// {0, empty} for an index not below the count.
+  virtual ZaDgAssignedMaterial getAssignedMaterial(std::uint32_t index) const { return rec().getAssignedMaterial(index); }
+  // The changes of assigned materials need write access.
+  virtual void setAssignedMaterial(std::uint32_t index, const ZaDgAssignedMaterial& material);
+  virtual void addAssignedMaterial(const ZaDgAssignedMaterial& material);
+  virtual void deleteAssignedMaterial(std::uint32_t index);
+  /// The override colour's extended colour (packed method and value).
+  virtual ZaCmEntityColor getTrueColorOverride() const;
 
  private:
   CDGLevel& rec() const { return *static_cast<CDGLevel*>(m_pImpl); }

@@ -13,6 +13,9 @@
 #include "dgn/registry/ZaDgObjectWithImpl.h"
 #include "dgn/views/ZaDgDisplayStyleTableRecord.h"
 
+class ZaDgDatabase;
+class ZaDgXAttributeSet;
+
 class ZaDgDisplayStyleTableImpl : public CDGElementGeneral {
  public:
   ZaDgDisplayStyleTableImpl() = default;
@@ -44,6 +47,20 @@ class ZaDgDisplayStyleTableImpl : public CDGElementGeneral {
   void clearContainer();
   std::uint32_t count() const;
 
+  // Stored form: the records as XAttributes of the table element.
+  /// Rebuilds the records from the table's display style XAttributes; a
+  /// record the table refuses (a repeated name) is dropped, the zipped
+  /// display style XAttributes move to the record of their XAttr id. An
+  /// XML XAttribute of another class throws ZaError_NotThatKindOfClass.
+  void loadFromXData();
+  /// Rebuilds the table's XAttributes from its records and adds the
+  /// 0x56EC0000 marker; ZaError(eNotInitializedYet) without the classes.
+  void saveToXData();
+  /// After the element's XAttributes were attached: `loadFromXData`.
+  ZaResult dgnInXAttributes(ZaDgFiler* filer);
+  /// Before the element's XAttributes are written: `saveToXData`.
+  ZaResult dgnOutXAttributes(ZaDgFiler* filer);
+
  private:
   template <class Match>
   ZaDgElementId find(bool getErased, Match match) const;
@@ -74,6 +91,14 @@ class ZaDgDisplayStyleTable : public ZaDgElement {
   ZaDgDisplayStyleTableImpl* tableImpl() const { return static_cast<ZaDgDisplayStyleTableImpl*>(m_pImpl); }
 };
 using ZaDgDisplayStyleTablePtr = ZaSmartPtr<ZaDgDisplayStyleTable>;
+
+/// Whether a type-107 element with these XAttributes is a display style
+/// table: it carries a display style record and no environment map.
+bool zadgIsDisplayStyleTableType(const ZaDgXAttributeSet* set);
+/// Files a display style table read from a design file as the database's
+/// table (the first one) and rebuilds its records; false for any other
+/// element.
+bool zadgFileDisplayStyleTable(ZaDgDatabase* database, ZaDgElement* element);
 
 void zadgInitDisplayStyleTableClass();
 void zadgUninitDisplayStyleTableClass();

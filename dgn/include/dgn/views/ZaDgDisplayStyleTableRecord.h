@@ -13,12 +13,16 @@
 #include <array>
 #include <cstdint>
 
+#include "database/root/ZaDbFileLiterals.h"
 #include "dgn/elements/ZaDgElement.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/registry/ZaDgObjectWithImpl.h"
+#include "dgn/xattributes/ZaDgXMLNode.h"
 #include "runtime/gi/GiVisualStyleData.h"
 
 class CDGView;
+class ZaDgDisplayStyleExtXAttribute;
+class ZaDgFiler;
 
 /// Red, green and blue, each from 0 to 1.
 struct ZaDoubleColor {
@@ -125,6 +129,15 @@ class ZaDgDisplayStyleTableRecord : public ZaDgElement {
   void setMaterialHandle(std::uint64_t handle);
   ZaDgDisplayStyleDisplayHeader getDisplayHeader() const;
   void setDisplayHeader(ZaDgDisplayStyleDisplayHeader header);
+  // The stored XML keys the record has no field for, kept from read to
+  // write.
+  std::uint32_t getExtendedPropertyCount() const;
+  /// Throws ZaError(eInvalidIndex) for an index at or past the count.
+  ZaDgXMLProperty getExtendedProperty(std::uint32_t index) const;
+  /// False, and nothing changed, for an index at or past the count.
+  bool setExtendedProperty(std::uint32_t index, const ZaDgXMLProperty& property);
+  void addExtendedProperty(const ZaDgXMLProperty& property);
+  bool deleteExtendedProperty(std::uint32_t index);
 
  protected:
   /// The base traits, then, for traits that take a visual style, a custom
@@ -179,6 +192,21 @@ class ZaDgDisplayStyleTableRecordImpl : public CDGElementGeneral {
   double m_transparencyThreshold = 0.3;
   std::uint64_t m_materialHandle = 0;
   Record::ZaDgDisplayStyleDisplayHeader m_displayHeader = Record::kNoHeader;
+  /// Named as the stored root of a record this system makes.
+  ZaDgXMLNode m_extended{ZaString(ZaDbFileLiterals::DgnDisplayStyle::kRoot)};
+
+  // Stored form: one processed-XML XAttribute (ZaDgDisplayStyleXml.cpp).
+  /// Fills the fields and the extended properties from the XAttribute's
+  /// tree (fields directly, no use flags) and takes `index` as entry id.
+  void loadFromXData(const ZaSmartPtr<ZaDgDisplayStyleExtXAttribute>& xAttribute, std::uint32_t index);
+  /// Gives the XAttribute the record's tree and the entry id as XAttr id.
+  void saveToXData(const ZaSmartPtr<ZaDgDisplayStyleExtXAttribute>& xAttribute) const;
+  /// Reads the first display style XAttribute of the element, if any; one
+  /// of another class throws ZaError_NotThatKindOfClass.
+  ZaResult dgnInXAttributes(ZaDgFiler* filer);
+  /// Replaces the element's display style XAttributes by one built from
+  /// the record; ZaError(eNotInitializedYet) without the class.
+  ZaResult dgnOutXAttributes(ZaDgFiler* filer) const;
 
  private:
   void configureFaces(ZaGiVisualStyleDataContainer& style) const;

@@ -216,6 +216,13 @@ class CDGView : public CDGComplexGeneral, public ZaDgViewAsPerspectiveCamera, pu
   std::int32_t getDisplayStyleEntryId() const { return m_displayStyleEntryId; }
   void setDisplayStyleEntryId(std::int32_t id);
   bool getDisplayStyleChangedFlag() const { return m_displayStyleChanged; }
+  /// The record of the view's display style in its database's display
+  /// style table; null without a database, table or style (entry id -1).
+  ZaDgElementId getDisplayStyleId() const;
+  /// A null id gives the entry id -1; a display style record gives its
+  /// entry id and applies itself to the view; another element throws
+  /// ZaError_NotThatKindOfClass. The changed flag is set in every case.
+  void setDisplayStyleId(const ZaDgElementId& id);
 
   const ZaDgVolumeClipSettings& clipSettings(int which) const { return m_clip[std::size_t(which & 3)]; }
   void setClipSettings(int which, const ZaDgVolumeClipSettings& s) { m_clip[std::size_t(which & 3)] = s; }
@@ -376,6 +383,9 @@ class ZaDgView : public ZaDgElement, public ZaDgViewAsPerspectiveCamera, public 
   void setOverridedBackgroundColor(std::uint32_t rgb);
   /// The display style table record's entry id; -1 when the view has none.
   std::int32_t getDisplayStyleEntryId() const { return rec().getDisplayStyleEntryId(); }
+  ZaDgElementId getDisplayStyleId() const { return rec().getDisplayStyleId(); }
+  /// Needs write access; as CDGView::setDisplayStyleId.
+  void setDisplayStyleId(const ZaDgElementId& id);
 
   // First flags word.
   bool getFastCurveFlag() const { return rec().flag(1u << 0); }

@@ -9,6 +9,7 @@
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeInterval.h"
 #include "runtime/gi/GiSubEntityTraits.h"
+#include "dgn/linkage/ZaDgDisplayAttributeLinkages.h"
 #include "runtime/rx/ZaError.h"
 
 namespace {
@@ -304,19 +305,7 @@ ZaResult ZaDgViewCurveQueries::getArea(double& area) const {
 }
 
 bool zadgGetFillColor(const ZaDgElementImpl& record, std::uint32_t& color) {
-  // Display attribute linkages: the attribute type after the header, 8 for
-  // a fill; its next word 1 marks a gradient, anything else a colour, whose
-  // index follows at payload offset 4.
-  auto range = record.linkages().items().equal_range(0x0041);
-  for (auto it = range.first; it != range.second; ++it) {
-    const ZaBinaryData& d = it->second.data;
-    if (d.length() < 16) continue;
-    const std::uint8_t* p = d.getPtr();
-    if (zadgLoad16(p + 4) != 8 || zadgLoad16(p + 6) == 1) continue;
-    color = zadgLoad32(p + 8);
-    return true;
-  }
-  return false;
+  return zadgDisplayAttributeFillColor(record.linkages(), color);
 }
 
 std::uint32_t zadgSetCurveAttributes(const CDGElementGeneral& record, ZaGiDrawableTraits* traits) {

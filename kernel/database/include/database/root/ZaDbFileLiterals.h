@@ -1979,3 +1979,91 @@ inline constexpr const wchar_t* kBuiltInClassPrefix = L"AcDb";
 /// Run-time class name of associative networks, audited after the walk.
 inline constexpr const wchar_t* kAssocNetworkClassName = L"AcDbAssocNetwork";
 }  // namespace ZaDbFileLiterals
+
+// DGN display styles: the element and key names of a display style's XML
+// record, in their order of writing, and the handler names a display
+// style's element type filter stores. Two flag keys are spelled as the
+// real V8 drawings carry them ("ApplyEdgeStyleToLines",
+// "HLineMaterialColors"); the handler names are not in the real drawings
+// (their filters are empty) and keep the spelling they were given.
+namespace ZaDbFileLiterals::DgnDisplayStyle {
+inline constexpr const wchar_t* kRoot = L"DisplayStyle";
+inline constexpr const wchar_t* kFlags = L"Flags";
+inline constexpr const wchar_t* kOverrides = L"Overrides";
+inline constexpr const wchar_t* kTrue = L"true";
+inline constexpr const wchar_t* kFalse = L"false";
+inline constexpr const wchar_t* kRootKeys[] = {
+    L"Name", L"EnvironmentName", L"EnvironmentTypeDisplayed", L"GroundPlaneColor.R", L"GroundPlaneColor.G",
+    L"GroundPlaneColor.B", L"GroundPlaneHeight", L"GroundPlaneTransparency", L"ShowGroundFromBelow", L"Usages"};
+inline constexpr const wchar_t* kFlagKeys[] = {
+    L"LegacyDrawOrder", L"IgnoreGeometryMaps", L"IgnoreImageMaps", L"DisplayShadows", L"SmoothIgnoreLights",
+    L"HLineTransparency", L"HLineMaterialColors", L"DisplayGroundPlane", L"FillColor", L"Transparency",
+    L"LineStyle", L"LineWeight", L"Material", L"BackgroundColor", L"InvisibleToCamera", L"UseDisplayHandler",
+    L"DisplayVisibleEdges", L"DisplayHiddenEdges", L"VisibleEdgeColor", L"VisibleEdgeStyle", L"VisibleEdgeWeight",
+    L"HiddenEdgeLineStyle", L"HiddenEdgeWeight", L"ApplyEdgeStyleToLines", L"HideInPicker"};
+inline constexpr const wchar_t* kOverrideKeys[] = {
+    L"DisplayMode", L"VisibleEdgeColor", L"VisibleEdgeWeight", L"BackgroundColor", L"FillColor", L"LineStyle",
+    L"LineWeight", L"HiddenEdgeLineStyle", L"Transparency", L"HLineTransparencyThreshold", L"Material",
+    L"DisplayHandler"};
+/// Element type filter: the stored name of each element type code 0 to 47.
+inline constexpr const char* kElementTypeNames[] = {
+    "struct Diravav::Ustn::Element::BSplineSurfaceHandler",
+    "struct Diravav::Ustn::Element::BSplineCurveHandler",
+    "struct Diravav::Ustn::Element::MstnCellHeaderHandler",
+    "struct Diravav::Ustn::Element::SpiralCurveHandler",
+    "class Diravav::Ustn::Element::AssocRegionCellHeaderHandler",
+    "struct Diravav::Ustn::Element::DimensionHandler",
+    "class Diravav::Ustn::Element::BrepCellHeaderHandler",
+    "struct Diravav::Ustn::Element::SharedCellHandler",
+    "class Diravav::Ustn::Element::NoteCellHeaderHandler",
+    "struct Diravav::Ustn::Element::MultilineHandler",
+    "class Diravav::Ustn::Element::GroupedHoleHandler",
+    "struct Diravav::Ustn::Element::AttributeHandler",
+    "struct Diravav::Ustn::Element::LineStringHandler",
+    "struct Diravav::Ustn::Element::RasterHdrHandler",
+    "struct Diravav::Ustn::Element::TextNodeHandler",
+    "class HIERasterFrameHandler",
+    "struct Diravav::Ustn::Element::ComplexStringHandler",
+    "struct Diravav::Ustn::Element::MeshHeaderHandler",
+    "struct Diravav::Ustn::Element::EllipseHandler",
+    "struct XGraphicsDisplayHandler",
+    "struct Diravav::Ustn::Element::TextElemHandler",
+    "struct NamedViewDisplayHandler",
+    "struct Diravav::Ustn::Element::SolidHandler",
+    "struct Diravav::Ustn::Element::SectionClipElementHandler",
+    "struct Diravav::Ustn::Element::ConeHandler",
+    "struct Diravav::Ustn::Element::SectionCalloutHandler",
+    "class FeatureNodeHandler",
+    "struct Diravav::Ustn::Element::DetailCallout3DViewHandler",
+    "class Diravav::Ustn::Element::DigitalSignatureCellHeaderHandler",
+    "struct Diravav::Ustn::Element::ElevationCalloutHandler",
+    "struct Diravav::Ustn::Element::LineHandler",
+    "struct Diravav::Ustn::Element::TitleTextHandler",
+    "struct Diravav::Ustn::Element::CurveHandler",
+    "struct Diravav::Ustn::Element::SurfaceHandler",
+    "struct Diravav::Ustn::Element::PointStringHandler",
+    "struct Diravav::Markup::ContentAreaHandler",
+    "struct Diravav::Ustn::Element::OleCellHeaderHandler",
+    "class Diravav::Ustn::Element::AnnotationCellHeaderHandler",
+    "struct Diravav::Ustn::Element::ShapeHandler",
+    "struct Diravav::Ustn::Element::ComplexShapeHandler",
+    "struct Diravav::Ustn::Element::DrawingTitleHandler",
+    "struct Diravav::Ustn::Element::UnderlineDrawingTitleHandler",
+    "struct Diravav::Ustn::Element::DrawingTitleProxyClipElementHandler",
+    "struct Diravav::Ustn::Element::PlanCalloutHandler",
+    "struct Diravav::Ustn::Element::OrthogonalSectionCalloutHandler",
+    "struct Diravav::Ustn::Element::InteriorElevationCalloutHandler",
+    "struct Diravav::Ustn::Element::DetailCalloutHandler",
+    "struct Diravav::Ustn::Element::ArcHandler",
+};
+}  // namespace ZaDbFileLiterals::DgnDisplayStyle
+
+// DGN extended colours: the one-line XML document of the true colour
+// XAttribute on the design-file header.
+namespace ZaDbFileLiterals::DgnTrueColors {
+inline constexpr const wchar_t* kRoot = L"ExtendedColors";
+inline constexpr const wchar_t* kEntry = L"Entry";
+inline constexpr const wchar_t* kColor = L"Color";
+inline constexpr const wchar_t* kBook = L"Book";
+inline constexpr const wchar_t* kName = L"Name";
+}  // namespace ZaDbFileLiterals::DgnTrueColors
