@@ -12,6 +12,8 @@
 #include "dgn/elements/text/ZaDgTextCodec.h"
 #include "dgn/elements/text/ZaDgTextIterator.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
+#include "dgn/elements/text/ZaDgTextMirrorControlPE.h"
+#include "geometry/surfaces/ZaGePlane.h"
 #include "dgn/xattributes/ZaDgXAttribute.h"
 #include "dgn/colors/ZaDgSymbologyResolution.h"
 #include "elements/curves/DgCurveFixtures.h"
@@ -1204,5 +1206,183 @@ TEST_F(DgText, ColourCopyAndBoundingPoints) {
   points.clear();
   empty->getBoundingPoints(points);
   EXPECT_EQ(points, std::vector<ZaGePoint3d>(4, ZaGePoint3d()));
+}
+}  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// ----- Scaling and transformation -----
+
+/// A 2D or 3D text "A" at (5, 7): stored length 6, width 0.006, height 0.6.
+TextFields transformFields(std::uint16_t justification, double angle = 0.0) {
+  TextFields f;
+  f.text = {0x41};
+  f.justification = justification;
+  f.hm = 100;
+  f.length = 6;
+  f.angle = angle;
+  f.origin[0] = 5;
+  f.origin[1] = 7;
+  return f;
+}
+
+ZaGeMatrix3d mirrorAt(const ZaGeVector3d& normal) {
+  return ZaGeMatrix3d::mirroring(ZaGePlane(ZaGePoint3d::kOrigin, normal));
+}
+
+bool near(const ZaGePoint3d& a, const ZaGePoint3d& b) { return a.isEqualTo(b, ZaGeTol(1e-9)); }
+bool near(const ZaGeVector3d& a, const ZaGeVector3d& b) { return a.isEqualTo(b, ZaGeTol(1e-9)); }
+
+/// Answers true for every element: transformations mirror the characters.
+class MirroringControl : public ZaDgTextMirrorControlPE {
+ public:
+  bool getMirrorTextFlag(const ZaDgGraphicsElement*) const override { return true; }
+};
+
+// Catches a mirrored text left reading backwards (or sitting at the wrong
+// end of the mirrored box) when the characters stay readable, and a
+// mirror-text transformation that does not toggle the flag and the sign.
+// The expected origins are the mirrored box's corners worked out by hand.
+TEST_F(DgText, MirroringTransformationsKeepTheTextReadableOrMirrorIt) {
+  struct Case {
+    ZaGeVector3d normal;
+    bool mirrorText;
+    ZaGePoint3d origin;
+    bool backwards, upsideDown;
+  };
+  const Case cases[] = {
+      {ZaGeVector3d::kXAxis, false, {-11, 7, 0}, false, false},  // the far end of the mirrored run
+      {ZaGeVector3d::kXAxis, true, {-5, 7, 0}, true, false},
+      {ZaGeVector3d::kYAxis, false, {5, -7.6, 0}, false, false},  // one character height below
+      {ZaGeVector3d::kYAxis, true, {5, -7, 0}, false, true},
+  };
+  for (const Case& c : cases) {
+    ZaSmartPtr<ZaDgText2d> t = made<ZaDgText2d>(textRecord(transformFields(ZaDg::kLeftBottom), false));
+    ASSERT_EQ(t->transformText(mirrorAt(c.normal), c.mirrorText), eOk);
+    EXPECT_TRUE(near(t->getOrigin(), c.origin)) << c.normal.x << c.mirrorText;
+    EXPECT_NEAR(std::remainder(t->getRotation(), 2 * kPi), 0.0, 1e-12);
+    EXPECT_EQ(t->getBackwardsFlag(), c.backwards);
+    EXPECT_EQ(t->getUpsidedownFlag(), c.upsideDown);
+    EXPECT_EQ(t->text()->m_lengthMult < 0, c.backwards);
+    EXPECT_EQ(t->text()->m_heightMult < 0, c.upsideDown);
+  }
+  // 3D: the readable text fills the mirrored box whatever its
+  // justification; mirrored characters keep the turned-over frame.
+  for (std::uint16_t j : {ZaDg::kLeftBottom, ZaDg::kCenterCenter, ZaDg::kRightTop}) {
+    ZaSmartPtr<ZaDgText3d> t = made<ZaDgText3d>(textRecord(transformFields(j), true));
+    t->transformText(mirrorAt(ZaGeVector3d::kXAxis), false);
+    ZaGeVector3d x, y, n;
+    t->getAxes(x, y, n);
+    EXPECT_TRUE(near(t->getOrigin(), ZaGePoint3d(-11, 7, 0))) << j;
+    EXPECT_TRUE(near(x, ZaGeVector3d::kXAxis) && near(n, ZaGeVector3d::kZAxis)) << j;
+    EXPECT_TRUE(t->getBackwardsOverrideFlag());
+  }
+  ZaSmartPtr<ZaDgText3d> t3 = made<ZaDgText3d>(textRecord(transformFields(ZaDg::kLeftBottom), true));
+  t3->transformText(mirrorAt(ZaGeVector3d::kYAxis), false);
+  EXPECT_TRUE(near(t3->getOrigin(), ZaGePoint3d(5, -7.6, 0)));
+  t3 = made<ZaDgText3d>(textRecord(transformFields(ZaDg::kLeftBottom), true));
+  t3->transformText(mirrorAt(ZaGeVector3d::kXAxis), true);
+  ZaGeVector3d x, y, n;
+  t3->getAxes(x, y, n);
+  EXPECT_TRUE(near(t3->getOrigin(), ZaGePoint3d(-5, 7, 0)));
+  EXPECT_TRUE(near(x, -ZaGeVector3d::kXAxis) && near(y, ZaGeVector3d::kYAxis) && near(n, -ZaGeVector3d::kZAxis));
+  // transformBy asks the class's mirror control; a cell member moves too.
+  MirroringControl control;
+  ZaDgText2d::desc()->addX(ZaDgTextMirrorControlPE::desc(), &control);
+  ZaSmartPtr<ZaDgText2d> t = made<ZaDgText2d>(textRecord(transformFields(ZaDg::kLeftBottom), false));
+  EXPECT_EQ(zadgTransformElement(t.get(), mirrorAt(ZaGeVector3d::kXAxis)), eOk);
+  ZaDgText2d::desc()->delX(ZaDgTextMirrorControlPE::desc());
+  EXPECT_TRUE(t->getBackwardsFlag());
+  EXPECT_TRUE(near(t->getOrigin(), ZaGePoint3d(-5, 7, 0)));
+}
+
+// Catches sizes that ignore the matrix's scale, a rotation lost or added
+// twice, and a slant left alone under a shear (or rewritten without one).
+TEST_F(DgText, TransformationsScaleTurnAndShearTheText) {
+  ZaSmartPtr<ZaDgText2d> t = made<ZaDgText2d>(textRecord(transformFields(ZaDg::kLeftBottom, 0.3), false));
+  ZaGeMatrix3d m = ZaGeMatrix3d::rotation(kPi / 2, ZaGeVector3d::kZAxis) * ZaGeMatrix3d::scaling(2.0);
+  t->transformText(m, false);
+  EXPECT_NEAR(t->getLength(), 12.0, 1e-12);
+  EXPECT_NEAR(t->text()->m_lengthMult, 2.0, 1e-12);
+  EXPECT_NEAR(t->text()->m_heightMult, 200.0, 1e-12);
+  EXPECT_NEAR(t->getRotation(), 0.3 + kPi / 2, 1e-12);
+  EXPECT_TRUE(near(t->getOrigin(), ZaGePoint3d(-14, 10, 0)));
+  EXPECT_FALSE(t->getSlantFlag() || t->getSlantOverrideFlag());
+  // x' = x + y / 2: the up direction leans by atan(1/2).
+  ZaGeMatrix3d shear;
+  shear[0][1] = 0.5;
+  for (bool is3d : {false, true}) {
+    ZaDgElementPtr e = elementOf(textRecord(transformFields(ZaDg::kLeftBottom), is3d));
+    auto* body2 = ZaDgText2d::cast(e.get()).get();
+    auto* body3 = ZaDgText3d::cast(e.get()).get();
+    if (body2) body2->transformText(shear, false);
+    if (body3) body3->transformText(shear, false);
+    const TextExtendedFeatures& f = body2 ? body2->getTextExtendedFeatures() : body3->getTextExtendedFeatures();
+    EXPECT_NEAR(f.slantAngle, std::atan(0.5), 1e-12) << is3d;
+    EXPECT_TRUE(f.slant);
+    EXPECT_EQ(f.overrides1 & 0x8010u, 0x8010u);
+  }
+}
+
+// Catches scaling that moves what should stay: the world origin for
+// `scale`, the justification point for the annotation scale; features
+// scaled by a factor the attributes refuse; indentations scaled by the
+// annotation scale.
+TEST_F(DgText, ScalingFollowsItsCentreAndRefusesNonPositiveFeatureFactors) {
+  ZaSmartPtr<ZaDgText2d> t = made<ZaDgText2d>(textRecord(transformFields(ZaDg::kCenterCenter), false));
+  t->setUnderlineSpacing(0.25);
+  t->setFirstLineIndentationOverride(1.5);
+  t->setTabStopArrayOverride({2.0, 4.0});
+  t->scale(-1.0);
+  EXPECT_TRUE(near(t->getOrigin(), ZaGePoint3d(-5, -7, 0)));
+  EXPECT_EQ(t->getLength(), -6.0);
+  EXPECT_EQ(t->text()->m_heightMult, -100.0);
+  EXPECT_EQ(t->getFirstLineIndentationOverride(), -1.5);
+  EXPECT_EQ(t->getTabStopArrayOverride(), (std::vector<double>{-2.0, -4.0}));
+  EXPECT_EQ(t->getUnderlineSpacing(), 0.25);
+  t->scale(2.0);
+  EXPECT_EQ(t->getUnderlineSpacing(), 0.5);
+  // The annotation scale grows the text about its justification point.
+  t = made<ZaDgText2d>(textRecord(transformFields(ZaDg::kCenterCenter), false));
+  t->setFirstLineIndentationOverride(1.5);
+  const ZaGePoint3d position = t->getPosition();
+  t->scaleTextByAnnotationScale(2.0);
+  EXPECT_TRUE(near(t->getPosition(), position));
+  EXPECT_TRUE(near(t->getOrigin(), ZaGePoint3d(2, 6.7, 0)));
+  EXPECT_EQ(t->getLength(), 12.0);
+  EXPECT_EQ(t->getFirstLineIndentationOverride(), 1.5);
+  t = made<ZaDgText2d>(textRecord(transformFields(ZaDg::kLeftBottom), false));
+  t->scaleTextByAnnotationScale(3.0);
+  EXPECT_TRUE(near(t->getOrigin(), ZaGePoint3d(5, 7, 0)));
+}
+
+// Catches a flag setter that rescales an already annotative text, a scale
+// that acts on a plain text, and a way out that does not bring the size
+// back.
+TEST_F(DgText, AnnotationScaleFlagRescalesOnTheWayInAndOut) {
+  ZaSmartPtr<ZaDgText2d> t = made<ZaDgText2d>(textRecord(transformFields(ZaDg::kCenterCenter), false));
+  t->setAnnotationScale(4.0);
+  EXPECT_FALSE(t->getAnnotationScaleFlag());
+  EXPECT_EQ(t->getLength(), 6.0);
+  t->setAnnotationScaleFlag(true, 2.0);
+  EXPECT_TRUE(t->getAnnotationScaleFlag());
+  EXPECT_EQ(t->getAnnotationScale(), 2.0);
+  EXPECT_EQ(t->getLength(), 12.0);
+  EXPECT_TRUE(near(t->getOrigin(), ZaGePoint3d(5, 7, 0)));  // scaled about the origin
+  t->setAnnotationScaleFlag(true, 8.0);
+  EXPECT_EQ(t->getAnnotationScale(), 2.0);
+  const ZaGePoint3d position = t->getPosition();
+  t->setAnnotationScale(4.0);
+  EXPECT_EQ(t->getLength(), 24.0);
+  EXPECT_TRUE(near(t->getPosition(), position));
+  t->setAnnotationScale(8.0, false);
+  EXPECT_EQ(t->getAnnotationScale(), 8.0);
+  EXPECT_EQ(t->getLength(), 24.0);
+  t->setAnnotationScaleFlag(false, 0.0);
+  EXPECT_FALSE(t->getAnnotationScaleFlag());
+  EXPECT_EQ(t->getLength(), 3.0);
+  // A zero scale takes the model's; without a model 1.
+  t->setAnnotationScaleFlag(true, 0.0);
+  EXPECT_EQ(t->getAnnotationScale(), 1.0);
+  EXPECT_EQ(t->getLength(), 3.0);
 }
 }  // namespace zatest_DgTextElementsTest

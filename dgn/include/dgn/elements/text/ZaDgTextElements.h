@@ -9,6 +9,7 @@
 
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/text/ZaDgTextExtendedProperties.h"
 #include "dgn/elements/text/ZaDgTextRecords.h"
 #include "geometry/basics/ZaGeVector3d.h"
@@ -63,7 +64,9 @@ constexpr std::uint32_t kZaDgTextFieldXAttributeId = 0x57050000u;
 
 /// The text questions both dimensions answer.
 template <int Dim>
-class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<ZaDgTextExtended> {
+class ZaDgTextBody : public ZaDgGraphicsElement,
+                     public ZaDgTextFeatureAccess<ZaDgTextExtended>,
+                     public ZaDgTransformable {
  public:
   using Record = std::conditional_t<Dim == 2, EText2D, EText3D>;
   using ZaDgGraphicsElement::ZaDgGraphicsElement;
@@ -139,6 +142,33 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   bool getAnnotationScaleFlag() const { return text()->m_useAnnotationScale; }
   /// The stored annotation scale; one for a scale of zero.
   double getAnnotationScale() const;
+  /// Makes the text annotative at `scale` or plain again (at scale 1
+  /// first), keeping the justification point while the size changes with
+  /// `scaleGeometry`. The current flag changes nothing, not even the scale.
+  void setAnnotationScaleFlag(bool on, double scale, bool scaleGeometry = true);
+  /// An annotative text takes `scale` (a zero scale: that of its model, 1
+  /// without one) and, with `scaleGeometry`, its size grows by the ratio of
+  /// the new scale to the old about its justification point; a plain text
+  /// changes nothing. Needs write access when it changes something.
+  void setAnnotationScale(double scale, bool scaleGeometry = true);
+  /// Sizes, multipliers and (for a positive factor) the length-valued
+  /// features times `factor`, the origin scaled about the justification
+  /// point (about itself for kLeftBottom). Indentations and tab stops stay.
+  /// Needs write access.
+  void scaleTextByAnnotationScale(double factor);
+  /// Scales about the world origin: the origin, sizes, multipliers,
+  /// indentations and tab stops; the length-valued features only for a
+  /// positive factor. Needs write access.
+  void scale(double factor);
+  /// `transformText` with the mirror-text answer of the class's
+  /// ZaDgTextMirrorControlPE (false without one). Needs write access.
+  ZaResult transformBy(const ZaGeMatrix3d& m) override;
+  /// Moves, turns and scales the text with `m`. A shear rewrites the slant
+  /// (marking slant and italics as overriding the text style). A mirroring
+  /// matrix with `mirrorText` mirrors the characters (the backwards or
+  /// upside-down flag toggles); without, the text stays readable in the
+  /// mirrored box. Needs write access.
+  ZaResult transformText(const ZaGeMatrix3d& m, bool mirrorText);
   double getCharHeight() const { return text()->GetCharHeight(); }
   double getCharWidth() const { return text()->GetCharWidth(); }
   const TextExtendedFeatures& getTextExtendedFeatures() const { return text()->m_features; }
@@ -223,6 +253,21 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   /// The mirroring of one flag: the multiplier to negate (2D) or the rows
   /// to turn over (3D), the override bit of word 2.
   void setMirrorFlag(bool on, bool backwards);
+  /// The length of the text along its baseline: the stored length, else
+  /// the measured box, else one character width per character.
+  double baselineLength() const;
+  /// The annotation scale taken and, with `scaleGeometry`, the text grown
+  /// by the ratio; `keepJustification` scales about the origin.
+  void applyAnnotationScale(double scale, bool scaleGeometry, bool keepJustification);
+  /// Sizes, multipliers and the length-valued features by the factors
+  /// along and across the baseline.
+  void scaleSizes(double sx, double sy);
+  /// The 2D and 3D forms of `transformText`.
+  void transformText2d(const ZaGeMatrix3d& m, bool mirrorText);
+  void transformText3d(const ZaGeMatrix3d& m, bool mirrorText);
+  /// The slant of a sheared text from its transformed axes; `before` the
+  /// slant it had.
+  void updateShearedSlant(const ZaGeVector3d& x, const ZaGeVector3d& y, double before);
 };
 
 class ZaDgText2d : public ZaDgTextBody<2> {
