@@ -331,3 +331,15 @@ void zadgWriteAnnotationScale(ZaDgLinkageData& linkages, bool use, double scale)
   std::memcpy(first.asArrayPtr() + 8, &scale, 8);
   linkages.addItem(first.getPtr(), first.length());
 }
+
+void zadgScaleTextFeatures(TextExtendedFeatures& f, double along, double across) {
+  if (along <= 0.0 && across <= 0.0) return;
+  if (!f.zevuInterchar) f.charSpacing *= along;
+  f.underlineSpacing *= across;
+  f.overlineSpacing *= across;
+  f.bgBorder.x *= along;
+  f.bgBorder.y *= across;
+  f.offset.x *= along;
+  f.offset.y *= across;
+  f.wordWrapLength *= across;
+}

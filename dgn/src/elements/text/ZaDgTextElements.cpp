@@ -642,17 +642,6 @@ double ZaDgTextNodeBody<Dim>::getTabStopOffset(double position, double step, con
   return (std::trunc(position / step) + 1.0) * step;
 }
 
-template <int Dim>
-void ZaDgTextNodeBody<Dim>::setBackwardsFlag(bool on) {
-  featuresForWrite().backwards = on;
-  setBackwardsOverrideFlag(true);
-}
-
-template <int Dim>
-void ZaDgTextNodeBody<Dim>::setUpsidedownFlag(bool on) {
-  featuresForWrite().upsideDown = on;
-  setUpsidedownOverrideFlag(true);
-}
 
 template <int Dim>
 TextExtendedFeatures& ZaDgTextNodeBody<Dim>::featuresForWrite() {

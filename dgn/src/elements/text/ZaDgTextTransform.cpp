@@ -66,18 +66,7 @@ void ZaDgTextBody<Dim>::scaleSizes(double sx, double sy) {
   r->m_lengthMult *= sx;
   r->m_height *= sy;
   r->m_heightMult *= sy;
-  // The attribute block refuses a factor of 0 or less: the features stay.
-  if (sx <= 0.0 && sy <= 0.0) return;
-  TextExtendedFeatures& f = r->m_features;
-  // AutoCAD-style spacing is a tracking factor, not a length.
-  if (!f.zevuInterchar) f.charSpacing *= sx;
-  f.underlineSpacing *= sy;
-  f.overlineSpacing *= sy;
-  f.bgBorder.x *= sx;
-  f.bgBorder.y *= sy;
-  f.offset.x *= sx;
-  f.offset.y *= sy;
-  f.wordWrapLength *= sy;
+  zadgScaleTextFeatures(r->m_features, sx, sy);
 }
 
 template <int Dim>

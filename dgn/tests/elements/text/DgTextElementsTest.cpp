@@ -1386,3 +1386,172 @@ TEST_F(DgText, AnnotationScaleFlagRescalesOnTheWayInAndOut) {
   EXPECT_EQ(t->getLength(), 3.0);
 }
 }  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// ----- Text node geometry -----
+
+/// A node at the world origin holding "A" at (5, 7) and "A" at (5, 6), both
+/// 6 long and 0.6 high.
+template <class Node>
+ZaSmartPtr<Node> nodeOfTwo(std::uint16_t justification) {
+  ZaSmartPtr<Node> node = Node::createObject();
+  const bool is3d = std::is_same_v<Node, ZaDgTextNode3d>;
+  for (double y : {7.0, 6.0}) {
+    TextFields f = transformFields(ZaDg::kLeftBottom);
+    f.origin[1] = y;
+    ZaDgElementPtr text = elementOf(textRecord(f, is3d));
+    node->add(text.get());
+  }
+  node->setJustification(ZaDg::TextJustification(justification));
+  return node;
+}
+
+template <class Node>
+std::vector<ZaGePoint3d> textOrigins(const Node& node) {
+  std::vector<ZaGePoint3d> out;
+  for (const ZaDgElementId& id : node.children()) {
+    ZaDgElementPtr e = id.openObject(ZaDg::kForRead, false);
+    if (auto* t2 = ZaDgText2d::cast(e.get()).get()) out.push_back(t2->getOrigin());
+    if (auto* t3 = ZaDgText3d::cast(e.get()).get()) out.push_back(t3->getOrigin());
+  }
+  return out;
+}
+
+// Catches a box taken in world rather than node axes, a position taken
+// from the stored origin, and justification shifts of the wrong sign.
+TEST_F(DgText, TextNodesBoxTheirTextsAndJustifyTheirPosition) {
+  ZaSmartPtr<ZaDgTextNode2d> node = nodeOfTwo<ZaDgTextNode2d>(ZaDg::kLeftTop);
+  std::vector<ZaGePoint3d> box;
+  node->getBoundingPoints(box);
+  const ZaGePoint3d expected[] = {{5, 6, 0}, {5, 7.6, 0}, {11, 7.6, 0}, {11, 6, 0}};
+  ASSERT_EQ(box.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(near(box[i], expected[i])) << i;
+  EXPECT_TRUE(near(node->getPosition(), ZaGePoint3d(5, 7, 0)));
+  node->setJustification(ZaDg::kCenterCenter);
+  EXPECT_TRUE(near(node->getPosition(), ZaGePoint3d(8, 6.2, 0)));
+  node->setJustification(ZaDg::kRightBottom);
+  EXPECT_TRUE(near(node->getPosition(), ZaGePoint3d(11, 5.4, 0)));
+  // Turned a quarter: the box is the same rectangle in the node's frame.
+  node->setRotation(kPi / 2);
+  box.clear();
+  node->getBoundingPoints(box);
+  EXPECT_TRUE(near(box[0], ZaGePoint3d(11, 6, 0)) && near(box[2], ZaGePoint3d(5, 7.6, 0)));
+  ZaSmartPtr<ZaDgTextNode2d> empty = ZaDgTextNode2d::createObject();
+  empty->setOrigin(ZaGePoint3d(1, 2, 0));
+  box.clear();
+  empty->getBoundingPoints(box);
+  EXPECT_EQ(box, std::vector<ZaGePoint3d>(4, ZaGePoint3d(1, 2, 0)));
+  EXPECT_EQ(empty->getPosition(), ZaGePoint3d(1, 2, 0));
+}
+
+// Catches mirror flags that leave the node's sign or rotation, or its
+// texts, as they were, and a kept rotation that still turns.
+TEST_F(DgText, TextNodeMirrorFlagsReachTheirTexts) {
+  ZaSmartPtr<ZaDgTextNode2d> node = nodeOfTwo<ZaDgTextNode2d>(ZaDg::kLeftTop);
+  node->setLengthMultiplier(0.6);
+  node->setBackwardsFlag(true);
+  EXPECT_LT(node->node()->m_lengthMult, 0);
+  for (const ZaDgElementId& id : node->children())
+    EXPECT_TRUE(ZaDgText2d::cast(id.openObject(ZaDg::kForRead, false).get())->getBackwardsFlag());
+  node->setBackwardsFlag(false);
+  EXPECT_GT(node->node()->m_lengthMult, 0);
+  EXPECT_TRUE(node->getBackwardsOverrideFlag());
+  ZaSmartPtr<ZaDgTextNode3d> n3 = ZaDgTextNode3d::createObject();
+  n3->setUpsidedownFlag(true, true);
+  EXPECT_EQ(n3->getRotation().w, 1.0);
+  n3 = ZaDgTextNode3d::createObject();
+  n3->setUpsidedownFlag(true);
+  ZaGeVector3d x, y;
+  n3->getMarkerAxes(x, y);
+  EXPECT_TRUE(near(y, -ZaGeVector3d::kYAxis));
+}
+
+// Catches texts scaled about the stored origin instead of the node's
+// position, justifications not restored, and an apply/remove pair that
+// does not bring the texts back.
+TEST_F(DgText, TextNodeAnnotationScaleMovesTheTextsAboutThePosition) {
+  ZaSmartPtr<ZaDgTextNode2d> node = nodeOfTwo<ZaDgTextNode2d>(ZaDg::kLeftTop);
+  node->applyAnnotationScale(2.0);
+  EXPECT_EQ(textOrigins(*node), (std::vector<ZaGePoint3d>{{5, 7, 0}, {5, 5, 0}}));
+  for (const ZaDgElementId& id : node->children())
+    EXPECT_EQ(ZaDgText2d::cast(id.openObject(ZaDg::kForRead, false).get())->getJustification(), ZaDg::kLeftTop);
+  node->removeAnnotationScale(2.0);
+  EXPECT_EQ(textOrigins(*node), (std::vector<ZaGePoint3d>{{5, 7, 0}, {5, 6, 0}}));
+  for (const ZaDgElementId& id : node->children())
+    EXPECT_EQ(ZaDgText2d::cast(id.openObject(ZaDg::kForRead, false).get())->getJustification(), ZaDg::kLeftBottom);
+  node->applyAnnotationScale(1.0);
+  node->add(elementOf(textRecord(transformFields(ZaDg::kLeftBottom), false)).get());
+  EXPECT_THROW(node->removeAnnotationScale(1.0), ZaError_InvalidIndex);
+  // The flag: in at 2 (texts twice as far from the position), out at 1.
+  node = nodeOfTwo<ZaDgTextNode2d>(ZaDg::kLeftTop);
+  node->setAnnotationScaleFlag(true, 2.0, true, true);
+  EXPECT_EQ(node->getAnnotationScale(), 2.0);
+  EXPECT_EQ(textOrigins(*node)[1], ZaGePoint3d(5, 5, 0));
+  ZaSmartPtr<ZaDgText2d> first = ZaDgText2d::cast(node->children()[0].openObject(ZaDg::kForRead, false).get());
+  EXPECT_TRUE(first->getAnnotationScaleFlag());
+  EXPECT_EQ(first->getLength(), 12.0);
+  node->setAnnotationScaleFlag(true, 4.0, true, true);
+  EXPECT_EQ(node->getAnnotationScale(), 2.0);
+  node->setAnnotationScaleFlag(false, 0.0);
+  EXPECT_FALSE(node->getAnnotationScaleFlag());
+  EXPECT_EQ(textOrigins(*node)[1], ZaGePoint3d(5, 6, 0));
+  EXPECT_TRUE(first->getAnnotationScaleFlag());
+  // A plain node passes the scale on and stays as it is.
+  node->setAnnotationScale(4.0, true, true);
+  EXPECT_FALSE(node->getAnnotationScaleFlag());
+  EXPECT_EQ(first->getAnnotationScale(), 4.0);
+}
+
+// Catches settings that ignore the matrix's scale or take one factor for
+// both directions, an "at least" line spacing scaled, and texts that move
+// with the settings alone.
+TEST_F(DgText, TextNodeSettingsFollowScaleAndTransformation) {
+  ZaSmartPtr<ZaDgTextNode2d> node = nodeOfTwo<ZaDgTextNode2d>(ZaDg::kLeftTop);
+  node->setLengthMultiplier(0.6);
+  node->setHeightMultiplier(1.2);
+  node->setLineSpacing(0.5);
+  node->setFirstLineIndentation(1.0);
+  node->setTabStopArray({2.0});
+  node->setUnderlineSpacing(0.1);
+  node->setOrigin(ZaGePoint3d(1, 1, 0));
+  ZaSmartPtr<ZaDgText2d> first = ZaDgText2d::cast(node->children()[0].openObject(ZaDg::kForWrite, false).get());
+  first->setFirstLineIndentationOverride(3.0);
+  first.release();
+  node->transformTextNodeSettings(ZaGeMatrix3d::rotation(kPi / 2, ZaGeVector3d::kZAxis) * ZaGeMatrix3d::scaling(2));
+  EXPECT_NEAR(node->getRotation(), kPi / 2, 1e-12);
+  EXPECT_TRUE(near(node->getOrigin(), ZaGePoint3d(-2, 2, 0)));
+  EXPECT_NEAR(node->getLengthMultiplier(), 1.2, 1e-12);
+  EXPECT_NEAR(node->getHeightMultiplier(), 2.4, 1e-12);
+  EXPECT_NEAR(node->getLineSpacing(), 1.0, 1e-12);
+  EXPECT_NEAR(node->getFirstLineIndentation(), 2.0, 1e-12);
+  EXPECT_NEAR(node->getTabStopArray()[0], 4.0, 1e-12);
+  EXPECT_NEAR(node->getUnderlineSpacing(), 0.2, 1e-12);
+  EXPECT_EQ(textOrigins(*node)[0], ZaGePoint3d(5, 7, 0));
+  first = ZaDgText2d::cast(node->children()[0].openObject(ZaDg::kForRead, false).get());
+  EXPECT_NEAR(first->getFirstLineIndentationOverride(), 6.0, 1e-12);
+  // The whole node: its texts move as well.
+  node->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(0, 10, 0)));
+  EXPECT_TRUE(near(textOrigins(*node)[1], ZaGePoint3d(5, 16, 0)));
+  // 3D: the factor along the baseline and the one across it.
+  ZaSmartPtr<ZaDgTextNode3d> n3 = nodeOfTwo<ZaDgTextNode3d>(ZaDg::kLeftTop);
+  n3->setLengthMultiplier(0.6);
+  n3->setHeightMultiplier(0.6);
+  n3->setLineSpacing(0.5);
+  n3->setLineSpacingType(ZaDgTextExtendedProperties::kAtLeast);
+  n3->setUnderlineSpacing(0.1);
+  n3->setBackground(0, 0, 0, 0, ZaGePoint2d(1, 1));
+  n3->transformTextNodeSettings(ZaGeMatrix3d::scaling(ZaGeScale3d(2, 1, 1)));
+  EXPECT_NEAR(n3->getLengthMultiplier(), 1.2, 1e-12);
+  EXPECT_NEAR(n3->getHeightMultiplier(), 0.6, 1e-12);
+  EXPECT_NEAR(n3->getLineSpacing(), 0.5, 1e-12);
+  EXPECT_NEAR(n3->getUnderlineSpacing(), 0.1, 1e-12);
+  EXPECT_NEAR(n3->getBackgroundBorder().x, 2.0, 1e-12);
+  EXPECT_NEAR(n3->getBackgroundBorder().y, 1.0, 1e-12);
+  // Scaling about the world origin takes the texts along.
+  node = nodeOfTwo<ZaDgTextNode2d>(ZaDg::kLeftTop);
+  node->setLineSpacing(0.5);
+  node->scale(2.0);
+  EXPECT_EQ(node->getLineSpacing(), 1.0);
+  EXPECT_EQ(textOrigins(*node)[0], ZaGePoint3d(10, 14, 0));
+}
+}  // namespace zatest_DgTextElementsTest

@@ -157,6 +157,13 @@ void zadgFeaturesFromAttributes(const CDGAttribText& a, TextExtendedFeatures& f,
 /// word-wrap length is written last.
 void zadgAttributesFromFeatures(const TextExtendedFeatures& f, CDGAttribText& a, bool node = false);
 
+/// The length-valued features by `along` (spacing, background border x,
+/// line offset x) and `across` the baseline (underline and overline
+/// spacing, border y, offset y, word-wrap length). AutoCAD-style spacing
+/// is a factor and stays; no factor above 0 changes nothing, as the stored
+/// attributes refuse it.
+void zadgScaleTextFeatures(TextExtendedFeatures& f, double along, double across);
+
 /// The annotation scale of the first 0x56F3 linkage; false (nothing set)
 /// without one or when it is shorter than 24 bytes.
 bool zadgReadAnnotationScale(const ZaDgLinkageData& linkages, double& scale);

@@ -297,7 +297,9 @@ const ZaDgTextLayoutData* zadgTextLayoutOf(const ZaDgElement* element);
 /// The text node questions both dimensions answer; its texts are its
 /// members, placed as stored.
 template <int Dim>
-class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<ZaDgTextNodeInterfaces> {
+class ZaDgTextNodeBody : public ZaDgGraphicsElement,
+                         public ZaDgTextFeatureAccess<ZaDgTextNodeInterfaces>,
+                         public ZaDgTransformable {
  public:
   using Record = std::conditional_t<Dim == 2, ETextNode2D, ETextNode3D>;
   using ZaDgGraphicsElement::ZaDgGraphicsElement;
@@ -311,10 +313,18 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
   const TextExtendedFeatures& getTextExtendedFeatures() const { return node()->m_features; }
   bool getBackwardsFlag() const override { return node()->m_features.backwards; }
   bool getUpsidedownFlag() const override { return node()->m_features.upsideDown; }
-  /// Set the flag and mark it as overriding the text style (need write
-  /// access); the node's texts keep theirs.
+  /// Set the flag, mark it as overriding the text style and give the
+  /// node's texts the same flag (need write access). A 2D node carries the
+  /// mirroring in the sign of its multiplier, a 3D node in its rotation.
   void setBackwardsFlag(bool on) override;
   void setUpsidedownFlag(bool on) override;
+  /// The 3D form: `keepRotation` leaves the rotation as it is.
+  void setBackwardsFlag(bool on, bool keepRotation);
+  void setUpsidedownFlag(bool on, bool keepRotation);
+  /// The drawing leaves out the marker. Never filed: no write access
+  /// needed.
+  bool getSkipTextNodeDrawFlag() const { return node()->m_skipDraw; }
+  void setSkipTextNodeDrawFlag(bool on) { node()->m_skipDraw = on; }
   bool getUpsideDownFlag() const { return getUpsidedownFlag(); }
   void setUpsideDownFlag(bool on) { setUpsidedownFlag(on); }
 
@@ -350,6 +360,45 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
   bool getAnnotationScaleFlag() const { return node()->getUseAnnotationScale(); }
   /// The stored annotation scale; one for a scale of zero.
   double getAnnotationScale() const;
+  /// Makes the node annotative at `scale` or plain again (at scale 1
+  /// first); `applyToTexts` does the same to each text of the node's
+  /// dimension whose flag differs. The current flag changes nothing.
+  void setAnnotationScaleFlag(bool on, double scale, bool scaleGeometry = true, bool applyToTexts = false);
+  /// An annotative node takes `scale` (zero: its model's, 1 without one)
+  /// and, with `scaleGeometry`, its texts move by the ratio of the new
+  /// scale to the old about the node's position. `applyToTexts` passes the
+  /// scale to its texts whether or not the node is annotative.
+  void setAnnotationScale(double scale, bool scaleGeometry = true, bool applyToTexts = false);
+  /// The origins of the texts of the node's dimension scaled by `factor`
+  /// about `base`, each text then justified kLeftTop. The texts change in
+  /// place, without being opened for write.
+  void scaleTextByAnnotationScale(double factor, const ZaGePoint3d& base) const;
+  /// For one drawing at `modelScale`: the texts move to that scale about
+  /// the node's position, their justifications kept; `remove` puts them
+  /// back (ZaError_InvalidIndex when the node has more texts than were
+  /// kept).
+  void applyAnnotationScale(double modelScale) const;
+  void removeAnnotationScale(double modelScale) const;
+  /// The justification point of the texts as they stand: the corner of
+  /// the smallest x and largest y of their origins in the node's frame,
+  /// moved by the node's justification across the box of its texts. The
+  /// stored origin for a node without texts.
+  ZaGePoint3d getPosition() const;
+  /// The rectangle around the bounding points of the node's texts in the
+  /// node's frame (lower left, upper left, upper right, lower right),
+  /// appended; the origin four times without texts.
+  void getBoundingPoints(std::vector<ZaGePoint3d>& points) const;
+  /// Scales about the world origin: the origin, multipliers, indentations,
+  /// tab stops, the line spacing (unless it is an "at least" spacing), the
+  /// length-valued features for a positive factor, and the texts. Needs
+  /// write access.
+  void scale(double factor);
+  /// The node's own settings follow `m`: origin, rotation, sizes, spacing,
+  /// indentations and tab stops, and the indentation overrides of its
+  /// texts; the texts themselves do not move. Needs write access.
+  void transformTextNodeSettings(const ZaGeMatrix3d& m);
+  /// The settings, then every member. Needs write access.
+  ZaResult transformBy(const ZaGeMatrix3d& m) override;
   /// Adds a text (needs write access).
   void add(ZaDgElement* child);
   std::vector<ZaDgElementId> children() const;
@@ -396,6 +445,17 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
 
  private:
   std::vector<ZaDgElementPtr> openTexts() const;
+  /// The texts of the node's dimension, opened as asked.
+  std::vector<ZaSmartPtr<ZaDgTextBody<Dim>>> dimensionTexts(ZaDg::OpenMode mode) const;
+  /// The node's frame: origin, baseline, up direction and normal.
+  void getFrame(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& normal) const;
+  void setNodeMirrorFlag(bool on, bool backwards, bool keepRotation);
+  void applyNodeAnnotationScale(double scale, bool scaleGeometry);
+  void transformSettings2d(const ZaGeMatrix3d& m);
+  void transformSettings3d(const ZaGeMatrix3d& m);
+  /// Sizes, line spacing, indentations and tab stops by the factors; the
+  /// indentation overrides of the texts by `along`.
+  void scaleSettings(double along, double across, bool texts);
   void takeIndentations(const ZaDgTextLayoutData& from, double& firstLine, double& paragraphIndent,
                         std::vector<double>& tabs, bool& paragraph) const;
   bool hasParagraphBreak() const;

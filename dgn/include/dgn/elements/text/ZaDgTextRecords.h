@@ -142,6 +142,12 @@ class ETextNode : public ZaDgKeptTail<CDGComplexGeneral>, public ZaDgTextLinkedD
   ZaGePoint3d m_origin;
   double m_conversionAngle = 0.0;
   ZaGeQuaternion m_conversionQuaternion;
+  /// Never filed: the drawing leaves out the node's marker.
+  bool m_skipDraw = false;
+  /// Never filed: the justifications of the texts and the point they were
+  /// scaled about while the annotation scale of a drawing is applied.
+  std::vector<std::uint16_t> m_savedJustifications;
+  ZaGePoint3d m_savedPosition;
 };
 class ETextNode2D : public ETextNode<2> {};
 class ETextNode3D : public ETextNode<3> {};
