@@ -22,6 +22,19 @@ ZaResult CDGAttribText::SetIntercharSpacing(double spacing) {
   return eOk;
 }
 
+ZaResult CDGAttribText::Scale(double sx, double sy) {
+  if (sx <= 0 || sy <= 0) return eInvalidInput;
+  if (!extended(kZevuInterchar)) m_interchar *= sx;
+  m_bgBorderX *= sx;
+  m_offset.x *= sx;
+  m_bgBorderY *= sy;
+  m_underlineOffset *= sy;
+  m_overlineOffset *= sy;
+  m_offset.y *= sy;
+  m_wordWrap *= sy;
+  return eOk;
+}
+
 void CDGAttribText::SetUnderlined(bool on) {
   setPrimary(kUnderline, on);
   m_underlineOffset = 0.0;

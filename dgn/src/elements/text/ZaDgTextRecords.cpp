@@ -16,7 +16,7 @@ using namespace ZaDgCurveFiling;
 void ZaDgTextLinkedData::readTextLinkages(const ZaDgLinkageData& linkages) {
   // A damaged attribute linkage gives what could be read of it.
   m_attributes.readLinkageData(linkages);
-  zadgFeaturesFromAttributes(m_attributes, m_features, m_nodeLayout);
+  initTextExtendedFeatures();
   m_useAnnotationScale = zadgReadAnnotationScale(linkages, m_annotationScale);
   if (!m_useAnnotationScale) m_annotationScale = 1.0;
   readLayout(linkages);
@@ -25,7 +25,7 @@ void ZaDgTextLinkedData::readTextLinkages(const ZaDgLinkageData& linkages) {
 void ZaDgTextLinkedData::writeTextLinkages(ZaDgLinkageData& linkages) const {
   zadgWriteAnnotationScale(linkages, m_useAnnotationScale, m_annotationScale);
   saveLayout(linkages);
-  zadgAttributesFromFeatures(m_features, m_attributes, m_nodeLayout);
+  saveTextExtendedFeatures();
   m_attributes.writeLinkageData(linkages);
 }
 
@@ -184,6 +184,25 @@ void EText<Dim>::getText(ZaBinaryData& out) const {
     return;
   }
   ZaDgTextCodec::encode(m_text, m_fontId, getCodepage(), out);
+}
+
+template <int Dim>
+typename EText<Dim>::EDField EText<Dim>::GetTextEDFieldByIndex(std::size_t index) const {
+  return index < m_edFields.size() ? m_edFields[index] : EDField{};
+}
+
+template <int Dim>
+ZaResult EText<Dim>::SetTextEDFieldByIndex(std::size_t index, const EDField& field) {
+  if (index >= m_edFields.size()) return eInvalidIndex;
+  m_edFields[index] = field;
+  return eOk;
+}
+
+template <int Dim>
+ZaResult EText<Dim>::RemoveEDFieldAt(std::size_t index) {
+  if (index >= m_edFields.size()) return eInvalidIndex;
+  m_edFields.erase(m_edFields.begin() + std::ptrdiff_t(index));
+  return eOk;
 }
 
 template class EText<2>;

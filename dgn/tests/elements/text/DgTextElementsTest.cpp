@@ -1555,3 +1555,84 @@ TEST_F(DgText, TextNodeSettingsFollowScaleAndTransformation) {
   EXPECT_EQ(textOrigins(*node)[0], ZaGePoint3d(10, 14, 0));
 }
 }  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// Catches a named flag on the wrong word or bit, a scale that stretches an
+// AutoCAD-style spacing factor or takes the word-wrap length along the
+// baseline, and a factor of zero or less accepted.
+TEST(DgTextAttributes, NamedFlagsAndScaling) {
+  struct Flag {
+    bool (CDGAttribText::*get)() const;
+    ZaResult (CDGAttribText::*set)(bool);
+    std::uint16_t primary;
+    std::uint32_t extended;
+  };
+  const Flag flags[] = {
+      {&CDGAttribText::IsSlant, &CDGAttribText::SetSlantFlag, 0x0008, 0},
+      {&CDGAttribText::HasOffset, &CDGAttribText::SetOffsetOn, 0x0100, 0},
+      {&CDGAttribText::HasTextStyle, &CDGAttribText::setTextStyle, 0x8000, 0},
+      {&CDGAttribText::IsBold, &CDGAttribText::SetBold, 0, 0x00008000},
+      {&CDGAttribText::IsWordWrapTextNode, &CDGAttribText::SetWordWrapTextNode, 0, 0x00080000},
+      {&CDGAttribText::IsUpsidedown, &CDGAttribText::SetUpsidedown, 0, 0x04000000},
+  };
+  for (const Flag& f : flags) {
+    CDGAttribText a;
+    EXPECT_EQ((a.*f.set)(true), eOk);
+    EXPECT_TRUE((a.*f.get)());
+    EXPECT_EQ(a.m_primary, f.primary);
+    EXPECT_EQ(a.m_extended, f.extended);
+    (a.*f.set)(false);
+    EXPECT_FALSE((a.*f.get)());
+  }
+  CDGAttribText a;
+  a.SetIntercharSpacing(0.5);
+  a.SetUnderlineOffset(0.25);
+  a.SetBackgroundBorderX(1.0);
+  a.SetBackgroundBorderY(1.0);
+  a.setWordWrapTextNodeLength(10.0);
+  EXPECT_EQ(a.Scale(0.0), eInvalidInput);
+  EXPECT_EQ(a.Scale(2.0, -1.0), eInvalidInput);
+  EXPECT_EQ(a.GetIntercharSpacing(), 0.5);
+  EXPECT_EQ(a.Scale(2.0, 3.0), eOk);
+  EXPECT_EQ(a.GetIntercharSpacing(), 1.0);
+  EXPECT_EQ(a.GetBackgroundBorderX(), 2.0);
+  EXPECT_EQ(a.GetBackgroundBorderY(), 3.0);
+  EXPECT_EQ(a.GetUnderlineOffset(), 0.75);
+  EXPECT_EQ(a.getWordWrapTextNodeLength(), 30.0);
+  a.SetZevuIntercharSpacing(true);
+  a.Scale(2.0);
+  EXPECT_EQ(a.GetIntercharSpacing(), 1.0);
+}
+
+// Catches enter-data field accessors that run past the fields, and
+// features that do not reach the attributes on a save.
+TEST_F(DgText, RecordAccessorsAndFeatureSave) {
+  EText2D r;
+  r.AddTextEDField({1, 2, 3});
+  EXPECT_EQ(r.GetTextEDFieldCount(), 1);
+  EXPECT_EQ(r.SetTextEDFieldByIndex(1, {4, 5, 6}), eInvalidIndex);
+  EXPECT_EQ(r.GetTextEDFieldByIndex(1), (EText2D::EDField{0, 0, 0}));
+  EXPECT_EQ(r.SetTextEDFieldByIndex(0, {4, 5, 6}), eOk);
+  EXPECT_EQ(r.GetTextEDFieldByIndex(0), (EText2D::EDField{4, 5, 6}));
+  EXPECT_EQ(r.RemoveEDFieldAt(3), eInvalidIndex);
+  EXPECT_EQ(r.RemoveEDFieldAt(0), eOk);
+  EXPECT_EQ(r.GetTextEDFieldCount(), 0);
+  r.SetCharWidth(0.6);
+  EXPECT_DOUBLE_EQ(r.GetLengthMult(), 100.0);
+  TextExtendedFeatures f;
+  f.bold = true;
+  f.textStyle = 7;  // no text style flag: saved as none
+  f.codepage = 936;  // no code page flag: the bit stays clear
+  r.setTextExtendedFeatures(f);
+  r.saveTextExtendedFeatures();
+  EXPECT_TRUE(r.m_attributes.IsBold());
+  EXPECT_EQ(r.m_attributes.GetTextStyle(), 0xFFFFFFFFu);
+  EXPECT_FALSE(r.m_attributes.IsCodepagePresented());
+  TextExtendedFeatures back;
+  r.m_features = TextExtendedFeatures();
+  r.initTextExtendedFeatures();
+  r.getTextExtendedFeatures(back);
+  EXPECT_TRUE(back.bold);
+  EXPECT_EQ(back.codepage, 0u);
+}
+}  // namespace zatest_DgTextElementsTest

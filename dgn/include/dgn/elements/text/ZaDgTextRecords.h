@@ -37,6 +37,15 @@ class ZaDgTextLinkedData : public ZaDgTextLayoutData {
   bool getUseAnnotationScale() const { return m_useAnnotationScale; }
   void setUseAnnotationScale(bool on) { m_useAnnotationScale = on; }
 
+  /// The features copied out and in; the attributes follow at the next
+  /// save.
+  void getTextExtendedFeatures(TextExtendedFeatures& out) const { out = m_features; }
+  void setTextExtendedFeatures(const TextExtendedFeatures& in) { m_features = in; }
+  /// Attributes to features (after reading the linkages) and features to
+  /// attributes (before writing them).
+  void initTextExtendedFeatures() { zadgFeaturesFromAttributes(m_attributes, m_features, m_nodeLayout); }
+  void saveTextExtendedFeatures() const { zadgAttributesFromFeatures(m_features, m_attributes, m_nodeLayout); }
+
   mutable CDGAttribText m_attributes;
   TextExtendedFeatures m_features;
   double m_annotationScale = 1.0;
@@ -82,6 +91,31 @@ class EText : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgTextLinkedData 
   double GetCharHeight() const { return 0.006 * m_heightMult; }
   void SetCharWidth(double w) { m_lengthMult = w / 0.006; }
   void SetCharHeight(double h) { m_heightMult = h / 0.006; }
+
+  // The stored fields by name; the multipliers raw.
+  ZaDg::TextJustification GetJustification() const { return ZaDg::TextJustification(m_justification); }
+  void SetJustification(ZaDg::TextJustification j) { m_justification = std::uint16_t(j); }
+  double GetLength() const { return m_length; }
+  void SetLength(double length) { m_length = length; }
+  double GetHeight() const { return m_height; }
+  void SetHeight(double height) { m_height = height; }
+  double GetLengthMult() const { return m_lengthMult; }
+  void SetLengthMult(double m) { m_lengthMult = m; }
+  double GetHeightMult() const { return m_heightMult; }
+  void SetHeightMult(double m) { m_heightMult = m; }
+  /// The byte count of the characters as last read or written.
+  std::uint16_t getNumChars() const { return m_numChars; }
+  /// The enter-data fields; an index outside them reads a zero field and
+  /// changes nothing (eInvalidIndex).
+  std::uint16_t GetTextEDFieldCount() const { return std::uint16_t(m_edFields.size()); }
+  EDField GetTextEDFieldByIndex(std::size_t index) const;
+  ZaResult SetTextEDFieldByIndex(std::size_t index, const EDField& field);
+  void AddTextEDField(const EDField& field) { m_edFields.push_back(field); }
+  ZaResult RemoveEDFieldAt(std::size_t index);
+  const std::vector<std::uint32_t>& getSuffixSpecialSymbols() const { return m_specialSymbols; }
+  void setSuffixSpecialSymbols(const std::vector<std::uint32_t>& symbols) { m_specialSymbols = symbols; }
+  bool getIndentationOverrideFlag() const { return m_indentationOverride; }
+  void setIndentationOverrideFlag(bool on) { m_indentationOverride = on; }
 
   std::uint32_t m_fontId = 127;
   std::uint16_t m_justification = ZaDg::kLeftTop;
@@ -131,6 +165,22 @@ class ETextNode : public ZaDgKeptTail<CDGComplexGeneral>, public ZaDgTextLinkedD
   ZaResult SetLineSpacing(double spacing);
   /// Four character heights.
   double getDefaultTabStep() const { return 4.0 * GetCharHeight(); }
+  /// The size of the fixed block.
+  static constexpr std::uint32_t getRawDataSize() { return kRawDataSize; }
+  std::uint32_t GetTextNodeNumber() const { return m_nodeNumber; }
+  void SetTextNodeNumber(std::uint32_t number) { m_nodeNumber = number; }
+  std::uint16_t GetMaxLength() const { return m_maxLength; }
+  void SetMaxLength(std::uint16_t length) { m_maxLength = length; }
+  ZaDg::TextJustification GetJustification() const { return ZaDg::TextJustification(m_justification); }
+  void SetJustification(ZaDg::TextJustification j) { m_justification = std::uint16_t(j); }
+  double GetLineSpacing() const { return m_lineSpacing; }
+  /// The character sizes, any value (the raw multiplier is value / 0.006).
+  double GetLengthMultiplier() const { return GetCharWidth(); }
+  void SetLengthMultiplier(double w) { m_lengthMult = w / 0.006; }
+  double GetHeightMultiplier() const { return GetCharHeight(); }
+  void SetHeightMultiplier(double h) { m_heightMult = h / 0.006; }
+  bool getSkipTextNodeDrawFlag() const { return m_skipDraw; }
+  void setSkipTextNodeDrawFlag(bool on) { m_skipDraw = on; }
 
   std::uint32_t m_nodeNumber = 0;
   std::uint32_t m_fontId = 0;
