@@ -545,16 +545,6 @@ ZaResult ZaDgTextNodeBody<Dim>::explode(ZaArray<ZaRxObjectPtr>& out) const {
 }
 
 template <int Dim>
-bool ZaDgTextNodeBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
-  // The texts are stored placed: the node draws them as they are.
-  for (const ZaDgElementId& id : children()) {
-    ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
-    if (!child.isNull()) draw->geometry().draw(child.get());
-  }
-  return true;
-}
-
-template <int Dim>
 bool ZaDgTextNodeBody<Dim>::overrideBit(int word, int bit) const {
   const TextExtendedFeatures& f = node()->m_features;
   return zadgOverrideBit(f.overrides1, f.overrides2, word, bit);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "DgTestModule.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/database/ZaDgTextStyleTable.h"
@@ -249,4 +250,33 @@ TEST_F(DgTextTables, BoundingPointsAreMeasuredWithTheFont) {
   t->setJustification(ZaDg::kRightBottom);
   EXPECT_NEAR(points[2].x, t->getPosition().x, 1e-9);
 }
+// Catches a marker drawn for a node the drawing skips or that has no
+// database, a cross of the wrong size, and a number off the node's
+// justification (a top justification hangs it one height below).
+TEST_F(DgTextTables, TextNodeMarkersShowTheCrossAndTheNumber) {
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaDgTextNode2d::createObject();
+  node->setLengthMultiplier(2.0);
+  node->setHeightMultiplier(4.0);
+  node->setOrigin(ZaGePoint3d(10, 20, 0));
+  node->setTextNodeNumber(12);
+  node->setFontEntryId(1024);
+  auto lines = [&] {
+    GiDrawRecorder rec;
+    rec.textFrames = true;
+    rec.drawTop(node.get());
+    std::vector<std::string> out;
+    for (const std::string& l : rec.geometryLines()) out.push_back(l.substr(0, l.find(" {")));
+    return out;
+  };
+  EXPECT_TRUE(lines().empty());  // no database: no marker
+  m_db->addZaDgElement(node.get());
+  const std::vector<std::string> expected = {"polyline (9,20,0) (11,20,0)", "polyline (10,18,0) (10,22,0)",
+                                             "text (10,16,0) \"12\" dir=(1,0,0) n=(0,0,1)"};
+  EXPECT_EQ(lines(), expected);
+  node->setJustification(ZaDg::kLeftBottom);
+  EXPECT_EQ(lines().back(), "text (10,20,0) \"12\" dir=(1,0,0) n=(0,0,1)");
+  node->setSkipTextNodeDrawFlag(true);
+  EXPECT_TRUE(lines().empty());
+}
+
 }  // namespace zatest_DgTextTablesTest

@@ -291,6 +291,13 @@ class ZaDgText3d : public ZaDgTextBody<3> {
   void setRotation(const ZaGeQuaternion& rotation);
 };
 
+/// Whether a drawing asks an annotative text or node for an annotation
+/// scale other than its own: the element lies in a model and the
+/// drawing's auxiliary data (without a drawing, its database's) uses an
+/// annotation scale; `modelScale` receives it (1 for a zero scale).
+bool zadgDrawAnnotationScale(const ZaDgGraphicsElement& element, bool annotative, double ownScale,
+                             ZaGiCommonDraw* draw, double& modelScale);
+
 /// The layout data of a text, either dimension; null for another element.
 const ZaDgTextLayoutData* zadgTextLayoutOf(const ZaDgElement* element);
 
@@ -447,6 +454,12 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement,
   std::vector<ZaDgElementPtr> openTexts() const;
   /// The texts of the node's dimension, opened as asked.
   std::vector<ZaSmartPtr<ZaDgTextBody<Dim>>> dimensionTexts(ZaDg::OpenMode mode) const;
+  /// Whether the drawing shows the node's marker: not skipped, the view
+  /// shows text nodes, both sizes, no note attached.
+  bool showsMarker(ZaGiCommonDraw* draw) const;
+  /// The cross at the origin and, in the node's font, its number at the
+  /// node's justification; nothing without a database.
+  void drawMarker(ZaGiWorldDraw* draw) const;
   /// The node's frame: origin, baseline, up direction and normal.
   void getFrame(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& normal) const;
   void setNodeMirrorFlag(bool on, bool backwards, bool keepRotation);
