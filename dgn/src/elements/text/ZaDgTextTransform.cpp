@@ -60,7 +60,7 @@ double zadgModelAnnotationScale(const ZaDgElementId& owner) {
 }  // namespace
 
 template <int Dim>
-void ZaDgTextBody<Dim>::scaleSizes(double sx, double sy) {
+void ZaDgTextBody<Dim>::scaleSizes(double sx, double sy) const {
   Record* r = text();
   r->m_length *= sx;
   r->m_lengthMult *= sx;
@@ -83,6 +83,11 @@ void ZaDgTextBody<Dim>::scale(double factor) {
 template <int Dim>
 void ZaDgTextBody<Dim>::scaleTextByAnnotationScale(double factor) {
   assertWriteEnabled(true, true);
+  scaleAboutJustification(factor);
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::scaleAboutJustification(double factor) const {
   Record* r = text();
   const ZaGePoint3d centre = r->m_justification == ZaDg::kLeftBottom ? r->m_origin : getPosition();
   r->m_origin = centre + (r->m_origin - centre) * factor;
@@ -269,7 +274,8 @@ ZaResult ZaDgTextBody<Dim>::transformBy(const ZaGeMatrix3d& m) {
 }
 
 #define ZA_DG_TEXT_TRANSFORM_MEMBERS(D)                                                        \
-  template void ZaDgTextBody<D>::scaleSizes(double, double);                                   \
+  template void ZaDgTextBody<D>::scaleSizes(double, double) const;                             \
+  template void ZaDgTextBody<D>::scaleAboutJustification(double) const;                        \
   template void ZaDgTextBody<D>::scale(double);                                                \
   template void ZaDgTextBody<D>::scaleTextByAnnotationScale(double);                           \
   template void ZaDgTextBody<D>::applyAnnotationScale(double, bool, bool);                     \

@@ -15,6 +15,8 @@
 #include "dgn/fonts/ZaDgFontTable.h"
 #include "dgn/fonts/ZaDgRscFontMap.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/models/ZaDgModel.h"
+#include "dgn/views/ZaGiAuxDataForDgDatabase.h"
 #include "dgn/xattributes/ZaDgXAttribute.h"
 #include "runtime/rx/ZaError.h"
 
@@ -277,6 +279,33 @@ TEST_F(DgTextTables, TextNodeMarkersShowTheCrossAndTheNumber) {
   EXPECT_EQ(lines().back(), "text (10,20,0) \"12\" dir=(1,0,0) n=(0,0,1)");
   node->setSkipTextNodeDrawFlag(true);
   EXPECT_TRUE(lines().empty());
+}
+
+// Catches an annotation scale asked of a text outside a model, of a plain
+// text, or by data that does not use annotation scale, and a scale taken
+// when the text already stands at it.
+TEST_F(DgTextTables, DrawingsAskAnnotativeTextsInModelsForTheirScale) {
+  ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"A");
+  t->setAnnotationScaleFlag(true, 2.0, false);
+  double scale = 0.0;
+  EXPECT_FALSE(zadgDrawAnnotationScale(*t, true, 2.0, nullptr, scale));  // in no model
+  ZaDgModelPtr model = ZaDgModel::cast(ZaDgModel::desc()->create().get());
+  m_db->addZaDgElement(model.get());
+  t->impl()->setOwnerId(model->elementId());
+  EXPECT_FALSE(zadgDrawAnnotationScale(*t, true, 2.0, nullptr, scale));  // no auxiliary data
+  ZaGiAuxDataForDgDatabasePtr aux = ZaGiAuxDataForDgDatabase::createObject(m_db.get());
+  ZaGiAuxDataForDgDatabase::setAuxData(m_db.get(), aux);
+  aux->setAnnotationScale(4.0);
+  aux->setUseAnnotationScaleFlag(false);
+  EXPECT_FALSE(zadgDrawAnnotationScale(*t, true, 2.0, nullptr, scale));
+  aux->setUseAnnotationScaleFlag(true);
+  EXPECT_TRUE(zadgDrawAnnotationScale(*t, true, 2.0, nullptr, scale));
+  EXPECT_EQ(scale, 4.0);
+  EXPECT_FALSE(zadgDrawAnnotationScale(*t, false, 2.0, nullptr, scale));
+  EXPECT_FALSE(zadgDrawAnnotationScale(*t, true, 4.0, nullptr, scale));
+  aux->setAnnotationScale(0.0);
+  EXPECT_TRUE(zadgDrawAnnotationScale(*t, true, 2.0, nullptr, scale));
+  EXPECT_EQ(scale, 1.0);
 }
 
 }  // namespace zatest_DgTextTablesTest

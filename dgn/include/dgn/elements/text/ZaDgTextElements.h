@@ -259,9 +259,14 @@ class ZaDgTextBody : public ZaDgGraphicsElement,
   /// The annotation scale taken and, with `scaleGeometry`, the text grown
   /// by the ratio; `keepJustification` scales about the origin.
   void applyAnnotationScale(double scale, bool scaleGeometry, bool keepJustification);
+  /// The background, the lines and the characters as the record stands.
+  bool drawText(ZaGiWorldDraw* draw) const;
   /// Sizes, multipliers and the length-valued features by the factors
-  /// along and across the baseline.
-  void scaleSizes(double sx, double sy);
+  /// along and across the baseline. The record changes in place.
+  void scaleSizes(double sx, double sy) const;
+  /// `scaleTextByAnnotationScale` without the write check: a drawing
+  /// moves the text to the scale it asks for and back.
+  void scaleAboutJustification(double factor) const;
   /// The 2D and 3D forms of `transformText`.
   void transformText2d(const ZaGeMatrix3d& m, bool mirrorText);
   void transformText3d(const ZaGeMatrix3d& m, bool mirrorText);
