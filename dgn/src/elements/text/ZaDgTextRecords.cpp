@@ -17,16 +17,24 @@ void ZaDgTextLinkedData::readTextLinkages(const ZaDgLinkageData& linkages) {
   // A damaged attribute linkage gives what could be read of it.
   m_attributes.readLinkageData(linkages);
   initTextExtendedFeatures();
-  m_useAnnotationScale = zadgReadAnnotationScale(linkages, m_annotationScale);
-  if (!m_useAnnotationScale) m_annotationScale = 1.0;
-  readLayout(linkages);
+  readIndentationsAndSpecialSymbols(linkages);
+  readAnnotationScale(linkages);
 }
 
 void ZaDgTextLinkedData::writeTextLinkages(ZaDgLinkageData& linkages) const {
-  zadgWriteAnnotationScale(linkages, m_useAnnotationScale, m_annotationScale);
-  saveLayout(linkages);
+  saveAnnotationScale(linkages);
+  saveIndentationsAndSpecialSymbols(linkages);
   saveTextExtendedFeatures();
   m_attributes.writeLinkageData(linkages);
+}
+
+void ZaDgTextLinkedData::readAnnotationScale(const ZaDgLinkageData& linkages) {
+  m_useAnnotationScale = zadgReadAnnotationScale(linkages, m_annotationScale);
+  if (!m_useAnnotationScale) m_annotationScale = 1.0;
+}
+
+void ZaDgTextLinkedData::saveAnnotationScale(ZaDgLinkageData& linkages) const {
+  zadgWriteAnnotationScale(linkages, m_useAnnotationScale, m_annotationScale);
 }
 
 void ZaDgTextLinkedData::setAnnotationScale(double scale) {

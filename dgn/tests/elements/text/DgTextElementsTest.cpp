@@ -1636,3 +1636,32 @@ TEST_F(DgText, RecordAccessorsAndFeatureSave) {
   EXPECT_EQ(back.codepage, 0u);
 }
 }  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// Catches list edits that run past their lists or leave a gap, and a
+// node's indentation setter that claims an override only texts have.
+TEST(DgTextLayout, ListEditsAndIndentationOwnership) {
+  ZaDgTextIndentation indentation;
+  for (double v : {1.0, 2.0, 3.0}) indentation.addTabValue(v);
+  indentation.deleteTabValue(1);
+  indentation.deleteTabValue(7);
+  indentation.setTabValue(9, 5.0);
+  EXPECT_EQ(indentation.tabs, (std::vector<double>{1.0, 3.0}));
+  EXPECT_EQ(indentation.getTabValue(2), 0.0);
+  ZaDgTextWhiteSpace space;
+  space.addSymbol(ZaDgTextExtendedProperties::kParagraph);
+  space.addSymbol(ZaDgTextExtendedProperties::kNewLine);
+  space.deleteSymbol(0);
+  space.setSymbol(ZaDgTextExtendedProperties::kTab, 4);
+  EXPECT_EQ(space.getSymbolCount(), 1u);
+  EXPECT_EQ(space.getSymbol(0), std::uint32_t(ZaDgTextExtendedProperties::kNewLine));
+  EXPECT_EQ(space.getSymbol(3), std::uint32_t(ZaDgTextExtendedProperties::kTab));
+  EText2D text;
+  text.setParagraphIndentation(2.0);
+  EXPECT_TRUE(text.getIndentationOverrideFlag());
+  ETextNode2D node;
+  node.setTabStopArray({4.0});
+  EXPECT_FALSE(node.getIndentationOverrideFlag());
+  EXPECT_EQ(node.getTabStopArray(), std::vector<double>{4.0});
+}
+}  // namespace zatest_DgTextElementsTest

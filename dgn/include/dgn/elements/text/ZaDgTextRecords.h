@@ -29,6 +29,11 @@ class ZaDgTextLinkedData : public ZaDgTextLayoutData {
   void readTextLinkages(const ZaDgLinkageData& linkages);
   /// Puts the members back into the linkages.
   void writeTextLinkages(ZaDgLinkageData& linkages) const;
+  /// The annotation scale from the first 0x56F3 linkage (none: not
+  /// annotative, scale 1); saved as one such linkage for an annotative
+  /// element, none otherwise.
+  void readAnnotationScale(const ZaDgLinkageData& linkages);
+  void saveAnnotationScale(ZaDgLinkageData& linkages) const;
 
   double getAnnotationScale() const { return m_annotationScale; }
   /// A scale other than the stored one (beyond 1e-10) is stored and makes
@@ -112,10 +117,6 @@ class EText : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgTextLinkedData 
   ZaResult SetTextEDFieldByIndex(std::size_t index, const EDField& field);
   void AddTextEDField(const EDField& field) { m_edFields.push_back(field); }
   ZaResult RemoveEDFieldAt(std::size_t index);
-  const std::vector<std::uint32_t>& getSuffixSpecialSymbols() const { return m_specialSymbols; }
-  void setSuffixSpecialSymbols(const std::vector<std::uint32_t>& symbols) { m_specialSymbols = symbols; }
-  bool getIndentationOverrideFlag() const { return m_indentationOverride; }
-  void setIndentationOverrideFlag(bool on) { m_indentationOverride = on; }
 
   std::uint32_t m_fontId = 127;
   std::uint16_t m_justification = ZaDg::kLeftTop;
