@@ -10,6 +10,7 @@
 #include "database/testsupport/GiDrawRecorder.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgTextStyleTable.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/fonts/ZaDgFontTable.h"
@@ -219,6 +220,14 @@ TEST_F(DgTextTables, DatabaseDefaultsApplyTheDefaultStyle) {
   EXPECT_DOUBLE_EQ(t->getHeightMultiplier(), m_host.getVN_TEXTSIZE());
   EXPECT_TRUE(t->getTextStyleFlag());
   EXPECT_EQ(t->getTextStyleEntryId(), 0u);
+  // The design-file header names the active style.
+  ZaSmartPtr<ZaDgDesignFileHeader> header = ZaDgDesignFileHeader::cast(ZaDgDesignFileHeader::desc()->create().get());
+  m_db->addZaDgElement(header.get());
+  m_db->dbImpl()->m_designFileHeaderId = header->elementId();
+  header->setTextStyleEntryId(m_style->getEntryId());
+  t = text<ZaDgText3d>(L"A", false);
+  t->setDatabaseDefaults(m_db.get());
+  EXPECT_EQ(t->getTextStyleEntryId(), m_style->getEntryId());
 }
 // Catches a text field box that is not the font's descent below the
 // baseline and the height with a tenth of the descent above it (the fast
