@@ -515,6 +515,12 @@ ZaResult ZaDgTextNodeBody<Dim>::getGeomExtents(ZaGeExtents3d& extents) const {
     up = h;
   }
   for (const ZaGePoint3d& p : {o - x * along, o + x * along, o - y * up, o + y * up}) extents.addPoint(p);
+  // The texts measured where the annotation scale of the database puts
+  // them.
+  double modelScale = 1.0;
+  const bool scaled =
+      zadgDrawAnnotationScale(*this, getAnnotationScaleFlag(), getAnnotationScale(), nullptr, modelScale);
+  if (scaled) applyAnnotationScale(modelScale);
   for (const ZaDgElementId& id : children()) {
     ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
     auto* text = dynamic_cast<const ZaDgTextBody<Dim>*>(child.get());
@@ -523,6 +529,7 @@ ZaResult ZaDgTextNodeBody<Dim>::getGeomExtents(ZaGeExtents3d& extents) const {
     extents.addPoint(e.minPoint());
     extents.addPoint(e.maxPoint());
   }
+  if (scaled) removeAnnotationScale(modelScale);
   return eOk;
 }
 

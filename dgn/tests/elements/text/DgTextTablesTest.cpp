@@ -19,6 +19,7 @@
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/views/ZaGiAuxDataForDgDatabase.h"
 #include "dgn/xattributes/ZaDgXAttribute.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_DgTextTablesTest {
@@ -315,6 +316,31 @@ TEST_F(DgTextTables, DrawingsAskAnnotativeTextsInModelsForTheirScale) {
   aux->setAnnotationScale(0.0);
   EXPECT_TRUE(zadgDrawAnnotationScale(*t, true, 2.0, nullptr, scale));
   EXPECT_EQ(scale, 1.0);
+}
+
+// Catches node extents that measure the texts where they are stored while
+// the database asks for another annotation scale, and texts left moved.
+TEST_F(DgTextTables, TextNodeExtentsFollowTheAnnotationScale) {
+  ZaDgModelPtr model = ZaDgModel::cast(ZaDgModel::desc()->create().get());
+  m_db->addZaDgElement(model.get());
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaDgTextNode2d::createObject();
+  m_db->addZaDgElement(node.get());
+  node->impl()->setOwnerId(model->elementId());
+  node->node()->setUseAnnotationScale(true);
+  for (double y : {0.0, -10.0}) {
+    ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"A");
+    t->setOrigin(ZaGePoint3d(0, y, 0));
+    node->add(t.get());
+  }
+  ZaGiAuxDataForDgDatabasePtr aux = ZaGiAuxDataForDgDatabase::createObject(m_db.get());
+  ZaGiAuxDataForDgDatabase::setAuxData(m_db.get(), aux);
+  aux->setUseAnnotationScaleFlag(true);
+  aux->setAnnotationScale(2.0);
+  ZaGeExtents3d e;
+  ASSERT_EQ(node->getGeomExtents(e), eOk);
+  EXPECT_NEAR(e.minPoint().y, -20.0, 1e-9);
+  ZaSmartPtr<ZaDgText2d> second = ZaDgText2d::cast(node->children()[1].openObject(ZaDg::kForRead, false).get());
+  EXPECT_EQ(second->getOrigin(), ZaGePoint3d(0, -10, 0));
 }
 
 }  // namespace zatest_DgTextTablesTest
