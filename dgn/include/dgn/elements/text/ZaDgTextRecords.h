@@ -97,7 +97,14 @@ class EText : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgTextLinkedData 
   void SetCharWidth(double w) { m_lengthMult = w / 0.006; }
   void SetCharHeight(double h) { m_heightMult = h / 0.006; }
 
-  // The stored fields by name; the multipliers raw.
+  // The stored fields by name; the multipliers raw. The rotation is an
+  // angle in 2D, a quaternion in 3D; a 2D origin has z = 0.
+  double GetRotationAngle() const { return m_angle; }
+  void SetRotationAngle(double angle) { m_angle = angle; }
+  const ZaGeQuaternion& GetQuaternion() const { return m_quaternion; }
+  void SetQuaternion(const ZaGeQuaternion& q) { m_quaternion = q; }
+  const ZaGePoint3d& GetOrigin() const { return m_origin; }
+  void SetOrigin(const ZaGePoint3d& origin) { m_origin = Dim == 2 ? ZaGePoint3d(origin.x, origin.y, 0.0) : origin; }
   ZaDg::TextJustification GetJustification() const { return ZaDg::TextJustification(m_justification); }
   void SetJustification(ZaDg::TextJustification j) { m_justification = std::uint16_t(j); }
   double GetLength() const { return m_length; }
@@ -168,6 +175,11 @@ class ETextNode : public ZaDgKeptTail<CDGComplexGeneral>, public ZaDgTextLinkedD
   double getDefaultTabStep() const { return 4.0 * GetCharHeight(); }
   /// The size of the fixed block.
   static constexpr std::uint32_t getRawDataSize() { return kRawDataSize; }
+  double GetRotationAngle() const { return m_angle; }
+  void SetRotationAngle(double angle) { m_angle = angle; }
+  const ZaGeQuaternion& GetRotation() const { return m_quaternion; }
+  void SetRotation(const ZaGeQuaternion& q) { m_quaternion = q; }
+  const ZaGePoint3d& GetOrigin3D() const { return m_origin; }
   std::uint32_t GetTextNodeNumber() const { return m_nodeNumber; }
   void SetTextNodeNumber(std::uint32_t number) { m_nodeNumber = number; }
   std::uint16_t GetMaxLength() const { return m_maxLength; }
