@@ -165,9 +165,16 @@ ZaCodePageId EText<Dim>::getCodepage() const {
 template <int Dim>
 void EText<Dim>::decodeIfNeeded() const {
   if (m_decoded) return;
-  m_text = ZaDgTextCodec::decode(m_sourceBytes.getPtr(), m_sourceBytes.length(), m_fontId, getCodepage());
-  m_sourceText = m_text;
+  // The decoded flag first: the big-font conversion reads the record.
   m_decoded = true;
+  ZaArray<wchar_t> chars;
+  const std::uint8_t* bytes = m_sourceBytes.getPtr();
+  const bool bigFont = ZaDgTextCodec::storedForm(bytes, m_sourceBytes.length()) == ZaDgTextCodec::Form::kBigFont;
+  if (bigFont && convertBigFontDataToWideChar(chars))
+    m_text = ZaDgTextCodec::upToZero(chars);
+  else
+    m_text = ZaDgTextCodec::decode(bytes, m_sourceBytes.length(), m_fontId, getCodepage());
+  m_sourceText = m_text;
 }
 
 template <int Dim>
@@ -192,6 +199,10 @@ void EText<Dim>::getText(ZaBinaryData& out) const {
     return;
   }
   ZaDgTextCodec::encode(m_text, m_fontId, getCodepage(), out);
+  ZaArray<wchar_t> codes;
+  if (ZaDgTextCodec::storedForm(out.getPtr(), out.length()) == ZaDgTextCodec::Form::kBigFont &&
+      convertWideCharToBigFontData(codes))
+    ZaDgTextCodec::writeUnits(ZaDgTextCodec::upToZero(codes), 0xFD, out);
 }
 
 template <int Dim>

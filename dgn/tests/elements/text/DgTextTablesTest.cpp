@@ -343,4 +343,26 @@ TEST_F(DgTextTables, TextNodeExtentsFollowTheAnnotationScale) {
   EXPECT_EQ(second->getOrigin(), ZaGePoint3d(0, -10, 0));
 }
 
+// Catches a big-font conversion that fails hard (or drops the codes) when
+// the big font cannot be loaded: the stored codes then stand as they are,
+// on reading and on writing.
+TEST_F(DgTextTables, BigFontCodesWithoutTheBigFontStandAsUnits) {
+  ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"");
+  EText2D* r = t->text();
+  r->m_fontId = 512;  // the SHX font
+  r->m_features.shxBigFontFlag = true;
+  r->m_features.shxBigFont = 513;  // the big font, not on this host
+  ZaArray<wchar_t> chars;
+  EXPECT_FALSE(r->convertBigFontDataToWideChar(chars));
+  EXPECT_EQ(chars.length(), 0u);
+  t->setText(ZaString(L"\u4E2D"));
+  EXPECT_FALSE(r->convertWideCharToBigFontData(chars));
+  ZaBinaryData bytes;
+  r->getText(bytes);
+  ASSERT_EQ(bytes.length(), 4u);
+  EXPECT_EQ(bytes.getPtr()[1], 0xFD);
+  EXPECT_EQ(bytes.getPtr()[2], 0x2D);
+  EXPECT_EQ(bytes.getPtr()[3], 0x4E);
+}
+
 }  // namespace zatest_DgTextTablesTest

@@ -20,6 +20,8 @@
 #include "geometry/basics/ZaGeQuaternion.h"
 
 
+class ZaGiTextStyle;
+
 /// What the texts and the text nodes share: the attributes, their unpacked
 /// features, the annotation scale and the layout (indentations, tab stops,
 /// special symbols), moved to and from the linkages.
@@ -89,6 +91,16 @@ class EText : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgTextLinkedData 
   /// The code page of the characters: the code page of the attributes, else
   /// that of the font, 0 for the default.
   ZaCodePageId getCodepage() const;
+  /// The stored big-font form (FF FD) as characters, ending in 0: a code
+  /// the text's SHX big font draws stays, another becomes its character in
+  /// the big font's code page. False (`out` empty) without a database, an
+  /// SHX font, a loaded big font or its code page: the units then stand
+  /// as they are.
+  bool convertBigFontDataToWideChar(ZaArray<wchar_t>& out) const;
+  /// The characters as big-font codes, ending in 0: a character the big
+  /// font draws stays, another becomes its code in the big font's code
+  /// page. False as above.
+  bool convertWideCharToBigFontData(ZaArray<wchar_t>& out) const;
   bool isTextCut() const { return m_textCut; }
   const ZaBinaryData& storedBytes() const { return m_sourceBytes; }
 
@@ -138,6 +150,10 @@ class EText : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgTextLinkedData 
 
  private:
   void decodeIfNeeded() const;
+  /// The text style with the loaded big font the conversions use, and the
+  /// big font's code page; `ownBigFont` lets the text's big font number
+  /// name the big font.
+  bool bigFontStyle(bool ownBigFont, ZaGiTextStyle& style, ZaCodePageId& codepage) const;
 
   std::uint32_t m_start = 0;
   std::uint8_t m_pad = 0;
