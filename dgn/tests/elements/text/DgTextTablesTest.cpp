@@ -365,4 +365,34 @@ TEST_F(DgTextTables, BigFontCodesWithoutTheBigFontStandAsUnits) {
   EXPECT_EQ(bytes.getPtr()[3], 0x4E);
 }
 
+// Catches keywords compared with their case, a file name left with its
+// folders or drive, a model name for a null id, and texts that are no
+// keyword changed.
+TEST_F(DgTextTables, PlotSubstitutionKeywords) {
+  ZaDgModelPtr model = ZaDgModel::cast(ZaDgModel::desc()->create().get());
+  m_db->addZaDgElement(model.get());
+  model->setName(L"Sheet A");
+  const struct {
+    const wchar_t* file;
+    const wchar_t* text;
+    ZaDgElementId model;
+    const wchar_t* expected;
+  } rows[] = {
+      {L"C:\\plans\\a.dgn", L"_files_", {}, L"a.dgn"},
+      {L"c:a.dgn", L"_FILES_", {}, L"a.dgn"},
+      {L"x.dgn", L"_MODELNAME_", model->elementId(), L"Sheet A"},
+      {L"x.dgn", L"_ModelName_", {}, L""},
+      {L"x.dgn", L" _DATE_", {}, L" _DATE_"},
+      {L"x.dgn", L"plain", {}, L"plain"},
+  };
+  for (const auto& row : rows) {
+    m_db->dbImpl()->m_fileName = row.file;
+    EXPECT_STREQ(convertTextSubstitution(row.text, m_db.get(), row.model).c_str(), row.expected) << row.text;
+  }
+  const ZaString date = convertTextSubstitution(L"_DATE_", m_db.get(), {});
+  ASSERT_EQ(date.getLength(), 10);
+  EXPECT_EQ(date.c_str()[2], L'/');
+  EXPECT_EQ(date.c_str()[5], L'/');
+}
+
 }  // namespace zatest_DgTextTablesTest

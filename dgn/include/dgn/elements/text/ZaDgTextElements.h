@@ -14,6 +14,7 @@
 #include "dgn/elements/text/ZaDgTextRecords.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
+class ZaDgDatabase;
 class ZaGiTextStyle;
 class ZaDgTextStyleTableRecord;
 
@@ -302,6 +303,13 @@ class ZaDgText3d : public ZaDgTextBody<3> {
 /// annotation scale; `modelScale` receives it (1 for a zero scale).
 bool zadgDrawAnnotationScale(const ZaDgGraphicsElement& element, bool annotative, double ownScale,
                              ZaGiCommonDraw* draw, double& modelScale);
+
+/// The text a plot style's substitution keyword stands for (compared
+/// without case): "_TIME_" and "_DATE_" the local time and date, "_FILES_"
+/// the database's file name without folders, "_FILEL_" that name as the
+/// host finds it, "_MODELNAME_" the name of the model (empty for a null
+/// id). Any other text, or a value that cannot be had, gives the text.
+ZaString convertTextSubstitution(const ZaString& text, ZaDgDatabase* database, const ZaDgElementId& modelId);
 
 /// The layout data of a text, either dimension; null for another element.
 const ZaDgTextLayoutData* zadgTextLayoutOf(const ZaDgElement* element);
