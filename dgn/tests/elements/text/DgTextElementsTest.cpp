@@ -13,6 +13,7 @@
 #include "dgn/elements/text/ZaDgTextIterator.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/elements/text/ZaDgTextMirrorControlPE.h"
+#include "geometry/basics/ZaGeScale3d.h"
 #include "geometry/surfaces/ZaGePlane.h"
 #include "dgn/xattributes/ZaDgXAttribute.h"
 #include "dgn/colors/ZaDgSymbologyResolution.h"
