@@ -147,6 +147,11 @@ void ZaDgTextBody<Dim>::setPosition(const ZaGePoint3d& position) {
 template <int Dim>
 void ZaDgTextBody<Dim>::setMirrorFlag(bool on, bool backwards) {
   assertWriteEnabled(true, true);
+  mirrorInPlace(on, backwards);
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::mirrorInPlace(bool on, bool backwards) const {
   Record* r = text();
   TextExtendedFeatures& f = r->m_features;
   bool& flag = backwards ? f.backwards : f.upsideDown;
@@ -163,7 +168,8 @@ void ZaDgTextBody<Dim>::setMirrorFlag(bool on, bool backwards) {
   }
   flag = on;
   zadgSetOverride(f.overrides1, f.overrides2, f.styleOverrides, 2, backwards ? 9 : 10, true);
-  setPosition(p);
+  r->m_origin = p - zadgJustificationOffset(ZaDg::TextJustification(r->m_justification), justificationFrame());
+  if (Dim == 2) r->m_origin.z = 0.0;
 }
 
 template <int Dim>
@@ -415,6 +421,7 @@ void ZaDgTextBody<Dim>::setElementColor(std::uint32_t color, bool) {
   template ZaGePoint3d ZaDgTextBody<D>::getPosition() const; \
   template void ZaDgTextBody<D>::setPosition(const ZaGePoint3d& position); \
   template void ZaDgTextBody<D>::setMirrorFlag(bool on, bool backwards); \
+  template void ZaDgTextBody<D>::mirrorInPlace(bool on, bool backwards) const; \
   template void ZaDgTextBody<D>::setBackwardsFlag(bool on); \
   template void ZaDgTextBody<D>::setUpsidedownFlag(bool on); \
   template bool ZaDgTextBody<D>::getSlantAngle(double& angle) const; \

@@ -1,7 +1,8 @@
 // Texts under scaling and transformation: a factor scales the sizes and the
 // length-valued features, the annotation scale grows a text about its
 // justification point, and a matrix moves, turns, scales, shears and
-// mirrors it (the characters mirrored or kept readable).
+// mirrors it (the characters mirrored or kept readable); a text becomes a
+// text of the other dimension.
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include "dgn/elements/text/ZaDgTextMirrorControlPE.h"
 #include "dgn/models/ZaDgModel.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 constexpr double kTransformZero = 1e-10;
@@ -291,3 +293,92 @@ ZaResult ZaDgTextBody<Dim>::transformBy(const ZaGeMatrix3d& m) {
 ZA_DG_TEXT_TRANSFORM_MEMBERS(2);
 ZA_DG_TEXT_TRANSFORM_MEMBERS(3);
 #undef ZA_DG_TEXT_TRANSFORM_MEMBERS
+
+// ----- Conversion between the dimensions -----
+namespace {
+/// The fields a conversion turns around for its filing, put back when the
+/// conversion ends (also when it throws).
+template <class Record>
+class ZaDgTextRecordState {
+ public:
+  explicit ZaDgTextRecordState(Record& r)
+      : m_record(r), m_features(r.m_features), m_origin(r.m_origin), m_rotation(r.m_quaternion),
+        m_lengthMult(r.m_lengthMult), m_heightMult(r.m_heightMult) {}
+  ~ZaDgTextRecordState() {
+    m_record.m_features = m_features;
+    m_record.m_origin = m_origin;
+    m_record.m_quaternion = m_rotation;
+    m_record.m_lengthMult = m_lengthMult;
+    m_record.m_heightMult = m_heightMult;
+  }
+  ZaDgTextRecordState(const ZaDgTextRecordState&) = delete;
+  ZaDgTextRecordState& operator=(const ZaDgTextRecordState&) = delete;
+
+ private:
+  Record& m_record;
+  TextExtendedFeatures m_features;
+  ZaGePoint3d m_origin;
+  ZaGeQuaternion m_rotation;
+  double m_lengthMult, m_heightMult;
+};
+
+template <class Text>
+ZaSmartPtr<Text> zadgConverted(const ZaDgElementPtr& made) {
+  ZaSmartPtr<Text> text = Text::cast(made.get());
+  if (text.isNull()) throw ZaError_NotThatKindOfClass(made->isA(), Text::desc());
+  return text;
+}
+}  // namespace
+
+ZaDgElementPtr ZaDgText2d::convertTo3d() const {
+  EText2D* r = text();
+  const ZaGeVector3d x(std::cos(r->m_angle), std::sin(r->m_angle), 0), y(-x.y, x.x, 0);
+  r->m_conversionQuaternion = ZaDgCurveFiling::quaternionFromRows(x, y, ZaGeVector3d::kZAxis);
+  const bool backwards = r->m_features.backwards, upsideDown = r->m_features.upsideDown;
+  ZaDgElementPtr made;
+  {
+    // Filed unmirrored, the justification point kept; the new text then
+    // mirrors in its own way, by its rotation.
+    ZaDgTextRecordState<EText2D> keep(*r);
+    mirrorInPlace(false, true);
+    mirrorInPlace(false, false);
+    made = zadgConvertDimension(this, ZaDgText3d::desc(), ZaDg::kTo3dFiler);
+  }
+  ZaSmartPtr<ZaDgText3d> converted = zadgConverted<ZaDgText3d>(made);
+  converted->setBackwardsFlag(backwards);
+  converted->setUpsidedownFlag(upsideDown);
+  return made;
+}
+
+ZaDgElementPtr ZaDgText3d::convertTo2d() const {
+  EText3D* r = text();
+  const bool backwards = r->m_features.backwards, upsideDown = r->m_features.upsideDown;
+  ZaGeVector3d x = ZaGeVector3d::kXAxis, y;
+  bool mirrored = false;
+  ZaDgElementPtr made;
+  {
+    ZaDgTextRecordState<EText3D> keep(*r);
+    mirrorInPlace(false, true);
+    mirrorInPlace(false, false);
+    ZaGeVector3d px, py, normal;
+    ZaDgCurveFiling::quaternionRows(r->m_quaternion, px, py, normal);
+    px.z = py.z = 0.0;
+    if (px.length() > kTransformZero) {
+      r->m_lengthMult *= px.length();
+      x = zadgUnit(px);
+    }
+    if (py.length() > kTransformZero) {
+      r->m_heightMult *= py.length();
+      mirrored = x.angleTo(zadgUnit(py), ZaGeVector3d::kZAxis) >= kPi;
+    }
+    y = mirrored ? ZaGeVector3d(x.y, -x.x, 0) : ZaGeVector3d(-x.y, x.x, 0);
+    r->m_conversionAngle = 2 * kPi - x.angleTo(ZaGeVector3d::kXAxis, ZaGeVector3d::kZAxis);
+    made = zadgConvertDimension(this, ZaDgText2d::desc(), ZaDg::kTo2dFiler);
+  }
+  ZaSmartPtr<ZaDgText2d> converted = zadgConverted<ZaDgText2d>(made);
+  // Seen from below: the text stands on its other side of the baseline.
+  if (mirrored) converted->setOrigin(converted->getOrigin() + y * converted->getHeightMultiplier());
+  converted->setBackwardsFlag(backwards);
+  converted->setUpsideDownFlag(upsideDown);
+  return made;
+}

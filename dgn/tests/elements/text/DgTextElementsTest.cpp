@@ -1666,3 +1666,43 @@ TEST(DgTextLayout, ListEditsAndIndentationOwnership) {
   EXPECT_EQ(node.getTabStopArray(), std::vector<double>{4.0});
 }
 }  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// Catches a conversion that loses the rotation (an unturned text comes to
+// 2D at 2π), the justification point or the mirroring, a text seen from
+// below left on the wrong side of its baseline, and a source changed by
+// its conversion.
+TEST_F(DgText, TextsConvertBetweenTheDimensions) {
+  ZaSmartPtr<ZaDgText2d> t2 = made<ZaDgText2d>(textRecord(transformFields(ZaDg::kCenterCenter, 0.5), false));
+  t2->setBackwardsFlag(true);
+  const ZaGePoint3d position = t2->getPosition();
+  const double lm = t2->text()->m_lengthMult;
+  ZaSmartPtr<ZaDgText3d> t3 = ZaDgText3d::cast(t2->convertTo3d().get());
+  ASSERT_FALSE(t3.isNull());
+  EXPECT_TRUE(t3->getBackwardsFlag());
+  EXPECT_TRUE(near(t3->getPosition(), position));
+  ZaGeVector3d x, y, n;
+  t3->getAxes(x, y, n);
+  EXPECT_TRUE(near(x, -ZaGeVector3d(std::cos(0.5), std::sin(0.5), 0)));
+  EXPECT_TRUE(near(n, -ZaGeVector3d::kZAxis));
+  EXPECT_EQ(chars(t3->getText()), L"A");
+  EXPECT_EQ(t2->text()->m_lengthMult, lm);
+  EXPECT_TRUE(near(t2->getPosition(), position));
+  // And back: the angle it had, the flag and the point.
+  ZaSmartPtr<ZaDgText2d> back = ZaDgText2d::cast(t3->convertTo2d().get());
+  EXPECT_NEAR(back->getRotation(), 0.5, 1e-12);
+  EXPECT_TRUE(back->getBackwardsFlag());
+  EXPECT_LT(back->text()->m_lengthMult, 0);
+  EXPECT_TRUE(near(back->getPosition(), position));
+  // Unturned: 2π. Seen from below (a half turn about x): one height down.
+  TextFields f = transformFields(ZaDg::kLeftBottom);
+  t3 = made<ZaDgText3d>(textRecord(f, true));
+  EXPECT_NEAR(ZaDgText2d::cast(t3->convertTo2d().get())->getRotation(), 2 * kPi, 1e-12);
+  f.q[0] = 0;
+  f.q[1] = 1;
+  t3 = made<ZaDgText3d>(textRecord(f, true));
+  back = ZaDgText2d::cast(t3->convertTo2d().get());
+  EXPECT_TRUE(near(back->getOrigin(), ZaGePoint3d(5, 6.4, 0)));
+  EXPECT_EQ(t3->getRotation().x, 1.0);
+}
+}  // namespace zatest_DgTextElementsTest

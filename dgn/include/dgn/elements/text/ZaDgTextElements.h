@@ -216,6 +216,10 @@ class ZaDgTextBody : public ZaDgGraphicsElement,
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
 
  protected:
+  /// A mirroring flag set in the record without the write check, the
+  /// justification point kept: conversions turn the record around for
+  /// their filing and put it back.
+  void mirrorInPlace(bool on, bool backwards) const;
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
   bool overrideBit(int word, int bit) const override;
@@ -281,6 +285,11 @@ class ZaDgText2d : public ZaDgTextBody<2> {
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgText2d);
   ZaDgText2d();
   explicit ZaDgText2d(ZaDgElementImpl* record) : ZaDgTextBody(record) {}
+  /// A new 3D text in no database (given this text's database) with this
+  /// text's rotation about z, its justification point and its mirroring
+  /// flags; this text stays as it is. Throws ZaError(eNotInitializedYet)
+  /// without the 3D class.
+  ZaDgElementPtr convertTo3d() const;
   double getRotationAngle() const { return text()->m_angle; }
   double getRotation() const { return text()->m_angle; }
   /// Needs write access.
@@ -292,6 +301,14 @@ class ZaDgText3d : public ZaDgTextBody<3> {
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgText3d);
   ZaDgText3d();
   explicit ZaDgText3d(ZaDgElementImpl* record) : ZaDgTextBody(record) {}
+  /// A new 2D text of this text seen from above: the baseline projected
+  /// (an unturned text gets the rotation 2π), the sizes along the
+  /// projected axes, the mirroring flags; an up direction that projects
+  /// clockwise of the baseline turns the text over onto its other side
+  /// (the origin one character height along the new up direction). This
+  /// text stays as it is. Throws ZaError(eNotInitializedYet) without the
+  /// 2D class.
+  ZaDgElementPtr convertTo2d() const;
   const ZaGeQuaternion& getRotation() const { return text()->m_quaternion; }
   /// Needs write access.
   void setRotation(const ZaGeQuaternion& rotation);
