@@ -354,3 +354,71 @@ void ZaDgTextNodeBody<Dim>::setAnnotationScale(double scale, bool scaleGeometry,
 ZA_DG_TEXT_NODE_GEOMETRY_MEMBERS(2);
 ZA_DG_TEXT_NODE_GEOMETRY_MEMBERS(3);
 #undef ZA_DG_TEXT_NODE_GEOMETRY_MEMBERS
+
+// ----- Conversion between the dimensions -----
+namespace {
+constexpr double kNodeTwoPi = 6.283185307179586;
+
+/// Puts a node's multipliers back when the conversion ends.
+class ZaDgNodeSizes {
+ public:
+  ZaDgNodeSizes(ETextNode3D& r, double lengthMult, double heightMult)
+      : m_record(r), m_lengthMult(lengthMult), m_heightMult(heightMult) {}
+  ~ZaDgNodeSizes() {
+    m_record.m_lengthMult = m_lengthMult;
+    m_record.m_heightMult = m_heightMult;
+  }
+  ZaDgNodeSizes(const ZaDgNodeSizes&) = delete;
+  ZaDgNodeSizes& operator=(const ZaDgNodeSizes&) = delete;
+
+ private:
+  ETextNode3D& m_record;
+  double m_lengthMult, m_heightMult;
+};
+
+template <class Node>
+ZaSmartPtr<Node> zadgConvertedNode(const ZaDgElementPtr& made) {
+  ZaSmartPtr<Node> node = Node::cast(made.get());
+  if (node.isNull()) throw ZaError_NotThatKindOfClass(made->isA(), Node::desc());
+  return node;
+}
+}  // namespace
+
+ZaDgElementPtr ZaDgTextNode2d::convertTo3d() const {
+  ETextNode2D* r = node();
+  const ZaGeVector3d x(std::cos(r->m_angle), std::sin(r->m_angle), 0), y(-x.y, x.x, 0);
+  r->m_conversionQuaternion = ZaDgCurveFiling::quaternionFromRows(x, y, ZaGeVector3d::kZAxis);
+  ZaDgElementPtr made = zadgConvertDimension(this, ZaDgTextNode3d::desc(), ZaDg::kTo3dFiler);
+  ZaSmartPtr<ZaDgTextNode3d> converted = zadgConvertedNode<ZaDgTextNode3d>(made);
+  for (const auto& text : dimensionTexts(ZaDg::kForRead)) {
+    const auto* text2d = static_cast<const ZaDgText2d*>(text.get());
+    converted->add(text2d->convertTo3d().get());
+  }
+  return made;
+}
+
+ZaDgElementPtr ZaDgTextNode3d::convertTo2d() const {
+  ETextNode3D* r = node();
+  const double lengthMult = r->m_lengthMult, heightMult = r->m_heightMult;
+  const ZaDgNodeSizes keep(*r, lengthMult, heightMult);
+  ZaGeVector3d x, y, normal;
+  ZaDgCurveFiling::quaternionRows(r->m_quaternion, x, y, normal);
+  x.z = y.z = 0.0;
+  if (x.length() > kNodeZero) {
+    r->m_lengthMult *= x.length();
+    x = zadgNodeUnit(x);
+  } else {
+    x = ZaGeVector3d::kXAxis;
+  }
+  if (y.length() > kNodeZero) r->m_heightMult *= y.length();
+  r->m_conversionAngle = kNodeTwoPi - x.angleTo(ZaGeVector3d::kXAxis, ZaGeVector3d::kZAxis);
+  // The sizes of the projection serve the filing only: `keep` puts the
+  // node's own back when the conversion ends.
+  ZaDgElementPtr made = zadgConvertDimension(this, ZaDgTextNode2d::desc(), ZaDg::kTo2dFiler);
+  ZaSmartPtr<ZaDgTextNode2d> converted = zadgConvertedNode<ZaDgTextNode2d>(made);
+  for (const auto& text : dimensionTexts(ZaDg::kForRead)) {
+    const auto* text3d = static_cast<const ZaDgText3d*>(text.get());
+    converted->add(text3d->convertTo2d().get());
+  }
+  return made;
+}

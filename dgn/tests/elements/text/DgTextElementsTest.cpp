@@ -1706,3 +1706,26 @@ TEST_F(DgText, TextsConvertBetweenTheDimensions) {
   EXPECT_EQ(t3->getRotation().x, 1.0);
 }
 }  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// Catches a node conversion that loses its rotation or its texts, and a
+// source node left with the sizes of its projection.
+TEST_F(DgText, TextNodesConvertWithTheirTexts) {
+  ZaSmartPtr<ZaDgTextNode2d> node = nodeOfTwo<ZaDgTextNode2d>(ZaDg::kLeftTop);
+  node->setRotation(0.5);
+  node->setHeightMultiplier(0.6);
+  ZaSmartPtr<ZaDgTextNode3d> n3 = ZaDgTextNode3d::cast(node->convertTo3d().get());
+  ASSERT_FALSE(n3.isNull());
+  EXPECT_EQ(textOrigins(*n3), (std::vector<ZaGePoint3d>{{5, 7, 0}, {5, 6, 0}}));
+  ZaGeVector3d x, y;
+  n3->getMarkerAxes(x, y);
+  EXPECT_TRUE(near(x, ZaGeVector3d(std::cos(0.5), std::sin(0.5), 0)));
+  // Tilted 60° about its baseline, seen from above: half its height.
+  n3->setRotation(ZaGeQuaternion(std::cos(kPi / 6), std::sin(kPi / 6), 0, 0));
+  ZaSmartPtr<ZaDgTextNode2d> back = ZaDgTextNode2d::cast(n3->convertTo2d().get());
+  EXPECT_NEAR(back->getRotation(), 2 * kPi, 1e-12);
+  EXPECT_NEAR(back->getHeightMultiplier(), 0.3, 1e-12);
+  EXPECT_NEAR(n3->getHeightMultiplier(), 0.6, 1e-12);
+  EXPECT_EQ(back->children().size(), 2u);
+}
+}  // namespace zatest_DgTextElementsTest

@@ -471,6 +471,8 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement,
   static double getTabStopOffset(double position, double step, const std::vector<double>& tabs);
 
  protected:
+  /// The texts of the node's dimension, opened as asked.
+  std::vector<ZaSmartPtr<ZaDgTextBody<Dim>>> dimensionTexts(ZaDg::OpenMode mode) const;
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
   bool overrideBit(int word, int bit) const override;
   void setOverrideBit(int word, int bit, bool on) override;
@@ -482,8 +484,6 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement,
 
  private:
   std::vector<ZaDgElementPtr> openTexts() const;
-  /// The texts of the node's dimension, opened as asked.
-  std::vector<ZaSmartPtr<ZaDgTextBody<Dim>>> dimensionTexts(ZaDg::OpenMode mode) const;
   /// Whether the drawing shows the node's marker: not skipped, the view
   /// shows text nodes, both sizes, no note attached.
   bool showsMarker(ZaGiCommonDraw* draw) const;
@@ -509,6 +509,9 @@ class ZaDgTextNode2d : public ZaDgTextNodeBody<2> {
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgTextNode2d);
   ZaDgTextNode2d();
   explicit ZaDgTextNode2d(ZaDgElementImpl* record) : ZaDgTextNodeBody(record) {}
+  /// A new 3D node in no database with this node's rotation about z and
+  /// its texts converted; this node stays as it is.
+  ZaDgElementPtr convertTo3d() const;
   double getRotationAngle() const { return node()->m_angle; }
   double getRotation() const { return node()->m_angle; }
   void setRotation(double angle);
@@ -519,6 +522,10 @@ class ZaDgTextNode3d : public ZaDgTextNodeBody<3> {
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgTextNode3d);
   ZaDgTextNode3d();
   explicit ZaDgTextNode3d(ZaDgElementImpl* record) : ZaDgTextNodeBody(record) {}
+  /// A new 2D node of this node seen from above (an unturned node gets
+  /// the rotation 2π, the sizes follow the projected axes) with its texts
+  /// converted; this node stays as it is.
+  ZaDgElementPtr convertTo2d() const;
   const ZaGeQuaternion& getRotation() const { return node()->m_quaternion; }
   void setRotation(const ZaGeQuaternion& rotation);
 };
