@@ -120,7 +120,7 @@ ZaResult ZaRscFont::drawCharacter(wchar_t ch, ZaGePoint2d& advance, ZaGiConveyor
 
 void ZaRscFont::drawFilled(const std::vector<std::int16_t>& words, wchar_t ch, const ZaGePoint2d& offset,
                            ZaGiConveyorGeometry* pGeom) {
-  FilledGlyph shell;
+  ZaRscFontFilledSymbolMapItem shell;
   bool cached = false;
   {
     ZaMutexAutoLock lock(m_mutex);
@@ -159,7 +159,7 @@ void ZaRscFont::drawFilled(const std::vector<std::int16_t>& words, wchar_t ch, c
     for (ZaGePoint3d& v : shell.vertices) v += ZaGeVector3d(offset.x, offset.y, 0);
   } else {
     markShellHoles(shell.vertices, shell.faces);
-    FilledGlyph store = shell;
+    ZaRscFontFilledSymbolMapItem store = shell;
     for (ZaGePoint3d& v : store.vertices) v -= ZaGeVector3d(offset.x, offset.y, 0);
     ZaMutexAutoLock lock(m_mutex);
     m_filledCache[ch] = std::move(store);
@@ -241,4 +241,12 @@ bool ZaRscFont::isFilledFont() const {
   m_filled = filled;
   m_filledKnown = true;
   return filled;
+}
+
+bool ZaRscFont::getFilledSymbol(wchar_t ch, ZaRscFontFilledSymbolMapItem& item) const {
+  ZaMutexAutoLock lock(m_mutex);
+  const auto it = m_filledCache.find(ch);
+  if (it == m_filledCache.end()) return false;
+  item = it->second;
+  return true;
 }

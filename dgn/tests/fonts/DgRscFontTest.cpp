@@ -181,8 +181,15 @@ TEST_F(DgRscFontObject, FilledGlyphShellHoles) {
       EXPECT_EQ(counts, row.counts);
       // An open contour of 4 points gets its first point again.
       EXPECT_EQ(faces[1], faces[5]);
+      // The cached item is the shell drawn (horizontal: no cell offset).
+      ZaRscFontFilledSymbolMapItem item;
+      ASSERT_TRUE(font->getFilledSymbol(row.ch, item));
+      EXPECT_EQ(item.faces, faces);
+      EXPECT_EQ(item.vertices, log.shells[0].vertices);
     }
   }
+  ZaRscFontFilledSymbolMapItem none;
+  EXPECT_FALSE(font->getFilledSymbol(L'Z', none));
 }
 
 // Catches misread resource files: numbers, names, resource index ranks,

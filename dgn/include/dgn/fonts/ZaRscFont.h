@@ -15,6 +15,15 @@
 
 class ZaGeExtents2d;
 
+
+/// One cached filled glyph of an RSC font: the shell's face list (each
+/// contour's point count, negated for a hole, then its vertex indices) and
+/// its vertices, in the glyph's horizontal frame (no cell offset).
+struct ZaRscFontFilledSymbolMapItem {
+  std::vector<std::int32_t> faces;
+  std::vector<ZaGePoint3d> vertices;
+};
+
 /// A resource font. Glyph points become drawing points as
 /// (x × c + ox, y × c + oy) with c = capHeight / units (1 when either is
 /// 0); vertical text centres each glyph in a cell `units` wide one step
@@ -66,11 +75,11 @@ class ZaRscFont : public ZaFont {
   static bool isPointInsideContour(const ZaGePoint2d& p, const std::vector<ZaGePoint2d>& contour,
                                    const ZaGeExtents2d& extents);
 
+  /// The filled glyph the conveyor drawing cached for `ch`; false when it
+  /// drew none (not drawn yet, or a glyph without filled contours).
+  bool getFilledSymbol(wchar_t ch, ZaRscFontFilledSymbolMapItem& item) const;
+
  private:
-  struct FilledGlyph {
-    std::vector<std::int32_t> faces;
-    std::vector<ZaGePoint3d> vertices;
-  };
   struct Cell {
     std::uint32_t position = 0xFFFFFFFFu;  // the glyph drawn, none when missing
     double width = 0;                       // the advance width in font units
@@ -91,6 +100,6 @@ class ZaRscFont : public ZaFont {
   std::map<std::thread::id, std::uint16_t> m_lastWidths;
   mutable bool m_filledKnown = false;
   mutable bool m_filled = false;
-  std::map<wchar_t, FilledGlyph> m_filledCache;
+  std::map<wchar_t, ZaRscFontFilledSymbolMapItem> m_filledCache;
 };
 using ZaRscFontPtr = ZaSmartPtr<ZaRscFont>;

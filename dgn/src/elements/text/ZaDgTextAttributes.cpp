@@ -22,6 +22,19 @@ ZaResult CDGAttribText::SetIntercharSpacing(double spacing) {
   return eOk;
 }
 
+ZaResult CDGAttribText::Scale(double sx, double sy) {
+  if (sx <= 0 || sy <= 0) return eInvalidInput;
+  if (!extended(kZevuInterchar)) m_interchar *= sx;
+  m_bgBorderX *= sx;
+  m_offset.x *= sx;
+  m_bgBorderY *= sy;
+  m_underlineOffset *= sy;
+  m_overlineOffset *= sy;
+  m_offset.y *= sy;
+  m_wordWrap *= sy;
+  return eOk;
+}
+
 void CDGAttribText::SetUnderlined(bool on) {
   setPrimary(kUnderline, on);
   m_underlineOffset = 0.0;
@@ -330,4 +343,16 @@ void zadgWriteAnnotationScale(ZaDgLinkageData& linkages, bool use, double scale)
   }
   std::memcpy(first.asArrayPtr() + 8, &scale, 8);
   linkages.addItem(first.getPtr(), first.length());
+}
+
+void zadgScaleTextFeatures(TextExtendedFeatures& f, double along, double across) {
+  if (along <= 0.0 && across <= 0.0) return;
+  if (!f.zevuInterchar) f.charSpacing *= along;
+  f.underlineSpacing *= across;
+  f.overlineSpacing *= across;
+  f.bgBorder.x *= along;
+  f.bgBorder.y *= across;
+  f.offset.x *= along;
+  f.offset.y *= across;
+  f.wordWrapLength *= across;
 }

@@ -13,12 +13,6 @@ ZaString zadgUnits(const std::uint8_t* bytes, std::uint32_t n) {
   return ZaString(s.c_str(), int(s.size()));
 }
 
-ZaString zadgUpToZero(const ZaArray<wchar_t>& chars) {
-  std::wstring s;
-  for (unsigned int i = 0; i < chars.length() && chars[i] != 0; ++i) s.push_back(chars[i]);
-  return ZaString(s.c_str(), int(s.size()));
-}
-
 ZaString zadgEightBit(const std::uint8_t* bytes, std::uint32_t n, std::uint32_t fontId, ZaCodePageId codepage) {
   std::uint32_t end = 0;
   while (end < n && bytes[end] != 0) ++end;
@@ -28,20 +22,28 @@ ZaString zadgEightBit(const std::uint8_t* bytes, std::uint32_t n, std::uint32_t 
   }
   ZaArray<wchar_t> chars;
   ZaCharMapper::multiByteToWideChar(codepage, reinterpret_cast<const char*>(bytes), int(end), chars);
-  return zadgUpToZero(chars);
+  return upToZero(chars);
 }
 
-void zadgWriteUnits(const std::wstring& text, std::uint8_t second, ZaBinaryData& out) {
-  out.resize(std::uint32_t(2 + 2 * text.size()));
+}  // namespace
+
+ZaString upToZero(const ZaArray<wchar_t>& chars) {
+  std::wstring s;
+  for (unsigned int i = 0; i < chars.length() && chars[i] != 0; ++i) s.push_back(chars[i]);
+  return ZaString(s.c_str(), int(s.size()));
+}
+
+void writeUnits(const ZaString& text, std::uint8_t second, ZaBinaryData& out) {
+  const std::size_t n = std::size_t(text.getLength());
+  out.resize(std::uint32_t(2 + 2 * n));
   std::uint8_t* p = out.asArrayPtr();
   p[0] = 0xFF;
   p[1] = second;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    p[2 + 2 * i] = std::uint8_t(std::uint32_t(text[i]) & 0xFF);
-    p[3 + 2 * i] = std::uint8_t((std::uint32_t(text[i]) >> 8) & 0xFF);
+  for (std::size_t i = 0; i < n; ++i) {
+    p[2 + 2 * i] = std::uint8_t(std::uint32_t(text.c_str()[i]) & 0xFF);
+    p[3 + 2 * i] = std::uint8_t((std::uint32_t(text.c_str()[i]) >> 8) & 0xFF);
   }
 }
-}  // namespace
 
 Form storedForm(const std::uint8_t* bytes, std::uint32_t n) {
   if (n < 2 || bytes[0] != 0xFF || (bytes[1] != 0xFE && bytes[1] != 0xFD)) return Form::kEightBit;
@@ -56,7 +58,7 @@ ZaString decode(const std::uint8_t* bytes, std::uint32_t n, std::uint32_t fontId
     case Form::kMarkedEightBit: {
       ZaArray<wchar_t> chars;
       ZaCharMapper::multiByteToWideChar(codepage, reinterpret_cast<const char*>(bytes + 4), int(n - 4), chars);
-      return zadgUpToZero(chars);
+      return upToZero(chars);
     }
     case Form::kUnicode:
     case Form::kBigFont: return zadgUnits(bytes, n);
@@ -77,11 +79,11 @@ void encode(const ZaString& text, std::uint32_t fontId, ZaCodePageId codepage, Z
       for (std::uint32_t i = 0; i < count; ++i) out.asArrayPtr()[i] = std::uint8_t(narrow[i]);
       return;
     }
-    return zadgWriteUnits(s, 0xFD, out);
+    return writeUnits(text, 0xFD, out);
   }
   bool wide = false;
   for (wchar_t c : s) wide = wide || std::uint32_t(c) > 255;
-  if (wide) return zadgWriteUnits(s, 0xFE, out);
+  if (wide) return writeUnits(text, 0xFE, out);
   out.resize(std::uint32_t(4 + s.size()));
   std::uint8_t* p = out.asArrayPtr();
   p[0] = 0xFF;

@@ -272,6 +272,19 @@ bool ZaDgTextBody<Dim>::getDrawing(ZaDgTextDrawing& d, ZaGiContext* context) con
 
 template <int Dim>
 bool ZaDgTextBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
+  // An annotative text draws at the annotation scale the drawing asks for.
+  double modelScale = 1.0;
+  if (!zadgDrawAnnotationScale(*this, getAnnotationScaleFlag(), getAnnotationScale(), draw, modelScale))
+    return drawText(draw);
+  const double own = getAnnotationScale();
+  scaleAboutJustification(modelScale / own);
+  drawText(draw);
+  scaleAboutJustification(own / modelScale);
+  return true;
+}
+
+template <int Dim>
+bool ZaDgTextBody<Dim>::drawText(ZaGiWorldDraw* draw) const {
   ZaDgTextDrawing d;
   if (!getDrawing(d, draw->context())) return true;
   ZaGiGeometry& g = draw->geometry();
@@ -316,3 +329,5 @@ template bool ZaDgTextBody<2>::getDrawing(ZaDgTextDrawing&, ZaGiContext*) const;
 template bool ZaDgTextBody<3>::getDrawing(ZaDgTextDrawing&, ZaGiContext*) const;
 template bool ZaDgTextBody<2>::subWorldDraw(ZaGiWorldDraw*) const;
 template bool ZaDgTextBody<3>::subWorldDraw(ZaGiWorldDraw*) const;
+template bool ZaDgTextBody<2>::drawText(ZaGiWorldDraw*) const;
+template bool ZaDgTextBody<3>::drawText(ZaGiWorldDraw*) const;

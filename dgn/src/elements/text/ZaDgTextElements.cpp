@@ -147,6 +147,11 @@ void ZaDgTextBody<Dim>::setPosition(const ZaGePoint3d& position) {
 template <int Dim>
 void ZaDgTextBody<Dim>::setMirrorFlag(bool on, bool backwards) {
   assertWriteEnabled(true, true);
+  mirrorInPlace(on, backwards);
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::mirrorInPlace(bool on, bool backwards) const {
   Record* r = text();
   TextExtendedFeatures& f = r->m_features;
   bool& flag = backwards ? f.backwards : f.upsideDown;
@@ -163,7 +168,8 @@ void ZaDgTextBody<Dim>::setMirrorFlag(bool on, bool backwards) {
   }
   flag = on;
   zadgSetOverride(f.overrides1, f.overrides2, f.styleOverrides, 2, backwards ? 9 : 10, true);
-  setPosition(p);
+  r->m_origin = p - zadgJustificationOffset(ZaDg::TextJustification(r->m_justification), justificationFrame());
+  if (Dim == 2) r->m_origin.z = 0.0;
 }
 
 template <int Dim>
@@ -415,6 +421,7 @@ void ZaDgTextBody<Dim>::setElementColor(std::uint32_t color, bool) {
   template ZaGePoint3d ZaDgTextBody<D>::getPosition() const; \
   template void ZaDgTextBody<D>::setPosition(const ZaGePoint3d& position); \
   template void ZaDgTextBody<D>::setMirrorFlag(bool on, bool backwards); \
+  template void ZaDgTextBody<D>::mirrorInPlace(bool on, bool backwards) const; \
   template void ZaDgTextBody<D>::setBackwardsFlag(bool on); \
   template void ZaDgTextBody<D>::setUpsidedownFlag(bool on); \
   template bool ZaDgTextBody<D>::getSlantAngle(double& angle) const; \
@@ -515,6 +522,12 @@ ZaResult ZaDgTextNodeBody<Dim>::getGeomExtents(ZaGeExtents3d& extents) const {
     up = h;
   }
   for (const ZaGePoint3d& p : {o - x * along, o + x * along, o - y * up, o + y * up}) extents.addPoint(p);
+  // The texts measured where the annotation scale of the database puts
+  // them.
+  double modelScale = 1.0;
+  const bool scaled =
+      zadgDrawAnnotationScale(*this, getAnnotationScaleFlag(), getAnnotationScale(), nullptr, modelScale);
+  if (scaled) applyAnnotationScale(modelScale);
   for (const ZaDgElementId& id : children()) {
     ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
     auto* text = dynamic_cast<const ZaDgTextBody<Dim>*>(child.get());
@@ -523,6 +536,7 @@ ZaResult ZaDgTextNodeBody<Dim>::getGeomExtents(ZaGeExtents3d& extents) const {
     extents.addPoint(e.minPoint());
     extents.addPoint(e.maxPoint());
   }
+  if (scaled) removeAnnotationScale(modelScale);
   return eOk;
 }
 
@@ -542,16 +556,6 @@ ZaResult ZaDgTextNodeBody<Dim>::explode(ZaArray<ZaRxObjectPtr>& out) const {
     out.append(ZaRxObjectPtr(copy.get()));
   }
   return eOk;
-}
-
-template <int Dim>
-bool ZaDgTextNodeBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
-  // The texts are stored placed: the node draws them as they are.
-  for (const ZaDgElementId& id : children()) {
-    ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
-    if (!child.isNull()) draw->geometry().draw(child.get());
-  }
-  return true;
 }
 
 template <int Dim>
@@ -642,17 +646,6 @@ double ZaDgTextNodeBody<Dim>::getTabStopOffset(double position, double step, con
   return (std::trunc(position / step) + 1.0) * step;
 }
 
-template <int Dim>
-void ZaDgTextNodeBody<Dim>::setBackwardsFlag(bool on) {
-  featuresForWrite().backwards = on;
-  setBackwardsOverrideFlag(true);
-}
-
-template <int Dim>
-void ZaDgTextNodeBody<Dim>::setUpsidedownFlag(bool on) {
-  featuresForWrite().upsideDown = on;
-  setUpsidedownOverrideFlag(true);
-}
 
 template <int Dim>
 TextExtendedFeatures& ZaDgTextNodeBody<Dim>::featuresForWrite() {

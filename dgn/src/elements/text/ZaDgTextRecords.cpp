@@ -16,17 +16,25 @@ using namespace ZaDgCurveFiling;
 void ZaDgTextLinkedData::readTextLinkages(const ZaDgLinkageData& linkages) {
   // A damaged attribute linkage gives what could be read of it.
   m_attributes.readLinkageData(linkages);
-  zadgFeaturesFromAttributes(m_attributes, m_features, m_nodeLayout);
-  m_useAnnotationScale = zadgReadAnnotationScale(linkages, m_annotationScale);
-  if (!m_useAnnotationScale) m_annotationScale = 1.0;
-  readLayout(linkages);
+  initTextExtendedFeatures();
+  readIndentationsAndSpecialSymbols(linkages);
+  readAnnotationScale(linkages);
 }
 
 void ZaDgTextLinkedData::writeTextLinkages(ZaDgLinkageData& linkages) const {
-  zadgWriteAnnotationScale(linkages, m_useAnnotationScale, m_annotationScale);
-  saveLayout(linkages);
-  zadgAttributesFromFeatures(m_features, m_attributes, m_nodeLayout);
+  saveAnnotationScale(linkages);
+  saveIndentationsAndSpecialSymbols(linkages);
+  saveTextExtendedFeatures();
   m_attributes.writeLinkageData(linkages);
+}
+
+void ZaDgTextLinkedData::readAnnotationScale(const ZaDgLinkageData& linkages) {
+  m_useAnnotationScale = zadgReadAnnotationScale(linkages, m_annotationScale);
+  if (!m_useAnnotationScale) m_annotationScale = 1.0;
+}
+
+void ZaDgTextLinkedData::saveAnnotationScale(ZaDgLinkageData& linkages) const {
+  zadgWriteAnnotationScale(linkages, m_useAnnotationScale, m_annotationScale);
 }
 
 void ZaDgTextLinkedData::setAnnotationScale(double scale) {
@@ -157,9 +165,16 @@ ZaCodePageId EText<Dim>::getCodepage() const {
 template <int Dim>
 void EText<Dim>::decodeIfNeeded() const {
   if (m_decoded) return;
-  m_text = ZaDgTextCodec::decode(m_sourceBytes.getPtr(), m_sourceBytes.length(), m_fontId, getCodepage());
-  m_sourceText = m_text;
+  // The decoded flag first: the big-font conversion reads the record.
   m_decoded = true;
+  ZaArray<wchar_t> chars;
+  const std::uint8_t* bytes = m_sourceBytes.getPtr();
+  const bool bigFont = ZaDgTextCodec::storedForm(bytes, m_sourceBytes.length()) == ZaDgTextCodec::Form::kBigFont;
+  if (bigFont && convertBigFontDataToWideChar(chars))
+    m_text = ZaDgTextCodec::upToZero(chars);
+  else
+    m_text = ZaDgTextCodec::decode(bytes, m_sourceBytes.length(), m_fontId, getCodepage());
+  m_sourceText = m_text;
 }
 
 template <int Dim>
@@ -184,6 +199,29 @@ void EText<Dim>::getText(ZaBinaryData& out) const {
     return;
   }
   ZaDgTextCodec::encode(m_text, m_fontId, getCodepage(), out);
+  ZaArray<wchar_t> codes;
+  if (ZaDgTextCodec::storedForm(out.getPtr(), out.length()) == ZaDgTextCodec::Form::kBigFont &&
+      convertWideCharToBigFontData(codes))
+    ZaDgTextCodec::writeUnits(ZaDgTextCodec::upToZero(codes), 0xFD, out);
+}
+
+template <int Dim>
+typename EText<Dim>::EDField EText<Dim>::GetTextEDFieldByIndex(std::size_t index) const {
+  return index < m_edFields.size() ? m_edFields[index] : EDField{};
+}
+
+template <int Dim>
+ZaResult EText<Dim>::SetTextEDFieldByIndex(std::size_t index, const EDField& field) {
+  if (index >= m_edFields.size()) return eInvalidIndex;
+  m_edFields[index] = field;
+  return eOk;
+}
+
+template <int Dim>
+ZaResult EText<Dim>::RemoveEDFieldAt(std::size_t index) {
+  if (index >= m_edFields.size()) return eInvalidIndex;
+  m_edFields.erase(m_edFields.begin() + std::ptrdiff_t(index));
+  return eOk;
 }
 
 template class EText<2>;

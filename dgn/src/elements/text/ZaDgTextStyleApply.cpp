@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/elements/text/ZaDgTextResources.h"
 #include "dgn/host/ZaDgHostAppServices.h"
@@ -25,6 +26,16 @@ ZaDgModelPtr zadgOpenModel(const ZaDgElementId& id, bool strict) {
   ZaDgModelPtr model = ZaDgModel::cast(element.get());
   if (model.isNull() && strict) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgModel::desc());
   return model;
+}
+
+/// The active text style of the design-file header; without a header the
+/// default style (entry id 0).
+std::uint32_t zadgActiveTextStyleEntryId(const ZaDgDatabase& db) {
+  const ZaDgElementId headerId = db.getDesignFileHeaderId();
+  if (headerId.isNull()) return 0;
+  ZaDgElementPtr element = headerId.openObject(ZaDg::kForRead, false);
+  ZaSmartPtr<ZaDgDesignFileHeader> header = ZaDgDesignFileHeader::cast(element.get());
+  return header.isNull() ? 0 : header->getTextStyleEntryId();
 }
 
 /// The first model of the database's model table, the one whose units the
@@ -211,10 +222,9 @@ void ZaDgTextBody<Dim>::subSetDatabaseDefaults(ZaRxObject* database, bool doSubE
   ZaDgGraphicsElement::subSetDatabaseDefaults(database, doSubElements);
   ZaDgDatabasePtr db = ZaDgDatabase::cast(database);
   if (db.isNull()) return;
-  // The database keeps no active text style of its own yet: its default
-  // style (entry id 0) stands for it.
+  // A style the table lacks gives a null id: the default style then.
   ZaDgTextStyleTablePtr table = db->getTextStyleTable();
-  ZaDgElementId id = table.isNull() ? ZaDgElementId() : table->getAt(std::uint32_t(0), false);
+  ZaDgElementId id = table.isNull() ? ZaDgElementId() : table->getAt(zadgActiveTextStyleEntryId(*db), false);
   applyTextStyle(id, true, -1.0, true);
 }
 

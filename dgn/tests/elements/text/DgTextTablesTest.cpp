@@ -7,14 +7,19 @@
 #include <cmath>
 
 #include "DgTestModule.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgTextStyleTable.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/fonts/ZaDgFontTable.h"
 #include "dgn/fonts/ZaDgRscFontMap.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/models/ZaDgModel.h"
+#include "dgn/views/ZaGiAuxDataForDgDatabase.h"
 #include "dgn/xattributes/ZaDgXAttribute.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_DgTextTablesTest {
@@ -216,6 +221,14 @@ TEST_F(DgTextTables, DatabaseDefaultsApplyTheDefaultStyle) {
   EXPECT_DOUBLE_EQ(t->getHeightMultiplier(), m_host.getVN_TEXTSIZE());
   EXPECT_TRUE(t->getTextStyleFlag());
   EXPECT_EQ(t->getTextStyleEntryId(), 0u);
+  // The design-file header names the active style.
+  ZaSmartPtr<ZaDgDesignFileHeader> header = ZaDgDesignFileHeader::cast(ZaDgDesignFileHeader::desc()->create().get());
+  m_db->addZaDgElement(header.get());
+  m_db->dbImpl()->m_designFileHeaderId = header->elementId();
+  header->setTextStyleEntryId(m_style->getEntryId());
+  t = text<ZaDgText3d>(L"A", false);
+  t->setDatabaseDefaults(m_db.get());
+  EXPECT_EQ(t->getTextStyleEntryId(), m_style->getEntryId());
 }
 // Catches a text field box that is not the font's descent below the
 // baseline and the height with a tenth of the descent above it (the fast
@@ -249,4 +262,137 @@ TEST_F(DgTextTables, BoundingPointsAreMeasuredWithTheFont) {
   t->setJustification(ZaDg::kRightBottom);
   EXPECT_NEAR(points[2].x, t->getPosition().x, 1e-9);
 }
+// Catches a marker drawn for a node the drawing skips or that has no
+// database, a cross of the wrong size, and a number off the node's
+// justification (a top justification hangs it one height below).
+TEST_F(DgTextTables, TextNodeMarkersShowTheCrossAndTheNumber) {
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaDgTextNode2d::createObject();
+  node->setLengthMultiplier(2.0);
+  node->setHeightMultiplier(4.0);
+  node->setOrigin(ZaGePoint3d(10, 20, 0));
+  node->setTextNodeNumber(12);
+  node->setFontEntryId(1024);
+  auto lines = [&] {
+    GiDrawRecorder rec;
+    rec.textFrames = true;
+    rec.drawTop(node.get());
+    std::vector<std::string> out;
+    for (const std::string& l : rec.geometryLines()) out.push_back(l.substr(0, l.find(" {")));
+    return out;
+  };
+  EXPECT_TRUE(lines().empty());  // no database: no marker
+  m_db->addZaDgElement(node.get());
+  const std::vector<std::string> expected = {"polyline (9,20,0) (11,20,0)", "polyline (10,18,0) (10,22,0)",
+                                             "text (10,16,0) \"12\" dir=(1,0,0) n=(0,0,1)"};
+  EXPECT_EQ(lines(), expected);
+  node->setJustification(ZaDg::kLeftBottom);
+  EXPECT_EQ(lines().back(), "text (10,20,0) \"12\" dir=(1,0,0) n=(0,0,1)");
+  node->setSkipTextNodeDrawFlag(true);
+  EXPECT_TRUE(lines().empty());
+}
+
+// Catches an annotation scale asked of a text outside a model, of a plain
+// text, or by data that does not use annotation scale, and a scale taken
+// when the text already stands at it.
+TEST_F(DgTextTables, DrawingsAskAnnotativeTextsInModelsForTheirScale) {
+  ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"A");
+  t->setAnnotationScaleFlag(true, 2.0, false);
+  double scale = 0.0;
+  EXPECT_FALSE(zadgDrawAnnotationScale(*t, true, 2.0, nullptr, scale));  // in no model
+  ZaDgModelPtr model = ZaDgModel::cast(ZaDgModel::desc()->create().get());
+  m_db->addZaDgElement(model.get());
+  t->impl()->setOwnerId(model->elementId());
+  EXPECT_FALSE(zadgDrawAnnotationScale(*t, true, 2.0, nullptr, scale));  // no auxiliary data
+  ZaGiAuxDataForDgDatabasePtr aux = ZaGiAuxDataForDgDatabase::createObject(m_db.get());
+  ZaGiAuxDataForDgDatabase::setAuxData(m_db.get(), aux);
+  aux->setAnnotationScale(4.0);
+  aux->setUseAnnotationScaleFlag(false);
+  EXPECT_FALSE(zadgDrawAnnotationScale(*t, true, 2.0, nullptr, scale));
+  aux->setUseAnnotationScaleFlag(true);
+  EXPECT_TRUE(zadgDrawAnnotationScale(*t, true, 2.0, nullptr, scale));
+  EXPECT_EQ(scale, 4.0);
+  EXPECT_FALSE(zadgDrawAnnotationScale(*t, false, 2.0, nullptr, scale));
+  EXPECT_FALSE(zadgDrawAnnotationScale(*t, true, 4.0, nullptr, scale));
+  aux->setAnnotationScale(0.0);
+  EXPECT_TRUE(zadgDrawAnnotationScale(*t, true, 2.0, nullptr, scale));
+  EXPECT_EQ(scale, 1.0);
+}
+
+// Catches node extents that measure the texts where they are stored while
+// the database asks for another annotation scale, and texts left moved.
+TEST_F(DgTextTables, TextNodeExtentsFollowTheAnnotationScale) {
+  ZaDgModelPtr model = ZaDgModel::cast(ZaDgModel::desc()->create().get());
+  m_db->addZaDgElement(model.get());
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaDgTextNode2d::createObject();
+  m_db->addZaDgElement(node.get());
+  node->impl()->setOwnerId(model->elementId());
+  node->node()->setUseAnnotationScale(true);
+  for (double y : {0.0, -10.0}) {
+    ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"A");
+    t->setOrigin(ZaGePoint3d(0, y, 0));
+    node->add(t.get());
+  }
+  ZaGiAuxDataForDgDatabasePtr aux = ZaGiAuxDataForDgDatabase::createObject(m_db.get());
+  ZaGiAuxDataForDgDatabase::setAuxData(m_db.get(), aux);
+  aux->setUseAnnotationScaleFlag(true);
+  aux->setAnnotationScale(2.0);
+  ZaGeExtents3d e;
+  ASSERT_EQ(node->getGeomExtents(e), eOk);
+  EXPECT_NEAR(e.minPoint().y, -20.0, 1e-9);
+  ZaSmartPtr<ZaDgText2d> second = ZaDgText2d::cast(node->children()[1].openObject(ZaDg::kForRead, false).get());
+  EXPECT_EQ(second->getOrigin(), ZaGePoint3d(0, -10, 0));
+}
+
+// Catches a big-font conversion that fails hard (or drops the codes) when
+// the big font cannot be loaded: the stored codes then stand as they are,
+// on reading and on writing.
+TEST_F(DgTextTables, BigFontCodesWithoutTheBigFontStandAsUnits) {
+  ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"");
+  EText2D* r = t->text();
+  r->m_fontId = 512;  // the SHX font
+  r->m_features.shxBigFontFlag = true;
+  r->m_features.shxBigFont = 513;  // the big font, not on this host
+  ZaArray<wchar_t> chars;
+  EXPECT_FALSE(r->convertBigFontDataToWideChar(chars));
+  EXPECT_EQ(chars.length(), 0u);
+  t->setText(ZaString(L"\u4E2D"));
+  EXPECT_FALSE(r->convertWideCharToBigFontData(chars));
+  ZaBinaryData bytes;
+  r->getText(bytes);
+  ASSERT_EQ(bytes.length(), 4u);
+  EXPECT_EQ(bytes.getPtr()[1], 0xFD);
+  EXPECT_EQ(bytes.getPtr()[2], 0x2D);
+  EXPECT_EQ(bytes.getPtr()[3], 0x4E);
+}
+
+// Catches keywords compared with their case, a file name left with its
+// folders or drive, a model name for a null id, and texts that are no
+// keyword changed.
+TEST_F(DgTextTables, PlotSubstitutionKeywords) {
+  ZaDgModelPtr model = ZaDgModel::cast(ZaDgModel::desc()->create().get());
+  m_db->addZaDgElement(model.get());
+  model->setName(L"Sheet A");
+  const struct {
+    const wchar_t* file;
+    const wchar_t* text;
+    ZaDgElementId model;
+    const wchar_t* expected;
+  } rows[] = {
+      {L"C:\\plans\\a.dgn", L"_files_", {}, L"a.dgn"},
+      {L"c:a.dgn", L"_FILES_", {}, L"a.dgn"},
+      {L"x.dgn", L"_MODELNAME_", model->elementId(), L"Sheet A"},
+      {L"x.dgn", L"_ModelName_", {}, L""},
+      {L"x.dgn", L" _DATE_", {}, L" _DATE_"},
+      {L"x.dgn", L"plain", {}, L"plain"},
+  };
+  for (const auto& row : rows) {
+    m_db->dbImpl()->m_fileName = row.file;
+    EXPECT_STREQ(convertTextSubstitution(row.text, m_db.get(), row.model).c_str(), row.expected) << row.text;
+  }
+  const ZaString date = convertTextSubstitution(L"_DATE_", m_db.get(), {});
+  ASSERT_EQ(date.getLength(), 10);
+  EXPECT_EQ(date.c_str()[2], L'/');
+  EXPECT_EQ(date.c_str()[5], L'/');
+}
+
 }  // namespace zatest_DgTextTablesTest

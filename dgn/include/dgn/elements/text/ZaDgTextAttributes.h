@@ -62,6 +62,86 @@ class CDGAttribText {
   void setPrimary(std::uint16_t bit, bool on) { m_primary = std::uint16_t(on ? m_primary | bit : m_primary & ~bit); }
   void setExtended(std::uint32_t bit, bool on) { m_extended = on ? m_extended | bit : m_extended & ~bit; }
 
+  // The flags by name: getters answer the bit, setters switch it alone
+  // (those that reset what their flag guards are declared below).
+#define ZA_DG_ATTRIB_FLAG(Get, Set, Word, Upper, Bit)                                              \
+  bool Get() const { return Word(Bit); }                                                           \
+  ZaResult Set(bool on) {                                                                          \
+    set##Upper(Bit, on);                                                                           \
+    return eOk;                                                                                    \
+  }
+#define ZA_DG_ATTRIB_FLAGS(X)                                                                      \
+  X(IsInterchar, SetInterchar, primary, Primary, kInterchar)                                       \
+  X(IsFixedWidthSpacing, SetFixedWidthSpacing, primary, Primary, kFixedWidth)                      \
+  X(IsSlant, SetSlantFlag, primary, Primary, kSlant)                                               \
+  X(IsVertical, SetVertical, primary, Primary, kVertical)                                          \
+  X(IsRightToLeft, SetRightToLeft, primary, Primary, kRightToLeft)                                 \
+  X(IsSubscript, SetSubscript, primary, Primary, kSubscript)                                       \
+  X(IsSuperscript, SetSuperscript, primary, Primary, kSuperscript)                                 \
+  X(HasTextStyle, setTextStyle, primary, Primary, kTextStyle)                                      \
+  X(HasShxBigFont, SetShxBigFontOn, primary, Primary, kShxBigFont)                                 \
+  X(HasOffset, SetOffsetOn, primary, Primary, kOffset)                                             \
+  X(IsBold, SetBold, extended, Extended, kBold)                                                    \
+  X(IsWordWrapTextNode, SetWordWrapTextNode, extended, Extended, kWordWrap)                        \
+  X(IsFullJustification, SetFullJustification, extended, Extended, kFullJustification)             \
+  X(HasColor, SetColorOn, extended, Extended, kColor)                                              \
+  X(IsZevuIntercharSpacing, SetZevuIntercharSpacing, extended, Extended, kZevuInterchar)           \
+  X(IsBackwards, SetBackwards, extended, Extended, kBackwards)                                     \
+  X(IsUpsidedown, SetUpsidedown, extended, Extended, kUpsideDown)                                  \
+  X(IsStyleOverrides, SetStyleOverrides, extended, Extended, kStyleOverrides)
+  ZA_DG_ATTRIB_FLAGS(ZA_DG_ATTRIB_FLAG)
+#undef ZA_DG_ATTRIB_FLAG
+  bool IsUnderlined() const { return primary(kUnderline); }
+  bool IsOverlined() const { return extended(kOverline); }
+  bool IsCodepagePresented() const { return primary(kCodepage); }
+  bool IsBackgroundPresented() const { return primary(kBackground); }
+  bool HasUnderlineStyle() const { return extended(kUnderlineStyle); }
+  bool HasOverlineStyle() const { return extended(kOverlineStyle); }
+
+  // The values by name: stored as given, no flag touched.
+#define ZA_DG_ATTRIB_VALUE(Type, Get, Set, member)                                                 \
+  Type Get() const { return member; }                                                              \
+  ZaResult Set(Type v) {                                                                           \
+    member = v;                                                                                    \
+    return eOk;                                                                                    \
+  }
+#define ZA_DG_ATTRIB_VALUES(X)                                                                     \
+  X(double, GetUnderlineOffset, SetUnderlineOffset, m_underlineOffset)                             \
+  X(double, GetOverlineOffset, SetOverlineOffset, m_overlineOffset)                                \
+  X(double, GetSlantAngle, SetSlantAngle, m_slant)                                                 \
+  X(std::uint32_t, GetBackgroundFillColor, SetBackgroundFillColor, m_bgFill)                       \
+  X(std::uint32_t, GetBackgroundBorderColor, SetBackgroundBorderColor, m_bgColor)                  \
+  X(std::uint32_t, GetBackgroundBorderStyle, SetBackgroundBorderStyle, m_bgStyle)                  \
+  X(std::uint32_t, GetBackgroundBorderWeight, SetBackgroundBorderWeight, m_bgWeight)               \
+  X(double, GetBackgroundBorderX, SetBackgroundBorderX, m_bgBorderX)                               \
+  X(double, GetBackgroundBorderY, SetBackgroundBorderY, m_bgBorderY)                               \
+  X(std::uint32_t, GetTextStyle, SetTextStyle, m_textStyle)                                        \
+  X(std::uint32_t, GetUnderlineColor, SetUnderlineColor, m_ulColor)                                \
+  X(std::uint32_t, GetUnderlineStyle, SetUnderlineStyle, m_ulStyle)                                \
+  X(std::uint32_t, GetUnderlineWeight, SetUnderlineWeight, m_ulWeight)                             \
+  X(std::uint32_t, GetOverlineColor, SetOverlineColor, m_olColor)                                  \
+  X(std::uint32_t, GetOverlineStyle, SetOverlineStyle, m_olStyle)                                  \
+  X(std::uint32_t, GetOverlineWeight, SetOverlineWeight, m_olWeight)                               \
+  X(std::uint32_t, GetColor, SetColor, m_color)                                                    \
+  X(std::uint32_t, GetStyleOverridesLow, SetStyleOverridesLow, m_overridesLow)                     \
+  X(std::uint32_t, GetStyleOverridesHi, SetStyleOverridesHi, m_overridesHi)                        \
+  X(std::uint32_t, getShxBigFontEntryId, setShxBigFontEntryId, m_shxBigFont)                       \
+  X(ZaGePoint2d, getOffset, setOffset, m_offset)
+  ZA_DG_ATTRIB_VALUES(ZA_DG_ATTRIB_VALUE)
+#undef ZA_DG_ATTRIB_VALUE
+  double GetIntercharSpacing() const { return m_interchar; }
+  double getWordWrapTextNodeLength() const { return m_wordWrap; }
+  void setWordWrapTextNodeLength(double length) { m_wordWrap = length; }
+
+  /// The lengths by `s`: the spacing (unless AutoCAD-style, a factor),
+  /// the border, both line offsets, the offset and the word-wrap length.
+  /// eInvalidInput (nothing changed) at or below 0.
+  ZaResult Scale(double s) { return Scale(s, s); }
+  /// `sx` along the baseline (spacing, border x, offset x), `sy` across
+  /// (border y, line offsets, offset y, word-wrap length); eInvalidInput
+  /// (nothing changed) when either is at or below 0.
+  ZaResult Scale(double sx, double sy);
+
   /// eInvalidInput (nothing changed) below 0; 0 clears the flag and keeps
   /// the stored value; another value sets both.
   ZaResult SetIntercharSpacing(double spacing);
@@ -156,6 +236,13 @@ void zadgFeaturesFromAttributes(const CDGAttribText& a, TextExtendedFeatures& f,
 /// A text node's inter-character flag follows its spacing alone, and its
 /// word-wrap length is written last.
 void zadgAttributesFromFeatures(const TextExtendedFeatures& f, CDGAttribText& a, bool node = false);
+
+/// The length-valued features by `along` (spacing, background border x,
+/// line offset x) and `across` the baseline (underline and overline
+/// spacing, border y, offset y, word-wrap length). AutoCAD-style spacing
+/// is a factor and stays; no factor above 0 changes nothing, as the stored
+/// attributes refuse it.
+void zadgScaleTextFeatures(TextExtendedFeatures& f, double along, double across);
 
 /// The annotation scale of the first 0x56F3 linkage; false (nothing set)
 /// without one or when it is shorter than 24 bytes.

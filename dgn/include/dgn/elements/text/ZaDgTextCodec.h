@@ -29,6 +29,13 @@ Form storedForm(const std::uint8_t* bytes, std::uint32_t n);
 /// the font table).
 ZaString decode(const std::uint8_t* bytes, std::uint32_t n, std::uint32_t fontId, ZaCodePageId codepage);
 
+/// The characters up to the first 0 (all without one).
+ZaString upToZero(const ZaArray<wchar_t>& chars);
+
+/// The characters as FF `second` and one little-endian 16-bit unit each
+/// (their low 16 bits).
+void writeUnits(const ZaString& text, std::uint8_t second, ZaBinaryData& out);
+
 /// The stored bytes of `text`. Fonts up to 1023: the code-page bytes when
 /// there is one per character, else FF FD and 16-bit units. Fonts from
 /// 1024: FF FE and 16-bit units when a character is above 255, else

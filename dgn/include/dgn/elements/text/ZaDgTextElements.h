@@ -9,10 +9,12 @@
 
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/text/ZaDgTextExtendedProperties.h"
 #include "dgn/elements/text/ZaDgTextRecords.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
+class ZaDgDatabase;
 class ZaGiTextStyle;
 class ZaDgTextStyleTableRecord;
 
@@ -63,7 +65,9 @@ constexpr std::uint32_t kZaDgTextFieldXAttributeId = 0x57050000u;
 
 /// The text questions both dimensions answer.
 template <int Dim>
-class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<ZaDgTextExtended> {
+class ZaDgTextBody : public ZaDgGraphicsElement,
+                     public ZaDgTextFeatureAccess<ZaDgTextExtended>,
+                     public ZaDgTransformable {
  public:
   using Record = std::conditional_t<Dim == 2, EText2D, EText3D>;
   using ZaDgGraphicsElement::ZaDgGraphicsElement;
@@ -139,6 +143,33 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   bool getAnnotationScaleFlag() const { return text()->m_useAnnotationScale; }
   /// The stored annotation scale; one for a scale of zero.
   double getAnnotationScale() const;
+  /// Makes the text annotative at `scale` or plain again (at scale 1
+  /// first), keeping the justification point while the size changes with
+  /// `scaleGeometry`. The current flag changes nothing, not even the scale.
+  void setAnnotationScaleFlag(bool on, double scale, bool scaleGeometry = true);
+  /// An annotative text takes `scale` (a zero scale: that of its model, 1
+  /// without one) and, with `scaleGeometry`, its size grows by the ratio of
+  /// the new scale to the old about its justification point; a plain text
+  /// changes nothing. Needs write access when it changes something.
+  void setAnnotationScale(double scale, bool scaleGeometry = true);
+  /// Sizes, multipliers and (for a positive factor) the length-valued
+  /// features times `factor`, the origin scaled about the justification
+  /// point (about itself for kLeftBottom). Indentations and tab stops stay.
+  /// Needs write access.
+  void scaleTextByAnnotationScale(double factor);
+  /// Scales about the world origin: the origin, sizes, multipliers,
+  /// indentations and tab stops; the length-valued features only for a
+  /// positive factor. Needs write access.
+  void scale(double factor);
+  /// `transformText` with the mirror-text answer of the class's
+  /// ZaDgTextMirrorControlPE (false without one). Needs write access.
+  ZaResult transformBy(const ZaGeMatrix3d& m) override;
+  /// Moves, turns and scales the text with `m`. A shear rewrites the slant
+  /// (marking slant and italics as overriding the text style). A mirroring
+  /// matrix with `mirrorText` mirrors the characters (the backwards or
+  /// upside-down flag toggles); without, the text stays readable in the
+  /// mirrored box. Needs write access.
+  ZaResult transformText(const ZaGeMatrix3d& m, bool mirrorText);
   double getCharHeight() const { return text()->GetCharHeight(); }
   double getCharWidth() const { return text()->GetCharWidth(); }
   const TextExtendedFeatures& getTextExtendedFeatures() const { return text()->m_features; }
@@ -185,6 +216,10 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
 
  protected:
+  /// A mirroring flag set in the record without the write check, the
+  /// justification point kept: conversions turn the record around for
+  /// their filing and put it back.
+  void mirrorInPlace(bool on, bool backwards) const;
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
   bool overrideBit(int word, int bit) const override;
@@ -223,6 +258,26 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<Za
   /// The mirroring of one flag: the multiplier to negate (2D) or the rows
   /// to turn over (3D), the override bit of word 2.
   void setMirrorFlag(bool on, bool backwards);
+  /// The length of the text along its baseline: the stored length, else
+  /// the measured box, else one character width per character.
+  double baselineLength() const;
+  /// The annotation scale taken and, with `scaleGeometry`, the text grown
+  /// by the ratio; `keepJustification` scales about the origin.
+  void applyAnnotationScale(double scale, bool scaleGeometry, bool keepJustification);
+  /// The background, the lines and the characters as the record stands.
+  bool drawText(ZaGiWorldDraw* draw) const;
+  /// Sizes, multipliers and the length-valued features by the factors
+  /// along and across the baseline. The record changes in place.
+  void scaleSizes(double sx, double sy) const;
+  /// `scaleTextByAnnotationScale` without the write check: a drawing
+  /// moves the text to the scale it asks for and back.
+  void scaleAboutJustification(double factor) const;
+  /// The 2D and 3D forms of `transformText`.
+  void transformText2d(const ZaGeMatrix3d& m, bool mirrorText);
+  void transformText3d(const ZaGeMatrix3d& m, bool mirrorText);
+  /// The slant of a sheared text from its transformed axes; `before` the
+  /// slant it had.
+  void updateShearedSlant(const ZaGeVector3d& x, const ZaGeVector3d& y, double before);
 };
 
 class ZaDgText2d : public ZaDgTextBody<2> {
@@ -230,6 +285,11 @@ class ZaDgText2d : public ZaDgTextBody<2> {
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgText2d);
   ZaDgText2d();
   explicit ZaDgText2d(ZaDgElementImpl* record) : ZaDgTextBody(record) {}
+  /// A new 3D text in no database (given this text's database) with this
+  /// text's rotation about z, its justification point and its mirroring
+  /// flags; this text stays as it is. Throws ZaError(eNotInitializedYet)
+  /// without the 3D class.
+  ZaDgElementPtr convertTo3d() const;
   double getRotationAngle() const { return text()->m_angle; }
   double getRotation() const { return text()->m_angle; }
   /// Needs write access.
@@ -241,10 +301,32 @@ class ZaDgText3d : public ZaDgTextBody<3> {
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgText3d);
   ZaDgText3d();
   explicit ZaDgText3d(ZaDgElementImpl* record) : ZaDgTextBody(record) {}
+  /// A new 2D text of this text seen from above: the baseline projected
+  /// (an unturned text gets the rotation 2π), the sizes along the
+  /// projected axes, the mirroring flags; an up direction that projects
+  /// clockwise of the baseline turns the text over onto its other side
+  /// (the origin one character height along the new up direction). This
+  /// text stays as it is. Throws ZaError(eNotInitializedYet) without the
+  /// 2D class.
+  ZaDgElementPtr convertTo2d() const;
   const ZaGeQuaternion& getRotation() const { return text()->m_quaternion; }
   /// Needs write access.
   void setRotation(const ZaGeQuaternion& rotation);
 };
+
+/// Whether a drawing asks an annotative text or node for an annotation
+/// scale other than its own: the element lies in a model and the
+/// drawing's auxiliary data (without a drawing, its database's) uses an
+/// annotation scale; `modelScale` receives it (1 for a zero scale).
+bool zadgDrawAnnotationScale(const ZaDgGraphicsElement& element, bool annotative, double ownScale,
+                             ZaGiCommonDraw* draw, double& modelScale);
+
+/// The text a plot style's substitution keyword stands for (compared
+/// without case): "_TIME_" and "_DATE_" the local time and date, "_FILES_"
+/// the database's file name without folders, "_FILEL_" that name as the
+/// host finds it, "_MODELNAME_" the name of the model (empty for a null
+/// id). Any other text, or a value that cannot be had, gives the text.
+ZaString convertTextSubstitution(const ZaString& text, ZaDgDatabase* database, const ZaDgElementId& modelId);
 
 /// The layout data of a text, either dimension; null for another element.
 const ZaDgTextLayoutData* zadgTextLayoutOf(const ZaDgElement* element);
@@ -252,7 +334,9 @@ const ZaDgTextLayoutData* zadgTextLayoutOf(const ZaDgElement* element);
 /// The text node questions both dimensions answer; its texts are its
 /// members, placed as stored.
 template <int Dim>
-class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAccess<ZaDgTextNodeInterfaces> {
+class ZaDgTextNodeBody : public ZaDgGraphicsElement,
+                         public ZaDgTextFeatureAccess<ZaDgTextNodeInterfaces>,
+                         public ZaDgTransformable {
  public:
   using Record = std::conditional_t<Dim == 2, ETextNode2D, ETextNode3D>;
   using ZaDgGraphicsElement::ZaDgGraphicsElement;
@@ -266,10 +350,18 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
   const TextExtendedFeatures& getTextExtendedFeatures() const { return node()->m_features; }
   bool getBackwardsFlag() const override { return node()->m_features.backwards; }
   bool getUpsidedownFlag() const override { return node()->m_features.upsideDown; }
-  /// Set the flag and mark it as overriding the text style (need write
-  /// access); the node's texts keep theirs.
+  /// Set the flag, mark it as overriding the text style and give the
+  /// node's texts the same flag (need write access). A 2D node carries the
+  /// mirroring in the sign of its multiplier, a 3D node in its rotation.
   void setBackwardsFlag(bool on) override;
   void setUpsidedownFlag(bool on) override;
+  /// The 3D form: `keepRotation` leaves the rotation as it is.
+  void setBackwardsFlag(bool on, bool keepRotation);
+  void setUpsidedownFlag(bool on, bool keepRotation);
+  /// The drawing leaves out the marker. Never filed: no write access
+  /// needed.
+  bool getSkipTextNodeDrawFlag() const { return node()->m_skipDraw; }
+  void setSkipTextNodeDrawFlag(bool on) { node()->m_skipDraw = on; }
   bool getUpsideDownFlag() const { return getUpsidedownFlag(); }
   void setUpsideDownFlag(bool on) { setUpsidedownFlag(on); }
 
@@ -305,6 +397,45 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
   bool getAnnotationScaleFlag() const { return node()->getUseAnnotationScale(); }
   /// The stored annotation scale; one for a scale of zero.
   double getAnnotationScale() const;
+  /// Makes the node annotative at `scale` or plain again (at scale 1
+  /// first); `applyToTexts` does the same to each text of the node's
+  /// dimension whose flag differs. The current flag changes nothing.
+  void setAnnotationScaleFlag(bool on, double scale, bool scaleGeometry = true, bool applyToTexts = false);
+  /// An annotative node takes `scale` (zero: its model's, 1 without one)
+  /// and, with `scaleGeometry`, its texts move by the ratio of the new
+  /// scale to the old about the node's position. `applyToTexts` passes the
+  /// scale to its texts whether or not the node is annotative.
+  void setAnnotationScale(double scale, bool scaleGeometry = true, bool applyToTexts = false);
+  /// The origins of the texts of the node's dimension scaled by `factor`
+  /// about `base`, each text then justified kLeftTop. The texts change in
+  /// place, without being opened for write.
+  void scaleTextByAnnotationScale(double factor, const ZaGePoint3d& base) const;
+  /// For one drawing at `modelScale`: the texts move to that scale about
+  /// the node's position, their justifications kept; `remove` puts them
+  /// back (ZaError_InvalidIndex when the node has more texts than were
+  /// kept).
+  void applyAnnotationScale(double modelScale) const;
+  void removeAnnotationScale(double modelScale) const;
+  /// The justification point of the texts as they stand: the corner of
+  /// the smallest x and largest y of their origins in the node's frame,
+  /// moved by the node's justification across the box of its texts. The
+  /// stored origin for a node without texts.
+  ZaGePoint3d getPosition() const;
+  /// The rectangle around the bounding points of the node's texts in the
+  /// node's frame (lower left, upper left, upper right, lower right),
+  /// appended; the origin four times without texts.
+  void getBoundingPoints(std::vector<ZaGePoint3d>& points) const;
+  /// Scales about the world origin: the origin, multipliers, indentations,
+  /// tab stops, the line spacing (unless it is an "at least" spacing), the
+  /// length-valued features for a positive factor, and the texts. Needs
+  /// write access.
+  void scale(double factor);
+  /// The node's own settings follow `m`: origin, rotation, sizes, spacing,
+  /// indentations and tab stops, and the indentation overrides of its
+  /// texts; the texts themselves do not move. Needs write access.
+  void transformTextNodeSettings(const ZaGeMatrix3d& m);
+  /// The settings, then every member. Needs write access.
+  ZaResult transformBy(const ZaGeMatrix3d& m) override;
   /// Adds a text (needs write access).
   void add(ZaDgElement* child);
   std::vector<ZaDgElementId> children() const;
@@ -340,6 +471,8 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
   static double getTabStopOffset(double position, double step, const std::vector<double>& tabs);
 
  protected:
+  /// The texts of the node's dimension, opened as asked.
+  std::vector<ZaSmartPtr<ZaDgTextBody<Dim>>> dimensionTexts(ZaDg::OpenMode mode) const;
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
   bool overrideBit(int word, int bit) const override;
   void setOverrideBit(int word, int bit, bool on) override;
@@ -351,6 +484,21 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextFeatureAcces
 
  private:
   std::vector<ZaDgElementPtr> openTexts() const;
+  /// Whether the drawing shows the node's marker: not skipped, the view
+  /// shows text nodes, both sizes, no note attached.
+  bool showsMarker(ZaGiCommonDraw* draw) const;
+  /// The cross at the origin and, in the node's font, its number at the
+  /// node's justification; nothing without a database.
+  void drawMarker(ZaGiWorldDraw* draw) const;
+  /// The node's frame: origin, baseline, up direction and normal.
+  void getFrame(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& normal) const;
+  void setNodeMirrorFlag(bool on, bool backwards, bool keepRotation);
+  void applyNodeAnnotationScale(double scale, bool scaleGeometry);
+  void transformSettings2d(const ZaGeMatrix3d& m);
+  void transformSettings3d(const ZaGeMatrix3d& m);
+  /// Sizes, line spacing, indentations and tab stops by the factors; the
+  /// indentation overrides of the texts by `along`.
+  void scaleSettings(double along, double across, bool texts);
   void takeIndentations(const ZaDgTextLayoutData& from, double& firstLine, double& paragraphIndent,
                         std::vector<double>& tabs, bool& paragraph) const;
   bool hasParagraphBreak() const;
@@ -361,6 +509,9 @@ class ZaDgTextNode2d : public ZaDgTextNodeBody<2> {
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgTextNode2d);
   ZaDgTextNode2d();
   explicit ZaDgTextNode2d(ZaDgElementImpl* record) : ZaDgTextNodeBody(record) {}
+  /// A new 3D node in no database with this node's rotation about z and
+  /// its texts converted; this node stays as it is.
+  ZaDgElementPtr convertTo3d() const;
   double getRotationAngle() const { return node()->m_angle; }
   double getRotation() const { return node()->m_angle; }
   void setRotation(double angle);
@@ -371,6 +522,10 @@ class ZaDgTextNode3d : public ZaDgTextNodeBody<3> {
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgTextNode3d);
   ZaDgTextNode3d();
   explicit ZaDgTextNode3d(ZaDgElementImpl* record) : ZaDgTextNodeBody(record) {}
+  /// A new 2D node of this node seen from above (an unturned node gets
+  /// the rotation 2π, the sizes follow the projected axes) with its texts
+  /// converted; this node stays as it is.
+  ZaDgElementPtr convertTo2d() const;
   const ZaGeQuaternion& getRotation() const { return node()->m_quaternion; }
   void setRotation(const ZaGeQuaternion& rotation);
 };

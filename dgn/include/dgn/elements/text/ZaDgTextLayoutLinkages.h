@@ -25,6 +25,22 @@ struct ZaDgTextIndentation {
   std::uint32_t leading = 0, tabWord = 0;
   double firstLine = 0.0, paragraph = 0.0, noTab = 1.0;
   std::vector<double> tabs;
+
+  double getFirstLineIndentation() const { return firstLine; }
+  void setFirstLineIndentation(double v) { firstLine = v; }
+  double getParagraphIndentation() const { return paragraph; }
+  void setParagraphIndentation(double v) { paragraph = v; }
+  /// The tab stops; an index outside them reads 0 and changes nothing.
+  std::uint32_t getTabCount() const { return std::uint32_t(tabs.size()); }
+  double getTabValue(std::uint32_t index) const { return index < tabs.size() ? tabs[index] : 0.0; }
+  void setTabValue(std::uint32_t index, double v) {
+    if (index < tabs.size()) tabs[index] = v;
+  }
+  void addTabValue(double v) { tabs.push_back(v); }
+  /// The later stops move down.
+  void deleteTabValue(std::uint32_t index) {
+    if (index < tabs.size()) tabs.erase(tabs.begin() + std::ptrdiff_t(index));
+  }
   /// A whole record; false when it is too short for what it states.
   bool read(const std::uint8_t* record, std::uint32_t size);
   void write(ZaBinaryData& record) const;
@@ -34,6 +50,18 @@ struct ZaDgTextIndentation {
 struct ZaDgTextWhiteSpace {
   std::uint32_t header = 0;
   std::vector<std::uint32_t> symbols;
+
+  /// The symbols; an index outside them reads kTab and changes nothing.
+  std::uint32_t getSymbolCount() const { return std::uint32_t(symbols.size()); }
+  std::uint32_t getSymbol(std::uint32_t index) const { return index < symbols.size() ? symbols[index] : 0; }
+  void setSymbol(std::uint32_t symbol, std::uint32_t index) {
+    if (index < symbols.size()) symbols[index] = symbol;
+  }
+  void addSymbol(std::uint32_t symbol) { symbols.push_back(symbol); }
+  /// The later symbols move down.
+  void deleteSymbol(std::uint32_t index) {
+    if (index < symbols.size()) symbols.erase(symbols.begin() + std::ptrdiff_t(index));
+  }
   /// A whole record of bit mask id 6; false for another id or a record too
   /// short for what it states (a count beyond the packed bytes included).
   bool read(const std::uint8_t* record, std::uint32_t size);
@@ -58,6 +86,26 @@ class ZaDgTextLayoutData {
   /// follow it, lengths times `scale`.
   void refreshLayout(const ZaDgLinkageData& linkages, std::uint16_t id, bool present, double scale);
 
+  /// Linkages to members after a load, members to linkages before a save.
+  void readIndentationsAndSpecialSymbols(const ZaDgLinkageData& linkages) { readLayout(linkages); }
+  void saveIndentationsAndSpecialSymbols(ZaDgLinkageData& linkages) const { saveLayout(linkages); }
+
+  /// A text's setters mark its indentations as its own (the override
+  /// flag); a node's indentations are its own anyway.
+  double getFirstLineIndentation() const { return m_firstLineIndentation; }
+  void setFirstLineIndentation(double v) { m_firstLineIndentation = v, markOwnIndentation(); }
+  double getParagraphIndentation() const { return m_paragraphIndentation; }
+  void setParagraphIndentation(double v) { m_paragraphIndentation = v, markOwnIndentation(); }
+  const std::vector<double>& getTabStopArray() const { return m_tabStops; }
+  void setTabStopArray(const std::vector<double>& tabs) { m_tabStops = tabs, markOwnIndentation(); }
+  bool getIndentationOverrideFlag() const { return m_indentationOverride; }
+  void setIndentationOverrideFlag(bool on) { m_indentationOverride = on; }
+  /// The white space after a text, before a node's first text.
+  const std::vector<std::uint32_t>& getSuffixSpecialSymbols() const { return m_specialSymbols; }
+  void setSuffixSpecialSymbols(const std::vector<std::uint32_t>& symbols) { m_specialSymbols = symbols; }
+  const std::vector<std::uint32_t>& getPtefixSpecialSymbols() const { return m_specialSymbols; }
+  void setPtefixSpecialSymbols(const std::vector<std::uint32_t>& symbols) { m_specialSymbols = symbols; }
+
   double m_firstLineIndentation = 0.0, m_paragraphIndentation = 0.0;
   std::vector<double> m_tabStops;
   bool m_indentationOverride = false;
@@ -66,6 +114,9 @@ class ZaDgTextLayoutData {
   bool m_nodeLayout = false;
 
  private:
+  void markOwnIndentation() {
+    if (!m_nodeLayout) m_indentationOverride = true;
+  }
   bool sameAsRead() const;
   bool sameSymbolsAsRead() const { return m_specialSymbols == m_readSymbols; }
 

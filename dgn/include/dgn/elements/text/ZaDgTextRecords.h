@@ -20,6 +20,8 @@
 #include "geometry/basics/ZaGeQuaternion.h"
 
 
+class ZaGiTextStyle;
+
 /// What the texts and the text nodes share: the attributes, their unpacked
 /// features, the annotation scale and the layout (indentations, tab stops,
 /// special symbols), moved to and from the linkages.
@@ -29,6 +31,11 @@ class ZaDgTextLinkedData : public ZaDgTextLayoutData {
   void readTextLinkages(const ZaDgLinkageData& linkages);
   /// Puts the members back into the linkages.
   void writeTextLinkages(ZaDgLinkageData& linkages) const;
+  /// The annotation scale from the first 0x56F3 linkage (none: not
+  /// annotative, scale 1); saved as one such linkage for an annotative
+  /// element, none otherwise.
+  void readAnnotationScale(const ZaDgLinkageData& linkages);
+  void saveAnnotationScale(ZaDgLinkageData& linkages) const;
 
   double getAnnotationScale() const { return m_annotationScale; }
   /// A scale other than the stored one (beyond 1e-10) is stored and makes
@@ -36,6 +43,15 @@ class ZaDgTextLinkedData : public ZaDgTextLayoutData {
   void setAnnotationScale(double scale);
   bool getUseAnnotationScale() const { return m_useAnnotationScale; }
   void setUseAnnotationScale(bool on) { m_useAnnotationScale = on; }
+
+  /// The features copied out and in; the attributes follow at the next
+  /// save.
+  void getTextExtendedFeatures(TextExtendedFeatures& out) const { out = m_features; }
+  void setTextExtendedFeatures(const TextExtendedFeatures& in) { m_features = in; }
+  /// Attributes to features (after reading the linkages) and features to
+  /// attributes (before writing them).
+  void initTextExtendedFeatures() { zadgFeaturesFromAttributes(m_attributes, m_features, m_nodeLayout); }
+  void saveTextExtendedFeatures() const { zadgAttributesFromFeatures(m_features, m_attributes, m_nodeLayout); }
 
   mutable CDGAttribText m_attributes;
   TextExtendedFeatures m_features;
@@ -75,6 +91,16 @@ class EText : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgTextLinkedData 
   /// The code page of the characters: the code page of the attributes, else
   /// that of the font, 0 for the default.
   ZaCodePageId getCodepage() const;
+  /// The stored big-font form (FF FD) as characters, ending in 0: a code
+  /// the text's SHX big font draws stays, another becomes its character in
+  /// the big font's code page. False (`out` empty) without a database, an
+  /// SHX font, a loaded big font or its code page: the units then stand
+  /// as they are.
+  bool convertBigFontDataToWideChar(ZaArray<wchar_t>& out) const;
+  /// The characters as big-font codes, ending in 0: a character the big
+  /// font draws stays, another becomes its code in the big font's code
+  /// page. False as above.
+  bool convertWideCharToBigFontData(ZaArray<wchar_t>& out) const;
   bool isTextCut() const { return m_textCut; }
   const ZaBinaryData& storedBytes() const { return m_sourceBytes; }
 
@@ -82,6 +108,34 @@ class EText : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgTextLinkedData 
   double GetCharHeight() const { return 0.006 * m_heightMult; }
   void SetCharWidth(double w) { m_lengthMult = w / 0.006; }
   void SetCharHeight(double h) { m_heightMult = h / 0.006; }
+
+  // The stored fields by name; the multipliers raw. The rotation is an
+  // angle in 2D, a quaternion in 3D; a 2D origin has z = 0.
+  double GetRotationAngle() const { return m_angle; }
+  void SetRotationAngle(double angle) { m_angle = angle; }
+  const ZaGeQuaternion& GetQuaternion() const { return m_quaternion; }
+  void SetQuaternion(const ZaGeQuaternion& q) { m_quaternion = q; }
+  const ZaGePoint3d& GetOrigin() const { return m_origin; }
+  void SetOrigin(const ZaGePoint3d& origin) { m_origin = Dim == 2 ? ZaGePoint3d(origin.x, origin.y, 0.0) : origin; }
+  ZaDg::TextJustification GetJustification() const { return ZaDg::TextJustification(m_justification); }
+  void SetJustification(ZaDg::TextJustification j) { m_justification = std::uint16_t(j); }
+  double GetLength() const { return m_length; }
+  void SetLength(double length) { m_length = length; }
+  double GetHeight() const { return m_height; }
+  void SetHeight(double height) { m_height = height; }
+  double GetLengthMult() const { return m_lengthMult; }
+  void SetLengthMult(double m) { m_lengthMult = m; }
+  double GetHeightMult() const { return m_heightMult; }
+  void SetHeightMult(double m) { m_heightMult = m; }
+  /// The byte count of the characters as last read or written.
+  std::uint16_t getNumChars() const { return m_numChars; }
+  /// The enter-data fields; an index outside them reads a zero field and
+  /// changes nothing (eInvalidIndex).
+  std::uint16_t GetTextEDFieldCount() const { return std::uint16_t(m_edFields.size()); }
+  EDField GetTextEDFieldByIndex(std::size_t index) const;
+  ZaResult SetTextEDFieldByIndex(std::size_t index, const EDField& field);
+  void AddTextEDField(const EDField& field) { m_edFields.push_back(field); }
+  ZaResult RemoveEDFieldAt(std::size_t index);
 
   std::uint32_t m_fontId = 127;
   std::uint16_t m_justification = ZaDg::kLeftTop;
@@ -96,6 +150,10 @@ class EText : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgTextLinkedData 
 
  private:
   void decodeIfNeeded() const;
+  /// The text style with the loaded big font the conversions use, and the
+  /// big font's code page; `ownBigFont` lets the text's big font number
+  /// name the big font.
+  bool bigFontStyle(bool ownBigFont, ZaGiTextStyle& style, ZaCodePageId& codepage) const;
 
   std::uint32_t m_start = 0;
   std::uint8_t m_pad = 0;
@@ -131,6 +189,27 @@ class ETextNode : public ZaDgKeptTail<CDGComplexGeneral>, public ZaDgTextLinkedD
   ZaResult SetLineSpacing(double spacing);
   /// Four character heights.
   double getDefaultTabStep() const { return 4.0 * GetCharHeight(); }
+  /// The size of the fixed block.
+  static constexpr std::uint32_t getRawDataSize() { return kRawDataSize; }
+  double GetRotationAngle() const { return m_angle; }
+  void SetRotationAngle(double angle) { m_angle = angle; }
+  const ZaGeQuaternion& GetRotation() const { return m_quaternion; }
+  void SetRotation(const ZaGeQuaternion& q) { m_quaternion = q; }
+  const ZaGePoint3d& GetOrigin3D() const { return m_origin; }
+  std::uint32_t GetTextNodeNumber() const { return m_nodeNumber; }
+  void SetTextNodeNumber(std::uint32_t number) { m_nodeNumber = number; }
+  std::uint16_t GetMaxLength() const { return m_maxLength; }
+  void SetMaxLength(std::uint16_t length) { m_maxLength = length; }
+  ZaDg::TextJustification GetJustification() const { return ZaDg::TextJustification(m_justification); }
+  void SetJustification(ZaDg::TextJustification j) { m_justification = std::uint16_t(j); }
+  double GetLineSpacing() const { return m_lineSpacing; }
+  /// The character sizes, any value (the raw multiplier is value / 0.006).
+  double GetLengthMultiplier() const { return GetCharWidth(); }
+  void SetLengthMultiplier(double w) { m_lengthMult = w / 0.006; }
+  double GetHeightMultiplier() const { return GetCharHeight(); }
+  void SetHeightMultiplier(double h) { m_heightMult = h / 0.006; }
+  bool getSkipTextNodeDrawFlag() const { return m_skipDraw; }
+  void setSkipTextNodeDrawFlag(bool on) { m_skipDraw = on; }
 
   std::uint32_t m_nodeNumber = 0;
   std::uint32_t m_fontId = 0;
@@ -142,6 +221,12 @@ class ETextNode : public ZaDgKeptTail<CDGComplexGeneral>, public ZaDgTextLinkedD
   ZaGePoint3d m_origin;
   double m_conversionAngle = 0.0;
   ZaGeQuaternion m_conversionQuaternion;
+  /// Never filed: the drawing leaves out the node's marker.
+  bool m_skipDraw = false;
+  /// Never filed: the justifications of the texts and the point they were
+  /// scaled about while the annotation scale of a drawing is applied.
+  std::vector<std::uint16_t> m_savedJustifications;
+  ZaGePoint3d m_savedPosition;
 };
 class ETextNode2D : public ETextNode<2> {};
 class ETextNode3D : public ETextNode<3> {};
