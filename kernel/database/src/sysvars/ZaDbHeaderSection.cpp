@@ -1,7 +1,14 @@
-// The header section of DWG files: one walk over the fields that reads or
-// writes each of them, shared row for row by the reader and the writer and
-// used by every kind of filer.
+// The header section of DWG files: one walk over the section's rows that
+// reads or writes each of them, shared row for row by the reader and the
+// writer and used by every kind of filer. A row names a header variable,
+// whose DWG form and version gate the declaration table gives
+// (ZaDbHeaderVariables.h), or is a named hook or a constant of the layout.
+//
+//     row DIMASO  (Bit, every version)   reads  1 bit       -> DIMASO on
+//     row PSVPSCALE (Real, after R14)    reads  a bit-double -> PSVPSCALE
+//     row "R14 BLIPMODE" (constant)      writes the host's BLIPMODE bit
 #include <initializer_list>
+#include <span>
 
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
@@ -22,6 +29,21 @@ class ZaDbHeaderSectionFiler {
 
   void run(ZaDbHeaderLoadInfo* info);
 
+  /// One row of the section, filed for the versions above `above` up to
+  /// `upTo`; `variable` names the header variable a variable row files
+  /// (null for hooks and constants).
+  struct Row {
+    const char* variable;
+    int above;
+    int upTo;
+    void (*file)(ZaDbHeaderSectionFiler&);
+  };
+  /// The rows up to the paper- and model-space blocks.
+  static std::span<const Row> sectionRows();
+  /// The rows of R2007 and later files after the blocks, filed with their
+  /// values by every filer.
+  static std::span<const Row> r2007Rows();
+
  private:
   ZaDbDwgFiler* f;
   ZaDbDatabaseImpl& h;
@@ -30,15 +52,17 @@ class ZaDbHeaderSectionFiler {
   bool m_skipValues;
   ZaDb::FilerType m_type;
   int m_ver;
+  ZaDbHeaderLoadInfo* m_info = nullptr;
+  /// The named-objects dictionary while writing its entries.
+  ZaSmartPtr<ZaDbObject> m_namedObjects;
 
   bool upTo14() const { return m_ver <= ZaDb::vAC14; }
   bool after14() const { return m_ver > ZaDb::vAC14; }
   bool upTo15() const { return m_ver <= ZaDb::vAC15; }
-  bool after15() const { return m_ver > ZaDb::vAC15; }
   bool after18() const { return m_ver > ZaDb::vAC18; }
   bool after21() const { return m_ver > ZaDb::vAC21; }
-  bool after24() const { return m_ver > ZaDb::vAC24; }
   bool fileFiler() const { return m_type == ZaDb::kFileFiler; }
+  void walk(std::span<const Row> rows);
 
   // Value fields: bit, bit-short, bit-long, raw byte, double, points, text.
   template <class T> void b(T& v) {
@@ -57,6 +81,11 @@ class ZaDbHeaderSectionFiler {
     if (m_skipValues) return;
     if (m_reading) v = T(f->rdInt32());
     else f->wrInt32(std::int32_t(v));
+  }
+  void bll(std::int64_t& v) {
+    if (m_skipValues) return;
+    if (m_reading) v = f->rdInt64();
+    else f->wrInt64(v);
   }
   template <class T> void rc(T& v) {
     if (m_skipValues) return;
@@ -90,7 +119,6 @@ class ZaDbHeaderSectionFiler {
     if (m_reading) v = f->rdPoint3d().asVector();
     else f->wrPoint3d(ZaGePoint3d::kOrigin + v);
   }
-  template <class... T> void points(T&... v) { (p3(v), ...); }
   void p2(ZaGePoint2d& v) {
     if (m_skipValues) return;
     if (m_reading) v = f->rdPoint2d();
@@ -111,10 +139,6 @@ class ZaDbHeaderSectionFiler {
     if (m_reading) v.dwgIn(f);
     else v.dwgOut(f);
   }
-  // Written as a constant, read and dropped.
-  void dropB(bool value) { bool v = value; b(v); }
-  void dropBS(std::int16_t value) { std::int16_t v = value; bs(v); }
-  void dropBL(std::int32_t value) { std::int32_t v = value; bl(v); }
 
   // References: filed in every mode.
   void hp(ZaDbObjectId& id) {
@@ -127,52 +151,222 @@ class ZaDbHeaderSectionFiler {
     else f->wrHardOwnershipId(id);
   }
 
+  // The DWG forms of the declaration table, by name.
+  template <class T> void dwgBit(T& v) { b(v); }
+  template <class T> void dwgShort(T& v) { bs(v); }
+  template <class T> void dwgLong(T& v) { bl(v); }
+  void dwgLong64(std::int64_t& v) { bll(v); }
+  template <class T> void dwgByte(T& v) { rc(v); }
+  template <class T> void dwgSignedByte(T& v) { rcSigned(v); }
+  void dwgByteFlag(bool& v) { rcFlag(v); }
+  void dwgReal(double& v) { bd(v); }
+  template <class T> void dwgPoint(T& v) { p3(v); }
+  void dwgPoint2(ZaGePoint2d& v) { p2(v); }
+  void dwgText(ZaString& v) { t(v); }
+  void dwgDate(ZaDbDate& v) { date(v); }
+  void dwgColor(ZaCmColor& v) { cmc(v); }
+  void dwgPointer(ZaDbObjectId& id) { hp(id); }
+
+  // Named hooks of the layout.
   void filePrelude();
-  void fileModes();
-  void fileNumbers();
-  void fileCurrentIds();
-  void filePaperSpace();
-  void fileModelSpace();
+  void fileHandseed();
   void fileDimR14Flags();
   void fileDimR14Tail(ZaDbHeaderLoadInfo* info);
   void fileDimDoubles();
   void fileDimensions(ZaDbHeaderLoadInfo* info);
   void fileDimAfterR14();
   void fileTables();
-  void fileNamedDictionaries();
-  void fileSettings();
+  void fileNamedEntry(ZaDbObjectId& id, const wchar_t* key);
   void fileFlagsWord();
+  void filePlotStyleId();
+  void fileXClipFrame();
   void fileBlocks();
-  void fileR2007Settings();
   void fileUndoDictionaries();
 };
 
+void ZaDbHeaderSectionFiler::walk(std::span<const Row> rows) {
+  for (const Row& row : rows)
+    if (m_ver > row.above && m_ver <= row.upTo) row.file(*this);
+}
+
 void ZaDbHeaderSectionFiler::run(ZaDbHeaderLoadInfo* info) {
-  filePrelude();
-  fileModes();
-  fileNumbers();
-  fileCurrentIds();
-  filePaperSpace();
-  fileModelSpace();
-  fileDimensions(info);
-  fileTables();
-  fileSettings();
-  fileBlocks();
+  m_info = info;
+  walk(sectionRows());
   if (after18()) {
     const bool skip = m_skipValues;
     m_skipValues = false;
-    fileR2007Settings();
+    walk(r2007Rows());
     m_skipValues = skip;
   }
   if (m_type == ZaDb::kUndoFiler) fileUndoDictionaries();
 }
 
+// kVar_NAME: the row of each header variable the table gives a DWG form,
+// with the table's gate; the rows of variables filed by a hook carry the
+// gate alone.
+#define ZH_VAR_ROW(N, A, U, DWG) \
+  [[maybe_unused]] static constexpr Row kVar_##N{#N, A, U, [](ZaDbHeaderSectionFiler& s) { s.dwg##DWG(s.h.m_##N); }};
+#define ZH_GATE_ROW(N, A, U, DWG) [[maybe_unused]] static constexpr Row kVar_##N{nullptr, A, U, nullptr};
+#define ZH_DWG_No(N, A, U, DWG)
+#define ZH_DWG_Hook ZH_GATE_ROW
+#define ZH_DWG_Bit ZH_VAR_ROW
+#define ZH_DWG_Short ZH_VAR_ROW
+#define ZH_DWG_Long ZH_VAR_ROW
+#define ZH_DWG_Long64 ZH_VAR_ROW
+#define ZH_DWG_Byte ZH_VAR_ROW
+#define ZH_DWG_SignedByte ZH_VAR_ROW
+#define ZH_DWG_ByteFlag ZH_VAR_ROW
+#define ZH_DWG_Real ZH_VAR_ROW
+#define ZH_DWG_Point ZH_VAR_ROW
+#define ZH_DWG_Point2 ZH_VAR_ROW
+#define ZH_DWG_Text ZH_VAR_ROW
+#define ZH_DWG_Date ZH_VAR_ROW
+#define ZH_DWG_Color ZH_VAR_ROW
+#define ZH_DWG_Pointer ZH_VAR_ROW
+#define ZH_DWG_SPEC(T, N, imp, met, kind, F, dxf, code, above, upTo, dwg, dwgAbove, dwgUpTo, ...) \
+  ZH_DWG_##dwg(N, dwgAbove, dwgUpTo, dwg)
+
+/// A variable as the table files it.
+#define ZH_VAR(N) kVar_##N
+/// A hook BODY of the layout for the versions above A up to U.
+#define ZH_HOOK(A, U, BODY) Row{nullptr, A, U, [](ZaDbHeaderSectionFiler& s) { BODY; }}
+/// A variable filed by the hook BODY, with the table's gate.
+#define ZH_VAR_HOOK(N, BODY) ZH_HOOK(kVar_##N.above, kVar_##N.upTo, BODY)
+/// A value of the form FORM the layout keeps in place of a variable of
+/// other versions or of the host: VALUE written, read and dropped.
+#define ZH_CONST(FORM, TYPE, VALUE, A, U) ZH_HOOK(A, U, TYPE v = VALUE; s.FORM(v))
+
+constexpr int kAll = ZaDbHeaderDxf::kFirst, kAny = ZaDbHeaderDxf::kLast;
+constexpr int R14 = ZaDb::vAC14, R2000 = ZaDb::vAC15, R2004 = ZaDb::vAC18, R2010 = ZaDb::vAC24;
+
+std::span<const ZaDbHeaderSectionFiler::Row> ZaDbHeaderSectionFiler::sectionRows() {
+  ZA_DB_HEADER_VARS(ZH_DWG_SPEC)
+  namespace L = ZaDbFileLiterals;
+  static const Row kRows[] = {
+      ZH_VAR(REQUIREDVERSIONS),
+      ZH_HOOK(kAll, kAny, s.filePrelude()),
+      ZH_VAR(DIMASO), ZH_VAR(DIMSHO),
+      ZH_CONST(b, bool, false, kAll, R14),
+      ZH_VAR(PLINEGEN), ZH_VAR(ORTHOMODE), ZH_VAR(REGENMODE), ZH_VAR(FILLMODE), ZH_VAR(QTEXTMODE),
+      ZH_VAR(PSLTSCALE), ZH_VAR(LIMCHECK),
+      ZH_CONST(b, bool, s.h.getBLIPMODE(), kAll, R14),
+      ZH_CONST(b, bool, false, R2000, kAny),
+      ZH_VAR(USRTIMER), ZH_VAR(SKPOLY), ZH_VAR(ANGDIR), ZH_VAR(SPLFRAME),
+      ZH_CONST(b, bool, s.h.getATTREQ(), kAll, R14),
+      ZH_CONST(b, bool, s.h.getATTDIA(), kAll, R14),
+      ZH_VAR(MIRRTEXT), ZH_VAR(WORLDVIEW),
+      ZH_CONST(b, bool, false, kAll, R14),
+      ZH_VAR(TILEMODE), ZH_VAR(PLIMCHECK), ZH_VAR(VISRETAIN),
+      ZH_CONST(b, bool, s.h.getDELOBJ(), kAll, R14),
+      ZH_VAR(DISPSILH), ZH_VAR(PELLIPSE), ZH_VAR(PROXYGRAPHICS),
+      ZH_CONST(bs, std::int16_t, s.h.getDRAGMODE(), kAll, R14),
+      ZH_VAR(TREEDEPTH), ZH_VAR(LUNITS), ZH_VAR(LUPREC), ZH_VAR(AUNITS), ZH_VAR(AUPREC),
+      ZH_CONST(bs, std::int16_t, s.h.getOSMODE(), kAll, R14),
+      ZH_VAR(ATTMODE),
+      ZH_CONST(bs, std::int16_t, s.h.getCOORDS(), kAll, R14),
+      ZH_VAR(PDMODE),
+      ZH_CONST(bs, std::int16_t, s.h.getPICKSTYLE(), kAll, R14),
+      ZH_CONST(bl, std::int32_t, 0, R2000, kAny), ZH_CONST(bl, std::int32_t, 0, R2000, kAny),
+      ZH_CONST(bl, std::int32_t, 0, R2000, kAny),
+      ZH_VAR(USERI1), ZH_VAR(USERI2), ZH_VAR(USERI3), ZH_VAR(USERI4), ZH_VAR(USERI5), ZH_VAR(SPLINESEGS),
+      ZH_VAR(SURFU), ZH_VAR(SURFV), ZH_VAR(SURFTYPE), ZH_VAR(SURFTAB1), ZH_VAR(SURFTAB2), ZH_VAR(SPLINETYPE),
+      ZH_VAR(SHADEDGE), ZH_VAR(SHADEDIF), ZH_VAR(UNITMODE), ZH_VAR(MAXACTVP), ZH_VAR(ISOLINES), ZH_VAR(CMLJUST),
+      ZH_VAR(TEXTQLTY),
+      ZH_VAR(LTSCALE), ZH_VAR(TEXTSIZE), ZH_VAR(TRACEWID), ZH_VAR(SKETCHINC), ZH_VAR(FILLETRAD), ZH_VAR(THICKNESS),
+      ZH_VAR(ANGBASE), ZH_VAR(PDSIZE), ZH_VAR(PLINEWID), ZH_VAR(USERR1), ZH_VAR(USERR2), ZH_VAR(USERR3),
+      ZH_VAR(USERR4), ZH_VAR(USERR5), ZH_VAR(CHAMFERA), ZH_VAR(CHAMFERB), ZH_VAR(CHAMFERC), ZH_VAR(CHAMFERD),
+      ZH_VAR(FACETRES), ZH_VAR(CMLSCALE), ZH_VAR(CELTSCALE),
+      ZH_VAR(MENUNAME), ZH_VAR(TDUCREATE), ZH_VAR(TDUUPDATE),
+      ZH_CONST(bl, std::int32_t, 0, R2000, kAny), ZH_CONST(bl, std::int32_t, 0, R2000, kAny),
+      ZH_CONST(bl, std::int32_t, 0, R2000, kAny),
+      ZH_VAR(TDINDWG), ZH_VAR(TDUSRTIMER), ZH_VAR(CECOLOR),
+      ZH_HOOK(kAll, kAny, s.fileHandseed()),
+      ZH_VAR(CLAYER), ZH_VAR(TEXTSTYLE), ZH_VAR(CELTYPE), ZH_VAR(CMATERIAL), ZH_VAR(DIMSTYLE), ZH_VAR(CMLSTYLE),
+      // Paper space.
+      ZH_VAR(PSVPSCALE), ZH_VAR(PINSBASE), ZH_VAR(PEXTMIN), ZH_VAR(PEXTMAX), ZH_VAR(PLIMMIN), ZH_VAR(PLIMMAX),
+      ZH_VAR(PELEVATION), ZH_VAR(PUCSORG), ZH_VAR(PUCSXDIR), ZH_VAR(PUCSYDIR), ZH_VAR(PUCSNAME),
+      ZH_HOOK(R14, kAny, s.hp(s.h.headerKept().psUcsOrthoRef)),
+      ZH_VAR(PUCSORTHOVIEW), ZH_VAR(PUCSBASE), ZH_VAR(PUCSORGTOP), ZH_VAR(PUCSORGBOTTOM), ZH_VAR(PUCSORGLEFT),
+      ZH_VAR(PUCSORGRIGHT), ZH_VAR(PUCSORGFRONT), ZH_VAR(PUCSORGBACK),
+      // Model space.
+      ZH_VAR(INSBASE), ZH_VAR(EXTMIN), ZH_VAR(EXTMAX), ZH_VAR(LIMMIN), ZH_VAR(LIMMAX), ZH_VAR(ELEVATION),
+      ZH_VAR(UCSORG), ZH_VAR(UCSXDIR), ZH_VAR(UCSYDIR), ZH_VAR(UCSNAME),
+      ZH_HOOK(R14, kAny, s.hp(s.h.headerKept().msUcsOrthoRef)),
+      ZH_VAR(UCSORTHOVIEW), ZH_VAR(UCSBASE), ZH_VAR(UCSORGTOP), ZH_VAR(UCSORGBOTTOM), ZH_VAR(UCSORGLEFT),
+      ZH_VAR(UCSORGRIGHT), ZH_VAR(UCSORGFRONT), ZH_VAR(UCSORGBACK),
+      ZH_HOOK(kAll, kAny, s.fileDimensions(s.m_info)),
+      // Tables and the named dictionaries (rows 95 to 102).
+      ZH_HOOK(kAll, kAny, s.fileTables()),
+      ZH_HOOK(kAll, kAny, s.fileNamedEntry(s.h.dbIds().groupDict, L::kDictGroup)),
+      ZH_HOOK(kAll, kAny, s.fileNamedEntry(s.h.dbIds().mlineStyleDict, L::kDictMlineStyle)),
+      ZH_HOOK(kAll, kAny, s.ho(s.h.dbIds().namedObjectsDict)),
+      ZH_VAR(TSTACKALIGN), ZH_VAR(TSTACKSIZE), ZH_VAR(HYPERLINKBASE), ZH_VAR(STYLESHEET),
+      ZH_HOOK(R14, kAny, s.fileNamedEntry(s.h.dbIds().layoutDict, L::kDictLayout)),
+      ZH_HOOK(R14, kAny, s.fileNamedEntry(s.h.dbIds().plotSettingsDict, L::kDictPlotSettings)),
+      ZH_HOOK(R14, kAny, s.fileNamedEntry(s.h.dbIds().plotStyleNameDict, L::kDictPlotStyleName)),
+      ZH_HOOK(R2000, kAny, s.fileNamedEntry(s.h.dbIds().materialDict, L::kDictMaterial)),
+      ZH_HOOK(R2000, kAny, s.fileNamedEntry(s.h.dbIds().colorDict, L::kDictColor)),
+      ZH_HOOK(R2004, kAny, s.fileNamedEntry(s.h.dbIds().visualStyleDict, L::kDictVisualStyle)),
+      ZH_HOOK(R2010, kAny, s.hp(s.h.headerKept().furtherDictionary)),
+      ZH_HOOK(kAll, kAny, s.m_namedObjects = nullptr),
+      // Settings.
+      ZH_VAR_HOOK(CELWEIGHT, s.fileFlagsWord()),
+      ZH_VAR(INSUNITS), ZH_VAR(CEPSNTYPE),
+      ZH_VAR_HOOK(CEPSNID, s.filePlotStyleId()),
+      ZH_VAR(FINGERPRINTGUID), ZH_VAR(VERSIONGUID), ZH_VAR(SORTENTS), ZH_VAR(INDEXCTL), ZH_VAR(HIDETEXT),
+      ZH_VAR_HOOK(XCLIPFRAME, s.fileXClipFrame()),
+      ZH_VAR(DIMASSOC), ZH_VAR(HALOGAP), ZH_VAR(OBSCUREDCOLOR), ZH_VAR(INTERSECTIONCOLOR), ZH_VAR(OBSCUREDLTYPE),
+      ZH_VAR(INTERSECTIONDISPLAY), ZH_VAR(PROJECTNAME),
+      ZH_HOOK(kAll, kAny, s.fileBlocks()),
+  };
+  return kRows;
+}
+
+std::span<const ZaDbHeaderSectionFiler::Row> ZaDbHeaderSectionFiler::r2007Rows() {
+  ZA_DB_HEADER_VARS(ZH_DWG_SPEC)
+  static const Row kRows[] = {
+      ZH_VAR(CAMERADISPLAY),
+      ZH_CONST(bl, std::int32_t, 0, R2004, kAny), ZH_CONST(bl, std::int32_t, 10, R2004, kAny),
+      ZH_CONST(bd, double, 1.0, R2004, kAny),
+      ZH_VAR(STEPSPERSEC), ZH_VAR(STEPSIZE), ZH_VAR(3DDWFPREC), ZH_VAR(LENSLENGTH), ZH_VAR(CAMERAHEIGHT),
+      ZH_VAR(SOLIDHIST), ZH_VAR(SHOWHIST), ZH_VAR(PSOLWIDTH), ZH_VAR(PSOLHEIGHT), ZH_VAR(LOFTANG1), ZH_VAR(LOFTANG2),
+      ZH_VAR(LOFTMAG1), ZH_VAR(LOFTMAG2), ZH_VAR(LOFTPARAM), ZH_VAR(LOFTNORMALS), ZH_VAR(LATITUDE),
+      ZH_VAR(LONGITUDE), ZH_VAR(NORTHDIRECTION), ZH_VAR(TIMEZONE), ZH_VAR(LIGHTGLYPHDISPLAY),
+      ZH_VAR(TILEMODELIGHTSYNCH), ZH_VAR(DWFFRAME), ZH_VAR(DGNFRAME),
+      ZH_CONST(b, bool, true, R2004, kAny),
+      ZH_VAR(INTERFERECOLOR), ZH_VAR(INTERFEREOBJVS), ZH_VAR(INTERFEREVPVS), ZH_VAR(DRAGVS), ZH_VAR(CSHADOW),
+      ZH_VAR(SHADOWPLANELOCATION),
+  };
+  return kRows;
+}
+
+#undef ZH_VAR_ROW
+#undef ZH_GATE_ROW
+#undef ZH_DWG_No
+#undef ZH_DWG_Hook
+#undef ZH_DWG_Bit
+#undef ZH_DWG_Short
+#undef ZH_DWG_Long
+#undef ZH_DWG_Long64
+#undef ZH_DWG_Byte
+#undef ZH_DWG_SignedByte
+#undef ZH_DWG_ByteFlag
+#undef ZH_DWG_Real
+#undef ZH_DWG_Point
+#undef ZH_DWG_Point2
+#undef ZH_DWG_Text
+#undef ZH_DWG_Date
+#undef ZH_DWG_Color
+#undef ZH_DWG_Pointer
+#undef ZH_DWG_SPEC
+#undef ZH_VAR
+#undef ZH_HOOK
+#undef ZH_VAR_HOOK
+#undef ZH_CONST
+
+// The values kept for the round trip ahead of the variables.
 void ZaDbHeaderSectionFiler::filePrelude() {
   ZaDbHeaderKeptValues& k = h.headerKept();
-  if (after24() && !m_skipValues) {
-    if (m_reading) h.m_REQUIREDVERSIONS = f->rdInt64();
-    else f->wrInt64(h.m_REQUIREDVERSIONS);
-  }
   doubles(k.doubles[0], k.doubles[1], k.doubles[2], k.doubles[3]);
   for (ZaString& s : k.strings) t(s);
   bl(k.longs[0]);
@@ -181,93 +375,11 @@ void ZaDbHeaderSectionFiler::filePrelude() {
   if (upTo15()) hp(k.activeVxRecordId);
 }
 
-void ZaDbHeaderSectionFiler::fileModes() {
-  bits(h.m_DIMASO, h.m_DIMSHO);
-  if (upTo14()) dropB(false);
-  bits(h.m_PLINEGEN, h.m_ORTHOMODE, h.m_REGENMODE, h.m_FILLMODE, h.m_QTEXTMODE, h.m_PSLTSCALE, h.m_LIMCHECK);
-  if (upTo14()) dropB(h.getBLIPMODE());
-  if (after15()) dropB(false);
-  bits(h.m_USRTIMER, h.m_SKPOLY, h.m_ANGDIR, h.m_SPLFRAME);
-  if (upTo14()) {
-    dropB(h.getATTREQ());
-    dropB(h.getATTDIA());
-  }
-  bits(h.m_MIRRTEXT, h.m_WORLDVIEW);
-  if (upTo14()) dropB(false);
-  bits(h.m_TILEMODE, h.m_PLIMCHECK, h.m_VISRETAIN);
-  if (upTo14()) dropB(h.getDELOBJ());
-  bits(h.m_DISPSILH, h.m_PELLIPSE);
-  bs(h.m_PROXYGRAPHICS);
-  if (upTo14()) dropBS(h.getDRAGMODE());
-  shorts(h.m_TREEDEPTH, h.m_LUNITS, h.m_LUPREC, h.m_AUNITS, h.m_AUPREC);
-  if (upTo14()) dropBS(h.getOSMODE());
-  bs(h.m_ATTMODE);
-  if (upTo14()) dropBS(h.getCOORDS());
-  bs(h.m_PDMODE);
-  if (upTo14()) dropBS(h.getPICKSTYLE());
-  if (after15()) {
-    dropBL(0);
-    dropBL(0);
-    dropBL(0);
-  }
-}
-
-void ZaDbHeaderSectionFiler::fileNumbers() {
-  shorts(h.m_USERI1, h.m_USERI2, h.m_USERI3, h.m_USERI4, h.m_USERI5, h.m_SPLINESEGS, h.m_SURFU, h.m_SURFV,
-         h.m_SURFTYPE, h.m_SURFTAB1, h.m_SURFTAB2, h.m_SPLINETYPE, h.m_SHADEDGE, h.m_SHADEDIF, h.m_UNITMODE,
-         h.m_MAXACTVP, h.m_ISOLINES, h.m_CMLJUST, h.m_TEXTQLTY);
-  doubles(h.m_LTSCALE, h.m_TEXTSIZE, h.m_TRACEWID, h.m_SKETCHINC, h.m_FILLETRAD, h.m_THICKNESS, h.m_ANGBASE,
-          h.m_PDSIZE, h.m_PLINEWID, h.m_USERR1, h.m_USERR2, h.m_USERR3, h.m_USERR4, h.m_USERR5, h.m_CHAMFERA,
-          h.m_CHAMFERB, h.m_CHAMFERC, h.m_CHAMFERD, h.m_FACETRES, h.m_CMLSCALE, h.m_CELTSCALE);
-  t(h.m_MENUNAME);
-  date(h.m_TDUCREATE);
-  date(h.m_TDUUPDATE);
-  if (after15()) {
-    dropBL(0);
-    dropBL(0);
-    dropBL(0);
-  }
-  date(h.m_TDINDWG);
-  date(h.m_TDUSRTIMER);
-  cmc(h.m_CECOLOR);
+// Only the file stream carries the handle seed.
+void ZaDbHeaderSectionFiler::fileHandseed() {
   if (!fileFiler()) return;
   if (m_reading) h.setHandseed(f->rdDbHandle());
   else f->wrDbHandle(m_db ? m_db->handseed() : h.handleSeed());
-}
-
-void ZaDbHeaderSectionFiler::fileCurrentIds() {
-  hps(h.m_CLAYER, h.m_TEXTSTYLE, h.m_CELTYPE);
-  if (after18()) hp(h.m_CMATERIAL);
-  hps(h.m_DIMSTYLE, h.m_CMLSTYLE);
-}
-
-void ZaDbHeaderSectionFiler::filePaperSpace() {
-  if (after14()) bd(h.m_PSVPSCALE);
-  points(h.m_PINSBASE, h.m_PEXTMIN, h.m_PEXTMAX);
-  p2(h.m_PLIMMIN);
-  p2(h.m_PLIMMAX);
-  bd(h.m_PELEVATION);
-  points(h.m_PUCSORG, h.m_PUCSXDIR, h.m_PUCSYDIR);
-  hp(h.m_PUCSNAME);
-  if (!after14()) return;
-  hp(h.headerKept().psUcsOrthoRef);
-  bs(h.m_PUCSORTHOVIEW);
-  hp(h.m_PUCSBASE);
-  points(h.m_PUCSORGTOP, h.m_PUCSORGBOTTOM, h.m_PUCSORGLEFT, h.m_PUCSORGRIGHT, h.m_PUCSORGFRONT, h.m_PUCSORGBACK);
-}
-
-void ZaDbHeaderSectionFiler::fileModelSpace() {
-  points(h.m_INSBASE, h.m_EXTMIN, h.m_EXTMAX);
-  p2(h.m_LIMMIN);
-  p2(h.m_LIMMAX);
-  bd(h.m_ELEVATION);
-  points(h.m_UCSORG, h.m_UCSXDIR, h.m_UCSYDIR);
-  hp(h.m_UCSNAME);
-  if (!after14()) return;
-  hp(h.headerKept().msUcsOrthoRef);
-  bs(h.m_UCSORTHOVIEW);
-  hp(h.m_UCSBASE);
-  points(h.m_UCSORGTOP, h.m_UCSORGBOTTOM, h.m_UCSORGLEFT, h.m_UCSORGRIGHT, h.m_UCSORGFRONT, h.m_UCSORGBACK);
 }
 
 // Rows of R14 and older files: flags, bytes and shorts of the dimension
@@ -381,71 +493,33 @@ void ZaDbHeaderSectionFiler::fileTables() {
     ho(*id);
   const bool vx = m_reading ? (upTo15() && fileFiler()) : (m_skipValues || (upTo15() && fileFiler()));
   if (vx) ho(ids.vxTable);
-  fileNamedDictionaries();
+  if (!m_reading && !ids.namedObjectsDict.isNull()) m_namedObjects = ids.namedObjectsDict.openObject(ZaDb::kForRead);
 }
 
-namespace {
-// The entry `key` of the named-objects dictionary `dict`; null when the
-// dictionary or the entry is missing.
-ZaDbObjectId zaDbHdrNamedEntry(const ZaSmartPtr<ZaDbObject>& dict, const wchar_t* key) {
-  ZaDbDictionary* d = dict ? ZaDbDictionary::cast(dict.get()) : nullptr;
-  return d ? d->getAt(ZaString(key)) : ZaDbObjectId();
-}
-}  // namespace
-
-// Rows 95 to 102. Writing takes the dictionary ids from the named-objects
-// dictionary as it is; reading stores them unchecked.
-void ZaDbHeaderSectionFiler::fileNamedDictionaries() {
-  namespace L = ZaDbFileLiterals;
-  ZaDbDatabaseIds& ids = h.dbIds();
-  ZaSmartPtr<ZaDbObject> dict;
-  if (!m_reading && !ids.namedObjectsDict.isNull()) dict = ids.namedObjectsDict.openObject(ZaDb::kForRead);
-  auto named = [&](ZaDbObjectId& id, const wchar_t* key) {
-    ZaDbObjectId value = m_reading ? ZaDbObjectId() : zaDbHdrNamedEntry(dict, key);
-    hp(value);
-    if (m_reading) id = value;
-  };
-  named(ids.groupDict, L::kDictGroup);
-  named(ids.mlineStyleDict, L::kDictMlineStyle);
-  ho(ids.namedObjectsDict);
-  if (after14()) {
-    shorts(h.m_TSTACKALIGN, h.m_TSTACKSIZE);
-    t(h.m_HYPERLINKBASE);
-    t(h.m_STYLESHEET);
-    named(ids.layoutDict, L::kDictLayout);
-    named(ids.plotSettingsDict, L::kDictPlotSettings);
-    named(ids.plotStyleNameDict, L::kDictPlotStyleName);
+// A dictionary of the named-objects dictionary, rows 95 to 102. Writing
+// takes the id from the named-objects dictionary as it is (null when the
+// dictionary or the entry is missing); reading stores it unchecked.
+void ZaDbHeaderSectionFiler::fileNamedEntry(ZaDbObjectId& id, const wchar_t* key) {
+  ZaDbObjectId value;
+  if (!m_reading) {
+    ZaDbDictionary* dict = m_namedObjects ? ZaDbDictionary::cast(m_namedObjects.get()) : nullptr;
+    if (dict) value = dict->getAt(ZaString(key));
   }
-  if (after15()) {
-    named(ids.materialDict, L::kDictMaterial);
-    named(ids.colorDict, L::kDictColor);
-  }
-  if (after18()) named(ids.visualStyleDict, L::kDictVisualStyle);
-  if (after24()) hp(h.headerKept().furtherDictionary);
+  hp(value);
+  if (m_reading) id = value;
 }
 
-void ZaDbHeaderSectionFiler::fileSettings() {
-  if (!after14()) return;
-  fileFlagsWord();
-  bs(h.m_INSUNITS);
-  bs(h.m_CEPSNTYPE);
+// The current plot style's id only when the plot style type says "by id".
+void ZaDbHeaderSectionFiler::filePlotStyleId() {
   if (h.m_CEPSNTYPE == 3) hp(h.m_CEPSNID);
-  t(h.m_FINGERPRINTGUID);
-  t(h.m_VERSIONGUID);
-  if (!after15()) return;
-  rc(h.m_SORTENTS);
-  rc(h.m_INDEXCTL);
-  rcFlag(h.m_HIDETEXT);
+}
+
+// Files up to R2010 know the frame as on or off only.
+void ZaDbHeaderSectionFiler::fileXClipFrame() {
   std::int16_t xclip = h.m_XCLIPFRAME;
   if (!m_reading && m_ver <= ZaDb::kDHL_2400a) xclip &= 1;
   rcSigned(xclip);
   if (m_reading) h.m_XCLIPFRAME = xclip;
-  rc(h.m_DIMASSOC);
-  rc(h.m_HALOGAP);
-  shorts(h.m_OBSCUREDCOLOR, h.m_INTERSECTIONCOLOR);
-  rc(h.m_OBSCUREDLTYPE);
-  rcFlag(h.m_INTERSECTIONDISPLAY);
-  t(h.m_PROJECTNAME);
 }
 
 // Row 103: lineweight index, line ends and joins and five switches in one word.
@@ -479,31 +553,6 @@ void ZaDbHeaderSectionFiler::fileBlocks() {
   hps(ids.modelSpace, ids.linetypeByLayer, ids.linetypeByBlock, ids.linetypeContinuous);
 }
 
-void ZaDbHeaderSectionFiler::fileR2007Settings() {
-  b(h.m_CAMERADISPLAY);
-  dropBL(0);
-  dropBL(10);
-  double unnamed = 1.0;
-  bd(unnamed);
-  doubles(h.m_STEPSPERSEC, h.m_STEPSIZE, h.m_3DDWFPREC, h.m_LENSLENGTH, h.m_CAMERAHEIGHT);
-  rcSigned(h.m_SOLIDHIST);
-  rcSigned(h.m_SHOWHIST);
-  doubles(h.m_PSOLWIDTH, h.m_PSOLHEIGHT, h.m_LOFTANG1, h.m_LOFTANG2, h.m_LOFTMAG1, h.m_LOFTMAG2);
-  bs(h.m_LOFTPARAM);
-  rcSigned(h.m_LOFTNORMALS);
-  doubles(h.m_LATITUDE, h.m_LONGITUDE, h.m_NORTHDIRECTION);
-  bl(h.m_TIMEZONE);
-  rcSigned(h.m_LIGHTGLYPHDISPLAY);
-  rcSigned(h.m_TILEMODELIGHTSYNCH);
-  rcSigned(h.m_DWFFRAME);
-  rcSigned(h.m_DGNFRAME);
-  dropB(true);
-  cmc(h.m_INTERFERECOLOR);
-  hps(h.m_INTERFEREOBJVS, h.m_INTERFEREVPVS, h.m_DRAGVS);
-  rcSigned(h.m_CSHADOW);
-  bd(h.m_SHADOWPLANELOCATION);
-}
-
 void ZaDbHeaderSectionFiler::fileUndoDictionaries() {
   ZaDbDatabaseIds& ids = h.dbIds();
   hps(ids.layoutDict, ids.plotSettingsDict, ids.colorDict, ids.materialDict, ids.visualStyleDict,
@@ -518,6 +567,14 @@ ZaResult ZaDbDatabaseImpl::dwgInFields(ZaDbDwgFiler* filer, ZaDbHeaderLoadInfo& 
 
 void ZaDbDatabaseImpl::dwgOutFields(ZaDbDwgFiler* filer, const ZaDbDatabase* db) const {
   ZaDbHeaderSectionFiler(filer, const_cast<ZaDbDatabaseImpl&>(*this), db, false).run(nullptr);
+}
+
+std::vector<const char*> ZaDbDatabaseImpl::dwgHeaderVariableRows() {
+  std::vector<const char*> names;
+  for (auto rows : {ZaDbHeaderSectionFiler::sectionRows(), ZaDbHeaderSectionFiler::r2007Rows()})
+    for (const ZaDbHeaderSectionFiler::Row& row : rows)
+      if (row.variable) names.push_back(row.variable);
+  return names;
 }
 
 void ZaDbDatabaseImpl::dwgOutChecksum(ZaDbDwgFiler* filer) const {

@@ -3,6 +3,7 @@
 // round trips, the fields with rules of their own and the trailer words.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -356,6 +357,24 @@ TEST(ZaDbHeaderSection, UndoFilerAndKeptPaperSpace) {
   writeHeader(a, incremental, ZaDb::vAC15);
   const size_t at = incremental.kinds.rfind("PPPPP");
   EXPECT_EQ(std::get<ZaDbObjectId>(incremental.values[at]), layout);
+}
+
+// Catches a variable the declaration table gives a DWG form that the
+// section never files, files twice, or a row naming a variable the table
+// leaves out of the section (or files by a hook).
+TEST(ZaDbHeaderSection, EveryDeclaredVariableHasOneRow) {
+  std::map<std::string, int> declared;
+#define ZATEST_DWG_FORM(T, N, imp, met, kind, F, dxf, code, above, upTo, dwg, ...) \
+  if (std::string(#dwg) != "No" && std::string(#dwg) != "Hook") declared[#N] = 0;
+  ZA_DB_HEADER_VARS(ZATEST_DWG_FORM)
+#undef ZATEST_DWG_FORM
+  EXPECT_EQ(declared.size(), 166u);
+  for (const char* name : ZaDbDatabaseImpl::dwgHeaderVariableRows()) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(declared.count(name));
+    ++declared[name];
+  }
+  for (const auto& [name, rows] : declared) EXPECT_EQ(rows, 1) << name;
 }
 
 // Trailer words by version; a truncated trailer is dropped quietly, a
