@@ -14,6 +14,7 @@
 #include "database/objects/ZaDbDictionary.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/sysvars/ZaDbDimVarCodes.h"
 
 /// One pass over the header fields. Writing files the record's values;
 /// reading stores into them. In id-only writing (id and purge filers)
@@ -56,6 +57,7 @@ class ZaDbHeaderSectionFiler {
   /// The named-objects dictionary while writing its entries.
   ZaSmartPtr<ZaDbObject> m_namedObjects;
 
+  ZaDimensionInfo& dims() { return h; }
   bool upTo14() const { return m_ver <= ZaDb::vAC14; }
   bool after14() const { return m_ver > ZaDb::vAC14; }
   bool upTo15() const { return m_ver <= ZaDb::vAC15; }
@@ -170,11 +172,9 @@ class ZaDbHeaderSectionFiler {
   // Named hooks of the layout.
   void filePrelude();
   void fileHandseed();
-  void fileDimR14Flags();
-  void fileDimR14Tail(ZaDbHeaderLoadInfo* info);
-  void fileDimDoubles();
-  void fileDimensions(ZaDbHeaderLoadInfo* info);
-  void fileDimAfterR14();
+  void fileDimFit();
+  void fileDimUnit();
+  void fileDimArrowNames(ZaDbHeaderLoadInfo* info);
   void fileTables();
   void fileNamedEntry(ZaDbObjectId& id, const wchar_t* key);
   void fileFlagsWord();
@@ -201,33 +201,44 @@ void ZaDbHeaderSectionFiler::run(ZaDbHeaderLoadInfo* info) {
   if (m_type == ZaDb::kUndoFiler) fileUndoDictionaries();
 }
 
+// ZH_PICK_form(row, gate, none): what a variable of the DWG form makes:
+// a row that files it, a row that carries the gate alone (filed by a
+// hook) or nothing.
+#define ZH_PICK_No(row, gate, none) none
+#define ZH_PICK_Hook(row, gate, none) gate
+#define ZH_PICK_Bit(row, gate, none) row
+#define ZH_PICK_Short(row, gate, none) row
+#define ZH_PICK_Long(row, gate, none) row
+#define ZH_PICK_Long64(row, gate, none) row
+#define ZH_PICK_Byte(row, gate, none) row
+#define ZH_PICK_SignedByte(row, gate, none) row
+#define ZH_PICK_ByteFlag(row, gate, none) row
+#define ZH_PICK_Real(row, gate, none) row
+#define ZH_PICK_Point(row, gate, none) row
+#define ZH_PICK_Point2(row, gate, none) row
+#define ZH_PICK_Text(row, gate, none) row
+#define ZH_PICK_Date(row, gate, none) row
+#define ZH_PICK_Color(row, gate, none) row
+#define ZH_PICK_Pointer(row, gate, none) row
+#define ZH_ROW_OF(K, N, A, U, FIELD, DWG) \
+  [[maybe_unused]] static constexpr Row K{#N, A, U, [](ZaDbHeaderSectionFiler& s) { s.dwg##DWG(FIELD); }};
+#define ZH_GATE_OF(K, N, A, U, FIELD, DWG) [[maybe_unused]] static constexpr Row K{nullptr, A, U, nullptr};
+#define ZH_NONE_OF(K, N, A, U, FIELD, DWG)
 // kVar_NAME: the row of each header variable the table gives a DWG form,
-// with the table's gate; the rows of variables filed by a hook carry the
-// gate alone.
-#define ZH_VAR_ROW(N, A, U, DWG) \
-  [[maybe_unused]] static constexpr Row kVar_##N{#N, A, U, [](ZaDbHeaderSectionFiler& s) { s.dwg##DWG(s.h.m_##N); }};
-#define ZH_GATE_ROW(N, A, U, DWG) [[maybe_unused]] static constexpr Row kVar_##N{nullptr, A, U, nullptr};
-#define ZH_DWG_No(N, A, U, DWG)
-#define ZH_DWG_Hook ZH_GATE_ROW
-#define ZH_DWG_Bit ZH_VAR_ROW
-#define ZH_DWG_Short ZH_VAR_ROW
-#define ZH_DWG_Long ZH_VAR_ROW
-#define ZH_DWG_Long64 ZH_VAR_ROW
-#define ZH_DWG_Byte ZH_VAR_ROW
-#define ZH_DWG_SignedByte ZH_VAR_ROW
-#define ZH_DWG_ByteFlag ZH_VAR_ROW
-#define ZH_DWG_Real ZH_VAR_ROW
-#define ZH_DWG_Point ZH_VAR_ROW
-#define ZH_DWG_Point2 ZH_VAR_ROW
-#define ZH_DWG_Text ZH_VAR_ROW
-#define ZH_DWG_Date ZH_VAR_ROW
-#define ZH_DWG_Color ZH_VAR_ROW
-#define ZH_DWG_Pointer ZH_VAR_ROW
+// with the table's gate.
 #define ZH_DWG_SPEC(T, N, imp, met, kind, F, dxf, code, above, upTo, dwg, dwgAbove, dwgUpTo, ...) \
-  ZH_DWG_##dwg(N, dwgAbove, dwgUpTo, dwg)
+  ZH_PICK_##dwg(ZH_ROW_OF, ZH_GATE_OF, ZH_NONE_OF)(kVar_##N, N, dwgAbove, dwgUpTo, s.h.m_##N, dwg)
+// kDim14_name and kDim_name: the rows of each dimension variable in the
+// layout of R14 and older files and in the later one.
+#define ZH_DIM_SPEC(N, Set, code, kind, dwg14, dwg, above)                                               \
+  ZH_PICK_##dwg14(ZH_ROW_OF, ZH_GATE_OF, ZH_NONE_OF)(kDim14_##N, N, kAll, R14, s.dims().m_##N, dwg14) \
+  ZH_PICK_##dwg(ZH_ROW_OF, ZH_GATE_OF, ZH_NONE_OF)(kDim_##N, N, above, kAny, s.dims().m_##N, dwg)
 
 /// A variable as the table files it.
 #define ZH_VAR(N) kVar_##N
+/// A dimension variable in the layout of R14 and older files, and after.
+#define ZH_DIM14(N) kDim14_##N
+#define ZH_DIM(N) kDim_##N
 /// A hook BODY of the layout for the versions above A up to U.
 #define ZH_HOOK(A, U, BODY) Row{nullptr, A, U, [](ZaDbHeaderSectionFiler& s) { BODY; }}
 /// A variable filed by the hook BODY, with the table's gate.
@@ -241,6 +252,7 @@ constexpr int R14 = ZaDb::vAC14, R2000 = ZaDb::vAC15, R2004 = ZaDb::vAC18, R2010
 
 std::span<const ZaDbHeaderSectionFiler::Row> ZaDbHeaderSectionFiler::sectionRows() {
   ZA_DB_HEADER_VARS(ZH_DWG_SPEC)
+  ZA_DB_DIMVAR_CODES(ZH_DIM_SPEC)
   namespace L = ZaDbFileLiterals;
   static const Row kRows[] = {
       ZH_VAR(REQUIREDVERSIONS),
@@ -294,7 +306,35 @@ std::span<const ZaDbHeaderSectionFiler::Row> ZaDbHeaderSectionFiler::sectionRows
       ZH_HOOK(R14, kAny, s.hp(s.h.headerKept().msUcsOrthoRef)),
       ZH_VAR(UCSORTHOVIEW), ZH_VAR(UCSBASE), ZH_VAR(UCSORGTOP), ZH_VAR(UCSORGBOTTOM), ZH_VAR(UCSORGLEFT),
       ZH_VAR(UCSORGRIGHT), ZH_VAR(UCSORGFRONT), ZH_VAR(UCSORGBACK),
-      ZH_HOOK(kAll, kAny, s.fileDimensions(s.m_info)),
+      // Dimension variables, R14 and older files.
+      ZH_DIM14(dimtol), ZH_DIM14(dimlim), ZH_DIM14(dimtih), ZH_DIM14(dimtoh), ZH_DIM14(dimse1), ZH_DIM14(dimse2),
+      ZH_DIM14(dimalt), ZH_DIM14(dimtofl), ZH_DIM14(dimsah), ZH_DIM14(dimtix), ZH_DIM14(dimsoxd),
+      ZH_DIM14(dimaltd), ZH_DIM14(dimzin), ZH_DIM14(dimsd1), ZH_DIM14(dimsd2), ZH_DIM14(dimtolj), ZH_DIM14(dimjust),
+      ZH_HOOK(kAll, R14, s.fileDimFit()),
+      ZH_DIM14(dimupt), ZH_DIM14(dimtzin), ZH_DIM14(dimaltz), ZH_DIM14(dimalttz), ZH_DIM14(dimtad),
+      ZH_HOOK(kAll, R14, s.fileDimUnit()),
+      ZH_DIM14(dimaunit), ZH_DIM14(dimdec), ZH_DIM14(dimtdec), ZH_DIM14(dimaltu), ZH_DIM14(dimalttd),
+      ZH_DIM14(dimtxsty),
+      ZH_DIM14(dimscale), ZH_DIM14(dimasz), ZH_DIM14(dimexo), ZH_DIM14(dimdli), ZH_DIM14(dimexe), ZH_DIM14(dimrnd),
+      ZH_DIM14(dimdle), ZH_DIM14(dimtp), ZH_DIM14(dimtm), ZH_DIM14(dimtxt), ZH_DIM14(dimcen), ZH_DIM14(dimtsz),
+      ZH_DIM14(dimaltf), ZH_DIM14(dimlfac), ZH_DIM14(dimtvp), ZH_DIM14(dimtfac), ZH_DIM14(dimgap),
+      ZH_DIM14(dimpost), ZH_DIM14(dimapost),
+      ZH_HOOK(kAll, R14, s.fileDimArrowNames(s.m_info)),
+      ZH_DIM14(dimclrd), ZH_DIM14(dimclre), ZH_DIM14(dimclrt),
+      // Dimension variables, later files.
+      ZH_DIM(dimpost), ZH_DIM(dimapost), ZH_DIM(dimscale), ZH_DIM(dimasz), ZH_DIM(dimexo), ZH_DIM(dimdli),
+      ZH_DIM(dimexe), ZH_DIM(dimrnd), ZH_DIM(dimdle), ZH_DIM(dimtp), ZH_DIM(dimtm), ZH_DIM(dimfxl), ZH_DIM(dimjogang),
+      ZH_DIM(dimtfill), ZH_DIM(dimtfillclr), ZH_DIM(dimtol), ZH_DIM(dimlim), ZH_DIM(dimtih), ZH_DIM(dimtoh),
+      ZH_DIM(dimse1), ZH_DIM(dimse2), ZH_DIM(dimtad), ZH_DIM(dimzin), ZH_DIM(dimazin), ZH_DIM(dimarcsym),
+      ZH_DIM(dimtxt), ZH_DIM(dimcen), ZH_DIM(dimtsz), ZH_DIM(dimaltf), ZH_DIM(dimlfac), ZH_DIM(dimtvp),
+      ZH_DIM(dimtfac), ZH_DIM(dimgap), ZH_DIM(dimaltrnd), ZH_DIM(dimalt), ZH_DIM(dimaltd), ZH_DIM(dimtofl),
+      ZH_DIM(dimsah), ZH_DIM(dimtix), ZH_DIM(dimsoxd), ZH_DIM(dimclrd), ZH_DIM(dimclre), ZH_DIM(dimclrt),
+      ZH_DIM(dimadec), ZH_DIM(dimdec), ZH_DIM(dimtdec), ZH_DIM(dimaltu), ZH_DIM(dimalttd), ZH_DIM(dimaunit),
+      ZH_DIM(dimfrac), ZH_DIM(dimlunit), ZH_DIM(dimdsep), ZH_DIM(dimtmove), ZH_DIM(dimjust), ZH_DIM(dimsd1),
+      ZH_DIM(dimsd2), ZH_DIM(dimtolj), ZH_DIM(dimtzin), ZH_DIM(dimaltz), ZH_DIM(dimalttz), ZH_DIM(dimupt),
+      ZH_DIM(dimatfit), ZH_DIM(dimfxlon), ZH_DIM(dimtxtdirection), ZH_DIM(dimaltmzf), ZH_DIM(dimaltmzs),
+      ZH_DIM(dimmzf), ZH_DIM(dimmzs), ZH_DIM(dimtxsty), ZH_DIM(dimldrblk), ZH_DIM(dimblk), ZH_DIM(dimblk1),
+      ZH_DIM(dimblk2), ZH_DIM(dimltype), ZH_DIM(dimltex1), ZH_DIM(dimltex2), ZH_DIM(dimlwd), ZH_DIM(dimlwe),
       // Tables and the named dictionaries (rows 95 to 102).
       ZH_HOOK(kAll, kAny, s.fileTables()),
       ZH_HOOK(kAll, kAny, s.fileNamedEntry(s.h.dbIds().groupDict, L::kDictGroup)),
@@ -340,25 +380,29 @@ std::span<const ZaDbHeaderSectionFiler::Row> ZaDbHeaderSectionFiler::r2007Rows()
   return kRows;
 }
 
-#undef ZH_VAR_ROW
-#undef ZH_GATE_ROW
-#undef ZH_DWG_No
-#undef ZH_DWG_Hook
-#undef ZH_DWG_Bit
-#undef ZH_DWG_Short
-#undef ZH_DWG_Long
-#undef ZH_DWG_Long64
-#undef ZH_DWG_Byte
-#undef ZH_DWG_SignedByte
-#undef ZH_DWG_ByteFlag
-#undef ZH_DWG_Real
-#undef ZH_DWG_Point
-#undef ZH_DWG_Point2
-#undef ZH_DWG_Text
-#undef ZH_DWG_Date
-#undef ZH_DWG_Color
-#undef ZH_DWG_Pointer
+#undef ZH_PICK_No
+#undef ZH_PICK_Hook
+#undef ZH_PICK_Bit
+#undef ZH_PICK_Short
+#undef ZH_PICK_Long
+#undef ZH_PICK_Long64
+#undef ZH_PICK_Byte
+#undef ZH_PICK_SignedByte
+#undef ZH_PICK_ByteFlag
+#undef ZH_PICK_Real
+#undef ZH_PICK_Point
+#undef ZH_PICK_Point2
+#undef ZH_PICK_Text
+#undef ZH_PICK_Date
+#undef ZH_PICK_Color
+#undef ZH_PICK_Pointer
+#undef ZH_ROW_OF
+#undef ZH_GATE_OF
+#undef ZH_NONE_OF
 #undef ZH_DWG_SPEC
+#undef ZH_DIM_SPEC
+#undef ZH_DIM14
+#undef ZH_DIM
 #undef ZH_VAR
 #undef ZH_HOOK
 #undef ZH_VAR_HOOK
@@ -382,37 +426,24 @@ void ZaDbHeaderSectionFiler::fileHandseed() {
   else f->wrDbHandle(m_db ? m_db->handseed() : h.handleSeed());
 }
 
-// Rows of R14 and older files: flags, bytes and shorts of the dimension
-// variables before the common doubles.
-void ZaDbHeaderSectionFiler::fileDimR14Flags() {
-  ZaDimensionInfo& d = h;
-  bits(d.m_dimtol, d.m_dimlim, d.m_dimtih, d.m_dimtoh, d.m_dimse1, d.m_dimse2, d.m_dimalt, d.m_dimtofl, d.m_dimsah,
-       d.m_dimtix, d.m_dimsoxd);
-  rc(d.m_dimaltd);
-  rc(d.m_dimzin);
-  bits(d.m_dimsd1, d.m_dimsd2);
-  rc(d.m_dimtolj);
-  rc(d.m_dimjust);
-  std::int16_t fit = d.dimfit();
+// R14 and older files: the fit and unit values combined from the later
+// variables, a byte and a short.
+void ZaDbHeaderSectionFiler::fileDimFit() {
+  std::int16_t fit = dims().dimfit();
   rc(fit);
-  if (m_reading) d.setDimfit(fit);
-  b(d.m_dimupt);
-  rc(d.m_dimtzin);
-  rc(d.m_dimaltz);
-  rc(d.m_dimalttz);
-  rc(d.m_dimtad);
-  std::int16_t unit = d.dimunit();
-  bs(unit);
-  if (m_reading) d.setDimunit(unit);
-  shorts(d.m_dimaunit, d.m_dimdec, d.m_dimtdec, d.m_dimaltu, d.m_dimalttd);
-  hp(d.m_dimtxsty);
+  if (m_reading) dims().setDimfit(fit);
 }
 
-// Rows 75 and 76: texts and, as names, the arrow blocks.
-void ZaDbHeaderSectionFiler::fileDimR14Tail(ZaDbHeaderLoadInfo* info) {
-  ZaDimensionInfo& d = h;
-  t(d.m_dimpost);
-  t(d.m_dimapost);
+void ZaDbHeaderSectionFiler::fileDimUnit() {
+  std::int16_t unit = dims().dimunit();
+  bs(unit);
+  if (m_reading) dims().setDimunit(unit);
+}
+
+// R14 and older files give the arrow blocks by name; reading hands the
+// names to `info`, resolved once the blocks are read.
+void ZaDbHeaderSectionFiler::fileDimArrowNames(ZaDbHeaderLoadInfo* info) {
+  ZaDimensionInfo& d = dims();
   ZaDbDatabase* db = const_cast<ZaDbDatabase*>(m_db);
   ZaString names[3];
   const ZaDbObjectId ids[3] = {d.m_dimblk, d.m_dimblk1, d.m_dimblk2};
@@ -425,65 +456,6 @@ void ZaDbHeaderSectionFiler::fileDimR14Tail(ZaDbHeaderLoadInfo* info) {
     info->dimblk1 = names[1];
     info->dimblk2 = names[2];
   }
-}
-
-void ZaDbHeaderSectionFiler::fileDimDoubles() {
-  ZaDimensionInfo& d = h;
-  doubles(d.m_dimscale, d.m_dimasz, d.m_dimexo, d.m_dimdli, d.m_dimexe, d.m_dimrnd, d.m_dimdle, d.m_dimtp, d.m_dimtm);
-  if (after18()) {
-    doubles(d.m_dimfxl, d.m_dimjogang);
-    bs(d.m_dimtfill);
-    cmc(d.m_dimtfillclr);
-  }
-  if (after14()) {
-    bits(d.m_dimtol, d.m_dimlim, d.m_dimtih, d.m_dimtoh, d.m_dimse1, d.m_dimse2);
-    shorts(d.m_dimtad, d.m_dimzin, d.m_dimazin);
-  }
-  if (after18()) bs(d.m_dimarcsym);
-  doubles(d.m_dimtxt, d.m_dimcen, d.m_dimtsz, d.m_dimaltf, d.m_dimlfac, d.m_dimtvp, d.m_dimtfac, d.m_dimgap);
-}
-
-void ZaDbHeaderSectionFiler::fileDimensions(ZaDbHeaderLoadInfo* info) {
-  ZaDimensionInfo& d = h;
-  if (after14()) {
-    t(d.m_dimpost);
-    t(d.m_dimapost);
-  }
-  if (upTo14()) fileDimR14Flags();
-  fileDimDoubles();
-  if (upTo14()) fileDimR14Tail(info);
-  if (after14()) fileDimAfterR14();
-  cmc(d.m_dimclrd);
-  cmc(d.m_dimclre);
-  cmc(d.m_dimclrt);
-  if (!after14()) return;
-  shorts(d.m_dimadec, d.m_dimdec, d.m_dimtdec, d.m_dimaltu, d.m_dimalttd, d.m_dimaunit, d.m_dimfrac, d.m_dimlunit,
-         d.m_dimdsep, d.m_dimtmove, d.m_dimjust);
-  bits(d.m_dimsd1, d.m_dimsd2);
-  shorts(d.m_dimtolj, d.m_dimtzin, d.m_dimaltz, d.m_dimalttz);
-  b(d.m_dimupt);
-  bs(d.m_dimatfit);
-  if (after18()) b(d.m_dimfxlon);
-  if (after21()) {
-    b(d.m_dimtxtdirection);
-    bd(d.m_dimaltmzf);
-    t(d.m_dimaltmzs);
-    bd(d.m_dimmzf);
-    t(d.m_dimmzs);
-  }
-  hps(d.m_dimtxsty, d.m_dimldrblk, d.m_dimblk, d.m_dimblk1, d.m_dimblk2);
-  if (after18()) hps(d.m_dimltype, d.m_dimltex1, d.m_dimltex2);
-  bs(d.m_dimlwd);
-  bs(d.m_dimlwe);
-}
-
-// Rows 77 to 80, between the common doubles and the colours.
-void ZaDbHeaderSectionFiler::fileDimAfterR14() {
-  ZaDimensionInfo& d = h;
-  bd(d.m_dimaltrnd);
-  b(d.m_dimalt);
-  bs(d.m_dimaltd);
-  bits(d.m_dimtofl, d.m_dimsah, d.m_dimtix, d.m_dimsoxd);
 }
 
 void ZaDbHeaderSectionFiler::fileTables() {
@@ -569,11 +541,11 @@ void ZaDbDatabaseImpl::dwgOutFields(ZaDbDwgFiler* filer, const ZaDbDatabase* db)
   ZaDbHeaderSectionFiler(filer, const_cast<ZaDbDatabaseImpl&>(*this), db, false).run(nullptr);
 }
 
-std::vector<const char*> ZaDbDatabaseImpl::dwgHeaderVariableRows() {
+std::vector<const char*> ZaDbDatabaseImpl::dwgHeaderVariableRows(int version) {
   std::vector<const char*> names;
   for (auto rows : {ZaDbHeaderSectionFiler::sectionRows(), ZaDbHeaderSectionFiler::r2007Rows()})
     for (const ZaDbHeaderSectionFiler::Row& row : rows)
-      if (row.variable) names.push_back(row.variable);
+      if (row.variable && version > row.above && version <= row.upTo) names.push_back(row.variable);
   return names;
 }
 
