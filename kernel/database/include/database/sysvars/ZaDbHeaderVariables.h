@@ -1,7 +1,7 @@
 // The header variables of a drawing: one declaration table that gives the
 // fields in declared order, their imperial and metric defaults and their
-// plain accessors. The DWG header filing reads and writes them through the
-// accessors this table makes.
+// plain accessors, and how the DXF HEADER section and the DWG header
+// section file each of them (the sections' orders are their own).
 #pragma once
 
 #include <cstdint>
