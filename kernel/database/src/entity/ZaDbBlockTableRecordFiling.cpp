@@ -251,23 +251,33 @@ void readRefsGroup(ZaDbDxfFiler* filer, Impl* impl) {
   }
 }
 
-void readDxfGroup(ZaDbDxfFiler* filer, int code, Impl* impl) {
-  switch (code) {
-    case 2: impl->m_name = impl->m_keyName = filer->rdString(); break;
-    case 70: impl->m_insertUnits = filer->rdInt16(); break;
-    case 102:
-      if (filer->rdString() == ZaString(ZaDbFileLiterals::kBlockRefsGroupStart)) readRefsGroup(filer, impl);
-      break;
-    case 280: impl->m_explodable = filer->rdInt8() != 0; break;
-    case 281: impl->m_blockScaling = std::uint8_t(filer->rdInt8()); break;
-    case 310: {
-      ZaBinaryData chunk;
-      filer->rdBinaryChunk(chunk);
-      impl->m_preview.insert(impl->m_preview.end(), chunk.begin(), chunk.end());
-      break;
+void readDxfHook(ZaDbDxfFiler* filer, Impl* impl, const ZaDbFieldDecl& f) {
+  if (&f == &kDxfName) {
+    impl->m_name = impl->m_keyName = filer->rdString();
+  } else if (&f == &kReferences) {
+    if (filer->rdString() == ZaString(ZaDbFileLiterals::kBlockRefsGroupStart)) readRefsGroup(filer, impl);
+  } else if (&f == &kPreview) {
+    ZaBinaryData chunk;
+    filer->rdBinaryChunk(chunk);
+    impl->m_preview.insert(impl->m_preview.end(), chunk.begin(), chunk.end());
+  }
+}
+
+// The preview in chunks of 127 bytes; the references only when there are.
+void writeDxfHook(ZaDbDxfFiler* filer, const Impl* impl, const ZaDbFieldDecl& f) {
+  if (&f == &kDxfBlockBegin) {
+    if (filer->filerType() == ZaDb::kBagFiler) filer->wrObjectId(360, impl->m_blockBeginId);
+  } else if (&f == &kPreview) {
+    constexpr std::uint32_t kChunk = 127;
+    for (std::size_t at = 0; at < impl->m_preview.size(); at += kChunk) {
+      const std::uint32_t n = std::uint32_t(std::min<std::size_t>(kChunk, impl->m_preview.size() - at));
+      filer->wrBinaryChunk(310, impl->m_preview.data() + at, n);
     }
-    case 340: impl->m_layoutId = filer->rdObjectId(); break;
-    default: break;
+  } else if (&f == &kReferences && !impl->m_references.empty()) {
+    filer->wrString(102, ZaDbFileLiterals::kBlockRefsGroupStart);
+    for (const ZaDbObjectId& id : impl->m_references) filer->wrObjectId(331, id);
+    for (const ZaDbObjectId& id : impl->m_nestedXrefs) filer->wrObjectId(332, id);
+    filer->wrString(102, ZaDbFileLiterals::kGroupEnd);
   }
 }
 }  // namespace zadb_blkfile
@@ -287,7 +297,9 @@ ZaResult ZaDbBlockTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
       filer->pushBackItem();
       break;
     }
-    zadb_blkfile::readDxfGroup(filer, code, impl);
+    ZaDbDxfInVisitor v(filer, code);
+    v.onHook = [&](const ZaDbFieldDecl& f) { zadb_blkfile::readDxfHook(filer, impl, f); };
+    dxfFields(*this, v);
   }
   return eOk;
 }
@@ -296,27 +308,8 @@ ZaResult ZaDbBlockTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbBlockTableRecordImpl* impl = blockImpl();
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  if (version > ZaDb::kDHL_1014) {
-    if (filer->filerType() == ZaDb::kBagFiler) filer->wrObjectId(360, impl->m_blockBeginId);
-    filer->wrObjectId(340, impl->m_layoutId);
-    constexpr std::uint32_t kChunk = 127;
-    for (std::size_t at = 0; at < impl->m_preview.size(); at += kChunk) {
-      const std::uint32_t n = std::uint32_t(std::min<std::size_t>(kChunk, impl->m_preview.size() - at));
-      filer->wrBinaryChunk(310, impl->m_preview.data() + at, n);
-    }
-    if (!impl->m_references.empty()) {
-      filer->wrString(102, ZaDbFileLiterals::kBlockRefsGroupStart);
-      for (const ZaDbObjectId& id : impl->m_references) filer->wrObjectId(331, id);
-      for (const ZaDbObjectId& id : impl->m_nestedXrefs) filer->wrObjectId(332, id);
-      filer->wrString(102, ZaDbFileLiterals::kGroupEnd);
-    }
-  }
-  if (version > ZaDb::kDHL_1800) {
-    filer->wrInt16(70, impl->m_insertUnits);
-    filer->wrInt8(280, impl->m_explodable ? 1 : 0);
-    filer->wrInt8(281, std::int8_t(impl->m_blockScaling));
-  }
+  ZaDbDxfOutVisitor v(filer, false);
+  v.onHook = [&](const ZaDbFieldDecl& f) { zadb_blkfile::writeDxfHook(filer, blockImpl(), f); };
+  dxfFields(*this, v);
   return eOk;
 }

@@ -67,7 +67,7 @@ using V = ZaDbDimVarValue;
 #define ZA_DIMVAR_KIND_String ZA_DIMVAR_S
 #define ZA_DIMVAR_KIND_Id ZA_DIMVAR_ID
 #define ZA_DIMVAR_KIND_Arrow ZA_DIMVAR_ID
-#define ZA_DIMVAR_BY_CODE(name, Set, code, Kind) ZA_DIMVAR_KIND_##Kind(code, name, Set),
+#define ZA_DIMVAR_BY_CODE(name, Set, code, Kind, ...) ZA_DIMVAR_KIND_##Kind(code, name, Set),
 
 /// True for the variables a style record's DXF groups carry by the table;
 /// the text background colour (70) and the others go to overrides only.

@@ -325,7 +325,7 @@ bool ZaDimensionInfo::setByDxfCode(int code, const ZaResBuf* value, ZaDbDatabase
 
 bool zaDbDimInfoSetByDxfCode(ZaDimensionInfo& info, int code, const ZaResBuf* value, ZaDbDatabase* db) {
   switch (code) {
-#define ZA_DB_DIMVAR_SETCODE(name, Set, dxf, Kind)                       \
+#define ZA_DB_DIMVAR_SETCODE(name, Set, dxf, Kind, ...)                       \
   case dxf:                                                              \
     info.set##Set(ZaVarValRef(value, db));                               \
     return true;
@@ -394,7 +394,7 @@ void applyDimDataUndo(ZaDbDwgFiler* filer, ZaDbDatabase* db) {
 #define ZA_DB_DIMVAR_PRESET_String(object, dxf)
 #define ZA_DB_DIMVAR_PRESET_Id(object, dxf)
 
-#define ZA_DB_DIMVAR_FAMILY_DEF(name, Set, dxf, Kind)                                              \
+#define ZA_DB_DIMVAR_FAMILY_DEF(name, Set, dxf, Kind, ...)                                              \
   ZA_DB_DIMVAR_GETTER_##Kind(decltype(std::declval<ZaDimensionInfo>().name()), name, Set, dxf)    \
   void zadbSet##Set(ZaDbObject* object, decltype(std::declval<ZaDimensionInfo>().name()) value,   \
                     bool validate) {                                                               \
@@ -414,7 +414,7 @@ namespace zadb_dimvaraudit {
 void check(ZaDbDatabase* db, int code, const ZaResBuf* value) {
   if (!value) throw ZaError(eInvalidInput);
   switch (code) {
-#define ZA_DB_DIMVAR_AUDIT_CASE(name, Set, dxf, Kind)                         \
+#define ZA_DB_DIMVAR_AUDIT_CASE(name, Set, dxf, Kind, ...)                         \
   case dxf: {                                                                 \
     using T = decltype(std::declval<ZaDimensionInfo>().name());               \
     const T typed = ZaVarValRef(value, db);                                   \

@@ -28,7 +28,7 @@ struct ZaDbHeaderAudit {
 #define ZA_DB_HEADER_AUDIT_Checked(N, ...) ZA_DB_HEADER_AUDIT_ONE(N, __VA_ARGS__)
 #define ZA_DB_HEADER_AUDIT_Own(N, ...)
 #define ZA_DB_HEADER_AUDIT_Plain(N, ...)
-#define ZA_DB_HEADER_AUDIT_ROW(T, N, imp, met, kind, F, dxf, code, above, upTo, form, access, setter, ...) \
+#define ZA_DB_HEADER_AUDIT_ROW(T, N, imp, met, kind, F, dxf, code, above, upTo, dwg, dwgAbove, dwgUpTo, form, access, setter, ...) \
   ZA_DB_HEADER_AUDIT_##setter(N, __VA_ARGS__)
 #define ZA_DB_HEADER_AUDIT_ONE(N, Rule, ...)                                                         \
   {                                                                                                  \

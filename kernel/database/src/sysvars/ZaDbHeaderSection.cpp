@@ -1,12 +1,20 @@
-// The header section of DWG files: one walk over the fields that reads or
-// writes each of them, shared row for row by the reader and the writer and
-// used by every kind of filer.
+// The header section of DWG files: one walk over the section's rows that
+// reads or writes each of them, shared row for row by the reader and the
+// writer and used by every kind of filer. A row names a header variable,
+// whose DWG form and version gate the declaration table gives
+// (ZaDbHeaderVariables.h), or is a named hook or a constant of the layout.
+//
+//     row DIMASO  (Bit, every version)   reads  1 bit       -> DIMASO on
+//     row PSVPSCALE (Real, after R14)    reads  a bit-double -> PSVPSCALE
+//     row "R14 BLIPMODE" (constant)      writes the host's BLIPMODE bit
 #include <initializer_list>
+#include <span>
 
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/sysvars/ZaDbDimVarCodes.h"
 
 /// One pass over the header fields. Writing files the record's values;
 /// reading stores into them. In id-only writing (id and purge filers)
@@ -22,6 +30,21 @@ class ZaDbHeaderSectionFiler {
 
   void run(ZaDbHeaderLoadInfo* info);
 
+  /// One row of the section, filed for the versions above `above` up to
+  /// `upTo`; `variable` names the header variable a variable row files
+  /// (null for hooks and constants).
+  struct Row {
+    const char* variable;
+    int above;
+    int upTo;
+    void (*file)(ZaDbHeaderSectionFiler&);
+  };
+  /// The rows up to the paper- and model-space blocks.
+  static std::span<const Row> sectionRows();
+  /// The rows of R2007 and later files after the blocks, filed with their
+  /// values by every filer.
+  static std::span<const Row> r2007Rows();
+
  private:
   ZaDbDwgFiler* f;
   ZaDbDatabaseImpl& h;
@@ -30,15 +53,18 @@ class ZaDbHeaderSectionFiler {
   bool m_skipValues;
   ZaDb::FilerType m_type;
   int m_ver;
+  ZaDbHeaderLoadInfo* m_info = nullptr;
+  /// The named-objects dictionary while writing its entries.
+  ZaSmartPtr<ZaDbObject> m_namedObjects;
 
+  ZaDimensionInfo& dims() { return h; }
   bool upTo14() const { return m_ver <= ZaDb::vAC14; }
   bool after14() const { return m_ver > ZaDb::vAC14; }
   bool upTo15() const { return m_ver <= ZaDb::vAC15; }
-  bool after15() const { return m_ver > ZaDb::vAC15; }
   bool after18() const { return m_ver > ZaDb::vAC18; }
   bool after21() const { return m_ver > ZaDb::vAC21; }
-  bool after24() const { return m_ver > ZaDb::vAC24; }
   bool fileFiler() const { return m_type == ZaDb::kFileFiler; }
+  void walk(std::span<const Row> rows);
 
   // Value fields: bit, bit-short, bit-long, raw byte, double, points, text.
   template <class T> void b(T& v) {
@@ -57,6 +83,11 @@ class ZaDbHeaderSectionFiler {
     if (m_skipValues) return;
     if (m_reading) v = T(f->rdInt32());
     else f->wrInt32(std::int32_t(v));
+  }
+  void bll(std::int64_t& v) {
+    if (m_skipValues) return;
+    if (m_reading) v = f->rdInt64();
+    else f->wrInt64(v);
   }
   template <class T> void rc(T& v) {
     if (m_skipValues) return;
@@ -90,7 +121,6 @@ class ZaDbHeaderSectionFiler {
     if (m_reading) v = f->rdPoint3d().asVector();
     else f->wrPoint3d(ZaGePoint3d::kOrigin + v);
   }
-  template <class... T> void points(T&... v) { (p3(v), ...); }
   void p2(ZaGePoint2d& v) {
     if (m_skipValues) return;
     if (m_reading) v = f->rdPoint2d();
@@ -111,10 +141,6 @@ class ZaDbHeaderSectionFiler {
     if (m_reading) v.dwgIn(f);
     else v.dwgOut(f);
   }
-  // Written as a constant, read and dropped.
-  void dropB(bool value) { bool v = value; b(v); }
-  void dropBS(std::int16_t value) { std::int16_t v = value; bs(v); }
-  void dropBL(std::int32_t value) { std::int32_t v = value; bl(v); }
 
   // References: filed in every mode.
   void hp(ZaDbObjectId& id) {
@@ -127,52 +153,264 @@ class ZaDbHeaderSectionFiler {
     else f->wrHardOwnershipId(id);
   }
 
+  // The DWG forms of the declaration table, by name.
+  template <class T> void dwgBit(T& v) { b(v); }
+  template <class T> void dwgShort(T& v) { bs(v); }
+  template <class T> void dwgLong(T& v) { bl(v); }
+  void dwgLong64(std::int64_t& v) { bll(v); }
+  template <class T> void dwgByte(T& v) { rc(v); }
+  template <class T> void dwgSignedByte(T& v) { rcSigned(v); }
+  void dwgByteFlag(bool& v) { rcFlag(v); }
+  void dwgReal(double& v) { bd(v); }
+  template <class T> void dwgPoint(T& v) { p3(v); }
+  void dwgPoint2(ZaGePoint2d& v) { p2(v); }
+  void dwgText(ZaString& v) { t(v); }
+  void dwgDate(ZaDbDate& v) { date(v); }
+  void dwgColor(ZaCmColor& v) { cmc(v); }
+  void dwgPointer(ZaDbObjectId& id) { hp(id); }
+
+  // Named hooks of the layout.
   void filePrelude();
-  void fileModes();
-  void fileNumbers();
-  void fileCurrentIds();
-  void filePaperSpace();
-  void fileModelSpace();
-  void fileDimR14Flags();
-  void fileDimR14Tail(ZaDbHeaderLoadInfo* info);
-  void fileDimDoubles();
-  void fileDimensions(ZaDbHeaderLoadInfo* info);
-  void fileDimAfterR14();
+  void fileHandseed();
+  void fileDimFit();
+  void fileDimUnit();
+  void fileDimArrowNames(ZaDbHeaderLoadInfo* info);
   void fileTables();
-  void fileNamedDictionaries();
-  void fileSettings();
+  void fileNamedEntry(ZaDbObjectId& id, const wchar_t* key);
   void fileFlagsWord();
+  void filePlotStyleId();
+  void fileXClipFrame();
   void fileBlocks();
-  void fileR2007Settings();
   void fileUndoDictionaries();
 };
 
+void ZaDbHeaderSectionFiler::walk(std::span<const Row> rows) {
+  for (const Row& row : rows)
+    if (m_ver > row.above && m_ver <= row.upTo) row.file(*this);
+}
+
 void ZaDbHeaderSectionFiler::run(ZaDbHeaderLoadInfo* info) {
-  filePrelude();
-  fileModes();
-  fileNumbers();
-  fileCurrentIds();
-  filePaperSpace();
-  fileModelSpace();
-  fileDimensions(info);
-  fileTables();
-  fileSettings();
-  fileBlocks();
+  m_info = info;
+  walk(sectionRows());
   if (after18()) {
     const bool skip = m_skipValues;
     m_skipValues = false;
-    fileR2007Settings();
+    walk(r2007Rows());
     m_skipValues = skip;
   }
   if (m_type == ZaDb::kUndoFiler) fileUndoDictionaries();
 }
 
+// ZH_PICK_form(row, gate, none): what a variable of the DWG form makes:
+// a row that files it, a row that carries the gate alone (filed by a
+// hook) or nothing.
+#define ZH_PICK_No(row, gate, none) none
+#define ZH_PICK_Hook(row, gate, none) gate
+#define ZH_PICK_Bit(row, gate, none) row
+#define ZH_PICK_Short(row, gate, none) row
+#define ZH_PICK_Long(row, gate, none) row
+#define ZH_PICK_Long64(row, gate, none) row
+#define ZH_PICK_Byte(row, gate, none) row
+#define ZH_PICK_SignedByte(row, gate, none) row
+#define ZH_PICK_ByteFlag(row, gate, none) row
+#define ZH_PICK_Real(row, gate, none) row
+#define ZH_PICK_Point(row, gate, none) row
+#define ZH_PICK_Point2(row, gate, none) row
+#define ZH_PICK_Text(row, gate, none) row
+#define ZH_PICK_Date(row, gate, none) row
+#define ZH_PICK_Color(row, gate, none) row
+#define ZH_PICK_Pointer(row, gate, none) row
+#define ZH_ROW_OF(K, N, A, U, FIELD, DWG) \
+  [[maybe_unused]] static constexpr Row K{#N, A, U, [](ZaDbHeaderSectionFiler& s) { s.dwg##DWG(FIELD); }};
+#define ZH_GATE_OF(K, N, A, U, FIELD, DWG) [[maybe_unused]] static constexpr Row K{nullptr, A, U, nullptr};
+#define ZH_NONE_OF(K, N, A, U, FIELD, DWG)
+// kVar_NAME: the row of each header variable the table gives a DWG form,
+// with the table's gate.
+#define ZH_DWG_SPEC(T, N, imp, met, kind, F, dxf, code, above, upTo, dwg, dwgAbove, dwgUpTo, ...) \
+  ZH_PICK_##dwg(ZH_ROW_OF, ZH_GATE_OF, ZH_NONE_OF)(kVar_##N, N, dwgAbove, dwgUpTo, s.h.m_##N, dwg)
+// kDim14_name and kDim_name: the rows of each dimension variable in the
+// layout of R14 and older files and in the later one.
+#define ZH_DIM_SPEC(N, Set, code, kind, dwg14, dwg, above)                                               \
+  ZH_PICK_##dwg14(ZH_ROW_OF, ZH_GATE_OF, ZH_NONE_OF)(kDim14_##N, N, kAll, R14, s.dims().m_##N, dwg14) \
+  ZH_PICK_##dwg(ZH_ROW_OF, ZH_GATE_OF, ZH_NONE_OF)(kDim_##N, N, above, kAny, s.dims().m_##N, dwg)
+
+/// A variable as the table files it.
+#define ZH_VAR(N) kVar_##N
+/// A dimension variable in the layout of R14 and older files, and after.
+#define ZH_DIM14(N) kDim14_##N
+#define ZH_DIM(N) kDim_##N
+/// A hook BODY of the layout for the versions above A up to U.
+#define ZH_HOOK(A, U, BODY) Row{nullptr, A, U, [](ZaDbHeaderSectionFiler& s) { BODY; }}
+/// A variable filed by the hook BODY, with the table's gate.
+#define ZH_VAR_HOOK(N, BODY) ZH_HOOK(kVar_##N.above, kVar_##N.upTo, BODY)
+/// A value of the form FORM the layout keeps in place of a variable of
+/// other versions or of the host: VALUE written, read and dropped.
+#define ZH_CONST(FORM, TYPE, VALUE, A, U) ZH_HOOK(A, U, TYPE v = VALUE; s.FORM(v))
+
+constexpr int kAll = ZaDbHeaderDxf::kFirst, kAny = ZaDbHeaderDxf::kLast;
+constexpr int R14 = ZaDb::vAC14, R2000 = ZaDb::vAC15, R2004 = ZaDb::vAC18, R2010 = ZaDb::vAC24;
+
+std::span<const ZaDbHeaderSectionFiler::Row> ZaDbHeaderSectionFiler::sectionRows() {
+  ZA_DB_HEADER_VARS(ZH_DWG_SPEC)
+  ZA_DB_DIMVAR_CODES(ZH_DIM_SPEC)
+  namespace L = ZaDbFileLiterals;
+  static const Row kRows[] = {
+      ZH_VAR(REQUIREDVERSIONS),
+      ZH_HOOK(kAll, kAny, s.filePrelude()),
+      ZH_VAR(DIMASO), ZH_VAR(DIMSHO),
+      ZH_CONST(b, bool, false, kAll, R14),
+      ZH_VAR(PLINEGEN), ZH_VAR(ORTHOMODE), ZH_VAR(REGENMODE), ZH_VAR(FILLMODE), ZH_VAR(QTEXTMODE),
+      ZH_VAR(PSLTSCALE), ZH_VAR(LIMCHECK),
+      ZH_CONST(b, bool, s.h.getBLIPMODE(), kAll, R14),
+      ZH_CONST(b, bool, false, R2000, kAny),
+      ZH_VAR(USRTIMER), ZH_VAR(SKPOLY), ZH_VAR(ANGDIR), ZH_VAR(SPLFRAME),
+      ZH_CONST(b, bool, s.h.getATTREQ(), kAll, R14),
+      ZH_CONST(b, bool, s.h.getATTDIA(), kAll, R14),
+      ZH_VAR(MIRRTEXT), ZH_VAR(WORLDVIEW),
+      ZH_CONST(b, bool, false, kAll, R14),
+      ZH_VAR(TILEMODE), ZH_VAR(PLIMCHECK), ZH_VAR(VISRETAIN),
+      ZH_CONST(b, bool, s.h.getDELOBJ(), kAll, R14),
+      ZH_VAR(DISPSILH), ZH_VAR(PELLIPSE), ZH_VAR(PROXYGRAPHICS),
+      ZH_CONST(bs, std::int16_t, s.h.getDRAGMODE(), kAll, R14),
+      ZH_VAR(TREEDEPTH), ZH_VAR(LUNITS), ZH_VAR(LUPREC), ZH_VAR(AUNITS), ZH_VAR(AUPREC),
+      ZH_CONST(bs, std::int16_t, s.h.getOSMODE(), kAll, R14),
+      ZH_VAR(ATTMODE),
+      ZH_CONST(bs, std::int16_t, s.h.getCOORDS(), kAll, R14),
+      ZH_VAR(PDMODE),
+      ZH_CONST(bs, std::int16_t, s.h.getPICKSTYLE(), kAll, R14),
+      ZH_CONST(bl, std::int32_t, 0, R2000, kAny), ZH_CONST(bl, std::int32_t, 0, R2000, kAny),
+      ZH_CONST(bl, std::int32_t, 0, R2000, kAny),
+      ZH_VAR(USERI1), ZH_VAR(USERI2), ZH_VAR(USERI3), ZH_VAR(USERI4), ZH_VAR(USERI5), ZH_VAR(SPLINESEGS),
+      ZH_VAR(SURFU), ZH_VAR(SURFV), ZH_VAR(SURFTYPE), ZH_VAR(SURFTAB1), ZH_VAR(SURFTAB2), ZH_VAR(SPLINETYPE),
+      ZH_VAR(SHADEDGE), ZH_VAR(SHADEDIF), ZH_VAR(UNITMODE), ZH_VAR(MAXACTVP), ZH_VAR(ISOLINES), ZH_VAR(CMLJUST),
+      ZH_VAR(TEXTQLTY),
+      ZH_VAR(LTSCALE), ZH_VAR(TEXTSIZE), ZH_VAR(TRACEWID), ZH_VAR(SKETCHINC), ZH_VAR(FILLETRAD), ZH_VAR(THICKNESS),
+      ZH_VAR(ANGBASE), ZH_VAR(PDSIZE), ZH_VAR(PLINEWID), ZH_VAR(USERR1), ZH_VAR(USERR2), ZH_VAR(USERR3),
+      ZH_VAR(USERR4), ZH_VAR(USERR5), ZH_VAR(CHAMFERA), ZH_VAR(CHAMFERB), ZH_VAR(CHAMFERC), ZH_VAR(CHAMFERD),
+      ZH_VAR(FACETRES), ZH_VAR(CMLSCALE), ZH_VAR(CELTSCALE),
+      ZH_VAR(MENUNAME), ZH_VAR(TDUCREATE), ZH_VAR(TDUUPDATE),
+      ZH_CONST(bl, std::int32_t, 0, R2000, kAny), ZH_CONST(bl, std::int32_t, 0, R2000, kAny),
+      ZH_CONST(bl, std::int32_t, 0, R2000, kAny),
+      ZH_VAR(TDINDWG), ZH_VAR(TDUSRTIMER), ZH_VAR(CECOLOR),
+      ZH_HOOK(kAll, kAny, s.fileHandseed()),
+      ZH_VAR(CLAYER), ZH_VAR(TEXTSTYLE), ZH_VAR(CELTYPE), ZH_VAR(CMATERIAL), ZH_VAR(DIMSTYLE), ZH_VAR(CMLSTYLE),
+      // Paper space.
+      ZH_VAR(PSVPSCALE), ZH_VAR(PINSBASE), ZH_VAR(PEXTMIN), ZH_VAR(PEXTMAX), ZH_VAR(PLIMMIN), ZH_VAR(PLIMMAX),
+      ZH_VAR(PELEVATION), ZH_VAR(PUCSORG), ZH_VAR(PUCSXDIR), ZH_VAR(PUCSYDIR), ZH_VAR(PUCSNAME),
+      ZH_HOOK(R14, kAny, s.hp(s.h.headerKept().psUcsOrthoRef)),
+      ZH_VAR(PUCSORTHOVIEW), ZH_VAR(PUCSBASE), ZH_VAR(PUCSORGTOP), ZH_VAR(PUCSORGBOTTOM), ZH_VAR(PUCSORGLEFT),
+      ZH_VAR(PUCSORGRIGHT), ZH_VAR(PUCSORGFRONT), ZH_VAR(PUCSORGBACK),
+      // Model space.
+      ZH_VAR(INSBASE), ZH_VAR(EXTMIN), ZH_VAR(EXTMAX), ZH_VAR(LIMMIN), ZH_VAR(LIMMAX), ZH_VAR(ELEVATION),
+      ZH_VAR(UCSORG), ZH_VAR(UCSXDIR), ZH_VAR(UCSYDIR), ZH_VAR(UCSNAME),
+      ZH_HOOK(R14, kAny, s.hp(s.h.headerKept().msUcsOrthoRef)),
+      ZH_VAR(UCSORTHOVIEW), ZH_VAR(UCSBASE), ZH_VAR(UCSORGTOP), ZH_VAR(UCSORGBOTTOM), ZH_VAR(UCSORGLEFT),
+      ZH_VAR(UCSORGRIGHT), ZH_VAR(UCSORGFRONT), ZH_VAR(UCSORGBACK),
+      // Dimension variables, R14 and older files.
+      ZH_DIM14(dimtol), ZH_DIM14(dimlim), ZH_DIM14(dimtih), ZH_DIM14(dimtoh), ZH_DIM14(dimse1), ZH_DIM14(dimse2),
+      ZH_DIM14(dimalt), ZH_DIM14(dimtofl), ZH_DIM14(dimsah), ZH_DIM14(dimtix), ZH_DIM14(dimsoxd),
+      ZH_DIM14(dimaltd), ZH_DIM14(dimzin), ZH_DIM14(dimsd1), ZH_DIM14(dimsd2), ZH_DIM14(dimtolj), ZH_DIM14(dimjust),
+      ZH_HOOK(kAll, R14, s.fileDimFit()),
+      ZH_DIM14(dimupt), ZH_DIM14(dimtzin), ZH_DIM14(dimaltz), ZH_DIM14(dimalttz), ZH_DIM14(dimtad),
+      ZH_HOOK(kAll, R14, s.fileDimUnit()),
+      ZH_DIM14(dimaunit), ZH_DIM14(dimdec), ZH_DIM14(dimtdec), ZH_DIM14(dimaltu), ZH_DIM14(dimalttd),
+      ZH_DIM14(dimtxsty),
+      ZH_DIM14(dimscale), ZH_DIM14(dimasz), ZH_DIM14(dimexo), ZH_DIM14(dimdli), ZH_DIM14(dimexe), ZH_DIM14(dimrnd),
+      ZH_DIM14(dimdle), ZH_DIM14(dimtp), ZH_DIM14(dimtm), ZH_DIM14(dimtxt), ZH_DIM14(dimcen), ZH_DIM14(dimtsz),
+      ZH_DIM14(dimaltf), ZH_DIM14(dimlfac), ZH_DIM14(dimtvp), ZH_DIM14(dimtfac), ZH_DIM14(dimgap),
+      ZH_DIM14(dimpost), ZH_DIM14(dimapost),
+      ZH_HOOK(kAll, R14, s.fileDimArrowNames(s.m_info)),
+      ZH_DIM14(dimclrd), ZH_DIM14(dimclre), ZH_DIM14(dimclrt),
+      // Dimension variables, later files.
+      ZH_DIM(dimpost), ZH_DIM(dimapost), ZH_DIM(dimscale), ZH_DIM(dimasz), ZH_DIM(dimexo), ZH_DIM(dimdli),
+      ZH_DIM(dimexe), ZH_DIM(dimrnd), ZH_DIM(dimdle), ZH_DIM(dimtp), ZH_DIM(dimtm), ZH_DIM(dimfxl), ZH_DIM(dimjogang),
+      ZH_DIM(dimtfill), ZH_DIM(dimtfillclr), ZH_DIM(dimtol), ZH_DIM(dimlim), ZH_DIM(dimtih), ZH_DIM(dimtoh),
+      ZH_DIM(dimse1), ZH_DIM(dimse2), ZH_DIM(dimtad), ZH_DIM(dimzin), ZH_DIM(dimazin), ZH_DIM(dimarcsym),
+      ZH_DIM(dimtxt), ZH_DIM(dimcen), ZH_DIM(dimtsz), ZH_DIM(dimaltf), ZH_DIM(dimlfac), ZH_DIM(dimtvp),
+      ZH_DIM(dimtfac), ZH_DIM(dimgap), ZH_DIM(dimaltrnd), ZH_DIM(dimalt), ZH_DIM(dimaltd), ZH_DIM(dimtofl),
+      ZH_DIM(dimsah), ZH_DIM(dimtix), ZH_DIM(dimsoxd), ZH_DIM(dimclrd), ZH_DIM(dimclre), ZH_DIM(dimclrt),
+      ZH_DIM(dimadec), ZH_DIM(dimdec), ZH_DIM(dimtdec), ZH_DIM(dimaltu), ZH_DIM(dimalttd), ZH_DIM(dimaunit),
+      ZH_DIM(dimfrac), ZH_DIM(dimlunit), ZH_DIM(dimdsep), ZH_DIM(dimtmove), ZH_DIM(dimjust), ZH_DIM(dimsd1),
+      ZH_DIM(dimsd2), ZH_DIM(dimtolj), ZH_DIM(dimtzin), ZH_DIM(dimaltz), ZH_DIM(dimalttz), ZH_DIM(dimupt),
+      ZH_DIM(dimatfit), ZH_DIM(dimfxlon), ZH_DIM(dimtxtdirection), ZH_DIM(dimaltmzf), ZH_DIM(dimaltmzs),
+      ZH_DIM(dimmzf), ZH_DIM(dimmzs), ZH_DIM(dimtxsty), ZH_DIM(dimldrblk), ZH_DIM(dimblk), ZH_DIM(dimblk1),
+      ZH_DIM(dimblk2), ZH_DIM(dimltype), ZH_DIM(dimltex1), ZH_DIM(dimltex2), ZH_DIM(dimlwd), ZH_DIM(dimlwe),
+      // Tables and the named dictionaries (rows 95 to 102).
+      ZH_HOOK(kAll, kAny, s.fileTables()),
+      ZH_HOOK(kAll, kAny, s.fileNamedEntry(s.h.dbIds().groupDict, L::kDictGroup)),
+      ZH_HOOK(kAll, kAny, s.fileNamedEntry(s.h.dbIds().mlineStyleDict, L::kDictMlineStyle)),
+      ZH_HOOK(kAll, kAny, s.ho(s.h.dbIds().namedObjectsDict)),
+      ZH_VAR(TSTACKALIGN), ZH_VAR(TSTACKSIZE), ZH_VAR(HYPERLINKBASE), ZH_VAR(STYLESHEET),
+      ZH_HOOK(R14, kAny, s.fileNamedEntry(s.h.dbIds().layoutDict, L::kDictLayout)),
+      ZH_HOOK(R14, kAny, s.fileNamedEntry(s.h.dbIds().plotSettingsDict, L::kDictPlotSettings)),
+      ZH_HOOK(R14, kAny, s.fileNamedEntry(s.h.dbIds().plotStyleNameDict, L::kDictPlotStyleName)),
+      ZH_HOOK(R2000, kAny, s.fileNamedEntry(s.h.dbIds().materialDict, L::kDictMaterial)),
+      ZH_HOOK(R2000, kAny, s.fileNamedEntry(s.h.dbIds().colorDict, L::kDictColor)),
+      ZH_HOOK(R2004, kAny, s.fileNamedEntry(s.h.dbIds().visualStyleDict, L::kDictVisualStyle)),
+      ZH_HOOK(R2010, kAny, s.hp(s.h.headerKept().furtherDictionary)),
+      ZH_HOOK(kAll, kAny, s.m_namedObjects = nullptr),
+      // Settings.
+      ZH_VAR_HOOK(CELWEIGHT, s.fileFlagsWord()),
+      ZH_VAR(INSUNITS), ZH_VAR(CEPSNTYPE),
+      ZH_VAR_HOOK(CEPSNID, s.filePlotStyleId()),
+      ZH_VAR(FINGERPRINTGUID), ZH_VAR(VERSIONGUID), ZH_VAR(SORTENTS), ZH_VAR(INDEXCTL), ZH_VAR(HIDETEXT),
+      ZH_VAR_HOOK(XCLIPFRAME, s.fileXClipFrame()),
+      ZH_VAR(DIMASSOC), ZH_VAR(HALOGAP), ZH_VAR(OBSCUREDCOLOR), ZH_VAR(INTERSECTIONCOLOR), ZH_VAR(OBSCUREDLTYPE),
+      ZH_VAR(INTERSECTIONDISPLAY), ZH_VAR(PROJECTNAME),
+      ZH_HOOK(kAll, kAny, s.fileBlocks()),
+  };
+  return kRows;
+}
+
+std::span<const ZaDbHeaderSectionFiler::Row> ZaDbHeaderSectionFiler::r2007Rows() {
+  ZA_DB_HEADER_VARS(ZH_DWG_SPEC)
+  static const Row kRows[] = {
+      ZH_VAR(CAMERADISPLAY),
+      ZH_CONST(bl, std::int32_t, 0, R2004, kAny), ZH_CONST(bl, std::int32_t, 10, R2004, kAny),
+      ZH_CONST(bd, double, 1.0, R2004, kAny),
+      ZH_VAR(STEPSPERSEC), ZH_VAR(STEPSIZE), ZH_VAR(3DDWFPREC), ZH_VAR(LENSLENGTH), ZH_VAR(CAMERAHEIGHT),
+      ZH_VAR(SOLIDHIST), ZH_VAR(SHOWHIST), ZH_VAR(PSOLWIDTH), ZH_VAR(PSOLHEIGHT), ZH_VAR(LOFTANG1), ZH_VAR(LOFTANG2),
+      ZH_VAR(LOFTMAG1), ZH_VAR(LOFTMAG2), ZH_VAR(LOFTPARAM), ZH_VAR(LOFTNORMALS), ZH_VAR(LATITUDE),
+      ZH_VAR(LONGITUDE), ZH_VAR(NORTHDIRECTION), ZH_VAR(TIMEZONE), ZH_VAR(LIGHTGLYPHDISPLAY),
+      ZH_VAR(TILEMODELIGHTSYNCH), ZH_VAR(DWFFRAME), ZH_VAR(DGNFRAME),
+      ZH_CONST(b, bool, true, R2004, kAny),
+      ZH_VAR(INTERFERECOLOR), ZH_VAR(INTERFEREOBJVS), ZH_VAR(INTERFEREVPVS), ZH_VAR(DRAGVS), ZH_VAR(CSHADOW),
+      ZH_VAR(SHADOWPLANELOCATION),
+  };
+  return kRows;
+}
+
+#undef ZH_PICK_No
+#undef ZH_PICK_Hook
+#undef ZH_PICK_Bit
+#undef ZH_PICK_Short
+#undef ZH_PICK_Long
+#undef ZH_PICK_Long64
+#undef ZH_PICK_Byte
+#undef ZH_PICK_SignedByte
+#undef ZH_PICK_ByteFlag
+#undef ZH_PICK_Real
+#undef ZH_PICK_Point
+#undef ZH_PICK_Point2
+#undef ZH_PICK_Text
+#undef ZH_PICK_Date
+#undef ZH_PICK_Color
+#undef ZH_PICK_Pointer
+#undef ZH_ROW_OF
+#undef ZH_GATE_OF
+#undef ZH_NONE_OF
+#undef ZH_DWG_SPEC
+#undef ZH_DIM_SPEC
+#undef ZH_DIM14
+#undef ZH_DIM
+#undef ZH_VAR
+#undef ZH_HOOK
+#undef ZH_VAR_HOOK
+#undef ZH_CONST
+
+// The values kept for the round trip ahead of the variables.
 void ZaDbHeaderSectionFiler::filePrelude() {
   ZaDbHeaderKeptValues& k = h.headerKept();
-  if (after24() && !m_skipValues) {
-    if (m_reading) h.m_REQUIREDVERSIONS = f->rdInt64();
-    else f->wrInt64(h.m_REQUIREDVERSIONS);
-  }
   doubles(k.doubles[0], k.doubles[1], k.doubles[2], k.doubles[3]);
   for (ZaString& s : k.strings) t(s);
   bl(k.longs[0]);
@@ -181,126 +419,31 @@ void ZaDbHeaderSectionFiler::filePrelude() {
   if (upTo15()) hp(k.activeVxRecordId);
 }
 
-void ZaDbHeaderSectionFiler::fileModes() {
-  bits(h.m_DIMASO, h.m_DIMSHO);
-  if (upTo14()) dropB(false);
-  bits(h.m_PLINEGEN, h.m_ORTHOMODE, h.m_REGENMODE, h.m_FILLMODE, h.m_QTEXTMODE, h.m_PSLTSCALE, h.m_LIMCHECK);
-  if (upTo14()) dropB(h.getBLIPMODE());
-  if (after15()) dropB(false);
-  bits(h.m_USRTIMER, h.m_SKPOLY, h.m_ANGDIR, h.m_SPLFRAME);
-  if (upTo14()) {
-    dropB(h.getATTREQ());
-    dropB(h.getATTDIA());
-  }
-  bits(h.m_MIRRTEXT, h.m_WORLDVIEW);
-  if (upTo14()) dropB(false);
-  bits(h.m_TILEMODE, h.m_PLIMCHECK, h.m_VISRETAIN);
-  if (upTo14()) dropB(h.getDELOBJ());
-  bits(h.m_DISPSILH, h.m_PELLIPSE);
-  bs(h.m_PROXYGRAPHICS);
-  if (upTo14()) dropBS(h.getDRAGMODE());
-  shorts(h.m_TREEDEPTH, h.m_LUNITS, h.m_LUPREC, h.m_AUNITS, h.m_AUPREC);
-  if (upTo14()) dropBS(h.getOSMODE());
-  bs(h.m_ATTMODE);
-  if (upTo14()) dropBS(h.getCOORDS());
-  bs(h.m_PDMODE);
-  if (upTo14()) dropBS(h.getPICKSTYLE());
-  if (after15()) {
-    dropBL(0);
-    dropBL(0);
-    dropBL(0);
-  }
-}
-
-void ZaDbHeaderSectionFiler::fileNumbers() {
-  shorts(h.m_USERI1, h.m_USERI2, h.m_USERI3, h.m_USERI4, h.m_USERI5, h.m_SPLINESEGS, h.m_SURFU, h.m_SURFV,
-         h.m_SURFTYPE, h.m_SURFTAB1, h.m_SURFTAB2, h.m_SPLINETYPE, h.m_SHADEDGE, h.m_SHADEDIF, h.m_UNITMODE,
-         h.m_MAXACTVP, h.m_ISOLINES, h.m_CMLJUST, h.m_TEXTQLTY);
-  doubles(h.m_LTSCALE, h.m_TEXTSIZE, h.m_TRACEWID, h.m_SKETCHINC, h.m_FILLETRAD, h.m_THICKNESS, h.m_ANGBASE,
-          h.m_PDSIZE, h.m_PLINEWID, h.m_USERR1, h.m_USERR2, h.m_USERR3, h.m_USERR4, h.m_USERR5, h.m_CHAMFERA,
-          h.m_CHAMFERB, h.m_CHAMFERC, h.m_CHAMFERD, h.m_FACETRES, h.m_CMLSCALE, h.m_CELTSCALE);
-  t(h.m_MENUNAME);
-  date(h.m_TDUCREATE);
-  date(h.m_TDUUPDATE);
-  if (after15()) {
-    dropBL(0);
-    dropBL(0);
-    dropBL(0);
-  }
-  date(h.m_TDINDWG);
-  date(h.m_TDUSRTIMER);
-  cmc(h.m_CECOLOR);
+// Only the file stream carries the handle seed.
+void ZaDbHeaderSectionFiler::fileHandseed() {
   if (!fileFiler()) return;
   if (m_reading) h.setHandseed(f->rdDbHandle());
   else f->wrDbHandle(m_db ? m_db->handseed() : h.handleSeed());
 }
 
-void ZaDbHeaderSectionFiler::fileCurrentIds() {
-  hps(h.m_CLAYER, h.m_TEXTSTYLE, h.m_CELTYPE);
-  if (after18()) hp(h.m_CMATERIAL);
-  hps(h.m_DIMSTYLE, h.m_CMLSTYLE);
-}
-
-void ZaDbHeaderSectionFiler::filePaperSpace() {
-  if (after14()) bd(h.m_PSVPSCALE);
-  points(h.m_PINSBASE, h.m_PEXTMIN, h.m_PEXTMAX);
-  p2(h.m_PLIMMIN);
-  p2(h.m_PLIMMAX);
-  bd(h.m_PELEVATION);
-  points(h.m_PUCSORG, h.m_PUCSXDIR, h.m_PUCSYDIR);
-  hp(h.m_PUCSNAME);
-  if (!after14()) return;
-  hp(h.headerKept().psUcsOrthoRef);
-  bs(h.m_PUCSORTHOVIEW);
-  hp(h.m_PUCSBASE);
-  points(h.m_PUCSORGTOP, h.m_PUCSORGBOTTOM, h.m_PUCSORGLEFT, h.m_PUCSORGRIGHT, h.m_PUCSORGFRONT, h.m_PUCSORGBACK);
-}
-
-void ZaDbHeaderSectionFiler::fileModelSpace() {
-  points(h.m_INSBASE, h.m_EXTMIN, h.m_EXTMAX);
-  p2(h.m_LIMMIN);
-  p2(h.m_LIMMAX);
-  bd(h.m_ELEVATION);
-  points(h.m_UCSORG, h.m_UCSXDIR, h.m_UCSYDIR);
-  hp(h.m_UCSNAME);
-  if (!after14()) return;
-  hp(h.headerKept().msUcsOrthoRef);
-  bs(h.m_UCSORTHOVIEW);
-  hp(h.m_UCSBASE);
-  points(h.m_UCSORGTOP, h.m_UCSORGBOTTOM, h.m_UCSORGLEFT, h.m_UCSORGRIGHT, h.m_UCSORGFRONT, h.m_UCSORGBACK);
-}
-
-// Rows of R14 and older files: flags, bytes and shorts of the dimension
-// variables before the common doubles.
-void ZaDbHeaderSectionFiler::fileDimR14Flags() {
-  ZaDimensionInfo& d = h;
-  bits(d.m_dimtol, d.m_dimlim, d.m_dimtih, d.m_dimtoh, d.m_dimse1, d.m_dimse2, d.m_dimalt, d.m_dimtofl, d.m_dimsah,
-       d.m_dimtix, d.m_dimsoxd);
-  rc(d.m_dimaltd);
-  rc(d.m_dimzin);
-  bits(d.m_dimsd1, d.m_dimsd2);
-  rc(d.m_dimtolj);
-  rc(d.m_dimjust);
-  std::int16_t fit = d.dimfit();
+// R14 and older files: the fit and unit values combined from the later
+// variables, a byte and a short.
+void ZaDbHeaderSectionFiler::fileDimFit() {
+  std::int16_t fit = dims().dimfit();
   rc(fit);
-  if (m_reading) d.setDimfit(fit);
-  b(d.m_dimupt);
-  rc(d.m_dimtzin);
-  rc(d.m_dimaltz);
-  rc(d.m_dimalttz);
-  rc(d.m_dimtad);
-  std::int16_t unit = d.dimunit();
-  bs(unit);
-  if (m_reading) d.setDimunit(unit);
-  shorts(d.m_dimaunit, d.m_dimdec, d.m_dimtdec, d.m_dimaltu, d.m_dimalttd);
-  hp(d.m_dimtxsty);
+  if (m_reading) dims().setDimfit(fit);
 }
 
-// Rows 75 and 76: texts and, as names, the arrow blocks.
-void ZaDbHeaderSectionFiler::fileDimR14Tail(ZaDbHeaderLoadInfo* info) {
-  ZaDimensionInfo& d = h;
-  t(d.m_dimpost);
-  t(d.m_dimapost);
+void ZaDbHeaderSectionFiler::fileDimUnit() {
+  std::int16_t unit = dims().dimunit();
+  bs(unit);
+  if (m_reading) dims().setDimunit(unit);
+}
+
+// R14 and older files give the arrow blocks by name; reading hands the
+// names to `info`, resolved once the blocks are read.
+void ZaDbHeaderSectionFiler::fileDimArrowNames(ZaDbHeaderLoadInfo* info) {
+  ZaDimensionInfo& d = dims();
   ZaDbDatabase* db = const_cast<ZaDbDatabase*>(m_db);
   ZaString names[3];
   const ZaDbObjectId ids[3] = {d.m_dimblk, d.m_dimblk1, d.m_dimblk2};
@@ -315,65 +458,6 @@ void ZaDbHeaderSectionFiler::fileDimR14Tail(ZaDbHeaderLoadInfo* info) {
   }
 }
 
-void ZaDbHeaderSectionFiler::fileDimDoubles() {
-  ZaDimensionInfo& d = h;
-  doubles(d.m_dimscale, d.m_dimasz, d.m_dimexo, d.m_dimdli, d.m_dimexe, d.m_dimrnd, d.m_dimdle, d.m_dimtp, d.m_dimtm);
-  if (after18()) {
-    doubles(d.m_dimfxl, d.m_dimjogang);
-    bs(d.m_dimtfill);
-    cmc(d.m_dimtfillclr);
-  }
-  if (after14()) {
-    bits(d.m_dimtol, d.m_dimlim, d.m_dimtih, d.m_dimtoh, d.m_dimse1, d.m_dimse2);
-    shorts(d.m_dimtad, d.m_dimzin, d.m_dimazin);
-  }
-  if (after18()) bs(d.m_dimarcsym);
-  doubles(d.m_dimtxt, d.m_dimcen, d.m_dimtsz, d.m_dimaltf, d.m_dimlfac, d.m_dimtvp, d.m_dimtfac, d.m_dimgap);
-}
-
-void ZaDbHeaderSectionFiler::fileDimensions(ZaDbHeaderLoadInfo* info) {
-  ZaDimensionInfo& d = h;
-  if (after14()) {
-    t(d.m_dimpost);
-    t(d.m_dimapost);
-  }
-  if (upTo14()) fileDimR14Flags();
-  fileDimDoubles();
-  if (upTo14()) fileDimR14Tail(info);
-  if (after14()) fileDimAfterR14();
-  cmc(d.m_dimclrd);
-  cmc(d.m_dimclre);
-  cmc(d.m_dimclrt);
-  if (!after14()) return;
-  shorts(d.m_dimadec, d.m_dimdec, d.m_dimtdec, d.m_dimaltu, d.m_dimalttd, d.m_dimaunit, d.m_dimfrac, d.m_dimlunit,
-         d.m_dimdsep, d.m_dimtmove, d.m_dimjust);
-  bits(d.m_dimsd1, d.m_dimsd2);
-  shorts(d.m_dimtolj, d.m_dimtzin, d.m_dimaltz, d.m_dimalttz);
-  b(d.m_dimupt);
-  bs(d.m_dimatfit);
-  if (after18()) b(d.m_dimfxlon);
-  if (after21()) {
-    b(d.m_dimtxtdirection);
-    bd(d.m_dimaltmzf);
-    t(d.m_dimaltmzs);
-    bd(d.m_dimmzf);
-    t(d.m_dimmzs);
-  }
-  hps(d.m_dimtxsty, d.m_dimldrblk, d.m_dimblk, d.m_dimblk1, d.m_dimblk2);
-  if (after18()) hps(d.m_dimltype, d.m_dimltex1, d.m_dimltex2);
-  bs(d.m_dimlwd);
-  bs(d.m_dimlwe);
-}
-
-// Rows 77 to 80, between the common doubles and the colours.
-void ZaDbHeaderSectionFiler::fileDimAfterR14() {
-  ZaDimensionInfo& d = h;
-  bd(d.m_dimaltrnd);
-  b(d.m_dimalt);
-  bs(d.m_dimaltd);
-  bits(d.m_dimtofl, d.m_dimsah, d.m_dimtix, d.m_dimsoxd);
-}
-
 void ZaDbHeaderSectionFiler::fileTables() {
   ZaDbDatabaseIds& ids = h.dbIds();
   for (ZaDbObjectId* id : {&ids.blockTable, &ids.layerTable, &ids.textStyleTable, &ids.linetypeTable, &ids.viewTable,
@@ -381,71 +465,33 @@ void ZaDbHeaderSectionFiler::fileTables() {
     ho(*id);
   const bool vx = m_reading ? (upTo15() && fileFiler()) : (m_skipValues || (upTo15() && fileFiler()));
   if (vx) ho(ids.vxTable);
-  fileNamedDictionaries();
+  if (!m_reading && !ids.namedObjectsDict.isNull()) m_namedObjects = ids.namedObjectsDict.openObject(ZaDb::kForRead);
 }
 
-namespace {
-// The entry `key` of the named-objects dictionary `dict`; null when the
-// dictionary or the entry is missing.
-ZaDbObjectId zaDbHdrNamedEntry(const ZaSmartPtr<ZaDbObject>& dict, const wchar_t* key) {
-  ZaDbDictionary* d = dict ? ZaDbDictionary::cast(dict.get()) : nullptr;
-  return d ? d->getAt(ZaString(key)) : ZaDbObjectId();
-}
-}  // namespace
-
-// Rows 95 to 102. Writing takes the dictionary ids from the named-objects
-// dictionary as it is; reading stores them unchecked.
-void ZaDbHeaderSectionFiler::fileNamedDictionaries() {
-  namespace L = ZaDbFileLiterals;
-  ZaDbDatabaseIds& ids = h.dbIds();
-  ZaSmartPtr<ZaDbObject> dict;
-  if (!m_reading && !ids.namedObjectsDict.isNull()) dict = ids.namedObjectsDict.openObject(ZaDb::kForRead);
-  auto named = [&](ZaDbObjectId& id, const wchar_t* key) {
-    ZaDbObjectId value = m_reading ? ZaDbObjectId() : zaDbHdrNamedEntry(dict, key);
-    hp(value);
-    if (m_reading) id = value;
-  };
-  named(ids.groupDict, L::kDictGroup);
-  named(ids.mlineStyleDict, L::kDictMlineStyle);
-  ho(ids.namedObjectsDict);
-  if (after14()) {
-    shorts(h.m_TSTACKALIGN, h.m_TSTACKSIZE);
-    t(h.m_HYPERLINKBASE);
-    t(h.m_STYLESHEET);
-    named(ids.layoutDict, L::kDictLayout);
-    named(ids.plotSettingsDict, L::kDictPlotSettings);
-    named(ids.plotStyleNameDict, L::kDictPlotStyleName);
+// A dictionary of the named-objects dictionary, rows 95 to 102. Writing
+// takes the id from the named-objects dictionary as it is (null when the
+// dictionary or the entry is missing); reading stores it unchecked.
+void ZaDbHeaderSectionFiler::fileNamedEntry(ZaDbObjectId& id, const wchar_t* key) {
+  ZaDbObjectId value;
+  if (!m_reading) {
+    ZaDbDictionary* dict = m_namedObjects ? ZaDbDictionary::cast(m_namedObjects.get()) : nullptr;
+    if (dict) value = dict->getAt(ZaString(key));
   }
-  if (after15()) {
-    named(ids.materialDict, L::kDictMaterial);
-    named(ids.colorDict, L::kDictColor);
-  }
-  if (after18()) named(ids.visualStyleDict, L::kDictVisualStyle);
-  if (after24()) hp(h.headerKept().furtherDictionary);
+  hp(value);
+  if (m_reading) id = value;
 }
 
-void ZaDbHeaderSectionFiler::fileSettings() {
-  if (!after14()) return;
-  fileFlagsWord();
-  bs(h.m_INSUNITS);
-  bs(h.m_CEPSNTYPE);
+// The current plot style's id only when the plot style type says "by id".
+void ZaDbHeaderSectionFiler::filePlotStyleId() {
   if (h.m_CEPSNTYPE == 3) hp(h.m_CEPSNID);
-  t(h.m_FINGERPRINTGUID);
-  t(h.m_VERSIONGUID);
-  if (!after15()) return;
-  rc(h.m_SORTENTS);
-  rc(h.m_INDEXCTL);
-  rcFlag(h.m_HIDETEXT);
+}
+
+// Files up to R2010 know the frame as on or off only.
+void ZaDbHeaderSectionFiler::fileXClipFrame() {
   std::int16_t xclip = h.m_XCLIPFRAME;
   if (!m_reading && m_ver <= ZaDb::kDHL_2400a) xclip &= 1;
   rcSigned(xclip);
   if (m_reading) h.m_XCLIPFRAME = xclip;
-  rc(h.m_DIMASSOC);
-  rc(h.m_HALOGAP);
-  shorts(h.m_OBSCUREDCOLOR, h.m_INTERSECTIONCOLOR);
-  rc(h.m_OBSCUREDLTYPE);
-  rcFlag(h.m_INTERSECTIONDISPLAY);
-  t(h.m_PROJECTNAME);
 }
 
 // Row 103: lineweight index, line ends and joins and five switches in one word.
@@ -479,31 +525,6 @@ void ZaDbHeaderSectionFiler::fileBlocks() {
   hps(ids.modelSpace, ids.linetypeByLayer, ids.linetypeByBlock, ids.linetypeContinuous);
 }
 
-void ZaDbHeaderSectionFiler::fileR2007Settings() {
-  b(h.m_CAMERADISPLAY);
-  dropBL(0);
-  dropBL(10);
-  double unnamed = 1.0;
-  bd(unnamed);
-  doubles(h.m_STEPSPERSEC, h.m_STEPSIZE, h.m_3DDWFPREC, h.m_LENSLENGTH, h.m_CAMERAHEIGHT);
-  rcSigned(h.m_SOLIDHIST);
-  rcSigned(h.m_SHOWHIST);
-  doubles(h.m_PSOLWIDTH, h.m_PSOLHEIGHT, h.m_LOFTANG1, h.m_LOFTANG2, h.m_LOFTMAG1, h.m_LOFTMAG2);
-  bs(h.m_LOFTPARAM);
-  rcSigned(h.m_LOFTNORMALS);
-  doubles(h.m_LATITUDE, h.m_LONGITUDE, h.m_NORTHDIRECTION);
-  bl(h.m_TIMEZONE);
-  rcSigned(h.m_LIGHTGLYPHDISPLAY);
-  rcSigned(h.m_TILEMODELIGHTSYNCH);
-  rcSigned(h.m_DWFFRAME);
-  rcSigned(h.m_DGNFRAME);
-  dropB(true);
-  cmc(h.m_INTERFERECOLOR);
-  hps(h.m_INTERFEREOBJVS, h.m_INTERFEREVPVS, h.m_DRAGVS);
-  rcSigned(h.m_CSHADOW);
-  bd(h.m_SHADOWPLANELOCATION);
-}
-
 void ZaDbHeaderSectionFiler::fileUndoDictionaries() {
   ZaDbDatabaseIds& ids = h.dbIds();
   hps(ids.layoutDict, ids.plotSettingsDict, ids.colorDict, ids.materialDict, ids.visualStyleDict,
@@ -518,6 +539,14 @@ ZaResult ZaDbDatabaseImpl::dwgInFields(ZaDbDwgFiler* filer, ZaDbHeaderLoadInfo& 
 
 void ZaDbDatabaseImpl::dwgOutFields(ZaDbDwgFiler* filer, const ZaDbDatabase* db) const {
   ZaDbHeaderSectionFiler(filer, const_cast<ZaDbDatabaseImpl&>(*this), db, false).run(nullptr);
+}
+
+std::vector<const char*> ZaDbDatabaseImpl::dwgHeaderVariableRows(int version) {
+  std::vector<const char*> names;
+  for (auto rows : {ZaDbHeaderSectionFiler::sectionRows(), ZaDbHeaderSectionFiler::r2007Rows()})
+    for (const ZaDbHeaderSectionFiler::Row& row : rows)
+      if (row.variable && version > row.above && version <= row.upTo) names.push_back(row.variable);
+  return names;
 }
 
 void ZaDbDatabaseImpl::dwgOutChecksum(ZaDbDwgFiler* filer) const {

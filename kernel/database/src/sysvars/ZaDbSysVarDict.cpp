@@ -143,7 +143,7 @@ namespace zadb_sysvardict {
   ZA_DB_SYSVAR_SETFN(N, set##N)
 #define ZA_DB_SYSVAR_HDR_ADAPTERS_RO(N, Conv) ZA_DB_SYSVAR_GETFN(N, Conv, db->get##N())
 #define ZA_DB_SYSVAR_HDR_ADAPTERS_No(N, Conv)
-#define ZA_DB_SYSVAR_HDR_ADAPTERS(T, N, imp, met, kind, F, dxf, code, above, upTo, form, access, ...) ZA_DB_SYSVAR_HDR_ADAPTERS_##access(N, form)
+#define ZA_DB_SYSVAR_HDR_ADAPTERS(T, N, imp, met, kind, F, dxf, code, above, upTo, dwg, dwgAbove, dwgUpTo, form, access, ...) ZA_DB_SYSVAR_HDR_ADAPTERS_##access(N, form)
 ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_HDR_ADAPTERS)
 
 #define ZA_DB_SYSVAR_DIM_ADAPTERS(T, get, Set, imp, met, kind, F) ZA_DB_SYSVAR_SETFN(get, set##Set)
@@ -253,7 +253,7 @@ void zadbInitSysVarDict_aux() {
 #define ZA_DB_SYSVAR_PUT_HDR_RW(N) put(L"" #N, &GetFn_##N, &SetFn_##N);
 #define ZA_DB_SYSVAR_PUT_HDR_RO(N) put(L"" #N, &GetFn_##N, nullptr);
 #define ZA_DB_SYSVAR_PUT_HDR_No(N)
-#define ZA_DB_SYSVAR_PUT_HDR(T, N, imp, met, kind, F, dxf, code, above, upTo, form, access, ...) ZA_DB_SYSVAR_PUT_HDR_##access(N)
+#define ZA_DB_SYSVAR_PUT_HDR(T, N, imp, met, kind, F, dxf, code, above, upTo, dwg, dwgAbove, dwgUpTo, form, access, ...) ZA_DB_SYSVAR_PUT_HDR_##access(N)
   ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_PUT_HDR)
 #undef ZA_DB_SYSVAR_PUT_HDR
 #undef ZA_DB_SYSVAR_PUT_HDR_RW

@@ -48,7 +48,7 @@ ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_GET_DEF)
 // Own setters are written out below; Plain variables have none.
 #define ZA_DB_SYSVAR_SET_Own(N, ...)
 #define ZA_DB_SYSVAR_SET_Plain(N, ...)
-#define ZA_DB_SYSVAR_SET_DEF(T, N, imp, met, kind, F, dxf, code, above, upTo, form, access, setter, ...) \
+#define ZA_DB_SYSVAR_SET_DEF(T, N, imp, met, kind, F, dxf, code, above, upTo, dwg, dwgAbove, dwgUpTo, form, access, setter, ...) \
   ZA_DB_SYSVAR_SET_##setter(N, __VA_ARGS__)
 ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_SET_DEF)
 #undef ZA_DB_SYSVAR_SET_DEF

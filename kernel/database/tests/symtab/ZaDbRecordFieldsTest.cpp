@@ -125,8 +125,7 @@ struct Declared<ZaDbDimStyleTableRecord> {
 template <>
 struct Declared<ZaDbBlockTableRecord> {
   template <class S, class V> static void dwg(S& r, V& v) { ZaDbBlockTableRecord::dwgFields(r, v); }
-  // The DXF groups are not declared fields yet.
-  template <class S, class V> static void dxf(S&, V&) {}
+  template <class S, class V> static void dxf(S& r, V& v) { ZaDbBlockTableRecord::dxfFields(r, v); }
 };
 template <>
 struct Declared<ZaDbViewportTableRecord> {

@@ -3,6 +3,7 @@
 // round trips, the fields with rules of their own and the trailer words.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "runtime/testsupport/RxTestRuntime.h"
 #include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/sysvars/ZaDbDimVarCodes.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -356,6 +358,41 @@ TEST(ZaDbHeaderSection, UndoFilerAndKeptPaperSpace) {
   writeHeader(a, incremental, ZaDb::vAC15);
   const size_t at = incremental.kinds.rfind("PPPPP");
   EXPECT_EQ(std::get<ZaDbObjectId>(incremental.values[at]), layout);
+}
+
+// Catches a variable the declaration tables give a DWG form for a version
+// that the section of that version never files or files twice, or a row
+// naming a variable the tables leave out of it (or file by a hook).
+TEST(ZaDbHeaderSection, EveryDeclaredVariableHasOneRow) {
+  auto declared = [](int v) {
+    std::map<std::string, int> names;
+    auto rowed = [](const std::string& form) { return form != "No" && form != "Hook"; };
+#define ZATEST_DWG_FORM(T, N, imp, met, kind, F, dxf, code, above, upTo, dwg, dwgAbove, dwgUpTo, ...) \
+  if (rowed(#dwg) && v > dwgAbove && v <= dwgUpTo) names[#N] = 0;
+    ZA_DB_HEADER_VARS(ZATEST_DWG_FORM)
+#undef ZATEST_DWG_FORM
+#define ZATEST_DIM_FORM(N, Set, code, kind, dwg14, dwg, above) \
+  if (v <= ZaDb::vAC14 ? rowed(#dwg14) : rowed(#dwg) && v > above) names[#N] = 0;
+    ZA_DB_DIMVAR_CODES(ZATEST_DIM_FORM)
+#undef ZATEST_DIM_FORM
+    return names;
+  };
+  // Header and dimension variables with a row of their own, counted once
+  // with a script from the section layout (the transcription above).
+  const std::pair<int, std::size_t> counts[] = {
+      {ZaDb::vAC13, 99 + 50},  {ZaDb::vAC14, 99 + 50},  {ZaDb::vAC15, 124 + 64}, {ZaDb::vAC18, 134 + 64},
+      {ZaDb::vAC21, 165 + 73}, {ZaDb::vAC24, 165 + 78}, {ZaDb::vAC27, 166 + 78}, {ZaDb::vAC32, 166 + 78}};
+  for (auto [version, count] : counts) {
+    SCOPED_TRACE(testing::Message() << "version " << version);
+    std::map<std::string, int> names = declared(version);
+    EXPECT_EQ(names.size(), count);
+    for (const char* name : ZaDbDatabaseImpl::dwgHeaderVariableRows(version)) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(names.count(name));
+      ++names[name];
+    }
+    for (const auto& [name, rows] : names) EXPECT_EQ(rows, 1) << name;
+  }
 }
 
 // Trailer words by version; a truncated trailer is dropped quietly, a

@@ -270,6 +270,10 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaResult dwgInFields(ZaDbDwgFiler* filer, ZaDbHeaderLoadInfo& info);
   /// Writes the header section fields of `db` (this record's database).
   void dwgOutFields(ZaDbDwgFiler* filer, const ZaDbDatabase* db) const;
+  /// The header and dimension variables the section of a file of `version`
+  /// files by a row of their own, in the section's order (the rows of named
+  /// hooks and constants left out).
+  static std::vector<const char*> dwgHeaderVariableRows(int version);
   /// The words after the header fields; reading drops a truncated trailer.
   void dwgInChecksum(ZaDbDwgFiler* filer);
   void dwgOutChecksum(ZaDbDwgFiler* filer) const;

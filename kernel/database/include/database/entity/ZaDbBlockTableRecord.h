@@ -459,6 +459,12 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// hooks: what they file depends on the filer.
   template <class Self, class V>
   static void dwgFields(Self& r, V& v);
+  /// The DXF groups after the symbol-table part, in group order (not the
+  /// DWG one: the preview comes before the references, the comments are
+  /// not carried). The name, the begin marker, the preview chunks and the
+  /// "{BLKREFS" group are hooks.
+  template <class Self, class V>
+  static void dxfFields(Self& r, V& v);
 
  protected:
   /// Blocks have no group 70 in their DXF record.
@@ -484,12 +490,16 @@ inline constexpr ZaDbFieldDecl kBlockEnd{"blockEnd"};
 inline constexpr ZaDbFieldDecl kOrigin{"origin"};
 inline constexpr ZaDbFieldDecl kXrefPath{"xrefPath"};
 inline constexpr ZaDbFieldDecl kReferences{"references", 102, 0.0, ZaDb::kDHL_1500};
-inline constexpr ZaDbFieldDecl kLayout{"layout", 340, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kLayout = zaDbDxfAlways({"layout", 340, 0.0, ZaDb::kDHL_1500});
 inline constexpr ZaDbFieldDecl kComments{"comments", 0, 0.0, ZaDb::kDHL_1500};
 inline constexpr ZaDbFieldDecl kPreview{"preview", 310, 0.0, ZaDb::kDHL_1500};
-inline constexpr ZaDbFieldDecl kInsertUnits{"insertUnits", 70, 0.0, ZaDb::kDHL_2100a};
-inline constexpr ZaDbFieldDecl kExplodable{"explodable", 280, 1.0, ZaDb::kDHL_2100a};
-inline constexpr ZaDbFieldDecl kBlockScaling{"blockScaling", 281, 0.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kInsertUnits = zaDbDxfAlways({"insertUnits", 70, 0.0, ZaDb::kDHL_2100a});
+inline constexpr ZaDbFieldDecl kExplodable = zaDbDxfAlways({"explodable", 280, 1.0, ZaDb::kDHL_2100a});
+inline constexpr ZaDbFieldDecl kBlockScaling = zaDbDxfAlways({"blockScaling", 281, 0.0, ZaDb::kDHL_2100a});
+// The DXF record's own hooks: the name, read here (the symbol-table part
+// writes it), and the begin marker, written for bag filers alone.
+inline constexpr ZaDbFieldDecl kDxfName{"name", 2};
+inline constexpr ZaDbFieldDecl kDxfBlockBegin{"blockBegin", 360, 0.0, ZaDb::kDHL_1500};
 }  // namespace ZaDbBlockTableRecordFields
 
 template <class Self, class V>
@@ -514,6 +524,23 @@ void ZaDbBlockTableRecord::dwgFields(Self& r, V& v) {
   v.hook(kPreview);
   v.i16(kInsertUnits, impl->m_insertUnits);
   v.boolean(kExplodable, impl->m_explodable);
+  v.u8(kBlockScaling, impl->m_blockScaling);
+}
+
+template <class Self, class V>
+void ZaDbBlockTableRecord::dxfFields(Self& r, V& v) {
+  using namespace ZaDbBlockTableRecordFields;
+  ZaDbBlockTableRecordImpl* impl = r.blockImpl();
+  v.hook(kDxfName);
+  v.hook(kDxfBlockBegin);
+  v.hardPointer(kLayout, impl->m_layoutId);
+  v.hook(kPreview);
+  v.hook(kReferences);
+  v.i16(kInsertUnits, impl->m_insertUnits);
+  // The group carries the flag as a byte.
+  std::uint8_t explodable = impl->m_explodable ? 1 : 0;
+  v.u8(kExplodable, explodable);
+  if constexpr (!std::is_const_v<Self>) impl->m_explodable = explodable != 0;
   v.u8(kBlockScaling, impl->m_blockScaling);
 }
 

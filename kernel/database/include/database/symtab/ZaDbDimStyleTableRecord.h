@@ -9,6 +9,7 @@
 
 #include "database/objects/ZaDbFields.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/sysvars/ZaDbDimVarCodes.h"
 #include "database/sysvars/ZaDimensionInfo.h"
 
 class ZaResBuf;
@@ -173,52 +174,95 @@ void ZaDbDimStyleTableRecord::dwgFields(Self& r, V& v) {
   else dwgFieldsR2000(r, v);
 }
 
+// zaDbDimStyleDwg14_name and zaDbDimStyleDwg_name: each dimension
+// variable filed in the R14 and in the later layout of the record, in the
+// DWG form and from the version ZA_DB_DIMVAR_CODES gives it (DXF group
+// code as its field's); none for a variable the layout files by a hook.
+#define ZA_DB_DIMSTYLE_FILE(U, CALL, N, Set, code, since)                                          \
+  zaDbDimVarFiled<U>(vars, &ZaDimensionInfo::N, &ZaDimensionInfo::set##Set,                       \
+                     [&](auto&& x) { v.CALL({#N, code, 0.0, since}, x); });
+#define ZA_DB_DIMSTYLE_FORM_No(N, Set, code, since)
+#define ZA_DB_DIMSTYLE_FORM_Hook(N, Set, code, since)
+#define ZA_DB_DIMSTYLE_FORM_Bit(N, Set, code, since) ZA_DB_DIMSTYLE_FILE(bool, boolean, N, Set, code, since)
+#define ZA_DB_DIMSTYLE_FORM_Byte(N, Set, code, since) ZA_DB_DIMSTYLE_FILE(std::uint8_t, u8, N, Set, code, since)
+#define ZA_DB_DIMSTYLE_FORM_Short(N, Set, code, since) ZA_DB_DIMSTYLE_FILE(std::int16_t, i16, N, Set, code, since)
+#define ZA_DB_DIMSTYLE_FORM_Real(N, Set, code, since) ZA_DB_DIMSTYLE_FILE(double, real, N, Set, code, since)
+#define ZA_DB_DIMSTYLE_FORM_Text(N, Set, code, since) ZA_DB_DIMSTYLE_FILE(ZaString, string, N, Set, code, since)
+#define ZA_DB_DIMSTYLE_FORM_Color(N, Set, code, since) ZA_DB_DIMSTYLE_FILE(ZaCmColor, color, N, Set, code, since)
+#define ZA_DB_DIMSTYLE_FORM_Pointer(N, Set, code, since) \
+  ZA_DB_DIMSTYLE_FILE(ZaDbObjectId, hardPointer, N, Set, code, since)
+#define ZA_DB_DIMSTYLE_FIELDS(N, Set, code, kind, dwg14, dwg, above)                                \
+  template <class Info, class V>                                                                   \
+  void zaDbDimStyleDwg14_##N([[maybe_unused]] Info& vars, [[maybe_unused]] V& v) {                  \
+    ZA_DB_DIMSTYLE_FORM_##dwg14(N, Set, code, ZaDb::kDHL_MC0_0)                                    \
+  }                                                                                                \
+  template <class Info, class V>                                                                   \
+  void zaDbDimStyleDwg_##N(Info& vars, V& v) {                                                      \
+    ZA_DB_DIMSTYLE_FORM_##dwg(N, Set, code, zaDbDimStyleSince(above))                              \
+  }
+/// The first version of a variable filed after the version `above` (the
+/// R2000 layout's own variables: every version of that layout).
+constexpr ZaDb::DwgVersion zaDbDimStyleSince(int above) {
+  return above > ZaDb::kDHL_1014 ? ZaDb::DwgVersion(above + 1) : ZaDb::kDHL_MC0_0;
+}
+ZA_DB_DIMVAR_CODES(ZA_DB_DIMSTYLE_FIELDS)
+#undef ZA_DB_DIMSTYLE_FIELDS
+#undef ZA_DB_DIMSTYLE_FILE
+#undef ZA_DB_DIMSTYLE_FORM_No
+#undef ZA_DB_DIMSTYLE_FORM_Hook
+#undef ZA_DB_DIMSTYLE_FORM_Bit
+#undef ZA_DB_DIMSTYLE_FORM_Byte
+#undef ZA_DB_DIMSTYLE_FORM_Short
+#undef ZA_DB_DIMSTYLE_FORM_Real
+#undef ZA_DB_DIMSTYLE_FORM_Text
+#undef ZA_DB_DIMSTYLE_FORM_Color
+#undef ZA_DB_DIMSTYLE_FORM_Pointer
+
 template <class Self, class V>
 void ZaDbDimStyleTableRecord::dwgFieldsR14(Self& r, V& v) {
   using namespace ZaDbDimStyleTableRecordFields;
-  using I = ZaDimensionInfo;
-  std::conditional_t<std::is_const_v<Self>, const I, I>& vars = r.dimStyleImpl()->m_vars;
+  std::conditional_t<std::is_const_v<Self>, const ZaDimensionInfo, ZaDimensionInfo>& vars = r.dimStyleImpl()->m_vars;
   v.hook(kFlagsByte);
-  zaDbDimVarFiled<bool>(vars, &I::dimsah, &I::setDimsah, [&](auto&& x) { v.boolean({"dimsah", 173}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimtix, &I::setDimtix, [&](auto&& x) { v.boolean({"dimtix", 174}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimsoxd, &I::setDimsoxd, [&](auto&& x) { v.boolean({"dimsoxd", 175}, x); });
-  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimaltd, &I::setDimaltd, [&](auto&& x) { v.u8({"dimaltd", 171}, x); });
-  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimzin, &I::setDimzin, [&](auto&& x) { v.u8({"dimzin", 78}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimsd1, &I::setDimsd1, [&](auto&& x) { v.boolean({"dimsd1", 281}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimsd2, &I::setDimsd2, [&](auto&& x) { v.boolean({"dimsd2", 282}, x); });
-  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimtolj, &I::setDimtolj, [&](auto&& x) { v.u8({"dimtolj", 283}, x); });
-  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimjust, &I::setDimjust, [&](auto&& x) { v.u8({"dimjust", 280}, x); });
+  zaDbDimStyleDwg14_dimsah(vars, v);
+  zaDbDimStyleDwg14_dimtix(vars, v);
+  zaDbDimStyleDwg14_dimsoxd(vars, v);
+  zaDbDimStyleDwg14_dimaltd(vars, v);
+  zaDbDimStyleDwg14_dimzin(vars, v);
+  zaDbDimStyleDwg14_dimsd1(vars, v);
+  zaDbDimStyleDwg14_dimsd2(vars, v);
+  zaDbDimStyleDwg14_dimtolj(vars, v);
+  zaDbDimStyleDwg14_dimjust(vars, v);
   v.hook(kFit);
-  zaDbDimVarFiled<bool>(vars, &I::dimupt, &I::setDimupt, [&](auto&& x) { v.boolean({"dimupt", 288}, x); });
-  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimtzin, &I::setDimtzin, [&](auto&& x) { v.u8({"dimtzin", 284}, x); });
-  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimaltz, &I::setDimaltz, [&](auto&& x) { v.u8({"dimaltz", 285}, x); });
-  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimalttz, &I::setDimalttz, [&](auto&& x) { v.u8({"dimalttz", 286}, x); });
-  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimtad, &I::setDimtad, [&](auto&& x) { v.u8({"dimtad", 77}, x); });
+  zaDbDimStyleDwg14_dimupt(vars, v);
+  zaDbDimStyleDwg14_dimtzin(vars, v);
+  zaDbDimStyleDwg14_dimaltz(vars, v);
+  zaDbDimStyleDwg14_dimalttz(vars, v);
+  zaDbDimStyleDwg14_dimtad(vars, v);
   v.hook(kUnit);
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimaunit, &I::setDimaunit, [&](auto&& x) { v.i16({"dimaunit", 275}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimdec, &I::setDimdec, [&](auto&& x) { v.i16({"dimdec", 271}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimtdec, &I::setDimtdec, [&](auto&& x) { v.i16({"dimtdec", 272}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimaltu, &I::setDimaltu, [&](auto&& x) { v.i16({"dimaltu", 273}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimalttd, &I::setDimalttd, [&](auto&& x) { v.i16({"dimalttd", 274}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimscale, &I::setDimscale, [&](auto&& x) { v.real({"dimscale", 40}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimasz, &I::setDimasz, [&](auto&& x) { v.real({"dimasz", 41}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimexo, &I::setDimexo, [&](auto&& x) { v.real({"dimexo", 42}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimdli, &I::setDimdli, [&](auto&& x) { v.real({"dimdli", 43}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimexe, &I::setDimexe, [&](auto&& x) { v.real({"dimexe", 44}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimrnd, &I::setDimrnd, [&](auto&& x) { v.real({"dimrnd", 45}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimdle, &I::setDimdle, [&](auto&& x) { v.real({"dimdle", 46}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimtp, &I::setDimtp, [&](auto&& x) { v.real({"dimtp", 47}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimtm, &I::setDimtm, [&](auto&& x) { v.real({"dimtm", 48}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimtxt, &I::setDimtxt, [&](auto&& x) { v.real({"dimtxt", 140}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimcen, &I::setDimcen, [&](auto&& x) { v.real({"dimcen", 141}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimtsz, &I::setDimtsz, [&](auto&& x) { v.real({"dimtsz", 142}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimaltf, &I::setDimaltf, [&](auto&& x) { v.real({"dimaltf", 143}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimlfac, &I::setDimlfac, [&](auto&& x) { v.real({"dimlfac", 144}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimtvp, &I::setDimtvp, [&](auto&& x) { v.real({"dimtvp", 145}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimtfac, &I::setDimtfac, [&](auto&& x) { v.real({"dimtfac", 146}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimgap, &I::setDimgap, [&](auto&& x) { v.real({"dimgap", 147}, x); });
-  zaDbDimVarFiled<ZaString>(vars, &I::dimpost, &I::setDimpost, [&](auto&& x) { v.string({"dimpost", 3}, x); });
-  zaDbDimVarFiled<ZaString>(vars, &I::dimapost, &I::setDimapost, [&](auto&& x) { v.string({"dimapost", 4}, x); });
+  zaDbDimStyleDwg14_dimaunit(vars, v);
+  zaDbDimStyleDwg14_dimdec(vars, v);
+  zaDbDimStyleDwg14_dimtdec(vars, v);
+  zaDbDimStyleDwg14_dimaltu(vars, v);
+  zaDbDimStyleDwg14_dimalttd(vars, v);
+  zaDbDimStyleDwg14_dimscale(vars, v);
+  zaDbDimStyleDwg14_dimasz(vars, v);
+  zaDbDimStyleDwg14_dimexo(vars, v);
+  zaDbDimStyleDwg14_dimdli(vars, v);
+  zaDbDimStyleDwg14_dimexe(vars, v);
+  zaDbDimStyleDwg14_dimrnd(vars, v);
+  zaDbDimStyleDwg14_dimdle(vars, v);
+  zaDbDimStyleDwg14_dimtp(vars, v);
+  zaDbDimStyleDwg14_dimtm(vars, v);
+  zaDbDimStyleDwg14_dimtxt(vars, v);
+  zaDbDimStyleDwg14_dimcen(vars, v);
+  zaDbDimStyleDwg14_dimtsz(vars, v);
+  zaDbDimStyleDwg14_dimaltf(vars, v);
+  zaDbDimStyleDwg14_dimlfac(vars, v);
+  zaDbDimStyleDwg14_dimtvp(vars, v);
+  zaDbDimStyleDwg14_dimtfac(vars, v);
+  zaDbDimStyleDwg14_dimgap(vars, v);
+  zaDbDimStyleDwg14_dimpost(vars, v);
+  zaDbDimStyleDwg14_dimapost(vars, v);
   v.hook(kArrowName);
   v.hook(kArrow1Name);
   v.hook(kArrow2Name);
@@ -226,110 +270,90 @@ void ZaDbDimStyleTableRecord::dwgFieldsR14(Self& r, V& v) {
   v.hook(kExtensionLineColorIndex);
   v.hook(kTextColorIndex);
   v.hook(kReserved);
-  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimtxsty, &I::setDimtxsty,
-                                [&](auto&& x) { v.hardPointer({"dimtxsty", 340}, x); });
+  zaDbDimStyleDwg14_dimtxsty(vars, v);
 }
 
 template <class Self, class V>
 void ZaDbDimStyleTableRecord::dwgFieldsR2000(Self& r, V& v) {
   using namespace ZaDbDimStyleTableRecordFields;
-  using I = ZaDimensionInfo;
-  std::conditional_t<std::is_const_v<Self>, const I, I>& vars = r.dimStyleImpl()->m_vars;
-  zaDbDimVarFiled<ZaString>(vars, &I::dimpost, &I::setDimpost, [&](auto&& x) { v.string({"dimpost", 3}, x); });
-  zaDbDimVarFiled<ZaString>(vars, &I::dimapost, &I::setDimapost, [&](auto&& x) { v.string({"dimapost", 4}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimscale, &I::setDimscale, [&](auto&& x) { v.real({"dimscale", 40}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimasz, &I::setDimasz, [&](auto&& x) { v.real({"dimasz", 41}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimexo, &I::setDimexo, [&](auto&& x) { v.real({"dimexo", 42}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimdli, &I::setDimdli, [&](auto&& x) { v.real({"dimdli", 43}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimexe, &I::setDimexe, [&](auto&& x) { v.real({"dimexe", 44}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimrnd, &I::setDimrnd, [&](auto&& x) { v.real({"dimrnd", 45}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimdle, &I::setDimdle, [&](auto&& x) { v.real({"dimdle", 46}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimtp, &I::setDimtp, [&](auto&& x) { v.real({"dimtp", 47}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimtm, &I::setDimtm, [&](auto&& x) { v.real({"dimtm", 48}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimfxl, &I::setDimfxl,
-                          [&](auto&& x) { v.real({"dimfxl", 49, 0.0, ZaDb::kDHL_2100a}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimjogang, &I::setDimjogang,
-                          [&](auto&& x) { v.real({"dimjogang", 50, 0.0, ZaDb::kDHL_2100a}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimtfill, &I::setDimtfill,
-                                [&](auto&& x) { v.i16({"dimtfill", 69, 0.0, ZaDb::kDHL_2100a}, x); });
-  zaDbDimVarFiled<ZaCmColor>(vars, &I::dimtfillclr, &I::setDimtfillclr,
-                             [&](auto&& x) { v.color({"dimtfillclr", 70, 0.0, ZaDb::kDHL_2100a}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimtol, &I::setDimtol, [&](auto&& x) { v.boolean({"dimtol", 71}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimlim, &I::setDimlim, [&](auto&& x) { v.boolean({"dimlim", 72}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimtih, &I::setDimtih, [&](auto&& x) { v.boolean({"dimtih", 73}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimtoh, &I::setDimtoh, [&](auto&& x) { v.boolean({"dimtoh", 74}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimse1, &I::setDimse1, [&](auto&& x) { v.boolean({"dimse1", 75}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimse2, &I::setDimse2, [&](auto&& x) { v.boolean({"dimse2", 76}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimtad, &I::setDimtad, [&](auto&& x) { v.i16({"dimtad", 77}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimzin, &I::setDimzin, [&](auto&& x) { v.i16({"dimzin", 78}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimazin, &I::setDimazin, [&](auto&& x) { v.i16({"dimazin", 79}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimarcsym, &I::setDimarcsym,
-                                [&](auto&& x) { v.i16({"dimarcsym", 90, 0.0, ZaDb::kDHL_2100a}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimtxt, &I::setDimtxt, [&](auto&& x) { v.real({"dimtxt", 140}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimcen, &I::setDimcen, [&](auto&& x) { v.real({"dimcen", 141}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimtsz, &I::setDimtsz, [&](auto&& x) { v.real({"dimtsz", 142}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimaltf, &I::setDimaltf, [&](auto&& x) { v.real({"dimaltf", 143}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimlfac, &I::setDimlfac, [&](auto&& x) { v.real({"dimlfac", 144}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimtvp, &I::setDimtvp, [&](auto&& x) { v.real({"dimtvp", 145}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimtfac, &I::setDimtfac, [&](auto&& x) { v.real({"dimtfac", 146}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimgap, &I::setDimgap, [&](auto&& x) { v.real({"dimgap", 147}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimaltrnd, &I::setDimaltrnd, [&](auto&& x) { v.real({"dimaltrnd", 148}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimalt, &I::setDimalt, [&](auto&& x) { v.boolean({"dimalt", 170}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimaltd, &I::setDimaltd, [&](auto&& x) { v.i16({"dimaltd", 171}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimtofl, &I::setDimtofl, [&](auto&& x) { v.boolean({"dimtofl", 172}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimsah, &I::setDimsah, [&](auto&& x) { v.boolean({"dimsah", 173}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimtix, &I::setDimtix, [&](auto&& x) { v.boolean({"dimtix", 174}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimsoxd, &I::setDimsoxd, [&](auto&& x) { v.boolean({"dimsoxd", 175}, x); });
-  zaDbDimVarFiled<ZaCmColor>(vars, &I::dimclrd, &I::setDimclrd, [&](auto&& x) { v.color({"dimclrd", 176}, x); });
-  zaDbDimVarFiled<ZaCmColor>(vars, &I::dimclre, &I::setDimclre, [&](auto&& x) { v.color({"dimclre", 177}, x); });
-  zaDbDimVarFiled<ZaCmColor>(vars, &I::dimclrt, &I::setDimclrt, [&](auto&& x) { v.color({"dimclrt", 178}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimadec, &I::setDimadec, [&](auto&& x) { v.i16({"dimadec", 179}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimdec, &I::setDimdec, [&](auto&& x) { v.i16({"dimdec", 271}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimtdec, &I::setDimtdec, [&](auto&& x) { v.i16({"dimtdec", 272}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimaltu, &I::setDimaltu, [&](auto&& x) { v.i16({"dimaltu", 273}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimalttd, &I::setDimalttd, [&](auto&& x) { v.i16({"dimalttd", 274}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimaunit, &I::setDimaunit, [&](auto&& x) { v.i16({"dimaunit", 275}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimfrac, &I::setDimfrac, [&](auto&& x) { v.i16({"dimfrac", 276}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimlunit, &I::setDimlunit, [&](auto&& x) { v.i16({"dimlunit", 277}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimdsep, &I::setDimdsep, [&](auto&& x) { v.i16({"dimdsep", 278}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimtmove, &I::setDimtmove, [&](auto&& x) { v.i16({"dimtmove", 279}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimjust, &I::setDimjust, [&](auto&& x) { v.i16({"dimjust", 280}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimsd1, &I::setDimsd1, [&](auto&& x) { v.boolean({"dimsd1", 281}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimsd2, &I::setDimsd2, [&](auto&& x) { v.boolean({"dimsd2", 282}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimtolj, &I::setDimtolj, [&](auto&& x) { v.i16({"dimtolj", 283}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimtzin, &I::setDimtzin, [&](auto&& x) { v.i16({"dimtzin", 284}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimaltz, &I::setDimaltz, [&](auto&& x) { v.i16({"dimaltz", 285}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimalttz, &I::setDimalttz, [&](auto&& x) { v.i16({"dimalttz", 286}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimupt, &I::setDimupt, [&](auto&& x) { v.boolean({"dimupt", 288}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimatfit, &I::setDimatfit, [&](auto&& x) { v.i16({"dimatfit", 289}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimfxlon, &I::setDimfxlon,
-                        [&](auto&& x) { v.boolean({"dimfxlon", 290, 0.0, ZaDb::kDHL_2100a}, x); });
-  zaDbDimVarFiled<bool>(vars, &I::dimtxtdirection, &I::setDimtxtdirection,
-                        [&](auto&& x) { v.boolean({"dimtxtdirection", 294, 0.0, ZaDb::kDHL_2400a}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimaltmzf, &I::setDimaltmzf,
-                          [&](auto&& x) { v.real({"dimaltmzf", 295, 0.0, ZaDb::kDHL_2400a}, x); });
-  zaDbDimVarFiled<ZaString>(vars, &I::dimaltmzs, &I::setDimaltmzs,
-                            [&](auto&& x) { v.string({"dimaltmzs", 296, 0.0, ZaDb::kDHL_2400a}, x); });
-  zaDbDimVarFiled<double>(vars, &I::dimmzf, &I::setDimmzf,
-                          [&](auto&& x) { v.real({"dimmzf", 297, 0.0, ZaDb::kDHL_2400a}, x); });
-  zaDbDimVarFiled<ZaString>(vars, &I::dimmzs, &I::setDimmzs,
-                            [&](auto&& x) { v.string({"dimmzs", 298, 0.0, ZaDb::kDHL_2400a}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimlwd, &I::setDimlwd, [&](auto&& x) { v.i16({"dimlwd", 371}, x); });
-  zaDbDimVarFiled<std::int16_t>(vars, &I::dimlwe, &I::setDimlwe, [&](auto&& x) { v.i16({"dimlwe", 372}, x); });
+  std::conditional_t<std::is_const_v<Self>, const ZaDimensionInfo, ZaDimensionInfo>& vars = r.dimStyleImpl()->m_vars;
+  zaDbDimStyleDwg_dimpost(vars, v);
+  zaDbDimStyleDwg_dimapost(vars, v);
+  zaDbDimStyleDwg_dimscale(vars, v);
+  zaDbDimStyleDwg_dimasz(vars, v);
+  zaDbDimStyleDwg_dimexo(vars, v);
+  zaDbDimStyleDwg_dimdli(vars, v);
+  zaDbDimStyleDwg_dimexe(vars, v);
+  zaDbDimStyleDwg_dimrnd(vars, v);
+  zaDbDimStyleDwg_dimdle(vars, v);
+  zaDbDimStyleDwg_dimtp(vars, v);
+  zaDbDimStyleDwg_dimtm(vars, v);
+  zaDbDimStyleDwg_dimfxl(vars, v);
+  zaDbDimStyleDwg_dimjogang(vars, v);
+  zaDbDimStyleDwg_dimtfill(vars, v);
+  zaDbDimStyleDwg_dimtfillclr(vars, v);
+  zaDbDimStyleDwg_dimtol(vars, v);
+  zaDbDimStyleDwg_dimlim(vars, v);
+  zaDbDimStyleDwg_dimtih(vars, v);
+  zaDbDimStyleDwg_dimtoh(vars, v);
+  zaDbDimStyleDwg_dimse1(vars, v);
+  zaDbDimStyleDwg_dimse2(vars, v);
+  zaDbDimStyleDwg_dimtad(vars, v);
+  zaDbDimStyleDwg_dimzin(vars, v);
+  zaDbDimStyleDwg_dimazin(vars, v);
+  zaDbDimStyleDwg_dimarcsym(vars, v);
+  zaDbDimStyleDwg_dimtxt(vars, v);
+  zaDbDimStyleDwg_dimcen(vars, v);
+  zaDbDimStyleDwg_dimtsz(vars, v);
+  zaDbDimStyleDwg_dimaltf(vars, v);
+  zaDbDimStyleDwg_dimlfac(vars, v);
+  zaDbDimStyleDwg_dimtvp(vars, v);
+  zaDbDimStyleDwg_dimtfac(vars, v);
+  zaDbDimStyleDwg_dimgap(vars, v);
+  zaDbDimStyleDwg_dimaltrnd(vars, v);
+  zaDbDimStyleDwg_dimalt(vars, v);
+  zaDbDimStyleDwg_dimaltd(vars, v);
+  zaDbDimStyleDwg_dimtofl(vars, v);
+  zaDbDimStyleDwg_dimsah(vars, v);
+  zaDbDimStyleDwg_dimtix(vars, v);
+  zaDbDimStyleDwg_dimsoxd(vars, v);
+  zaDbDimStyleDwg_dimclrd(vars, v);
+  zaDbDimStyleDwg_dimclre(vars, v);
+  zaDbDimStyleDwg_dimclrt(vars, v);
+  zaDbDimStyleDwg_dimadec(vars, v);
+  zaDbDimStyleDwg_dimdec(vars, v);
+  zaDbDimStyleDwg_dimtdec(vars, v);
+  zaDbDimStyleDwg_dimaltu(vars, v);
+  zaDbDimStyleDwg_dimalttd(vars, v);
+  zaDbDimStyleDwg_dimaunit(vars, v);
+  zaDbDimStyleDwg_dimfrac(vars, v);
+  zaDbDimStyleDwg_dimlunit(vars, v);
+  zaDbDimStyleDwg_dimdsep(vars, v);
+  zaDbDimStyleDwg_dimtmove(vars, v);
+  zaDbDimStyleDwg_dimjust(vars, v);
+  zaDbDimStyleDwg_dimsd1(vars, v);
+  zaDbDimStyleDwg_dimsd2(vars, v);
+  zaDbDimStyleDwg_dimtolj(vars, v);
+  zaDbDimStyleDwg_dimtzin(vars, v);
+  zaDbDimStyleDwg_dimaltz(vars, v);
+  zaDbDimStyleDwg_dimalttz(vars, v);
+  zaDbDimStyleDwg_dimupt(vars, v);
+  zaDbDimStyleDwg_dimatfit(vars, v);
+  zaDbDimStyleDwg_dimfxlon(vars, v);
+  zaDbDimStyleDwg_dimtxtdirection(vars, v);
+  zaDbDimStyleDwg_dimaltmzf(vars, v);
+  zaDbDimStyleDwg_dimaltmzs(vars, v);
+  zaDbDimStyleDwg_dimmzf(vars, v);
+  zaDbDimStyleDwg_dimmzs(vars, v);
+  zaDbDimStyleDwg_dimlwd(vars, v);
+  zaDbDimStyleDwg_dimlwe(vars, v);
   v.hook(kReserved);
-  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimtxsty, &I::setDimtxsty,
-                                [&](auto&& x) { v.hardPointer({"dimtxsty", 340}, x); });
-  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimldrblk, &I::setDimldrblk,
-                                [&](auto&& x) { v.hardPointer({"dimldrblk", 341}, x); });
-  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimblk, &I::setDimblk, [&](auto&& x) { v.hardPointer({"dimblk", 342}, x); });
-  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimblk1, &I::setDimblk1,
-                                [&](auto&& x) { v.hardPointer({"dimblk1", 343}, x); });
-  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimblk2, &I::setDimblk2,
-                                [&](auto&& x) { v.hardPointer({"dimblk2", 344}, x); });
-  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimltype, &I::setDimltype,
-                                [&](auto&& x) { v.hardPointer({"dimltype", 345, 0.0, ZaDb::kDHL_2100a}, x); });
-  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimltex1, &I::setDimltex1,
-                                [&](auto&& x) { v.hardPointer({"dimltex1", 346, 0.0, ZaDb::kDHL_2100a}, x); });
-  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimltex2, &I::setDimltex2,
-                                [&](auto&& x) { v.hardPointer({"dimltex2", 347, 0.0, ZaDb::kDHL_2100a}, x); });
+  zaDbDimStyleDwg_dimtxsty(vars, v);
+  zaDbDimStyleDwg_dimldrblk(vars, v);
+  zaDbDimStyleDwg_dimblk(vars, v);
+  zaDbDimStyleDwg_dimblk1(vars, v);
+  zaDbDimStyleDwg_dimblk2(vars, v);
+  zaDbDimStyleDwg_dimltype(vars, v);
+  zaDbDimStyleDwg_dimltex1(vars, v);
+  zaDbDimStyleDwg_dimltex2(vars, v);
 }

@@ -20,7 +20,7 @@ ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_TYPE_ALIAS)
 }  // namespace zadb_sysvartype
 
 #define ZA_DB_SYSVAR_GET_DECL(T, N, imp, met, kind, F, ...) virtual T get##N() const;
-#define ZA_DB_SYSVAR_SET_DECL(T, N, imp, met, kind, F, dxf, code, above, upTo, form, access, setter, ...) ZA_DB_SYSVAR_SET_DECL_##setter(N)
+#define ZA_DB_SYSVAR_SET_DECL(T, N, imp, met, kind, F, dxf, code, above, upTo, dwg, dwgAbove, dwgUpTo, form, access, setter, ...) ZA_DB_SYSVAR_SET_DECL_##setter(N)
 #define ZA_DB_SYSVAR_SET_DECL_Checked(N) virtual void set##N(zadb_sysvartype::t_##N value);
 #define ZA_DB_SYSVAR_SET_DECL_Own(N) virtual void set##N(zadb_sysvartype::t_##N value);
 #define ZA_DB_SYSVAR_SET_DECL_Plain(N)
