@@ -13,6 +13,7 @@
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/linkage/ZaDgDependencyLinkage.h"
+#include "dgn/linkage/ZaDgPropertyLinkages.h"
 #include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/database/ZaDgTable.h"
@@ -163,10 +164,16 @@ void ZaDgnModule::initApp() {
   ZaDgFile::rxInit();
   ZaDgXAttributeSet::rxInit();
   ZaDgAttributeLinkage::rxInit();
+  ZaDgThicknessLinkage::rxInit();
+  ZaDgMaterialLinkage::rxInit();
   ZaDgProxyLinkage::rxInit();
   ZaDgDependencyLinkage::rxInit();
   ZaDgDepLinkageElementId::rxInit();
   zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, &zadgReadDependencyLinkage);
+  ZaDgInfiniteLineLinkage::rxInit();
+  zadgSetLinkageHandler(ZaDgThicknessLinkage::kPrimaryId, &zadgReadThicknessLinkage);
+  zadgSetLinkageHandler(ZaDgMaterialLinkage::kPrimaryId, &zadgReadMaterialLinkage);
+  zadgSetLinkageHandler(ZaDgInfiniteLineLinkage::kPrimaryId, &zadgReadInfiniteLineLinkage);
   ZaDgXAttribute::rxInit();
   ZaDgProxyXAttribute::rxInit();
   ZaDgDefaultTextStyleXAttribute::rxInit();
@@ -201,6 +208,12 @@ void ZaDgnModule::uninitApp() {
   ZaDgDefaultTextStyleXAttribute::rxUninit();
   ZaDgXAttribute::rxUninit();
   ZaDgProxyXAttribute::rxUninit();
+  zadgSetLinkageHandler(ZaDgInfiniteLineLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgMaterialLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgThicknessLinkage::kPrimaryId, nullptr);
+  ZaDgInfiniteLineLinkage::rxUninit();
+  ZaDgMaterialLinkage::rxUninit();
+  ZaDgThicknessLinkage::rxUninit();
   zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, nullptr);
   ZaDgDepLinkageElementId::rxUninit();
   ZaDgDependencyLinkage::rxUninit();
