@@ -21,6 +21,7 @@
 #include "dgn/elements/ZaDgElementClassGroups.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
+#include "dgn/elements/ZaDgElementXDataPE.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/cells/ZaDgCellKinds.h"
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
@@ -143,6 +144,7 @@ void ZaDgnModule::initApp() {
   // R21.
   ZaDgTextMirrorControlPE::rxInit();
   ZaDgFontTablePE::rxInit();
+  ZaDgElementXDataPE::rxInit();
   // R22 (the compound storage of V8 files, the XAttribute set), R23, the
   // linkage handlers (no typed reader exists yet: every linkage is a proxy),
   // R24, the XAttribute handlers (likewise).
@@ -222,6 +224,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgXAttributeSet::rxUninit();
   detachExtensions();
   ZaDgFontTablePE::rxUninit();
+  ZaDgElementXDataPE::rxUninit();
   ZaDgTextMirrorControlPE::rxUninit();
   zarxSysRegistry()->remove(kZaDgRxEventKey);
   zarxSysRegistry()->remove(kZaDgEditorKey);
