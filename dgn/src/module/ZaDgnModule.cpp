@@ -10,6 +10,7 @@
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgNonModelCollection.h"
 #include "dgn/database/ZaDgDictionary.h"
+#include "dgn/database/ZaDgIdMapping.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/linkage/ZaDgDependencyLinkage.h"
@@ -182,12 +183,14 @@ void ZaDgnModule::initApp() {
   ZaDgTextStyleDataXAttribute::rxInit();
   // R34.
   ZaRscFont::rxInit();
+  ZaDgIdMapping::rxInit();
   zadgInitFontClasses();
 }
 
 void ZaDgnModule::uninitApp() {
   removeRscFonts();
   zadgUninitFontClasses();
+  ZaDgIdMapping::rxUninit();
   ZaRscFont::rxUninit();
   if (ZaRxDynamicLinker* linker = zarxDynamicLinker()) linker->unloadModule(L"VN_Dgn7IO");
   ZaDgFile::rxUninit();
