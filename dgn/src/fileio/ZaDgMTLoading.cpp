@@ -72,6 +72,25 @@ void meterProgress(ZaDbHostAppProgressMeter* meter) {
 }
 }  // namespace
 
+namespace {
+/// The chunks of the tree in the order they are numbered in: a block's own,
+/// then those of its sub-blocks, depth first.
+void chunksToInit(ZaDgBlock* block, ZaArray<ZaDgChunk*>& list) {
+  for (std::uint32_t i = 0; i < block->getSubChunkCount(); ++i) list.append(block->getSubChunkByIndex(i).get());
+  for (std::uint32_t i = 0; i < block->getSubBlockCount(); ++i) chunksToInit(block->getSubBlockByIndex(i).get(), list);
+}
+}  // namespace
+
+void ZaDgn8FileController::unzipAndMarkFile(ZaDgFile* file, bool multiThreaded, std::uint32_t threadCount) {
+  if (!file) return;
+  ZaArray<ZaDgChunk*> chunks;
+  chunks.reserve(10000);
+  chunksToInit(file, chunks);
+  if (multiThreaded && mtInitChunks(chunks, threadCount)) return;
+  for (ZaDgChunk* chunk : chunks)
+    if (chunk) (void)chunk->InitAfterLoad();
+}
+
 void ZaDgn8FileController::restoreListed(const ZaDgElementId& id, bool everyOne, const bool* keepChunkPlace) {
   ZaDbStub* stub = id.stub();
   if (!stub || !stub->hasFlag(ZaDbStub::kStubLeftOnDisk) || !stub->object()) return;

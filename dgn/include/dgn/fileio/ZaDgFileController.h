@@ -54,6 +54,10 @@ class ZaDgn8FileController : public ZaDgFilerController {
   void loadModelSpace(ZaDgBlock* modelBlock, ZaDgModel* model);
   void addEntitiesToModel(ZaDgElementBlock* elements, ZaDgXAttributeBlock* xattributes, CDGModel* model,
                           bool control);
+  /// Runs the after-load step of every chunk of the tree (decompression and
+  /// the record maps) that a raw-only tree left to do, on the thread pool
+  /// when `multiThreaded` and there is one, else here in tree order.
+  void unzipAndMarkFile(ZaDgFile* file, bool multiThreaded, std::uint32_t threadCount);
   /// Restores, on this thread, the listed elements that may not stay
   /// unloaded (resolvers whose partial-loading flag is false).
   void stLoadEntities();
