@@ -1,8 +1,10 @@
 // Properties one element takes from another: the symbology a graphics
-// element copies, and the record levels of setPropertiesFrom, the complex
-// one passing them on to its children that are not resident.
+// element copies, the record levels of setPropertiesFrom (the complex one
+// passing them on to its children that are not resident), and the 3D bit a
+// record takes from its new owner.
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/models/ZaDgModel.h"
 #include "runtime/rx/ZaError.h"
 
 namespace {
@@ -45,6 +47,17 @@ void CDGComplexGeneral::setPropertiesFrom(const ZaDgElementImpl* source, bool re
     ZaDgElementPtr child = id.isNull() ? ZaDgElementPtr() : id.openObject(ZaDg::kForWrite);
     if (child.isNull() || child->impl()->isDBRO()) continue;
     child->impl()->setPropertiesFrom(source, true);
+  }
+}
+
+void CDGElementGeneral::setOwnerIdEvent() {
+  if (!m_header.displayData() || !m_header.take3dFromOwner()) return;
+  ZaDgElementPtr owner = ownerId().openObject(ZaDg::kForRead);
+  if (owner.isNull()) return;
+  if (ZaSmartPtr<ZaDgModel> model = ZaDgModel::cast(owner.get()); !model.isNull()) {
+    Set3D(model->getModelIs3dFlag() ? 1 : 0);
+  } else if (ZaSmartPtr<ZaDgGraphicsElement> graphic = ZaDgGraphicsElement::cast(owner.get()); !graphic.isNull()) {
+    Set3D(graphic->get3dFormatFlag() ? 1 : 0);
   }
 }
 

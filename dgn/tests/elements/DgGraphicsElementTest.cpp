@@ -229,4 +229,16 @@ TEST_F(DgGraphicsElement, PropertiesReachOnlyTheChildrenNotInTheDatabase) {
   EXPECT_EQ(plain->impl()->ownDatabase(), m_db.get());
   EXPECT_EQ(plain->impl()->getLevelEntryId(), level);
 }
+TEST_F(DgGraphicsElement, AMarkedHeaderTakesItsDimensionFromTheNewOwner) {
+  for (bool marked : {true, false}) {
+    ZaDgElementPtr child = line();
+    auto* record = dynamic_cast<CDGElementGeneral*>(child->impl());
+    ASSERT_NE(record, nullptr);
+    record->Set3D(0);
+    record->getElementHeader().setTake3dFromOwner(marked);
+    m_cell->add(child.get());
+    EXPECT_EQ(record->Is3D(), marked);
+    EXPECT_FALSE(record->getElementHeader().take3dFromOwner());
+  }
+}
 }  // namespace zatest_DgGraphicsElementTest

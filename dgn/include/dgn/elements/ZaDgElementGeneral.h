@@ -72,6 +72,9 @@ class CDGElementGeneral : public ZaDgElementImpl {
   ZaResult dgnInLinkages(ZaDgRecordReader& in, std::uint32_t elementStart) override;
   void dgnOutLinkages(ZaDgRecordWriter& out) const override;
   void setModified(bool modified) override;
+  /// A header marked to take its 3D bit from the owner takes it from the
+  /// new owner, a model or a graphics element, and loses the mark.
+  void setOwnerIdEvent() override;
   std::uint64_t getUniqueId() const override { return m_header.header().elementId; }
   void setUniqueId(std::uint64_t id) override { m_header.SetElementUniqueID(id); }
   std::uint32_t getLevelEntryId() const override { return m_header.header().level; }
