@@ -3,6 +3,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgTable.h"
+#include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/views/ZaDgViewGroup.h"
@@ -30,6 +31,32 @@ ZaDgElementId ZaDgDatabaseImpl::recommendActiveViewGroupId() const {
     if (!group.isNull() && group->getModelId() == modelId) return it->item();
   }
   return ZaDgElementId();
+}
+
+namespace {
+/// The entry id of the first level not erased; 0xFFFFFFFF without one.
+std::uint32_t firstLevelEntryId(const ZaSmartPtr<ZaDgLevelTable>& table) {
+  if (table.isNull()) return 0xFFFFFFFFu;
+  ZaDgElementIteratorPtr it = table->createIterator(true, true);
+  if (it.isNull() || it->done()) return 0xFFFFFFFFu;
+  ZaDgElementPtr element = it->item().safeOpenObject(ZaDg::kForRead);
+  ZaSmartPtr<ZaDgLevelTableRecord> level = ZaDgLevelTableRecord::cast(element.get());
+  if (level.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgLevelTableRecord::desc());
+  return level->getEntryId();
+}
+}  // namespace
+
+void ZaDgDatabaseImpl::initializeNamedObjects(ZaDgDatabase* database) {
+  ZaDgDesignFileHeaderPtr header = getFileHeader(ZaDg::kForWrite);
+  if (header.isNull() && m_designFileHeaderId.isNull()) {
+    ZaDgElementPtr created = ZaDgElement::cast(ZaDgDesignFileHeader::desc()->create().get());
+    m_designFileHeaderId = database->addZaDgElement(created.get());
+    header = getFileHeader(ZaDg::kForWrite);
+  }
+  if (header.isNull()) return;
+  header->setActiveLevelEntryId(firstLevelEntryId(m_levelTable));
+  header->setActiveModelIndex(0);
+  header->setActiveViewGroupId(std::uint64_t(recommendActiveViewGroupId().getHandle()));
 }
 
 ZaDgElementId ZaDgDatabase::recommendActiveViewGroupId() const { return dbImpl()->recommendActiveViewGroupId(); }

@@ -92,4 +92,19 @@ TEST_F(DgActiveSettings, LineStylesByEntryIdNeedATable) {
   m_db->getLineStyleTable();
   EXPECT_FALSE(ZaDgDatabaseImpl::getLineStyleIdByEntryId(m_db.get(), 7, false).isNull());
 }
+TEST_F(DgModuleTest, ANewDatabaseGetsAHeaderWithItsActiveSettings) {
+  DgActiveSettingsHost host;
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  db->setAppServices(&host);
+  db->initialize();
+  ZaDgDesignFileHeaderPtr header = db->dbImpl()->getFileHeader(ZaDg::kForRead);
+  ASSERT_FALSE(header.isNull());
+  EXPECT_EQ(header->getActiveLevelEntryId(), 0xFFFFFFFFu);
+  EXPECT_EQ(header->getActiveModelIndex(), 0u);
+  EXPECT_EQ(header->getActiveViewGroupId(), 0u);
+  // A second run keeps the header it made.
+  const ZaDgElementId first = db->dbImpl()->m_designFileHeaderId;
+  db->initialize();
+  EXPECT_EQ(db->dbImpl()->m_designFileHeaderId, first);
+}
 }  // namespace zatest_DgActiveSettingsTest

@@ -75,6 +75,10 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   /// The first view group, not erased, that shows the header's active
   /// model; null when there is no such model or group.
   ZaDgElementId recommendActiveViewGroupId() const;
+  /// The settings of a database made from scratch: a header element when
+  /// there is none, its first level (0xFFFFFFFF without one) and model
+  /// entry 0 active, and the recommended view group.
+  void initializeNamedObjects(ZaDgDatabase* database);
   /// An active model that does not open as a model gives way to the first
   /// model of the table (none: the null id).
   static void updateActiveModelId(ZaDgDatabase* database);
