@@ -15,6 +15,7 @@
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/linkage/ZaDgDependencyLinkage.h"
 #include "dgn/linkage/ZaDgPropertyLinkages.h"
+#include "dgn/linkage/ZaDgRecordLinkages.h"
 #include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/database/ZaDgTable.h"
@@ -167,13 +168,19 @@ void ZaDgnModule::initApp() {
   ZaDgFile::rxInit();
   ZaDgXAttributeSet::rxInit();
   ZaDgAttributeLinkage::rxInit();
+  ZaDgStringLinkage::rxInit();
   ZaDgThicknessLinkage::rxInit();
   ZaDgMaterialLinkage::rxInit();
   ZaDgProxyLinkage::rxInit();
   ZaDgDependencyLinkage::rxInit();
   ZaDgDepLinkageElementId::rxInit();
   zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, &zadgReadDependencyLinkage);
+  ZaDgBrepLinkage::rxInit();
+  ZaDgElementVersionLinkage::rxInit();
   ZaDgInfiniteLineLinkage::rxInit();
+  zadgSetLinkageHandler(ZaDgStringLinkage::kPrimaryId, &ZaDgStringLinkageImpl::createObject);
+  zadgSetLinkageHandler(ZaDgElementVersionLinkage::kPrimaryId, &ZaDgElementVersionLinkageImpl::createObject);
+  zadgSetLinkageHandler(ZaDgBrepLinkage::kPrimaryId, &ZaDgBrepLinkageImpl::createObject);
   zadgSetLinkageHandler(ZaDgThicknessLinkage::kPrimaryId, &zadgReadThicknessLinkage);
   zadgSetLinkageHandler(ZaDgMaterialLinkage::kPrimaryId, &zadgReadMaterialLinkage);
   zadgSetLinkageHandler(ZaDgInfiniteLineLinkage::kPrimaryId, &zadgReadInfiniteLineLinkage);
@@ -214,11 +221,17 @@ void ZaDgnModule::uninitApp() {
   ZaDgXAttribute::rxUninit();
   ZaDgProxyXAttribute::rxUninit();
   zadgSetLinkageHandler(ZaDgInfiniteLineLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgBrepLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgElementVersionLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgStringLinkage::kPrimaryId, nullptr);
   zadgSetLinkageHandler(ZaDgMaterialLinkage::kPrimaryId, nullptr);
   zadgSetLinkageHandler(ZaDgThicknessLinkage::kPrimaryId, nullptr);
   ZaDgInfiniteLineLinkage::rxUninit();
   ZaDgMaterialLinkage::rxUninit();
   ZaDgThicknessLinkage::rxUninit();
+  ZaDgElementVersionLinkage::rxUninit();
+  ZaDgBrepLinkage::rxUninit();
+  ZaDgStringLinkage::rxUninit();
   zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, nullptr);
   ZaDgDepLinkageElementId::rxUninit();
   ZaDgDependencyLinkage::rxUninit();
