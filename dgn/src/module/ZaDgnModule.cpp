@@ -14,6 +14,7 @@
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/linkage/ZaDgDependencyLinkage.h"
+#include "dgn/linkage/ZaDgArrayLinkages.h"
 #include "dgn/linkage/ZaDgPropertyLinkages.h"
 #include "dgn/linkage/ZaDgRecordLinkages.h"
 #include "dgn/levels/ZaDgLevelMask.h"
@@ -177,7 +178,11 @@ void ZaDgnModule::initApp() {
   zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, &zadgReadDependencyLinkage);
   ZaDgBrepLinkage::rxInit();
   ZaDgElementVersionLinkage::rxInit();
+  ZaDgByteArrayLinkage::rxInit();
+  ZaDgDoubleArrayLinkage::rxInit();
   ZaDgInfiniteLineLinkage::rxInit();
+  zadgSetLinkageHandler(ZaDgByteArrayLinkage::kPrimaryId, &ZaDgByteArrayLinkageImpl::createObject);
+  zadgSetLinkageHandler(ZaDgDoubleArrayLinkage::kPrimaryId, &ZaDgDoubleArrayLinkageImpl::createObject);
   zadgSetLinkageHandler(ZaDgStringLinkage::kPrimaryId, &ZaDgStringLinkageImpl::createObject);
   zadgSetLinkageHandler(ZaDgElementVersionLinkage::kPrimaryId, &ZaDgElementVersionLinkageImpl::createObject);
   zadgSetLinkageHandler(ZaDgBrepLinkage::kPrimaryId, &ZaDgBrepLinkageImpl::createObject);
@@ -222,6 +227,10 @@ void ZaDgnModule::uninitApp() {
   ZaDgProxyXAttribute::rxUninit();
   zadgSetLinkageHandler(ZaDgInfiniteLineLinkage::kPrimaryId, nullptr);
   zadgSetLinkageHandler(ZaDgBrepLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgByteArrayLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgDoubleArrayLinkage::kPrimaryId, nullptr);
+  ZaDgDoubleArrayLinkage::rxUninit();
+  ZaDgByteArrayLinkage::rxUninit();
   zadgSetLinkageHandler(ZaDgElementVersionLinkage::kPrimaryId, nullptr);
   zadgSetLinkageHandler(ZaDgStringLinkage::kPrimaryId, nullptr);
   zadgSetLinkageHandler(ZaDgMaterialLinkage::kPrimaryId, nullptr);

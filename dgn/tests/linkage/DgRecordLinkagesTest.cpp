@@ -1,10 +1,13 @@
-// The string, element version and B-rep linkages: the stored forms their
-// readers take, what they write back, and their initial states.
+// The string, element version, B-rep, byte array and double array
+// linkages: the stored forms their readers take, what they write back, and
+// their initial states.
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "DgTestModule.h"
 #include "dgn/elements/ZaDgElement.h"
+#include "dgn/linkage/ZaDgArrayLinkages.h"
 #include "dgn/linkage/ZaDgRecordLinkages.h"
 
 namespace zatest_DgRecordLinkagesTest {
@@ -91,5 +94,49 @@ TEST_F(DgRecordLinkages, VersionsAndBrepValuesRoundTrip) {
   EXPECT_EQ(stored->getFlag1(), 1);
   EXPECT_EQ(stored->getFlag2(), 2);
   EXPECT_EQ(stored->getScale(), 0.5);
+}
+TEST_F(DgRecordLinkages, ByteArraysWhoseCountRunsPastTheRecordStayProxies) {
+  Bytes record;
+  put32(record, 0x57511005u), record.push_back(3), record.push_back(0), record.push_back(0xAB), record.push_back(0xCD);
+  put32(record, 3);
+  for (std::uint8_t b : {1, 2, 3, 0}) record.push_back(b);  // three bytes and padding
+  auto bytes = ZaDgByteArrayLinkage::cast(read(0x5751, record).get());
+  ASSERT_FALSE(bytes.isNull());
+  EXPECT_EQ(bytes->getArrayId(), 3);
+  ZaBinaryData data;
+  bytes->getArrayData(data);
+  EXPECT_EQ(Bytes(data.getPtr(), data.getPtr() + data.length()), (Bytes{1, 2, 3}));
+  // The second word comes back as it was read; no padding is written.
+  EXPECT_EQ(payloadOf(*bytes), (Bytes{3, 0, 0xAB, 0xCD, 3, 0, 0, 0, 1, 2, 3}));
+  record[8] = 9;  // nine bytes claimed, four present
+  EXPECT_FALSE(ZaDgProxyLinkage::cast(read(0x5751, record).get()).isNull());
+  EXPECT_ZA_ERROR(read(0x5751, Bytes(record.begin(), record.begin() + 8)), eEndOfFile);
+}
+
+TEST_F(DgRecordLinkages, DoubleArraysReadSaneValuesAndEndWithAZeroWord) {
+  Bytes record;
+  put32(record, 0x56D51009u), put32(record, 11), put32(record, 2);
+  const double values[2] = {1.5, std::numeric_limits<double>::infinity()};
+  for (double v : values) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    put32(record, std::uint32_t(bits)), put32(record, std::uint32_t(bits >> 32));
+  }
+  put32(record, 0);
+  auto doubles = ZaDgDoubleArrayLinkage::cast(read(0x56D5, record).get());
+  ASSERT_FALSE(doubles.isNull());
+  EXPECT_EQ(doubles->getArrayId(), 11u);
+  ASSERT_EQ(doubles->getItemCount(), 2u);
+  EXPECT_EQ(doubles->getItem(0), 1.5);
+  EXPECT_EQ(doubles->getItem(1), 0.0);
+  EXPECT_EQ(doubles->getItem(7), 0.0);
+  EXPECT_EQ(doubles->getLinkageHeader(true).getLinkageDataSize(), 32u);
+  doubles->deleteItem(0);
+  doubles->deleteItem(5);
+  doubles->setItem(0, 2.0);
+  EXPECT_EQ(payloadOf(*doubles).size(), 8u + 8u + 4u);
+  EXPECT_EQ(doubles->getItem(0), 2.0);
+  record[8] = 200;  // a count far past the record
+  EXPECT_ZA_ERROR(read(0x56D5, record), eEndOfFile);
 }
 }  // namespace zatest_DgRecordLinkagesTest
