@@ -50,6 +50,11 @@ void CDGComplexGeneral::setPropertiesFrom(const ZaDgElementImpl* source, bool re
   }
 }
 
+void ZaDgElement::setPropertiesFrom(const ZaDgElement* source, bool recurse) {
+  assertWriteEnabled(true, true);
+  m_pImpl->setPropertiesFrom(source ? source->impl() : nullptr, recurse);
+}
+
 void CDGElementGeneral::setOwnerIdEvent() {
   if (!m_header.displayData() || !m_header.take3dFromOwner()) return;
   ZaDgElementPtr owner = ownerId().openObject(ZaDg::kForRead);

@@ -100,6 +100,10 @@ class ZaDgElement : public ZaGiDrawable {
   /// none anywhere, eWrongDatabase for another one, eAlreadyInDb for a
   /// resident general element.
   void setDatabaseDefaults(ZaRxObject* database, bool doSubElements = false);
+  /// The record takes the source's properties and database (needs write
+  /// access); ZaError(eAlreadyInDb) for a resident element whose source
+  /// has a database.
+  void setPropertiesFrom(const ZaDgElement* source, bool recurse);
   virtual void subSetDatabaseDefaults(ZaRxObject*, bool) {}
   virtual void subHandOverTo(ZaDgElement*) {}
   virtual void subSwapIdWith(const ZaDgElementId&) {}
