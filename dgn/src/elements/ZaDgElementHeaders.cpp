@@ -103,7 +103,8 @@ std::uint32_t CDGElmHeader::SetLocked(Dgn8::Bool locked) {
   return 0;
 }
 
-CDGDispHeader::CDGDispHeader(const CDGDispHeader& other) : CDGElmHeader(other), m_take3dFromOwner(other.m_take3dFromOwner) {
+CDGDispHeader::CDGDispHeader(const CDGDispHeader& other)
+    : CDGElmHeader(other), m_take3dFromOwner(other.m_take3dFromOwner) {
   if (other.m_display) m_display = std::make_unique<Dgn8::SDisplayHeader>(*other.m_display);
 }
 
