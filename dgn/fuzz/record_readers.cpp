@@ -23,6 +23,7 @@
 #include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/linkage/ZaDgDependencyLinkage.h"
 #include "dgn/linkage/ZaDgLinkageData.h"
+#include "dgn/linkage/ZaDgPropertyLinkages.h"
 #include "dgn/module/ZaDgnModule.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
@@ -155,9 +156,17 @@ void fuzzLinkages(const std::uint8_t* data, std::uint32_t size) {
   linkages.writeData(area, true);
   zafuzz::check(area.length() <= size, "linkage area grew");
   // Each record made an object by the factory; a dependency linkage read
-  // gives its own bytes back.
+  // gives its own bytes back, a property linkage one of its fixed forms.
   for (const auto& [id, item] : linkages.items()) {
     ZaDgAttributeLinkagePtr object = zadgGetLinkageFactory()->createObject(id, item.data.getPtr(), item.data.length());
+    if (id == ZaDgThicknessLinkage::kPrimaryId || id == ZaDgMaterialLinkage::kPrimaryId ||
+        id == ZaDgInfiniteLineLinkage::kPrimaryId) {
+      ZaBinaryData payload;
+      object->getData(payload);
+      const std::uint32_t length = payload.length();
+      zafuzz::check(length == 4 || length == 12 || length == 28 || length == 44, "property linkage of no form");
+      zafuzz::check(object->getLinkageHeader(true).getLinkageDataSize() <= 48, "property linkage record too long");
+    }
     ZaDgDepLinkageElementIdPtr dependency = ZaDgDepLinkageElementId::cast(object.get());
     if (dependency.isNull()) continue;
     ZaBinaryData payload;

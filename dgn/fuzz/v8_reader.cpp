@@ -180,11 +180,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
   try {
-    if (data[0] == 0) {
+    if (data[0] <= 1) {
+      // 1: a partial read, whose records the walk restores on first open.
       ZaSmartPtr<ZaDgFile> file = treeOf(data + 1, size - 1);
       ZaSmartPtr<ZaDgn8FileController> controller = ZaDgn8FileController::createObject();
       controller->setDatabase(database.get());
-      controller->readFile(file.get(), false);
+      controller->readFile(file.get(), data[0] == 1);
     } else {
       ZaSmartPtr<ZaMemoryStream> buf = ZaMemoryStream::createNew(4096);
       buf->putBytes(data + 1, std::uint32_t(size - 1));

@@ -115,7 +115,8 @@ void ZaDgDatabase::release() {
 void ZaDgDatabase::initialize(bool) {
   if (!appServices()) throw ZaError(eInvalidContext);
   // TODO-INTEGRATION: waits for the default tables and elements that a new
-  // database receives.
+  // database receives; the named objects take what there is.
+  dbImpl()->initializeNamedObjects(this);
 }
 
 ZaDgElementId ZaDgDatabase::addZaDgElement(ZaDgElement* element, const ZaDgElementId& ownerId, const ZaDbHandle& handle) {

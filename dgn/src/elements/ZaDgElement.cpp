@@ -7,6 +7,7 @@
 
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgElementReactor.h"
+#include "dgn/elements/ZaDgElementXDataPE.h"
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/linkage/ZaDgAttributeLinkage.h"
 #include "dgn/xattributes/ZaDgXAttribute.h"
@@ -209,6 +210,39 @@ void ZaDgElement::addLinkage(std::uint16_t linkageId, const ZaRxObjectPtr& linka
   if (linkageId && update) m_pImpl->updateLinkageBasedData(linkageId, true);
 }
 
+void ZaDgElement::addLinkage(std::uint16_t linkageId, const ZaBinaryData& data, bool update) {
+  assertWriteEnabled(true, true);
+  m_pImpl->addLinkageData(linkageId, data);
+  if (update) m_pImpl->updateLinkageBasedData(linkageId, true);
+}
+
+void ZaDgElement::setLinkages(std::uint16_t linkageId, const ZaArray<ZaRxObjectPtr>& linkages, bool update) {
+  // A copy first: the objects may be the element's own answer.
+  const ZaArray<ZaRxObjectPtr> keep = linkages;
+  removeLinkages(linkageId, update);
+  for (const ZaRxObjectPtr& linkage : keep) addLinkage(linkageId, linkage, update);
+}
+
+namespace {
+ZaDgElementXDataPE* xDataPE(const ZaDgElement* element) {
+  if (!ZaDgElementXDataPE::desc()) return nullptr;
+  return static_cast<ZaDgElementXDataPE*>(element->queryX(ZaDgElementXDataPE::desc()));
+}
+}  // namespace
+
+ZaRxObjectPtr ZaDgElement::getXDataLinkage(const ZaString& appName) const {
+  if (!m_pImpl->hasLinkages(ZaDgElementXDataPE::kXDataLinkageId)) return ZaRxObjectPtr();
+  ZaDgElementXDataPE* pe = xDataPE(this);
+  return pe ? pe->getXData(this, appName) : ZaRxObjectPtr();
+}
+
+void ZaDgElement::setXDataLinkage(const ZaRxObjectPtr& data) {
+  ZaDgElementXDataPE* pe = xDataPE(this);
+  if (!pe) return;
+  assertWriteEnabled(true, true);
+  pe->setXData(this, data);
+}
+
 void ZaDgElement::collect(ZaDgLinkageData::const_iterator first, ZaDgLinkageData::const_iterator last,
                           ZaArray<ZaRxObjectPtr>& out) const {
   ZaDgLinkageFactory* factory = zadgGetLinkageFactory();
@@ -264,6 +298,12 @@ void ZaDgElement::addXAttribute(std::uint32_t handlerId, const ZaRxObjectPtr& xA
 void ZaDgElement::removeXAttributes(std::uint32_t handlerId) {
   assertWriteEnabled(true, true);
   if (ZaDgXAttributeSet* set = m_pImpl->xAttributeSet()) set->removeXAttributeData(handlerId);
+}
+
+void ZaDgElement::setXAttributes(std::uint32_t handlerId, const ZaArray<ZaRxObjectPtr>& xAttributes) {
+  const ZaArray<ZaRxObjectPtr> keep = xAttributes;
+  removeXAttributes(handlerId);
+  for (const ZaRxObjectPtr& xAttribute : keep) addXAttribute(handlerId, xAttribute);
 }
 
 void ZaDgElement::handOverTo(ZaDgElement* newElement) {

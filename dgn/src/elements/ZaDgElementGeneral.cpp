@@ -79,7 +79,7 @@ void CDGElementGeneral::Set3D(Dgn8::Bool is3d) {
   Dgn8::SDisplayHeader* d = m_header.displayData();
   if (!d) return;
   d->properties = is3d == 1 ? (d->properties | Dgn8::kProp3d) : (d->properties & ~Dgn8::kProp3d);
-  m_header.setStateFlag(0);
+  m_header.setTake3dFromOwner(false);
 }
 
 CDGComplexGeneral::CDGComplexGeneral() { m_header.header().flags |= Dgn8::kHdrComplex; }
@@ -122,7 +122,7 @@ void CDGComplexGeneral::add(ZaDgElement* child, bool addToList) {
     ZaDbStub* owner = record->elementId().stub()->owner();
     if (owner && owner != elementId().stub()) throw ZaError(eInvalidOwnerObject);
     if (addToList) m_ids.append(record->elementId());
-    record->elementId().stub()->setOwner(elementId().stub());
+    record->setOwnerId(elementId());
     return;
   }
   if (!record->ownDatabase() && !record->isDBRO()) record->setOwnDatabase(ownDatabase());

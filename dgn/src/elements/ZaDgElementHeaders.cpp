@@ -103,14 +103,15 @@ std::uint32_t CDGElmHeader::SetLocked(Dgn8::Bool locked) {
   return 0;
 }
 
-CDGDispHeader::CDGDispHeader(const CDGDispHeader& other) : CDGElmHeader(other), m_stateFlag(other.m_stateFlag) {
+CDGDispHeader::CDGDispHeader(const CDGDispHeader& other)
+    : CDGElmHeader(other), m_take3dFromOwner(other.m_take3dFromOwner) {
   if (other.m_display) m_display = std::make_unique<Dgn8::SDisplayHeader>(*other.m_display);
 }
 
 CDGDispHeader& CDGDispHeader::operator=(const CDGDispHeader& other) {
   if (this == &other) return *this;
   CDGElmHeader::operator=(other);
-  m_stateFlag = other.m_stateFlag;
+  m_take3dFromOwner = other.m_take3dFromOwner;
   if (!other.m_display)
     m_display.reset();
   else if (m_display)
@@ -133,8 +134,8 @@ void CDGDispHeader::dgnInFields(ZaDgRecordReader& in) {
   }
   if (!m_display) m_display = std::make_unique<Dgn8::SDisplayHeader>();
   Dgn8::readDisplayHeader(in, *m_display);
-  m_display->rangeAccepted = 0;
-  m_stateFlag = 0;
+  m_display->rangeValid = false;
+  m_take3dFromOwner = false;
 }
 
 void CDGDispHeader::dgnOutFields(ZaDgRecordWriter& out) const {
@@ -194,11 +195,11 @@ std::uint32_t CDGDispHeader::GetBoundingBox(Dgn8::BoundingBox* box) const {
 std::uint32_t CDGDispHeader::SetRange(const Dgn8::SIntRange3D& range, bool check) {
   if (!m_display) return 3;
   if (check && !range.validate()) return 5;
-  bool accept = m_display->rangeAccepted == 1 ||
+  bool accept = m_display->rangeValid ||
                 range.checkForOverflow((m_display->properties & Dgn8::kProp3d) != 0) || !check;
   if (accept) {
     m_display->range = range;
-    m_display->rangeAccepted = 1;
+    m_display->rangeValid = true;
   }
   return 0;
 }
@@ -209,7 +210,7 @@ std::uint32_t CDGDispHeader::AttachDisplayHeader() {
   *m_display = Dgn8::SDisplayHeader();
   m_display->lineWeight = 0;
   m_display->priority = std::int32_t(0x80000000u);
-  m_display->rangeAccepted = 1;
+  m_display->rangeValid = true;
   m_header.level = 64;
   return 0;
 }

@@ -275,17 +275,27 @@ ZaDgElementId ZaDgElementIdContainer::entNext(const ZaDgElementId& id) {
 }
 
 template <class F>
-void ZaDgElementIdContainer::forEachChildForWrite(F&& apply) {
+void ZaDgElementIdContainer::forEachOpenedChild(F&& apply) {
   for (ZaDgElementIteratorPtr it = newIterator(true, false); !it->done(); it->step(true, false)) {
     // Children held by pointer are changed as they are; ids are opened.
     ZaDgElementPtr child;
     if (m_idMode) child = it->item().openObject(ZaDg::kForWrite, true);
     else child = static_cast<ZaDgElementIteratorImplAnother*>(it.get())->slot().element;
-    if (child.isNull()) continue;
-    ZaSmartPtr<ZaDgGraphicsElement> graphics = ZaDgGraphicsElement::cast(child.get());
+    if (!child.isNull()) apply(child.get());
+  }
+}
+
+template <class F>
+void ZaDgElementIdContainer::forEachChildForWrite(F&& apply) {
+  forEachOpenedChild([&](ZaDgElement* child) {
+    ZaSmartPtr<ZaDgGraphicsElement> graphics = ZaDgGraphicsElement::cast(child);
     if (graphics.isNull()) throw ZaError_NotThatKindOfClass(child->isA(), ZaDgGraphicsElement::desc());
     apply(graphics.get());
-  }
+  });
+}
+
+void ZaDgElementIdContainer::setSubentsPropertiesFrom(const ZaDgElement* source) {
+  forEachOpenedChild([&](ZaDgElement* child) { child->setPropertiesFrom(source, false); });
 }
 
 void ZaDgElementIdContainer::setSubentsColorIndex(std::uint32_t index) {

@@ -4,6 +4,7 @@
 
 #include "dgn/elements/ZaDgElementImpl.h"
 #include "dgn/elements/ZaDgRecordStream.h"
+#include "dgn/linkage/ZaDgRecordLinkages.h"
 
 namespace {
 constexpr std::uint16_t kDgStringLinkageId = 0x56D2;
@@ -11,14 +12,12 @@ constexpr std::uint16_t kDgStringLinkageId = 0x56D2;
 std::uint32_t zadgStringIdOf(const ZaBinaryData& bytes) {
   return bytes.length() >= 8 ? zadgLoad32(bytes.getPtr() + 4) : 0xFFFFFFFFu;
 }
+}  // namespace
 
-/// The text of one string linkage; the length field is bounded by the
-/// linkage's own bytes.
-ZaString zadgStringTextOf(const ZaBinaryData& bytes) {
-  if (bytes.length() < 12) return ZaString();
-  const std::uint8_t* p = bytes.getPtr();
+ZaString zadgStringLinkageText(const std::uint8_t* p, std::uint32_t size) {
+  if (!p || size < 12) return ZaString();
   std::uint32_t length = zadgLoad32(p + 8);
-  std::uint32_t available = bytes.length() - 12;
+  std::uint32_t available = size - 12;
   if (length > available) length = available;
   if (length == 0) return ZaString();
   bool wide = length >= 2 && p[12] == 0xFF && p[13] > 0xF0;
@@ -31,7 +30,25 @@ ZaString zadgStringTextOf(const ZaBinaryData& bytes) {
   for (std::uint32_t i = 0; i < units; ++i) text.push_back(wchar_t(zadgLoad16(p + 14 + 2 * i)));
   return ZaString(text.c_str());
 }
-}  // namespace
+
+ZaBinaryData zadgStringLinkageRecord(std::uint32_t stringId, const ZaString& text) {
+  const std::uint32_t n = std::uint32_t(text.getLength());
+  ZaDgAttributeLinkageHeader header(kDgStringLinkageId, 2 * n + 14);
+  ZaBinaryData record;
+  record.resize(header.getLinkageDataSize(), 0);
+  std::uint8_t* p = record.asArrayPtr();
+  zadgStore32(p, header.getLinkageHeaderValue());
+  zadgStore32(p + 4, stringId);
+  zadgStore32(p + 8, 2 * n + 2);
+  p[12] = 0xFF;
+  p[13] = 0xFD;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t unit = std::uint32_t(text.c_str()[i]);
+    p[14 + 2 * i] = std::uint8_t(unit);
+    p[15 + 2 * i] = std::uint8_t(unit >> 8);
+  }
+  return record;
+}
 
 ZaDgLinkageData::iterator ZaDgElementImpl::findStringLinkage(std::uint32_t stringId) {
   auto range = m_linkages.items().equal_range(kDgStringLinkageId);
@@ -42,7 +59,8 @@ ZaDgLinkageData::iterator ZaDgElementImpl::findStringLinkage(std::uint32_t strin
 
 ZaString ZaDgElementImpl::getStringLinkage(std::uint32_t stringId) const {
   auto it = const_cast<ZaDgElementImpl*>(this)->findStringLinkage(stringId);
-  return it == m_linkages.items().end() ? ZaString() : zadgStringTextOf(it->second.data);
+  return it == m_linkages.items().end() ? ZaString()
+                                        : zadgStringLinkageText(it->second.data.getPtr(), it->second.data.length());
 }
 
 void ZaDgElementImpl::setStringLinkage(std::uint32_t stringId, const ZaString& text) {
@@ -50,21 +68,7 @@ void ZaDgElementImpl::setStringLinkage(std::uint32_t stringId, const ZaString& t
   if (text.isEmpty()) {
     if (found != m_linkages.items().end()) m_linkages.removeItem(found);
   } else {
-    std::uint32_t n = std::uint32_t(text.getLength());
-    ZaDgAttributeLinkageHeader header(kDgStringLinkageId, 2 * n + 14);
-    ZaBinaryData record;
-    record.resize(header.getLinkageDataSize(), 0);
-    std::uint8_t* p = record.asArrayPtr();
-    zadgStore32(p, header.getLinkageHeaderValue());
-    zadgStore32(p + 4, stringId);
-    zadgStore32(p + 8, 2 * n + 2);
-    p[12] = 0xFF;
-    p[13] = 0xFD;
-    for (std::uint32_t i = 0; i < n; ++i) {
-      std::uint32_t unit = std::uint32_t(text.c_str()[i]);
-      p[14 + 2 * i] = std::uint8_t(unit);
-      p[15 + 2 * i] = std::uint8_t(unit >> 8);
-    }
+    const ZaBinaryData record = zadgStringLinkageRecord(stringId, text);
     if (found != m_linkages.items().end())
       m_linkages.setItem(found, record.getPtr(), record.length());
     else

@@ -11,6 +11,7 @@
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/fileio/ZaDgChunk.h"
+#include "dgn/fileio/ZaDgElementResolver.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/levels/ZaDgReferenceAttachmentLevelMaskGroup.h"
 #include "dgn/models/ZaDgModel.h"
@@ -145,8 +146,34 @@ ZaDgElementPtr zadgCreateFromStream(ZaDgElementChunk* chunk, std::uint32_t offse
   return element;
 }
 
+namespace {
+/// Leaves a top-level graphic record of a model in its chunk behind a
+/// partial resolver in the stub of its handle; false (nothing changed) for
+/// a record that is loaded now: a complex header, a table record, a type
+/// the loader converts, a handle of 0 or one whose stub is taken.
+bool leaveInChunk(ZaDgElementChunk* chunk, std::uint32_t offset, const ZaDgRecordHead& head, CDGModel* model,
+                  ZaDgDatabase* database, ZaArray<ZaDgElementId>& container) {
+  const std::uint32_t type = std::uint32_t(head.header.type);
+  if (!model || head.isComplex || !head.hasDisplay || type == 95 || type == 96 || type == 107) return false;
+  const std::uint64_t handle = head.header.elementId;
+  if (handle == 0 || !ZaDgDatabaseImpl::getElementId(database, ZaDbHandle(handle), false).isNull()) return false;
+  ZaDgElementId id = ZaDgDatabaseImpl::getElementId(database, ZaDbHandle(handle), true);
+  ZaSmartPtr<ZaDgElementResolver> resolver = ZaRxObjectImpl<ZaDgElementResolver>::createObject();
+  resolver->setElementId(id);
+  resolver->setOffset(offset);
+  resolver->setChunk(chunk);
+  resolver->setModelId(model->elementId());
+  resolver->setRecordType(type);
+  id.stub()->setObject(resolver.get());
+  id.stub()->setOwner(model->elementId().stub());
+  id.stub()->setFlag(ZaDbStub::kStubLeftOnDisk | ZaDbStub::kStubLoading, true);
+  container.append(id);
+  return true;
+}
+}  // namespace
+
 void zadgBuildStructuredArray(ZaDgElementChunk* chunk, ZaArray<ZaDgElementId>& container, CDGModel* model,
-                              ZaDgDatabase* database) {
+                              ZaDgDatabase* database, ZaArray<ZaDgElementId>* resolvers) {
   if (!chunk || !database) throw ZaError(eNullObjectPointer);
   const std::vector<std::uint32_t> offsets = chunk->getElementOffsets();
   std::vector<SStackFrame> stack;
@@ -155,8 +182,15 @@ void zadgBuildStructuredArray(ZaDgElementChunk* chunk, ZaArray<ZaDgElementId>& c
     const std::uint8_t* bytes = chunk->getRawData() + offsets[i];
     const std::uint32_t available = chunk->getRawDataSize() - offsets[i];
     ZaDgRecordHead head;
-    bool complex = zadgParseRecordHead(bytes, available, head) && head.isComplex;
+    const bool parsed = zadgParseRecordHead(bytes, available, head);
+    bool complex = parsed && head.isComplex;
     std::size_t children = childrenCount(bytes, available);
+    if (resolvers && stack.empty() && parsed &&
+        leaveInChunk(chunk, offsets[i], head, model, database, container)) {
+      resolvers->append(container.last());
+      remembered = 0;
+      continue;
+    }
     ZaDgElementPtr element = zadgCreateFromStream(chunk, offsets[i], database, remembered);
     if (element.isNull()) {
       i += children;  // a header that does not read takes its components along

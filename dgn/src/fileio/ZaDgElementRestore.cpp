@@ -46,6 +46,8 @@ void finishRestored(ZaDgElement* element, const ZaDgElementMTResolver& resolver,
   ZaDgElementImpl* record = element->impl();
   for (const ZaDgElementId& child : const_cast<ZaDgElementMTResolver&>(resolver).getIdArray())
     record->addElementId(child);
+  if (auto* general = dynamic_cast<CDGElementGeneral*>(record))
+    general->setFlag(ZaDgElementFlags::kModifiedGraphics, false);
   if (!keepChunkPlace) return;
   record->setChunkId(chunkId);
   record->setChunkOffset(resolver.getOffset());

@@ -88,6 +88,7 @@ void ZaDgn8FileController::readFile(ZaDgFile* file, bool partial) {
   m_multiThreaded = db->m_multiThreadedLoading;
   m_partial = partial;
   m_file = file;
+  if (partial || m_multiThreaded) unzipAndMarkFile(file, m_multiThreaded, 1);
   if (m_pMeter) {
     m_pMeter->start(ZaString(L"Loading DGN file..."));
     m_pMeter->setLimit(int(file->getElementsCount()));
@@ -104,6 +105,8 @@ void ZaDgn8FileController::readFile(ZaDgFile* file, bool partial) {
   db->m_manifest.read(file);
   loadModelSpaces(file);
   db->readNamedObjects(file);
+  if (m_multiThreaded) mtLoadEntities(1);
+  else if (partial) stLoadEntities();
   if (!partial) db->m_fileController = ZaRxObjectPtr();
   if (m_pMeter) m_pMeter->stop();
 }
@@ -194,7 +197,8 @@ void ZaDgn8FileController::addEntitiesToModel(ZaDgElementBlock* elements, ZaDgXA
     ZaSmartPtr<ZaDgElementChunk> chunk = ZaDgElementChunk::cast(elements->getSubChunkByName(pair.name).get());
     if (chunk.isNull()) continue;
     if (xattributes) chunk->setXAttributeChunk(xattributes->getSubChunkByName(pair.name).get());
-    zadgBuildStructuredArray(chunk.get(), control ? model->m_controlIds : model->m_graphicIds, model, m_pDatabase);
+    zadgBuildStructuredArray(chunk.get(), control ? model->m_controlIds : model->m_graphicIds, model, m_pDatabase,
+                             m_partial && !control ? &m_resolvers : nullptr);
     if (chunk->isLastChunk()) break;
   }
 }

@@ -2,6 +2,7 @@
 // 0x41, the gradient fill and its key correction, and the fill colour an
 // element's linkages give.
 #include "dgn/linkage/ZaDgDisplayAttributeLinkages.h"
+#include "ZaDgLinkageHelpers.h"
 
 #include <cmath>
 #include <cstring>
@@ -45,7 +46,6 @@ ZaSmartPtr<T> created() {
   return T::cast(T::desc()->create().get());
 }
 
-void copyOut(const ZaDgRecordWriter& out, ZaBinaryData& data) { data = out.data(); }
 
 ZaDgAttributeLinkagePtr readFillOrGradient(const std::uint8_t* record, std::uint32_t size, ZaDgRecordReader& in,
                                            const ZaDgAttributeLinkageHeader& header) {
@@ -104,7 +104,7 @@ void ZaDgDisplayStyleLinkageImpl::getData(ZaBinaryData& data) const {
   out.wrUInt16(m_word16);
   out.wrUInt32(m_entryId);
   out.wrUInt32(m_word32);
-  copyOut(out, data);
+  zadg_linkage::copyOut(out, data);
 }
 
 bool ZaDgDisplayStyleLinkageImpl::readData(const std::uint8_t* record, std::uint32_t size) {
@@ -123,7 +123,7 @@ void ZaDgFillColorLinkageImpl::getData(ZaBinaryData& data) const {
   out.wrUInt16(0);
   out.wrUInt32(m_colorIndex);
   out.wrUInt32(0);
-  copyOut(out, data);
+  zadg_linkage::copyOut(out, data);
 }
 
 void ZaDgTransparencyLinkageImpl::getData(ZaBinaryData& data) const {
@@ -131,7 +131,7 @@ void ZaDgTransparencyLinkageImpl::getData(ZaBinaryData& data) const {
   out.wrUInt16(kTransparencyType);
   out.wrUInt16(1);
   out.wrDouble(m_transparency);
-  copyOut(out, data);
+  zadg_linkage::copyOut(out, data);
 }
 
 ZaDg::ZaDgMaterialType ZaDgInternalMaterialLinkageImpl::getMaterialType() const {
@@ -147,7 +147,7 @@ void ZaDgInternalMaterialLinkageImpl::getData(ZaBinaryData& data) const {
   out.wrUInt16(m_typeCode);
   out.wrUInt16(1);
   out.wrUInt64(m_materialId);
-  copyOut(out, data);
+  zadg_linkage::copyOut(out, data);
 }
 
 // Key colours are stored red, blue, green.
@@ -168,7 +168,7 @@ void ZaDgGradientFillLinkageImpl::getData(ZaBinaryData& data) const {
     out.wrBytes(rbg, 4);
     out.wrUInt32(0);
   }
-  copyOut(out, data);
+  zadg_linkage::copyOut(out, data);
 }
 
 bool ZaDgGradientFillLinkageImpl::readData(const std::uint8_t* record, std::uint32_t size) {

@@ -3,7 +3,9 @@
 
 #include <cwctype>
 
+#include "dgn/database/ZaDgDatabase.h"
 #include "dgn/fileio/ZaDgChunk.h"
+#include "dgn/views/ZaDgViewGroup.h"
 #include "runtime/rx/ZaError.h"
 
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgModelTable, ZaDgElement, 0xFFFF, 0xFF,
@@ -167,4 +169,29 @@ std::uint32_t ZaDgModelTable::getItemCount(bool skipErased) const {
   std::uint32_t n = 0;
   for (ZaDgElementIteratorPtr it = list()->createIterator(true, skipErased); !it->done(); it->step(true, skipErased)) ++n;
   return n;
+}
+
+ZaDgDatabase* CDGModelsList::listDatabase() const { return zadgDatabaseOf(collectionDatabase()); }
+
+std::uint32_t CDGModelsList::generateModelIndex() {
+  ZaDgDatabase* database = listDatabase();
+  if (!database) throw ZaError(eNotInDatabase);
+  ZaDgDatabaseImpl* db = database->dbImpl();
+  auto highest = std::uint32_t(db->getHighestModelId());
+  if (!getByEntryId(highest).isNull()) highest = getHighestModelId();
+  ++highest;
+  db->setHighestModelId(std::int32_t(highest));
+  return highest;
+}
+
+void ZaDgModelTable::add(const ZaDgModelPtr& model, bool createViewGroup) {
+  if (model.isNull()) throw ZaError(eNullObjectPointer);
+  assertWriteEnabled(false, true);
+  list()->add(model.get());
+  CDGModel* record = zadgModelImpl(model.get());
+  record->m_modelHandle = std::uint64_t(model->elementId().getHandle());
+  record->m_entryId = list()->generateModelIndex();
+  model->impl()->setOwnerId(elementId());
+  ZaDgDatabase* database = list()->listDatabase();
+  if (createViewGroup && database) zadgViewGroupTable(database)->createViewGroupForModel(model.get());
 }

@@ -65,6 +65,26 @@ void ZaDgRxEventImpl::fire_databaseToBeDestroyed(ZaDgDatabase* database) {
   fire([&](ZaDgRxEventReactor* r) { r->databaseToBeDestroyed(database); });
 }
 
+void ZaDgRxEventImpl::fire_beginDeepClone(ZaDgDatabase* database, ZaDgIdMapping& idMap) {
+  fire([&](ZaDgRxEventReactor* r) { r->beginDeepClone(database, idMap); });
+}
+
+void ZaDgRxEventImpl::fire_beginWblockObjects(ZaDgDatabase* database, ZaDgIdMapping& idMap) {
+  fire([&](ZaDgRxEventReactor* r) { r->beginWblockObjects(database, idMap); });
+}
+
+void ZaDgRxEventImpl::fire_beginDeepCloneXlation(ZaDgIdMapping& idMap) {
+  fire([&](ZaDgRxEventReactor* r) { r->beginDeepCloneXlation(idMap); });
+}
+
+void ZaDgRxEventImpl::fire_endDeepClone(ZaDgIdMapping& idMap) {
+  fire([&](ZaDgRxEventReactor* r) { r->endDeepClone(idMap); });
+}
+
+void ZaDgRxEventImpl::fire_abortDeepClone(ZaDgIdMapping& idMap) {
+  fire([&](ZaDgRxEventReactor* r) { r->abortDeepClone(idMap); });
+}
+
 ZaSmartPtr<ZaDgRxEvent> zaDgRxEvent() {
   ZaRxDictionary* registry = zarxSysRegistry();
   if (!registry || !ZaDgRxEvent::desc()) return {};

@@ -10,9 +10,13 @@
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgNonModelCollection.h"
 #include "dgn/database/ZaDgDictionary.h"
+#include "dgn/database/ZaDgIdMapping.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/linkage/ZaDgDependencyLinkage.h"
+#include "dgn/linkage/ZaDgArrayLinkages.h"
+#include "dgn/linkage/ZaDgPropertyLinkages.h"
+#include "dgn/linkage/ZaDgRecordLinkages.h"
 #include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/database/ZaDgTable.h"
@@ -20,6 +24,7 @@
 #include "dgn/elements/ZaDgElementClassGroups.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
+#include "dgn/elements/ZaDgElementXDataPE.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/cells/ZaDgCellKinds.h"
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
@@ -147,9 +152,10 @@ void ZaDgnModule::initApp() {
   ZaDgTextMirrorControlPE::rxInit();
   ZaDgFontTablePE::rxInit();
   zadgInitDisplayStyleViewPE();
+  ZaDgElementXDataPE::rxInit();
   // R22 (the compound storage of V8 files, the XAttribute set), R23, the
-  // linkage handlers (no typed reader exists yet: every linkage is a proxy),
-  // R24, the XAttribute handlers (likewise).
+  // linkage classes with their readers (a linkage of an id without one
+  // stays a proxy), R24, the XAttribute classes.
   ZaDgFilerController::rxInit();
   ZaDgn8FileController::rxInit();
   ZaDgFiler::rxInit();
@@ -168,11 +174,27 @@ void ZaDgnModule::initApp() {
   ZaDgFile::rxInit();
   ZaDgXAttributeSet::rxInit();
   ZaDgAttributeLinkage::rxInit();
+  ZaDgStringLinkage::rxInit();
+  ZaDgThicknessLinkage::rxInit();
+  ZaDgMaterialLinkage::rxInit();
   ZaDgProxyLinkage::rxInit();
   ZaDgDependencyLinkage::rxInit();
   ZaDgDepLinkageElementId::rxInit();
-  zadgInitDisplayAttributeLinkageClasses();
   zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, &zadgReadDependencyLinkage);
+  ZaDgBrepLinkage::rxInit();
+  ZaDgElementVersionLinkage::rxInit();
+  ZaDgByteArrayLinkage::rxInit();
+  ZaDgDoubleArrayLinkage::rxInit();
+  zadgInitDisplayAttributeLinkageClasses();
+  ZaDgInfiniteLineLinkage::rxInit();
+  zadgSetLinkageHandler(ZaDgByteArrayLinkage::kPrimaryId, &ZaDgByteArrayLinkageImpl::createObject);
+  zadgSetLinkageHandler(ZaDgDoubleArrayLinkage::kPrimaryId, &ZaDgDoubleArrayLinkageImpl::createObject);
+  zadgSetLinkageHandler(ZaDgStringLinkage::kPrimaryId, &ZaDgStringLinkageImpl::createObject);
+  zadgSetLinkageHandler(ZaDgElementVersionLinkage::kPrimaryId, &ZaDgElementVersionLinkageImpl::createObject);
+  zadgSetLinkageHandler(ZaDgBrepLinkage::kPrimaryId, &ZaDgBrepLinkageImpl::createObject);
+  zadgSetLinkageHandler(ZaDgThicknessLinkage::kPrimaryId, &zadgReadThicknessLinkage);
+  zadgSetLinkageHandler(ZaDgMaterialLinkage::kPrimaryId, &zadgReadMaterialLinkage);
+  zadgSetLinkageHandler(ZaDgInfiniteLineLinkage::kPrimaryId, &zadgReadInfiniteLineLinkage);
   ZaDgXAttribute::rxInit();
   ZaDgProxyXAttribute::rxInit();
   zadgInitXmlXAttributeBaseClasses();
@@ -183,12 +205,14 @@ void ZaDgnModule::initApp() {
   zadgInitStringXAttributeClasses();
   // R34.
   ZaRscFont::rxInit();
+  ZaDgIdMapping::rxInit();
   zadgInitFontClasses();
 }
 
 void ZaDgnModule::uninitApp() {
   removeRscFonts();
   zadgUninitFontClasses();
+  ZaDgIdMapping::rxUninit();
   ZaRscFont::rxUninit();
   if (ZaRxDynamicLinker* linker = zarxDynamicLinker()) linker->unloadModule(L"VN_Dgn7IO");
   ZaDgFile::rxUninit();
@@ -216,6 +240,22 @@ void ZaDgnModule::uninitApp() {
   ZaDgXAttribute::rxUninit();
   ZaDgProxyXAttribute::rxUninit();
   zadgUninitDisplayAttributeLinkageClasses();
+  zadgSetLinkageHandler(ZaDgInfiniteLineLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgBrepLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgByteArrayLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgDoubleArrayLinkage::kPrimaryId, nullptr);
+  ZaDgDoubleArrayLinkage::rxUninit();
+  ZaDgByteArrayLinkage::rxUninit();
+  zadgSetLinkageHandler(ZaDgElementVersionLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgStringLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgMaterialLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgThicknessLinkage::kPrimaryId, nullptr);
+  ZaDgInfiniteLineLinkage::rxUninit();
+  ZaDgMaterialLinkage::rxUninit();
+  ZaDgThicknessLinkage::rxUninit();
+  ZaDgElementVersionLinkage::rxUninit();
+  ZaDgBrepLinkage::rxUninit();
+  ZaDgStringLinkage::rxUninit();
   zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, nullptr);
   ZaDgDepLinkageElementId::rxUninit();
   ZaDgDependencyLinkage::rxUninit();
@@ -225,6 +265,7 @@ void ZaDgnModule::uninitApp() {
   detachExtensions();
   zadgUninitDisplayStyleViewPE();
   ZaDgFontTablePE::rxUninit();
+  ZaDgElementXDataPE::rxUninit();
   ZaDgTextMirrorControlPE::rxUninit();
   zarxSysRegistry()->remove(kZaDgRxEventKey);
   zarxSysRegistry()->remove(kZaDgEditorKey);

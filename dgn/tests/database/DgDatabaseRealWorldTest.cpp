@@ -380,6 +380,48 @@ TEST_F(DgDatabaseRealWorld, EveryV8FileLoadsWithTheElementsOfAnIndependentReadin
   EXPECT_EQ(m_counter.m_completed, 60u);
   EXPECT_EQ(m_refused, 11u);
 }
+// Catches a partial load that loses, doubles or misplaces elements, leaves
+// nothing in the chunks, or keeps one unloaded after its first open.
+TEST_F(DgDatabaseRealWorld, APartialLoadRestoresEachElementOnFirstOpen) {
+  std::vector<std::string> files = realWorldV8Files(kRoot);
+  if (files.empty()) GTEST_SKIP() << "no real-world drawings at " << kRoot;
+  std::size_t leftInChunks = 0, checked = 0;
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    DgCfbFile cfb(path);
+    if (!cfb.ok() || std::find(cfb.storages().begin(), cfb.storages().end(), L"Dgn~ULC") != cfb.storages().end())
+      continue;
+    ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+    try {
+      database->readFile(ZaString(std::wstring(path.begin(), path.end()).c_str()), 32, true);
+    } catch (const ZaError& e) {
+      ADD_FAILURE() << "read: " << int(e.code());
+      continue;
+    }
+    std::vector<ZaDgElementId> unloaded;
+    for (const ZaDgElementId& id : database->dbImpl()->models()) {
+      ZaDgModelPtr model = ZaDgModel::cast(id.openObject(ZaDg::kForRead).get());
+      if (model.isNull()) continue;
+      for (const ZaDgElementId& e : model->graphicElementIds())
+        if (e.stub()->hasFlag(ZaDbStub::kStubLeftOnDisk)) unloaded.push_back(e);
+    }
+    leftInChunks += unloaded.size();
+    std::size_t models = 0;
+    EXPECT_EQ(actualCensus(database.get()), expectedCensus(cfb, models));
+    for (const ZaDgElementId& id : unloaded) {
+      EXPECT_FALSE(id.stub()->hasFlag(ZaDbStub::kStubLeftOnDisk));
+      ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
+      ASSERT_FALSE(element.isNull());
+      EXPECT_EQ(element->elementId(), id);
+      EXPECT_EQ(element->ownerId().isNull(), false);
+    }
+    ++checked;
+  }
+  std::printf("partial loads %zu; elements left in their chunks until opened %zu\n", checked, leftInChunks);
+  EXPECT_EQ(checked, 60u);
+  EXPECT_GT(leftInChunks, 0u);
+}
+
 /// Document properties of a few files as an outside property-set reader
 /// (python's olefile) gave them: author, application, last saved by,
 /// revision, created time in seconds since 1601, company.

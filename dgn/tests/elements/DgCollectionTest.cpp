@@ -102,6 +102,35 @@ TEST_F(DgIterators, ComplexRecordsKeepChildrenWithPrivateStubs) {
   EXPECT_FALSE(first->isPersistent());
   EXPECT_EQ(first->numRefs(), 1);
 }
+TEST_F(DgIterators, RemovingAnIdFreesOnlyItsOwnPrivateStub) {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaDgElementPtr owner = ZaDgElement::cast(ZaDgComplexProxyGraphicsElement::desc()->create());
+  auto* record = dynamic_cast<CDGComplexGeneral*>(owner->impl());
+  ZaDgElementPtr resident = ZaDgElement::cast(ZaDgProxyElement::desc()->create());
+  db->addZaDgElement(resident.get());
+  ZaDgElementPtr first = ZaDgElement::cast(ZaDgProxyElement::desc()->create());
+  ZaDgElementPtr second = ZaDgElement::cast(ZaDgProxyElement::desc()->create());
+  // The resident child sits first in the list but has no private stub.
+  record->add(resident.get());
+  record->add(first.get());
+  record->add(second.get());
+  ASSERT_EQ(record->getNonDbroIdsSize(), 3u);
+  record->removeElementId(resident->elementId());
+  EXPECT_TRUE(resident->isDBRO());
+  EXPECT_TRUE(first->isPersistent());
+  EXPECT_TRUE(second->isPersistent());
+  record->removeElementId(second->elementId());
+  EXPECT_FALSE(second->isPersistent());
+  EXPECT_EQ(second->numRefs(), 1);
+  ASSERT_EQ(record->getNonDbroIdsSize(), 1u);
+  EXPECT_TRUE(record->getNonDbroIdByIndex(0) == first->elementId());
+  // Ids in neither list change nothing.
+  record->removeElementId(ZaDgElementId());
+  record->removeElementId(resident->elementId());
+  EXPECT_EQ(record->getNonDbroIdsSize(), 1u);
+  EXPECT_TRUE(first->isPersistent());
+}
+
 class DgComplexLists : public DgModuleTest {
  protected:
   DgComplexLists() {
@@ -175,6 +204,8 @@ TEST_F(DgComplexLists, InsertingReplacingAndRemoving) {
   m_record->removeItem(id(3), false);
   m_record->removeItem(7u, false);
   EXPECT_EQ(ids().size(), 3u);
+  m_record->removeElementId(id(4));
+  EXPECT_EQ(ids(), (std::vector<ZaDgElementId>{id(5), id(1)}));
   m_record->removeAll(true);
   EXPECT_EQ(m_record->numItemsIntoContainer(), 0u);
   EXPECT_TRUE(m_children[1]->ownerId() == m_owner->elementId());

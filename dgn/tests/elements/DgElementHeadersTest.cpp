@@ -91,7 +91,7 @@ TEST(DgElementHeaders, AGraphicRecordReadsAndWritesBackByteForByte) {
   EXPECT_EQ(header.GetColor(), 0xFFFFFFFEu);
   EXPECT_EQ(header.GetRange()->lowX, -1000);
   EXPECT_EQ(header.GetRange()->extZ, 6);
-  EXPECT_EQ(header.displayData()->rangeAccepted, 0);
+  EXPECT_FALSE(header.displayData()->rangeValid);
   Dgn8::BoundingBox box;
   ASSERT_EQ(header.GetBoundingBox(&box), 0u);
   EXPECT_EQ(box.highX, 3000.0);
@@ -166,7 +166,7 @@ TEST(DgElementHeaders, AttachingAndTheCheckedSetters) {
   EXPECT_EQ(header.header().level, 64u);
   EXPECT_EQ(std::uint32_t(header.displayData()->priority), 0x80000000u);
   EXPECT_EQ(header.GetLineWeight(), 0u);
-  EXPECT_EQ(header.displayData()->rangeAccepted, 1);
+  EXPECT_TRUE(header.displayData()->rangeValid);
   EXPECT_EQ(header.SetGraphicsGroup(65535), 0u);
   EXPECT_EQ(header.SetGraphicsGroup(65536), 5u);
   EXPECT_EQ(header.GetGraphicsGroup(), 65535u);
@@ -195,7 +195,7 @@ TEST(DgElementHeaders, ARangeFromTheFileSurvivesAnUnsoundCheckedUpdate) {
   Dgn8::SIntRange3D zOnly{1, 2, INT64_MIN, 3, 4, 5};
   EXPECT_EQ(header.SetRange(zOnly, true), 0u);
   EXPECT_EQ(header.GetRange()->lowZ, INT64_MIN);
-  EXPECT_EQ(header.displayData()->rangeAccepted, 1);
+  EXPECT_TRUE(header.displayData()->rangeValid);
   EXPECT_EQ(header.SetRange(overflowing, true), 0u);
   EXPECT_EQ(header.GetRange()->lowX, INT64_MIN);
 }
@@ -214,10 +214,10 @@ TEST(DgElementHeaders, GeneralRecordAccessors) {
   EXPECT_EQ(record.getDisplayHeader(), nullptr);
   EXPECT_EQ(record.getStoredScale(), 1.0);
   record.getElementHeader().AttachDisplayHeader();
-  record.getElementHeader().setStateFlag(1);
+  record.getElementHeader().setTake3dFromOwner(true);
   record.Set3D(1);
   EXPECT_TRUE(record.Is3D());
-  EXPECT_EQ(record.getElementHeader().stateFlag(), 0);
+  EXPECT_FALSE(record.getElementHeader().take3dFromOwner());
   record.Set3D(2);
   EXPECT_FALSE(record.Is3D());
   EXPECT_FALSE(record.get3dFormatFlag());

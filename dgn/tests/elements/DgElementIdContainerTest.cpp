@@ -195,6 +195,16 @@ TEST_F(DgElementIdContainer, PropertiesArePushedToEveryChild) {
   ZaDgElementPtr proxy = ZaDgElement::cast(ZaDgProxyElement::desc()->create().get());
   c.append(proxy.get());
   EXPECT_ZA_ERROR(c.setSubentsColorIndex(1), eNotThatKindOfClass);
+  // Properties of another element reach every child, graphics or not.
+  ZaSmartPtr<ZaDgCellHeader3d> source = ZaDgCellHeader3d::createObject();
+  source->setColorIndex(9, false);
+  source->setLineWeight(6, false);
+  c.setSubentsPropertiesFrom(source.get());
+  for (auto& e : m_children) {
+    EXPECT_EQ(e->getColorIndex(), 9u);
+    EXPECT_EQ(e->getLineWeight(), 6u);
+  }
+  EXPECT_NE(grandchild->getColorIndex(), 9u);
 }
 
 // Catches partial undo that writes another count than it holds, reads into

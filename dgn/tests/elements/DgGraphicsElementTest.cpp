@@ -181,4 +181,64 @@ TEST_F(DgGraphicsElement, ExtentsInAViewAreThoseDrawnWhenTheElementShows) {
   ZaSmartPtr<ZaDgGraphicsElement> proxy = ZaDgProxyGraphicsElement::createObject();
   EXPECT_EQ(proxy->getGeomExtents(ZaDgElementId(), box), eInvalidExtents);
 }
+TEST_F(DgGraphicsElement, CopyingPropertiesTakesTheSymbologyOfTheSourceOnly) {
+  ZaSmartPtr<ZaDgGraphicsElement> source(graphic(line()));
+  source->setColorIndex(5, false);
+  source->setLineStyleEntryId(3, false);
+  source->setLineWeight(4, false);
+  source->setLevelEntryId(9, false);
+  m_cell->copyProperties(source);
+  EXPECT_EQ(m_cell->getColorIndex(), 5u);
+  EXPECT_EQ(m_cell->getLineStyleEntryId(), 3u);
+  EXPECT_EQ(m_cell->getLineWeight(), 4u);
+  // The source has no database: its level goes by entry id.
+  EXPECT_EQ(m_cell->getLevelEntryId(), 9u);
+  EXPECT_NE(graphic(m_line)->getColorIndex(), 5u);
+}
+
+TEST_F(DgGraphicsElement, PropertiesReachOnlyTheChildrenNotInTheDatabase) {
+  ZaDgGraphicsElement* source = graphic(m_line);
+  source->setColorIndex(9, false);
+  source->setLineWeight(6, false);
+  source->setLineStyleEntryId(2, false);
+  source->setInvisibleFlag(true, false);
+  source->setLevelEntryId(21, false);
+  ZaSmartPtr<ZaDgCellHeader3d> cell = ZaDgCellHeader3d::createObject();
+  ZaDgElementPtr inMemory = line(), resident = line();
+  m_db->addZaDgElement(resident.get());
+  cell->add(inMemory.get());
+  cell->add(resident.get());
+  cell->impl()->setPropertiesFrom(source->impl(), true);
+  EXPECT_EQ(cell->impl()->ownDatabase(), m_db.get());
+  for (ZaDgGraphicsElement* changed : {static_cast<ZaDgGraphicsElement*>(cell.get()), graphic(inMemory)}) {
+    EXPECT_EQ(changed->getColorIndex(), 9u);
+    EXPECT_EQ(changed->getLineWeight(), 6u);
+    EXPECT_EQ(changed->getLineStyleEntryId(), 2u);
+    EXPECT_TRUE(changed->getInvisibleFlag());
+    EXPECT_EQ(changed->getLevelEntryId(), 21u);
+  }
+  EXPECT_NE(graphic(resident)->getColorIndex(), 9u);
+  EXPECT_NE(graphic(resident)->getLevelEntryId(), 21u);
+  EXPECT_FALSE(graphic(resident)->getInvisibleFlag());
+  // A resident record refuses a source with a database.
+  EXPECT_ZA_ERROR(m_inner->impl()->setPropertiesFrom(source->impl(), false), eAlreadyInDb);
+  // Without a display header only the database is taken.
+  ZaDgElementPtr plain = ZaDgElement::cast(ZaDgProxyElement::desc()->create());
+  const std::uint32_t level = plain->impl()->getLevelEntryId();
+  plain->impl()->setPropertiesFrom(source->impl(), true);
+  EXPECT_EQ(plain->impl()->ownDatabase(), m_db.get());
+  EXPECT_EQ(plain->impl()->getLevelEntryId(), level);
+}
+TEST_F(DgGraphicsElement, AMarkedHeaderTakesItsDimensionFromTheNewOwner) {
+  for (bool marked : {true, false}) {
+    ZaDgElementPtr child = line();
+    auto* record = dynamic_cast<CDGElementGeneral*>(child->impl());
+    ASSERT_NE(record, nullptr);
+    record->Set3D(0);
+    record->getElementHeader().setTake3dFromOwner(marked);
+    m_cell->add(child.get());
+    EXPECT_EQ(record->Is3D(), marked);
+    EXPECT_FALSE(record->getElementHeader().take3dFromOwner());
+  }
+}
 }  // namespace zatest_DgGraphicsElementTest

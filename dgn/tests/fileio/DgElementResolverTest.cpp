@@ -13,6 +13,7 @@
 #include "dgn/fileio/ZaDgChunk.h"
 #include "dgn/fileio/ZaDgElementResolver.h"
 #include "dgn/fileio/ZaDgFileController.h"
+#include "dgn/fileio/ZaDgMTLoading.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zatest_DgElementResolverTest {
@@ -71,16 +72,16 @@ class DgElementResolver : public DgModuleTest {
   /// The stub of handle 0x20 holding a resolver of the record at offset 16,
   /// flagged as left in the file and pending.
   template <class R>
-  ZaSmartPtr<R> registered() {
+  ZaSmartPtr<R> registered(std::uint64_t handle = 0x20) {
     ZaSmartPtr<R> resolver = ZaRxObjectImpl<R>::createObject();
     resolver->setOffset(16);
-    m_id = ZaDgDatabaseImpl::getElementId(m_db.get(), ZaDbHandle(0x20), true);
+    m_id = ZaDgDatabaseImpl::getElementId(m_db.get(), ZaDbHandle(handle), true);
     m_id.stub()->setObject(resolver.get());
     m_id.stub()->setFlag(ZaDbStub::kStubLeftOnDisk | ZaDbStub::kStubLoading, true);
     return resolver;
   }
-  ZaSmartPtr<ZaDgElementResolver> partial() {
-    ZaSmartPtr<ZaDgElementResolver> resolver = registered<ZaDgElementResolver>();
+  ZaSmartPtr<ZaDgElementResolver> partial(std::uint64_t handle = 0x20) {
+    ZaSmartPtr<ZaDgElementResolver> resolver = registered<ZaDgElementResolver>(handle);
     resolver->setElementId(m_id);
     return resolver;
   }
@@ -185,5 +186,72 @@ TEST_F(DgElementResolver, ARecordThatDoesNotReadErasesItsStub) {
   ASSERT_NE(dynamic_cast<ZaDgElement*>(loaded), nullptr);
   m_chunk->restoreElement(m_id, false, false);
   EXPECT_EQ(m_id.stub()->object(), loaded);
+}
+// Catches a load on one thread that restores elements allowed to stay in
+// their chunk, stops at an id restored before, or loses a partial
+// resolver's reactors when every element is restored.
+TEST_F(DgElementResolver, LoadingEntitiesRestoresWhatMayNotStayUnloaded) {
+  fill(lineRecord());
+  CountingReactor reactor;  // outlives the resolver that keeps it
+  registered<ZaDgElementMTResolver>()->setChunk(m_chunk.get());
+  const ZaDgElementId restoredFirst = m_id;
+  m_controller->addElementResolver(restoredFirst);
+  ZaSmartPtr<ZaDgElementResolver> stays = partial(0x21);
+  stays->setChunk(m_chunk.get());
+  stays->addReactor(&reactor);
+  m_controller->addElementResolver(m_id);
+  // No thread pool here: the load runs on this thread.
+  m_controller->mtLoadEntities(0);
+  EXPECT_EQ(m_controller->resolverCount(), 2u);
+  EXPECT_NE(dynamic_cast<ZaDgElement*>(restoredFirst.stub()->object()), nullptr);
+  EXPECT_EQ(m_id.stub()->object(), stays.get());
+  EXPECT_TRUE(m_id.stub()->hasFlag(ZaDbStub::kStubLeftOnDisk));
+  // The first id was restored earlier, which the workers pass over.
+  m_controller->clearResolvers();
+  m_controller->addElementResolver(restoredFirst);
+  m_controller->addElementResolver(m_id);
+  ZaSmartPtr<ZaDgRestoreElementsThread> task = ZaRxObjectImpl<ZaDgRestoreElementsThread>::createObject();
+  task->setup({m_controller->resolverCount(), m_controller.get()})->apcEntryPoint(1);
+  auto* element = dynamic_cast<ZaDgElement*>(m_id.stub()->object());
+  ASSERT_NE(element, nullptr);
+  EXPECT_FALSE(m_id.stub()->hasFlag(ZaDbStub::kStubLeftOnDisk));
+  EXPECT_TRUE(element->impl()->transientReactors().contains(ZaDgElementReactorPtr(&reactor)));
+  element->removeReactor(&reactor);
+}
+
+/// Counts its after-load runs.
+class CountingChunk : public ZaDgBaseChunk {
+ public:
+  ZaResult InitAfterLoad() override {
+    ++runs;
+    return eInvalidInput;
+  }
+  int runs = 0;
+};
+
+// Catches a chunk worker that stops at a failed chunk, runs past the count,
+// or goes on behind a null entry.
+TEST_F(DgElementResolver, ChunkWorkersTakeChunksUntilNoneIsLeft) {
+  ZaSmartPtr<CountingChunk> a = ZaRxObjectImpl<CountingChunk>::createObject();
+  ZaSmartPtr<CountingChunk> b = ZaRxObjectImpl<CountingChunk>::createObject();
+  ZaArray<ZaDgChunk*> chunks;
+  chunks.append(a.get());
+  chunks.append(b.get());
+  chunks.append(nullptr);
+  chunks.append(a.get());
+  EXPECT_FALSE(mtInitChunks(chunks, 8));  // no thread pool: the caller runs them
+  EXPECT_EQ(a->runs, 0);
+  ZaDgUnzipAndMarkThreadContext context;
+  context.chunks = chunks.asArrayPtr();
+  context.count = 2;
+  ZaSmartPtr<ZaDgUnzipAndMarkThread> task = ZaRxObjectImpl<ZaDgUnzipAndMarkThread>::createObject();
+  task->setup(&context)->apcEntryPoint(1);
+  EXPECT_EQ(a->runs, 1);
+  EXPECT_EQ(b->runs, 1);
+  context.nextIndex = 0;
+  context.count = 4;
+  task->apcEntryPoint(1);
+  EXPECT_EQ(a->runs, 2);
+  EXPECT_EQ(context.nextIndex.load(), 3u);
 }
 }  // namespace zatest_DgElementResolverTest

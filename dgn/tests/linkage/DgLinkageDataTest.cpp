@@ -4,8 +4,10 @@
 
 #include "DgTestModule.h"
 #include "dgn/elements/ZaDgElement.h"
+#include "dgn/elements/ZaDgElementXDataPE.h"
 #include "dgn/linkage/ZaDgAttributeLinkage.h"
 #include "dgn/linkage/ZaDgLinkageData.h"
+#include "dgn/xattributes/ZaDgXAttribute.h"
 
 namespace zatest_DgLinkageDataTest {
 using Bytes = std::vector<std::uint8_t>;
@@ -168,10 +170,89 @@ TEST_F(DgElementLinkages, UnreadIdsComeBackAsProxiesInTheirOrder) {
   EXPECT_EQ(m_element->impl()->linkages().items().begin()->second.data[4], 0xAA);
 }
 
+TEST_F(DgElementLinkages, SettingTheLinkagesOfAnIdReplacesOnlyThoseOfIt) {
+  const std::uint8_t a[] = {0xA1}, b[] = {0xB2}, other[] = {0xC3};
+  m_element->addLinkage(0x1234, a, 1, false);
+  m_element->addLinkage(0x1234, b, 1, false);
+  m_element->addLinkage(0x2222, other, 1, false);
+  ZaArray<ZaRxObjectPtr> mine;
+  m_element->getLinkages(0x1234, mine);
+  // The element's own answer, reversed, as the new set.
+  ZaArray<ZaRxObjectPtr> reversed;
+  reversed.append(mine[1]);
+  reversed.append(mine[0]);
+  m_element->setLinkages(0x1234, reversed, false);
+  auto range = m_element->impl()->linkages().items().equal_range(0x1234);
+  Bytes firstBytes;
+  for (auto it = range.first; it != range.second; ++it) firstBytes.push_back(it->second.data[4]);
+  EXPECT_EQ(firstBytes, (Bytes{0xB2, 0xA1}));
+  EXPECT_TRUE(m_element->impl()->hasLinkages(0x2222));
+  m_element->setLinkages(0x1234, ZaArray<ZaRxObjectPtr>(), false);
+  EXPECT_FALSE(m_element->impl()->hasLinkages(0x1234));
+  EXPECT_EQ(m_element->impl()->linkages().count(), 1u);
+  // Raw data goes in as one record of the id.
+  ZaBinaryData data;
+  data.append(7);
+  m_element->addLinkage(0x3333, data, false);
+  EXPECT_EQ(m_element->impl()->linkages().items().find(0x3333)->second.data[4], 7);
+}
+
+TEST_F(DgElementLinkages, SettingTheXAttributesOfAHandlerReplacesOnlyThoseOfIt) {
+  auto proxyWith = [](std::uint8_t byte) {
+    ZaSmartPtr<ZaDgProxyXAttribute> proxy = ZaDgProxyXAttribute::desc()->create();
+    ZaBinaryData payload;
+    payload.append(byte);
+    proxy->setData(payload);
+    return ZaRxObjectPtr(proxy.get());
+  };
+  m_element->addXAttribute(1, proxyWith(1));
+  m_element->addXAttribute(2, proxyWith(2));
+  ZaArray<ZaRxObjectPtr> fresh;
+  fresh.append(proxyWith(3));
+  fresh.append(proxyWith(4));
+  m_element->setXAttributes(1, fresh);
+  ZaArray<ZaRxObjectPtr> found;
+  m_element->getXAttributes(1, found);
+  ASSERT_EQ(found.length(), 2u);
+  ZaBinaryData data;
+  ZaDgProxyXAttribute::cast(found[1])->getData(data);
+  EXPECT_EQ(data[0], 4);
+  EXPECT_TRUE(m_element->hasXAttributes(2));
+  m_element->setXAttributes(1, ZaArray<ZaRxObjectPtr>());
+  EXPECT_FALSE(m_element->hasXAttributes(1));
+}
+
+/// Hands out the element it is asked about, and counts the stores.
+class RecordingXDataPE : public ZaDgElementXDataPE {
+ public:
+  ZaRxObjectPtr getXData(const ZaDgElement* element, const ZaString&) const override {
+    return ZaRxObjectPtr(const_cast<ZaDgElement*>(element));
+  }
+  void setXData(ZaDgElement*, const ZaRxObjectPtr&) const override { ++m_stores; }
+  mutable int m_stores = 0;
+};
+
+TEST_F(DgElementLinkages, XDataGoesThroughTheExtensionOnlyWithAnXDataLinkage) {
+  EXPECT_TRUE(m_element->getXDataLinkage(L"APP").isNull());
+  m_element->setXDataLinkage(ZaRxObjectPtr());
+  RecordingXDataPE pe;
+  ZaDgElement::desc()->addX(ZaDgElementXDataPE::desc(), &pe);
+  EXPECT_TRUE(m_element->getXDataLinkage(L"APP").isNull());
+  const std::uint8_t bytes[] = {1};
+  m_element->addLinkage(ZaDgElementXDataPE::kXDataLinkageId, bytes, 1, false);
+  EXPECT_EQ(m_element->getXDataLinkage(L"APP").get(), m_element.get());
+  m_element->setXDataLinkage(ZaRxObjectPtr());
+  EXPECT_EQ(pe.m_stores, 1);
+  ZaDgElement::desc()->delX(ZaDgElementXDataPE::desc());
+  EXPECT_TRUE(m_element->getXDataLinkage(L"APP").isNull());
+}
+
 TEST_F(DgElementLinkages, ChangesNeedWriteAccess) {
   m_element->impl()->setOpenMode(ZaDg::kNotOpen);
   const std::uint8_t bytes[] = {1};
   EXPECT_ZA_ERROR(m_element->addLinkage(0x1111, bytes, 1, false), eNotOpenForWrite);
+  EXPECT_ZA_ERROR(m_element->setLinkages(0x1111, ZaArray<ZaRxObjectPtr>(), false), eNotOpenForWrite);
+  EXPECT_ZA_ERROR(m_element->setXAttributes(1, ZaArray<ZaRxObjectPtr>()), eNotOpenForWrite);
   EXPECT_TRUE(m_element->impl()->linkages().isEmpty());
 }
 }  // namespace zatest_DgLinkageDataTest

@@ -118,6 +118,8 @@ class ZaDgDatabase : public ZaDgElement {
   /// Stores the group's handle in the header and reports active property
   /// 7; an id that is no view group throws ZaError(eInvalidInput).
   void setActiveViewGroupId(const ZaDgElementId& groupId);
+  /// The first view group showing the active model; null when none.
+  ZaDgElementId recommendActiveViewGroupId() const;
   /// The model the header data names as default. When it names none, the
   /// first model not erased becomes the default (stored, without undo or
   /// notice); null when there is no model.

@@ -72,6 +72,25 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   /// does not open, the wrong-class error for an element of another class.
   ZaSmartPtr<ZaDgDesignFileHeader> getFileHeader(ZaDg::OpenMode mode) const;
 
+  // The active settings a write repairs (database/ZaDgActiveSettings.cpp).
+  /// The first view group, not erased, that shows the header's active
+  /// model; null when there is no such model or group.
+  ZaDgElementId recommendActiveViewGroupId() const;
+  /// The settings of a database made from scratch: a header element when
+  /// there is none, its first level (0xFFFFFFFF without one) and model
+  /// entry 0 active, and the recommended view group.
+  void initializeNamedObjects(ZaDgDatabase* database);
+  /// An active model that does not open as a model gives way to the first
+  /// model of the table (none: the null id).
+  static void updateActiveModelId(ZaDgDatabase* database);
+  /// An active view group that shows another model than the active one
+  /// gives way to the recommended group, one made for the active model
+  /// when none shows it; a database without an active group keeps none.
+  static void updateActiveViewGroup(ZaDgDatabase* database);
+  /// The line style record of the entry id; null without a database or a
+  /// line style table.
+  static ZaDgElementId getLineStyleIdByEntryId(const ZaDgDatabase* database, std::uint32_t entryId, bool getErased);
+
   // Working unit of every model.
   ZaDgModel::WorkingUnit GetWorkingUnit() const { return m_workingUnit; }
   /// Switches each model of both tables; always 0.

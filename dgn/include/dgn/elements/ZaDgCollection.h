@@ -43,6 +43,21 @@ class ZaDgCollection : public T {
     return m_ids.createIterator(atBeginning, skipErased);
   }
   void add(ZaDgElement* child) override = 0;
+  /// Removes the first equal id from the resident list, or else from the
+  /// list of children that are not resident, freeing the private stub that
+  /// is that id (a child others still hold survives without it). An id in
+  /// neither list is ignored.
+  void removeElementId(const ZaDgElementId& id) {
+    if (m_ids.remove(id)) return;
+    if (!m_nonDbroIds.remove(id)) return;
+    // The stub is found as itself: a resident child listed here has none,
+    // so the two lists need not run in step.
+    std::uint32_t index = 0;
+    ZaDbStub* stub = id.stub();
+    if (!stub || !m_stubs.find(stub, index)) return;
+    m_stubs.removeAt(index);
+    m_factory.freeStub(stub);
+  }
   /// Empties the list of children that are not resident and frees their
   /// private stubs (a child others still hold survives without that id).
   void releaseNonDbroIds() {

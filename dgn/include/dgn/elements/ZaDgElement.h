@@ -100,6 +100,10 @@ class ZaDgElement : public ZaGiDrawable {
   /// none anywhere, eWrongDatabase for another one, eAlreadyInDb for a
   /// resident general element.
   void setDatabaseDefaults(ZaRxObject* database, bool doSubElements = false);
+  /// The record takes the source's properties and database (needs write
+  /// access); ZaError(eAlreadyInDb) for a resident element whose source
+  /// has a database.
+  void setPropertiesFrom(const ZaDgElement* source, bool recurse);
   virtual void subSetDatabaseDefaults(ZaRxObject*, bool) {}
   virtual void subHandOverTo(ZaDgElement*) {}
   virtual void subSwapIdWith(const ZaDgElementId&) {}
@@ -114,11 +118,22 @@ class ZaDgElement : public ZaGiDrawable {
   void getLinkages(std::uint16_t linkageId, ZaArray<ZaRxObjectPtr>& linkages) const;
   /// Stores a linkage object's header and data under its primary id.
   void addLinkage(std::uint16_t linkageId, const ZaRxObjectPtr& linkage, bool update = true);
+  /// Stores `data` as one raw linkage of the id.
+  void addLinkage(std::uint16_t linkageId, const ZaBinaryData& data, bool update = true);
+  /// Replaces every linkage of the id by the objects, in their order.
+  void setLinkages(std::uint16_t linkageId, const ZaArray<ZaRxObjectPtr>& linkages, bool update = true);
+  /// Through the element class's ZaDgElementXDataPE: null without the
+  /// extension or without an XData linkage.
+  ZaRxObjectPtr getXDataLinkage(const ZaString& appName) const;
+  /// Through the extension; nothing without one.
+  void setXDataLinkage(const ZaRxObjectPtr& data);
   void getXAttributes(ZaArray<ZaRxObjectPtr>& xAttributes) const;
   void getXAttributes(std::uint32_t handlerId, ZaArray<ZaRxObjectPtr>& xAttributes) const;
   /// A null object is ignored.
   void addXAttribute(std::uint32_t handlerId, const ZaRxObjectPtr& xAttribute);
   void removeXAttributes(std::uint32_t handlerId);
+  /// Replaces every XAttribute of the handler by the objects, in their order.
+  void setXAttributes(std::uint32_t handlerId, const ZaArray<ZaRxObjectPtr>& xAttributes);
   bool hasXAttributes(std::uint32_t handlerId) const { return m_pImpl->hasXAttributes(handlerId); }
 
   // Reactors.

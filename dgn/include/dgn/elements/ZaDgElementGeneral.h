@@ -72,6 +72,9 @@ class CDGElementGeneral : public ZaDgElementImpl {
   ZaResult dgnInLinkages(ZaDgRecordReader& in, std::uint32_t elementStart) override;
   void dgnOutLinkages(ZaDgRecordWriter& out) const override;
   void setModified(bool modified) override;
+  /// A header marked to take its 3D bit from the owner takes it from the
+  /// new owner, a model or a graphics element, and loses the mark.
+  void setOwnerIdEvent() override;
   std::uint64_t getUniqueId() const override { return m_header.header().elementId; }
   void setUniqueId(std::uint64_t id) override { m_header.SetElementUniqueID(id); }
   std::uint32_t getLevelEntryId() const override { return m_header.header().level; }
@@ -82,6 +85,9 @@ class CDGElementGeneral : public ZaDgElementImpl {
   void setLockedFlag(bool locked) override { m_header.SetLocked(locked ? 1 : 0); }
   double getLastModifiedTime() const override { return m_header.header().lastModified; }
   void setLastModifiedTime(double time) override { m_header.header().lastModified = time; }
+  /// With a display header: the source's colour, level, line style, weight
+  /// and invisible flag.
+  void setPropertiesFrom(const ZaDgElementImpl* source, bool recurse) override;
 
   std::uint64_t GetElementID() const { return m_header.header().elementId; }
   std::uint32_t GetLevelID() const { return m_header.header().level; }
@@ -151,6 +157,9 @@ class CDGComplexGeneral : public ZaDgCollection<CDGElementGeneral> {
   /// The level of the record and, with `propagate`, of its graphic
   /// children.
   void setLevelEntryId(std::uint32_t level, bool propagate) override;
+  /// Also the source's database when not resident; with `recurse` every
+  /// child that is not resident takes the properties too.
+  void setPropertiesFrom(const ZaDgElementImpl* source, bool recurse) override;
   /// After taking over a resident id: the children of both lists become
   /// resident children of this record.
   void makeDbroList() override;

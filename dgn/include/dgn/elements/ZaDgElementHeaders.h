@@ -116,8 +116,9 @@ struct SDisplayHeader {
   std::uint32_t lineWeight = 1;
   std::uint32_t color = 0;
   SIntRange3D range;
-  /// Never filed: 1 when the range was set in memory.
-  std::uint8_t rangeAccepted = 1;
+  /// Never filed: true when the range was set in memory, false right after
+  /// it was read from a file.
+  bool rangeValid = true;
 };
 
 /// Properties word bits.
@@ -214,12 +215,13 @@ class CDGDispHeader : public CDGElmHeader {
   Dgn8::SDisplayHeader* displayData() { return m_display.get(); }
   const Dgn8::SDisplayHeader* displayData() const { return m_display.get(); }
   void freeDisplayData() { m_display.reset(); }
-  std::uint8_t stateFlag() const { return m_stateFlag; }
-  void setStateFlag(std::uint8_t flag) { m_stateFlag = flag; }
+  /// Whether the 3D bit is to follow the owner the element gets next.
+  bool take3dFromOwner() const { return m_take3dFromOwner; }
+  void setTake3dFromOwner(bool take) { m_take3dFromOwner = take; }
 
  private:
   std::unique_ptr<Dgn8::SDisplayHeader> m_display;
-  std::uint8_t m_stateFlag = 0;
+  bool m_take3dFromOwner = false;
 };
 
 /// The current time in the DGN time base: whole seconds since 1970, times 1000.

@@ -128,6 +128,8 @@ class ZaDgElementIdContainer : public ZaDgPagedIdList {
   virtual void setSubentsLevel(const ZaDgElementId& levelId);
   virtual void setSubentsVisibility(bool visible);
   virtual void setSubentsLineWeight(std::uint32_t weight);
+  /// The source's properties on every child that opens, graphics or not.
+  virtual void setSubentsPropertiesFrom(const ZaDgElement* source);
   /// The next child after `id` that is not erased; the null id asks for
   /// the first; the null id when there is none.
   virtual ZaDgElementId entNext(const ZaDgElementId& id);
@@ -151,6 +153,8 @@ class ZaDgElementIdContainer : public ZaDgPagedIdList {
   ZaDgElementId ownerIdOf() const;
 
  private:
+  template <class F>
+  void forEachOpenedChild(F&& apply);
   template <class F>
   void forEachChildForWrite(F&& apply);
   void makeHeldResident(ZaDgElement* element);

@@ -96,6 +96,9 @@ class ZaDgElementImpl {
   virtual double getLastModifiedTime() const { return 0.0; }
   /// The base keeps no time: throws ZaError(eNotImplementedYet).
   virtual void setLastModifiedTime(double);
+  /// Takes the source's database as its own; throws ZaError(eAlreadyInDb)
+  /// when resident and the source has one (elements/ZaDgElementProperties.cpp).
+  virtual void setPropertiesFrom(const ZaDgElementImpl* source, bool recurse);
 
   // Open state and flags.
   std::uint16_t flags() const { return m_flags; }

@@ -91,6 +91,10 @@ class ZaDgGraphicsElement : public ZaDgElement {
   /// stored.
   virtual std::uint32_t getLineWeight() const;
   virtual void setLineWeight(std::uint32_t weight, bool applyToChildren = true);
+  /// The source's colour, line style, weight and level, on this element
+  /// only; the level goes by its record when the source has a database,
+  /// else by its entry id.
+  virtual void copyProperties(const ZaSmartPtr<ZaDgGraphicsElement>& source);
   /// The display priority; 0 without a display header or outside the
   /// valid range of +-10,000,000.
   virtual std::int32_t getPriority() const;

@@ -23,6 +23,9 @@ ZaDgElementPtr zadgCreateFromStream(ZaDgElementChunk* chunk, std::uint32_t offse
 
 /// Appends the ids of the chunk's top-level elements to `container`, in file
 /// order; components go into their complex headers. With a model, its top
-/// level elements are owned by the model.
+/// level elements are owned by the model. With `resolvers` (a partial load
+/// into a model), a top-level graphic record that is no complex header
+/// stays in the chunk: its stub holds a partial resolver that restores it
+/// on first open, and its id is appended to `resolvers` too.
 void zadgBuildStructuredArray(ZaDgElementChunk* chunk, ZaArray<ZaDgElementId>& container, CDGModel* model,
-                              ZaDgDatabase* database);
+                              ZaDgDatabase* database, ZaArray<ZaDgElementId>* resolvers = nullptr);

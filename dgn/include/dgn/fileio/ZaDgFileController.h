@@ -54,6 +54,23 @@ class ZaDgn8FileController : public ZaDgFilerController {
   void loadModelSpace(ZaDgBlock* modelBlock, ZaDgModel* model);
   void addEntitiesToModel(ZaDgElementBlock* elements, ZaDgXAttributeBlock* xattributes, CDGModel* model,
                           bool control);
+  /// Runs the after-load step of every chunk of the tree (decompression and
+  /// the record maps) that a raw-only tree left to do, on the thread pool
+  /// when `multiThreaded` and there is one, else here in tree order.
+  void unzipAndMarkFile(ZaDgFile* file, bool multiThreaded, std::uint32_t threadCount);
+  /// Restores, on this thread, the listed elements that may not stay
+  /// unloaded (resolvers whose partial-loading flag is false).
+  void stLoadEntities();
+  /// Restores every listed element on the thread pool, then clears the
+  /// list; without a thread pool it runs stLoadEntities. A thread count of
+  /// 0 takes the default.
+  void mtLoadEntities(std::uint32_t threadCount);
+  /// Restores the element the stub of `id` still holds as a resolver, when
+  /// `everyOne` or its resolver may not stay unloaded; the chunk keeps its
+  /// place by `keepChunkPlace`, or by the resolver's own flag when null.
+  void restoreListed(const ZaDgElementId& id, bool everyOne, const bool* keepChunkPlace);
+  ZaDbHostAppProgressMeter* progressMeter() const { return m_pMeter; }
+  std::uint32_t resolverCount() const { return m_resolvers.length(); }
   /// The block tree read last; element resolvers find their chunks in it.
   ZaDgFile* getFile() const;
   void setFile(ZaDgFile* file);

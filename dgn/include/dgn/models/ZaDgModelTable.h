@@ -10,6 +10,7 @@
 #include "dgn/models/ZaDgModel.h"
 
 class ZaDgChunk;
+class ZaDgDatabase;
 
 /// The models of one table, in table order; children must be models.
 class CDGModelsList : public ZaDgNonDBROCollection {
@@ -24,6 +25,12 @@ class CDGModelsList : public ZaDgNonDBROCollection {
   std::uint32_t GetCount() const;
   /// The largest entry id, erased models included; 0 for none.
   std::uint32_t getHighestModelId() const;
+  /// The entry id of a new model: one above the database's highest model
+  /// id (above every model's when a model holds that id), stored back as
+  /// the highest; ZaError(eNotInDatabase) without a database.
+  std::uint32_t generateModelIndex();
+  /// The database the models live in; null without one.
+  ZaDgDatabase* listDatabase() const;
   /// Reads the models list of an index chunk into the loaded models;
   /// eInvalidInput for a null or empty chunk.
   ZaResult LoadTable(ZaDgChunk* chunk);
@@ -59,6 +66,9 @@ class ZaDgModelTable : public ZaDgElement {
     return list()->createIterator(true, true);
   }
   virtual std::uint32_t getItemCount(bool skipErased = true) const;
+  /// Makes the model resident in the table with a new entry id and the
+  /// table as owner; with `createViewGroup` a view group shows it.
+  virtual void add(const ZaDgModelPtr& model, bool createViewGroup);
   virtual ZaResult moveToStart(const ZaDgElementId& id, bool failOnErased = true);
   virtual ZaResult moveToEnd(const ZaDgElementId& id, bool failOnErased = true);
   virtual ZaResult moveToIndex(std::uint32_t index, const ZaDgElementId& id, bool failOnErased = true);

@@ -24,6 +24,10 @@ class ZaDgEditor : public ZaDgRxEvent {
 };
 
 class ZaDgDatabase;
+class ZaDgIdMapping;
+class ZaGeMatrix3d;
+class ZaGePoint3d;
+class ZaDgElementId;
 
 /// The receiver of database-level events; every operation does nothing here.
 class ZaDgRxEventReactor : public ZaRxObject {
@@ -36,6 +40,23 @@ class ZaDgRxEventReactor : public ZaRxObject {
   virtual void beginSave(ZaDgDatabase*, const ZaString&) {}
   virtual void saveComplete(ZaDgDatabase*, const ZaString&) {}
   virtual void abortSave(ZaDgDatabase*) {}
+  virtual void beginInsert(ZaDgDatabase*, const ZaString&, ZaDgDatabase*) {}
+  virtual void beginInsert(ZaDgDatabase*, const ZaGeMatrix3d&, ZaDgDatabase*) {}
+  virtual void otherInsert(ZaDgDatabase*, ZaDgIdMapping&, ZaDgDatabase*) {}
+  virtual void abortInsert(ZaDgDatabase*) {}
+  virtual void endInsert(ZaDgDatabase*) {}
+  virtual void wblockNotice(ZaDgDatabase*) {}
+  virtual void beginWblock(ZaDgDatabase*, ZaDgDatabase*, const ZaGePoint3d&) {}
+  virtual void beginWblock(ZaDgDatabase*, ZaDgDatabase*, ZaDgElementId) {}
+  virtual void beginWblock(ZaDgDatabase*, ZaDgDatabase*) {}
+  virtual void otherWblock(ZaDgDatabase*, ZaDgIdMapping&, ZaDgDatabase*) {}
+  virtual void abortWblock(ZaDgDatabase*) {}
+  virtual void endWblock(ZaDgDatabase*) {}
+  virtual void beginWblockObjects(ZaDgDatabase*, ZaDgIdMapping&) {}
+  virtual void beginDeepClone(ZaDgDatabase*, ZaDgIdMapping&) {}
+  virtual void beginDeepCloneXlation(ZaDgIdMapping&) {}
+  virtual void abortDeepClone(ZaDgIdMapping&) {}
+  virtual void endDeepClone(ZaDgIdMapping&) {}
   virtual void partialOpenNotice(ZaDgDatabase*) {}
 };
 using ZaDgRxEventReactorPtr = ZaSmartPtr<ZaDgRxEventReactor>;
@@ -52,6 +73,13 @@ class ZaDgRxEventImpl : public ZaDgEditor {
   void fire_dgnFileOpened(ZaDgDatabase* database, const ZaString& fileName);
   void fire_initialDgnFileOpenComplete(ZaDgDatabase* database);
   void fire_databaseToBeDestroyed(ZaDgDatabase* database);
+  // The phases of a deep or wblock clone: `database` is the destination for
+  // the begin, the source for a wblock of objects from another database.
+  void fire_beginDeepClone(ZaDgDatabase* database, ZaDgIdMapping& idMap);
+  void fire_beginWblockObjects(ZaDgDatabase* database, ZaDgIdMapping& idMap);
+  void fire_beginDeepCloneXlation(ZaDgIdMapping& idMap);
+  void fire_endDeepClone(ZaDgIdMapping& idMap);
+  void fire_abortDeepClone(ZaDgIdMapping& idMap);
 
  private:
   template <class F>

@@ -1,0 +1,90 @@
+// General-purpose linkages carrying a typed array behind a small numeric
+// id: raw bytes (view group display orders, for one) and doubles (the clip
+// rotation of reference attachments, for one).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dgn/linkage/ZaDgAttributeLinkage.h"
+
+class ZaDgByteArrayLinkage : public ZaDgAttributeLinkage {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgByteArrayLinkage);
+  static constexpr std::uint16_t kPrimaryId = 0x5751;
+  virtual std::uint16_t getArrayId() const = 0;
+  virtual void setArrayId(std::uint16_t id) = 0;
+  virtual void getArrayData(ZaBinaryData& data) const = 0;
+  virtual void setArrayData(const ZaBinaryData& data) = 0;
+};
+
+class ZaDgByteArrayLinkageImpl : public ZaDgByteArrayLinkage {
+ public:
+  ZaDgByteArrayLinkageImpl() { m_header.setPrimaryId(kPrimaryId); }
+  /// The reader: null (a proxy) when the count claims more bytes than the
+  /// record holds.
+  static ZaDgAttributeLinkagePtr createObject(const std::uint8_t* record, std::uint32_t size);
+  std::uint16_t getPrimaryId() const override { return kPrimaryId; }
+  void getData(ZaBinaryData& data) const override;
+  ZaDgAttributeLinkageHeader getLinkageHeader(bool recompute) const override;
+  void setLinkageHeader(const ZaDgAttributeLinkageHeader& header) override;
+  std::uint16_t getArrayId() const override { return m_arrayId; }
+  void setArrayId(std::uint16_t id) override { m_arrayId = id; }
+  void getArrayData(ZaBinaryData& data) const override { data = m_bytes; }
+  void setArrayData(const ZaBinaryData& data) override { m_bytes = data; }
+
+  /// A whole record: ZaError(eInvalidInput) for 4 bytes or less.
+  bool setItemData(const std::uint8_t* record, std::uint32_t size);
+  bool setItemData(const ZaDgLinkageData::Item& item) { return setItemData(item.data.getPtr(), item.data.length()); }
+  /// A payload: ZaError(eEndOfFile) below 8 bytes; false, the bytes kept,
+  /// when the count runs past it.
+  bool setData(const std::uint8_t* payload, std::uint32_t size);
+
+ private:
+  std::uint16_t m_arrayId = 0;
+  std::uint16_t m_secondWord = 0;
+  ZaBinaryData m_bytes;
+  ZaDgAttributeLinkageHeader m_header;
+};
+
+class ZaDgDoubleArrayLinkage : public ZaDgAttributeLinkage {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgDoubleArrayLinkage);
+  static constexpr std::uint16_t kPrimaryId = 0x56D5;
+  /// Header word, id, count and items; ZaError(eEndOfFile) when the record
+  /// ends first.
+  virtual void readData(const std::uint8_t* record, std::uint32_t size) = 0;
+  virtual std::uint32_t getArrayId() const = 0;
+  virtual void setArrayId(std::uint32_t id) = 0;
+  virtual std::uint32_t getItemCount() const = 0;
+  /// 0 for an index out of range.
+  virtual double getItem(std::uint32_t index) const = 0;
+  /// Ignored for an index out of range, as deleteItem.
+  virtual void setItem(std::uint32_t index, double value) = 0;
+  virtual void addItem(double value) = 0;
+  virtual void deleteItem(std::uint32_t index) = 0;
+};
+
+class ZaDgDoubleArrayLinkageImpl : public ZaDgDoubleArrayLinkage {
+ public:
+  ZaDgDoubleArrayLinkageImpl() { m_header.setPrimaryId(kPrimaryId); }
+  /// The reader; never null.
+  static ZaDgAttributeLinkagePtr createObject(const std::uint8_t* record, std::uint32_t size);
+  std::uint16_t getPrimaryId() const override { return kPrimaryId; }
+  void getData(ZaBinaryData& data) const override;
+  ZaDgAttributeLinkageHeader getLinkageHeader(bool recompute) const override;
+  void setLinkageHeader(const ZaDgAttributeLinkageHeader& header) override;
+  void readData(const std::uint8_t* record, std::uint32_t size) override;
+  std::uint32_t getArrayId() const override { return m_arrayId; }
+  void setArrayId(std::uint32_t id) override { m_arrayId = id; }
+  std::uint32_t getItemCount() const override { return std::uint32_t(m_items.size()); }
+  double getItem(std::uint32_t index) const override { return index < m_items.size() ? m_items[index] : 0.0; }
+  void setItem(std::uint32_t index, double value) override;
+  void addItem(double value) override { m_items.push_back(value); }
+  void deleteItem(std::uint32_t index) override;
+
+ private:
+  std::vector<double> m_items;
+  std::uint32_t m_arrayId = 0;
+  ZaDgAttributeLinkageHeader m_header;
+};
