@@ -16,6 +16,7 @@
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
+#include "dgn/elements/cells/ZaDgStoredCells.h"
 #include "dgn/models/ZaDgModel.h"
 #include "elements/DgCompoundScan.h"
 
@@ -266,6 +267,11 @@ class DgCellRealWorld : public DgModuleTest {
       EXPECT_EQ(descendants(id), complex->storedCount()) << "type " << type;
       ++m_complex[type];
     }
+    if (type == 2) {
+      // A cell left plain holds nothing that names a kind of its own.
+      ++m_cellKinds[e->isA()->name().c_str()];
+      EXPECT_EQ(zadgStoredCellClass(*e, e->impl()->xAttributeSet()), nullptr);
+    }
     if (auto* ref = dynamic_cast<ZaDgSharedCellReference*>(e.get())) {
       ++m_instances;
       if (!ref->getDefinitionId().isNull()) ++m_resolved;
@@ -280,6 +286,7 @@ class DgCellRealWorld : public DgModuleTest {
   }
 
   std::map<std::uint32_t, std::size_t> m_complex;
+  std::map<std::wstring, std::size_t> m_cellKinds;
   std::size_t m_instances = 0, m_resolved = 0, m_drawn = 0;
 };
 
@@ -301,10 +308,13 @@ TEST_F(DgCellRealWorld, CellsAndComplexElementsHoldTheMembersTheirRecordsCount) 
   }
   std::printf("complex elements checked:");
   for (const auto& [type, n] : m_complex) std::printf(" type %u: %zu", type, n);
+  std::printf("\ncells by class:");
+  for (const auto& [name, n] : m_cellKinds) std::printf(" %ls: %zu", name.c_str(), n);
   std::printf("\nshared cell instances %zu, with a definition found %zu, drawing geometry %zu\n", m_instances,
               m_resolved, m_drawn);
   EXPECT_GT(m_complex[2], 100u);
   EXPECT_EQ(m_resolved, m_instances);
+  EXPECT_GT(m_cellKinds[L"ZaDgAnnotationCellHeader2d"] + m_cellKinds[L"ZaDgAnnotationCellHeader3d"], 0u);
   EXPECT_GT(m_drawn, m_instances / 2);
 }
 }  // namespace zatest_DgCurveRealWorldTest

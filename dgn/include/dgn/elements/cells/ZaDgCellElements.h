@@ -56,6 +56,9 @@ class ECellT : public ZaDgKeptTail<CDGComplexGeneral> {
   virtual bool allowToDrawChildrenDirectly() const { return true; }
   virtual bool isHatchPatternAvailble() const { return true; }
   bool isAnnotationCell() const { return (m_cellFlags & kAnnotationCell) != 0; }
+  /// Whether the cell is an associative region: its name, upper-cased, is
+  /// "ASSOCIATIVE REGION".
+  bool isAssociationRegion() const;
   ZaGePoint3d GetOrigin() const { return m_origin; }
   Dgn8::Error SetOrigin(const ZaGePoint3d& origin);
   ZaGePoint3d GetRangeLow() const { return m_rangeLow; }
@@ -105,7 +108,13 @@ class ECellT : public ZaDgKeptTail<CDGComplexGeneral> {
   std::uint32_t m_featureBody = 0, m_featureNode = 0;
 };
 class ECell2D : public ECellT<2> {};
-class ECell3D : public ECellT<3> {};
+class ECell3D : public ECellT<3> {
+ public:
+  /// The light kind the cell's name tells, compared with case: 1
+  /// "DISTLT", 2 "PNTLT", 3 "SPOTLT", 4 "AREALT", 5 "SKYLT"; 0 for any
+  /// other name.
+  int getCellType() const;
+};
 
 /// The record of annotation cells: a cell record with the annotation bit
 /// set, whose children are not drawn directly.
