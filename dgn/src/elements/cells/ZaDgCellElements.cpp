@@ -631,18 +631,25 @@ std::uint32_t ZaDgSharedCellReference::subSetAttributes(ZaGiDrawableTraits* trai
 }
 
 bool ZaDgSharedCellReference::subWorldDraw(ZaGiWorldDraw* draw) const {
+  // An instance of no class, or with a reserved word set, draws nothing.
+  if (instance()->GetNativeClassBitMap() == 0 || !instance()->isZeroReserved()) return true;
   ZaSmartPtr<ZaDgSharedCellDefinition> def = definitionObject();
   // Without its definition an instance has nothing to draw.
   if (def.isNull()) return true;
   ZaDgSymbologyOverrideScope overrides(instance()->overrides());
+  const bool clipped = instance()->setBoundaryClip(draw);
   draw->geometry().pushModelTransform(getPlacement(def->getOrigin()));
+  auto pop = [draw, clipped] {
+    draw->geometry().popModelTransform();
+    if (clipped) draw->geometry().popClipBoundary();
+  };
   try {
     draw->geometry().draw(def.get());
   } catch (...) {
-    draw->geometry().popModelTransform();
+    pop();
     throw;
   }
-  draw->geometry().popModelTransform();
+  pop();
   return true;
 }
 

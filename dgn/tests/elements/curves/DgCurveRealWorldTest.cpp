@@ -19,6 +19,7 @@
 #include "dgn/elements/cells/ZaDgStoredCells.h"
 #include "dgn/models/ZaDgModel.h"
 #include "elements/DgCompoundScan.h"
+#include "gi/clip/GiClipBoundary.h"
 
 namespace zatest_DgCurveRealWorldTest {
 using namespace zatest_DgCompoundScan;
@@ -275,6 +276,8 @@ class DgCellRealWorld : public DgModuleTest {
     if (auto* ref = dynamic_cast<ZaDgSharedCellReference*>(e.get())) {
       ++m_instances;
       if (!ref->getDefinitionId().isNull()) ++m_resolved;
+      ZaGiClipBoundary clip;
+      if (ref->getClipBoundary(clip)) ++m_clipped;
       // The instance draws its definition's members placed.
       GiDrawRecorder rec;
       rec.drawTop(ref);
@@ -287,7 +290,7 @@ class DgCellRealWorld : public DgModuleTest {
 
   std::map<std::uint32_t, std::size_t> m_complex;
   std::map<std::wstring, std::size_t> m_cellKinds;
-  std::size_t m_instances = 0, m_resolved = 0, m_drawn = 0;
+  std::size_t m_instances = 0, m_resolved = 0, m_drawn = 0, m_clipped = 0;
 };
 
 TEST_F(DgCellRealWorld, CellsAndComplexElementsHoldTheMembersTheirRecordsCount) {
@@ -310,8 +313,8 @@ TEST_F(DgCellRealWorld, CellsAndComplexElementsHoldTheMembersTheirRecordsCount) 
   for (const auto& [type, n] : m_complex) std::printf(" type %u: %zu", type, n);
   std::printf("\ncells by class:");
   for (const auto& [name, n] : m_cellKinds) std::printf(" %ls: %zu", name.c_str(), n);
-  std::printf("\nshared cell instances %zu, with a definition found %zu, drawing geometry %zu\n", m_instances,
-              m_resolved, m_drawn);
+  std::printf("\nshared cell instances %zu, with a definition found %zu, drawing geometry %zu, clipped %zu\n",
+              m_instances, m_resolved, m_drawn, m_clipped);
   EXPECT_GT(m_complex[2], 100u);
   EXPECT_EQ(m_resolved, m_instances);
   EXPECT_GT(m_cellKinds[L"ZaDgAnnotationCellHeader2d"] + m_cellKinds[L"ZaDgAnnotationCellHeader3d"], 0u);

@@ -7,13 +7,19 @@
 #include <vector>
 
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/elements/ZaDgUtil.h"
 #include "dgn/elements/cells/ZaDgSymbology.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix2d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGePoint2d.h"
 #include "geometry/basics/ZaGePoint3d.h"
+
+class ZaGiClipBoundary;
+class ZaGiExtendedClipBoundary;
+class ZaGiWorldDraw;
 
 /// The clip boundary a cell takes from its boundary clip linkage: 2D
 /// points placed by a plane matrix and an origin; a point whose x or y is
@@ -178,6 +184,62 @@ class ESharedCellInst : public ZaDgKeptTail<CDGElementGeneral> {
   /// The overrides the instance puts on its definition's elements.
   ZaDgSymbologyOverrides overrides() const;
 
+  // The override flags. The Set accessors of the four symbology overrides
+  // set their bit for 1 and clear it for any other value.
+  Dgn8::Bool IsLevelOverridden() const { return hasFlag(kLevelOverride); }
+  Dgn8::Bool IsColorOverridden() const { return hasFlag(kColorOverride); }
+  Dgn8::Bool IsLineWeightOverridden() const { return hasFlag(kWeightOverride); }
+  Dgn8::Bool IsLineStyleOverridden() const { return hasFlag(kStyleOverride); }
+  Dgn8::Error SetLevelOverridden(Dgn8::Bool on) { return setFlag(kLevelOverride, on == 1); }
+  Dgn8::Error SetColorOverridden(Dgn8::Bool on) { return setFlag(kColorOverride, on == 1); }
+  Dgn8::Error SetLineWeightOverridden(Dgn8::Bool on) { return setFlag(kWeightOverride, on == 1); }
+  Dgn8::Error SetLineStyleOverridden(Dgn8::Bool on) { return setFlag(kStyleOverride, on == 1); }
+  bool isRelativeOverriden() const { return hasFlag(kRelativeOverride) != 0; }
+  bool isClassOverriden() const { return hasFlag(kClassOverride) != 0; }
+  bool isAssocPntOverriden() const { return hasFlag(kAssocPointOverride) != 0; }
+  void setRelativeOverriden(bool on) { setFlag(kRelativeOverride, on); }
+  void setClassOverriden(bool on) { setFlag(kClassOverride, on); }
+  void setAssocPntOverriden(bool on) { setFlag(kAssocPointOverride, on); }
+
+  bool getDimensionTerminatorCellFlag() const { return m_dimensionTerminatorCell; }
+  void setDimensionTerminatorCellFlag(bool on) { m_dimensionTerminatorCell = on; }
+  bool getPatternSharedCellFlag() const { return m_patternSharedCell; }
+  void setPatternSharedCellFlag(bool on) { m_patternSharedCell = on; }
+
+  ZaGePoint3d GetOrigin() const { return m_origin; }
+  void SetOrigin(const ZaGePoint3d& origin) { m_origin = origin; }
+  const ZaGeMatrix3d& GetTransformation() const { return m_transformation; }
+  ZaGeExtents3d GetRange() const;
+  void SetRange(const ZaGeExtents3d& range);
+  /// The stored class bit map, not rebuilt from the definition.
+  std::uint16_t GetNativeClassBitMap() const { return m_classBitMap; }
+  void SetClassBitMap(std::uint16_t bits) { m_classBitMap = bits; }
+  /// The length of column 0, 1 or 2 of the transformation into `scale`;
+  /// eInvalidInput for a null pointer.
+  Dgn8::Error GetScaleX(double* scale) const { return columnLength(0, scale); }
+  Dgn8::Error GetScaleY(double* scale) const { return columnLength(1, scale); }
+  Dgn8::Error GetScaleZ(double* scale) const { return columnLength(2, scale); }
+  /// Gives that axis of the transformation the length `scale` (negative
+  /// and zero too), keeping its direction and the other axes; an axis too
+  /// short to normalize goes to the geometry error hook.
+  Dgn8::Error SetScaleX(double scale) { return setColumnLength(0, scale); }
+  Dgn8::Error SetScaleY(double scale) { return setColumnLength(1, scale); }
+  Dgn8::Error SetScaleZ(double scale) { return setColumnLength(2, scale); }
+
+  /// The clip boundary of the first boundary clip linkage, placed by the
+  /// instance's transformation and origin: the points into `boundary`, or
+  /// with `extended` the loops (the first count as it is, the later ones
+  /// negated) and their points into `extendedBoundary`. False, nothing
+  /// written, without a linkage or with a damaged one.
+  bool getBoundaryClip(ZaGiClipBoundary& boundary, ZaGiExtendedClipBoundary& extendedBoundary,
+                       bool extended) const;
+  /// Replaces the boundary clip linkages by one holding `boundary` taken
+  /// back into the definition's plane: one loop, its placement undone.
+  void setBoundaryClip(const ZaGiClipBoundary& boundary);
+  /// Pushes the clip boundary on the draw's geometry; true when it did
+  /// (the caller pops it after drawing).
+  bool setBoundaryClip(ZaGiWorldDraw* draw) const;
+
   std::int32_t m_reserved = 0;
   std::uint16_t m_overrideFlags = 0;
   std::uint16_t m_classBitMap = 1;
@@ -188,6 +250,17 @@ class ESharedCellInst : public ZaDgKeptTail<CDGElementGeneral> {
   /// given to an instance outside a database (held, as it has no id).
   ZaDgElementId m_definitionId;
   ZaDgElementPtr m_definition;
+
+ private:
+  Dgn8::Bool hasFlag(std::uint16_t bit) const { return (m_overrideFlags & bit) ? 1 : 0; }
+  Dgn8::Error setFlag(std::uint16_t bit, bool on);
+  Dgn8::Error columnLength(int column, double* length) const;
+  Dgn8::Error setColumnLength(int column, double length);
+
+  // In memory only: set for instances that draw dimension terminators and
+  // pattern cells.
+  bool m_dimensionTerminatorCell = false;
+  bool m_patternSharedCell = false;
 };
 
 // ----- Cell headers -----
@@ -281,6 +354,30 @@ class ZaDgSharedCellReference : public ZaDgGraphicsElement, public ZaDgTransform
   void setDefinition(ZaDgSharedCellDefinition* definition);
   /// translation(origin) × transformation × translation(−definition origin).
   ZaGeMatrix3d getPlacement(const ZaGePoint3d& definitionOrigin) const;
+
+  // The override flags; the setters need write access.
+  bool getLevelOverrideFlag() const { return instance()->IsLevelOverridden() == 1; }
+  bool getColorOverrideFlag() const { return instance()->IsColorOverridden() == 1; }
+  bool getStyleOverrideFlag() const { return instance()->IsLineStyleOverridden() == 1; }
+  bool getWeightOverrideFlag() const { return instance()->IsLineWeightOverridden() == 1; }
+  bool getRelativeOverrideFlag() const { return instance()->isRelativeOverriden(); }
+  bool getClassOverrideFlag() const { return instance()->isClassOverriden(); }
+  bool getAssociativePointOverrideFlag() const { return instance()->isAssocPntOverriden(); }
+  void setLevelOverrideFlag(bool on);
+  void setColorOverrideFlag(bool on);
+  void setStyleOverrideFlag(bool on);
+  void setWeightOverrideFlag(bool on);
+  void setRelativeOverrideFlag(bool on);
+  void setClassOverrideFlag(bool on);
+  void setAssociativePointOverrideFlag(bool on);
+  /// The clip boundary as one list of points placed in the model; false
+  /// without one.
+  bool getClipBoundary(ZaGiClipBoundary& boundary) const;
+  /// Stores `boundary` as the instance's clip (needs write access).
+  void setClipBoundary(const ZaGiClipBoundary& boundary);
+  /// Whether the instance draws: a class bit map not 0, the reserved word
+  /// 0 and not invisible.
+  bool allowToDraw() const;
   ZaResult transformBy(const ZaGeMatrix3d& m) override;
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
 

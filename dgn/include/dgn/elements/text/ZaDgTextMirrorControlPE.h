@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "runtime/rx/RxClass.h"
 #include "runtime/rx/RxObject.h"
 
 class ZaDgGraphicsElement;

@@ -1,0 +1,211 @@
+// The shared cell instance's override flags, scales and clip boundary: the
+// flag bits behind each accessor, the boundary taken into the definition's
+// plane and back, its loops, and its push around the definition's drawing.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "DgTestModule.h"
+#include "database/testsupport/GiDrawRecorder.h"
+#include "dgn/elements/cells/ZaDgCellElements.h"
+#include "elements/curves/DgCurveFixtures.h"
+#include "gi/clip/GiClipBoundary.h"
+
+namespace zatest_DgSharedCellInstanceTest {
+using namespace zatest_DgCurveFixtures;
+using zatest_DgTestModule::DgModuleTest;
+using DgSharedCellInstance = DgModuleTest;
+
+constexpr double kPi = 3.141592653589793;
+
+/// A boundary clip linkage's data with an identity plane matrix.
+std::vector<std::uint8_t> clipData(const ZaGePoint3d& origin, const std::vector<ZaGePoint2d>& points) {
+  std::vector<std::uint8_t> b;
+  auto put = [&b](const void* p, std::size_t n) {
+    const auto* q = static_cast<const std::uint8_t*>(p);
+    b.insert(b.end(), q, q + n);
+  };
+  for (double v : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, origin.x, origin.y, origin.z, 1e300, 1e300}) put(&v, 8);
+  const std::uint32_t reserved = 0, count = std::uint32_t(points.size());
+  put(&reserved, 4);
+  put(&count, 4);
+  for (const ZaGePoint2d& p : points) put(&p, 16);
+  return b;
+}
+
+void setClip(ESharedCellInst* inst, const ZaGePoint3d& origin, const std::vector<ZaGePoint2d>& points) {
+  std::vector<std::uint8_t> data = clipData(origin, points);
+  inst->removeLinkages(0x56DC, true);
+  inst->addLinkage(0x56DC, data.data(), std::uint32_t(data.size()), true);
+}
+
+std::size_t countOf(const std::vector<std::string>& log, const char* what) {
+  std::size_t n = 0;
+  for (const std::string& l : log) n += l.find(what) != std::string::npos;
+  return n;
+}
+
+// Catches an accessor on the wrong bit, a Set that treats any non-zero
+// value as true, and a setter that disturbs the other bits.
+TEST_F(DgSharedCellInstance, EachOverrideAccessorOwnsOneFlagBit) {
+  struct Case {
+    const char* what;
+    std::uint16_t bit;
+    bool (ZaDgSharedCellReference::*get)() const;
+    void (ZaDgSharedCellReference::*set)(bool);
+  } cases[] = {
+      {"level", 0x01, &ZaDgSharedCellReference::getLevelOverrideFlag, &ZaDgSharedCellReference::setLevelOverrideFlag},
+      {"relative", 0x02, &ZaDgSharedCellReference::getRelativeOverrideFlag,
+       &ZaDgSharedCellReference::setRelativeOverrideFlag},
+      {"class", 0x04, &ZaDgSharedCellReference::getClassOverrideFlag, &ZaDgSharedCellReference::setClassOverrideFlag},
+      {"colour", 0x08, &ZaDgSharedCellReference::getColorOverrideFlag, &ZaDgSharedCellReference::setColorOverrideFlag},
+      {"weight", 0x10, &ZaDgSharedCellReference::getWeightOverrideFlag,
+       &ZaDgSharedCellReference::setWeightOverrideFlag},
+      {"style", 0x20, &ZaDgSharedCellReference::getStyleOverrideFlag, &ZaDgSharedCellReference::setStyleOverrideFlag},
+      {"associative point", 0x40, &ZaDgSharedCellReference::getAssociativePointOverrideFlag,
+       &ZaDgSharedCellReference::setAssociativePointOverrideFlag},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZaSmartPtr<ZaDgSharedCellReference> ref = ZaDgSharedCellReference::createObject();
+    ESharedCellInst* inst = ref->instance();
+    inst->m_overrideFlags = 0xFF00;
+    (ref.get()->*c.set)(true);
+    EXPECT_EQ(inst->m_overrideFlags, 0xFF00 | c.bit);
+    EXPECT_TRUE((ref.get()->*c.get)());
+    inst->m_overrideFlags = 0xFFFF;
+    (ref.get()->*c.set)(false);
+    EXPECT_EQ(inst->m_overrideFlags, 0xFFFF & ~c.bit);
+    EXPECT_FALSE((ref.get()->*c.get)());
+  }
+  // The record's symbology setters take only 1 as true.
+  ESharedCellInst inst;
+  inst.SetColorOverridden(1);
+  EXPECT_EQ(inst.IsColorOverridden(), 1);
+  inst.SetColorOverridden(2);
+  EXPECT_EQ(inst.IsColorOverridden(), 0);
+}
+
+// Catches a scale read from a row instead of a column, and a scale setter
+// that changes the other axes or loses the sign.
+TEST_F(DgSharedCellInstance, TheScalesAreTheLengthsOfTheTransformationsAxes) {
+  ESharedCellInst inst;
+  ZaGeMatrix3d m;
+  m[0][0] = 3;
+  m[1][0] = 4;
+  m[1][1] = 2;
+  inst.SetTransformation(m);
+  double x = 0, y = 0, z = 0;
+  EXPECT_EQ(inst.GetScaleX(&x).code(), 0u);
+  inst.GetScaleY(&y);
+  inst.GetScaleZ(&z);
+  EXPECT_DOUBLE_EQ(x, 5.0);
+  EXPECT_DOUBLE_EQ(y, 2.0);
+  EXPECT_DOUBLE_EQ(z, 1.0);
+  EXPECT_EQ(inst.GetScaleX(nullptr).code(), std::uint32_t(eInvalidInput));
+  inst.SetScaleY(-3.0);
+  const ZaGeMatrix3d& t = inst.GetTransformation();
+  EXPECT_DOUBLE_EQ(t[0][1], 0.0);
+  EXPECT_DOUBLE_EQ(t[1][1], -3.0);
+  EXPECT_DOUBLE_EQ(t[0][0], 3.0);
+  EXPECT_DOUBLE_EQ(t[1][0], 4.0);
+}
+
+// Catches a clip stored in model coordinates instead of the definition's
+// plane, or read back without the instance's placement.
+TEST_F(DgSharedCellInstance, AClipBoundaryIsStoredInTheDefinitionsPlaneAndReadBackPlaced) {
+  ZaSmartPtr<ZaDgSharedCellReference> ref = ZaDgSharedCellReference::createObject();
+  ESharedCellInst* inst = ref->instance();
+  inst->SetOrigin(ZaGePoint3d(10, 20, 0));
+  inst->SetTransformation(ZaGeMatrix3d::rotation(kPi / 2, ZaGeVector3d(0, 0, 1)) * ZaGeMatrix3d::scaling(2.0));
+  ZaGiClipBoundary square;
+  for (const ZaGePoint2d& p : {ZaGePoint2d(10, 20), ZaGePoint2d(12, 20), ZaGePoint2d(12, 24), ZaGePoint2d(10, 24)})
+    square.m_Points.append(p);
+  ref->setClipBoundary(square);
+  // In the plane: (12, 20) is 2 along the model's x from the origin, which
+  // the instance's quarter turn and scale 2 make (0, -1).
+  ZaDgCellClipBoundary stored;
+  zadgReadClipBoundary(*inst, stored);
+  ASSERT_TRUE(stored.present);
+  ASSERT_EQ(stored.points.size(), 4u);
+  EXPECT_TRUE(stored.points[1].isEqualTo(ZaGePoint2d(0, -1)));
+  EXPECT_TRUE(stored.points[2].isEqualTo(ZaGePoint2d(2, -1)));
+  ZaGiClipBoundary back;
+  back.m_bDrawBoundary = true;
+  ASSERT_TRUE(ref->getClipBoundary(back));
+  ASSERT_EQ(back.m_Points.length(), 4u);
+  for (std::uint32_t i = 0; i < 4; ++i) EXPECT_TRUE(back.m_Points[i].isEqualTo(square.m_Points[i])) << i;
+  EXPECT_FALSE(back.m_bDrawBoundary);
+  EXPECT_EQ(back.m_vNormal, ZaGeVector3d::kZAxis);
+  // Setting again replaces the boundary.
+  ref->setClipBoundary(square);
+  EXPECT_EQ(inst->linkages().items().count(0x56DC), 1u);
+}
+
+// Catches loop counts without the sign of the later loops, a short last
+// loop kept, and the extended form written over the plain point list.
+TEST_F(DgSharedCellInstance, StoredSeparatorsSplitTheBoundaryIntoLoops) {
+  ESharedCellInst inst;
+  inst.SetOrigin(ZaGePoint3d(100, 0, 0));
+  const ZaGePoint2d cut(2e100, 0);
+  setClip(&inst, ZaGePoint3d(1, 0, 0),
+          {{0, 0}, {4, 0}, {4, 4}, {0, 4}, cut, {1, 1}, {2, 1}, {2, 2}, cut, {3, 3}, {3, 4}});
+  ZaGiClipBoundary plain, kept;
+  ZaGiExtendedClipBoundary loops, untouched;
+  ASSERT_TRUE(inst.getBoundaryClip(plain, untouched, false));
+  EXPECT_EQ(plain.m_Points.length(), 9u);
+  EXPECT_TRUE(plain.m_Points[0].isEqualTo(ZaGePoint2d(101, 0)));
+  EXPECT_TRUE(untouched.m_clipBoundaryCounts.isEmpty());
+  kept.m_Points.append(ZaGePoint2d(7, 7));
+  ASSERT_TRUE(inst.getBoundaryClip(kept, loops, true));
+  ASSERT_EQ(loops.m_clipBoundaryCounts.length(), 2u);
+  EXPECT_EQ(loops.m_clipBoundaryCounts[0], 4);
+  EXPECT_EQ(loops.m_clipBoundaryCounts[1], -3);
+  EXPECT_EQ(loops.m_clipBoundary.length(), 9u);
+  EXPECT_EQ(kept.m_Points.length(), 1u);
+  ESharedCellInst bare;
+  EXPECT_FALSE(bare.getBoundaryClip(plain, loops, false));
+}
+
+// Catches a clip left pushed after the drawing or popped before it, a
+// placement left pushed, and instances of no class drawn.
+TEST_F(DgSharedCellInstance, TheClipIsPushedAroundThePlacedDefinition) {
+  ZaSmartPtr<ZaDgSharedCellDefinition> def = ZaDgSharedCellDefinition::createObject();
+  DgRecordBuilder line(3, false);
+  ZaDgElementPtr member = elementOf(line.ds({0, 0, 1, 0}).bytes());
+  def->add(member.get());
+  ZaSmartPtr<ZaDgSharedCellReference> ref = ZaDgSharedCellReference::createObject();
+  ref->setDefinition(def.get());
+  GiDrawRecorder plain;
+  plain.drawTop(ref.get());
+  EXPECT_EQ(countOf(plain.log, "pushClipBoundary"), 0u);
+  setClip(ref->instance(), ZaGePoint3d(), {{0, 0}, {1, 0}, {1, 1}});
+  GiDrawRecorder clipped;
+  clipped.drawTop(ref.get());
+  std::string order;
+  for (const std::string& l : clipped.log) {
+    if (l.find("pushClipBoundary") != std::string::npos) order += "C";
+    if (l.find("polyline") != std::string::npos) order += "L";
+    if (l.find("popClipBoundary") != std::string::npos) order += "c";
+  }
+  EXPECT_EQ(order, "CLc");
+  EXPECT_EQ(countOf(clipped.log, "unbalanced"), 0u);
+  // Two points make no loop: nothing to clip by.
+  setClip(ref->instance(), ZaGePoint3d(), {{0, 0}, {1, 0}});
+  GiDrawRecorder degenerate;
+  degenerate.drawTop(ref.get());
+  EXPECT_EQ(countOf(degenerate.log, "pushClipBoundary"), 0u);
+  EXPECT_EQ(countOf(degenerate.log, "polyline"), 1u);
+  // No class, or a reserved word set: not drawn.
+  EXPECT_TRUE(ref->allowToDraw());
+  ref->instance()->SetClassBitMap(0);
+  EXPECT_FALSE(ref->allowToDraw());
+  GiDrawRecorder none;
+  none.drawTop(ref.get());
+  EXPECT_EQ(countOf(none.log, "polyline"), 0u);
+  ref->instance()->SetClassBitMap(1);
+  ref->instance()->m_reserved = 3;
+  EXPECT_FALSE(ref->allowToDraw());
+  ref->setDefinition(nullptr);
+}
+}  // namespace zatest_DgSharedCellInstanceTest
