@@ -344,7 +344,37 @@ ZaResult ESharedCellDef::dgnInFields(ZaDgRecordReader& in) {
   m_rangeHigh = readPoint(in, 3);
   zadgReadLinear(in, m_transformation, 3);
   m_origin = readPoint(in, 3);
+  m_savedExtentsValid = false;
   return eOk;
+}
+
+ZaGeExtents3d ESharedCellDef::GetRange() const { return ZaGeExtents3d(m_rangeLow, m_rangeHigh); }
+
+void ESharedCellDef::SetRange(const ZaGeExtents3d& range) {
+  m_rangeLow = range.minPoint();
+  m_rangeHigh = range.maxPoint();
+}
+
+void ESharedCellDef::saveExtents(const ZaGeExtents3d& extents) {
+  m_savedExtents = extents;
+  m_savedExtentsValid = true;
+}
+
+bool ESharedCellDef::getSavedExtents(ZaGeExtents3d& extents) const {
+  if (m_savedExtentsValid) extents = m_savedExtents;
+  return m_savedExtentsValid;
+}
+
+void ESharedCellDef::registerReference(const ZaDgElementId& id) {
+  if (!id.isNull()) m_references.insert(id);
+}
+
+void ESharedCellDef::unRegisterReference(const ZaDgElementId& id) { m_references.erase(id); }
+
+ZaArray<ZaDgElementId> ESharedCellDef::getDependedSharedCellReferences() const {
+  ZaArray<ZaDgElementId> out;
+  for (const ZaDgElementId& id : m_references) out.append(id);
+  return out;
 }
 
 void ESharedCellDef::dgnOutFields(ZaDgRecordWriter& out) const {
@@ -511,6 +541,11 @@ void ZaDgSharedCellDefinition::setName(const ZaString& name) {
   assertWriteEnabled(true, true);
   const ZaString oldName = getName();
   m_pImpl->setStringLinkage(1, name);
+  // The references that place the definition name it too.
+  for (const ZaDgElementId& id : definition()->getDependedSharedCellReferences()) {
+    ZaDgElementPtr e = id.openObject(ZaDg::kForWrite, true);
+    if (auto* ref = dynamic_cast<ZaDgSharedCellReference*>(e.get())) ref->impl()->setStringLinkage(1, name);
+  }
   // The table of the database finds definitions by name.
   auto* database = dynamic_cast<ZaDgDatabase*>(this->database());
   if (!database || elementId().isNull() || oldName == name) return;
@@ -544,9 +579,13 @@ ZaDgSharedCellReference::ZaDgSharedCellReference() : ZaDgGraphicsElement(new ESh
 
 void ZaDgSharedCellReference::setDefinitionName(const ZaString& name) {
   assertWriteEnabled(true, true);
+  if (name.isEmpty() || name == getDefinitionName()) return;
+  ZaSmartPtr<ZaDgSharedCellDefinition> old = definitionObject();
+  if (!old.isNull()) old->definition()->unRegisterReference(elementId());
   m_pImpl->setStringLinkage(1, name);
   instance()->m_definitionId = ZaDgElementId();
   instance()->m_definition = ZaDgElementPtr();
+  definitionObject();
 }
 
 void ZaDgSharedCellReference::setDefinition(ZaDgSharedCellDefinition* definition) {
@@ -594,7 +633,13 @@ ZaSmartPtr<ZaDgSharedCellDefinition> ZaDgSharedCellReference::definitionObject()
   // A resident definition is held only while it is used, so that it closes.
   if (r->m_definitionId.isNull()) r->m_definitionId = getDefinitionId();
   if (r->m_definitionId.isNull()) return ZaSmartPtr<ZaDgSharedCellDefinition>();
-  return ZaDgSharedCellDefinition::cast(r->m_definitionId.openObject(ZaDg::kForRead, false).get());
+  ZaSmartPtr<ZaDgSharedCellDefinition> def =
+      ZaDgSharedCellDefinition::cast(r->m_definitionId.openObject(ZaDg::kForRead, false).get());
+  // A definition knows the references that place it, to rename them; the
+  // entry is made on every use, as the definition may not have opened
+  // when its id was first found (while the file loads).
+  if (!def.isNull()) def->definition()->registerReference(elementId());
+  return def;
 }
 
 ZaGeMatrix3d ZaDgSharedCellReference::getPlacement(const ZaGePoint3d& definitionOrigin) const {

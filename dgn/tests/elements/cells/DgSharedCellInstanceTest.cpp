@@ -7,7 +7,9 @@
 
 #include "DgTestModule.h"
 #include "database/testsupport/GiDrawRecorder.h"
+#include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
+#include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "elements/curves/DgCurveFixtures.h"
 #include "gi/clip/GiClipBoundary.h"
 
@@ -207,5 +209,61 @@ TEST_F(DgSharedCellInstance, TheClipIsPushedAroundThePlacedDefinition) {
   ref->instance()->m_reserved = 3;
   EXPECT_FALSE(ref->allowToDraw());
   ref->setDefinition(nullptr);
+}
+}  // namespace zatest_DgSharedCellInstanceTest
+
+namespace zatest_DgSharedCellInstanceTest {
+// Catches a definition that loses track of its references (a rename that
+// leaves them on the old name, a reference counted twice or kept after it
+// moved to another definition) and saved extents kept past a reread.
+TEST_F(DgSharedCellInstance, ADefinitionKnowsItsReferencesAndRenamesThem) {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaSmartPtr<ZaDgSharedCellDefinition> tree = ZaDgSharedCellDefinition::createObject();
+  ZaSmartPtr<ZaDgSharedCellDefinition> bush = ZaDgSharedCellDefinition::createObject();
+  tree->setName(L"TREE");
+  bush->setName(L"BUSH");
+  db->addZaDgElement(tree.get(), ZaDgElementId(), ZaDbHandle(0x60));
+  db->addZaDgElement(bush.get(), ZaDgElementId(), ZaDbHandle(0x61));
+  db->getSharedCellDefinitionTable()->list()->add(tree.get());
+  db->getSharedCellDefinitionTable()->list()->add(bush.get());
+  ZaSmartPtr<ZaDgSharedCellReference> a = ZaDgSharedCellReference::createObject();
+  ZaSmartPtr<ZaDgSharedCellReference> b = ZaDgSharedCellReference::createObject();
+  db->addZaDgElement(a.get(), ZaDgElementId(), ZaDbHandle(0x70));
+  db->addZaDgElement(b.get(), ZaDgElementId(), ZaDbHandle(0x71));
+  a->setDefinitionName(L"TREE");
+  b->setDefinitionName(L"TREE");
+  GiDrawRecorder rec;
+  rec.drawTop(a.get());  // found again: still one entry
+  ESharedCellDef* record = tree->definition();
+  ASSERT_EQ(record->getDependedSharedCellReferences().length(), 2u);
+  // b moves to the other definition.
+  b->setDefinitionName(L"BUSH");
+  ASSERT_EQ(record->getDependedSharedCellReferences().length(), 1u);
+  EXPECT_EQ(record->getDependedSharedCellReferences()[0], a->elementId());
+  EXPECT_EQ(bush->definition()->getDependedSharedCellReferences().length(), 1u);
+  // Renaming the definition renames its reference, which still finds it.
+  tree->setName(L"OAK");
+  EXPECT_EQ(a->getDefinitionName(), ZaString(L"OAK"));
+  EXPECT_EQ(b->getDefinitionName(), ZaString(L"BUSH"));
+  EXPECT_EQ(a->getDefinitionId(), tree->elementId());
+  record->registerReference(ZaDgElementId());
+  record->unRegisterReference(b->elementId());
+  EXPECT_EQ(record->getDependedSharedCellReferences().length(), 1u);
+  // Saved extents last until the definition changes or is read again.
+  ZaGeExtents3d box(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 2, 3)), out;
+  EXPECT_FALSE(record->getSavedExtents(out));
+  record->saveExtents(box);
+  ASSERT_TRUE(record->getSavedExtents(out));
+  EXPECT_EQ(out.maxPoint(), ZaGePoint3d(1, 2, 3));
+  record->updateAllReferences();
+  EXPECT_FALSE(record->getSavedExtents(out));
+  record->saveExtents(box);
+  ZaDgRecordWriter w;
+  tree->dgnOut(w);
+  ZaDgRecordReader in(w.data().getPtr(), std::uint32_t(w.data().length()));
+  ZaSmartPtr<ZaDgSharedCellDefinition> copy = ZaDgSharedCellDefinition::createObject();
+  copy->definition()->saveExtents(box);
+  ASSERT_EQ(copy->dgnIn(in), eOk);
+  EXPECT_FALSE(copy->definition()->getSavedExtents(out));
 }
 }  // namespace zatest_DgSharedCellInstanceTest

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "DgTestModule.h"
 #include "database/testsupport/GiDrawRecorder.h"
@@ -276,6 +277,8 @@ class DgCellRealWorld : public DgModuleTest {
     if (auto* ref = dynamic_cast<ZaDgSharedCellReference*>(e.get())) {
       ++m_instances;
       if (!ref->getDefinitionId().isNull()) ++m_resolved;
+      if (!ref->getInvisibleFlag()) m_fileInstances.insert(id);
+      m_fileDefinitions.insert(ref->getDefinitionId());
       ZaGiClipBoundary clip;
       if (ref->getClipBoundary(clip)) ++m_clipped;
       // The instance draws its definition's members placed.
@@ -291,6 +294,7 @@ class DgCellRealWorld : public DgModuleTest {
   std::map<std::uint32_t, std::size_t> m_complex;
   std::map<std::wstring, std::size_t> m_cellKinds;
   std::size_t m_instances = 0, m_resolved = 0, m_drawn = 0, m_clipped = 0;
+  std::set<ZaDgElementId> m_fileInstances, m_fileDefinitions;
 };
 
 TEST_F(DgCellRealWorld, CellsAndComplexElementsHoldTheMembersTheirRecordsCount) {
@@ -301,6 +305,8 @@ TEST_F(DgCellRealWorld, CellsAndComplexElementsHoldTheMembersTheirRecordsCount) 
     SCOPED_TRACE(path);
     ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
     database->readFile(ZaString(std::wstring(path.begin(), path.end()).c_str()));
+    m_fileInstances.clear();
+    m_fileDefinitions.clear();
     for (const ZaArray<ZaDgElementId>* table : {&database->dbImpl()->models(), &database->dbImpl()->modelsExt()})
       for (const ZaDgElementId& modelId : *table) {
         ZaDgModelPtr model = ZaDgModel::cast(modelId.openObject(ZaDg::kForRead).get());
@@ -308,6 +314,14 @@ TEST_F(DgCellRealWorld, CellsAndComplexElementsHoldTheMembersTheirRecordsCount) 
       }
     for (const ZaDgElementId& e : database->dbImpl()->nonModelElements()) checkElement(e);
     for (const ZaDgElementId& e : database->getSharedCellDefinitionTable()->list()->ids()) checkElement(e);
+    // Every instance drawn (the visible ones) is known to its definition,
+    // once.
+    std::size_t registered = 0;
+    for (const ZaDgElementId& e : m_fileDefinitions) {
+      ZaSmartPtr<ZaDgSharedCellDefinition> def = ZaDgSharedCellDefinition::cast(e.openObject(ZaDg::kForRead).get());
+      if (!def.isNull()) registered += def->definition()->getDependedSharedCellReferences().length();
+    }
+    EXPECT_EQ(registered, m_fileInstances.size());
   }
   std::printf("complex elements checked:");
   for (const auto& [type, n] : m_complex) std::printf(" type %u: %zu", type, n);

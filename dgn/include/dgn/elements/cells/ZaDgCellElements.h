@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "dgn/elements/ZaDgProxyElements.h"
@@ -148,9 +149,45 @@ class ESharedCellDef : public ZaDgKeptTail<CDGComplexGeneral> {
  public:
   static constexpr std::uint32_t m_rawDataSize = 148;
   ESharedCellDef();
+  /// The stored fields; a definition read drops its saved extents.
   ZaResult dgnInFields(ZaDgRecordReader& in) override;
   void dgnOutFields(ZaDgRecordWriter& out) const override;
   bool allowMTInit() const override { return false; }
+
+  bool getIsAnonymousFlag() const { return m_isAnonymous; }
+  void setIsAnonymousFlag(bool on) { m_isAnonymous = on; }
+  ZaString getDescription() const { return getStringLinkage(2); }
+  /// An empty description removes it.
+  void setDescription(const ZaString& text) { setStringLinkage(2, text); }
+  ZaGePoint3d getOrigin() const { return m_origin; }
+  void setOrigin(const ZaGePoint3d& origin) { m_origin = origin; }
+  ZaGeExtents3d GetRange() const;
+  void SetRange(const ZaGeExtents3d& range);
+  const ZaGeMatrix3d& GetTransformation() const { return m_transformation; }
+  void SetTransformation(const ZaGeMatrix3d& m) { m_transformation = m; }
+  bool getSaveContainerOrderToUndoFlag() const { return m_saveContainerOrderToUndo; }
+  void setSaveContainerOrderToUndoFlag(bool on) { m_saveContainerOrderToUndo = on; }
+  bool getDrawTagElementsForExtentsFlag() const { return m_drawTagElementsForExtents; }
+  void setDrawTagElementsForExtentsFlag(bool on) { m_drawTagElementsForExtents = on; }
+  bool getAnnotationScaleAvailbleFlag() const { return m_annotationScaleAvailable; }
+  void setAnnotationScaleAvailbleFlag(bool on) { m_annotationScaleAvailable = on; }
+
+  /// The extents of the children kept for the next request, until a child,
+  /// the child list or the origin changes.
+  void saveExtents(const ZaGeExtents3d& extents);
+  /// False, `extents` untouched, when none are kept.
+  bool getSavedExtents(ZaGeExtents3d& extents) const;
+  void resetSaveExtents() { m_savedExtentsValid = false; }
+
+  /// The shared cell references that place this definition, in id order:
+  /// in memory only, entered when a reference finds the definition.
+  void registerReference(const ZaDgElementId& id);
+  void unRegisterReference(const ZaDgElementId& id);
+  ZaArray<ZaDgElementId> getDependedSharedCellReferences() const;
+  /// After the definition changed: its saved extents go. (The references'
+  /// cached graphics are the graphics system's, which this tree does not
+  /// keep per element.)
+  void updateAllReferences() { m_savedExtentsValid = false; }
 
   std::int8_t m_leadByte = 0;
   bool m_isAnonymous = false;
@@ -158,6 +195,14 @@ class ESharedCellDef : public ZaDgKeptTail<CDGComplexGeneral> {
   ZaGePoint3d m_rangeLow{1e20, 1e20, 1e20}, m_rangeHigh{-1e20, -1e20, -1e20};
   ZaGeMatrix3d m_transformation;
   ZaGePoint3d m_origin;
+
+ private:
+  std::set<ZaDgElementId> m_references;
+  bool m_saveContainerOrderToUndo = false;
+  bool m_drawTagElementsForExtents = false;
+  bool m_annotationScaleAvailable = true;
+  ZaGeExtents3d m_savedExtents{ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20)};
+  bool m_savedExtentsValid = false;
 };
 
 /// The shared cell instance record: 152 bytes of its own after the headers.
