@@ -23,6 +23,7 @@
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/cells/ZaDgCellKinds.h"
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
+#include "dgn/elements/curves/ZaDgCurveElementPE.h"
 #include "dgn/elements/text/ZaDgTextMirrorControlPE.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgChunk.h"
@@ -141,6 +142,7 @@ void ZaDgnModule::initApp() {
   attachKernelExtensions();
   // R21.
   ZaDgTextMirrorControlPE::rxInit();
+  zadgInitCurveElementPEClasses();
   ZaDgFontTablePE::rxInit();
   // R22 (the compound storage of V8 files, the XAttribute set), R23, the
   // linkage handlers (no typed reader exists yet: every linkage is a proxy),
@@ -209,6 +211,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgXAttributeSet::rxUninit();
   detachExtensions();
   ZaDgFontTablePE::rxUninit();
+  zadgUninitCurveElementPEClasses();
   ZaDgTextMirrorControlPE::rxUninit();
   zarxSysRegistry()->remove(kZaDgRxEventKey);
   zarxSysRegistry()->remove(kZaDgEditorKey);
