@@ -1032,3 +1032,57 @@ TEST_F(DgCurveElementPE, QuestionsGoToTheExtensionOfTheClassOrAParent) {
   EXPECT_EQ(line->getOffsetCurves(1.0, out), eNotImplementedYet);
 }
 }  // namespace zatest_DgCurveElementsTest
+
+namespace zatest_DgCurveElementsTest {
+// Catches a kept geometry ellipse that outlives a change of the fields
+// (through a setter, directly, or by reading the record again) and a
+// normal taken from the wrong rows of the rotation.
+TEST_F(DgCurveElements, AConicKeepsItsGeometryEllipseOnlyWhileItsFieldsStay) {
+  EEllipse2D ellipse;
+  ellipse.SetPrimaryAxis(2.0);
+  ellipse.SetSecondaryAxis(1.0);
+  ellipse.SetRotationAngle(0.5);
+  ellipse.SetOrigin(ZaGePoint3d(3, 4, 9));
+  EXPECT_EQ(ellipse.GetOrigin(), ZaGePoint3d(3, 4, 0));
+  EXPECT_DOUBLE_EQ(ellipse.GetRotationAngle(), 0.5);
+  ZaGeEllipArc3d kept, out;
+  EXPECT_FALSE(ellipse.getGeEllipse(out));
+  kept.set(ZaGePoint3d(100, 0, 0), ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, 5.0, 5.0);
+  ellipse.setGeEllipse(kept);
+  EXPECT_EQ(ellipse.getEllipArc().center(), ZaGePoint3d(100, 0, 0));
+  ellipse.SetSecondaryAxis(1.5);
+  EXPECT_FALSE(ellipse.getGeEllipse(out));
+  EXPECT_EQ(ellipse.getEllipArc().center(), ZaGePoint3d(3, 4, 0));
+  ellipse.setGeEllipse(kept);
+  ellipse.m_placement.origin = ZaGePoint3d(7, 7, 0);
+  EXPECT_EQ(ellipse.getEllipArc().center(), ZaGePoint3d(7, 7, 0));
+  ellipse.setGeEllipse(kept);
+  ellipse.resetGeEllipse();
+  EXPECT_FALSE(ellipse.getGeEllipse(out));
+  ZaGeVector3d normal;
+  EXPECT_TRUE(ellipse.getNormal(normal));
+  EXPECT_EQ(normal, ZaGeVector3d::kZAxis);
+
+  // An arc's kept ellipse belongs to its angles too.
+  EArc3D arc;
+  arc.SetPrimaryAxis(1.0);
+  arc.SetSecondaryAxis(1.0);
+  arc.SetSweepAngle(1.0);
+  // A quarter turn about +X: the primary axis stays +X, the secondary
+  // becomes −Z, so the normal is +Y.
+  const double h = std::sqrt(0.5);
+  arc.SetRotation(ZaGeQuaternion(h, h, 0, 0));
+  ASSERT_TRUE(arc.getNormal(normal));
+  EXPECT_TRUE(normal.isEqualTo(ZaGeVector3d::kYAxis)) << normal.x << " " << normal.y << " " << normal.z;
+  arc.setGeEllipse(kept);
+  EXPECT_TRUE(arc.getGeEllipse(out));
+  arc.SetSweepAngle(2.0);
+  EXPECT_FALSE(arc.getGeEllipse(out));
+  arc.setGeEllipse(kept);
+  ZaDgRecordWriter w;
+  arc.dgnOutFields(w);
+  ZaDgRecordReader in(w.data().getPtr(), std::uint32_t(w.data().length()));
+  ASSERT_EQ(arc.dgnInFields(in), eOk);
+  EXPECT_FALSE(arc.getGeEllipse(out));
+}
+}  // namespace zatest_DgCurveElementsTest
