@@ -325,6 +325,10 @@ class ZaDgCellHeaderBody : public ZaDgGraphicsElement, public ZaDgTransformable 
   /// Moves the members, the origin and the transformation.
   ZaResult transformBy(const ZaGeMatrix3d& m) override;
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// Appends a copy of each graphic member (nested members copied with
+  /// them), taking the cell's colour, line style and weight where a member
+  /// has "by cell"; an OLE frame gives eCannotExplodeEntity and nothing.
+  ZaResult explode(ZaArray<ZaRxObjectPtr>& out) const;
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
