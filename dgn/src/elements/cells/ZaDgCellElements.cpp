@@ -237,8 +237,30 @@ int ECellT<Dim>::GetClassBitMap() {
     bits |= 1u << (record->getElementHeader().GetClass() & 31);
     if (auto* cell2 = dynamic_cast<ECellT<2>*>(record)) bits |= std::uint32_t(cell2->GetClassBitMap());
     if (auto* cell3 = dynamic_cast<ECellT<3>*>(record)) bits |= std::uint32_t(cell3->GetClassBitMap());
-    if (auto* instance = dynamic_cast<ESharedCellInst*>(record)) bits |= instance->m_classBitMap;
+    if (auto* instance = dynamic_cast<ESharedCellInst*>(record)) bits |= instance->GetClassBitMap();
   }
+  m_classBitMap = std::uint16_t(bits);
+  return m_classBitMap;
+}
+
+std::uint16_t ESharedCellInst::GetClassBitMap() {
+  ZaDgElementPtr def = m_definition;
+  if (def.isNull() && !m_definitionId.isNull()) def = m_definitionId.openObject(ZaDg::kForRead, false);
+  auto* defRecord = def.isNull() ? nullptr : dynamic_cast<ESharedCellDef*>(def->impl());
+  if (!defRecord) return m_classBitMap;
+  std::uint32_t bits = 1u << (m_header.GetClass() & 31);
+  // A definition holding an instance of itself adds its classes once.
+  zadgOnce(defRecord, [&] {
+    for (const ZaDgElementId& id : zadgChildren(*defRecord)) {
+      ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
+      auto* record = child.isNull() ? nullptr : dynamic_cast<CDGElementGeneral*>(child->impl());
+      if (!record) continue;
+      bits |= 1u << (record->getElementHeader().GetClass() & 31);
+      if (auto* cell2 = dynamic_cast<ECellT<2>*>(record)) bits |= std::uint32_t(cell2->GetClassBitMap());
+      if (auto* cell3 = dynamic_cast<ECellT<3>*>(record)) bits |= std::uint32_t(cell3->GetClassBitMap());
+      if (auto* instance = dynamic_cast<ESharedCellInst*>(record)) bits |= instance->GetClassBitMap();
+    }
+  });
   m_classBitMap = std::uint16_t(bits);
   return m_classBitMap;
 }

@@ -166,6 +166,11 @@ ZA_DG_DEFINE_OVERRIDE_SETTER(setClassOverrideFlag, setClassOverriden(on))
 ZA_DG_DEFINE_OVERRIDE_SETTER(setAssociativePointOverrideFlag, setAssocPntOverriden(on))
 #undef ZA_DG_DEFINE_OVERRIDE_SETTER
 
+std::uint16_t ZaDgSharedCellReference::getClassMap() const {
+  ZaSmartPtr<ZaDgSharedCellDefinition> def = definitionObject();
+  return instance()->GetClassBitMap();
+}
+
 bool ZaDgSharedCellReference::getClipBoundary(ZaGiClipBoundary& boundary) const {
   ZaGiExtendedClipBoundary scratch;
   return instance()->getBoundaryClip(boundary, scratch, false);

@@ -267,3 +267,32 @@ TEST_F(DgSharedCellInstance, ADefinitionKnowsItsReferencesAndRenamesThem) {
   EXPECT_FALSE(copy->definition()->getSavedExtents(out));
 }
 }  // namespace zatest_DgSharedCellInstanceTest
+
+namespace zatest_DgSharedCellInstanceTest {
+// Catches a class map that keeps its stored value once the definition is
+// known, misses nested cells, or recurses without end through a
+// definition that holds an instance of itself.
+TEST_F(DgSharedCellInstance, TheClassMapIsRebuiltFromTheDefinition) {
+  ZaSmartPtr<ZaDgSharedCellDefinition> def = ZaDgSharedCellDefinition::createObject();
+  DgRecordBuilder a(3, false), b(3, false);
+  ZaDgElementPtr construction = elementOf(a.ds({0, 0, 1, 0}).bytes());
+  static_cast<ZaDgGraphicsElement*>(construction.get())->setClass(ZaDgGraphicsElement::kClassConstruction);
+  ZaSmartPtr<ZaDgCellHeader2d> nested = ZaDgCellHeader2d::createObject();
+  ZaDgElementPtr rule = elementOf(b.ds({0, 0, 0, 1}).bytes());
+  static_cast<ZaDgGraphicsElement*>(rule.get())->setClass(ZaDgGraphicsElement::kClassPrimaryRule);
+  nested->add(rule.get());
+  def->add(construction.get());
+  def->add(nested.get());
+  ZaSmartPtr<ZaDgSharedCellReference> ref = ZaDgSharedCellReference::createObject();
+  ref->instance()->SetClassBitMap(0x0100);
+  EXPECT_EQ(ref->getClassMap(), 0x0100);  // no definition yet: as stored
+  ref->setDefinition(def.get());
+  ZaSmartPtr<ZaDgSharedCellReference> self = ZaDgSharedCellReference::createObject();
+  self->setDefinition(def.get());
+  def->add(self.get());
+  EXPECT_EQ(ref->getClassMap(), 0x0001 | 0x0004 | 0x0010);
+  EXPECT_EQ(ref->instance()->GetNativeClassBitMap(), 0x0015);
+  self->setDefinition(nullptr);
+  ref->setDefinition(nullptr);
+}
+}  // namespace zatest_DgSharedCellInstanceTest

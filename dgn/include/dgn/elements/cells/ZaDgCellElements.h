@@ -258,6 +258,10 @@ class ESharedCellInst : public ZaDgKeptTail<CDGElementGeneral> {
   void SetRange(const ZaGeExtents3d& range);
   /// The stored class bit map, not rebuilt from the definition.
   std::uint16_t GetNativeClassBitMap() const { return m_classBitMap; }
+  /// The class bits of the instance and of its definition's elements
+  /// (nested cells and instances with theirs), rebuilt and stored; the
+  /// stored map when the definition is not known yet.
+  std::uint16_t GetClassBitMap();
   void SetClassBitMap(std::uint16_t bits) { m_classBitMap = bits; }
   /// The length of column 0, 1 or 2 of the transformation into `scale`;
   /// eInvalidInput for a null pointer.
@@ -412,6 +416,10 @@ class ZaDgSharedCellReference : public ZaDgGraphicsElement, public ZaDgTransform
   bool getRelativeOverrideFlag() const { return instance()->isRelativeOverriden(); }
   bool getClassOverrideFlag() const { return instance()->isClassOverriden(); }
   bool getAssociativePointOverrideFlag() const { return instance()->isAssocPntOverriden(); }
+  /// The class bit map rebuilt from the definition.
+  std::uint16_t getClassMap() const;
+  /// Stores the map as it is (no write check).
+  void setClassMap(std::uint16_t bits) { instance()->SetClassBitMap(bits); }
   void setLevelOverrideFlag(bool on);
   void setColorOverrideFlag(bool on);
   void setStyleOverrideFlag(bool on);
