@@ -356,6 +356,8 @@ void zadgReadClipBoundary(const ZaDgElementImpl& record, ZaDgCellClipBoundary& c
 ESharedCellDef::ESharedCellDef() {
   initGraphicRecord(*this, 34, 0);
   m_header.header().flags |= Dgn8::kHdrNonModel;
+  // A new definition may be annotation-scaled, and files say so.
+  setAnnotationScaleAvailbleFlag(true);
 }
 
 ZaResult ESharedCellDef::dgnInFields(ZaDgRecordReader& in) {
@@ -368,6 +370,44 @@ ZaResult ESharedCellDef::dgnInFields(ZaDgRecordReader& in) {
   m_origin = readPoint(in, 3);
   m_savedExtentsValid = false;
   return eOk;
+}
+
+namespace {
+// The shared cell flags linkage: a flags word after the linkage header,
+// bit 2 the annotation flag.
+constexpr std::uint16_t kSharedCellFlagsLinkageId = 0x56EA;
+constexpr std::uint32_t kAnnotationScaleFlag = 0x4;
+}  // namespace
+
+void ESharedCellDef::readAnnotationFlag() {
+  auto it = linkages().items().find(kSharedCellFlagsLinkageId);
+  m_annotationScaleAvailable = it != linkages().items().end() && it->second.data.length() >= 8 &&
+                               (zadgLoad32(it->second.data.getPtr() + 4) & kAnnotationScaleFlag) != 0;
+}
+
+ZaResult ESharedCellDef::dgnInLinkages(ZaDgRecordReader& in, std::uint32_t elementStart) {
+  ZaResult r = ZaDgKeptTail<CDGComplexGeneral>::dgnInLinkages(in, elementStart);
+  readAnnotationFlag();
+  return r;
+}
+
+void ESharedCellDef::updateLinkageBasedData(std::uint16_t linkageId, bool flag) {
+  ZaDgKeptTail<CDGComplexGeneral>::updateLinkageBasedData(linkageId, flag);
+  if (linkageId == kSharedCellFlagsLinkageId) readAnnotationFlag();
+}
+
+void ESharedCellDef::setAnnotationScaleAvailbleFlag(bool on) {
+  m_annotationScaleAvailable = on;
+  auto it = linkages().items().find(kSharedCellFlagsLinkageId);
+  std::uint32_t flags = 0;
+  if (it != linkages().items().end() && it->second.data.length() >= 8) flags = zadgLoad32(it->second.data.getPtr() + 4);
+  else if (!on) return;
+  flags = on ? flags | kAnnotationScaleFlag : flags & ~kAnnotationScaleFlag;
+  removeLinkages(kSharedCellFlagsLinkageId, false);
+  if (flags == 0) return;
+  std::uint8_t data[4] = {std::uint8_t(flags), std::uint8_t(flags >> 8), std::uint8_t(flags >> 16),
+                          std::uint8_t(flags >> 24)};
+  addLinkage(kSharedCellFlagsLinkageId, data, 4, false);
 }
 
 ZaGeExtents3d ESharedCellDef::GetRange() const { return ZaGeExtents3d(m_rangeLow, m_rangeHigh); }

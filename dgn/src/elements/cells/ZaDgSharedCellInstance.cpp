@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dgn/elements/cells/ZaDgCellElements.h"
+#include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "gi/clip/GiClipBoundary.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiGeometry.h"
@@ -149,6 +150,86 @@ bool ESharedCellInst::setBoundaryClip(ZaGiWorldDraw* draw) const {
     boundary.m_Points.append(loops.m_clipBoundary[i]);
   draw->geometry().pushClipBoundary(&boundary, &loops);
   return true;
+}
+
+// ----- Annotation scale -----
+namespace {
+constexpr std::uint32_t kInstanceAnnotationHandler = 0x57020000;
+// Bit 7 of the override flags follows the use-annotation-scale flag.
+constexpr std::uint16_t kInstanceAnnotationFlagBit = 0x80;
+}  // namespace
+
+bool ESharedCellInst::readAnnotationScale(double& scale) const {
+  const ZaDgXAttributeSet* set = xAttributeSet();
+  if (!set) return false;
+  for (const ZaDgXAttributeData& x : set->blocks()) {
+    if (x.m_handlerId != kInstanceAnnotationHandler) continue;
+    if (x.m_data.length() < 8) return false;
+    std::memcpy(&scale, x.m_data.getPtr(), 8);
+    return true;
+  }
+  return false;
+}
+
+double ESharedCellInst::getAnnotationScale() const {
+  if (m_annotationScaleLoaded) return m_annotationScale;
+  double scale = 1.0;
+  return readAnnotationScale(scale) ? scale : 1.0;
+}
+
+bool ESharedCellInst::getUseAnnotationScaleFlag() const {
+  if (m_annotationScaleLoaded) return m_useAnnotationScale;
+  double scale;
+  return readAnnotationScale(scale);
+}
+
+void ESharedCellInst::setAnnotationScale(double scale) {
+  if (!(scale > 0.0)) return;
+  m_annotationScale = scale;
+  m_annotationScaleLoaded = m_useAnnotationScale = true;
+  saveAnnotationScale();
+}
+
+void ESharedCellInst::setUseAnnotationScaleFlag(bool on) {
+  if (!m_annotationScaleLoaded) m_annotationScale = getAnnotationScale();
+  m_annotationScaleLoaded = true;
+  m_useAnnotationScale = on;
+  saveAnnotationScale();
+}
+
+void ESharedCellInst::saveAnnotationScale() {
+  if (xAttributeSet()) xAttributeSetForWrite()->removeXAttributeData(kInstanceAnnotationHandler);
+  if (!m_useAnnotationScale) return;
+  ZaBinaryData payload;
+  payload.resize(8);
+  std::memcpy(payload.asArrayPtr(), &m_annotationScale, 8);
+  xAttributeSetForWrite()->addXAttributeData(ZaDgXAttributeData(kInstanceAnnotationHandler, 0, payload));
+}
+
+bool ZaDgSharedCellReference::getUseAnnotationScaleFlag() const {
+  if (!instance()->getUseAnnotationScaleFlag()) return false;
+  ZaSmartPtr<ZaDgSharedCellDefinition> def = definitionObject();
+  return def.isNull() || def->definition()->getAnnotationScaleAvailbleFlag();
+}
+
+void ZaDgSharedCellReference::setUseAnnotationScaleFlag(bool on, double scale) {
+  if (on == getUseAnnotationScaleFlag()) return;
+  assertWriteEnabled(true, true);
+  ESharedCellInst* r = instance();
+  if (on) {
+    r->setUseAnnotationScaleFlag(true);
+    r->setAnnotationScale(scale);
+    r->m_overrideFlags |= kInstanceAnnotationFlagBit;
+    return;
+  }
+  r->setAnnotationScale(1.0);
+  r->setUseAnnotationScaleFlag(false);
+  r->m_overrideFlags &= std::uint16_t(~kInstanceAnnotationFlagBit);
+}
+
+double ZaDgSharedCellReference::getAnnotationScale() const {
+  const double scale = instance()->getAnnotationScale();
+  return std::fabs(scale) <= 1e-10 ? 1.0 : scale;
 }
 
 // ----- Reference accessors -----

@@ -11,6 +11,7 @@
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "elements/curves/DgCurveFixtures.h"
+#include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "gi/clip/GiClipBoundary.h"
 
 namespace zatest_DgSharedCellInstanceTest {
@@ -294,5 +295,65 @@ TEST_F(DgSharedCellInstance, TheClassMapIsRebuiltFromTheDefinition) {
   EXPECT_EQ(ref->instance()->GetNativeClassBitMap(), 0x0015);
   self->setDefinition(nullptr);
   ref->setDefinition(nullptr);
+}
+}  // namespace zatest_DgSharedCellInstanceTest
+
+namespace zatest_DgSharedCellInstanceTest {
+double scaleStored(const ZaDgElementImpl& record) {
+  const ZaDgXAttributeSet* set = record.xAttributeSet();
+  if (!set) return 0.0;
+  for (const ZaDgXAttributeData& x : set->blocks()) {
+    if (x.m_handlerId != 0x57020000 || x.m_data.length() < 8) continue;
+    double v;
+    std::memcpy(&v, x.m_data.getPtr(), 8);
+    return v;
+  }
+  return 0.0;
+}
+
+// Catches an annotation scale that ignores the stored XAttribute, takes a
+// scale of 0, leaves the XAttribute or the override bit behind when
+// turned off, and a definition's flag lost on a write and read.
+TEST_F(DgSharedCellInstance, TheAnnotationScaleLivesInItsXAttributeAndTheDefinitionAllowsIt) {
+  ZaSmartPtr<ZaDgSharedCellReference> ref = ZaDgSharedCellReference::createObject();
+  ESharedCellInst* inst = ref->instance();
+  EXPECT_FALSE(ref->getUseAnnotationScaleFlag());
+  EXPECT_EQ(ref->getAnnotationScale(), 1.0);
+  const double stored = 2.5;
+  ZaBinaryData payload;
+  payload.resize(8);
+  std::memcpy(payload.asArrayPtr(), &stored, 8);
+  inst->xAttributeSetForWrite()->addXAttributeData(ZaDgXAttributeData(0x57020000, 0, payload));
+  EXPECT_TRUE(ref->getUseAnnotationScaleFlag());
+  EXPECT_EQ(ref->getAnnotationScale(), 2.5);
+  inst->setAnnotationScale(0.0);
+  EXPECT_EQ(ref->getAnnotationScale(), 2.5);
+  ref->setUseAnnotationScaleFlag(false);
+  EXPECT_FALSE(ref->getUseAnnotationScaleFlag());
+  EXPECT_EQ(scaleStored(*inst), 0.0);
+  EXPECT_EQ(inst->m_overrideFlags & 0x80, 0);
+  ref->setUseAnnotationScaleFlag(true, 4.0);
+  EXPECT_EQ(scaleStored(*inst), 4.0);
+  EXPECT_EQ(inst->m_overrideFlags & 0x80, 0x80);
+  // A definition that may not be annotation-scaled turns the flag off.
+  ZaSmartPtr<ZaDgSharedCellDefinition> def = ZaDgSharedCellDefinition::createObject();
+  EXPECT_TRUE(def->definition()->getAnnotationScaleAvailbleFlag());
+  ref->setDefinition(def.get());
+  EXPECT_TRUE(ref->getUseAnnotationScaleFlag());
+  def->definition()->setAnnotationScaleAvailbleFlag(false);
+  EXPECT_FALSE(ref->getUseAnnotationScaleFlag());
+  EXPECT_FALSE(def->impl()->hasLinkages(0x56EA));
+  ref->setDefinition(nullptr);
+  // The flag goes through the file in the flags linkage.
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    def->definition()->setAnnotationScaleAvailbleFlag(on);
+    ZaDgRecordWriter w;
+    def->dgnOut(w);
+    ZaDgRecordReader in(w.data().getPtr(), std::uint32_t(w.data().length()));
+    ZaSmartPtr<ZaDgSharedCellDefinition> back = ZaDgSharedCellDefinition::createObject();
+    ASSERT_EQ(back->dgnIn(in), eOk);
+    EXPECT_EQ(back->definition()->getAnnotationScaleAvailbleFlag(), on);
+  }
 }
 }  // namespace zatest_DgSharedCellInstanceTest

@@ -169,8 +169,16 @@ class ESharedCellDef : public ZaDgKeptTail<CDGComplexGeneral> {
   void setSaveContainerOrderToUndoFlag(bool on) { m_saveContainerOrderToUndo = on; }
   bool getDrawTagElementsForExtentsFlag() const { return m_drawTagElementsForExtents; }
   void setDrawTagElementsForExtentsFlag(bool on) { m_drawTagElementsForExtents = on; }
+  /// Whether the definition may be annotation-scaled: bit 2 of the first
+  /// shared cell flags linkage (0x56EA); false for a definition read
+  /// without one, true for a new one.
   bool getAnnotationScaleAvailbleFlag() const { return m_annotationScaleAvailable; }
-  void setAnnotationScaleAvailbleFlag(bool on) { m_annotationScaleAvailable = on; }
+  /// Keeps the flags linkage in step: set, it is made when missing; clear,
+  /// a linkage left with no flag goes.
+  void setAnnotationScaleAvailbleFlag(bool on);
+  /// The linkages, then the annotation flag from them.
+  ZaResult dgnInLinkages(ZaDgRecordReader& in, std::uint32_t elementStart) override;
+  void updateLinkageBasedData(std::uint16_t linkageId, bool flag) override;
 
   /// The extents of the children kept for the next request, until a child,
   /// the child list or the origin changes.
@@ -200,6 +208,8 @@ class ESharedCellDef : public ZaDgKeptTail<CDGComplexGeneral> {
   std::set<ZaDgElementId> m_references;
   bool m_saveContainerOrderToUndo = false;
   bool m_drawTagElementsForExtents = false;
+  void readAnnotationFlag();
+
   bool m_annotationScaleAvailable = true;
   ZaGeExtents3d m_savedExtents{ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20)};
   bool m_savedExtentsValid = false;
@@ -289,6 +299,17 @@ class ESharedCellInst : public ZaDgKeptTail<CDGElementGeneral> {
   /// (the caller pops it after drawing).
   bool setBoundaryClip(ZaGiWorldDraw* draw) const;
 
+  /// The annotation scale and the instance's own use flag: once set, the
+  /// values set; before, those of the first annotation cell XAttribute
+  /// (0x57020000: the scale as a double; its presence sets the flag),
+  /// else 1.0 and false.
+  double getAnnotationScale() const;
+  bool getUseAnnotationScaleFlag() const;
+  /// Only a scale above 0 is taken; it sets the use flag. The XAttribute
+  /// follows at once.
+  void setAnnotationScale(double scale);
+  void setUseAnnotationScaleFlag(bool on);
+
   std::int32_t m_reserved = 0;
   std::uint16_t m_overrideFlags = 0;
   std::uint16_t m_classBitMap = 1;
@@ -306,6 +327,15 @@ class ESharedCellInst : public ZaDgKeptTail<CDGElementGeneral> {
   Dgn8::Error columnLength(int column, double* length) const;
   Dgn8::Error setColumnLength(int column, double length);
 
+  /// The first annotation cell XAttribute's scale; false without one.
+  bool readAnnotationScale(double& scale) const;
+  /// Replaces the annotation cell XAttributes by one of the scale when
+  /// the flag is set.
+  void saveAnnotationScale();
+
+  bool m_annotationScaleLoaded = false;
+  bool m_useAnnotationScale = false;
+  double m_annotationScale = 1.0;
   // In memory only: set for instances that draw dimension terminators and
   // pattern cells.
   bool m_dimensionTerminatorCell = false;
@@ -420,6 +450,15 @@ class ZaDgSharedCellReference : public ZaDgGraphicsElement, public ZaDgTransform
   std::uint16_t getClassMap() const;
   /// Stores the map as it is (no write check).
   void setClassMap(std::uint16_t bits) { instance()->SetClassBitMap(bits); }
+  /// The instance's flag, when its definition (if found) may be
+  /// annotation-scaled.
+  bool getUseAnnotationScaleFlag() const;
+  /// Turns annotation scaling on with `scale`, or off (scale 1.0); the
+  /// override flags' bit 7 follows. Needs write access unless nothing
+  /// changes.
+  void setUseAnnotationScaleFlag(bool on, double scale = 1.0);
+  /// The instance's scale; a scale within 1e-10 of 0 reads as 1.0.
+  double getAnnotationScale() const;
   void setLevelOverrideFlag(bool on);
   void setColorOverrideFlag(bool on);
   void setStyleOverrideFlag(bool on);
