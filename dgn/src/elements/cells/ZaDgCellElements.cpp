@@ -717,6 +717,7 @@ ZaResult ZaDgSharedCellReference::transformBy(const ZaGeMatrix3d& m) {
   ESharedCellInst* r = instance();
   r->m_origin = m * r->m_origin;
   r->SetTransformation(m * r->m_transformation);
+  r->transformRange(m);
   return eOk;
 }
 

@@ -62,6 +62,21 @@ void ESharedCellInst::SetRange(const ZaGeExtents3d& range) {
   m_rangeHigh = range.maxPoint();
 }
 
+Dgn8::Error ESharedCellInst::Scale(double factor, bool) {
+  if (factor == 1.0) return Dgn8::Error(eOk);
+  const ZaGeMatrix3d scaling = ZaGeMatrix3d::scaling(factor);
+  m_origin.set(m_origin.x * factor, m_origin.y * factor, m_origin.z * factor);
+  SetTransformation(m_transformation * scaling);
+  transformRange(scaling);
+  return Dgn8::Error(eOk);
+}
+
+void ESharedCellInst::transformRange(const ZaGeMatrix3d& m) {
+  ZaGeExtents3d range = GetRange();
+  if (!range.isValidExtents()) return;
+  SetRange(range.transformBy(m));
+}
+
 Dgn8::Error ESharedCellInst::columnLength(int column, double* length) const {
   if (!length) return Dgn8::Error(eInvalidInput);
   const ZaGeMatrix3d& m = m_transformation;

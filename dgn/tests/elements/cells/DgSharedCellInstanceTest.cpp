@@ -357,3 +357,28 @@ TEST_F(DgSharedCellInstance, TheAnnotationScaleLivesInItsXAttributeAndTheDefinit
   }
 }
 }  // namespace zatest_DgSharedCellInstanceTest
+
+namespace zatest_DgSharedCellInstanceTest {
+// Catches a stored range left behind by a move or scale, an empty range
+// turned into a box, and the scale applied before the transformation.
+TEST_F(DgSharedCellInstance, TheStoredRangeFollowsTheInstance) {
+  ZaSmartPtr<ZaDgSharedCellReference> ref = ZaDgSharedCellReference::createObject();
+  ESharedCellInst* inst = ref->instance();
+  inst->SetOrigin(ZaGePoint3d(1, 2, 0));
+  inst->SetTransformation(ZaGeMatrix3d::scaling(3.0));
+  inst->SetRange(ZaGeExtents3d(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 1, 0)));
+  ASSERT_EQ(inst->Scale(2.0, false).code(), 0u);
+  EXPECT_EQ(inst->GetOrigin(), ZaGePoint3d(2, 4, 0));
+  EXPECT_DOUBLE_EQ(inst->GetTransformation()[0][0], 6.0);
+  EXPECT_EQ(inst->GetRange().maxPoint(), ZaGePoint3d(2, 2, 0));
+  ZaGeMatrix3d move = ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0));
+  ASSERT_EQ(ref->transformBy(move), eOk);
+  EXPECT_EQ(inst->GetOrigin(), ZaGePoint3d(12, 4, 0));
+  EXPECT_EQ(inst->GetRange().minPoint(), ZaGePoint3d(10, 0, 0));
+  EXPECT_DOUBLE_EQ(inst->GetTransformation()[0][3], 0.0);
+  // The empty range stays empty.
+  ESharedCellInst fresh;
+  fresh.Scale(2.0, false);
+  EXPECT_EQ(fresh.GetRange().minPoint(), ZaGePoint3d(1e20, 1e20, 1e20));
+}
+}  // namespace zatest_DgSharedCellInstanceTest

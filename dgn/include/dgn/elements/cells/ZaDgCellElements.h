@@ -236,6 +236,12 @@ class ESharedCellInst : public ZaDgKeptTail<CDGElementGeneral> {
   bool isZeroReserved() const { return m_reserved == 0; }
   /// The setter keeps the linear part only.
   void SetTransformation(const ZaGeMatrix3d& m);
+  /// Scales the placement about (0, 0, 0) by `factor`: the origin, the
+  /// transformation (scaled after it) and a valid stored range; 1.0 changes
+  /// nothing.
+  Dgn8::Error Scale(double factor, bool scaleChildren);
+  /// Moves the stored range with the instance when it is a valid box.
+  void transformRange(const ZaGeMatrix3d& m);
   /// The overrides the instance puts on its definition's elements.
   ZaDgSymbologyOverrides overrides() const;
 
