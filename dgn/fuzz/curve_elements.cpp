@@ -123,6 +123,7 @@ void exercise(ZaDgElement* element) {
   for (const ZaRxObjectPtr& part : parts)
     if (auto* e = dynamic_cast<ZaDgElement*>(part.get())) askCurve(e);
   if (auto* reference = dynamic_cast<ZaDgSharedCellReference*>(element)) {
+    tolerate([&] { reference->explode(parts); });
     ZaGiClipBoundary clip;
     tolerate([&] {
       if (reference->getClipBoundary(clip)) reference->setClipBoundary(clip);

@@ -382,3 +382,63 @@ TEST_F(DgSharedCellInstance, TheStoredRangeFollowsTheInstance) {
   EXPECT_EQ(fresh.GetRange().minPoint(), ZaGePoint3d(1e20, 1e20, 1e20));
 }
 }  // namespace zatest_DgSharedCellInstanceTest
+
+namespace zatest_DgSharedCellInstanceTest {
+ZaDgElementPtr colouredLine(double x0, double y0, double x1, double y1, std::uint32_t color) {
+  DgRecordBuilder b(3, false);
+  b.put32(56, color);
+  return elementOf(b.ds({x0, y0, x1, y1}).bytes());
+}
+
+// Catches an exploded instance left unplaced, keeping "by cell" or
+// overridden symbology of the definition, or not passing its overrides on
+// to nested instances.
+TEST_F(DgSharedCellInstance, AnExplodedInstanceIsACellOfItsDefinitionPlaced) {
+  ZaSmartPtr<ZaDgSharedCellDefinition> def = ZaDgSharedCellDefinition::createObject();
+  def->setName(L"DOOR");
+  ZaDgElementPtr byCell = colouredLine(0, 0, 1, 0, 0xFFFFFFFE), own = colouredLine(0, 0, 0, 1, 3);
+  ZaSmartPtr<ZaDgSharedCellReference> nested = ZaDgSharedCellReference::createObject();
+  def->add(byCell.get());
+  def->add(own.get());
+  def->add(nested.get());
+  ZaSmartPtr<ZaDgSharedCellReference> ref = ZaDgSharedCellReference::createObject();
+  ZaArray<ZaRxObjectPtr> out;
+  ASSERT_EQ(ref->explode(out), eOk);
+  EXPECT_TRUE(out.isEmpty());
+  ref->setDefinition(def.get());
+  ref->instance()->SetOrigin(ZaGePoint3d(10, 20, 0));
+  ref->instance()->SetTransformation(ZaGeMatrix3d::rotation(kPi / 2, ZaGeVector3d::kZAxis));
+  ref->instance()->getElementHeader().SetColor(5);
+  ASSERT_EQ(ref->explode(out), eOk);
+  ASSERT_EQ(out.length(), 1u);
+  auto* cell = dynamic_cast<ZaDgCellHeader2d*>(out[0].get());
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getName(), ZaString(L"DOOR"));
+  std::vector<ZaDgElementId> parts = cell->children();
+  ASSERT_EQ(parts.size(), 3u);
+  auto part = [&](std::size_t i) {
+    return ZaSmartPtr<ZaDgGraphicsElement>(ZaDgGraphicsElement::cast(parts[i].openObject(ZaDg::kForRead).get()));
+  };
+  EXPECT_EQ(part(0)->getColorIndex(), 5u);
+  EXPECT_EQ(part(1)->getColorIndex(), 3u);
+  ZaGePoint3d start, end;
+  auto* placed = dynamic_cast<ZaDgCurveQueries*>(part(0).get());
+  ASSERT_NE(placed, nullptr);
+  placed->getStartPoint(start);
+  placed->getEndPoint(end);
+  EXPECT_TRUE(start.isEqualTo(ZaGePoint3d(10, 20, 0)));
+  EXPECT_TRUE(end.isEqualTo(ZaGePoint3d(10, 21, 0)));
+  // With the colour overridden every copy takes the instance's, and a
+  // nested instance takes the override.
+  ref->setColorOverrideFlag(true);
+  ZaArray<ZaRxObjectPtr> again;
+  ASSERT_EQ(ref->explode(again), eOk);
+  parts = dynamic_cast<ZaDgCellHeader2d*>(again[0].get())->children();
+  EXPECT_EQ(part(1)->getColorIndex(), 5u);
+  auto* nestedCopy = dynamic_cast<ZaDgSharedCellReference*>(part(2).get());
+  ASSERT_NE(nestedCopy, nullptr);
+  EXPECT_TRUE(nestedCopy->getColorOverrideFlag());
+  EXPECT_FALSE(nested->getColorOverrideFlag());
+  ref->setDefinition(nullptr);
+}
+}  // namespace zatest_DgSharedCellInstanceTest

@@ -465,6 +465,13 @@ class ZaDgSharedCellReference : public ZaDgGraphicsElement, public ZaDgTransform
   void setUseAnnotationScaleFlag(bool on, double scale = 1.0);
   /// The instance's scale; a scale within 1e-10 of 0 reads as 1.0.
   double getAnnotationScale() const;
+  /// Appends one new cell (3D when the instance is) named as the
+  /// definition, in the instance's class and symbology, holding copies of
+  /// the definition's graphic elements placed as the instance draws them:
+  /// "by cell" symbology and the overridden values become the instance's,
+  /// and nested instances take its override flags. Nothing without a
+  /// definition.
+  ZaResult explode(ZaArray<ZaRxObjectPtr>& out) const;
   void setLevelOverrideFlag(bool on);
   void setColorOverrideFlag(bool on);
   void setStyleOverrideFlag(bool on);
