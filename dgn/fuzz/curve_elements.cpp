@@ -20,9 +20,11 @@
 #include "database/testsupport/GiDrawRecorder.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
+#include "dgn/elements/cells/ZaDgStoredCells.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/module/ZaDgnModule.h"
 #include "geometry/basics/ZaGeExtents3d.h"
+#include "gi/clip/GiClipBoundary.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
@@ -115,6 +117,18 @@ void exercise(ZaDgElement* element) {
   if (!other.isNull()) askCurve(other.get());
   if (auto* cell2 = dynamic_cast<ZaDgCellHeader2d*>(element)) tolerate([&] { askCell(*cell2->cell()); });
   if (auto* cell3 = dynamic_cast<ZaDgCellHeader3d*>(element)) tolerate([&] { askCell(*cell3->cell()); });
+  ZaArray<ZaRxObjectPtr> parts;
+  if (auto* cell2 = dynamic_cast<ZaDgCellHeader2d*>(element)) tolerate([&] { cell2->explode(parts); });
+  if (auto* cell3 = dynamic_cast<ZaDgCellHeader3d*>(element)) tolerate([&] { cell3->explode(parts); });
+  for (const ZaRxObjectPtr& part : parts)
+    if (auto* e = dynamic_cast<ZaDgElement*>(part.get())) askCurve(e);
+  if (auto* reference = dynamic_cast<ZaDgSharedCellReference*>(element)) {
+    tolerate([&] { reference->explode(parts); });
+    ZaGiClipBoundary clip;
+    tolerate([&] {
+      if (reference->getClipBoundary(clip)) reference->setClipBoundary(clip);
+    });
+  }
   ZaGeMatrix3d m = ZaGeMatrix3d::rotation(0.5, ZaGeVector3d(0, 0, 1));
   m[0][3] = 10.0;
   tolerate([&] { zadgTransformElement(element, m); });
@@ -139,6 +153,8 @@ void fuzzElement(const std::uint8_t* data, std::uint32_t size) {
   std::vector<std::uint8_t> record = buildRecord(type, is3d, count, data, fieldsSize, fixed);
   ZaDgElementPtr element = zafuzz_dgn::elementOfRecord(record);
   if (element.isNull()) return;
+  // A cell becomes the kind its record tells, as the loader makes it.
+  tolerate([&] { element = zadgConvertStoredCell(element, record.data(), std::uint32_t(record.size()), nullptr); });
   const std::vector<ZaDgElementPtr> members = zafuzz_dgn::memberRecords(data + fieldsSize, size - fieldsSize);
   auto* reference = dynamic_cast<ZaDgSharedCellReference*>(element.get());
   for (const ZaDgElementPtr& member : members) {

@@ -10,6 +10,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgRecordHead.h"
+#include "dgn/elements/cells/ZaDgStoredCells.h"
 #include "dgn/fileio/ZaDgChunk.h"
 #include "dgn/fileio/ZaDgElementResolver.h"
 #include "dgn/host/ZaDgHostAppServices.h"
@@ -130,6 +131,8 @@ ZaDgElementPtr zadgCreateFromStream(ZaDgElementChunk* chunk, std::uint32_t offse
   if (element.isNull()) return element;
   element = asLevelMaskGroup(chunk, bytes, head, element);
   element = asDisplayStyleTable(chunk, bytes, head, element);
+  if (type == 2)
+    element = zadgConvertStoredCell(element, bytes, head.recordSize, xAttributesOf(chunk, head.header.elementId).get());
   std::uint64_t handle = head.header.elementId;
   if (auto* stub = dynamic_cast<ZaDgStub*>(id.stub())) stub->bindObject(element.get());
   else database->addZaDgElement(element.get(), ZaDgElementId(), ZaDbHandle(handle));

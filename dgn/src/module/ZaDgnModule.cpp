@@ -28,6 +28,7 @@
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/cells/ZaDgCellKinds.h"
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
+#include "dgn/elements/curves/ZaDgCurveElementPE.h"
 #include "dgn/elements/text/ZaDgTextMirrorControlPE.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgChunk.h"
@@ -150,6 +151,7 @@ void ZaDgnModule::initApp() {
   attachKernelExtensions();
   // R21.
   ZaDgTextMirrorControlPE::rxInit();
+  zadgInitCurveElementPEClasses();
   ZaDgFontTablePE::rxInit();
   zadgInitDisplayStyleViewPE();
   ZaDgElementXDataPE::rxInit();
@@ -266,6 +268,7 @@ void ZaDgnModule::uninitApp() {
   zadgUninitDisplayStyleViewPE();
   ZaDgFontTablePE::rxUninit();
   ZaDgElementXDataPE::rxUninit();
+  zadgUninitCurveElementPEClasses();
   ZaDgTextMirrorControlPE::rxUninit();
   zarxSysRegistry()->remove(kZaDgRxEventKey);
   zarxSysRegistry()->remove(kZaDgEditorKey);

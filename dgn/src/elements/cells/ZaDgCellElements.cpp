@@ -237,8 +237,30 @@ int ECellT<Dim>::GetClassBitMap() {
     bits |= 1u << (record->getElementHeader().GetClass() & 31);
     if (auto* cell2 = dynamic_cast<ECellT<2>*>(record)) bits |= std::uint32_t(cell2->GetClassBitMap());
     if (auto* cell3 = dynamic_cast<ECellT<3>*>(record)) bits |= std::uint32_t(cell3->GetClassBitMap());
-    if (auto* instance = dynamic_cast<ESharedCellInst*>(record)) bits |= instance->m_classBitMap;
+    if (auto* instance = dynamic_cast<ESharedCellInst*>(record)) bits |= instance->GetClassBitMap();
   }
+  m_classBitMap = std::uint16_t(bits);
+  return m_classBitMap;
+}
+
+std::uint16_t ESharedCellInst::GetClassBitMap() {
+  ZaDgElementPtr def = m_definition;
+  if (def.isNull() && !m_definitionId.isNull()) def = m_definitionId.openObject(ZaDg::kForRead, false);
+  auto* defRecord = def.isNull() ? nullptr : dynamic_cast<ESharedCellDef*>(def->impl());
+  if (!defRecord) return m_classBitMap;
+  std::uint32_t bits = 1u << (m_header.GetClass() & 31);
+  // A definition holding an instance of itself adds its classes once.
+  zadgOnce(defRecord, [&] {
+    for (const ZaDgElementId& id : zadgChildren(*defRecord)) {
+      ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
+      auto* record = child.isNull() ? nullptr : dynamic_cast<CDGElementGeneral*>(child->impl());
+      if (!record) continue;
+      bits |= 1u << (record->getElementHeader().GetClass() & 31);
+      if (auto* cell2 = dynamic_cast<ECellT<2>*>(record)) bits |= std::uint32_t(cell2->GetClassBitMap());
+      if (auto* cell3 = dynamic_cast<ECellT<3>*>(record)) bits |= std::uint32_t(cell3->GetClassBitMap());
+      if (auto* instance = dynamic_cast<ESharedCellInst*>(record)) bits |= instance->GetClassBitMap();
+    }
+  });
   m_classBitMap = std::uint16_t(bits);
   return m_classBitMap;
 }
@@ -334,6 +356,8 @@ void zadgReadClipBoundary(const ZaDgElementImpl& record, ZaDgCellClipBoundary& c
 ESharedCellDef::ESharedCellDef() {
   initGraphicRecord(*this, 34, 0);
   m_header.header().flags |= Dgn8::kHdrNonModel;
+  // A new definition may be annotation-scaled, and files say so.
+  setAnnotationScaleAvailbleFlag(true);
 }
 
 ZaResult ESharedCellDef::dgnInFields(ZaDgRecordReader& in) {
@@ -344,7 +368,75 @@ ZaResult ESharedCellDef::dgnInFields(ZaDgRecordReader& in) {
   m_rangeHigh = readPoint(in, 3);
   zadgReadLinear(in, m_transformation, 3);
   m_origin = readPoint(in, 3);
+  m_savedExtentsValid = false;
   return eOk;
+}
+
+namespace {
+// The shared cell flags linkage: a flags word after the linkage header,
+// bit 2 the annotation flag.
+constexpr std::uint16_t kSharedCellFlagsLinkageId = 0x56EA;
+constexpr std::uint32_t kAnnotationScaleFlag = 0x4;
+}  // namespace
+
+void ESharedCellDef::readAnnotationFlag() {
+  auto it = linkages().items().find(kSharedCellFlagsLinkageId);
+  m_annotationScaleAvailable = it != linkages().items().end() && it->second.data.length() >= 8 &&
+                               (zadgLoad32(it->second.data.getPtr() + 4) & kAnnotationScaleFlag) != 0;
+}
+
+ZaResult ESharedCellDef::dgnInLinkages(ZaDgRecordReader& in, std::uint32_t elementStart) {
+  ZaResult r = ZaDgKeptTail<CDGComplexGeneral>::dgnInLinkages(in, elementStart);
+  readAnnotationFlag();
+  return r;
+}
+
+void ESharedCellDef::updateLinkageBasedData(std::uint16_t linkageId, bool flag) {
+  ZaDgKeptTail<CDGComplexGeneral>::updateLinkageBasedData(linkageId, flag);
+  if (linkageId == kSharedCellFlagsLinkageId) readAnnotationFlag();
+}
+
+void ESharedCellDef::setAnnotationScaleAvailbleFlag(bool on) {
+  m_annotationScaleAvailable = on;
+  auto it = linkages().items().find(kSharedCellFlagsLinkageId);
+  std::uint32_t flags = 0;
+  if (it != linkages().items().end() && it->second.data.length() >= 8) flags = zadgLoad32(it->second.data.getPtr() + 4);
+  else if (!on) return;
+  flags = on ? flags | kAnnotationScaleFlag : flags & ~kAnnotationScaleFlag;
+  removeLinkages(kSharedCellFlagsLinkageId, false);
+  if (flags == 0) return;
+  std::uint8_t data[4] = {std::uint8_t(flags), std::uint8_t(flags >> 8), std::uint8_t(flags >> 16),
+                          std::uint8_t(flags >> 24)};
+  addLinkage(kSharedCellFlagsLinkageId, data, 4, false);
+}
+
+ZaGeExtents3d ESharedCellDef::GetRange() const { return ZaGeExtents3d(m_rangeLow, m_rangeHigh); }
+
+void ESharedCellDef::SetRange(const ZaGeExtents3d& range) {
+  m_rangeLow = range.minPoint();
+  m_rangeHigh = range.maxPoint();
+}
+
+void ESharedCellDef::saveExtents(const ZaGeExtents3d& extents) {
+  m_savedExtents = extents;
+  m_savedExtentsValid = true;
+}
+
+bool ESharedCellDef::getSavedExtents(ZaGeExtents3d& extents) const {
+  if (m_savedExtentsValid) extents = m_savedExtents;
+  return m_savedExtentsValid;
+}
+
+void ESharedCellDef::registerReference(const ZaDgElementId& id) {
+  if (!id.isNull()) m_references.insert(id);
+}
+
+void ESharedCellDef::unRegisterReference(const ZaDgElementId& id) { m_references.erase(id); }
+
+ZaArray<ZaDgElementId> ESharedCellDef::getDependedSharedCellReferences() const {
+  ZaArray<ZaDgElementId> out;
+  for (const ZaDgElementId& id : m_references) out.append(id);
+  return out;
 }
 
 void ESharedCellDef::dgnOutFields(ZaDgRecordWriter& out) const {
@@ -511,6 +603,11 @@ void ZaDgSharedCellDefinition::setName(const ZaString& name) {
   assertWriteEnabled(true, true);
   const ZaString oldName = getName();
   m_pImpl->setStringLinkage(1, name);
+  // The references that place the definition name it too.
+  for (const ZaDgElementId& id : definition()->getDependedSharedCellReferences()) {
+    ZaDgElementPtr e = id.openObject(ZaDg::kForWrite, true);
+    if (auto* ref = dynamic_cast<ZaDgSharedCellReference*>(e.get())) ref->impl()->setStringLinkage(1, name);
+  }
   // The table of the database finds definitions by name.
   auto* database = dynamic_cast<ZaDgDatabase*>(this->database());
   if (!database || elementId().isNull() || oldName == name) return;
@@ -544,9 +641,13 @@ ZaDgSharedCellReference::ZaDgSharedCellReference() : ZaDgGraphicsElement(new ESh
 
 void ZaDgSharedCellReference::setDefinitionName(const ZaString& name) {
   assertWriteEnabled(true, true);
+  if (name.isEmpty() || name == getDefinitionName()) return;
+  ZaSmartPtr<ZaDgSharedCellDefinition> old = definitionObject();
+  if (!old.isNull()) old->definition()->unRegisterReference(elementId());
   m_pImpl->setStringLinkage(1, name);
   instance()->m_definitionId = ZaDgElementId();
   instance()->m_definition = ZaDgElementPtr();
+  definitionObject();
 }
 
 void ZaDgSharedCellReference::setDefinition(ZaDgSharedCellDefinition* definition) {
@@ -594,7 +695,13 @@ ZaSmartPtr<ZaDgSharedCellDefinition> ZaDgSharedCellReference::definitionObject()
   // A resident definition is held only while it is used, so that it closes.
   if (r->m_definitionId.isNull()) r->m_definitionId = getDefinitionId();
   if (r->m_definitionId.isNull()) return ZaSmartPtr<ZaDgSharedCellDefinition>();
-  return ZaDgSharedCellDefinition::cast(r->m_definitionId.openObject(ZaDg::kForRead, false).get());
+  ZaSmartPtr<ZaDgSharedCellDefinition> def =
+      ZaDgSharedCellDefinition::cast(r->m_definitionId.openObject(ZaDg::kForRead, false).get());
+  // A definition knows the references that place it, to rename them; the
+  // entry is made on every use, as the definition may not have opened
+  // when its id was first found (while the file loads).
+  if (!def.isNull()) def->definition()->registerReference(elementId());
+  return def;
 }
 
 ZaGeMatrix3d ZaDgSharedCellReference::getPlacement(const ZaGePoint3d& definitionOrigin) const {
@@ -610,6 +717,7 @@ ZaResult ZaDgSharedCellReference::transformBy(const ZaGeMatrix3d& m) {
   ESharedCellInst* r = instance();
   r->m_origin = m * r->m_origin;
   r->SetTransformation(m * r->m_transformation);
+  r->transformRange(m);
   return eOk;
 }
 
@@ -631,18 +739,25 @@ std::uint32_t ZaDgSharedCellReference::subSetAttributes(ZaGiDrawableTraits* trai
 }
 
 bool ZaDgSharedCellReference::subWorldDraw(ZaGiWorldDraw* draw) const {
+  // An instance of no class, or with a reserved word set, draws nothing.
+  if (instance()->GetNativeClassBitMap() == 0 || !instance()->isZeroReserved()) return true;
   ZaSmartPtr<ZaDgSharedCellDefinition> def = definitionObject();
   // Without its definition an instance has nothing to draw.
   if (def.isNull()) return true;
   ZaDgSymbologyOverrideScope overrides(instance()->overrides());
+  const bool clipped = instance()->setBoundaryClip(draw);
   draw->geometry().pushModelTransform(getPlacement(def->getOrigin()));
+  auto pop = [draw, clipped] {
+    draw->geometry().popModelTransform();
+    if (clipped) draw->geometry().popClipBoundary();
+  };
   try {
     draw->geometry().draw(def.get());
   } catch (...) {
-    draw->geometry().popModelTransform();
+    pop();
     throw;
   }
-  draw->geometry().popModelTransform();
+  pop();
   return true;
 }
 

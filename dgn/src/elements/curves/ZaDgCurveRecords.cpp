@@ -697,6 +697,81 @@ void zadgAppendSamples(const ZaGeEllipArc3d& arc, double deviation, std::vector<
 }  // namespace
 
 // ----- Ellipses -----
+// ----- Kept geometry ellipses -----
+namespace {
+template <int Dim>
+bool zadgSamePlacement(const ZaDgConicPlacement<Dim>& a, const ZaDgConicPlacement<Dim>& b) {
+  const ZaGeQuaternion &q = a.rotation, &r = b.rotation;
+  return a.primary == b.primary && a.secondary == b.secondary && a.angle == b.angle && q.w == r.w && q.x == r.x &&
+         q.y == r.y && q.z == r.z && a.origin.x == b.origin.x && a.origin.y == b.origin.y &&
+         a.origin.z == b.origin.z;
+}
+}  // namespace
+
+template <int Dim>
+void ZaDgConicGeCache<Dim>::set(const ZaGeEllipArc3d& ellipse, const ZaDgConicPlacement<Dim>& placement, double a,
+                                double b) {
+  m_ellipse = ellipse;
+  m_placement = placement;
+  m_a = a;
+  m_b = b;
+  m_valid = true;
+}
+
+template <int Dim>
+bool ZaDgConicGeCache<Dim>::get(ZaGeEllipArc3d& ellipse, const ZaDgConicPlacement<Dim>& placement, double a,
+                                double b) const {
+  if (!m_valid || a != m_a || b != m_b || !zadgSamePlacement(placement, m_placement)) return false;
+  ellipse = m_ellipse;
+  return true;
+}
+
+template <int Dim>
+Dgn8::Error ZaDgConicRecordFields<Dim>::SetOrigin(const ZaGePoint3d& origin) {
+  m_placement.origin = Dim == 2 ? ZaGePoint3d(origin.x, origin.y, 0.0) : origin;
+  m_cache.reset();
+  return Dgn8::Error(eOk);
+}
+
+template <int Dim>
+void ZaDgConicRecordFields<Dim>::SetRotation(const ZaGeQuaternion& rotation) {
+  m_placement.rotation = rotation;
+  m_cache.reset();
+}
+
+template <int Dim>
+void ZaDgConicRecordFields<Dim>::setGeEllipse(const ZaGeEllipArc3d& ellipse) {
+  double a, b;
+  cacheAngles(a, b);
+  m_cache.set(ellipse, m_placement, a, b);
+}
+
+template <int Dim>
+bool ZaDgConicRecordFields<Dim>::getGeEllipse(ZaGeEllipArc3d& ellipse) const {
+  double a, b;
+  cacheAngles(a, b);
+  return m_cache.get(ellipse, m_placement, a, b);
+}
+
+template class ZaDgConicGeCache<2>;
+template class ZaDgConicGeCache<3>;
+template class ZaDgConicRecordFields<2>;
+template class ZaDgConicRecordFields<3>;
+
+namespace {
+/// 2D: +Z. 3D: the ellipse's normal, true when longer than 1e-10.
+template <int Dim>
+bool zadgConicNormal(const ZaGeEllipArc3d& ellipse, ZaGeVector3d& normal) {
+  if (Dim == 2) {
+    normal = ZaGeVector3d::kZAxis;
+    return true;
+  }
+  normal = ellipse.majorAxis().crossProduct(ellipse.minorAxis());
+  return normal.length() > 1e-10;
+}
+}  // namespace
+
+// ----- Ellipses -----
 template <int Dim>
 EEllipseT<Dim>::EEllipseT() {
   initGraphicRecord(*this, 15, Dim);
@@ -707,6 +782,7 @@ ZaResult EEllipseT<Dim>::dgnInFields(ZaDgRecordReader& in) {
   m_placement.primary = readDouble(in);
   m_placement.secondary = readDouble(in);
   m_placement.read(in);
+  this->m_cache.reset();
   return eOk;
 }
 
@@ -720,7 +796,14 @@ void EEllipseT<Dim>::dgnOutFields(ZaDgRecordWriter& out) const {
 
 template <int Dim>
 ZaGeEllipArc3d EEllipseT<Dim>::getEllipArc() const {
+  ZaGeEllipArc3d kept;
+  if (this->getGeEllipse(kept)) return kept;
   return zadgGeEllipse(m_placement, 0.0, 2 * 3.141592653589793);
+}
+
+template <int Dim>
+bool EEllipseT<Dim>::getNormal(ZaGeVector3d& normal) const {
+  return zadgConicNormal<Dim>(getEllipArc(), normal);
 }
 
 template <int Dim>
@@ -749,6 +832,7 @@ ZaResult EArcT<Dim>::dgnInFields(ZaDgRecordReader& in) {
   m_placement.primary = readDouble(in);
   m_placement.secondary = readDouble(in);
   m_placement.read(in);
+  this->m_cache.reset();
   return eOk;
 }
 
@@ -771,6 +855,8 @@ double EArcT<Dim>::paramToGe(double t) const {
 
 template <int Dim>
 ZaGeEllipArc3d EArcT<Dim>::getEllipArc() const {
+  ZaGeEllipArc3d kept;
+  if (this->getGeEllipse(kept)) return kept;
   ZaGeVector3d p, s;
   m_placement.directions(p, s);
   if (m_sweep >= 0)
@@ -780,6 +866,11 @@ ZaGeEllipArc3d EArcT<Dim>::getEllipArc() const {
   // angle t is the geometry angle π − t.
   return ZaGeEllipArc3d(m_placement.origin, -p, s, m_placement.primary, m_placement.secondary, paramToGe(m_start),
                         paramToGe(m_start + m_sweep));
+}
+
+template <int Dim>
+bool EArcT<Dim>::getNormal(ZaGeVector3d& normal) const {
+  return zadgConicNormal<Dim>(getEllipArc(), normal);
 }
 
 template <int Dim>

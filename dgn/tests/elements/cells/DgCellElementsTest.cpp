@@ -476,3 +476,46 @@ TEST_F(DgCellElements, AnInstanceFindsItsDefinitionByItsLinkOrItsName) {
   }
 }
 }  // namespace zatest_DgCellElementsTest
+
+namespace zatest_DgCellElementsTest {
+// Catches an explode that hands out the members themselves, drops nested
+// members, keeps "by cell" symbology or breaks up an OLE frame.
+TEST_F(DgCellElements, AnExplodedCellGivesCopiesOfItsMembersInTheCellsSymbology) {
+  ZaSmartPtr<ZaDgCellHeader2d> cell = ZaDgCellHeader2d::createObject();
+  CDGDispHeader& h = cell->cell()->getElementHeader();
+  h.SetColor(5);
+  h.SetLineWeight(2);
+  ZaDgElementPtr byCell = line2d(0, 0, 1, 0, 0xFFFFFFFE, 0xFFFFFFFE), own = line2d(0, 0, 0, 1, 3, 1);
+  ZaSmartPtr<ZaDgCellHeader2d> nested = ZaDgCellHeader2d::createObject();
+  ZaDgElementPtr inner = line2d(5, 5, 6, 6, 4);
+  nested->add(inner.get());
+  cell->add(byCell.get());
+  cell->add(own.get());
+  cell->add(nested.get());
+  ZaArray<ZaRxObjectPtr> parts;
+  ASSERT_EQ(cell->explode(parts), eOk);
+  ASSERT_EQ(parts.length(), 3u);
+  auto* a = dynamic_cast<ZaDgGraphicsElement*>(parts[0].get());
+  auto* b = dynamic_cast<ZaDgGraphicsElement*>(parts[1].get());
+  auto* c = dynamic_cast<ZaDgCellHeader2d*>(parts[2].get());
+  ASSERT_TRUE(a && b && c);
+  EXPECT_NE(a, byCell.get());
+  EXPECT_EQ(a->getColorIndex(), 5u);
+  EXPECT_EQ(a->getLineWeight(), 2u);
+  EXPECT_EQ(b->getColorIndex(), 3u);
+  EXPECT_EQ(b->getLineWeight(), 1u);
+  EXPECT_EQ(static_cast<ZaDgGraphicsElement*>(byCell.get())->getColorIndex(), 0xFFFFFFFEu);
+  ASSERT_EQ(c->children().size(), 1u);
+  EXPECT_NE(c->children()[0], inner->elementId());
+  std::vector<std::string> log = drawn(c);
+  std::size_t lines = 0;
+  for (const std::string& l : log) lines += l.find("polyline (5,5,0) (6,6,0)") != std::string::npos;
+  EXPECT_EQ(lines, 1u);
+  // An OLE frame stays whole.
+  const std::uint8_t ole[6] = {1, 2, 3, 4, 5, 6};
+  cell->impl()->addLinkage(0xB01E, ole, 6, false);
+  ZaArray<ZaRxObjectPtr> none;
+  EXPECT_EQ(cell->explode(none), eCannotExplodeEntity);
+  EXPECT_TRUE(none.isEmpty());
+}
+}  // namespace zatest_DgCellElementsTest

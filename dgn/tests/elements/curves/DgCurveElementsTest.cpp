@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "DgTestModule.h"
 #include "database/testsupport/GiDrawRecorder.h"
 #include "dgn/elements/curves/ZaDgComplexStringsParser.h"
+#include "dgn/elements/curves/ZaDgCurveElementPE.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "elements/curves/DgCurveFixtures.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"
@@ -18,6 +20,7 @@
 #include "geometry/basics/ZaGeScale3d.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "geometry/polylines/ZaGePolyline3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
@@ -959,5 +962,127 @@ TEST_F(DgCurveElements, AComplexStringIsOneCurveAndOnePolylineWithBulges) {
   ASSERT_EQ(shape->getArea(area), eOk);
   EXPECT_NEAR(area, 12 + kPi / 2, 1e-9);
   EXPECT_TRUE(shape->isClosed());
+}
+}  // namespace zatest_DgCurveElementsTest
+
+namespace zatest_DgCurveElementsTest {
+using DgCurveElementPE = DgModuleTest;
+
+/// Answers every question with eOk and notes which one came, with which
+/// element.
+class Recording2dPE : public ZaStaticRxObject<ZaDgCurveElement2dPE> {
+ public:
+  ZaResult note(const char* what, const ZaDgCurveElement2d* e) const {
+    asked += what;
+    element = e;
+    return eOk;
+  }
+  ZaResult getOffsetCurves(const ZaDgCurveElement2d* e, double, ZaArray<ZaRxObjectPtr>&) const override {
+    return note("offset ", e);
+  }
+  ZaResult getSplitCurves(const ZaDgCurveElement2d* e, const ZaGeDoubleArray&, ZaArray<ZaRxObjectPtr>&) const override {
+    return note("split-params ", e);
+  }
+  ZaResult getSplitCurves(const ZaDgCurveElement2d* e, const ZaGePoint3dArray&, ZaArray<ZaRxObjectPtr>&) const override {
+    return note("split-points ", e);
+  }
+  ZaResult extend(ZaDgCurveElement2d* e, double) const override { return note("extend-param ", e); }
+  ZaResult extend(ZaDgCurveElement2d* e, bool, const ZaGePoint3d&) const override { return note("extend-point ", e); }
+  ZaResult getClosestPointTo(const ZaDgCurveElement2d* e, const ZaGePoint3d&, ZaGePoint3d&, bool) const override {
+    return note("closest ", e);
+  }
+  mutable std::string asked;
+  mutable const ZaDgCurveElement2d* element = nullptr;
+};
+
+// Catches a question answered without an extension, an extension looked up
+// on the element's own class only (not its parents), and one question
+// sent to another of the extension's operations.
+TEST_F(DgCurveElementPE, QuestionsGoToTheExtensionOfTheClassOrAParent) {
+  ZaSmartPtr<ZaDgLine2d> line = ZaDgLine2d::createObject();
+  ZaSmartPtr<ZaDgEllipse3d> ellipse = ZaDgEllipse3d::createObject();
+  ZaArray<ZaRxObjectPtr> out;
+  ZaGePoint3d p;
+  ZaSmartPtr<ZaDgCurveElement3d> projected;
+  const ZaGePlane plane;
+  EXPECT_EQ(line->getOffsetCurves(1.0, out), eNotImplementedYet);
+  EXPECT_EQ(line->extend(0.5), eNotImplementedYet);
+  EXPECT_EQ(ellipse->getOrthoProjectedCurve(plane, &projected), eNotImplementedYet);
+  EXPECT_EQ(ellipse->getSplitCurves(ZaGeDoubleArray(), out), eNotImplementedYet);
+  EXPECT_EQ(ellipse->getClosestPointTo(ZaGePoint3d(), ZaGeVector3d::kXAxis, p), eNotImplementedYet);
+  // The extensions are abstract: their classes make no object.
+  ASSERT_NE(ZaDgCurveElement2dPE::desc(), nullptr);
+  ASSERT_NE(ZaDgCurveElement3dPE::desc(), nullptr);
+  EXPECT_TRUE(ZaDgCurveElement2dPE::pseudoConstructor().isNull());
+  EXPECT_EQ(ZaDgCurveElement3dPE::desc()->name(), ZaString(L"ZaDgCurveElement3dPE"));
+
+  Recording2dPE pe;
+  ZaDgCurveElement2d::desc()->addX(ZaDgCurveElement2dPE::desc(), &pe);
+  EXPECT_EQ(line->getOffsetCurves(1.0, out), eOk);
+  EXPECT_EQ(line->getSplitCurves(ZaGeDoubleArray(), out), eOk);
+  EXPECT_EQ(line->getSplitCurves(ZaGePoint3dArray(), out), eOk);
+  EXPECT_EQ(line->extend(0.5), eOk);
+  EXPECT_EQ(line->extend(true, ZaGePoint3d()), eOk);
+  EXPECT_EQ(line->getClosestPointTo(ZaGePoint3d(), p), eOk);
+  // The 3D family asks its own extension, not the 2D one.
+  EXPECT_EQ(ellipse->getOffsetCurves(1.0, out), eNotImplementedYet);
+  ZaDgCurveElement2d::desc()->delX(ZaDgCurveElement2dPE::desc());
+  EXPECT_EQ(pe.asked, "offset split-params split-points extend-param extend-point closest ");
+  EXPECT_EQ(pe.element, line.get());
+  EXPECT_EQ(line->getOffsetCurves(1.0, out), eNotImplementedYet);
+}
+}  // namespace zatest_DgCurveElementsTest
+
+namespace zatest_DgCurveElementsTest {
+// Catches a kept geometry ellipse that outlives a change of the fields
+// (through a setter, directly, or by reading the record again) and a
+// normal taken from the wrong rows of the rotation.
+TEST_F(DgCurveElements, AConicKeepsItsGeometryEllipseOnlyWhileItsFieldsStay) {
+  EEllipse2D ellipse;
+  ellipse.SetPrimaryAxis(2.0);
+  ellipse.SetSecondaryAxis(1.0);
+  ellipse.SetRotationAngle(0.5);
+  ellipse.SetOrigin(ZaGePoint3d(3, 4, 9));
+  EXPECT_EQ(ellipse.GetOrigin(), ZaGePoint3d(3, 4, 0));
+  EXPECT_DOUBLE_EQ(ellipse.GetRotationAngle(), 0.5);
+  ZaGeEllipArc3d kept, out;
+  EXPECT_FALSE(ellipse.getGeEllipse(out));
+  kept.set(ZaGePoint3d(100, 0, 0), ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, 5.0, 5.0);
+  ellipse.setGeEllipse(kept);
+  EXPECT_EQ(ellipse.getEllipArc().center(), ZaGePoint3d(100, 0, 0));
+  ellipse.SetSecondaryAxis(1.5);
+  EXPECT_FALSE(ellipse.getGeEllipse(out));
+  EXPECT_EQ(ellipse.getEllipArc().center(), ZaGePoint3d(3, 4, 0));
+  ellipse.setGeEllipse(kept);
+  ellipse.m_placement.origin = ZaGePoint3d(7, 7, 0);
+  EXPECT_EQ(ellipse.getEllipArc().center(), ZaGePoint3d(7, 7, 0));
+  ellipse.setGeEllipse(kept);
+  ellipse.resetGeEllipse();
+  EXPECT_FALSE(ellipse.getGeEllipse(out));
+  ZaGeVector3d normal;
+  EXPECT_TRUE(ellipse.getNormal(normal));
+  EXPECT_EQ(normal, ZaGeVector3d::kZAxis);
+
+  // An arc's kept ellipse belongs to its angles too.
+  EArc3D arc;
+  arc.SetPrimaryAxis(1.0);
+  arc.SetSecondaryAxis(1.0);
+  arc.SetSweepAngle(1.0);
+  // A quarter turn about +X: the primary axis stays +X, the secondary
+  // becomes −Z, so the normal is +Y.
+  const double h = std::sqrt(0.5);
+  arc.SetRotation(ZaGeQuaternion(h, h, 0, 0));
+  ASSERT_TRUE(arc.getNormal(normal));
+  EXPECT_TRUE(normal.isEqualTo(ZaGeVector3d::kYAxis)) << normal.x << " " << normal.y << " " << normal.z;
+  arc.setGeEllipse(kept);
+  EXPECT_TRUE(arc.getGeEllipse(out));
+  arc.SetSweepAngle(2.0);
+  EXPECT_FALSE(arc.getGeEllipse(out));
+  arc.setGeEllipse(kept);
+  ZaDgRecordWriter w;
+  arc.dgnOutFields(w);
+  ZaDgRecordReader in(w.data().getPtr(), std::uint32_t(w.data().length()));
+  ASSERT_EQ(arc.dgnInFields(in), eOk);
+  EXPECT_FALSE(arc.getGeEllipse(out));
 }
 }  // namespace zatest_DgCurveElementsTest

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "DgTestModule.h"
 #include "database/testsupport/GiDrawRecorder.h"
@@ -16,8 +17,10 @@
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
+#include "dgn/elements/cells/ZaDgStoredCells.h"
 #include "dgn/models/ZaDgModel.h"
 #include "elements/DgCompoundScan.h"
+#include "gi/clip/GiClipBoundary.h"
 
 namespace zatest_DgCurveRealWorldTest {
 using namespace zatest_DgCompoundScan;
@@ -266,9 +269,18 @@ class DgCellRealWorld : public DgModuleTest {
       EXPECT_EQ(descendants(id), complex->storedCount()) << "type " << type;
       ++m_complex[type];
     }
+    if (type == 2) {
+      // A cell left plain holds nothing that names a kind of its own.
+      ++m_cellKinds[e->isA()->name().c_str()];
+      EXPECT_EQ(zadgStoredCellClass(*e, e->impl()->xAttributeSet()), nullptr);
+    }
     if (auto* ref = dynamic_cast<ZaDgSharedCellReference*>(e.get())) {
       ++m_instances;
       if (!ref->getDefinitionId().isNull()) ++m_resolved;
+      if (!ref->getInvisibleFlag()) m_fileInstances.insert(id);
+      m_fileDefinitions.insert(ref->getDefinitionId());
+      ZaGiClipBoundary clip;
+      if (ref->getClipBoundary(clip)) ++m_clipped;
       // The instance draws its definition's members placed.
       GiDrawRecorder rec;
       rec.drawTop(ref);
@@ -280,7 +292,9 @@ class DgCellRealWorld : public DgModuleTest {
   }
 
   std::map<std::uint32_t, std::size_t> m_complex;
-  std::size_t m_instances = 0, m_resolved = 0, m_drawn = 0;
+  std::map<std::wstring, std::size_t> m_cellKinds;
+  std::size_t m_instances = 0, m_resolved = 0, m_drawn = 0, m_clipped = 0;
+  std::set<ZaDgElementId> m_fileInstances, m_fileDefinitions;
 };
 
 TEST_F(DgCellRealWorld, CellsAndComplexElementsHoldTheMembersTheirRecordsCount) {
@@ -291,6 +305,8 @@ TEST_F(DgCellRealWorld, CellsAndComplexElementsHoldTheMembersTheirRecordsCount) 
     SCOPED_TRACE(path);
     ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
     database->readFile(ZaString(std::wstring(path.begin(), path.end()).c_str()));
+    m_fileInstances.clear();
+    m_fileDefinitions.clear();
     for (const ZaArray<ZaDgElementId>* table : {&database->dbImpl()->models(), &database->dbImpl()->modelsExt()})
       for (const ZaDgElementId& modelId : *table) {
         ZaDgModelPtr model = ZaDgModel::cast(modelId.openObject(ZaDg::kForRead).get());
@@ -298,13 +314,24 @@ TEST_F(DgCellRealWorld, CellsAndComplexElementsHoldTheMembersTheirRecordsCount) 
       }
     for (const ZaDgElementId& e : database->dbImpl()->nonModelElements()) checkElement(e);
     for (const ZaDgElementId& e : database->getSharedCellDefinitionTable()->list()->ids()) checkElement(e);
+    // Every instance drawn (the visible ones) is known to its definition,
+    // once.
+    std::size_t registered = 0;
+    for (const ZaDgElementId& e : m_fileDefinitions) {
+      ZaSmartPtr<ZaDgSharedCellDefinition> def = ZaDgSharedCellDefinition::cast(e.openObject(ZaDg::kForRead).get());
+      if (!def.isNull()) registered += def->definition()->getDependedSharedCellReferences().length();
+    }
+    EXPECT_EQ(registered, m_fileInstances.size());
   }
   std::printf("complex elements checked:");
   for (const auto& [type, n] : m_complex) std::printf(" type %u: %zu", type, n);
-  std::printf("\nshared cell instances %zu, with a definition found %zu, drawing geometry %zu\n", m_instances,
-              m_resolved, m_drawn);
+  std::printf("\ncells by class:");
+  for (const auto& [name, n] : m_cellKinds) std::printf(" %ls: %zu", name.c_str(), n);
+  std::printf("\nshared cell instances %zu, with a definition found %zu, drawing geometry %zu, clipped %zu\n",
+              m_instances, m_resolved, m_drawn, m_clipped);
   EXPECT_GT(m_complex[2], 100u);
   EXPECT_EQ(m_resolved, m_instances);
+  EXPECT_GT(m_cellKinds[L"ZaDgAnnotationCellHeader2d"] + m_cellKinds[L"ZaDgAnnotationCellHeader3d"], 0u);
   EXPECT_GT(m_drawn, m_instances / 2);
 }
 }  // namespace zatest_DgCurveRealWorldTest

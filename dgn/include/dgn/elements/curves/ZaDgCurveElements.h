@@ -13,8 +13,12 @@
 
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/curves/ZaGeCurve3d.h"
 #include "geometry/polylines/ZaGeCompositeCurve3d.h"
+
+class ZaGePlane;
 
 /// What the curve queries of an element work on: a polyline whose
 /// parameter is the distance along it, a geometry curve with the element's
@@ -143,6 +147,15 @@ class ZaDgCurveElement2d : public ZaDgGraphicsElement, public ZaDgViewCurveQueri
   virtual ZaDgElementPtr convertTo3d() const;
   CDGElementGeneral* general() const { return static_cast<CDGElementGeneral*>(m_pImpl); }
 
+  // Editing questions, answered by the ZaDgCurveElement2dPE attached to
+  // the class; eNotImplementedYet without one.
+  virtual ZaResult getOffsetCurves(double offset, ZaArray<ZaRxObjectPtr>& curves) const;
+  virtual ZaResult getSplitCurves(const ZaGeDoubleArray& params, ZaArray<ZaRxObjectPtr>& curves) const;
+  virtual ZaResult getSplitCurves(const ZaGePoint3dArray& points, ZaArray<ZaRxObjectPtr>& curves) const;
+  virtual ZaResult extend(double newParam);
+  virtual ZaResult extend(bool extendStart, const ZaGePoint3d& toPoint);
+  virtual ZaResult getClosestPointTo(const ZaGePoint3d& given, ZaGePoint3d& closest, bool extend = false) const;
+
  protected:
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   /// The points the extents are taken from.
@@ -165,6 +178,22 @@ class ZaDgCurveElement3d : public ZaDgGraphicsElement, public ZaDgViewCurveQueri
   /// The 2D element of the same kind (z dropped).
   virtual ZaDgElementPtr convertTo2d() const;
   CDGElementGeneral* general() const { return static_cast<CDGElementGeneral*>(m_pImpl); }
+
+  // Editing questions, answered by the ZaDgCurveElement3dPE attached to
+  // the class; eNotImplementedYet without one.
+  virtual ZaResult getOrthoProjectedCurve(const ZaGePlane& plane, ZaSmartPtr<ZaDgCurveElement3d>* projected) const;
+  virtual ZaResult getProjectedCurve(const ZaGePlane& plane, const ZaGeVector3d& direction,
+                                     ZaSmartPtr<ZaDgCurveElement3d>* projected) const;
+  virtual ZaResult getOffsetCurves(double offset, ZaArray<ZaRxObjectPtr>& curves) const;
+  virtual ZaResult getOffsetCurvesGivenPlaneNormal(const ZaGeVector3d& normal, double offset,
+                                                   ZaArray<ZaRxObjectPtr>& curves) const;
+  virtual ZaResult getSplitCurves(const ZaGeDoubleArray& params, ZaArray<ZaRxObjectPtr>& curves) const;
+  virtual ZaResult getSplitCurves(const ZaGePoint3dArray& points, ZaArray<ZaRxObjectPtr>& curves) const;
+  virtual ZaResult extend(double newParam);
+  virtual ZaResult extend(bool extendStart, const ZaGePoint3d& toPoint);
+  virtual ZaResult getClosestPointTo(const ZaGePoint3d& given, ZaGePoint3d& closest, bool extend = false) const;
+  virtual ZaResult getClosestPointTo(const ZaGePoint3d& given, const ZaGeVector3d& direction, ZaGePoint3d& closest,
+                                     bool extend = false) const;
 
  protected:
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;

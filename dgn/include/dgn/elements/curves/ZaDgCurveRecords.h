@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dgn/elements/ZaDgElementGeneral.h"
+#include "dgn/elements/ZaDgUtil.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGePoint3d.h"
@@ -278,53 +279,114 @@ struct ZaDgConicPlacement {
   bool inRange() const;
 };
 
-/// A full ellipse.
+/// A geometry ellipse kept with the placement and the two arc angles it
+/// was made for: it answers only while they are unchanged, so fields
+/// changed past the setters never get a stale ellipse.
 template <int Dim>
-class EEllipseT : public ZaDgKeptTail<CDGElementGeneral> {
+class ZaDgConicGeCache {
  public:
-  EEllipseT();
-  ZaResult dgnInFields(ZaDgRecordReader& in) override;
-  void dgnOutFields(ZaDgRecordWriter& out) const override;
+  void set(const ZaGeEllipArc3d& ellipse, const ZaDgConicPlacement<Dim>& placement, double a, double b);
+  /// False, `ellipse` untouched, when none is kept for these values.
+  bool get(ZaGeEllipArc3d& ellipse, const ZaDgConicPlacement<Dim>& placement, double a, double b) const;
+  void reset() { m_valid = false; }
+
+ private:
+  bool m_valid = false;
+  ZaGeEllipArc3d m_ellipse;
+  ZaDgConicPlacement<Dim> m_placement;
+  double m_a = 0.0, m_b = 0.0;
+};
+
+/// The placement accessors and the geometry cache of ellipses and arcs:
+/// every setter drops the kept ellipse.
+template <int Dim>
+class ZaDgConicRecordFields {
+ public:
   double GetPrimaryAxis() const { return m_placement.primary; }
   double GetSecondaryAxis() const { return m_placement.secondary; }
-  void SetPrimaryAxis(double axis) { m_placement.primary = axis; }
-  void SetSecondaryAxis(double axis) { m_placement.secondary = axis; }
+  Dgn8::Error SetPrimaryAxis(double axis) { return changed(m_placement.primary = axis); }
+  Dgn8::Error SetSecondaryAxis(double axis) { return changed(m_placement.secondary = axis); }
   ZaGePoint3d GetOrigin() const { return m_placement.origin; }
-  /// The geometry ellipse, 0 to 2π.
-  ZaGeEllipArc3d getEllipArc() const;
-  void getPoints(std::vector<ZaGePoint3d>& points, double deviation) const;
-  void transformBy(const ZaGeMatrix3d& m);
+  Dgn8::Error SetOrigin(const ZaGePoint3d& origin);
+  /// 2D: the direction of the primary axis, radians counterclockwise from +X.
+  double GetRotationAngle() const { return m_placement.angle; }
+  Dgn8::Error SetRotationAngle(double angle) { return changed(m_placement.angle = angle); }
+  /// 3D: the quaternion, stored as given (not normalised).
+  const ZaGeQuaternion& GetRotation() const { return m_placement.rotation; }
+  void SetRotation(const ZaGeQuaternion& rotation);
+  /// Keeps `ellipse` as the record's geometry until a field changes.
+  void setGeEllipse(const ZaGeEllipArc3d& ellipse);
+  /// The kept ellipse; false, `ellipse` untouched, without one.
+  bool getGeEllipse(ZaGeEllipArc3d& ellipse) const;
+  void resetGeEllipse() { m_cache.reset(); }
 
   ZaDgConicPlacement<Dim> m_placement;
+
+ protected:
+  Dgn8::Error changed(double) {
+    m_cache.reset();
+    return Dgn8::Error(eOk);
+  }
+  /// The arc angles the kept ellipse belongs to (0 and 0 for ellipses).
+  virtual void cacheAngles(double& a, double& b) const = 0;
+  virtual ~ZaDgConicRecordFields() = default;
+
+  ZaDgConicGeCache<Dim> m_cache;
+};
+
+/// A full ellipse.
+template <int Dim>
+class EEllipseT : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgConicRecordFields<Dim> {
+ public:
+  EEllipseT();
+  /// The stored fields; the kept ellipse goes.
+  ZaResult dgnInFields(ZaDgRecordReader& in) override;
+  void dgnOutFields(ZaDgRecordWriter& out) const override;
+  /// The geometry ellipse, 0 to 2π: the kept one while it matches.
+  ZaGeEllipArc3d getEllipArc() const;
+  /// 2D: +Z, true. 3D: the geometry ellipse's normal; false when it is
+  /// not longer than 1e-10.
+  bool getNormal(ZaGeVector3d& normal) const;
+  void getPoints(std::vector<ZaGePoint3d>& points, double deviation) const;
+  void transformBy(const ZaGeMatrix3d& m);
+  using ZaDgConicRecordFields<Dim>::m_placement;
+
+ protected:
+  void cacheAngles(double& a, double& b) const override { a = b = 0.0; }
 };
 class EEllipse2D : public EEllipseT<2> {};
 class EEllipse3D : public EEllipseT<3> {};
 
 /// A piece of an ellipse: start angle and signed sweep.
 template <int Dim>
-class EArcT : public ZaDgKeptTail<CDGElementGeneral> {
+class EArcT : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgConicRecordFields<Dim> {
  public:
   EArcT();
+  /// The stored fields; the kept ellipse goes.
   ZaResult dgnInFields(ZaDgRecordReader& in) override;
   void dgnOutFields(ZaDgRecordWriter& out) const override;
   double GetStartAngle() const { return m_start; }
   double GetSweepAngle() const { return m_sweep; }
-  void SetStartAngle(double angle) { m_start = angle; }
-  void SetSweepAngle(double angle) { m_sweep = angle; }
-  double GetPrimaryAxis() const { return m_placement.primary; }
-  double GetSecondaryAxis() const { return m_placement.secondary; }
-  void SetPrimaryAxis(double axis) { m_placement.primary = axis; }
-  void SetSecondaryAxis(double axis) { m_placement.secondary = axis; }
-  ZaGePoint3d GetOrigin() const { return m_placement.origin; }
-  /// The geometry arc; a negative sweep reverses the primary axis.
+  void SetStartAngle(double angle) { this->changed(m_start = angle); }
+  void SetSweepAngle(double angle) { this->changed(m_sweep = angle); }
+  /// The geometry arc (the kept one while it matches); a negative sweep
+  /// reverses the primary axis.
   ZaGeEllipArc3d getEllipArc() const;
+  /// As the ellipse's.
+  bool getNormal(ZaGeVector3d& normal) const;
   /// The arc angle of a geometry parameter and back (its own inverse).
   double paramToGe(double t) const;
   void getPoints(std::vector<ZaGePoint3d>& points, double deviation) const;
   void transformBy(const ZaGeMatrix3d& m);
 
   double m_start = 0.0, m_sweep = 0.0;
-  ZaDgConicPlacement<Dim> m_placement;
+  using ZaDgConicRecordFields<Dim>::m_placement;
+
+ protected:
+  void cacheAngles(double& a, double& b) const override {
+    a = m_start;
+    b = m_sweep;
+  }
 };
 class EArc2D : public EArcT<2> {};
 class EArc3D : public EArcT<3> {};
