@@ -428,8 +428,9 @@ void ECurveT<Dim>::regenerateNurbCurve() const {
     knots.setRange(0.0, 1.0);
     m_nurbCurve.set(degree, knots, controls, weights, periodic);
     m_nurbValid = true;
-  } catch (const ZaError& e) {
-    if (e.code() != eGeneralModelingFailure) throw;
+  } catch (const ZaError&) {
+    // Points the fit cannot pass through (a modelling failure, a
+    // discontinuous fit of points a file gives) make no curve.
     m_nurbValid = false;
   }
 }
