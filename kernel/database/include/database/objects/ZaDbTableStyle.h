@@ -358,10 +358,6 @@ class ZaDbTableStyle : public ZaDbObject {
   /// After a load: the template of the dictionary's entry taken back;
   /// false when there is none.
   static bool takeTemplateBack(ZaDbObject* style, class ZaDbDictionary* dict);
-  /// After a load of a file of any version, whose styles are not composed:
-  /// the template a DXF save parked taken back, the extension dictionary
-  /// released when that leaves it empty.
-  static void takeTemplateBackAfterLoad(ZaDbObject* style);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
