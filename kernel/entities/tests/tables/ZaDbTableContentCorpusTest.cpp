@@ -478,8 +478,13 @@ std::vector<std::string> rebuiltBlock(ZaDbTable* t, double tol) {
   ZaSmartPtr<ZaDbObject> opened = content->tableStyleId().isNull() ? ZaSmartPtr<ZaDbObject>()
                                                                     : content->tableStyleId().openObject(ZaDb::kForRead);
   ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(opened.get());
+  // Texts are placed from their measure, as the table's rebuild places them.
+  ZaTableCache measured;
+  ZaDbTableLayout::calcCells(t, measured);
+  ZaTableBlockBuilder builder(content.get(), style.get());
+  builder.setCache(&measured);
   std::vector<std::string> out;
-  for (const ZaTableBlockItem& i : ZaTableBlockBuilder(content.get(), style.get()).build()) {
+  for (const ZaTableBlockItem& i : builder.build()) {
     if (i.kind == ZaTableBlockItem::kLine) out.push_back(keyOf('L', i.start, i.end, tol, ""));
     if (i.kind == ZaTableBlockItem::kText) out.push_back(keyOf('T', i.start, i.start, tol, std::to_string(i.attachment)));
     if (i.kind == ZaTableBlockItem::kSolid)
@@ -505,10 +510,7 @@ std::vector<std::string> minus(const std::vector<std::string>& a, const std::vec
 //   blocks 538 and 5B0) are stored where extents other than those of
 //   their blocks' entities put them (538 as if 4.75 high, 5B0 as if
 //   reaching 0.66 left of its base point); the rebuild places them by the
-//   extents of a reference of each block, 4.75 by 3.41 from the base point;
-// - the first table of dynblock_r2018.dwg shows the text of the field in
-//   cell (1, 0), which the rebuild leaves out: the field holds no cached
-//   text and fields are not evaluated here.
+//   extents of a reference of each block, 4.75 by 3.41 from the base point.
 // Both tables of dynblock_r2018.dwg (handles 11D and 533) go into one list.
 const std::map<std::string, std::vector<std::string>> kKnownDifferences = {
     {"example_2000", {"only stored: L 0,0 0,0 "}},
@@ -517,7 +519,7 @@ const std::map<std::string, std::vector<std::string>> kKnownDifferences = {
     {"example_2010", {"only stored: L 0,0 0,0 "}},
     {"example_2018", {"only stored: L 0,0 0,0 "}},
     {"dynblock_r2018",
-     {"only stored: L 0,0 0,0 ", "only stored: L 0,0 0,0 ", "only stored: T 166667,-168444 166667,-168444 5",
+     {"only stored: L 0,0 0,0 ", "only stored: L 0,0 0,0 ",
       "only rebuilt: B 3500,-317930 3500,-317930 538", "only rebuilt: B 644919,-317930 644919,-317930 5B0",
       "only stored: B 3514,-395510 3514,-395510 538", "only stored: B 607769,-357581 607769,-357581 5B0"}},
 };
