@@ -169,21 +169,24 @@ void composeProxies(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion vers
   }
 }
 
-/// The table styles a save listed for recomposition take back the template
-/// that a DXF save parked in their extension dictionaries; no pass above
-/// reaches them. (Their other round-trip records stay as read.)
-void takeBackListedTemplates(ZaDbDatabase* db) {
-  const std::set<ZaDbObjectId> ids = ZaDbDatabaseImpl::getImpl(db)->recomposeSet();
-  for (const ZaDbObjectId& id : ids) {
+/// Every table style takes back what a save to an older version or to DXF
+/// parked in its extension dictionary (its cell styles, their formats and
+/// its template), or, without such records, derives its cell style
+/// margins and flags from the legacy values the file gave; no pass above
+/// reaches them. Styles are composed with the file's own save type and
+/// version, which decide whether the legacy record's values win.
+void composeTableStyles(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  for (const ZaDbObjectId& id : allIds(db)) {
     const ZaDbStub* stub = id;
     ZaRxObject* object = stub ? stub->getObject() : nullptr;
-    if (!object || id.isErased() || !dynamic_cast<ZaDbTableStyle*>(object)) continue;
+    if (!object || id.isErased() || stub->hasFlag(ZaDbStub::kStubComposed) || !dynamic_cast<ZaDbTableStyle*>(object))
+      continue;
     ZaSmartPtr<ZaDbObject> opened;
     if (id.openObject(opened, ZaDb::kForWrite) != eOk) continue;
     try {
-      ZaDbTableStyle::takeTemplateBackAfterLoad(opened.get());
+      opened->composeForLoad(type, version, nullptr);
     } catch (const ZaError&) {
-      // A template that does not open stays where the file put it.
+      // A style whose parked records do not open stays as the file gave it.
     }
   }
 }
@@ -466,7 +469,7 @@ void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveTy
   zadb_dbconvert::composeTables(db, saveType, version);
   zadb_dbconvert::composeLayouts(db, saveType, version);
   zadb_dbconvert::composeProxies(db, saveType, version);
-  zadb_dbconvert::takeBackListedTemplates(db);
+  zadb_dbconvert::composeTableStyles(db, saveType, version);
 }
 
 namespace zadb_dbconvert {

@@ -12,7 +12,10 @@ void repairIndex(ZaCmColor& color) {
   if (index < 0 || index > ZaCmColor::MaxColorIndex) color.setColorIndex(256);
 }
 
-bool isUndo(const ZaDbDwgFiler* f) { return f->filerType() == ZaDb::kUndoFiler; }
+/// Copies, undo records and pages in memory keep a cell style whole: a
+/// style composed after a load has table-level margins without the flag
+/// that files them.
+bool inMemory(const ZaDbDwgFiler* f) { return f->filerType() != ZaDb::kFileFiler; }
 
 }  // namespace zadb_cellstyle
 
@@ -73,14 +76,14 @@ bool ZaTableGridLine::dwgIn(ZaDbDwgFiler* f) {
 void ZaCellStyle::dwgOut(ZaDbDwgFiler* f) const {
   f->wrInt32(formatKind);
   f->wrInt16(std::int16_t(hasFormatData));
-  if (hasFormatData == 0 && !zadb_cellstyle::isUndo(f)) return;
+  if (hasFormatData == 0 && !zadb_cellstyle::inMemory(f)) return;
   f->wrInt32(overrideFlags);
   f->wrInt32(cellFlags);
   backgroundColor.dwgOutAsTrueColor(f);
   f->wrInt32(contentLayout);
   ZaContentFormat::dwgOut(f);
   f->wrInt16(std::int16_t(hasMargins));
-  if (hasMargins == 1 || zadb_cellstyle::isUndo(f))
+  if (hasMargins == 1 || zadb_cellstyle::inMemory(f))
     for (double m : margins) f->wrDouble(m);
   std::int32_t present = 0;
   for (const ZaTableGridLine& line : gridLines) present += line.isSet ? 1 : 0;
@@ -111,7 +114,7 @@ void readLines(ZaCellStyle& s, ZaDbDwgFiler* f) {
 bool ZaCellStyle::dwgIn(ZaDbDwgFiler* f) {
   formatKind = f->rdInt32();
   hasFormatData = f->rdInt16();
-  if (hasFormatData == 0 && !zadb_cellstyle::isUndo(f)) return true;
+  if (hasFormatData == 0 && !zadb_cellstyle::inMemory(f)) return true;
   overrideFlags = f->rdInt32();
   cellFlags = f->rdInt32();
   backgroundColor.dwgInAsTrueColor(f);
@@ -120,7 +123,7 @@ bool ZaCellStyle::dwgIn(ZaDbDwgFiler* f) {
   contentLayout = f->rdInt32();
   ZaContentFormat::dwgIn(f, true);
   hasMargins = f->rdInt16();
-  if (hasMargins == 1 || zadb_cellstyle::isUndo(f))
+  if (hasMargins == 1 || zadb_cellstyle::inMemory(f))
     for (double& m : margins) m = f->rdDouble();
   zadb_cellstyle::readLines(*this, f);
   return true;

@@ -75,22 +75,66 @@ void readRow(ZaDbTableStyleImpl* s, const ZaResBuf* rb) {
   }
 }
 
-/// Takes the row data of the round-trip xrecord back; the xrecord goes.
-/// False when there is none of this kind.
-bool readRoundTrip(ZaDbObject* object, ZaDbTableStyleImpl* s, ZaDbDictionary* dict) {
+/// What the round-trip xrecord gave back.
+enum class Taken { kNothing, kRows, kCellStyles };
+
+/// The cell styles of a map by their ids: 1 title, 2 header, 3 data; other
+/// ids are appended.
+void placeById(ZaDbTableStyleImpl* s, const ZaArray<ZaCellStyle>& styles) {
+  s->cellStyles.setLogicalLength(3);
+  for (const ZaCellStyle& style : styles) {
+    if (style.cellStyleId == 1) s->cellStyles[1] = style;
+    else if (style.cellStyleId == 2) s->cellStyles[2] = style;
+    else if (style.cellStyleId == 3) s->cellStyles[0] = style;
+    else s->cellStyles.append(style);
+  }
+}
+
+bool isRecomposed(const ZaDbObject* object) {
+  ZaDbDatabase* db = object->database();
+  return db && ZaDbDatabaseImpl::getImpl(db)->isRecomposed(object->objectId());
+}
+
+ZaDbTableStyleImpl::CellStyleMapReader g_mapReader = nullptr;
+
+/// The maps the items after the marker name (360 groups up to the next
+/// 102), each placed by id.
+void readListedMaps(ZaDbTableStyleImpl* s, ZaDbDatabase* db, ZaSmartPtr<ZaResBuf> rb) {
+  for (; rb && rb->restype() != 102; rb = rb->next()) {
+    if (rb->restype() != 360 || !g_mapReader) continue;
+    const ZaDbObjectId id = rb->getObjectId(db);
+    ZaSmartPtr<ZaDbObject> map = id.isNull() || id.isErased() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForRead);
+    ZaArray<ZaCellStyle> styles;
+    if (map && g_mapReader(map.get(), styles)) placeById(s, styles);
+  }
+}
+
+/// Takes the row data, or the cell styles of the maps it lists, back from
+/// the round-trip xrecord, which then goes. A chain of another kind, or one
+/// listing maps for a style the save did not list, stays as it is.
+Taken readRoundTrip(ZaDbObject* object, ZaDbTableStyleImpl* s, ZaDbDictionary* dict) {
+  namespace L = ZaDbFileLiterals::TableStyleRecords;
   ZaSmartPtr<ZaDbXrecord> xrec =
       ZaDbXrecord::cast(dict->getAt(ZaDbFileLiterals::kRoundTripXrecord, ZaDb::kForWrite).get());
-  if (!xrec) return false;
+  if (!xrec) return Taken::kNothing;
   ZaSmartPtr<ZaResBuf> rb = xrec->rbChain(object->database());
   while (rb && rb->restype() != 102) rb = rb->next();
-  if (!rb || rb->getString() != ZaDbFileLiterals::TableStyleRecords::kPre2007Marker) return false;
-  for (rb = rb->next(); rb && rb->restype() != 102; rb = rb->next()) readRow(s, rb.get());
+  if (!rb) return Taken::kNothing;
+  Taken taken = Taken::kNothing;
+  if (rb->getString() == L::kPre2007Marker) {
+    for (rb = rb->next(); rb && rb->restype() != 102; rb = rb->next()) readRow(s, rb.get());
+    taken = Taken::kRows;
+  } else if (rb->getString() == L::kCellStyleMapKey && isRecomposed(object)) {
+    readListedMaps(s, object->database(), rb->next());
+    taken = Taken::kCellStyles;
+  } else {
+    return Taken::kNothing;
+  }
   dict->remove(ZaDbFileLiterals::kRoundTripXrecord);
   xrec->erase(true);
-  return true;
+  return taken;
 }
 ZaDbTableStyleImpl::CellStyleMapMaker g_mapMaker = nullptr;
-ZaDbTableStyleImpl::CellStyleMapReader g_mapReader = nullptr;
 
 ZaSmartPtr<ZaDbDictionary> extensionDictionary(ZaDbObject* object) {
   const ZaDbObjectId id = object->extensionDictionary();
@@ -128,8 +172,7 @@ void placeStandardStyle(ZaCellStyle& into, const ZaCellStyle& from, const wchar_
 /// The cell styles of the map a save for recomposition left; the entry
 /// goes. False when there is none to take.
 bool readCellStyleMap(ZaDbObject* object, ZaDbTableStyleImpl* s, ZaDbDictionary* dict, bool legacyWins) {
-  ZaDbDatabase* db = object->database();
-  if (!g_mapReader || !db || !ZaDbDatabaseImpl::getImpl(db)->isRecomposed(object->objectId())) return false;
+  if (!g_mapReader || !isRecomposed(object)) return false;
   const ZaDbObjectId id = dict->getAt(ZaDbFileLiterals::TableStyleRecords::kCellStyleMapKey);
   ZaSmartPtr<ZaDbObject> map = id.isNull() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForWrite);
   ZaArray<ZaCellStyle> styles;
@@ -173,14 +216,17 @@ void ZaDbTableStyleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType sav
 }
 
 void ZaDbTableStyleImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
+  using namespace zadb_tsconvert;
   ZaDbObjectImpl::composeForLoad(object, saveType, version);
   const ZaDbObjectId dictId = object->extensionDictionary();
   ZaSmartPtr<ZaDbDictionary> dict =
       ZaDbDictionary::cast(dictId.isNull() ? nullptr : dictId.openObject(ZaDb::kForWrite).get());
-  const bool taken = dict && zadb_tsconvert::readRoundTrip(object, this, dict.get());
+  if (!dict) return correctDefaultValue(saveType, version);
+  const Taken taken = readRoundTrip(object, this, dict.get());
+  // Older and DXF files carry the legacy record, whose values win.
   const bool legacyWins = version < ZaDb::kDHL_2400a || saveType != ZaDb::kDwg;
-  const bool mapped = dict && zadb_tsconvert::readCellStyleMap(object, this, dict.get(), legacyWins);
-  const bool templateBack = dict && ZaDbTableStyle::takeTemplateBack(object, dict.get());
+  const bool mapped = readCellStyleMap(object, this, dict.get(), legacyWins) || taken == Taken::kCellStyles;
+  const bool templateBack = ZaDbTableStyle::takeTemplateBack(object, dict.get());
   dict.release();
   if (mapped && legacyWins) {
     tableCellStyle.margins[0] = tableCellStyle.margins[2] = legacyVertMargin;
@@ -189,7 +235,7 @@ void ZaDbTableStyleImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveT
   } else if (!mapped) {
     correctDefaultValue(saveType, version);
   }
-  if (taken || mapped || templateBack) object->releaseExtensionDictionary();
+  if (taken != Taken::kNothing || mapped || templateBack) object->releaseExtensionDictionary();
 }
 
 void ZaDbTableStyleImpl::correctDefaultValue(ZaDb::SaveType saveType, ZaDb::DwgVersion version) {

@@ -95,12 +95,3 @@ bool ZaDbTableStyle::takeTemplateBack(ZaDbObject* style, ZaDbDictionary* dict) {
   static_cast<ZaDbTableStyleImpl*>(ZaDbSystemInternals::getImpl(style))->templateId = id;
   return true;
 }
-
-void ZaDbTableStyle::takeTemplateBackAfterLoad(ZaDbObject* style) {
-  const ZaDbObjectId dictId = style->extensionDictionary();
-  ZaSmartPtr<ZaDbDictionary> dict =
-      ZaDbDictionary::cast(dictId.isNull() ? nullptr : dictId.openObject(ZaDb::kForWrite).get());
-  if (!dict || !takeTemplateBack(style, dict.get())) return;
-  dict.release();
-  style->releaseExtensionDictionary();
-}

@@ -265,17 +265,22 @@ TEST(ZaDbTableStyle, DwgForms) {
     back->erase();
   }
   // A copy in memory keeps what only older files carry as well: the older
-  // record's margins and flags of a style read from one.
+  // record's margins and flags of a style read from one, and the
+  // table-level margins a style composed after the load has without their
+  // flag.
   style->styleImpl()->legacyHorzMargin = 0.06;
   style->styleImpl()->legacyVertMargin = 0.09;
   style->styleImpl()->bitFlags = 5;
-  for (ZaDb::FilerType type : {ZaDb::kCopyFiler, ZaDb::kUndoFiler}) {
+  style->styleImpl()->tableCellStyle.hasMargins = 0;
+  style->styleImpl()->tableCellStyle.margins[1] = 1.5;
+  for (ZaDb::FilerType type : {ZaDb::kCopyFiler, ZaDb::kUndoFiler, ZaDb::kPageFiler}) {
     bool consumed = false;
     ZaSmartPtr<ZaDbTableStyle> back = throughDwg(db.get(), style.get(), ZaDb::kDHL_1032, &consumed, type);
     EXPECT_TRUE(consumed);
     EXPECT_DOUBLE_EQ(back->styleImpl()->legacyHorzMargin, 0.06);
     EXPECT_DOUBLE_EQ(back->styleImpl()->legacyVertMargin, 0.09);
     EXPECT_EQ(back->styleImpl()->bitFlags, 5);
+    EXPECT_DOUBLE_EQ(back->styleImpl()->tableCellStyle.margins[1], 1.5);
     EXPECT_EQ(back->numCellStyles(), 4);
     back->erase();
   }

@@ -29,9 +29,9 @@ void zadbComposeLoadedEntities(ZaDbFilerControllerImpl& controller, ZaDb::SaveTy
   const ZaDb::DwgVersion version = controller.getDwgVer(nullptr);
   for (const ZaDbObjectId& id : ids) {
     auto* entity = id.isNull() ? nullptr : dynamic_cast<ZaDbEntity*>(id->getObject());
-    const bool hasList = entity && ZaDbSystemInternals::getImpl(entity)->objectContainer();
     if (!entity) continue;
-    if (hasList && !withLists) {
+    ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(entity);
+    if (impl->objectContainer() && !withLists && !impl->composesDespiteItsList()) {
       composeClipOf(id, saveType, version, controller);
       continue;
     }
@@ -41,7 +41,7 @@ void zadbComposeLoadedEntities(ZaDbFilerControllerImpl& controller, ZaDb::SaveTy
       // Lists of R2000 and older DWG files are joined now that every record
       // is read; lists read whole are left as they are.
       if (auto* list = dynamic_cast<ZaEntityContainer*>(ZaDbSystemInternals::getImpl(object.get())->objectContainer()))
-        list->verifyContent(controller.getAuditInfo());
+        if (withLists) list->verifyContent(controller.getAuditInfo());
       object->composeForLoad(saveType, version, controller.getAuditInfo());
       if (saveType == ZaDb::kDwg) zadbApplyLoadedProxyEntityData(object.get());
     } catch (const ZaError&) {

@@ -236,14 +236,15 @@ bool ZaTableBlockBuilder::addMeasured(int row, int column, double left, double t
   if (!m_cache || row >= m_cache->rows() || column >= m_cache->columns(row)) return false;
   const ZaCellData* cell = m_data->getCell(row, column);
   const bool several = cell->contents.length() > 1;
-  const bool turned = !several && cell->contents[0].contentType != ZaCellContent::kBlock &&
-                      std::abs(m_content->rotation(row, column, 0)) > 1e-10;
-  if (!several && !turned) return false;
+  // A block cell is placed by its block's extents below.
+  if (!several && cell->contents[0].contentType == ZaCellContent::kBlock) return false;
   const ZaCellCalcCache& measured = m_cache->cell(row, column);
   if (!measured.hasContent || !measured.entity) return true;
   ZaTableBlockItem item;
   item.row = row, item.column = column;
   item.kind = several ? ZaTableBlockItem::kBlock : ZaTableBlockItem::kText;
+  // The measure attached the text by the cell's alignment.
+  if (!several) item.attachment = std::clamp(alignment(row, column), 1, 9);
   item.entity = measured.entity;
   item.contentsBlock = measured.contentsBlock;
   item.scale = measured.scale;

@@ -121,6 +121,18 @@ bool sameValue(const std::string& a, const std::string& b) {
   return std::fabs(x - y) <= 2e-15 * std::max(std::fabs(x), std::fabs(y));
 }
 
+/// Whether group `i` of a table style is the background colour (63) of a
+/// row whose fill is off (its 283 is 0). A style composed after the load
+/// takes that colour from the cell style map the file keeps beside the
+/// record, which stores "none" (written as 257) where the record gives an
+/// index colour.
+bool isUnfilledBackground(const Groups& g, std::size_t i) {
+  if (g[i].first != 63) return false;
+  for (std::size_t k = i + 1; k < g.size() && g[k].first != 7; ++k)
+    if (g[k].first == 283) return g[k].second == "0";
+  return false;
+}
+
 /// The first group where two records differ; empty when equal.
 std::string firstDifference(const Groups& readGroups, const Groups& writtenGroups) {
   Groups a = bracesSorted(readGroups);
@@ -150,6 +162,8 @@ std::string firstDifference(const Groups& readGroups, const Groups& writtenGroup
       a.erase(a.begin() + std::ptrdiff_t(i--));
   for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
     if (i < a.size() && i < b.size() && a[i].first == b[i].first && sameValue(a[i].second, b[i].second)) continue;
+    if (i < a.size() && i < b.size() && isUnfilledBackground(a, i) && b[i] == std::make_pair(63, std::string("257")))
+      continue;
     // The index before a true colour is derived from it, and programs
     // differ in the index they give.
     if (i + 1 < a.size() && i + 1 < b.size() && a[i].first == 62 && b[i].first == 62 && a[i + 1].first == 420 &&

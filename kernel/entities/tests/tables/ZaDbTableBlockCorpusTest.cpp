@@ -145,16 +145,10 @@ std::vector<fs::path> drawings() {
   return out;
 }
 
-// The texts each file is known to show differently: the second table of
-// dynblock_r2018.dwg has a field cell whose stored block shows the field's
-// evaluated text, which its content gives back empty.
-const std::map<std::string, std::vector<std::string>> kKnownTextDifferences = {
-    {"dynblock_r2018.dwg", {"only stored: 166667,-168444 5 306667 CECOLOR: BYLAYER"}},
-};
-
 // Text cells are placed, sized and attached as the stored blocks of real
-// drawings place them: location by alignment and margins, width of the
-// cell less its margins.
+// drawings place them: the measured text at its offset from the cell's
+// corner by alignment and margins, its width that of the cell less its
+// margins, a field cell showing its field's evaluated text.
 TEST(ZaDbTableBlockCorpus, RebuiltTextsMatchTheStoredOnes) {
   BlockCorpusRuntime rt;
   int compared = 0;
@@ -173,9 +167,7 @@ TEST(ZaDbTableBlockCorpus, RebuiltTextsMatchTheStoredOnes) {
       for (const auto& s : minus(rebuilt, stored)) all.push_back("only rebuilt: " + s);
       ++compared;
     }
-    std::sort(all.begin(), all.end());
-    const auto known = kKnownTextDifferences.find(path.filename().string());
-    EXPECT_EQ(all, known == kKnownTextDifferences.end() ? std::vector<std::string>() : known->second);
+    EXPECT_EQ(all, std::vector<std::string>());
   }
   if (compared == 0) GTEST_SKIP() << "no drawings";
 }

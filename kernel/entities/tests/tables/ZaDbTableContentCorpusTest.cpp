@@ -242,6 +242,34 @@ TEST(ZaDbTableContentCorpus, DxfContentMadeFromTheLegacyCellsMatchesTheStoredCon
   EXPECT_GT(compared, 0);
 }
 
+// A DXF read composes each table: the content copy its round-trip record
+// holds goes into the table's content and is erased, and the content is
+// made again from the legacy cells over it. Only the copy sets the data
+// type or format flags of some contents; a table left as read keeps the
+// copy and shows none.
+TEST(ZaDbTableContentCorpus, DxfReadTakesTheContentCopyIn) {
+  const auto files = dxfFiles();
+  if (files.empty()) GTEST_SKIP() << "no drawings";
+  ContentCorpusRuntime rt;
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    const auto stored = zatest_tabledxfscan::recordsOf(path, "TABLECONTENT");
+    ASSERT_EQ(stored.size(), 1u);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    readDrawing(db.get(), dwgFileBytes(path));
+    const ZaDbObjectId copy = db->getZaDbObjectId(ZaDbHandle(ZaString(stored.begin()->first.c_str())));
+    EXPECT_TRUE(copy.isErased());
+    const Drawing d = scan(db.get());
+    ASSERT_EQ(d.tables.size(), 1u);
+    const ZaDbTableContentImpl* r = d.tables.begin()->second->content()->contentImpl();
+    int typed = 0;
+    for (const ZaRowData& row : r->rowArray)
+      for (const ZaCellData& cell : row.cells)
+        if (!cell.contents.isEmpty() && (cell.contents[0].contentFormat.propertyFlags & 0x3) != 0) ++typed;
+    EXPECT_GT(typed, 0);
+  }
+}
+
 TEST(ZaDbTableContentCorpus, DwgContentsMatchTheirDxfTwins) {
   ContentCorpusRuntime rt;
   int compared = 0;
@@ -360,7 +388,12 @@ TEST(ZaDbTableContentCorpus, DxfTablesSavedAsDwgComeBack) {
   }
 }
 
+/// The drawing saved as DXF of `version`: converted for the version, as
+/// every save is. R12 files are written without the conversion, which
+/// breaks texts into pieces by the explode services this runtime lacks;
+/// the writer itself puts a table's block reference in its place.
 std::string dxfWritten(ZaDbDatabase* db, const ZaDbDxfLoader& loader, ZaDb::DwgVersion version) {
+  if (version > ZaDb::kDHL_1009) return dxfBytesOf(db, loader.contents(), ZaDb::kDxf, version);
   ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
   ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
   ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
@@ -376,7 +409,7 @@ std::string dxfWritten(ZaDbDatabase* db, const ZaDbDxfLoader& loader, ZaDb::DwgV
   return bytes;
 }
 
-// DXF drawings written as DXF of R2018 and R2000 and read back keep each
+// DXF drawings saved as DXF of R2018 and R2000 and read back keep each
 // table's grid; as R12 DXF a table is the block reference of its block.
 TEST(ZaDbTableContentCorpus, DxfTablesWrittenAndReadBackKeepTheirGrid) {
   const auto files = dxfFiles();
@@ -386,10 +419,17 @@ TEST(ZaDbTableContentCorpus, DxfTablesWrittenAndReadBackKeepTheirGrid) {
     SCOPED_TRACE(path.filename().string());
     ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
     ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dwgFileBytes(path));
-    std::map<std::string, Grid> before;
-    for (const auto& [handle, t] : scan(db.get()).tables) before[handle] = gridOf(t->content().get());
+    std::map<std::string, Grid> before, beforeLegacy;
+    for (const auto& [handle, t] : scan(db.get()).tables) {
+      before[handle] = gridOf(t->content().get());
+      beforeLegacy[handle] = gridOf(t->content().get(), false);
+    }
     for (ZaDb::DwgVersion v : {ZaDb::kDHL_1032, ZaDb::kDHL_1015, ZaDb::kDHL_1009}) {
       SCOPED_TRACE(int(v));
+      // R2000 DXF keeps no copy of the content: the data type and format
+      // flags the copy of the file read gave some contents are not in the
+      // legacy cells.
+      const bool legacyOnly = v == ZaDb::kDHL_1015;
       const std::string written = dxfWritten(db.get(), *loader, v);
       ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
       readDrawing(again.get(), written);
@@ -404,7 +444,7 @@ TEST(ZaDbTableContentCorpus, DxfTablesWrittenAndReadBackKeepTheirGrid) {
       for (const auto& [handle, t] : d.tables) {
         SCOPED_TRACE(handle);
         ASSERT_TRUE(before.count(handle));
-        expectSame(gridOf(t->content().get()), before.at(handle));
+        expectSame(gridOf(t->content().get(), !legacyOnly), (legacyOnly ? beforeLegacy : before).at(handle));
       }
     }
   }
@@ -478,8 +518,13 @@ std::vector<std::string> rebuiltBlock(ZaDbTable* t, double tol) {
   ZaSmartPtr<ZaDbObject> opened = content->tableStyleId().isNull() ? ZaSmartPtr<ZaDbObject>()
                                                                     : content->tableStyleId().openObject(ZaDb::kForRead);
   ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(opened.get());
+  // Texts are placed from their measure, as the table's rebuild places them.
+  ZaTableCache measured;
+  ZaDbTableLayout::calcCells(t, measured);
+  ZaTableBlockBuilder builder(content.get(), style.get());
+  builder.setCache(&measured);
   std::vector<std::string> out;
-  for (const ZaTableBlockItem& i : ZaTableBlockBuilder(content.get(), style.get()).build()) {
+  for (const ZaTableBlockItem& i : builder.build()) {
     if (i.kind == ZaTableBlockItem::kLine) out.push_back(keyOf('L', i.start, i.end, tol, ""));
     if (i.kind == ZaTableBlockItem::kText) out.push_back(keyOf('T', i.start, i.start, tol, std::to_string(i.attachment)));
     if (i.kind == ZaTableBlockItem::kSolid)
@@ -505,10 +550,7 @@ std::vector<std::string> minus(const std::vector<std::string>& a, const std::vec
 //   blocks 538 and 5B0) are stored where extents other than those of
 //   their blocks' entities put them (538 as if 4.75 high, 5B0 as if
 //   reaching 0.66 left of its base point); the rebuild places them by the
-//   extents of a reference of each block, 4.75 by 3.41 from the base point;
-// - the first table of dynblock_r2018.dwg shows the text of the field in
-//   cell (1, 0), which the rebuild leaves out: the field holds no cached
-//   text and fields are not evaluated here.
+//   extents of a reference of each block, 4.75 by 3.41 from the base point.
 // Both tables of dynblock_r2018.dwg (handles 11D and 533) go into one list.
 const std::map<std::string, std::vector<std::string>> kKnownDifferences = {
     {"example_2000", {"only stored: L 0,0 0,0 "}},
@@ -517,7 +559,7 @@ const std::map<std::string, std::vector<std::string>> kKnownDifferences = {
     {"example_2010", {"only stored: L 0,0 0,0 "}},
     {"example_2018", {"only stored: L 0,0 0,0 "}},
     {"dynblock_r2018",
-     {"only stored: L 0,0 0,0 ", "only stored: L 0,0 0,0 ", "only stored: T 166667,-168444 166667,-168444 5",
+     {"only stored: L 0,0 0,0 ", "only stored: L 0,0 0,0 ",
       "only rebuilt: B 3500,-317930 3500,-317930 538", "only rebuilt: B 644919,-317930 644919,-317930 5B0",
       "only stored: B 3514,-395510 3514,-395510 538", "only stored: B 607769,-357581 607769,-357581 5B0"}},
 };

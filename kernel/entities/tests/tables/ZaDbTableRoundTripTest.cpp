@@ -520,6 +520,63 @@ TEST(ZaDbTableStyleCellStyleMap, SavesKeepTheCellStylesInAMap) {
   ZaDbTableStyleImpl::setCellStyleMapHooks(nullptr, nullptr);
 }
 
+// A round-trip record that lists cell style maps (102 marker, then 360
+// ids) gives their styles back by id for a style the save listed, and
+// goes; for a style the save did not list it stays, and the legacy
+// values give the margins instead. The legacy record's margins win in
+// DXF files.
+TEST(ZaDbTableStyleCellStyleMap, RoundTripRecordListingMapsGivesTheirStylesBack) {
+  ScopedRxClass<ZaDbCellStyleMap> mapClass;
+  ZaDbTableStyleImpl::setCellStyleMapHooks(&ZaDbCellStyleMap::makeFor, &ZaDbCellStyleMap::stylesOf);
+  for (const bool listed : {true, false}) {
+    SCOPED_TRACE(listed ? "listed" : "not listed");
+    TableDrawing d;
+    ZaSmartPtr<ZaDbTableStyle> style =
+        ZaDbTableStyle::cast(d.db->tablestyle().safeOpenObject(ZaDb::kForWrite).get());
+    ZaDbTableStyleImpl* s = style->styleImpl();
+    ZaArray<ZaCellStyle> kept;
+    kept.append(s->cellStyles[1]);
+    kept.append(s->cellStyles[0]);
+    kept.append(ZaCellStyle());
+    kept[0].cellStyleId = 3;  // the data style
+    kept[0].textHeight = 7.0;
+    kept[1].cellStyleId = 1;  // the title style
+    kept[1].textHeight = 9.0;
+    kept[2].cellStyleId = 101;
+    kept[2].name = L"Notes";
+    ZaSmartPtr<ZaDbObject> map = ZaDbCellStyleMap::makeFor(kept);
+    d.db->addZaDbObject(map.get());
+    ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(102);
+    head->setString(ZaDbFileLiterals::TableStyleRecords::kCellStyleMapKey);
+    ZaSmartPtr<ZaResBuf> item = ZaResBuf::newRb(360);
+    item->setObjectId(map->objectId());
+    head->setNext(item.get());
+    style->createXrecord(ZaDbFileLiterals::kRoundTripXrecord)->setFromRbChain(head.get());
+    const ZaDbObjectId xrecId = ZaDbDictionary::cast(style->extensionDictionary().openObject().get())
+                                    ->getAt(ZaDbFileLiterals::kRoundTripXrecord);
+    map.release();
+    if (listed) ZaDbDatabaseImpl::getImpl(d.db.get())->addToRecompose(style->objectId());
+    s->legacyHorzMargin = 0.25;
+    s->legacyVertMargin = 0.125;
+    static_cast<ZaDbStub*>(style->objectId())->setFlag(ZaDbStub::kStubComposed, false);
+    style->composeForLoad(ZaDb::kDxf, ZaDb::kDHL_1032, nullptr);
+    EXPECT_EQ(xrecId.isErased(), listed);
+    EXPECT_DOUBLE_EQ(s->tableCellStyle.margins[1], 0.25);
+    EXPECT_DOUBLE_EQ(s->tableCellStyle.margins[2], 0.125);
+    if (!listed) {
+      EXPECT_EQ(s->cellStyles.length(), 3u);
+      EXPECT_EQ(s->cellStyles[1].cellFlags, 0x8000);  // the legacy defaults
+      continue;
+    }
+    ASSERT_EQ(s->cellStyles.length(), 4u);
+    EXPECT_DOUBLE_EQ(s->cellStyles[0].textHeight, 7.0);
+    EXPECT_DOUBLE_EQ(s->cellStyles[1].textHeight, 9.0);
+    EXPECT_EQ(s->cellStyles[3].name, ZaString(L"Notes"));
+    EXPECT_DOUBLE_EQ(s->tableCellStyle.margins[4], 0.06);
+  }
+  ZaDbTableStyleImpl::setCellStyleMapHooks(nullptr, nullptr);
+}
+
 }  // namespace zatest_ZaDbTableRoundTripTest
 
 // --- The table block rebuilt into the drawing --------------------------------------------

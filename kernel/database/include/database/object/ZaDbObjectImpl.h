@@ -236,6 +236,10 @@ class ZaDbObjectImpl {
   virtual void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo*) {
     composeForLoad(object, saveType, version);
   }
+  /// Whether a load that leaves the entities holding a list of
+  /// sub-entities as read (DXF: their lists come whole from the file)
+  /// still composes this one, whose composition does not touch its list.
+  virtual bool composesDespiteItsList() const { return false; }
   /// Whether the extended data of "AcadAnnotative" (else of
   /// "AcadAnnotativeDecomposition") marks the object annotative.
   bool isAnnotativeByXdata() const;

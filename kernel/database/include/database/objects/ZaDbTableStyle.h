@@ -146,10 +146,13 @@ class ZaDbTableStyleImpl : public ZaDbObjectImpl {
   /// dictionary (DWG up to R2007, every DXF), the style listed for
   /// recomposition.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
-  /// After a load: the round-trip row data back, and the cell styles of
-  /// the cell style map a save for recomposition left (the legacy values
-  /// of the standard styles win in older and DXF files); the margins and
-  /// flags of files that carry only the legacy values derived from them.
+  /// After a load (every style, with the file's save type and version):
+  /// the round-trip row data back, and the cell styles of the cell style
+  /// map a save for recomposition left, in the extension dictionary or
+  /// listed by the round-trip xrecord (the legacy alignment, colour, text
+  /// style, height and margins win in older and DXF files); the margins
+  /// and flags of files that carry only the legacy values derived from
+  /// them. A map of a style the save did not list stays where it is.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbObjectImpl::composeForLoad;
   /// The margins and flags from the legacy values (files before R2010 and
@@ -358,10 +361,6 @@ class ZaDbTableStyle : public ZaDbObject {
   /// After a load: the template of the dictionary's entry taken back;
   /// false when there is none.
   static bool takeTemplateBack(ZaDbObject* style, class ZaDbDictionary* dict);
-  /// After a load of a file of any version, whose styles are not composed:
-  /// the template a DXF save parked taken back, the extension dictionary
-  /// released when that leaves it empty.
-  static void takeTemplateBackAfterLoad(ZaDbObject* style);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

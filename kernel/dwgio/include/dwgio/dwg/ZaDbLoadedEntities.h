@@ -30,8 +30,10 @@ class ZaDbDatabaseLoadingScope {
 /// (`composeForLoad` with `saveType` and the controller's audit info).
 /// An entity holding a sub-entity list (polylines, meshes, inserts with
 /// attributes) is passed over unless `withLists`, which first joins its list
-/// (the DWG loaders: lists of R2000 and older files wait for every record);
-/// objects that are not entities are passed over. One that fails is reported as a warning of the controller and kept as read; the
+/// (the DWG loaders: lists of R2000 and older files wait for every record),
+/// or unless its composition does not touch the list (a table:
+/// `composesDespiteItsList`); objects that are not entities are passed
+/// over. One that fails is reported as a warning of the controller and kept as read; the
 /// others go on.
 void zadbComposeLoadedEntities(ZaDbFilerControllerImpl& controller, ZaDb::SaveType saveType,
                                const std::vector<ZaDbObjectId>& ids, bool withLists);

@@ -537,6 +537,9 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// the legacy grid, and the xrecord goes once it is no longer needed.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbBlockReferenceImpl::composeForLoad;
+  /// A DXF load composes the table too: its content comes from the legacy
+  /// cells and the round-trip copy, not from its attribute list.
+  bool composesDespiteItsList() const override { return true; }
   /// The break data, the content copy and the geometry of the 2008
   /// section whose marker is `rb`; the item where the section ends.
   const ZaResBuf* read2008RoundTripData(const ZaResBuf* rb, ZaBreakData& breakData);

@@ -80,9 +80,10 @@ class ZaTableBlockBuilder {
   /// row range's position with the top label rows, each but the last ends
   /// with the bottom label rows. `breaks` must outlive the builder.
   void setBreaks(const ZaBreakData& breaks, int topLabels, int bottomLabels);
-  /// The measured cells: a turned text and a cell of several contents are
-  /// shown by the entity measured for them at its offset from the cell's
-  /// corner. `cache` must outlive the builder.
+  /// The measured cells: a text and a cell of several contents are shown
+  /// by the entity measured for them at its offset from the cell's corner
+  /// (without a cache, texts are made from the content's formats).
+  /// `cache` must outlive the builder.
   void setCache(const ZaTableCache* cache) { m_cache = cache; }
   /// A dragged table: its grid lines only, no backgrounds or contents.
   void setDragging(bool dragging) { m_dragging = dragging; }
@@ -175,8 +176,8 @@ class ZaTableBlockBuilder {
   };
   ZaArray<Part> parts() const;
   void addRowContent(int row, double left, double top, ZaArray<ZaTableBlockItem>& out) const;
-  /// The measured entity of a turned text or of several contents; false
-  /// for a cell the content formats show.
+  /// The measured entity of a text or of several contents; false for a
+  /// block cell and for a cell without a measure.
   bool addMeasured(int row, int column, double left, double top, ZaArray<ZaTableBlockItem>& out) const;
   /// A block content in a room of w by h: scaled (or fitted), turned and
   /// placed by its block's extents; the location from the cell's corner.
