@@ -112,8 +112,10 @@ ZaDgElementPtr zadgArcTo2d(const ZaDgArc3d& arc) {
     start = -start;
     sweep = -std::fabs(arc.getSweepAngle());
   }
-  while (start < 0) start += kTurn;
-  while (start >= kTurn) start -= kTurn;
+  // Into [0, 2π) in one step: a file's angle may be far out of any turn.
+  start = std::fmod(start, kTurn);
+  if (start < 0) start += kTurn;
+  if (start >= kTurn) start -= kTurn;
   if (std::fabs(start) <= 1e-10 && sweep < 0) start += kTurn;
   ZaDgElementPtr made = zadgConvertDimension(&arc, ZaDgArc2d::desc(), ZaDg::kTo2dFiler);
   EArc2D* target = static_cast<ZaDgArc2d*>(made.get())->arc();
