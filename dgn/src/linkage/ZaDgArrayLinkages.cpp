@@ -48,14 +48,6 @@ void ZaDgByteArrayLinkageImpl::getData(ZaBinaryData& data) const {
   data = out.data();
 }
 
-ZaDgAttributeLinkageHeader ZaDgByteArrayLinkageImpl::getLinkageHeader(bool recompute) const {
-  return zadgLinkageHeaderFor(*this, m_header, recompute);
-}
-
-void ZaDgByteArrayLinkageImpl::setLinkageHeader(const ZaDgAttributeLinkageHeader& header) {
-  zadg_linkage::takeFlags(m_header, header);
-}
-
 ZaDgAttributeLinkagePtr ZaDgDoubleArrayLinkageImpl::createObject(const std::uint8_t* record, std::uint32_t size) {
   ZaSmartPtr<ZaDgDoubleArrayLinkage> linkage = zadg_linkage::createThrough<ZaDgDoubleArrayLinkage>();
   linkage->readData(record, size);
@@ -79,14 +71,6 @@ void ZaDgDoubleArrayLinkageImpl::getData(ZaBinaryData& data) const {
   for (double item : m_items) out.wrDouble(item);
   out.wrUInt32(0);
   data = out.data();
-}
-
-ZaDgAttributeLinkageHeader ZaDgDoubleArrayLinkageImpl::getLinkageHeader(bool recompute) const {
-  return zadgLinkageHeaderFor(*this, m_header, recompute);
-}
-
-void ZaDgDoubleArrayLinkageImpl::setLinkageHeader(const ZaDgAttributeLinkageHeader& header) {
-  zadg_linkage::takeFlags(m_header, header);
 }
 
 void ZaDgDoubleArrayLinkageImpl::setItem(std::uint32_t index, double value) {

@@ -1,6 +1,5 @@
 // What the typed linkage classes share: making a linkage through its
-// registered class, copying a written payload out and taking over the
-// flags of a header.
+// registered class, copying a written payload out and sane doubles.
 #pragma once
 
 #include <bit>
@@ -24,12 +23,6 @@ ZaSmartPtr<Interface> createThrough() {
 
 /// The payload written into `out`, as the linkage's data.
 inline void copyOut(const ZaDgRecordWriter& out, ZaBinaryData& data) { data = out.data(); }
-
-/// The info and modified flags of `from` on `own`.
-inline void takeFlags(ZaDgAttributeLinkageHeader& own, const ZaDgAttributeLinkageHeader& from) {
-  own.setInfoLinkageFlag(from.getInfoLinkageFlag());
-  own.setModifiedFlag(from.getModifiedFlag());
-}
 
 /// Zero, subnormal, infinite and NaN values as 0, as a read takes them.
 inline double saneDouble(double v) {

@@ -24,18 +24,6 @@ double rdSaneDouble(ZaDgRecordReader& in) { return zadg_linkage::saneDouble(in.r
 
 }  // namespace
 
-ZaDgAttributeLinkageHeader zadgLinkageHeaderFor(const ZaDgAttributeLinkage& linkage,
-                                                const ZaDgAttributeLinkageHeader& own, bool recompute) {
-  ZaDgAttributeLinkageHeader header = own;
-  if (recompute) {
-    ZaBinaryData payload;
-    linkage.getData(payload);
-    header.setLinkageDataSize(payload.length() + ZaDgAttributeLinkageHeader::getRawDataSize());
-  }
-  return header;
-}
-
-
 void ZaDgThicknessLinkageImpl::getData(ZaBinaryData& data) const {
   ZaDgRecordWriter out;
   out.wrUInt32(m_type);
@@ -47,14 +35,6 @@ void ZaDgThicknessLinkageImpl::getData(ZaBinaryData& data) const {
     out.wrDouble(m_thickness * m_direction.z);
   }
   zadg_linkage::copyOut(out, data);
-}
-
-ZaDgAttributeLinkageHeader ZaDgThicknessLinkageImpl::getLinkageHeader(bool recompute) const {
-  return zadgLinkageHeaderFor(*this, m_header, recompute);
-}
-
-void ZaDgThicknessLinkageImpl::setLinkageHeader(const ZaDgAttributeLinkageHeader& header) {
-  zadg_linkage::takeFlags(m_header, header);
 }
 
 void ZaDgThicknessLinkageImpl::setThicknessDirection(const ZaGeVector3d& direction) {
@@ -98,14 +78,6 @@ void ZaDgMaterialLinkageImpl::getData(ZaBinaryData& data) const {
   zadg_linkage::copyOut(out, data);
 }
 
-ZaDgAttributeLinkageHeader ZaDgMaterialLinkageImpl::getLinkageHeader(bool recompute) const {
-  return zadgLinkageHeaderFor(*this, m_header, recompute);
-}
-
-void ZaDgMaterialLinkageImpl::setLinkageHeader(const ZaDgAttributeLinkageHeader& header) {
-  zadg_linkage::takeFlags(m_header, header);
-}
-
 void ZaDgMaterialLinkageImpl::setMaterialName(const ZaString& name) {
   m_name = name.getLength() > kMaxNameLength ? name.left(kMaxNameLength) : name;
 }
@@ -143,14 +115,6 @@ void ZaDgInfiniteLineLinkageImpl::getData(ZaBinaryData& data) const {
   ZaDgRecordWriter out;
   out.wrUInt32(m_type);
   zadg_linkage::copyOut(out, data);
-}
-
-ZaDgAttributeLinkageHeader ZaDgInfiniteLineLinkageImpl::getLinkageHeader(bool recompute) const {
-  return zadgLinkageHeaderFor(*this, m_header, recompute);
-}
-
-void ZaDgInfiniteLineLinkageImpl::setLinkageHeader(const ZaDgAttributeLinkageHeader& header) {
-  zadg_linkage::takeFlags(m_header, header);
 }
 
 ZaDgAttributeLinkagePtr zadgReadInfiniteLineLinkage(const std::uint8_t* record, std::uint32_t size) {

@@ -20,13 +20,6 @@ void payloadOf(const ZaBinaryData& record, ZaBinaryData& data) {
   data.resize(n);
   if (n) std::memcpy(data.asArrayPtr(), record.getPtr() + 4, n);
 }
-
-/// The stored header word with the primary id and both flags of `from`.
-void takeIdAndFlags(ZaDgAttributeLinkageHeader& own, const ZaDgAttributeLinkageHeader& from) {
-  own.setPrimaryId(from.getPrimaryId());
-  own.setInfoLinkageFlag(from.getInfoLinkageFlag());
-  own.setModifiedFlag(from.getModifiedFlag());
-}
 }  // namespace
 
 ZaSmartPtr<ZaDgStringLinkage> ZaDgStringLinkage::createObject(std::uint32_t stringId) {
@@ -46,14 +39,6 @@ void ZaDgStringLinkageImpl::getData(ZaBinaryData& data) const {
   payloadOf(zadgStringLinkageRecord(m_stringId, m_text), data);
 }
 
-ZaDgAttributeLinkageHeader ZaDgStringLinkageImpl::getLinkageHeader(bool recompute) const {
-  return zadgLinkageHeaderFor(*this, m_header, recompute);
-}
-
-void ZaDgStringLinkageImpl::setLinkageHeader(const ZaDgAttributeLinkageHeader& header) {
-  takeIdAndFlags(m_header, header);
-}
-
 ZaDgAttributeLinkagePtr ZaDgElementVersionLinkageImpl::createObject(const std::uint8_t* record, std::uint32_t size) {
   ZaSmartPtr<ZaDgElementVersionLinkageImpl> linkage = ZaRxObjectImpl<ZaDgElementVersionLinkageImpl>::createObject();
   linkage->readData(record, size);
@@ -71,14 +56,6 @@ void ZaDgElementVersionLinkageImpl::getData(ZaBinaryData& data) const {
   ZaDgRecordWriter out;
   out.wrUInt32(m_version);
   data = out.data();
-}
-
-ZaDgAttributeLinkageHeader ZaDgElementVersionLinkageImpl::getLinkageHeader(bool recompute) const {
-  return zadgLinkageHeaderFor(*this, m_header, recompute);
-}
-
-void ZaDgElementVersionLinkageImpl::setLinkageHeader(const ZaDgAttributeLinkageHeader& header) {
-  takeIdAndFlags(m_header, header);
 }
 
 ZaDgAttributeLinkagePtr ZaDgBrepLinkage::createObject(std::uint16_t flag1, std::uint16_t flag2, double scale) {
@@ -107,12 +84,4 @@ void ZaDgBrepLinkageImpl::getData(ZaBinaryData& data) const {
   out.wrUInt16(m_flag2);
   out.wrDouble(m_scale);
   data = out.data();
-}
-
-ZaDgAttributeLinkageHeader ZaDgBrepLinkageImpl::getLinkageHeader(bool recompute) const {
-  return zadgLinkageHeaderFor(*this, m_header, recompute);
-}
-
-void ZaDgBrepLinkageImpl::setLinkageHeader(const ZaDgAttributeLinkageHeader& header) {
-  takeIdAndFlags(m_header, header);
 }

@@ -18,16 +18,12 @@ class ZaDgByteArrayLinkage : public ZaDgAttributeLinkage {
   virtual void setArrayData(const ZaBinaryData& data) = 0;
 };
 
-class ZaDgByteArrayLinkageImpl : public ZaDgByteArrayLinkage {
+class ZaDgByteArrayLinkageImpl : public ZaDgLinkageImplBase<ZaDgByteArrayLinkage, ZaDgByteArrayLinkage::kPrimaryId> {
  public:
-  ZaDgByteArrayLinkageImpl() { m_header.setPrimaryId(kPrimaryId); }
   /// The reader: null (a proxy) when the count claims more bytes than the
   /// record holds.
   static ZaDgAttributeLinkagePtr createObject(const std::uint8_t* record, std::uint32_t size);
-  std::uint16_t getPrimaryId() const override { return kPrimaryId; }
   void getData(ZaBinaryData& data) const override;
-  ZaDgAttributeLinkageHeader getLinkageHeader(bool recompute) const override;
-  void setLinkageHeader(const ZaDgAttributeLinkageHeader& header) override;
   std::uint16_t getArrayId() const override { return m_arrayId; }
   void setArrayId(std::uint16_t id) override { m_arrayId = id; }
   void getArrayData(ZaBinaryData& data) const override { data = m_bytes; }
@@ -44,7 +40,6 @@ class ZaDgByteArrayLinkageImpl : public ZaDgByteArrayLinkage {
   std::uint16_t m_arrayId = 0;
   std::uint16_t m_secondWord = 0;
   ZaBinaryData m_bytes;
-  ZaDgAttributeLinkageHeader m_header;
 };
 
 class ZaDgDoubleArrayLinkage : public ZaDgAttributeLinkage {
@@ -65,15 +60,11 @@ class ZaDgDoubleArrayLinkage : public ZaDgAttributeLinkage {
   virtual void deleteItem(std::uint32_t index) = 0;
 };
 
-class ZaDgDoubleArrayLinkageImpl : public ZaDgDoubleArrayLinkage {
+class ZaDgDoubleArrayLinkageImpl : public ZaDgLinkageImplBase<ZaDgDoubleArrayLinkage, ZaDgDoubleArrayLinkage::kPrimaryId> {
  public:
-  ZaDgDoubleArrayLinkageImpl() { m_header.setPrimaryId(kPrimaryId); }
   /// The reader; never null.
   static ZaDgAttributeLinkagePtr createObject(const std::uint8_t* record, std::uint32_t size);
-  std::uint16_t getPrimaryId() const override { return kPrimaryId; }
   void getData(ZaBinaryData& data) const override;
-  ZaDgAttributeLinkageHeader getLinkageHeader(bool recompute) const override;
-  void setLinkageHeader(const ZaDgAttributeLinkageHeader& header) override;
   void readData(const std::uint8_t* record, std::uint32_t size) override;
   std::uint32_t getArrayId() const override { return m_arrayId; }
   void setArrayId(std::uint32_t id) override { m_arrayId = id; }
@@ -86,5 +77,4 @@ class ZaDgDoubleArrayLinkageImpl : public ZaDgDoubleArrayLinkage {
  private:
   std::vector<double> m_items;
   std::uint32_t m_arrayId = 0;
-  ZaDgAttributeLinkageHeader m_header;
 };

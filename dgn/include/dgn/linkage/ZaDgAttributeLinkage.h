@@ -23,6 +23,34 @@ class ZaDgAttributeLinkage : public ZaRxObject {
 using ZaDgAttributeLinkagePtr = ZaSmartPtr<ZaDgAttributeLinkage>;
 
 /// A linkage kept as its bytes.
+/// What a linkage class of this library holds besides its payload: the
+/// header of primary id `Id`, given with its size worked out from the
+/// payload when asked, and taking over the flags of a header set on it
+/// (its primary id too when `TakesId`).
+template <class Interface, std::uint16_t Id, bool TakesId = false>
+class ZaDgLinkageImplBase : public Interface {
+ public:
+  ZaDgLinkageImplBase() { m_header.setPrimaryId(Id); }
+  std::uint16_t getPrimaryId() const override { return Id; }
+  ZaDgAttributeLinkageHeader getLinkageHeader(bool withSize) const override {
+    ZaDgAttributeLinkageHeader header = m_header;
+    if (withSize) {
+      ZaBinaryData payload;
+      this->getData(payload);
+      header.setLinkageDataSize(payload.length() + ZaDgAttributeLinkageHeader::getRawDataSize());
+    }
+    return header;
+  }
+  void setLinkageHeader(const ZaDgAttributeLinkageHeader& header) override {
+    if (TakesId) m_header.setPrimaryId(header.getPrimaryId());
+    m_header.setInfoLinkageFlag(header.getInfoLinkageFlag());
+    m_header.setModifiedFlag(header.getModifiedFlag());
+  }
+
+ protected:
+  ZaDgAttributeLinkageHeader m_header;
+};
+
 class ZaDgProxyLinkage : public ZaDgAttributeLinkage {
  public:
   ZA_DECLARE_MEMBERS(ZaDgProxyLinkage);

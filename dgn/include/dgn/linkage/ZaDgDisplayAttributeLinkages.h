@@ -129,30 +129,9 @@ class ZaDgTransparencyLinkage : public ZaDgAttributeLinkage {
   virtual void setTransparency(double transparency) = 0;
 };
 
-/// The header every display attribute linkage holds, and the four common
-/// operations over its payload.
+/// The header every display attribute linkage holds (primary id 0x41).
 template <class Interface>
-class ZaDgDisplayAttributeLinkageBase : public Interface {
- public:
-  ZaDgDisplayAttributeLinkageBase() { m_header.setPrimaryId(ZaDgDisplayStyleLinkage::kPrimaryId); }
-  std::uint16_t getPrimaryId() const override { return ZaDgDisplayStyleLinkage::kPrimaryId; }
-  ZaDgAttributeLinkageHeader getLinkageHeader(bool withSize) const override {
-    ZaDgAttributeLinkageHeader header = m_header;
-    if (withSize) {
-      ZaBinaryData payload;
-      this->getData(payload);
-      header.setLinkageDataSize(payload.length() + ZaDgAttributeLinkageHeader::getRawDataSize());
-    }
-    return header;
-  }
-  void setLinkageHeader(const ZaDgAttributeLinkageHeader& header) override {
-    m_header.setInfoLinkageFlag(header.getInfoLinkageFlag());
-    m_header.setModifiedFlag(header.getModifiedFlag());
-  }
-
- protected:
-  ZaDgAttributeLinkageHeader m_header;
-};
+using ZaDgDisplayAttributeLinkageBase = ZaDgLinkageImplBase<Interface, ZaDgDisplayStyleLinkage::kPrimaryId>;
 
 class ZaDgDisplayStyleLinkageImpl : public ZaDgDisplayAttributeLinkageBase<ZaDgDisplayStyleLinkage> {
  public:

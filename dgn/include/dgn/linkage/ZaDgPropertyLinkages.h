@@ -31,14 +31,10 @@ class ZaDgThicknessLinkage : public ZaDgAttributeLinkage {
   virtual void setThicknessDirection(const ZaGeVector3d& direction) = 0;
 };
 
-class ZaDgThicknessLinkageImpl : public ZaDgThicknessLinkage {
+class ZaDgThicknessLinkageImpl : public ZaDgLinkageImplBase<ZaDgThicknessLinkage, ZaDgThicknessLinkage::kPrimaryId> {
  public:
-  ZaDgThicknessLinkageImpl() { m_header.setPrimaryId(kPrimaryId); }
-  std::uint16_t getPrimaryId() const override { return kPrimaryId; }
   /// The type and the thickness, or the type and thickness times direction.
   void getData(ZaBinaryData& data) const override;
-  ZaDgAttributeLinkageHeader getLinkageHeader(bool recompute) const override;
-  void setLinkageHeader(const ZaDgAttributeLinkageHeader& header) override;
   double getThickness() const override { return m_thickness; }
   void setThickness(double thickness) override { m_thickness = thickness; }
   ZaGeVector3d getThicknessDirection() const override { return m_direction; }
@@ -50,7 +46,6 @@ class ZaDgThicknessLinkageImpl : public ZaDgThicknessLinkage {
  private:
   double m_thickness = 0.0;
   ZaGeVector3d m_direction{0, 0, 0};
-  ZaDgAttributeLinkageHeader m_header;
   std::uint32_t m_type = 0;
 };
 
@@ -69,13 +64,9 @@ class ZaDgMaterialLinkage : public ZaDgAttributeLinkage {
   virtual void setPaletteIndex(std::uint16_t index) = 0;
 };
 
-class ZaDgMaterialLinkageImpl : public ZaDgMaterialLinkage {
+class ZaDgMaterialLinkageImpl : public ZaDgLinkageImplBase<ZaDgMaterialLinkage, ZaDgMaterialLinkage::kPrimaryId> {
  public:
-  ZaDgMaterialLinkageImpl() { m_header.setPrimaryId(kPrimaryId); }
-  std::uint16_t getPrimaryId() const override { return kPrimaryId; }
   void getData(ZaBinaryData& data) const override;
-  ZaDgAttributeLinkageHeader getLinkageHeader(bool recompute) const override;
-  void setLinkageHeader(const ZaDgAttributeLinkageHeader& header) override;
   void readData(const std::uint8_t* record, std::uint32_t size) override;
   ZaString getMaterialName() const override { return m_name; }
   void setMaterialName(const ZaString& name) override;
@@ -88,7 +79,6 @@ class ZaDgMaterialLinkageImpl : public ZaDgMaterialLinkage {
   std::uint16_t m_paletteWord = 0;
   std::uint32_t m_materialWord1 = 0x4F5A1017;
   std::uint32_t m_materialWord2 = 0x0020EBA0;
-  ZaDgAttributeLinkageHeader m_header;
 };
 
 class ZaDgInfiniteLineLinkage : public ZaDgAttributeLinkage {
@@ -99,19 +89,14 @@ class ZaDgInfiniteLineLinkage : public ZaDgAttributeLinkage {
   virtual void setInfiniteLineType(ZaDg::ZaDgInfiniteLineType type) = 0;
 };
 
-class ZaDgInfiniteLineLinkageImpl : public ZaDgInfiniteLineLinkage {
+class ZaDgInfiniteLineLinkageImpl : public ZaDgLinkageImplBase<ZaDgInfiniteLineLinkage, ZaDgInfiniteLineLinkage::kPrimaryId> {
  public:
-  ZaDgInfiniteLineLinkageImpl() { m_header.setPrimaryId(kPrimaryId); }
-  std::uint16_t getPrimaryId() const override { return kPrimaryId; }
   void getData(ZaBinaryData& data) const override;
-  ZaDgAttributeLinkageHeader getLinkageHeader(bool recompute) const override;
-  void setLinkageHeader(const ZaDgAttributeLinkageHeader& header) override;
   ZaDg::ZaDgInfiniteLineType getInfiniteLineType() const override { return m_type; }
   void setInfiniteLineType(ZaDg::ZaDgInfiniteLineType type) override { m_type = type; }
 
  private:
   ZaDg::ZaDgInfiniteLineType m_type = ZaDg::kInfiniteBothWays;
-  ZaDgAttributeLinkageHeader m_header;
 };
 
 /// The readers of the three kinds; none refuses a record, and a record too
@@ -119,8 +104,3 @@ class ZaDgInfiniteLineLinkageImpl : public ZaDgInfiniteLineLinkage {
 ZaDgAttributeLinkagePtr zadgReadThicknessLinkage(const std::uint8_t* record, std::uint32_t size);
 ZaDgAttributeLinkagePtr zadgReadMaterialLinkage(const std::uint8_t* record, std::uint32_t size);
 ZaDgAttributeLinkagePtr zadgReadInfiniteLineLinkage(const std::uint8_t* record, std::uint32_t size);
-
-/// The header a typed linkage reports: its own, sized for its payload when
-/// `recompute` is set.
-ZaDgAttributeLinkageHeader zadgLinkageHeaderFor(const ZaDgAttributeLinkage& linkage,
-                                                const ZaDgAttributeLinkageHeader& own, bool recompute);

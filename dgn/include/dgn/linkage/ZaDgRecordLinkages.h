@@ -21,16 +21,12 @@ class ZaDgStringLinkage : public ZaDgAttributeLinkage {
   static ZaSmartPtr<ZaDgStringLinkage> createObject(std::uint32_t stringId);
 };
 
-class ZaDgStringLinkageImpl : public ZaDgStringLinkage {
+class ZaDgStringLinkageImpl : public ZaDgLinkageImplBase<ZaDgStringLinkage, ZaDgStringLinkage::kPrimaryId, true> {
  public:
-  ZaDgStringLinkageImpl() { m_header.setPrimaryId(kPrimaryId); }
   /// The reader: string id and text in any of the three stored forms.
   static ZaDgAttributeLinkagePtr createObject(const std::uint8_t* record, std::uint32_t size);
-  std::uint16_t getPrimaryId() const override { return kPrimaryId; }
   /// Always the wide form, padded to the record's size.
   void getData(ZaBinaryData& data) const override;
-  ZaDgAttributeLinkageHeader getLinkageHeader(bool recompute) const override;
-  void setLinkageHeader(const ZaDgAttributeLinkageHeader& header) override;
   std::uint32_t getStringId() const override { return m_stringId; }
   void setStringId(std::uint32_t id) override { m_stringId = id; }
   ZaString getString() const override { return m_text; }
@@ -39,7 +35,6 @@ class ZaDgStringLinkageImpl : public ZaDgStringLinkage {
  private:
   std::uint32_t m_stringId = 0;
   ZaString m_text;
-  ZaDgAttributeLinkageHeader m_header;
 };
 
 class ZaDgElementVersionLinkage : public ZaDgAttributeLinkage {
@@ -53,20 +48,15 @@ class ZaDgElementVersionLinkage : public ZaDgAttributeLinkage {
   virtual void setVersion(std::uint32_t version) = 0;
 };
 
-class ZaDgElementVersionLinkageImpl : public ZaDgElementVersionLinkage {
+class ZaDgElementVersionLinkageImpl : public ZaDgLinkageImplBase<ZaDgElementVersionLinkage, ZaDgElementVersionLinkage::kPrimaryId, true> {
  public:
-  ZaDgElementVersionLinkageImpl() { m_header.setPrimaryId(kPrimaryId); }
   static ZaDgAttributeLinkagePtr createObject(const std::uint8_t* record, std::uint32_t size);
-  std::uint16_t getPrimaryId() const override { return kPrimaryId; }
   void getData(ZaBinaryData& data) const override;
-  ZaDgAttributeLinkageHeader getLinkageHeader(bool recompute) const override;
-  void setLinkageHeader(const ZaDgAttributeLinkageHeader& header) override;
   void readData(const std::uint8_t* record, std::uint32_t size) override;
   std::uint32_t getVersion() const override { return m_version; }
   void setVersion(std::uint32_t version) override { m_version = version; }
 
  private:
-  ZaDgAttributeLinkageHeader m_header;
   std::uint32_t m_version = 0;
 };
 
@@ -84,16 +74,12 @@ class ZaDgBrepLinkage : public ZaDgAttributeLinkage {
   static ZaDgAttributeLinkagePtr createObject(std::uint16_t flag1, std::uint16_t flag2, double scale);
 };
 
-class ZaDgBrepLinkageImpl : public ZaDgBrepLinkage {
+class ZaDgBrepLinkageImpl : public ZaDgLinkageImplBase<ZaDgBrepLinkage, ZaDgBrepLinkage::kPrimaryId, true> {
  public:
-  ZaDgBrepLinkageImpl() { m_header.setPrimaryId(kPrimaryId); }
   /// The reader: a record shorter than 16 bytes leaves flag1 4, flag2 0
   /// and scale 0.
   static ZaDgAttributeLinkagePtr createObject(const std::uint8_t* record, std::uint32_t size);
-  std::uint16_t getPrimaryId() const override { return kPrimaryId; }
   void getData(ZaBinaryData& data) const override;
-  ZaDgAttributeLinkageHeader getLinkageHeader(bool recompute) const override;
-  void setLinkageHeader(const ZaDgAttributeLinkageHeader& header) override;
   std::uint16_t getFlag1() const override { return m_flag1; }
   std::uint16_t getFlag2() const override { return m_flag2; }
   double getScale() const override { return m_scale; }
@@ -105,7 +91,6 @@ class ZaDgBrepLinkageImpl : public ZaDgBrepLinkage {
   std::uint16_t m_flag1 = 4;
   std::uint16_t m_flag2 = 0;
   double m_scale = 0.0;
-  ZaDgAttributeLinkageHeader m_header;
 };
 
 /// The text of a whole string linkage record (header word at 0), its length
