@@ -151,6 +151,26 @@ class ImportFixture : public ::testing::Test {
     }
   }
 
+  /// Imports each real-world V8 file whole (files that do not read passed
+  /// over) and hands `check` each sheet model with the drawing it went into.
+  template <class Check>
+  void forEachImportedSheetModel(Check check) {
+    for (const std::string& path : v8Files()) {
+      if (isEncryptedName(path)) continue;
+      SCOPED_TRACE(path);
+      ZaSmartPtr<ZaDgDatabase> dgn = readDgn(path);
+      if (dgn.isNull()) continue;
+      newImporter();
+      ZaSmartPtr<ZaDbDatabase> db = importDgn(dgn.get());
+      ASSERT_TRUE(db);
+      ZaDgModelTablePtr models = dgn->getModelTable();
+      for (ZaDgElementIteratorPtr it = models->createIterator(); !it->done(); it->step()) {
+        auto model = ZaDgModel::cast(it->item().openObject(ZaDg::kForRead).get());
+        if (!model.isNull() && model->getType() == ZaDgModel::kSheetModel) check(*model, db.get());
+      }
+    }
+  }
+
   ZaStaticRxObject<RxSystemServicesImpl> system;
   ZaStaticRxObject<Host> host;
   DgnHost dgnHost;

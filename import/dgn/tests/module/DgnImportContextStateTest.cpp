@@ -265,32 +265,20 @@ TEST_F(DgnImportContextState, TextsOfAViewThatHidesTextsComeInHidden) {
 TEST_F(DgnImportContextState, SheetLayoutsGetAnOverallViewport) {
   ki::popImportContext();
   int checked = 0;
-  for (const std::string& path : v8Files()) {
-    if (isEncryptedName(path)) continue;
-    SCOPED_TRACE(path);
-    ZaSmartPtr<ZaDgDatabase> dgn = readDgn(path);
-    if (dgn.isNull()) continue;
-    newImporter();
-    ZaSmartPtr<ZaDbDatabase> db = importDgn(dgn.get());
-    ASSERT_TRUE(db);
-    ZaDgModelTablePtr models = dgn->getModelTable();
-    for (ZaDgElementIteratorPtr it = models->createIterator(); !it->done(); it->step()) {
-      auto model = ZaDgModel::cast(it->item().openObject(ZaDg::kForRead).get());
-      if (model.isNull() || model->getType() != ZaDgModel::kSheetModel) continue;
-      auto layout = ZaDbLayout::cast(db->findLayoutNamed(model->getName()).openObject(ZaDb::kForRead).get());
-      if (!layout) continue;
-      auto block = ZaDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject(ZaDb::kForRead).get());
-      int viewports = 0;
-      for (auto e = block->newIterator(); !e->done(); e->step()) viewports += ZaDbViewport::cast(e->entity().get()) ? 1 : 0;
-      EXPECT_EQ(viewports, 1);
-      auto viewport = ZaDbViewport::cast(layout->overallVportId().openObject(ZaDb::kForRead).get());
-      ASSERT_TRUE(viewport);
-      EXPECT_TRUE(viewport->layerId() == db->getLayerZeroId());
-      EXPECT_EQ(viewport->number(), 1);
-      EXPECT_GT(viewport->viewHeight(), 0.0);
-      ++checked;
-    }
-  }
+  forEachImportedSheetModel([&](const ZaDgModel& model, ZaDbDatabase* db) {
+    auto layout = ZaDbLayout::cast(db->findLayoutNamed(model.getName()).openObject(ZaDb::kForRead).get());
+    if (!layout) return;
+    auto block = ZaDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject(ZaDb::kForRead).get());
+    int viewports = 0;
+    for (auto e = block->newIterator(); !e->done(); e->step()) viewports += ZaDbViewport::cast(e->entity().get()) ? 1 : 0;
+    EXPECT_EQ(viewports, 1);
+    auto viewport = ZaDbViewport::cast(layout->overallVportId().openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(viewport);
+    EXPECT_TRUE(viewport->layerId() == db->getLayerZeroId());
+    EXPECT_EQ(viewport->number(), 1);
+    EXPECT_GT(viewport->viewHeight(), 0.0);
+    ++checked;
+  });
   ki::pushImportContext(&context);
   if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
   EXPECT_GT(checked, 0);

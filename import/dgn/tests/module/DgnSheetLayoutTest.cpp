@@ -22,34 +22,21 @@ TEST_F(DgnSheetLayout, SheetsBecomeLayoutsOnTheirPaper) {
   const Paper papers[] = {{L"ISO A1", 841, 594}, {L"ISO A2", 594, 420}, {L"ANSI A (Cut Sheet)", 279.4, 215.9},
                           {L"Tabloid", 431.8, 279.4}};
   std::size_t checked = 0;
-  for (const std::string& path : v8Files()) {
-    if (isEncryptedName(path)) continue;
-    SCOPED_TRACE(path);
-    ZaSmartPtr<ZaDgDatabase> dgn = readDgn(path);
-    if (dgn.isNull()) continue;
-    newImporter();
-    ZaSmartPtr<ZaDbDatabase> db = importDgn(dgn.get());
-    ASSERT_TRUE(db);
-    ZaDgModelTablePtr models = dgn->getModelTable();
-    for (ZaDgElementIteratorPtr it = models->createIterator(); !it->done(); it->step()) {
-      auto model = ZaDgModel::cast(it->item().openObject(ZaDg::kForRead).get());
-      if (model.isNull() || model->getType() != ZaDgModel::kSheetModel) continue;
-      const ZaDgModelSheetInfo info = zadgReadSheetInfo(*model);
-      for (const Paper& p : papers) {
-        if (info.getPaperName() != ZaString(p.name)) continue;
-        const ZaDbObjectId found = db->findLayoutNamed(model->getName());
-        auto layout = ZaDbLayout::cast(found.openObject(ZaDb::kForRead).get());
-        if (!layout) continue;  // the active sheet may fill model space instead
-        ++checked;
-        double w = 0, h = 0;
-        layout->getPlotPaperSize(w, h);
-        EXPECT_NEAR(w, p.width, 0.01);
-        EXPECT_NEAR(h, p.height, 0.01);
-        EXPECT_EQ(layout->plotPaperUnits(), ZaDbPlotSettings::kMillimeters);
-        EXPECT_TRUE(layout->getCanonicalMediaName() == info.getPaperName());
-      }
+  forEachImportedSheetModel([&](const ZaDgModel& model, ZaDbDatabase* db) {
+    const ZaDgModelSheetInfo info = zadgReadSheetInfo(model);
+    for (const Paper& p : papers) {
+      if (info.getPaperName() != ZaString(p.name)) continue;
+      auto layout = ZaDbLayout::cast(db->findLayoutNamed(model.getName()).openObject(ZaDb::kForRead).get());
+      if (!layout) continue;  // the active sheet may fill model space instead
+      ++checked;
+      double w = 0, h = 0;
+      layout->getPlotPaperSize(w, h);
+      EXPECT_NEAR(w, p.width, 0.01);
+      EXPECT_NEAR(h, p.height, 0.01);
+      EXPECT_EQ(layout->plotPaperUnits(), ZaDbPlotSettings::kMillimeters);
+      EXPECT_TRUE(layout->getCanonicalMediaName() == info.getPaperName());
     }
-  }
+  });
   if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
   EXPECT_GE(checked, 3u);
 }
