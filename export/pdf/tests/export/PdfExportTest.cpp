@@ -1688,6 +1688,7 @@ TEST_F(PdfExportFixture, PdfA2NamesColourSpacesAndPrintsAnnotations) {
          at = qdf.find("/DeviceRGB CS\n/DeviceRGB cs", at + 1))
       ++spaces;
     EXPECT_EQ(spaces, mode == 2 ? 2u : 0u);
+    EXPECT_NE(qdf.find("/PageLayout /SinglePage"), std::string::npos);
     const std::size_t link = qdf.find("/Subtype /Link");
     ASSERT_NE(link, std::string::npos);
     const std::size_t from = qdf.rfind(" obj", link), to = qdf.find("endobj", link);
