@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/color/ColorMapping.h"
+#include "database/layout/ZaGsLayoutHelper.h"
 #include "pdf/document/EllipseArc2Bezier.h"
 #include "gi/conveyor/GiSubEntityTraitsData.h"
 #include "runtime/gi/GiTextStyle.h"
@@ -33,12 +34,12 @@ namespace pdf_export_geometry_detail {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kMmPerInch = 25.4;
 
-/// Packed red | green << 8 | blue << 16; indexed colours from the plot palette.
-std::uint32_t rgbOf(const ZaCmEntityColor& color) {
+/// Packed red | green << 8 | blue << 16; indexed colours from the palette.
+std::uint32_t rgbOf(const ZaCmEntityColor& color, const std::uint32_t* palette) {
   if (color.isByColor()) return color.red() | (std::uint32_t(color.green()) << 8) | (std::uint32_t(color.blue()) << 16);
   const int index = color.isByACI() ? color.colorIndex() : 7;
   if (index < 1 || index > 255) return 0;
-  return zacmLookupRGB(index, zacmZevuPlotPalette()) & 0xFFFFFF;
+  return zacmLookupRGB(index, palette) & 0xFFFFFF;
 }
 
 /// Line cap of a plot style's end style: butt 0, square 1, others round.
@@ -86,15 +87,16 @@ void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const
   const std::int32_t policy = holder().params().colorPolicy;
   next.indexed = index >= 1 && index <= 255 && !plotStyle && holder().currentPage() != nullptr && policy != 1 &&
                  policy != 2;
-  next.color = next.indexed ? std::uint32_t(index) : policyColor(rgbOf(color));
+  next.color = next.indexed ? std::uint32_t(index) : policyColor(rgbOf(color, palette()));
   const double mm = plotStyle ? plotStyle->m_lineweight : int(traits.lineWeight()) / 100.0;
   next.width = mm > 0.0 ? mm / kMmPerInch * m_dpi : 0.0;
   next.cap = plotStyle ? capOf(plotStyle->m_endStyle) : KV_PDF::kRoundCap;
   next.join = plotStyle ? joinOf(plotStyle->m_joinStyle) : KV_PDF::kRoundJoin;
   m_lineWidth = next.width;
   m_secondaryFill = (traits.drawFlags() & kSecondaryFillDrawFlag) != 0;
-  m_styleColor = plotStyle && rgbOf(plotStyle->m_color) != rgbOf(traits.trueColor());
-  m_secondaryColor = policyColor(rgbOf(secondaryStyleColor ? *secondaryStyleColor : traits.secondaryTrueColor()));
+  m_styleColor = plotStyle && rgbOf(plotStyle->m_color, palette()) != rgbOf(traits.trueColor(), palette());
+  m_secondaryColor =
+      policyColor(rgbOf(secondaryStyleColor ? *secondaryStyleColor : traits.secondaryTrueColor(), palette()));
   // Unchanged traits write nothing, so an open path may go on.
   if (m_traitsWritten && next == m_pageTraits) return;
   m_pageTraits = next;
@@ -104,6 +106,10 @@ void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const
   cc.w(next.width);
   cc.J(KV_PDF::PDFLineCap(next.cap));
   cc.j(KV_PDF::PDFLineJoin(next.join));
+}
+
+const std::uint32_t* PDF2dExportGeometry::palette() const {
+  return zacmIsBackgroundLight(holder().params().backgroundColor) ? zacmZevuPlotPalette() : zacmZevuDarkPalette();
 }
 
 std::uint32_t PDF2dExportGeometry::policyColor(std::uint32_t rgb) const {
@@ -302,7 +308,7 @@ bool PDF2dExportGeometry::shadedTriangles(std::int32_t numVertices, const ZaGePo
       const ZaGePoint3d p = m_worldToDevice * vertexList[v];
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
       corners.push_back(p);
-      rgbs.push_back(policyColor(rgbOf(colors[v])));
+      rgbs.push_back(policyColor(rgbOf(colors[v], palette())));
       x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
   }

@@ -621,7 +621,7 @@ void PDF2dExportGeometry::imageClipFaces(const std::vector<ZaGePoint2d>& outline
 std::uint32_t PDF2dExportGeometry::traitsRgb() const {
   if (!m_traitsWritten) return 0;
   if (!m_pageTraits.indexed) return m_pageTraits.color;
-  return m_pageTraits.color == 0 ? 0 : zacmLookupRGB(int(m_pageTraits.color), zacmZevuPlotPalette());
+  return m_pageTraits.color == 0 ? 0 : zacmLookupRGB(int(m_pageTraits.color), palette());
 }
 
 pdf_export_bitonal_detail::TwoColourStyle PDF2dExportGeometry::twoColourStyle(bool transparency) const {

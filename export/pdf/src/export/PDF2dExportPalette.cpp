@@ -15,10 +15,9 @@ namespace KV_PDF_2D_EXPORT {
 namespace pdf_export_palette_detail {
 constexpr const char* kPaletteName = "DWGPalette";
 
-/// The plot palette as an indexed RGB colour space of 256 entries.
-KV_PDF::PDFSmartPtr<KV_PDF::PDFObject> makePalette(KV_PDF::PDFDocument& doc) {
+/// The palette as an indexed RGB colour space of 256 entries.
+KV_PDF::PDFSmartPtr<KV_PDF::PDFObject> makePalette(KV_PDF::PDFDocument& doc, const std::uint32_t* palette) {
   auto space = KV_PDF::PDFIndexedRGBColorSpace::createObject(doc, true);
-  const std::uint32_t* palette = zacmZevuPlotPalette();
   for (int i = 0; i < 256; ++i) {
     const std::uint32_t rgb = i == 0 ? 0 : zacmLookupRGB(i, palette);
     space->lookup()->addRGB(std::uint8_t(rgb), std::uint8_t(rgb >> 8), std::uint8_t(rgb >> 16));
@@ -28,13 +27,13 @@ KV_PDF::PDFSmartPtr<KV_PDF::PDFObject> makePalette(KV_PDF::PDFDocument& doc) {
 
 /// The palette of the page tree's resources (made there once), named in
 /// the page's resources too.
-void registerPalette(KV_PDF::PDFDocument& doc, KV_PDF::PDFPageDictionary& page) {
+void registerPalette(KV_PDF::PDFDocument& doc, KV_PDF::PDFPageDictionary& page, const std::uint32_t* palette) {
   auto pages = doc.Root().isNull() ? KV_PDF::PDFSmartPtr<KV_PDF::PDFPageNodeDictionary>() : doc.Root()->getPages();
   if (pages.isNull()) throw ZaError(eNullPtr);
   auto shared = pages->getResources()->getColorSpace();
   KV_PDF::PDFSmartPtr<KV_PDF::PDFObject> space = shared->Find(kPaletteName);
   if (space.isNull()) {
-    space = makePalette(doc);
+    space = makePalette(doc, palette);
     shared->AddItem(kPaletteName, space);
   }
   auto own = page.getResources()->getColorSpace();
@@ -45,7 +44,7 @@ void registerPalette(KV_PDF::PDFDocument& doc, KV_PDF::PDFPageDictionary& page) 
 void PDF2dExportGeometry::setColorIndex(std::uint8_t index) {
   KV_PDF::PDFDocument& doc = holder().document();
   if (holder().currentPage() == nullptr) throw ZaError(eNullPtr);
-  pdf_export_palette_detail::registerPalette(doc, *holder().currentPage());
+  pdf_export_palette_detail::registerPalette(doc, *holder().currentPage(), palette());
   auto name = KV_PDF::PDFName::createObject(doc, pdf_export_palette_detail::kPaletteName, false);
   KV_PDF::PDFIContentCommands& cc = commands();
   cc.CS(name);

@@ -40,6 +40,7 @@ void createBasePDF4DWG(KV_PDF::PDFDocument& doc, const PdfExportParamsHolder& ho
   auto root = KV_PDF::PDFPageNodeDictionary::createObject(doc, true);
   auto catalog = KV_PDF::PDFCatalogDictionary::createObject(doc, true);
   catalog->AddItem("Pages", root);
+  catalog->AddItem("PageLayout", KV_PDF::PDFName::createObject(doc, "SinglePage", false));
   doc.setRoot(catalog);
   root->getResources();
   for (std::uint32_t i = 0; i < pageCount; ++i) {

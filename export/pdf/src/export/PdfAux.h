@@ -32,7 +32,7 @@ void createDocumentInformation(KV_PDF::PDFDocument& document, const PdfExportPar
 void createMetadata(KV_PDF::PDFDocument& document, const PDFExportParams& params, const ZaString& producer,
                     const ZaTimeStamp& now);
 /// PDF/A: the catalog's sRGB output intent ("GTS_PDFA1") with the system's
-/// sRGB profile; false (nothing added) when no profile is found.
+/// sRGB profile, or the built-in one; false (nothing added) without a catalog.
 bool CreateOutputIntent(KV_PDF::PDFDocument& document);
 /// Appends to the page's "VP" a viewport over the rectangle (points) whose
 /// rectilinear measure gives `unitsPerPoint` drawing units per point.

@@ -1,12 +1,13 @@
 // PDF/A parts of the base document: the XMP metadata that repeats the
 // document information, and the sRGB output intent whose ICC profile comes
-// from the system's colour profiles.
+// from the system's colour profiles, or the built-in one when it has none.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "pdf/document/PdfArray.h"
 #include "export/PdfAux.h"
+#include "export/PdfSrgbProfile.h"
 #include "pdf/document/PdfDocument.h"
 #include "pdf/export/PdfExportParamsHolder.h"
 #include "pdf/document/PdfIStream.h"
@@ -79,8 +80,8 @@ std::string xmpPacket(const PDFExportParams& p, const std::string& producer, con
   return xmp;
 }
 
-/// The first sRGB profile of the system, whole; empty when none is found
-/// or it is larger than a profile can be.
+/// The first sRGB profile of the system, whole; the built-in profile when
+/// none is found or each is larger than a profile can be.
 std::string readProfile() {
   for (const char* path : kProfilePaths) {
     std::FILE* f = std::fopen(path, "rb");
@@ -95,7 +96,7 @@ std::string readProfile() {
     // An ICC profile starts with its own size and has a 128-byte header.
     if (bytes.size() >= 128 && long(bytes.size()) <= kLargestProfile) return bytes;
   }
-  return std::string();
+  return builtInSrgbProfile();
 }
 }  // namespace pdf_aux_pdfa_detail
 
@@ -114,7 +115,6 @@ bool CreateOutputIntent(KV_PDF::PDFDocument& doc) {
   if (catalog.isNull()) return false;
   if (catalog->HasItem("OutputIntents")) return true;
   const std::string profile = pdf_aux_pdfa_detail::readProfile();
-  if (profile.empty()) return false;
   auto icc = KV_PDF::PDFStream::createObject(doc, true);
   icc->getDictionary()->AddItem("N", KV_PDF::PDFInteger::createObject(doc, 3, false));
   icc->AddFilter(ZaAnsiString("FlateDecode"), nullptr);

@@ -766,15 +766,23 @@ TEST_F(PdfExportFixture, ViewportFrozenLayerDrawnIntoAHiddenGroup) {
 
 // Catches a background colour the page does not show, or one painted over
 // the drawing or under the monochrome policy: red paper (red in the low
-// byte) behind a black line; white and monochrome leave the paper white.
+// byte) behind a black line; white and monochrome leave the paper white;
+// on black or dark blue paper a colour-7 line that stays black.
 TEST_F(PdfExportFixture, PageFilledWithTheBackgroundColour) {
   if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
   append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 200, 0), ZaGePoint3d(180, 200, 0));
+  // On a dark page colour 7 plots white, as the dark background's palette
+  // has it, instead of vanishing into the page.
   struct Row {
     std::uint32_t background;
     std::int32_t policy;
     long paper;
-  } rows[] = {{0x0000FF, 0, 0xFF0000}, {0xFFFFFF, 0, 0xFFFFFF}, {0x0000FF, 1, 0xFFFFFF}};
+    bool whiteLine;
+  } rows[] = {{0x0000FF, 0, 0xFF0000, false},
+              {0xFFFFFF, 0, 0xFFFFFF, false},
+              {0x0000FF, 1, 0xFFFFFF, false},
+              {0x000000, 0, 0x000000, true},
+              {0x500000, 0, 0x000050, true}};
   for (const Row& r : rows) {
     SCOPED_TRACE(tableRow(rows, r));
     PDFExportParams params;
@@ -786,7 +794,9 @@ TEST_F(PdfExportFixture, PageFilledWithTheBackgroundColour) {
     const std::string ppm = slurp(dir / "background.ppm");
     EXPECT_EQ(pixelAtMm(ppm, 150, 100, 842), r.paper);
     EXPECT_EQ(pixelAtMm(ppm, 2, 2, 842), r.paper) << "outside the printable area too";
-    EXPECT_LT(pixelAtMm(ppm, 107.5, 220, 842) & 0xFF, 100) << "the line";
+    const long line = pixelAtMm(ppm, 107.5, 220, 842);
+    if (r.whiteLine) EXPECT_EQ(line, 0xFFFFFF) << "the line";
+    else EXPECT_LT(line & 0xFF, 100) << "the line";
   }
 }
 
@@ -1688,6 +1698,7 @@ TEST_F(PdfExportFixture, PdfA2NamesColourSpacesAndPrintsAnnotations) {
          at = qdf.find("/DeviceRGB CS\n/DeviceRGB cs", at + 1))
       ++spaces;
     EXPECT_EQ(spaces, mode == 2 ? 2u : 0u);
+    EXPECT_NE(qdf.find("/PageLayout /SinglePage"), std::string::npos);
     const std::size_t link = qdf.find("/Subtype /Link");
     ASSERT_NE(link, std::string::npos);
     const std::size_t from = qdf.rfind(" obj", link), to = qdf.find("endobj", link);

@@ -121,6 +121,10 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// policy: grayscale (30 R + 59 G + 11 B) / 100, or monochrome (white
   /// stays, all else black); the top byte is kept.
   std::uint32_t policyColor(std::uint32_t rgb) const;
+  /// The palette colour indices plot in: the plot palette (7 black) on a
+  /// light background, the dark background's palette (7 white) on a dark
+  /// one, so that index 7 never vanishes into the page.
+  const std::uint32_t* palette() const;
   /// Lineweights (1/100 mm) become device units at this resolution.
   void setResolution(double dotsPerInch) { m_dpi = dotsPerInch; }
   /// Takes the colour, lineweight and layer of what is drawn next; with a
@@ -154,7 +158,7 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// their alpha.
   void exportTransparency(const ZaGiSubEntityTraitsData& traits);
   /// Stroke and fill colour as an index into the drawing palette, the
-  /// indexed colour space "DWGPalette" (the plot palette) made once per
+  /// indexed colour space "DWGPalette" (`palette`) made once per
   /// document and named in the page's resources.
   void setColorIndex(std::uint8_t index);
   /// A link annotation over the rectangle (points) going to the address, or
