@@ -2,6 +2,8 @@
 // element records.
 #include "dgn/elements/ZaDgElementGeneral.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "dgn/database/ZaDgDatabase.h"
@@ -97,14 +99,17 @@ void CDGComplexGeneral::dgnOutHeader(ZaDgRecordWriter& out) const {
 
 std::int32_t CDGComplexGeneral::getTotalCount(bool skipErased) const {
   if (m_ids.isEmpty() && m_nonDbroIds.isEmpty()) return m_storedCount;
-  std::int32_t total = 0;
+  // A child without loaded members answers the count its file stored,
+  // which may be anything: the sum is kept within the field's range.
+  std::int64_t total = 0;
   for (ZaDgElementIteratorPtr it = createIterator(true, skipErased); !it->done(); it->step(true, skipErased)) {
     ++total;
     ZaSmartPtr<ZaDgElement> child = it->item().openObject(ZaDg::kForRead, !skipErased);
     auto* complexChild = child.isNull() ? nullptr : dynamic_cast<const CDGComplexGeneral*>(child->impl());
     if (complexChild) total += complexChild->getTotalCount(skipErased);
+    total = std::clamp<std::int64_t>(total, 0, INT32_MAX);
   }
-  return total;
+  return std::int32_t(total);
 }
 
 void CDGComplexGeneral::add(ZaDgElement* child, bool addToList) {
