@@ -802,6 +802,28 @@ void rewritePreview(ZaDwgR18PagedWriter& writer, ZaDwgR18PlainHeader& plain, con
   zadwgRewritePagedPreview(writer, plain, image);
 }
 
+/// The document properties as the drawing holds them now, where the file
+/// has them: in one plain page of their length rounded up to 32 bytes and
+/// 32 more; `plain` takes the new address.
+void rewriteSummaryInfo(ZaDbDatabase* db, ZaDwgR18PagedWriter& writer, ZaDwgR18PlainHeader& plain,
+                        const ZaDwgFileLoader& source) {
+  const bool wide = source.getDwgVer(nullptr) >= ZaDb::kDHL_2100a;
+  const Bytes bytes = zadwgWriteSummaryInfo(db, wide, source.summaryWords());
+  const std::uint32_t pageSize = std::uint32_t((bytes.size() + 31) / 32 * 32 + 32);
+  const std::uint64_t address =
+      writer.rewriteInOnePage(L::kDwgSectionSummaryInfo, pageSize, [&bytes](std::uint64_t) { return bytes; });
+  if (address != 0) plain.summaryInfoAddress = std::uint32_t(address);
+}
+
+/// The aux header counts this save too and takes the drawing's stamps and
+/// handle seed, where the file has one.
+void remakeAuxHeader(ZaDbDatabase* db, const Source& source, std::map<std::string, Bytes>& made) {
+  if (!source.r18()->findSection(L::kDwgSectionAuxHeader)) return;
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  const ZaDb::DwgVersion version = source.loader().getDwgVer(&maint);
+  zadwg_writer::putAuxHeader(made[L::kDwgSectionAuxHeader], std::uint16_t(version), std::uint32_t(maint), db);
+}
+
 }  // namespace zadwg_pagedsave
 
 std::uint64_t zadwgRewritePagedPreview(ZaDwgR18PagedWriter& writer, ZaDwgR18PlainHeader& plain,
@@ -829,6 +851,7 @@ void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source
   const Bytes objects = ObjectsWriter(db, container).append(read, entries);
   zadwg_writer::putObjectMap(made[L::kDwgSectionHandles], entries);
   keepUnchangedMap(container, objects.size() != read.size(), entries, made);
+  remakeAuxHeader(db, container, made);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
   keptAddresses(plain, *container.r18());
   // The caller's bytes stay as they are until the save has succeeded.
@@ -837,6 +860,7 @@ void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source
   writer.appendToSection(L::kDwgSectionObjects, objects);
   // First, so that a preview as read goes back into its own place.
   rewritePreview(writer, plain, source, preview);
+  rewriteSummaryInfo(db, writer, plain, source);
   for (const auto& [name, bytes] : made) {
     // A section the file lacks stays out, as it was.
     if (!writer.rewriteSection(name) || bytes.empty()) continue;

@@ -18,6 +18,7 @@
 #include "dwgio/testsupport/DwgTestSupport.h"
 #include "database/filing/ZaDbClassList.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbSummaryInfo.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/sysvars/ZaDbHeaderVariables.h"
@@ -418,6 +419,36 @@ TEST(PagedSaveIncremental, ObjectPagesKeptChangesAppended) {
     ++tried;
   }
   if (tried == 0) GTEST_SKIP() << "no paged drawings in " ZA_CORPUS_DIR;
+}
+
+
+// Catches an incremental save that leaves the document properties and the
+// aux header as read: a title set since and the save count come back.
+TEST(PagedSaveIncremental, PropertiesAndSaveCountWrittenAgain) {
+  SaveRuntime rt;
+  std::size_t tried = 0;
+  for (const char* name : {"example_2004.dwg", "example_2018.dwg"}) {
+    const std::string path = std::string(ZA_CORPUS_DIR) + "/dwg/" + name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path);
+    Loaded first(saveBytes(path));
+    const ZaDwgR18FileController* read = dynamic_cast<const ZaDwgR18FileLoader&>(first.loader()).container();
+    if (!read->findSection(ZaDbFileLiterals::kDwgSectionSummaryInfo)) continue;
+    ZaDbDatabaseSummaryInfoPtr info = zadbGetSummaryInfo(first.db.get());
+    const ZaString title(L"A title set after the read, longer than any title the page held before it");
+    info->setTitle(title);
+    zadbPutSummaryInfo(info.get());
+    const std::uint32_t saves = ZaDbDatabaseImpl::getImpl(first.db.get())->numberOfSaves();
+    Bytes file(first.bytes.begin(), first.bytes.end());
+    zadwgSavePagedIncrementally(first.db.get(), first.loader(), file);
+    Loaded second(std::string(file.begin(), file.end()));
+    EXPECT_EQ(zadbGetSummaryInfo(second.db.get())->getTitle(), title);
+    EXPECT_EQ(ZaDbDatabaseImpl::getImpl(second.db.get())->numberOfSaves(), saves + 1);
+    EXPECT_EQ(second.loader().realObjects(), first.loader().realObjects());
+    EXPECT_TRUE(second.loader().warnings().empty());
+    ++tried;
+  }
+  if (tried == 0) GTEST_SKIP() << "no paged drawings with document properties in " ZA_CORPUS_DIR;
 }
 
 
