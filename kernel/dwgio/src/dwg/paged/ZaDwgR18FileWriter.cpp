@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -453,7 +454,18 @@ struct Planned {
   SectionInfo info;
   Bytes bytes;
   const ZaThumbnailImage* preview = nullptr;
+  /// Sections are written in rising rank, those of equal rank in map order.
+  int writeRank = 0;
 };
+
+/// The sections in the order of their pages: in map order, then those of
+/// rising rank.
+std::vector<const Planned*> inWritingOrder(const std::vector<Planned>& all) {
+  std::vector<const Planned*> order;
+  for (const Planned& p : all) order.push_back(&p);
+  std::stable_sort(order.begin(), order.end(), [](const Planned* a, const Planned* b) { return a->writeRank < b->writeRank; });
+  return order;
+}
 
 /// The preview section's bytes whose data starts at `base`.
 Bytes previewBytes(const ZaThumbnailImage& image, std::uint64_t base) {
@@ -509,7 +521,8 @@ SectionInfo madeDefaults(const std::string& name, bool r2007, ZaDb::DwgVersion v
   };
   const Row rows[] = {{L::kDwgSectionHeader, 0x32B803D9, 0x800},     {L::kDwgSectionClasses, 0x3F54045F, 0xF800},
                       {L::kDwgSectionHandles, 0x3F6E0450, 0xF800},   {L::kDwgSectionObjects, 0x674C05A9, 0xF800},
-                      {L::kDwgSectionTemplate, 0x4A1404CE, 0x400}};
+                      {L::kDwgSectionTemplate, 0x4A1404CE, 0x400},   {L::kDwgSectionRevHistory, 0x60A205B3, 0x1000},
+                      {L::kDwgSectionAuxHeader, 0x54F0050A, 0x800}};
   SectionInfo info;
   info.name = name;
   info.pageSize = 0x7400;
@@ -538,6 +551,45 @@ std::vector<Planned> plan(const Source& source, std::map<std::string, Bytes> mad
   const ZaDb::DwgVersion version = source.loader().getDwgVer(nullptr);
   for (auto& [name, bytes] : made) all.push_back({madeDefaults(name, source.r2007(), version), std::move(bytes)});
   return all;
+}
+
+/// A drawing saved fresh lays its sections out as the format has them: the
+/// map starts with the unnamed section, which keeps id 0 (2004 family
+/// only), and lists the named ones in a fixed order; their pages follow
+/// in another fixed order. Sections the lists lack follow in both.
+void orderFresh(std::vector<Planned>& all, bool r2007) {
+  const char* const mapOrder[] = {"", L::kDwgSectionSecurity, L::kDwgSectionFileDepList, L::kDwgSectionDataStorage,
+                                  L::kDwgSectionTrace, L::kDwgSectionVbaProject, L::kDwgSectionAppInfo,
+                                  L::kDwgSectionPreview, L::kDwgSectionSummaryInfo, L::kDwgSectionRevHistory,
+                                  L::kDwgSectionObjects, L::kDwgSectionObjFreeSpace, L::kDwgSectionTemplate,
+                                  L::kDwgSectionHandles, L::kDwgSectionClasses, L::kDwgSectionAuxHeader,
+                                  L::kDwgSectionHeader};
+  const char* const writeOrder[] = {L::kDwgSectionTrace, L::kDwgSectionSummaryInfo, L::kDwgSectionPreview,
+                                    L::kDwgSectionVbaProject, L::kDwgSectionAppInfo, L::kDwgSectionFileDepList,
+                                    L::kDwgSectionDataStorage, L::kDwgSectionRevHistory, L::kDwgSectionSecurity,
+                                    L::kDwgSectionObjects, L::kDwgSectionObjFreeSpace, L::kDwgSectionTemplate,
+                                    L::kDwgSectionHandles, L::kDwgSectionClasses, L::kDwgSectionAuxHeader,
+                                    L::kDwgSectionHeader};
+  auto rank = [](const auto& names, const std::string& name) {
+    const auto at = std::find_if(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
+    return int(at - std::begin(names));
+  };
+  if (!r2007) {
+    SectionInfo unnamed;
+    unnamed.pageSize = 0x7400;
+    all.insert(all.begin(), Planned{unnamed, {}});
+  }
+  std::stable_sort(all.begin(), all.end(), [&](const Planned& a, const Planned& b) {
+    return rank(mapOrder, a.info.name) < rank(mapOrder, b.info.name);
+  });
+  for (Planned& p : all) p.writeRank = rank(writeOrder, p.info.name);
+}
+
+/// The revision history of a drawing saved fresh: no revisions.
+Bytes freshRevHistory(bool r2007) {
+  Bytes out(r2007 ? 16 : 12, 0);
+  if (r2007) out[8] = 1;
+  return out;
 }
 
 /// The plain header's address of the section, when it is one that has one.
@@ -594,7 +646,8 @@ Bytes writeR18(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain, const
   for (const Planned& p : all)
     writer.createSection(p.info.name, std::uint32_t(p.info.pageSize), p.info.compression,
                          protection.encryptionOf(p.info));
-  for (const Planned& p : all) {
+  for (const Planned* planned : inWritingOrder(all)) {
+    const Planned& p = *planned;
     const Bytes bytes = p.preview ? previewBytes(*p.preview, writer.nextSectionAddress()) : Bytes();
     const Bytes& data = p.preview ? bytes : p.bytes;
     if (data.empty()) continue;
@@ -611,7 +664,8 @@ Bytes writeR21(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain, std::
   for (const Planned& p : all)
     writer.createSection({p.info.name, p.info.hash, p.info.pageSize, protection.encryptionOf(p.info), p.info.encoding,
                           p.info.compressed});
-  for (const Planned& p : all) {
+  for (const Planned* planned : inWritingOrder(all)) {
+    const Planned& p = *planned;
     // Pages of R2007 files are coded: the images are placed by their
     // offsets in the section.
     const Bytes bytes = p.preview ? previewBytes(*p.preview, 0) : Bytes();
@@ -642,7 +696,7 @@ void addSignature(Bytes bytes, const Protection& protection, std::vector<Planned
   info.name = L::kDwgSectionSignature;
   info.pageSize = 0x7400;
   info.compression = 1;
-  all.push_back({info, std::move(bytes)});
+  all.push_back({info, std::move(bytes), nullptr, std::numeric_limits<int>::max()});
   out = writeR18(all, plain, protection);
 }
 
@@ -729,11 +783,11 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   // The trace bytes the drawing's storage holds.
   if (Bytes trace; zadwgTraceSection(db, int(source.getDwgVer(nullptr)), trace))
     made[L::kDwgSectionTrace] = std::move(trace);
-  // The aux header counts the save (R2007 files made fresh have none: the
-  // section's settings there are not known).
+  // The aux header counts the save (R2007 files read without one are
+  // written without one).
   ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
   const ZaDb::DwgVersion version = source.getDwgVer(&maint);
-  if (!container.r2007() || std::any_of(kept.begin(), kept.end(),
+  if (!container.r2007() || container.fresh() || std::any_of(kept.begin(), kept.end(),
                                         [](const SectionInfo& s) { return s.name == L::kDwgSectionAuxHeader; }))
     zadwg_writer::putAuxHeader(made[L::kDwgSectionAuxHeader], std::uint16_t(version), std::uint32_t(maint), db);
   // A save made fresh makes the data storage again from its records, and
@@ -741,9 +795,11 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   auto* fresh = dynamic_cast<const ZaDwgSaveController*>(&source);
   if (fresh && !fresh->dsRecords().empty()) made[L::kDwgSectionDataStorage] = ZaDs::writeFile(fresh->dsRecords());
   if (!fresh && version > ZaDb::kDHL_1024) remakeChangedDataStorage(db, source, made);
-  if (fresh)
+  if (fresh) {
     made[L::kDwgSectionAppInfo] =
         zadwgAppInfoSection(ZaDbAppInfo(ZaDbDatabaseImpl::getImpl(db)->appServices()), version);
+    made[L::kDwgSectionRevHistory] = freshRevHistory(container.r2007());
+  }
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
   // R2007 files of the first releases keep their pages plain: a protected
   // drawing is refused rather than saved open.
@@ -752,6 +808,7 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   std::vector<Planned> all = plan(container, made);
   const ZaThumbnailImage image = zadwgPreviewForVersion(preview ? *preview : source.previewImage(), version);
   planPreview(all, image, container.r2007());
+  if (fresh) orderFresh(all, container.r2007());
   if (container.r2007()) {
     out = writeR21(all, plain, randomSeed, protection);
     return;

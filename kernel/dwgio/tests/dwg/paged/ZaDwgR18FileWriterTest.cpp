@@ -25,6 +25,8 @@
 #include "database/root/ZaDbStub.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "dwgio/dwg/ZaDwgFileLoader.h"
+#include "dwgio/dwg/ZaDwgSaveAs.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileController.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileLoader.h"
@@ -449,6 +451,73 @@ TEST(PagedSaveIncremental, PropertiesAndSaveCountWrittenAgain) {
     ++tried;
   }
   if (tried == 0) GTEST_SKIP() << "no paged drawings with document properties in " ZA_CORPUS_DIR;
+}
+
+
+// Catches a drawing saved fresh whose section map gives a named section
+// the id of the unnamed one or lists the sections in another order, pages
+// laid out in another order, and a save without the revision history.
+TEST(PagedSave, FreshSaveLaysSectionsOutInTheFormatsOrder) {
+  namespace L = ZaDbFileLiterals;
+  SaveRuntime rt;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
+  // The map order, for the sections a new drawing has.
+  const std::vector<std::string> mapOrder = {L::kDwgSectionFileDepList, L::kDwgSectionAppInfo,
+                                             L::kDwgSectionPreview,     L::kDwgSectionSummaryInfo,
+                                             L::kDwgSectionRevHistory,  L::kDwgSectionObjects,
+                                             L::kDwgSectionTemplate,    L::kDwgSectionHandles,
+                                             L::kDwgSectionClasses,     L::kDwgSectionAuxHeader,
+                                             L::kDwgSectionHeader};
+  const std::vector<std::string> pageOrder = {L::kDwgSectionSummaryInfo, L::kDwgSectionPreview,
+                                              L::kDwgSectionAppInfo,     L::kDwgSectionFileDepList,
+                                              L::kDwgSectionObjects,     L::kDwgSectionTemplate,
+                                              L::kDwgSectionHandles,     L::kDwgSectionClasses,
+                                              L::kDwgSectionAuxHeader,   L::kDwgSectionHeader};
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1800, ZaDb::kDHL_1032}) {
+    SCOPED_TRACE(int(version));
+    Bytes out;
+    ASSERT_NO_THROW(zadwgSaveAs(db.get(), version, out, nullptr, 3));
+    ZaDwgR18FileController c(out);
+    c.loadMetadata();
+    std::vector<std::string> names;
+    for (const ZaDwgR18FileSection& s : c.sections()) names.push_back(s.name);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "");
+    EXPECT_EQ(c.sections().front().sectionId, 0u);
+    EXPECT_TRUE(c.sections().front().pages.empty());
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.end()), mapOrder);
+    EXPECT_EQ(c.findSection(L::kDwgSectionHeader)->sectionId, 1u);
+    EXPECT_EQ(c.findSection(L::kDwgSectionFileDepList)->sectionId, std::uint32_t(mapOrder.size()));
+    std::uint64_t last = 0;
+    for (const std::string& name : pageOrder) {
+      SCOPED_TRACE(name);
+      const ZaDwgR18FileSection* s = c.findSection(name);
+      ASSERT_TRUE(s);
+      // Zeros only (the template of a new drawing) are not stored.
+      if (s->pages.empty()) continue;
+      const std::uint64_t at = c.pageList()[c.pageIndex().at(s->pages.front().id)].offset;
+      EXPECT_GT(at, last);
+      last = at;
+    }
+    DwgDrawing back(std::string(out.begin(), out.end()));
+    EXPECT_TRUE(back.loader()->warnings().empty());
+  }
+  Bytes out;
+  ASSERT_NO_THROW(zadwgSaveAs(db.get(), ZaDb::kDHL_1021, out, nullptr, 3));
+  ZaDwgR21FileController c(out);
+  c.loadMetadata();
+  std::vector<std::string> names;
+  for (const ZaDwgR21FileSection& s : c.sections()) names.push_back(s.name);
+  EXPECT_EQ(names, mapOrder);
+  const ZaDwgR21FileSection* history = c.findSection(L::kDwgSectionRevHistory);
+  ASSERT_TRUE(history);
+  EXPECT_EQ(history->hashCode, 0x60A205B3u);
+  Bytes values;
+  c.readSection(*history, values);
+  EXPECT_EQ(values, (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
+  DwgDrawing back(std::string(out.begin(), out.end()));
+  EXPECT_TRUE(back.loader()->warnings().empty());
 }
 
 
