@@ -423,6 +423,29 @@ class ObjectsWriter {
   Bytes m_objects;
 };
 
+/// The object free space of a drawing saved fresh: no obsolete bytes, the
+/// number of objects, the update time, where the records start in their
+/// section (before 2010) and four pairs; 64-bit values from 2010 on.
+Bytes freshObjFreeSpace(ZaDbDatabase* db, ZaDb::DwgVersion version, std::uint64_t objects) {
+  const int width = version >= ZaDb::kDHL_2400a ? 8 : 4;
+  Bytes out;
+  auto put = [&out](std::uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+  };
+  put(0, width);
+  put(objects, width);
+  const ZaDbDate date = ZaDbDatabaseImpl::getImpl(db)->getTDUPDATE();
+  put(date.timeStamp().julianDay(), 4);
+  put(date.timeStamp().msecsPastMidnight(), 4);
+  if (width == 4) put(0, 4);
+  out.push_back(4);
+  for (std::uint64_t v : {50u, 100u, 512u, 0xFFFFFFFFu}) {
+    put(v, width);
+    put(0, width);
+  }
+  return out;
+}
+
 /// The sections made again from the database, by name; without the
 /// objects section and object map when `objects` is false.
 std::map<std::string, Bytes> madeSections(ZaDbDatabase* db, const Source& source, bool objects = true) {
@@ -434,6 +457,8 @@ std::map<std::string, Bytes> madeSections(ZaDbDatabase* db, const Source& source
   if (objects) {
     MapEntries entries;
     made[L::kDwgSectionObjects] = ObjectsWriter(db, source).write(entries);
+    if (source.fresh())
+      made[L::kDwgSectionObjFreeSpace] = freshObjFreeSpace(db, loader.getDwgVer(nullptr), entries.size());
     zadwg_writer::putObjectMap(made[L::kDwgSectionHandles], entries);
   }
   Bytes& templ = made[L::kDwgSectionTemplate];
@@ -522,7 +547,7 @@ SectionInfo madeDefaults(const std::string& name, bool r2007, ZaDb::DwgVersion v
   const Row rows[] = {{L::kDwgSectionHeader, 0x32B803D9, 0x800},     {L::kDwgSectionClasses, 0x3F54045F, 0xF800},
                       {L::kDwgSectionHandles, 0x3F6E0450, 0xF800},   {L::kDwgSectionObjects, 0x674C05A9, 0xF800},
                       {L::kDwgSectionTemplate, 0x4A1404CE, 0x400},   {L::kDwgSectionRevHistory, 0x60A205B3, 0x1000},
-                      {L::kDwgSectionAuxHeader, 0x54F0050A, 0x800}};
+                      {L::kDwgSectionAuxHeader, 0x54F0050A, 0x800},   {L::kDwgSectionObjFreeSpace, 0x77E2061F, 0xF800}};
   SectionInfo info;
   info.name = name;
   info.pageSize = 0x7400;

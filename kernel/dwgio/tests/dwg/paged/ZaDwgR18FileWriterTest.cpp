@@ -28,6 +28,7 @@
 #include "dwgio/dwg/ZaDwgSaveAs.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"
+#include "dwgio/dwg/paged/ZaDwgPagedInfoSections.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileController.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileLoader.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileWriter.h"
@@ -466,12 +467,14 @@ TEST(PagedSave, FreshSaveLaysSectionsOutInTheFormatsOrder) {
   const std::vector<std::string> mapOrder = {L::kDwgSectionFileDepList, L::kDwgSectionAppInfo,
                                              L::kDwgSectionPreview,     L::kDwgSectionSummaryInfo,
                                              L::kDwgSectionRevHistory,  L::kDwgSectionObjects,
-                                             L::kDwgSectionTemplate,    L::kDwgSectionHandles,
-                                             L::kDwgSectionClasses,     L::kDwgSectionAuxHeader,
+                                             L::kDwgSectionObjFreeSpace, L::kDwgSectionTemplate,
+                                             L::kDwgSectionHandles,
+                                             L::kDwgSectionClasses,      L::kDwgSectionAuxHeader,
                                              L::kDwgSectionHeader};
   const std::vector<std::string> pageOrder = {L::kDwgSectionSummaryInfo, L::kDwgSectionPreview,
                                               L::kDwgSectionAppInfo,     L::kDwgSectionFileDepList,
-                                              L::kDwgSectionObjects,     L::kDwgSectionTemplate,
+                                              L::kDwgSectionObjects,     L::kDwgSectionObjFreeSpace,
+                                              L::kDwgSectionTemplate,
                                               L::kDwgSectionHandles,     L::kDwgSectionClasses,
                                               L::kDwgSectionAuxHeader,   L::kDwgSectionHeader};
   for (ZaDb::DwgVersion version : {ZaDb::kDHL_1800, ZaDb::kDHL_1032}) {
@@ -500,6 +503,9 @@ TEST(PagedSave, FreshSaveLaysSectionsOutInTheFormatsOrder) {
       EXPECT_GT(at, last);
       last = at;
     }
+    Bytes freeSpace;
+    ASSERT_TRUE(c.readSection(L::kDwgSectionObjFreeSpace, freeSpace));
+    EXPECT_GT(zadwgReadObjFreeSpace(freeSpace, int(version)).approxObjects, 0u);
     DwgDrawing back(std::string(out.begin(), out.end()));
     EXPECT_TRUE(back.loader()->warnings().empty());
   }
