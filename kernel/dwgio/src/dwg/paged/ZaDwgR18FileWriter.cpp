@@ -19,6 +19,7 @@
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "database/filing/ZaDbDwgVersion.h"
 #include "database/entity/ZaDbEntity.h"
+#include "database/filedeps/ZaFileDependency.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/object/ZaDbObject.h"
 #include "database/object/ZaDbObjectImpl.h"
@@ -610,6 +611,20 @@ void orderFresh(std::vector<Planned>& all, bool r2007) {
   for (Planned& p : all) p.writeRank = rank(writeOrder, p.info.name);
 }
 
+/// The file dependency list of a drawing saved fresh is stored in one page
+/// sized for its entries: 0x80 bytes per entry in 2004-family files, 0x80
+/// per entry and half an entry in R2007 files; 0x80 (R2007: 0x100) for
+/// one entry or none.
+void sizeFreshFileDepList(ZaDbDatabase* db, std::vector<Planned>& all, bool r2007) {
+  const ZaSmartPtr<ZaFileDependencyManager> manager = db->fileDependencyManager();
+  const std::uint64_t n = manager ? manager->countEntries() : 0;
+  for (Planned& p : all) {
+    if (p.info.name != L::kDwgSectionFileDepList) continue;
+    if (r2007) p.info.pageSize = n < 2 ? 0x100 : (n + n / 2) * 0x80;
+    else p.info.pageSize = n < 2 ? 0x80 : n * 0x80;
+  }
+}
+
 /// The revision history of a drawing saved fresh: no revisions.
 Bytes freshRevHistory(bool r2007) {
   Bytes out(r2007 ? 16 : 12, 0);
@@ -833,7 +848,10 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   std::vector<Planned> all = plan(container, made);
   const ZaThumbnailImage image = zadwgPreviewForVersion(preview ? *preview : source.previewImage(), version);
   planPreview(all, image, container.r2007());
-  if (fresh) orderFresh(all, container.r2007());
+  if (fresh) {
+    orderFresh(all, container.r2007());
+    sizeFreshFileDepList(db, all, container.r2007());
+  }
   if (container.r2007()) {
     out = writeR21(all, plain, randomSeed, protection);
     return;

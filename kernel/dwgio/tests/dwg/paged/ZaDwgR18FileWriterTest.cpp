@@ -27,6 +27,7 @@
 #include "dwgio/dwg/ZaDwgFileLoader.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
 #include "database/database/ZaDbHostAppServices.h"
+#include "database/filedeps/ZaFileDependency.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"
 #include "dwgio/dwg/paged/ZaDwgPagedInfoSections.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileController.h"
@@ -524,6 +525,43 @@ TEST(PagedSave, FreshSaveLaysSectionsOutInTheFormatsOrder) {
   EXPECT_EQ(values, (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
   DwgDrawing back(std::string(out.begin(), out.end()));
   EXPECT_TRUE(back.loader()->warnings().empty());
+}
+
+
+// Catches a fresh save whose file dependency list keeps a fixed page size
+// whatever the number of entries.
+/// A host that finds every file it is asked for.
+class FindingHost : public ZaDbHostAppServices {
+ public:
+  ZaString findFile(const ZaString& name, ZaRxObject*, FindFileHint) override { return name; }
+};
+
+TEST(PagedSave, FreshFileDependencyPageSizedForItsEntries) {
+  SaveRuntime rt;
+  ScopedRxClass<ZaFileDependencyInfo> info;
+  ScopedRxClass<ZaFileDependencyManager> manager;
+  ZaStaticRxObject<FindingHost> host;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
+  ZaFileDependencyManagerPtr deps = db->fileDependencyManager();
+  ASSERT_TRUE(deps);
+  for (const wchar_t* name : {L"a.shx", L"b.shx", L"c.shx", L"d.shx", L"e.shx"}) deps->createEntry(L"Acad:Text", name);
+  ASSERT_GE(deps->countEntries(), 5u);
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1800, ZaDb::kDHL_1021}) {
+    SCOPED_TRACE(int(version));
+    Bytes out;
+    ASSERT_NO_THROW(zadwgSaveAs(db.get(), version, out, nullptr, 3));
+    const std::uint64_t n = deps->countEntries();
+    ASSERT_GE(n, 2u);
+    if (version == ZaDb::kDHL_1021) {
+      ZaDwgR21FileController c(out);
+      c.loadMetadata();
+      EXPECT_EQ(c.findSection(ZaDbFileLiterals::kDwgSectionFileDepList)->maxPageSize, (n + n / 2) * 0x80);
+    } else {
+      ZaDwgR18FileController c(out);
+      c.loadMetadata();
+      EXPECT_EQ(c.findSection(ZaDbFileLiterals::kDwgSectionFileDepList)->pageSize, n * 0x80);
+    }
+  }
 }
 
 
