@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "database/filing/ZaDbDwgVersion.h"
 #include "database/entity/ZaDbEntity.h"
+#include "database/filedeps/ZaFileDependency.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/object/ZaDbObject.h"
 #include "database/object/ZaDbObjectImpl.h"
@@ -422,6 +424,29 @@ class ObjectsWriter {
   Bytes m_objects;
 };
 
+/// The object free space of a drawing saved fresh: no obsolete bytes, the
+/// number of objects, the update time, where the records start in their
+/// section (before 2010) and four pairs; 64-bit values from 2010 on.
+Bytes freshObjFreeSpace(ZaDbDatabase* db, ZaDb::DwgVersion version, std::uint64_t objects) {
+  const int width = version >= ZaDb::kDHL_2400a ? 8 : 4;
+  Bytes out;
+  auto put = [&out](std::uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+  };
+  put(0, width);
+  put(objects, width);
+  const ZaDbDate date = ZaDbDatabaseImpl::getImpl(db)->getTDUPDATE();
+  put(date.timeStamp().julianDay(), 4);
+  put(date.timeStamp().msecsPastMidnight(), 4);
+  if (width == 4) put(0, 4);
+  out.push_back(4);
+  for (std::uint64_t v : {50u, 100u, 512u, 0xFFFFFFFFu}) {
+    put(v, width);
+    put(0, width);
+  }
+  return out;
+}
+
 /// The sections made again from the database, by name; without the
 /// objects section and object map when `objects` is false.
 std::map<std::string, Bytes> madeSections(ZaDbDatabase* db, const Source& source, bool objects = true) {
@@ -433,6 +458,8 @@ std::map<std::string, Bytes> madeSections(ZaDbDatabase* db, const Source& source
   if (objects) {
     MapEntries entries;
     made[L::kDwgSectionObjects] = ObjectsWriter(db, source).write(entries);
+    if (source.fresh())
+      made[L::kDwgSectionObjFreeSpace] = freshObjFreeSpace(db, loader.getDwgVer(nullptr), entries.size());
     zadwg_writer::putObjectMap(made[L::kDwgSectionHandles], entries);
   }
   Bytes& templ = made[L::kDwgSectionTemplate];
@@ -453,7 +480,18 @@ struct Planned {
   SectionInfo info;
   Bytes bytes;
   const ZaThumbnailImage* preview = nullptr;
+  /// Sections are written in rising rank, those of equal rank in map order.
+  int writeRank = 0;
 };
+
+/// The sections in the order of their pages: in map order, then those of
+/// rising rank.
+std::vector<const Planned*> inWritingOrder(const std::vector<Planned>& all) {
+  std::vector<const Planned*> order;
+  for (const Planned& p : all) order.push_back(&p);
+  std::stable_sort(order.begin(), order.end(), [](const Planned* a, const Planned* b) { return a->writeRank < b->writeRank; });
+  return order;
+}
 
 /// The preview section's bytes whose data starts at `base`.
 Bytes previewBytes(const ZaThumbnailImage& image, std::uint64_t base) {
@@ -509,7 +547,8 @@ SectionInfo madeDefaults(const std::string& name, bool r2007, ZaDb::DwgVersion v
   };
   const Row rows[] = {{L::kDwgSectionHeader, 0x32B803D9, 0x800},     {L::kDwgSectionClasses, 0x3F54045F, 0xF800},
                       {L::kDwgSectionHandles, 0x3F6E0450, 0xF800},   {L::kDwgSectionObjects, 0x674C05A9, 0xF800},
-                      {L::kDwgSectionTemplate, 0x4A1404CE, 0x400}};
+                      {L::kDwgSectionTemplate, 0x4A1404CE, 0x400},   {L::kDwgSectionRevHistory, 0x60A205B3, 0x1000},
+                      {L::kDwgSectionAuxHeader, 0x54F0050A, 0x800},   {L::kDwgSectionObjFreeSpace, 0x77E2061F, 0xF800}};
   SectionInfo info;
   info.name = name;
   info.pageSize = 0x7400;
@@ -538,6 +577,59 @@ std::vector<Planned> plan(const Source& source, std::map<std::string, Bytes> mad
   const ZaDb::DwgVersion version = source.loader().getDwgVer(nullptr);
   for (auto& [name, bytes] : made) all.push_back({madeDefaults(name, source.r2007(), version), std::move(bytes)});
   return all;
+}
+
+/// A drawing saved fresh lays its sections out as the format has them: the
+/// map starts with the unnamed section, which keeps id 0 (2004 family
+/// only), and lists the named ones in a fixed order; their pages follow
+/// in another fixed order. Sections the lists lack follow in both.
+void orderFresh(std::vector<Planned>& all, bool r2007) {
+  const char* const mapOrder[] = {"", L::kDwgSectionSecurity, L::kDwgSectionFileDepList, L::kDwgSectionDataStorage,
+                                  L::kDwgSectionTrace, L::kDwgSectionVbaProject, L::kDwgSectionAppInfo,
+                                  L::kDwgSectionPreview, L::kDwgSectionSummaryInfo, L::kDwgSectionRevHistory,
+                                  L::kDwgSectionObjects, L::kDwgSectionObjFreeSpace, L::kDwgSectionTemplate,
+                                  L::kDwgSectionHandles, L::kDwgSectionClasses, L::kDwgSectionAuxHeader,
+                                  L::kDwgSectionHeader};
+  const char* const writeOrder[] = {L::kDwgSectionTrace, L::kDwgSectionSummaryInfo, L::kDwgSectionPreview,
+                                    L::kDwgSectionVbaProject, L::kDwgSectionAppInfo, L::kDwgSectionFileDepList,
+                                    L::kDwgSectionDataStorage, L::kDwgSectionRevHistory, L::kDwgSectionSecurity,
+                                    L::kDwgSectionObjects, L::kDwgSectionObjFreeSpace, L::kDwgSectionTemplate,
+                                    L::kDwgSectionHandles, L::kDwgSectionClasses, L::kDwgSectionAuxHeader,
+                                    L::kDwgSectionHeader};
+  auto rank = [](const auto& names, const std::string& name) {
+    const auto at = std::find_if(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
+    return int(at - std::begin(names));
+  };
+  if (!r2007) {
+    SectionInfo unnamed;
+    unnamed.pageSize = 0x7400;
+    all.insert(all.begin(), Planned{unnamed, {}});
+  }
+  std::stable_sort(all.begin(), all.end(), [&](const Planned& a, const Planned& b) {
+    return rank(mapOrder, a.info.name) < rank(mapOrder, b.info.name);
+  });
+  for (Planned& p : all) p.writeRank = rank(writeOrder, p.info.name);
+}
+
+/// The file dependency list of a drawing saved fresh is stored in one page
+/// sized for its entries: 0x80 bytes per entry in 2004-family files, 0x80
+/// per entry and half an entry in R2007 files; 0x80 (R2007: 0x100) for
+/// one entry or none.
+void sizeFreshFileDepList(ZaDbDatabase* db, std::vector<Planned>& all, bool r2007) {
+  const ZaSmartPtr<ZaFileDependencyManager> manager = db->fileDependencyManager();
+  const std::uint64_t n = manager ? manager->countEntries() : 0;
+  for (Planned& p : all) {
+    if (p.info.name != L::kDwgSectionFileDepList) continue;
+    if (r2007) p.info.pageSize = n < 2 ? 0x100 : (n + n / 2) * 0x80;
+    else p.info.pageSize = n < 2 ? 0x80 : n * 0x80;
+  }
+}
+
+/// The revision history of a drawing saved fresh: no revisions.
+Bytes freshRevHistory(bool r2007) {
+  Bytes out(r2007 ? 16 : 12, 0);
+  if (r2007) out[8] = 1;
+  return out;
 }
 
 /// The plain header's address of the section, when it is one that has one.
@@ -594,7 +686,8 @@ Bytes writeR18(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain, const
   for (const Planned& p : all)
     writer.createSection(p.info.name, std::uint32_t(p.info.pageSize), p.info.compression,
                          protection.encryptionOf(p.info));
-  for (const Planned& p : all) {
+  for (const Planned* planned : inWritingOrder(all)) {
+    const Planned& p = *planned;
     const Bytes bytes = p.preview ? previewBytes(*p.preview, writer.nextSectionAddress()) : Bytes();
     const Bytes& data = p.preview ? bytes : p.bytes;
     if (data.empty()) continue;
@@ -611,7 +704,8 @@ Bytes writeR21(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain, std::
   for (const Planned& p : all)
     writer.createSection({p.info.name, p.info.hash, p.info.pageSize, protection.encryptionOf(p.info), p.info.encoding,
                           p.info.compressed});
-  for (const Planned& p : all) {
+  for (const Planned* planned : inWritingOrder(all)) {
+    const Planned& p = *planned;
     // Pages of R2007 files are coded: the images are placed by their
     // offsets in the section.
     const Bytes bytes = p.preview ? previewBytes(*p.preview, 0) : Bytes();
@@ -642,7 +736,7 @@ void addSignature(Bytes bytes, const Protection& protection, std::vector<Planned
   info.name = L::kDwgSectionSignature;
   info.pageSize = 0x7400;
   info.compression = 1;
-  all.push_back({info, std::move(bytes)});
+  all.push_back({info, std::move(bytes), nullptr, std::numeric_limits<int>::max()});
   out = writeR18(all, plain, protection);
 }
 
@@ -729,11 +823,11 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   // The trace bytes the drawing's storage holds.
   if (Bytes trace; zadwgTraceSection(db, int(source.getDwgVer(nullptr)), trace))
     made[L::kDwgSectionTrace] = std::move(trace);
-  // The aux header counts the save (R2007 files made fresh have none: the
-  // section's settings there are not known).
+  // The aux header counts the save (R2007 files read without one are
+  // written without one).
   ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
   const ZaDb::DwgVersion version = source.getDwgVer(&maint);
-  if (!container.r2007() || std::any_of(kept.begin(), kept.end(),
+  if (!container.r2007() || container.fresh() || std::any_of(kept.begin(), kept.end(),
                                         [](const SectionInfo& s) { return s.name == L::kDwgSectionAuxHeader; }))
     zadwg_writer::putAuxHeader(made[L::kDwgSectionAuxHeader], std::uint16_t(version), std::uint32_t(maint), db);
   // A save made fresh makes the data storage again from its records, and
@@ -741,9 +835,11 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   auto* fresh = dynamic_cast<const ZaDwgSaveController*>(&source);
   if (fresh && !fresh->dsRecords().empty()) made[L::kDwgSectionDataStorage] = ZaDs::writeFile(fresh->dsRecords());
   if (!fresh && version > ZaDb::kDHL_1024) remakeChangedDataStorage(db, source, made);
-  if (fresh)
+  if (fresh) {
     made[L::kDwgSectionAppInfo] =
         zadwgAppInfoSection(ZaDbAppInfo(ZaDbDatabaseImpl::getImpl(db)->appServices()), version);
+    made[L::kDwgSectionRevHistory] = freshRevHistory(container.r2007());
+  }
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
   // R2007 files of the first releases keep their pages plain: a protected
   // drawing is refused rather than saved open.
@@ -752,6 +848,10 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   std::vector<Planned> all = plan(container, made);
   const ZaThumbnailImage image = zadwgPreviewForVersion(preview ? *preview : source.previewImage(), version);
   planPreview(all, image, container.r2007());
+  if (fresh) {
+    orderFresh(all, container.r2007());
+    sizeFreshFileDepList(db, all, container.r2007());
+  }
   if (container.r2007()) {
     out = writeR21(all, plain, randomSeed, protection);
     return;
@@ -802,6 +902,28 @@ void rewritePreview(ZaDwgR18PagedWriter& writer, ZaDwgR18PlainHeader& plain, con
   zadwgRewritePagedPreview(writer, plain, image);
 }
 
+/// The document properties as the drawing holds them now, where the file
+/// has them: in one plain page of their length rounded up to 32 bytes and
+/// 32 more; `plain` takes the new address.
+void rewriteSummaryInfo(ZaDbDatabase* db, ZaDwgR18PagedWriter& writer, ZaDwgR18PlainHeader& plain,
+                        const ZaDwgFileLoader& source) {
+  const bool wide = source.getDwgVer(nullptr) >= ZaDb::kDHL_2100a;
+  const Bytes bytes = zadwgWriteSummaryInfo(db, wide, source.summaryWords());
+  const std::uint32_t pageSize = std::uint32_t((bytes.size() + 31) / 32 * 32 + 32);
+  const std::uint64_t address =
+      writer.rewriteInOnePage(L::kDwgSectionSummaryInfo, pageSize, [&bytes](std::uint64_t) { return bytes; });
+  if (address != 0) plain.summaryInfoAddress = std::uint32_t(address);
+}
+
+/// The aux header counts this save too and takes the drawing's stamps and
+/// handle seed, where the file has one.
+void remakeAuxHeader(ZaDbDatabase* db, const Source& source, std::map<std::string, Bytes>& made) {
+  if (!source.r18()->findSection(L::kDwgSectionAuxHeader)) return;
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  const ZaDb::DwgVersion version = source.loader().getDwgVer(&maint);
+  zadwg_writer::putAuxHeader(made[L::kDwgSectionAuxHeader], std::uint16_t(version), std::uint32_t(maint), db);
+}
+
 }  // namespace zadwg_pagedsave
 
 std::uint64_t zadwgRewritePagedPreview(ZaDwgR18PagedWriter& writer, ZaDwgR18PlainHeader& plain,
@@ -829,6 +951,7 @@ void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source
   const Bytes objects = ObjectsWriter(db, container).append(read, entries);
   zadwg_writer::putObjectMap(made[L::kDwgSectionHandles], entries);
   keepUnchangedMap(container, objects.size() != read.size(), entries, made);
+  remakeAuxHeader(db, container, made);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
   keptAddresses(plain, *container.r18());
   // The caller's bytes stay as they are until the save has succeeded.
@@ -837,6 +960,7 @@ void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source
   writer.appendToSection(L::kDwgSectionObjects, objects);
   // First, so that a preview as read goes back into its own place.
   rewritePreview(writer, plain, source, preview);
+  rewriteSummaryInfo(db, writer, plain, source);
   for (const auto& [name, bytes] : made) {
     // A section the file lacks stays out, as it was.
     if (!writer.rewriteSection(name) || bytes.empty()) continue;

@@ -328,11 +328,13 @@ std::vector<std::uint8_t> ZaDwgR18PagedWriter::finishIncremental(const ZaDwgR18P
   pageMap.resize(pageMapSize, 0);
   std::copy(pageMap.begin(), pageMap.end(), m_out.begin() + std::ptrdiff_t(pageMapAt));
   const IncSaveNamespace::GapsTree& gaps = m_incremental->gapsTree();
-  const IncSaveNamespace::GapsTreeNode* root = gaps.getRoot();
+  IncSaveNamespace::GapsTreeNode* root = gaps.getRoot();
   auto gapId = [](const IncSaveNamespace::GapsTreeNode* n) { return n ? (*n->getNodeValue())->getPageId() : 0; };
+  // The header names the root and the tree's outermost nodes (the root
+  // itself where it has no child on that side).
   m_header.rootGapId = gapId(root);
-  m_header.leftGapId = root ? gapId(root->getLeft()) : 0;
-  m_header.rightGapId = root ? gapId(root->getRight()) : 0;
+  m_header.leftGapId = root ? gapId(root->getLeftmostNodeOfSubtree()) : 0;
+  m_header.rightGapId = root ? gapId(root->getRightmostNodeOfSubtree()) : 0;
   m_header.gapCount = std::uint32_t(gaps.getNodesQty());
   m_header.gapIdCounter = m_incremental->gapIdCounter();
   m_header.pageCount = std::uint32_t(m_incremental->pageIndex().size());

@@ -18,13 +18,18 @@
 #include "dwgio/testsupport/DwgTestSupport.h"
 #include "database/filing/ZaDbClassList.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbSummaryInfo.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/sysvars/ZaDbHeaderVariables.h"
 #include "database/root/ZaDbStub.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "dwgio/dwg/ZaDwgFileLoader.h"
+#include "dwgio/dwg/ZaDwgSaveAs.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/filedeps/ZaFileDependency.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"
+#include "dwgio/dwg/paged/ZaDwgPagedInfoSections.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileController.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileLoader.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileWriter.h"
@@ -418,6 +423,145 @@ TEST(PagedSaveIncremental, ObjectPagesKeptChangesAppended) {
     ++tried;
   }
   if (tried == 0) GTEST_SKIP() << "no paged drawings in " ZA_CORPUS_DIR;
+}
+
+
+// Catches an incremental save that leaves the document properties and the
+// aux header as read: a title set since and the save count come back.
+TEST(PagedSaveIncremental, PropertiesAndSaveCountWrittenAgain) {
+  SaveRuntime rt;
+  std::size_t tried = 0;
+  for (const char* name : {"example_2004.dwg", "example_2018.dwg"}) {
+    const std::string path = std::string(ZA_CORPUS_DIR) + "/dwg/" + name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path);
+    Loaded first(saveBytes(path));
+    const ZaDwgR18FileController* read = dynamic_cast<const ZaDwgR18FileLoader&>(first.loader()).container();
+    if (!read->findSection(ZaDbFileLiterals::kDwgSectionSummaryInfo)) continue;
+    ZaDbDatabaseSummaryInfoPtr info = zadbGetSummaryInfo(first.db.get());
+    const ZaString title(L"A title set after the read, longer than any title the page held before it");
+    info->setTitle(title);
+    zadbPutSummaryInfo(info.get());
+    const std::uint32_t saves = ZaDbDatabaseImpl::getImpl(first.db.get())->numberOfSaves();
+    Bytes file(first.bytes.begin(), first.bytes.end());
+    zadwgSavePagedIncrementally(first.db.get(), first.loader(), file);
+    Loaded second(std::string(file.begin(), file.end()));
+    EXPECT_EQ(zadbGetSummaryInfo(second.db.get())->getTitle(), title);
+    EXPECT_EQ(ZaDbDatabaseImpl::getImpl(second.db.get())->numberOfSaves(), saves + 1);
+    EXPECT_EQ(second.loader().realObjects(), first.loader().realObjects());
+    EXPECT_TRUE(second.loader().warnings().empty());
+    ++tried;
+  }
+  if (tried == 0) GTEST_SKIP() << "no paged drawings with document properties in " ZA_CORPUS_DIR;
+}
+
+
+// Catches a drawing saved fresh whose section map gives a named section
+// the id of the unnamed one or lists the sections in another order, pages
+// laid out in another order, and a save without the revision history.
+TEST(PagedSave, FreshSaveLaysSectionsOutInTheFormatsOrder) {
+  namespace L = ZaDbFileLiterals;
+  SaveRuntime rt;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
+  // The map order, for the sections a new drawing has.
+  const std::vector<std::string> mapOrder = {L::kDwgSectionFileDepList, L::kDwgSectionAppInfo,
+                                             L::kDwgSectionPreview,     L::kDwgSectionSummaryInfo,
+                                             L::kDwgSectionRevHistory,  L::kDwgSectionObjects,
+                                             L::kDwgSectionObjFreeSpace, L::kDwgSectionTemplate,
+                                             L::kDwgSectionHandles,
+                                             L::kDwgSectionClasses,      L::kDwgSectionAuxHeader,
+                                             L::kDwgSectionHeader};
+  const std::vector<std::string> pageOrder = {L::kDwgSectionSummaryInfo, L::kDwgSectionPreview,
+                                              L::kDwgSectionAppInfo,     L::kDwgSectionFileDepList,
+                                              L::kDwgSectionObjects,     L::kDwgSectionObjFreeSpace,
+                                              L::kDwgSectionTemplate,
+                                              L::kDwgSectionHandles,     L::kDwgSectionClasses,
+                                              L::kDwgSectionAuxHeader,   L::kDwgSectionHeader};
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1800, ZaDb::kDHL_1032}) {
+    SCOPED_TRACE(int(version));
+    Bytes out;
+    ASSERT_NO_THROW(zadwgSaveAs(db.get(), version, out, nullptr, 3));
+    ZaDwgR18FileController c(out);
+    c.loadMetadata();
+    std::vector<std::string> names;
+    for (const ZaDwgR18FileSection& s : c.sections()) names.push_back(s.name);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "");
+    EXPECT_EQ(c.sections().front().sectionId, 0u);
+    EXPECT_TRUE(c.sections().front().pages.empty());
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.end()), mapOrder);
+    EXPECT_EQ(c.findSection(L::kDwgSectionHeader)->sectionId, 1u);
+    EXPECT_EQ(c.findSection(L::kDwgSectionFileDepList)->sectionId, std::uint32_t(mapOrder.size()));
+    std::uint64_t last = 0;
+    for (const std::string& name : pageOrder) {
+      SCOPED_TRACE(name);
+      const ZaDwgR18FileSection* s = c.findSection(name);
+      ASSERT_TRUE(s);
+      // Zeros only (the template of a new drawing) are not stored.
+      if (s->pages.empty()) continue;
+      const std::uint64_t at = c.pageList()[c.pageIndex().at(s->pages.front().id)].offset;
+      EXPECT_GT(at, last);
+      last = at;
+    }
+    Bytes freeSpace;
+    ASSERT_TRUE(c.readSection(L::kDwgSectionObjFreeSpace, freeSpace));
+    EXPECT_GT(zadwgReadObjFreeSpace(freeSpace, int(version)).approxObjects, 0u);
+    DwgDrawing back(std::string(out.begin(), out.end()));
+    EXPECT_TRUE(back.loader()->warnings().empty());
+  }
+  Bytes out;
+  ASSERT_NO_THROW(zadwgSaveAs(db.get(), ZaDb::kDHL_1021, out, nullptr, 3));
+  ZaDwgR21FileController c(out);
+  c.loadMetadata();
+  std::vector<std::string> names;
+  for (const ZaDwgR21FileSection& s : c.sections()) names.push_back(s.name);
+  EXPECT_EQ(names, mapOrder);
+  const ZaDwgR21FileSection* history = c.findSection(L::kDwgSectionRevHistory);
+  ASSERT_TRUE(history);
+  EXPECT_EQ(history->hashCode, 0x60A205B3u);
+  Bytes values;
+  c.readSection(*history, values);
+  EXPECT_EQ(values, (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
+  DwgDrawing back(std::string(out.begin(), out.end()));
+  EXPECT_TRUE(back.loader()->warnings().empty());
+}
+
+
+// Catches a fresh save whose file dependency list keeps a fixed page size
+// whatever the number of entries.
+/// A host that finds every file it is asked for.
+class FindingHost : public ZaDbHostAppServices {
+ public:
+  ZaString findFile(const ZaString& name, ZaRxObject*, FindFileHint) override { return name; }
+};
+
+TEST(PagedSave, FreshFileDependencyPageSizedForItsEntries) {
+  SaveRuntime rt;
+  ScopedRxClass<ZaFileDependencyInfo> info;
+  ScopedRxClass<ZaFileDependencyManager> manager;
+  ZaStaticRxObject<FindingHost> host;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
+  ZaFileDependencyManagerPtr deps = db->fileDependencyManager();
+  ASSERT_TRUE(deps);
+  for (const wchar_t* name : {L"a.shx", L"b.shx", L"c.shx", L"d.shx", L"e.shx"}) deps->createEntry(L"Acad:Text", name);
+  ASSERT_GE(deps->countEntries(), 5u);
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1800, ZaDb::kDHL_1021}) {
+    SCOPED_TRACE(int(version));
+    Bytes out;
+    ASSERT_NO_THROW(zadwgSaveAs(db.get(), version, out, nullptr, 3));
+    const std::uint64_t n = deps->countEntries();
+    ASSERT_GE(n, 2u);
+    if (version == ZaDb::kDHL_1021) {
+      ZaDwgR21FileController c(out);
+      c.loadMetadata();
+      EXPECT_EQ(c.findSection(ZaDbFileLiterals::kDwgSectionFileDepList)->maxPageSize, (n + n / 2) * 0x80);
+    } else {
+      ZaDwgR18FileController c(out);
+      c.loadMetadata();
+      EXPECT_EQ(c.findSection(ZaDbFileLiterals::kDwgSectionFileDepList)->pageSize, n * 0x80);
+    }
+  }
 }
 
 

@@ -3,7 +3,9 @@
 // plain header block round-trips for every paged version.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 
 #include "dwgio/dwg/paged/ZaDwgR18FileController.h"
 #include "dwgio/dwg/paged/ZaDwgR18PagedWriter.h"
@@ -104,6 +106,47 @@ TEST(DwgR18PagedWriter, MisuseIsRejected) {
   EXPECT_ZA_ERROR(w.writeSection("AcDb:Nothing", data.data(), data.size()), eInvalidInput);
   EXPECT_ZA_ERROR(w.writeSection("AcDb:SummaryInfo", data.data(), data.size()), eInvalidInput);
   EXPECT_ZA_ERROR(w.createSection("AcDb:Late", 0x80, 1, 0), eInvalidInput);
+}
+
+// The header names the gap tree's root and its outermost nodes: the
+// smallest and the largest gap of the tree by size, the root itself when
+// it is the only gap.
+TEST(DwgR18PagedWriter, IncrementalHeaderNamesTheOutermostGaps) {
+  struct Case {
+    std::vector<const char*> dropped;
+    std::size_t gaps;
+  };
+  // Dropped in order of falling size, the tree grows down its left side.
+  const Case cases[] = {{{"S5", "S3", "S1"}, 3}, {{"S3"}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dropped.front());
+    ZaDwgR18PagedWriter full;
+    // The last section keeps the gaps off the end of the file.
+    const std::uint32_t sizes[] = {0x400, 0x800, 0x80, 0x1000, 0x100, 0x2000, 0x80};
+    full.createSection("", 0x7400, 2, 0);
+    for (std::size_t i = 0; i < 7; ++i) full.createSection("S" + std::to_string(i), sizes[i], 1, 0);
+    for (std::size_t i = 0; i < 7; ++i) {
+      const Bytes data = someBytes(sizes[i], unsigned(i), 256);
+      full.writeSection("S" + std::to_string(i), data.data(), data.size());
+    }
+    ZaDwgR18PlainHeader plain;
+    plain.version = "AC1032";
+    ZaDwgR18FileController read(full.finish(plain));
+    read.loadMetadata();
+    ZaDwgR18PagedWriter again(Bytes(read.fileBytes().begin(), read.fileBytes().end()), read);
+    for (const char* name : c.dropped) ASSERT_TRUE(again.dropSection(name));
+    ZaDwgR18FileController saved(again.finish(plain));
+    saved.loadMetadata();
+    std::vector<ZaDwgR18PageEntry> gaps;
+    for (const ZaDwgR18PageEntry& e : saved.pageList())
+      if (e.id < 0) gaps.push_back(e);
+    // The section map may take the start of a gap.
+    ASSERT_GE(gaps.size(), c.gaps);
+    const auto bySize = [](const auto& a, const auto& b) { return a.size < b.size; };
+    EXPECT_EQ(saved.header().gapCount, gaps.size());
+    EXPECT_EQ(saved.header().leftGapId, std::min_element(gaps.begin(), gaps.end(), bySize)->id);
+    EXPECT_EQ(saved.header().rightGapId, std::max_element(gaps.begin(), gaps.end(), bySize)->id);
+  }
 }
 
 }  // namespace zatest_ZaDwgR18PagedWriterTest

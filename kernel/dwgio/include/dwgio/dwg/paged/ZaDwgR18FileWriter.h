@@ -41,8 +41,10 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
 /// and template are made again as by `zadwgWritePaged` and their old pages
 /// become free gaps (merged with gaps beside them), as do the old maps and
 /// the signature; the preview is written anew (`preview`, else the
-/// source's, in one plain page as `zadwgWritePaged` writes it); the other
-/// sections keep their pages where they are. New pages go into gaps that
+/// source's, in one plain page as `zadwgWritePaged` writes it), as are the
+/// document properties (in one plain page of their length rounded up to
+/// 32 bytes and 32 more) and the aux header (counting the save), where the
+/// file has them; the other sections keep their pages where they are. New pages go into gaps that
 /// hold them, else after the last page; the page map and the header copy
 /// end the file. Throws ZaError(eNotApplicable) for an R2007 or R13 to
 /// R2000 source and for a page map off the 32-byte grid.
