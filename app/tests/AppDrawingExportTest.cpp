@@ -295,15 +295,15 @@ fs::path damagedDwg(CVXPdfExport& services, const fs::path& dir, int percent) {
   return file;
 }
 
-// Damaged drawings the reader refuses go through the recovery. At 58 % it
-// brings the line back, and the rows of its audit reach the report's
-// warnings. At 70 % it brings back no entity: the read fails with the
+// Damaged drawings the reader refuses go through the recovery. At 78 % of
+// a fresh 2018 save it brings the line back, and the rows of its audit
+// reach the report's warnings. At 70 % it brings back no entity: the read fails with the
 // reader's error instead of giving an empty drawing (which converted to an
 // empty page with success).
 TEST_F(DrawingExportFixture, RecoveryBringsTheDrawingBackOrFails) {
   out_warnings.clear();
   bool recovered = false;
-  ZaSmartPtr<ZaDbDatabase> read = zaAppReadDrawing(services, damagedDwg(services, dir, 58).string(), recovered);
+  ZaSmartPtr<ZaDbDatabase> read = zaAppReadDrawing(services, damagedDwg(services, dir, 78).string(), recovered);
   EXPECT_TRUE(recovered);
   std::int64_t entities = 0;
   for (const layout& l : zaAppCollectLayouts(read.get())) entities += l.entityCount;
