@@ -43,6 +43,24 @@ void ZaGsBaseVectorizeDevice::onSize(const ZaGsDCRect& outputRect) {
 
 void ZaGsBaseVectorizeDevice::getSize(ZaGsDCRect& outputRect) const { outputRect = m_outputRect; }
 
+namespace zags_device_size {
+std::int64_t extent(std::int64_t a, std::int64_t b) {
+  const std::int64_t lo = std::min(a, b), hi = std::max(a, b);
+  std::int64_t d = 0;
+  if (__builtin_sub_overflow(hi, lo, &d)) throw ZaError(eArithmeticOverflow);
+  return d;
+}
+}  // namespace zags_device_size
+
+std::int64_t ZaGsBaseVectorizeDevice::width() const {
+  return zags_device_size::extent(m_outputRect.m_minX, m_outputRect.m_maxX);
+}
+std::int64_t ZaGsBaseVectorizeDevice::height() const {
+  return zags_device_size::extent(m_outputRect.m_minY, m_outputRect.m_maxY);
+}
+std::int64_t ZaGsBaseVectorizeDevice::hOffset() const { return std::min(m_outputRect.m_minX, m_outputRect.m_maxX); }
+std::int64_t ZaGsBaseVectorizeDevice::vOffset() const { return std::min(m_outputRect.m_minY, m_outputRect.m_maxY); }
+
 // The database classes may come after the graphics module, and a device
 // may be made without it: the links to them and the views' view protocol
 // are made once both sides exist.
@@ -84,8 +102,8 @@ ZaGsBaseVectorizeView* ZaGsBaseVectorizeDevice::rootView() const {
 }
 
 ZaGsBaseVectorizeView* ZaGsBaseVectorizeDevice::viewAt(int i) const {
-  if (i < 0 || i >= numViews()) throw ZaError_InvalidIndex();
-  return m_views[std::size_t(i)];
+  if (i < 0) throw ZaError_InvalidIndex();
+  return i < numViews() ? m_views[std::size_t(i)] : nullptr;
 }
 
 void ZaGsBaseVectorizeDevice::invalidate() {

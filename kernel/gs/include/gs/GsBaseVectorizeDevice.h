@@ -32,6 +32,13 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   void getSize(ZaGsDCRect& outputRect) const override;
   using ZaGsDevice::getSize;
   using ZaGsDevice::onSize;
+  /// The output rectangle's extent (positive also when it is stored
+  /// inverted) and its smaller x and y; ZaError(eArithmeticOverflow) when the
+  /// extent does not fit in 64 bits.
+  std::int64_t width() const;
+  std::int64_t height() const;
+  std::int64_t hOffset() const;
+  std::int64_t vOffset() const;
 
   ZaGsBaseModule* module() const { return m_module; }
   void setModule(ZaGsBaseModule* module);
@@ -67,6 +74,7 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   bool eraseView(int index) override;
   void eraseAllViews() override;
   int numViews() const override { return int(m_views.size()); }
+  /// Null for an index at or past the end; ZaError_InvalidIndex when negative.
   ZaGsBaseVectorizeView* viewAt(int i) const override;
 
   /// The whole device and every view become invalid.
@@ -81,6 +89,8 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   void invalidateOverlays(std::uint32_t overlayMask);
   /// The rectangle for the overlays the view shows; every overlay for null.
   void invalidate(const ZaGsViewImpl* view, const ZaGsDCRect& rect);
+  /// The rectangle for the overlay the model draws into.
+  void invalidate(const ZaGsModel* model, const ZaGsDCRect& rect);
   /// Invalid as a whole: every view is drawn anew.
   bool isWholeInvalid() const { return m_wholeInvalid; }
   std::uint32_t invalidOverlays() const { return m_invalidOverlays; }
