@@ -71,8 +71,31 @@ void ZaGsBaseVectorizeDevice::setUserGiContext(ZaGiContext* context) {
   for (ZaGsBaseVectorizeView* view : m_views) view->setUserGiContext(context);
 }
 
+namespace zags_device_views {
+constexpr std::uint32_t kClientSuppliesId = 0x8;
+}
+
+// Views of one device draw with different local viewport ids, so that what
+// is kept per viewport (by the drawables too) is not shared between them.
+void ZaGsBaseVectorizeDevice::numberView(ZaGsBaseVectorizeView& view) {
+  if (view.clientViewportFlags() & zags_device_views::kClientSuppliesId) return;
+  if (m_freeLocalViewportIds.empty()) {
+    view.setLocalViewportId(m_nextLocalViewportId++);
+    return;
+  }
+  view.setLocalViewportId(m_freeLocalViewportIds.back());
+  m_freeLocalViewportIds.pop_back();
+}
+
+void ZaGsBaseVectorizeDevice::giveBackViewNumber(const ZaGsBaseVectorizeView& view) {
+  if (view.clientViewportFlags() & zags_device_views::kClientSuppliesId) return;
+  if (view.localViewportId() + 1 == m_nextLocalViewportId) --m_nextLocalViewportId;
+  else m_freeLocalViewportIds.push_back(view.localViewportId());
+}
+
 void ZaGsBaseVectorizeDevice::addView(ZaGsBaseVectorizeView* view) {
   if (!view || std::find(m_views.begin(), m_views.end(), view) != m_views.end()) return;
+  numberView(*view);
   view->setDevice(this);
   view->registerHolderOverlays(true);
   view->setAttachedToDevice(true);
@@ -85,6 +108,7 @@ void ZaGsBaseVectorizeDevice::addView(ZaGsBaseVectorizeView* view) {
 bool ZaGsBaseVectorizeDevice::eraseView(ZaGsBaseVectorizeView* view) {
   auto it = std::find(m_views.begin(), m_views.end(), view);
   if (it == m_views.end()) return false;
+  giveBackViewNumber(*view);
   view->registerHolderOverlays(false);
   view->setDevice(nullptr);
   m_views.erase(it);

@@ -53,6 +53,33 @@ TEST(GsVectorizeDevice, ViewAtTheEndsOfTheList) {
   EXPECT_THROW((void)device.viewAt(-1), ZaError);
 }
 
+// Catches views of one device drawing under the same local viewport id, and
+// ids that are lost or handed out twice when views come and go.
+TEST(GsVectorizeDevice, ViewsAreNumberedAndGiveTheirNumbersBack) {
+  ScopedRxRuntime runtime;
+  ZaStaticRxObject<ZaGsBaseVectorizeDevice> device;
+  ZaStaticRxObject<PlainView> a, b, c, d, own;
+  for (PlainView* v : {&a, &b, &c}) device.addView(v);
+  EXPECT_EQ(a.localViewportId(), 0u);
+  EXPECT_EQ(b.localViewportId(), 1u);
+  EXPECT_EQ(c.localViewportId(), 2u);
+  device.eraseView(&c);  // the highest number: the counter goes down
+  EXPECT_EQ(device.nextLocalViewportId(), 2u);
+  EXPECT_TRUE(device.freeLocalViewportIds().empty());
+  device.eraseView(&a);  // any other: kept for reuse
+  ASSERT_EQ(device.freeLocalViewportIds().size(), 1u);
+  device.addView(&d);
+  EXPECT_EQ(d.localViewportId(), 0u);
+  EXPECT_TRUE(device.freeLocalViewportIds().empty());
+  own.setClientViewportFlags(0x8);
+  own.setLocalViewportId(77);
+  device.addView(&own);
+  EXPECT_EQ(own.localViewportId(), 77u);
+  device.eraseView(&own);
+  EXPECT_EQ(device.nextLocalViewportId(), 2u);
+  EXPECT_TRUE(device.freeLocalViewportIds().empty());
+}
+
 // Catches a model's rectangle recorded for overlays the model does not draw into.
 TEST(GsVectorizeDevice, ModelRectangleGoesToTheModelsOverlay) {
   ScopedRxRuntime runtime;

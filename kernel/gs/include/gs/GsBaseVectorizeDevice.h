@@ -63,8 +63,13 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   void setBackgroundColor(std::uint32_t color) override;
   std::uint32_t getBackgroundColor() const override { return m_background; }
 
-  /// Appends a view (it takes the device's context and is invalidated).
+  /// Appends a view (it takes the device's context and is invalidated). A
+  /// view whose client does not supply its id (client flag 0x8) is numbered
+  /// here: the last id given back, else the next never handed out.
   void addView(ZaGsBaseVectorizeView* view);
+  /// The next local viewport id never handed out and the ids given back.
+  std::uint32_t nextLocalViewportId() const { return m_nextLocalViewportId; }
+  const std::vector<std::uint32_t>& freeLocalViewportIds() const { return m_freeLocalViewportIds; }
   bool eraseView(ZaGsBaseVectorizeView* view);
   /// The same for any view; one that is no vectorize view is refused
   /// (ZaError(eInvalidInput)) or not found.
@@ -173,6 +178,10 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
     bool viewRectsPending = false;
   };
   void collectInvalidRectsFromVports(ZaGsOverlayId id);
+  void numberView(ZaGsBaseVectorizeView& view);
+  void giveBackViewNumber(const ZaGsBaseVectorizeView& view);
+  std::vector<std::uint32_t> m_freeLocalViewportIds;
+  std::uint32_t m_nextLocalViewportId = 0;
   void activateOverlay(ZaGsOverlayId id);
   void deactivateOverlay(ZaGsOverlayId id);
   ZaGsDCRect normalizedOutput() const;
