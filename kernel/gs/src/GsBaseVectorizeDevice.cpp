@@ -43,6 +43,24 @@ void ZaGsBaseVectorizeDevice::onSize(const ZaGsDCRect& outputRect) {
 
 void ZaGsBaseVectorizeDevice::getSize(ZaGsDCRect& outputRect) const { outputRect = m_outputRect; }
 
+namespace zags_device_size {
+std::int64_t extent(std::int64_t a, std::int64_t b) {
+  const std::int64_t lo = std::min(a, b), hi = std::max(a, b);
+  std::int64_t d = 0;
+  if (__builtin_sub_overflow(hi, lo, &d)) throw ZaError(eArithmeticOverflow);
+  return d;
+}
+}  // namespace zags_device_size
+
+std::int64_t ZaGsBaseVectorizeDevice::width() const {
+  return zags_device_size::extent(m_outputRect.m_minX, m_outputRect.m_maxX);
+}
+std::int64_t ZaGsBaseVectorizeDevice::height() const {
+  return zags_device_size::extent(m_outputRect.m_minY, m_outputRect.m_maxY);
+}
+std::int64_t ZaGsBaseVectorizeDevice::hOffset() const { return std::min(m_outputRect.m_minX, m_outputRect.m_maxX); }
+std::int64_t ZaGsBaseVectorizeDevice::vOffset() const { return std::min(m_outputRect.m_minY, m_outputRect.m_maxY); }
+
 // The database classes may come after the graphics module, and a device
 // may be made without it: the links to them and the views' view protocol
 // are made once both sides exist.
@@ -53,8 +71,31 @@ void ZaGsBaseVectorizeDevice::setUserGiContext(ZaGiContext* context) {
   for (ZaGsBaseVectorizeView* view : m_views) view->setUserGiContext(context);
 }
 
+namespace zags_device_views {
+constexpr std::uint32_t kClientSuppliesId = 0x8;
+}
+
+// Views of one device draw with different local viewport ids, so that what
+// is kept per viewport (by the drawables too) is not shared between them.
+void ZaGsBaseVectorizeDevice::numberView(ZaGsBaseVectorizeView& view) {
+  if (view.clientViewportFlags() & zags_device_views::kClientSuppliesId) return;
+  if (m_freeLocalViewportIds.empty()) {
+    view.setLocalViewportId(m_nextLocalViewportId++);
+    return;
+  }
+  view.setLocalViewportId(m_freeLocalViewportIds.back());
+  m_freeLocalViewportIds.pop_back();
+}
+
+void ZaGsBaseVectorizeDevice::giveBackViewNumber(const ZaGsBaseVectorizeView& view) {
+  if (view.clientViewportFlags() & zags_device_views::kClientSuppliesId) return;
+  if (view.localViewportId() + 1 == m_nextLocalViewportId) --m_nextLocalViewportId;
+  else m_freeLocalViewportIds.push_back(view.localViewportId());
+}
+
 void ZaGsBaseVectorizeDevice::addView(ZaGsBaseVectorizeView* view) {
   if (!view || std::find(m_views.begin(), m_views.end(), view) != m_views.end()) return;
+  numberView(*view);
   view->setDevice(this);
   view->registerHolderOverlays(true);
   view->setAttachedToDevice(true);
@@ -67,6 +108,7 @@ void ZaGsBaseVectorizeDevice::addView(ZaGsBaseVectorizeView* view) {
 bool ZaGsBaseVectorizeDevice::eraseView(ZaGsBaseVectorizeView* view) {
   auto it = std::find(m_views.begin(), m_views.end(), view);
   if (it == m_views.end()) return false;
+  giveBackViewNumber(*view);
   view->registerHolderOverlays(false);
   view->setDevice(nullptr);
   m_views.erase(it);
@@ -84,8 +126,8 @@ ZaGsBaseVectorizeView* ZaGsBaseVectorizeDevice::rootView() const {
 }
 
 ZaGsBaseVectorizeView* ZaGsBaseVectorizeDevice::viewAt(int i) const {
-  if (i < 0 || i >= numViews()) throw ZaError_InvalidIndex();
-  return m_views[std::size_t(i)];
+  if (i < 0) throw ZaError_InvalidIndex();
+  return i < numViews() ? m_views[std::size_t(i)] : nullptr;
 }
 
 void ZaGsBaseVectorizeDevice::invalidate() {

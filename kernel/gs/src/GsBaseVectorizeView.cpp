@@ -194,6 +194,15 @@ void ZaGsBaseVectorizeView::registerHolderOverlays(bool on) {
   }
 }
 
+void ZaGsBaseVectorizeView::setUserGiContext(ZaGiContext* context) {
+  const bool changed = context != userGiContext();
+  ZaGsViewImpl::setUserGiContext(context);
+  if (!changed) return;
+  constexpr std::uint32_t kHelperView = 0x4;
+  if ((clientViewportFlags() & kHelperView) && (!m_device || m_device->isValid())) return;
+  invalidate();
+}
+
 void ZaGsBaseVectorizeView::invalidate() {
   if (viewFlags() & kInvalid) return;
   if (m_device) {

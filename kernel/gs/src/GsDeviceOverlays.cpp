@@ -139,6 +139,10 @@ void ZaGsBaseVectorizeDevice::invalidate(const ZaGsViewImpl* view, const ZaGsDCR
   else invalidate(rect);
 }
 
+void ZaGsBaseVectorizeDevice::invalidate(const ZaGsModel* model, const ZaGsDCRect& rect) {
+  invalidate(1u << gsModelOverlay(model), rect);
+}
+
 const std::vector<ZaGsDCRect>* ZaGsBaseVectorizeDevice::invalidRects(ZaGsOverlayId id) {
   if (id >= kOverlayCount) throw ZaError_InvalidIndex();
   if (!(m_activeOverlays & (1u << id))) return nullptr;

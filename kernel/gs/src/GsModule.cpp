@@ -1,5 +1,6 @@
 #include "gs/GsModule.h"
 #include "gs/GsAbstractViewPE.h"
+#include "gs/GsBackground.h"
 
 #include "gi/vectorizer/GiModule.h"
 #include "gs/GsCullingVolume.h"
@@ -32,6 +33,8 @@ void ZaGsModuleObject::initApp() {
   ZaGsTransientVisualStyleDrawable::rxInit();
   ZaGsTransientViewportDrawable::rxInit();
   ZaGiVisualStyleTraitsImpl::rxInit();
+  ZaGsBackground::rxInit();
+  ZaGsBackgroundModule::rxInit();
   ZaGsDevice::desc()->addX(ZaGsFilerCreatorPE::desc(), &zagsFilerCreator());
   ZaGsDbRootLinkage::initialize();
   zagsAttachAbstractViewPE();
@@ -45,6 +48,8 @@ void ZaGsModuleObject::uninitApp() {
   zagsDetachAbstractViewPE();
   ZaGsDbRootLinkage::uninitialize();
   ZaGsDevice::desc()->delX(ZaGsFilerCreatorPE::desc());
+  ZaGsBackgroundModule::rxUninit();
+  ZaGsBackground::rxUninit();
   ZaGiVisualStyleTraitsImpl::rxUninit();
   ZaGsTransientViewportDrawable::rxUninit();
   ZaGsTransientVisualStyleDrawable::rxUninit();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -231,6 +232,22 @@ TEST(GsDeviceUpdate, AbortLeavesDeviceInvalidAndOutOfMemoryPasses) {
     EXPECT_EQ(updated.m_minY, 0);
     EXPECT_EQ(updated.m_maxY, 50);
   }
+}
+
+// Catches a view that keeps its drawing after its context changed, or that
+// is redrawn when the same context is given again.
+TEST(GsDeviceUpdate, NewContextRedrawsTheView) {
+  Scene s;
+  s.device.update();
+  s.log.clear();
+  s.left.setUserGiContext(&s.context);
+  s.device.update();
+  EXPECT_TRUE(s.log.empty());
+  AbortContext other;
+  s.left.setUserGiContext(&other);
+  EXPECT_FALSE(s.left.isValid());
+  s.device.update();
+  EXPECT_EQ(std::count_if(s.log.begin(), s.log.end(), [](const std::string& l) { return l.rfind("left ", 0) == 0; }), 3);
 }
 
 TEST(GsDeviceUpdate, HiddenOrOffScreenViewsAreNotDrawn) {

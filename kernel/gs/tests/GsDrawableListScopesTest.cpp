@@ -78,9 +78,9 @@ struct ScopeScene {
     device.setUserGiContext(&context);
     for (ScopeDrawable* d : {&a, &layout, &b}) space.add(d);
     helper.setClientViewportFlags(0x4);
-    space.setLocalViewportId(7);
     device.addView(&space);
-    device.addView(&helper);
+    device.addView(&helper);  // numbered 1 by the device
+    space.setLocalViewportId(7);
   }
   ~ScopeScene() {
     ZaGiDrawable::desc()->delX(ZaDbBaseLayoutPE::desc());
@@ -114,7 +114,7 @@ TEST(GsDrawableListScopes, HelperViewBorrowsTheSpaceViewsDrawables) {
   }
   EXPECT_EQ(ids(s.space), (std::vector<ZaDbStub*>{scopeStub(2), scopeStub(1), scopeStub(3)}));
   EXPECT_TRUE(s.helper.drawableHolders().empty());
-  EXPECT_EQ(s.helper.localViewportId(), 0u);
+  EXPECT_EQ(s.helper.localViewportId(), 1u);
 }
 
 }  // namespace zatest_gsdrawablelistscopestest

@@ -32,6 +32,13 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   void getSize(ZaGsDCRect& outputRect) const override;
   using ZaGsDevice::getSize;
   using ZaGsDevice::onSize;
+  /// The output rectangle's extent (positive also when it is stored
+  /// inverted) and its smaller x and y; ZaError(eArithmeticOverflow) when the
+  /// extent does not fit in 64 bits.
+  std::int64_t width() const;
+  std::int64_t height() const;
+  std::int64_t hOffset() const;
+  std::int64_t vOffset() const;
 
   ZaGsBaseModule* module() const { return m_module; }
   void setModule(ZaGsBaseModule* module);
@@ -56,8 +63,13 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   void setBackgroundColor(std::uint32_t color) override;
   std::uint32_t getBackgroundColor() const override { return m_background; }
 
-  /// Appends a view (it takes the device's context and is invalidated).
+  /// Appends a view (it takes the device's context and is invalidated). A
+  /// view whose client does not supply its id (client flag 0x8) is numbered
+  /// here: the last id given back, else the next never handed out.
   void addView(ZaGsBaseVectorizeView* view);
+  /// The next local viewport id never handed out and the ids given back.
+  std::uint32_t nextLocalViewportId() const { return m_nextLocalViewportId; }
+  const std::vector<std::uint32_t>& freeLocalViewportIds() const { return m_freeLocalViewportIds; }
   bool eraseView(ZaGsBaseVectorizeView* view);
   /// The same for any view; one that is no vectorize view is refused
   /// (ZaError(eInvalidInput)) or not found.
@@ -67,6 +79,7 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   bool eraseView(int index) override;
   void eraseAllViews() override;
   int numViews() const override { return int(m_views.size()); }
+  /// Null for an index at or past the end; ZaError_InvalidIndex when negative.
   ZaGsBaseVectorizeView* viewAt(int i) const override;
 
   /// The whole device and every view become invalid.
@@ -81,6 +94,8 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   void invalidateOverlays(std::uint32_t overlayMask);
   /// The rectangle for the overlays the view shows; every overlay for null.
   void invalidate(const ZaGsViewImpl* view, const ZaGsDCRect& rect);
+  /// The rectangle for the overlay the model draws into.
+  void invalidate(const ZaGsModel* model, const ZaGsDCRect& rect);
   /// Invalid as a whole: every view is drawn anew.
   bool isWholeInvalid() const { return m_wholeInvalid; }
   std::uint32_t invalidOverlays() const { return m_invalidOverlays; }
@@ -163,6 +178,10 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
     bool viewRectsPending = false;
   };
   void collectInvalidRectsFromVports(ZaGsOverlayId id);
+  void numberView(ZaGsBaseVectorizeView& view);
+  void giveBackViewNumber(const ZaGsBaseVectorizeView& view);
+  std::vector<std::uint32_t> m_freeLocalViewportIds;
+  std::uint32_t m_nextLocalViewportId = 0;
   void activateOverlay(ZaGsOverlayId id);
   void deactivateOverlay(ZaGsOverlayId id);
   ZaGsDCRect normalizedOutput() const;

@@ -84,6 +84,9 @@ class ZaGsBaseVectorizeView : public ZaGsViewImpl {
   bool sceneDept(double& front, double& back, std::uint32_t overlay = 0);
   // Invalidation. The whole view: once it is invalid, nothing narrower is
   // recorded until it is drawn again.
+  /// A new drawing context makes the view invalid (what it draws depends on
+  /// the context), except a helper view whose device has nothing to redraw.
+  void setUserGiContext(ZaGiContext* context) override;
   void invalidate() override;
   /// A device rectangle, clipped to the view.
   void invalidate(const ZaGsDCRect& rect);

@@ -7,8 +7,8 @@
 #include "runtime/text/ZaString.h"
 
 /// It registers the extents node, the culling volumes, the properties base
-/// with the transient visual-style and viewport drawables and the
-/// visual-style traits, attaches the cache filer creator to the device
+/// with the transient visual-style and viewport drawables, the
+/// visual-style traits and the background renderer and module classes, attaches the cache filer creator to the device
 /// class and fills the database root linkage.
 /// TODO-INTEGRATION: waits for the graphics cache: its nodes, the viewport,
 /// background and render properties, the light, background, viewport and
