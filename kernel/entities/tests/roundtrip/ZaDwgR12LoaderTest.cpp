@@ -501,6 +501,43 @@ TEST(DwgR12Loader, CurrentLinetypeAndViewFromTheHeader) {
   }
 }
 
+// Header fields the file stores at fixed places become the drawing's
+// variables (a TREEDEPTH of 0 stands for 3020), and a save in the R12 form
+// puts the same bytes back.
+TEST(DwgR12Loader, HeaderFieldsReadAndWrittenBack) {
+  R12Runtime rt;
+  auto bytesOf = [](auto value) {
+    std::string field(sizeof value, '\0');
+    std::memcpy(field.data(), &value, sizeof value);
+    return field;
+  };
+  R12File file;
+  // 2451545.5 days: the day number, then noon in milliseconds.
+  const std::string created = bytesOf(std::int32_t(2451545)) + bytesOf(std::int32_t(43200000));
+  file.headerFields = {{0x076, bytesOf(std::int16_t(1))},         {0x158, bytesOf(std::int16_t(0))},
+                       {0x31F, created},                          {0x373, bytesOf(std::int16_t(7))},
+                       {0x381, r12Doubles({2.5})},                {0x3FB, r12Doubles({1, 2, 3})},
+                       {0x637, r12Doubles({-4, -5, -6})},         {0x677, r12Doubles({70, 80})}};
+  const std::string source = file.bytes();
+  R12Load load(source);
+  ZaDbDatabase* db = load.db.get();
+  EXPECT_TRUE(db->getPLINEGEN());
+  EXPECT_EQ(db->getTREEDEPTH(), 3020);
+  EXPECT_EQ(db->getUSERI3(), 7);
+  EXPECT_DOUBLE_EQ(db->getUSERR2(), 2.5);
+  EXPECT_EQ(db->getUCSORG(), ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(db->getPEXTMIN(), ZaGePoint3d(-4, -5, -6));
+  EXPECT_EQ(db->getPLIMMAX(), ZaGePoint2d(70, 80));
+  std::vector<std::uint8_t> out;
+  zadwgSaveAsR12(db, &load.loader()->dxfLoader()->contents(), out, nullptr);
+  for (const auto& [offset, field] : file.headerFields) {
+    if (offset == 0x158) continue;  // written as the 3020 it stood for
+    SCOPED_TRACE(offset);
+    ASSERT_GE(out.size(), offset + field.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()) + offset, field.size()), field);
+  }
+}
+
 // DWGCODEPAGE of the header (versions after "AC1006") becomes the
 // drawing's code page.
 TEST(DwgR12Loader, CodePageFromTheHeader) {

@@ -294,20 +294,50 @@ void ZaDwgR12DxfText::headerSection() {
   group(0, R12Dxf::kEndSection);
 }
 
+namespace zadwg_r12_hdrvars {
+
+/// The bytes a header field of that kind takes.
+unsigned headerVarWidth(int kind) {
+  static const unsigned kWidths[] = {2, 8, 1, 2, 8, 24, 16};
+  return kind >= 0 && kind < 7 ? kWidths[kind] : 2;
+}
+
+}  // namespace zadwg_r12_hdrvars
+
 void ZaDwgR12DxfText::headerVariables() {
+  using zadwg_r12_hdrvars::headerVarWidth;
   ZaByteReader in(m_file.data(), m_header.size);
   for (const auto& v : R12Lit::kHeaderVars) {
-    const unsigned width = v.kind == 1 ? 8 : v.kind == 2 ? 1 : 2;
-    if (m_header.version < v.version || m_header.subVersion <= v.subVersion || v.offset + width > m_header.size ||
-        !in.seek(v.offset))
+    if (m_header.version < v.version || m_header.subVersion <= v.subVersion ||
+        v.offset + headerVarWidth(v.kind) > m_header.size || !in.seek(v.offset))
       continue;
+    if (v.zeroUnset && in.i16le() == 0) continue;
+    in.seek(v.offset);
     group(9, v.name);
-    switch (v.kind) {
-      case 0: integer(70, in.i16le()); break;
-      case 1: real(40, r12Double(in)); break;
-      case 2: integer(70, in.u8()); break;
-      default: integer(62, in.u16le()); break;
+    headerValue(v.kind, in);
+  }
+}
+
+/// A date is a day number and the milliseconds of that day, which can
+/// not reach a whole day.
+void ZaDwgR12DxfText::headerValue(int kind, ZaByteReader& in) {
+  switch (kind) {
+    case 0: integer(70, in.i16le()); break;
+    case 1: real(40, r12Double(in)); break;
+    case 2: integer(70, in.u8()); break;
+    case 4: {
+      const double days = double(std::int32_t(in.u32le()));
+      const std::uint32_t ms = std::min<std::uint32_t>(in.u32le(), 86399999u);
+      real(40, days + ms / 86400000.0);
+      break;
     }
+    case 5: point3(10, in); break;
+    case 6: {
+      const double x = r12Double(in);
+      real(10, x), real(20, r12Double(in));
+      break;
+    }
+    default: integer(62, in.u16le()); break;
   }
 }
 
