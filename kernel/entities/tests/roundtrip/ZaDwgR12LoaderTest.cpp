@@ -888,6 +888,34 @@ TEST(DwgR12Loader, EmptyAndRepeatedNamesRepaired) {
   EXPECT_EQ(repaired, 1);
 }
 
+// A negative layer colour is a layer that is off; a colour outside 1 to
+// 255 becomes 7 with a warning, and a record marked 0x80 takes 7 silently.
+TEST(DwgR12Loader, LayerColoursBroughtIntoRange) {
+  R12Runtime rt;
+  R12File file;
+  file.layers = {r12Layer("0", 7),    r12Layer("OFF", -3), r12Layer("ZERO", 0),
+                 r12Layer("BIG", 300), r12Layer("MARKED", 5, 0x80)};
+  file.entities = r12Record(1, 0x05, 4, 0, std::string(1, '\x03') + r12Doubles({1, 2, 3, 4}));
+  R12Load load(file.bytes());
+  const struct {
+    const char* name;
+    int colour;
+    bool off;
+  } kExpected[] = {{"OFF", 3, true}, {"ZERO", 7, false}, {"BIG", 7, false}, {"MARKED", 7, false}};
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(load.db->getLayerTableId().openObject(ZaDb::kForRead).get());
+  for (const auto& e : kExpected) {
+    SCOPED_TRACE(e.name);
+    ZaSmartPtr<ZaDbLayerTableRecord> layer =
+        ZaDbLayerTableRecord::cast(layers->getAt(ZaString(e.name)).openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->colorIndex(), e.colour);
+    EXPECT_EQ(layer->isOff(), e.off);
+  }
+  int fixed = 0;
+  for (const ZaString& warning : load.controller->warnings()) fixed += warning.find(L"Not 1..255") >= 0 ? 1 : 0;
+  EXPECT_EQ(fixed, 2);
+}
+
 // DIMSTYLE records become dimension styles with their values; one marked
 // 0x80 that nothing names is left out (the header names the first).
 TEST(DwgR12Loader, DimensionStylesWithTheirValues) {

@@ -79,6 +79,7 @@ std::string ZaDwgR12DxfText::build() {
   for (int t = 1; t < DwgR12FileInfo::kTableTypes; ++t) readTable(ZaDwgR12TableRecordType(t));
   numberAnonymousBlocks();
   for (int t = 1; t < DwgR12FileInfo::kTableTypes; ++t) repairNames(ZaDwgR12TableRecordType(t));
+  repairLayerColours();
   markHeaderReferences();
   // The tables are written last, once every record that names one of
   // theirs is read; the records they name each other by come from a first
@@ -394,6 +395,30 @@ void ZaDwgR12DxfText::layers() {
     group(6, named ? recordName(kR12Linetype, linetype) : std::string(R12Lit::kContinuous));
   }
   group(0, DxfLit::kEndTable);
+}
+
+/// Layer colours, negative for a layer that is off. A colour outside 1 to
+/// 255 becomes 7 with a report; a record the file marks (bit 0x80) takes 7
+/// whatever it holds.
+void ZaDwgR12DxfText::repairLayerColours() {
+  for (ZaDwgR12TableRecord& record : m_tables[kR12Layer]) {
+    if (record.body.size() < 2) continue;
+    const std::int16_t stored = std::int16_t(record.body[0] | (record.body[1] << 8));
+    const bool off = stored < 0;
+    long colour = off ? -long(stored) : long(stored);
+    if (record.flags & 0x80) {
+      colour = 7;
+    } else if (colour < 1 || colour > 255) {
+      const ZaString problem = ZaString().format(L"Color index %ld Not 1..255", colour);
+      if (m_report)
+        m_report(problem, ZaString(L"Set to 7"));
+      else if (m_warn)
+        m_warn(problem + ZaString(L" - Set to 7"));
+      colour = 7;
+    }
+    const std::uint16_t fixed = std::uint16_t(off ? -colour : colour);
+    record.body[0] = std::uint8_t(fixed), record.body[1] = std::uint8_t(fixed >> 8);
+  }
 }
 
 void ZaDwgR12DxfText::styles() {
