@@ -19,6 +19,7 @@
 #include "database/root/ZaAuditInfo.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/sysvars/ZaDbHeaderVariables.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
@@ -281,6 +282,8 @@ struct R12File {
   std::vector<std::string> apps;
   /// Dimension style records (324 bytes each), after the applications.
   std::vector<std::string> dimStyles;
+  /// Linetype records (191 bytes each), after the dimension styles.
+  std::vector<std::string> linetypes;
   /// Header fields set at their offsets (little-endian bytes).
   std::vector<std::pair<std::size_t, std::string>> headerFields;
 
@@ -310,6 +313,10 @@ struct R12File {
       at(0x522, std::uint16_t(324)), at(0x524, std::uint32_t(dimStyles.size()));
       at(0x528, std::uint32_t(blocks + blockSection.size() + apps.size() * 35));
     }
+    if (!linetypes.empty()) {
+      at(0x4A, std::uint16_t(191)), at(0x4C, std::uint32_t(linetypes.size()));
+      at(0x50, std::uint32_t(blocks + blockSection.size() + apps.size() * 35 + dimStyles.size() * 324));
+    }
     for (const auto& [pos, value] : headerFields) f.replace(pos, value.size(), value);
     std::uint16_t crc = ZaDwgCrc16::update(0, reinterpret_cast<const std::uint8_t*>(f.data()), 0x6BD) ^ 0x6718;
     at(0x6BD, crc);
@@ -321,6 +328,7 @@ struct R12File {
     f += blockSection;
     for (const std::string& app : apps) f += app;
     for (const std::string& style : dimStyles) f += style;
+    for (const std::string& linetype : linetypes) f += linetype;
     return f;
   }
 };
@@ -886,6 +894,38 @@ TEST(DwgR12Loader, EmptyAndRepeatedNamesRepaired) {
   for (const ZaString& warning : load.controller->warnings())
     repaired += warning.find(L"Duplicate record name") >= 0 ? 1 : 0;
   EXPECT_EQ(repaired, 1);
+}
+
+/// A linetype record of 191 bytes: its stored pattern length and dashes.
+std::string r12Linetype(const std::string& name, std::uint8_t dashCount, double length,
+                        std::initializer_list<double> dashes) {
+  std::string r(191, '\0');
+  r.replace(1, name.size(), name);
+  r[35 + 48] = 'A';
+  r[35 + 49] = char(dashCount);
+  r.replace(35 + 50, 8, r12Doubles({length}));
+  r.replace(35 + 58, dashes.size() * 8, r12Doubles(dashes));
+  return r;
+}
+
+// A linetype with dashes has the sum of their lengths as its pattern
+// length whatever the file stores; one without dashes keeps the stored one.
+TEST(DwgR12Loader, LinetypePatternLengthFromItsDashes) {
+  R12Runtime rt;
+  R12File file;
+  file.linetypes = {r12Linetype("CONTINUOUS", 0, 0.0, {}), r12Linetype("DASHED", 2, 9.0, {0.5, -0.25}),
+                    r12Linetype("EMPTY", 0, 0.5, {})};
+  R12Load load(file.bytes());
+  ZaSmartPtr<ZaDbSymbolTable> linetypes =
+      ZaDbSymbolTable::cast(load.db->getLinetypeTableId().openObject(ZaDb::kForRead).get());
+  const std::pair<const char*, double> kExpected[] = {{"DASHED", 0.75}, {"EMPTY", 0.5}};
+  for (const auto& [name, length] : kExpected) {
+    SCOPED_TRACE(name);
+    ZaSmartPtr<ZaDbLinetypeTableRecord> linetype =
+        ZaDbLinetypeTableRecord::cast(linetypes->getAt(ZaString(name)).openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(linetype);
+    EXPECT_DOUBLE_EQ(linetype->patternLength(), length);
+  }
 }
 
 // A negative layer colour is a layer that is off; a colour outside 1 to

@@ -371,11 +371,17 @@ void ZaDwgR12DxfText::linetypes() {
     tableRecord(DxfLit::kTableLinetype, record, 0x5F);
     group(3, r12Fixed(in, 48));
     integer(72, in.u8());
-    int dashes = std::min<int>(in.u8(), 12);
-    integer(73, dashes);
-    real(40, r12Double(in));
-    for (int i = 0; i < dashes; ++i) real(49, r12Double(in));
+    const int count = std::min<int>(in.u8(), 12);
+    double length = r12Double(in);
+    std::vector<double> dashes;
+    for (int i = 0; i < count; ++i) dashes.push_back(r12Double(in));
     if (in.failed()) throw ZaError(eBadDwgFile);
+    // Dashes make the pattern: its length is theirs, whatever is stored.
+    if (count > 0) length = 0.0;
+    for (double dash : dashes) length += std::isfinite(dash) ? std::fabs(dash) : 0.0;
+    integer(73, count);
+    real(40, length);
+    for (double dash : dashes) real(49, dash);
   }
   group(0, DxfLit::kEndTable);
 }
