@@ -714,6 +714,27 @@ TEST(DwgR12Loader, BlockReferenceAndPolyline) {
 }
 
 
+// A block reference whose x scale is 0 gets the scale 1.0 in x.
+TEST(DwgR12Loader, BlockReferenceZeroScaleRepaired) {
+  R12Runtime rt;
+  R12File file;
+  file.blockRecords = {r12Block("BOX", 0)};
+  file.blockSection = r12Record(12, 0, 0, 0, r12Doubles({0, 0})) + r12Line(0, 0, 1, 1) + r12Record(13, 0, 0, 0, "");
+  std::string insert;
+  r12Put<std::int16_t>(insert, 0);
+  insert += r12Doubles({2, 3, 0, 2});
+  file.entities = r12Record(14, 0, 0, 0x03, insert);
+  R12Load load(file.bytes());
+  ZaSmartPtr<ZaDbBlockTableRecord> ms =
+      ZaDbBlockTableRecord::cast(load.db->modelSpaceId().openObject(ZaDb::kForRead).get());
+  auto it = ms->newIterator();
+  ASSERT_FALSE(it->done());
+  ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(it->entity(ZaDb::kForRead).get());
+  ASSERT_TRUE(ref);
+  EXPECT_DOUBLE_EQ(ref->scaleFactors().sx, 1.0);
+  EXPECT_DOUBLE_EQ(ref->scaleFactors().sy, 2.0);
+}
+
 // The vertex item of option bit 0x20 is skipped; some writers store 2 bytes
 // there instead of 24, and the vertex keeps its coordinates either way.
 TEST(DwgR12Loader, VertexItemOfBit20BoundedByTheRecord) {
