@@ -12,7 +12,16 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbMaterial.h"
+#include "database/objects/ZaDbMlineStyle.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/symtab/ZaDbUCSTableRecord.h"
+#include "database/symtab/ZaDbViewTableRecord.h"
 #include "runtime/rx/RxInit.h"
 
 #include "dwgio/dxf/ZaDbDxfStandIn.h"
@@ -115,22 +124,66 @@ const char* const kChainedRecords[] = {R::kPolyline,
                                        ZaDbFileLiterals::Dxf::kBlockEnd,
                                        R::kAttribute};
 
-/// The table a made record joins, by its record name.
+/// The table a made record joins, by the record's class.
 struct EntMakeTable {
-  const char* recordName;
+  ZaRxClass* (*recordClass)();
   ZaDbObjectId (ZaDbDatabase::*id)() const;
 };
 
 const EntMakeTable kEntMakeTables[] = {
-    {R::kTableLayer, &ZaDbDatabase::getLayerTableId},       {R::kTableTextStyle, &ZaDbDatabase::getTextStyleTableId},
-    {R::kTableLinetype, &ZaDbDatabase::getLinetypeTableId}, {R::kTableRegApp, &ZaDbDatabase::getRegAppTableId},
-    {ZaDbFileLiterals::Dxf::kDimStyle, &ZaDbDatabase::getDimStyleTableId},
+    {&ZaDbLayerTableRecord::desc, &ZaDbDatabase::getLayerTableId},
+    {&ZaDbTextStyleTableRecord::desc, &ZaDbDatabase::getTextStyleTableId},
+    {&ZaDbLinetypeTableRecord::desc, &ZaDbDatabase::getLinetypeTableId},
+    {&ZaDbViewTableRecord::desc, &ZaDbDatabase::getViewTableId},
+    {&ZaDbUCSTableRecord::desc, &ZaDbDatabase::getUCSTableId},
+    {&ZaDbRegAppTableRecord::desc, &ZaDbDatabase::getRegAppTableId},
+    {&ZaDbDimStyleTableRecord::desc, &ZaDbDatabase::getDimStyleTableId},
 };
 
-ZaDbObjectId tableOf(ZaDbDatabase* db, const ZaString& recordName) {
-  for (const EntMakeTable& table : kEntMakeTables)
-    if (recordName.iCompare(ZaString(table.recordName)) == 0) return (db->*table.id)();
-  return ZaDbObjectId();
+/// Adds `record` to the table the getter names; the table's refusals
+/// (a name it holds already, an empty name) are the result.
+ZaResult addSymbolTableRecord(ZaDbDatabase* db, ZaDbObjectId (ZaDbDatabase::*tableId)() const,
+                              ZaDbSymbolTableRecord* record) {
+  try {
+    ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast((db->*tableId)().openObject(ZaDb::kForWrite).get());
+    if (!table) return eNotThatKindOfClass;
+    table->add(record);
+    return eOk;
+  } catch (const ZaError& e) {
+    return e.code();
+  }
+}
+
+/// Stores `object` under its own name in the dictionary the getter names,
+/// made when the drawing has none yet.
+template <class TObject>
+ZaResult addDictionaryEntry(ZaDbDatabase* db, ZaDbObjectId (ZaDbDatabase::*dictionaryId)(bool), TObject* object) {
+  try {
+    ZaSmartPtr<ZaDbDictionary> dictionary =
+        ZaDbDictionary::cast((db->*dictionaryId)(true).openObject(ZaDb::kForWrite).get());
+    if (!dictionary) return eNotThatKindOfClass;
+    dictionary->setAt(object->name(), object);
+    return eOk;
+  } catch (const ZaError& e) {
+    return e.code();
+  }
+}
+
+/// Gives a made object that is no entity its owner: the table of a table
+/// record, the dictionary of a multiline style or a material. Any other
+/// object stays as it was made.
+ZaResult addToOwner(ZaDbDatabase* db, ZaDbObject* made) {
+  if (!made->ownerId().isNull()) return eOk;
+  if (ZaDbSymbolTableRecord* record = ZaDbSymbolTableRecord::cast(made)) {
+    for (const EntMakeTable& table : kEntMakeTables)
+      if (made->isKindOf(table.recordClass())) return addSymbolTableRecord(db, table.id, record);
+    return eOk;
+  }
+  if (ZaDbMlineStyle* style = ZaDbMlineStyle::cast(made))
+    return addDictionaryEntry(db, &ZaDbDatabase::getMLStyleDictionaryId, style);
+  if (ZaDbMaterial* material = ZaDbMaterial::cast(made))
+    return addDictionaryEntry(db, &ZaDbDatabase::getMaterialDictionaryId, material);
+  return eOk;
 }
 
 bool hasSubclassMarkers(const ZaResBuf* chain) {
@@ -202,12 +255,6 @@ ZaResult addMade(ZaDbDatabase* db, ZaDbObject* made, const ZaSmartPtr<ZaResBuf>&
     return e.code();
   }
   return eOk;
-}
-
-/// The block entities join when they have no owner: model space with
-/// TILEMODE on, else paper space.
-ZaDbObjectId activeSpace(ZaDbDatabase* db) {
-  return ZaDbDatabaseImpl::getImpl(db)->getTILEMODE() ? db->modelSpaceId() : db->paperSpaceId();
 }
 
 }  // namespace zadxf_entmake
@@ -456,18 +503,12 @@ ZaResult zadbEntMake(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObj
   ZaSmartPtr<ZaDbObject> made;
   const ZaResult result = zadbEntMakeX(db, chain, made);
   if (result != eOk || !made.get()) return result;
-  if (ZaDbEntity* entity = ZaDbEntity::cast(made.get())) {
-    ZaSmartPtr<ZaDbBlockTableRecord> space =
-        ZaDbBlockTableRecord::cast(activeSpace(db).openObject(ZaDb::kForWrite).get());
-    if (!space) return eNoDatabase;
-    space->appendZaDbEntity(entity);
-  } else if (ZaDbSymbolTableRecord* record = ZaDbSymbolTableRecord::cast(made.get());
-             record && record->ownerId().isNull()) {
-    const ZaDbObjectId tableId = tableOf(db, record->isA()->dxfName());
-    ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForWrite).get());
-    if (!table) return eNotImplementedYet;
-    table->add(record);
-  }
   object = made;
+  ZaDbEntity* entity = ZaDbEntity::cast(made.get());
+  if (!entity) return addToOwner(db, made.get());
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getActiveLayoutBTRId().openObject(ZaDb::kForWrite).get());
+  if (!space) return eNoDatabase;
+  space->appendZaDbEntity(entity);
   return eOk;
 }

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "DxfEntityTestSupport.h"
+#include "database/objects/ZaDbMlineStyle.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbUCSTableRecord.h"
+#include "database/symtab/ZaDbViewTableRecord.h"
 #include "dwgio/dxf/ZaDbResBufEntity.h"
 #include "dwgio/dxf/ZaDbResBufFiler.h"
 
@@ -10,6 +14,11 @@ namespace zatest_ZaDbResBufEntityMakeTest {
 
 struct MakeRuntime : DxfEntityRuntime {
   ScopedRxClass<ZaBagFiler> bag;
+  ScopedRxClass<ZaDbViewTableRecord> view;
+  ScopedRxClass<ZaDbUCSTableRecord> ucs;
+  ScopedRxClass<ZaDbViewTable> viewTable;
+  ScopedRxClass<ZaDbUCSTable> ucsTable;
+  ScopedRxClass<ZaDbMlineStyle> mlineStyle;
 };
 
 const char* const kEmptyDrawing = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nEOF\n";
@@ -95,6 +104,40 @@ TEST(ResBufEntityMake, TableRecordsAndRefusals) {
     EXPECT_EQ(zadbEntMake(db.get(), chain.get(), none), expected);
     EXPECT_TRUE(none.isNull());
   }
+}
+
+// View and UCS records join their tables and a multiline style the
+// multiline style dictionary; a layer name the table holds already is
+// refused, and the record made stays in the drawing without an owner.
+TEST(ResBufEntityMake, RecordsAndStylesJoinTheirOwners) {
+  MakeRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), kEmptyDrawing);
+  struct Case {
+    const char* what;
+    ZaSmartPtr<ZaResBuf> chain;
+    ZaDbObjectId owner;
+  };
+  const Case joined[] = {
+      {"view", makeChain({{0, L"VIEW"}, {2, L"FRONT"}, {70, L"0"}}), db->getViewTableId()},
+      {"ucs", makeChain({{0, L"UCS"}, {2, L"SITE"}, {70, L"0"}}), db->getUCSTableId()},
+      {"mline style",
+       makeChain({{0, L"MLINESTYLE"}, {100, L"AcDbMlineStyle"}, {2, L"DOUBLE"}, {70, L"0"}, {3, L""}, {71, L"0"}}),
+       db->getMLStyleDictionaryId()},
+  };
+  for (const Case& c : joined) {
+    SCOPED_TRACE(c.what);
+    ZaSmartPtr<ZaDbObject> made;
+    ASSERT_EQ(zadbEntMake(db.get(), c.chain.get(), made), eOk);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->ownerId(), c.owner);
+  }
+  ZaSmartPtr<ZaDbObject> duplicate;
+  EXPECT_EQ(zadbEntMake(db.get(), makeChain({{0, L"LAYER"}, {2, L"0"}, {70, L"0"}}).get(), duplicate),
+            eDuplicateRecordName);
+  ASSERT_TRUE(duplicate);
+  EXPECT_TRUE(duplicate->ownerId().isNull());
+  EXPECT_TRUE(duplicate->objectId().isValid());
 }
 
 /// A line chain with extended data items after it.

@@ -19,6 +19,7 @@
 #include "database/root/ZaAuditInfo.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/sysvars/ZaDbHeaderVariables.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
@@ -281,6 +282,8 @@ struct R12File {
   std::vector<std::string> apps;
   /// Dimension style records (324 bytes each), after the applications.
   std::vector<std::string> dimStyles;
+  /// Linetype records (191 bytes each), after the dimension styles.
+  std::vector<std::string> linetypes;
   /// Header fields set at their offsets (little-endian bytes).
   std::vector<std::pair<std::size_t, std::string>> headerFields;
 
@@ -310,6 +313,10 @@ struct R12File {
       at(0x522, std::uint16_t(324)), at(0x524, std::uint32_t(dimStyles.size()));
       at(0x528, std::uint32_t(blocks + blockSection.size() + apps.size() * 35));
     }
+    if (!linetypes.empty()) {
+      at(0x4A, std::uint16_t(191)), at(0x4C, std::uint32_t(linetypes.size()));
+      at(0x50, std::uint32_t(blocks + blockSection.size() + apps.size() * 35 + dimStyles.size() * 324));
+    }
     for (const auto& [pos, value] : headerFields) f.replace(pos, value.size(), value);
     std::uint16_t crc = ZaDwgCrc16::update(0, reinterpret_cast<const std::uint8_t*>(f.data()), 0x6BD) ^ 0x6718;
     at(0x6BD, crc);
@@ -321,6 +328,7 @@ struct R12File {
     f += blockSection;
     for (const std::string& app : apps) f += app;
     for (const std::string& style : dimStyles) f += style;
+    for (const std::string& linetype : linetypes) f += linetype;
     return f;
   }
 };
@@ -501,6 +509,43 @@ TEST(DwgR12Loader, CurrentLinetypeAndViewFromTheHeader) {
   }
 }
 
+// Header fields the file stores at fixed places become the drawing's
+// variables (a TREEDEPTH of 0 stands for 3020), and a save in the R12 form
+// puts the same bytes back.
+TEST(DwgR12Loader, HeaderFieldsReadAndWrittenBack) {
+  R12Runtime rt;
+  auto bytesOf = [](auto value) {
+    std::string field(sizeof value, '\0');
+    std::memcpy(field.data(), &value, sizeof value);
+    return field;
+  };
+  R12File file;
+  // 2451545.5 days: the day number, then noon in milliseconds.
+  const std::string created = bytesOf(std::int32_t(2451545)) + bytesOf(std::int32_t(43200000));
+  file.headerFields = {{0x076, bytesOf(std::int16_t(1))},         {0x158, bytesOf(std::int16_t(0))},
+                       {0x31F, created},                          {0x373, bytesOf(std::int16_t(7))},
+                       {0x381, r12Doubles({2.5})},                {0x3FB, r12Doubles({1, 2, 3})},
+                       {0x637, r12Doubles({-4, -5, -6})},         {0x677, r12Doubles({70, 80})}};
+  const std::string source = file.bytes();
+  R12Load load(source);
+  ZaDbDatabase* db = load.db.get();
+  EXPECT_TRUE(db->getPLINEGEN());
+  EXPECT_EQ(db->getTREEDEPTH(), 3020);
+  EXPECT_EQ(db->getUSERI3(), 7);
+  EXPECT_DOUBLE_EQ(db->getUSERR2(), 2.5);
+  EXPECT_EQ(db->getUCSORG(), ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(db->getPEXTMIN(), ZaGePoint3d(-4, -5, -6));
+  EXPECT_EQ(db->getPLIMMAX(), ZaGePoint2d(70, 80));
+  std::vector<std::uint8_t> out;
+  zadwgSaveAsR12(db, &load.loader()->dxfLoader()->contents(), out, nullptr);
+  for (const auto& [offset, field] : file.headerFields) {
+    if (offset == 0x158) continue;  // written as the 3020 it stood for
+    SCOPED_TRACE(offset);
+    ASSERT_GE(out.size(), offset + field.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()) + offset, field.size()), field);
+  }
+}
+
 // DWGCODEPAGE of the header (versions after "AC1006") becomes the
 // drawing's code page.
 TEST(DwgR12Loader, CodePageFromTheHeader) {
@@ -668,6 +713,27 @@ TEST(DwgR12Loader, BlockReferenceAndPolyline) {
             "BOX");
 }
 
+
+// A block reference whose x scale is 0 gets the scale 1.0 in x.
+TEST(DwgR12Loader, BlockReferenceZeroScaleRepaired) {
+  R12Runtime rt;
+  R12File file;
+  file.blockRecords = {r12Block("BOX", 0)};
+  file.blockSection = r12Record(12, 0, 0, 0, r12Doubles({0, 0})) + r12Line(0, 0, 1, 1) + r12Record(13, 0, 0, 0, "");
+  std::string insert;
+  r12Put<std::int16_t>(insert, 0);
+  insert += r12Doubles({2, 3, 0, 2});
+  file.entities = r12Record(14, 0, 0, 0x03, insert);
+  R12Load load(file.bytes());
+  ZaSmartPtr<ZaDbBlockTableRecord> ms =
+      ZaDbBlockTableRecord::cast(load.db->modelSpaceId().openObject(ZaDb::kForRead).get());
+  auto it = ms->newIterator();
+  ASSERT_FALSE(it->done());
+  ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(it->entity(ZaDb::kForRead).get());
+  ASSERT_TRUE(ref);
+  EXPECT_DOUBLE_EQ(ref->scaleFactors().sx, 1.0);
+  EXPECT_DOUBLE_EQ(ref->scaleFactors().sy, 2.0);
+}
 
 // The vertex item of option bit 0x20 is skipped; some writers store 2 bytes
 // there instead of 24, and the vertex keeps its coordinates either way.
@@ -849,6 +915,66 @@ TEST(DwgR12Loader, EmptyAndRepeatedNamesRepaired) {
   for (const ZaString& warning : load.controller->warnings())
     repaired += warning.find(L"Duplicate record name") >= 0 ? 1 : 0;
   EXPECT_EQ(repaired, 1);
+}
+
+/// A linetype record of 191 bytes: its stored pattern length and dashes.
+std::string r12Linetype(const std::string& name, std::uint8_t dashCount, double length,
+                        std::initializer_list<double> dashes) {
+  std::string r(191, '\0');
+  r.replace(1, name.size(), name);
+  r[35 + 48] = 'A';
+  r[35 + 49] = char(dashCount);
+  r.replace(35 + 50, 8, r12Doubles({length}));
+  r.replace(35 + 58, dashes.size() * 8, r12Doubles(dashes));
+  return r;
+}
+
+// A linetype with dashes has the sum of their lengths as its pattern
+// length whatever the file stores; one without dashes keeps the stored one.
+TEST(DwgR12Loader, LinetypePatternLengthFromItsDashes) {
+  R12Runtime rt;
+  R12File file;
+  file.linetypes = {r12Linetype("CONTINUOUS", 0, 0.0, {}), r12Linetype("DASHED", 2, 9.0, {0.5, -0.25}),
+                    r12Linetype("EMPTY", 0, 0.5, {})};
+  R12Load load(file.bytes());
+  ZaSmartPtr<ZaDbSymbolTable> linetypes =
+      ZaDbSymbolTable::cast(load.db->getLinetypeTableId().openObject(ZaDb::kForRead).get());
+  const std::pair<const char*, double> kExpected[] = {{"DASHED", 0.75}, {"EMPTY", 0.5}};
+  for (const auto& [name, length] : kExpected) {
+    SCOPED_TRACE(name);
+    ZaSmartPtr<ZaDbLinetypeTableRecord> linetype =
+        ZaDbLinetypeTableRecord::cast(linetypes->getAt(ZaString(name)).openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(linetype);
+    EXPECT_DOUBLE_EQ(linetype->patternLength(), length);
+  }
+}
+
+// A negative layer colour is a layer that is off; a colour outside 1 to
+// 255 becomes 7 with a warning, and a record marked 0x80 takes 7 silently.
+TEST(DwgR12Loader, LayerColoursBroughtIntoRange) {
+  R12Runtime rt;
+  R12File file;
+  file.layers = {r12Layer("0", 7),    r12Layer("OFF", -3), r12Layer("ZERO", 0),
+                 r12Layer("BIG", 300), r12Layer("MARKED", 5, 0x80)};
+  file.entities = r12Record(1, 0x05, 4, 0, std::string(1, '\x03') + r12Doubles({1, 2, 3, 4}));
+  R12Load load(file.bytes());
+  const struct {
+    const char* name;
+    int colour;
+    bool off;
+  } kExpected[] = {{"OFF", 3, true}, {"ZERO", 7, false}, {"BIG", 7, false}, {"MARKED", 7, false}};
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(load.db->getLayerTableId().openObject(ZaDb::kForRead).get());
+  for (const auto& e : kExpected) {
+    SCOPED_TRACE(e.name);
+    ZaSmartPtr<ZaDbLayerTableRecord> layer =
+        ZaDbLayerTableRecord::cast(layers->getAt(ZaString(e.name)).openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->colorIndex(), e.colour);
+    EXPECT_EQ(layer->isOff(), e.off);
+  }
+  int fixed = 0;
+  for (const ZaString& warning : load.controller->warnings()) fixed += warning.find(L"Not 1..255") >= 0 ? 1 : 0;
+  EXPECT_EQ(fixed, 2);
 }
 
 // DIMSTYLE records become dimension styles with their values; one marked

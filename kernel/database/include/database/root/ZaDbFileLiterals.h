@@ -957,14 +957,17 @@ inline constexpr const char* kLtScale = "$LTSCALE";
 inline constexpr const char* kTextSize = "$TEXTSIZE";
 /// Header variables at fixed offsets: name, offset, kind (0 int16 under
 /// group 70, 1 double under group 40, 2 byte under group 70, 3 colour
-/// under group 62), the lowest version code that carries the field and
-/// the sub-version the field needs to be above.
+/// under group 62, 4 date of a 32-bit day and 32-bit milliseconds under
+/// group 40 in days, 5 3D point under 10/20/30, 6 2D point under 10/20),
+/// the lowest version code that carries the field, the sub-version the
+/// field needs to be above, and whether a zero stands for "not set".
 struct R12HeaderVar {
   const char* name;
   unsigned offset;
   int kind;
   int version;
   int subVersion = 0;
+  bool zeroUnset = false;
 };
 inline constexpr R12HeaderVar kHeaderVars[] = {
     {"$ORTHOMODE", 0x128, 0, 0},  {"$REGENMODE", 0x12A, 0, 0},  {"$FILLMODE", 0x12C, 0, 0},
@@ -992,7 +995,17 @@ inline constexpr R12HeaderVar kHeaderVars[] = {
     {"$DIMCLRT", 0x535, 3, 14},   {"$SHADEDGE", 0x537, 0, 14},  {"$SHADEDIF", 0x539, 0, 14},
     {"$UNITMODE", 0x53B, 0, 14},  {"$DIMTFAC", 0x5DF, 1, 14},   {"$TILEMODE", 0x631, 0, 14},
     {"$PLIMCHECK", 0x633, 0, 14}, {"$MAXACTVP", 0x6A9, 0, 14},  {"$DIMGAP", 0x6AB, 1, 14},
-    {"$PELEVATION", 0x6B3, 1, 14}, {"$MIRRTEXT", 0x3ED, 0, 11, 80}, {"$VISRETAIN", 0x6BB, 0, 14, 204}};
+    {"$PELEVATION", 0x6B3, 1, 14}, {"$MIRRTEXT", 0x3ED, 0, 11, 80}, {"$VISRETAIN", 0x6BB, 0, 14, 204},
+    {"$PLINEGEN", 0x076, 0, 14},  {"$PSLTSCALE", 0x156, 2, 16}, {"$TREEDEPTH", 0x158, 0, 16, 0, true},
+    {"$TDCREATE", 0x31F, 4, 0},   {"$TDUPDATE", 0x327, 4, 0},   {"$TDINDWG", 0x32F, 4, 0},
+    {"$TDUSRTIMER", 0x337, 4, 0}, {"$USERI1", 0x36F, 0, 10},    {"$USERI2", 0x371, 0, 10},
+    {"$USERI3", 0x373, 0, 10},    {"$USERI4", 0x375, 0, 10},    {"$USERI5", 0x377, 0, 10},
+    {"$USERR1", 0x379, 1, 10},    {"$USERR2", 0x381, 1, 10},    {"$USERR3", 0x389, 1, 10},
+    {"$USERR4", 0x391, 1, 10},    {"$USERR5", 0x399, 1, 10},    {"$UCSORG", 0x3FB, 5, 12},
+    {"$UCSXDIR", 0x413, 5, 12},   {"$UCSYDIR", 0x42B, 5, 12},   {"$PUCSORG", 0x5E7, 5, 14},
+    {"$PUCSXDIR", 0x5FF, 5, 14},  {"$PUCSYDIR", 0x617, 5, 14},  {"$PEXTMIN", 0x637, 5, 14},
+    {"$PEXTMAX", 0x64F, 5, 14},   {"$PLIMMIN", 0x667, 6, 14},   {"$PLIMMAX", 0x677, 6, 14},
+    {"$PINSBASE", 0x687, 5, 14}};
 
 }  // namespace ZaDbFileLiterals::DwgR12
 /// Words the R12 drawing writer reads from the R12 DXF items it lays out.

@@ -79,6 +79,7 @@ std::string ZaDwgR12DxfText::build() {
   for (int t = 1; t < DwgR12FileInfo::kTableTypes; ++t) readTable(ZaDwgR12TableRecordType(t));
   numberAnonymousBlocks();
   for (int t = 1; t < DwgR12FileInfo::kTableTypes; ++t) repairNames(ZaDwgR12TableRecordType(t));
+  repairLayerColours();
   markHeaderReferences();
   // The tables are written last, once every record that names one of
   // theirs is read; the records they name each other by come from a first
@@ -294,20 +295,50 @@ void ZaDwgR12DxfText::headerSection() {
   group(0, R12Dxf::kEndSection);
 }
 
+namespace zadwg_r12_hdrvars {
+
+/// The bytes a header field of that kind takes.
+unsigned headerVarWidth(int kind) {
+  static const unsigned kWidths[] = {2, 8, 1, 2, 8, 24, 16};
+  return kind >= 0 && kind < 7 ? kWidths[kind] : 2;
+}
+
+}  // namespace zadwg_r12_hdrvars
+
 void ZaDwgR12DxfText::headerVariables() {
+  using zadwg_r12_hdrvars::headerVarWidth;
   ZaByteReader in(m_file.data(), m_header.size);
   for (const auto& v : R12Lit::kHeaderVars) {
-    const unsigned width = v.kind == 1 ? 8 : v.kind == 2 ? 1 : 2;
-    if (m_header.version < v.version || m_header.subVersion <= v.subVersion || v.offset + width > m_header.size ||
-        !in.seek(v.offset))
+    if (m_header.version < v.version || m_header.subVersion <= v.subVersion ||
+        v.offset + headerVarWidth(v.kind) > m_header.size || !in.seek(v.offset))
       continue;
+    if (v.zeroUnset && in.i16le() == 0) continue;
+    in.seek(v.offset);
     group(9, v.name);
-    switch (v.kind) {
-      case 0: integer(70, in.i16le()); break;
-      case 1: real(40, r12Double(in)); break;
-      case 2: integer(70, in.u8()); break;
-      default: integer(62, in.u16le()); break;
+    headerValue(v.kind, in);
+  }
+}
+
+/// A date is a day number and the milliseconds of that day, which can
+/// not reach a whole day.
+void ZaDwgR12DxfText::headerValue(int kind, ZaByteReader& in) {
+  switch (kind) {
+    case 0: integer(70, in.i16le()); break;
+    case 1: real(40, r12Double(in)); break;
+    case 2: integer(70, in.u8()); break;
+    case 4: {
+      const double days = double(std::int32_t(in.u32le()));
+      const std::uint32_t ms = std::min<std::uint32_t>(in.u32le(), 86399999u);
+      real(40, days + ms / 86400000.0);
+      break;
     }
+    case 5: point3(10, in); break;
+    case 6: {
+      const double x = r12Double(in);
+      real(10, x), real(20, r12Double(in));
+      break;
+    }
+    default: integer(62, in.u16le()); break;
   }
 }
 
@@ -340,11 +371,17 @@ void ZaDwgR12DxfText::linetypes() {
     tableRecord(DxfLit::kTableLinetype, record, 0x5F);
     group(3, r12Fixed(in, 48));
     integer(72, in.u8());
-    int dashes = std::min<int>(in.u8(), 12);
-    integer(73, dashes);
-    real(40, r12Double(in));
-    for (int i = 0; i < dashes; ++i) real(49, r12Double(in));
+    const int count = std::min<int>(in.u8(), 12);
+    double length = r12Double(in);
+    std::vector<double> dashes;
+    for (int i = 0; i < count; ++i) dashes.push_back(r12Double(in));
     if (in.failed()) throw ZaError(eBadDwgFile);
+    // Dashes make the pattern: its length is theirs, whatever is stored.
+    if (count > 0) length = 0.0;
+    for (double dash : dashes) length += std::isfinite(dash) ? std::fabs(dash) : 0.0;
+    integer(73, count);
+    real(40, length);
+    for (double dash : dashes) real(49, dash);
   }
   group(0, DxfLit::kEndTable);
 }
@@ -364,6 +401,30 @@ void ZaDwgR12DxfText::layers() {
     group(6, named ? recordName(kR12Linetype, linetype) : std::string(R12Lit::kContinuous));
   }
   group(0, DxfLit::kEndTable);
+}
+
+/// Layer colours, negative for a layer that is off. A colour outside 1 to
+/// 255 becomes 7 with a report; a record the file marks (bit 0x80) takes 7
+/// whatever it holds.
+void ZaDwgR12DxfText::repairLayerColours() {
+  for (ZaDwgR12TableRecord& record : m_tables[kR12Layer]) {
+    if (record.body.size() < 2) continue;
+    const std::int16_t stored = std::int16_t(record.body[0] | (record.body[1] << 8));
+    const bool off = stored < 0;
+    long colour = off ? -long(stored) : long(stored);
+    if (record.flags & 0x80) {
+      colour = 7;
+    } else if (colour < 1 || colour > 255) {
+      const ZaString problem = ZaString().format(L"Color index %ld Not 1..255", colour);
+      if (m_report)
+        m_report(problem, ZaString(L"Set to 7"));
+      else if (m_warn)
+        m_warn(problem + ZaString(L" - Set to 7"));
+      colour = 7;
+    }
+    const std::uint16_t fixed = std::uint16_t(off ? -colour : colour);
+    record.body[0] = std::uint8_t(fixed), record.body[1] = std::uint8_t(fixed >> 8);
+  }
 }
 
 void ZaDwgR12DxfText::styles() {

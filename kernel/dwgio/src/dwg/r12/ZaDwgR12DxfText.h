@@ -80,6 +80,8 @@ class ZaDwgR12DxfText {
   void reportDuplicate(const std::string& name);
   void headerSection();
   void headerVariables();
+  void repairLayerColours();
+  void headerValue(int kind, ZaByteReader& in);
   bool headerHas(unsigned offset, unsigned width, int version) const;
   void headerLinetype();
   void headerIndexes();

@@ -219,6 +219,7 @@ class Writer {
   void fileEnd();
   void header();
   void headerVariables();
+  void headerVariable(const R12Lit::R12HeaderVar& v, const Rec& rec);
   void activeViewport();
 
   void entity(const Rec& rec, bool paper);
@@ -916,14 +917,30 @@ void Writer::headerVariables() {
   for (int s = 0; s < 64; s += 8) m_out.bytes[0x4EE + std::size_t(s / 8)] = std::uint8_t(m_handSeed >> s);
   for (const auto& v : R12Lit::kHeaderVars) {
     const Rec* rec = var(v.name);
-    if (!rec || rec->items.empty()) continue;
-    const Rec one{"", {rec->items.front()}};
-    const int code = rec->items.front().code;
-    switch (v.kind) {
-      case 1: m_out.patchF64(v.offset, one.real(code)); break;
-      case 2: m_out.bytes[v.offset] = std::uint8_t(one.integer(code)); break;
-      default: m_out.patch16(v.offset, unsigned(one.integer(code))); break;
+    if (rec && !rec->items.empty()) headerVariable(v, *rec);
+  }
+}
+
+/// One header field from its DXF variable; a date's days split into the
+/// day number and the milliseconds of that day.
+void Writer::headerVariable(const R12Lit::R12HeaderVar& v, const Rec& rec) {
+  const Rec one{"", {rec.items.front()}};
+  const int code = rec.items.front().code;
+  switch (v.kind) {
+    case 1: m_out.patchF64(v.offset, one.real(code)); break;
+    case 2: m_out.bytes[v.offset] = std::uint8_t(one.integer(code)); break;
+    case 4: {
+      const double days = std::clamp(one.real(code), -2147483648.0, 2147483647.0);
+      const double day = std::floor(days);
+      m_out.patch32(v.offset, std::uint32_t(std::int32_t(day)));
+      m_out.patch32(v.offset + 4, std::min(std::uint32_t(std::lround((days - day) * 86400000.0)), 86399999u));
+      break;
     }
+    case 5:
+    case 6:
+      for (int d = 0; d < (v.kind == 5 ? 3 : 2); ++d) m_out.patchF64(v.offset + 8 * std::size_t(d), rec.real(10 + 10 * d));
+      break;
+    default: m_out.patch16(v.offset, unsigned(one.integer(code))); break;
   }
 }
 
