@@ -32,6 +32,7 @@
 #include "geometry/basics/ZaGeKnotVector.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve2d.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "geometry/surfaces/ZaGePlane.h"
 
@@ -267,7 +268,26 @@ ZaGeCurve2d* fromXAxis(const ZaGeCircArc2d& arc) {
   return out;
 }
 
+/// A spline in the plane: its control points with z dropped.
+ZaGeCurve2d* flatSpline(const ZaGeNurbCurve3d& spline) {
+  int degree = 0;
+  bool rational = false, periodic = false;
+  ZaGeKnotVector knots;
+  ZaGePoint3dArray control;
+  ZaGeDoubleArray weights;
+  spline.getDefinitionData(degree, rational, periodic, knots, control, weights);
+  ZaGePoint2dArray flat;
+  for (const ZaGePoint3d& p : control) flat.append(ZaGePoint2d(p.x, p.y));
+  if (rational) return new ZaGeNurbCurve2d(degree, knots, flat, weights, periodic);
+  return new ZaGeNurbCurve2d(degree, knots, flat, periodic);
+}
+
 void get2dPres(const ZaGeCurve3d& curve, ZaArray<ZaGeCurve2d*>& edges, bool rebuildArcs) {
+  // The geometry library has no 3D-to-2D conversion of splines.
+  if (curve.type() == ZaGe::kNurbCurve3d) {
+    edges.append(flatSpline(static_cast<const ZaGeNurbCurve3d&>(curve)));
+    return;
+  }
   ZaGeEntity2d* flat = curve.convertTo2d();
   if (!flat) return;
   if (!flat->isKindOf(ZaGe::kCurve2d)) {
