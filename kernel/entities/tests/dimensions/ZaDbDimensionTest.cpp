@@ -20,6 +20,8 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/objects/ZaDbMaterial.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "entities/module/ZaDbEntitiesModule.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/curves/ZaDbPoint.h"
 #include "entities/text/ZaDbText.h"
@@ -764,4 +766,67 @@ TEST(ZaDbDimStyleTableRecord, OlderFilesGetEveryGroup) {
   EXPECT_EQ(r12.items.back()->restype(), 178);
 }
 
+}  // namespace zatest_ZaDbDimensionTest
+
+namespace zatest_ZaDbDimensionTest {
+/// The entities module's services (explode, older saves) without its class
+/// registration, for the scope.
+struct DimServicesModule : ZaDbEntitiesModule {
+  void initApp() override {}
+  void uninitApp() override {}
+};
+struct DimServices {
+  DimServices() {
+    zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<DimServicesModule>::createModule(L"KV_DbEntities.qx"), false);
+  }
+  ~DimServices() { zarxDynamicLinker()->unloadModule(L"KV_DbEntities.qx"); }
+  DimServices(const DimServices&) = delete;
+  DimServices& operator=(const DimServices&) = delete;
+};
+
+// Catches an arc length dimension kept in files that cannot hold it (R12
+// and older, DXF of R14 and older) or broken up for files that can, and
+// accessors that miss their fields.
+TEST(ZaDbArcDimension, OlderSavesBreakItUpAndAccessorsReachTheFields) {
+  DimFixture f;
+  DimGiScope gi;
+  DimServices services;
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  ScopedRxClass<ZaDbMaterial> materialClass;
+  ZaSmartPtr<ZaDbDictionary> nod(new ZaDbDictionary, kZaRxObjAttach);
+  ZaDbDatabaseImpl::getImpl(f.db.get())->dbIds().namedObjectsDict = f.db->addZaDbObject(nod.get());
+  const ZaDbObjectId block = f.db->addBlock(L"*D7");
+  f.db->append(block, new ZaDbLine(ZaGePoint3d(1, 2, 0), ZaGePoint3d(4, 2, 0)));
+  const struct Row {
+    ZaDb::SaveType type;
+    ZaDb::DwgVersion version;
+    bool kept;
+  } rows[] = {{ZaDb::kDwg, ZaDb::kDHL_1014, true}, {ZaDb::kDxf, ZaDb::kDHL_1015, true},
+              {ZaDb::kDxf, ZaDb::kDHL_1014, false}, {ZaDb::kDwg, ZaDb::kDHL_1009, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.version) * 10 + int(row.type));
+    ZaSmartPtr<ZaDbArcDimension> d(new ZaDbArcDimension, kZaRxObjAttach);
+    d->setDatabaseDefaults(f.db.get());
+    d->setDimBlockId(block);
+    d->setXLine1Point(ZaGePoint3d(1, 0, 0));
+    d->setCenterPoint(ZaGePoint3d(0, 0, 0));
+    d->setIsPartial(true);
+    d->setArcEndParam(1.5);
+    d->setLeader2Point(ZaGePoint3d(3, 4, 0));
+    EXPECT_EQ(d->xLine1Point(), ZaGePoint3d(1, 0, 0));
+    EXPECT_TRUE(d->isPartial());
+    EXPECT_FALSE(d->hasLeader());
+    EXPECT_EQ(d->arcEndParam(), 1.5);
+    EXPECT_EQ(d->leader2Point(), ZaGePoint3d(3, 4, 0));
+    EXPECT_EQ(d->kindImpl()->m_isPartial, 1);
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+    {
+      ZaSmartPtr<ZaDbArcDimension> w = f.write<ZaDbArcDimension>(id);
+      ZaDbSystemInternals::getImpl(w.get())->decomposeForSave(w.get(), row.type, row.version);
+    }
+    ZaSmartPtr<ZaDbObject> now = id.openObject(ZaDb::kForRead, true);
+    ASSERT_TRUE(now.get());
+    EXPECT_EQ(ZaDbArcDimension::cast(now.get()) != nullptr, row.kept);
+  }
+}
 }  // namespace zatest_ZaDbDimensionTest
