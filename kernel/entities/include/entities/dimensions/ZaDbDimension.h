@@ -144,6 +144,9 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   /// DIMBREAK of a dimension style record: its extended data, else 0.125
   /// (3.75 in a drawing of metric measurement).
   static double dimBreak(const ZaDbObject* styleRecord);
+  /// Stores DIMBREAK in the record's extended data, other values of the
+  /// application kept in their order.
+  static void setDimBreak(ZaDbObject* styleRecord, double size);
   static bool extArcOn(const ZaDbDimension* dim);
   static void setExtArcOn(ZaDbDimension* dim, bool on);
   /// The radial extension arc is on when its flag is present at all.
