@@ -830,3 +830,68 @@ TEST(ZaDbArcDimension, OlderSavesBreakItUpAndAccessorsReachTheFields) {
   }
 }
 }  // namespace zatest_ZaDbDimensionTest
+
+namespace zatest_ZaDbDimensionTest {
+// Catches a record that misses the style's variables or the overrides, a
+// bad pair that goes unreported, and overrides written back for variables
+// that equal the style's or left over from before.
+TEST(ZaDbDimension, StyleDataOutToARecordAndBackAsOverrides) {
+  DimFixture f;
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  ZaDimensionInfo vars;
+  vars.setDimasz(2.5);
+  style->setDimensionInfo(vars);
+  const ZaDbObjectId styleId = f.db->addZaDbObject(style.get());
+  style = nullptr;
+  ZaSmartPtr<ZaDbDimension> d = newDim(ZaDbAlignedDimension::desc());
+  d->setDatabaseDefaults(f.db.get());
+  d->setDimensionStyle(styleId);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  ZaDbDimVarValue gap, tad;
+  gap.d = 3.0;
+  tad.i = 3;
+  {
+    ZaSmartPtr<ZaDbDimension> w = f.write<ZaDbDimension>(id);
+    w->setDimVarOverride(147, gap);  // DIMGAP
+    w->setDimVarOverride(77, tad);   // DIMTAD
+  }
+  ZaSmartPtr<ZaDbDimStyleTableRecord> record(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  ASSERT_EQ(f.read<ZaDbDimension>(id)->getDimstyleData(record.get()), eOk);
+  ZaDimensionInfo got = record->dimensionInfo();
+  EXPECT_EQ(got.dimasz(), 2.5);
+  EXPECT_EQ(got.dimgap(), 3.0);
+  EXPECT_EQ(got.dimtad(), 3);
+  // The gap back at the style's, a colour changed: two overrides, in the
+  // order of the variables.
+  got.setDimgap(vars.dimgap());
+  ZaCmColor blue;
+  blue.setColorIndex(5);
+  got.setDimclrd(blue);
+  record->setDimensionInfo(got);
+  f.write<ZaDbDimension>(id)->setDimstyleData(record.get());
+  std::vector<int> codes;
+  for (const ZaDbDimOverride& o : f.read<ZaDbDimension>(id)->dimVarOverrides()) codes.push_back(o.var->code);
+  std::vector<int> expected{77, 176};
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, expected);
+  EXPECT_EQ(f.read<ZaDbDimension>(id)->dimVar(176).i, 5);
+  // A pair of the wrong kind is skipped and reported.
+  {
+    ZaSmartPtr<ZaDbDimension> w = f.write<ZaDbDimension>(id);
+    ZaSmartPtr<ZaResBuf> head = w->xData(ZaDbFileLiterals::kDimOverrideApp);
+    ZaSmartPtr<ZaResBuf> open = head;
+    while (open && !(open->restype() == 1002 && open->getString() == ZaString(L"{"))) open = open->next();
+    ASSERT_TRUE(open);
+    ZaSmartPtr<ZaResBuf> key = ZaResBuf::newRb(1070), value = ZaResBuf::newRb(1000);
+    key->setInt16(147);
+    value->setString(L"wide");
+    value->setNext(open->next().get());
+    key->setNext(value.get());
+    open->setNext(key.get());
+    w->setXData(head.get());
+  }
+  EXPECT_EQ(f.read<ZaDbDimension>(id)->getDimstyleData(record.get()), eInvalidDimStyleResBufData);
+  EXPECT_EQ(record->dimensionInfo().dimgap(), vars.dimgap());
+  EXPECT_EQ(record->dimensionInfo().dimtad(), 3);
+}
+}  // namespace zatest_ZaDbDimensionTest
