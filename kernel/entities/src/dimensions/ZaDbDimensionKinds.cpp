@@ -337,6 +337,43 @@ ZA_DBDIM_KIND_METHODS(ZaDbOrdinateDimension, ZaDbOrdinateDimensionImpl, ZaDbDimK
 ZA_DBDIM_KIND_METHODS(ZaDbArcDimension, ZaDbArcDimensionImpl, ZaDbDimKindLit::kArcDimensionClassName)
 ZA_DBDIM_KIND_METHODS(ZaDbRadialDimensionLarge, ZaDbRadialDimensionLargeImpl, ZaDbDimKindLit::kRadialDimensionLargeClassName)
 
+// ----- Arc length dimension -----
+
+#define ZA_DB_ARC_DIM_FIELD(Type, Arg, getter, setter, member) \
+  Type ZaDbArcDimension::getter() const {                    \
+    assertReadEnabled();                                     \
+    return Type(kindImpl()->member);                         \
+  }                                                          \
+  void ZaDbArcDimension::setter(Arg value) {                 \
+    assertWriteEnabled();                                    \
+    kindImpl()->member = decltype(kindImpl()->member)(value); \
+  }
+ZA_DB_ARC_DIM_FIELD(ZaGePoint3d, const ZaGePoint3d&, xLine1Point, setXLine1Point, m_xLine1)
+ZA_DB_ARC_DIM_FIELD(ZaGePoint3d, const ZaGePoint3d&, xLine2Point, setXLine2Point, m_xLine2)
+ZA_DB_ARC_DIM_FIELD(ZaGePoint3d, const ZaGePoint3d&, centerPoint, setCenterPoint, m_center)
+ZA_DB_ARC_DIM_FIELD(ZaGePoint3d, const ZaGePoint3d&, leader1Point, setLeader1Point, m_leader1)
+ZA_DB_ARC_DIM_FIELD(ZaGePoint3d, const ZaGePoint3d&, leader2Point, setLeader2Point, m_leader2)
+ZA_DB_ARC_DIM_FIELD(bool, bool, isPartial, setIsPartial, m_isPartial)
+ZA_DB_ARC_DIM_FIELD(bool, bool, hasLeader, setHasLeader, m_hasLeader)
+ZA_DB_ARC_DIM_FIELD(double, double, arcStartParam, setArcStartParam, m_arcStart)
+ZA_DB_ARC_DIM_FIELD(double, double, arcEndParam, setArcEndParam, m_arcEnd)
+#undef ZA_DB_ARC_DIM_FIELD
+
+std::int16_t ZaDbArcDimension::arcSymbolType() const { return std::int16_t(dimVar(90).i); }
+void ZaDbArcDimension::setArcSymbolType(std::int16_t type) {
+  ZaDbDimVarValue v;
+  v.i = type;
+  setDimVarOverride(90, v);
+}
+
+void ZaDbArcDimensionImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
+  if (version <= ZaDb::kDHL_1009 || (version <= ZaDb::kDHL_1014 && saveType == ZaDb::kDxf)) {
+    BreakToBlock(ZaSmartPtr<ZaDbEntity>(static_cast<ZaDbEntity*>(object)), version, true);
+    return;
+  }
+  ZaDbDimensionImpl::decomposeForSave(object, saveType, version);
+}
+
 namespace ZaDbDimensionKindsDetail {
 struct KindRow {
   const wchar_t* marker;

@@ -6,6 +6,7 @@
 #include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "entities/dimensions/ZaDbDimension.h"
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 #include "database/sysvars/ZaDbDimVarOverrides.h"
@@ -163,6 +164,62 @@ int ZaDbDimension::dropBadDimVarOverrides() {
                    : ZaString(L"Dimension override of an unknown variable dropped"));
     return false;
   }, true);
+}
+
+namespace ZaDbDimOverrideDetail {
+bool sameVar(const ZaDbDimVarDesc& var, const ZaDbDimVarValue& a, const ZaDbDimVarValue& b) {
+  switch (var.kind) {
+    case L::kDouble: return a.d == b.d;
+    case L::kString: return a.s.compare(b.s) == 0;
+    case L::kObjectId: return a.id == b.id;
+    default: return a.i == b.i;
+  }
+}
+
+/// The pairs that name a variable but hold a value it cannot take.
+int unfitPairs(const ZaDbDimension* dim) {
+  const std::vector<ZaSmartPtr<ZaResBuf>> items = dimOverrideItems(dim);
+  int bad = 0;
+  for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+    const ZaResBuf* key = items[i].get();
+    if (key->restype() != 1070 || !(zaDbDimVarByCode(key->getInt16()) || arrowCodeOf(key->getInt16()))) continue;
+    if (!isKnownPair(key, items[i + 1].get(), dim->database())) ++bad;
+  }
+  return bad;
+}
+}  // namespace ZaDbDimOverrideDetail
+
+ZaResult ZaDbDimension::getDimstyleData(ZaDbDimStyleTableRecord* record) const {
+  using namespace ZaDbDimOverrideDetail;
+  assertReadEnabled();
+  record->assertWriteEnabled();
+  ZaDbObjectId styleId = dimensionStyle();
+  if (styleId.isNull() && database()) styleId = database()->getDimStyleStandardId();
+  ZaDimensionInfo info = record->dimensionInfo();
+  ZaSmartPtr<ZaDbObject> style;
+  if (!styleId.isNull() && styleId.openObject(style, ZaDb::kForRead) == eOk)
+    if (ZaSmartPtr<ZaDbDimStyleTableRecord> rec = ZaDbDimStyleTableRecord::cast(style.get())) info = rec->dimensionInfo();
+  for (const ZaDbDimOverride& o : dimVarOverrides()) o.var->set(info, o.value);
+  record->setDimensionInfo(info);
+  if (unfitPairs(this) == 0) return eOk;
+  ZaDbDatabase* db = styleId.isNull() ? database() : styleId.database();
+  if (auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr)
+    host->warning(eInvalidDimStyleResBufData, objectId());
+  return eInvalidDimStyleResBufData;
+}
+
+void ZaDbDimension::setDimstyleData(const ZaDbDimStyleTableRecord* record) {
+  using namespace ZaDbDimOverrideDetail;
+  assertWriteEnabled();
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style =
+      ZaDbDimStyleTableRecord::cast(dimensionStyle().safeOpenObject(ZaDb::kForRead).get());
+  if (!style) throw ZaError(eNotThatKindOfClass);
+  const ZaDimensionInfo theirs = style->dimensionInfo(), mine = record->dimensionInfo();
+  keepDimOverrides(this, [](const ZaResBuf*, const ZaResBuf*) { return false; }, true);
+  for (const ZaDbDimVarDesc* var = zaDbDimVarBegin(); var != zaDbDimVarEnd(); ++var) {
+    const ZaDbDimVarValue value = var->get(mine);
+    if (!sameVar(*var, value, var->get(theirs))) setDimVar(this, var->code, zaDbDimVarItem(*var, value).get());
+  }
 }
 
 ZaDbDimVarValue ZaDbDimension::dimVar(int code) const {

@@ -182,6 +182,10 @@ double ZaDbDimensionImpl::dimBreak(const ZaDbObject* styleRecord) {
     return metric ? 3.75 : 0.125;
   return ZaDbDimXDataDetail::realOf(styleRecord, ZaDbFileLiterals::kDimBreakApp, 391, 0.125);
 }
+void ZaDbDimensionImpl::setDimBreak(ZaDbObject* styleRecord, double size) {
+  styleRecord->assertWriteEnabled();
+  ZaDbDimXDataDetail::setReal(styleRecord, ZaDbFileLiterals::kDimBreakApp, 391, size);
+}
 bool ZaDbDimensionImpl::extArcOn(const ZaDbDimension* dim) {
   return ZaDbDimXDataDetail::intOf(dim, ZaDbFileLiterals::kDimAngularExtensionApp, 387, 0) != 0;
 }

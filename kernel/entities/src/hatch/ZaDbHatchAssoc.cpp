@@ -6,6 +6,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/root/ZaDbHandle.h"
+#include "entities/dimensions/ZaDbFcf.h"
 #include "entities/hatch/ZaDbHatch.h"
 #include "entities/hatch/ZaDbHatchBoundary.h"
 #include "entities/hatch/ZaDbHatchImpl.h"
@@ -15,9 +16,10 @@
 #include "geometry/surfaces/ZaGePlane.h"
 
 namespace ZaDbHatchAssocDetail {
-/// Text, MText and attributes are boxed: their loops are text boxes.
+/// Text, MText, attributes and feature control frames are boxed: their
+/// loops are text boxes.
 bool isTextBoxSource(const ZaDbObject* o) {
-  return ZaDbText::cast(o).get() || ZaDbMText::cast(o).get() || o->isA()->name() == ZaString(L"AcDbFcf");
+  return ZaDbText::cast(o).get() || ZaDbMText::cast(o).get() || ZaDbFcf::cast(o).get();
 }
 
 /// Appends the edges of `source` to `edges`.

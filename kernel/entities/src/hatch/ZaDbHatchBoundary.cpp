@@ -14,14 +14,17 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "entities/curves/ZaDbCircle.h"
 #include "entities/dimensions/ZaDbDimension.h"
+#include "entities/dimensions/ZaDbFcf.h"
 #include "entities/curves/ZaDbEllipse.h"
 #include "entities/curves/ZaDbFace.h"
 #include "entities/curves/ZaDbLine.h"
+#include "entities/oleframe/ZaDbOle2Frame.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/polylines/ZaDbPolyline.h"
 #include "entities/curves/ZaDbSpline.h"
 #include "entities/text/ZaDbText.h"
 #include "text/ZaDbTextMeasure.h"
+#include "database/images/ZaDbRasterImage.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "geometry/arcs/ZaGeCircArc2d.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"
@@ -29,6 +32,7 @@
 #include "geometry/basics/ZaGeKnotVector.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve2d.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "geometry/surfaces/ZaGePlane.h"
 
@@ -174,6 +178,36 @@ void addFace(Curves& out, const ZaDbFace* f) {
   addOutline(out, box, 4);
 }
 
+void addRasterImage(Curves& out, const ZaDbRasterImage* image) {
+  ZaArray<ZaGePoint3d> pts;
+  image->getVertices(pts);
+  for (unsigned i = 1; i < pts.length(); ++i) addSeg(out, pts[i - 1], pts[i]);
+}
+
+/// The frame's outline, closed; false when the frame lays out no outline.
+bool addTolerance(Curves& out, const ZaDbFcf* fcf) {
+  ZaGePoint3dArray pts;
+  if (fcf->getBoundingPline(pts) != eOk || pts.isEmpty()) return false;
+  addOutline(out, pts.asArrayPtr(), int(pts.length()));
+  return true;
+}
+
+void addOle2Frame(Curves& out, const ZaDbOle2Frame* frame) {
+  ZaRectangle3d r;
+  frame->position(r);
+  const ZaGePoint3d box[4] = {r.lowLeft, r.upLeft, r.upRight, r.lowRight};
+  addOutline(out, box, 4);
+}
+
+/// The ellipse's arc between its start and end parameters.
+void addEllipse(Curves& out, const ZaDbEllipse* e) {
+  double p0 = 0.0, p1 = 0.0;
+  e->getStartParam(p0);
+  e->getEndParam(p1);
+  out.push_back(std::make_shared<ZaGeEllipArc3d>(e->center(), e->majorAxis(), e->minorAxis(), e->majorAxis().length(),
+                                                 e->minorAxis().length(), p0, p1));
+}
+
 ZaArray<ZaRxObjectPtr> partsOf(const ZaDbEntity* ent) {
   ZaArray<ZaRxObjectPtr> parts;
   if (ent->explode(parts) != eOk) parts.clear();
@@ -201,19 +235,18 @@ bool appendKind(Curves& out, const ZaDbEntity* ent) {
     return addArc(out, a->center(), a->normal(), a->radius(), a->startAngle(), a->endAngle()), true;
   if (auto* c = ZaDbCircle::cast(ent).get())
     return addArc(out, c->center(), c->normal(), c->radius(), 0.0, 6.283185307179586), true;
-  if (auto* e = ZaDbEllipse::cast(ent).get()) {
-    out.push_back(std::make_shared<ZaGeEllipArc3d>(e->center(), e->majorAxis(), e->minorAxis(),
-                                                   e->majorAxis().length(), e->minorAxis().length(), e->startAngle(),
-                                                   e->endAngle()));
-    return true;
-  }
+  if (auto* e = ZaDbEllipse::cast(ent).get()) return addEllipse(out, e), true;
   if (auto* s = ZaDbSpline::cast(ent).get()) return addSpline(out, s), true;
   if (auto* t = ZaDbText::cast(ent).get()) return addTextBox(out, t), true;
   if (auto* m = ZaDbMText::cast(ent).get()) return addMTextBox(out, m), true;
   if (auto* p = ZaDbPolyline::cast(ent).get()) return addPolyline(out, p), true;
   if (auto* p = ZaDb2dPolyline::cast(ent).get()) return add2dPolyline(out, p), true;
   if (auto* v = ZaDbViewport::cast(ent).get()) return addViewport(out, v), true;
+  if (auto* i = ZaDbRasterImage::cast(ent).get()) return addRasterImage(out, i), true;
+  if (auto* t = ZaDbFcf::cast(ent).get())
+    if (addTolerance(out, t)) return true;
   if (auto* f = ZaDbFace::cast(ent).get()) return addFace(out, f), true;
+  if (auto* o = ZaDbOle2Frame::cast(ent).get()) return addOle2Frame(out, o), true;
   if (auto* d = ZaDbDimension::cast(ent).get()) return addDimension(out, d), true;
   if (auto* r = ZaDbBlockReference::cast(ent).get()) return addBlockReference(out, r), true;
   return false;
@@ -235,7 +268,26 @@ ZaGeCurve2d* fromXAxis(const ZaGeCircArc2d& arc) {
   return out;
 }
 
+/// A spline in the plane: its control points with z dropped.
+ZaGeCurve2d* flatSpline(const ZaGeNurbCurve3d& spline) {
+  int degree = 0;
+  bool rational = false, periodic = false;
+  ZaGeKnotVector knots;
+  ZaGePoint3dArray control;
+  ZaGeDoubleArray weights;
+  spline.getDefinitionData(degree, rational, periodic, knots, control, weights);
+  ZaGePoint2dArray flat;
+  for (const ZaGePoint3d& p : control) flat.append(ZaGePoint2d(p.x, p.y));
+  if (rational) return new ZaGeNurbCurve2d(degree, knots, flat, weights, periodic);
+  return new ZaGeNurbCurve2d(degree, knots, flat, periodic);
+}
+
 void get2dPres(const ZaGeCurve3d& curve, ZaArray<ZaGeCurve2d*>& edges, bool rebuildArcs) {
+  // The geometry library has no 3D-to-2D conversion of splines.
+  if (curve.type() == ZaGe::kNurbCurve3d) {
+    edges.append(flatSpline(static_cast<const ZaGeNurbCurve3d&>(curve)));
+    return;
+  }
   ZaGeEntity2d* flat = curve.convertTo2d();
   if (!flat) return;
   if (!flat->isKindOf(ZaGe::kCurve2d)) {

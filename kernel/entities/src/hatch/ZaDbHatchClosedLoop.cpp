@@ -11,6 +11,7 @@
 #include "geometry/arcs/ZaGeEllipArc2d.h"
 #include "geometry/basics/ZaGeExtents2d.h"
 #include "geometry/basics/ZaGeInterval.h"
+#include "geometry/intersect/ZaGeCurveCurveInt2d.h"
 #include "geometry/curves/ZaGeLine2d.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"
 #include "geometry/surfaces/ZaGePlane.h"
@@ -49,9 +50,17 @@ std::unique_ptr<ZaGeCurve2d> extended(const ZaGeCurve2d& c) {
 
 bool linear(const ZaGeCurve2d& c) { return c.type() == ZaGe::kLineSeg2d || c.type() == ZaGe::kLine2d; }
 
-/// The crossings of two curves where the geometry library intersects the
-/// pair: lines with lines, circles and ellipses, circles with circles.
-/// Other pairs (splines, two ellipses) give none.
+/// The crossings of any other pair of curves (splines, ellipses with
+/// circles or ellipses).
+std::vector<P2> generalCrossings(const ZaGeCurve2d& a, const ZaGeCurve2d& b) {
+  std::vector<P2> out;
+  const ZaGeCurveCurveInt2d cut(a, b, ZaGeContext::gTol);
+  for (int i = 0; i < cut.numIntPoints(); ++i) out.push_back(cut.intPoint(i));
+  return out;
+}
+
+/// The crossings of two curves: lines with lines, circles and ellipses
+/// directly, every other pair through the general curve intersector.
 std::vector<P2> crossings(const ZaGeCurve2d& a, const ZaGeCurve2d& b) {
   std::vector<P2> out;
   int n = 0;
@@ -68,6 +77,8 @@ std::vector<P2> crossings(const ZaGeCurve2d& a, const ZaGeCurve2d& b) {
     hit = static_cast<const ZaGeEllipArc2d&>(b).intersectWith(static_cast<const ZaGeLinearEnt2d&>(a), n, p, q);
   else if (a.type() == ZaGe::kCircArc2d && b.type() == ZaGe::kCircArc2d)
     hit = static_cast<const ZaGeCircArc2d&>(a).intersectWith(static_cast<const ZaGeCircArc2d&>(b), n, p, q);
+  else
+    return generalCrossings(a, b);
   if (hit && n > 0) out.push_back(p);
   if (hit && n > 1) out.push_back(q);
   return out;
@@ -424,6 +435,11 @@ bool LoopSorter::crossesChain(const P2& a, const P2& b) const {
     } else if (c->type() == ZaGe::kCircArc2d || c->type() == ZaGe::kEllipArc2d) {
       for (const P2& p : crossings(seg, *c))
         if (seg.isOn(p, tol) && c->isOn(p, tol) && !atEnds(p)) return true;
+    } else if (c->type() == ZaGe::kNurbCurve2d) {
+      // A spline counts only where it meets the segment away from all ends.
+      for (const P2& p : generalCrossings(seg, *c))
+        if (!near(p, starts[k], gtol()) && !near(p, ends[k], gtol()) && !near(p, a, gtol()) && !near(p, b, gtol()))
+          return true;
     }
   }
   return false;

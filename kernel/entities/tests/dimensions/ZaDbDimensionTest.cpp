@@ -20,6 +20,8 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/objects/ZaDbMaterial.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "entities/module/ZaDbEntitiesModule.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/curves/ZaDbPoint.h"
 #include "entities/text/ZaDbText.h"
@@ -764,4 +766,132 @@ TEST(ZaDbDimStyleTableRecord, OlderFilesGetEveryGroup) {
   EXPECT_EQ(r12.items.back()->restype(), 178);
 }
 
+}  // namespace zatest_ZaDbDimensionTest
+
+namespace zatest_ZaDbDimensionTest {
+/// The entities module's services (explode, older saves) without its class
+/// registration, for the scope.
+struct DimServicesModule : ZaDbEntitiesModule {
+  void initApp() override {}
+  void uninitApp() override {}
+};
+struct DimServices {
+  DimServices() {
+    zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<DimServicesModule>::createModule(L"KV_DbEntities.qx"), false);
+  }
+  ~DimServices() { zarxDynamicLinker()->unloadModule(L"KV_DbEntities.qx"); }
+  DimServices(const DimServices&) = delete;
+  DimServices& operator=(const DimServices&) = delete;
+};
+
+// Catches an arc length dimension kept in files that cannot hold it (R12
+// and older, DXF of R14 and older) or broken up for files that can, and
+// accessors that miss their fields.
+TEST(ZaDbArcDimension, OlderSavesBreakItUpAndAccessorsReachTheFields) {
+  DimFixture f;
+  DimGiScope gi;
+  DimServices services;
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  ScopedRxClass<ZaDbMaterial> materialClass;
+  ZaSmartPtr<ZaDbDictionary> nod(new ZaDbDictionary, kZaRxObjAttach);
+  ZaDbDatabaseImpl::getImpl(f.db.get())->dbIds().namedObjectsDict = f.db->addZaDbObject(nod.get());
+  const ZaDbObjectId block = f.db->addBlock(L"*D7");
+  f.db->append(block, new ZaDbLine(ZaGePoint3d(1, 2, 0), ZaGePoint3d(4, 2, 0)));
+  const struct Row {
+    ZaDb::SaveType type;
+    ZaDb::DwgVersion version;
+    bool kept;
+  } rows[] = {{ZaDb::kDwg, ZaDb::kDHL_1014, true}, {ZaDb::kDxf, ZaDb::kDHL_1015, true},
+              {ZaDb::kDxf, ZaDb::kDHL_1014, false}, {ZaDb::kDwg, ZaDb::kDHL_1009, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.version) * 10 + int(row.type));
+    ZaSmartPtr<ZaDbArcDimension> d(new ZaDbArcDimension, kZaRxObjAttach);
+    d->setDatabaseDefaults(f.db.get());
+    d->setDimBlockId(block);
+    d->setXLine1Point(ZaGePoint3d(1, 0, 0));
+    d->setCenterPoint(ZaGePoint3d(0, 0, 0));
+    d->setIsPartial(true);
+    d->setArcEndParam(1.5);
+    d->setLeader2Point(ZaGePoint3d(3, 4, 0));
+    EXPECT_EQ(d->xLine1Point(), ZaGePoint3d(1, 0, 0));
+    EXPECT_TRUE(d->isPartial());
+    EXPECT_FALSE(d->hasLeader());
+    EXPECT_EQ(d->arcEndParam(), 1.5);
+    EXPECT_EQ(d->leader2Point(), ZaGePoint3d(3, 4, 0));
+    EXPECT_EQ(d->kindImpl()->m_isPartial, 1);
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+    {
+      ZaSmartPtr<ZaDbArcDimension> w = f.write<ZaDbArcDimension>(id);
+      ZaDbSystemInternals::getImpl(w.get())->decomposeForSave(w.get(), row.type, row.version);
+    }
+    ZaSmartPtr<ZaDbObject> now = id.openObject(ZaDb::kForRead, true);
+    ASSERT_TRUE(now.get());
+    EXPECT_EQ(ZaDbArcDimension::cast(now.get()) != nullptr, row.kept);
+  }
+}
+}  // namespace zatest_ZaDbDimensionTest
+
+namespace zatest_ZaDbDimensionTest {
+// Catches a record that misses the style's variables or the overrides, a
+// bad pair that goes unreported, and overrides written back for variables
+// that equal the style's or left over from before.
+TEST(ZaDbDimension, StyleDataOutToARecordAndBackAsOverrides) {
+  DimFixture f;
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  ZaDimensionInfo vars;
+  vars.setDimasz(2.5);
+  style->setDimensionInfo(vars);
+  const ZaDbObjectId styleId = f.db->addZaDbObject(style.get());
+  style = nullptr;
+  ZaSmartPtr<ZaDbDimension> d = newDim(ZaDbAlignedDimension::desc());
+  d->setDatabaseDefaults(f.db.get());
+  d->setDimensionStyle(styleId);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  ZaDbDimVarValue gap, tad;
+  gap.d = 3.0;
+  tad.i = 3;
+  {
+    ZaSmartPtr<ZaDbDimension> w = f.write<ZaDbDimension>(id);
+    w->setDimVarOverride(147, gap);  // DIMGAP
+    w->setDimVarOverride(77, tad);   // DIMTAD
+  }
+  ZaSmartPtr<ZaDbDimStyleTableRecord> record(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  ASSERT_EQ(f.read<ZaDbDimension>(id)->getDimstyleData(record.get()), eOk);
+  ZaDimensionInfo got = record->dimensionInfo();
+  EXPECT_EQ(got.dimasz(), 2.5);
+  EXPECT_EQ(got.dimgap(), 3.0);
+  EXPECT_EQ(got.dimtad(), 3);
+  // The gap back at the style's, a colour changed: two overrides, in the
+  // order of the variables.
+  got.setDimgap(vars.dimgap());
+  ZaCmColor blue;
+  blue.setColorIndex(5);
+  got.setDimclrd(blue);
+  record->setDimensionInfo(got);
+  f.write<ZaDbDimension>(id)->setDimstyleData(record.get());
+  std::vector<int> codes;
+  for (const ZaDbDimOverride& o : f.read<ZaDbDimension>(id)->dimVarOverrides()) codes.push_back(o.var->code);
+  std::vector<int> expected{77, 176};
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, expected);
+  EXPECT_EQ(f.read<ZaDbDimension>(id)->dimVar(176).i, 5);
+  // A pair of the wrong kind is skipped and reported.
+  {
+    ZaSmartPtr<ZaDbDimension> w = f.write<ZaDbDimension>(id);
+    ZaSmartPtr<ZaResBuf> head = w->xData(ZaDbFileLiterals::kDimOverrideApp);
+    ZaSmartPtr<ZaResBuf> open = head;
+    while (open && !(open->restype() == 1002 && open->getString() == ZaString(L"{"))) open = open->next();
+    ASSERT_TRUE(open);
+    ZaSmartPtr<ZaResBuf> key = ZaResBuf::newRb(1070), value = ZaResBuf::newRb(1000);
+    key->setInt16(147);
+    value->setString(L"wide");
+    value->setNext(open->next().get());
+    key->setNext(value.get());
+    open->setNext(key.get());
+    w->setXData(head.get());
+  }
+  EXPECT_EQ(f.read<ZaDbDimension>(id)->getDimstyleData(record.get()), eInvalidDimStyleResBufData);
+  EXPECT_EQ(record->dimensionInfo().dimgap(), vars.dimgap());
+  EXPECT_EQ(record->dimensionInfo().dimtad(), 3);
+}
 }  // namespace zatest_ZaDbDimensionTest

@@ -84,6 +84,24 @@ TEST(ZaDbDimensionXData, AbsentValuesAndChains) {
   EXPECT_FALSE(d->getDIMTALN());
   d->setDIMTALN(true);
   EXPECT_TRUE(d->getDIMTALN());
+
+  // DIMBREAK replaces only its own pair.
+  const wchar_t* brk = L"ACAD_DSTYLE_DIMBREAK";
+  EXPECT_EQ(ZaDbDimensionImpl::dimBreak(d.get()), 0.125);
+  {
+    ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001), key = ZaResBuf::newRb(1070), value = ZaResBuf::newRb(1070);
+    head->setString(brk);
+    key->setInt16(392);
+    value->setInt16(1);
+    head->setNext(key.get());
+    key->setNext(value.get());
+    f.db->addRegApp(brk);
+    d->setXData(head.get());
+  }
+  ZaDbDimensionImpl::setDimBreak(d.get(), 0.5);
+  ZaDbDimensionImpl::setDimBreak(d.get(), 0.75);
+  EXPECT_EQ(xdChain(d.get(), brk), (Chain{"1001:s", "1070:392", "1070:1", "1070:391", "1040:s"}));
+  EXPECT_EQ(ZaDbDimensionImpl::dimBreak(d.get()), 0.75);
 }
 
 // An inspection value other than 1 is off; a marker position holding a

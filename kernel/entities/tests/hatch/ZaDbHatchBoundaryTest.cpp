@@ -7,6 +7,7 @@
 #include "entities/hatch/ZaDbHatchBoundary.h"
 #include "entities/hatch/ZaDbHatchImpl.h"
 #include "entities/curves/ZaDbSpline.h"
+#include "entities/oleframe/ZaDbOle2Frame.h"
 #include "geometry/arcs/ZaGeCircArc2d.h"
 #include "geometry/curves/ZaGeCurve2d.h"
 #include "geometry/surfaces/ZaGePlane.h"
@@ -15,6 +16,12 @@ namespace zatest_ZaDbHatchBoundaryTest {
 struct BoundaryFixture : CurveFixture {
   ScopedRxClass<ZaDbHatch> hatch;
   ScopedRxClass<ZaDbSpline> spline;
+  ScopedRxClass<ZaOleItemHandlerBase> oleHandlerBase;
+  ScopedRxClass<ZaOleItemHandler> oleHandler;
+  ScopedRxClass<ZaOleItemInitStream> oleInitStream;
+  ScopedRxClass<ZaDbFrame> frame;
+  ScopedRxClass<ZaDbOleFrame> oleFrame;
+  ScopedRxClass<ZaDbOle2Frame> ole2Frame;
   /// The database goes while the hatch class is still registered.
   ~BoundaryFixture() { db = ZaSmartPtr<EntityTestDb>(); }
 };
@@ -55,6 +62,11 @@ TEST(ZaDbHatchBoundary, EntityKindsGiveTheirEdges) {
   circle->setRadius(2);
   ZaSmartPtr<ZaDbEllipse> ellipse = makeEnt<ZaDbEllipse>();
   ellipse->set(ZaGePoint3d(0, 0, 0), ZaGeVector3d::kZAxis, ZaGeVector3d(3, 0, 0), 0.5, 0.0, kTestPi);
+  // Ends at the polar angle of 45 degrees: (t, t) with t = sqrt(9/5).
+  ZaSmartPtr<ZaDbEllipse> eighth = makeEnt<ZaDbEllipse>();
+  eighth->set(ZaGePoint3d(0, 0, 0), ZaGeVector3d::kZAxis, ZaGeVector3d(3, 0, 0), 0.5, 0.0, kTestPi / 4);
+  ZaSmartPtr<ZaDbOle2Frame> ole = makeEnt<ZaDbOle2Frame>();
+  ole->setPosition({ZaGePoint3d(0, 2, 0), ZaGePoint3d(3, 2, 0), ZaGePoint3d(0, 0, 0), ZaGePoint3d(3, 0, 0)});
   ZaSmartPtr<ZaDbLine> line = makeEnt<ZaDbLine>();
   line->setStartPoint(ZaGePoint3d(0, 0, 5));
   line->setEndPoint(ZaGePoint3d(2, 1, 5));
@@ -66,6 +78,8 @@ TEST(ZaDbHatchBoundary, EntityKindsGiveTheirEdges) {
   } rows[] = {
       {"circle", circle, "arc(3,1)-(3,1) "},
       {"half ellipse", ellipse, "ellipse(3,0)-(-3,0) "},
+      {"ellipse arc ending off its axes", eighth, "ellipse(3,0)-(1.34164,1.34164) "},
+      {"OLE frame", ole, "line(0,0)-(0,2) line(0,2)-(3,2) line(3,2)-(3,0) line(3,0)-(0,0) "},
       {"line above the plane", line, "line(0,0)-(2,1) "},
       {"closed polyline, first segment bulged", lwpoly(sq, true, 1.0),
        "arc(0,0)-(4,0) line(4,0)-(4,4) line(4,4)-(0,4) line(0,4)-(0,0) "},

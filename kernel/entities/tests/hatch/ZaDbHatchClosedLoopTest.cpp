@@ -5,13 +5,28 @@
 #include <cmath>
 
 #include "EntCurveTestSupport.h"
+#include "entities/curves/ZaDbSpline.h"
 #include "entities/hatch/ZaDbHatch.h"
+#include "geometry/basics/ZaGeKnotVector.h"
 #include "geometry/curves/ZaGeCurve2d.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"
 
 namespace zatest_ZaDbHatchClosedLoopTest {
 struct ClosedLoopFixture : CurveFixture {
   ScopedRxClass<ZaDbHatch> hatch;
+  ScopedRxClass<ZaDbSpline> splineClass;
+  /// A spline of degree 1 through `pts`: its spans are straight.
+  ZaDbObjectId polySpline(std::initializer_list<ZaGePoint3d> values) {
+    ZaGePoint3dArray pts;
+    for (const ZaGePoint3d& p : values) pts.append(p);
+    ZaSmartPtr<ZaDbSpline> s = makeEnt<ZaDbSpline>();
+    std::vector<double> knots{0.0};
+    for (unsigned i = 0; i < pts.length(); ++i) knots.push_back(double(i));
+    knots.push_back(double(pts.length() - 1));
+    s->setNurbsData(1, false, false, false, pts, ZaGeKnotVector(int(knots.size()), knots.data()), ZaGeDoubleArray(),
+                    1e-10);
+    return db->append(db->modelSpaceId(), s.detach());
+  }
   ZaDbObjectId line(double x0, double y0, double x1, double y1) {
     ZaSmartPtr<ZaDbLine> l = makeEnt<ZaDbLine>();
     l->setStartPoint(ZaGePoint3d(x0, y0, 0));
@@ -96,6 +111,28 @@ TEST(ZaDbHatchClosedLoop, RepairsJointsOrFails) {
         // Either line of a moved joint may move: 199.85 or 199.95.
         EXPECT_NEAR(std::fabs(area), row.area, std::max(1e-5 * row.area, 0.06));
       }
+    }
+    freeAll(edges);
+  }
+  // A line overshooting the start of a spline that begins just below it is
+  // cut where the two cross, not stretched down to the spline's start.
+  {
+    ZaArray<ZaDbObjectId> ids;
+    ids.append(f.line(0, 0, 10.05, 0));
+    ids.append(f.polySpline({{10, -0.03, 0}, {10, 5, 0}, {0, 5, 0}, {0, 0, 0}}));
+    ZaArray<ZaGeCurve2d*> edges;
+    bool ordered = false;
+    ASSERT_EQ(ZaDbHatch::makeClosedLoop(edges, ids, ZaGeTol(0.1, 0.1), ordered), eOk);
+    ASSERT_EQ(edges.length(), 2u);
+    double area = 0.0;
+    EXPECT_TRUE(chained(edges, 1e-6, area));
+    for (ZaGeCurve2d* c : edges) {
+      if (c->type() != ZaGe::kLineSeg2d) continue;
+      ZaGePoint2d s, e;
+      c->hasStartPoint(s);
+      c->hasEndPoint(e);
+      EXPECT_NEAR(std::max(s.x, e.x), 10.0, 1e-6);
+      EXPECT_NEAR(std::fabs(s.y) + std::fabs(e.y), 0.0, 1e-6);
     }
     freeAll(edges);
   }

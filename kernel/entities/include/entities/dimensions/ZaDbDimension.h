@@ -144,6 +144,9 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   /// DIMBREAK of a dimension style record: its extended data, else 0.125
   /// (3.75 in a drawing of metric measurement).
   static double dimBreak(const ZaDbObject* styleRecord);
+  /// Stores DIMBREAK in the record's extended data, other values of the
+  /// application kept in their order.
+  static void setDimBreak(ZaDbObject* styleRecord, double size);
   static bool extArcOn(const ZaDbDimension* dim);
   static void setExtArcOn(ZaDbDimension* dim, bool on);
   /// The radial extension arc is on when its flag is present at all.
@@ -313,6 +316,16 @@ class ZaDbDimension : public ZaDbEntity {
   ZaResult setDimVarOverride(int code, const ZaDbDimVarValue& value);
   /// Removes the override of `code`, if any.
   void removeDimVarOverride(int code);
+  /// Fills `record` (open for write) with the variables of the dimension's
+  /// style (the drawing's standard style when it names none; the record's
+  /// own when the style does not open), its overrides applied. An override
+  /// whose value does not fit its variable is skipped and told to the host;
+  /// the result is then eInvalidDimStyleResBufData.
+  ZaResult getDimstyleData(ZaDbDimStyleTableRecord* record) const;
+  /// The overrides become the variables in which `record` differs from the
+  /// dimension's style, in the order of the variables; the style must open
+  /// (its open error otherwise, nothing changed).
+  void setDimstyleData(const ZaDbDimStyleTableRecord* record);
   /// The effective value, as the database's typed getters give it
   /// (`zaDbEffectiveDimVar`): the override, else the style's (the drawing's
   /// standard style when the dimension's opens none), else the default of

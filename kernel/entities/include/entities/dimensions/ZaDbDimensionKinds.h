@@ -119,6 +119,9 @@ class ZaDbArcDimensionImpl : public ZaDbDimensionImpl {
  public:
   ZA_DBDIM_KIND_TRANSFORM
   int getDimTypeFlag() const override { return 8; }
+  /// Files of R12 and older, and DXF files of R14 and older, know no arc
+  /// length dimension: it goes as the geometry of its block.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   template <class Self, class V>
   static void ownFields(Self& r, V& v) {
     v.point({"xLine1Point", 13}, r.m_xLine1);
@@ -191,7 +194,33 @@ ZA_DB_DIMENSION_KIND(ZaDbDiametricDimension, ZaDbDiametricDimensionImpl,
                          ZA_DB_DIM_SCALE_POINT(farChordPoint, setFarChordPoint));
 ZA_DB_DIMENSION_KIND(ZaDbOrdinateDimension, ZaDbOrdinateDimensionImpl, ZA_DB_DIM_SCALE_POINT(origin, setOrigin)
                          ZA_DB_DIM_SCALE_POINT(leaderEndPoint, setLeaderEndPoint));
-ZA_DB_DIMENSION_KIND(ZaDbArcDimension, ZaDbArcDimensionImpl, ZA_DB_DIM_SCALE_POINT(arcPoint, setArcPoint));
+/// The arc length dimension's own values: plain fields, the same at every
+/// annotation scale; the symbol is the DIMARCSYM override.
+#define ZA_DB_ARC_DIM_MEMBERS                                  \
+  ZaGePoint3d xLine1Point() const;                             \
+  void setXLine1Point(const ZaGePoint3d& point);               \
+  ZaGePoint3d xLine2Point() const;                             \
+  void setXLine2Point(const ZaGePoint3d& point);               \
+  ZaGePoint3d centerPoint() const;                             \
+  void setCenterPoint(const ZaGePoint3d& point);               \
+  ZaGePoint3d leader1Point() const;                            \
+  void setLeader1Point(const ZaGePoint3d& point);              \
+  ZaGePoint3d leader2Point() const;                            \
+  void setLeader2Point(const ZaGePoint3d& point);              \
+  bool isPartial() const;                                      \
+  void setIsPartial(bool partial);                             \
+  bool hasLeader() const;                                      \
+  void setHasLeader(bool leader);                              \
+  double arcStartParam() const;                                \
+  void setArcStartParam(double param);                         \
+  double arcEndParam() const;                                  \
+  void setArcEndParam(double param);                           \
+  std::int16_t arcSymbolType() const;                          \
+  void setArcSymbolType(std::int16_t type);
+
+ZA_DB_DIMENSION_KIND(ZaDbArcDimension, ZaDbArcDimensionImpl, ZA_DB_DIM_SCALE_POINT(arcPoint, setArcPoint)
+                         ZA_DB_ARC_DIM_MEMBERS);
+#undef ZA_DB_ARC_DIM_MEMBERS
 ZA_DB_DIMENSION_KIND(ZaDbRadialDimensionLarge, ZaDbRadialDimensionLargeImpl,
                      ZA_DB_DIM_SCALE_POINT(chordPoint, setChordPoint) ZA_DB_DIM_SCALE_POINT(jogPoint, setJogPoint)
                          ZA_DB_DIM_SCALE_POINT(overrideCenter, setOverrideCenter));
