@@ -13,6 +13,9 @@
 
 #include "database/testsupport/GiDrawRecorder.h"
 #include "dwgio/proxy/ZaGiProxyGraphics.h"
+#include "dwgio/proxy/ZaDbProxyEntity.h"
+#include "dwgio/proxy/ZaDbProxyGraphicsPE.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 
 namespace zatest_ZaGiProxyGraphicsTest {
 
@@ -284,6 +287,33 @@ TEST(ZaGiProxyGraphicsPlayer, MutatedStreamsPlayWithoutHarm) {
     GrDataDrawer player(bytes.data(), bytes.size(), nullptr);
     ASSERT_TRUE(player.worldDraw(&rec.worldDraw())) << n;
   }
+}
+
+// The drawing extension is attached to the proxy entity class, and its
+// class creates the one extension object, so that a stored graphics class
+// registered later can attach it; both end with the registration.
+TEST(ZaDbEntityWithGrDataPE, RegistrationAttachesAndConstructsTheOneExtension) {
+  DxfRuntime rt;
+  ScopedRxClass<ZaDbEntityWithGrDataPE> peClass;
+  ScopedRxClass<ZaDbProxyEntity> proxyEntity;
+  ZaRxClass* pe = ZaDbEntityWithGrDataPE::desc();
+  ASSERT_NE(pe, nullptr);
+  const auto made = [pe]() -> const ZaRxObject* {
+    try {
+      return pe->create().get();
+    } catch (const ZaError&) {
+      return nullptr;  // the class alone creates nothing
+    }
+  };
+  EXPECT_EQ(made(), nullptr);
+  ZaDbEntityWithGrDataRegistration::rxInit();
+  EXPECT_THROW(ZaDbEntityWithGrDataRegistration::rxInit(), ZaError);
+  EXPECT_EQ(made(), &zadbEntityWithGrDataExt());
+  EXPECT_EQ(ZaDbProxyEntity::desc()->getX(pe), &zadbEntityWithGrDataExt());
+  ZaDbEntityWithGrDataRegistration::rxUninit();
+  EXPECT_EQ(made(), nullptr);
+  EXPECT_EQ(ZaDbProxyEntity::desc()->getX(pe), nullptr);
+  EXPECT_THROW(ZaDbEntityWithGrDataRegistration::rxUninit(), ZaError);
 }
 
 }  // namespace zatest_ZaGiProxyGraphicsTest
