@@ -16,6 +16,8 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbStub.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "dwgio/proxy/ZaGiProxyGraphics.h"
 #include "proxy/ZaGiProxyGraphicsPlayerImpl.h"
@@ -38,6 +40,17 @@ std::int32_t positionIn(const ZaDbObjectId& tableId, ZaDbStub* record) {
   for (auto it = table->newIterator(); !it->done(); it->step(), ++position)
     if (it->getRecordId() == ZaDbObjectId(record)) return position;
   return -1;
+}
+
+/// The position of an entry in a dictionary, in the order its iterator
+/// gives; 0 when it is not there.
+std::int32_t positionInDictionary(const ZaDbObjectId& dictId, ZaDbStub* entry) {
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictId.openObject(ZaDb::kForRead).get());
+  if (!dict || !entry) return 0;
+  std::int32_t position = 0;
+  for (auto it = dict->newIterator(); !it->done(); it->next(), ++position)
+    if (it->objectId() == ZaDbObjectId(entry)) return position;
+  return 0;
 }
 
 /// Doubles compare as changed when they differ or either is NaN.
@@ -139,6 +152,7 @@ void ZaGrDataSaver::onTraitsModified() {
   syncColor(t);
   syncTables(t);
   syncScalars(t);
+  syncStyles(t);
 }
 
 void ZaGrDataSaver::syncColor(const ZaGiSubEntityTraitsData& t) {
@@ -191,6 +205,21 @@ void ZaGrDataSaver::syncScalars(const ZaGiSubEntityTraitsData& t) {
   if (changed(t.thickness(), m_written.thickness())) {
     m_written.setThickness(t.thickness());
     head(kSubentThickness, 8), wrDouble(t.thickness());
+  }
+}
+
+void ZaGrDataSaver::syncStyles(const ZaGiSubEntityTraitsData& t) {
+  if (t.plotStyleNameType() != m_written.plotStyleNameType() || t.plotStyleNameId() != m_written.plotStyleNameId()) {
+    m_written.setPlotStyleName(t.plotStyleNameType(), t.plotStyleNameId());
+    const ZaDbObjectId dict = m_db ? m_db->getPlotStyleNameDictionaryId(false) : ZaDbObjectId();
+    head(kSubentPlstName, 8), wrInt32(std::int32_t(t.plotStyleNameType()));
+    wrInt32(zagi_proxy_recorder::positionInDictionary(dict, t.plotStyleNameId()));
+  }
+  if (t.material() != m_written.material()) {
+    m_written.setMaterial(t.material());
+    const std::uint64_t handle = t.material() ? std::uint64_t(t.material()->handle()) : 0;
+    head(kSubentMaterial, 8);
+    wrInt32(std::int32_t(std::uint32_t(handle))), wrInt32(std::int32_t(std::uint32_t(handle >> 32)));
   }
 }
 

@@ -15,6 +15,9 @@
 #include "dwgio/proxy/ZaGiProxyGraphics.h"
 #include "dwgio/proxy/ZaDbProxyEntity.h"
 #include "dwgio/proxy/ZaDbProxyGraphicsPE.h"
+#include "dwgio/proxy/ZaGiProxyGraphicsRecorder.h"
+#include "database/root/ZaDbStub.h"
+#include "gi/vectorizer/GiModule.h"
 #include "dwgio/testsupport/DxfTestSupport.h"
 
 namespace zatest_ZaGiProxyGraphicsTest {
@@ -314,6 +317,55 @@ TEST(ZaDbEntityWithGrDataPE, RegistrationAttachesAndConstructsTheOneExtension) {
   EXPECT_EQ(made(), nullptr);
   EXPECT_EQ(ZaDbProxyEntity::desc()->getX(pe), nullptr);
   EXPECT_THROW(ZaDbEntityWithGrDataRegistration::rxUninit(), ZaError);
+}
+
+struct RecorderRuntime {
+  ScopedRxRuntime runtime;
+  RecorderRuntime() { zagiInitialize(); }
+  ~RecorderRuntime() { zagiUninitialize(); }
+};
+
+/// Size, opcode and the payload's 32-bit words of each record of a stream.
+std::vector<std::vector<std::int32_t>> recordWords(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::vector<std::int32_t>> out;
+  const auto word = [&bytes](std::size_t at) {
+    std::int32_t v = 0;
+    std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+  };
+  for (std::size_t pos = 8; pos + 8 <= bytes.size();) {
+    const std::int32_t size = word(pos);
+    if (size < 8 || pos + std::size_t(size) > bytes.size()) break;
+    std::vector<std::int32_t> record;
+    for (std::size_t at = pos; at + 4 <= pos + std::size_t(size); at += 4) record.push_back(word(at));
+    out.push_back(record);
+    pos += std::size_t(size);
+  }
+  return out;
+}
+
+// A plot style and a material set before geometry are recorded as their
+// records (size 16: the name type and the position in the plot style
+// dictionary, 0 without one; the material's 64-bit handle), only once.
+TEST(ZaGiProxyGraphicsRecorder, PlotStyleAndMaterialAreRecordedOnChange) {
+  RecorderRuntime rt;
+  ZaDbStub material(nullptr, ZaDbHandle(0x1234567890ULL));
+  ZaDbStub plotStyle(nullptr, ZaDbHandle(0x2F));
+  ZaStaticRxObject<ZaGrDataSaver> saver;
+  saver.init(nullptr, ZaDb::kDHL_1015);
+  const ZaGePoint3d pts[2] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0)};
+  saver.subEntityTraits().setPlotStyleName(ZaDb::PlotStyleNameType(3), ZaDbObjectId(&plotStyle));
+  saver.subEntityTraits().setMaterial(ZaDbObjectId(&material));
+  saver.geometry().polyline(2, pts, nullptr, -1);
+  saver.geometry().polyline(2, pts, nullptr, -1);
+  std::vector<std::vector<std::int32_t>> expected = {
+      {16, kSubentPlstName, 3, 0},
+      {16, kSubentMaterial, 0x34567890, 0x12},
+  };
+  std::vector<std::vector<std::int32_t>> traits;
+  for (const auto& record : recordWords(saver.stream()))
+    if (record[1] != kPolyline) traits.push_back(record);
+  EXPECT_EQ(traits, expected);
 }
 
 }  // namespace zatest_ZaGiProxyGraphicsTest

@@ -71,6 +71,9 @@ class ZaGrDataSaver : public ZaGiBaseVectorizer {
   void syncColor(const ZaGiSubEntityTraitsData& t);
   void syncTables(const ZaGiSubEntityTraitsData& t);
   void syncScalars(const ZaGiSubEntityTraitsData& t);
+  /// The plot style (its type and position in the drawing's plot style
+  /// name dictionary, 0 when not there) and the material (its handle).
+  void syncStyles(const ZaGiSubEntityTraitsData& t);
 
   std::vector<std::uint8_t> m_bytes;
   std::uint32_t m_count = 0;
