@@ -73,12 +73,19 @@ ZaGrDataSaver::~ZaGrDataSaver() = default;
 void ZaGrDataSaver::init(ZaDbDatabase* db, ZaDb::DwgVersion version) {
   m_db = db;
   m_version = version;
+  takeWrittenTraits();
+}
+
+void ZaGrDataSaver::takeWrittenTraits() {
   m_written = effectiveTraits();
+  const ZaGiMapper* mapper = m_written.mapper();
+  m_writtenMapper = mapper ? std::optional<ZaGiMapper>(*mapper) : std::nullopt;
+  m_written.setMapper(nullptr);
 }
 
 void ZaGrDataSaver::saveGraphics(const ZaDbEntity* entity) {
   setAttributes(entity);
-  m_written = effectiveTraits();
+  takeWrittenTraits();
   entity->saveAs(this, m_version);
 }
 
@@ -221,6 +228,21 @@ void ZaGrDataSaver::syncStyles(const ZaGiSubEntityTraitsData& t) {
     head(kSubentMaterial, 8);
     wrInt32(std::int32_t(std::uint32_t(handle))), wrInt32(std::int32_t(std::uint32_t(handle >> 32)));
   }
+  syncMapper(t);
+}
+
+void ZaGrDataSaver::syncMapper(const ZaGiSubEntityTraitsData& t) {
+  const ZaGiMapper* mapper = t.mapper();
+  if (!mapper && !m_writtenMapper) return;
+  if (mapper && m_writtenMapper && *mapper == *m_writtenMapper) return;
+  m_writtenMapper = mapper ? std::optional<ZaGiMapper>(*mapper) : std::nullopt;
+  const ZaGiMapper written = mapper ? *mapper : ZaGiMapper();
+  // The v tiling is not recorded: the u tiling stands for both.
+  head(kSubentMapper, 6 * 4 + 16 * 8);
+  wrInt32(0), wrInt32(0), wrInt32(written.projection()), wrInt32(written.uTiling());
+  wrInt32(written.autoTransform()), wrInt32(0);
+  for (unsigned row = 0; row < 4; ++row)
+    for (unsigned col = 0; col < 4; ++col) wrDouble(written.transform()[row][col]);
 }
 
 void ZaGrDataSaver::setSelectionMarker(std::int64_t marker) {

@@ -18,6 +18,8 @@
 #include "dwgio/proxy/ZaGiProxyGraphicsRecorder.h"
 #include "database/root/ZaDbStub.h"
 #include "gi/vectorizer/GiModule.h"
+#include "gi/materials/GiMapper.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "dwgio/testsupport/DxfTestSupport.h"
 
 namespace zatest_ZaGiProxyGraphicsTest {
@@ -344,10 +346,11 @@ std::vector<std::vector<std::int32_t>> recordWords(const std::vector<std::uint8_
   return out;
 }
 
-// A plot style and a material set before geometry are recorded as their
-// records (size 16: the name type and the position in the plot style
-// dictionary, 0 without one; the material's 64-bit handle), only once.
-TEST(ZaGiProxyGraphicsRecorder, PlotStyleAndMaterialAreRecordedOnChange) {
+// A plot style, a material and a mapper set before geometry are recorded
+// as their records (size 16: the name type and the position in the plot
+// style dictionary, 0 without one; the material's 64-bit handle), each
+// only when it changes.
+TEST(ZaGiProxyGraphicsRecorder, PlotStyleMaterialAndMapperAreRecordedOnChange) {
   RecorderRuntime rt;
   ZaDbStub material(nullptr, ZaDbHandle(0x1234567890ULL));
   ZaDbStub plotStyle(nullptr, ZaDbHandle(0x2F));
@@ -358,14 +361,41 @@ TEST(ZaGiProxyGraphicsRecorder, PlotStyleAndMaterialAreRecordedOnChange) {
   saver.subEntityTraits().setMaterial(ZaDbObjectId(&material));
   saver.geometry().polyline(2, pts, nullptr, -1);
   saver.geometry().polyline(2, pts, nullptr, -1);
-  std::vector<std::vector<std::int32_t>> expected = {
-      {16, kSubentPlstName, 3, 0},
-      {16, kSubentMaterial, 0x34567890, 0x12},
-  };
+  // A mapper (size 160: two unused words, projection, tiling, automatic
+  // transform, one unused word and the matrix), the same again, none.
+  ZaGiMapper mapper;
+  mapper.setProjection(ZaGiMapper::kBox);
+  mapper.setUTiling(ZaGiMapper::kClamp);
+  mapper.setVTiling(ZaGiMapper::kMirror);
+  mapper.setAutoTransform(ZaGiMapper::kModel);
+  mapper.setTransform(ZaGeMatrix3d().setToTranslation(ZaGeVector3d(1, 2, 3)));
+  const ZaGiMapper same = mapper;
+  const ZaGiMapper* mappers[] = {&mapper, &same, nullptr};
+  for (const ZaGiMapper* m : mappers) {
+    saver.subEntityTraits().setMapper(m);
+    saver.geometry().polyline(2, pts, nullptr, -1);
+  }
   std::vector<std::vector<std::int32_t>> traits;
   for (const auto& record : recordWords(saver.stream()))
     if (record[1] != kPolyline) traits.push_back(record);
-  EXPECT_EQ(traits, expected);
+  ASSERT_EQ(traits.size(), 4u);
+  EXPECT_EQ(traits[0], (std::vector<std::int32_t>{16, kSubentPlstName, 3, 0}));
+  EXPECT_EQ(traits[1], (std::vector<std::int32_t>{16, kSubentMaterial, 0x34567890, 0x12}));
+  const auto matrixAt = [&traits](std::size_t record, unsigned row, unsigned col) {
+    double v = 0;
+    std::memcpy(&v, traits[record].data() + 8 + 2 * (4 * row + col), 8);
+    return v;
+  };
+  const std::vector<std::int32_t> heads[] = {{160, kSubentMapper, 0, 0, 2, 3, 4, 0},
+                                             {160, kSubentMapper, 0, 0, 1, 1, 1, 0}};
+  const double translations[2][3] = {{1, 2, 3}, {0, 0, 0}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(traits[2 + i].size(), 40u);
+    EXPECT_EQ(std::vector<std::int32_t>(traits[2 + i].begin(), traits[2 + i].begin() + 8), heads[i]);
+    for (unsigned row = 0; row < 3; ++row) EXPECT_EQ(matrixAt(2 + i, row, 3), translations[i][row]);
+    EXPECT_EQ(matrixAt(2 + i, 3, 3), 1.0);
+  }
 }
 
 }  // namespace zatest_ZaGiProxyGraphicsTest
