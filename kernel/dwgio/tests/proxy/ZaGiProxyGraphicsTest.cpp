@@ -17,6 +17,8 @@
 #include "dwgio/proxy/ZaDbProxyGraphicsPE.h"
 #include "dwgio/proxy/ZaGiProxyGraphicsRecorder.h"
 #include "database/root/ZaDbStub.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionaryWithDefault.h"
 #include "gi/vectorizer/GiModule.h"
 #include "gi/materials/GiMapper.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
@@ -395,6 +397,40 @@ TEST(ZaGiProxyGraphicsRecorder, PlotStyleMaterialAndMapperAreRecordedOnChange) {
     EXPECT_EQ(std::vector<std::int32_t>(traits[2 + i].begin(), traits[2 + i].begin() + 8), heads[i]);
     for (unsigned row = 0; row < 3; ++row) EXPECT_EQ(matrixAt(2 + i, row, 3), translations[i][row]);
     EXPECT_EQ(matrixAt(2 + i, 3, 3), 1.0);
+  }
+}
+
+// A plot style record names its entry by position in the drawing's plot
+// style name dictionary; a position past the entries takes the default.
+TEST(ZaGiProxyGraphicsPlayer, PlotStylePositionsAndTheDefault) {
+  DxfRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDictionaryWithDefault> dict = ZaDbDictionaryWithDefault::createObject();
+  const ZaDbObjectId dictId = db->addZaDbObject(dict.get());
+  ZaDbDatabaseImpl::getImpl(db.get())->dbIds().plotStyleNameDict = dictId;
+  const auto entry = [&](const wchar_t* name) {
+    ZaSmartPtr<ZaDbPlaceHolder> holder = ZaDbPlaceHolder::createObject();
+    db->addZaDbObject(holder.get(), dictId);
+    return dict->setAt(name, holder.get());
+  };
+  const ZaDbObjectId normal = entry(L"Normal");
+  const ZaDbObjectId other = entry(L"Other");
+  dict->setDefaultId(normal);
+  const struct {
+    std::int32_t position;
+    ZaDbObjectId expected;
+  } rows[] = {{0, normal}, {1, other}, {2, normal}, {-1, normal}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.position);
+    std::vector<std::uint8_t> bytes(8, 0);
+    for (std::int32_t v : {16, std::int32_t(kSubentPlstName), 3, row.position})
+      for (int i = 0; i < 4; ++i) bytes.push_back(std::uint8_t(std::uint32_t(v) >> (8 * i)));
+    GiDrawRecorder rec;
+    GrDataDrawer player(bytes.data(), bytes.size(), db.get());
+    ASSERT_TRUE(player.worldDraw(&rec.worldDraw()));
+    EXPECT_FALSE(player.damaged());
+    EXPECT_EQ(rec.traits.v.plotStyleType, 3);
+    EXPECT_EQ(ZaDbObjectId(rec.traits.v.plotStyle), row.expected);
   }
 }
 
