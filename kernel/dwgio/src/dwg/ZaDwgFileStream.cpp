@@ -65,7 +65,10 @@ ZaDbObjectId ZaDwgFileStream::rdHardPointerId() {
 ZaDbObjectId ZaDwgFileStream::rdSoftPointerId() { return rdObjectId(); }
 
 void ZaDwgFileStream::writeReference(std::uint8_t code, const ZaDbObjectId& id) {
-  std::uint64_t handle = id.isNull() ? 0 : std::uint64_t(static_cast<ZaDbStub*>(id)->handle());
+  // An erased object is not saved: owning nothing is written for it.
+  const bool owning = code == 2 || code == 3;
+  const bool none = id.isNull() || (owning && id.isErased());
+  const std::uint64_t handle = none ? 0 : std::uint64_t(static_cast<ZaDbStub*>(id)->handle());
   (m_pIds ? m_pIds : this)->wrHandleParts(code, handle);
 }
 

@@ -448,7 +448,7 @@ Bytes secondHeaderBytes(ZaDbDatabase* db, const ZaDwgFileLoader& source, const L
   const ZaDbObjectId tables[13] = {db->getBlockTableId(), db->getLayerTableId(), db->getTextStyleTableId(),
                                    db->getLinetypeTableId(), db->getViewTableId(), db->getUCSTableId(),
                                    db->getViewportTableId(), db->getRegAppTableId(), db->getDimStyleTableId(),
-                                   ZaDbObjectId(), ids.namedObjectsDict, ids.mlineStyleDict, ids.groupDict};
+                                   ids.vxTable, ids.namedObjectsDict, ids.mlineStyleDict, ids.groupDict};
   s->wrInt16(14);
   putHandleRecord(*s, 0, std::uint64_t(db->handseed()));
   for (std::uint8_t i = 0; i < 13; ++i)

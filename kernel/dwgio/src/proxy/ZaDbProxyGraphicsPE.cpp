@@ -37,6 +37,10 @@ bool playsAlways(ZaGiRegenType type) {
 /// The classes the extension is attached to, found when it was attached.
 ZaRxClass* g_attached[3] = {nullptr, nullptr, nullptr};
 bool g_registered = false;
+
+/// The constructor of the extension class: the one extension object, so
+/// that a stored graphics class registered later can attach it itself.
+ZaRxObjectPtr singleton() { return ZaRxObjectPtr(&zadbEntityWithGrDataExt()); }
 }  // namespace zadb_proxy_graphics_pe
 
 bool ZaDbEntityWithGrDataPEImpl::worldDraw(const ZaDbEntity* entity, ZaGiWorldDraw* wd) {
@@ -64,6 +68,7 @@ void ZaDbEntityWithGrDataRegistration::rxInit() {
   P::g_registered = true;
   ZaRxClass* pe = ZaDbEntityWithGrDataPE::desc();
   if (!pe) return;
+  pe->setConstructor(&P::singleton);
   ZaRxDictionaryPtr classes = zarxClassDictionary();
   auto named = [&](const wchar_t* name) {
     return classes.get() ? static_cast<ZaRxClass*>(classes->getAt(name).get()) : nullptr;
@@ -85,4 +90,5 @@ void ZaDbEntityWithGrDataRegistration::rxUninit() {
     if (cls && pe) cls->delX(pe);
     cls = nullptr;
   }
+  if (pe && pe->constructor() == &P::singleton) pe->setConstructor(nullptr);
 }

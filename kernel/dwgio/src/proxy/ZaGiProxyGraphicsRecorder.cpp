@@ -16,6 +16,8 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbStub.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "dwgio/proxy/ZaGiProxyGraphics.h"
 #include "proxy/ZaGiProxyGraphicsPlayerImpl.h"
@@ -40,6 +42,17 @@ std::int32_t positionIn(const ZaDbObjectId& tableId, ZaDbStub* record) {
   return -1;
 }
 
+/// The position of an entry in a dictionary, in the order its iterator
+/// gives; 0 when it is not there.
+std::int32_t positionInDictionary(const ZaDbObjectId& dictId, ZaDbStub* entry) {
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictId.openObject(ZaDb::kForRead).get());
+  if (!dict || !entry) return 0;
+  std::int32_t position = 0;
+  for (auto it = dict->newIterator(); !it->done(); it->next(), ++position)
+    if (it->objectId() == ZaDbObjectId(entry)) return position;
+  return 0;
+}
+
 /// Doubles compare as changed when they differ or either is NaN.
 bool changed(double a, double b) { return !(a == b); }
 
@@ -60,12 +73,19 @@ ZaGrDataSaver::~ZaGrDataSaver() = default;
 void ZaGrDataSaver::init(ZaDbDatabase* db, ZaDb::DwgVersion version) {
   m_db = db;
   m_version = version;
+  takeWrittenTraits();
+}
+
+void ZaGrDataSaver::takeWrittenTraits() {
   m_written = effectiveTraits();
+  const ZaGiMapper* mapper = m_written.mapper();
+  m_writtenMapper = mapper ? std::optional<ZaGiMapper>(*mapper) : std::nullopt;
+  m_written.setMapper(nullptr);
 }
 
 void ZaGrDataSaver::saveGraphics(const ZaDbEntity* entity) {
   setAttributes(entity);
-  m_written = effectiveTraits();
+  takeWrittenTraits();
   entity->saveAs(this, m_version);
 }
 
@@ -139,6 +159,7 @@ void ZaGrDataSaver::onTraitsModified() {
   syncColor(t);
   syncTables(t);
   syncScalars(t);
+  syncStyles(t);
 }
 
 void ZaGrDataSaver::syncColor(const ZaGiSubEntityTraitsData& t) {
@@ -192,6 +213,36 @@ void ZaGrDataSaver::syncScalars(const ZaGiSubEntityTraitsData& t) {
     m_written.setThickness(t.thickness());
     head(kSubentThickness, 8), wrDouble(t.thickness());
   }
+}
+
+void ZaGrDataSaver::syncStyles(const ZaGiSubEntityTraitsData& t) {
+  if (t.plotStyleNameType() != m_written.plotStyleNameType() || t.plotStyleNameId() != m_written.plotStyleNameId()) {
+    m_written.setPlotStyleName(t.plotStyleNameType(), t.plotStyleNameId());
+    const ZaDbObjectId dict = m_db ? m_db->getPlotStyleNameDictionaryId(false) : ZaDbObjectId();
+    head(kSubentPlstName, 8), wrInt32(std::int32_t(t.plotStyleNameType()));
+    wrInt32(zagi_proxy_recorder::positionInDictionary(dict, t.plotStyleNameId()));
+  }
+  if (t.material() != m_written.material()) {
+    m_written.setMaterial(t.material());
+    const std::uint64_t handle = t.material() ? std::uint64_t(t.material()->handle()) : 0;
+    head(kSubentMaterial, 8);
+    wrInt32(std::int32_t(std::uint32_t(handle))), wrInt32(std::int32_t(std::uint32_t(handle >> 32)));
+  }
+  syncMapper(t);
+}
+
+void ZaGrDataSaver::syncMapper(const ZaGiSubEntityTraitsData& t) {
+  const ZaGiMapper* mapper = t.mapper();
+  if (!mapper && !m_writtenMapper) return;
+  if (mapper && m_writtenMapper && *mapper == *m_writtenMapper) return;
+  m_writtenMapper = mapper ? std::optional<ZaGiMapper>(*mapper) : std::nullopt;
+  const ZaGiMapper written = mapper ? *mapper : ZaGiMapper();
+  // The v tiling is not recorded: the u tiling stands for both.
+  head(kSubentMapper, 6 * 4 + 16 * 8);
+  wrInt32(0), wrInt32(0), wrInt32(written.projection()), wrInt32(written.uTiling());
+  wrInt32(written.autoTransform()), wrInt32(0);
+  for (unsigned row = 0; row < 4; ++row)
+    for (unsigned col = 0; col < 4; ++col) wrDouble(written.transform()[row][col]);
 }
 
 void ZaGrDataSaver::setSelectionMarker(std::int64_t marker) {

@@ -7,6 +7,7 @@
 #include "runtime/color/ZaCmTransparency.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbDictionaryWithDefault.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "geometry/basics/ZaGeContext.h"
 #include "proxy/ZaGiProxyGraphicsPlayerImpl.h"
@@ -90,13 +91,16 @@ void GrDataDrawer::Impl::plotStyleName() {
   const std::int32_t type = i32(), position = i32();
   if (bad()) return;
   ZaDbObjectId id;
-  if (database() && position >= 0) {
-    ZaSmartPtr<ZaDbDictionary> dict =
-        ZaDbDictionary::cast(database()->getPlotStyleNameDictionaryId(false).openObject(ZaDb::kForRead).get());
-    auto it = dict ? dict->newIterator() : ZaSmartPtr<ZaDbDictionaryIterator>();
-    for (std::int32_t i = 0; it && !it->done(); it->next(), ++i)
-      if (i == position) id = it->objectId();
-  }
+  ZaSmartPtr<ZaDbDictionary> dict;
+  if (database())
+    dict = ZaDbDictionary::cast(database()->getPlotStyleNameDictionaryId(false).openObject(ZaDb::kForRead).get());
+  bool found = false;
+  auto it = dict ? dict->newIterator() : ZaSmartPtr<ZaDbDictionaryIterator>();
+  for (std::int32_t i = 0; it && !it->done() && !found; it->next(), ++i)
+    if (i == position) id = it->objectId(), found = true;
+  // A position past the entries takes the dictionary's default.
+  auto* withDefault = dynamic_cast<ZaDbDictionaryWithDefault*>(dict.get());
+  if (!found && withDefault) id = withDefault->defaultId();
   traits().setPlotStyleName(ZaDb::PlotStyleNameType(type), id);
 }
 

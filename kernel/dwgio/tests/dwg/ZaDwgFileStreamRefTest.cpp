@@ -6,6 +6,7 @@
 #include "runtime/testsupport/RxTestRuntime.h"
 #include "dwgio/dwg/ZaDbFilerControllerImpl.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"
+#include "database/root/ZaDbStub.h"
 
 namespace zatest_ZaDwgFileStreamRefTest {
 
@@ -48,6 +49,41 @@ TEST(DwgFileStreamRefs, RelativeSoftPointerForms) {
     s->openR(&data);
     s->setCurrentHandle(row.base);
     EXPECT_EQ(s->rdReferenceHandle(), row.target);
+  }
+}
+
+// An erased object is left out of the save: a reference owning it is
+// written as handle 0, a pointer to it keeps the handle.
+TEST(DwgFileStreamRefs, ErasedObjectsAreOwnedAsNone) {
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaDwgStream> streamClass;
+  ScopedRxClass<ZaDwgFileStream> fileStreamClass;
+  ZaDbStub erased(nullptr, ZaDbHandle(0x2A));
+  erased.setFlag(ZaDbStub::kStubErased, true);
+  const ZaDbObjectId id(&erased);
+  ASSERT_TRUE(id.isErased());
+  struct Row {
+    void (ZaDwgFileStream::*write)(const ZaDbObjectId&);
+    std::uint8_t code;
+    std::uint64_t handle;
+  };
+  const Row rows[] = {
+      {&ZaDwgFileStream::wrSoftOwnershipId, 2, 0},
+      {&ZaDwgFileStream::wrHardOwnershipId, 3, 0},
+      {&ZaDwgFileStream::wrSoftPointerId, 4, 0x2A},
+      {&ZaDwgFileStream::wrHardPointerId, 5, 0x2A},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.code));
+    ZaSmartPtr<ZaDwgFileStream> s = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
+    ZaBinaryData data;
+    s->openW(data);
+    (s.get()->*row.write)(id);
+    s->close();
+    s->openR(&data);
+    std::uint64_t value = 0;
+    EXPECT_EQ(s->rdHandleParts(value), row.code << 4 | (row.handle ? 1 : 0));
+    EXPECT_EQ(value, row.handle);
   }
 }
 

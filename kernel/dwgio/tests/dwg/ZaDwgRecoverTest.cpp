@@ -378,6 +378,38 @@ TEST(DwgCorpusMutated, RecoverFlippedAndCut) {
   if (tried == 0) GTEST_SKIP() << "no R13 to R2000 drawings in " ZA_CORPUS_DIR;
 }
 
+/// The handle records of the second header that starts at `at` of `bytes`,
+/// by index.
+std::vector<std::uint64_t> secondHeaderHandles(const std::string& bytes, std::size_t at) {
+  ZaBinaryData data;
+  const std::size_t from = at + 20;
+  data.resize(ZaBinaryData::size_type(bytes.size() - from));
+  std::memcpy(data.asArrayPtr(), bytes.data() + from, bytes.size() - from);
+  ZaSmartPtr<ZaDwgStream> s = ZaRxObjectImpl<ZaDwgStream>::createObject();
+  s->openR(&data);
+  s->rdInt32();
+  std::uint8_t skipped[11];
+  s->rdBytes(skipped, 11);
+  s->rdUInt8();
+  s->rdUInt8();
+  s->rdInt16();
+  s->rdRawUInt16();
+  for (std::int32_t n = s->rdInt32(); n > 0; --n) {
+    s->rdUInt8();
+    s->rdInt32();
+    s->rdInt32();
+  }
+  std::vector<std::uint64_t> handles(std::size_t(s->rdInt16()), 0);
+  for (std::size_t i = 0; i < handles.size(); ++i) {
+    const unsigned count = s->rdUInt8();
+    const std::size_t index = s->rdUInt8();
+    std::uint64_t value = 0;
+    for (unsigned b = 0; b < count; ++b) value = value << 8 | s->rdUInt8();
+    if (index < handles.size()) handles[index] = value;
+  }
+  return handles;
+}
+
 // A drawing saved as R2000 carries a second header listing the sections;
 // with the header's locator lost and its sentinel damaged, the recovering
 // read still finds the header variables through it.
@@ -391,6 +423,20 @@ TEST(DwgRecoverCorpus, SecondHeaderOfSavedDrawing) {
   zadwgWriteR2000(intact.db.get(), *intact.loader(), saved);
   std::string bytes(saved.begin(), saved.end());
   ReadDwg written(bytes, nullptr);
+  // and the handles of the tables and standard dictionaries.
+  const std::string sentinel(reinterpret_cast<const char*>(ZaDwgSentinels::kSecondHeaderStart), 16);
+  const std::vector<std::uint64_t> handles = secondHeaderHandles(bytes, bytes.rfind(sentinel));
+  ASSERT_EQ(handles.size(), 14u);
+  ZaDbDatabase* db = intact.db.get();
+  const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
+  const std::pair<std::size_t, ZaDbObjectId> listed[] = {
+      {1, db->getBlockTableId()}, {2, db->getLayerTableId()}, {9, db->getDimStyleTableId()},
+      {10, ids.vxTable},          {11, ids.namedObjectsDict}, {13, ids.groupDict}};
+  for (const auto& [index, id] : listed) {
+    SCOPED_TRACE(index);
+    EXPECT_FALSE(id.isNull());
+    EXPECT_EQ(handles[index], id.isNull() ? 0 : std::uint64_t(id.getHandle()));
+  }
   std::uint32_t header = written.loader()->fileHeader().sections.sections[ZaDwgFileSectionsInfo::kHeader].seeker;
   recoverSetU32(bytes, locatorAt(bytes, 0), 0);
   bytes[header] ^= 0x01;

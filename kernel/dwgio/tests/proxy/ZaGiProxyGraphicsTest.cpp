@@ -13,6 +13,16 @@
 
 #include "database/testsupport/GiDrawRecorder.h"
 #include "dwgio/proxy/ZaGiProxyGraphics.h"
+#include "dwgio/proxy/ZaDbProxyEntity.h"
+#include "dwgio/proxy/ZaDbProxyGraphicsPE.h"
+#include "dwgio/proxy/ZaGiProxyGraphicsRecorder.h"
+#include "database/root/ZaDbStub.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionaryWithDefault.h"
+#include "gi/vectorizer/GiModule.h"
+#include "gi/materials/GiMapper.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 
 namespace zatest_ZaGiProxyGraphicsTest {
 
@@ -283,6 +293,144 @@ TEST(ZaGiProxyGraphicsPlayer, MutatedStreamsPlayWithoutHarm) {
     GiDrawRecorder rec;
     GrDataDrawer player(bytes.data(), bytes.size(), nullptr);
     ASSERT_TRUE(player.worldDraw(&rec.worldDraw())) << n;
+  }
+}
+
+// The drawing extension is attached to the proxy entity class, and its
+// class creates the one extension object, so that a stored graphics class
+// registered later can attach it; both end with the registration.
+TEST(ZaDbEntityWithGrDataPE, RegistrationAttachesAndConstructsTheOneExtension) {
+  DxfRuntime rt;
+  ScopedRxClass<ZaDbEntityWithGrDataPE> peClass;
+  ScopedRxClass<ZaDbProxyEntity> proxyEntity;
+  ZaRxClass* pe = ZaDbEntityWithGrDataPE::desc();
+  ASSERT_NE(pe, nullptr);
+  const auto made = [pe]() -> const ZaRxObject* {
+    try {
+      return pe->create().get();
+    } catch (const ZaError&) {
+      return nullptr;  // the class alone creates nothing
+    }
+  };
+  EXPECT_EQ(made(), nullptr);
+  ZaDbEntityWithGrDataRegistration::rxInit();
+  EXPECT_THROW(ZaDbEntityWithGrDataRegistration::rxInit(), ZaError);
+  EXPECT_EQ(made(), &zadbEntityWithGrDataExt());
+  EXPECT_EQ(ZaDbProxyEntity::desc()->getX(pe), &zadbEntityWithGrDataExt());
+  ZaDbEntityWithGrDataRegistration::rxUninit();
+  EXPECT_EQ(made(), nullptr);
+  EXPECT_EQ(ZaDbProxyEntity::desc()->getX(pe), nullptr);
+  EXPECT_THROW(ZaDbEntityWithGrDataRegistration::rxUninit(), ZaError);
+}
+
+struct RecorderRuntime {
+  ScopedRxRuntime runtime;
+  RecorderRuntime() { zagiInitialize(); }
+  ~RecorderRuntime() { zagiUninitialize(); }
+};
+
+/// Size, opcode and the payload's 32-bit words of each record of a stream.
+std::vector<std::vector<std::int32_t>> recordWords(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::vector<std::int32_t>> out;
+  const auto word = [&bytes](std::size_t at) {
+    std::int32_t v = 0;
+    std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+  };
+  for (std::size_t pos = 8; pos + 8 <= bytes.size();) {
+    const std::int32_t size = word(pos);
+    if (size < 8 || pos + std::size_t(size) > bytes.size()) break;
+    std::vector<std::int32_t> record;
+    for (std::size_t at = pos; at + 4 <= pos + std::size_t(size); at += 4) record.push_back(word(at));
+    out.push_back(record);
+    pos += std::size_t(size);
+  }
+  return out;
+}
+
+// A plot style, a material and a mapper set before geometry are recorded
+// as their records (size 16: the name type and the position in the plot
+// style dictionary, 0 without one; the material's 64-bit handle), each
+// only when it changes.
+TEST(ZaGiProxyGraphicsRecorder, PlotStyleMaterialAndMapperAreRecordedOnChange) {
+  RecorderRuntime rt;
+  ZaDbStub material(nullptr, ZaDbHandle(0x1234567890ULL));
+  ZaDbStub plotStyle(nullptr, ZaDbHandle(0x2F));
+  ZaStaticRxObject<ZaGrDataSaver> saver;
+  saver.init(nullptr, ZaDb::kDHL_1015);
+  const ZaGePoint3d pts[2] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0)};
+  saver.subEntityTraits().setPlotStyleName(ZaDb::PlotStyleNameType(3), ZaDbObjectId(&plotStyle));
+  saver.subEntityTraits().setMaterial(ZaDbObjectId(&material));
+  saver.geometry().polyline(2, pts, nullptr, -1);
+  saver.geometry().polyline(2, pts, nullptr, -1);
+  // A mapper (size 160: two unused words, projection, tiling, automatic
+  // transform, one unused word and the matrix), the same again, none.
+  ZaGiMapper mapper;
+  mapper.setProjection(ZaGiMapper::kBox);
+  mapper.setUTiling(ZaGiMapper::kClamp);
+  mapper.setVTiling(ZaGiMapper::kMirror);
+  mapper.setAutoTransform(ZaGiMapper::kModel);
+  mapper.setTransform(ZaGeMatrix3d().setToTranslation(ZaGeVector3d(1, 2, 3)));
+  const ZaGiMapper same = mapper;
+  const ZaGiMapper* mappers[] = {&mapper, &same, nullptr};
+  for (const ZaGiMapper* m : mappers) {
+    saver.subEntityTraits().setMapper(m);
+    saver.geometry().polyline(2, pts, nullptr, -1);
+  }
+  std::vector<std::vector<std::int32_t>> traits;
+  for (const auto& record : recordWords(saver.stream()))
+    if (record[1] != kPolyline) traits.push_back(record);
+  ASSERT_EQ(traits.size(), 4u);
+  EXPECT_EQ(traits[0], (std::vector<std::int32_t>{16, kSubentPlstName, 3, 0}));
+  EXPECT_EQ(traits[1], (std::vector<std::int32_t>{16, kSubentMaterial, 0x34567890, 0x12}));
+  const auto matrixAt = [&traits](std::size_t record, unsigned row, unsigned col) {
+    double v = 0;
+    std::memcpy(&v, traits[record].data() + 8 + 2 * (4 * row + col), 8);
+    return v;
+  };
+  const std::vector<std::int32_t> heads[] = {{160, kSubentMapper, 0, 0, 2, 3, 4, 0},
+                                             {160, kSubentMapper, 0, 0, 1, 1, 1, 0}};
+  const double translations[2][3] = {{1, 2, 3}, {0, 0, 0}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(traits[2 + i].size(), 40u);
+    EXPECT_EQ(std::vector<std::int32_t>(traits[2 + i].begin(), traits[2 + i].begin() + 8), heads[i]);
+    for (unsigned row = 0; row < 3; ++row) EXPECT_EQ(matrixAt(2 + i, row, 3), translations[i][row]);
+    EXPECT_EQ(matrixAt(2 + i, 3, 3), 1.0);
+  }
+}
+
+// A plot style record names its entry by position in the drawing's plot
+// style name dictionary; a position past the entries takes the default.
+TEST(ZaGiProxyGraphicsPlayer, PlotStylePositionsAndTheDefault) {
+  DxfRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDictionaryWithDefault> dict = ZaDbDictionaryWithDefault::createObject();
+  const ZaDbObjectId dictId = db->addZaDbObject(dict.get());
+  ZaDbDatabaseImpl::getImpl(db.get())->dbIds().plotStyleNameDict = dictId;
+  const auto entry = [&](const wchar_t* name) {
+    ZaSmartPtr<ZaDbPlaceHolder> holder = ZaDbPlaceHolder::createObject();
+    db->addZaDbObject(holder.get(), dictId);
+    return dict->setAt(name, holder.get());
+  };
+  const ZaDbObjectId normal = entry(L"Normal");
+  const ZaDbObjectId other = entry(L"Other");
+  dict->setDefaultId(normal);
+  const struct {
+    std::int32_t position;
+    ZaDbObjectId expected;
+  } rows[] = {{0, normal}, {1, other}, {2, normal}, {-1, normal}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.position);
+    std::vector<std::uint8_t> bytes(8, 0);
+    for (std::int32_t v : {16, std::int32_t(kSubentPlstName), 3, row.position})
+      for (int i = 0; i < 4; ++i) bytes.push_back(std::uint8_t(std::uint32_t(v) >> (8 * i)));
+    GiDrawRecorder rec;
+    GrDataDrawer player(bytes.data(), bytes.size(), db.get());
+    ASSERT_TRUE(player.worldDraw(&rec.worldDraw()));
+    EXPECT_FALSE(player.damaged());
+    EXPECT_EQ(rec.traits.v.plotStyleType, 3);
+    EXPECT_EQ(ZaDbObjectId(rec.traits.v.plotStyle), row.expected);
   }
 }
 

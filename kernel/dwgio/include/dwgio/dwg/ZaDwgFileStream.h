@@ -55,7 +55,8 @@ class ZaDwgFileStream : public ZaDwgStream {
   ZaDbObjectId rdSoftPointerId() override;
   /// References are written as handle records with the code of their
   /// kind (soft pointer 4, hard pointer 5, soft owner 2, hard owner 3),
-  /// into the id stream when one is set.
+  /// into the id stream when one is set; an erased object owned is
+  /// written as handle 0.
   void wrSoftOwnershipId(const ZaDbObjectId& id) override { writeReference(2, id); }
   void wrHardOwnershipId(const ZaDbObjectId& id) override { writeReference(3, id); }
   void wrSoftPointerId(const ZaDbObjectId& id) override { writeReference(4, id); }

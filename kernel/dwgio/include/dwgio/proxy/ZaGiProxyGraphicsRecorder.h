@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "gi/vectorizer/GiBaseVectorizer.h"
 #include "gi/conveyor/GiSubEntityTraitsData.h"
+#include "gi/materials/GiMapper.h"
 #include "database/filing/ZaDbFiler.h"
 
 class ZaDbDatabase;
@@ -71,12 +73,21 @@ class ZaGrDataSaver : public ZaGiBaseVectorizer {
   void syncColor(const ZaGiSubEntityTraitsData& t);
   void syncTables(const ZaGiSubEntityTraitsData& t);
   void syncScalars(const ZaGiSubEntityTraitsData& t);
+  /// The plot style (its type and position in the drawing's plot style
+  /// name dictionary, 0 when not there), the material (its handle) and
+  /// the mapper (the default one when the traits have none).
+  void syncStyles(const ZaGiSubEntityTraitsData& t);
+  void syncMapper(const ZaGiSubEntityTraitsData& t);
+  /// The written traits taken as they are now, the mapper copied.
+  void takeWrittenTraits();
 
   std::vector<std::uint8_t> m_bytes;
   std::uint32_t m_count = 0;
   ZaDb::DwgVersion m_version = ZaDb::kDHL_CURRENT;
   ZaDbDatabase* m_db = nullptr;
   ZaGiSubEntityTraitsData m_written;
+  /// The mapper last written (the traits only point to theirs).
+  std::optional<ZaGiMapper> m_writtenMapper;
 };
 
 /// Records the graphics of `entity` for `version`; `data` is replaced by
