@@ -197,6 +197,26 @@ TEST(ZaDbDatabaseStandardRecords, DimensionVariablesByGroupCode) {
   EXPECT_FALSE(impl->getByDxfCode(9));
   EXPECT_FALSE(impl->setByDxfCode(9, rbReal(1040, 0.75).get(), rt.db.get()));
   EXPECT_EQ(impl->dimasz(), 0.5);
+  EXPECT_THROW(impl->setByDxfCode(41, nullptr, rt.db.get()), ZaError);
+  EXPECT_EQ(impl->dimasz(), 0.5);
+}
+
+// Older files give the arrow blocks by name under 5, 6 and 7; the empty
+// name is the default arrowhead (the null id).
+TEST(ZaDbDatabaseStandardRecords, ArrowBlocksByName) {
+  RecordsRuntime rt;
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(rt.db.get());
+  ZaSmartPtr<ZaResBuf> name = ZaResBuf::newRb(1);
+  name->setString(L"*Model_Space");
+  EXPECT_TRUE(impl->setByDxfCode(6, name.get(), rt.db.get()));
+  EXPECT_EQ(impl->dimblk1(), rt.db->getModelSpaceId());
+  EXPECT_TRUE(impl->dimblk().isNull());
+  EXPECT_TRUE(impl->setByDxfCode(5, name.get(), rt.db.get()));
+  EXPECT_EQ(impl->dimblk(), rt.db->getModelSpaceId());
+  name->setString(L"");
+  EXPECT_TRUE(impl->setByDxfCode(5, name.get(), rt.db.get()));
+  EXPECT_TRUE(impl->dimblk().isNull());
+  EXPECT_THROW(impl->setByDxfCode(7, rbReal(1040, 1.0).get(), rt.db.get()), ZaError);
 }
 
 }  // namespace zatest_ZaDbDatabaseStandardRecordsTest
