@@ -59,6 +59,16 @@ TEST(ZaDbDatabase, FreshDatabase) {
   EXPECT_EQ(int(maint), 55);
   EXPECT_EQ(int(db->originalFileSavedByVersion(&maint)), 0);
   EXPECT_EQ(int(maint), 0);
+  EXPECT_EQ(int(db->version(&maint)), 33);
+  EXPECT_EQ(int(maint), 55);
+  EXPECT_EQ(int(db->version()), 33);
+  maint = ZaDb::MaintReleaseVer(7);
+  EXPECT_EQ(int(db->lastSavedAsVersion(&maint)), 0);
+  EXPECT_EQ(int(maint), 0);
+  EXPECT_EQ(db->numberOfSaves(), 0);
+  const std::uint32_t before = db->approxNumObjects();
+  addNew(*db);
+  EXPECT_EQ(db->approxNumObjects(), before + 1);
 }
 
 // Catches a teardown that misses the goodbye, sends it twice, or is stopped
