@@ -76,6 +76,18 @@ ZaDb::DwgVersion ZaDbDatabase::originalFileSavedByVersion(ZaDb::MaintReleaseVer*
   return m_pImpl->originalFileSavedByVersion(maint);
 }
 
+ZaDb::DwgVersion ZaDbDatabase::version(ZaDb::MaintReleaseVer* maint) const { return m_pImpl->currentVersion(maint); }
+
+ZaDb::DwgVersion ZaDbDatabase::lastSavedAsVersion(ZaDb::MaintReleaseVer* maint) const {
+  return m_pImpl->lastSavedAsVersion(maint);
+}
+
+int ZaDbDatabase::numberOfSaves() const { return int(m_pImpl->numberOfSaves()); }
+
+std::uint32_t ZaDbDatabase::approxNumObjects() const { return m_pImpl->approxNumObjects(); }
+
+ZaString ZaDbDatabase::classDxfName(const ZaRxClass* pClass) { return pClass->dxfName(); }
+
 bool ZaDbDatabase::isDatabaseLoading() const { return m_pImpl->isDatabaseLoading(); }
 
 ZaSmartPtr<ZaFileDependencyManager> ZaDbDatabase::fileDependencyManager() const {

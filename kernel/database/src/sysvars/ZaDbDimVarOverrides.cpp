@@ -324,7 +324,12 @@ bool ZaDimensionInfo::setByDxfCode(int code, const ZaResBuf* value, ZaDbDatabase
 }
 
 bool zaDbDimInfoSetByDxfCode(ZaDimensionInfo& info, int code, const ZaResBuf* value, ZaDbDatabase* db) {
+  if (!value) throw ZaError_InvalidResBuf();
   switch (code) {
+    // Older files name the arrow blocks of DIMBLK, DIMBLK1 and DIMBLK2.
+    case 5: info.setDimblk(ZaDmUtil::getArrowId(ZaString(ZaVarValRef(value, db)), db)); return true;
+    case 6: info.setDimblk1(ZaDmUtil::getArrowId(ZaString(ZaVarValRef(value, db)), db)); return true;
+    case 7: info.setDimblk2(ZaDmUtil::getArrowId(ZaString(ZaVarValRef(value, db)), db)); return true;
 #define ZA_DB_DIMVAR_SETCODE(name, Set, dxf, Kind, ...)                       \
   case dxf:                                                              \
     info.set##Set(ZaVarValRef(value, db));                               \

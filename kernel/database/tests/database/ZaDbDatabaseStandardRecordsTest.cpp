@@ -5,6 +5,10 @@
 
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/database/ZaDbEntitiesServices.h"
+#include "database/entity/ZaDbUtils.h"
+#include "database/objects/ZaDbDictionaryWithDefault.h"
+#include "database/symtab/ZaDbSymUtil.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 #include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbMLeaderStyle.h"
 #include "database/objects/ZaDbTableStyle.h"
@@ -197,6 +201,71 @@ TEST(ZaDbDatabaseStandardRecords, DimensionVariablesByGroupCode) {
   EXPECT_FALSE(impl->getByDxfCode(9));
   EXPECT_FALSE(impl->setByDxfCode(9, rbReal(1040, 0.75).get(), rt.db.get()));
   EXPECT_EQ(impl->dimasz(), 0.5);
+  EXPECT_THROW(impl->setByDxfCode(41, nullptr, rt.db.get()), ZaError);
+  EXPECT_EQ(impl->dimasz(), 0.5);
+}
+
+// Older files give the arrow blocks by name under 5, 6 and 7; the empty
+// name is the default arrowhead (the null id).
+TEST(ZaDbDatabaseStandardRecords, ArrowBlocksByName) {
+  RecordsRuntime rt;
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(rt.db.get());
+  ZaSmartPtr<ZaResBuf> name = ZaResBuf::newRb(1);
+  name->setString(L"*Model_Space");
+  EXPECT_TRUE(impl->setByDxfCode(6, name.get(), rt.db.get()));
+  EXPECT_EQ(impl->dimblk1(), rt.db->getModelSpaceId());
+  EXPECT_TRUE(impl->dimblk().isNull());
+  EXPECT_TRUE(impl->setByDxfCode(5, name.get(), rt.db.get()));
+  EXPECT_EQ(impl->dimblk(), rt.db->getModelSpaceId());
+  name->setString(L"");
+  EXPECT_TRUE(impl->setByDxfCode(5, name.get(), rt.db.get()));
+  EXPECT_TRUE(impl->dimblk().isNull());
+  EXPECT_THROW(impl->setByDxfCode(7, rbReal(1040, 1.0).get(), rt.db.get()), ZaError);
+}
+
+// Records by item number: layer "0" is the first item, a new layer the
+// next one; numbers outside the items give the default, an error, or
+// 0xFFFF as each form says.
+TEST(ZaDbDatabaseStandardRecords, RecordsByIndex) {
+  RecordsRuntime rt;
+  ZaDbDatabase* db = rt.db.get();
+  const ZaDbObjectId walls = ZaDbSymUtil::getLayerId(db, ZaString(L"Walls"));
+  ASSERT_FALSE(walls.isNull());
+  const ZaDbObjectId zero = ZaDbSymUtil::getLayerId(ZaString(L"0"), db);
+  EXPECT_EQ(ZaDbUtils::layerIdByIndex(0, db, ZaDbObjectId()), zero);
+  EXPECT_EQ(ZaDbUtils::layerIndexById(zero, db), 0);
+  const std::uint16_t wallsIndex = ZaDbUtils::layerIndexById(walls, db);
+  EXPECT_NE(wallsIndex, 0xFFFF);
+  EXPECT_EQ(ZaDbUtils::layerIdByIndex(std::int16_t(wallsIndex), db, ZaDbObjectId()), walls);
+  EXPECT_EQ(ZaDbUtils::layerIdByIndex(std::int16_t(wallsIndex + 1), db, zero), zero);
+  EXPECT_EQ(ZaDbUtils::layerIdByIndex(-1, db, zero), zero);
+  EXPECT_EQ(ZaDbUtils::layerIndexById(db->getLinetypeTableId(), db), 0xFFFF);
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(db->getLayerTableId().safeOpenObject().get());
+  ASSERT_TRUE(layers);
+  EXPECT_EQ(ZaDbUtils::symbolTableRecordIndex(layers.get(), ZaString(L"WALLS")), int(wallsIndex));
+  EXPECT_EQ(ZaDbUtils::symbolTableRecordIndex(layers.get(), walls), int(wallsIndex));
+  EXPECT_EQ(ZaDbUtils::symbolTableRecordNameByIndex(layers.get(), wallsIndex), ZaString(L"Walls"));
+  EXPECT_THROW(ZaDbUtils::symbolTableRecordIndex(layers.get(), ZaString(L"Doors")), ZaError_InvalidKey);
+  EXPECT_THROW(ZaDbUtils::symbolTableRecordIndex(layers.get(), db->getLinetypeTableId()), ZaError_InvalidKey);
+  EXPECT_THROW(ZaDbUtils::symbolTableRecordIdByIndex(layers.get(), wallsIndex + 1), ZaError_InvalidIndex);
+  EXPECT_THROW(ZaDbUtils::symbolTableRecordNameByIndex(layers.get(), -1), ZaError_InvalidIndex);
+  const ZaDbObjectId continuous = ZaDbSymUtil::getLinetypeId(ZaString(L"Continuous"), db);
+  const std::uint16_t ltIndex = ZaDbUtils::linetypeIndexById(continuous, db);
+  EXPECT_EQ(ZaDbUtils::linetypeIdByIndex(std::int16_t(ltIndex), db, ZaDbObjectId()), continuous);
+}
+
+// Plot-style names by position: the entries in stored order, the default
+// beyond them.
+TEST(ZaDbDatabaseStandardRecords, PlotStyleNamesByIndex) {
+  RecordsRuntime rt;
+  ZaDbDatabase* db = rt.db.get();
+  ZaSmartPtr<ZaDbDictionaryWithDefault> dict =
+      ZaDbDictionaryWithDefault::cast(db->getPlotStyleNameDictionaryId(true).safeOpenObject().get());
+  ASSERT_TRUE(dict);
+  ASSERT_GT(dict->numEntries(), 0u);
+  ZaSmartPtr<ZaDbDictionaryIterator> first = dict->newIterator(ZaRx::kDictIdOrder);
+  EXPECT_EQ(ZaDbUtils::plotstyleIdByIndex(0, db), first->objectId());
+  EXPECT_EQ(ZaDbUtils::plotstyleIdByIndex(std::uint16_t(dict->numEntries()), db), dict->defaultId());
 }
 
 }  // namespace zatest_ZaDbDatabaseStandardRecordsTest

@@ -7,6 +7,7 @@
 #include "runtime/testsupport/RxTestRuntime.h"
 #include "database/filing/ZaDbClassList.h"
 #include "database/testsupport/ZaDbCoreTestObjects.h"
+#include "database/database/ZaDbAssocDependencyNotificationDisabler.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/object/ZaDbStubExt.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -58,6 +59,16 @@ TEST(ZaDbDatabase, FreshDatabase) {
   EXPECT_EQ(int(maint), 55);
   EXPECT_EQ(int(db->originalFileSavedByVersion(&maint)), 0);
   EXPECT_EQ(int(maint), 0);
+  EXPECT_EQ(int(db->version(&maint)), 33);
+  EXPECT_EQ(int(maint), 55);
+  EXPECT_EQ(int(db->version()), 33);
+  maint = ZaDb::MaintReleaseVer(7);
+  EXPECT_EQ(int(db->lastSavedAsVersion(&maint)), 0);
+  EXPECT_EQ(int(maint), 0);
+  EXPECT_EQ(db->numberOfSaves(), 0);
+  const std::uint32_t before = db->approxNumObjects();
+  addNew(*db);
+  EXPECT_EQ(db->approxNumObjects(), before + 1);
 }
 
 // Catches a teardown that misses the goodbye, sends it twice, or is stopped
@@ -210,6 +221,33 @@ TEST(ZaDbClassList, ReaderNumbersAndMoves) {
   zaDbRemoveAllClasses(db.get());
   EXPECT_EQ(list.numEntries(), 0u);
   EXPECT_TRUE(zaDbGetClassAt(db.get(), L"CoreTestObject").isNull());
+}
+
+// Catches nested switches that do not restore what they found, a switch
+// that touches other flag bits, and a null database not refused.
+TEST(ZaDbDatabase, AssocNotificationSwitch) {
+  DbRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDatabase();
+  using Switch = ZaDbAssocDependencyNotificationDisabler;
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  const bool filerEnabled = impl->hasDbFlag(ZaDbDatabaseImpl::kUndoFilerEnabled);
+  EXPECT_FALSE(Switch::isDisabled(db.get()));
+  {
+    Switch outer(db.get(), true);
+    EXPECT_TRUE(Switch::isDisabled(db.get()));
+    EXPECT_TRUE(impl->hasDbFlag(0x100));
+    {
+      Switch inner(db.get(), false);
+      EXPECT_FALSE(Switch::isDisabled(db.get()));
+      Switch same(db.get(), false);
+      EXPECT_FALSE(Switch::isDisabled(db.get()));
+    }
+    EXPECT_TRUE(Switch::isDisabled(db.get()));
+  }
+  EXPECT_FALSE(Switch::isDisabled(db.get()));
+  EXPECT_EQ(impl->hasDbFlag(ZaDbDatabaseImpl::kUndoFilerEnabled), filerEnabled);
+  EXPECT_ZA_ERROR(Switch::isDisabled(nullptr), eNoDatabase);
+  EXPECT_ZA_ERROR(Switch(nullptr, true), eNoDatabase);
 }
 
 }  // namespace zatest_ZaDbDatabaseTest

@@ -6,6 +6,8 @@
 #include "GeTestSupport.h"
 #include "geometry/curves/ZaGeBoundingUtils.h"
 #include "geometry/curves/ZaGeCurve3dImpl.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
 #include "geometry/surfaces/ZaGePlane.h"
 #include "runtime/rx/ZaError.h"
 
@@ -189,6 +191,80 @@ TEST(ZaGeBoundingUtils, EstimateUvBox) {
   EXPECT_NEAR(uv.u.lowerBound(), 0, 1e-12);
   EXPECT_NEAR(uv.u.upperBound(), 1, 1e-12);
   EXPECT_NEAR(uv.v.upperBound(), 2, 1e-12);
+}
+
+// Catches chord sums that take the wrong steps or count when n < 1, and
+// iso lengths that mix up u and v (a plane with axes of length 2 and 3).
+TEST(ZaGeBoundingUtils, ApproximateLengths) {
+  const SampleCurveImpl circle(true);
+  EXPECT_NEAR(BU::lengthApproxCurve(circle, ZaGeRange(0, M_PI / 2), 2), 2 * std::sqrt(2 - std::sqrt(2.0)), 1e-12);
+  EXPECT_NEAR(BU::lengthApproxCurve(circle, ZaGeRange(M_PI / 2, 0), 2), 1.5307337294603591, 1e-12);
+  const ZaGeLineSeg3d seg(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 2, 0));
+  for (const int n : {1, 3, 7}) EXPECT_NEAR(BU::lengthApproxCurve(seg, ZaGeRange(0, 1), n), std::sqrt(5.0), 1e-12);
+  const ZaGePlane plane(ZaGePoint3d(1, 1, 1), ZaGeVector3d(2, 0, 0), ZaGeVector3d(0, 3, 0));
+  const ZaGeLineSeg2d uv(ZaGePoint2d(0, 0), ZaGeVector2d(3, 4));
+  EXPECT_NEAR(BU::lengthApproxCurve(uv, ZaGeRange(0, 1), 1), 5, 1e-12);
+  EXPECT_NEAR(BU::lengthApproxCurveOnSurf(uv, plane, ZaGeRange(0, 1), 4), std::hypot(6, 12), 1e-12);
+  EXPECT_NEAR(BU::distanceApproxOnSurf({0, 0}, {3, 4}, plane, 3), std::hypot(6, 12), 1e-12);
+  double du = -1, dv = -1;
+  BU::distancesApproxOnSurfIso({0, 0}, {3, 4}, plane, 5, du, dv);
+  EXPECT_NEAR(du, 6, 1e-12);
+  EXPECT_NEAR(dv, 12, 1e-12);
+  for (const int n : {0, -2}) {
+    EXPECT_EQ(BU::lengthApproxCurve(circle, ZaGeRange(0, 1), n), 0.0);
+    EXPECT_EQ(BU::lengthApproxCurveOnSurf(uv, plane, ZaGeRange(0, 1), n), 0.0);
+    EXPECT_EQ(BU::distanceApproxOnSurf({0, 0}, {3, 4}, plane, n), 0.0);
+    BU::distancesApproxOnSurfIso({0, 0}, {3, 4}, plane, n, du, dv);
+    EXPECT_EQ(du, 0.0);
+    EXPECT_EQ(dv, 0.0);
+  }
+}
+
+// Catches squared and plain forms swapped, and gaps reported inside boxes.
+TEST(ZaGeBoundingUtils, ParameterSpaceGaps) {
+  const ZaGeRange unit(0, 1);
+  EXPECT_EQ(BU::distanceToInterval(ZaGeRange(0, 2), 5), 3.0);
+  EXPECT_EQ(BU::distanceToInterval(ZaGeRange(0, 2), 1), 0.0);
+  EXPECT_EQ(BU::distanceToInterval(ZaGeRange(0, 2), -0.5), 0.5);
+  EXPECT_EQ(BU::distanceToUvBoxLinf(unit, unit, {3, 5}), 4.0);
+  EXPECT_NEAR(BU::distanceToUvBox(unit, unit, {3, 5}), std::sqrt(20.0), 1e-15);  // gaps 2 and 4
+  EXPECT_EQ(BU::distanceToUvBox(unit, unit, {0.5, 1}), 0.0);
+  EXPECT_EQ(BU::distanceBetweenUvBoxes(unit, unit, ZaGeRange(4, 5), ZaGeRange(5, 6)), 5.0);
+  EXPECT_EQ(BU::distanceBetweenUvBoxesLinf(unit, unit, ZaGeRange(4, 5), ZaGeRange(5, 6)), 4.0);
+  EXPECT_EQ(BU::distanceBetweenUvBoxesLinf(unit, unit, ZaGeRange(0.5, 5), ZaGeRange(0, 6)), 0.0);
+  const ZaGeExtents2d box({-1, -1}, {1, 1});
+  EXPECT_EQ(BU::minDistanceBetween({0.3, -0.9}, box), 0.0);
+  EXPECT_EQ(BU::minDistanceBetween2({4, 5}, box), 25.0);
+  EXPECT_EQ(BU::minDistanceBetween({4, 0}, box), 3.0);
+  EXPECT_NEAR(BU::maxDistanceBetween({0, 0}, box), std::sqrt(2.0), 1e-15);
+  EXPECT_EQ(BU::maxDistanceBetween2({2, 0}, box), 10.0);
+}
+
+// Catches the wrong corner pair per overlap case and gaps walked off the
+// curve's ends.
+TEST(ZaGeBoundingUtils, GapsAlongGeometry) {
+  const ZaGeLineSeg3d seg(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 2, 0));  // speed sqrt(5)
+  EXPECT_EQ(BU::distanceToIntervalOnCurve(ZaGeRange(0, 0.5), 0.25, seg), 0.0);
+  EXPECT_NEAR(BU::distanceToIntervalOnCurve(ZaGeRange(0, 0.5), 0.75, seg), 0.25 * std::sqrt(5.0), 1e-12);
+  EXPECT_NEAR(BU::distanceToIntervalOnCurve(ZaGeRange(0.5, 0.6), 0.1, seg), 0.4 * std::sqrt(5.0), 1e-12);
+  EXPECT_EQ(BU::distanceBetweenIntervalsOnCurve(ZaGeRange(0, 0.5), ZaGeRange(0.5, 1), seg), 0.0);
+  EXPECT_NEAR(BU::distanceBetweenIntervalsOnCurve(ZaGeRange(0.7, 1), ZaGeRange(0, 0.2), seg),
+              0.5 * std::sqrt(5.0), 1e-12);
+  const ZaGePlane plane(ZaGePoint3d(0, 0, 0), ZaGeVector3d(2, 0, 0), ZaGeVector3d(0, 3, 0));
+  const ZaGeRange unit(0, 1);
+  EXPECT_EQ(BU::distanceToUvBoxOnSurface(unit, unit, {1, 0}, plane), 0.0);
+  EXPECT_NEAR(BU::distanceToUvBoxOnSurface(unit, unit, {2, 3}, plane), std::hypot(2, 6), 1e-12);
+  EXPECT_NEAR(BU::distanceToUvBoxOnSurface(unit, unit, {0.5, -1}, plane), 3, 1e-12);
+  struct Case {
+    ZaGeRange u2, v2;
+    double gap;
+  };
+  const Case cases[] = {{ZaGeRange(0.5, 2), ZaGeRange(-1, 0.5), 0.0},
+                        {ZaGeRange(2, 3), ZaGeRange(3, 4), std::hypot(2, 6)},
+                        {ZaGeRange(0.5, 2), ZaGeRange(2, 3), 3.0},
+                        {ZaGeRange(-3, -1), ZaGeRange(0.2, 0.4), 2.0}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(BU::distanceBetweenUvBoxesOnSurface(unit, unit, c.u2, c.v2, plane), c.gap, 1e-12);
 }
 
 }  // namespace zatest_ZaGeBoundingUtilsTest

@@ -75,6 +75,15 @@ class ZaDbDatabase : public ZaDbObject {
   ZaDb::DwgVersion originalFileVersion(ZaDb::MaintReleaseVer* maint = nullptr) const;
   /// The version that saved the file read; 0 (maintenance 0) until then.
   ZaDb::DwgVersion originalFileSavedByVersion(ZaDb::MaintReleaseVer* maint = nullptr) const;
+  /// The database's current version: 33 (maintenance 55) for a new one.
+  ZaDb::DwgVersion version(ZaDb::MaintReleaseVer* maint = nullptr) const;
+  /// The version of the last save as; 0 (maintenance 0) before any.
+  ZaDb::DwgVersion lastSavedAsVersion(ZaDb::MaintReleaseVer* maint = nullptr) const;
+  int numberOfSaves() const;
+  /// The number of object stubs, a fair guess at the number of objects.
+  std::uint32_t approxNumObjects() const;
+  /// The class's DXF record name.
+  static ZaString classDxfName(const ZaRxClass* pClass);
   bool isDatabaseLoading() const;
 
   ZaDb::MultiThreadedMode multiThreadedMode() const;

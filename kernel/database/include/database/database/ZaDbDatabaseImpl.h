@@ -82,6 +82,8 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   void setDbFlag(std::uint32_t bit, bool on) { m_dbFlags = on ? m_dbFlags | bit : m_dbFlags & ~bit; }
   bool isPerformingDatabaseUndo() const { return hasDbFlag(kPerformingDatabaseUndo); }
   void forceUndoOutput(bool force) { setDbFlag(kUndoOutputForced, force); }
+  bool assocDependencyNotificationDisabled() const { return hasDbFlag(kAssocNotificationDisabled); }
+  void setAssocDependencyNotificationDisabled(bool disabled) { setDbFlag(kAssocNotificationDisabled, disabled); }
 
   bool isDatabaseLoading() const { return m_loading; }
   void setDatabaseLoading(bool loading) { m_loading = loading; }

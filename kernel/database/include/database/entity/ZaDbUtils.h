@@ -9,8 +9,11 @@
 #include "runtime/base/ZaArray.h"
 #include "database/sysvars/ZaDbHeaderTypes.h"
 #include "database/object/ZaDbObjectId.h"
+#include "runtime/text/ZaString.h"
 
+class ZaDbDatabase;
 class ZaDbObject;
+class ZaDbSymbolTable;
 class ZaResBuf;
 
 namespace ZaDb {
@@ -54,5 +57,30 @@ namespace ZaDbUtils {
 /// reach 32768 bytes; beyond, the host is warned instead of an error.
 void appendZevuXData(ZaDbObject* object, const ZaResBuf* chain);
 ZaArray<ZaDbObjectId> stubPtrArrayToObjectIdsArray(const ZaArray<ZaDbStub*>& stubs);
+
+// Records by index: the item number in the table, in the order the records
+// were added or read (the form older files and proxy graphics use). The
+// table must be open for read.
+/// The id of item `index`; `defaultId` for an index outside the items.
+ZaDbObjectId symbolTableRecordIdByIndex(const ZaDbSymbolTable* table, int index, const ZaDbObjectId& defaultId);
+/// ZaError_InvalidIndex for an index outside the items.
+ZaDbObjectId symbolTableRecordIdByIndex(const ZaDbSymbolTable* table, int index);
+/// The item number holding `id`; ZaError_InvalidKey when none does.
+int symbolTableRecordIndex(const ZaDbSymbolTable* table, const ZaDbObjectId& id);
+/// The item number of the live record of `name` (any case);
+/// ZaError_InvalidKey when there is none.
+int symbolTableRecordIndex(const ZaDbSymbolTable* table, const ZaString& name);
+/// The name of item `index`; ZaError_InvalidIndex outside the items.
+ZaString symbolTableRecordNameByIndex(const ZaDbSymbolTable* table, int index);
+/// The same on the database's linetype and layer tables; the ...IndexById
+/// forms give 0xFFFF for an id no item holds.
+ZaDbObjectId linetypeIdByIndex(std::int16_t index, ZaDbDatabase* db, const ZaDbObjectId& defaultId);
+ZaDbObjectId layerIdByIndex(std::int16_t index, ZaDbDatabase* db, const ZaDbObjectId& defaultId);
+std::uint16_t linetypeIndexById(const ZaDbObjectId& id, ZaDbDatabase* db);
+std::uint16_t layerIndexById(const ZaDbObjectId& id, ZaDbDatabase* db);
+/// The plot-style name at `index` of the plot-style name dictionary, in
+/// stored order; the dictionary's default beyond its entries; the null id
+/// when the database has no such dictionary (none is made).
+ZaDbObjectId plotstyleIdByIndex(std::uint16_t index, ZaDbDatabase* db);
 ZaArray<ZaDbStub*> objectIdsArrayToStubPtrArray(const ZaArray<ZaDbObjectId>& ids);
 }  // namespace ZaDbUtils

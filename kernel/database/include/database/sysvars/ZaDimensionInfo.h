@@ -130,8 +130,9 @@ class ZaDimensionInfo {
   /// code of no dimension variable (ZaDbDimVarOverrides.cpp).
   ZaSmartPtr<ZaResBuf> getByDxfCode(int code) const;
   /// Stores the value item into the variable of `code` (ids given as
-  /// handles looked up in `db`), unchecked; false for a code of no
-  /// variable, a value of the wrong kind throws.
+  /// handles looked up in `db`), unchecked; codes 5, 6 and 7 name the
+  /// arrow block of DIMBLK, DIMBLK1 and DIMBLK2. False for a code of no
+  /// variable; a value of the wrong kind or no value throws.
   bool setByDxfCode(int code, const ZaResBuf* value, ZaDbDatabase* db);
 
   /// Audits the per-object overrides of the object `id`: a value its

@@ -70,6 +70,47 @@ class ZaGeBoundingUtils {
   /// max(0, larger lower - smaller upper).
   static double distanceBetweenIntervals(const ZaGeRange& a, const ZaGeRange& b);
 
+  /// Chord sums over n equal parameter steps from range.lower to range.upper
+  /// (n + 1 points); n < 1 gives 0. A reversed range walks backwards.
+  static double lengthApproxCurve(const ZaGeCurve2d& curve, const ZaGeRange& range, int n);
+  static double lengthApproxCurve(const ZaGeCurve2dImpl& curve, const ZaGeRange& range, int n);
+  static double lengthApproxCurve(const ZaGeCurve3d& curve, const ZaGeRange& range, int n);
+  static double lengthApproxCurve(const ZaGeCurve3dImpl& curve, const ZaGeRange& range, int n);
+  /// The 3D chords of S(C(t)) over the curve's range.
+  static double lengthApproxCurveOnSurf(const ZaGeCurve2d& uvCurve, const ZaGeSurface& surface,
+                                        const ZaGeRange& range, int n);
+  /// The 3D chords of S over the straight parameter segment from..to.
+  static double distanceApproxOnSurf(const ZaGePoint2d& from, const ZaGePoint2d& to, const ZaGeSurface& surface,
+                                     int n);
+  /// The lengths along u and along v of that walk, each step averaging the
+  /// two opposite sides of its parameter cell.
+  static void distancesApproxOnSurfIso(const ZaGePoint2d& from, const ZaGePoint2d& to, const ZaGeSurface& surface,
+                                       int n, double& uLength, double& vLength);
+
+  /// Gaps in parameter space; 0 inside or overlapping.
+  static double distanceToInterval(const ZaGeRange& range, double x);
+  static double distanceToUvBox(const ZaGeRange& u, const ZaGeRange& v, const ZaGePoint2d& p);
+  static double distanceToUvBoxLinf(const ZaGeRange& u, const ZaGeRange& v, const ZaGePoint2d& p);
+  static double distanceBetweenUvBoxes(const ZaGeRange& u1, const ZaGeRange& v1, const ZaGeRange& u2,
+                                       const ZaGeRange& v2);
+  static double distanceBetweenUvBoxesLinf(const ZaGeRange& u1, const ZaGeRange& v1, const ZaGeRange& u2,
+                                           const ZaGeRange& v2);
+  /// Nearest and farthest distance from p to the box; the forms ending in 2
+  /// give squares.
+  static double minDistanceBetween2(const ZaGePoint2d& p, const ZaGeExtents2d& box);
+  static double minDistanceBetween(const ZaGePoint2d& p, const ZaGeExtents2d& box);
+  static double maxDistanceBetween2(const ZaGePoint2d& p, const ZaGeExtents2d& box);
+  static double maxDistanceBetween(const ZaGePoint2d& p, const ZaGeExtents2d& box);
+
+  /// Rough gaps measured along the geometry with two chord steps: for
+  /// ordering candidates, not for measuring.
+  static double distanceToIntervalOnCurve(const ZaGeRange& range, double t, const ZaGeCurve3d& curve);
+  static double distanceBetweenIntervalsOnCurve(const ZaGeRange& a, const ZaGeRange& b, const ZaGeCurve3d& curve);
+  static double distanceToUvBoxOnSurface(const ZaGeRange& u, const ZaGeRange& v, const ZaGePoint2d& p,
+                                         const ZaGeSurface& surface);
+  static double distanceBetweenUvBoxesOnSurface(const ZaGeRange& u1, const ZaGeRange& v1, const ZaGeRange& u2,
+                                                const ZaGeRange& v2, const ZaGeSurface& surface);
+
   /// Unbounded sides take the reference's bound, else the given value.
   static void makeFinite(ZaGeInterval& interval, const ZaGeInterval& reference, double lower, double upper);
   static void makeFinite(ZaGeUvBox& box, const ZaGeUvBox& reference, double uLower, double uUpper,
