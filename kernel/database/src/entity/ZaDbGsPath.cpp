@@ -42,6 +42,11 @@ void ZaDbGsPath::add(const ZaGiDrawable* drawable, const ZaDbObjectId& id, std::
   m_leaf = node;
 }
 
+ZaDbGsPath::operator const ZaGiPathNode&() const {
+  if (!m_leaf) throw ZaError(eNullObjectPointer);
+  return *m_leaf;
+}
+
 void ZaDbGsPath::setMarker(std::int64_t marker) {
   if (m_leaf) m_leaf->m_marker = marker;
 }

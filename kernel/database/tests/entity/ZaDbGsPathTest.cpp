@@ -57,6 +57,11 @@ TEST(ZaDbGsPath, OwnerAndDrawable) {
   ZaDbGsPath persistent(f.db->modelSpaceId(), resident.get());
   EXPECT_EQ(persistent.leaf()->persistentDrawableId(), static_cast<ZaDbStub*>(id));
   EXPECT_EQ(persistent.leaf()->transientDrawable(), nullptr);
+  const ZaGiPathNode& node = persistent;
+  EXPECT_EQ(&node, persistent.leaf());
+  // An emptied path has no node to give.
+  persistent.clear();
+  EXPECT_ZA_ERROR(static_cast<void>(static_cast<const ZaGiPathNode&>(persistent)), eNullObjectPointer);
 }
 
 }  // namespace zatest_ZaDbGsPathTest

@@ -50,7 +50,9 @@ class ZaDbGsPath {
   void clear();
   /// The leaf; null for an empty path.
   const ZaGiPathNode* leaf() const { return m_leaf; }
-  operator const ZaGiPathNode&() const { return *m_leaf; }
+  /// The leaf as a node reference; ZaError(eNullObjectPointer) for an
+  /// empty path, which has none.
+  operator const ZaGiPathNode&() const;
 
  private:
   Node* nextNode();
