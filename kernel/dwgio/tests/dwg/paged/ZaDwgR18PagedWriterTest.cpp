@@ -131,11 +131,14 @@ TEST(DwgR18PagedWriter, IncrementalHeaderNamesTheOutermostGaps) {
     }
     ZaDwgR18PlainHeader plain;
     plain.version = "AC1032";
-    ZaDwgR18FileController read(full.finish(plain));
+    // The controllers look at the bytes they are given: these stay.
+    const Bytes first = full.finish(plain);
+    ZaDwgR18FileController read(first);
     read.loadMetadata();
     ZaDwgR18PagedWriter again(Bytes(read.fileBytes().begin(), read.fileBytes().end()), read);
     for (const char* name : c.dropped) ASSERT_TRUE(again.dropSection(name));
-    ZaDwgR18FileController saved(again.finish(plain));
+    const Bytes second = again.finish(plain);
+    ZaDwgR18FileController saved(second);
     saved.loadMetadata();
     std::vector<ZaDwgR18PageEntry> gaps;
     for (const ZaDwgR18PageEntry& e : saved.pageList())
