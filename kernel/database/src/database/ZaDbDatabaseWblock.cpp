@@ -108,7 +108,7 @@ template <class Body>
 ZaSmartPtr<ZaDbDatabase> guarded(ZaSmartPtr<ZaDbDatabase> dest, Body body) {
   try {
     return body();
-  } catch (const ZaError&) {
+  } catch (...) {
     dest->abortTransaction();
     throw;
   }
@@ -291,7 +291,7 @@ void ZaDbDatabase::wblock(ZaDbDatabase* destination, const ZaArray<ZaDbObjectId>
   try {
     event.beginXlation();
     ZaDbClone::xlateObjects(mapping);
-  } catch (const ZaError&) {
+  } catch (...) {
     destination->abortTransaction();
     throw;
   }

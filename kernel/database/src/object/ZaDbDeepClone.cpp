@@ -49,13 +49,13 @@ void translate(ZaDbDatabase* dest, ZaDbIdMapping& mapping, bool blockReferences 
   if (ZaSmartPtr<ZaRxEventImpl> events = eventSource()) events->fire_endDeepClone(mapping);
 }
 
-/// Runs `body`; on a ZaError the reactors hear the abort, the destination's
+/// Runs `body`; on any error the reactors hear the abort, the destination's
 /// transaction is aborted and the error passes on.
 template <class Body>
 void guarded(ZaDbDatabase* dest, ZaDbIdMapping& mapping, Body body) {
   try {
     body();
-  } catch (const ZaError&) {
+  } catch (...) {
     if (ZaSmartPtr<ZaRxEventImpl> events = eventSource()) events->fire_abortDeepClone(mapping);
     dest->abortTransaction();
     throw;

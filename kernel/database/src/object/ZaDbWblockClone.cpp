@@ -197,7 +197,7 @@ ZaSmartPtr<ZaDbDatabase> ZaDbClone::startWblockCloneDatabaseTransaction(ZaDbIdMa
   dest->startTransaction();
   try {
     zadb_wblockclone::fillNewDatabase(mapping, source, dest.get());
-  } catch (const ZaError&) {
+  } catch (...) {
     dest->abortTransaction();
     mapping.setDestDb(nullptr);
     throw;

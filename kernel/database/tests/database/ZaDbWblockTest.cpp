@@ -4,6 +4,7 @@
 // notices.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,10 @@ class NoticeLog : public ZaRxEventReactor {
   void beginWblock(ZaDbDatabase*, ZaDbDatabase*, const ZaDbObjectId&) override { heard.push_back("beginWblock(block)"); }
   void beginWblock(ZaDbDatabase*, ZaDbDatabase*) override { heard.push_back("beginWblock"); }
   bool refuseOther = false;
+  bool refuseWithStdError = false;
   void otherWblock(ZaDbDatabase*, ZaDbIdMapping&, ZaDbDatabase*) override {
     heard.push_back("otherWblock");
+    if (refuseWithStdError) throw std::runtime_error("refused");
     if (refuseOther) throw ZaError(eVetoed);
   }
   void abortWblock(ZaDbDatabase*) override { heard.push_back("abortWblock"); }
@@ -356,6 +359,26 @@ TEST(ZaDbWblock, RefusedCopyIsAborted) {
   EXPECT_EQ(dest->numActiveTransactions(), 0);
   EXPECT_TRUE(rt.referencesIn(dest->modelSpaceId()).empty());
   EXPECT_TRUE(dest->blockIdOf(L"Part").isNull());
+}
+
+// A receiver failing with an error of another kind than the kernel's gets
+// the same rollback: the abort notices come and no transaction stays open
+// in the drawing the caller holds. Catches guards that let only kernel
+// errors abort.
+TEST(ZaDbWblock, ForeignErrorAbortsTheCopyToo) {
+  WblockRuntime rt;
+  const ZaDbObjectId part = rt.addBlock(L"Part");
+  ZaSmartPtr<ZaDbDatabase> dest = rt.host.createDatabase(true, ZaDb::kMetric);
+  ZaArray<ZaDbObjectId> ids;
+  ids.append(rt.addReference(rt.source->modelSpaceId(), part, {1, 0, 0}, rt.source->layerIdOf(L"0")));
+  ScopedNoticeLog notices;
+  notices.log.refuseWithStdError = true;
+  EXPECT_THROW(rt.source->wblock(dest.get(), ids, ZaGePoint3d::kOrigin, ZaDb::kDrcIgnore), std::runtime_error);
+  const std::vector<std::string> expected = {"beginDeepClone", "beginWblock(point)", "otherWblock",
+                                             "abortWblock",    "abortDeepClone",     "abortWblock"};
+  EXPECT_EQ(notices.log.heard, expected);
+  EXPECT_EQ(dest->numActiveTransactions(), 0);
+  EXPECT_TRUE(rt.referencesIn(dest->modelSpaceId()).empty());
 }
 
 // Every new drawing takes the source's current annotation scale, whatever
