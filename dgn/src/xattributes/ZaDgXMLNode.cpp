@@ -452,10 +452,12 @@ std::string passCharacterReferences(const std::string& printed) {
 void parseXMLString(const ZaString& text, ZaDgXMLNode& node, bool condenseWhiteSpace, ZaCodePageId) {
   const std::string bytes = utf8Of(text);
   if (nestingDepth(bytes) > kMaxXmlDepth) return;
+  // The white-space switch is the library's own: put back what the host had.
+  const bool hostCondenses = TiXmlBase::IsWhiteSpaceCondensed();
   TiXmlBase::SetCondenseWhiteSpace(condenseWhiteSpace);
   TiXmlDocument document;
   document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  TiXmlBase::SetCondenseWhiteSpace(true);
+  TiXmlBase::SetCondenseWhiteSpace(hostCondenses);
   if (document.Error()) return;
   const TiXmlElement* root = document.FirstChildElement();
   if (root) readElement(*root, node, 0);

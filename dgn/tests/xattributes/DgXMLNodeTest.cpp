@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <tinyxml.h>
+
 #include "dgn/xattributes/ZaDgXMLNode.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/RxTestRuntime.h"
@@ -166,6 +168,24 @@ TEST(DgXMLText, WriteAndParseBack) {
   ZaDgXMLNode wideBack;
   parseXMLString(xml, wideBack, true);
   EXPECT_EQ(text(wideBack.getProperty(0u)), L"\u00e9\u03a9<");
+}
+
+// Text keeps its runs of blanks unless condensing is asked for, and the
+// parser's global switch is left as the host set it. Catches a parse that
+// turns the host's setting back on.
+TEST(DgXMLText, WhiteSpaceSwitchIsTheCallers) {
+  ScopedRxRuntime runtime;
+  const ZaString xml(L"<R>a  b</R>");
+  for (const bool hostCondenses : {false, true}) {
+    TiXmlBase::SetCondenseWhiteSpace(hostCondenses);
+    ZaDgXMLNode kept, condensed;
+    parseXMLString(xml, kept, false);
+    parseXMLString(xml, condensed, true);
+    EXPECT_EQ(kept.getText(), ZaString(L"a  b"));
+    EXPECT_EQ(condensed.getText(), ZaString(L"a b"));
+    EXPECT_EQ(TiXmlBase::IsWhiteSpaceCondensed(), hostCondenses);
+  }
+  TiXmlBase::SetCondenseWhiteSpace(true);
 }
 
 // Catches a malformed text that changes the node, and deep nesting that
