@@ -13,6 +13,7 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbFiler.h"
 #include "database/filing/ZaFlatFiler.h"
 #include "database/object/ZaResBuf.h"
 #include "database/objects/ZaDbDictionary.h"
@@ -177,6 +178,11 @@ ZaSmartPtr<T> openAs(const ZaDbObjectId& id, ZaDb::OpenMode mode) {
   }
 }
 
+/// The controller of the load that is reading the drawing, if any.
+ZaDbFilerController* loadController(ZaDbDatabase* db) {
+  return db ? dynamic_cast<ZaDbFilerController*>(ZaDbDatabaseImpl::getImpl(db)->filerController()) : nullptr;
+}
+
 /// Steps to the next item; null at the chain's end.
 const ZaResBuf* step(const ZaResBuf* rb) { return rb ? rb->next() : nullptr; }
 
@@ -208,6 +214,20 @@ const ZaResBuf* readHeights(const ZaResBuf* rb, ZaBreakData& b) {
     b.breakHeights.append(h);
   }
   return rb;
+}
+
+/// A DXF file keeps no evaluation option for the formulas of a table:
+/// each formula field of the content and its children update
+/// automatically. A field list naming another kind of object leaves the
+/// options as read.
+void evaluateFormulasAutomatically(ZaDbTableContent* content) {
+  ZaDbLinkedTableDataImpl* data = content->contentImpl();
+  data->collectFields();
+  try {
+    data->setFormulaEvaluationOption();
+  } catch (const ZaError&) {
+    // The fields before the stranger keep the option given them.
+  }
 }
 
 /// Whether the table's own content is kept over the copy of an R2010 or
@@ -281,9 +301,20 @@ ZaSmartPtr<ZaDbBlockReference> ZaDbTableImpl::plainBlockReference(const ZaDbTabl
   return ref;
 }
 
+// The block reference reads the table's record once it is the database
+// object, so that it takes the extension dictionary the record names.
+void ZaDbTableImpl::replaceByBlockReference(ZaDbTable* table) {
+  ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::createObject();
+  ZaSmartPtr<ZaDbDwgFiler> filer = zadbCreateCopyFiler(table->database());
+  table->dwgOutFields(filer.get());
+  filer->seek(0, ZaDb::kSeekFromStart);
+  table->handOverTo(ref.get(), true, true);
+  ref->dwgInFields(filer.get());
+}
+
 ZaSmartPtr<ZaDbObject> ZaDbTable::decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version,
                                                    ZaDbObjectId& replaceId, bool& exchangeXData) {
-  if (!ZaDbTableImpl::savesAsBlockReference(this, saveType, version))
+  if (tableImpl()->isConvertingForSave() || !ZaDbTableImpl::savesAsBlockReference(this, saveType, version))
     return ZaDbBlockReference::decomposeForSave(saveType, version, replaceId, exchangeXData);
   replaceId.setNull();
   exchangeXData = true;
@@ -292,11 +323,21 @@ ZaSmartPtr<ZaDbObject> ZaDbTable::decomposeForSave(ZaDb::SaveType saveType, ZaDb
 
 void ZaDbTableImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   using namespace zadb_troundtrip;
-  // The entity's own step puts the table's plain block reference in its
-  // place where the release keeps no table (ZaDbTable::decomposeForSave).
-  ZaDbBlockReferenceImpl::decomposeForSave(object, saveType, version);
-  if (savesAsBlockReference(object, saveType, version)) return;
   auto* table = static_cast<ZaDbTable*>(object);
+  // The block reference's step converts the extended data and the
+  // extension dictionary that a plain block reference then takes over.
+  convertingForSave = true;
+  try {
+    ZaDbBlockReferenceImpl::decomposeForSave(object, saveType, version);
+  } catch (...) {
+    convertingForSave = false;
+    throw;
+  }
+  convertingForSave = false;
+  if (savesAsBlockReference(object, saveType, version)) {
+    if (object->database()) replaceByBlockReference(table);
+    return;
+  }
   const bool roundTrip = saveRoundTrip(object);
   const bool dxf = saveType == ZaDb::kDxf;
   // A broken table's older model describes its first sub-table; the others
@@ -321,12 +362,14 @@ void ZaDbTableImpl::keep2008RoundTrip(ZaDbTable* table, ZaDb::SaveType saveType,
   copy->setOwnerId(xrec->objectId());
   geometryId = ZaDbObjectId();
   makeTableGeometryData(table);
-  if (ZaSmartPtr<ZaDbTableGeometry> g = openAs<ZaDbTableGeometry>(geometryId, ZaDb::kForWrite))
-    g->setOwnerId(xrec->objectId());
   ZaDbSystemInternals::getImpl(copy.get())->decomposeForSave(copy.get(), saveType, version);
+  if (ZaSmartPtr<ZaDbTableGeometry> g = openAs<ZaDbTableGeometry>(geometryId, ZaDb::kForWrite)) {
+    g->setOwnerId(xrec->objectId());
+    ZaDbSystemInternals::getImpl(g.get())->decomposeForSave(g.get(), saveType, version);
+  }
   ZaDbDatabaseImpl::getImpl(db)->addToRecompose(table->objectId());
   Chain c;
-  add2008Section(c, breakData, numRows, copy->objectId(), geometryId);
+  add2008Section(c, breakData, std::uint32_t(copy->contentImpl()->rows()), copy->objectId(), geometryId);
   xrec->setFromRbChain(c.head.get(), db);
   roundTripContentId = copy->objectId();
 }
@@ -356,8 +399,14 @@ void ZaDbTableImpl::keepPre2007RoundTrip(ZaDbTable* table) {
 
 // ----- Load -----
 
-const ZaResBuf* ZaDbTableImpl::read2008RoundTripData(const ZaResBuf* rb, ZaBreakData& b) {
+const ZaResBuf* ZaDbTableImpl::read2008RoundTripData(const ZaResBuf* rb, ZaDb::SaveType saveType, ZaBreakData& b) {
   using namespace zadb_troundtrip;
+  ZaDbFilerController* controller = saveType == ZaDb::kDwg ? loadController(database()) : nullptr;
+  auto owned = [&](const ZaResBuf* item) {
+    const ZaDbObjectId id = item->getObjectId(database());
+    if (controller) controller->addReference(id, ZaDb::kHardOwnershipRef);
+    return id;
+  };
   int mode = 0, counter = 0;
   for (rb = step(rb); rb && rb->restype() != 102; rb = step(rb)) {
     switch (rb->restype()) {
@@ -377,10 +426,10 @@ const ZaResBuf* ZaDbTableImpl::read2008RoundTripData(const ZaResBuf* rb, ZaBreak
         b.subTableIds.append(rb->getObjectId(database()));
         break;
       case 360:
-        roundTripContentId = rb->getObjectId(database());
+        roundTripContentId = owned(rb);
         break;
       case 361:
-        geometryId = rb->getObjectId(database());
+        geometryId = owned(rb);
         break;
       default:
         break;
@@ -463,7 +512,11 @@ void ZaDbTableImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, 
   const bool recomposed = db && ZaDbDatabaseImpl::getImpl(db)->isRecomposed(object->objectId());
   ZaDbBlockReferenceImpl::composeForLoad(object, saveType, version);
   const bool legacyFirst = version <= ZaDb::kDHL_1021 || saveType == ZaDb::kDxf;
-  if (numRows && numColumns && version <= ZaDb::kDHL_2100a) correctTextCoding(table);
+  if (numRows && numColumns) {
+    // The override values of the legacy grid are what its flags describe.
+    if (legacyFirst) updateFlagOverrides();
+    if (version <= ZaDb::kDHL_2100a) correctTextCoding(table);
+  }
   if (!db) return;
   try {
     composeRoundTrip(table, saveType, legacyFirst, recomposed);
@@ -483,7 +536,7 @@ void ZaDbTableImpl::composeRoundTrip(ZaDbTable* table, ZaDb::SaveType saveType, 
   bool seen2008 = false, cellsRead = false, stopped = false;
   for (const ZaResBuf* rb = chain.get(); rb;) {
     if (rb->restype() == 102 && rb->getString() == L::kRoundTrip2008Table) {
-      rb = read2008RoundTripData(rb, local);
+      rb = read2008RoundTripData(rb, saveType, local);
       if (recomposed) {
         stopped = true;
         break;
@@ -494,7 +547,10 @@ void ZaDbTableImpl::composeRoundTrip(ZaDbTable* table, ZaDb::SaveType saveType, 
     if (rb->restype() == 102 && rb->getString() == L::kRoundTripPre2007Table) {
       bool read = false;
       rb = read2007RoundTripData(rb, read);
-      cellsRead = cellsRead || read;
+      if (read) {
+        cellsRead = true;
+        updateFlagOverrides();
+      }
       continue;
     }
     rb = rb->next();
@@ -505,6 +561,7 @@ void ZaDbTableImpl::composeRoundTrip(ZaDbTable* table, ZaDb::SaveType saveType, 
   local.subTableIds.clear();
   composeContent(table, saveType, legacyFirst, fragmented, local);
   if (stopped || (!seen2008 && cellsRead)) dropRoundTrip(table, xrec.get());
+  if (saveType == ZaDb::kDxf) evaluateFormulasAutomatically(content.get());
 }
 
 void ZaDbTableImpl::composeContent(ZaDbTable* table, ZaDb::SaveType saveType, bool legacyFirst, bool fragmented,
@@ -513,9 +570,9 @@ void ZaDbTableImpl::composeContent(ZaDbTable* table, ZaDb::SaveType saveType, bo
   ZaSmartPtr<ZaDbTableContent> copy = openAs<ZaDbTableContent>(roundTripContentId, ZaDb::kForWrite);
   roundTripContentId = ZaDbObjectId();
   if (!copy) {
+    if (legacyFirst) return makeContent(table);
     if (fragmented) breakData = local;
-    if (legacyFirst) makeContent(table);
-    else setFromContent(content.get());
+    setFromContent(content.get());
     return;
   }
   if (copyReplacesContent(copy.get(), content.get(), legacyFirst, fragmented, breakData.breakOption)) {

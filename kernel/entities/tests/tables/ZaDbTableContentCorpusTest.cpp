@@ -15,7 +15,11 @@
 
 #include "DxfEntityTestSupport.h"
 #include "TableDxfScanSupport.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/object/ZaResBuf.h"
+#include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbTableStyle.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/root/ZaHandleTree.h"
 #include "dwgio/dxf/ZaDbDxfStandIn.h"
@@ -358,6 +362,89 @@ TEST(ZaDbTableContentCorpus, TablesSavedForOlderReleasesComeBack) {
     }
   }
   if (compared == 0) GTEST_SKIP() << "no drawings";
+}
+
+/// The drawing read back from its save for `version` of `type`.
+ZaSmartPtr<ZaDbDatabase> savedAndReadBack(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  if (type == ZaDb::kDxf) {
+    ZaSmartPtr<ZaDbDatabase> back = ZaDbDatabase::createObject();
+    readDrawing(back.get(), dxfBytesOf(db, ZaDbDxfContents(), type, version));
+    return back;
+  }
+  std::vector<std::uint8_t> out;
+  zadwgSaveAs(db, version, out);
+  DwgDrawing back(std::string(out.begin(), out.end()));
+  return back.db;
+}
+
+// A real table saved for a release without tables (R14 DXF, R2000 DWG
+// without SAVEROUNDTRIP) comes back as the block reference of its table
+// block under the table's handle, with the table's extended data and
+// extension dictionary. Catches a replacement that drops the dictionary
+// or the extended data.
+TEST(ZaDbTableContentCorpus, TablesSavedForReleasesWithoutTablesComeBackAsTheirBlock) {
+  const fs::path path = corpusFile("example_2018.dwg");
+  if (!fs::exists(path)) GTEST_SKIP() << "no drawings";
+  ContentCorpusRuntime rt;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  DwgDrawing dwg(dwgFileBytes(path));
+  ZaDbObjectId id, blockId;
+  {
+    const Drawing d = scan(dwg.db.get());
+    ASSERT_EQ(d.tables.size(), 1u);
+    id = d.tables.begin()->second->objectId();
+  }
+  ZaString blockName;
+  {
+    ZaSmartPtr<ZaDbTable> t = ZaDbTable::cast(id.openObject(ZaDb::kForWrite).get());
+    ASSERT_TRUE(t);
+    dwg.db->addRegApp(L"TABLEAPP");
+    ZaSmartPtr<ZaResBuf> app = ZaResBuf::newRb(1001), value = ZaResBuf::newRb(1070);
+    app->setString(L"TABLEAPP");
+    value->setInt16(7);
+    app->setNext(value.get());
+    t->setXData(app.get());
+    t->createXrecord(L"KEPT")->setFromRbChain(ZaResBuf::newRb(70).get());
+    ZaSmartPtr<ZaDbBlockTableRecord> block =
+        ZaDbBlockTableRecord::cast(t->blockTableRecord().openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(block);
+    blockName = block->getName();
+  }
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  host.setSAVEROUNDTRIP(false);
+  ZaDbBaseHostAppServices* was = dwg.db->appServices();
+  ZaDbDatabaseImpl::getImpl(dwg.db.get())->setAppServices(&host);
+  const struct Row {
+    const char* name;
+    ZaDb::SaveType type;
+    ZaDb::DwgVersion version;
+  } rows[] = {
+      {"DXF R14", ZaDb::kDxf, ZaDb::kDHL_1014},
+      {"DWG R2000", ZaDb::kDwg, ZaDb::kDHL_1015},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbDatabase> back = savedAndReadBack(dwg.db.get(), row.type, row.version);
+    EXPECT_TRUE(scan(back.get()).tables.empty());
+    ZaSmartPtr<ZaDbBlockReference> ref =
+        ZaDbBlockReference::cast(back->getZaDbObjectId(id.getHandle()).openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(ref);
+    ZaSmartPtr<ZaDbBlockTableRecord> block =
+        ZaDbBlockTableRecord::cast(ref->blockTableRecord().openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(block);
+    EXPECT_EQ(narrow(block->getName()), narrow(blockName));
+    ZaSmartPtr<ZaResBuf> x = ref->xData(L"TABLEAPP");
+    ASSERT_TRUE(x && x->next());
+    EXPECT_EQ(x->next()->getInt16(), 7);
+    ZaSmartPtr<ZaDbDictionary> dict =
+        ZaDbDictionary::cast(ref->extensionDictionary().isNull() ? nullptr
+                                                                 : ref->extensionDictionary().openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(dict);
+    EXPECT_TRUE(dict->has(L"KEPT"));
+  }
+  // The save's conversion is undone: the drawing holds its table again.
+  EXPECT_TRUE(ZaDbTable::cast(id.openObject(ZaDb::kForRead).get()));
+  ZaDbDatabaseImpl::getImpl(dwg.db.get())->setAppServices(was);
 }
 
 // DXF drawings saved as DWG of each release from R2000 on and read back

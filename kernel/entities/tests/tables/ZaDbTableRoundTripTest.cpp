@@ -21,6 +21,9 @@
 #include "database/objects/ZaDbXrecord.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/objects/ZaDbFieldList.h"
+#include "entities/fields/ZaDbField.h"
+#include "entities/fields/ZaFieldValue.h"
 #include "entities/fields/ZaValue.h"
 #include "entities/tables/ZaDbCellStyleMap.h"
 #include "entities/tables/ZaDbDataTable.h"
@@ -119,6 +122,16 @@ struct RecordingAudit : ZaAuditInfo {
   }
 };
 
+/// Extended data of `app`: its name, then one 16-bit value.
+ZaSmartPtr<ZaResBuf> xDataOf(const wchar_t* app, std::int16_t value) {
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
+  head->setString(app);
+  ZaSmartPtr<ZaResBuf> item = ZaResBuf::newRb(1070);
+  item->setInt16(value);
+  head->setNext(item.get());
+  return head;
+}
+
 void decompose(ZaDbTable* t, ZaDb::SaveType type, ZaDb::DwgVersion version) {
   ZaDbSystemInternals::getImpl(t)->decomposeForSave(t, type, version);
 }
@@ -187,7 +200,9 @@ TEST(ZaDbTableRoundTrip, SavesKeepTheSectionsTheirReleaseLacks) {
 }
 
 // Releases without tables, and R2000 without SAVEROUNDTRIP, get a block
-// reference of the table block under the table's handle.
+// reference of the table block under the table's handle, which keeps the
+// table's extended data and extension dictionary (a replacement that
+// takes neither loses them from the file).
 TEST(ZaDbTableRoundTrip, ReleasesWithoutTablesGetTheTableBlock) {
   const struct Row {
     const char* name;
@@ -196,6 +211,7 @@ TEST(ZaDbTableRoundTrip, ReleasesWithoutTablesGetTheTableBlock) {
     bool roundTrip;
   } rows[] = {
       {"DWG R12", ZaDb::kDwg, ZaDb::kDHL_1009, true},
+      {"DXF R12", ZaDb::kDxf, ZaDb::kDHL_1009, true},
       {"DXF R14", ZaDb::kDxf, ZaDb::kDHL_1014, true},
       {"DWG R2000 without SAVEROUNDTRIP", ZaDb::kDwg, ZaDb::kDHL_1015, false},
   };
@@ -208,7 +224,11 @@ TEST(ZaDbTableRoundTrip, ReleasesWithoutTablesGetTheTableBlock) {
     ZaDbDatabaseImpl::getImpl(d.db.get())->setAppServices(&host);
     ZaSmartPtr<ZaDbTable> t = d.addTable();
     t->setPosition(ZaGePoint3d(4, 5, 0));
-    const ZaDbObjectId id = t->objectId();
+    d.db->addRegApp(L"TABLEAPP");
+    t->setXData(xDataOf(L"TABLEAPP", 7).get());
+    t->createXrecord(L"KEPT")->setFromRbChain(ZaResBuf::newRb(70).get());
+    const ZaDbObjectId id = t->objectId(), dictId = t->extensionDictionary();
+    const ZaDbHandle handle = t->objectId().getHandle();
     decompose(t.get(), row.type, row.version);
     t.release();
     ZaSmartPtr<ZaDbObject> now = id.openObject(ZaDb::kForRead);
@@ -217,8 +237,18 @@ TEST(ZaDbTableRoundTrip, ReleasesWithoutTablesGetTheTableBlock) {
     EXPECT_FALSE(ZaDbTable::cast(now.get()));
     ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(now.get());
     ASSERT_TRUE(ref);
+    EXPECT_EQ(ref->objectId().getHandle(), handle);
     EXPECT_EQ(ref->blockTableRecord(), d.blockId);
     EXPECT_TRUE(ref->position().isEqualTo(ZaGePoint3d(4, 5, 0)));
+    ZaSmartPtr<ZaResBuf> x = ref->xData(L"TABLEAPP");
+    ASSERT_TRUE(x && x->next());
+    EXPECT_EQ(x->next()->getInt16(), 7);
+    ASSERT_FALSE(dictId.isNull());
+    EXPECT_EQ(ref->extensionDictionary(), dictId);
+    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictId.openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(dict);
+    EXPECT_TRUE(dict->has(L"KEPT"));
+    EXPECT_EQ(dict->ownerId(), id);
   }
 }
 
@@ -293,6 +323,67 @@ TEST(ZaDbTableRoundTrip, LockedFormatsComeBackFromTheLegacyGrid) {
   other->contentImpl()->getCell(1, 1)->state = kLocked;
   r->copyLockedFormat(t.get(), other.get());
   EXPECT_EQ(other->contentImpl()->getCell(1, 1)->tableFormat.propertyFlags, 0);
+}
+
+// A file in the legacy model gives the table-wide override values; their
+// flags are made from them on load (override k is bit k - 1). Catches
+// flags left as the record gave them, and flags remade for an R2010 or
+// later DWG, whose content rules.
+TEST(ZaDbTableRoundTrip, LegacyLoadsMakeTheOverrideFlagsFromTheValues) {
+  const struct Row {
+    const char* name;
+    ZaDb::SaveType type;
+    ZaDb::DwgVersion version;
+    std::uint32_t flags;
+  } rows[] = {
+      {"DWG R2004", ZaDb::kDwg, ZaDb::kDHL_1800, 1u << 4},
+      {"DXF R2018", ZaDb::kDxf, ZaDb::kDHL_1032, 1u << 4},
+      {"DWG R2018", ZaDb::kDwg, ZaDb::kDHL_1032, 1u << 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TableDrawing d;
+    ZaSmartPtr<ZaDbTable> t = d.addTable();
+    ZaDbTableImpl* r = ZaDbTableImpl::getImpl(t.get());
+    r->tableOverrideValues.setValue(5, ZaTableVariant(0.25));
+    r->tableOverrideFlags = 1u << 1;
+    r->composeForLoad(t.get(), row.type, row.version);
+    EXPECT_EQ(r->tableOverrideFlags, row.flags);
+  }
+}
+
+// A DXF file keeps no evaluation option for a table's formulas: once its
+// round-trip record is read back, each formula updates automatically.
+// Catches the option left as it was after a DXF load, set by a DWG load,
+// and set for a table that has no round-trip record to compose.
+TEST(ZaDbTableRoundTrip, DxfLoadEvaluatesFormulasAutomatically) {
+  const struct Row {
+    const char* name;
+    ZaDb::SaveType type;
+    bool roundTrip;
+    int option;
+  } rows[] = {
+      {"DXF", ZaDb::kDxf, true, ZaDbField::kAutomatic},
+      {"DWG R2007", ZaDb::kDwg, true, ZaDbField::kOnDemand},
+      {"DXF without round-trip record", ZaDb::kDxf, false, ZaDbField::kOnDemand},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TableDrawing d;
+    ScopedRxClass<ZaFieldValue> fieldValue;
+    ScopedRxClass<ZaDbField> field;
+    ScopedRxClass<ZaDbFieldList> fieldList;
+    ZaSmartPtr<ZaDbTable> t = d.addTable();
+    t->setFormula(0, 0, 0u, L"=1+2");
+    const ZaDbObjectId fieldId = t->content()->getFieldId(0, 0, 0);
+    ZaDbField::cast(fieldId.safeOpenObject(ZaDb::kForWrite).get())->setEvaluationOption(ZaDbField::kOnDemand);
+    const ZaDb::DwgVersion version = row.type == ZaDb::kDxf ? ZaDb::kDHL_1032 : ZaDb::kDHL_1021;
+    if (row.roundTrip) decompose(t.get(), row.type, version);
+    ZaDbSystemInternals::getImpl(t.get())->composeForLoad(t.get(), row.type, version);
+    ASSERT_TRUE(t->content()->hasFormula(0, 0, 0));
+    ZaDbFieldPtr formula = ZaDbField::cast(t->content()->getFieldId(0, 0, 0).safeOpenObject(ZaDb::kForRead).get());
+    EXPECT_EQ(formula->evaluationOption(), row.option);
+  }
 }
 
 // A copy kept for an older release and carried on into an R2010 or later

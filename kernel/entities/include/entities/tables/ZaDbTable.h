@@ -528,7 +528,8 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   void audit(ZaAuditInfo* info) override;
 
   /// Before a save for an older release: the plain block reference of the
-  /// table block for releases without tables (and R2000 without
+  /// table block, under the table's handle with its extended data and
+  /// extension dictionary, for releases without tables (and R2000 without
   /// SAVEROUNDTRIP); else the legacy grid from the content and, with
   /// SAVEROUNDTRIP, the round-trip xrecord (ZaDbTableRoundTrip.cpp).
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
@@ -541,8 +542,9 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// cells and the round-trip copy, not from its attribute list.
   bool composesDespiteItsList() const override { return true; }
   /// The break data, the content copy and the geometry of the 2008
-  /// section whose marker is `rb`; the item where the section ends.
-  const ZaResBuf* read2008RoundTripData(const ZaResBuf* rb, ZaBreakData& breakData);
+  /// section whose marker is `rb`; the item where the section ends. A DWG
+  /// load tells its filer controller that the table owns the two objects.
+  const ZaResBuf* read2008RoundTripData(const ZaResBuf* rb, ZaDb::SaveType saveType, ZaBreakData& breakData);
   /// The formats and cell values of the older section whose marker is
   /// `rb`; `cellsRead` when the cells' data table was of the grid's size.
   const ZaResBuf* read2007RoundTripData(const ZaResBuf* rb, bool& cellsRead);
@@ -584,6 +586,9 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   /// A block reference of the table's block with the table's placement
   /// and entity properties, not yet in the drawing.
   static ZaSmartPtr<ZaDbBlockReference> plainBlockReference(const ZaDbTable* table);
+  /// Whether the save's conversion is running the block reference's step
+  /// on the table (the table replaces itself afterwards).
+  bool isConvertingForSave() const { return convertingForSave; }
   // The legacy grid's twins of the table's row, column and merge edits
   // (ZaDbTableEditing.cpp). Indices past the grid and deleting the last
   // row or column are ZaError(eInvalidInput), checked before anything
@@ -782,12 +787,20 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   bool mergedFlag(std::uint32_t row, std::uint32_t column) const;
 
  private:
+  /// Hands the table's identity, extended data and extension dictionary
+  /// over to a block reference that reads the table's insert of its block.
+  static void replaceByBlockReference(ZaDbTable* table);
   void keep2008RoundTrip(ZaDbTable* table, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
   void keepPre2007RoundTrip(ZaDbTable* table);
   bool readCellRows(const ZaDbObjectId& dataId);
   void composeRoundTrip(ZaDbTable* table, ZaDb::SaveType saveType, bool legacyFirst, bool recomposed);
   void composeContent(ZaDbTable* table, ZaDb::SaveType saveType, bool legacyFirst, bool fragmented,
                       const ZaBreakData& local);
+
+  /// Set while the save's conversion runs the block reference's step on
+  /// the table: the table then replaces itself, and the replacement hook
+  /// of ZaDbTable::decomposeForSave stays quiet.
+  bool convertingForSave = false;
 };
 
 /// A table. It shows the table block it references; the legacy grid gives
@@ -884,7 +897,9 @@ class ZaDbTable : public ZaDbBlockReference {
   ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
   /// For R12, R14 DXF and R2000 without SAVEROUNDTRIP, the plain block
   /// reference of the table block that takes the table's place in the
-  /// file; null for the releases that keep the table.
+  /// file, for a writer that meets the table unconverted; null for the
+  /// releases that keep the table and during the save's own conversion,
+  /// which replaces the table itself.
   using ZaDbBlockReference::decomposeForSave;
   ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
                                           bool& exchangeXData) override;
