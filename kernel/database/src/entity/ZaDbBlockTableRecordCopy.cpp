@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "runtime/rx/ZaError.h"
 
 namespace zadb_blkcopy {
 /// The reference lists change hands whole; each lookup index is dropped
