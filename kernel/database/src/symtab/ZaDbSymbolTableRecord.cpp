@@ -190,6 +190,10 @@ ZaResult ZaDbSymbolTableRecord::subErase(bool erasing) {
   return table->tableImpl()->getRecordAt(recordImpl()->name(), false).isNull() ? eOk : eDuplicateRecordName;
 }
 
+void ZaDbSymbolTableRecord::subSwapIdWith(const ZaDbObjectId&, bool, bool) {
+  if (ZaDbSymbolTable* table = zadb_symrec::ownerTable(ownerId())) table->tableImpl()->needSorting();
+}
+
 ZaResult ZaDbSymbolTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbObject::dwgInFields(filer);

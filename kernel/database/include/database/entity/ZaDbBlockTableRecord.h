@@ -424,6 +424,15 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// against the bytes left.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  /// Copies a block of exactly this class: the record's fields as a copy
+  /// filer carries them, then clones of the source's live entities in
+  /// place of this block's own (which are not erased). Throws what
+  /// ZaDbObject::copyFrom throws (ZaDbBlockTableRecordCopy.cpp).
+  void copyFrom(const ZaRxObject* source) override;
+  /// Swapping ids with another block, the two also exchange their
+  /// reference lists whole: a list stays with the id that its references
+  /// insert.
+  void subSwapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) override;
   /// The reference's file dependency counts while the record lives.
   void subClose() override;
   ZaResult subErase(bool erasing) override;

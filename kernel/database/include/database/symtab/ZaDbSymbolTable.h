@@ -130,6 +130,9 @@ class ZaDbSymbolTableRecord : public ZaDbObject {
   /// Un-erasing onto the name of a live record of the table is refused
   /// with eDuplicateRecordName.
   ZaResult subErase(bool erasing) override;
+  /// The owning table orders its records anew: the id it keeps under the
+  /// record's name now holds another object.
+  void subSwapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   /// The base subclass section is empty: name and flags are read by the
