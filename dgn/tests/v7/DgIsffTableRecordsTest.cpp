@@ -242,12 +242,32 @@ TEST(DgIsffTableRecords, LevelSymbologyFlags) {
     EXPECT_EQ(symbology->IsWeightOverridden(), c.weight);
     EXPECT_EQ(symbology->IsColorOverridden(), c.color);
     EXPECT_EQ(symbology->IsModified(), c.modified);
-    EXPECT_EQ(symbology->GetLevelSymbAt(4), 0x0519);
-    EXPECT_EQ(symbology->GetLevelSymbAt(63), 63);
-    EXPECT_THROW(symbology->GetLevelSymbAt(64), ZaError);
+    EXPECT_EQ(symbology->GetLevelSymbAt(5), 0x0519);
+    EXPECT_EQ(symbology->GetLevelSymbAt(64), 63);
     symbology->SetStyleOverridden(false);
     EXPECT_TRUE(symbology->GetFlags() & 1u << 16);
   }
+}
+
+// Catches levels taken as 0-based entries: level 1 is the first stored
+// word, 64 the last, and 0, a negative level or 65 are refused by both
+// the getter and the setter without a change.
+TEST(DgIsffTableRecords, LevelSymbologyByLevelNumber) {
+  auto list = load(file({levelSymbology(0)}));
+  auto* symbology = dynamic_cast<CIsffLevelSymbology*>(list->GetLevelSymbology());
+  ASSERT_NE(symbology, nullptr);
+  EXPECT_EQ(symbology->GetLevelSymbAt(1), 0);
+  EXPECT_EQ(symbology->GetLevelSymbAt(2), 1);
+  for (int level : {0, -1, 65}) {
+    SCOPED_TRACE(level);
+    EXPECT_THROW(symbology->GetLevelSymbAt(level), ZaError_InvalidIndex);
+    EXPECT_THROW(symbology->SetLevelSymbAt(level, 0x7777), ZaError_InvalidIndex);
+  }
+  symbology->SetLevelSymbAt(64, 0x0F0B);
+  symbology->SetLevelSymbAt(1, 0x0102);
+  EXPECT_EQ(symbology->GetLevelSymbAt(64), 0x0F0B);
+  EXPECT_EQ(symbology->GetLevelSymbAt(1), 0x0102);
+  EXPECT_EQ(symbology->GetLevelSymbAt(2), 1);
 }
 
 // Catches line style numbers not sign-extended, a result that is not the

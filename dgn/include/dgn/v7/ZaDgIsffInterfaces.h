@@ -125,10 +125,12 @@ class I_dgLevelSymbology : public I_dgEntity {
   virtual bool IsStyleOverridden() const = 0;
   virtual bool IsWeightOverridden() const = 0;
   virtual bool IsModified() const = 0;
-  /// The symbology word at 0 to 63 in stored order, the first for level 1
-  /// (colour in the high byte, weight in bits 3 to 7, style in bits 0 to
-  /// 2); ZaError_InvalidIndex outside.
+  /// The symbology word of level number 1 to 64 (colour in the high byte,
+  /// weight in bits 3 to 7, style in bits 0 to 2); level 0, a negative
+  /// level or one past 64 throws ZaError_InvalidIndex.
   virtual std::uint16_t GetLevelSymbAt(int level) const = 0;
+  /// Stores the word of level number 1 to 64; another level throws
+  /// ZaError_InvalidIndex and changes nothing.
   virtual void SetLevelSymbAt(int level, std::uint16_t symbology) = 0;
   virtual void SetColorOverridden(bool on) = 0;
   virtual void SetStyleOverridden(bool on) = 0;
