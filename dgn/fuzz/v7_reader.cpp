@@ -29,7 +29,7 @@ std::uint64_t walk(const CIsffRecordsList& list) {
     sum += r->GetType() + r->getRecordIndex();
     if (CDispHeader* d = r->GetDispHeader()) sum += d->GetAssocID() + unsigned(d->GetFillColor() + 1) + d->color();
     if (auto* s = dynamic_cast<CIsffShape*>(r)) sum += s->GetPointsCount();
-    if (auto* c = dynamic_cast<CIsffCellInst*>(r)) sum += c->m_name.GetString().getLength();
+    if (auto* c = dynamic_cast<CIsffCellInst*>(r)) sum += c->GetName().getLength() + unsigned(c->GetLevelsUsed());
     if (auto* t = dynamic_cast<CIsffText*>(r)) sum += t->GetText().getLength() + t->GetTextOptions().flags;
     if (auto* t = dynamic_cast<CIsffMicroStationTCB*>(r))
       sum += t->name1.GetString().getLength() + t->text.size() + unsigned(t->views[0].usesCamera());

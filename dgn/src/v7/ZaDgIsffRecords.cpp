@@ -747,10 +747,7 @@ void CIsffCellInst::read(CIsffStream& in) {
 
 void CIsffCellHeader::read(CIsffStream& in) {
   const std::uint64_t start = in.m_bodyPos - 4;
-  double v[6];
-  for (double& d : v) d = double(std::int32_t(in.readUnsigned()));
-  m_low = {v[0], v[1], v[2]};
-  m_high = {v[3], v[4], v[5]};
+  readElementHeader(in);
   m_kept[0] = in.readWord();
   m_kept[1] = in.readWord();
   m_name.value = in.readUnsigned();
@@ -799,8 +796,8 @@ void CIsffSharedCellDef::read(CIsffStream& in) {
   m_rotation = in.readTransformation3D();
   m_origin = in.readL1Point3D();
   m_assocId = std::uint32_t(in.readNativeInt());
-  m_name = in.readLimitedString(6);
-  m_uniqueId = in.readCString();
+  m_name = isffText(in.readLimitedString(6));
+  m_uniqueId = isffText(in.readCString());
   loadComponentsTo(in, *this, start, m_totalLength);
   if (m_assocId == 0) return;
   setFixedElementIdFlag(true);

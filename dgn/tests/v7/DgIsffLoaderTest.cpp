@@ -157,9 +157,9 @@ TEST(DgIsffLoader, CellTextAndTextNode) {
   ASSERT_EQ(list->GetCount(), 3u);
   auto* c = dynamic_cast<CIsffCellInst*>(list->GetRecordAt(1));
   ASSERT_NE(c, nullptr);
-  EXPECT_STREQ(c->m_name.GetString().c_str(), L"H     ");
-  EXPECT_NEAR(c->m_transformation.m[0][0], 1.0, 1e-5);
-  EXPECT_EQ(c->m_origin.x, 3.0);
+  EXPECT_STREQ(c->GetName().c_str(), L"H     ");
+  EXPECT_NEAR(c->GetTransformMatrix()->m[0][0], 1.0, 1e-5);
+  EXPECT_EQ(c->GetOrigin().x, 3.0);
   ASSERT_EQ(c->GetCount(), 2u);
   auto* t = dynamic_cast<CIsffText*>(c->GetRecordAt(1));
   ASSERT_NE(t, nullptr);

@@ -1,7 +1,8 @@
 // The faces the records of a V7 design file show the conversion and other
 // users: one abstract interface per kind of file-level record (colour
 // table, level names, level symbology, line style names, application data,
-// store components) and the shared cell instance. A record hands out its
+// store components) and the cell records (library cells, cells, shared
+// cell definitions and instances). A record hands out its
 // face through `CRecHeader::GetEntityItf`; records of other kinds give null.
 #pragma once
 
@@ -183,6 +184,61 @@ class I_dgDgnStoreComponent : public I_dgEntity {
   virtual void setDataEx(const ZaBinaryData& data) = 0;
 };
 
+/// A cell library's header of one cell (type 1): its RAD50 name and
+/// description; the cell's records are the record's sub-records.
+class I_dgCellHeader : public I_dgEntity {
+ public:
+  /// The 27 characters of the description without the spaces at the end.
+  virtual ZaString GetDescription() const = 0;
+  /// The six RAD50 characters, padded with spaces.
+  virtual ZaString GetName() const = 0;
+  /// Keeps the first 27 characters.
+  virtual void SetDescription(const ZaString& description) = 0;
+  /// Up to six RAD50 characters; a longer name changes nothing.
+  virtual void SetName(const ZaString& name) = 0;
+};
+
+/// A cell (type 2): its name, the levels its components use (bit n - 1 for
+/// level n), range, transformation and origin; the components are the
+/// record's sub-records.
+class I_dgCellInst : public I_dgEntity {
+ public:
+  virtual void GetCellRange(VN_VERTEX& low, VN_VERTEX& high) const = 0;
+  virtual std::uint64_t GetLevelsUsed() const = 0;
+  /// The six RAD50 characters, padded with spaces.
+  virtual ZaString GetName() const = 0;
+  virtual VN_VERTEX GetOrigin() const = 0;
+  /// The stored matrix itself.
+  virtual const CMatrix33* GetTransformMatrix() const = 0;
+  virtual void SetCellRange(const VN_VERTEX& low, const VN_VERTEX& high) = 0;
+  virtual void SetLevelsUsed(const std::uint64_t& levels) = 0;
+  /// Up to six RAD50 characters; a longer name changes nothing.
+  virtual void SetName(const ZaString& name) = 0;
+  virtual void SetOrigin(const VN_VERTEX& origin) = 0;
+  /// Copies the nine values; null changes nothing.
+  virtual void SetTransformMatrix(const CMatrix33* transformation) = 0;
+};
+
+/// A shared cell definition (type 34): the components once, with the name
+/// and unique id by which its instances find it.
+class I_dgSharedCellDef : public I_dgEntity {
+ public:
+  virtual ZaString GetName() const = 0;
+  virtual VN_VERTEX GetOrigin() const = 0;
+  virtual void GetCellRange(VN_VERTEX& low, VN_VERTEX& high) const = 0;
+  virtual std::uint64_t GetLevelsUsed() const = 0;
+  /// The stored matrix itself.
+  virtual const CMatrix33* GetRotationMatrix() const = 0;
+  virtual void SetCellRange(const VN_VERTEX& low, const VN_VERTEX& high) = 0;
+  virtual void SetLevelsUsed(const std::uint64_t& levels) = 0;
+  /// Stores the name whole; six characters is a limit of the file only.
+  virtual void SetName(const ZaString& name) = 0;
+  /// Copies the nine values; null changes nothing.
+  virtual void SetRotationMatrix(const CMatrix33* rotation) = 0;
+  virtual void SetOrigin(const VN_VERTEX& origin) = 0;
+  virtual ZaString GetUniqueID() const = 0;
+};
+
 /// How a point is given: 0 plain coordinates, 1 an association.
 using VN_COORD_MODE = int;
 
@@ -217,7 +273,7 @@ class I_dgSharedCellInst : public I_dgEntity {
   virtual bool IsAssocPointOverriden() const = 0;
   /// Mode 1 marks the origin as an association, any other clears the mark.
   virtual void SetOrigin(const VN_VERTEX_A& origin, VN_COORD_MODE mode) = 0;
-  /// Keeps the first six characters.
+  /// Stores the name whole; six characters is a limit of the file only.
   virtual void SetName(const ZaString& name) = 0;
   virtual void SetCellRange(const VN_VERTEX& low, const VN_VERTEX& high) = 0;
   virtual void SetLevelsUsed(std::uint64_t levels) = 0;

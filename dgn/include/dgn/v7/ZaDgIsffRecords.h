@@ -650,34 +650,58 @@ class CIsffTextNode : public CIsffComplexRecord, public I_dgTextNode {
 };
 
 /// Cells (2): name, class, levels, range, transformation, origin and the
-/// components up to the end its total length gives.
-class CIsffCellInst : public CIsffComplexRecord {
+/// components up to the end its total length gives. A cell made afresh
+/// has properties 0xC200, class 1, level 1 used, a zero range and origin
+/// and the identity transformation; the reader replaces them all.
+class CIsffCellInst : public CIsffComplexRecord, public I_dgCellInst {
  public:
-  using CIsffComplexRecord::CIsffComplexRecord;
+  explicit CIsffCellInst(std::uint16_t headerWord) : CIsffComplexRecord(headerWord) { SetProperties(0xC200); }
+  I_dgEntity* GetEntityItf() override { return static_cast<I_dgCellInst*>(this); }
   void read(CIsffStream& in) override;
+  ZaString GetName() const override { return m_name.GetString(); }
+  void SetName(const ZaString& name) override { m_name.SetString(name); }
+  VN_VERTEX GetOrigin() const override { return m_origin; }
+  void SetOrigin(const VN_VERTEX& origin) override { m_origin = origin; }
+  const CMatrix33* GetTransformMatrix() const override { return &m_transformation; }
+  void SetTransformMatrix(const CMatrix33* transformation) override {
+    if (transformation) m_transformation = *transformation;
+  }
+  void GetCellRange(VN_VERTEX& low, VN_VERTEX& high) const override {
+    low = m_rangeLow;
+    high = m_rangeHigh;
+  }
+  void SetCellRange(const VN_VERTEX& low, const VN_VERTEX& high) override {
+    m_rangeLow = low;
+    m_rangeHigh = high;
+  }
+  std::uint64_t GetLevelsUsed() const override { return m_levels; }
+  void SetLevelsUsed(const std::uint64_t& levels) override { m_levels = levels; }
+  std::uint16_t GetClass() const { return m_class; }
+
+ private:
   CIsffRad50 m_name;
-  std::uint16_t m_class = 0;
-  std::uint64_t m_levels = 0;
+  std::uint16_t m_class = 1;
+  std::uint64_t m_levels = 1;
   VN_VERTEX m_rangeLow, m_rangeHigh, m_origin;
   CMatrix33 m_transformation;
 };
 
-/// Cell library headers (1): element header only, then the components.
-class CIsffCellHeader : public CRecHeader, public CIsffRecordsList {
+/// Cell library headers (1): the range, kept words, name, levels and
+/// description, then the components.
+class CIsffCellHeader : public CElHeader, public I_dgCellHeader, public CIsffRecordsList {
  public:
-  using CRecHeader::CRecHeader;
+  using CElHeader::CElHeader;
   CIsffRecordsList* GetSubRecordsList() override { return this; }
+  I_dgEntity* GetEntityItf() override { return static_cast<I_dgCellHeader*>(this); }
   void read(CIsffStream& in) override;
-  ZaString GetName() const { return m_name.GetString(); }
-  /// Up to six RAD50 characters; a longer name changes nothing.
-  void SetName(const ZaString& name) { m_name.SetString(name); }
+  ZaString GetName() const override { return m_name.GetString(); }
+  void SetName(const ZaString& name) override { m_name.SetString(name); }
   /// The 30 RAD50 characters of the nine description words, without the
   /// spaces at the end.
-  ZaString GetDescription() const;
+  ZaString GetDescription() const override;
   /// Keeps the first 27 characters (the last word holds only the high
   /// half of its group).
-  void SetDescription(const ZaString& description);
-  VN_VERTEX m_low, m_high;
+  void SetDescription(const ZaString& description) override;
   std::uint16_t m_kept[5] = {0, 0, 0, 0, 0};
   CIsffRad50 m_name;
   std::uint16_t m_totalLength = 0;
@@ -685,16 +709,44 @@ class CIsffCellHeader : public CRecHeader, public CIsffRecordsList {
   std::uint16_t m_description[9] = {};
 };
 
-/// Shared cell definitions (34).
-class CIsffSharedCellDef : public CIsffComplexRecord {
+/// Shared cell definitions (34): the components once, with the name and
+/// unique id its instances give. An association id other than 0 becomes
+/// the record's fixed record index as it is read. A definition made
+/// afresh has properties 0x0200, class 1, level 1 used, a zero range and
+/// origin and the identity rotation.
+class CIsffSharedCellDef : public CIsffComplexRecord, public I_dgSharedCellDef {
  public:
-  using CIsffComplexRecord::CIsffComplexRecord;
+  explicit CIsffSharedCellDef(std::uint16_t headerWord) : CIsffComplexRecord(headerWord) { SetProperties(0x0200); }
+  I_dgEntity* GetEntityItf() override { return static_cast<I_dgSharedCellDef*>(this); }
   void read(CIsffStream& in) override;
+  ZaString GetName() const override { return m_name; }
+  void SetName(const ZaString& name) override { m_name = name; }
+  VN_VERTEX GetOrigin() const override { return m_origin; }
+  void SetOrigin(const VN_VERTEX& origin) override { m_origin = origin; }
+  const CMatrix33* GetRotationMatrix() const override { return &m_rotation; }
+  void SetRotationMatrix(const CMatrix33* rotation) override {
+    if (rotation) m_rotation = *rotation;
+  }
+  void GetCellRange(VN_VERTEX& low, VN_VERTEX& high) const override {
+    low = m_rangeLow;
+    high = m_rangeHigh;
+  }
+  void SetCellRange(const VN_VERTEX& low, const VN_VERTEX& high) override {
+    m_rangeLow = low;
+    m_rangeHigh = high;
+  }
+  std::uint64_t GetLevelsUsed() const override { return m_levels; }
+  void SetLevelsUsed(const std::uint64_t& levels) override { m_levels = levels; }
+  ZaString GetUniqueID() const override { return m_uniqueId; }
+  const CIsffRad50& GetRad50Name() const { return m_storedName; }
+  std::uint16_t GetClass() const { return m_class; }
+
+ private:
   CIsffRad50 m_storedName;
-  std::uint16_t m_class = 0;
-  std::uint64_t m_levels = 0;
+  std::uint16_t m_class = 1;
+  std::uint64_t m_levels = 1;
   VN_VERTEX m_rangeLow, m_rangeHigh, m_origin;
   CMatrix33 m_rotation;
   std::uint32_t m_assocId = 0;
-  std::string m_name, m_uniqueId;
+  ZaString m_name, m_uniqueId;
 };
