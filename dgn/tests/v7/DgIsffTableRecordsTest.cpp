@@ -588,7 +588,7 @@ TEST(DgIsffTableRecords, SettingsFace) {
   ASSERT_NE(settings, nullptr);
   I_dgSettings::UNITS units;
   settings->GetUnits(units);
-  EXPECT_EQ(units.masterName, ZaString(L"FT"));
+  EXPECT_EQ(units.masterName, ZaString(L"ft"));
   EXPECT_EQ(units.subPerMaster, 12);
   EXPECT_EQ(units.uorPerSub, 1000);
   units.uorPerSub = 0x100000005ll;
@@ -623,6 +623,81 @@ TEST(DgIsffTableRecords, SettingsFace) {
   settings->GetGrigConfig(back);
   EXPECT_EQ(back.value, -123456);
   EXPECT_EQ(back.word, 0xBEEF);
+}
+
+// Catches settings block fields read from the wrong offsets, the block's
+// points and origin not following the record's own, the first raw byte not
+// following its 32-bit copy, the last byte not sign-extended, the ninth
+// view not kept, and the master units name not trimmed and lower-cased.
+TEST(DgIsffTableRecords, SettingsBlockExchange) {
+  Bytes settings = settingsRecord(false, 12, 1000, " F", "In", 7, 8, 9);
+  auto put = [&settings](std::size_t at, const Bytes& bytes) { std::copy(bytes.begin(), bytes.end(), settings.begin() + at); };
+  IsffWriter w;
+  w.word(0x1234);
+  put(28, w.b);
+  w = IsffWriter();
+  w.word(0x0007);
+  put(46 + 8 * 118, w.b);  // the ninth view's flags
+  w = IsffWriter();
+  w.vax(2.5);
+  put(1124, w.b);
+  w = IsffWriter();
+  w.int32(-3);
+  put(1172, w.b);
+  w = IsffWriter();
+  w.word(0xBEEF);
+  put(1188, w.b);
+  put(1202, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88});
+  w = IsffWriter();
+  for (int v : {1, 2, 3, -4, -5, -6}) w.int32(v);
+  put(1216, w.b);
+  settings.back() = 0xF0;
+  const Bytes end = endOfDesign();
+  settings.insert(settings.end(), end.begin(), end.end());
+  auto list = load(settings);
+  auto* record = dynamic_cast<CIsffSettings*>(list->GetFileSettings());
+  ASSERT_NE(record, nullptr);
+  I_dgSettings& face = *record;
+  I_dgSettings::UNITS units;
+  face.GetUnits(units);
+  EXPECT_EQ(units.masterName, ZaString(L"f"));
+  EXPECT_EQ(units.subName, ZaString(L"In"));
+  I_dgSettings::SETTINGS block;
+  face.GetSettings(block);
+  EXPECT_EQ(block.headerWord, 0x1234);
+  EXPECT_EQ(block.doubles[0], 2.5);
+  EXPECT_EQ(block.ints[0], -3);
+  EXPECT_EQ(block.word, 0xBEEF);
+  EXPECT_EQ(block.raw[7], 0x88);
+  EXPECT_EQ(block.rawFirstByte, 0x11);
+  EXPECT_EQ(block.lastByte, -16);
+  EXPECT_EQ(block.point1.z, 3.0);
+  EXPECT_EQ(block.point2.x, -4.0);
+  EXPECT_EQ(block.globalOrigin.y, 8.0);
+  EXPECT_EQ(record->tail.size(), 1536u - 1264u - 1u);
+  EXPECT_EQ(record->viewInfos[8].flags, 7u);
+  EXPECT_EQ(face.GetViewInfoCount(), 8);
+
+  face.SetGlobalOrigin({-1, -2, -3});
+  face.GetSettings(block);
+  EXPECT_EQ(block.globalOrigin.z, -3.0);
+  block.globalOrigin = {4, 5, 6};
+  block.point1 = {10, 11, 12};
+  block.rawFirstByte = 0x1FF;
+  face.SetSettings(block);
+  EXPECT_EQ(face.GetGlobalOrigin().x, 4.0);
+  EXPECT_EQ(record->point1.y, 11.0);
+  face.GetSettings(block);
+  EXPECT_EQ(block.raw[0], 0xFF);
+  EXPECT_EQ(block.raw[1], 0x22);
+
+  CIsffRecordsList made;
+  auto* fresh = dynamic_cast<CIsffSettings*>(made.Create(9, 8));
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_EQ(fresh->tail.size(), 273u);
+  EXPECT_EQ(fresh->tail[10], 0x57);
+  EXPECT_EQ(fresh->tail[268], 0x06);
+  EXPECT_EQ(fresh->viewInfos[8].rotation.m[2][2], 1.0);
 }
 
 // Catches made records of the wrong class or header word, records made with
