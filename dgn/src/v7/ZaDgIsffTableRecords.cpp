@@ -23,7 +23,7 @@ void checkEntries(const CIsffStream& in, std::uint64_t count, std::uint64_t size
 }
 
 /// Bytes as characters of the same codes.
-ZaString recordText(const std::string& text) { return ZaString(std::wstring(text.begin(), text.end()).c_str()); }
+ZaString recordText(const std::string& text) { return isffText(text); }
 
 template <class T>
 T& entryAt(std::vector<T>& list, int index) {

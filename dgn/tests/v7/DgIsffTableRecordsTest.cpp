@@ -229,7 +229,8 @@ TEST(DgIsffTableRecords, ColorMapOfAnotherScreenIsDropped) {
 
 // Catches named level records kept apart, a level listed twice in a record
 // taking its second entry, a later record not renaming a level, groups
-// lost, and an entry count past the record's bytes read on.
+// lost, names with bytes above 127 turned into negative characters, and an
+// entry count past the record's bytes read on.
 TEST(DgIsffTableRecords, NamedLevelsMergeIntoOneRecord) {
   auto list = load(file({namedLevels({{5, "FIRST", 1}, {5, "SECOND", 2}, {7, "SEVEN", 0}}),
                          levelGroups({{3, "WALLS", 0}, {4, "DOORS", 3}}), namedLevels({{5, "LATER", 9}})}));
@@ -250,6 +251,12 @@ TEST(DgIsffTableRecords, NamedLevelsMergeIntoOneRecord) {
   EXPECT_EQ(named->GetParentIDOfGroupAt(1), 3);
   EXPECT_THROW(named->GetNameOfLevelAt(2), ZaError);
   EXPECT_THROW(named->SetLevelsCount(-1), ZaError);
+
+  // A byte above 127 is the character of that code, not a negative one.
+  auto accented = load(file({namedLevels({{2, "CAF\xC9", 0}})}));
+  auto* accentedNames = dynamic_cast<I_dgNamedLevel*>(accented->GetNamedLevel()->GetEntityItf());
+  ASSERT_NE(accentedNames, nullptr);
+  EXPECT_EQ(accentedNames->GetNameOfLevelAt(0), ZaString(L"CAF\u00C9"));
 
   auto overrun = load(file({namedLevels({{5, "A", 0}}, 400)}));
   auto* none = dynamic_cast<CIsffNamedLevel*>(overrun->GetNamedLevel());
