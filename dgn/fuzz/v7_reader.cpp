@@ -29,10 +29,20 @@ std::uint64_t walk(const CIsffRecordsList& list) {
     sum += r->GetType() + r->getRecordIndex();
     if (CDispHeader* d = r->GetDispHeader()) sum += d->GetAssocID() + unsigned(d->GetFillColor() + 1) + d->color();
     if (auto* s = dynamic_cast<CIsffShape*>(r)) sum += s->GetPointsCount();
-    if (auto* c = dynamic_cast<CIsffCellInst*>(r)) sum += c->m_name.GetString().getLength();
+    if (auto* c = dynamic_cast<CIsffCellInst*>(r)) sum += c->GetName().getLength() + unsigned(c->GetLevelsUsed());
     if (auto* t = dynamic_cast<CIsffText*>(r)) sum += t->GetText().getLength() + t->GetTextOptions().flags;
     if (auto* t = dynamic_cast<CIsffMicroStationTCB*>(r))
-      sum += t->name1.GetString().getLength() + t->text.size() + unsigned(t->views[0].usesCamera());
+      sum += t->name1.GetString().getLength() + unsigned(t->text.getLength()) + unsigned(t->views[0].usesCamera());
+    if (auto* t = dynamic_cast<I_dgMicroStationTCB*>(r->GetEntityItf())) {
+      I_dgMicroStationTCB::MSTCB block;
+      t->GetMSTCB(block);
+      sum += unsigned(block.name4.getLength()) + block.words2[1];
+    }
+    if (auto* s = dynamic_cast<I_dgSettings*>(r->GetEntityItf())) {
+      I_dgSettings::SETTINGS block;
+      s->GetSettings(block);
+      sum += unsigned(block.lastByte) + block.raw[7];
+    }
     if (auto* l = dynamic_cast<CIsffMicroStationViews*>(r))
       sum += std::uint16_t(l->GetWorkSpaceRect()->v[0]) + std::uint16_t(l->GetViewRectAt(7)->v[3]);
     if (auto* v = dynamic_cast<CIsffNamedViewInfo*>(r))

@@ -389,10 +389,50 @@ void CIsffMicroStationTCB::read(CIsffStream& in) {
   value9 = in.readDouble();
   name4.value = std::uint32_t(in.readInt());
   for (std::uint16_t& w : words) w = in.readWord();
-  text = in.readLimitedString(50);
+  text = isffText(in.readLimitedString(50));
   for (std::uint16_t& w : words2) w = in.readWord();
   const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
   tail = in.readBytes(end > in.tell() ? end - in.tell() : 0);
+}
+
+void CIsffMicroStationTCB::GetMSTCB(MSTCB& block) const {
+  block.value1 = value1;
+  block.value2 = value2;
+  std::copy(views.begin(), views.end(), block.views);
+  block.value3 = value3;
+  block.name1 = name1.GetString();
+  block.value4 = value4;
+  block.name2 = name2.GetString();
+  block.value5 = value5;
+  block.value6 = value6;
+  block.value7 = value7;
+  block.value8 = value8;
+  block.name3 = name3.GetString();
+  block.value9 = value9;
+  block.name4 = name4.GetString();
+  std::copy(std::begin(words), std::end(words), block.words);
+  block.text = text;
+  std::copy(std::begin(words2), std::end(words2), block.words2);
+}
+
+void CIsffMicroStationTCB::SetMSTCB(const MSTCB& block) {
+  value1 = block.value1;
+  value2 = block.value2;
+  std::copy(std::begin(block.views), std::end(block.views), views.begin());
+  value3 = block.value3;
+  name1.SetString(block.name1);
+  value4 = block.value4;
+  name2.SetString(block.name2);
+  value5 = block.value5;
+  value6 = block.value6;
+  value7 = block.value7;
+  value8 = block.value8;
+  name3.SetString(block.name3);
+  value9 = block.value9;
+  name4.SetString(block.name4);
+  std::copy(std::begin(block.words), std::end(block.words), words);
+  text = block.text;
+  std::copy(std::begin(block.words2), std::end(block.words2), words2);
 }
 
 void CIsffNamedViewInfo::read(CIsffStream& in) {
@@ -411,13 +451,18 @@ void CIsffNamedViewInfo::read(CIsffStream& in) {
     return;
   }
   for (double& v : m_stored) v = in.readDouble();
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) m_acs.m[r][c] = m_stored[3 * c + r];
 }
 
-CMatrix33 CIsffNamedViewInfo::getACSRotation2d() const {
-  CMatrix33 m;
-  m.m[0][0] = m_stored[0], m.m[1][0] = m_stored[1], m.m[0][1] = m_stored[2], m.m[1][1] = m_stored[3];
+ZaGeMatrix3d CIsffNamedViewInfo::getACSRotation3d() const {
+  ZaGeMatrix3d m;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) m.entry[r][c] = m_stored[3 * c + r];
+  return m;
+}
+
+ZaGeMatrix3d CIsffNamedViewInfo::getACSRotation2d() const {
+  ZaGeMatrix3d m;
+  m.entry[0][0] = m_stored[0], m.entry[1][0] = m_stored[1], m.entry[0][1] = m_stored[2], m.entry[1][1] = m_stored[3];
   return m;
 }
 
@@ -427,41 +472,95 @@ VN_VERTEX CIsffNamedViewInfo::getACSOrigin() const {
   return low;
 }
 
+namespace {
+/// The bytes after the global origin of a header made afresh (273 bytes),
+/// given by their non-zero entries.
+std::vector<std::uint8_t> freshSettingsTail() {
+  static constexpr std::uint16_t kNonZero[][2] = {
+      {8, 0x01},   {9, 0x01},   {10, 0x57},  {11, 0x6D},  {18, 0x01},  {22, 0x01},  {42, 0x0B},  {43, 0x7A},
+      {44, 0x40},  {45, 0x51},  {46, 0x38},  {47, 0x58},  {48, 0x40},  {49, 0x0D},  {50, 0x9E},  {51, 0x1B},
+      {52, 0x02},  {56, 0x0F},  {57, 0x0F},  {94, 0x80},  {95, 0x80},  {96, 0xC6},  {97, 0x7A},  {174, 0x05},
+      {176, 0x66}, {178, 0x66}, {180, 0x66}, {182, 0x66}, {268, 0x06}};
+  std::vector<std::uint8_t> tail(273, 0);
+  for (const auto& entry : kNonZero) tail[entry[0]] = std::uint8_t(entry[1]);
+  return tail;
+}
+
+/// A master units name as the conversion expects it: no spaces around it,
+/// lower case.
+std::string trimmedLower(std::string name) {
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  name = name.substr(first, name.find_last_not_of(' ') - first + 1);
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return name;
+}
+}  // namespace
+
+CIsffSettings::CIsffSettings(std::uint16_t headerWord) : CElHeader(headerWord), tail(freshSettingsTail()) {}
+
 void CIsffSettings::read(CIsffStream& in) {
   in.m_b3D = Is3D();
   readElementHeader(in);
-  headerWord2 = in.readWord();
+  m_block.headerWord = in.readWord();
   unitsDouble = in.readDouble();
-  settingsBlock = in.readBytes(8);
-  views = in.readBytes(9 * CIsffViewInfo::kSize);
-  CIsffStream viewStream(views.data(), views.size());
-  viewStream.m_b3D = in.m_b3D;
-  viewStream.m_scale = in.m_scale;
-  for (CIsffViewInfo& view : viewInfos) view.read(viewStream);
+  m_grid.value = in.readInt();
+  m_grid.word = in.readWord();
+  bytes[0] = in.readByte();
+  bytes[1] = in.readByte();
+  for (CIsffViewInfo& view : viewInfos) view.read(in);
   valueC = in.readInt();
   subPerMaster = in.readInt();
   uorPerSub = in.readInt();
-  masterName = in.readLimitedString(2);
+  masterName = trimmedLower(in.readLimitedString(2));
   subName = in.readLimitedString(2);
-  const std::vector<std::uint8_t> block = in.readBytes(1240 - 1124);
-  settingsBlock.insert(settingsBlock.end(), block.begin(), block.end());
-  // The two points: three ints each, at 1216 and 1228.
-  CIsffStream points(block.data() + (1216 - 1124), 24);
-  points.m_scale = in.m_scale;
+  readBlock(in);
   for (VN_VERTEX* p : {&point1, &point2}) {
-    p->x = points.readInt() / in.m_scale;
-    p->y = points.readInt() / in.m_scale;
-    p->z = points.readInt() / in.m_scale;
+    p->x = in.readInt() / in.m_scale;
+    p->y = in.readInt() / in.m_scale;
+    p->z = in.readInt() / in.m_scale;
   }
   globalOrigin = in.readFPoint3D();
+  // The tail runs to the record's last byte, which the block keeps apart.
   const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
-  const std::vector<std::uint8_t> tail = in.readBytes(end > in.tell() ? end - in.tell() : 0);
-  settingsBlock.insert(settingsBlock.end(), tail.begin(), tail.end());
+  tail = in.readBytes(end > in.tell() + 1 ? end - in.tell() - 1 : 0);
+  m_block.lastByte = in.tell() < end ? std::int8_t(in.readByte()) : 0;
+  m_block.point1 = point1;
+  m_block.point2 = point2;
+  m_block.globalOrigin = globalOrigin;
+  m_block.rawFirstByte = m_block.raw[0];
+}
+
+void CIsffSettings::readBlock(CIsffStream& in) {
+  for (double& d : m_block.doubles) d = in.readDouble();
+  for (std::int32_t& v : m_block.ints) v = in.readInt();
+  in.readBytes(m_block.bytes1, sizeof m_block.bytes1);
+  m_block.word = in.readWord();
+  in.readBytes(m_block.bytes2, sizeof m_block.bytes2);
+  m_block.value = in.readDouble();
+  in.readBytes(m_block.raw, sizeof m_block.raw);
+  for (std::uint16_t& w : m_block.words) w = in.readWord();
+}
+
+void CIsffSettings::GetSettings(SETTINGS& settings) const {
+  settings = m_block;
+  settings.point1 = point1;
+  settings.point2 = point2;
+  settings.globalOrigin = globalOrigin;
+}
+
+void CIsffSettings::SetSettings(const SETTINGS& settings) {
+  m_block = settings;
+  m_block.raw[0] = std::uint8_t(settings.rawFirstByte);
+  point1 = settings.point1;
+  point2 = settings.point2;
+  globalOrigin = settings.globalOrigin;
 }
 
 void CIsffSettings::GetUnits(UNITS& units) const {
-  units.masterName = ZaString(std::wstring(masterName.begin(), masterName.end()).c_str());
-  units.subName = ZaString(std::wstring(subName.begin(), subName.end()).c_str());
+  units.masterName = isffText(masterName);
+  units.subName = isffText(subName);
   units.subPerMaster = subPerMaster;
   units.uorPerSub = uorPerSub;
   units.unitsReal = unitsDouble;
@@ -478,23 +577,6 @@ void CIsffSettings::SetUnits(const UNITS& units) {
   subPerMaster = std::int32_t(std::uint32_t(std::uint64_t(units.subPerMaster)));
   uorPerSub = std::int32_t(std::uint32_t(std::uint64_t(units.uorPerSub)));
   unitsDouble = units.unitsReal;
-}
-
-void CIsffSettings::GetGrigConfig(GRID_CONFIG& grid) const {
-  grid = GRID_CONFIG();
-  if (settingsBlock.size() < 6) return;
-  grid.value = ZaDgIsff::decodeInt(settingsBlock.data());
-  grid.word = isffLe16(settingsBlock, 4);
-}
-
-void CIsffSettings::SetGrigConfig(const GRID_CONFIG& grid) {
-  if (settingsBlock.size() < 6) settingsBlock.resize(6, 0);
-  const std::uint32_t u = std::uint32_t(grid.value);
-  const std::uint16_t words[3] = {std::uint16_t(u >> 16), std::uint16_t(u & 0xFFFF), grid.word};
-  for (std::size_t i = 0; i < 3; ++i) {
-    settingsBlock[2 * i] = std::uint8_t(words[i]);
-    settingsBlock[2 * i + 1] = std::uint8_t(words[i] >> 8);
-  }
 }
 
 void CIsffShape::read(CIsffStream& in) {
@@ -747,10 +829,7 @@ void CIsffCellInst::read(CIsffStream& in) {
 
 void CIsffCellHeader::read(CIsffStream& in) {
   const std::uint64_t start = in.m_bodyPos - 4;
-  double v[6];
-  for (double& d : v) d = double(std::int32_t(in.readUnsigned()));
-  m_low = {v[0], v[1], v[2]};
-  m_high = {v[3], v[4], v[5]};
+  readElementHeader(in);
   m_kept[0] = in.readWord();
   m_kept[1] = in.readWord();
   m_name.value = in.readUnsigned();
@@ -799,8 +878,8 @@ void CIsffSharedCellDef::read(CIsffStream& in) {
   m_rotation = in.readTransformation3D();
   m_origin = in.readL1Point3D();
   m_assocId = std::uint32_t(in.readNativeInt());
-  m_name = in.readLimitedString(6);
-  m_uniqueId = in.readCString();
+  m_name = isffText(in.readLimitedString(6));
+  m_uniqueId = isffText(in.readCString());
   loadComponentsTo(in, *this, start, m_totalLength);
   if (m_assocId == 0) return;
   setFixedElementIdFlag(true);

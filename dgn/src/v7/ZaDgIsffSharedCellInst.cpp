@@ -11,7 +11,7 @@ std::int16_t signedWordAt(const std::vector<std::uint8_t>& b, std::size_t at) {
 }
 
 /// The characters up to a zero byte; a record that ends first ends the id.
-std::string readUniqueId(CIsffStream& in) {
+ZaString readUniqueId(CIsffStream& in) {
   const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
   std::string id;
   while (in.tell() < end) {
@@ -19,10 +19,8 @@ std::string readUniqueId(CIsffStream& in) {
     if (c == 0) break;
     id += char(c);
   }
-  return id;
+  return isffText(id);
 }
-
-ZaString instanceText(const std::string& text) { return ZaString(std::wstring(text.begin(), text.end()).c_str()); }
 }  // namespace
 
 void CIsffSharedCellInst::read(CIsffStream& in) {
@@ -45,7 +43,7 @@ void CIsffSharedCellInst::read(CIsffStream& in) {
   m_elementId = std::uint32_t(in.readNativeInt());
   takeElementId(in);
   origin.Fill_VN_VERTEX_A(m_origin, flag(kAssocOrigin), in.m_scale);
-  m_name = in.readLimitedString(6);
+  m_name = isffText(in.readLimitedString(6));
   m_uniqueId = readUniqueId(in);
   correctOrigin();
 }
@@ -79,15 +77,11 @@ void CIsffSharedCellInst::SetOrigin(const VN_VERTEX_A& origin, VN_COORD_MODE mod
   m_origin = origin;
 }
 
-ZaString CIsffSharedCellInst::GetName() const { return instanceText(m_name); }
+ZaString CIsffSharedCellInst::GetName() const { return m_name; }
 
-void CIsffSharedCellInst::SetName(const ZaString& name) {
-  m_name.clear();
-  const wchar_t* text = name.c_str();
-  for (std::size_t i = 0; text && text[i] && i < 6; ++i) m_name += char(text[i] & 0xFF);
-}
+void CIsffSharedCellInst::SetName(const ZaString& name) { m_name = name; }
 
-ZaString CIsffSharedCellInst::GetUniqueID() const { return instanceText(m_uniqueId); }
+ZaString CIsffSharedCellInst::GetUniqueID() const { return m_uniqueId; }
 
 void CIsffSharedCellInst::GetCellRange(VN_VERTEX& low, VN_VERTEX& high) const {
   low = m_rangeLow;

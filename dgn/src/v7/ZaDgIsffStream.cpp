@@ -118,6 +118,14 @@ char symbol40ToChar(unsigned char code) {
   return code == 27 ? ':' : rad50Char(code);
 }
 
+ZaString isffText(const std::string& bytes) {
+  std::wstring text;
+  text.reserve(bytes.size());
+  // Through unsigned char: bytes above 127 stay codes 128 to 255.
+  for (char c : bytes) text += wchar_t(static_cast<unsigned char>(c));
+  return ZaString(text.c_str());
+}
+
 ZaString decompressString(const std::vector<std::uint8_t>& packed) {
   std::string text;
   bool done = false;

@@ -23,7 +23,7 @@ void checkEntries(const CIsffStream& in, std::uint64_t count, std::uint64_t size
 }
 
 /// Bytes as characters of the same codes.
-ZaString recordText(const std::string& text) { return ZaString(std::wstring(text.begin(), text.end()).c_str()); }
+ZaString recordText(const std::string& text) { return isffText(text); }
 
 template <class T>
 T& entryAt(std::vector<T>& list, int index) {
@@ -140,14 +140,18 @@ void CIsffLevelSymbology::read(CIsffStream& in) {
   for (std::uint16_t& word : m_symbology) word = in.readWord();
 }
 
+// Level n is entry n - 1; level 0 wraps to a huge unsigned index and is
+// refused with the levels past 64.
 std::uint16_t CIsffLevelSymbology::GetLevelSymbAt(int level) const {
-  if (unsigned(level) >= m_symbology.size()) throw ZaError_InvalidIndex();
-  return m_symbology[std::size_t(level)];
+  const unsigned entry = unsigned(level) - 1u;
+  if (entry >= m_symbology.size()) throw ZaError_InvalidIndex();
+  return m_symbology[entry];
 }
 
 void CIsffLevelSymbology::SetLevelSymbAt(int level, std::uint16_t symbology) {
-  if (unsigned(level) >= m_symbology.size()) throw ZaError_InvalidIndex();
-  m_symbology[std::size_t(level)] = symbology;
+  const unsigned entry = unsigned(level) - 1u;
+  if (entry >= m_symbology.size()) throw ZaError_InvalidIndex();
+  m_symbology[entry] = symbology;
 }
 
 void CIsffCustLineStyleDef::read(CIsffStream& in) {

@@ -134,7 +134,7 @@ LevelSymbology levelSymbology(const CIsffRecordsList& records) {
   out.style = r->IsStyleOverridden();
   out.weight = r->IsWeightOverridden();
   out.color = r->IsColorOverridden();
-  for (int i = 0; i < 64; ++i) out.words[i] = r->GetLevelSymbAt(i);
+  for (int level = 1; level <= 64; ++level) out.words[level - 1] = r->GetLevelSymbAt(level);
   return out;
 }
 

@@ -138,17 +138,19 @@ ZaDgElementPtr convertArc(CRecHeader* record) {
 
 template <class Cell>
 ZaDgElementPtr convertCell(CRecHeader* record) {
-  auto* inst = dynamic_cast<CIsffCellInst*>(record);
+  auto* inst = record ? dynamic_cast<I_dgCellInst*>(record->GetEntityItf()) : nullptr;
   if (!inst) return ZaDgElementPtr();
   ZaSmartPtr<Cell> cell = createObjectOf<Cell>();
   const int dim = std::is_same_v<Cell, ZaDgCellHeader2d> ? 2 : 3;
-  cell->cell()->m_origin = flat(inst->m_origin, dim);
+  cell->cell()->m_origin = flat(inst->GetOrigin(), dim);
   // The matrix is recorded as the cell's; the members keep the coordinates
   // their own records give them.
-  cell->cell()->m_transformation = ConvertMatrix3D(inst->m_transformation);
-  cell->cell()->m_rangeLow = flat(inst->m_rangeLow, dim);
-  cell->cell()->m_rangeHigh = flat(inst->m_rangeHigh, dim);
-  cell->setName(inst->m_name.GetString());
+  cell->cell()->m_transformation = ConvertMatrix3D(*inst->GetTransformMatrix());
+  VN_VERTEX low, high;
+  inst->GetCellRange(low, high);
+  cell->cell()->m_rangeLow = flat(low, dim);
+  cell->cell()->m_rangeHigh = flat(high, dim);
+  cell->setName(inst->GetName());
   return ZaDgElementPtr(cell.get());
 }
 }  // namespace
@@ -207,7 +209,7 @@ ZaDgElementPtr ConvertCell3D(CRecHeader* record) { return convertCell<ZaDgCellHe
 
 ZaDgElementPtr ConvertLibraryCellHeader(CRecHeader* record, ZaDgDatabase* database, bool is3d,
                                         std::uint32_t highestHandle) {
-  auto* cell = dynamic_cast<CIsffCellHeader*>(record);
+  auto* cell = record ? dynamic_cast<I_dgCellHeader*>(record->GetEntityItf()) : nullptr;
   if (!cell || !database) return ZaDgElementPtr();
   ZaDgModelPtr model = createObjectOf<ZaDgModel>();
   setUniqueIdToV8Element(record, model.get(), highestHandle);
@@ -252,13 +254,12 @@ ZaDgElementPtr ConvertSharedCellInstance(CRecHeader* record, bool is3d) {
 
 ZaDgElementPtr ConvertSharedCellDefinition(ZaDgDatabase* database, CRecHeader* record, bool is3d,
                                            std::uint32_t highestHandle) {
-  auto* def = dynamic_cast<CIsffSharedCellDef*>(record);
+  auto* def = record ? dynamic_cast<I_dgSharedCellDef*>(record->GetEntityItf()) : nullptr;
   if (!def || !database) throw ZaError(eInvalidInput);
   ZaSmartPtr<ZaDgSharedCellDefinition> d = createObjectOf<ZaDgSharedCellDefinition>();
   setUniqueIdToV8Element(record, d.get(), highestHandle);
-  const std::string name = def->m_name + def->m_uniqueId;
-  d->setName(ZaString(std::wstring(name.begin(), name.end()).c_str()));
-  d->definition()->m_origin = ConvertPoint3D(def->m_origin);
+  d->setName(ZaString((std::wstring(def->GetName().c_str()) + def->GetUniqueID().c_str()).c_str()));
+  d->definition()->m_origin = ConvertPoint3D(def->GetOrigin());
   // The definition record is 3D in either kind of model.
   (void)is3d;
   // Definitions live in the database's table, where instances find them by

@@ -76,12 +76,20 @@ void applyFlags(ZaDgView& view, std::uint16_t flags) {
 
 /// The first views layout record (type 66, level 7) of the list; null
 /// when there is none.
-const CIsffMicroStationViews* viewsLayout(const CIsffRecordsList& records) {
+const I_dgMSViewsLayout* viewsLayout(const CIsffRecordsList& records) {
   for (std::uint32_t i = 0; i < records.GetCount(); ++i) {
-    const CRecHeader* r = records.GetRecordAt(i);
-    if (r && r->GetType() == 66 && r->GetLevel() == 7) return dynamic_cast<const CIsffMicroStationViews*>(r);
+    CRecHeader* r = records.GetRecordAt(i);
+    if (r && r->GetType() == 66 && r->GetLevel() == 7) return dynamic_cast<const I_dgMSViewsLayout*>(r->GetEntityItf());
   }
   return nullptr;
+}
+
+/// The control block's fields; false when the file has none.
+bool controlBlock(const CIsffRecordsList& records, I_dgMicroStationTCB::MSTCB& block) {
+  CRecHeader* r = records.GetMicroStationTCB();
+  const auto* tcb = r ? dynamic_cast<const I_dgMicroStationTCB*>(r->GetEntityItf()) : nullptr;
+  if (tcb) tcb->GetMSTCB(block);
+  return tcb != nullptr;
 }
 
 /// The view's level mask: the first of its own elements that is one,
@@ -104,11 +112,10 @@ void applyDisplayedLevels(ZaDgView& view, std::uint64_t levels) {
 }
 
 /// View n of the group from saved view n of the header.
-void convertGroupView(ZaDgView& view, unsigned n, const CIsffSettings& settings, const CIsffRecordsList& records,
-                      const CIsffMicroStationViews* layout) {
+void convertGroupView(ZaDgView& view, unsigned n, const CIsffSettings& settings,
+                      const I_dgMicroStationTCB::MSTCB* tcb, const I_dgMSViewsLayout* layout) {
   const CIsffViewInfo& info = settings.viewInfos[n];
   const ZaGeMatrix3d m = viewRotation(info);
-  const auto* tcb = dynamic_cast<const CIsffMicroStationTCB*>(records.GetMicroStationTCB());
   if (view.getUseCameraFlag()) view.setUseCameraFlag(false);
   if (tcb && tcb->views[n].usesCamera()) applyCamera(view, info, m, tcb->views[n]);
   else applyOrthography(view, info, m);
@@ -116,7 +123,7 @@ void convertGroupView(ZaDgView& view, unsigned n, const CIsffSettings& settings,
   view.setShowFillsFlag(tcb && (tcb->views[n].flags >> 16 & 1) != 0);
   // The window's rectangle, its values unsigned: lower left (first,
   // fourth), upper right (third, second); a closed window's is zero.
-  if (const CIsffMicroStationViews::RECT* r = layout ? layout->GetViewRectAt(int(n)) : nullptr) {
+  if (const I_dgMSViewsLayout::RECT* r = layout ? layout->GetViewRectAt(int(n)) : nullptr) {
     auto value = [r](int k) { return std::int64_t(std::uint16_t(r->v[k])); };
     ZaGsDCRect rect;
     rect.m_minX = value(0), rect.m_minY = value(3), rect.m_maxX = value(2), rect.m_maxY = value(1);
@@ -133,7 +140,9 @@ void ConvertViews(ZaDgDatabase* database, CIsffRecordsList* records) {
   ZaDgElementPtr element = zadgActiveViewGroupId(database).safeOpenObject(ZaDg::kForWrite);
   ZaDgViewGroupPtr group = ZaDgViewGroup::cast(element.get());
   if (group.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgViewGroup::desc());
-  const CIsffMicroStationViews* layout = viewsLayout(*records);
+  const I_dgMSViewsLayout* layout = viewsLayout(*records);
+  I_dgMicroStationTCB::MSTCB block;
+  const bool hasBlock = controlBlock(*records, block);
   group->setName(ZaString(L"Default view group"));
   group->setDescription(ZaString(L"Created by Dgn7 converter"));
   unsigned n = 0;
@@ -141,7 +150,7 @@ void ConvertViews(ZaDgDatabase* database, CIsffRecordsList* records) {
     ZaDgElementPtr child = it->item().safeOpenObject(ZaDg::kForWrite);
     ZaDgViewPtr view = ZaDgView::cast(child.get());
     if (view.isNull()) throw ZaError_NotThatKindOfClass(child->isA(), ZaDgView::desc());
-    convertGroupView(*view, n, *settings, *records, layout);
+    convertGroupView(*view, n, *settings, hasBlock ? &block : nullptr, layout);
   }
 }
 

@@ -58,7 +58,7 @@ TEST(DgIsffLoader, SettingsUnitsAndDimension) {
   EXPECT_FALSE(s->Is3D());
   EXPECT_EQ(s->subPerMaster, 12);
   EXPECT_EQ(s->uorPerSub, 1000);
-  EXPECT_EQ(s->masterName, "FT");
+  EXPECT_EQ(s->masterName, "ft");
   EXPECT_EQ(s->subName, "IN");
   EXPECT_EQ(s->globalOrigin.x, 100.0);
   EXPECT_EQ(s->globalOrigin.y, -200.0);
@@ -157,9 +157,9 @@ TEST(DgIsffLoader, CellTextAndTextNode) {
   ASSERT_EQ(list->GetCount(), 3u);
   auto* c = dynamic_cast<CIsffCellInst*>(list->GetRecordAt(1));
   ASSERT_NE(c, nullptr);
-  EXPECT_STREQ(c->m_name.GetString().c_str(), L"H     ");
-  EXPECT_NEAR(c->m_transformation.m[0][0], 1.0, 1e-5);
-  EXPECT_EQ(c->m_origin.x, 3.0);
+  EXPECT_STREQ(c->GetName().c_str(), L"H     ");
+  EXPECT_NEAR(c->GetTransformMatrix()->m[0][0], 1.0, 1e-5);
+  EXPECT_EQ(c->GetOrigin().x, 3.0);
   ASSERT_EQ(c->GetCount(), 2u);
   auto* t = dynamic_cast<CIsffText*>(c->GetRecordAt(1));
   ASSERT_NE(t, nullptr);
@@ -378,9 +378,29 @@ TEST(DgIsffLoader, ControlBlockCamerasAndSettingsPoints) {
   EXPECT_EQ(block->views[3].lensAngle, 0.75);
   EXPECT_EQ(block->views[3].focalLength, 103.0);
   EXPECT_EQ(block->views[3].position.z, 6.0);
-  EXPECT_STREQ(block->name1.GetString().c_str(), L"ABCDEF");
-  EXPECT_EQ(block->text, "MY TEXT");
   EXPECT_EQ(block->tail.size(), 10u);
+  auto* face = dynamic_cast<I_dgMicroStationTCB*>(block->GetEntityItf());
+  ASSERT_NE(face, nullptr);
+  I_dgMicroStationTCB::MSTCB fields;
+  face->GetMSTCB(fields);
+  EXPECT_EQ(fields.value1, 1.5);
+  EXPECT_TRUE(fields.views[2].usesCamera());
+  EXPECT_EQ(fields.views[5].focalLength, 105.0);
+  EXPECT_STREQ(fields.name1.c_str(), L"ABCDEF");
+  EXPECT_STREQ(fields.name2.c_str(), L"      ");
+  EXPECT_STREQ(fields.text.c_str(), L"MY TEXT");
+  // A name too long for its six RAD50 characters keeps the stored one.
+  fields.name1 = ZaString(L"TOOLONGNAME");
+  fields.name3 = ZaString(L"XYZ");
+  fields.views[1].lensAngle = 2.0;
+  fields.text = ZaString(L"OTHER");
+  face->SetMSTCB(fields);
+  I_dgMicroStationTCB::MSTCB back;
+  face->GetMSTCB(back);
+  EXPECT_STREQ(back.name1.c_str(), L"ABCDEF");
+  EXPECT_STREQ(back.name3.c_str(), L"   XYZ");  // three characters pack into the low word
+  EXPECT_EQ(back.views[1].lensAngle, 2.0);
+  EXPECT_STREQ(back.text.c_str(), L"OTHER");
   const auto* s = dynamic_cast<const CIsffSettings*>(list->GetFileSettings());
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->point1.z, 3.0);
@@ -406,18 +426,23 @@ TEST(DgIsffLoader, NamedViewsAndCoordinateSystems) {
   EXPECT_EQ(view->view().value, 0.5);
   EXPECT_EQ(view->view().activeZ, 9);
   ASSERT_EQ(list->GetNamedViewCount(), 1u);
-  auto* acs = dynamic_cast<CIsffNamedViewInfo*>(list->GetRecordAt(2));
+  auto* acs = dynamic_cast<I_dgNamedViewInfo*>(list->GetRecordAt(2)->GetEntityItf());
   ASSERT_NE(acs, nullptr);
   EXPECT_FALSE(acs->isNamedView());
+  // A coordinate system's saved view stays as made: identity rotation,
+  // zero flags and levels.
+  const CMatrix33 identity;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(acs->GetRotationMatrix()->m[r][c], identity.m[r][c]) << r << c;
+  EXPECT_EQ(acs->GetFlags(), 0u);
+  EXPECT_EQ(acs->GetLevelsDisplayed(), 0u);
   const double rows[3][3] = {{1, 4, 7}, {2, 5, 8}, {3, 6, 9}};
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(acs->getACSRotation3d().m[r][c], rows[r][c]) << r << c;
-  const CMatrix33 flat = acs->getACSRotation2d();
-  EXPECT_EQ(flat.m[0][0], 1.0);
-  EXPECT_EQ(flat.m[0][1], 3.0);
-  EXPECT_EQ(flat.m[1][0], 2.0);
-  EXPECT_EQ(flat.m[1][1], 4.0);
-  EXPECT_EQ(flat.m[2][2], 1.0);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(acs->getACSRotation3d().entry[r][c], rows[r][c]) << r << c;
+  const ZaGeMatrix3d flat = acs->getACSRotation2d();
+  const double flatRows[4][4] = {{1, 3, 0, 0}, {2, 4, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(flat.entry[r][c], flatRows[r][c]) << r << c;
   EXPECT_EQ(acs->getACSType(), 3u);
   EXPECT_EQ(acs->getACSOrigin().x, 5.0);
   EXPECT_EQ(acs->getACSOrigin().y, 6.0);

@@ -5,6 +5,8 @@
 // design-file header's face and the record factory.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "DgIsffFixtures.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
 #include "dgn/v7/ZaDgIsffSharedCellInst.h"
@@ -156,6 +158,37 @@ Bytes sharedCellInstance(unsigned overrides, std::uint32_t elementId, const std:
   return record(35, 3, w.b);
 }
 
+/// A 2D shared cell definition of one member line: name bytes `name`,
+/// unique id "U7", range (0, 0, 0) to (10, 10, 0), origin (5, 6, 0) and
+/// the association id.
+Bytes sharedCellDefinition(const Bytes& name, std::int32_t assocId) {
+  IsffWriter w;
+  displayHeader(w, 0, 0x0200);
+  const std::size_t lengthAt = w.b.size();
+  w.word(0);
+  w.uint32(0);
+  w.word(3);                                                  // class
+  for (unsigned b : {0x10u, 0u, 0u, 0u, 0u, 0u, 0u, 0u}) w.byte(b);  // level 5
+  for (int v : {0, 0, 0, 10, 10, 0}) w.native(v);
+  for (double v : {0.0, -1.0, 1.0, 0.0}) w.vax(v);
+  w.zeros(40);
+  for (int v : {5, 6, 0}) w.native(v);
+  native(w, std::uint32_t(assocId));
+  w.append(text(std::string(name.begin(), name.end()), 6));
+  for (unsigned c : {'U', '7', '\0'}) w.byte(c);
+  if (w.b.size() % 2) w.byte(0);
+  IsffWriter member;
+  displayHeader(member);
+  for (int v : {5, 5, 15, 5}) member.int32(v);
+  const Bytes line = record(3, 1, member.b, 0x80);
+  const std::size_t words = (4 + w.b.size() - 38 + line.size()) / 2;
+  w.b[lengthAt] = std::uint8_t(words & 0xFF);
+  w.b[lengthAt + 1] = std::uint8_t(words >> 8);
+  Bytes out = record(34, 0, w.b);
+  out.insert(out.end(), line.begin(), line.end());
+  return out;
+}
+
 // Catches a colour table whose name is not padded to 64 characters, colours
 // out of place, and ranges of SetColors that run off the table.
 TEST(DgIsffTableRecords, ColorMapNameColoursAndRanges) {
@@ -196,7 +229,8 @@ TEST(DgIsffTableRecords, ColorMapOfAnotherScreenIsDropped) {
 
 // Catches named level records kept apart, a level listed twice in a record
 // taking its second entry, a later record not renaming a level, groups
-// lost, and an entry count past the record's bytes read on.
+// lost, names with bytes above 127 turned into negative characters, and an
+// entry count past the record's bytes read on.
 TEST(DgIsffTableRecords, NamedLevelsMergeIntoOneRecord) {
   auto list = load(file({namedLevels({{5, "FIRST", 1}, {5, "SECOND", 2}, {7, "SEVEN", 0}}),
                          levelGroups({{3, "WALLS", 0}, {4, "DOORS", 3}}), namedLevels({{5, "LATER", 9}})}));
@@ -217,6 +251,12 @@ TEST(DgIsffTableRecords, NamedLevelsMergeIntoOneRecord) {
   EXPECT_EQ(named->GetParentIDOfGroupAt(1), 3);
   EXPECT_THROW(named->GetNameOfLevelAt(2), ZaError);
   EXPECT_THROW(named->SetLevelsCount(-1), ZaError);
+
+  // A byte above 127 is the character of that code, not a negative one.
+  auto accented = load(file({namedLevels({{2, "CAF\xC9", 0}})}));
+  auto* accentedNames = dynamic_cast<I_dgNamedLevel*>(accented->GetNamedLevel()->GetEntityItf());
+  ASSERT_NE(accentedNames, nullptr);
+  EXPECT_EQ(accentedNames->GetNameOfLevelAt(0), ZaString(L"CAF\u00C9"));
 
   auto overrun = load(file({namedLevels({{5, "A", 0}}, 400)}));
   auto* none = dynamic_cast<CIsffNamedLevel*>(overrun->GetNamedLevel());
@@ -242,12 +282,32 @@ TEST(DgIsffTableRecords, LevelSymbologyFlags) {
     EXPECT_EQ(symbology->IsWeightOverridden(), c.weight);
     EXPECT_EQ(symbology->IsColorOverridden(), c.color);
     EXPECT_EQ(symbology->IsModified(), c.modified);
-    EXPECT_EQ(symbology->GetLevelSymbAt(4), 0x0519);
-    EXPECT_EQ(symbology->GetLevelSymbAt(63), 63);
-    EXPECT_THROW(symbology->GetLevelSymbAt(64), ZaError);
+    EXPECT_EQ(symbology->GetLevelSymbAt(5), 0x0519);
+    EXPECT_EQ(symbology->GetLevelSymbAt(64), 63);
     symbology->SetStyleOverridden(false);
     EXPECT_TRUE(symbology->GetFlags() & 1u << 16);
   }
+}
+
+// Catches levels taken as 0-based entries: level 1 is the first stored
+// word, 64 the last, and 0, a negative level or 65 are refused by both
+// the getter and the setter without a change.
+TEST(DgIsffTableRecords, LevelSymbologyByLevelNumber) {
+  auto list = load(file({levelSymbology(0)}));
+  auto* symbology = dynamic_cast<CIsffLevelSymbology*>(list->GetLevelSymbology());
+  ASSERT_NE(symbology, nullptr);
+  EXPECT_EQ(symbology->GetLevelSymbAt(1), 0);
+  EXPECT_EQ(symbology->GetLevelSymbAt(2), 1);
+  for (int level : {0, -1, 65}) {
+    SCOPED_TRACE(level);
+    EXPECT_THROW(symbology->GetLevelSymbAt(level), ZaError_InvalidIndex);
+    EXPECT_THROW(symbology->SetLevelSymbAt(level, 0x7777), ZaError_InvalidIndex);
+  }
+  symbology->SetLevelSymbAt(64, 0x0F0B);
+  symbology->SetLevelSymbAt(1, 0x0102);
+  EXPECT_EQ(symbology->GetLevelSymbAt(64), 0x0F0B);
+  EXPECT_EQ(symbology->GetLevelSymbAt(1), 0x0102);
+  EXPECT_EQ(symbology->GetLevelSymbAt(2), 1);
 }
 
 // Catches line style numbers not sign-extended, a result that is not the
@@ -349,7 +409,7 @@ TEST(DgIsffTableRecords, SharedCellInstanceFields) {
   EXPECT_EQ(inst->GetOrigin(mode)->x, 1);
   EXPECT_EQ(mode, 0);
   inst->SetName(ZaString(L"LONGNAME"));
-  EXPECT_EQ(inst->GetName(), ZaString(L"LONGNA"));
+  EXPECT_EQ(inst->GetName(), ZaString(L"LONGNAME"));
 
   auto plainList = load(file({sharedCellInstance(0, 0, "XY")}));
   auto* second = dynamic_cast<CIsffSharedCellInst*>(plainList->Find(35, 0, false));
@@ -359,6 +419,133 @@ TEST(DgIsffTableRecords, SharedCellInstanceFields) {
   EXPECT_EQ(second->GetOrigin(mode)->y, 600);
   EXPECT_EQ(mode, 0);
 }
+// Catches an instance's association id taken from its linkages instead of
+// its own id field, and SetAssocID writing a linkage or the properties.
+TEST(DgIsffTableRecords, SharedCellInstanceAssociationIdIsItsField) {
+  auto list = load(file({sharedCellInstance(0, 500, "ABC")}));
+  auto* inst = dynamic_cast<CIsffSharedCellInst*>(list->Find(35, 0, false));
+  ASSERT_NE(inst, nullptr);
+  I_dgDispElemHeader& header = *inst;
+  EXPECT_EQ(header.GetAssocID(), 500u);
+  EXPECT_EQ(list->GetElementByAssocID(500), inst);
+
+  CIsffSharedCellInst fresh(0x2301);
+  I_dgDispElemHeader& face = fresh;
+  fresh.getAttribData().SetAssocID(77);
+  const std::uint16_t properties = fresh.GetProperties();
+  EXPECT_EQ(face.GetAssocID(), 0u);
+  face.SetAssocID(9);
+  EXPECT_EQ(face.GetAssocID(), 9u);
+  EXPECT_EQ(fresh.getAttribData().assocId(), 77u);
+  EXPECT_EQ(fresh.GetProperties(), properties);
+}
+
+// Catches cell, shared cell and instance records made afresh without the
+// defaults their kind starts with, and overrides that touch other bits.
+TEST(DgIsffTableRecords, CellRecordsMadeAfresh) {
+  CIsffRecordsList list;
+  const CMatrix33 identity;
+  const struct {
+    unsigned type;
+    std::uint16_t properties;
+  } cases[] = {{2, 0xC200}, {34, 0x0200}, {35, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto* r = dynamic_cast<CDispHeader*>(list.Create(c.type, 1));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->GetProperties(), c.properties);
+    EXPECT_FALSE(r->IsDeleted());
+  }
+  auto* cell = dynamic_cast<I_dgCellInst*>(list.Find(2, 0, false)->GetEntityItf());
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->GetLevelsUsed(), 1u);
+  EXPECT_EQ(std::memcmp(cell->GetTransformMatrix()->m, identity.m, sizeof identity.m), 0);
+  EXPECT_EQ(dynamic_cast<CIsffCellInst&>(*list.Find(2, 0, false)).GetClass(), 1);
+  auto* def = dynamic_cast<I_dgSharedCellDef*>(list.Find(34, 0, false)->GetEntityItf());
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(def->GetLevelsUsed(), 1u);
+  EXPECT_TRUE(def->GetName().isEmpty());
+  EXPECT_EQ(std::memcmp(def->GetRotationMatrix()->m, identity.m, sizeof identity.m), 0);
+  auto* inst = dynamic_cast<CIsffSharedCellInst*>(list.Find(35, 0, false));
+  ASSERT_NE(inst, nullptr);
+  EXPECT_EQ(inst->GetCLSMap(), 1);
+  EXPECT_EQ(inst->GetLevelsUsed(), 1u);
+  inst->SetColorOverridden(true);
+  inst->SetLStyleOverridden(true);
+  EXPECT_EQ(inst->GetOverrides(), 0x0028);
+  EXPECT_TRUE(inst->IsColorOverridden());
+  EXPECT_TRUE(inst->IsLStyleOverridden());
+  EXPECT_FALSE(inst->IsLWeightOverridden());
+  inst->SetColorOverridden(false);
+  EXPECT_EQ(inst->GetOverrides(), 0x0020);
+}
+
+// Catches the faces of cells, definitions and instances mixing up the low
+// and high corners, a transformation not copied, and a definition's name
+// cut to the six characters of the file.
+TEST(DgIsffTableRecords, CellFacesStoreWhatTheyAreGiven) {
+  CIsffRecordsList list;
+  const VN_VERTEX low{-1, -2, -3}, high{4, 5, 6};
+  CMatrix33 turn;
+  turn.m[0][0] = 0;
+  turn.m[0][1] = -1;
+  turn.m[1][0] = 1;
+  turn.m[1][1] = 0;
+  auto* cell = dynamic_cast<I_dgCellInst*>(list.Create(2, 1)->GetEntityItf());
+  auto* def = dynamic_cast<I_dgSharedCellDef*>(list.Create(34, 1)->GetEntityItf());
+  auto* inst = dynamic_cast<I_dgSharedCellInst*>(list.Create(35, 1)->GetEntityItf());
+  ASSERT_TRUE(cell && def && inst);
+  cell->SetCellRange(low, high);
+  def->SetCellRange(low, high);
+  inst->SetCellRange(low, high);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    VN_VERTEX a, b;
+    if (k == 0) cell->GetCellRange(a, b);
+    if (k == 1) def->GetCellRange(a, b);
+    if (k == 2) inst->GetCellRange(a, b);
+    EXPECT_EQ(a.x, -1);
+    EXPECT_EQ(a.z, -3);
+    EXPECT_EQ(b.x, 4);
+    EXPECT_EQ(b.z, 6);
+  }
+  cell->SetTransformMatrix(&turn);
+  cell->SetTransformMatrix(nullptr);
+  EXPECT_EQ(cell->GetTransformMatrix()->m[0][1], -1.0);
+  def->SetRotationMatrix(&turn);
+  EXPECT_EQ(def->GetRotationMatrix()->m[1][0], 1.0);
+  cell->SetName(ZaString(L"GATE"));
+  EXPECT_EQ(cell->GetName(), ZaString(L"GATE  "));
+  def->SetName(ZaString(L"SEVENCH"));
+  EXPECT_EQ(def->GetName(), ZaString(L"SEVENCH"));
+  cell->SetLevelsUsed(0x8000000000000001ull);
+  EXPECT_EQ(cell->GetLevelsUsed(), 0x8000000000000001ull);
+}
+
+// Catches definition fields read from the wrong places, name bytes above
+// 127 turned into negative characters, and an association id that does not
+// become the fixed record index.
+TEST(DgIsffTableRecords, SharedCellDefinitionFields) {
+  auto list = load(file({sharedCellDefinition({'D', 0xC9}, 42)}));
+  CRecHeader* record = list->Find(34, 0, false);
+  ASSERT_NE(record, nullptr);
+  auto* def = dynamic_cast<I_dgSharedCellDef*>(record->GetEntityItf());
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(def->GetName(), ZaString(L"D\u00C9"));
+  EXPECT_EQ(def->GetUniqueID(), ZaString(L"U7"));
+  EXPECT_EQ(def->GetLevelsUsed(), 0x10u);
+  EXPECT_EQ(def->GetOrigin().x, 5);
+  EXPECT_EQ(def->GetOrigin().y, 6);
+  VN_VERTEX low, high;
+  def->GetCellRange(low, high);
+  EXPECT_EQ(high.x, 10);
+  EXPECT_EQ(def->GetRotationMatrix()->m[0][1], -1.0);
+  EXPECT_EQ(record->getRecordIndex(), 42u);
+  EXPECT_TRUE(record->getFixedElementIdFlag());
+  ASSERT_NE(record->GetSubRecordsList(), nullptr);
+  EXPECT_EQ(record->GetSubRecordsList()->GetCount(), 1u);
+}
+
 // Catches a list without level symbology answering null through its face,
 // or making a new record on every call.
 TEST(DgIsffTableRecords, LevelSymbologyMadeOnDemand) {
@@ -392,8 +579,11 @@ TEST(DgIsffTableRecords, LibraryCellDescription) {
   CIsffCellHeader cell(0x0101);
   cell.SetDescription(ZaString(L"ZZZZZZ"));
   EXPECT_GE(cell.m_description[1], 0x8000);
-  cell.SetName(ZaString(L"CHAIR"));
-  EXPECT_EQ(cell.GetName(), ZaString(L"CHAIR "));
+  auto* face = dynamic_cast<I_dgCellHeader*>(cell.GetEntityItf());
+  ASSERT_NE(face, nullptr);
+  face->SetName(ZaString(L"CHAIR"));
+  EXPECT_EQ(face->GetName(), ZaString(L"CHAIR "));
+  EXPECT_EQ(face->GetDescription(), ZaString(L"ZZZZZZ"));
 }
 
 // Catches the design-file header's face changing other header bits with
@@ -405,7 +595,7 @@ TEST(DgIsffTableRecords, SettingsFace) {
   ASSERT_NE(settings, nullptr);
   I_dgSettings::UNITS units;
   settings->GetUnits(units);
-  EXPECT_EQ(units.masterName, ZaString(L"FT"));
+  EXPECT_EQ(units.masterName, ZaString(L"ft"));
   EXPECT_EQ(units.subPerMaster, 12);
   EXPECT_EQ(units.uorPerSub, 1000);
   units.uorPerSub = 0x100000005ll;
@@ -440,6 +630,81 @@ TEST(DgIsffTableRecords, SettingsFace) {
   settings->GetGrigConfig(back);
   EXPECT_EQ(back.value, -123456);
   EXPECT_EQ(back.word, 0xBEEF);
+}
+
+// Catches settings block fields read from the wrong offsets, the block's
+// points and origin not following the record's own, the first raw byte not
+// following its 32-bit copy, the last byte not sign-extended, the ninth
+// view not kept, and the master units name not trimmed and lower-cased.
+TEST(DgIsffTableRecords, SettingsBlockExchange) {
+  Bytes settings = settingsRecord(false, 12, 1000, " F", "In", 7, 8, 9);
+  auto put = [&settings](std::size_t at, const Bytes& bytes) { std::copy(bytes.begin(), bytes.end(), settings.begin() + at); };
+  IsffWriter w;
+  w.word(0x1234);
+  put(28, w.b);
+  w = IsffWriter();
+  w.word(0x0007);
+  put(46 + 8 * 118, w.b);  // the ninth view's flags
+  w = IsffWriter();
+  w.vax(2.5);
+  put(1124, w.b);
+  w = IsffWriter();
+  w.int32(-3);
+  put(1172, w.b);
+  w = IsffWriter();
+  w.word(0xBEEF);
+  put(1188, w.b);
+  put(1202, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88});
+  w = IsffWriter();
+  for (int v : {1, 2, 3, -4, -5, -6}) w.int32(v);
+  put(1216, w.b);
+  settings.back() = 0xF0;
+  const Bytes end = endOfDesign();
+  settings.insert(settings.end(), end.begin(), end.end());
+  auto list = load(settings);
+  auto* record = dynamic_cast<CIsffSettings*>(list->GetFileSettings());
+  ASSERT_NE(record, nullptr);
+  I_dgSettings& face = *record;
+  I_dgSettings::UNITS units;
+  face.GetUnits(units);
+  EXPECT_EQ(units.masterName, ZaString(L"f"));
+  EXPECT_EQ(units.subName, ZaString(L"In"));
+  I_dgSettings::SETTINGS block;
+  face.GetSettings(block);
+  EXPECT_EQ(block.headerWord, 0x1234);
+  EXPECT_EQ(block.doubles[0], 2.5);
+  EXPECT_EQ(block.ints[0], -3);
+  EXPECT_EQ(block.word, 0xBEEF);
+  EXPECT_EQ(block.raw[7], 0x88);
+  EXPECT_EQ(block.rawFirstByte, 0x11);
+  EXPECT_EQ(block.lastByte, -16);
+  EXPECT_EQ(block.point1.z, 3.0);
+  EXPECT_EQ(block.point2.x, -4.0);
+  EXPECT_EQ(block.globalOrigin.y, 8.0);
+  EXPECT_EQ(record->tail.size(), 1536u - 1264u - 1u);
+  EXPECT_EQ(record->viewInfos[8].flags, 7u);
+  EXPECT_EQ(face.GetViewInfoCount(), 8);
+
+  face.SetGlobalOrigin({-1, -2, -3});
+  face.GetSettings(block);
+  EXPECT_EQ(block.globalOrigin.z, -3.0);
+  block.globalOrigin = {4, 5, 6};
+  block.point1 = {10, 11, 12};
+  block.rawFirstByte = 0x1FF;
+  face.SetSettings(block);
+  EXPECT_EQ(face.GetGlobalOrigin().x, 4.0);
+  EXPECT_EQ(record->point1.y, 11.0);
+  face.GetSettings(block);
+  EXPECT_EQ(block.raw[0], 0xFF);
+  EXPECT_EQ(block.raw[1], 0x22);
+
+  CIsffRecordsList made;
+  auto* fresh = dynamic_cast<CIsffSettings*>(made.Create(9, 8));
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_EQ(fresh->tail.size(), 273u);
+  EXPECT_EQ(fresh->tail[10], 0x57);
+  EXPECT_EQ(fresh->tail[268], 0x06);
+  EXPECT_EQ(fresh->viewInfos[8].rotation.m[2][2], 1.0);
 }
 
 // Catches made records of the wrong class or header word, records made with

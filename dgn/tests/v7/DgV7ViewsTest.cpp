@@ -194,7 +194,8 @@ TEST_F(DgV7Views, SavedViewsFillTheActiveViewGroup) {
   const unsigned rects[8][4] = {{10, 400, 610, 20}, {1, 2, 3, 4}};
   const Bytes bytes = file({settingsWithViews(saved), controlBlock(ext), viewsLayout(open, rects), endOfDesign()});
   std::unique_ptr<CIsffRecordsList> list = ZaDgIsffLoader::LoadFile(bytes.data(), bytes.size());
-  auto* layout = dynamic_cast<CIsffMicroStationViews*>(list->Find(66, 7, false));
+  ASSERT_NE(list->Find(66, 7, false), nullptr);
+  auto* layout = dynamic_cast<I_dgMSViewsLayout*>(list->Find(66, 7, false)->GetEntityItf());
   ASSERT_NE(layout, nullptr);
   EXPECT_EQ(layout->GetWorkSpaceRect()->v[2], 1280);
   EXPECT_EQ(layout->GetViewRectAt(0)->v[1], 400);

@@ -1,7 +1,8 @@
 // The faces the records of a V7 design file show the conversion and other
 // users: one abstract interface per kind of file-level record (colour
 // table, level names, level symbology, line style names, application data,
-// store components) and the shared cell instance. A record hands out its
+// store components) and the cell records (library cells, cells, shared
+// cell definitions and instances). A record hands out its
 // face through `CRecHeader::GetEntityItf`; records of other kinds give null.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include "database/object/ZaBinaryData.h"
 #include "dgn/v7/ZaDgIsffAssocPoint.h"
 #include "dgn/v7/ZaDgIsffStream.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "runtime/text/ZaString.h"
 
 /// The common base of the record faces.
@@ -125,10 +127,12 @@ class I_dgLevelSymbology : public I_dgEntity {
   virtual bool IsStyleOverridden() const = 0;
   virtual bool IsWeightOverridden() const = 0;
   virtual bool IsModified() const = 0;
-  /// The symbology word at 0 to 63 in stored order, the first for level 1
-  /// (colour in the high byte, weight in bits 3 to 7, style in bits 0 to
-  /// 2); ZaError_InvalidIndex outside.
+  /// The symbology word of level number 1 to 64 (colour in the high byte,
+  /// weight in bits 3 to 7, style in bits 0 to 2); level 0, a negative
+  /// level or one past 64 throws ZaError_InvalidIndex.
   virtual std::uint16_t GetLevelSymbAt(int level) const = 0;
+  /// Stores the word of level number 1 to 64; another level throws
+  /// ZaError_InvalidIndex and changes nothing.
   virtual void SetLevelSymbAt(int level, std::uint16_t symbology) = 0;
   virtual void SetColorOverridden(bool on) = 0;
   virtual void SetStyleOverridden(bool on) = 0;
@@ -181,6 +185,61 @@ class I_dgDgnStoreComponent : public I_dgEntity {
   virtual void setDataEx(const ZaBinaryData& data) = 0;
 };
 
+/// A cell library's header of one cell (type 1): its RAD50 name and
+/// description; the cell's records are the record's sub-records.
+class I_dgCellHeader : public I_dgEntity {
+ public:
+  /// The 27 characters of the description without the spaces at the end.
+  virtual ZaString GetDescription() const = 0;
+  /// The six RAD50 characters, padded with spaces.
+  virtual ZaString GetName() const = 0;
+  /// Keeps the first 27 characters.
+  virtual void SetDescription(const ZaString& description) = 0;
+  /// Up to six RAD50 characters; a longer name changes nothing.
+  virtual void SetName(const ZaString& name) = 0;
+};
+
+/// A cell (type 2): its name, the levels its components use (bit n - 1 for
+/// level n), range, transformation and origin; the components are the
+/// record's sub-records.
+class I_dgCellInst : public I_dgEntity {
+ public:
+  virtual void GetCellRange(VN_VERTEX& low, VN_VERTEX& high) const = 0;
+  virtual std::uint64_t GetLevelsUsed() const = 0;
+  /// The six RAD50 characters, padded with spaces.
+  virtual ZaString GetName() const = 0;
+  virtual VN_VERTEX GetOrigin() const = 0;
+  /// The stored matrix itself.
+  virtual const CMatrix33* GetTransformMatrix() const = 0;
+  virtual void SetCellRange(const VN_VERTEX& low, const VN_VERTEX& high) = 0;
+  virtual void SetLevelsUsed(const std::uint64_t& levels) = 0;
+  /// Up to six RAD50 characters; a longer name changes nothing.
+  virtual void SetName(const ZaString& name) = 0;
+  virtual void SetOrigin(const VN_VERTEX& origin) = 0;
+  /// Copies the nine values; null changes nothing.
+  virtual void SetTransformMatrix(const CMatrix33* transformation) = 0;
+};
+
+/// A shared cell definition (type 34): the components once, with the name
+/// and unique id by which its instances find it.
+class I_dgSharedCellDef : public I_dgEntity {
+ public:
+  virtual ZaString GetName() const = 0;
+  virtual VN_VERTEX GetOrigin() const = 0;
+  virtual void GetCellRange(VN_VERTEX& low, VN_VERTEX& high) const = 0;
+  virtual std::uint64_t GetLevelsUsed() const = 0;
+  /// The stored matrix itself.
+  virtual const CMatrix33* GetRotationMatrix() const = 0;
+  virtual void SetCellRange(const VN_VERTEX& low, const VN_VERTEX& high) = 0;
+  virtual void SetLevelsUsed(const std::uint64_t& levels) = 0;
+  /// Stores the name whole; six characters is a limit of the file only.
+  virtual void SetName(const ZaString& name) = 0;
+  /// Copies the nine values; null changes nothing.
+  virtual void SetRotationMatrix(const CMatrix33* rotation) = 0;
+  virtual void SetOrigin(const VN_VERTEX& origin) = 0;
+  virtual ZaString GetUniqueID() const = 0;
+};
+
 /// How a point is given: 0 plain coordinates, 1 an association.
 using VN_COORD_MODE = int;
 
@@ -215,7 +274,7 @@ class I_dgSharedCellInst : public I_dgEntity {
   virtual bool IsAssocPointOverriden() const = 0;
   /// Mode 1 marks the origin as an association, any other clears the mark.
   virtual void SetOrigin(const VN_VERTEX_A& origin, VN_COORD_MODE mode) = 0;
-  /// Keeps the first six characters.
+  /// Stores the name whole; six characters is a limit of the file only.
   virtual void SetName(const ZaString& name) = 0;
   virtual void SetCellRange(const VN_VERTEX& low, const VN_VERTEX& high) = 0;
   virtual void SetLevelsUsed(std::uint64_t levels) = 0;
@@ -279,9 +338,28 @@ class I_dgViewInfo {
 };
 
 /// The design-file header: dimension, working units, global origin, the
-/// eight views and the grid.
+/// eight views, the grid and the settings block.
 class I_dgSettings : public I_dgEntity {
  public:
+  /// The settings block (bytes 1124 to 1263 of the record) in stored order,
+  /// with the word after the element header, the two settings points, the
+  /// global origin and 32-bit copies of the first raw byte and of the
+  /// record's last byte (sign-extended). What the values mean beyond the
+  /// points and the origin is not used here; they are carried unchanged.
+  struct SETTINGS {
+    double doubles[6] = {};
+    std::int32_t ints[3] = {};
+    std::uint8_t bytes1[4] = {};
+    std::uint16_t word = 0;
+    std::uint8_t bytes2[4] = {};
+    double value = 0.0;
+    std::uint8_t raw[8] = {};
+    std::uint16_t words[3] = {};
+    std::uint16_t headerWord = 0;
+    VN_VERTEX point1, point2, globalOrigin;
+    std::int32_t rawFirstByte = 0;
+    std::int32_t lastByte = 0;
+  };
   struct UNITS {
     ZaString masterName, subName;
     std::int64_t subPerMaster = 0, uorPerSub = 0;
@@ -303,4 +381,103 @@ class I_dgSettings : public I_dgEntity {
   virtual void SetGlobalOrigin(const VN_VERTEX& origin) = 0;
   virtual void GetGrigConfig(GRID_CONFIG& grid) const = 0;
   virtual void SetGrigConfig(const GRID_CONFIG& grid) = 0;
+  /// The block with the record's own two points and global origin in it.
+  virtual void GetSettings(SETTINGS& settings) const = 0;
+  /// Takes the block whole; the first raw byte becomes the low byte of its
+  /// 32-bit copy, and the points and origin become the record's own.
+  virtual void SetSettings(const SETTINGS& settings) = 0;
+};
+
+/// An extended view of the MicroStation control block (120 bytes): the flag
+/// word (bit 22: the view uses a camera), two words, the camera's lens
+/// angle, focal length and position.
+struct CExtViewInfo {
+  static constexpr std::size_t kSize = 120;
+  std::uint32_t flags = 0;
+  std::uint16_t word1 = 0, word2 = 0;
+  double lensAngle = 0.0, focalLength = 0.0;
+  VN_VERTEX position;
+  bool usesCamera() const { return (flags & 1u << 22) != 0; }
+  void read(CIsffStream& in);
+};
+
+/// The MicroStation control block (type 66, level 9): the cameras of the
+/// eight views and the values, names and text around them.
+class I_dgMicroStationTCB : public I_dgEntity {
+ public:
+  /// The block in stored order, its four RAD50 names as text.
+  struct MSTCB {
+    double value1 = 0.0, value2 = 0.0;
+    CExtViewInfo views[8];
+    std::uint32_t value3 = 0;
+    ZaString name1;
+    double value4 = 0.0;
+    ZaString name2;
+    std::int32_t value5 = 0;
+    double value6 = 0.0, value7 = 0.0;
+    std::int32_t value8 = 0;
+    ZaString name3;
+    double value9 = 0.0;
+    ZaString name4;
+    std::uint16_t words[4] = {};
+    ZaString text;
+    std::uint16_t words2[2] = {};
+  };
+  virtual void GetMSTCB(MSTCB& block) const = 0;
+  /// Stores every field; a name of more than six characters leaves that
+  /// stored name as it was.
+  virtual void SetMSTCB(const MSTCB& block) = 0;
+};
+
+/// The screen layout of MicroStation's view windows (type 66, level 7):
+/// the work space and one rectangle per window, four signed 16-bit values
+/// each as stored.
+class I_dgMSViewsLayout : public I_dgEntity {
+ public:
+  struct RECT {
+    std::int16_t v[4] = {0, 0, 0, 0};
+  };
+  /// The stored rectangle itself.
+  virtual const RECT* GetWorkSpaceRect() const = 0;
+  /// Window 0 to 7; another index gives null.
+  virtual const RECT* GetViewRectAt(int window) const = 0;
+  virtual void SetWorkSpaceRect(const RECT& rect) = 0;
+  /// Window 0 to 7; another index changes nothing.
+  virtual void SetViewRectAt(int window, const RECT& rect) = 0;
+};
+
+/// A named view or an auxiliary coordinate system (type 5, level 3). The
+/// view operations act on the saved view (zero in a coordinate system's
+/// record but for its identity rotation); a coordinate system's origin is
+/// the low corner of the record's range and its type the line style part
+/// of the symbology.
+class I_dgNamedViewInfo : public I_dgEntity {
+ public:
+  virtual std::int32_t GetActiveZ() const = 0;
+  virtual std::uint64_t GetLevelsDisplayed() const = 0;
+  virtual void SetLevelsDisplayed(const std::uint64_t& levels) = 0;
+  virtual VN_VERTEX GetViewDelta() const = 0;
+  virtual VN_VERTEX GetViewOrigin() const = 0;
+  /// The stored matrix itself.
+  virtual CMatrix33* GetRotationMatrix() = 0;
+  virtual void SetActiveZ(std::int32_t z) = 0;
+  virtual void SetViewDelta(const VN_VERTEX& delta) = 0;
+  virtual void SetViewOrigin(const VN_VERTEX& origin) = 0;
+  /// Copies the nine values; null changes nothing.
+  virtual void SetRotationMatrix(const CMatrix33* rotation) = 0;
+  virtual void SetFlags(I_dgViewInfo::FLAGS flags) = 0;
+  virtual I_dgViewInfo::FLAGS GetFlags() const = 0;
+  /// Empty without a linkage 22.
+  virtual ZaString getName() const = 0;
+  virtual ZaString getDescription() const = 0;
+  virtual bool isNamedView() const = 0;
+  /// The nine stored values column by column in the upper-left 3x3; the
+  /// identity when none were read.
+  virtual ZaGeMatrix3d getACSRotation3d() const = 0;
+  /// The identity with the first four stored values in its upper-left 2x2,
+  /// column by column.
+  virtual ZaGeMatrix3d getACSRotation2d() const = 0;
+  virtual VN_VERTEX getACSOrigin() const = 0;
+  /// 0 to 7.
+  virtual unsigned getACSType() const = 0;
 };

@@ -276,93 +276,112 @@ struct CIsffViewInfo : public I_dgViewInfo {
   FLAGS GetFlags() const override { return flags; }
 };
 
-/// The design-file header (type 9): 2D or 3D, working units, global origin;
-/// the views (also decoded) and the settings block are kept as bytes.
+/// The design-file header (type 9): 2D or 3D (bit 7 of the header word),
+/// working units, the grid, the nine saved views, the settings block with
+/// its two points and the global origin, and the bytes after them. The
+/// separate points and origin are the record's own; the block's copies
+/// are made from them whenever the block is handed out.
+///
+///   28 word  30 units real  38 grid (int, word)  44 two bytes
+///   46 nine views of 118 bytes  1108 int  1112 sub-units per master
+///   1116 UORs per sub-unit  1120 master name (2)  1122 sub name (2)
+///   1124 settings block  1216, 1228 points (three ints)  1240 origin
+///   (three doubles)  1264 tail bytes up to the last byte of the record
 class CIsffSettings : public CElHeader, public I_dgSettings {
  public:
-  using CElHeader::CElHeader;
+  /// A header made afresh: identity view rotations, everything else zero
+  /// but the built-in tail bytes.
+  explicit CIsffSettings(std::uint16_t headerWord);
   I_dgEntity* GetEntityItf() override { return this; }
+  /// A record that ends before its last field throws ZaError(eEndOfFile).
   void read(CIsffStream& in) override;
   bool Is3D() const override { return (m_headerWord & 0x80) != 0; }
   void Set3D(bool is3d) override {
     m_headerWord = std::uint16_t(is3d ? m_headerWord | 0x80 : m_headerWord & ~0x80u);
   }
   VN_VERTEX GetGlobalOrigin() const override { return globalOrigin; }
-  void SetGlobalOrigin(const VN_VERTEX& origin) override { globalOrigin = origin; }
+  void SetGlobalOrigin(const VN_VERTEX& origin) override {
+    globalOrigin = origin;
+    m_block.globalOrigin = origin;
+  }
   void GetUnits(UNITS& units) const override;
   void SetUnits(const UNITS& units) override;
   int GetViewInfoCount() const override { return 8; }
   I_dgViewInfo* GetViewInfo(std::uint16_t index) override { return index < 8 ? &viewInfos[index] : nullptr; }
-  /// The grid: the 32-bit value and the word at the start of the settings
-  /// block's first eight bytes.
-  void GetGrigConfig(GRID_CONFIG& grid) const override;
-  void SetGrigConfig(const GRID_CONFIG& grid) override;
-  std::uint16_t headerWord2 = 0;
+  void GetGrigConfig(GRID_CONFIG& grid) const override { grid = m_grid; }
+  void SetGrigConfig(const GRID_CONFIG& grid) override { m_grid = grid; }
+  void GetSettings(SETTINGS& settings) const override;
+  void SetSettings(const SETTINGS& settings) override;
   double unitsDouble = 0.0;
-  std::vector<std::uint8_t> views;
+  std::uint8_t bytes[2] = {0, 0};
   /// Views 1 to 8, then a ninth that is only kept.
   std::array<CIsffViewInfo, 9> viewInfos;
   std::int32_t valueC = 0;
-  std::int32_t subPerMaster = 1;
-  std::int32_t uorPerSub = 1;
+  std::int32_t subPerMaster = 0;
+  std::int32_t uorPerSub = 0;
+  /// The master name as read is trimmed and lower-cased.
   std::string masterName, subName;
-  VN_VERTEX globalOrigin;
-  /// The bytes from offset 36 to the end that are not decoded here.
-  std::vector<std::uint8_t> settingsBlock;
-  /// The two points of the settings (bytes 1216 and 1228 of the record).
-  VN_VERTEX point1, point2;
+  VN_VERTEX point1, point2, globalOrigin;
+  /// The bytes after the global origin but the record's last.
+  std::vector<std::uint8_t> tail;
+
+ private:
+  void readBlock(CIsffStream& in);
+  GRID_CONFIG m_grid;
+  SETTINGS m_block;
 };
 
 /// A named view or an auxiliary coordinate system (type 5, level 3), told
-/// apart by the class: 1 a named view with its saved view, any other an
-/// auxiliary coordinate system with its rotation (nine doubles, column by
-/// column), whose origin is the low corner of the range and whose type is
-/// the line style of the symbology. The description is the packed text at
-/// byte 36, the name that of the linkage 22.
-class CIsffNamedViewInfo : public CDispHeader {
+/// apart by the class: 1 a named view with two bytes and its saved view,
+/// any other an auxiliary coordinate system with its rotation (nine
+/// doubles, column by column), whose origin is the low corner of the range
+/// and whose type is the line style of the symbology. The description is
+/// the packed text at byte 36, the name that of the linkage 22.
+class CIsffNamedViewInfo : public CDispHeader, public I_dgNamedViewInfo {
  public:
   using CDispHeader::CDispHeader;
+  I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
-  bool isNamedView() const { return m_namedView; }
-  const ZaString& getName() const { return m_name; }
-  const ZaString& getDescription() const { return m_description; }
+  std::int32_t GetActiveZ() const override { return m_view.GetActiveZ(); }
+  std::uint64_t GetLevelsDisplayed() const override { return m_view.GetLevelsDisplayed(); }
+  void SetLevelsDisplayed(const std::uint64_t& levels) override { m_view.SetLevelsDisplayed(levels); }
+  VN_VERTEX GetViewDelta() const override { return m_view.GetViewDelta(); }
+  VN_VERTEX GetViewOrigin() const override { return m_view.GetViewOrigin(); }
+  CMatrix33* GetRotationMatrix() override { return m_view.GetRotationMatrix(); }
+  void SetActiveZ(std::int32_t z) override { m_view.SetActiveZ(z); }
+  void SetViewDelta(const VN_VERTEX& delta) override { m_view.SetViewDelta(delta); }
+  void SetViewOrigin(const VN_VERTEX& origin) override { m_view.SetViewOrigin(origin); }
+  void SetRotationMatrix(const CMatrix33* rotation) override { m_view.SetRotationMatrix(rotation); }
+  void SetFlags(I_dgViewInfo::FLAGS flags) override { m_view.SetFlags(flags); }
+  I_dgViewInfo::FLAGS GetFlags() const override { return m_view.GetFlags(); }
+  ZaString getName() const override { return m_name; }
+  ZaString getDescription() const override { return m_description; }
+  bool isNamedView() const override { return m_namedView; }
+  ZaGeMatrix3d getACSRotation3d() const override;
+  ZaGeMatrix3d getACSRotation2d() const override;
+  VN_VERTEX getACSOrigin() const override;
+  unsigned getACSType() const override { return GetLineSymb() & 7; }
   const CIsffViewInfo& view() const { return m_view; }
-  const CMatrix33& getACSRotation3d() const { return m_acs; }
-  /// The identity with the first four stored values in its upper-left 2x2.
-  CMatrix33 getACSRotation2d() const;
-  VN_VERTEX getACSOrigin() const;
-  unsigned getACSType() const { return GetLineSymb() & 7; }
   std::uint8_t m_bytes[2] = {0, 0};
 
  private:
   ZaString m_name, m_description;
   CIsffViewInfo m_view;
-  CMatrix33 m_acs;
   /// The nine stored values, column by column.
   double m_stored[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   bool m_namedView = true;
 };
 
-/// An extended view of the MicroStation control block (120 bytes): the flag
-/// word (bit 22: the view uses a camera), two words, the camera's lens
-/// angle, focal length and position.
-struct CExtViewInfo {
-  static constexpr std::size_t kSize = 120;
-  std::uint32_t flags = 0;
-  std::uint16_t word1 = 0, word2 = 0;
-  double lensAngle = 0.0, focalLength = 0.0;
-  VN_VERTEX position;
-  bool usesCamera() const { return (flags & 1u << 22) != 0; }
-  void read(CIsffStream& in);
-};
-
 /// The MicroStation control block (type 66, level 9): the eight extended
 /// views with their cameras, the values and names around them, and the
 /// rest of the record kept as bytes.
-class CIsffMicroStationTCB : public CDispHeader {
+class CIsffMicroStationTCB : public CDispHeader, public I_dgMicroStationTCB {
  public:
   using CDispHeader::CDispHeader;
+  I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
+  void GetMSTCB(MSTCB& block) const override;
+  void SetMSTCB(const MSTCB& block) override;
   double value1 = 0.0, value2 = 0.0;
   std::array<CExtViewInfo, 8> views;
   std::uint32_t value3 = 0;
@@ -370,7 +389,8 @@ class CIsffMicroStationTCB : public CDispHeader {
   double value4 = 0.0, value6 = 0.0, value7 = 0.0, value9 = 0.0;
   std::int32_t value5 = 0, value8 = 0;
   std::uint16_t words[4] = {0, 0, 0, 0};
-  std::string text;
+  /// The 50-byte field up to its first zero byte.
+  ZaString text;
   std::uint16_t words2[2] = {0, 0};
   std::vector<std::uint8_t> tail;
 };
@@ -378,24 +398,21 @@ class CIsffMicroStationTCB : public CDispHeader {
 /// The screen layout of the view windows (type 66, level 7): the work
 /// space rectangle and one rectangle per view window, four 16-bit values
 /// each as stored; the data after the display header is kept as bytes.
-class CIsffMicroStationViews : public CIsffDispHeaderUnknown {
+class CIsffMicroStationViews : public CIsffDispHeaderUnknown, public I_dgMSViewsLayout {
  public:
-  struct RECT {
-    std::int16_t v[4] = {0, 0, 0, 0};
-  };
   using CIsffDispHeaderUnknown::CIsffDispHeaderUnknown;
+  I_dgEntity* GetEntityItf() override { return this; }
   /// The rectangles from their stored places (the work space at byte 76,
   /// the windows' 20-byte entries from byte 108: the open word, five words,
   /// the rectangle); a window's rectangle is read only when its open word
   /// is not 0, and a field past the record's bytes stays zero.
   void read(CIsffStream& in) override;
-  const RECT* GetWorkSpaceRect() const { return &m_workSpace; }
-  /// Window 0 to 7; another index gives null.
-  const RECT* GetViewRectAt(int window) const {
+  const RECT* GetWorkSpaceRect() const override { return &m_workSpace; }
+  const RECT* GetViewRectAt(int window) const override {
     return window >= 0 && window < 8 ? &m_views[std::size_t(window)] : nullptr;
   }
-  void SetWorkSpaceRect(const RECT& rect) { m_workSpace = rect; }
-  void SetViewRectAt(int window, const RECT& rect) {
+  void SetWorkSpaceRect(const RECT& rect) override { m_workSpace = rect; }
+  void SetViewRectAt(int window, const RECT& rect) override {
     if (window >= 0 && window < 8) m_views[std::size_t(window)] = rect;
   }
 
@@ -650,34 +667,58 @@ class CIsffTextNode : public CIsffComplexRecord, public I_dgTextNode {
 };
 
 /// Cells (2): name, class, levels, range, transformation, origin and the
-/// components up to the end its total length gives.
-class CIsffCellInst : public CIsffComplexRecord {
+/// components up to the end its total length gives. A cell made afresh
+/// has properties 0xC200, class 1, level 1 used, a zero range and origin
+/// and the identity transformation; the reader replaces them all.
+class CIsffCellInst : public CIsffComplexRecord, public I_dgCellInst {
  public:
-  using CIsffComplexRecord::CIsffComplexRecord;
+  explicit CIsffCellInst(std::uint16_t headerWord) : CIsffComplexRecord(headerWord) { SetProperties(0xC200); }
+  I_dgEntity* GetEntityItf() override { return static_cast<I_dgCellInst*>(this); }
   void read(CIsffStream& in) override;
+  ZaString GetName() const override { return m_name.GetString(); }
+  void SetName(const ZaString& name) override { m_name.SetString(name); }
+  VN_VERTEX GetOrigin() const override { return m_origin; }
+  void SetOrigin(const VN_VERTEX& origin) override { m_origin = origin; }
+  const CMatrix33* GetTransformMatrix() const override { return &m_transformation; }
+  void SetTransformMatrix(const CMatrix33* transformation) override {
+    if (transformation) m_transformation = *transformation;
+  }
+  void GetCellRange(VN_VERTEX& low, VN_VERTEX& high) const override {
+    low = m_rangeLow;
+    high = m_rangeHigh;
+  }
+  void SetCellRange(const VN_VERTEX& low, const VN_VERTEX& high) override {
+    m_rangeLow = low;
+    m_rangeHigh = high;
+  }
+  std::uint64_t GetLevelsUsed() const override { return m_levels; }
+  void SetLevelsUsed(const std::uint64_t& levels) override { m_levels = levels; }
+  std::uint16_t GetClass() const { return m_class; }
+
+ private:
   CIsffRad50 m_name;
-  std::uint16_t m_class = 0;
-  std::uint64_t m_levels = 0;
+  std::uint16_t m_class = 1;
+  std::uint64_t m_levels = 1;
   VN_VERTEX m_rangeLow, m_rangeHigh, m_origin;
   CMatrix33 m_transformation;
 };
 
-/// Cell library headers (1): element header only, then the components.
-class CIsffCellHeader : public CRecHeader, public CIsffRecordsList {
+/// Cell library headers (1): the range, kept words, name, levels and
+/// description, then the components.
+class CIsffCellHeader : public CElHeader, public I_dgCellHeader, public CIsffRecordsList {
  public:
-  using CRecHeader::CRecHeader;
+  using CElHeader::CElHeader;
   CIsffRecordsList* GetSubRecordsList() override { return this; }
+  I_dgEntity* GetEntityItf() override { return static_cast<I_dgCellHeader*>(this); }
   void read(CIsffStream& in) override;
-  ZaString GetName() const { return m_name.GetString(); }
-  /// Up to six RAD50 characters; a longer name changes nothing.
-  void SetName(const ZaString& name) { m_name.SetString(name); }
+  ZaString GetName() const override { return m_name.GetString(); }
+  void SetName(const ZaString& name) override { m_name.SetString(name); }
   /// The 30 RAD50 characters of the nine description words, without the
   /// spaces at the end.
-  ZaString GetDescription() const;
+  ZaString GetDescription() const override;
   /// Keeps the first 27 characters (the last word holds only the high
   /// half of its group).
-  void SetDescription(const ZaString& description);
-  VN_VERTEX m_low, m_high;
+  void SetDescription(const ZaString& description) override;
   std::uint16_t m_kept[5] = {0, 0, 0, 0, 0};
   CIsffRad50 m_name;
   std::uint16_t m_totalLength = 0;
@@ -685,16 +726,44 @@ class CIsffCellHeader : public CRecHeader, public CIsffRecordsList {
   std::uint16_t m_description[9] = {};
 };
 
-/// Shared cell definitions (34).
-class CIsffSharedCellDef : public CIsffComplexRecord {
+/// Shared cell definitions (34): the components once, with the name and
+/// unique id its instances give. An association id other than 0 becomes
+/// the record's fixed record index as it is read. A definition made
+/// afresh has properties 0x0200, class 1, level 1 used, a zero range and
+/// origin and the identity rotation.
+class CIsffSharedCellDef : public CIsffComplexRecord, public I_dgSharedCellDef {
  public:
-  using CIsffComplexRecord::CIsffComplexRecord;
+  explicit CIsffSharedCellDef(std::uint16_t headerWord) : CIsffComplexRecord(headerWord) { SetProperties(0x0200); }
+  I_dgEntity* GetEntityItf() override { return static_cast<I_dgSharedCellDef*>(this); }
   void read(CIsffStream& in) override;
+  ZaString GetName() const override { return m_name; }
+  void SetName(const ZaString& name) override { m_name = name; }
+  VN_VERTEX GetOrigin() const override { return m_origin; }
+  void SetOrigin(const VN_VERTEX& origin) override { m_origin = origin; }
+  const CMatrix33* GetRotationMatrix() const override { return &m_rotation; }
+  void SetRotationMatrix(const CMatrix33* rotation) override {
+    if (rotation) m_rotation = *rotation;
+  }
+  void GetCellRange(VN_VERTEX& low, VN_VERTEX& high) const override {
+    low = m_rangeLow;
+    high = m_rangeHigh;
+  }
+  void SetCellRange(const VN_VERTEX& low, const VN_VERTEX& high) override {
+    m_rangeLow = low;
+    m_rangeHigh = high;
+  }
+  std::uint64_t GetLevelsUsed() const override { return m_levels; }
+  void SetLevelsUsed(const std::uint64_t& levels) override { m_levels = levels; }
+  ZaString GetUniqueID() const override { return m_uniqueId; }
+  const CIsffRad50& GetRad50Name() const { return m_storedName; }
+  std::uint16_t GetClass() const { return m_class; }
+
+ private:
   CIsffRad50 m_storedName;
-  std::uint16_t m_class = 0;
-  std::uint64_t m_levels = 0;
+  std::uint16_t m_class = 1;
+  std::uint64_t m_levels = 1;
   VN_VERTEX m_rangeLow, m_rangeHigh, m_origin;
   CMatrix33 m_rotation;
   std::uint32_t m_assocId = 0;
-  std::string m_name, m_uniqueId;
+  ZaString m_name, m_uniqueId;
 };

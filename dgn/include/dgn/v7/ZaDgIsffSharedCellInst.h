@@ -9,17 +9,23 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "dgn/v7/ZaDgIsffInterfaces.h"
 #include "dgn/v7/ZaDgIsffRecords.h"
 
-/// A shared cell instance; it owns no component records. An element id
-/// other than 0 becomes the record's fixed record index as it is read.
+/// A shared cell instance; it owns no component records. Its element id
+/// is the instance's association id; one other than 0 becomes the
+/// record's fixed record index as it is read. An instance made afresh has
+/// no overrides, class map 1, level 1 used, a zero range and origin and
+/// the identity rotation.
 class CIsffSharedCellInst : public CDispHeader, public I_dgSharedCellInst {
  public:
   using CDispHeader::CDispHeader;
   I_dgEntity* GetEntityItf() override { return this; }
+  /// The instance's own id field, whatever its linkages hold.
+  std::uint32_t GetAssocID() const override { return m_elementId; }
+  /// Stores the id field only; properties and linkages stay as they are.
+  void SetAssocID(std::uint32_t id) override { m_elementId = id; }
   /// A record shorter than its fields throws ZaError(eEndOfFile).
   void read(CIsffStream& in) override;
 
@@ -61,11 +67,11 @@ class CIsffSharedCellInst : public CDispHeader, public I_dgSharedCellInst {
 
   std::uint16_t m_overrides = 0;
   CIsffRad50 m_rad50;
-  std::uint16_t m_classMap = 0;
-  std::uint64_t m_levels = 0;
+  std::uint16_t m_classMap = 1;
+  std::uint64_t m_levels = 1;
   VN_VERTEX m_rangeLow, m_rangeHigh;
   CMatrix33 m_rotation;
   VN_VERTEX_A m_origin;
   std::uint32_t m_elementId = 0;
-  std::string m_name, m_uniqueId;
+  ZaString m_name, m_uniqueId;
 };

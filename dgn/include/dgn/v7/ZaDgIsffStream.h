@@ -44,6 +44,8 @@ class CIsffRad50 {
 char symbol40ToChar(unsigned char code);
 /// A packed 40-symbol name (16-bit words, three codes each) to text, trimmed.
 ZaString decompressString(const std::vector<std::uint8_t>& packed);
+/// Stored bytes as the characters of the same codes (0 to 255).
+ZaString isffText(const std::string& bytes);
 
 /// Decoders of the primitive encodings over eight or four bytes.
 namespace ZaDgIsff {
