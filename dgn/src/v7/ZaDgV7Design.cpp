@@ -15,6 +15,7 @@
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
+#include "dgn/v7/ZaDgIsffStream.h"
 #include "dgn/v7/ZaDgIsffTableRecords.h"
 #include "dgn/v7/ZaDgV7Convert.h"
 #include "dgn/views/ZaDgViewGroup.h"
@@ -47,7 +48,7 @@ UnitRow unitRow(UnitMeasure measure) {
   }
 }
 
-ZaString wide(const std::string& s) { return ZaString(std::wstring(s.begin(), s.end()).c_str()); }
+ZaString wide(const std::string& s) { return isffText(s); }
 
 
 /// The file's units with the defaults of empty names and zero counts.

@@ -314,6 +314,8 @@ TEST_F(DgV7Convert, UnitsFromTheSettingsRecord) {
       {"ft", "in", 12, 8000, 10000, 3048, 120000, 96000, 1, L"ft", L"in"},
       {"", "", 0, 0, 1, 1, 10, 10000, 2, L"mu", L"su"},
       {"mm", "", 1, 100, 1000, 1, 1000, 100, 2, L"mm", L"su"},
+      // A byte above 127 is the character of its code, not a negative one.
+      {"mm", "\xB5m", 1, 100, 1000, 1, 1000, 100, 2, L"mm", L"\u00B5m"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.master);
