@@ -1,6 +1,9 @@
 // DGN display styles as visual styles: the face, edge and display settings
 // each display mode and override gives, names the drawing has already, and
 // the visual style and render mode a viewport takes from its view.
+#include <map>
+#include <set>
+
 #include "DgnImportTestSupport.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbVisualStyle.h"
