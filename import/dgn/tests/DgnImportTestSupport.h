@@ -152,9 +152,10 @@ class ImportFixture : public ::testing::Test {
   }
 
   /// Imports each real-world V8 file whole (files that do not read passed
-  /// over) and hands `check` each sheet model with the drawing it went into.
+  /// over) and hands `check` the DGN database with the drawing it went
+  /// into.
   template <class Check>
-  void forEachImportedSheetModel(Check check) {
+  void forEachImportedFile(Check check) {
     for (const std::string& path : v8Files()) {
       if (isEncryptedName(path)) continue;
       SCOPED_TRACE(path);
@@ -163,12 +164,21 @@ class ImportFixture : public ::testing::Test {
       newImporter();
       ZaSmartPtr<ZaDbDatabase> db = importDgn(dgn.get());
       ASSERT_TRUE(db);
-      ZaDgModelTablePtr models = dgn->getModelTable();
+      check(*dgn, db.get());
+    }
+  }
+
+  /// Imports each real-world V8 file whole and hands `check` each sheet
+  /// model with the drawing it went into.
+  template <class Check>
+  void forEachImportedSheetModel(Check check) {
+    forEachImportedFile([&](ZaDgDatabase& dgn, ZaDbDatabase* db) {
+      ZaDgModelTablePtr models = dgn.getModelTable();
       for (ZaDgElementIteratorPtr it = models->createIterator(); !it->done(); it->step()) {
         auto model = ZaDgModel::cast(it->item().openObject(ZaDg::kForRead).get());
-        if (!model.isNull() && model->getType() == ZaDgModel::kSheetModel) check(*model, db.get());
+        if (!model.isNull() && model->getType() == ZaDgModel::kSheetModel) check(*model, db);
       }
-    }
+    });
   }
 
   ZaStaticRxObject<RxSystemServicesImpl> system;

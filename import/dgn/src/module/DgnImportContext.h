@@ -122,9 +122,6 @@ struct DgnImportContext {
   /// Per resource the import copied (layers, text styles, blocks):
   /// whether an imported element uses it.
   std::map<ZaDbObjectId, bool> resourceUsage;
-  /// Display style entry id to the table record the run made a visual
-  /// style of.
-  std::map<std::uint32_t, ZaDgElementId> displayStyles;
   /// The linetype that stands for the DGN continuous line style.
   ZaDbObjectId continuousLineStyle;
   /// Per font entry id, its descent over its ascent (negative when the font

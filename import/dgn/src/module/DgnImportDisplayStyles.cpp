@@ -10,6 +10,7 @@
 #include "database/objects/ZaDbVisualStyle.h"
 #include "database/viewport/ZaAbstractViewPE.h"
 #include "dgn/colors/ZaDgColorTable.h"
+#include "dgn/views/ZaDgDisplayStyleViewPE.h"
 #include "dgn/views/ZaDgView.h"
 #include "runtime/gi/GiVisualStyleData.h"
 
@@ -139,13 +140,13 @@ ZaDb::RenderMode renderModeOf(const ZaDbVisualStyle& style) {
 
 }  // namespace dgnstyles
 
-ZaDgDisplayStyleTablePtr dgnDisplayStyleTable(ZaDgDatabase*) {
-  // The DGN library keeps no display style table of a file it reads.
-  return ZaDgDisplayStyleTablePtr();
+ZaDgDisplayStyleTablePtr dgnDisplayStyleTable(ZaDgDatabase* dgn) {
+  return dgn ? dgn->getDisplayStyleTable() : ZaDgDisplayStyleTablePtr();
 }
 
-void DgnImporter::copyDisplayStyles(const ZaDgDisplayStyleTable* table, ZaDgDatabase* dgn, ZaDbDatabase* database) {
-  if (!table || !database) return;
+void DgnImporter::copyDisplayStyles(ZaDgDatabase* dgn, ZaDbDatabase* database) {
+  const ZaDgDisplayStyleTablePtr table = dgnDisplayStyleTable(dgn);
+  if (table.isNull() || !database) return;
   auto dictionary =
       ZaDbDictionary::cast(database->getVisualStyleDictionaryId(true).openObject(ZaDb::kForWrite).get());
   if (!dictionary) return;
@@ -160,17 +161,15 @@ void DgnImporter::copyDisplayStyles(const ZaDgDisplayStyleTable* table, ZaDgData
     database->addZaDbObject(style.get(), dictionary->objectId());
     dictionary->setAt(name, style.get());
     addObjectPath(record->elementId(), style->objectId());
-    if (DgnImportContext* context = currentImportContext())
-      context->displayStyles[record->getEntryId()] = record->elementId();
   }
 }
 
 void copyDisplayStyle(const ZaDgView& view, const ZaAbstractViewPE& pe, ZaRxObject* target) {
-  const DgnImportContext* context = currentImportContext();
-  if (!context || view.getDisplayStyleEntryId() < 0) return;
-  const auto record = context->displayStyles.find(std::uint32_t(view.getDisplayStyleEntryId()));
-  if (record == context->displayStyles.end()) return;
-  const ZaDbObjectId id = getObjectId(record->second);
+  const auto* styles = static_cast<const ZaDgDisplayStyleViewPE*>(view.queryX(ZaDgDisplayStyleViewPE::desc()));
+  if (!styles) return;
+  const ZaDgElementId record = styles->getDisplayStyle(&view);
+  if (record.isNull()) return;
+  const ZaDbObjectId id = getObjectId(record);
   auto style = ZaDbVisualStyle::cast(id.openObject(ZaDb::kForRead).get());
   if (!style) return;
   pe.setRenderMode(target, dgnstyles::renderModeOf(*style));

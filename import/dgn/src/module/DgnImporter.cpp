@@ -124,6 +124,7 @@ std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices
   copyTextStyles(dgn.get(), database.get(), newDatabase);
   copyLineStyles(dgn.get(), database.get());
   copyLayers(dgn.get(), database.get(), m_context, m_levelMaskMap);
+  copyDisplayStyles(dgn.get(), database.get());
   if (newDatabase) setActiveUnits(m_sourceModel.get(), database.get());
   // The shared cell definitions become blocks in the units of the model
   // that model space takes.
@@ -131,7 +132,6 @@ std::int32_t DgnImporter::run(ZaDbHostAppServices* services, ZaDgHostAppServices
   copySharedCellBlocks(dgn.get(), database.get());
   m_context.toDrawing = ZaGeMatrix3d::kIdentity;
   if (newDatabase) copyDatabaseDefaults(dgn.get(), database.get(), m_context);
-  copyDisplayStyles(dgnDisplayStyleTable(dgn.get()).get(), dgn.get(), database.get());
   database->setLWDISPLAY(true);
   database->setXCLIPFRAME(0);
   if (m_fillModelSpace) {

@@ -106,9 +106,10 @@ class DgnImporter : public ZaDgnImport {
   /// CECOLOR and CLAYER from the file's active colour and level, and the
   /// image frames hidden.
   static void copyDatabaseDefaults(ZaDgDatabase* dgn, ZaDbDatabase* database, const DgnImportContext& context);
-  /// One custom visual style per display style of the table, under the
-  /// style's name (a name the drawing has is left alone and not mapped).
-  static void copyDisplayStyles(const ZaDgDisplayStyleTable* table, ZaDgDatabase* dgn, ZaDbDatabase* database);
+  /// One custom visual style per display style of the file's table, under
+  /// the style's name (a name the drawing has is left alone and not
+  /// mapped); nothing when the file has no such table.
+  static void copyDisplayStyles(ZaDgDatabase* dgn, ZaDbDatabase* database);
   /// INSUNITS, LUNITS, AUNITS, AUPREC and LUPREC from the model.
   static void setActiveUnits(const ZaDgModel* model, ZaDbDatabase* database);
   /// The drawing insertion units of a DGN master unit.

@@ -1,10 +1,14 @@
 // DGN views on drawing viewports: the lens and viewport range of a camera
 // view from its visible rectangle, an orthographic view's clip planes,
-// and the active viewport of the real-world files' imports.
+// the active viewport and the named views of the real-world files' imports.
 #include <cmath>
+#include <set>
 
 #include "DgnImportTestSupport.h"
+#include "database/layout/ZaDbLayout.h"
+#include "database/symtab/ZaDbSymUtil.h"
 #include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbViewTableRecord.h"
 #include "database/viewport/ZaAbstractViewPE.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
@@ -78,6 +82,41 @@ TEST_F(DgnViewImport, ModelSpaceLooksAlongTheFirstVisibleView) {
   });
   if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
   EXPECT_GT(checked, 0u);
+}
+
+// Catches named views of real files that do not become view records, and
+// sheet models' named views not tied to their sheet's layout: each named
+// view whose name a view record can take as it stands is in the view
+// table, a paper-space view exactly when its model is a sheet, with the
+// layout named like that sheet.
+TEST_F(DgnViewImport, RealWorldNamedViewsBecomeViewRecords) {
+  std::size_t views = 0, sheetViews = 0;
+  forEachImportedFile([&](ZaDgDatabase& dgn, ZaDbDatabase* db) {
+    ZaDgNamedViewTablePtr named = zadgNamedViewTable(&dgn);
+    if (named.isNull()) return;
+    auto table = ZaDbSymbolTable::cast(db->getViewTableId().openObject(ZaDb::kForRead).get());
+    std::set<std::wstring> seen;
+    for (ZaDgElementIteratorPtr it = named->createIterator(); !it->done(); it->step()) {
+      ZaSmartPtr<ZaDgView> view = ZaDgView::cast(it->item().openObject(ZaDg::kForRead).get());
+      if (view.isNull() || view->getName().isEmpty()) continue;
+      const ZaString name = view->getName();
+      if (ZaDbSymUtil::validateSymbolName(name, nullptr, false) != eOk || !seen.insert(name.c_str()).second) continue;
+      auto record = ZaDbViewTableRecord::cast(table->getAt(name).openObject(ZaDb::kForRead).get());
+      ASSERT_TRUE(record) << name.c_str();
+      auto model = ZaDgModel::cast(view->getModelId().openObject(ZaDg::kForRead).get());
+      const bool sheet = !model.isNull() && model->getType() == ZaDgModel::kSheetModel;
+      EXPECT_EQ(record->isPaperspaceView(), sheet) << name.c_str();
+      EXPECT_EQ(record->perspectiveEnabled(), view->getUseCameraFlag()) << name.c_str();
+      ++views;
+      if (!sheet || ZaDbSymUtil::validateSymbolName(model->getName(), nullptr, false) != eOk) continue;
+      auto layout = ZaDbLayout::cast(record->getLayout().openObject(ZaDb::kForRead).get());
+      ASSERT_TRUE(layout) << name.c_str();
+      EXPECT_EQ(layout->getLayoutName(), model->getName());
+      ++sheetViews;
+    }
+  });
+  if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
+  EXPECT_GT(views, 0u);
 }
 
 }  // namespace zatest_dgnimport
