@@ -4,7 +4,11 @@
 
 #include "dgn/fonts/ZaDgRscFontMap.h"
 
+#include "dgn/colors/ZaDgColorTable.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/models/ZaDgModel.h"
+#include "dgn/module/ZaDgServices.h"
 
 #include "database/fonts/ZaFontMapper.h"
 #include "database/root/ZaDbBaseDatabasePE.h"
@@ -174,13 +178,28 @@ void ZaDgHostAppServices::loadRscFont(const ZaString& fileName) {
   if (!path.isEmpty()) ZaDgRscFontMap::readRscFont(path, this);
 }
 
+ZaRxClass* ZaDgHostAppServices::databaseClass() const { return ZaDgDatabase::desc(); }
+
+ZaSmartPtr<ZaDgDatabase> ZaDgHostAppServices::createDatabase(DatabaseDefaultContent content) {
+  ZaRxClass* cls = databaseClass();
+  if (!cls) throw ZaError(eNotInitializedYet);
+  ZaRxObjectPtr made = cls->create();
+  ZaDgDatabasePtr database = ZaDgDatabase::cast(made.get());
+  if (database.isNull()) throw ZaError_NotThatKindOfClass(made.isNull() ? cls : made->isA(), ZaDgDatabase::desc());
+  database->setAppServices(this);
+  if (content > kNoDefaultContent) {
+    database->initialize(true);
+    database->dbImpl()->setWorkingUnit(ZaDgModel::kWuMasterUnit);
+  }
+  if (ZaDgRscFontMap::needToInitialize(this)) ZaDgRscFontMap::init(this);
+  ZaDgColorTableImpl::setDefaultPalette(this);
+  if (ZaSmartPtr<ZaDgRxEventImpl> events = zadgRxEventImpl()) events->fire_databaseConstructed(database.get());
+  return database;
+}
+
 ZaRxObjectPtr ZaDgHostAppServices::readFile(const ZaString& fileName, int shareMode, bool partialLoad) {
   if (!readable(fileName)) throw ZaError_FileNotFound(fileName);
-  if (!ZaDgDatabase::desc()) throw ZaError(eNotInitializedYet);
-  ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
-  if (database.isNull()) throw ZaError_NotThatKindOfClass(ZaDgDatabase::desc(), ZaDgDatabase::desc());
-  database->setAppServices(this);
-  if (ZaDgRscFontMap::needToInitialize(this)) ZaDgRscFontMap::init(this);
+  ZaDgDatabasePtr database = createDatabase(kNoDefaultContent);
   database->setMultiThreadedMode((getMtMode() & 1) ? 1 : 0);
   database->readFile(fileName, shareMode, partialLoad);
   return ZaRxObjectPtr(database.get());

@@ -61,6 +61,10 @@ void ZaDgRxEventImpl::fire_initialDgnFileOpenComplete(ZaDgDatabase* database) {
   fire([&](ZaDgRxEventReactor* r) { r->initialDgnFileOpenComplete(database); });
 }
 
+void ZaDgRxEventImpl::fire_databaseConstructed(ZaDgDatabase* database) {
+  fire([&](ZaDgRxEventReactor* r) { r->databaseConstructed(database); });
+}
+
 void ZaDgRxEventImpl::fire_databaseToBeDestroyed(ZaDgDatabase* database) {
   fire([&](ZaDgRxEventReactor* r) { r->databaseToBeDestroyed(database); });
 }

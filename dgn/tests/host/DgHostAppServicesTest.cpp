@@ -4,10 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "DgTestModule.h"
+#include "dgn/colors/ZaDgColorTable.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/models/ZaDgModel.h"
+#include "dgn/module/ZaDgServices.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_DgHostAppServicesTest {
@@ -174,6 +180,47 @@ TEST_F(DgFindFile, ReferencesAndImagesAreLookedForBesideTheDatabase) {
   // A reference is not looked for in the folders.
   make("b/far.dgn");
   EXPECT_TRUE(m_host.findFile(L"far", db.get(), kXRefDrawing).isEmpty());
+}
+
+/// Hears the databases made.
+class DgConstructedLog : public ZaDgRxEventReactor {
+ public:
+  void addRef() override {}
+  void release() override {}
+  void databaseConstructed(ZaDgDatabase* database) override { m_heard.push_back(database); }
+  std::vector<ZaDgDatabase*> m_heard;
+};
+
+// A new database is bound to its host, holds the default content only when
+// asked, takes the host's default palette file and is announced to the
+// event reactors; an empty setting brings the built-in palette back.
+// Catches databases made past the host (readFile's own construction), a
+// palette setting never applied and a missing construction notice.
+TEST_F(DgFindFile, CreatedDatabasesTakeTheHostsPaletteAndAreAnnounced) {
+  zatest_DgTestModule::DgModuleScope module;
+  DgConstructedLog log;
+  zadgRxEventImpl()->addReactor(&log);
+  const std::uint32_t builtIn = ZaDgColorTableImpl::defaultPalette()[0];
+  std::string bytes(ZaDgColorTableImpl::kPaletteFileSize, '\0');
+  bytes[3] = '\x12', bytes[4] = '\x34', bytes[5] = '\x56';  // slot 0 after the background
+  std::ofstream(m_root / "own.tbl", std::ios::binary) << bytes;
+  m_host.setMS_DEFCTBL(path("own.tbl"));
+
+  ZaDgDatabasePtr empty = m_host.createDatabase();
+  ASSERT_FALSE(empty.isNull());
+  EXPECT_EQ(empty->appServices(), &m_host);
+  EXPECT_TRUE(empty->getDesignFileHeaderId().isNull());
+  EXPECT_NE(ZaDgColorTableImpl::defaultPalette()[0], builtIn);
+  const std::uint32_t own = ZaDgColorTableImpl::defaultPalette()[0];
+
+  m_host.setMS_DEFCTBL(ZaString());
+  ZaDgDatabasePtr filled = m_host.createDatabase(ZaDgHostAppServices::kDefaultContent3d);
+  EXPECT_FALSE(filled->getDesignFileHeaderId().isNull());
+  EXPECT_EQ(filled->dbImpl()->GetWorkingUnit(), ZaDgModel::kWuMasterUnit);
+  EXPECT_EQ(ZaDgColorTableImpl::defaultPalette()[0], builtIn);
+  EXPECT_EQ(log.m_heard, (std::vector<ZaDgDatabase*>{empty.get(), filled.get()}));
+  zadgRxEventImpl()->removeReactor(&log);
+  EXPECT_NE(own, builtIn);
 }
 
 TEST_F(DgFindFile, AMissingFileRaisesFileNotFoundWithItsPath) {

@@ -93,6 +93,7 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
 
   // Working unit of every model.
   ZaDgModel::WorkingUnit GetWorkingUnit() const { return m_workingUnit; }
+  void setWorkingUnit(ZaDgModel::WorkingUnit unit) { m_workingUnit = unit; }
   /// Switches each model of both tables; always 0.
   virtual std::int32_t SetWorkingUnit(ZaDgModel::WorkingUnit unit);
   /// The multi-threaded switch; false (nothing changed) without a

@@ -34,6 +34,8 @@ class ZaDgElement;
   ZaArray<ZaString> m_##Name;
 
 /// Abstract: the host derives from it and adds the reference counting.
+class ZaDgDatabase;
+
 class ZaDgHostAppServices : public ZaDbBaseHostAppServices {
  public:
   ZA_DECLARE_MEMBERS(ZaDgHostAppServices);
@@ -56,6 +58,14 @@ class ZaDgHostAppServices : public ZaDbBaseHostAppServices {
   ZaString getSubstituteFont(const ZaString&, ZaFontType) override { return getAlternateFontName(); }
   int getMtMode() const override { return m_mtMode; }
   virtual void setMtMode(std::int16_t mode) { m_mtMode = mode; }
+  /// What a new database is given: nothing, or the default content with a
+  /// 3D or a 2D default model.
+  enum DatabaseDefaultContent { kNoDefaultContent = 0, kDefaultContent3d = 1, kDefaultContent2d = 2 };
+  /// The class new databases are made of.
+  virtual ZaRxClass* databaseClass() const;
+  /// A new database bound to this host: the resource fonts started, the
+  /// host's default palette taken and the event reactors told.
+  virtual ZaSmartPtr<ZaDgDatabase> createDatabase(DatabaseDefaultContent content = kNoDefaultContent);
   /// Reads a design file into a new database; a missing file raises
   /// ZaError_FileNotFound with the path.
   virtual ZaRxObjectPtr readFile(const ZaString& fileName, int shareMode = 32, bool partialLoad = false);

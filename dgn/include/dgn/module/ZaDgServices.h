@@ -72,6 +72,7 @@ class ZaDgRxEventImpl : public ZaDgEditor {
   virtual void removeReactor(ZaDgRxEventReactor* reactor);
   void fire_dgnFileOpened(ZaDgDatabase* database, const ZaString& fileName);
   void fire_initialDgnFileOpenComplete(ZaDgDatabase* database);
+  void fire_databaseConstructed(ZaDgDatabase* database);
   void fire_databaseToBeDestroyed(ZaDgDatabase* database);
   // The phases of a deep or wblock clone: `database` is the destination for
   // the begin, the source for a wblock of objects from another database.
