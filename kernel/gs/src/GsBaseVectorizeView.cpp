@@ -336,3 +336,8 @@ bool ZaGsBaseVectorizeView::sceneDept(double& front, double& back, std::uint32_t
   back = e.minPoint().z;
   return true;
 }
+
+// Only a cache model knows where an entity inside a holder was drawn; a
+// holder without one (all of them while the cache is off) yields nothing,
+// and the whole view is not redrawn for a guess.
+void ZaGsBaseVectorizeView::invalidateRegion(const ZaGiPathNode&) {}

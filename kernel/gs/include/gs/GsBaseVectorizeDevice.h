@@ -18,6 +18,8 @@ using ZaGsOverlayId = std::uint32_t;
 void addInvalidRect(std::vector<ZaGsDCRect>& rects, const ZaGsDCRect& rect);
 
 class ZaGiContext;
+class ZaGiPathNode;
+class ZaGsFiler;
 class ZaGsViewImpl;
 class ZaDbBaseHostAppServices;
 class ZaGsBaseVectorizeView;
@@ -81,6 +83,28 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   int numViews() const override { return int(m_views.size()); }
   /// Null for an index at or past the end; ZaError_InvalidIndex when negative.
   ZaGsBaseVectorizeView* viewAt(int i) const override;
+  /// `viewAt` as the view implementation every view of the device is.
+  ZaGsViewImpl* viewImplAt(int i);
+  const ZaGsViewImpl* viewImplAt(int i) const;
+  /// A view has joined the list: unless it is a helper view (client flag
+  /// 0x4) it is invalidated when the device is invalid as a whole, else
+  /// given the output rectangle; every view takes the device's context.
+  virtual void onViewAdded(ZaGsBaseVectorizeView* view);
+
+  // Palette realisation and display changes of a windowed device; nothing
+  // to do for one that draws off screen.
+  virtual void onRealizeForegroundPalette() {}
+  virtual void onRealizeBackgroundPalette() {}
+  virtual void onDisplayChange(int /*bitsPerPixel*/, int /*xPixels*/, int /*yPixels*/) {}
+
+  // Device state. This device keeps none of its own in a state filer (its
+  // state is its views' and their cached graphics'); the client and linked
+  // hooks have nothing to add and report success.
+  virtual bool isSupportDeviceStateSaving() const { return false; }
+  virtual bool saveClientDeviceState(ZaGsFiler*) const { return true; }
+  virtual bool loadClientDeviceState(ZaGsFiler*) { return true; }
+  virtual bool saveLinkedDeviceState(ZaGsFiler*) const { return true; }
+  virtual bool loadLinkedDeviceState(ZaGsFiler*) { return true; }
 
   /// The whole device and every view become invalid.
   void invalidate() override;
@@ -92,6 +116,9 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   virtual void invalidate(std::uint32_t overlayMask, const ZaGsDCRect& rect);
   /// The overlays of a mask become invalid as a whole.
   void invalidateOverlays(std::uint32_t overlayMask);
+  /// Redraws the area of one drawn entity in every view; nothing while the
+  /// device is invalid as a whole.
+  void invalidateRegion(const ZaGiPathNode& path);
   /// The rectangle for the overlays the view shows; every overlay for null.
   void invalidate(const ZaGsViewImpl* view, const ZaGsDCRect& rect);
   /// The rectangle for the overlay the model draws into.

@@ -9,6 +9,7 @@
 #include "geometry/basics/ZaGeExtents3d.h"
 
 class ZaGiDrawable;
+class ZaGiPathNode;
 class ZaGeBoundBlock3d;
 class ZaGsBaseVectorizeDevice;
 class ZaGsBaseVectorizer;
@@ -93,6 +94,11 @@ class ZaGsBaseVectorizeView : public ZaGsViewImpl {
   /// Marks the device area a world box covers, widened for a lineweight;
   /// the whole view for an invalid box.
   void invalidate(const ZaGeExtents3d& extents, int lineweight);
+  /// Redraws the area of one drawn entity: nothing while the whole view is
+  /// invalid. The area is known only from cached graphics of the entity's
+  /// holder; while the graphics cache is off no holder has any, and the
+  /// entity is redrawn with the next invalidation of its area.
+  void invalidateRegion(const ZaGiPathNode& path);
   /// Keeps a rectangle of an overlay for the device to collect; a rectangle
   /// covering the whole view, or a device without partial updates, goes to
   /// the device at once.
