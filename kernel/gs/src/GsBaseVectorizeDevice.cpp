@@ -172,6 +172,16 @@ void ZaGsBaseVectorizeDevice::updateViews() {
   }
 }
 
+void ZaGsBaseVectorizeDevice::updateGeometry() {
+  std::vector<ZaGsBaseVectorizeView*> invalid;
+  for (ZaGsBaseVectorizeView* view : m_views) {
+    if (regenAbort()) break;
+    if (view->isVisible() && !view->isValid()) invalid.push_back(view);
+  }
+  for (ZaGsBaseVectorizeView* view : invalid) view->updateGeometry();
+  getInvalidRectsFromVports(0x1FFF);
+}
+
 void ZaGsBaseVectorizeDevice::gatherInvalidRects(ZaGsDCRect* updatedRect) const {
   if (!updatedRect) return;
   if (m_wholeInvalid || m_invalidOverlays != 0 || !mergeInvalidRects(updatedRect, 0x1FFF))

@@ -3,6 +3,7 @@
 // invalid views.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -177,6 +178,20 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   /// Hooks for devices: an overlay became active or inactive.
   virtual void onOverlayActivated(ZaGsOverlayId) {}
   virtual void onOverlayDeactivated(ZaGsOverlayId) {}
+  // Update flags: multi-threaded regeneration (0x1) and display (0x2)
+  // asked for by the device's client.
+  enum UpdateFlags : std::uint32_t { kMtRegen = 0x1, kMtDisplay = 0x2 };
+  std::uint32_t updateFlags() const { return m_updateFlags; }
+  void setUpdateFlags(std::uint32_t flags) { m_updateFlags = flags; }
+  /// While a parallel display runs, the vectorizers the views lend are
+  /// numbered from the device's counter in the order they are lent.
+  bool isParallelDisplayRunning() const { return m_parallelDisplay; }
+  void setParallelDisplayRunning(bool on) { m_parallelDisplay = on; }
+  std::atomic<std::int32_t>& vectThreadCounter() { return m_vectThreadCounter; }
+  /// The geometry pass: every invalid, visible view regenerates its
+  /// geometry, in order, until the drawing context asks to abort; then the
+  /// rectangles the views recorded are gathered. Errors pass on.
+  virtual void updateGeometry();
   bool isValid() const override { return m_valid; }
   /// Marks the device valid again without touching its invalid
   /// rectangles: a query that was no update leaves a valid device valid.
@@ -228,4 +243,7 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   bool m_valid = false;
   std::vector<std::uint32_t> m_palette;
   std::uint32_t m_background = 0;
+  std::uint32_t m_updateFlags = 0;
+  bool m_parallelDisplay = false;
+  std::atomic<std::int32_t> m_vectThreadCounter{0};
 };

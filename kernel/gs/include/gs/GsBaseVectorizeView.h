@@ -73,12 +73,21 @@ class ZaGsBaseVectorizeView : public ZaGsViewImpl {
   virtual int numVectorizers() const { return 0; }
   virtual ZaGsBaseVectorizer* getVectorizer(bool forDisplay);
   virtual void releaseVectorizer(ZaGsBaseVectorizer* vectorizer);
+  /// Numbers a lent vectorizer for the thread that uses it: with `acquire`,
+  /// `index`, or for a negative index the device's counter before it is
+  /// advanced (0 without a device); on release 0, and the device's counter
+  /// goes back to 0 unless a parallel display is running.
+  void setVectThreadIndex(ZaGsBaseVectorizer* vectorizer, bool acquire, int index);
+  /// The device's geometry pass (nothing without a device): what a query
+  /// runs first when the device updates in parts.
+  virtual void updateGeometryByDevice();
   /// The extents pass: every holder's extents are computed anew.
   virtual void updateGeometry();
   /// The screen pass: the drawables are shown as the last extents pass
   /// found them.
   virtual void updateScreen();
   /// The view's extents in eye coordinates; false when they have no size.
+  /// An invalid device that updates in parts regenerates its geometry first.
   bool viewExtents(ZaGeBoundBlock3d& extents);
   /// Front and back depths of an overlay's extents in output coordinates;
   /// false when the overlay has no extents.

@@ -74,6 +74,11 @@ class ZaGsViewImpl : public ZaGsView {
     kSSAO = 0x80000,
   };
 
+  /// The run-time class "ZaGsViewImpl" under ZaGsView; until it is
+  /// registered a view answers ZaGsView's class. Made by name, it is a
+  /// single-vectorizer view without a device (ZaGsBaseViewVectorizer).
+  ZA_DECLARE_MEMBERS(ZaGsViewImpl);
+
   ZaGsViewImpl();
   /// Tells its module's reactors that it goes.
   ~ZaGsViewImpl() override;
