@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <utility>
 
 #include "gs/GsBaseModule.h"
@@ -18,14 +19,25 @@ class ChangeNotice {
   explicit ChangeNotice(ZaGsViewImpl& view) : m_view(view) {
     if (m_view.module()) m_view.module()->fire_viewToBeUpdated(&m_view, 1);
   }
-  ~ChangeNotice() {
-    if (m_view.module()) m_view.module()->fire_viewWasUpdated(&m_view, 1);
+  // A reactor that throws after a move that went well is heard by the
+  // caller; while another error is on its way it must not end the process.
+  ~ChangeNotice() noexcept(false) {
+    if (!m_view.module()) return;
+    if (std::uncaught_exceptions() == m_uncaught) {
+      m_view.module()->fire_viewWasUpdated(&m_view, 1);
+      return;
+    }
+    try {
+      m_view.module()->fire_viewWasUpdated(&m_view, 1);
+    } catch (...) {
+    }
   }
   ChangeNotice(const ChangeNotice&) = delete;
   ChangeNotice& operator=(const ChangeNotice&) = delete;
 
  private:
   ZaGsViewImpl& m_view;
+  const int m_uncaught = std::uncaught_exceptions();
 };
 
 /// The full inverse of a projective 4 x 4 matrix (Gauss-Jordan with partial

@@ -104,8 +104,8 @@ TEST(GsViewNavigation, CameraOperationsFollowTheirFormulas) {
 }
 
 // Catches turns that are not undone by their opposite, a zero turn that
-// still rebuilds the camera or stays silent, and an arm lost when position
-// and target meet.
+// still rebuilds the camera or stays silent, and a failing turn that
+// leaves reactors waiting for the end of the change.
 TEST(GsViewNavigation, ZeroAndOppositeTurns) {
   NoticeFixture f;
   f.view.orbit(0, 0);
@@ -117,6 +117,13 @@ TEST(GsViewNavigation, ZeroAndOppositeTurns) {
   expectPoint(f.view.position(), {1, 2, 10}, "position back");
   expectPoint(f.view.target(), {1, 2, 0}, "target never moved");
   expectPoint(ZaGePoint3d::kOrigin + f.view.upVector(), {0, 1, 0}, "up back");
+  // A turn the geometry refuses (NaN) may throw; reactors still hear the end.
+  f.listener.heard.clear();
+  try {
+    f.view.pan(std::numeric_limits<double>::quiet_NaN(), 0);
+  } catch (const ZaError&) {
+  }
+  EXPECT_EQ(f.listener.heard, (std::vector<std::string>{"to be 1", "was 1"}));
 }
 
 // Catches a parallel zoom that moves the camera, a perspective zoom that
