@@ -99,10 +99,29 @@ void ZaGsBaseVectorizeDevice::addView(ZaGsBaseVectorizeView* view) {
   view->setDevice(this);
   view->registerHolderOverlays(true);
   view->setAttachedToDevice(true);
-  view->setUserGiContext(m_context);
-  view->invalidate();
   m_views.push_back(view);
   m_valid = false;
+  onViewAdded(view);
+}
+
+void ZaGsBaseVectorizeDevice::onViewAdded(ZaGsBaseVectorizeView* view) {
+  constexpr std::uint32_t kHelperView = 0x4;
+  if (!(view->clientViewportFlags() & kHelperView)) {
+    if (m_wholeInvalid)
+      view->invalidate();
+    else
+      view->setViewport(m_outputRect);
+  }
+  view->setUserGiContext(m_context);
+}
+
+ZaGsViewImpl* ZaGsBaseVectorizeDevice::viewImplAt(int i) { return viewAt(i); }
+
+const ZaGsViewImpl* ZaGsBaseVectorizeDevice::viewImplAt(int i) const { return viewAt(i); }
+
+void ZaGsBaseVectorizeDevice::invalidateRegion(const ZaGiPathNode& path) {
+  if (m_wholeInvalid) return;
+  for (ZaGsBaseVectorizeView* view : m_views) view->invalidateRegion(path);
 }
 
 bool ZaGsBaseVectorizeDevice::eraseView(ZaGsBaseVectorizeView* view) {
@@ -151,6 +170,16 @@ void ZaGsBaseVectorizeDevice::updateViews() {
     if (regenAbort()) return;
     view->update();
   }
+}
+
+void ZaGsBaseVectorizeDevice::updateGeometry() {
+  std::vector<ZaGsBaseVectorizeView*> invalid;
+  for (ZaGsBaseVectorizeView* view : m_views) {
+    if (regenAbort()) break;
+    if (view->isVisible() && !view->isValid()) invalid.push_back(view);
+  }
+  for (ZaGsBaseVectorizeView* view : invalid) view->updateGeometry();
+  getInvalidRectsFromVports(0x1FFF);
 }
 
 void ZaGsBaseVectorizeDevice::gatherInvalidRects(ZaGsDCRect* updatedRect) const {

@@ -7,6 +7,8 @@
 #include "gs/GsBaseVectorizer.h"
 #include "gs/GsDrawableListScopes.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxVariant.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/curves/ZaGeBoundBlock3d.h"
 
@@ -26,8 +28,12 @@ class VectorizerAutoPtr {
       : m_view(view), m_vectorizer(view.getVectorizer(forDisplay)) {}
   ~VectorizerAutoPtr() {
     if (!m_vectorizer) return;
-    m_vectorizer->setThreadIndex(0);
+    m_view.setVectThreadIndex(m_vectorizer, false, -1);
     m_view.releaseVectorizer(m_vectorizer);
+  }
+  /// Numbers the vectorizer from the device's counter.
+  void numberFromDevice() {
+    if (m_vectorizer) m_view.setVectThreadIndex(m_vectorizer, true, -1);
   }
   VectorizerAutoPtr(const VectorizerAutoPtr&) = delete;
   VectorizerAutoPtr& operator=(const VectorizerAutoPtr&) = delete;
@@ -285,8 +291,23 @@ ZaGsBaseVectorizer* ZaGsBaseVectorizeView::getVectorizer(bool) { return nullptr;
 
 void ZaGsBaseVectorizeView::releaseVectorizer(ZaGsBaseVectorizer*) {}
 
+void ZaGsBaseVectorizeView::setVectThreadIndex(ZaGsBaseVectorizer* vectorizer, bool acquire, int index) {
+  if (acquire) {
+    if (index >= 0) vectorizer->setThreadIndex(std::uint32_t(index));
+    else vectorizer->setThreadIndex(m_device ? std::uint32_t(m_device->vectThreadCounter().fetch_add(1)) : 0u);
+    return;
+  }
+  vectorizer->setThreadIndex(0);
+  if (m_device && !m_device->isParallelDisplayRunning()) m_device->vectThreadCounter().store(0);
+}
+
+void ZaGsBaseVectorizeView::updateGeometryByDevice() {
+  if (m_device) m_device->updateGeometry();
+}
+
 void ZaGsBaseVectorizeView::update() {
   VectorizerAutoPtr vectorizer(*this, true);
+  vectorizer.numberFromDevice();
   if (vectorizer.get()) updateWithVectorizer(*vectorizer.get());
   else setValid();
   ZaGsDCRect rect;
@@ -311,6 +332,7 @@ void ZaGsBaseVectorizeView::updateGeometry() {
 
 void ZaGsBaseVectorizeView::updateScreen() {
   VectorizerAutoPtr vectorizer(*this, true);
+  vectorizer.numberFromDevice();
   if (!vectorizer.get()) return;
   VectorizationBrackets brackets(*vectorizer.get(), ZaGsBaseVectorizer::kScreenUpdate);
   vectorizer.get()->loadViewport();
@@ -319,6 +341,7 @@ void ZaGsBaseVectorizeView::updateScreen() {
 }
 
 bool ZaGsBaseVectorizeView::viewExtents(ZaGeBoundBlock3d& extents) {
+  if (m_device && !m_device->isValid() && m_device->supportPartialUpdate()) updateGeometryByDevice();
   DrawableHolderHelper modelContentOnly(*this);
   DeviceValidState deviceState(m_device);
   VectorizerAutoPtr vectorizer(*this, false);
@@ -335,4 +358,22 @@ bool ZaGsBaseVectorizeView::sceneDept(double& front, double& back, std::uint32_t
   front = e.maxPoint().z;
   back = e.minPoint().z;
   return true;
+}
+
+// Only a cache model knows where an entity inside a holder was drawn; a
+// holder without one (all of them while the cache is off) yields nothing,
+// and the whole view is not redrawn for a guess.
+void ZaGsBaseVectorizeView::invalidateRegion(const ZaGiPathNode&) {}
+
+// Several vectorizers are asked for only when the device's client wants a
+// multi-threaded regeneration; the device's properties may cap them.
+int zagsRegenVectorizerCount(ZaGsBaseVectorizeDevice* device) {
+  if (!device || !(device->updateFlags() & ZaGsBaseVectorizeDevice::kMtRegen)) return 1;
+  const ZaRxObjectPtr properties = device->properties();
+  auto* dictionary = dynamic_cast<ZaRxDictionary*>(properties.get());
+  if (!dictionary || !dictionary->has(ZaString(L"MaxRegenThreads"))) return 4;
+  const ZaRxObjectPtr entry = dictionary->getAt(ZaString(L"MaxRegenThreads"));
+  auto* value = dynamic_cast<ZaRxVariant*>(entry.get());
+  if (!value) throw ZaError_NotThatKindOfClass(entry ? entry->isA() : nullptr, ZaRxVariant::desc());
+  return value->getUInt16();
 }

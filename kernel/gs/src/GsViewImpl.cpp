@@ -374,26 +374,6 @@ void ZaGsViewImpl::setLinetypeScaleMultipliers(double multiplier, double alterna
   m_viewFlags |= kDrawablesInvalid;
 }
 
-void ZaGsViewImpl::zoom(double factor) {
-  if (!(factor > 0.0)) return;
-  setView(m_position, m_target, m_upVector, m_fieldWidth / factor, m_fieldHeight / factor,
-          isPerspective() ? kPerspective : kParallel);
-}
-
-void ZaGsViewImpl::zoomExtents(const ZaGePoint3d& minPt, const ZaGePoint3d& maxPt) {
-  const ZaGeMatrix3d toEye = viewingMatrix();
-  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
-  for (int i = 0; i < 8; ++i) {
-    ZaGePoint3d c((i & 1) ? maxPt.x : minPt.x, (i & 2) ? maxPt.y : minPt.y, (i & 4) ? maxPt.z : minPt.z);
-    c.transformBy(toEye);
-    lo[0] = std::min(lo[0], c.x), lo[1] = std::min(lo[1], c.y);
-    hi[0] = std::max(hi[0], c.x), hi[1] = std::max(hi[1], c.y);
-  }
-  const ZaGeVector3d shift = m_xVector * (0.5 * (lo[0] + hi[0])) + m_eyeVector.crossProduct(m_xVector) * (0.5 * (lo[1] + hi[1]));
-  const double w = std::max(hi[0] - lo[0], 1e-10), h = std::max(hi[1] - lo[1], 1e-10);
-  setView(m_position + shift, m_target + shift, m_upVector, w, h, isPerspective() ? kPerspective : kParallel);
-}
-
 std::int64_t ZaGsViewImpl::drawablesFilterFunction() const {
   return m_context ? std::int64_t(m_context->drawableFilterFunctionId(m_viewportObjectId)) : 0;
 }
@@ -421,4 +401,33 @@ void ZaGsViewImpl::enableDefaultLighting(bool on, DefaultLightingType type) {
   m_viewFlags = on ? (m_viewFlags | kDefaultLighting) : (m_viewFlags & ~std::uint32_t(kDefaultLighting));
   m_defaultLightingType = type;
   invalidate();
+}
+
+void ZaGsViewImpl::enableSSAO(bool on) {
+  if (ssaoMode() == on) return;
+  m_viewFlags ^= kSSAO;
+  invalidate();
+}
+
+void ZaGsViewImpl::setShowFrozenLayers(bool show) {
+  if (show == m_showFrozenLayers) return;
+  m_showFrozenLayers = show;
+  m_viewFlags |= kDrawablesInvalid;
+}
+
+void ZaGsViewImpl::clientViewInfo(ZaGsClientViewInfo& info) const {
+  info.viewportId = m_localViewportId;
+  info.windowId = m_clientWindowId;
+  info.viewportObjectId = m_viewportObjectId;
+  info.contextualColors = m_contextualColors;
+  info.viewportFlags = m_clientViewportFlags;
+}
+
+void ZaGsViewImpl::setClientViewInfo(const ZaGsClientViewInfo& info) {
+  if (info.viewportFlags & 0x8) m_localViewportId = std::uint32_t(std::uint64_t(info.viewportId));
+  m_clientViewportId = info.viewportId;
+  m_clientWindowId = info.windowId;
+  setViewportObjectId(info.viewportObjectId);
+  m_contextualColors = info.contextualColors;
+  m_clientViewportFlags = info.viewportFlags;
 }

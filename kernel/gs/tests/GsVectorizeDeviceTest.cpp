@@ -94,4 +94,35 @@ TEST(GsVectorizeDevice, ModelRectangleGoesToTheModelsOverlay) {
   EXPECT_EQ((*rects)[0].m_maxX, 20);
   EXPECT_EQ(device.isOverlayRequireUpdate(0), 1u);
 }
+// Catches a view added to a valid device that is not sized to its output,
+// one added to an invalid device that is sized instead of invalidated, a
+// helper view touched either way, and a view that misses the context.
+TEST(GsVectorizeDevice, AddedViewsAreSizedOrInvalidated) {
+  ScopedRxRuntime runtime;
+  ZaStaticRxObject<ZaGsBaseVectorizeDevice> device;
+  device.onSize(ZaGsDCRect{0, 0, 200, 100});
+  ZaStaticRxObject<PlainView> early, late, helper;
+  device.addView(&early);  // the new device is invalid as a whole
+  ZaGsDCRect rect;
+  early.getViewport(rect);
+  EXPECT_EQ(rect.m_maxX, 1);
+  EXPECT_FALSE(early.isValid());
+  device.update();
+  late.setValid();
+  device.addView(&late);
+  late.getViewport(rect);
+  EXPECT_EQ(rect.m_maxX, 200);
+  EXPECT_EQ(rect.m_maxY, 100);
+  helper.setClientViewportFlags(0x4);
+  helper.setValid();
+  device.addView(&helper);
+  helper.getViewport(rect);
+  EXPECT_EQ(rect.m_maxX, 1);
+  EXPECT_EQ(helper.viewFlags() & ZaGsViewImpl::kInvalid, 0u);  // not invalidated itself
+  EXPECT_EQ(device.viewImplAt(1), &late);
+  EXPECT_EQ(static_cast<const ZaGsBaseVectorizeDevice&>(device).viewImplAt(3), nullptr);
+  EXPECT_FALSE(device.isSupportDeviceStateSaving());
+  EXPECT_TRUE(device.saveClientDeviceState(nullptr));
+  EXPECT_TRUE(device.loadLinkedDeviceState(nullptr));
+}
 }  // namespace zatest_gsvectorizedevicetest

@@ -3,6 +3,7 @@
 // invalid views.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,8 @@ using ZaGsOverlayId = std::uint32_t;
 void addInvalidRect(std::vector<ZaGsDCRect>& rects, const ZaGsDCRect& rect);
 
 class ZaGiContext;
+class ZaGiPathNode;
+class ZaGsFiler;
 class ZaGsViewImpl;
 class ZaDbBaseHostAppServices;
 class ZaGsBaseVectorizeView;
@@ -81,6 +84,28 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   int numViews() const override { return int(m_views.size()); }
   /// Null for an index at or past the end; ZaError_InvalidIndex when negative.
   ZaGsBaseVectorizeView* viewAt(int i) const override;
+  /// `viewAt` as the view implementation every view of the device is.
+  ZaGsViewImpl* viewImplAt(int i);
+  const ZaGsViewImpl* viewImplAt(int i) const;
+  /// A view has joined the list: unless it is a helper view (client flag
+  /// 0x4) it is invalidated when the device is invalid as a whole, else
+  /// given the output rectangle; every view takes the device's context.
+  virtual void onViewAdded(ZaGsBaseVectorizeView* view);
+
+  // Palette realisation and display changes of a windowed device; nothing
+  // to do for one that draws off screen.
+  virtual void onRealizeForegroundPalette() {}
+  virtual void onRealizeBackgroundPalette() {}
+  virtual void onDisplayChange(int /*bitsPerPixel*/, int /*xPixels*/, int /*yPixels*/) {}
+
+  // Device state. This device keeps none of its own in a state filer (its
+  // state is its views' and their cached graphics'); the client and linked
+  // hooks have nothing to add and report success.
+  virtual bool isSupportDeviceStateSaving() const { return false; }
+  virtual bool saveClientDeviceState(ZaGsFiler*) const { return true; }
+  virtual bool loadClientDeviceState(ZaGsFiler*) { return true; }
+  virtual bool saveLinkedDeviceState(ZaGsFiler*) const { return true; }
+  virtual bool loadLinkedDeviceState(ZaGsFiler*) { return true; }
 
   /// The whole device and every view become invalid.
   void invalidate() override;
@@ -92,6 +117,9 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   virtual void invalidate(std::uint32_t overlayMask, const ZaGsDCRect& rect);
   /// The overlays of a mask become invalid as a whole.
   void invalidateOverlays(std::uint32_t overlayMask);
+  /// Redraws the area of one drawn entity in every view; nothing while the
+  /// device is invalid as a whole.
+  void invalidateRegion(const ZaGiPathNode& path);
   /// The rectangle for the overlays the view shows; every overlay for null.
   void invalidate(const ZaGsViewImpl* view, const ZaGsDCRect& rect);
   /// The rectangle for the overlay the model draws into.
@@ -150,6 +178,20 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   /// Hooks for devices: an overlay became active or inactive.
   virtual void onOverlayActivated(ZaGsOverlayId) {}
   virtual void onOverlayDeactivated(ZaGsOverlayId) {}
+  // Update flags: multi-threaded regeneration (0x1) and display (0x2)
+  // asked for by the device's client.
+  enum UpdateFlags : std::uint32_t { kMtRegen = 0x1, kMtDisplay = 0x2 };
+  std::uint32_t updateFlags() const { return m_updateFlags; }
+  void setUpdateFlags(std::uint32_t flags) { m_updateFlags = flags; }
+  /// While a parallel display runs, the vectorizers the views lend are
+  /// numbered from the device's counter in the order they are lent.
+  bool isParallelDisplayRunning() const { return m_parallelDisplay; }
+  void setParallelDisplayRunning(bool on) { m_parallelDisplay = on; }
+  std::atomic<std::int32_t>& vectThreadCounter() { return m_vectThreadCounter; }
+  /// The geometry pass: every invalid, visible view regenerates its
+  /// geometry, in order, until the drawing context asks to abort; then the
+  /// rectangles the views recorded are gathered. Errors pass on.
+  virtual void updateGeometry();
   bool isValid() const override { return m_valid; }
   /// Marks the device valid again without touching its invalid
   /// rectangles: a query that was no update leaves a valid device valid.
@@ -201,4 +243,7 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   bool m_valid = false;
   std::vector<std::uint32_t> m_palette;
   std::uint32_t m_background = 0;
+  std::uint32_t m_updateFlags = 0;
+  bool m_parallelDisplay = false;
+  std::atomic<std::int32_t> m_vectThreadCounter{0};
 };

@@ -9,6 +9,7 @@
 #include "geometry/basics/ZaGeExtents3d.h"
 
 class ZaGiDrawable;
+class ZaGiPathNode;
 class ZaGeBoundBlock3d;
 class ZaGsBaseVectorizeDevice;
 class ZaGsBaseVectorizer;
@@ -72,12 +73,21 @@ class ZaGsBaseVectorizeView : public ZaGsViewImpl {
   virtual int numVectorizers() const { return 0; }
   virtual ZaGsBaseVectorizer* getVectorizer(bool forDisplay);
   virtual void releaseVectorizer(ZaGsBaseVectorizer* vectorizer);
+  /// Numbers a lent vectorizer for the thread that uses it: with `acquire`,
+  /// `index`, or for a negative index the device's counter before it is
+  /// advanced (0 without a device); on release 0, and the device's counter
+  /// goes back to 0 unless a parallel display is running.
+  void setVectThreadIndex(ZaGsBaseVectorizer* vectorizer, bool acquire, int index);
+  /// The device's geometry pass (nothing without a device): what a query
+  /// runs first when the device updates in parts.
+  virtual void updateGeometryByDevice();
   /// The extents pass: every holder's extents are computed anew.
   virtual void updateGeometry();
   /// The screen pass: the drawables are shown as the last extents pass
   /// found them.
   virtual void updateScreen();
   /// The view's extents in eye coordinates; false when they have no size.
+  /// An invalid device that updates in parts regenerates its geometry first.
   bool viewExtents(ZaGeBoundBlock3d& extents);
   /// Front and back depths of an overlay's extents in output coordinates;
   /// false when the overlay has no extents.
@@ -93,6 +103,11 @@ class ZaGsBaseVectorizeView : public ZaGsViewImpl {
   /// Marks the device area a world box covers, widened for a lineweight;
   /// the whole view for an invalid box.
   void invalidate(const ZaGeExtents3d& extents, int lineweight);
+  /// Redraws the area of one drawn entity: nothing while the whole view is
+  /// invalid. The area is known only from cached graphics of the entity's
+  /// holder; while the graphics cache is off no holder has any, and the
+  /// entity is redrawn with the next invalidation of its area.
+  void invalidateRegion(const ZaGiPathNode& path);
   /// Keeps a rectangle of an overlay for the device to collect; a rectangle
   /// covering the whole view, or a device without partial updates, goes to
   /// the device at once.

@@ -21,6 +21,7 @@ class ZaGiAbstractClipBoundary;
 class ZaGiClipBoundary;
 class ZaGiClipBoundaryWithAbstractData;
 class ZaGiContext;
+class ZaGsFiler;
 class ZaGsBaseModule;
 class ZaGsCullingPrimitive;
 class ZaGsCullingVolume;
@@ -32,6 +33,18 @@ class ZaGiVisualStyle;
 struct ZaGsDCPoint {
   std::int64_t x = 0;
   std::int64_t y = 0;
+};
+
+/// What a view's client tells it about itself: the client's viewport id
+/// (the view's own number when the client supplies it, viewport flag 0x8),
+/// its window, the viewport object shown, the contextual colours and the
+/// viewport flags (0x1 dependent, 0x2 root, 0x4 helper view).
+struct ZaGsClientViewInfo {
+  std::int64_t viewportId = -1;
+  std::int64_t windowId = 0;
+  ZaDbStub* viewportObjectId = nullptr;
+  ZaSmartPtr<ZaGiContextualColors> contextualColors;
+  std::uint32_t viewportFlags = 0;
 };
 
 /// Rounds to the nearest integer, halves away from zero, saturating at the
@@ -58,7 +71,13 @@ class ZaGsViewImpl : public ZaGsView {
     kClearColor1 = 0x100,
     kPlotTransparency = 0x10000,
     kDefaultLighting = 0x40000,
+    kSSAO = 0x80000,
   };
+
+  /// The run-time class "ZaGsViewImpl" under ZaGsView; until it is
+  /// registered a view answers ZaGsView's class. Made by name, it is a
+  /// single-vectorizer view without a device (ZaGsBaseViewVectorizer).
+  ZA_DECLARE_MEMBERS(ZaGsViewImpl);
 
   ZaGsViewImpl();
   /// Tells its module's reactors that it goes.
@@ -85,7 +104,32 @@ class ZaGsViewImpl : public ZaGsView {
   // Camera.
   void setView(const ZaGePoint3d& position, const ZaGePoint3d& target, const ZaGeVector3d& upVector,
                double fieldWidth, double fieldHeight, Projection projection = kParallel) override;
+  // Navigation. Each operation tells the module's reactors before and
+  // after (also when it changes nothing or throws) and ends with new eye
+  // matrices, a new culling volume and the view invalidated. Angles are in
+  // radians.
+  /// Turns the camera about its position: x about the x vector (the up
+  /// vector turns too), then y about the up vector; the target moves.
+  void pan(double x, double y);
+  /// As `pan`, but the camera turns about the target and the position moves.
+  void orbit(double x, double y);
+  /// Turns the up and x vectors about the eye vector.
+  void roll(double angle);
+  /// Moves position and target by x, y and z times the x, up and eye vectors.
+  void dolly(double x, double y, double z);
+  void dolly(const ZaGeVector3d& v) { dolly(v.x, v.y, v.z); }
+  /// A parallel field shrinks by the factor. A perspective camera moves
+  /// toward the target by the focal length times (factor - 1) when the scene
+  /// is more than 20 field heights tall, else the field shrinks and the
+  /// position nears the target by the factor. Nothing for a factor not
+  /// above 0.
   void zoom(double factor) override;
+  /// Shows the window between two corners given in device coordinates (the
+  /// screen and projection matrices are undone). A parallel view takes the
+  /// window's size as its field and moves to its centre; nothing happens,
+  /// and no one is told, when that changes neither. A perspective view
+  /// zooms to the world box of the window's corners.
+  void zoomWindow(const ZaGePoint2d& p1, const ZaGePoint2d& p2);
   void zoomExtents(const ZaGePoint3d& minPt, const ZaGePoint3d& maxPt) override;
   const ZaGePoint3d& position() const override { return m_position; }
   const ZaGePoint3d& target() const override { return m_target; }
@@ -257,6 +301,31 @@ class ZaGsViewImpl : public ZaGsView {
   void thawLayer(ZaDbStub* layer) override;
   void clearFrozenLayers() override;
   const std::vector<ZaDbStub*>& frozenLayers() const { return m_frozenLayers; }
+  /// Whether layers frozen in the drawing are drawn all the same (a plot
+  /// that includes hidden layers); a change makes the drawables invalid.
+  bool isShowFrozenLayers() const { return m_showFrozenLayers; }
+  void setShowFrozenLayers(bool show);
+
+  // Stereo viewing is not supported: the setters do nothing, the getter
+  // leaves its arguments as they are.
+  void enableStereo(bool) {}
+  bool isStereoEnabled() const { return false; }
+  void setStereoParameters(double, double) {}
+  void getStereoParameters(double&, double&) const {}
+  bool exceededBounds() const { return false; }
+  void flush() {}
+  /// Screen-space ambient occlusion (on at first); a change invalidates.
+  void enableSSAO(bool on);
+  bool ssaoMode() const { return (m_viewFlags & kSSAO) != 0; }
+
+  // View state in a state filer (ZaGsFilerGSS): the camera, viewport,
+  // clipping, modes, scales, lineweight tables and frozen layers. False for
+  // another kind of filer; reading throws what the filer throws on damaged
+  // data and leaves the view as it was. The client's own state is none here.
+  virtual bool saveViewState(ZaGsFiler* filer) const;
+  virtual bool loadViewState(ZaGsFiler* filer);
+  virtual bool saveClientViewState(ZaGsFiler*) const { return true; }
+  virtual bool loadClientViewState(ZaGsFiler*) { return true; }
 
   // Overlays: 0 the main one, up to 12. Overlay 0 is active from the
   // start; models activate the others while their drawables are attached.
@@ -318,6 +387,9 @@ class ZaGsViewImpl : public ZaGsView {
   /// 0 while 0x80 is set, else 1 while 0x100 is, else 2.
   int clearColor() const override;
   double getLinetypeScaleMultiplier() const { return m_linetypeScaleMultiplier; }
+  void setAlternateLinetypeScaleMultiplier(double multiplier) {
+    setLinetypeScaleMultipliers(m_linetypeScaleMultiplier, multiplier);
+  }
   double linetypeAlternateScaleMultiplier() const { return m_linetypeAlternateScaleMultiplier; }
   void setLinetypeScaleMultipliers(double multiplier, double alternate);
   void setLinetypeScaleMultiplier(double multiplier) override {
@@ -337,6 +409,11 @@ class ZaGsViewImpl : public ZaGsView {
   /// Drawables kept with cached graphics; none while the cache is off.
   std::uint32_t cachedDrawableCount() const { return 0; }
 
+  /// The client's view information, with the view's own number as viewport id.
+  void clientViewInfo(ZaGsClientViewInfo& info) const;
+  /// Takes all five fields; a client that supplies the id (flag 0x8) gives
+  /// the view its number in the low 32 bits of the viewport id.
+  void setClientViewInfo(const ZaGsClientViewInfo& info);
   /// Viewport flags of the client's view: 0x4 marks a helper view.
   std::uint32_t clientViewportFlags() const override { return m_clientViewportFlags; }
   void setClientViewportFlags(std::uint32_t flags) override { m_clientViewportFlags = flags; }
@@ -366,6 +443,11 @@ class ZaGsViewImpl : public ZaGsView {
   double deviceWidth() const { return m_dcRect.m_maxX - m_dcRect.m_minX; }
   double deviceHeight() const { return m_dcRect.m_maxY - m_dcRect.m_minY; }
   bool initDependentCullingVolume();
+  /// The camera arm from the target to the position (the eye vector times
+  /// the eye distance when they meet), turned about an axis.
+  ZaGeVector3d turnedArm(double angle, const ZaGeVector3d& axis) const;
+  void setArm(const ZaGeVector3d& arm);
+  bool sceneTallerThan(double height) const;
   bool sameCamera(const ZaGePoint3d& position, const ZaGePoint3d& target, const ZaGeVector3d& up, double w,
                   double h, Projection projection) const;
 
@@ -376,7 +458,7 @@ class ZaGsViewImpl : public ZaGsView {
   mutable ZaDbStub* m_annotationScaleId = nullptr;
   mutable bool m_annotationScaleKnown = false;
   bool m_attached = false;
-  std::uint32_t m_viewFlags = kInvalid | kDefaultLighting;
+  std::uint32_t m_viewFlags = kInvalid | kDefaultLighting | kSSAO;
   double m_frontClip = 1.0;
   double m_backClip = 0.0;
   bool m_invertX = false;
@@ -420,6 +502,9 @@ class ZaGsViewImpl : public ZaGsView {
   double m_linetypeAlternateScaleMultiplier = 1.0;
   std::uint32_t m_localViewportId = 0;
   std::uint32_t m_clientViewportFlags = 0;
+  std::int64_t m_clientViewportId = -1;
+  std::int64_t m_clientWindowId = 0;
+  bool m_showFrozenLayers = false;
   ZaSmartPtr<ZaGiContextualColors> m_contextualColors;
   struct OverlayExtents {
     std::uint32_t activations = 0;
