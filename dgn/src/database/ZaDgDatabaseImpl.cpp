@@ -13,6 +13,7 @@
 #include "dgn/database/ZaDgDictionary.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgElementLoading.h"
@@ -112,6 +113,14 @@ ZaDbStub* ZaDgDatabaseImpl::addToTree(ZaDgDatabase* database, const ZaDbHandle& 
 }
 
 namespace {
+/// An element kept as a proxy because its class could not read it.
+bool isProxy(const ZaDgElement* element) {
+  for (ZaRxClass* proxy : {ZaDgProxyElement::desc(), ZaDgProxyGraphicsElement::desc(), ZaDgComplexProxyElement::desc(),
+                           ZaDgComplexProxyGraphicsElement::desc()})
+    if (proxy && element->isKindOf(proxy)) return true;
+  return false;
+}
+
 /// The components of a complex element that are not resident yet, each
 /// held; none for other elements.
 std::vector<ZaDgElementPtr> nonResidentChildren(ZaDgElementImpl* record) {
@@ -293,6 +302,9 @@ bool ZaDgDatabaseImpl::fileTable(const ZaDgElementId& id, ZaDgElement* element) 
   auto* database = static_cast<ZaDgDatabase*>(ownDatabase());
   switch (element->getElementSubType()) {
     case 1:
+      // A table its class could not read (kept as a proxy) stays a
+      // non-model element, as every table kind does.
+      if (isProxy(element)) return false;
       fileLevelTable(id, element);
       return true;
     case 2:
@@ -306,6 +318,7 @@ bool ZaDgDatabaseImpl::fileTable(const ZaDgElementId& id, ZaDgElement* element) 
       return true;
     case 10: {
       ZaSmartPtr<ZaDgRegAppTable> table = ZaDgRegAppTable::cast(element);
+      if (table.isNull() && isProxy(element)) return false;
       if (table.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgRegAppTable::desc());
       m_regAppTable = table;
       ETable::registerDatabaseCopy(table.get());
@@ -357,8 +370,6 @@ void ZaDgDatabaseImpl::fileLevelTable(const ZaDgElementId& id, ZaDgElement* elem
 bool ZaDgDatabaseImpl::fileFontOrStyleTable(ZaDgElement* element) {
   const std::uint32_t subtype = element->getElementSubType();
   ZaSmartPtr<ZaDgTable>& held = subtype == 2 ? m_fontTable : m_textStyleTable;
-  // A table its class could not read (kept as a proxy) stays a non-model
-  // element.
   ZaSmartPtr<ZaDgTable> table = ZaDgTable::cast(element);
   EUniqueNameTable* names = table.isNull() ? nullptr : dynamic_cast<EUniqueNameTable*>(table->impl());
   if (!names) return false;
