@@ -13,9 +13,11 @@
 #include "dgn/database/ZaDgDictionary.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgElementLoading.h"
+#include "dgn/fileio/ZaDgElementResolver.h"
 #include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/models/ZaDgModelTable.h"
@@ -47,6 +49,7 @@ ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
   m_modelTableExt = ZaSmartPtr<ZaDgModelTable>();
   m_nonModelCollection = ZaSmartPtr<ZaDgNonModelElementCollection>();
   m_dictionaryCollection = ZaSmartPtr<ZaDgNonModelElementCollection>();
+  m_referenceLevelTables.clear();
   m_handleTree.reset();
 }
 
@@ -110,6 +113,14 @@ ZaDbStub* ZaDgDatabaseImpl::addToTree(ZaDgDatabase* database, const ZaDbHandle& 
 }
 
 namespace {
+/// An element kept as a proxy because its class could not read it.
+bool isProxy(const ZaDgElement* element) {
+  for (ZaRxClass* proxy : {ZaDgProxyElement::desc(), ZaDgProxyGraphicsElement::desc(), ZaDgComplexProxyElement::desc(),
+                           ZaDgComplexProxyGraphicsElement::desc()})
+    if (proxy && element->isKindOf(proxy)) return true;
+  return false;
+}
+
 /// The components of a complex element that are not resident yet, each
 /// held; none for other elements.
 std::vector<ZaDgElementPtr> nonResidentChildren(ZaDgElementImpl* record) {
@@ -207,6 +218,7 @@ void ZaDgDatabaseImpl::readNamedObjects(ZaDgFile* file) {
     xblock = ZaDgXAttributeBlock::cast(xfound.get());
     if (xblock.isNull()) throw ZaError_NotThatKindOfClass(xfound->isA(), ZaDgXAttributeBlock::desc());
   }
+  m_unassignedLevelTables.clear();
   auto* database = static_cast<ZaDgDatabase*>(ownDatabase());
   ZaArray<ZaDgElementId> container;
   for (std::uint32_t i = 0; i < block->getSubChunkCount(); ++i) {
@@ -217,11 +229,33 @@ void ZaDgDatabaseImpl::readNamedObjects(ZaDgFile* file) {
     zadgBuildStructuredArray(chunk.get(), container, nullptr, database);
   }
   for (const ZaDgElementId& id : container) {
-    if (id.isErased()) continue;
+    if (id.isErased() || fileUnloadedNamedObject(id)) continue;
     ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
     if (!element.isNull()) fileNamedObject(id, element.get());
   }
   processXAttributes();
+}
+
+bool ZaDgDatabaseImpl::fileUnloadedNamedObject(const ZaDgElementId& id) {
+  ZaDbStub* stub = id.stub();
+  auto* resolver = dynamic_cast<ZaDgElementResolver*>(stub ? stub->object() : nullptr);
+  if (!resolver) return false;
+  auto* database = static_cast<ZaDgDatabase*>(ownDatabase());
+  switch (resolver->getRecordType()) {
+    case 34: {
+      zadgSharedCellDefinitionTable(database)->list()->addUnloaded(id, resolver->getName());
+      return true;
+    }
+    case 66:
+    case 107:
+      nonModelElements().append(id);
+      return true;
+    case 98:
+      zadgNamedViewTable(database)->impl()->ids().append(id);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void ZaDgDatabaseImpl::processXAttributes() {
@@ -232,20 +266,17 @@ void ZaDgDatabaseImpl::processXAttributes() {
     m_designFileHeaderId = static_cast<ZaDgDatabase*>(ownDatabase())->addZaDgElement(header.get());
   }
   zadgLoadExtendedColors(static_cast<ZaDgDatabase*>(ownDatabase()));
-  // TODO-INTEGRATION: waits for the material assignments.
+  // TODO-INTEGRATION: waits for the material table and its assignments by
+  // level and colour.
 }
 
 void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* element) {
-  // TODO-INTEGRATION: waits for the other table and collection classes of
-  // the named objects: until they exist, every element but the header, the
-  // colour table, the views and view groups, the shared cell definitions,
-  // the dictionary tables and the level, level-mask index, font, text
-  // style, line style and registered-application tables goes to the
-  // non-model elements.
+  // TODO-INTEGRATION: waits for the tag definition set, element template,
+  // link set, print style, colour book, environment map and prototype
+  // element tables: until they exist, those elements stay non-model
+  // elements.
   if (zadgFileViewElement(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
   if (zadgFileSharedCellDefinition(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
-  if (zadgFileLineStyleTable(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
-  if (zadgFileLevelMaskIndexTable(static_cast<ZaDgDatabase*>(ownDatabase()), element)) return;
   switch (element->getElementType()) {
     case 9:
       m_designFileHeaderId = id;
@@ -257,30 +288,7 @@ void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* ele
       }
       break;
     case 96:
-      if (element->getElementSubType() == 1 && m_levelTable.isNull()) {
-        ZaSmartPtr<ZaDgLevelTable> table = ZaDgLevelTable::cast(element);
-        if (table.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgLevelTable::desc());
-        // The level tables of reference attachments stay non-model elements.
-        if (table->isXrefOverride()) break;
-        // The records were registered as they were added, before their
-        // fields were read: the entry ids are known now.
-        static_cast<CDGLevelTable*>(table->impl())->resetCache();
-        m_levelTable = table;
-        ETable::registerDatabaseCopy(table.get());
-        return;
-      }
-      if (fileFontOrStyleTable(element)) return;
-      if (element->getElementSubType() == 9 && !ZaDgDictionaryTable::cast(element).isNull()) {
-        m_dictionaryCollection->collection()->add(element);
-        return;
-      }
-      if (element->getElementSubType() == 10) {
-        ZaSmartPtr<ZaDgRegAppTable> table = ZaDgRegAppTable::cast(element);
-        if (table.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgRegAppTable::desc());
-        m_regAppTable = table;
-        ETable::registerDatabaseCopy(table.get());
-        return;
-      }
+      if (fileTable(id, element)) return;
       break;
     default:
       break;
@@ -288,14 +296,80 @@ void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* ele
   m_nonModelCollection->collection()->add(element);
 }
 
-// The first font table and text style table become the database's copies;
-// the text style table then takes its default style from its XAttribute.
+// Each table read replaces the one held, the last of a kind in the file
+// winning, and becomes the database's copy.
+bool ZaDgDatabaseImpl::fileTable(const ZaDgElementId& id, ZaDgElement* element) {
+  auto* database = static_cast<ZaDgDatabase*>(ownDatabase());
+  switch (element->getElementSubType()) {
+    case 1:
+      // A table its class could not read (kept as a proxy) stays a
+      // non-model element, as every table kind does.
+      if (isProxy(element)) return false;
+      fileLevelTable(id, element);
+      return true;
+    case 2:
+    case 3:
+      return fileFontOrStyleTable(element);
+    case 7:
+      return zadgFileLineStyleTable(database, element);
+    case 9:
+      if (ZaDgDictionaryTable::cast(element).isNull()) return false;
+      m_dictionaryCollection->collection()->add(element);
+      return true;
+    case 10: {
+      ZaSmartPtr<ZaDgRegAppTable> table = ZaDgRegAppTable::cast(element);
+      if (table.isNull() && isProxy(element)) return false;
+      if (table.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgRegAppTable::desc());
+      m_regAppTable = table;
+      ETable::registerDatabaseCopy(table.get());
+      return true;
+    }
+    case 19:
+      return zadgFileLevelMaskIndexTable(database, element);
+    default:
+      // TODO-INTEGRATION: waits for the level filter (4), dimension style
+      // (5), multiline style (6), line style definition (8) and material
+      // (18) tables: until their classes exist, those tables stay non-model
+      // elements.
+      return false;
+  }
+}
+
+void ZaDgDatabaseImpl::fileLevelTable(const ZaDgElementId& id, ZaDgElement* element) {
+  ZaSmartPtr<ZaDgLevelTable> table = ZaDgLevelTable::cast(element);
+  if (table.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgLevelTable::desc());
+  auto* record = static_cast<CDGLevelTable*>(table->impl());
+  // The records were registered as they were added, before their fields
+  // were read: the entry ids are known now.
+  record->resetCache();
+  if (!record->isXrefOverride()) {
+    m_levelTable = table;
+    ETable::registerDatabaseCopy(table.get());
+    return;
+  }
+  auto* database = static_cast<ZaDgDatabase*>(ownDatabase());
+  // An attachment named by the table itself keeps the first table read
+  // for it; one reached through the table's path linkage takes the last.
+  // A later table naming the same attachment stays unassigned, as one
+  // whose attachment is unknown: kept with the non-model elements, it is
+  // neither lost nor bound.
+  const ZaDgElementId own = getElementId(database, ZaDbHandle(record->attachmentHandle()), false);
+  if (!own.isNull() && m_referenceLevelTables.emplace(own, table).second) return;
+  const ZaDgElementId linked =
+      own.isNull() ? getElementId(database, ZaDbHandle(record->getAttachmentHandleFromLinkage(database)), false)
+                   : ZaDgElementId();
+  if (!linked.isNull()) {
+    m_referenceLevelTables[linked] = table;
+    return;
+  }
+  m_nonModelCollection->collection()->add(element);
+  m_unassignedLevelTables.append(id);
+}
+
+// The text style table then takes its default style from its XAttribute.
 bool ZaDgDatabaseImpl::fileFontOrStyleTable(ZaDgElement* element) {
   const std::uint32_t subtype = element->getElementSubType();
   ZaSmartPtr<ZaDgTable>& held = subtype == 2 ? m_fontTable : m_textStyleTable;
-  if ((subtype != 2 && subtype != 3) || !held.isNull()) return false;
-  // A table its class could not read (kept as a proxy) stays a non-model
-  // element.
   ZaSmartPtr<ZaDgTable> table = ZaDgTable::cast(element);
   EUniqueNameTable* names = table.isNull() ? nullptr : dynamic_cast<EUniqueNameTable*>(table->impl());
   if (!names) return false;
@@ -306,7 +380,41 @@ bool ZaDgDatabaseImpl::fileFontOrStyleTable(ZaDgElement* element) {
   return true;
 }
 
+ZaSmartPtr<ZaDgLevelTable> ZaDgDatabaseImpl::getLevelTableForxRef(const ZaDgElementId& attachmentId) const {
+  const auto kept = m_referenceLevelTables.find(attachmentId);
+  return kept == m_referenceLevelTables.end() ? ZaSmartPtr<ZaDgLevelTable>() : kept->second;
+}
+
+ZaDgElementId ZaDgDatabaseImpl::getPartialLoadingXRefPath(const ZaString& path) const {
+  const auto cached = m_partialLoadingXRefPaths.find(path);
+  return cached == m_partialLoadingXRefPaths.end() ? ZaDgElementId() : cached->second;
+}
+
+void ZaDgDatabaseImpl::bindUnassignedLevelTables(ZaDgDatabase* database) {
+  for (std::uint32_t i = 0; i < m_unassignedLevelTables.length();) {
+    const ZaDgElementId id = m_unassignedLevelTables[i];
+    ZaDbStub* stub = id.stub();
+    ZaSmartPtr<ZaDgLevelTable> table;
+    if (stub && !stub->hasFlag(ZaDbStub::kStubLeftOnDisk)) table = ZaDgLevelTable::cast(id.openObject(ZaDg::kForRead).get());
+    ZaDgElementId attachment;
+    if (!table.isNull()) {
+      auto* record = static_cast<CDGLevelTable*>(table->impl());
+      attachment = getElementId(database, ZaDbHandle(record->attachmentHandle()), false);
+      if (attachment.isNull())
+        attachment = getElementId(database, ZaDbHandle(record->getAttachmentHandleFromLinkage(database)), false);
+    }
+    if (attachment.isNull() || m_referenceLevelTables.count(attachment)) {
+      ++i;
+      continue;
+    }
+    m_referenceLevelTables.emplace(attachment, table);
+    m_unassignedLevelTables.removeAt(i);
+    nonModelElements().remove(id);
+  }
+}
+
 void ZaDgDatabaseImpl::loadingComplete(ZaDgDatabase* database, bool, bool) {
+  bindUnassignedLevelTables(database);
   mergeDictionaryTablesToTree(database);
   // The models come from the file in units of resolution.
   m_workingUnit = ZaDgModel::kWuUnitOfResolution;

@@ -186,8 +186,8 @@ ZaDgLevelMaskIndexTablePtr zadgLevelMaskIndexTable(ZaDgDatabase* database, ZaDg:
 bool zadgFileLevelMaskIndexTable(ZaDgDatabase* database, ZaDgElement* element) {
   ZaDgLevelMaskIndexTablePtr table = ZaDgLevelMaskIndexTable::cast(element);
   if (!database || table.isNull()) return false;
+  // A later table of the file replaces an earlier one.
   ZaSmartPtr<ZaDgTable>& slot = database->dbImpl()->m_levelMaskIndexTable;
-  if (!slot.isNull()) return false;
   // The records were registered as they were added, before their fields
   // were read: names and entry ids are known now.
   table->rec().resetCache();

@@ -4,8 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/ZaDgRecordStream.h"
+#include "dgn/levels/ZaDgReferenceAttachmentLevelMaskGroup.h"
 #include "runtime/rx/ZaError.h"
 
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgLevelTableRecord, ZaDgTableRecord, 95, 1,
@@ -15,6 +20,7 @@ ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgLevelTable, ZaDgTable, 96, 1,
 
 namespace {
 constexpr std::uint32_t kLevelSubtype = 1;
+constexpr std::uint32_t kReferenceAttachmentType = 100;
 constexpr double kTransparencyEpsilon = 1e-10;
 
 bool noticeable(double transparency) {
@@ -156,6 +162,37 @@ std::uint64_t CDGLevelTable::attachmentHandle() const {
   std::uint64_t handle = 0;
   for (int i = 7; i >= 0; --i) handle = handle << 8 | block[4 + i];
   return handle;
+}
+
+std::uint64_t CDGLevelTable::getAttachmentHandleFromLinkage(const ZaDgDatabase* database) const {
+  if (!database) return 0;
+  const auto path = linkages().items().lower_bound(ZaDgReferenceAttachmentLevelMaskGroupImpl::kPathLinkageId);
+  if (path == linkages().items().end() || path->first != ZaDgReferenceAttachmentLevelMaskGroupImpl::kPathLinkageId)
+    return 0;
+  const std::vector<std::uint64_t> items = zadgReferencePathItems(path->second.data);
+  if (items.empty()) return 0;
+  ZaDgDatabaseImpl* dbImpl = database->dbImpl();
+  if (dbImpl->hasCachedXRefPaths()) {
+    std::wstring key;
+    for (std::uint64_t item : items) {
+      if (!key.empty()) key += L'_';
+      key += std::to_wstring(static_cast<long long>(item));
+    }
+    const ZaDgElementId cached = dbImpl->getPartialLoadingXRefPath(ZaString(key.c_str()));
+    if (!cached.isNull()) return std::uint64_t(cached.getHandle());
+  }
+  const ZaDgElementId first = ZaDgDatabaseImpl::getElementId(database, ZaDbHandle(items[0]), false);
+  if (first.isNull() || first.isErased()) return 0;
+  ZaDgElementPtr attachment = first.openObject(ZaDg::kForRead);
+  if (attachment.isNull() || attachment->getElementType() != kReferenceAttachmentType) return 0;
+  // TODO-INTEGRATION: waits for reference attachments: the nested
+  // attachment that the items after the first lead to is theirs to find.
+  return 0;
+}
+
+bool CDGLevelTable::isXrefOverride() const {
+  if (attachmentHandle() != 0) return true;
+  return getAttachmentHandleFromLinkage(zadgDatabaseOf(isDBRO() ? elementId().database() : ownDatabase())) != 0;
 }
 
 // ----- The public record -----

@@ -22,13 +22,8 @@ using Group = ZaDgReferenceAttachmentLevelMaskGroupImpl;
 /// item count, then 64-bit items. 0 for an empty path; a count past the
 /// linkage's bytes is cut to what they hold.
 std::uint64_t lastPathItem(const ZaBinaryData& bytes) {
-  if (bytes.length() < 16) return 0;
-  ZaDgRecordReader in(bytes.getPtr(), std::uint32_t(bytes.length()));
-  in.seek(12);
-  const std::uint32_t count = std::min(in.rdUInt32(), in.remaining() / 8);
-  if (count == 0) return 0;
-  in.seek(16 + 8 * (count - 1));
-  return in.rdUInt64();
+  const std::vector<std::uint64_t> items = zadgReferencePathItems(bytes);
+  return items.empty() ? 0 : items.back();
 }
 
 /// A path linkage of one item.
@@ -45,6 +40,17 @@ std::vector<std::uint8_t> onePath(std::uint64_t id) {
   return std::vector<std::uint8_t>(data.getPtr(), data.getPtr() + data.length());
 }
 }  // namespace
+
+std::vector<std::uint64_t> zadgReferencePathItems(const ZaBinaryData& linkage) {
+  std::vector<std::uint64_t> items;
+  if (linkage.length() < 16) return items;
+  ZaDgRecordReader in(linkage.getPtr(), std::uint32_t(linkage.length()));
+  in.seek(12);
+  const std::uint32_t count = std::min(in.rdUInt32(), in.remaining() / 8);
+  items.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) items.push_back(in.rdUInt64());
+  return items;
+}
 
 ZaDgReferenceAttachmentLevelMaskGroupImpl::ZaDgReferenceAttachmentLevelMaskGroupImpl() {
   Dgn8::SElementHeader& head = m_header.header();

@@ -269,8 +269,8 @@ ZaDgLineStyleTablePtr ZaDgDatabase::getLineStyleTable(ZaDg::OpenMode mode) const
 bool zadgFileLineStyleTable(ZaDgDatabase* database, ZaDgElement* element) {
   ZaDgLineStyleTablePtr table = ZaDgLineStyleTable::cast(element);
   if (!database || table.isNull()) return false;
+  // A later table of the file replaces an earlier one.
   ZaSmartPtr<ZaDgTable>& slot = database->dbImpl()->m_lineStyleTable;
-  if (!slot.isNull() && slot->isDBRO()) return false;
   // The records were registered as they were added, before their fields
   // were read: names and entry ids are known now.
   table->rec().resetCache();

@@ -155,6 +155,7 @@ class DgDatabaseRealWorld : public DgModuleTest {
   void count(const ZaDgElementId& id, const std::wstring& key, Census& census, int depth = 0) {
     ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
     ASSERT_FALSE(element.isNull());
+    if (depth == 0) m_reached.insert(id);
     ++census[{key, element->getElementType()}];
     if (element->isKindOf(ZaDgProxyElement::desc()) || element->isKindOf(ZaDgProxyGraphicsElement::desc()) ||
         element->isKindOf(ZaDgComplexProxyElement::desc()) || element->isKindOf(ZaDgComplexProxyGraphicsElement::desc()))
@@ -206,6 +207,7 @@ class DgDatabaseRealWorld : public DgModuleTest {
 
   Census actualCensus(ZaDgDatabase* database) {
     Census census;
+    m_reached.clear();
     ZaDgDatabaseImpl* db = database->dbImpl();
     for (const ZaArray<ZaDgElementId>* table : {&db->models(), &db->modelsExt()}) {
       for (const ZaDgElementId& id : *table) {
@@ -237,7 +239,47 @@ class DgDatabaseRealWorld : public DgModuleTest {
       count(db->m_regAppTable->elementId(), L"", census);
       checkRegisteredApplications(database);
     }
+    for (const auto& [attachment, table] : db->referenceLevelTables()) {
+      count(table->elementId(), L"", census);
+      ++m_referenceLevelTables;
+    }
+    m_unassignedLevelTables += db->unassignedLevelTables().length();
+    countDisplacedTables(db, census);
     return census;
+  }
+
+  /// The tables that a later table of their kind replaced are held by
+  /// nothing but the handle tree: each must be of a kind a later table
+  /// takes the place of, and the database must hold another one.
+  void countDisplacedTables(ZaDgDatabaseImpl* db, Census& census) {
+    std::vector<ZaDgElementId> displaced;
+    for (ZaHandleTreeIterator it(db->handleTree()); !it.done(); it.step()) {
+      ZaDgElementId id(it.getCurrentObjectId());
+      if (!id.stub() || !id.stub()->object() || m_reached.count(id)) continue;
+      ZaDgElementPtr element = ZaDgElement::cast(id.stub()->object());
+      if (element.isNull() || element->getElementType() != 96 || !element->ownerId().isNull()) continue;
+      displaced.push_back(id);
+    }
+    std::set<std::uint32_t> kinds;
+    for (const ZaDgElementId& id : displaced) {
+      ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
+      const std::uint32_t subtype = element->getElementSubType();
+      const std::map<std::uint32_t, ZaDgElementId> held = {
+          {1, db->m_levelTable.isNull() ? ZaDgElementId() : db->m_levelTable->elementId()},
+          {2, db->m_fontTable.isNull() ? ZaDgElementId() : db->m_fontTable->elementId()},
+          {3, db->m_textStyleTable.isNull() ? ZaDgElementId() : db->m_textStyleTable->elementId()},
+          {7, db->m_lineStyleTable.isNull() ? ZaDgElementId() : db->m_lineStyleTable->elementId()},
+          {10, db->m_regAppTable.isNull() ? ZaDgElementId() : db->m_regAppTable->elementId()},
+          {19, db->m_levelMaskIndexTable.isNull() ? ZaDgElementId() : db->m_levelMaskIndexTable->elementId()}};
+      const auto kind = held.find(subtype);
+      ASSERT_NE(kind, held.end()) << "a table of subtype " << subtype << " held by nothing";
+      EXPECT_FALSE(kind->second.isNull());
+      EXPECT_NE(kind->second, id);
+      ++m_displacedTables[subtype];
+      kinds.insert(subtype);
+      count(id, L"", census);
+    }
+    if (!kinds.empty()) ++m_filesWithDisplacedTables;
   }
 
   /// Every named entry of the registered-application table is found by its
@@ -283,6 +325,12 @@ class DgDatabaseRealWorld : public DgModuleTest {
     Census expected = expectedCensus(cfb, models);
     EXPECT_EQ(database->dbImpl()->models().length() + database->dbImpl()->modelsExt().length(), models);
     Census actual = actualCensus(database.get());
+    std::map<std::uint32_t, std::size_t> bySubtype;
+    forEachRecord(cfb, L"Dgn^Nm", [&](const Bytes& raw, std::size_t at) {
+      if ((raw[at + 4] | raw[at + 5] << 8) == 96) ++bySubtype[zatest_DgCompoundScan::le32(raw, at + 16)];
+    });
+    for (const auto& [subtype, n] : bySubtype)
+      if (n > 1) ++m_filesWithTablesOfOneKind[subtype];
     EXPECT_EQ(actual, expected);
     // Every dictionary table of the file was used by the merge: it is the
     // root (now the root dictionary) or an empty shell.
@@ -352,6 +400,9 @@ class DgDatabaseRealWorld : public DgModuleTest {
   std::size_t m_loaded = 0, m_refused = 0, m_elements = 0, m_settingsChecked = 0, m_activeFound = 0;
   std::size_t m_headersChecked = 0, m_headerSettingsSet = 0;
   std::size_t m_regAppTables = 0, m_regApps = 0;
+  std::size_t m_referenceLevelTables = 0, m_unassignedLevelTables = 0, m_filesWithDisplacedTables = 0;
+  std::set<ZaDgElementId> m_reached;
+  std::map<std::uint32_t, std::size_t> m_displacedTables, m_filesWithTablesOfOneKind;
   std::map<std::uint32_t, std::size_t> m_proxies;
   std::map<int, std::size_t> m_modelKinds, m_dimensions;
 };
@@ -373,6 +424,11 @@ TEST_F(DgDatabaseRealWorld, EveryV8FileLoadsWithTheElementsOfAnIndependentReadin
   std::printf("registered-application tables %zu with %zu named entries\n", m_regAppTables, m_regApps);
   std::printf("dictionary tables %zu in the files, %zu merged into %zu dictionaries, %zu left unconsumed\n",
               m_fileDictionaryTables, m_dictionaryTables, m_dictionaries, m_unconsumedTables);
+  std::printf("files with tables a later one replaced %zu; replaced tables by subtype:", m_filesWithDisplacedTables);
+  for (const auto& [subtype, n] : m_displacedTables) std::printf(" %u:%zu", subtype, n);
+  std::printf("\nfiles with more than one stored table of a subtype:");
+  for (const auto& [subtype, n] : m_filesWithTablesOfOneKind) std::printf(" %u:%zu", subtype, n);
+  std::printf("\nreference level tables kept %zu, unassigned %zu\n", m_referenceLevelTables, m_unassignedLevelTables);
   EXPECT_EQ(m_unconsumedTables, 0u);
   EXPECT_EQ(m_dictionaryTables, m_fileDictionaryTables);
   EXPECT_EQ(m_loaded, 60u);

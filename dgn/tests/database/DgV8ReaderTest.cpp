@@ -11,8 +11,14 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgFileController.h"
+#include "dgn/fileio/ZaDgElementResolver.h"
 #include "dgn/fileio/ZaDgSummaryInfo.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/linestyles/ZaDgLineStyleTable.h"
+#include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/views/ZaDgViewGroup.h"
+#include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/registry/ZaDgClassConstants.h"
@@ -333,5 +339,146 @@ TEST_F(DgV8Reader, DamagedRecordsAreSkippedOrWarnedAboutAndLoadingGoesOn) {
   ASSERT_EQ(host.m_warnings.size(), 1u);
   EXPECT_EQ(host.m_warnings[0], L"Dgn element ZaDgProxyElement<10> has invalid header data");
   m_db->setAppServices(nullptr);
+}
+
+/// A table of the named objects (type 96) without records: the child count
+/// 0 and a 12-byte field block whose bytes 4-11 hold the attachment handle
+/// of a reference's level table; `path` adds a reference path linkage
+/// (0x56F1: header word, a word, the count, then the handles).
+Bytes table(std::uint32_t subtype, std::uint64_t handle, std::uint64_t attachment = 0,
+            const std::vector<std::uint64_t>& path = {}) {
+  Bytes r = record(96, 0x400, handle, 0, 12);
+  put32(r, 16, subtype);
+  for (int i = 0; i < 8; ++i) r[44 + i] = std::uint8_t(attachment >> (8 * i));
+  if (path.empty()) return r;
+  const std::size_t size = 16 + 8 * path.size();
+  Bytes linkage(size, 0);
+  linkage[0] = std::uint8_t(size / 2 - 1);
+  linkage[1] = 0x10;
+  linkage[2] = 0xF1;
+  linkage[3] = 0x56;
+  put32(linkage, 12, std::uint32_t(path.size()));
+  for (std::size_t k = 0; k < path.size(); ++k)
+    for (int i = 0; i < 8; ++i) linkage[16 + 8 * k + i] = std::uint8_t(path[k] >> (8 * i));
+  r.insert(r.end(), linkage.begin(), linkage.end());
+  put32(r, 8, std::uint32_t((r.size() - 4) / 2));
+  return r;
+}
+
+ZaDgElementId heldId(const ZaSmartPtr<ZaDgTable>& table) { return table.isNull() ? ZaDgElementId() : table->elementId(); }
+
+// Catches a table kind that keeps the first table of the file instead of
+// the last, a replaced table not becoming the database's copy, or a table
+// of a kind no field takes filed into one.
+TEST_F(DgV8Reader, EachTableReadReplacesTheOneHeldAndOtherTablesStayNonModelElements) {
+  const std::uint32_t replaced[] = {1, 2, 3, 7, 10, 19};
+  ZaSmartPtr<ZaDgFile> file = makeFile();
+  std::vector<Bytes> records;
+  for (std::uint32_t subtype : replaced) {
+    records.push_back(table(subtype, 0xA00 + 2 * subtype));
+    records.push_back(table(subtype, 0xA01 + 2 * subtype));
+  }
+  // No field takes these: 11 is no table kind.
+  for (std::uint32_t subtype : {4u, 5u, 6u, 8u, 11u, 18u}) records.push_back(table(subtype, 0xB00 + subtype));
+  addChunk(file->getSubBlockByName(ZaString(L"Dgn^Nm")).get(), L"$2", chunkOf(records));
+  ASSERT_EQ(read(file.get()), eOk);
+  ZaDgDatabaseImpl* db = m_db->dbImpl();
+  const std::pair<std::uint32_t, ZaDgElementId> held[] = {
+      {1, db->m_levelTable.isNull() ? ZaDgElementId() : db->m_levelTable->elementId()},
+      {2, heldId(db->m_fontTable)},
+      {3, heldId(db->m_textStyleTable)},
+      {7, heldId(db->m_lineStyleTable)},
+      {10, db->m_regAppTable.isNull() ? ZaDgElementId() : db->m_regAppTable->elementId()},
+      {19, heldId(db->m_levelMaskIndexTable)}};
+  for (const auto& [subtype, id] : held) {
+    SCOPED_TRACE(subtype);
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(std::uint64_t(id.getHandle()), 0xA01u + 2 * subtype);
+    ZaDgTablePtr read = ZaDgTable::cast(id.openObject(ZaDg::kForRead).get());
+    ASSERT_FALSE(read.isNull());
+    EXPECT_TRUE(read->table()->hasDatabaseCopy());
+  }
+  // The line style table read brings the built-in styles.
+  EXPECT_FALSE(m_db->getLineStyleTable()->getAt(ZaString(L"Dashed")).isNull());
+  std::vector<std::uint64_t> nonModel = handles(db->nonModelElements());
+  EXPECT_EQ(nonModel, (std::vector<std::uint64_t>{0x901, 0xB04, 0xB05, 0xB06, 0xB08, 0xB0B, 0xB12}));
+  EXPECT_TRUE(db->unassignedLevelTables().isEmpty());
+}
+
+// Catches a reference's level table taken as the file's own, a second table
+// for an attachment replacing the first or getting lost, a table found
+// through its path linkage not replacing, and tables of unknown attachments
+// lost or bound before their attachment is there.
+TEST_F(DgV8Reader, LevelTablesOfReferencesAreKeptByAttachment) {
+  ZaSmartPtr<ZaDgFile> file = makeFile();
+  // 0x70 is in the database before the read, 0x50 comes with the model,
+  // 0x99 only after the read.
+  ZaDgElementPtr known = ZaDgElement::cast(ZaDgProxyElement::desc()->create().get());
+  const ZaDgElementId attachment70 = m_db->addZaDgElement(known.get(), ZaDgElementId(), ZaDbHandle(0x70));
+  m_db->dbImpl()->addPartialLoadingXRefPath(ZaString(L"1_2"), attachment70);
+  addChunk(file->getSubBlockByName(ZaString(L"Dgn^Nm")).get(), L"$2",
+           chunkOf({table(1, 0xA10, 0x70), table(1, 0xA11, 0x70), table(1, 0xA12, 0, {1, 2}),
+                    table(1, 0xA13, 0x50), table(1, 0xA14, 0x50), table(1, 0xA15, 0x99), table(1, 0xA16),
+                    table(1, 0xA17, 0, {3})}));
+  addChunk(addModel(file.get(), L"#000000").get(), L"$1", chunkOf({record(100, 0, 0x50)}, true));
+  ASSERT_EQ(read(file.get()), eOk);
+  ZaDgDatabaseImpl* db = m_db->dbImpl();
+  // The own table: no attachment handle, and a path that leads nowhere.
+  ASSERT_FALSE(db->m_levelTable.isNull());
+  EXPECT_EQ(std::uint64_t(db->m_levelTable->elementId().getHandle()), 0xA17u);
+  EXPECT_FALSE(db->m_levelTable->isXrefOverride());
+  auto keptFor = [&](std::uint64_t handle) -> std::uint64_t {
+    ZaDgLevelTablePtr kept = db->getLevelTableForxRef(m_db->getElementId(ZaDbHandle(handle)));
+    return kept.isNull() ? 0 : std::uint64_t(kept->elementId().getHandle());
+  };
+  // 0x70: the first table naming it, then the one its path leads to.
+  EXPECT_EQ(keptFor(0x70), 0xA12u);
+  EXPECT_TRUE(db->getLevelTableForxRef(attachment70)->isXrefOverride());
+  EXPECT_EQ(keptFor(0x50), 0xA13u);
+  EXPECT_EQ(handles(db->unassignedLevelTables()), (std::vector<std::uint64_t>{0xA11, 0xA14, 0xA15}));
+  EXPECT_EQ(handles(db->nonModelElements()), (std::vector<std::uint64_t>{0x901, 0xA11, 0xA14, 0xA15}));
+  // Once its attachment is there, the table of 0x99 binds at the end of
+  // loading and leaves the non-model elements; the later ones of 0x70 and
+  // 0x50 stay unassigned.
+  ZaDgElementPtr late = ZaDgElement::cast(ZaDgProxyElement::desc()->create().get());
+  m_db->addZaDgElement(late.get(), ZaDgElementId(), ZaDbHandle(0x99));
+  db->loadingComplete(m_db.get(), false, false);
+  EXPECT_EQ(keptFor(0x99), 0xA15u);
+  EXPECT_EQ(db->referenceLevelTables().size(), 3u);
+  EXPECT_EQ(handles(db->unassignedLevelTables()), (std::vector<std::uint64_t>{0xA11, 0xA14}));
+  EXPECT_EQ(handles(db->nonModelElements()), (std::vector<std::uint64_t>{0x901, 0xA11, 0xA14}));
+}
+
+// Catches a named object left in its chunk that is loaded to be filed, or
+// one of another kind that is listed without loading it.
+TEST_F(DgV8Reader, NamedObjectsLeftInTheirChunksAreListedWithoutLoading) {
+  ZaDgDatabaseImpl* db = m_db->dbImpl();
+  auto unloaded = [&](std::uint64_t handle, std::uint32_t type, const wchar_t* name = L"") {
+    ZaDgElementId id = ZaDgDatabaseImpl::getElementId(m_db.get(), ZaDbHandle(handle), true);
+    ZaSmartPtr<ZaDgElementResolver> resolver = ZaRxObjectImpl<ZaDgElementResolver>::createObject();
+    resolver->setElementId(id);
+    resolver->setRecordType(type);
+    resolver->setName(ZaString(name));
+    id.stub()->setObject(resolver.get());
+    return id;
+  };
+  const struct {
+    std::uint32_t type;
+    bool listed;
+  } cases[] = {{98, true}, {66, true}, {107, true}, {34, true}, {5, false}, {96, false}};
+  std::uint64_t handle = 0xC00;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const ZaDgElementId id = unloaded(++handle, c.type, L"Door");
+    EXPECT_EQ(db->fileUnloadedNamedObject(id), c.listed);
+    EXPECT_NE(dynamic_cast<ZaDgElementResolver*>(id.stub()->object()), nullptr) << "loaded";
+  }
+  EXPECT_EQ(handles(zadgNamedViewTable(m_db.get())->impl()->ids()), (std::vector<std::uint64_t>{0xC01}));
+  EXPECT_EQ(handles(db->nonModelElements()), (std::vector<std::uint64_t>{0xC02, 0xC03}));
+  ZaDgSharedCellDefinitionTablePtr cells = zadgSharedCellDefinitionTable(m_db.get());
+  EXPECT_EQ(handles(cells->list()->ids()), (std::vector<std::uint64_t>{0xC04}));
+  // A loaded element is filed by the ordinary rules.
+  ZaDgElementPtr loaded = ZaDgElement::cast(ZaDgProxyElement::desc()->create().get());
+  EXPECT_FALSE(db->fileUnloadedNamedObject(m_db->addZaDgElement(loaded.get())));
 }
 }  // namespace zatest_DgV8ReaderTest

@@ -15,6 +15,9 @@
 #include "DgTestModule.h"
 #include "database/DgCfbScan.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/levels/ZaDgReferenceAttachmentLevelMaskGroup.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/ZaDgRecordStream.h"
@@ -88,6 +91,62 @@ Bytes readWrite(const Bytes& in, CDGLevel& level) {
 }
 
 using DgLevel = DgModuleTest;
+
+/// A reference path linkage (0x56F1) claiming `count` handles and holding
+/// `items`.
+Bytes pathLinkage(std::uint32_t count, const std::vector<std::uint64_t>& items) {
+  Bytes b(16 + 8 * items.size(), 0);
+  b[0] = std::uint8_t(b.size() / 2 - 1);
+  b[1] = 0x10;
+  b[2] = 0xF1;
+  b[3] = 0x56;
+  put32(b, 12, count);
+  for (std::size_t k = 0; k < items.size(); ++k)
+    for (int i = 0; i < 8; ++i) b[16 + 8 * k + i] = std::uint8_t(items[k] >> (8 * i));
+  return b;
+}
+
+// Catches a path read past its bytes or cut short, and a level table taken
+// for a reference's without an attachment its path leads to.
+TEST_F(DgLevel, AReferencePathLinkageLeadsToTheAttachmentCachedForIt) {
+  Bytes cut = pathLinkage(1, {5});
+  cut.resize(12);  // no room for the count
+  const struct {
+    Bytes linkage;
+    std::vector<std::uint64_t> items;
+  } paths[] = {
+      {pathLinkage(3, {5, 12, 7}), {5, 12, 7}},
+      {pathLinkage(9, {5, 12}), {5, 12}},  // the count claims more than is stored
+      {pathLinkage(0, {5}), {}},
+      {cut, {}},
+  };
+  for (const auto& p : paths) {
+    ZaBinaryData data;
+    data.resize(std::uint32_t(p.linkage.size()));
+    if (!p.linkage.empty()) std::memcpy(data.asArrayPtr(), p.linkage.data(), p.linkage.size());
+    EXPECT_EQ(zadgReferencePathItems(data), p.items);
+  }
+  ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaDgLevelTablePtr table = ZaDgLevelTable::cast(ZaDgLevelTable::desc()->create().get());
+  database->addZaDgElement(table.get());
+  auto* record = static_cast<CDGLevelTable*>(table->impl());
+  EXPECT_FALSE(table->isXrefOverride());
+  const Bytes path = pathLinkage(3, {5, 12, 7});
+  record->linkages().addItem(path.data(), std::uint32_t(path.size()));
+  // Handle 5 names nothing, and nothing is cached.
+  EXPECT_EQ(record->getAttachmentHandleFromLinkage(database.get()), 0u);
+  EXPECT_EQ(record->getAttachmentHandleFromLinkage(nullptr), 0u);
+  EXPECT_FALSE(table->isXrefOverride());
+  ZaDgElementPtr attachment = ZaDgElement::cast(ZaDgProxyElement::desc()->create().get());
+  const ZaDgElementId attachmentId = database->addZaDgElement(attachment.get(), ZaDgElementId(), ZaDbHandle(0x4D2));
+  database->dbImpl()->addPartialLoadingXRefPath(ZaString(L"5_12"), attachmentId);
+  EXPECT_EQ(record->getAttachmentHandleFromLinkage(database.get()), 0u);
+  database->dbImpl()->addPartialLoadingXRefPath(ZaString(L"5_12_7"), attachmentId);
+  EXPECT_EQ(record->getAttachmentHandleFromLinkage(database.get()), 0x4D2u);
+  EXPECT_TRUE(table->isXrefOverride());
+  database->dbImpl()->clearPartialLoadingXRefPaths();
+  EXPECT_FALSE(table->isXrefOverride());
+}
 
 TEST_F(DgLevel, FieldBlockReadsAndWritesBack) {
   struct Case {

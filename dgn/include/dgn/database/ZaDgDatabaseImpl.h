@@ -104,9 +104,34 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   // File reading.
   /// The non-model elements of "Dgn^Nm": each filed by its type.
   void readNamedObjects(ZaDgFile* file);
+  /// A named object that partial loading left in its chunk, filed by its
+  /// element type without loading it: a shared cell definition (34) to its
+  /// table, a view (98) to the named views, types 66 and 107 to the
+  /// non-model elements; false (nothing done) for any other id.
+  bool fileUnloadedNamedObject(const ZaDgElementId& id);
   /// The end of a file read: the models switch to the working unit the
   /// reader asks for afterwards.
   void loadingComplete(ZaDgDatabase* database, bool multiThreaded, bool partial);
+
+  // Level tables of reference attachments.
+  /// The level table kept for a reference attachment, or null.
+  ZaSmartPtr<ZaDgLevelTable> getLevelTableForxRef(const ZaDgElementId& attachmentId) const;
+  /// The level tables kept by attachment id.
+  const std::map<ZaDgElementId, ZaSmartPtr<ZaDgLevelTable>>& referenceLevelTables() const {
+    return m_referenceLevelTables;
+  }
+  /// The level tables of references read from the file whose attachment
+  /// was not found yet.
+  const ZaArray<ZaDgElementId>& unassignedLevelTables() const { return m_unassignedLevelTables; }
+  /// The attachments of reference paths, cached while a file loads
+  /// partially: the key is the path's handles in decimal joined by "_".
+  void addPartialLoadingXRefPath(const ZaString& path, const ZaDgElementId& attachmentId) {
+    m_partialLoadingXRefPaths[path] = attachmentId;
+  }
+  /// The cached attachment of a path, or null.
+  ZaDgElementId getPartialLoadingXRefPath(const ZaString& path) const;
+  void clearPartialLoadingXRefPaths() { m_partialLoadingXRefPaths.clear(); }
+  bool hasCachedXRefPaths() const { return !m_partialLoadingXRefPaths.empty(); }
 
   // Dictionaries: a tree in memory, flat tables in the file.
   /// A new empty root dictionary in the dictionary collection; the header
@@ -238,7 +263,16 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   /// The table record standing for one child dictionary, in its place.
   void recordFromDictionary(const ZaDgElementId& childId, ZaDgTable* table, ZaDgDatabase* database,
                             std::map<ZaDgElementId, bool>& eraseFlags, bool parentErased);
+  /// A named object of type 96 that a table field or the dictionary
+  /// collection takes; false for the non-model elements.
+  bool fileTable(const ZaDgElementId& id, ZaDgElement* element);
+  /// The file's own level table replaces the one held; one of a reference
+  /// attachment is kept for its attachment, else stays unassigned.
+  void fileLevelTable(const ZaDgElementId& id, ZaDgElement* element);
   bool fileFontOrStyleTable(ZaDgElement* element);
+  /// After the models: the unassigned level tables whose attachment is
+  /// known now are kept for it and leave the non-model elements.
+  void bindUnassignedLevelTables(ZaDgDatabase* database);
   /// After the named objects: a header element for a file without one.
   void processXAttributes();
 
@@ -246,6 +280,9 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   ZaSmartPtr<ZaDgModelTable> m_modelTableExt;
   ZaSmartPtr<ZaDgNonModelElementCollection> m_nonModelCollection;
   ZaSmartPtr<ZaDgNonModelElementCollection> m_dictionaryCollection;
+  std::map<ZaDgElementId, ZaSmartPtr<ZaDgLevelTable>> m_referenceLevelTables;
+  ZaArray<ZaDgElementId> m_unassignedLevelTables;
+  std::map<ZaString, ZaDgElementId> m_partialLoadingXRefPaths;
   /// How deep the merge is below the root.
   std::uint32_t m_dictionaryDepth = 0;
   ZaMutexPool m_mutexPool;

@@ -103,6 +103,6 @@ using ZaDgLevelMaskIndexTablePtr = ZaSmartPtr<ZaDgLevelMaskIndexTable>;
 /// The database's index table (the file's), opened in `mode`; null when
 /// the database has none.
 ZaDgLevelMaskIndexTablePtr zadgLevelMaskIndexTable(ZaDgDatabase* database, ZaDg::OpenMode mode = ZaDg::kForRead);
-/// Makes the first index table a file gives the database's; false for
-/// another element.
+/// Makes an index table a file gives the database's, in place of the one
+/// held; false for another element.
 bool zadgFileLevelMaskIndexTable(ZaDgDatabase* database, ZaDgElement* element);

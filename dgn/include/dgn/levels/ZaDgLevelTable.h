@@ -149,6 +149,16 @@ class CDGLevelTable : public EUniqueNameTable {
   /// The handle of the reference attachment an override table is for; 0
   /// for a file's own table.
   std::uint64_t attachmentHandle() const;
+  /// The attachment handle that the table's first reference path linkage
+  /// (0x56F1) leads to in `database`: the attachment cached for the whole
+  /// path while a file loads partially ("5_12_7" for items 5, 12 and 7);
+  /// else, when the first item names a reference attachment, the nested
+  /// attachment that the further items lead to. 0 without a database, a
+  /// path, or an attachment for the first item; 0 for a path of one item.
+  std::uint64_t getAttachmentHandleFromLinkage(const ZaDgDatabase* database) const;
+  /// A table kept for a reference attachment: it holds an attachment handle
+  /// of its own or its path linkage leads to one in its database.
+  bool isXrefOverride() const;
 };
 
 class ZaDgLevelTableRecord : public ZaDgTableRecord {
@@ -245,9 +255,9 @@ class ZaDgLevelTable : public ZaDgTable {
   /// The first live level with this number, else null.
   ZaDgElementId getAtNumber(std::uint32_t number, bool unused = false) const;
   virtual bool getReadOnlyFlag() const;
-  /// True for the level table of a reference attachment (a non-zero
-  /// attachment handle), false for a file's own.
-  bool isXrefOverride() const { return rec().attachmentHandle() != 0; }
+  /// True for the level table of a reference attachment, false for a
+  /// file's own.
+  bool isXrefOverride() const { return rec().isXrefOverride(); }
 
  private:
   CDGLevelTable& rec() const { return *static_cast<CDGLevelTable*>(m_pImpl); }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "dgn/elements/ZaDgElement.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
@@ -70,3 +71,9 @@ class ZaDgXAttributeSet;
 /// Whether the first extended-element-type XAttribute of the set names a
 /// level-mask group.
 bool zadgIsLevelMaskGroupType(const ZaDgXAttributeSet* set);
+
+/// The handles of a reference path linkage (0x56F1) as stored, from the
+/// master file down: the count at byte 12, the 64-bit items from byte 16.
+/// A count beyond the stored bytes keeps the items that are there; a
+/// record shorter than 16 bytes gives none.
+std::vector<std::uint64_t> zadgReferencePathItems(const ZaBinaryData& linkage);

@@ -192,7 +192,7 @@ using ZaDgLineStyleTablePtr = ZaSmartPtr<ZaDgLineStyleTable>;
 /// use when the file has none; null without a database.
 ZaDgLineStyleTablePtr zadgLineStyleTable(ZaDgDatabase* database);
 /// Files a line style table read from a design file as the database's
-/// table; false for any other element, or when the database has one.
+/// table, in place of the one held; false for any other element.
 bool zadgFileLineStyleTable(ZaDgDatabase* database, ZaDgElement* element);
 /// The line style record of `entryId` in the database's table (built-ins
 /// included); null without a database.

@@ -22,6 +22,12 @@ class CDGSharedCellList : public ZaDgNonDBROCollection {
   /// Lists the element and indexes its name, unless a definition that is
   /// not erased has the name already; throws as the collection's `add`.
   void add(ZaDgElement* element) override;
+  /// Lists a definition still left in its file chunk under the name its
+  /// placeholder knows, without loading it; indexes as `add`.
+  void addUnloaded(const ZaDgElementId& id, const ZaString& name) {
+    m_ids.append(id);
+    indexName(name.c_str(), id);
+  }
   /// The id of the definition of that name; null when none, or when it is
   /// erased and `getErased` is false.
   ZaDgElementId getByName(const ZaString& name) const override { return getByName(name, false); }
