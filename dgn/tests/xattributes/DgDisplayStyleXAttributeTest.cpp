@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DgTestModule.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "dgn/xattributes/ZaDgDisplayStyleXAttributes.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -152,14 +153,16 @@ Bytes filterRecord(const char* name) {
 // Catches names not found by exact text, duplicates kept, the apply-to
 // mode not reduced, and rules of the list operations.
 TEST_F(DgDisplayStyleXAttribute, TypeFilterNamesAndRules) {
-  EXPECT_EQ(Filter::getElementTypeFromString(ZaString("struct Diravav::Ustn::Element::ArcHandler")), 47);
-  EXPECT_EQ(Filter::getElementTypeFromString(ZaString("struct diravav::Ustn::Element::ArcHandler")), -1);
+  using ZaDbFileLiterals::DgnDisplayStyle::kElementTypeNames;
+  EXPECT_EQ(Filter::getElementTypeFromString(ZaString(kElementTypeNames[47])), 47);
+  ZaString otherCase(kElementTypeNames[47]);
+  otherCase.makeLower();
+  EXPECT_EQ(Filter::getElementTypeFromString(otherCase), -1);
   EXPECT_EQ(Filter::getStringFromElementType(15), ZaString("class HIERasterFrameHandler"));
   EXPECT_TRUE(Filter::getStringFromElementType(48).isEmpty());
 
   Bytes content = {0, 0, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
-  for (const char* name : {"struct Diravav::Ustn::Element::LineHandler", "unknown", "struct Diravav::Ustn::Element::LineHandler",
-                           "class FeatureNodeHandler"}) {
+  for (const char* name : {kElementTypeNames[30], "unknown", kElementTypeNames[30], kElementTypeNames[26]}) {
     const Bytes r = filterRecord(name);
     content.insert(content.end(), r.begin(), r.end());
   }
