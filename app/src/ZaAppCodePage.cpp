@@ -241,6 +241,9 @@ bool readStart(const std::string& path, std::string& start) {
 }
 
 std::string freshName() { return zaAppUtf8(zarxSystemServices()->getTempFileName()); }
+
+/// A code page for the test whether the header can take one (ASCII).
+constexpr int kAnyCodePage = 1;
 }  // namespace zaapp_codepage
 
 bool CVXPdfExport::validateCodePageDXF(const std::string& input, std::string& output) {
@@ -255,13 +258,14 @@ bool CVXPdfExport::validateCodePageDXF(const std::string& input, std::string& ou
   out_warnings.push_back(
       "Warning: Input DXF file has no codepage specfied. Will read the input file completely and analyze its "
       "contents to try to detect its encoding.'");
+  // The rewrite reads only the header window: when it cannot name a code
+  // page there (a version that keeps its text in UTF-8), it would fail on
+  // the copy too, so the file is neither read through nor copied. Whether
+  // it can does not depend on the page named.
+  std::string header = start;
+  if (putCodePageDXF(header, zaapp_codepage::kAnyCodePage) != zaapp_codepage::kAnyCodePage) return false;
   const int id = detectCodePage(input);
   if (id == 0) return false;
-  // The rewrite reads only the header window: when it cannot name the code
-  // page there (a version that keeps its text in UTF-8), it would fail on
-  // the copy too, so the file is not copied.
-  std::string header = start;
-  if (putCodePageDXF(header, id) != id) return false;
   const std::string copy = tempPath + "/" + zaapp_codepage::freshName();
   if (!copy_file(input, copy)) return false;
   tempFilesToDelete.push_back(copy);  // removed also when the rewrite fails

@@ -74,6 +74,7 @@ void ZaDbAsciiDxfFilerImpl::setPrecision(int digits) {
 }
 
 void ZaDbAsciiDxfFilerImpl::readNext() {
+  if (m_items) return readNextItem();
   ZaStreamBuf* s = stream();
   for (;;) {
     readString(s, m_value, kCodeLineMax);
@@ -84,6 +85,37 @@ void ZaDbAsciiDxfFilerImpl::readNext() {
     if (m_code != 999) break;
   }
   m_pending = true;
+}
+
+// As the stream's lines would give them: comments skipped, a code that
+// has no text of up to five digits refused.
+void ZaDbAsciiDxfFilerImpl::readNextItem() {
+  for (;;) {
+    if (m_itemAt > m_items->size()) throw ZaError(eEndOfFile);
+    const std::size_t at = m_itemAt++;
+    m_line += 2;
+    if (at == m_items->size()) {
+      m_code = 0;
+      m_value = ZaDbFileLiterals::Dxf::kEndOfFile;
+      break;
+    }
+    const ZaDxfRawItem& item = (*m_items)[at];
+    if (item.code < 0) throw ZaError(eInvalidGroupCode);
+    m_code = item.code;
+    m_value = item.value;
+    if (m_code != 999) break;
+  }
+  m_pending = true;
+}
+
+void ZaDbAsciiDxfFilerImpl::readItems(const ZaDxfRawItems* items) {
+  m_items = items;
+  m_itemAt = 0;
+  m_pending = false;
+}
+
+std::int64_t ZaDbAsciiDxfFilerImpl::tell() const {
+  return m_items ? std::int64_t(m_itemAt) : ZaDbCommonDxfFilerImpl::tell();
 }
 
 int ZaDbAsciiDxfFilerImpl::nextItem() {
@@ -100,8 +132,12 @@ int ZaDbAsciiDxfFilerImpl::currentGroupCode() {
 }
 
 void ZaDbAsciiDxfFilerImpl::seek(std::int64_t offset, ZaDb::FilerSeekType from) {
-  stream()->seek(offset, from);
   m_pending = false;
+  if (!m_items) {
+    stream()->seek(offset, from);
+    return;
+  }
+  m_itemAt = std::size_t(zaSeekTarget(m_itemAt, m_items->size() + 1, offset, from));
 }
 
 bool ZaDbAsciiDxfFilerImpl::atEOF() {

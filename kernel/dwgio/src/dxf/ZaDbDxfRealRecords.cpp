@@ -155,13 +155,19 @@ void ZaDbDxfLoader::scanAppIdItems() {
 
 bool ZaDbDxfLoader::readRealRecord(ZaDbObject* record, const ZaDxfRawItems& items) {
   registerXDataApps(items);
-  std::string text = zadxf_real::textOf(items);
-  ZaSmartPtr<ZaFlatMemStream> replay = ZaFlatMemStream::createNew(text.data(), text.size());
-  ZaSmartPtr<ZaStreamBuf> file(stream());
   ZaSmartPtr<ZaDbAsciiDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject();
   filer->setDrawingCodePage(m_filer->drawingCodePage());
   filer->setController(this);
-  openR(replay.get());
+  // The items go to the class as read; only a value with a line break
+  // goes through its text form, which splits it as the file's lines would.
+  const bool whole = zadxf_real::replayable(items);
+  std::string text = whole ? std::string() : zadxf_real::textOf(items);
+  ZaSmartPtr<ZaFlatMemStream> replay = whole ? nullptr : ZaFlatMemStream::createNew(text.data(), text.size());
+  ZaSmartPtr<ZaStreamBuf> file(stream());
+  if (whole)
+    filer->readItems(&items);
+  else
+    openR(replay.get());
   ZaResult result = eOk;
   try {
     result = record->dxfIn(filer.get());
@@ -169,7 +175,7 @@ bool ZaDbDxfLoader::readRealRecord(ZaDbObject* record, const ZaDxfRawItems& item
     result = e.code();
   }
   filer->setController(nullptr);
-  openR(file.get());
+  if (!whole) openR(file.get());
   return result == eOk;
 }
 

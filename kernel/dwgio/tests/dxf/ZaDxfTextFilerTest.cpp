@@ -75,6 +75,39 @@ TEST(DxfTextFiler, CommentsAndLongLines) {
   EXPECT_ZA_ERROR(r.filer->nextItem(), eEndOfFile);
 }
 
+// Items handed over as read must come out as their text would: the
+// record's classes read them through the same filer calls.
+TEST(DxfTextFiler, ReadItemsAsTheirText) {
+  DxfRuntime rt;
+  const ZaDxfRawItems items = {{0, "LINE"}, {999, "note"}, {8, "0"}, {10, "1.5"}, {20, "2.5"}, {30, "3"}, {1, ""}};
+  DxfReader text("  0\nLINE\n999\nnote\n  8\n0\n 10\n1.5\n 20\n2.5\n 30\n3\n  1\n\n  0\nEOF\n", ZaDb::kDHL_1015);
+  ZaSmartPtr<ZaDbAsciiDxfFilerImpl> direct = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject();
+  direct->readItems(&items);
+  const Items expected = {{0, "LINE"}, {8, "0"}};
+  EXPECT_EQ(readItems(*text.filer, 2), expected);
+  EXPECT_EQ(readItems(*direct, 2), expected);
+  for (ZaDbCommonDxfFilerImpl* f : {static_cast<ZaDbCommonDxfFilerImpl*>(text.filer.get()),
+                                    static_cast<ZaDbCommonDxfFilerImpl*>(direct.get())}) {
+    ASSERT_EQ(f->nextItem(), 10);
+    ZaGePoint3d p;
+    f->rdPoint3d(p);
+    EXPECT_EQ(p, ZaGePoint3d(1.5, 2.5, 3));
+    EXPECT_EQ(readItems(*f, 2), (Items{{1, ""}, {0, "EOF"}}));
+    EXPECT_ZA_ERROR(f->nextItem(), eEndOfFile);
+  }
+  // Positions count items; a seek beyond them is refused.
+  direct->seek(2, ZaDb::kSeekFromStart);
+  EXPECT_EQ(direct->tell(), 2);
+  EXPECT_EQ(direct->nextItem(), 8);
+  EXPECT_EQ(direct->tell(), 3);
+  EXPECT_ZA_ERROR(direct->seek(1, ZaDb::kSeekFromEnd), eEndOfFile);
+  // A code that has no text of digits (a binary file's negative one) is
+  // refused as its text would be.
+  const ZaDxfRawItems negative = {{-5, "V"}};
+  direct->readItems(&negative);
+  EXPECT_ZA_ERROR(direct->nextItem(), eInvalidGroupCode);
+}
+
 // Look-ahead losing the item it peeked at.
 TEST(DxfTextFiler, LookAheadAndBoundaries) {
   DxfRuntime rt;

@@ -17,6 +17,7 @@
 #include "geometry/surfaces/ZaGePlane.h"
 #include "geometry/curves/ZaGePointEnt3d.h"
 #include "geometry/curves/ZaGePointOnCurve3d.h"
+#include "geometry/tessellate/ZaGeTessCurve.h"
 
 int ZaGeNurbCurve3dImpl::degree() const {
   current();
@@ -307,9 +308,7 @@ void ZaGeNurbCurve3dImpl::appendSamplePoints(double fromParam, double toParam, d
     return;
   }
   const ZaGePoint3d origin = m_controlPoints.first();
-  if (origin.asVector().lengthSqrd() <= 1e10) {
-    return ZaGeCurve3dImpl::appendSamplePoints(fromParam, toParam, eps, points, params);
-  }
+  if (origin.asVector().lengthSqrd() <= 1e10) return samplePoints(fromParam, toParam, eps, points, params);
   // Far from the origin the chord tests lose their digits: sample a copy moved
   // to the origin and move the points back.
   ZaGeNurbCurve3dImpl moved(*this);
@@ -317,8 +316,27 @@ void ZaGeNurbCurve3dImpl::appendSamplePoints(double fromParam, double toParam, d
   moved.m_lazyFitData = false;
   moved.transformBy(ZaGeMatrix3d::translation(-origin.asVector()));
   const unsigned first = points.length();
-  moved.ZaGeCurve3dImpl::appendSamplePoints(fromParam, toParam, eps, points, params);
+  moved.samplePoints(fromParam, toParam, eps, points, params);
   for (unsigned i = first; i < points.length(); ++i) points[i] += origin.asVector();
+}
+
+// The sampler asks for thousands of points of one curve: its arrays are
+// borrowed and checked once, not at every point.
+void ZaGeNurbCurve3dImpl::samplePoints(double fromParam, double toParam, double eps, ZaGePoint3dArray& points,
+                                       ZaGeDoubleArray* params) const {
+  lazyValidation();
+  struct Points {
+    const ZaGeNurbCurve3dImpl& curve;
+    ZaGeLightNurbCurve light;
+    ZaGePoint3d evalPoint(double param) const {
+      ZaGeVector3d value[1];
+      light.evaluate(curve.getClosedParam(curve.putParamInBounds(param)), ZaGeArrayView<ZaGeVector3d>(value, 1u),
+                     curve.m_knots.tolerance());
+      return ZaGePoint3d::kOrigin + value[0];
+    }
+  } curve{*this, {}};
+  borrowInto(curve.light);
+  tesselateCurve3dGeneric(&curve, fromParam, toParam, eps, points, params);
 }
 
 double ZaGeNurbCurve3dImpl::length(double fromParam, double toParam, double tol) const {

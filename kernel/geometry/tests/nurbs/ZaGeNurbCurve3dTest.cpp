@@ -299,6 +299,37 @@ TEST(ZaGeNurbCurve3d, SamplingDeviationRules) {
   ASSERT_EQ(RecordingHook::codes().size(), 3u);
 }
 
+// Catches a sampler whose points leave the ones evalPoint gives: the
+// NURBS sampler evaluates its arrays directly, the generic one through
+// evalPoint, and both must give the same bits, also for a rational curve
+// and for a range that runs past a closed curve's knots.
+TEST(ZaGeNurbCurve3d, SamplingMatchesEvalPoint) {
+  const ZaGeNurbCurve3d rational(2, kv({0, 0, 0, 1, 1, 1}), pts({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}),
+                                 dbl({1, 0.5, 1}));
+  const ZaGeNurbCurve3d closed(2, kv({0, 0, 0, 1, 2, 2, 2}), pts({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 0, 0}}));
+  struct Case {
+    const char* name;
+    ZaGeNurbCurve3d curve;
+    double from, to;
+  } cases[] = {{"cubic", cubic(), 0, 4}, {"cubic part", cubic(), 0.7, 3.1}, {"rational", rational, 0, 1},
+               {"closed past its knots", closed, -0.5, 2.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZaGePoint3dArray own, generic;
+    ZaGeDoubleArray params;
+    c.curve.nurbImpl().appendSamplePoints(c.from, c.to, 1e-4, own, &params);
+    c.curve.nurbImpl().ZaGeCurve3dImpl::appendSamplePoints(c.from, c.to, 1e-4, generic, nullptr);
+    ASSERT_GT(own.length(), 8u);
+    ASSERT_EQ(own.length(), generic.length());
+    ASSERT_EQ(own.length(), params.length());
+    const auto same = [](const ZaGePoint3d& a, const ZaGePoint3d& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    for (unsigned i = 0; i < own.length(); ++i) {
+      EXPECT_TRUE(same(own[i], generic[i])) << i;
+      EXPECT_TRUE(same(own[i], c.curve.evalPoint(params[i]))) << i;
+    }
+  }
+}
+
 // Catches lengths that disagree with scipy.integrate.quad of the speed.
 TEST(ZaGeNurbCurve3d, LengthMatchesQuad) {
   const ZaGeNurbCurve3d c = cubic();

@@ -124,6 +124,14 @@ class ZaDbAsciiDxfFilerImpl : public ZaDbCommonDxfFilerImpl {
   void setCurrentLine(std::uint64_t line) override { m_line = line; }
   void rdRawItems(ZaDxfRawItems& items) override;
   void wrRawItem(const ZaDxfRawItem& item) override;
+  /// Reads `items`, then a closing (0, "EOF"), in place of the stream, as
+  /// if they stood there as text: a record read once is handed to its
+  /// class without being written out and parsed again. Past the closing
+  /// item: ZaError(eEndOfFile); tell and seek count items. The items must
+  /// outlive the reading; null goes back to the stream. Values with a line
+  /// break have no such text form: give them as text.
+  void readItems(const ZaDxfRawItems* items);
+  std::int64_t tell() const override;
 
   using ZaDbDxfFiler::rdString;
   void rdString(ZaString& value) override;
@@ -180,6 +188,7 @@ class ZaDbAsciiDxfFilerImpl : public ZaDbCommonDxfFilerImpl {
 
  private:
   void readNext();
+  void readNextItem();
   std::int64_t valueAsInt64() const;
   double valueAsDouble() const { return valueAsDoubleOf(m_value); }
   static double valueAsDoubleOf(const std::string& text);
@@ -193,6 +202,8 @@ class ZaDbAsciiDxfFilerImpl : public ZaDbCommonDxfFilerImpl {
 
   bool m_pending = false;
   std::uint64_t m_line = 0;
+  const ZaDxfRawItems* m_items = nullptr;
+  std::size_t m_itemAt = 0;
   std::int16_t m_code = 0;
   std::string m_value;
   int m_precision = 16;

@@ -323,6 +323,10 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   bool makeCubicForm(ZaGeNurbCurve3dImpl& cubic) const;
   bool fitPartsOfKinks(const ZaGeNurbCurve3dImpl& cubic, ZaArray<GeFitData>& parts) const;
   void borrowInto(ZaGeLightNurbCurve& light) const;
+  /// The generic sampling over the curve's own range, its points evaluated
+  /// as evalPoint gives them (the curve is current and valid).
+  void samplePoints(double fromParam, double toParam, double eps, ZaGePoint3dArray& points,
+                    ZaGeDoubleArray* params) const;
   bool checkKnotVectorSet(int degree, int knotCount, const ZaGePoint3dArray& points,
                           const ZaGeDoubleArray& weights, bool periodic) const;
   bool prepareRawData(int degree, const double* knots, int numKnots, const ZaGePoint3d* points, int numPoints,
