@@ -141,11 +141,9 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   /// -1.0 when absent; a negative stored height reads as 0.0.
   static double jogSymbolHeight(const ZaDbObject* object);
   static void setJogSymbolHeight(ZaDbObject* object, double height);
-  /// DIMBREAK of a dimension style record: its extended data, else 0.125
-  /// (3.75 in a drawing of metric measurement).
+  /// DIMBREAK of a dimension style record (its getDIMBREAK); 0.125 for
+  /// another object. The setter does nothing for another object.
   static double dimBreak(const ZaDbObject* styleRecord);
-  /// Stores DIMBREAK in the record's extended data, other values of the
-  /// application kept in their order.
   static void setDimBreak(ZaDbObject* styleRecord, double size);
   static bool extArcOn(const ZaDbDimension* dim);
   static void setExtArcOn(ZaDbDimension* dim, bool on);
@@ -155,7 +153,8 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   static void setExtArcStartAngle(ZaDbDimension* dim, double angle);
   static double extArcEndAngle(const ZaDbDimension* dim);
   static void setExtArcEndAngle(ZaDbDimension* dim, double angle);
-  /// Absent: false (dimension style records carry no DIMTALN here).
+  /// The dimension's own value; absent: its style's DIMTALN (false
+  /// without a style or when it does not open as one).
   static bool getDimTALN(const ZaDbDimension* dim);
   static void setDimTALN(ZaDbDimension* dim, bool on);
   /// The size of the text as laid out in the dimension block.
