@@ -29,6 +29,12 @@ class ZaCmColor;
 
 class ZaDbDimensionImpl : public ZaDbEntityImpl {
  public:
+  /// The definition point (DXF group 10) as seen for the per-scale data
+  /// `data`; the origin here, the kinds that keep it per scale answer.
+  virtual ZaGePoint3d getDimLineDefPt(const ZaDbObjectContextData*) const { return ZaGePoint3d::kOrigin; }
+  /// Stores the definition point for the per-scale data `data`; nothing
+  /// here.
+  virtual void setDimLineDefPt(ZaDbObjectContextData*, const ZaGePoint3d&) {}
   /// The kind code carried in the low bits of DXF group 70.
   virtual int getDimTypeFlag() const { return 0; }
   /// Moves the members every dimension has by `xform`: definition point,
