@@ -1,7 +1,6 @@
-// Anonymous and layout blocks of real drawings after a read: they take the
-// names of their record numbers, which drawings saved by their makers
-// already carry, so a read and a save leave those names alone and keep
-// every block. Skipped when the corpus is absent.
+// Anonymous and layout blocks of real drawings after a read: the numbers
+// their makers gave them stay, so a read and a save leave every name alone
+// and keep every block. Skipped when the corpus is absent.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,10 +65,10 @@ std::string savedAs(ZaDbDatabase* db, ZaDb::SaveType type) {
 using namespace zatest_ZaDbAnonymousBlocksCorpusTest;
 
 // The example drawings of each DWG version keep every block and its name
-// through the read (their dimension and table blocks are numbered as the
-// read numbers them) and through a DWG save read back; the read notes the
-// file kind. Catches numbers that count the two spaces, a read that erases
-// blocks its objects use, and renumbering that a second read undoes.
+// through the read and through a DWG save read back; the read notes the
+// file kind. Catches renumbering by the read's item order (the layout
+// blocks come last there), a read that erases the dimension and table
+// blocks, and numbers that drift with each save.
 TEST(AnonymousBlocksCorpus, MakersNamesSurviveReadAndSave) {
   ReadRuntime rt;
   int files = 0;
@@ -90,9 +89,8 @@ TEST(AnonymousBlocksCorpus, MakersNamesSurviveReadAndSave) {
   if (files == 0) GTEST_SKIP() << "no example drawings in " ZA_CORPUS_DIR;
 }
 
-// A DXF drawing whose maker numbered its blocks otherwise is renumbered
-// once: a DXF save read back keeps the new names and every block.
-TEST(AnonymousBlocksCorpus, DxfNumbersSettleAfterOneRead) {
+// A DXF read and a DXF save read back keep every block and its name.
+TEST(AnonymousBlocksCorpus, DxfNamesSurviveReadAndSave) {
   ReadRuntime rt;
   int files = 0;
   for (const char* name : {"example_2000.dxf", "example_2018.dxf", "2000/entities-2d.dxf"}) {
