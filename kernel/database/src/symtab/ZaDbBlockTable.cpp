@@ -93,10 +93,13 @@ void ZaDbBlockTableImpl::updateAnonymousBlocks(bool eraseUnreferenced, bool keep
                               ? now
                               : record->blockImpl()->nameWithIndexAt(this, recordNumberAt(int(i)));
     const ZaDbObjectId holder = next == now ? id : getRecordAt(next, true);
-    const bool rename = holder.isNull() || holder == id ? next != now : false;
+    const bool rename = next != now && (holder.isNull() || holder == id);
     if (!erase && !rename) continue;
     record->upgradeOpen();
-    if (rename) record->blockImpl()->setKeyName(next), needSorting();
+    if (rename) {
+      record->blockImpl()->setKeyName(next);
+      needSorting();  // the next lookup of a name sees this one
+    }
     if (erase) record->erase();
   }
   needSorting();
