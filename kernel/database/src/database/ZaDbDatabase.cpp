@@ -84,6 +84,8 @@ ZaDb::DwgVersion ZaDbDatabase::lastSavedAsVersion(ZaDb::MaintReleaseVer* maint) 
 
 int ZaDbDatabase::numberOfSaves() const { return int(m_pImpl->numberOfSaves()); }
 
+ZaDb::SaveType ZaDbDatabase::originalFileType() const { return m_pImpl->originalFileType(); }
+
 std::uint32_t ZaDbDatabase::approxNumObjects() const { return m_pImpl->approxNumObjects(); }
 
 ZaString ZaDbDatabase::classDxfName(const ZaRxClass* pClass) { return pClass->dxfName(); }

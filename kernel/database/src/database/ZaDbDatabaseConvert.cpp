@@ -541,6 +541,7 @@ void zadbConvertAfterLoad(ZaDbDatabase* db, ZaDb::SaveType saveType) {
   ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
   const ZaDb::DwgVersion version = impl->originalFileVersion(&maint);
   impl->storeCurrentVersion(version, maint);
+  impl->setOriginalFileType(saveType);
   db->disableUndoRecording(true);
   try {
     ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db);

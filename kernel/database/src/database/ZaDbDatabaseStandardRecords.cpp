@@ -128,6 +128,46 @@ ZaDbObjectId ZaDbDatabase::getSectionManager() const {
   return nod ? nod->getAt(ZaDbFileLiterals::kDictSectionManager) : ZaDbObjectId::kNull;
 }
 
+namespace zadb_stdrecords {
+/// The named-objects dictionary opened for read; ZaError_NotThatKindOfClass
+/// when the drawing's root object is no dictionary.
+ZaSmartPtr<ZaDbDictionary> openNamedObjects(const ZaDbDatabase* db) {
+  const ZaSmartPtr<ZaDbObject> object = db->getNamedObjectsDictionaryId().safeOpenObject();
+  ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(object.get());
+  if (!nod) zaRxThrowNotThatKindOfClass(object.get(), ZaDbDictionary::desc());
+  return nod;
+}
+
+/// A new data link dictionary under the named-objects dictionary; closed
+/// again before the caller opens it in its own mode.
+ZaDbObjectId addDataLinkDictionary(ZaDbDatabase* db, ZaDbDictionary* nod) {
+  nod->upgradeOpen();
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::createObject();
+  dict->setTreatElementsAsHard(true);
+  db->addZaDbObject(dict.get(), nod->objectId());
+  return nod->setAt(ZaDbFileLiterals::DataLink::kDictionaryKey, dict.get());
+}
+}  // namespace zadb_stdrecords
+
+ZaDbObjectId ZaDbDatabase::dataLinkDictionaryId() const {
+  ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(getNamedObjectsDictionaryId().safeOpenObject().get());
+  return nod ? nod->getAt(ZaDbFileLiterals::DataLink::kDictionaryKey) : ZaDbObjectId::kNull;
+}
+
+ZaSmartPtr<ZaDbDictionary> ZaDbDatabase::dataLinkDictionary(ZaDb::OpenMode mode) {
+  ZaDbObjectId id;
+  {
+    ZaSmartPtr<ZaDbDictionary> nod = zadb_stdrecords::openNamedObjects(this);
+    id = nod->getAt(ZaDbFileLiterals::DataLink::kDictionaryKey);
+    if (id.isNull() && mode == ZaDb::kForWrite) id = zadb_stdrecords::addDataLinkDictionary(this, nod.get());
+  }
+  if (id.isNull()) return ZaSmartPtr<ZaDbDictionary>();
+  const ZaSmartPtr<ZaDbObject> object = id.safeOpenObject(mode);
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(object.get());
+  if (!dict) zaRxThrowNotThatKindOfClass(object.get(), ZaDbDictionary::desc());
+  return dict;
+}
+
 bool ZaDbDatabase::newRegApp(const ZaString& name) {
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(getRegAppTableId().safeOpenObject(ZaDb::kForWrite).get());
   if (table.isNull()) throw ZaError(eNotThatKindOfClass);

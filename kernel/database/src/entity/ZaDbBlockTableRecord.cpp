@@ -248,6 +248,13 @@ bool ZaDbBlockTableRecordImpl::verifyNameWithIndex(ZaString& name, ZaString& out
   return old;
 }
 
+// Item positions of a block table count the two spaces, record numbers do
+// not; other tables number by position.
+int ZaDbBlockTableRecordImpl::recordNumberIn(const ZaDbSymbolTableImpl* table, int position) {
+  const auto* blocks = dynamic_cast<const ZaDbBlockTableImpl*>(table);
+  return blocks && position >= 0 ? blocks->recordNumberAt(position) : position;
+}
+
 ZaString ZaDbBlockTableRecordImpl::keyInTable(const ZaString& name, const ZaDbSymbolTableImpl* table, int index) const {
   if (index < 0 || name.getLength() != 2 || name.getAt(0) != L'*') return name;
   // Records being read keep the names their file gives; the readers pair
@@ -255,7 +262,7 @@ ZaString ZaDbBlockTableRecordImpl::keyInTable(const ZaString& name, const ZaDbSy
   const ZaDbDatabase* db = database();
   if (db && ZaDbDatabaseImpl::getImpl(db)->isDatabaseLoading()) return name;
   ZaString output;
-  getNameWithIndex(name, output, table, index);
+  getNameWithIndex(name, output, table, recordNumberIn(table, index));
   return output;
 }
 
@@ -276,22 +283,28 @@ void ZaDbBlockTableRecordImpl::getNameWithIndex(const ZaString& name, ZaString& 
   if (!table) table = zadb_blockrecord::ownerTable(this, holder);
   ZaDbDatabase* db = database();
   if (!table || (db && (objectId() == db->modelSpaceId() || objectId() == db->paperSpaceId()))) return;
-  if (index == -1) index = std::int16_t(table->getIndexById(objectId()));
+  // Block tables number their records without the two spaces.
+  if (index == -1) index = recordNumberIn(table, table->getIndexById(objectId()));
   if (index != -1) output = name + ZaString(std::to_wstring(index).c_str());
 }
 
-void ZaDbBlockTableRecordImpl::adjustNameWithIndex(const ZaDbSymbolTableImpl* table, int index) {
-  if (m_name.isEmpty() || m_name.getAt(0) != L'*') return;
+ZaString ZaDbBlockTableRecordImpl::nameWithIndexAt(const ZaDbSymbolTableImpl* table, int index) const {
+  if (m_name.isEmpty() || m_name.getAt(0) != L'*') return m_name;
   // Names in memory carry the current spelling of the space names.
   ZaString stored = m_name, full;
   if (!verifyNameWithIndex(stored, full, ZaDb::kDHL_CURRENT) && stored.getLength() > 2) {
     // A whole name takes no index unless it is marked for correction.
-    if (!m_needCorrection) return;
+    if (!m_needCorrection) return m_name;
     stored = stored.left(2);
   }
   ZaString key;
   getNameWithIndex(stored, key, table, index);
-  setKeyName(key);
+  return key;
+}
+
+void ZaDbBlockTableRecordImpl::adjustNameWithIndex(const ZaDbSymbolTableImpl* table, int index) {
+  const ZaString key = nameWithIndexAt(table, index);
+  if (key != m_name) setKeyName(key);
 }
 
 void ZaDbBlockTableRecordImpl::adjustNameWithIndex(ZaDbBlockTableRecord* record, const ZaDbSymbolTableImpl* table,

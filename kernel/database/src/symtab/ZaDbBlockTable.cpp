@@ -54,18 +54,53 @@ ZaDbObjectId ZaDbBlockTable::getPaperSpaceId() const {
   return db ? db->paperSpaceId() : ZaDbObjectId();
 }
 
-// Records that do not open are passed over; the index is sorted again at
-// the next lookup, from the names as they now are.
-void ZaDbBlockTableImpl::updateAnonymousBlocks(bool eraseUnreferenced) {
+int ZaDbBlockTableImpl::recordNumberAt(int position) const {
+  if (position < 0 || std::uint32_t(position) >= items().size()) return -1;
+  ZaDbDatabase* db = database();
+  const ZaDbObjectId model = db ? db->modelSpaceId() : ZaDbObjectId(), paper = db ? db->paperSpaceId() : ZaDbObjectId();
+  int number = 0;
+  for (std::uint32_t i = 0; i < std::uint32_t(position); ++i) {
+    const ZaDbObjectId id = items()[i].getVal();
+    if (id.isNull() || (id != model && id != paper)) ++number;
+  }
+  return number;
+}
+
+namespace zadb_blocktable {
+/// A name that already carries its kind and a number ("*U7",
+/// "*Paper_Space3"), as a file gives them.
+bool carriesIndex(const ZaString& name) {
+  ZaString stored = name, full;
+  return ZaDbBlockTableRecordImpl::verifyNameWithIndex(stored, full, ZaDb::kDHL_CURRENT) &&
+         stored.getLength() < name.getLength();
+}
+}  // namespace zadb_blocktable
+
+// Records that do not open are passed over, and only those that change
+// are opened for write; a new name another record holds is not given. The
+// index is sorted again at the next lookup, from the names as they now are.
+void ZaDbBlockTableImpl::updateAnonymousBlocks(bool eraseUnreferenced, bool keepIndexedNames) {
   for (std::uint32_t i = 0; i < items().size(); ++i) {
     const ZaDbObjectId id = items()[i].getVal();
     ZaSmartPtr<ZaDbObject> object;
-    if (id.isNull() || id.openObject(object, ZaDb::kForWrite, true) != eOk) continue;
+    if (id.isNull() || id.openObject(object, ZaDb::kForRead, true) != eOk) continue;
     ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(object.get());
     if (!record) continue;
-    record->blockImpl()->adjustNameWithIndex(this, int(i));
     const bool referenced = static_cast<ZaDbStub*>(id)->hasFlag(ZaDbStub::kStubHardReferenced);
-    if (eraseUnreferenced && record->isAnonymous() && !referenced && !record->isErased()) record->erase();
+    const bool erase = eraseUnreferenced && record->isAnonymous() && !referenced && !record->isErased();
+    const ZaString& now = record->blockImpl()->name();
+    const ZaString next = keepIndexedNames && zadb_blocktable::carriesIndex(now)
+                              ? now
+                              : record->blockImpl()->nameWithIndexAt(this, recordNumberAt(int(i)));
+    const ZaDbObjectId holder = next == now ? id : getRecordAt(next, true);
+    const bool rename = next != now && (holder.isNull() || holder == id);
+    if (!erase && !rename) continue;
+    record->upgradeOpen();
+    if (rename) {
+      record->blockImpl()->setKeyName(next);
+      needSorting();  // the next lookup of a name sees this one
+    }
+    if (erase) record->erase();
   }
   needSorting();
 }

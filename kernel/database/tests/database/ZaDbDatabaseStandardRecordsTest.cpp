@@ -12,6 +12,7 @@
 #include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbMLeaderStyle.h"
 #include "database/objects/ZaDbTableStyle.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "database/testsupport/ZaDbTestDatabase.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
@@ -106,6 +107,53 @@ TEST(ZaDbDatabaseStandardRecords, SectionManagerIsOnlyFound) {
   const ZaDbObjectId id = nod->setAt(L"ACAD_SECTION_MANAGER", manager.get());
   nod = ZaSmartPtr<ZaDbDictionary>();
   EXPECT_EQ(rt.db->getSectionManager(), id);
+}
+
+// Catches a read that makes the dictionary, a write that makes it under
+// another key or with soft-owned elements, and a second write that makes
+// another one.
+TEST(ZaDbDatabaseStandardRecords, DataLinkDictionaryMadeOnlyForWrite) {
+  RecordsRuntime rt;
+  ZaSmartPtr<ZaDbDictionary> nod =
+      ZaDbDictionary::cast(rt.db->getNamedObjectsDictionaryId().safeOpenObject().get());
+  const std::uint32_t entries = nod->numEntries();
+  nod = ZaSmartPtr<ZaDbDictionary>();
+  EXPECT_TRUE(rt.db->dataLinkDictionaryId().isNull());
+  EXPECT_TRUE(rt.db->dataLinkDictionary(ZaDb::kForRead).isNull());
+  ZaDbObjectId made;
+  {
+    ZaSmartPtr<ZaDbDictionary> dict = rt.db->dataLinkDictionary(ZaDb::kForWrite);
+    ASSERT_FALSE(dict.isNull());
+    EXPECT_TRUE(dict->isWriteEnabled());
+    EXPECT_TRUE(dict->isTreatElementsAsHard());
+    made = dict->objectId();
+    EXPECT_EQ(dict->ownerId(), rt.db->getNamedObjectsDictionaryId());
+  }
+  nod = ZaDbDictionary::cast(rt.db->getNamedObjectsDictionaryId().safeOpenObject().get());
+  EXPECT_EQ(nod->numEntries(), entries + 1);
+  EXPECT_EQ(nod->getAt(L"ACAD_DATALINK"), made);
+  nod = ZaSmartPtr<ZaDbDictionary>();
+  EXPECT_EQ(rt.db->dataLinkDictionaryId(), made);
+  ZaSmartPtr<ZaDbDictionary> again = rt.db->dataLinkDictionary(ZaDb::kForWrite);
+  ASSERT_FALSE(again.isNull());
+  EXPECT_EQ(again->objectId(), made);
+  again = ZaSmartPtr<ZaDbDictionary>();
+  EXPECT_EQ(rt.db->dataLinkDictionary(ZaDb::kForRead)->objectId(), made);
+}
+
+// Catches an entry of another class handed out as the dictionary.
+TEST(ZaDbDatabaseStandardRecords, DataLinkEntryOfAnotherClassIsRefused) {
+  RecordsRuntime rt;
+  ScopedRxClass<ZaDbXrecord> xrecordClass;
+  {
+    ZaSmartPtr<ZaDbDictionary> nod =
+        ZaDbDictionary::cast(rt.db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbXrecord> other(new ZaDbXrecord, kZaRxObjAttach);
+    rt.db->addZaDbObject(other.get(), nod->objectId());
+    nod->setAt(L"ACAD_DATALINK", other.get());
+  }
+  EXPECT_FALSE(rt.db->dataLinkDictionaryId().isNull());
+  EXPECT_THROW(rt.db->dataLinkDictionary(ZaDb::kForRead), ZaError);
 }
 
 // A registered application is added once; a second request adds nothing.

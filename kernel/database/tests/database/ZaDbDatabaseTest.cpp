@@ -66,6 +66,7 @@ TEST(ZaDbDatabase, FreshDatabase) {
   EXPECT_EQ(int(db->lastSavedAsVersion(&maint)), 0);
   EXPECT_EQ(int(maint), 0);
   EXPECT_EQ(db->numberOfSaves(), 0);
+  EXPECT_EQ(int(db->originalFileType()), -1);
   const std::uint32_t before = db->approxNumObjects();
   addNew(*db);
   EXPECT_EQ(db->approxNumObjects(), before + 1);

@@ -477,13 +477,13 @@ TEST(ZaDbBlockTableRecord, NameWithIndex) {
     const wchar_t* expected;
   };
   const std::vector<Row> rows = {
-      {"looked up in the owner", anon.get(), false, -1, L"*U2"},
-      {"looked up in the table given", anon.get(), true, -1, L"*U2"},
+      {"looked up in the owner", anon.get(), false, -1, L"*U1"},  // the model space has no number
+      {"looked up in the table given", anon.get(), true, -1, L"*U1"},
       {"index given", anon.get(), false, 7, L"*U7"},
       {"model space", model.get(), false, -1, L"*Model_Space"},
       {"outside a table", loose.get(), false, -1, L"*U"},
   };
-  EXPECT_EQ(anon->getName(), ZaString(L"*U2"));
+  EXPECT_EQ(anon->getName(), ZaString(L"*U2"));  // added before the drawing knew its model space
   for (const Row& row : rows) {
     SCOPED_TRACE(tableRow(rows, row));
     ZaString out = L"stale";

@@ -129,8 +129,9 @@ TEST(ZaDbBlockTableSpaces, SwapRefusesWhatIsNoLayoutItem) {
 // Every item takes its name with index from its item number: anonymous
 // blocks, layout blocks, a name that keeps no index only when marked for
 // correction; the spaces and named blocks keep theirs, and the index finds
-// the new names. Catches names numbered by anything but the item, the
-// spaces numbered and lookups on the stale index.
+// the new names. Catches names numbered by anything but the record number
+// (the items without the two spaces, as files number them), the spaces
+// numbered and lookups on the stale index.
 TEST(ZaDbBlockTableSpaces, UpdateAnonymousBlocksRenumbers) {
   SpacesFixture f;
   struct Row {
@@ -140,10 +141,10 @@ TEST(ZaDbBlockTableSpaces, UpdateAnonymousBlocksRenumbers) {
     const wchar_t* after;
   };
   const Row cases[] = {
-      {"anonymous", L"*U7", true, L"*U2"},
-      {"other kind", L"*d", false, L"*d3"},
-      {"layout block", L"*Paper_Space9", true, L"*Paper_Space4"},
-      {"no index, marked", L"*ABC", true, L"*A5"},
+      {"anonymous", L"*U7", true, L"*U0"},
+      {"other kind", L"*d", false, L"*d1"},
+      {"layout block", L"*Paper_Space9", true, L"*Paper_Space2"},
+      {"no index, marked", L"*ABC", true, L"*A3"},
       {"no index, not marked", L"*XYZ", false, L"*XYZ"},
       {"named", L"Door", true, L"Door"},
   };
@@ -162,6 +163,25 @@ TEST(ZaDbBlockTableSpaces, UpdateAnonymousBlocksRenumbers) {
     EXPECT_EQ(f.table()->getAt(cases[i].after), ids[i]);
     EXPECT_FALSE(ids[i].isErased());
   }
+}
+
+// After a read the numbers a file gave stay and only names without one
+// are numbered, never with a name another block holds. Catches a file's
+// numbering replaced by the read's item order and two blocks given one name.
+TEST(ZaDbBlockTableSpaces, UpdateAfterReadNumbersOnlyWhatHasNoNumber) {
+  SpacesFixture f;
+  const ZaDbObjectId kept = f.add(L"*U7"), layout = f.add(L"*Paper_Space9"), plain = f.add(L"*D"),
+                     clash = f.add(L"*X"), taken = f.add(L"*X3");
+  for (const ZaDbObjectId& id : {plain, clash})
+    ZaDbBlockTableRecord::cast(id.safeOpenObject(ZaDb::kForWrite).get())->blockImpl()->setKeyName(
+        id == plain ? L"*D" : L"*X");
+  f.table()->blockTableImpl()->updateAnonymousBlocks(false, true);
+  EXPECT_EQ(f.nameOf(kept), ZaString(L"*U7"));
+  EXPECT_EQ(f.nameOf(layout), ZaString(L"*Paper_Space9"));
+  EXPECT_EQ(f.nameOf(plain), ZaString(L"*D2"));
+  EXPECT_EQ(f.nameOf(taken), ZaString(L"*X3"));
+  EXPECT_EQ(f.nameOf(clash), ZaString(L"*X"));  // its number's name is taken
+  EXPECT_EQ(f.table()->getAt(L"*D2"), plain);
 }
 
 // With the switch on, anonymous blocks whose id carries no hard reference

@@ -49,6 +49,7 @@ TEST(DxfLoader, SectionsRecordsHandlesOwners) {
   const ZaDbDxfContents& c = loader->contents();
   EXPECT_EQ(loader->getDwgVer(nullptr), ZaDb::kDHL_1015);
   EXPECT_EQ(db->originalFileVersion(), ZaDb::kDHL_1015);
+  EXPECT_EQ(db->originalFileType(), ZaDb::kDxf);
   EXPECT_TRUE(loader->warnings().empty());
   ASSERT_EQ(c.sections.size(), 6u);
   EXPECT_EQ(c.headerText("$EXTMIN", 1), "2.25");

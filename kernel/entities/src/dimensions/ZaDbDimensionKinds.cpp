@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "dimensions/ZaDbDimensionRx.h"
+#include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 #include "common/ZaDbEntFiling.h"
 #include "common/ZaDbEntRx.h"
 #include "database/root/ZaDbFileLiterals.h"
@@ -372,6 +373,24 @@ void ZaDbArcDimensionImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType s
     return;
   }
   ZaDbDimensionImpl::decomposeForSave(object, saveType, version);
+}
+
+void ZaDbArcDimensionImpl::copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* data,
+                                               ZaDbObjectContextData* defaultData) {
+  ZaDbDimensionImpl::copyFromContextData(object, data, defaultData);
+  if (const auto* angular = dynamic_cast<const ZaDbAngularDimensionObjectContextData*>(data))
+    m_defPoint = angular->arcPoint();
+}
+
+ZaGePoint3d ZaDbArcDimensionImpl::getDimLineDefPt(const ZaDbObjectContextData* data) const {
+  const auto* angular = dynamic_cast<const ZaDbAngularDimensionObjectContextData*>(data);
+  return angular ? angular->arcPoint() : m_defPoint;
+}
+
+void ZaDbArcDimensionImpl::setDimLineDefPt(ZaDbObjectContextData* data, const ZaGePoint3d& point) {
+  auto* angular = dynamic_cast<ZaDbAngularDimensionObjectContextData*>(data);
+  if (angular && !angular->isDefaultContextData()) angular->setArcPoint(point);
+  else m_defPoint = point;
 }
 
 namespace ZaDbDimensionKindsDetail {

@@ -330,7 +330,6 @@ void copyPointsInto(ZaDbDimension* dim, const ZaDbDimensionObjectContextData& da
   } else if (ZaDbAngularDimensionObjectContextData::cast(&data)) {
     if (auto* d = kindIn<ZaDb2LineAngularDimensionImpl>(dim, ZaDb2LineAngularDimension::desc())) d->m_arcPoint = p[0];
     else if (auto* e = kindIn<ZaDbDimensionImpl>(dim, ZaDb3PointAngularDimension::desc())) e->m_defPoint = p[0];
-    else if (auto* a = kindIn<ZaDbDimensionImpl>(dim, ZaDbArcDimension::desc())) a->m_defPoint = p[0];
   } else if (ZaDbDiametricDimensionObjectContextData::cast(&data)) {
     if (auto* d = kindIn<ZaDbDiametricDimensionImpl>(dim, ZaDbDiametricDimension::desc()))
       d->m_chordPoint = p[0], d->m_defPoint = p[1];

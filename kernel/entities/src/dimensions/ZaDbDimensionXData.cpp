@@ -176,15 +176,11 @@ void ZaDbDimensionImpl::setJogSymbolHeight(ZaDbObject* object, double height) {
   ZaDbDimXDataDetail::setReal(object, ZaDbFileLiterals::kDimJagApp, 388, height);
 }
 double ZaDbDimensionImpl::dimBreak(const ZaDbObject* styleRecord) {
-  ZaDbDatabase* db = styleRecord ? styleRecord->database() : nullptr;
-  const bool metric = db && ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() == ZaDb::kMetric;
-  if (!styleRecord || ZaDbDimXDataDetail::Chain(styleRecord, ZaDbFileLiterals::kDimBreakApp).find(391).isNull())
-    return metric ? 3.75 : 0.125;
-  return ZaDbDimXDataDetail::realOf(styleRecord, ZaDbFileLiterals::kDimBreakApp, 391, 0.125);
+  const auto* style = dynamic_cast<const ZaDbDimStyleTableRecord*>(styleRecord);
+  return style ? style->getDIMBREAK() : 0.125;
 }
 void ZaDbDimensionImpl::setDimBreak(ZaDbObject* styleRecord, double size) {
-  styleRecord->assertWriteEnabled();
-  ZaDbDimXDataDetail::setReal(styleRecord, ZaDbFileLiterals::kDimBreakApp, 391, size);
+  if (auto* style = dynamic_cast<ZaDbDimStyleTableRecord*>(styleRecord)) style->setDIMBREAK(size);
 }
 bool ZaDbDimensionImpl::extArcOn(const ZaDbDimension* dim) {
   return ZaDbDimXDataDetail::intOf(dim, ZaDbFileLiterals::kDimAngularExtensionApp, 387, 0) != 0;
@@ -210,8 +206,16 @@ void ZaDbDimensionImpl::setExtArcEndAngle(ZaDbDimension* dim, double angle) {
   dim->assertWriteEnabled();
   ZaDbDimXDataDetail::setReal(dim, ZaDbFileLiterals::kDimRadialExtensionApp, 390, angle, true);
 }
+// A dimension without its own value follows its style.
 bool ZaDbDimensionImpl::getDimTALN(const ZaDbDimension* dim) {
-  return ZaDbDimXDataDetail::intOf(dim, ZaDbFileLiterals::kDimTalnApp, 392, 0) != 0;
+  constexpr int kAbsent = -1;
+  const int own = ZaDbDimXDataDetail::intOf(dim, ZaDbFileLiterals::kDimTalnApp, 392, kAbsent);
+  if (own != kAbsent) return own != 0;
+  const ZaDbObjectId styleId = dim->dimensionStyle();
+  ZaSmartPtr<ZaDbObject> object;
+  if (styleId.isNull() || styleId.openObject(object, ZaDb::kForRead) != eOk) return false;
+  const ZaSmartPtr<ZaDbDimStyleTableRecord> style = ZaDbDimStyleTableRecord::cast(object.get());
+  return style && style->getDIMTALN();
 }
 void ZaDbDimensionImpl::setDimTALN(ZaDbDimension* dim, bool on) {
   dim->assertWriteEnabled();

@@ -25,6 +25,8 @@ struct DimDataRuntime : CurveFixture {
   ScopedRxClass<ZaDbDimensionObjectContextData> dimData;
   ScopedRxClass<ZaDbAlignedDimensionObjectContextData> alignedData;
   ScopedRxClass<ZaDbRadialDimensionObjectContextData> radialData;
+  ScopedRxClass<ZaDbAngularDimensionObjectContextData> angularData;
+  ScopedRxClass<ZaDbArcDimension> arc;
   ScopedRxClass<ZaDbRadialDimensionLargeObjectContextData> largeData;
   ScopedRxClass<ZaDbFcfObjectContextData> fcfData;
   ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
@@ -222,6 +224,37 @@ TEST(ZaDbDimensionObjectContextData, CopyFromDimensionAndData) {
   EXPECT_EQ(copy->dimatfit(), 1);  // through the one-bit record
   EXPECT_EQ(copy->jogPoint(), ZaGePoint3d(3, 0, 0));
   EXPECT_FALSE(copy->getNDBRDimBlock());
+}
+
+// An arc length dimension sees its definition point per scale as the
+// data's arc point: catches a scale's data other than the default left
+// unchanged (or the dimension moved instead), the default data written in
+// place of the dimension, and a copy from the data that skips the arc point.
+TEST(ZaDbDimensionObjectContextData, ArcLengthPointPerScale) {
+  DimDataRuntime rt;
+  ZaSmartPtr<ZaDbArcDimension> dim = dimDataMake<ZaDbArcDimension>();
+  ZaDbArcDimensionImpl* impl = dim->kindImpl();
+  impl->m_defPoint = ZaGePoint3d(1, 2, 0);
+  auto scale = dimDataMake<ZaDbAngularDimensionObjectContextData>();
+  scale->setArcPoint(ZaGePoint3d(3, 4, 0));
+  auto byDefault = dimDataMake<ZaDbAngularDimensionObjectContextData>();
+  byDefault->setIsDefault(true);
+  byDefault->setArcPoint(ZaGePoint3d(9, 9, 0));
+
+  EXPECT_EQ(impl->getDimLineDefPt(scale.get()), ZaGePoint3d(3, 4, 0));
+  impl->setDimLineDefPt(scale.get(), ZaGePoint3d(5, 6, 0));
+  EXPECT_EQ(scale->arcPoint(), ZaGePoint3d(5, 6, 0));
+  EXPECT_EQ(impl->m_defPoint, ZaGePoint3d(1, 2, 0));
+  impl->setDimLineDefPt(byDefault.get(), ZaGePoint3d(7, 8, 0));
+  EXPECT_EQ(byDefault->arcPoint(), ZaGePoint3d(9, 9, 0));
+  EXPECT_EQ(impl->m_defPoint, ZaGePoint3d(7, 8, 0));
+  impl->setDimLineDefPt(nullptr, ZaGePoint3d(2, 2, 0));
+  EXPECT_EQ(dim->arcPoint(), ZaGePoint3d(2, 2, 0));
+
+  impl->copyFromContextData(dim.get(), scale.get(), nullptr);
+  EXPECT_EQ(dim->arcPoint(), ZaGePoint3d(5, 6, 0));
+  ZaDbDimensionImpl plain;
+  EXPECT_EQ(plain.getDimLineDefPt(scale.get()), ZaGePoint3d::kOrigin);
 }
 
 // A dimension's transformation moves the data of every scale with it: the

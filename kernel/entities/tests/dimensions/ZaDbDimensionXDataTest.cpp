@@ -37,6 +37,13 @@ std::vector<std::string> xdChain(const ZaDbObject* o, const wchar_t* app) {
 
 using Chain = std::vector<std::string>;
 
+/// A chain of the application's name only: setting it drops its data.
+ZaSmartPtr<ZaResBuf> xdChainHead(const wchar_t* app) {
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
+  head->setString(app);
+  return head;
+}
+
 // Catches wrong values for absent items, a setter that leaves out the
 // frame flags of a new inspection or rewrites more than its own value, and
 // jog flags that lose their other bit or appear where nothing is created.
@@ -85,23 +92,37 @@ TEST(ZaDbDimensionXData, AbsentValuesAndChains) {
   d->setDIMTALN(true);
   EXPECT_TRUE(d->getDIMTALN());
 
-  // DIMBREAK replaces only its own pair.
-  const wchar_t* brk = L"ACAD_DSTYLE_DIMBREAK";
+  // DIMBREAK is the style record's; other objects answer the default.
   EXPECT_EQ(ZaDbDimensionImpl::dimBreak(d.get()), 0.125);
-  {
-    ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001), key = ZaResBuf::newRb(1070), value = ZaResBuf::newRb(1070);
-    head->setString(brk);
-    key->setInt16(392);
-    value->setInt16(1);
-    head->setNext(key.get());
-    key->setNext(value.get());
-    f.db->addRegApp(brk);
-    d->setXData(head.get());
-  }
   ZaDbDimensionImpl::setDimBreak(d.get(), 0.5);
-  ZaDbDimensionImpl::setDimBreak(d.get(), 0.75);
-  EXPECT_EQ(xdChain(d.get(), brk), (Chain{"1001:s", "1070:392", "1070:1", "1070:391", "1040:s"}));
-  EXPECT_EQ(ZaDbDimensionImpl::dimBreak(d.get()), 0.75);
+  EXPECT_TRUE(xdChain(d.get(), L"ACAD_DSTYLE_DIMBREAK").empty());
+}
+
+// Catches a dimension DIMTALN that ignores its style when it has no value
+// of its own, or lets the style override its own value.
+TEST(ZaDbDimensionXData, TolerancesAlignAsTheStyleSaysUnlessOverridden) {
+  DimXDataFixture f;
+  const ZaDbObjectId id = f.add();
+  ZaSmartPtr<ZaDbDimension> d = f.write<ZaDbDimension>(id);
+  ZaSmartPtr<ZaDbDimStyleTableRecord> made(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  const ZaDbObjectId styleId = f.db->addZaDbObject(made.get());
+  made = nullptr;
+  d->setDimensionStyle(styleId);
+  {
+    ZaSmartPtr<ZaDbDimStyleTableRecord> style = f.write<ZaDbDimStyleTableRecord>(d->dimensionStyle());
+    style->setDIMTALN(true);
+    style->setDIMBREAK(0.75);
+  }
+  EXPECT_TRUE(d->getDIMTALN());
+  {
+    ZaSmartPtr<ZaDbDimStyleTableRecord> style = f.read<ZaDbDimStyleTableRecord>(d->dimensionStyle());
+    EXPECT_EQ(ZaDbDimensionImpl::dimBreak(style.get()), 0.75);
+  }
+  d->setDIMTALN(false);
+  EXPECT_FALSE(d->getDIMTALN());
+  d->setDimensionStyle(ZaDbObjectId::kNull);
+  d->setXData(xdChainHead(L"ACAD_DSTYLE_DIMTALN").get());  // drops the own value
+  EXPECT_FALSE(d->getDIMTALN());
 }
 
 // An inspection value other than 1 is off; a marker position holding a

@@ -6,6 +6,8 @@
 #include "database/testsupport/GiDrawRecorder.h"
 #include "entities/text/ZaDbAttribute.h"
 #include "entities/text/ZaDbAttributeDefinition.h"
+#include "entities/text/ZaDbAttributeUtils.h"
+#include "entities/curves/ZaDbLine.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "entities/text/ZaDbMText.h"
 #include "database/object/ZaResBuf.h"
@@ -303,4 +305,51 @@ TEST(ZaDbAttribute, EffectivelyAnnotativeWhileItsReferenceDrawsPerViewport) {
   }
 }
 
+
+// Catches a constant definition given an attribute, erased definitions or
+// other entities taken, the block order lost, and attributes placed without
+// the reference's transform.
+TEST(ZaDbAttribute, AppendedFromTheBlocksVariableDefinitions) {
+  AttributeFixture f;
+  ScopedRxClass<ZaDbAttributeDefinition> definition;
+  const ZaDbObjectId block = f.db->addBlock(L"TAGGED");
+  const struct {
+    const wchar_t* tag;
+    bool constant, erased;
+  } defs[] = {{L"FIXED", true, false}, {L"FIRST", false, false}, {L"GONE", false, true}, {L"SECOND", false, false}};
+  for (const auto& row : defs) {
+    auto d = makeEnt<ZaDbAttributeDefinition>();
+    d->setTag(row.tag);
+    d->setConstant(row.constant);
+    d->setPosition(ZaGePoint3d(1, 0, 0));
+    const ZaDbObjectId id = f.db->append(block, d.detach());
+    if (row.erased) f.write<ZaDbAttributeDefinition>(id)->erase();
+  }
+  f.db->append(block, makeEnt<ZaDbLine>().detach());
+  ZaSmartPtr<ZaDbBlockReference> ref = makeEnt<ZaDbBlockReference>();
+  ref->setBlockTableRecord(block);
+  ref->setPosition(ZaGePoint3d(10, 20, 0));
+  const ZaDbObjectId refId = f.db->append(f.db->modelSpaceId(), ref.detach());
+  ZaDbUtils::appendAttributeToBlockRef(f.write<ZaDbBlockReference>(refId).get(), block);
+  std::vector<std::wstring> tags;
+  ZaSmartPtr<ZaDbObjectIterator> it = f.read<ZaDbBlockReference>(refId)->attributeIterator();
+  for (; !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbAttribute> a = f.read<ZaDbAttribute>(it->objectId());
+    tags.push_back(a->tag().c_str());
+    EXPECT_EQ(a->position(), ZaGePoint3d(11, 20, 0));
+  }
+  EXPECT_EQ(tags, (std::vector<std::wstring>{L"FIRST", L"SECOND"}));
+
+  // A block of constant definitions only adds nothing.
+  const ZaDbObjectId constantOnly = f.db->addBlock(L"CONST");
+  auto c = makeEnt<ZaDbAttributeDefinition>();
+  c->setTag(L"C");
+  c->setConstant(true);
+  f.db->append(constantOnly, c.detach());
+  ZaSmartPtr<ZaDbBlockReference> other = makeEnt<ZaDbBlockReference>();
+  other->setBlockTableRecord(constantOnly);
+  const ZaDbObjectId otherId = f.db->append(f.db->modelSpaceId(), other.detach());
+  ZaDbUtils::appendAttributeToBlockRef(f.write<ZaDbBlockReference>(otherId).get(), constantOnly);
+  EXPECT_TRUE(f.read<ZaDbBlockReference>(otherId)->attributeIterator()->done());
+}
 }  // namespace zatest_ZaDbAttributeTest

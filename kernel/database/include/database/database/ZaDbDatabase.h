@@ -17,6 +17,7 @@
 class ZaDbBaseHostAppServices;
 class ZaDbDatabaseImpl;
 class ZaDbLayerStateManager;
+class ZaDbDictionary;
 class ZaFileDependencyManager;
 class ZaDbDate;
 class ZaAuditInfo;
@@ -80,6 +81,9 @@ class ZaDbDatabase : public ZaDbObject {
   /// The version of the last save as; 0 (maintenance 0) before any.
   ZaDb::DwgVersion lastSavedAsVersion(ZaDb::MaintReleaseVer* maint = nullptr) const;
   int numberOfSaves() const;
+  /// The kind of file the drawing was read from: ZaDb::kDwg (R12 DWG files
+  /// included), ZaDb::kDxf, or -1 for a drawing made here.
+  ZaDb::SaveType originalFileType() const;
   /// The number of object stubs, a fair guess at the number of objects.
   std::uint32_t approxNumObjects() const;
   /// The class's DXF record name.
@@ -178,6 +182,14 @@ class ZaDbDatabase : public ZaDbObject {
   /// The section manager of the named-objects dictionary, or null; nothing
   /// is made.
   ZaDbObjectId getSectionManager() const;
+  /// The data link dictionary of the named-objects dictionary; null when
+  /// there is none. The named-objects dictionary's open errors pass on.
+  ZaDbObjectId dataLinkDictionaryId() const;
+  /// The data link dictionary opened in `mode`; a missing one is made
+  /// (its elements hard-owned) when `mode` is for write, else null.
+  /// ZaError_NotThatKindOfClass when the entry is no dictionary; a
+  /// read-only drawing fails as the upgrade to write does.
+  ZaSmartPtr<ZaDbDictionary> dataLinkDictionary(ZaDb::OpenMode mode);
   /// Adds the registered application; false, adding nothing, when the
   /// table has the name. The table's open errors pass on.
   bool newRegApp(const ZaString& name);

@@ -348,6 +348,10 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// one during the write use it.
   ZaDb::SaveType conversionSaveType() const { return m_conversionSaveType; }
   void setConversionSaveType(ZaDb::SaveType type) { m_conversionSaveType = type; }
+  /// The kind of file the drawing was read from: DWG, DXF, or -1 for a
+  /// drawing made here.
+  ZaDb::SaveType originalFileType() const { return m_originalFileType; }
+  void setOriginalFileType(ZaDb::SaveType type) { m_originalFileType = type; }
   /// While the conversion made for a save is being undone.
   bool isUndoingConversion() const { return m_undoingConversion; }
   void setUndoingConversion(bool on) { m_undoingConversion = on; }
@@ -452,6 +456,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaDbObjectId m_longTransaction;
   std::shared_ptr<ZaDbConversionMeter> m_pConversionMeter;
   ZaDb::SaveType m_conversionSaveType = ZaDb::kDwg;
+  ZaDb::SaveType m_originalFileType = ZaDb::SaveType(-1);
   bool m_undoingConversion = false;
   std::uint32_t m_numberOfSaves = 0;
   std::uint32_t m_secondSaveCount = 0;

@@ -288,17 +288,24 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// reference being loaded.
   bool mergeXrefTable(ZaDbIdPair& pair, ZaDbSymbolTable* table, ZaDbIdMapping& mapping,
                       ZaDbSymbolTableRecord* record) override;
-  /// Gives a record named "*..." the name with index of item `index` of
-  /// `table` (`getNameWithIndex` of its name without index): "*U7" at item
-  /// 3 becomes "*U3", a layout block "*Paper_Space7" "*Paper_Space3"; the
+  /// Gives a record named "*..." the name with index of record number
+  /// `index` of `table` (`getNameWithIndex` of its name without index):
+  /// "*U7" as record 3 becomes "*U3", a layout block "*Paper_Space7" "*Paper_Space3"; the
   /// spaces of the drawing keep their plain names. A name that keeps no
   /// index is cut to its kind ("*ABC" to "*A") when it is marked as
   /// needing correction, else left alone. The name is set without the
   /// table's checks: the table re-sorts its index afterwards.
   void adjustNameWithIndex(const ZaDbSymbolTableImpl* table, int index);
+  /// The record number of item `position` of `table` (the item position
+  /// itself in a table other than a block table; -1 for -1).
+  static int recordNumberIn(const ZaDbSymbolTableImpl* table, int position);
+  /// The name adjustNameWithIndex would give, the record left as it is.
+  ZaString nameWithIndexAt(const ZaDbSymbolTableImpl* table, int index) const;
   static void adjustNameWithIndex(ZaDbBlockTableRecord* record, const ZaDbSymbolTableImpl* table, int index);
-  /// `name` followed by the record's index in its block table (`table`,
-  /// else the owner's; `index` -1 looks it up); `name` itself for a record
+  /// `name` followed by the record's number in its block table (`table`,
+  /// else the owner's; `index` -1 looks it up): its place among the items
+  /// without the drawing's model space and current paper space, as files
+  /// number blocks; `name` itself for a record
   /// outside a block table, one the table does not hold, and the model-
   /// and paper-space blocks.
   void getNameWithIndex(const ZaString& name, ZaString& output, const ZaDbSymbolTableImpl* table, int index) const;

@@ -66,6 +66,19 @@ class ZaDbDimStyleTableRecordImpl : public ZaDbSymbolTableRecordImpl {
   /// a well-formed R14 section was read.
   bool takeRoundTripSections(ZaSmartPtr<ZaResBuf>& chain);
 
+  /// Values kept in the record's extended data at every version
+  /// (ZaDbDimStyleXData.cpp): the jog symbol height (0 when absent),
+  /// DIMTALN (false when absent) and DIMBREAK (0.125 when absent, 3.75 in a
+  /// drawing of metric measurement). The setters change or append their
+  /// pair only and register the application in the record's drawing; a
+  /// code item that is no integer raises ZaError_InvalidResBuf.
+  static double jogSymbolHeight(const ZaDbObject* record);
+  static void setJogSymbolHeight(ZaDbObject* record, double height);
+  static bool getDimTALN(const ZaDbObject* record);
+  static void setDimTALN(ZaDbObject* record, bool on);
+  double getDimBREAK(const ZaDbObject* record) const;
+  void setDimBREAK(ZaDbObject* record, double size);
+
   /// Re-codes DIMPOST and DIMAPOST of older DWG files (text, database,
   /// text style); installed by the module that owns the text decoder.
   using TextCoder = ZaString (*)(const ZaString& text, ZaDbDatabase* db, const ZaDbObjectId& style);
@@ -105,6 +118,15 @@ class ZaDbDimStyleTableRecord : public ZaDbSymbolTableRecord {
   /// The variables, read and written as a whole.
   ZaDimensionInfo dimensionInfo() const;
   void setDimensionInfo(const ZaDimensionInfo& info);
+
+  /// The jog symbol height of the style's extended data; 1.5 when it
+  /// stores none or zero.
+  double jogSymbolHeight() const;
+  void setJogSymbolHeight(double height);
+  bool getDIMTALN() const;
+  void setDIMTALN(bool on);
+  double getDIMBREAK() const;
+  void setDIMBREAK(double size);
 
   /// Groups of the published DIMSTYLE record; arrow names (5, 6, 7) are
   /// looked up as arrowhead blocks when the database has a block table.

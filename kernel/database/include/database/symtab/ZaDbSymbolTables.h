@@ -58,10 +58,19 @@ class ZaDbBlockTable;
 class ZaDbBlockTableImpl : public ZaDbSymbolTableImplOf<ZaDbBlockTableRecord> {
  public:
   ZaDbBlockTableImpl();
-  /// Gives every item its name with index from its item number (the
-  /// spaces and named blocks keep theirs); with `eraseUnreferenced` the
+  /// Gives every item its name with index from its record number (the
+  /// spaces and named blocks keep theirs; only records whose name changes
+  /// are opened for write); with `eraseUnreferenced` the
   /// anonymous blocks whose id carries no hard reference mark are erased.
-  void updateAnonymousBlocks(bool eraseUnreferenced);
+  /// With `keepIndexedNames` (after a read) names that carry a number
+  /// already keep it, since the items need not stand in the file's order;
+  /// only names without one are numbered.
+  void updateAnonymousBlocks(bool eraseUnreferenced, bool keepIndexedNames = false);
+  /// The record number of the item at `position`: its place among the
+  /// items with the drawing's model space and current paper space left
+  /// out, as files number their blocks (the spaces stand apart there);
+  /// -1 for a position outside the items.
+  int recordNumberAt(int position) const;
   /// Makes the item `id` the current paper space of the drawing: it takes
   /// the former paper space's place in the table and its plain name, the
   /// former one takes its place and the paper-space name with that item

@@ -76,6 +76,7 @@ void ZaDwgR12Loader::endDbLoading() {
   loader->setInitsVersionVariables(false);
   loader->closeInput();
   restoreDefaults(*loader);
+  ZaDbDatabaseImpl::getImpl(database())->setOriginalFileType(ZaDb::kDwg);  // placed through DXF, read from DWG
   zadwgR12LoadVxRecords(database(), m_file, m_header, text.viewportEntities(), problems);
   m_dxf = loader.get();
   if (recovering())

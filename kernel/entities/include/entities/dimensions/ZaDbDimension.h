@@ -29,6 +29,12 @@ class ZaCmColor;
 
 class ZaDbDimensionImpl : public ZaDbEntityImpl {
  public:
+  /// The definition point (DXF group 10) as seen for the per-scale data
+  /// `data`; the origin here, the kinds that keep it per scale answer.
+  virtual ZaGePoint3d getDimLineDefPt(const ZaDbObjectContextData*) const { return ZaGePoint3d::kOrigin; }
+  /// Stores the definition point for the per-scale data `data`; nothing
+  /// here.
+  virtual void setDimLineDefPt(ZaDbObjectContextData*, const ZaGePoint3d&) {}
   /// The kind code carried in the low bits of DXF group 70.
   virtual int getDimTypeFlag() const { return 0; }
   /// Moves the members every dimension has by `xform`: definition point,
@@ -141,11 +147,9 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   /// -1.0 when absent; a negative stored height reads as 0.0.
   static double jogSymbolHeight(const ZaDbObject* object);
   static void setJogSymbolHeight(ZaDbObject* object, double height);
-  /// DIMBREAK of a dimension style record: its extended data, else 0.125
-  /// (3.75 in a drawing of metric measurement).
+  /// DIMBREAK of a dimension style record (its getDIMBREAK); 0.125 for
+  /// another object. The setter does nothing for another object.
   static double dimBreak(const ZaDbObject* styleRecord);
-  /// Stores DIMBREAK in the record's extended data, other values of the
-  /// application kept in their order.
   static void setDimBreak(ZaDbObject* styleRecord, double size);
   static bool extArcOn(const ZaDbDimension* dim);
   static void setExtArcOn(ZaDbDimension* dim, bool on);
@@ -155,7 +159,8 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   static void setExtArcStartAngle(ZaDbDimension* dim, double angle);
   static double extArcEndAngle(const ZaDbDimension* dim);
   static void setExtArcEndAngle(ZaDbDimension* dim, double angle);
-  /// Absent: false (dimension style records carry no DIMTALN here).
+  /// The dimension's own value; absent: its style's DIMTALN (false
+  /// without a style or when it does not open as one).
   static bool getDimTALN(const ZaDbDimension* dim);
   static void setDimTALN(ZaDbDimension* dim, bool on);
   /// The size of the text as laid out in the dimension block.

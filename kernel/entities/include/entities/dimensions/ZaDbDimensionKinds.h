@@ -122,6 +122,17 @@ class ZaDbArcDimensionImpl : public ZaDbDimensionImpl {
   /// Files of R12 and older, and DXF files of R14 and older, know no arc
   /// length dimension: it goes as the geometry of its block.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// The base's copy, then the scale's arc point becomes the dimension's
+  /// (its definition point: the two are one field here).
+  void copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* data,
+                           ZaDbObjectContextData* defaultData) override;
+  /// The arc point of angular per-scale data; the dimension's own for no
+  /// data or data of another kind.
+  ZaGePoint3d getDimLineDefPt(const ZaDbObjectContextData* data) const override;
+  /// A scale's data other than the default takes the point as its arc
+  /// point; without data, or for the default, the dimension's arc point
+  /// moves.
+  void setDimLineDefPt(ZaDbObjectContextData* data, const ZaGePoint3d& point) override;
   template <class Self, class V>
   static void ownFields(Self& r, V& v) {
     v.point({"xLine1Point", 13}, r.m_xLine1);
