@@ -12,33 +12,10 @@
 
 // --- The dictionary --------------------------------------------------------------------
 
-ZaDbObjectId zaDbDataLinkDictionaryId(const ZaDbDatabase* db) {
-  const ZaSmartPtr<ZaDbObject> object = db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForRead);
-  const ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(object.get());
-  if (!nod) zaRxThrowNotThatKindOfClass(object.get(), ZaDbDictionary::desc());
-  return nod->getAt(ZaDbFileLiterals::DataLink::kDictionaryKey);
-}
-
-namespace zadb_datalink_manager {
-ZaDbObjectId makeDictionary(ZaDbDatabase* db) {
-  const ZaSmartPtr<ZaDbObject> object = db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite);
-  const ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(object.get());
-  if (!nod) zaRxThrowNotThatKindOfClass(object.get(), ZaDbDictionary::desc());
-  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::createObject();
-  dict->setTreatElementsAsHard(true);
-  db->addZaDbObject(dict.get(), nod->objectId());
-  return nod->setAt(ZaDbFileLiterals::DataLink::kDictionaryKey, dict.get());
-}
-}  // namespace zadb_datalink_manager
+ZaDbObjectId zaDbDataLinkDictionaryId(const ZaDbDatabase* db) { return db->dataLinkDictionaryId(); }
 
 ZaSmartPtr<ZaDbDictionary> zaDbDataLinkDictionary(ZaDbDatabase* db, ZaDb::OpenMode mode) {
-  ZaDbObjectId id = zaDbDataLinkDictionaryId(db);
-  if (id.isNull() && mode == ZaDb::kForWrite) id = zadb_datalink_manager::makeDictionary(db);
-  if (id.isNull()) return ZaSmartPtr<ZaDbDictionary>();
-  const ZaSmartPtr<ZaDbObject> object = id.safeOpenObject(mode);
-  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(object.get());
-  if (!dict) zaRxThrowNotThatKindOfClass(object.get(), ZaDbDictionary::desc());
-  return dict;
+  return db->dataLinkDictionary(mode);
 }
 
 // --- The manager ------------------------------------------------------------------------
