@@ -17,6 +17,7 @@
 #include "dgn/linkage/ZaDgArrayLinkages.h"
 #include "dgn/linkage/ZaDgPropertyLinkages.h"
 #include "dgn/linkage/ZaDgRecordLinkages.h"
+#include "dgn/linkage/ZaDgTextLinkages.h"
 #include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/database/ZaDgTable.h"
@@ -187,6 +188,9 @@ void ZaDgnModule::initApp() {
   ZaDgElementVersionLinkage::rxInit();
   ZaDgByteArrayLinkage::rxInit();
   ZaDgDoubleArrayLinkage::rxInit();
+  ZaDgBitMaskLinkage::rxInit();
+  ZaDgTextWhiteSpaceLinkage::rxInit();
+  ZaDgTextIndentationLinkage::rxInit();
   zadgInitDisplayAttributeLinkageClasses();
   ZaDgInfiniteLineLinkage::rxInit();
   zadgSetLinkageHandler(ZaDgByteArrayLinkage::kPrimaryId, &ZaDgByteArrayLinkageImpl::createObject);
@@ -197,6 +201,8 @@ void ZaDgnModule::initApp() {
   zadgSetLinkageHandler(ZaDgThicknessLinkage::kPrimaryId, &zadgReadThicknessLinkage);
   zadgSetLinkageHandler(ZaDgMaterialLinkage::kPrimaryId, &zadgReadMaterialLinkage);
   zadgSetLinkageHandler(ZaDgInfiniteLineLinkage::kPrimaryId, &zadgReadInfiniteLineLinkage);
+  zadgSetLinkageHandler(ZaDgBitMaskLinkage::kPrimaryId, &readBitMaskLinkage);
+  zadgSetLinkageHandler(ZaDgTextIndentationLinkage::kPrimaryId, &readTextIndentationLinkage);
   ZaDgXAttribute::rxInit();
   ZaDgProxyXAttribute::rxInit();
   zadgInitXmlXAttributeBaseClasses();
@@ -246,6 +252,11 @@ void ZaDgnModule::uninitApp() {
   zadgSetLinkageHandler(ZaDgBrepLinkage::kPrimaryId, nullptr);
   zadgSetLinkageHandler(ZaDgByteArrayLinkage::kPrimaryId, nullptr);
   zadgSetLinkageHandler(ZaDgDoubleArrayLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgBitMaskLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgTextIndentationLinkage::kPrimaryId, nullptr);
+  ZaDgTextIndentationLinkage::rxUninit();
+  ZaDgTextWhiteSpaceLinkage::rxUninit();
+  ZaDgBitMaskLinkage::rxUninit();
   ZaDgDoubleArrayLinkage::rxUninit();
   ZaDgByteArrayLinkage::rxUninit();
   zadgSetLinkageHandler(ZaDgElementVersionLinkage::kPrimaryId, nullptr);
