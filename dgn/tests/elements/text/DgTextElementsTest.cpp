@@ -919,7 +919,7 @@ TEST_F(DgText, FormatSettersMarkTheirOverrideBits) {
       {"slant", [](ZaDgTextExtended& t) { t.setSlant(0.2); }, 0x8010, 0, true},
       {"italics", [](ZaDgTextExtended& t) { t.setItalicsOverrideFlag(true); }, 0x8000, 0, true},
       {"text style", [](ZaDgTextExtended& t) { t.setTextStyleEntryId(4); }, 0, 0, false},
-      {"spacing none", [](ZaDgTextExtended& t) { t.setSpacing(0.5, P::kSpacingNone); }, 0, 0, false},
+      {"spacing none", [](ZaDgTextExtended& t) { t.setSpacing(0.5, P::kNone); }, 0, 0, false},
   };
   for (const Case& c : cases) {
     ZaSmartPtr<ZaDgText2d> t = ZaDgText2d::cast(ZaDgText2d::desc()->create().get());
@@ -954,22 +954,22 @@ TEST_F(DgText, FormatValuesLandInTheirMembers) {
   t->setInterCharSpacingFlag(true);
   t->setFixedWidthSpacingFlag(true);
   double v = 0;
-  P::Spacing mode = P::kSpacingNone;
+  P::Spacing mode = P::kNone;
   t->getSpacing(v, mode);
-  EXPECT_EQ(mode, P::kSpacingInterChar);
+  EXPECT_EQ(mode, P::kInterCharacter);
   t->setLineCharSpacingOverrideFlag(true);
   t->setFixedSpacingOverrideFlag(true);
   t->setZevuInterCharSpacingOverrideFlag(true);
-  t->setSpacing(0.5, P::kSpacingFixedWidth);
+  t->setSpacing(0.5, P::kFixedWidth);
   t->getSpacing(v, mode);
   EXPECT_EQ(v, 0.5);
-  EXPECT_EQ(mode, P::kSpacingFixedWidth);
+  EXPECT_EQ(mode, P::kFixedWidth);
   EXPECT_FALSE(t->getInterCharSpacingFlag() || t->getLineCharSpacingOverrideFlag() ||
                t->getFixedSpacingOverrideFlag() || t->getZevuInterCharSpacingOverrideFlag());
   t->setSpacing(0.7, P::Spacing(7));
   t->getSpacing(v, mode);
   EXPECT_EQ(v, 0.7);
-  EXPECT_EQ(mode, P::kSpacingFixedWidth);
+  EXPECT_EQ(mode, P::kFixedWidth);
   // Big font 0 clears the font, its flag and its override bit.
   t->setShxBigFontEntryId(12);
   EXPECT_TRUE(t->getShxBigFontFlag() && t->getShxBigFontOverrideFlag());
