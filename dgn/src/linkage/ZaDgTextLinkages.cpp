@@ -1,5 +1,5 @@
-// The text white space and text indentation linkages, and the reader of
-// the bit mask id that the white space linkage shares.
+// The text white space, text indentation and text annotation linkages,
+// and the reader of the bit mask id that the white space linkage shares.
 #include "dgn/linkage/ZaDgTextLinkages.h"
 #include "ZaDgLinkageHelpers.h"
 
@@ -11,6 +11,8 @@ ZA_DEFINE_MEMBERS_EX(ZaDgTextWhiteSpaceLinkage, ZaDgAttributeLinkage, L"ZaDgText
                      ::zaRxNewObject<ZaDgTextWhiteSpaceLinkageImpl>)
 ZA_DEFINE_MEMBERS_EX(ZaDgTextIndentationLinkage, ZaDgAttributeLinkage, L"ZaDgTextIndentationLinkage",
                      ::zaRxNewObject<ZaDgTextIndentationLinkageImpl>)
+ZA_DEFINE_MEMBERS_EX(ZaDgTextAnnotationLinkage, ZaDgAttributeLinkage, L"ZaDgTextAnnotationLinkage",
+                     ::zaRxNewObject<ZaDgTextAnnotationLinkageImpl>)
 
 namespace {
 using Symbol = ZaDgTextWhiteSpaceLinkage::Symbol;
@@ -131,6 +133,23 @@ void ZaDgTextIndentationLinkageImpl::setTabValue(std::uint32_t index, double val
 
 void ZaDgTextIndentationLinkageImpl::deleteTabValue(std::uint32_t index) { eraseAt(m_tabs, index); }
 
+// ----- Annotation scale -----
+void ZaDgTextAnnotationLinkageImpl::readData(const std::uint8_t* record, std::uint32_t size) {
+  ZaDgRecordReader in(record, size);
+  m_header.setLinkageHeaderValue(in.rdUInt32());
+  m_reservedWord = in.rdUInt32();
+  m_scale = in.rdDouble();
+  m_reservedDouble = in.rdDouble();
+}
+
+void ZaDgTextAnnotationLinkageImpl::getData(ZaBinaryData& data) const {
+  ZaDgRecordWriter out;
+  out.wrUInt32(m_reservedWord);
+  out.wrDouble(m_scale);
+  out.wrDouble(m_reservedDouble);
+  zadg_linkage::copyOut(out, data);
+}
+
 // ----- Readers -----
 ZaDgAttributeLinkagePtr readTextIndentationLinkage(const std::uint8_t* record, std::uint32_t size) {
   return readRefusing<ZaDgTextIndentationLinkage, ZaDgTextIndentationLinkageImpl>(record, size);
@@ -141,4 +160,15 @@ ZaDgAttributeLinkagePtr readBitMaskLinkage(const std::uint8_t* record, std::uint
   if (record[4] == ZaDgTextWhiteSpaceLinkage::kBitMaskId)
     return readRefusing<ZaDgTextWhiteSpaceLinkage, ZaDgTextWhiteSpaceLinkageImpl>(record, size);
   return readRefusing<ZaDgBitMaskLinkage, ZaDgBitMaskLinkageImpl>(record, size);
+}
+
+ZaDgAttributeLinkagePtr readTextAnnotationLinkage(const std::uint8_t* record, std::uint32_t size) {
+  // A record this reader cannot take stays a proxy, whatever went wrong.
+  try {
+    ZaSmartPtr<ZaDgTextAnnotationLinkage> linkage = zadg_linkage::createThrough<ZaDgTextAnnotationLinkage>();
+    linkage->readData(record, size);
+    return ZaDgAttributeLinkagePtr(linkage.get());
+  } catch (const ZaError&) {
+    return ZaDgAttributeLinkagePtr();
+  }
 }

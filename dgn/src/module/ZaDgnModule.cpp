@@ -193,6 +193,7 @@ void ZaDgnModule::initApp() {
   ZaDgTextIndentationLinkage::rxInit();
   zadgInitDisplayAttributeLinkageClasses();
   ZaDgInfiniteLineLinkage::rxInit();
+  ZaDgTextAnnotationLinkage::rxInit();
   zadgSetLinkageHandler(ZaDgByteArrayLinkage::kPrimaryId, &ZaDgByteArrayLinkageImpl::createObject);
   zadgSetLinkageHandler(ZaDgDoubleArrayLinkage::kPrimaryId, &ZaDgDoubleArrayLinkageImpl::createObject);
   zadgSetLinkageHandler(ZaDgStringLinkage::kPrimaryId, &ZaDgStringLinkageImpl::createObject);
@@ -203,6 +204,7 @@ void ZaDgnModule::initApp() {
   zadgSetLinkageHandler(ZaDgInfiniteLineLinkage::kPrimaryId, &zadgReadInfiniteLineLinkage);
   zadgSetLinkageHandler(ZaDgBitMaskLinkage::kPrimaryId, &readBitMaskLinkage);
   zadgSetLinkageHandler(ZaDgTextIndentationLinkage::kPrimaryId, &readTextIndentationLinkage);
+  zadgSetLinkageHandler(ZaDgTextAnnotationLinkage::kPrimaryId, &readTextAnnotationLinkage);
   ZaDgXAttribute::rxInit();
   ZaDgProxyXAttribute::rxInit();
   zadgInitXmlXAttributeBaseClasses();
@@ -254,6 +256,8 @@ void ZaDgnModule::uninitApp() {
   zadgSetLinkageHandler(ZaDgDoubleArrayLinkage::kPrimaryId, nullptr);
   zadgSetLinkageHandler(ZaDgBitMaskLinkage::kPrimaryId, nullptr);
   zadgSetLinkageHandler(ZaDgTextIndentationLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgTextAnnotationLinkage::kPrimaryId, nullptr);
+  ZaDgTextAnnotationLinkage::rxUninit();
   ZaDgTextIndentationLinkage::rxUninit();
   ZaDgTextWhiteSpaceLinkage::rxUninit();
   ZaDgBitMaskLinkage::rxUninit();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DgTestModule.h"
+#include "dgn/elements/text/ZaDgTextAttributes.h"
 #include "dgn/linkage/ZaDgArrayLinkages.h"
 #include "dgn/linkage/ZaDgTextLinkages.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -193,6 +194,58 @@ TEST_F(DgTextLinkages, BitMaskKeepsItsBytesAndOnlyIdSixIsWhiteSpace) {
   mask->setBitCount(0);
   mask->setBitMaskData(ZaBinaryData());
   EXPECT_FALSE(ZaDgTextWhiteSpaceLinkage::cast(read(0x56D3, recordOf(0x56D3, payloadOf(*mask))).get()).isNull());
+}
+
+// Catches a scale read from the wrong offset, reserved fields lost on
+// writing, and a short record that throws out of the factory instead of
+// staying a proxy.
+TEST_F(DgTextLinkages, AnnotationScaleReadsTwentyFourBytesOrStaysAProxy) {
+  Bytes payload;
+  put32(payload, 0x11223344), putDouble(payload, 2.5), putDouble(payload, 7.0);
+  Bytes record = recordOf(0x56F3, payload);
+  ASSERT_EQ(record.size(), 24u);
+  auto scale = ZaDgTextAnnotationLinkage::cast(read(0x56F3, record).get());
+  ASSERT_FALSE(scale.isNull());
+  EXPECT_EQ(scale->getAnnotationScale(), 2.5);
+  scale->setAnnotationScale(-4.0);
+  Bytes want;
+  put32(want, 0x11223344), putDouble(want, -4.0), putDouble(want, 7.0);
+  EXPECT_EQ(payloadOf(*scale), want);
+  EXPECT_EQ(scale->getLinkageHeader(true).getLinkageDataSize(), 24u);
+
+  record.pop_back();
+  EXPECT_FALSE(ZaDgProxyLinkage::cast(read(0x56F3, record).get()).isNull());
+  ZaSmartPtr<ZaDgTextAnnotationLinkage> fresh = ZaDgTextAnnotationLinkage::createObject();
+  EXPECT_EQ(fresh->getAnnotationScale(), 1.0);
+  EXPECT_ZA_ERROR(fresh->readData(record.data(), std::uint32_t(record.size())), eEndOfFile);
+}
+
+// Catches the element's annotation scale not taken from, or not written
+// back through, its typed linkage: reserved fields and flags kept, every
+// older record replaced by one, none left when the scale is off.
+TEST_F(DgTextLinkages, TheTextAnnotationScaleTravelsThroughItsLinkage) {
+  Bytes payload;
+  put32(payload, 5), putDouble(payload, 2.5), putDouble(payload, 9.0);
+  ZaDgLinkageData linkages;
+  Bytes first = recordOf(0x56F3, payload), second = recordOf(0x56F3, Bytes(20, 0));
+  first[1] |= 0x20;  // the modified flag
+  linkages.addItem(first.data(), std::uint32_t(first.size()));
+  linkages.addItem(second.data(), std::uint32_t(second.size()));
+  double scale = 0.0;
+  ASSERT_TRUE(zadgReadAnnotationScale(linkages, scale));
+  EXPECT_EQ(scale, 2.5);
+  zadgWriteAnnotationScale(linkages, true, 4.0);
+  ASSERT_EQ(linkages.items().count(0x56F3), 1u);
+  const ZaBinaryData& kept = linkages.items().find(0x56F3)->second.data;
+  Bytes want = first;
+  std::memcpy(want.data() + 8, "\0\0\0\0\0\0\x10\x40", 8);
+  EXPECT_EQ(Bytes(kept.getPtr(), kept.getPtr() + kept.length()), want);
+  zadgWriteAnnotationScale(linkages, false, 4.0);
+  EXPECT_EQ(linkages.items().count(0x56F3), 0u);
+  EXPECT_FALSE(zadgReadAnnotationScale(linkages, scale));
+  zadgWriteAnnotationScale(linkages, true, 0.5);
+  ASSERT_TRUE(zadgReadAnnotationScale(linkages, scale));
+  EXPECT_EQ(scale, 0.5);
 }
 
 }  // namespace zatest_DgTextLinkagesTest

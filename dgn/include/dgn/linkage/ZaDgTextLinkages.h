@@ -1,7 +1,7 @@
 // The linkages a text or text node carries for its layout: the white space
 // symbols that follow it (tab, paragraph end, new line; a bit mask record
-// of id 6, two bits a symbol) and its first-line and paragraph
-// indentations with its tab stops.
+// of id 6, two bits a symbol), its first-line and paragraph indentations
+// with its tab stops, and its annotation scale.
 //
 // A white space linkage of a tab, a new line and a paragraph end:
 //   D3 56 ..    header word        06 00 00 00  bit mask id
@@ -118,3 +118,37 @@ class ZaDgTextIndentationLinkageImpl
 /// record; ZaError(eEndOfFile) for a record too short for its fixed fields,
 /// ZaError(eNotInitializedYet) while the class is not registered.
 ZaDgAttributeLinkagePtr readTextIndentationLinkage(const std::uint8_t* record, std::uint32_t size);
+
+/// The annotation scale of a text or text node. Its 24-byte record:
+///   F3 56 ..    header word        00 00 00 00  reserved word
+///   00 00 00 00 00 00 04 40        scale 2.5
+///   00 00 00 00 00 00 00 00        reserved double
+class ZaDgTextAnnotationLinkage : public ZaDgAttributeLinkage {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgTextAnnotationLinkage);
+  static constexpr std::uint16_t kPrimaryId = 0x56F3;
+  /// A whole record; ZaError(eEndOfFile) below 24 bytes.
+  virtual void readData(const std::uint8_t* record, std::uint32_t size) = 0;
+  virtual double getAnnotationScale() const = 0;
+  /// Stored unchecked.
+  virtual void setAnnotationScale(double scale) = 0;
+};
+
+class ZaDgTextAnnotationLinkageImpl
+    : public ZaDgLinkageImplBase<ZaDgTextAnnotationLinkage, ZaDgTextAnnotationLinkage::kPrimaryId> {
+ public:
+  /// The 20 bytes after the header: reserved word, scale, reserved double.
+  void getData(ZaBinaryData& data) const override;
+  void readData(const std::uint8_t* record, std::uint32_t size) override;
+  double getAnnotationScale() const override { return m_scale; }
+  void setAnnotationScale(double scale) override { m_scale = scale; }
+
+ private:
+  std::uint32_t m_reservedWord = 0;
+  double m_scale = 1.0;
+  double m_reservedDouble = 0.0;
+};
+
+/// The reader of 0x56F3: null (a proxy) for a record shorter than 24
+/// bytes or while the class is not registered; it never throws.
+ZaDgAttributeLinkagePtr readTextAnnotationLinkage(const std::uint8_t* record, std::uint32_t size);
