@@ -47,7 +47,7 @@ bool ZaDgTextWhiteSpaceLinkageImpl::readRecord(const std::uint8_t* record, std::
   // Counts are checked against the bytes before anything is kept; a list
   // longer than its packed words, or of negative length, is none.
   const std::uint32_t count = bits < 0 ? 0 : std::uint32_t(bits / 2);
-  if (bits < 0 || words > in.remaining() / 2 || count > 8u * words) return false;
+  if (bits < 0 || words > in.remaining() / 2 || count > 8ull * words) return false;
   m_header.setLinkageHeaderValue(header);
   const std::uint8_t* packed = in.here();
   for (std::uint32_t i = 0; i < count; ++i) m_symbols.push_back(Symbol((packed[i / 4] >> (2 * (i % 4))) & 3u));
