@@ -149,6 +149,10 @@ SEEDS = {
     "record-line-style-table": b"\0" + element_header(96, 0x2400, 18, 18, 7, 0x49) + struct.pack("<i", 0),
     "record-zero-offset": b"\0" + element_header(66, 0, 30, 0, 20, 7) + bytes(28),
     "linkages": b"\1" + linkage(0x56D4, b"\1\2\3") + linkage(0x0041, bytes(12)) + linkage(0x1234, bytes(300)),
+    "linkages-text": b"\1" + linkage(0x56D3, struct.pack("<III", 6, 6, 1) + bytes([0x18]) + bytes(7))
+    + linkage(0x56D3, struct.pack("<III", 5, 20, 2) + b"\xAA\xBB\xCC" + bytes(5))
+    + linkage(0x5810, struct.pack("<IddII2d", 0, 1.0, 2.0, 2, 0, 3.0, 4.5))
+    + linkage(0x56F3, struct.pack("<Idd", 0, 2.5, 0.0)),
     "linkage-remote-rest": b"\1" + struct.pack("<I", 0x56D45000) + bytes(20),
     "xattributes-view": b"\2" + xattribute_set([(0x586A0000, 0, struct.pack("<I", 3)),
                                                  (0x58620000, 0, struct.pack("<9I", 0, 1, 0xFFFFFFFF, 1, 5, 0, 2, 6, 7)),

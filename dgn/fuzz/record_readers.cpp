@@ -7,12 +7,14 @@
 // level mask its levels, then one hidden and written again; a type-107
 // record is read as a level-mask group too),
 // 1 a linkage area (split and written
-// back, each record made an object), 2 a run of XAttribute sets (each read and written back, then
+// back, each record made an object, a text layout linkage written and read
+// again), 2 a run of XAttribute sets (each read and written back, then
 // read by a view). The rest
 // is the input. A reader may refuse its input only with eEndOfFile or
 // eInvalidInput.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "dgn/colors/ZaDgColorTable.h"
 #include "dgn/elements/ZaDgRecordHead.h"
@@ -24,6 +26,7 @@
 #include "dgn/linkage/ZaDgDependencyLinkage.h"
 #include "dgn/linkage/ZaDgLinkageData.h"
 #include "dgn/linkage/ZaDgPropertyLinkages.h"
+#include "dgn/linkage/ZaDgTextLinkages.h"
 #include "dgn/module/ZaDgnModule.h"
 #include "dgn/views/ZaDgView.h"
 #include "dgn/views/ZaDgViewGroup.h"
@@ -149,6 +152,29 @@ void fuzzRecord(const std::uint8_t* data, std::uint32_t size) {
   zafuzz::check(table->getName().getLength() <= 64 && word <= 0xFFFFFF, "colour table out of its bounds");
 }
 
+// A text layout linkage holds no more than its record stated, and its
+// written form reads back to as many symbols or tab stops.
+void askTextLinkage(const ZaDgAttributeLinkage& object, std::uint32_t recordSize) {
+  ZaBinaryData payload;
+  object.getData(payload);
+  ZaBinaryData record;
+  record.resize(payload.length() + 4);
+  zadgStore32(record.asArrayPtr(), object.getLinkageHeader(true).getLinkageHeaderValue());
+  std::memcpy(record.asArrayPtr() + 4, payload.getPtr(), payload.length());
+  ZaDgAttributeLinkagePtr again = zadgGetLinkageFactory()->createObject(object.getPrimaryId(), record.getPtr(), record.length());
+  if (auto ws = ZaDgTextWhiteSpaceLinkage::cast(&object); !ws.isNull()) {
+    zafuzz::check(ws->getSymbolCount() <= 4 * recordSize, "white space symbols beyond the record");
+    auto back = ZaDgTextWhiteSpaceLinkage::cast(again.get());
+    zafuzz::check(!back.isNull() && back->getSymbolCount() == ws->getSymbolCount(), "white space lost on writing");
+    (void)ws->createString();
+  }
+  if (auto ind = ZaDgTextIndentationLinkage::cast(&object); !ind.isNull()) {
+    zafuzz::check(ind->getTabCount() <= recordSize / 8, "tab stops beyond the record");
+    auto back = ZaDgTextIndentationLinkage::cast(again.get());
+    zafuzz::check(!back.isNull() && back->getTabCount() == ind->getTabCount(), "tab stops lost on writing");
+  }
+}
+
 void fuzzLinkages(const std::uint8_t* data, std::uint32_t size) {
   ZaDgLinkageData linkages;
   linkages.readData(data, size);
@@ -167,6 +193,8 @@ void fuzzLinkages(const std::uint8_t* data, std::uint32_t size) {
       zafuzz::check(length == 4 || length == 12 || length == 28 || length == 44, "property linkage of no form");
       zafuzz::check(object->getLinkageHeader(true).getLinkageDataSize() <= 48, "property linkage record too long");
     }
+    if (id == ZaDgTextIndentationLinkage::kPrimaryId || id == ZaDgTextWhiteSpaceLinkage::kPrimaryId)
+      askTextLinkage(*object, item.data.length());
     ZaDgDepLinkageElementIdPtr dependency = ZaDgDepLinkageElementId::cast(object.get());
     if (dependency.isNull()) continue;
     ZaBinaryData payload;

@@ -1,4 +1,4 @@
-// The byte array and double array linkages and their readers.
+// The byte array, double array and bit mask linkages and their readers.
 #include "dgn/linkage/ZaDgArrayLinkages.h"
 #include "ZaDgLinkageHelpers.h"
 
@@ -13,6 +13,8 @@ ZA_DEFINE_MEMBERS_EX(ZaDgByteArrayLinkage, ZaDgAttributeLinkage, L"ZaDgByteArray
                      ::zaRxNewObject<ZaDgByteArrayLinkageImpl>)
 ZA_DEFINE_MEMBERS_EX(ZaDgDoubleArrayLinkage, ZaDgAttributeLinkage, L"ZaDgDoubleArrayLinkage",
                      ::zaRxNewObject<ZaDgDoubleArrayLinkageImpl>)
+ZA_DEFINE_MEMBERS_EX(ZaDgBitMaskLinkage, ZaDgAttributeLinkage, L"ZaDgBitMaskLinkage",
+                     ::zaRxNewObject<ZaDgBitMaskLinkageImpl>)
 
 
 ZaDgAttributeLinkagePtr ZaDgByteArrayLinkageImpl::createObject(const std::uint8_t* record, std::uint32_t size) {
@@ -79,4 +81,35 @@ void ZaDgDoubleArrayLinkageImpl::setItem(std::uint32_t index, double value) {
 
 void ZaDgDoubleArrayLinkageImpl::deleteItem(std::uint32_t index) {
   if (index < m_items.size()) m_items.erase(m_items.begin() + std::ptrdiff_t(index));
+}
+
+bool ZaDgBitMaskLinkageImpl::readRecord(const std::uint8_t* record, std::uint32_t size) {
+  ZaDgRecordReader in(record, size);
+  const std::uint32_t header = in.rdUInt32();
+  const std::uint32_t id = in.rdUInt32();
+  const std::uint32_t bits = in.rdUInt32();
+  const std::uint32_t words = in.rdUInt32();
+  // The word count is checked against the bytes before anything is kept.
+  if (words > in.remaining() / 2) return false;
+  m_header.setLinkageHeaderValue(header);
+  m_id = id;
+  m_bitCount = bits;
+  m_mask.resize(2 * words);
+  if (words) in.rdBytes(m_mask.asArrayPtr(), 2 * words);
+  return true;
+}
+
+void ZaDgBitMaskLinkageImpl::readData(const std::uint8_t* record, std::uint32_t size) {
+  if (!readRecord(record, size)) throw ZaError(eEndOfFile);
+}
+
+void ZaDgBitMaskLinkageImpl::getData(ZaBinaryData& data) const {
+  ZaDgRecordWriter out;
+  const std::uint32_t bytes = m_mask.length();
+  out.wrUInt32(m_id);
+  out.wrUInt32(m_bitCount);
+  out.wrUInt32((bytes + 1) / 2);
+  if (bytes) out.wrBytes(m_mask.getPtr(), bytes);
+  for (std::uint32_t k = bytes; k % 8; ++k) out.wrUInt8(0);
+  zadg_linkage::copyOut(out, data);
 }

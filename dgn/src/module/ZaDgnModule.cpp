@@ -17,6 +17,7 @@
 #include "dgn/linkage/ZaDgArrayLinkages.h"
 #include "dgn/linkage/ZaDgPropertyLinkages.h"
 #include "dgn/linkage/ZaDgRecordLinkages.h"
+#include "dgn/linkage/ZaDgTextLinkages.h"
 #include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/database/ZaDgTable.h"
@@ -187,8 +188,12 @@ void ZaDgnModule::initApp() {
   ZaDgElementVersionLinkage::rxInit();
   ZaDgByteArrayLinkage::rxInit();
   ZaDgDoubleArrayLinkage::rxInit();
+  ZaDgBitMaskLinkage::rxInit();
+  ZaDgTextWhiteSpaceLinkage::rxInit();
+  ZaDgTextIndentationLinkage::rxInit();
   zadgInitDisplayAttributeLinkageClasses();
   ZaDgInfiniteLineLinkage::rxInit();
+  ZaDgTextAnnotationLinkage::rxInit();
   zadgSetLinkageHandler(ZaDgByteArrayLinkage::kPrimaryId, &ZaDgByteArrayLinkageImpl::createObject);
   zadgSetLinkageHandler(ZaDgDoubleArrayLinkage::kPrimaryId, &ZaDgDoubleArrayLinkageImpl::createObject);
   zadgSetLinkageHandler(ZaDgStringLinkage::kPrimaryId, &ZaDgStringLinkageImpl::createObject);
@@ -197,6 +202,9 @@ void ZaDgnModule::initApp() {
   zadgSetLinkageHandler(ZaDgThicknessLinkage::kPrimaryId, &zadgReadThicknessLinkage);
   zadgSetLinkageHandler(ZaDgMaterialLinkage::kPrimaryId, &zadgReadMaterialLinkage);
   zadgSetLinkageHandler(ZaDgInfiniteLineLinkage::kPrimaryId, &zadgReadInfiniteLineLinkage);
+  zadgSetLinkageHandler(ZaDgBitMaskLinkage::kPrimaryId, &readBitMaskLinkage);
+  zadgSetLinkageHandler(ZaDgTextIndentationLinkage::kPrimaryId, &readTextIndentationLinkage);
+  zadgSetLinkageHandler(ZaDgTextAnnotationLinkage::kPrimaryId, &readTextAnnotationLinkage);
   ZaDgXAttribute::rxInit();
   ZaDgProxyXAttribute::rxInit();
   zadgInitXmlXAttributeBaseClasses();
@@ -246,6 +254,13 @@ void ZaDgnModule::uninitApp() {
   zadgSetLinkageHandler(ZaDgBrepLinkage::kPrimaryId, nullptr);
   zadgSetLinkageHandler(ZaDgByteArrayLinkage::kPrimaryId, nullptr);
   zadgSetLinkageHandler(ZaDgDoubleArrayLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgBitMaskLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgTextIndentationLinkage::kPrimaryId, nullptr);
+  zadgSetLinkageHandler(ZaDgTextAnnotationLinkage::kPrimaryId, nullptr);
+  ZaDgTextAnnotationLinkage::rxUninit();
+  ZaDgTextIndentationLinkage::rxUninit();
+  ZaDgTextWhiteSpaceLinkage::rxUninit();
+  ZaDgBitMaskLinkage::rxUninit();
   ZaDgDoubleArrayLinkage::rxUninit();
   ZaDgByteArrayLinkage::rxUninit();
   zadgSetLinkageHandler(ZaDgElementVersionLinkage::kPrimaryId, nullptr);

@@ -31,8 +31,8 @@ CIsffText& textRecord(CRecHeader* record) {
 
 void convertSpacing(const DG_TEXT_OPTIONS& options, ZaDgTextExtendedProperties& text) {
   if (!(options.flags & 1)) return;
-  if (options.flags & 2) text.setSpacing(options.fixedWidthSpacing, ZaDgTextExtendedProperties::kSpacingFixedWidth);
-  else text.setSpacing(options.interCharSpacing, ZaDgTextExtendedProperties::kSpacingInterChar);
+  if (options.flags & 2) text.setSpacing(options.fixedWidthSpacing, ZaDgTextExtendedProperties::kFixedWidth);
+  else text.setSpacing(options.interCharSpacing, ZaDgTextExtendedProperties::kInterCharacter);
 }
 
 template <class Node>

@@ -177,9 +177,9 @@ TEST_F(DgV7Text, TextPropertiesComeOverWithTheSizeFactor) {
   EXPECT_FALSE(t->getUnderlineFlag());
   EXPECT_FALSE(t->getVerticalFlag());
   double spacing = -1.0;
-  ZaDgTextExtendedProperties::Spacing mode = ZaDgTextExtendedProperties::kSpacingZevuInterChar;
+  ZaDgTextExtendedProperties::Spacing mode = ZaDgTextExtendedProperties::kZevuInterCharacter;
   t->getSpacing(spacing, mode);
-  EXPECT_EQ(mode, ZaDgTextExtendedProperties::kSpacingNone);
+  EXPECT_EQ(mode, ZaDgTextExtendedProperties::kNone);
 }
 
 TEST_F(DgV7Text, CharactersOfEveryStoredForm) {
@@ -213,18 +213,18 @@ TEST_F(DgV7Text, TextOptionsLinkage) {
     bool underline, vertical;
   } cases[] = {
       // Sizes stored like the text's: 1000 gives 6 units of resolution.
-      {"fixed width", textLinkage(0x03, {1000}), P::kSpacingFixedWidth, 6.0, 0.0, 0.0, false, false},
-      {"inter-character", textLinkage(0x01, {500}), P::kSpacingInterChar, 3.0, 0.0, 0.0, false, false},
-      {"kind without spacing", textLinkage(0x02, {}), P::kSpacingNone, 0.0, 0.0, 0.0, false, false},
-      {"slant 30", textLinkage(0x08, {30 * 360000}), P::kSpacingNone, 0.0, 0.0, kPi / 6, false, false},
-      {"slant 350 is -10", textLinkage(0x08, {350 * 360000}), P::kSpacingNone, 0.0, 0.0, -kPi / 18, false, false},
-      {"underline", textLinkage(0x04, {2000}), P::kSpacingNone, 0.0, 12.0, 0.0, true, false},
+      {"fixed width", textLinkage(0x03, {1000}), P::kFixedWidth, 6.0, 0.0, 0.0, false, false},
+      {"inter-character", textLinkage(0x01, {500}), P::kInterCharacter, 3.0, 0.0, 0.0, false, false},
+      {"kind without spacing", textLinkage(0x02, {}), P::kNone, 0.0, 0.0, 0.0, false, false},
+      {"slant 30", textLinkage(0x08, {30 * 360000}), P::kNone, 0.0, 0.0, kPi / 6, false, false},
+      {"slant 350 is -10", textLinkage(0x08, {350 * 360000}), P::kNone, 0.0, 0.0, -kPi / 18, false, false},
+      {"underline", textLinkage(0x04, {2000}), P::kNone, 0.0, 12.0, 0.0, true, false},
       // Vertical text brings no underline spacing.
-      {"vertical", textLinkage(0x14, {}), P::kSpacingNone, 0.0, 0.0, 0.0, true, true},
-      {"all in order", textLinkage(0x0D, {1000, 15 * 360000, 2000}), P::kSpacingInterChar, 6.0, 12.0, kPi / 12,
+      {"vertical", textLinkage(0x14, {}), P::kNone, 0.0, 0.0, 0.0, true, true},
+      {"all in order", textLinkage(0x0D, {1000, 15 * 360000, 2000}), P::kInterCharacter, 6.0, 12.0, kPi / 12,
        true, false},
       // Too short for its underline spacing: no underline.
-      {"short", textLinkage(0x04, {}), P::kSpacingNone, 0.0, 0.0, 0.0, false, false},
+      {"short", textLinkage(0x04, {}), P::kNone, 0.0, 0.0, 0.0, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,10 +233,10 @@ TEST_F(DgV7Text, TextOptionsLinkage) {
     ZaSmartPtr<ZaDgText2d> t = text2d(fields);
     ASSERT_FALSE(t.isNull());
     double spacing = -1.0;
-    P::Spacing mode = P::kSpacingZevuInterChar;
+    P::Spacing mode = P::kZevuInterCharacter;
     t->getSpacing(spacing, mode);
     EXPECT_EQ(mode, c.mode);
-    if (c.mode != P::kSpacingNone) {
+    if (c.mode != P::kNone) {
       EXPECT_DOUBLE_EQ(spacing, c.spacing);
     }
     EXPECT_DOUBLE_EQ(t->getUnderlineSpacing(), c.underlineSpacing);

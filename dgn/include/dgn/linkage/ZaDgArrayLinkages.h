@@ -1,6 +1,6 @@
 // General-purpose linkages carrying a typed array behind a small numeric
-// id: raw bytes (view group display orders, for one) and doubles (the clip
-// rotation of reference attachments, for one).
+// id: raw bytes (view group display orders, for one), doubles (the clip
+// rotation of reference attachments, for one) and bit masks.
 #pragma once
 
 #include <cstdint>
@@ -78,3 +78,50 @@ class ZaDgDoubleArrayLinkageImpl : public ZaDgLinkageImplBase<ZaDgDoubleArrayLin
   std::vector<double> m_items;
   std::uint32_t m_arrayId = 0;
 };
+
+/// A bit mask with its bit count behind a 32-bit id. Its payload:
+///   05 00 00 00  bit mask id      0C 00 00 00  bit count
+///   01 00 00 00  16-bit words     FF 0F 00 00 00 00 00 00  mask, zero-filled
+/// Id 6 is the white space list of a text (ZaDgTextWhiteSpaceLinkage).
+class ZaDgBitMaskLinkage : public ZaDgAttributeLinkage {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgBitMaskLinkage);
+  static constexpr std::uint16_t kPrimaryId = 0x56D3;
+  /// Header word, id, bit count, word count and mask; ZaError(eEndOfFile)
+  /// when the record ends first.
+  virtual void readData(const std::uint8_t* record, std::uint32_t size) = 0;
+  virtual std::uint32_t getBitMaskId() const = 0;
+  virtual void setBitMaskId(std::uint32_t id) = 0;
+  /// As stored; not checked against the mask bytes.
+  virtual std::uint32_t getBitCount() const = 0;
+  virtual void setBitCount(std::uint32_t count) = 0;
+  virtual ZaBinaryData getBitMaskData() const = 0;
+  virtual void setBitMaskData(const ZaBinaryData& data) = 0;
+};
+
+class ZaDgBitMaskLinkageImpl : public ZaDgLinkageImplBase<ZaDgBitMaskLinkage, ZaDgBitMaskLinkage::kPrimaryId> {
+ public:
+  void getData(ZaBinaryData& data) const override;
+  void readData(const std::uint8_t* record, std::uint32_t size) override;
+  std::uint32_t getBitMaskId() const override { return m_id; }
+  void setBitMaskId(std::uint32_t id) override { m_id = id; }
+  std::uint32_t getBitCount() const override { return m_bitCount; }
+  void setBitCount(std::uint32_t count) override { m_bitCount = count; }
+  ZaBinaryData getBitMaskData() const override { return m_mask; }
+  void setBitMaskData(const ZaBinaryData& data) override { m_mask = data; }
+
+  /// readData that refuses: false (nothing kept) when the word count runs
+  /// past the record; ZaError(eEndOfFile) when the four words do not fit.
+  bool readRecord(const std::uint8_t* record, std::uint32_t size);
+
+ private:
+  std::uint32_t m_bitCount = 0;
+  std::uint32_t m_id = 0;
+  ZaBinaryData m_mask;
+};
+
+/// The reader of 0x56D3: a text white space linkage when record byte 4
+/// (the low byte of the bit mask id) is 6, else a bit mask linkage; null
+/// (a proxy) for a record of 4 bytes or less or one whose counts run past
+/// it. ZaError(eEndOfFile) for a record too short for its fixed words.
+ZaDgAttributeLinkagePtr readBitMaskLinkage(const std::uint8_t* record, std::uint32_t size);

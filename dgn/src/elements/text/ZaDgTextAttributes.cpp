@@ -7,6 +7,7 @@
 
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/elements/ZaDgUtil.h"
+#include "dgn/linkage/ZaDgTextLinkages.h"
 #include "runtime/rx/ZaError.h"
 
 using namespace ZaDgTextLinkageIds;
@@ -317,32 +318,42 @@ void zadgAttributesFromFeatures(const TextExtendedFeatures& f, CDGAttribText& a,
   if (node) a.m_wordWrap = f.wordWrapLength;
 }
 
-bool zadgReadAnnotationScale(const ZaDgLinkageData& linkages, double& scale) {
+namespace {
+/// The first 0x56F3 linkage as a typed one; null without one, or when its
+/// record is too short.
+ZaSmartPtr<ZaDgTextAnnotationLinkage> zadgFirstAnnotationLinkage(const ZaDgLinkageData& linkages) {
   auto it = linkages.items().find(kAnnotationScale);
-  if (it == linkages.items().end() || it->second.data.length() < 24) return false;
-  ZaDgRecordReader in(it->second.data.getPtr(), it->second.data.length());
-  in.seek(8);
-  scale = in.rdDouble();
+  if (it == linkages.items().end()) return ZaSmartPtr<ZaDgTextAnnotationLinkage>();
+  return ZaDgTextAnnotationLinkage::cast(
+      readTextAnnotationLinkage(it->second.data.getPtr(), it->second.data.length()).get());
+}
+}  // namespace
+
+bool zadgReadAnnotationScale(const ZaDgLinkageData& linkages, double& scale) {
+  ZaSmartPtr<ZaDgTextAnnotationLinkage> linkage = zadgFirstAnnotationLinkage(linkages);
+  if (linkage.isNull()) return false;
+  scale = linkage->getAnnotationScale();
   return true;
 }
 
 void zadgWriteAnnotationScale(ZaDgLinkageData& linkages, bool use, double scale) {
-  auto range = linkages.items().equal_range(kAnnotationScale);
-  // The first record is reused, so that its reserved fields stay.
-  ZaBinaryData first;
-  if (range.first != range.second && range.first->second.data.length() >= 24) first = range.first->second.data;
-  linkages.items().erase(range.first, range.second);
+  // The first linkage is reused, so that its reserved fields and header
+  // flags stay.
+  ZaSmartPtr<ZaDgTextAnnotationLinkage> linkage = use ? zadgFirstAnnotationLinkage(linkages)
+                                                      : ZaSmartPtr<ZaDgTextAnnotationLinkage>();
+  linkages.items().erase(kAnnotationScale);
   if (!use) return;
-  if (first.length() == 0) {
-    ZaDgRecordWriter w;
-    w.wrUInt32(ZaDgAttributeLinkageHeader(kAnnotationScale, 24).getLinkageHeaderValue());
-    w.wrUInt32(0);
-    w.wrDouble(0.0);
-    w.wrDouble(0.0);
-    first = w.data();
-  }
-  std::memcpy(first.asArrayPtr() + 8, &scale, 8);
-  linkages.addItem(first.getPtr(), first.length());
+  if (linkage.isNull()) linkage = ZaDgTextAnnotationLinkage::createObject();
+  if (linkage.isNull()) throw ZaError(eNotInitializedYet);
+  linkage->setAnnotationScale(scale);
+  ZaBinaryData payload;
+  linkage->getData(payload);
+  const ZaDgAttributeLinkageHeader header = linkage->getLinkageHeader(true);
+  ZaBinaryData record;
+  record.resize(header.getLinkageDataSize(), 0);
+  zadgStore32(record.asArrayPtr(), header.getLinkageHeaderValue());
+  std::memcpy(record.asArrayPtr() + 4, payload.getPtr(), payload.length());
+  linkages.addItem(record.getPtr(), record.length());
 }
 
 void zadgScaleTextFeatures(TextExtendedFeatures& f, double along, double across) {

@@ -149,72 +149,16 @@ void zadgDecorations(const TextExtendedFeatures& f, bool upsideDown, double H, d
     d.fractionBar = {p0, p0 + d.direction * L + up * H};
   }
 }
-/// The traits a draw received, so that each sub-item's symbology can be
-/// put back: saved once, before the first change.
-class ZaDgTextTraitsMemo {
- public:
-  explicit ZaDgTextTraitsMemo(ZaGiSubEntityTraits& traits)
-      : m_traits(traits), m_color(traits.trueColor()), m_flags(traits.drawFlags()), m_fill(traits.fillType()) {}
-  void fill(ZaGiFillType type) {
-    m_traits.setFillType(type);
-    m_fillChanged = true;
-  }
-  void color(const ZaCmEntityColor& c, bool secondary) {
-    if (m_traits.lockFlags() & 0x1) return;
-    if (secondary) {
-      m_traits.setDrawFlags(m_traits.drawFlags() | 0x8000);
-      m_traits.setSecondaryTrueColor(c);
-    } else {
-      m_traits.setTrueColor(c);
-    }
-    m_colorChanged = true;
-  }
-  void restore() {
-    if (m_colorChanged) {
-      m_traits.setDrawFlags(m_flags);
-      m_traits.setTrueColor(m_color);
-      m_colorChanged = false;
-    }
-    if (m_fillChanged) {
-      m_traits.setFillType(m_fill);
-      m_fillChanged = false;
-    }
-  }
-
- private:
-  ZaGiSubEntityTraits& m_traits;
-  ZaCmEntityColor m_color;
-  std::uint32_t m_flags;
-  ZaGiFillType m_fill;
-  bool m_colorChanged = false, m_fillChanged = false;
-};
-
-enum class ZaDgSubItem { kBackground, kUnderline, kOverline };
-
-/// A line drawn under, over or across the characters; `styled` when it has
-/// a symbology of its own.
+/// A line drawn under, over or across the characters, with the sub-item
+/// whose symbology it takes (none for the fraction bar).
 struct ZaDgTextLine {
   const std::vector<ZaGePoint3d>& points;
-  bool styled;
-  ZaDgSubItem item;
+  bool ownSymbology;
+  int setting;
 };
 
-/// A sub-item's colours from the text features, resolved as the element's
-/// own colour is (level symbology, the colour table).
-void zadgSetSubItemSettings(const CDGElementGeneral& record, const TextExtendedFeatures& f, ZaDgSubItem item,
-                            ZaDgTextTraitsMemo& memo) {
-  ZaRxObject* database = record.isDBRO() ? record.elementId().database() : record.ownDatabase();
-  std::uint32_t level = zadgEffectiveSymbology(record).level;
-  auto resolved = [&](std::uint32_t index) { return Dgn8::drawingColor(index, level, database); };
-  switch (item) {
-    case ZaDgSubItem::kBackground:
-      memo.color(resolved(f.bgFill), true);
-      memo.color(resolved(f.bgColor), false);
-      break;
-    case ZaDgSubItem::kUnderline: memo.color(resolved(f.ulColor), false); break;
-    case ZaDgSubItem::kOverline: memo.color(resolved(f.olColor), false); break;
-  }
-}
+/// The grey of a data field's box, 0x00BBGGRR.
+constexpr std::uint32_t kDataFieldGrey = 0xA0A0A0;
 }  // namespace
 
 template <int Dim>
@@ -289,39 +233,37 @@ bool ZaDgTextBody<Dim>::drawText(ZaGiWorldDraw* draw) const {
   if (!getDrawing(d, draw->context())) return true;
   ZaGiGeometry& g = draw->geometry();
   const TextExtendedFeatures& f = text()->m_features;
-  ZaDgTextTraitsMemo memo(draw->subEntityTraits());
+  ZaGiSubEntityTraits& traits = draw->subEntityTraits();
+  const Record* r = text();
+  ZaDgTextTraitsData memo;
   if (!d.background.empty()) {
-    memo.fill(kZaGiFillAlways);
-    if (d.dataField) {
-      // A text field's box: grey inside and around.
-      ZaCmEntityColor grey;
-      grey.setRGB(0xA0, 0xA0, 0xA0);
-      memo.color(grey, true);
-      memo.color(grey, false);
-    } else {
-      zadgSetSubItemSettings(*text(), f, ZaDgSubItem::kBackground, memo);
-    }
+    memo.setFillType(traits, kZaGiFillAlways);
+    if (d.dataField)
+      r->setSubItemSettings(traits, f, memo, Record::kDataFieldSetting, false, kDataFieldGrey);
+    else
+      r->setSubItemSettings(traits, f, memo, Record::kBackgroundSetting, false, kDataFieldGrey);
     g.polygon(std::int32_t(d.background.size()), d.background.data());
-    memo.restore();
+    memo.restore(traits);
   }
   ZaGeVector3d lineNormal = d.direction.crossProduct(d.up);
-  ZaDgTextLine lines[] = {{d.underline, f.underlineStyle, ZaDgSubItem::kUnderline},
-               {d.overline, f.overlineStyle, ZaDgSubItem::kOverline},
-               {d.fractionBar, false, ZaDgSubItem::kUnderline}};
+  ZaDgTextLine lines[] = {{d.underline, true, Record::kUnderlineSetting},
+                          {d.overline, true, Record::kOverlineSetting},
+                          {d.fractionBar, false, Record::kUnderlineSetting}};
   for (const ZaDgTextLine& line : lines) {
     if (line.points.empty()) continue;
-    if (line.styled) zadgSetSubItemSettings(*text(), f, line.item, memo);
+    if (line.ownSymbology)
+      r->setSubItemSettings(traits, f, memo, typename Record::settingType(line.setting), false, kDataFieldGrey);
     g.polyline(std::int32_t(line.points.size()), line.points.data(), &lineNormal, -1);
-    memo.restore();
+    memo.restore(traits);
   }
-  memo.fill(kZaGiFillAlways);
+  memo.setFillType(traits, kZaGiFillAlways);
   ZaGiTextStyle style;
-  zadgFillStyle(text()->m_features, text()->GetCharHeight(), text()->GetCharWidth(), d.font, Dim == 3, style);
+  zadgFillStyle(r->m_features, r->GetCharHeight(), r->GetCharWidth(), d.font, Dim == 3, style);
   style.setTextSize(d.size);
-  if (Dim == 2 && (text()->m_features.backwards || text()->GetCharWidth() < 0)) style.setBackward(true);
+  if (Dim == 2 && (r->m_features.backwards || r->GetCharWidth() < 0)) style.setBackward(true);
   if (d.size < 0) style.setUpsideDown(true);
   g.text(d.origin, d.normal, d.xDir, d.text.c_str(), d.text.getLength(), false, &style);
-  memo.restore();
+  memo.restore(traits);
   return true;
 }
 

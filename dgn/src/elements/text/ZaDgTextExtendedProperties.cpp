@@ -21,21 +21,21 @@ template <class I>
 void ZaDgTextFeatureAccess<I>::getSpacing(double& value, Props::Spacing& mode) const {
   const TextExtendedFeatures& f = textFeatures();
   value = f.charSpacing;
-  mode = f.interchar        ? Props::kSpacingInterChar
-         : f.fixedWidth    ? Props::kSpacingFixedWidth
-         : f.zevuInterchar ? Props::kSpacingZevuInterChar
-                           : Props::kSpacingNone;
+  mode = f.interchar        ? Props::kInterCharacter
+         : f.fixedWidth    ? Props::kFixedWidth
+         : f.zevuInterchar ? Props::kZevuInterCharacter
+                           : Props::kNone;
 }
 
 template <class I>
 void ZaDgTextFeatureAccess<I>::setSpacing(double value, Props::Spacing mode) {
   TextExtendedFeatures& f = featuresForWrite();
   f.charSpacing = value;
-  if (mode < Props::kSpacingNone || mode > Props::kSpacingZevuInterChar) return;
-  f.interchar = mode == Props::kSpacingInterChar;
-  f.fixedWidth = mode == Props::kSpacingFixedWidth;
-  f.zevuInterchar = mode == Props::kSpacingZevuInterChar;
-  if (mode == Props::kSpacingNone) return;
+  if (mode < Props::kNone || mode > Props::kZevuInterCharacter) return;
+  f.interchar = mode == Props::kInterCharacter;
+  f.fixedWidth = mode == Props::kFixedWidth;
+  f.zevuInterchar = mode == Props::kZevuInterCharacter;
+  if (mode == Props::kNone) return;
   // The text's own spacing mode: the style's spacing values stop applying.
   this->setOverrideBit(1, 6, false);
   this->setOverrideBit(1, 19, false);

@@ -152,9 +152,9 @@ template <int Dim>
 void ZaDgTextBody<Dim>::applyStyleFormat(const ZaDgTextStyleTableRecord& style) {
   const CDGTextStyle& data = style.rec();
   using Props = ZaDgTextExtendedProperties;
-  Props::Spacing kind = style.getFixedSpacingFlag()          ? Props::kSpacingFixedWidth
-                        : style.getZevuIntercharSpacingFlag() ? Props::kSpacingZevuInterChar
-                                                              : Props::kSpacingNone;
+  Props::Spacing kind = style.getFixedSpacingFlag()          ? Props::kFixedWidth
+                        : style.getZevuIntercharSpacingFlag() ? Props::kZevuInterCharacter
+                                                              : Props::kNone;
   setSpacing(data.GetIntercharSpacing(), kind);
   setZevuInterCharSpacingOverrideFlag(false);
   setFixedSpacingOverrideFlag(false);

@@ -14,6 +14,10 @@
 #include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/xattributes/ZaDgXAttribute.h"
 #include "dgn/colors/ZaDgSymbologyResolution.h"
+#include "dgn/linestyles/ZaDgLineStyleTable.h"
+#include "dgn/views/ZaDgAuxDataDependantAccessors.h"
+#include "dgn/views/ZaDgView.h"
+#include "dgn/views/ZaGiContextForDgDatabase.h"
 #include "elements/curves/DgCurveFixtures.h"
 #include "elements/text/DgTextFixtures.h"
 #include "geometry/basics/ZaGeExtents3d.h"
@@ -735,36 +739,95 @@ TEST_F(DgText, TextNodeExtentsAndExplode) {
 }  // namespace zatest_DgTextElementsTest
 
 namespace zatest_DgTextElementsTest {
-// Catches a styled underline or background drawn in the text's colour, and
-// the characters drawn in the sub-item's colour after it.
-TEST_F(DgText, SubItemsTakeTheirOwnColours) {
+/// Traits that also keep their draw and lock flags and the fill colour.
+struct SubItemTraits : GiRecorderTraits {
+  std::uint32_t flags = 0, locks = 0;
+  ZaCmEntityColor secondary;
+  void setDrawFlags(std::uint32_t f) override { flags = f; }
+  std::uint32_t drawFlags() const override { return flags; }
+  void setLockFlags(std::uint32_t f) override { locks = f; }
+  std::uint32_t lockFlags() const override { return locks; }
+  void setSecondaryTrueColor(const ZaCmEntityColor& c) override { secondary = c; }
+  ZaCmEntityColor trueColor() const override { return v.color; }
+  ZaDb::LineWeight lineWeight() const override { return ZaDb::LineWeight(v.lineWeight); }
+  ZaDbStub* lineType() const override { return v.linetype; }
+};
+
+// Catches a sub-item coloured without a DGN context (the drawing asks its
+// traits for one), and the characters drawn in a sub-item's colour.
+TEST_F(DgText, SubItemsKeepTheTraitsWithoutADgnContext) {
   TextFields f;
   f.text = {0x41};
   // Underline with its own symbology (colour 5), background with fill 6 and
   // border 7.
-  std::uint16_t primary = 0x0004 | 0x0800;
-  std::uint32_t extended = 0x00010000;
-  Bytes attrs = linkageOf(0x80D4, cat({u16s(primary), u16s(0), u32s(extended), f64s(0.5), u32s(7), u32s(0),
-                                        u32s(0), f64s(0.1), f64s(0.2), u32s(6), u32s(5), u32s(0), u32s(0)}));
-  ZaDgElementPtr e = elementOf(textRecord(f, false, attrs));
+  Bytes attrs = linkageOf(0x80D4, cat({u16s(0x0004 | 0x0800), u16s(0), u32s(0x00010000), f64s(0.5), u32s(7), u32s(0),
+                                        u32s(3), f64s(0.1), f64s(0.2), u32s(6), u32s(5), u32s(0), u32s(2)}));
   GiDrawRecorder rec;
-  rec.drawTop(e.get());
+  rec.drawTop(elementOf(textRecord(f, false, attrs)).get());
   std::vector<std::string> lines = rec.geometryLines();
   ASSERT_EQ(lines.size(), 3u);
   auto traits = [](const std::string& l) { return l.substr(l.find(" {")); };
-  auto rgb = [](std::uint32_t index) {
-    ZaCmEntityColor c = Dgn8::drawingColor(index, 7, nullptr);
-    return " {c=rgb(" + std::to_string(c.red()) + "," + std::to_string(c.green()) + "," + std::to_string(c.blue()) + ")";
-  };
-  // Border colour 7, underline colour 5, the element's colour 3.
-  EXPECT_EQ(traits(lines[0]).substr(0, rgb(7).size()), rgb(7));
-  EXPECT_EQ(traits(lines[1]).substr(0, rgb(5).size()), rgb(5));
-  EXPECT_EQ(traits(lines[2]).substr(0, rgb(3).size()), rgb(3));
-  // The characters come back to the traits the draw received.
-  GiDrawRecorder plain;
-  plain.drawTop(elementOf(textRecord(f, false)).get());
-  ASSERT_EQ(plain.geometryLines().size(), 1u);
-  EXPECT_EQ(traits(plain.geometryLines()[0]), traits(lines[2]));
+  EXPECT_EQ(traits(lines[0]), traits(lines[2]));
+  EXPECT_EQ(traits(lines[1]), traits(lines[2]));
+}
+
+// Catches a fill colour not drawn as the secondary colour, weights set
+// while the view hides them, locked traits changed or saved, a restore
+// that misses a trait, and a data field's grey not in both colours.
+TEST_F(DgText, SubItemSettersResolveThroughTheContext) {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaDgViewPtr view = ZaDgView::cast(ZaDgView::desc()->create().get());
+  ZaGiContextForDgDatabasePtr context = ZaGiContextForDgDatabase::createObject(db.get(), view.get());
+  ZaSmartPtr<ZaDgText2d> t = ZaDgText2d::createObject();
+  t->text()->setOwnDatabase(db.get());
+  const auto* r = t->text();
+  SubItemTraits traits;
+  traits.v.lineWeight = 9;
+  ZaDgTextTraitsData memo;
+  r->setSubitemColor(traits, context.get(), nullptr, 6, memo, true, false);
+  r->setSubitemColor(traits, context.get(), nullptr, 7, memo, false, true);
+  EXPECT_EQ(traits.flags, 0x8000u);
+  EXPECT_EQ(traits.secondary.colorIndex(), 6);
+  EXPECT_EQ(traits.v.color.colorIndex(), 7);
+  for (bool show : {true, false}) {
+    ZaDgAuxDataDependantAccessors::setShowLineWeightsFlag(show, nullptr, view.get());
+    traits.v.lineWeight = 9;
+    r->setSubitemLineWeight(traits, context.get(), nullptr, 3, memo);
+    EXPECT_EQ(traits.v.lineWeight, show ? 3 : 9) << show;
+  }
+  // Style 3 is the table's built-in long dash.
+  r->setSubitemLineType(traits, context.get(), nullptr, 3, memo);
+  ZaDgLineStyleTablePtr styles = db->getLineStyleTable();
+  ASSERT_FALSE(styles.isNull());
+  EXPECT_EQ(traits.v.linetype, styles->getAt(3u).stub());
+  EXPECT_NE(traits.v.linetype, nullptr);
+  memo.restore(traits);
+  EXPECT_EQ(traits.flags, 0u);
+  EXPECT_EQ(traits.v.color.colorMethod(), ZaCmEntityColor::kByLayer);
+  EXPECT_EQ(traits.v.lineWeight, 9);
+  EXPECT_EQ(traits.v.linetype, nullptr);
+
+  // Locked colour and weight: nothing set, nothing saved.
+  ZaDgTextTraitsData lockedMemo;
+  traits.locks = 0x1 | 0x2;
+  r->setSubitemColor(traits, context.get(), nullptr, 7, lockedMemo, false, true);
+  ZaDgAuxDataDependantAccessors::setShowLineWeightsFlag(true, nullptr, view.get());
+  r->setSubitemLineWeight(traits, context.get(), nullptr, 3, lockedMemo);
+  EXPECT_EQ(traits.v.color.colorMethod(), ZaCmEntityColor::kByLayer);
+  EXPECT_EQ(traits.v.lineWeight, 9);
+  EXPECT_FALSE(lockedMemo.colorSaved || lockedMemo.lineWeightSaved);
+
+  // A data field's box: the grey inside and around, without a context too.
+  traits.locks = 0;
+  ZaDgTextTraitsData fieldMemo;
+  TextExtendedFeatures features;
+  r->setSubItemSettings(traits, features, fieldMemo, EText2D::kDataFieldSetting, false, 0xA0B0C0);
+  EXPECT_EQ(traits.flags, 0x8000u);
+  EXPECT_EQ(traits.v.color.red(), 0xC0);
+  EXPECT_EQ(traits.v.color.blue(), 0xA0);
+  EXPECT_EQ(traits.secondary.green(), 0xB0);
+  fieldMemo.restore(traits);
+  EXPECT_EQ(traits.flags, 0u);
 }
 }  // namespace zatest_DgTextElementsTest
 
@@ -919,7 +982,7 @@ TEST_F(DgText, FormatSettersMarkTheirOverrideBits) {
       {"slant", [](ZaDgTextExtended& t) { t.setSlant(0.2); }, 0x8010, 0, true},
       {"italics", [](ZaDgTextExtended& t) { t.setItalicsOverrideFlag(true); }, 0x8000, 0, true},
       {"text style", [](ZaDgTextExtended& t) { t.setTextStyleEntryId(4); }, 0, 0, false},
-      {"spacing none", [](ZaDgTextExtended& t) { t.setSpacing(0.5, P::kSpacingNone); }, 0, 0, false},
+      {"spacing none", [](ZaDgTextExtended& t) { t.setSpacing(0.5, P::kNone); }, 0, 0, false},
   };
   for (const Case& c : cases) {
     ZaSmartPtr<ZaDgText2d> t = ZaDgText2d::cast(ZaDgText2d::desc()->create().get());
@@ -954,22 +1017,22 @@ TEST_F(DgText, FormatValuesLandInTheirMembers) {
   t->setInterCharSpacingFlag(true);
   t->setFixedWidthSpacingFlag(true);
   double v = 0;
-  P::Spacing mode = P::kSpacingNone;
+  P::Spacing mode = P::kNone;
   t->getSpacing(v, mode);
-  EXPECT_EQ(mode, P::kSpacingInterChar);
+  EXPECT_EQ(mode, P::kInterCharacter);
   t->setLineCharSpacingOverrideFlag(true);
   t->setFixedSpacingOverrideFlag(true);
   t->setZevuInterCharSpacingOverrideFlag(true);
-  t->setSpacing(0.5, P::kSpacingFixedWidth);
+  t->setSpacing(0.5, P::kFixedWidth);
   t->getSpacing(v, mode);
   EXPECT_EQ(v, 0.5);
-  EXPECT_EQ(mode, P::kSpacingFixedWidth);
+  EXPECT_EQ(mode, P::kFixedWidth);
   EXPECT_FALSE(t->getInterCharSpacingFlag() || t->getLineCharSpacingOverrideFlag() ||
                t->getFixedSpacingOverrideFlag() || t->getZevuInterCharSpacingOverrideFlag());
   t->setSpacing(0.7, P::Spacing(7));
   t->getSpacing(v, mode);
   EXPECT_EQ(v, 0.7);
-  EXPECT_EQ(mode, P::kSpacingFixedWidth);
+  EXPECT_EQ(mode, P::kFixedWidth);
   // Big font 0 clears the font, its flag and its override bit.
   t->setShxBigFontEntryId(12);
   EXPECT_TRUE(t->getShxBigFontFlag() && t->getShxBigFontOverrideFlag());

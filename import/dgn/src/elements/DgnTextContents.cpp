@@ -245,10 +245,10 @@ ZaString addTextItem(const Text* text, ZaDgTextNodeImportData& state) {
   const double l = std::fabs(text->getLengthMultiplier());
   const double w = h > d::kZero ? l / h : 1.0;
   double value = 0.0;
-  ZaDgTextExtendedProperties::Spacing kind = ZaDgTextExtendedProperties::kSpacingInterChar;
+  ZaDgTextExtendedProperties::Spacing kind = ZaDgTextExtendedProperties::kInterCharacter;
   text->getSpacing(value, kind);
   const double base = 0.7 * l;
-  const double t = base == 0.0 ? 1.0 : kind == ZaDgTextExtendedProperties::kSpacingZevuInterChar ? value : (base + value) / base;
+  const double t = base == 0.0 ? 1.0 : kind == ZaDgTextExtendedProperties::kZevuInterCharacter ? value : (base + value) / base;
   const bool underline = text->getUnderlineFlag(), overline = text->getOverlineFlag();
   const bool bold = text->getBoldFlag(), italic = text->getSlantFlag() && std::fabs(slant) <= d::kZero;
   bool trueType = false;

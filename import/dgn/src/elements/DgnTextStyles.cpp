@@ -234,7 +234,7 @@ ZaDgTextStyleTableRecordPtr dgnStyleOf(const Element* element, const ZaDgDatabas
 template <class Element>
 double trackingOf(const Element* element) {
   double value = 0.0;
-  ZaDgTextExtendedProperties::Spacing kind = ZaDgTextExtendedProperties::kSpacingInterChar;
+  ZaDgTextExtendedProperties::Spacing kind = ZaDgTextExtendedProperties::kInterCharacter;
   element->getSpacing(value, kind);
   const double base = kTrackingBase * std::fabs(element->getLengthMultiplier());
   return std::fabs(base) > kZero ? (base + value) / base : 1.0;

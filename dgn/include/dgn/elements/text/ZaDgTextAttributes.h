@@ -247,5 +247,7 @@ void zadgScaleTextFeatures(TextExtendedFeatures& f, double along, double across)
 /// The annotation scale of the first 0x56F3 linkage; false (nothing set)
 /// without one or when it is shorter than 24 bytes.
 bool zadgReadAnnotationScale(const ZaDgLinkageData& linkages, double& scale);
-/// Removes every 0x56F3 linkage and, with `use`, adds one holding `scale`.
+/// Removes every 0x56F3 linkage and, with `use`, adds one holding `scale`
+/// (the first one's other fields kept); ZaError(eNotInitializedYet) when a
+/// new one is needed while its class is not registered.
 void zadgWriteAnnotationScale(ZaDgLinkageData& linkages, bool use, double scale);

@@ -33,7 +33,7 @@ class ZaDgTextExtendedProperties {
  public:
   enum ZaDgSpecialSymbol : std::uint32_t { kTab = 0, kParagraph = 1, kNewLine = 2 };
   enum LineSpacingType : std::uint8_t { kExact = 0, kAutomatic = 1, kFromLineTop = 2, kAtLeast = 3 };
-  enum Spacing { kSpacingNone = 0, kSpacingInterChar = 1, kSpacingFixedWidth = 2, kSpacingZevuInterChar = 3 };
+  enum Spacing { kNone = 0, kInterCharacter = 1, kFixedWidth = 2, kZevuInterCharacter = 3 };
 
   virtual ~ZaDgTextExtendedProperties() = default;
 #define ZA_DG_TEXT_FLAG_DECLARATION(Name, member, word, bit) \

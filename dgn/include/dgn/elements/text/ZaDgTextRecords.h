@@ -18,6 +18,8 @@
 #include "dgn/elements/text/ZaDgTextEnums.h"
 #include "dgn/elements/text/ZaDgTextLayoutLinkages.h"
 #include "geometry/basics/ZaGeQuaternion.h"
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/gi/Gi.h"
 
 
 class ZaGiTextStyle;
@@ -57,6 +59,30 @@ class ZaDgTextLinkedData : public ZaDgTextLayoutData {
   TextExtendedFeatures m_features;
   double m_annotationScale = 1.0;
   bool m_useAnnotationScale = false;
+};
+
+class ZaDgLevelTableRecord;
+class ZaGiContextForDgDatabase;
+class ZaGiSubEntityTraits;
+class ZaDbStub;
+
+/// The traits a text's draw received, each saved once before its first
+/// change by a sub-item, so that every restore returns to them.
+struct ZaDgTextTraitsData {
+  ZaCmEntityColor savedColor;
+  ZaDbStub* savedLineType = nullptr;
+  ZaGiFillType savedFillType = kZaGiFillNever;
+  ZaDb::LineWeight savedLineWeight = ZaDb::LineWeight(0);
+  std::uint32_t savedDrawFlags = 0;
+  bool colorChanged = false, lineTypeChanged = false, lineWeightChanged = false, fillTypeChanged = false;
+  bool colorSaved = false, lineTypeSaved = false, lineWeightSaved = false, fillTypeSaved = false;
+
+  void saveColor(const ZaGiSubEntityTraits& traits);
+  /// Sets the fill type, saving the one in force first.
+  void setFillType(ZaGiSubEntityTraits& traits, ZaGiFillType type);
+  /// Puts back whatever changed: draw flags and colour, weight, line type,
+  /// fill type.
+  void restore(ZaGiSubEntityTraits& traits);
 };
 
 /// The text record of one dimension (2D: an angle and x, y; 3D: a
@@ -136,6 +162,34 @@ class EText : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgTextLinkedData 
   ZaResult SetTextEDFieldByIndex(std::size_t index, const EDField& field);
   void AddTextEDField(const EDField& field) { m_edFields.push_back(field); }
   ZaResult RemoveEDFieldAt(std::size_t index);
+
+  /// The sub-items a text draws besides its characters.
+  enum settingType { kBackgroundSetting = 0, kUnderlineSetting = 1, kOverlineSetting = 2, kDataFieldSetting = 3 };
+  /// A sub-item's colour index resolved by the context (with `level`, or
+  /// the traits' layer when it is in force) onto the traits: as the fill
+  /// (secondary) colour with `asSecondary`. Nothing set when the colour is
+  /// locked, without a context or when the index does not resolve; the
+  /// memo saves the traits' colour first. A layer that opens as another
+  /// class throws ZaError_NotThatKindOfClass.
+  void setSubitemColor(ZaGiSubEntityTraits& traits, ZaGiContextForDgDatabase* context,
+                       const ZaDgLevelTableRecord* level, std::uint32_t colorIndex, ZaDgTextTraitsData& memo,
+                       bool asSecondary, bool levelSymbology) const;
+  /// The weight index, only while the view shows line weights.
+  void setSubitemLineWeight(ZaGiSubEntityTraits& traits, ZaGiContextForDgDatabase* context,
+                            const ZaDgLevelTableRecord* level, std::uint32_t weightIndex,
+                            ZaDgTextTraitsData& memo) const;
+  /// The line style index, as the line type of the database's line style
+  /// table.
+  void setSubitemLineType(ZaGiSubEntityTraits& traits, ZaGiContextForDgDatabase* context,
+                          const ZaDgLevelTableRecord* level, std::uint32_t styleIndex, ZaDgTextTraitsData& memo) const;
+  /// The colours, weight and line type of one sub-item from `features`,
+  /// with the text's own level: the background's fill colour (level
+  /// symbology as `fillLevelSymbology`) and border; an underline or
+  /// overline only when it has a style of its own; a data field's box in
+  /// `rgb` (0x00BBGGRR) inside and around, weight and style 0.
+  void setSubItemSettings(ZaGiSubEntityTraits& traits, const TextExtendedFeatures& features,
+                          ZaDgTextTraitsData& memo, settingType type, bool fillLevelSymbology,
+                          std::uint32_t rgb) const;
 
   std::uint32_t m_fontId = 127;
   std::uint16_t m_justification = ZaDg::kLeftTop;
