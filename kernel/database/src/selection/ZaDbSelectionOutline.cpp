@@ -46,10 +46,10 @@ bool ZaDbSelectionOutline::room(std::size_t n) {
   return true;
 }
 
-void ZaDbSelectionOutline::keepWorld(std::vector<ZaGePoint3d> points, bool closed) {
+void ZaDbSelectionOutline::keepWorld(std::vector<ZaGePoint3d> points, bool closed, std::int64_t marker) {
   if (points.empty() || !room(points.size())) return;
   m_anchors.push_back(points.front());
-  m_paths.push_back(ZaDbSelectionPath{std::move(points), closed});
+  m_paths.push_back(ZaDbSelectionPath{std::move(points), closed, marker});
 }
 
 void ZaDbSelectionOutline::keep(std::int32_t n, const ZaGePoint3d* points, bool closed) {
@@ -58,7 +58,21 @@ void ZaDbSelectionOutline::keep(std::int32_t n, const ZaGePoint3d* points, bool 
   const ZaGeMatrix3d toWorld = getModelToWorldTransform();
   std::vector<ZaGePoint3d> world;
   for (std::int32_t i = 0; i < n; ++i) world.push_back(toWorld * points[i]);
-  keepWorld(std::move(world), closed);
+  keepWorld(std::move(world), closed, m_marker);
+}
+
+void ZaDbSelectionOutline::keepMarked(std::int32_t n, const ZaGePoint3d* points, std::int64_t marker) {
+  const std::int64_t current = m_marker;
+  m_marker = marker;
+  keep(n, points, false);
+  m_marker = current;
+}
+
+void ZaDbSelectionOutline::collect(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d*,
+                                   std::int64_t marker) {
+  // A marker given with the points names each segment in turn.
+  if (marker < 1 || n < 2 || !points) return keep(n, points, false);
+  for (std::int32_t i = 0; i + 1 < n && m_exact; ++i) keepMarked(2, points + i, marker + i);
 }
 
 void ZaDbSelectionOutline::flatten(const ZaGeCurve3d& curve, int segments) {
@@ -71,7 +85,7 @@ void ZaDbSelectionOutline::flatten(const ZaGeCurve3d& curve, int segments) {
   const ZaGeMatrix3d toWorld = getModelToWorldTransform();
   std::vector<ZaGePoint3d> world;
   for (int i = 0; i <= segments; ++i) world.push_back(toWorld * curve.evalPoint(lo + (hi - lo) * i / segments));
-  keepWorld(std::move(world), false);
+  keepWorld(std::move(world), false, m_marker);
 }
 
 void ZaDbSelectionOutline::collect(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal) {
@@ -138,10 +152,12 @@ void ZaDbSelectionOutline::collect(const ZaGiPolyline& polyline, std::uint32_t f
     polyline.getPointAt(i % verts, p);
     return toPlane * ZaGePoint3d(p.x, p.y, polyline.elevation());
   };
-  std::vector<ZaGePoint3d> model{at(fromIndex)};
-  for (std::uint32_t i = fromIndex; i < last; ++i) {
+  // Each segment is a path of its own under marker index + 1, as the
+  // pipeline marks the segments it draws.
+  for (std::uint32_t i = fromIndex; i < last && m_exact; ++i) {
     const double bulge = polyline.getBulgeAt(i);
     const ZaGePoint3d a = at(i), b = at(i + 1);
+    std::vector<ZaGePoint3d> model{a};
     if (std::fabs(bulge) > 1e-12 && std::isfinite(bulge) && !a.isEqualTo(b)) {
       m_hasCurves = true;
       const ZaGeVector3d chord = b - a;
@@ -151,9 +167,8 @@ void ZaDbSelectionOutline::collect(const ZaGiPolyline& polyline, std::uint32_t f
       for (int k = 1; k < n; ++k) model.push_back(arc.evalPoint(arc.startAng() + (arc.endAng() - arc.startAng()) * k / n));
     }
     model.push_back(b);
-    if (model.size() > kMaxPoints - m_points) return inexact();
+    keepMarked(std::int32_t(model.size()), model.data(), std::int64_t(i) + 1);
   }
-  keep(std::int32_t(model.size()), model.data(), false);
 }
 
 std::vector<ZaGePoint3d> ZaDbSelectionOutline::ringOf(std::int32_t n, const ZaGePoint3d* points) {
@@ -182,7 +197,7 @@ void ZaDbSelectionOutline::keepArea(std::int32_t n, const ZaGePoint3d* points) {
   // The polygons one drawable draws in a row are the rings of one fill.
   const int drawable = m_drawables.empty() ? 0 : m_drawables.back();
   if (!m_areas.empty() && m_areas.back().drawable == drawable) return m_areas.back().rings.push_back(std::move(ring));
-  m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}, drawable});
+  m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}, drawable, m_marker});
 }
 
 void ZaDbSelectionOutline::collect(std::int32_t n, const ZaGePoint3d* points, std::int32_t faceListSize,
@@ -191,6 +206,7 @@ void ZaDbSelectionOutline::collect(std::int32_t n, const ZaGePoint3d* points, st
   if (n <= 0 || !points || !faces || faceListSize <= 0 || thickness() != 0.0) return inexact();
   m_curvesOnly = false;
   ZaDbSelectionArea area;
+  area.marker = m_marker;
   // Each face is its count (negative for a hole) and that many indices.
   for (std::int32_t at = 0; at < faceListSize;) {
     const std::int32_t count = faces[at] < 0 ? -faces[at] : faces[at];
@@ -246,12 +262,12 @@ void ZaDbSelectionOutline::collect(const ZaGePoint3d& position, const ZaGeVector
   const ZaGePoint3d box[4] = {place * lo, place * ZaGePoint3d(hi.x, lo.y, 0.0), place * ZaGePoint3d(hi.x, hi.y, 0.0),
                               place * ZaGePoint3d(lo.x, hi.y, 0.0)};
   std::vector<ZaGePoint3d> ring = ringOf(4, box);
-  if (!ring.empty()) m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}});
+  if (!ring.empty()) m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}, -1, m_marker});
 }
 
 void ZaDbSelectionOutline::collect(const ZaGePoint3d points[2]) {
   if (!points || thickness() != 0.0) return inexact();
-  keepWorld({points[0], points[1]}, false);
+  keepWorld({points[0], points[1]}, false, m_marker);
 }
 
 bool ZaDbSelectionOutline::measure(const ZaDbEntity* entity, double deviation, const ZaGeMatrix3d* modelToWorld) {
@@ -264,6 +280,7 @@ bool ZaDbSelectionOutline::measure(const ZaDbEntity* entity, double deviation, c
   m_drawables.clear();
   m_drawableCount = 0;
   m_deviation = deviation;
+  m_marker = 0;
   resetExtents();
   ZaStaticRxObject<ZaGiContextForDbDatabase> context;
   context.setDatabase(entity->database(), false);

@@ -19,6 +19,8 @@ class ZaGeCurve3d;
 struct ZaDbSelectionPath {
   std::vector<ZaGePoint3d> points;
   bool closed = false;
+  /// The selection marker it was drawn under.
+  std::int64_t marker = 0;
 };
 
 /// A filled area: its rings, even-odd (a hatch's holes are rings too).
@@ -26,6 +28,8 @@ struct ZaDbSelectionArea {
   std::vector<std::vector<ZaGePoint3d>> rings;
   /// The drawable whose polygons these are; -1 for one shell or text box.
   int drawable = -1;
+  /// The selection marker it was drawn under.
+  std::int64_t marker = 0;
 };
 
 /// Measures like the extents calculator (which draws a hatch as the
@@ -36,7 +40,10 @@ struct ZaDbSelectionArea {
 /// Points, rows of dots, meshes, infinite lines, clip boundaries, stated
 /// extents, polylines with widths, any thickness and more than about a
 /// million points make the outline inexact, and the caller falls back to
-/// the entity's box. An entity that
+/// the entity's box. Each path and area keeps the selection marker it was
+/// drawn under: the traits' marker, one per segment of a `pline` (its
+/// index plus 1) and of a `polyline` given a marker (that marker plus the
+/// segment's index). An entity that
 /// draws only lines and curves also leaves a point on each of them, so that
 /// the caller can judge it by its own intersections instead.
 class ZaDbSelectionOutline : public ZaGiFastExtCalc {
@@ -66,6 +73,7 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
     inexact();
     ZaGiFastExtCalc::setExtents(extents);
   }
+  void setSelectionMarker(std::int64_t marker) override { m_marker = marker; }
 
   /// Draws the entity (open for read), under `modelToWorld` when given,
   /// with curves flattened to `deviation` world units; true when its outline
@@ -104,7 +112,7 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   void collect(const ZaGeNurbCurve3d& curve);
   void collect(const ZaGiPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegs);
   void collect(const ZaGeEllipArc3d& arc, const ZaGePoint3d* ends, ZaGiArcType);
-  void collect(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d*, std::int64_t) { keep(n, points, false); }
+  void collect(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d*, std::int64_t marker);
   void collect(std::int32_t n, const ZaGePoint3d* points) { keepArea(n, points); }
   void collect(std::int32_t n, const ZaGePoint3d* points, std::int32_t faceListSize, const std::int32_t* faces,
                const ZaGiEdgeData*, const ZaGiFaceData*, const ZaGiVertexData*);
@@ -119,6 +127,8 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
 
   void inexact() { m_exact = m_curvesOnly = false; }
   void keep(std::int32_t n, const ZaGePoint3d* points, bool closed);
+  /// As keep, under a marker of its own.
+  void keepMarked(std::int32_t n, const ZaGePoint3d* points, std::int64_t marker);
   void keepArea(std::int32_t n, const ZaGePoint3d* points);
   /// Flattens a bounded curve in model coordinates into a path, with
   /// `segments` chords.
@@ -126,7 +136,7 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   /// The chords that keep a circle of this radius within the deviation
   /// over `sweep` radians.
   int arcSegments(double radius, double sweep) const;
-  void keepWorld(std::vector<ZaGePoint3d> points, bool closed);
+  void keepWorld(std::vector<ZaGePoint3d> points, bool closed, std::int64_t marker);
   /// A filled ring in model coordinates; empty past the cap on points.
   std::vector<ZaGePoint3d> ringOf(std::int32_t n, const ZaGePoint3d* points);
   /// Counts `n` more points; false (and inexact) past the cap.
@@ -140,6 +150,7 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   int m_drawableCount = 0;
   std::size_t m_points = 0;
   double m_deviation = 0.0;
+  std::int64_t m_marker = 0;
   bool m_exact = true;
   bool m_curvesOnly = true;
   bool m_hasCurves = false;
