@@ -9,6 +9,7 @@
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"
 #include "geometry/basics/ZaGeInterval.h"
+#include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiTextStyle.h"
 
 namespace zadb_selectoutline {
@@ -200,28 +201,89 @@ void ZaDbSelectionOutline::keepArea(std::int32_t n, const ZaGePoint3d* points) {
   m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}, drawable, m_marker});
 }
 
+namespace zadb_selectoutline {
+/// The marker of element `i` of shell or mesh data; none (-1) without
+/// markers or for a hidden element.
+std::int64_t elementMarker(const std::int64_t* markers, const std::uint8_t* visibility, std::size_t i) {
+  if (!markers || (visibility && visibility[i] == 0)) return -1;
+  return markers[i];
+}
+}  // namespace zadb_selectoutline
+
+void ZaDbSelectionOutline::keepEdge(const ZaGePoint3d& from, const ZaGePoint3d& to, std::int64_t marker) {
+  if (marker < 0) return;
+  const ZaGePoint3d ends[2] = {from, to};
+  keepMarked(2, ends, marker);
+}
+
 void ZaDbSelectionOutline::collect(std::int32_t n, const ZaGePoint3d* points, std::int32_t faceListSize,
-                                   const std::int32_t* faces, const ZaGiEdgeData*, const ZaGiFaceData*,
+                                   const std::int32_t* faces, const ZaGiEdgeData* edges, const ZaGiFaceData* faceData,
                                    const ZaGiVertexData*) {
   if (n <= 0 || !points || !faces || faceListSize <= 0 || thickness() != 0.0) return inexact();
   m_curvesOnly = false;
-  ZaDbSelectionArea area;
-  area.marker = m_marker;
-  // Each face is its count (negative for a hole) and that many indices.
+  const std::int64_t* faceMarkers = faceData ? faceData->selectionMarkers() : nullptr;
+  const std::uint8_t* faceVisible = faceData ? faceData->visibility() : nullptr;
+  std::vector<ZaDbSelectionArea> areas(1);
+  areas.back().marker = m_marker;
+  std::size_t face = 0, edge = 0;
+  // Each face is its count (negative for a hole) and that many indices; a
+  // marked face is an area of its own, with its holes.
   for (std::int32_t at = 0; at < faceListSize;) {
-    const std::int32_t count = faces[at] < 0 ? -faces[at] : faces[at];
+    const bool hole = faces[at] < 0;
+    const std::int32_t count = hole ? -faces[at] : faces[at];
     if (count < 3 || count > faceListSize - at - 1) return inexact();
-    std::vector<ZaGePoint3d> face;
+    std::vector<ZaGePoint3d> ring;
     for (std::int32_t k = 1; k <= count; ++k) {
       const std::int32_t index = faces[at + k];
       if (index < 0 || index >= n) return inexact();
-      face.push_back(points[index]);
+      ring.push_back(points[index]);
     }
-    area.rings.push_back(ringOf(count, face.data()));
-    if (area.rings.back().empty()) return;
+    if (faceMarkers && !hole) {
+      if (!areas.back().rings.empty()) areas.emplace_back();
+      const std::int64_t marker = elementMarker(faceMarkers, faceVisible, face++);
+      areas.back().marker = marker < 0 ? m_marker : marker;
+    }
+    for (std::int32_t k = 0; k < count && edges; ++k)
+      keepEdge(ring[std::size_t(k)], ring[std::size_t((k + 1) % count)],
+               elementMarker(edges->selectionMarkers(), edges->visibility(), edge++));
+    areas.back().rings.push_back(ringOf(count, ring.data()));
+    if (areas.back().rings.back().empty()) return;
     at += count + 1;
   }
-  m_areas.push_back(std::move(area));
+  for (ZaDbSelectionArea& area : areas)
+    if (!area.rings.empty()) m_areas.push_back(std::move(area));
+}
+
+void ZaDbSelectionOutline::collect(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* points,
+                                   const ZaGiEdgeData* edges, const ZaGiFaceData* faceData, const ZaGiVertexData*) {
+  if (rows < 2 || columns < 2 || !points || thickness() != 0.0 ||
+      std::size_t(rows) * std::size_t(columns) > kMaxPoints - m_points)
+    return inexact();
+  m_curvesOnly = false;
+  const std::size_t r = std::size_t(rows), c = std::size_t(columns);
+  const auto at = [&](std::size_t i, std::size_t j) { return points[i * c + j]; };
+  // The edges run along the rows first, then down the columns.
+  const std::int64_t* edgeMarkers = edges ? edges->selectionMarkers() : nullptr;
+  const std::uint8_t* edgeVisible = edges ? edges->visibility() : nullptr;
+  std::size_t edge = 0;
+  for (std::size_t i = 0; i < r && edgeMarkers; ++i)
+    for (std::size_t j = 0; j + 1 < c; ++j) keepEdge(at(i, j), at(i, j + 1), elementMarker(edgeMarkers, edgeVisible, edge++));
+  for (std::size_t i = 0; i + 1 < r && edgeMarkers; ++i)
+    for (std::size_t j = 0; j < c; ++j) keepEdge(at(i, j), at(i + 1, j), elementMarker(edgeMarkers, edgeVisible, edge++));
+  // The faces, row by row, each a filled quadrilateral; hidden ones are
+  // not there to hit.
+  const std::int64_t* faceMarkers = faceData ? faceData->selectionMarkers() : nullptr;
+  const std::uint8_t* faceVisible = faceData ? faceData->visibility() : nullptr;
+  std::size_t face = 0;
+  for (std::size_t i = 0; i + 1 < r && m_exact; ++i)
+    for (std::size_t j = 0; j + 1 < c && m_exact; ++j, ++face) {
+      if (faceVisible && faceVisible[face] == 0) continue;
+      const ZaGePoint3d quad[4] = {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j)};
+      std::vector<ZaGePoint3d> ring = ringOf(4, quad);
+      if (ring.empty()) return;
+      const std::int64_t marker = faceMarkers ? faceMarkers[face] : m_marker;
+      m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}, -1, marker});
+    }
 }
 
 void ZaDbSelectionOutline::collect(const ZaGePoint3d& position, const ZaGeVector3d& normal,

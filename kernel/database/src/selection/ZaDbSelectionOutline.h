@@ -37,15 +37,17 @@ struct ZaDbSelectionArea {
 /// lines, polylines and curves become paths (curves flattened to the
 /// deviation given), polygons and shells become filled areas, text becomes
 /// the filled box of its characters placed along the text's own axes.
-/// Points, rows of dots, meshes, infinite lines, clip boundaries, stated
-/// extents, polylines with widths, any thickness and more than about a
-/// million points make the outline inexact, and the caller falls back to
-/// the entity's box. Each path and area keeps the selection marker it was
-/// drawn under: the traits' marker, one per segment of a `pline` (its
-/// index plus 1) and of a `polyline` given a marker (that marker plus the
-/// segment's index). An entity that
-/// draws only lines and curves also leaves a point on each of them, so that
-/// the caller can judge it by its own intersections instead.
+/// Meshes become their faces, and the marked edges of shells and meshes
+/// paths of their own. Points, rows of dots, infinite lines, clip
+/// boundaries, stated extents, polylines with widths, any thickness and
+/// more than about a million points make the outline inexact, and the
+/// caller falls back to the entity's box. Each path and area keeps the
+/// selection marker it was drawn under: the traits' marker, one per
+/// segment of a `pline` (its index plus 1) and of a `polyline` given a
+/// marker (that marker plus the segment's index), the markers of a shell's
+/// or mesh's edge and face data. An entity that draws only lines and
+/// curves also leaves a point on each of them, so that the caller can
+/// judge it by its own intersections instead.
 class ZaDbSelectionOutline : public ZaGiFastExtCalc {
  public:
   // Each nested drawable (the `draw` primitive) fills its own areas: the
@@ -115,7 +117,9 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   void collect(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d*, std::int64_t marker);
   void collect(std::int32_t n, const ZaGePoint3d* points) { keepArea(n, points); }
   void collect(std::int32_t n, const ZaGePoint3d* points, std::int32_t faceListSize, const std::int32_t* faces,
-               const ZaGiEdgeData*, const ZaGiFaceData*, const ZaGiVertexData*);
+               const ZaGiEdgeData* edges, const ZaGiFaceData* faceData, const ZaGiVertexData*);
+  void collect(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* points, const ZaGiEdgeData* edges,
+               const ZaGiFaceData* faceData, const ZaGiVertexData*);
   void collect(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction, double height,
                double width, double oblique, const ZaString& msg);
   void collect(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
@@ -129,6 +133,9 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   void keep(std::int32_t n, const ZaGePoint3d* points, bool closed);
   /// As keep, under a marker of its own.
   void keepMarked(std::int32_t n, const ZaGePoint3d* points, std::int64_t marker);
+  /// A marked edge of a shell or mesh as a path of its own; nothing for
+  /// no marker (-1).
+  void keepEdge(const ZaGePoint3d& from, const ZaGePoint3d& to, std::int64_t marker);
   void keepArea(std::int32_t n, const ZaGePoint3d* points);
   /// Flattens a bounded curve in model coordinates into a path, with
   /// `segments` chords.

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "EntCurveTestSupport.h"
+#include "entities/polylines/ZaDbPolygonMesh.h"
 #include "database/entity/ZaDbSubentId.h"
 #include "database/selection/ZaDbGeometrySelection.h"
 #include "database/selection/ZaDbMemoryGsView.h"
@@ -94,6 +95,40 @@ TEST(ZaDbPolylineSelection, EverySegmentTakenIsRecorded) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(x.edges(x.select(row.mode, row.points, kRecordSubentPaths).get()), row.expected);
+  }
+}
+
+// Catches the markers of a mesh's edge and face data lost: a 2 x 2 mesh
+// over (20, 0)-(30, 10) marks its edges 4 i + 2 (the bottom and top row
+// edges 1 and 2, the left and right column edges 3 and 4) and its face
+// 4 i + 1, so a pick on the right side gives edge 4, one on the top edge
+// 2 and one inside face 1.
+TEST(ZaDbPolylineSelection, AMeshGivesTheEdgeOrFaceUnderThePick) {
+  Fixture x;
+  ScopedRxClass<ZaDbPolygonMeshVertex> vertexClass;
+  ScopedRxClass<ZaDbPolygonMesh> meshClass;
+  auto* mesh = new ZaDbPolygonMesh(ZaDb::kSimpleMesh, 2, 2, false, false);
+  for (int i = 0; i < 4; ++i)
+    mesh->appendVertex(ZaSmartPtr<ZaDbPolygonMeshVertex>(
+                           new ZaDbPolygonMeshVertex(ZaGePoint3d(20 + 10 * (i % 2), 10 * (i / 2), 0)), kZaRxObjAttach)
+                           .get());
+  const ZaDbObjectId id = x.f.db->append(x.model, mesh);
+  const struct {
+    const char* name;
+    ZaGePoint3d pick;
+    ZaDb::SubentType type;
+    std::int64_t index;
+  } cases[] = {{"right side", {30, 5, 0}, ZaDb::kEdgeSubentType, 4},
+               {"top", {25, 10, 0}, ZaDb::kEdgeSubentType, 2},
+               {"inside", {25, 5, 0}, ZaDb::kFaceSubentType, 1}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbSelectionSet> set = x.select(V::kPoint, {row.pick}, kRecordSubentPaths);
+    ZaDbFullSubentPath path;
+    ASSERT_TRUE(set->getSubentity(id, 0, path));
+    EXPECT_EQ(path.subentId().type(), row.type);
+    EXPECT_EQ(path.subentId().index(), row.index);
+    EXPECT_FALSE(set->getSubentity(id, 1, path));
   }
 }
 

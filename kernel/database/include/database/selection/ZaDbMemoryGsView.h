@@ -28,9 +28,10 @@ class ZaGiLocalDrawableDesc;
 /// what an entity draws: lines and curves (curves flattened to half a device
 /// unit; a top-level entity of lines and curves by its own intersections
 /// with the selection outline when it can tell them), filled areas such as
-/// a hatch's loops with their holes, and the character boxes of text along
-/// the text's axes; the box stands in only for what cannot be followed
-/// (points, meshes, clipped or stated extents). A window takes what lies
+/// a hatch's loops with their holes and the faces of a mesh, and the
+/// character boxes of text along the text's axes; the box stands in only
+/// for what cannot be followed (points, clipped or stated extents). A
+/// window takes what lies
 /// wholly inside, a crossing what it meets or what holds it, a fence what a
 /// segment crosses or what it runs in, a polygon what lies inside it
 /// (window) or meets it (crossing); a point pick is a crossing of the pick
