@@ -4,6 +4,7 @@
 #include "database/selection/ZaDbGeometrySelection.h"
 
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbEntitiesServices.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/layout/ZaDbLayout.h"
@@ -14,11 +15,14 @@
 #include "database/viewport/ZaDbViewport.h"
 #include "database/viewport/ZaDbViewportViewPE.h"
 #include "gi/conveyor/GiDrawableDesc.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/ZaError.h"
 
 using Mode = ZaDbVisualSelection::Mode;
 
 namespace zadb_geomselect {
+
+constexpr const wchar_t* kEntitiesModuleName = L"KV_DbEntities";
 
 /// The graphics selection kind of a mode; box mode decides by the eye x of
 /// its two corners (window when the second lies right of the first).
@@ -113,11 +117,16 @@ void lookThroughViewports(ZaDbSelectionSet* set, ZaDbSelectionView& view, const 
                           unsigned flags, ZaRxObject* filter) {
   ZaDbLookupViewport lookup;
   if (!lookup.findViewport(&view, block, view.worldToDeviceMatrix(), device)) return;
+  // The entities module places model space on the sheet; it is loaded
+  // with the drawing services, and its absence is an error.
+  const ZaRxModulePtr module = zarxSafeLoadApp(kEntitiesModuleName);
+  ZaDbEntitiesServices* services = dynamic_cast<ZaDbEntitiesServices*>(module.get());
   for (int v = 0; v < lookup.numViewports(); ++v) {
     const ZaDbObjectId vpId = lookup.getViewport(v);
     ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(vpId.safeOpenObject(ZaDb::kForRead).get());
     if (!vp) continue;
-    const ZaGeMatrix3d toModel = vp->msWcsToPsWcs().inverse();
+    const ZaGeMatrix3d toPaper = services ? services->MsWcsToPsWcs(vp.get()) : vp->msWcsToPsWcs();
+    const ZaGeMatrix3d toModel = toPaper.inverse();
     std::vector<ZaGePoint3d> modelPoints;
     for (int i = 0; i < n; ++i) modelPoints.push_back(toModel * points[i]);
     vp = nullptr;
@@ -132,6 +141,8 @@ void lookThroughViewports(ZaDbSelectionSet* set, ZaDbSelectionView& view, const 
 }  // namespace zadb_geomselect
 
 using namespace zadb_geomselect;
+
+ZaGeMatrix3d ZaDbEntitiesServices::MsWcsToPsWcs(const ZaDbViewport* viewport) { return viewport->msWcsToPsWcs(); }
 
 void zadb_geomselect::carryOver(ZaDbSelectionSet* set, const ZaDbSelectionSet* nested, const ZaDbObjectId& vpId) {
   for (const ZaDbObjectId& id : nested->objectIdArray()) {

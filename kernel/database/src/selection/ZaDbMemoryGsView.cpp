@@ -296,6 +296,26 @@ bool outlineHit(const ZaDbSelectionOutline& outline, const ZaGeMatrix3d& toDevic
   return whole;
 }
 
+bool windowForm(ZaGsSelectionMode mode) { return mode == ZaGsSelectionMode::kWindow || mode == ZaGsSelectionMode::kWPoly; }
+
+/// The selection markers of what the outline holds that the selection
+/// takes, each once, paths before areas: in a window all of them (it took
+/// the whole), otherwise those it meets. Just 0 when none tells.
+std::vector<std::int64_t> hitMarkers(const ZaDbSelectionOutline& outline, const ZaGeMatrix3d& toDevice,
+                                     const ZaGePoint2d* pts, int n, ZaGsSelectionMode mode) {
+  const bool whole = windowForm(mode);
+  std::vector<std::int64_t> markers;
+  const auto add = [&](std::int64_t marker) {
+    if (std::find(markers.begin(), markers.end(), marker) == markers.end()) markers.push_back(marker);
+  };
+  for (const ZaDbSelectionPath& path : outline.paths())
+    if (whole || pathMeets(toDevice2d(path.points, toDevice), path.closed, pts, n, mode)) add(path.marker);
+  for (const ZaDbSelectionArea& area : outline.areas())
+    if (whole || areaHit(area, toDevice, pts, n, mode, false)) add(area.marker);
+  if (markers.empty()) markers.push_back(0);
+  return markers;
+}
+
 /// The eye frame of a camera: x right, y up, z from the target to the eye.
 ZaGeMatrix3d worldToEye(const ZaGePoint3d& target, const ZaGeVector3d& direction, const ZaGeVector3d& up) {
   const ZaGeVector3d z = direction.isZeroLength() ? ZaGeVector3d::kZAxis : direction.normal();
@@ -437,34 +457,46 @@ double MemoryGsView::deviation() const {
   return scale > 0.0 && std::isfinite(scale) ? 0.5 / scale : 0.0;
 }
 
-bool MemoryGsView::hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& box, const ZaGePoint2d* points,
-                             int count, ZaGsSelectionMode mode, const ZaGeMatrix3d* modelToWorld) const {
-  const bool whole = mode == ZaGsSelectionMode::kWindow || mode == ZaGsSelectionMode::kWPoly;
-  // A box that the selection cannot reach needs no closer look; inside a
-  // polygon window a path may lie where its box does not.
-  const bool reachable = whole && count > 2 ? polygonMeets(Polygon(points, points + count), box)
-                                            : hits(box, points, count, mode);
-  if (!reachable) return false;
-  ZaStaticRxObject<ZaDbSelectionOutline> outline;
-  const bool exact = outline.measure(entity, deviation(), modelToWorld);
-  // A top-level entity of lines and curves answers by its own intersections.
-  if (!modelToWorld && outline.curvesOnly()) {
-    const std::optional<bool> judged = curvesHit(entity, outline.anchors(), m_worldToDevice, points, count, mode);
-    if (judged) return *judged;
-  }
-  if (exact) return outlineHit(outline, m_worldToDevice, points, count, mode);
+bool MemoryGsView::reaches(const ZaGeExtents2d& box, const ZaGePoint2d* points, int count,
+                           ZaGsSelectionMode mode) const {
+  // Inside a polygon window a path may lie where its box does not.
+  if (windowForm(mode)) return count > 2 ? polygonMeets(Polygon(points, points + count), box)
+                                         : count == 2 && boxesMeet(box, rectOf(points[0], points[1]));
   return hits(box, points, count, mode);
 }
 
+bool MemoryGsView::hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& box, const ZaGePoint2d* points,
+                             int count, ZaGsSelectionMode mode, const ZaGeMatrix3d* modelToWorld,
+                             std::vector<std::int64_t>& markers) const {
+  markers.assign(1, 0);
+  // A box that the selection cannot reach needs no closer look.
+  if (!reaches(box, points, count, mode)) return false;
+  ZaStaticRxObject<ZaDbSelectionOutline> outline;
+  const bool exact = outline.measure(entity, deviation(), modelToWorld);
+  bool hit = false;
+  // A top-level entity of lines and curves answers by its own intersections.
+  std::optional<bool> judged;
+  if (!modelToWorld && outline.curvesOnly())
+    judged = curvesHit(entity, outline.anchors(), m_worldToDevice, points, count, mode);
+  if (judged)
+    hit = *judged;
+  else if (exact)
+    hit = outlineHit(outline, m_worldToDevice, points, count, mode);
+  else
+    hit = hits(box, points, count, mode);
+  if (hit) markers = hitMarkers(outline, m_worldToDevice, points, count, mode);
+  return hit;
+}
+
 bool MemoryGsView::hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& box, const ZaGePoint2d* points,
-                              int count, ZaGsSelectionMode mode) const {
+                              int count, ZaGsSelectionMode mode, std::vector<std::int64_t>& markers) const {
   ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(entity);
-  if (!vp) return hitsDrawn(entity, box, points, count, mode);
+  if (!vp) return hitsDrawn(entity, box, points, count, mode, nullptr, markers);
+  markers.assign(1, 0);
   // The overall viewport is the sheet itself; a floating viewport is seen
   // as its border, so picks inside it reach what it shows instead.
   if (static_cast<ZaDbViewportImpl*>(ZaDbSystemInternals::getImpl(vp.get()))->isOverallVport()) return false;
-  const bool whole = mode == ZaGsSelectionMode::kWindow || mode == ZaGsSelectionMode::kWPoly;
-  return whole ? hits(box, points, count, mode) : pathMeets(corners(box), true, points, count, mode);
+  return windowForm(mode) ? hits(box, points, count, mode) : pathMeets(corners(box), true, points, count, mode);
 }
 
 namespace zadb_memview {
@@ -482,13 +514,23 @@ const ZaDbBlockReference* plainReference(const ZaDbEntity* entity) {
 }  // namespace zadb_memview
 
 MemoryGsView::Answer MemoryGsView::report(ZaGiLocalDrawableDesc& leaf, const ZaGiLocalDrawableDesc& top,
+                                          const std::vector<std::int64_t>& markers, bool drewGeometry,
                                           ZaGsSelectionReactor* reactor) {
-  const std::uint32_t answer = reactor->selected(static_cast<const ZaGiPathNode&>(leaf), this);
-  if (!(answer & ZaGsSelectionReactor::kNotHandled))
-    return answer & ZaGsSelectionReactor::kStop ? Answer::kStop : Answer::kGoOn;
-  reactor->selected(static_cast<ZaGiDrawableDesc&>(leaf));
-  if (top.isMarkedToBreak()) return Answer::kStop;
-  return top.isMarkedToSkip() ? Answer::kDone : Answer::kGoOn;
+  leaf.setMark(ZaGiDrawableDesc::kSubGeometry, drewGeometry);
+  for (const std::int64_t marker : markers) {
+    leaf.ZaGiDrawableDesc::selectionMarker = marker;
+    const std::uint32_t answer = reactor->selected(static_cast<const ZaGiPathNode&>(leaf), this);
+    if (!(answer & ZaGsSelectionReactor::kNotHandled)) {
+      if (answer & ZaGsSelectionReactor::kStop) return Answer::kStop;
+      if (answer & ZaGsSelectionReactor::kSkip) break;
+      continue;
+    }
+    m_toDescriptor = true;
+    reactor->selected(static_cast<ZaGiDrawableDesc&>(leaf));
+    if (top.isMarkedToBreak()) return Answer::kStop;
+    if (top.isMarkedToSkip()) return Answer::kDone;
+  }
+  return Answer::kGoOn;
 }
 
 MemoryGsView::Answer MemoryGsView::selectNested(const Nesting& at, const ZaGePoint2d* points, int count,
@@ -518,24 +560,29 @@ MemoryGsView::Answer MemoryGsView::selectInBlock(const ZaDbBlockTableRecord* blo
                                                  const Nesting& at, ZaGiLocalDrawableDesc& blockDesc,
                                                  const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
                                                  ZaGsSelectionMode mode, bool& reported) {
+  std::vector<std::int64_t> markers;
   for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(true, true, true); !it->done(); it->step()) {
     if (++m_nestedVisits > kMaxNestedVisits) return Answer::kGoOn;
     ZaSmartPtr<ZaDbEntity> entity = it->entity();
     ZaGeExtents2d box;
-    if (!entity || entity->visibility() != ZaDb::kVisible || !deviceBox(entity.get(), m_worldToDevice * inner, box) ||
-        !hitsDrawn(entity.get(), box, points, count, mode, &inner))
+    if (!entity || entity->visibility() != ZaDb::kVisible || !deviceBox(entity.get(), m_worldToDevice * inner, box))
       continue;
+    const ZaDbBlockReference* ref = plainReference(entity.get());
+    const bool hit = hitsDrawn(entity.get(), box, points, count, mode, &inner, markers);
+    // A window looks into a reference that lies partly inside as well.
+    if (!hit && !(ref && windowForm(mode) && reaches(box, points, count, mode))) continue;
     ZaGiLocalDrawableDesc leaf;
     leaf.ZaGiDrawableDesc::parent = &blockDesc;
     leaf.persistentId = it->objectId();
-    reported = true;
     bool below = false;
-    if (const ZaDbBlockReference* ref = plainReference(entity.get())) {
+    if (ref) {
       const Answer answer = selectNested({ref, inner, &leaf, at.top, at.depth + 1}, points, count, reactor, mode, below);
       if (answer != Answer::kGoOn) return answer;
+      markers.assign(1, 0);
     }
-    if (below) continue;
-    if (const Answer answer = report(leaf, *at.top, reactor); answer != Answer::kGoOn) return answer;
+    reported = reported || hit || below;
+    if (below || !hit) continue;
+    if (const Answer answer = report(leaf, *at.top, markers, true, reactor); answer != Answer::kGoOn) return answer;
   }
   return Answer::kGoOn;
 }
@@ -545,18 +592,19 @@ MemoryGsView::Answer MemoryGsView::selectAttributes(const Nesting& at, const ZaG
                                                     bool& reported) {
   // Attributes belong to the reference itself and lie where it lies, not
   // in its block.
+  std::vector<std::int64_t> markers;
   for (ZaSmartPtr<ZaDbObjectIterator> it = at.reference->attributeIterator(); it && !it->done(); it->step()) {
     ZaSmartPtr<ZaDbEntity> attribute = it->entity();
     ZaGeExtents2d box;
     if (!attribute || attribute->visibility() != ZaDb::kVisible ||
         !deviceBox(attribute.get(), m_worldToDevice * at.modelToWorld, box) ||
-        !hitsDrawn(attribute.get(), box, points, count, mode, &at.modelToWorld))
+        !hitsDrawn(attribute.get(), box, points, count, mode, &at.modelToWorld, markers))
       continue;
     ZaGiLocalDrawableDesc leaf;
     leaf.ZaGiDrawableDesc::parent = at.desc;
     leaf.persistentId = it->objectId();
     reported = true;
-    if (const Answer answer = report(leaf, *at.top, reactor); answer != Answer::kGoOn) return answer;
+    if (const Answer answer = report(leaf, *at.top, markers, true, reactor); answer != Answer::kGoOn) return answer;
   }
   return Answer::kGoOn;
 }
@@ -570,26 +618,36 @@ void MemoryGsView::select(const ZaGePoint2d* points, int count, ZaGsSelectionRea
   m_nestedVisits = 0;
   // Hits come in the order the block draws (its draw-order table), as a
   // graphics view reports them.
+  std::vector<std::int64_t> markers;
   for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(true, true, true); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbEntity> entity = it->entity();
     ZaGeExtents2d box;
     if (!entity || entity->visibility() != ZaDb::kVisible || !deviceBox(entity.get(), m_worldToDevice, box)) continue;
-    if (!hitsEntity(entity.get(), box, points, count, mode)) continue;
+    const ZaDbBlockReference* ref = plainReference(entity.get());
+    const bool hit = hitsEntity(entity.get(), box, points, count, mode, markers);
+    // A window looks into a reference that lies partly inside as well:
+    // the reactor decides what of it counts.
+    if (!hit && !(ref && windowForm(mode) && reaches(box, points, count, mode))) continue;
     m_walking.assign(1, m_block);
+    m_toDescriptor = false;
     ZaGiLocalDrawableDesc desc;
     desc.ZaGiDrawableDesc::parent = &root;
     desc.persistentId = it->objectId();
     // A reference reports the entities of its block and its attributes
     // that are hit, each with the chain of references above it; it stands
-    // for itself only when none of them is (what it draws beyond them).
+    // for itself when none of them is (what it draws beyond them), and in
+    // a window that holds all of it after a descriptor heard its contents.
     bool reported = false;
-    if (const ZaDbBlockReference* ref = plainReference(entity.get())) {
+    if (ref) {
       const Answer answer =
           selectNested({ref, ZaGeMatrix3d(), &desc, &desc, 0}, points, count, reactor, mode, reported);
       if (answer == Answer::kStop) return;
+      markers.assign(1, 0);
     }
     entity = nullptr;
-    if (!reported && report(desc, desc, reactor) == Answer::kStop) return;
+    const bool wholeAfterContents = windowForm(mode) && m_toDescriptor && !desc.isMarkedToSkip();
+    if (hit && (!reported || wholeAfterContents) && report(desc, desc, markers, !reported, reactor) == Answer::kStop)
+      return;
   }
 }
 

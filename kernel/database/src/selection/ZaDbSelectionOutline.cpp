@@ -9,6 +9,7 @@
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"
 #include "geometry/basics/ZaGeInterval.h"
+#include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiTextStyle.h"
 
 namespace zadb_selectoutline {
@@ -46,10 +47,10 @@ bool ZaDbSelectionOutline::room(std::size_t n) {
   return true;
 }
 
-void ZaDbSelectionOutline::keepWorld(std::vector<ZaGePoint3d> points, bool closed) {
+void ZaDbSelectionOutline::keepWorld(std::vector<ZaGePoint3d> points, bool closed, std::int64_t marker) {
   if (points.empty() || !room(points.size())) return;
   m_anchors.push_back(points.front());
-  m_paths.push_back(ZaDbSelectionPath{std::move(points), closed});
+  m_paths.push_back(ZaDbSelectionPath{std::move(points), closed, marker});
 }
 
 void ZaDbSelectionOutline::keep(std::int32_t n, const ZaGePoint3d* points, bool closed) {
@@ -58,7 +59,21 @@ void ZaDbSelectionOutline::keep(std::int32_t n, const ZaGePoint3d* points, bool 
   const ZaGeMatrix3d toWorld = getModelToWorldTransform();
   std::vector<ZaGePoint3d> world;
   for (std::int32_t i = 0; i < n; ++i) world.push_back(toWorld * points[i]);
-  keepWorld(std::move(world), closed);
+  keepWorld(std::move(world), closed, m_marker);
+}
+
+void ZaDbSelectionOutline::keepMarked(std::int32_t n, const ZaGePoint3d* points, std::int64_t marker) {
+  const std::int64_t current = m_marker;
+  m_marker = marker;
+  keep(n, points, false);
+  m_marker = current;
+}
+
+void ZaDbSelectionOutline::collect(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d*,
+                                   std::int64_t marker) {
+  // A marker given with the points names each segment in turn.
+  if (marker < 1 || n < 2 || !points) return keep(n, points, false);
+  for (std::int32_t i = 0; i + 1 < n && m_exact; ++i) keepMarked(2, points + i, marker + i);
 }
 
 void ZaDbSelectionOutline::flatten(const ZaGeCurve3d& curve, int segments) {
@@ -71,7 +86,7 @@ void ZaDbSelectionOutline::flatten(const ZaGeCurve3d& curve, int segments) {
   const ZaGeMatrix3d toWorld = getModelToWorldTransform();
   std::vector<ZaGePoint3d> world;
   for (int i = 0; i <= segments; ++i) world.push_back(toWorld * curve.evalPoint(lo + (hi - lo) * i / segments));
-  keepWorld(std::move(world), false);
+  keepWorld(std::move(world), false, m_marker);
 }
 
 void ZaDbSelectionOutline::collect(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal) {
@@ -138,10 +153,12 @@ void ZaDbSelectionOutline::collect(const ZaGiPolyline& polyline, std::uint32_t f
     polyline.getPointAt(i % verts, p);
     return toPlane * ZaGePoint3d(p.x, p.y, polyline.elevation());
   };
-  std::vector<ZaGePoint3d> model{at(fromIndex)};
-  for (std::uint32_t i = fromIndex; i < last; ++i) {
+  // Each segment is a path of its own under marker index + 1, as the
+  // pipeline marks the segments it draws.
+  for (std::uint32_t i = fromIndex; i < last && m_exact; ++i) {
     const double bulge = polyline.getBulgeAt(i);
     const ZaGePoint3d a = at(i), b = at(i + 1);
+    std::vector<ZaGePoint3d> model{a};
     if (std::fabs(bulge) > 1e-12 && std::isfinite(bulge) && !a.isEqualTo(b)) {
       m_hasCurves = true;
       const ZaGeVector3d chord = b - a;
@@ -151,9 +168,8 @@ void ZaDbSelectionOutline::collect(const ZaGiPolyline& polyline, std::uint32_t f
       for (int k = 1; k < n; ++k) model.push_back(arc.evalPoint(arc.startAng() + (arc.endAng() - arc.startAng()) * k / n));
     }
     model.push_back(b);
-    if (model.size() > kMaxPoints - m_points) return inexact();
+    keepMarked(std::int32_t(model.size()), model.data(), std::int64_t(i) + 1);
   }
-  keep(std::int32_t(model.size()), model.data(), false);
 }
 
 std::vector<ZaGePoint3d> ZaDbSelectionOutline::ringOf(std::int32_t n, const ZaGePoint3d* points) {
@@ -182,30 +198,92 @@ void ZaDbSelectionOutline::keepArea(std::int32_t n, const ZaGePoint3d* points) {
   // The polygons one drawable draws in a row are the rings of one fill.
   const int drawable = m_drawables.empty() ? 0 : m_drawables.back();
   if (!m_areas.empty() && m_areas.back().drawable == drawable) return m_areas.back().rings.push_back(std::move(ring));
-  m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}, drawable});
+  m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}, drawable, m_marker});
+}
+
+namespace zadb_selectoutline {
+/// The marker of element `i` of shell or mesh data; none (-1) without
+/// markers or for a hidden element.
+std::int64_t elementMarker(const std::int64_t* markers, const std::uint8_t* visibility, std::size_t i) {
+  if (!markers || (visibility && visibility[i] == 0)) return -1;
+  return markers[i];
+}
+}  // namespace zadb_selectoutline
+
+void ZaDbSelectionOutline::keepEdge(const ZaGePoint3d& from, const ZaGePoint3d& to, std::int64_t marker) {
+  if (marker < 0) return;
+  const ZaGePoint3d ends[2] = {from, to};
+  keepMarked(2, ends, marker);
 }
 
 void ZaDbSelectionOutline::collect(std::int32_t n, const ZaGePoint3d* points, std::int32_t faceListSize,
-                                   const std::int32_t* faces, const ZaGiEdgeData*, const ZaGiFaceData*,
+                                   const std::int32_t* faces, const ZaGiEdgeData* edges, const ZaGiFaceData* faceData,
                                    const ZaGiVertexData*) {
   if (n <= 0 || !points || !faces || faceListSize <= 0 || thickness() != 0.0) return inexact();
   m_curvesOnly = false;
-  ZaDbSelectionArea area;
-  // Each face is its count (negative for a hole) and that many indices.
+  const std::int64_t* faceMarkers = faceData ? faceData->selectionMarkers() : nullptr;
+  const std::uint8_t* faceVisible = faceData ? faceData->visibility() : nullptr;
+  std::vector<ZaDbSelectionArea> areas(1);
+  areas.back().marker = m_marker;
+  std::size_t face = 0, edge = 0;
+  // Each face is its count (negative for a hole) and that many indices; a
+  // marked face is an area of its own, with its holes.
   for (std::int32_t at = 0; at < faceListSize;) {
-    const std::int32_t count = faces[at] < 0 ? -faces[at] : faces[at];
+    const bool hole = faces[at] < 0;
+    const std::int32_t count = hole ? -faces[at] : faces[at];
     if (count < 3 || count > faceListSize - at - 1) return inexact();
-    std::vector<ZaGePoint3d> face;
+    std::vector<ZaGePoint3d> ring;
     for (std::int32_t k = 1; k <= count; ++k) {
       const std::int32_t index = faces[at + k];
       if (index < 0 || index >= n) return inexact();
-      face.push_back(points[index]);
+      ring.push_back(points[index]);
     }
-    area.rings.push_back(ringOf(count, face.data()));
-    if (area.rings.back().empty()) return;
+    if (faceMarkers && !hole) {
+      if (!areas.back().rings.empty()) areas.emplace_back();
+      const std::int64_t marker = elementMarker(faceMarkers, faceVisible, face++);
+      areas.back().marker = marker < 0 ? m_marker : marker;
+    }
+    for (std::int32_t k = 0; k < count && edges; ++k)
+      keepEdge(ring[std::size_t(k)], ring[std::size_t((k + 1) % count)],
+               elementMarker(edges->selectionMarkers(), edges->visibility(), edge++));
+    areas.back().rings.push_back(ringOf(count, ring.data()));
+    if (areas.back().rings.back().empty()) return;
     at += count + 1;
   }
-  m_areas.push_back(std::move(area));
+  for (ZaDbSelectionArea& area : areas)
+    if (!area.rings.empty()) m_areas.push_back(std::move(area));
+}
+
+void ZaDbSelectionOutline::collect(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* points,
+                                   const ZaGiEdgeData* edges, const ZaGiFaceData* faceData, const ZaGiVertexData*) {
+  if (rows < 2 || columns < 2 || !points || thickness() != 0.0 ||
+      std::size_t(rows) * std::size_t(columns) > kMaxPoints - m_points)
+    return inexact();
+  m_curvesOnly = false;
+  const std::size_t r = std::size_t(rows), c = std::size_t(columns);
+  const auto at = [&](std::size_t i, std::size_t j) { return points[i * c + j]; };
+  // The edges run along the rows first, then down the columns.
+  const std::int64_t* edgeMarkers = edges ? edges->selectionMarkers() : nullptr;
+  const std::uint8_t* edgeVisible = edges ? edges->visibility() : nullptr;
+  std::size_t edge = 0;
+  for (std::size_t i = 0; i < r && edgeMarkers; ++i)
+    for (std::size_t j = 0; j + 1 < c; ++j) keepEdge(at(i, j), at(i, j + 1), elementMarker(edgeMarkers, edgeVisible, edge++));
+  for (std::size_t i = 0; i + 1 < r && edgeMarkers; ++i)
+    for (std::size_t j = 0; j < c; ++j) keepEdge(at(i, j), at(i + 1, j), elementMarker(edgeMarkers, edgeVisible, edge++));
+  // The faces, row by row, each a filled quadrilateral; hidden ones are
+  // not there to hit.
+  const std::int64_t* faceMarkers = faceData ? faceData->selectionMarkers() : nullptr;
+  const std::uint8_t* faceVisible = faceData ? faceData->visibility() : nullptr;
+  std::size_t face = 0;
+  for (std::size_t i = 0; i + 1 < r && m_exact; ++i)
+    for (std::size_t j = 0; j + 1 < c && m_exact; ++j, ++face) {
+      if (faceVisible && faceVisible[face] == 0) continue;
+      const ZaGePoint3d quad[4] = {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j)};
+      std::vector<ZaGePoint3d> ring = ringOf(4, quad);
+      if (ring.empty()) return;
+      const std::int64_t marker = faceMarkers ? faceMarkers[face] : m_marker;
+      m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}, -1, marker});
+    }
 }
 
 void ZaDbSelectionOutline::collect(const ZaGePoint3d& position, const ZaGeVector3d& normal,
@@ -246,12 +324,12 @@ void ZaDbSelectionOutline::collect(const ZaGePoint3d& position, const ZaGeVector
   const ZaGePoint3d box[4] = {place * lo, place * ZaGePoint3d(hi.x, lo.y, 0.0), place * ZaGePoint3d(hi.x, hi.y, 0.0),
                               place * ZaGePoint3d(lo.x, hi.y, 0.0)};
   std::vector<ZaGePoint3d> ring = ringOf(4, box);
-  if (!ring.empty()) m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}});
+  if (!ring.empty()) m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}, -1, m_marker});
 }
 
 void ZaDbSelectionOutline::collect(const ZaGePoint3d points[2]) {
   if (!points || thickness() != 0.0) return inexact();
-  keepWorld({points[0], points[1]}, false);
+  keepWorld({points[0], points[1]}, false, m_marker);
 }
 
 bool ZaDbSelectionOutline::measure(const ZaDbEntity* entity, double deviation, const ZaGeMatrix3d* modelToWorld) {
@@ -264,6 +342,7 @@ bool ZaDbSelectionOutline::measure(const ZaDbEntity* entity, double deviation, c
   m_drawables.clear();
   m_drawableCount = 0;
   m_deviation = deviation;
+  m_marker = 0;
   resetExtents();
   ZaStaticRxObject<ZaGiContextForDbDatabase> context;
   context.setDatabase(entity->database(), false);

@@ -19,6 +19,8 @@ class ZaGeCurve3d;
 struct ZaDbSelectionPath {
   std::vector<ZaGePoint3d> points;
   bool closed = false;
+  /// The selection marker it was drawn under.
+  std::int64_t marker = 0;
 };
 
 /// A filled area: its rings, even-odd (a hatch's holes are rings too).
@@ -26,6 +28,8 @@ struct ZaDbSelectionArea {
   std::vector<std::vector<ZaGePoint3d>> rings;
   /// The drawable whose polygons these are; -1 for one shell or text box.
   int drawable = -1;
+  /// The selection marker it was drawn under.
+  std::int64_t marker = 0;
 };
 
 /// Measures like the extents calculator (which draws a hatch as the
@@ -33,12 +37,17 @@ struct ZaDbSelectionArea {
 /// lines, polylines and curves become paths (curves flattened to the
 /// deviation given), polygons and shells become filled areas, text becomes
 /// the filled box of its characters placed along the text's own axes.
-/// Points, rows of dots, meshes, infinite lines, clip boundaries, stated
-/// extents, polylines with widths, any thickness and more than about a
-/// million points make the outline inexact, and the caller falls back to
-/// the entity's box. An entity that
-/// draws only lines and curves also leaves a point on each of them, so that
-/// the caller can judge it by its own intersections instead.
+/// Meshes become their faces, and the marked edges of shells and meshes
+/// paths of their own. Points, rows of dots, infinite lines, clip
+/// boundaries, stated extents, polylines with widths, any thickness and
+/// more than about a million points make the outline inexact, and the
+/// caller falls back to the entity's box. Each path and area keeps the
+/// selection marker it was drawn under: the traits' marker, one per
+/// segment of a `pline` (its index plus 1) and of a `polyline` given a
+/// marker (that marker plus the segment's index), the markers of a shell's
+/// or mesh's edge and face data. An entity that draws only lines and
+/// curves also leaves a point on each of them, so that the caller can
+/// judge it by its own intersections instead.
 class ZaDbSelectionOutline : public ZaGiFastExtCalc {
  public:
   // Each nested drawable (the `draw` primitive) fills its own areas: the
@@ -66,6 +75,7 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
     inexact();
     ZaGiFastExtCalc::setExtents(extents);
   }
+  void setSelectionMarker(std::int64_t marker) override { m_marker = marker; }
 
   /// Draws the entity (open for read), under `modelToWorld` when given,
   /// with curves flattened to `deviation` world units; true when its outline
@@ -104,10 +114,12 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   void collect(const ZaGeNurbCurve3d& curve);
   void collect(const ZaGiPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegs);
   void collect(const ZaGeEllipArc3d& arc, const ZaGePoint3d* ends, ZaGiArcType);
-  void collect(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d*, std::int64_t) { keep(n, points, false); }
+  void collect(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d*, std::int64_t marker);
   void collect(std::int32_t n, const ZaGePoint3d* points) { keepArea(n, points); }
   void collect(std::int32_t n, const ZaGePoint3d* points, std::int32_t faceListSize, const std::int32_t* faces,
-               const ZaGiEdgeData*, const ZaGiFaceData*, const ZaGiVertexData*);
+               const ZaGiEdgeData* edges, const ZaGiFaceData* faceData, const ZaGiVertexData*);
+  void collect(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* points, const ZaGiEdgeData* edges,
+               const ZaGiFaceData* faceData, const ZaGiVertexData*);
   void collect(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction, double height,
                double width, double oblique, const ZaString& msg);
   void collect(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
@@ -119,6 +131,11 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
 
   void inexact() { m_exact = m_curvesOnly = false; }
   void keep(std::int32_t n, const ZaGePoint3d* points, bool closed);
+  /// As keep, under a marker of its own.
+  void keepMarked(std::int32_t n, const ZaGePoint3d* points, std::int64_t marker);
+  /// A marked edge of a shell or mesh as a path of its own; nothing for
+  /// no marker (-1).
+  void keepEdge(const ZaGePoint3d& from, const ZaGePoint3d& to, std::int64_t marker);
   void keepArea(std::int32_t n, const ZaGePoint3d* points);
   /// Flattens a bounded curve in model coordinates into a path, with
   /// `segments` chords.
@@ -126,7 +143,7 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   /// The chords that keep a circle of this radius within the deviation
   /// over `sweep` radians.
   int arcSegments(double radius, double sweep) const;
-  void keepWorld(std::vector<ZaGePoint3d> points, bool closed);
+  void keepWorld(std::vector<ZaGePoint3d> points, bool closed, std::int64_t marker);
   /// A filled ring in model coordinates; empty past the cap on points.
   std::vector<ZaGePoint3d> ringOf(std::int32_t n, const ZaGePoint3d* points);
   /// Counts `n` more points; false (and inexact) past the cap.
@@ -140,6 +157,7 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   int m_drawableCount = 0;
   std::size_t m_points = 0;
   double m_deviation = 0.0;
+  std::int64_t m_marker = 0;
   bool m_exact = true;
   bool m_curvesOnly = true;
   bool m_hasCurves = false;

@@ -16,6 +16,7 @@
 #include "database/testsupport/DbEntityTestSupport.h"
 #include "database/testsupport/FontTestSupport.h"
 #include "geometry/basics/ZaGeExtents3d.h"
+#include "gi/conveyor/GiDrawableDesc.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
@@ -319,6 +320,76 @@ TEST(ZaDbDrawnSelection, NestedPathsOfAReference) {
   ASSERT_TRUE(set->getSubentity(x.outerRef, 0, path));
   EXPECT_EQ(path.objectIds().length(), 3u);
   EXPECT_FALSE(set->getSubentity(x.outerRef, 1, path));
+}
+
+// Catches the window rule left out or applied too widely: in window and
+// window-polygon modes a hit nested below the outermost entity that drew
+// geometry and has none marked by sub-selection does not select the
+// outermost (it may lie only partly inside); marked by sub-selection, with
+// no geometry of its own, at the top level or in a crossing it does.
+TEST(ZaDbDrawnSelection, WindowRuleForNestedDrawables) {
+  Fixture x;
+  const struct {
+    const char* name;
+    V::Mode mode;
+    bool nested;
+    std::uint32_t marks;
+    bool selects;
+  } cases[] = {
+      {"window, nested, geometry", V::kWindow, true, ZaGiDrawableDesc::kSubGeometry, false},
+      {"window polygon, nested, geometry", V::kWindowPolygon, true, ZaGiDrawableDesc::kSubGeometry, false},
+      {"window, nested, geometry and sub-selection", V::kWindow, true,
+       ZaGiDrawableDesc::kSubGeometry | ZaGiDrawableDesc::kSubSelection, true},
+      {"window, nested, no geometry", V::kWindow, true, 0, true},
+      {"window, top level, geometry", V::kWindow, false, ZaGiDrawableDesc::kSubGeometry, true},
+      {"crossing, nested, geometry", V::kCrossing, true, ZaGiDrawableDesc::kSubGeometry, true},
+      {"crossing polygon, nested, geometry", V::kCrossingPolygon, true, ZaGiDrawableDesc::kSubGeometry, true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbSelectionSet> set = ZaDbSelectionSet::createObject(x.f.db.get());
+    ZaGiLocalDrawableDesc root, outer, block, leaf;
+    root.persistentId = x.model;
+    outer.ZaGiDrawableDesc::parent = &root;
+    outer.persistentId = x.outerRef;
+    block.ZaGiDrawableDesc::parent = &outer;
+    block.persistentId = x.outerBlock;
+    leaf.ZaGiDrawableDesc::parent = &block;
+    leaf.persistentId = x.outerLine;
+    ZaGiLocalDrawableDesc& hit = row.nested ? leaf : outer;
+    hit.markFlags = row.marks;
+    SelectionContext context;
+    context.block = x.model;
+    context.set = set.get();
+    context.mode = row.mode;
+    std::unique_ptr<ZaGsSelectionReactor> reactor = makeSelectionReactor(context);
+    EXPECT_EQ(reactor->selected(static_cast<ZaGiDrawableDesc&>(hit)), row.selects);
+    EXPECT_EQ(set->isMember(x.outerRef), row.selects);
+    EXPECT_EQ(outer.isMarkedToSkip(), row.selects);
+  }
+}
+
+// Catches a window that skips a reference lying partly inside, or selects
+// it: the line wholly inside is heard, so nested paths record it while the
+// reference itself stays out; all inside, the reference is selected.
+TEST(ZaDbDrawnSelection, AWindowOverAPartOfAReference) {
+  Fixture x;
+  const std::vector<ZaGePoint3d> part = {{-31, -30, 0}, {-27, -28, 0}};
+  EXPECT_EQ(x.ids(V::kWindow, part), std::set<ZaDbObjectId>{});
+  ZaSmartPtr<ZaDbSelectionSet> set = x.select(V::kWindow, part, kRecordNestedPaths);
+  ZaDbFullSubentPath path;
+  ASSERT_TRUE(set->getSubentity(x.outerRef, 0, path));
+  EXPECT_EQ(std::vector<ZaDbObjectId>(path.objectIds().begin(), path.objectIds().end()),
+            (std::vector<ZaDbObjectId>{x.outerRef, x.innerRef, x.innerLine}));
+  EXPECT_FALSE(set->getSubentity(x.outerRef, 1, path));
+  const std::vector<ZaGePoint3d> all = {{-31, -30, 0}, {-27, -24, 0}};
+  EXPECT_EQ(x.ids(V::kWindow, all), std::set<ZaDbObjectId>{x.outerRef});
+  set = x.select(V::kWindow, all, kRecordNestedPaths);
+  std::set<std::vector<ZaDbObjectId>> paths;
+  for (std::uint32_t i = 0; set->getSubentity(x.outerRef, i, path); ++i)
+    paths.insert(std::vector<ZaDbObjectId>(path.objectIds().begin(), path.objectIds().end()));
+  EXPECT_EQ(paths, (std::set<std::vector<ZaDbObjectId>>{{x.outerRef, x.innerRef, x.innerLine},
+                                                        {x.outerRef, x.outerLine}}));
 }
 
 }  // namespace zatest_ZaDbDrawnSelectionTest

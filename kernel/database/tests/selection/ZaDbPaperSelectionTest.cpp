@@ -5,6 +5,7 @@
 // the space a filter names.
 #include <gtest/gtest.h>
 
+#include "database/database/ZaDbEntitiesServices.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbPlotSettings.h"
 #include "database/objects/ZaDbXrecord.h"
@@ -18,11 +19,40 @@
 #include "database/viewport/ZaDbViewport.h"
 #include "database/viewport/ZaDbAbstractViewportDataForRecords.h"
 #include "database/viewport/ZaDbViewportViewPE.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 #include "FixedGsView.h"
 
 namespace zatest_ZaDbPaperSelectionTest {
 using namespace zatest_sysvar_support;
+
+/// The entities module as far as the look into model space needs it: the
+/// viewport's own placement, or, with `shift`, that placement moved by it
+/// on the sheet.
+class PlacingModule : public ZaRxModule, public ZaDbEntitiesServices {
+ public:
+  static inline ZaGeVector3d shift;
+  void initApp() override {}
+  void uninitApp() override {}
+  ZaResult Explode(const ZaDbEntity*, ZaArray<ZaRxObjectPtr>&) override { return eNotImplementedYet; }
+  ZaResult ExplodeBlockRefGeometry(const ZaDbBlockReference*, ZaArray<ZaRxObjectPtr>&) override {
+    return eNotImplementedYet;
+  }
+  ZaGeMatrix3d MsWcsToPsWcs(const ZaDbViewport* viewport) override {
+    return ZaGeMatrix3d::translation(shift) * ZaDbEntitiesServices::MsWcsToPsWcs(viewport);
+  }
+};
+
+/// The module loaded as "KV_DbEntities" for one test.
+struct ScopedPlacingModule {
+  ScopedPlacingModule() {
+    PlacingModule::shift = ZaGeVector3d();
+    zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<PlacingModule>::createModule(L"KV_DbEntities.qx"), false);
+  }
+  ~ScopedPlacingModule() { zarxDynamicLinker()->unloadModule(L"KV_DbEntities.qx"); }
+  ScopedPlacingModule(const ScopedPlacingModule&) = delete;
+  ScopedPlacingModule& operator=(const ScopedPlacingModule&) = delete;
+};
 
 /// "Layout1" made current, its overall viewport showing the sheet 40 x 20
 /// around (5, 5), and a model-space line at (100, 100).
@@ -104,6 +134,7 @@ namespace zatest_ZaDbPaperSelectionTest {
 // flag the set stays empty.
 TEST(ZaDbPaperSelection, LooksThroughTheViewport) {
   PaperFixture f;
+  ScopedPlacingModule module;
   const ZaDbObjectId vp = f.floating({5, 5, 0});
   EXPECT_EQ(f.pick({5, 5, 0}, 0)->numEntities(), 0u);
   ZaSmartPtr<ZaDbSelectionSet> set = f.pick({5, 5, 0}, kLookThroughViewports);
@@ -114,6 +145,27 @@ TEST(ZaDbPaperSelection, LooksThroughTheViewport) {
   EXPECT_EQ(path.objectIds()[1], f.modelLine);
   // The border of the viewport itself is a paper-space hit.
   EXPECT_TRUE(f.pick({3, 5, 0}, kLookThroughViewports)->isMember(vp));
+}
+
+// Catches a look into model space that places it by itself rather than
+// through the entities module, or goes on without the module: with the
+// module's placement moved 1 to the right on the sheet the line sits under
+// (6, 5), not (5, 5); without the module the look fails as the module
+// loader says.
+TEST(ZaDbPaperSelection, TheEntitiesModulePlacesModelSpace) {
+  PaperFixture f;
+  const ZaDbObjectId vp = f.floating({5, 5, 0});
+  {
+    ScopedPlacingModule module;
+    PlacingModule::shift = ZaGeVector3d(1, 0, 0);
+    EXPECT_EQ(f.pick({5, 5, 0}, kLookThroughViewports)->numEntities(), 0u);
+    ZaDbFullSubentPath path;
+    ASSERT_TRUE(f.pick({6, 5, 0}, kLookThroughViewports)->getSubentity(vp, 0, path));
+    EXPECT_EQ(path.objectIds().last(), f.modelLine);
+  }
+  EXPECT_ZA_ERROR(f.pick({5, 5, 0}, kLookThroughViewports), eFileNotFound);
+  // Without the flag the module is not needed.
+  EXPECT_EQ(f.pick({5, 5, 0}, 0)->numEntities(), 0u);
 }
 
 // Two viewports over the pick: the one later in the layout's array first.

@@ -66,6 +66,10 @@ class ZaDbEntitiesServices {
                                                  ZaGePoint2dArray) {
     return eNotImplementedYet;
   }
+  /// The transform from the viewport's model-space world coordinates to
+  /// paper-space world coordinates; by default the viewport's own view
+  /// (ZaDbGeometrySelection.cpp).
+  virtual ZaGeMatrix3d MsWcsToPsWcs(const ZaDbViewport* viewport);
 };
 
 /// The services of "KV_DbEntities", loaded when needed; null when the

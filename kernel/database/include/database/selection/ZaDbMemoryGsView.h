@@ -28,9 +28,10 @@ class ZaGiLocalDrawableDesc;
 /// what an entity draws: lines and curves (curves flattened to half a device
 /// unit; a top-level entity of lines and curves by its own intersections
 /// with the selection outline when it can tell them), filled areas such as
-/// a hatch's loops with their holes, and the character boxes of text along
-/// the text's axes; the box stands in only for what cannot be followed
-/// (points, meshes, clipped or stated extents). A window takes what lies
+/// a hatch's loops with their holes and the faces of a mesh, and the
+/// character boxes of text along the text's axes; the box stands in only
+/// for what cannot be followed (points, clipped or stated extents). A
+/// window takes what lies
 /// wholly inside, a crossing what it meets or what holds it, a fence what a
 /// segment crosses or what it runs in, a polygon what lies inside it
 /// (window) or meets it (crossing); a point pick is a crossing of the pick
@@ -40,6 +41,15 @@ class ZaGiLocalDrawableDesc;
 /// attributes right below it), nested references followed 16 deep.
 /// Floating viewports are hit by their border only; the overall viewport
 /// never.
+///
+/// Each hit carries the selection markers its drawing set (a segment of a
+/// polyline, a loop of a hatch): it is reported once for each marker the
+/// selection takes, in the order drawn, and a drawable that drew geometry
+/// is marked by sub-geometry. A window walks a reference even when only a
+/// part of it lies inside, and reports what lies wholly inside; the
+/// reference itself is reported after its contents when all of it lies
+/// inside and a report below was left to the descriptor form (a reactor
+/// that takes paths has heard the contents already).
 ///
 /// Over a graphics view (a viewport's live view, or one of the class the
 /// graphics module registers as "ZaGsViewImpl") the camera, the device
@@ -96,22 +106,30 @@ class MemoryGsView : public ZaDbSelectionView {
     const ZaGiLocalDrawableDesc* top;  // the outermost drawable
     int depth;
   };
+  /// Whether the selection can reach what lies in a device box (in a
+  /// window: meets it).
+  bool reaches(const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count, ZaGsSelectionMode mode) const;
   /// Whether the device box of one entity is hit.
   bool hits(const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count, ZaGsSelectionMode mode) const;
   /// The box first, then what the entity draws (under `modelToWorld` when
   /// nested): its lines and curves, filled areas and text boxes; a
   /// top-level entity of lines and curves by its own intersections with
   /// the outline; the box alone when its drawing cannot be followed.
+  /// `markers` receives the selection markers of what is hit, each once
+  /// (0 when nothing drawn tells).
   bool hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count,
-                 ZaGsSelectionMode mode, const ZaGeMatrix3d* modelToWorld = nullptr) const;
+                 ZaGsSelectionMode mode, const ZaGeMatrix3d* modelToWorld, std::vector<std::int64_t>& markers) const;
   /// As hitsDrawn, with viewports seen by their border (the overall one
   /// never).
   bool hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count,
-                  ZaGsSelectionMode mode) const;
+                  ZaGsSelectionMode mode, std::vector<std::int64_t>& markers) const;
   /// The flattening deviation of curves in world units: half a device unit.
   double deviation() const;
-  /// Tells the reactor of one hit, path node first.
-  Answer report(ZaGiLocalDrawableDesc& leaf, const ZaGiLocalDrawableDesc& top, ZaGsSelectionReactor* reactor);
+  /// Tells the reactor of one hit, path node first, once for each of its
+  /// markers until the reactor has heard enough of the drawable; the leaf
+  /// is marked by sub-geometry when it drew what was tested.
+  Answer report(ZaGiLocalDrawableDesc& leaf, const ZaGiLocalDrawableDesc& top, const std::vector<std::int64_t>& markers,
+                bool drewGeometry, ZaGsSelectionReactor* reactor);
   /// Reports the entities of a reference's block that are hit, references
   /// inside it followed down; `reported` tells whether any was.
   Answer selectNested(const Nesting& at, const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
@@ -139,6 +157,9 @@ class MemoryGsView : public ZaDbSelectionView {
   /// entities it has looked at.
   std::vector<ZaDbObjectId> m_walking;
   std::size_t m_nestedVisits = 0;
+  /// Whether a report under the current outermost drawable went to the
+  /// descriptor form.
+  bool m_toDescriptor = false;
 };
 
 /// The graphics module "KV_Gs.dll": the module loaded under that name, else
