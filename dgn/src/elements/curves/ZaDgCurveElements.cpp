@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "dgn/elements/ZaDgPolygonTests.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeInterval.h"
@@ -247,12 +248,49 @@ void ZaDgLineBody<Base, Record, Dim>::setInfiniteLineType(std::uint32_t type) {
   linkages.addItem(record, 8);
 }
 
+namespace {
+constexpr double kThicknessZero = 1e-10;
+}  // namespace
+
+bool zadgLineThicknessNormal(const CDGElementGeneral& record, const ZaGePoint3d& start, const ZaGePoint3d& end,
+                             ZaGeVector3d& normal) {
+  if (std::fabs(record.thickness()) <= kThicknessZero) return false;
+  const ZaGeVector3d direction = record.getThicknessDirection();
+  if (!direction.isZeroLength()) {
+    normal = direction;
+    return true;
+  }
+  ZaGeVector3d reference = ZaGeVector3d::kZAxis;
+  ZaGeVector3d d = end - start;
+  if (d.length() > kThicknessZero) {
+    d = d.normal();
+    if (d.isEqualTo(reference) || d.isEqualTo(-reference)) reference = ZaGeVector3d::kXAxis;
+    else if (d.z < 0) d = -d;
+  } else {
+    d = ZaGeVector3d::kZAxis;
+    reference = ZaGeVector3d::kXAxis;
+  }
+  normal = d.rotateBy(kPi / 2, d.crossProduct(reference));
+  return true;
+}
+
+bool zadgLineStringThicknessNormal(const CDGElementGeneral& record, const std::vector<ZaGePoint3d>& points,
+                                   ZaGeVector3d& normal) {
+  if (std::fabs(record.thickness()) <= kThicknessZero) return false;
+  const ZaGeVector3d direction = record.getThicknessDirection();
+  normal = direction.isZeroLength() ? Dgn8::getNormal(points, false, 1e-5, 0.01) : direction;
+  return true;
+}
+
 template <class Base, class Record, int Dim>
 bool ZaDgLineBody<Base, Record, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
   const ZaGePoint3d s = getStartPoint(), e = getEndPoint();
+  ZaGeVector3d normal;
   switch (getInfiniteLineType()) {
     case 0:
-      zadgPolyline(draw, {s, e});
+      // A 2D line leaves its thickness to the traits.
+      if (Dim == 3 && zadgLineThicknessNormal(*this->general(), s, e, normal)) zadgPolyline(draw, {s, e}, &normal);
+      else zadgPolyline(draw, {s, e});
       return true;
     case 1:
       if (draw->regenType() != kZaGiForExtents) draw->geometry().ray(e, s);
@@ -401,19 +439,21 @@ ZaDgMultiVertex3d::ZaDgMultiVertex3d() : ZaDgMultiVertexBody(new EMultiVertices<
 // Line strings.
 template <class Base, int Dim>
 bool ZaDgLineStringBody<Base, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
-  std::vector<ZaGePoint3d> run;
-  auto flush = [&] {
-    if (run.size() >= 2) zadgPolyline(draw, run);
-    run.clear();
-  };
+  std::vector<std::vector<ZaGePoint3d>> runs(1);
+  std::vector<ZaGePoint3d> usable;
   for (const ZaGePoint3d& v : this->vertexRecord()->vertices()) {
     if (ZaDgCurveFiling::outOfRange(v, Dim)) {
-      flush();
+      if (!runs.back().empty()) runs.emplace_back();
       continue;
     }
-    run.push_back(v);
+    runs.back().push_back(v);
+    usable.push_back(v);
   }
-  flush();
+  // A 2D line string leaves its thickness to the traits.
+  ZaGeVector3d normal;
+  const bool thick = Dim == 3 && zadgLineStringThicknessNormal(*this->general(), usable, normal);
+  for (const std::vector<ZaGePoint3d>& run : runs)
+    if (run.size() >= 2) zadgPolyline(draw, run, thick ? &normal : nullptr);
   return true;
 }
 

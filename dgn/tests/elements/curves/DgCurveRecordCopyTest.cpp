@@ -136,4 +136,46 @@ TEST_F(DgCurveRecordCopy, ScaleMultipliesTheGeometryAndStoresTheFactor) {
   EXPECT_EQ(ellipse.GetPrimaryAxis(), -8.0);
   EXPECT_EQ(ellipse.getStoredScale(), -2.0);
 }
+// Catches a 3D line or line string of a thickness that draws without the
+// normal its thickness is extruded along, or with the wrong one.
+TEST_F(DgCurveRecordCopy, AThickLineDrawsAlongItsThicknessNormal) {
+  const double h = std::sqrt(0.5);
+  struct Case {
+    const char* name;
+    double thickness;
+    ZaGeVector3d direction;
+    ZaGePoint3d start, end;
+    bool drawn;
+    ZaGeVector3d normal;
+  } cases[] = {
+      {"no thickness", 5e-11, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}, false, {0, 0, 0}},
+      {"direction given", 2, {0, 1, 0}, {0, 0, 0}, {1, 0, 0}, true, {0, 1, 0}},
+      {"horizontal", 2, {0, 0, 0}, {0, 0, 0}, {3, 0, 0}, true, {0, 0, 1}},
+      // Worked by hand: D turned a quarter turn about D x R is unit(D x R) x D.
+  // Along z the x axis is the reference; downwards is first reversed.
+      {"vertical", 2, {0, 0, 0}, {0, 0, 0}, {0, 0, 2}, true, {1, 0, 0}},
+      {"downwards", 2, {0, 0, 0}, {0, 0, 0}, {1, 0, -1}, true, {h, 0, h}},
+      {"zero length", 2, {0, 0, 0}, {1, 1, 1}, {1, 1, 1}, true, {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ELine3D line;
+    line.setThickness(c.thickness);
+    line.setThicknessDirection(c.direction);
+    ZaGeVector3d normal(0, 0, 0);
+    EXPECT_EQ(zadgLineThicknessNormal(line, c.start, c.end, normal), c.drawn);
+    EXPECT_TRUE(normal.isEqualTo(c.normal, ZaGeTol(1e-12, 1e-12))) << normal.x << " " << normal.y << " " << normal.z;
+  }
+  ELineString3D string;
+  string.setThickness(2);
+  ZaGeVector3d normal;
+  const std::vector<ZaGePoint3d> square = {{0, 0, 1}, {0, 2, 1}, {0, 2, 3}, {0, 0, 3}};
+  ASSERT_TRUE(zadgLineStringThicknessNormal(string, square, normal));
+  EXPECT_TRUE(normal.isParallelTo(ZaGeVector3d::kXAxis)) << normal.x << " " << normal.y << " " << normal.z;
+  string.setThicknessDirection(ZaGeVector3d(0, 0, 1));
+  ASSERT_TRUE(zadgLineStringThicknessNormal(string, square, normal));
+  EXPECT_EQ(normal, ZaGeVector3d(0, 0, 1));
+  string.setThickness(0);
+  EXPECT_FALSE(zadgLineStringThicknessNormal(string, square, normal));
+}
 }  // namespace zatest_DgCurveRecordCopyTest
