@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "dgn/elements/ZaDgElementDrawing.h"
 #include "dgn/elements/ZaDgPolygonTests.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"
 #include "geometry/basics/ZaGeExtents3d.h"
@@ -789,7 +790,32 @@ ZaResult ZaDgArcBody<Base, Record, Dim>::setFromZaGeCurve(const ZaGeCurve3d& cur
 
 template <class Base, class Record, int Dim>
 bool ZaDgArcBody<Base, Record, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
-  if (curveView().kind == ZaDgCurveView::kGeCurve) draw->geometry().ellipArc(arc()->getEllipArc());
+  if (curveView().kind != ZaDgCurveView::kGeCurve) return true;
+  const ZaGeEllipArc3d a = arc()->getEllipArc();
+  const CDGElementGeneral& record = *this->general();
+  // A 2D arc leaves its thickness to the traits.
+  if (Dim == 2 || std::fabs(record.thickness()) <= kThicknessZero) {
+    draw->geometry().ellipArc(a);
+    return true;
+  }
+  // A thick arc is extruded along an upward normal or its own direction.
+  ZaGeVector3d normal = a.normal();
+  if (normal.z < -1e-10) normal = -normal;
+  const ZaGeVector3d direction = record.getThicknessDirection();
+  if (!direction.isZeroLength()) normal = direction;
+  if (a.isCircular()) {
+    // Turned against the arc's own normal, it is drawn from its end point.
+    const ZaGePoint3d from = normal.angleTo(a.normal()) > kPi / 2 ? a.endPoint() : a.startPoint();
+    draw->geometry().circularArc(a.center(), a.majorRadius(), normal, from - a.center(), a.endAng() - a.startAng());
+    return true;
+  }
+  ZaGePoint3dArray points;
+  a.getSamplePoints(a.startAng(), a.endAng(), Dgn8::getDeviation(draw, kZaGiMaxDevForCurve, a.center()), points,
+                    nullptr);
+  if (points.length() < 2) return true;
+  ZaGiSubEntityTraits& traits = draw->subEntityTraits();
+  traits.setDrawFlags(traits.drawFlags() | 0x400000);
+  draw->geometry().polyline(std::int32_t(points.length()), points.asArrayPtr(), &normal, -1);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DgTestModule.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
 #include "elements/curves/DgCurveFixtures.h"
@@ -177,5 +178,37 @@ TEST_F(DgCurveRecordCopy, AThickLineDrawsAlongItsThicknessNormal) {
   EXPECT_EQ(normal, ZaGeVector3d(0, 0, 1));
   string.setThickness(0);
   EXPECT_FALSE(zadgLineStringThicknessNormal(string, square, normal));
+}
+// Catches a thick 3D arc drawn as a plain elliptical arc (nothing to
+// extrude along), a circular one not drawn as a circular arc, or a thin or
+// 2D arc that changes how it draws.
+TEST_F(DgCurveRecordCopy, AThickArcDrawsAsACircularArcOrItsPoints) {
+  struct Case {
+    const char* name;
+    Bytes record;
+    double thickness;
+    std::string first;
+  } cases[] = {
+      {"3D circle piece", DgRecordBuilder(16, true).ds({0, 1, 2, 2, 1, 0, 0, 0, 0, 0, 0}).bytes(), 3, "arc"},
+      {"3D circle piece facing down", DgRecordBuilder(16, true).ds({0, 1, 2, 2, 0, 1, 0, 0, 0, 0, 0}).bytes(), 3,
+       "arc"},
+      {"3D ellipse piece", DgRecordBuilder(16, true).ds({0, 1, 2, 1, 1, 0, 0, 0, 0, 0, 0}).bytes(), 3, "polyline"},
+      {"3D thin", DgRecordBuilder(16, true).ds({0, 1, 2, 2, 1, 0, 0, 0, 0, 0, 0}).bytes(), 5e-11, "ellipArc"},
+      {"2D thick", DgRecordBuilder(16, false).ds({0, 1, 2, 2, 0, 0, 0}).bytes(), 3, "ellipArc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZaDgElementPtr arc = elementOf(c.record);
+    ASSERT_FALSE(arc.isNull());
+    generalOf(arc.get())->setThickness(c.thickness);
+    GiDrawRecorder rec;
+    rec.drawTop(arc.get());
+    const std::vector<std::string> lines = rec.geometryLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].substr(0, lines[0].find(' ')), c.first) << lines[0];
+    if (c.first == "arc") {
+      EXPECT_NE(lines[0].find("r=2 sweep=1"), std::string::npos) << lines[0];
+    }
+  }
 }
 }  // namespace zatest_DgCurveRecordCopyTest
