@@ -410,6 +410,8 @@ ZaResult ZaDgMultiVertexBody<Base, Dim>::explode(ZaArray<ZaRxObjectPtr>& lines) 
   std::vector<ZaGePoint3d> v = vertexRecord()->vertices();
   if (vertexRecord()->isClosed() && v.size() > 2 && !v.front().isEqualTo(v.back())) v.push_back(v.front());
   const CDGDispHeader& own = this->general()->getElementHeader();
+  // 3D pieces keep the thickness (not its direction); 2D ones leave it.
+  const double thickness = Dim == 3 ? this->general()->thickness() : 0.0;
   for (std::size_t i = 0; i + 1 < v.size(); ++i) {
     if (ZaDgCurveFiling::outOfRange(v[i], Dim) || ZaDgCurveFiling::outOfRange(v[i + 1], Dim)) continue;
     ZaSmartPtr<Line> line = Line::createObject();
@@ -420,6 +422,7 @@ ZaResult ZaDgMultiVertexBody<Base, Dim>::explode(ZaArray<ZaRxObjectPtr>& lines) 
     h.SetElementUniqueID(0);
     line->setStartPoint(v[i]);
     line->setEndPoint(v[i + 1]);
+    if (std::fabs(thickness) > kThicknessZero) line->general()->setThickness(thickness);
     lines.append(ZaRxObjectPtr(line.get()));
   }
   return eOk;

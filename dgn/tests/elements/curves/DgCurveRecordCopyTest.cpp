@@ -178,6 +178,24 @@ TEST_F(DgCurveRecordCopy, AThickLineDrawsAlongItsThicknessNormal) {
   EXPECT_EQ(normal, ZaGeVector3d(0, 0, 1));
   string.setThickness(0);
   EXPECT_FALSE(zadgLineStringThicknessNormal(string, square, normal));
+
+  // The pieces of a 3D line string keep its thickness; 2D pieces do not.
+  for (bool is3d : {false, true}) {
+    SCOPED_TRACE(is3d ? "3D pieces" : "2D pieces");
+    Bytes record = is3d ? DgRecordBuilder(4, true).i32(3).i32(0).ds({0, 0, 0, 1, 0, 0, 1, 1, 0}).bytes()
+                        : DgRecordBuilder(4, false).i32(3).i32(0).ds({0, 0, 1, 0, 1, 1}).bytes();
+    ZaDgElementPtr thick = elementOf(record);
+    generalOf(thick.get())->setThickness(2.0);
+    generalOf(thick.get())->setThicknessDirection(ZaGeVector3d(0, 0, 1));
+    ZaArray<ZaRxObjectPtr> pieces;
+    const ZaResult exploded = is3d ? ZaDgLineString3d::cast(thick.get())->explode(pieces)
+                                   : ZaDgLineString2d::cast(thick.get())->explode(pieces);
+    ASSERT_EQ(exploded, eOk);
+    ASSERT_EQ(pieces.length(), 2u);
+    const auto* piece = generalOf(ZaDgElement::cast(pieces[1].get()).get());
+    EXPECT_EQ(piece->thickness(), is3d ? 2.0 : 0.0);
+    EXPECT_TRUE(piece->getThicknessDirection().isZeroLength());
+  }
 }
 // Catches a thick 3D arc drawn as a plain elliptical arc (nothing to
 // extrude along), a circular one not drawn as a circular arc, or a thin or
