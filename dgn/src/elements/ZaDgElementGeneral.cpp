@@ -54,12 +54,13 @@ void CDGElementGeneral::updateHeader(std::uint32_t fixedBytes, std::uint32_t tot
 ZaResult CDGElementGeneral::dgnInLinkages(ZaDgRecordReader& in, std::uint32_t) {
   linkages().readData(in.here(), in.remaining());
   in.seek(in.size());
+  readThickness();
   return eOk;
 }
 
 void CDGElementGeneral::dgnOutLinkages(ZaDgRecordWriter& out) const {
   ZaBinaryData area;
-  linkages().writeData(area, out.filerType() == ZaDg::kFileFiler);
+  writeLinkageArea(area, out.filerType() == ZaDg::kFileFiler);
   out.wrBytes(area.getPtr(), area.length());
 }
 

@@ -6,6 +6,7 @@
 
 #include "dgn/elements/ZaDgElement.h"
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/ZaDgRecordStream.h"
 #include "runtime/rx/ZaError.h"
 
 ZaDgElementImpl::~ZaDgElementImpl() = default;
@@ -98,6 +99,27 @@ void ZaDgElementImpl::removeLinkages(std::uint16_t linkageId, bool update) {
   bool removed = range.first != range.second;
   m_linkages.items().erase(range.first, range.second);
   if (removed && update) updateLinkageBasedData(linkageId, false);
+}
+
+void ZaDgElementImpl::copyRecordDataFrom(const ZaDgElementImpl& source) {
+  m_levelId = source.m_levelId;
+  m_lineStyleId = source.m_lineStyleId;
+  // Through the stored form, so that the copy owns its bytes.
+  m_linkages = ZaDgLinkageData();
+  if (!source.m_linkages.isEmpty()) {
+    ZaBinaryData area;
+    source.m_linkages.writeData(area, false);
+    m_linkages.readData(area.getPtr(), area.length());
+  }
+  m_pXAttributes = ZaDgXAttributeSetPtr();
+  if (source.m_pXAttributes.isNull()) return;
+  if (!ZaDgXAttributeSet::desc()) throw ZaError(eNotInitializedYet);
+  ZaDgXAttributeSetPtr set = ZaDgXAttributeSet::createObject();
+  ZaDgRecordWriter out(ZaDg::kCopyFiler);
+  source.m_pXAttributes->write(out);
+  ZaDgRecordReader in(out.data().getPtr(), out.data().length(), ZaDg::kCopyFiler);
+  set->read(in);
+  m_pXAttributes = set;
 }
 
 ZaDgXAttributeSet* ZaDgElementImpl::xAttributeSetForWrite() {

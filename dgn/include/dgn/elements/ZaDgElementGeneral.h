@@ -8,6 +8,7 @@
 #include "dgn/elements/ZaDgCollection.h"
 #include "dgn/elements/ZaDgElementHeaders.h"
 #include "dgn/elements/ZaDgElementImpl.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaDgCmEntityColor;
 class ZaDgGraphicsElement;
@@ -103,11 +104,49 @@ class CDGElementGeneral : public ZaDgElementImpl {
   double getStoredScale() const { return m_scale; }
   void setScaleFactor(double scale) { m_scale = scale; }
 
+  /// Makes this record a copy of `source`, a record of the same class: the
+  /// headers (the copy's header keeps element id 0; a source without display
+  /// header leaves this record's), the stored scale, the thickness and its
+  /// direction, and what ZaDgElementImpl::copyRecordDataFrom copies. The
+  /// element's id, owner, database and flags stay. A null source gives
+  /// eNullObjectPointer and copies nothing; a missing XAttribute set class
+  /// throws ZaError(eNotInitializedYet) with the fields before it copied.
+  /// The records of each kind copy their own fields, then call this.
+  virtual ZaResult directCopyFrom(const CDGElementGeneral* source);
+  /// Carries a uniform scale by `factor` over to what the record keeps
+  /// beside its geometry: the thickness and the stored scale; eOk. The
+  /// records call it last from their own `Scale`.
+  virtual ZaResult StoreScaleValue(double factor);
+  /// Whether the element draws on its owner's level rather than its own.
+  virtual bool getUseOwnerLevelFlag() const { return false; }
+
+  /// The extrusion distance, from the first thickness linkage (0x56D4)
+  /// multiplied by the stored scale, 0 without one; the direction is
+  /// (0, 0, 0) when the linkage gives none.
+  double thickness() const { return m_thickness; }
+  ZaGeVector3d getThicknessDirection() const { return m_thicknessDirection; }
+  /// A changed thickness or direction rewrites the thickness linkage when
+  /// the record is written (none for a thickness within 1e-10 of 0).
+  void setThickness(double thickness);
+  void setThicknessDirection(const ZaGeVector3d& direction);
+  /// The thickness follows a thickness linkage added or removed.
+  void updateLinkageBasedData(std::uint16_t linkageId, bool present) override;
+
  protected:
   void updateRange();
+  /// The thickness and its direction from the linkages.
+  void readThickness();
+  /// The linkage area to write: the linkages, with the thickness linkage
+  /// made anew when the thickness changed since it was read.
+  void writeLinkageArea(ZaBinaryData& area, bool clearModified) const;
 
   CDGDispHeader m_header;
   double m_scale = 1.0;
+
+ private:
+  double m_thickness = 0.0;
+  ZaGeVector3d m_thicknessDirection{0, 0, 0};
+  bool m_thicknessModified = false;
 };
 
 class CDGComplexGeneral : public ZaDgCollection<CDGElementGeneral> {

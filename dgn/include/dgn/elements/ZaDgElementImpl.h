@@ -179,6 +179,15 @@ class ZaDgElementImpl {
   const ZaArray<ZaSmartPtr<ZaDgElementReactor>>& transientReactors() const { return m_transientReactors; }
   std::int32_t transactionMarker() const { return m_marker.load(); }
 
+ protected:
+  /// The part of a whole-record copy this level holds: the cached level and
+  /// line-style ids, the linkages (through their stored form) and a new
+  /// XAttribute set read from the source's stored set. Identity, flags,
+  /// database and the extra line-style scale transform stay. A source set
+  /// without its class registered throws ZaError(eNotInitializedYet), the
+  /// linkages already copied.
+  void copyRecordDataFrom(const ZaDgElementImpl& source);
+
  private:
   ZaDgElementId m_levelId;
   ZaDgElementId m_lineStyleId;

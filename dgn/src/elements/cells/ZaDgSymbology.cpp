@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "dgn/elements/ZaDgElement.h"
+
 namespace {
 std::vector<ZaDgSymbologyOverrides>& zadgOverrideStack() {
   thread_local std::vector<ZaDgSymbologyOverrides> stack;
@@ -24,6 +26,12 @@ ZaDgSymbology zadgOwnSymbology(const CDGElementGeneral& record) {
 
 ZaDgSymbology zadgEffectiveSymbology(const CDGElementGeneral& record) {
   ZaDgSymbology s = zadgOwnSymbology(record);
+  // A text of a text node draws on the node's level.
+  if (record.getUseOwnerLevelFlag()) {
+    ZaDgElementPtr owner = record.ownerId().openObject(ZaDg::kForRead);
+    const auto* general = owner.isNull() ? nullptr : dynamic_cast<const CDGElementGeneral*>(owner->impl());
+    if (general) s.level = general->getElementHeader().header().level;
+  }
   const std::vector<ZaDgSymbologyOverrides>& stack = zadgOverrideStack();
   for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
     if (it->level) s.level = it->values.level;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "dgn/elements/ZaDgElementDrawing.h"
+#include "dgn/elements/ZaDgPolygonTests.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeInterval.h"
@@ -247,12 +249,49 @@ void ZaDgLineBody<Base, Record, Dim>::setInfiniteLineType(std::uint32_t type) {
   linkages.addItem(record, 8);
 }
 
+namespace {
+constexpr double kThicknessZero = 1e-10;
+}  // namespace
+
+bool zadgLineThicknessNormal(const CDGElementGeneral& record, const ZaGePoint3d& start, const ZaGePoint3d& end,
+                             ZaGeVector3d& normal) {
+  if (std::fabs(record.thickness()) <= kThicknessZero) return false;
+  const ZaGeVector3d direction = record.getThicknessDirection();
+  if (!direction.isZeroLength()) {
+    normal = direction;
+    return true;
+  }
+  ZaGeVector3d reference = ZaGeVector3d::kZAxis;
+  ZaGeVector3d d = end - start;
+  if (d.length() > kThicknessZero) {
+    d = d.normal();
+    if (d.isEqualTo(reference) || d.isEqualTo(-reference)) reference = ZaGeVector3d::kXAxis;
+    else if (d.z < 0) d = -d;
+  } else {
+    d = ZaGeVector3d::kZAxis;
+    reference = ZaGeVector3d::kXAxis;
+  }
+  normal = d.rotateBy(kPi / 2, d.crossProduct(reference));
+  return true;
+}
+
+bool zadgLineStringThicknessNormal(const CDGElementGeneral& record, const std::vector<ZaGePoint3d>& points,
+                                   ZaGeVector3d& normal) {
+  if (std::fabs(record.thickness()) <= kThicknessZero) return false;
+  const ZaGeVector3d direction = record.getThicknessDirection();
+  normal = direction.isZeroLength() ? Dgn8::getNormal(points, false, 1e-5, 0.01) : direction;
+  return true;
+}
+
 template <class Base, class Record, int Dim>
 bool ZaDgLineBody<Base, Record, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
   const ZaGePoint3d s = getStartPoint(), e = getEndPoint();
+  ZaGeVector3d normal;
   switch (getInfiniteLineType()) {
     case 0:
-      zadgPolyline(draw, {s, e});
+      // A 2D line leaves its thickness to the traits.
+      if (Dim == 3 && zadgLineThicknessNormal(*this->general(), s, e, normal)) zadgPolyline(draw, {s, e}, &normal);
+      else zadgPolyline(draw, {s, e});
       return true;
     case 1:
       if (draw->regenType() != kZaGiForExtents) draw->geometry().ray(e, s);
@@ -371,6 +410,8 @@ ZaResult ZaDgMultiVertexBody<Base, Dim>::explode(ZaArray<ZaRxObjectPtr>& lines) 
   std::vector<ZaGePoint3d> v = vertexRecord()->vertices();
   if (vertexRecord()->isClosed() && v.size() > 2 && !v.front().isEqualTo(v.back())) v.push_back(v.front());
   const CDGDispHeader& own = this->general()->getElementHeader();
+  // 3D pieces keep the thickness (not its direction); 2D ones leave it.
+  const double thickness = Dim == 3 ? this->general()->thickness() : 0.0;
   for (std::size_t i = 0; i + 1 < v.size(); ++i) {
     if (ZaDgCurveFiling::outOfRange(v[i], Dim) || ZaDgCurveFiling::outOfRange(v[i + 1], Dim)) continue;
     ZaSmartPtr<Line> line = Line::createObject();
@@ -381,6 +422,7 @@ ZaResult ZaDgMultiVertexBody<Base, Dim>::explode(ZaArray<ZaRxObjectPtr>& lines) 
     h.SetElementUniqueID(0);
     line->setStartPoint(v[i]);
     line->setEndPoint(v[i + 1]);
+    if (std::fabs(thickness) > kThicknessZero) line->general()->setThickness(thickness);
     lines.append(ZaRxObjectPtr(line.get()));
   }
   return eOk;
@@ -401,19 +443,21 @@ ZaDgMultiVertex3d::ZaDgMultiVertex3d() : ZaDgMultiVertexBody(new EMultiVertices<
 // Line strings.
 template <class Base, int Dim>
 bool ZaDgLineStringBody<Base, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
-  std::vector<ZaGePoint3d> run;
-  auto flush = [&] {
-    if (run.size() >= 2) zadgPolyline(draw, run);
-    run.clear();
-  };
+  std::vector<std::vector<ZaGePoint3d>> runs(1);
+  std::vector<ZaGePoint3d> usable;
   for (const ZaGePoint3d& v : this->vertexRecord()->vertices()) {
     if (ZaDgCurveFiling::outOfRange(v, Dim)) {
-      flush();
+      if (!runs.back().empty()) runs.emplace_back();
       continue;
     }
-    run.push_back(v);
+    runs.back().push_back(v);
+    usable.push_back(v);
   }
-  flush();
+  // A 2D line string leaves its thickness to the traits.
+  ZaGeVector3d normal;
+  const bool thick = Dim == 3 && zadgLineStringThicknessNormal(*this->general(), usable, normal);
+  for (const std::vector<ZaGePoint3d>& run : runs)
+    if (run.size() >= 2) zadgPolyline(draw, run, thick ? &normal : nullptr);
   return true;
 }
 
@@ -749,7 +793,32 @@ ZaResult ZaDgArcBody<Base, Record, Dim>::setFromZaGeCurve(const ZaGeCurve3d& cur
 
 template <class Base, class Record, int Dim>
 bool ZaDgArcBody<Base, Record, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
-  if (curveView().kind == ZaDgCurveView::kGeCurve) draw->geometry().ellipArc(arc()->getEllipArc());
+  if (curveView().kind != ZaDgCurveView::kGeCurve) return true;
+  const ZaGeEllipArc3d a = arc()->getEllipArc();
+  const CDGElementGeneral& record = *this->general();
+  // A 2D arc leaves its thickness to the traits.
+  if (Dim == 2 || std::fabs(record.thickness()) <= kThicknessZero) {
+    draw->geometry().ellipArc(a);
+    return true;
+  }
+  // A thick arc is extruded along an upward normal or its own direction.
+  ZaGeVector3d normal = a.normal();
+  if (normal.z < -1e-10) normal = -normal;
+  const ZaGeVector3d direction = record.getThicknessDirection();
+  if (!direction.isZeroLength()) normal = direction;
+  if (a.isCircular()) {
+    // Turned against the arc's own normal, it is drawn from its end point.
+    const ZaGePoint3d from = normal.angleTo(a.normal()) > kPi / 2 ? a.endPoint() : a.startPoint();
+    draw->geometry().circularArc(a.center(), a.majorRadius(), normal, from - a.center(), a.endAng() - a.startAng());
+    return true;
+  }
+  ZaGePoint3dArray points;
+  a.getSamplePoints(a.startAng(), a.endAng(), Dgn8::getDeviation(draw, kZaGiMaxDevForCurve, a.center()), points,
+                    nullptr);
+  if (points.length() < 2) return true;
+  ZaGiSubEntityTraits& traits = draw->subEntityTraits();
+  traits.setDrawFlags(traits.drawFlags() | 0x400000);
+  draw->geometry().polyline(std::int32_t(points.length()), points.asArrayPtr(), &normal, -1);
   return true;
 }
 

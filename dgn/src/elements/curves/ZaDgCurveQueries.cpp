@@ -326,14 +326,18 @@ void zadgCopyElementRecord(ZaDgElement& target, const ZaRxObject* other) {
   if (other->isA() != target.isA()) throw ZaError(eWrongObjectType);
   ZaRxObject* from = source->database();
   if (from && target.database() && target.database() != from) throw ZaError(eWrongDatabase);
-  ZaDgRecordWriter out(ZaDg::kCopyFiler);
-  source->dgnOut(out);
-  ZaDgRecordReader in(out.data().getPtr(), out.data().length(), ZaDg::kCopyFiler);
-  // The target keeps its own identity.
+  if (from && !target.database()) {
+    if (target.impl()->isDBRO()) throw ZaError(eAlreadyInDb);
+    target.impl()->setOwnDatabase(from);
+  }
+  auto* record = dynamic_cast<CDGElementGeneral*>(target.impl());
+  auto* sourceRecord = dynamic_cast<const CDGElementGeneral*>(source->impl());
+  if (!record || !sourceRecord) throw ZaError(eWrongObjectType);
+  // The target keeps its own identity: the record copy leaves the header's
+  // element id 0, which would lose a database element's id.
   const std::uint64_t identity = target.impl()->getUniqueId();
-  if (ZaResult r = target.dgnIn(in); r != eOk) throw ZaError(r);
+  if (ZaResult r = record->directCopyFrom(sourceRecord); r != eOk) throw ZaError(r);
   target.impl()->setUniqueId(identity);
-  if (from && !target.database()) target.impl()->setOwnDatabase(from);
 }
 
 ZaDgElementPtr zadgConvertDimension(const ZaDgElement* source, ZaRxClass* target, ZaDg::FilerType filer) {

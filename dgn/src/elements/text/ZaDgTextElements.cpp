@@ -338,19 +338,7 @@ void ZaDgTextBody<Dim>::setColorIndex(std::uint32_t color, bool) {
 
 template <int Dim>
 void ZaDgTextBody<Dim>::copyFrom(const ZaRxObject* other) {
-  if (!other) throw ZaError(eNullObjectPointer);
-  ZaSmartPtr<ZaDgElement> source = ZaDgElement::cast(other);
-  if (source.isNull()) throw ZaError_NotThatKindOfClass(other->isA(), ZaDgElement::desc());
-  if (other->isA() != isA()) throw ZaError(eWrongObjectType);
-  ZaRxObject* from = source->database();
-  if (from && database() && database() != from) throw ZaError(eWrongDatabase);
-  // The record through the copy filer: fields, characters and linkages.
-  ZaDgRecordWriter w(ZaDg::kCopyFiler);
-  source->dgnOut(w);
-  ZaDgRecordReader in(w.data().getPtr(), w.data().length(), ZaDg::kCopyFiler);
-  ZaResult r = dgnIn(in);
-  if (r != eOk) throw ZaError(r);
-  if (from && !database()) m_pImpl->setOwnDatabase(from);
+  zadgCopyElementRecord(*this, other);
 }
 
 template <int Dim>

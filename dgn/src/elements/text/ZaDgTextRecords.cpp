@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dgn/elements/text/ZaDgTextCodec.h"
+#include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/elements/text/ZaDgTextResources.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/text/ZaCharMapper.h"
@@ -150,7 +151,47 @@ void EText<Dim>::dgnOutLinkages(ZaDgRecordWriter& out) const {
 
 template <int Dim>
 void EText<Dim>::updateLinkageBasedData(std::uint16_t id, bool present) {
+  CDGElementGeneral::updateLinkageBasedData(id, present);
   refreshLayout(linkages(), id, present, getStoredScale());
+}
+
+template <int Dim>
+ZaResult EText<Dim>::directCopyFrom(const CDGElementGeneral* source) {
+  const auto* other = dynamic_cast<const EText*>(source);
+  if (!other) return source ? eWrongObjectType : eNullObjectPointer;
+  if (other == this) return eOk;
+  m_fontId = other->m_fontId;
+  m_justification = other->m_justification;
+  m_lengthMult = other->m_lengthMult;
+  m_heightMult = other->m_heightMult;
+  m_length = other->m_length;
+  m_height = other->m_height;
+  static_cast<ZaDgTextLinkedData&>(*this) = *other;
+  m_edFields = other->m_edFields;
+  m_sourceBytes = other->m_sourceBytes;
+  m_decoded = other->m_decoded;
+  m_text = other->m_text;
+  m_sourceText = other->m_sourceText;
+  m_textCut = other->m_textCut;
+  m_angle = other->m_angle;
+  m_quaternion = other->m_quaternion;
+  m_origin = other->m_origin;
+  m_conversionAngle = other->m_conversionAngle;
+  m_conversionQuaternion = other->m_conversionQuaternion;
+  m_numChars = other->m_numChars;
+  m_start = other->m_start;
+  m_pad = other->m_pad;
+  return ZaDgKeptTail<CDGElementGeneral>::directCopyFrom(source);
+}
+
+template <int Dim>
+bool EText<Dim>::getUseOwnerLevelFlag() const {
+  const ZaDgElementId owner = ownerId();
+  if (owner.isNull()) return false;
+  ZaDgElementPtr element = owner.openObject(ZaDg::kForRead);
+  if (element.isNull()) return false;
+  const ZaRxClass* type = element->isA();
+  return type == ZaDgTextNode2d::desc() || type == ZaDgTextNode3d::desc();
 }
 
 template <int Dim>
@@ -276,6 +317,7 @@ void ETextNode<Dim>::dgnOutLinkages(ZaDgRecordWriter& out) const {
 
 template <int Dim>
 void ETextNode<Dim>::updateLinkageBasedData(std::uint16_t id, bool present) {
+  CDGComplexGeneral::updateLinkageBasedData(id, present);
   refreshLayout(linkages(), id, present, getStoredScale());
 }
 

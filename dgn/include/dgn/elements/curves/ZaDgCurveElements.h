@@ -115,6 +115,17 @@ class ZaDgViewCurveQueries : public ZaDgCurveQueries {
 /// symbology (under the overrides of a shared cell being drawn) and the
 /// fill flag 0x8000 when the element has a fill colour.
 std::uint32_t zadgSetCurveAttributes(const CDGElementGeneral& record, ZaGiDrawableTraits* traits);
+/// The normal a 3D line of a thickness draws with: its thickness direction
+/// when that has a length, else the direction from `start` to `end` (made
+/// upward) turned a quarter turn about its cross product with the z axis
+/// (the x axis for a vertical line). False, `normal` untouched, for a
+/// thickness within 1e-10 of 0.
+bool zadgLineThicknessNormal(const CDGElementGeneral& record, const ZaGePoint3d& start, const ZaGePoint3d& end,
+                             ZaGeVector3d& normal);
+/// The same for a 3D line string: the thickness direction, else the plane
+/// normal of its usable vertices.
+bool zadgLineStringThicknessNormal(const CDGElementGeneral& record, const std::vector<ZaGePoint3d>& points,
+                                   ZaGeVector3d& normal);
 /// The fill colour linkage's colour index; false without one.
 bool zadgGetFillColor(const ZaDgElementImpl& record, std::uint32_t& color);
 /// The element written through the filer that changes its dimension and

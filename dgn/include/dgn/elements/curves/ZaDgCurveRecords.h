@@ -63,6 +63,11 @@ class ZaDgKeptTail : public Base {
     return Base::dgnInLinkages(in, elementStart);
   }
   const ZaBinaryData& tail() const { return m_tail; }
+  /// Also the kept bytes of the source (shared).
+  ZaResult directCopyFrom(const CDGElementGeneral* source) override {
+    if (const auto* kept = dynamic_cast<const ZaDgKeptTail*>(source)) m_tail = kept->m_tail;
+    return Base::directCopyFrom(source);
+  }
 
  protected:
   void writeTail(ZaDgRecordWriter& out) const { out.wrBytes(m_tail.getPtr(), m_tail.length()); }
@@ -88,6 +93,12 @@ class ELineT : public ZaDgKeptTail<CDGElementGeneral> {
   ZaGePoint3d GetVertex2() const { return m_end; }
   void SetVertex1(const ZaGePoint3d& p) { SetVertex(0, p); }
   void SetVertex2(const ZaGePoint3d& p) { SetVertex(1, p); }
+  /// Both points, then the general record's copy; a source of another kind
+  /// gives eWrongObjectType and copies nothing.
+  ZaResult directCopyFrom(const CDGElementGeneral* source) override;
+  /// Both points multiplied by `factor`, then StoreScaleValue; the flag is
+  /// not used.
+  ZaResult Scale(double factor, bool flag);
 
   ZaGePoint3d m_start, m_end;
 };
@@ -129,6 +140,12 @@ class EMultiVertices : public ZaDgKeptTail<CDGElementGeneral> {
   void getPoints(std::vector<ZaGePoint3d>& points, bool skip) const;
   virtual void transformBy(const ZaGeMatrix3d& m);
   void ScaleVertexData(double factor);
+  /// ScaleVertexData, then StoreScaleValue; the flag is not used.
+  ZaResult Scale(double factor, bool flag);
+  /// The reserved word, the vertices and their parameter cache, then the
+  /// general record's copy; a source of another kind gives eWrongObjectType
+  /// and copies nothing.
+  ZaResult directCopyFrom(const CDGElementGeneral* source) override;
   /// 2D: the z axis. 3D: the normal of the usable vertices; false (normal
   /// untouched) when they have none.
   bool getNormal(ZaGeVector3d& normal) const;
@@ -170,6 +187,8 @@ class EShapeT : public EMultiVertices<Dim> {
   void RemoveVertexAt(std::uint32_t i) override;
   void RemoveLastVertex() override;
   ZaResult RemoveAllVertices() override;
+  /// Also the self-intersection state.
+  ZaResult directCopyFrom(const CDGElementGeneral* source) override;
 
  protected:
   void touch() override {
@@ -200,6 +219,8 @@ class ECurveT : public EMultiVertices<Dim> {
   bool getSinglePoint(ZaGePoint3d& p) const;
   /// The curve's sample points; false with 4 or fewer vertices.
   bool getCurvePoints(std::vector<ZaGePoint3d>& points, double deviation) const;
+  /// Also the fitted curve and its state (the copy needs no new fit).
+  ZaResult directCopyFrom(const CDGElementGeneral* source) override;
 
  private:
   bool due() const { return this->m_paramsDirty || !m_nurbValid; }
@@ -243,6 +264,8 @@ class EPointStringT : public EMultiVertices<Dim> {
   /// the unsigned angle of the moved local x direction (scale, shear,
   /// mirror and the angle's sense are lost); 3D the moved local axes.
   void transformBy(const ZaGeMatrix3d& m) override;
+  /// Also the rotations.
+  ZaResult directCopyFrom(const CDGElementGeneral* source) override;
 
  private:
   std::vector<Rotation> m_rotations;
@@ -319,6 +342,19 @@ class ZaDgConicRecordFields {
   /// The kept ellipse; false, `ellipse` untouched, without one.
   bool getGeEllipse(ZaGeEllipArc3d& ellipse) const;
   void resetGeEllipse() { m_cache.reset(); }
+  /// The placement and the kept ellipse of another record.
+  void copyConicFrom(const ZaDgConicRecordFields& source) {
+    m_placement = source.m_placement;
+    m_cache = source.m_cache;
+  }
+  /// The origin and both axes times `factor`; the kept ellipse goes.
+  void scaleConic(double factor) {
+    m_cache.reset();
+    const ZaGePoint3d& o = m_placement.origin;
+    m_placement.origin = ZaGePoint3d(o.x * factor, o.y * factor, o.z * factor);
+    m_placement.primary *= factor;
+    m_placement.secondary *= factor;
+  }
 
   ZaDgConicPlacement<Dim> m_placement;
 
@@ -349,6 +385,12 @@ class EEllipseT : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgConicRecord
   bool getNormal(ZaGeVector3d& normal) const;
   void getPoints(std::vector<ZaGePoint3d>& points, double deviation) const;
   void transformBy(const ZaGeMatrix3d& m);
+  /// The origin and both axes multiplied by `factor` (the kept ellipse
+  /// goes), then StoreScaleValue; the rotation and the flag stay out.
+  ZaResult Scale(double factor, bool flag);
+  /// The placement and the kept ellipse, then the general record's copy; a
+  /// source of another kind gives eWrongObjectType and copies nothing.
+  ZaResult directCopyFrom(const CDGElementGeneral* source) override;
   using ZaDgConicRecordFields<Dim>::m_placement;
 
  protected:
@@ -378,6 +420,11 @@ class EArcT : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgConicRecordFiel
   double paramToGe(double t) const;
   void getPoints(std::vector<ZaGePoint3d>& points, double deviation) const;
   void transformBy(const ZaGeMatrix3d& m);
+  /// As the ellipse's; the angles stay.
+  ZaResult Scale(double factor, bool flag);
+  /// The angles, the placement and the kept arc, then the general record's
+  /// copy; a source of another kind gives eWrongObjectType.
+  ZaResult directCopyFrom(const CDGElementGeneral* source) override;
 
   double m_start = 0.0, m_sweep = 0.0;
   using ZaDgConicRecordFields<Dim>::m_placement;

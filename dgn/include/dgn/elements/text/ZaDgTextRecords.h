@@ -107,6 +107,13 @@ class EText : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgTextLinkedData 
   /// The layout members follow an indentation or white space linkage
   /// added or removed through the element.
   void updateLinkageBasedData(std::uint16_t id, bool present) override;
+  /// Every text field of `source`, a text of the same dimension (the
+  /// characters, stored bytes, attributes, features and layout with them),
+  /// then the general record's copy; another source gives eWrongObjectType
+  /// and copies nothing.
+  ZaResult directCopyFrom(const CDGElementGeneral* source) override;
+  /// True while the text belongs to a text node, whose level it draws on.
+  bool getUseOwnerLevelFlag() const override;
 
   /// The characters (the stored bytes decoded on first need).
   const ZaString& GetText() const;
