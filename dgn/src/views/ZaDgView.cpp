@@ -221,8 +221,8 @@ ZaResult CDGView::Scale(double factor) {
   d.activeDepth *= factor;
   m_camera.scale(factor);
   m_cameraChanged = true;
-  m_acs.origin = ZaGePoint3d(m_acs.origin.x * factor, m_acs.origin.y * factor, m_acs.origin.z * factor);
-  m_acs.changed = true;
+  const ZaGePoint3d acs = getAcsOrigin();
+  setAcsOrigin(ZaGePoint3d(acs.x * factor, acs.y * factor, acs.z * factor));
   setScaleFactor(getStoredScale() * factor);
   return eOk;
 }

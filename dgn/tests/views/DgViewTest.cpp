@@ -485,6 +485,125 @@ struct GroupFixture {
   }
 };
 
+// Catches an ACS setter that detaches the view from its ACS element for an
+// equal value, one that keeps the element for a new value, and a reset
+// that does not go back to the model's ACS.
+TEST_F(DgView, AcsSettersDetachOnlyOnAChange) {
+  ZaDgViewPtr fresh = newView();
+  EXPECT_FALSE(fresh->rec().getAcsInitializedFlag());
+  EXPECT_EQ(fresh->getAcsType(), 1u) << "rectangular until the model says otherwise";
+  EXPECT_TRUE(fresh->rec().getAcsInitializedFlag()) << "filled on first use";
+
+  ZaDgViewPtr view = viewWithAcs(acsRecord(2, 0, 0));
+  CDGView& rec = view->rec();
+  rec.setAcsOrigin(ZaGePoint3d(1, 2, 3 + 1e-12));
+  rec.setAcsType(2);
+  rec.setAcsRotation(rec.getAcsRotation());
+  EXPECT_EQ(rec.getAcsHandle(), 0x77u) << "equal values keep the element";
+  EXPECT_FALSE(rec.getAcsChangedFlag());
+  rec.setAcsViewIndependentFlag(true);
+  EXPECT_EQ(rec.getAcsHandle(), 0x77u) << "view independence is not the element's";
+  EXPECT_TRUE(rec.getAcsChangedFlag());
+
+  struct Case {
+    const char* what;
+    void (*change)(CDGView&);
+  };
+  const Case cases[] = {
+      {"origin", [](CDGView& v) { v.setAcsOrigin(ZaGePoint3d(1, 2, 4)); }},
+      {"rotation", [](CDGView& v) { v.setAcsRotation(ZaGeMatrix3d()); }},
+      {"type", [](CDGView& v) { v.setAcsType(3); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZaDgViewPtr changed = viewWithAcs(acsRecord(2, 0, 0));
+    c.change(changed->rec());
+    EXPECT_EQ(changed->rec().getAcsHandle(), 0u);
+    EXPECT_TRUE(changed->rec().getAcsChangedFlag());
+  }
+
+  rec.applyAcs(ZaDgElementId());
+  EXPECT_EQ(rec.getAcsHandle(), 0u);
+  EXPECT_EQ(rec.getAcsType(), 2u) << "a view without a model keeps its values";
+  EXPECT_TRUE(rec.getAcsChangedFlag());
+  EXPECT_TRUE(view->getAcsId().isNull());
+}
+
+// Catches view state that is lost when the view writes its XAttributes:
+// what a view writes, another view reads back the same.
+TEST_F(DgView, XAttributesWrittenReadBack) {
+  ZaDgViewPtr view = viewWithAcs(acsRecord(3, 1, 0));
+  CDGView& rec = view->rec();
+  rec.setDisplayStyleEntryId(7);
+  rec.setAcsOrigin(ZaGePoint3d(4, 5, 6));
+  rec.setApplyVolumeClipFlag(true);
+  ZaDgVolumeClipSettings back;
+  back.setSnapFlag(false);
+  back.setDisplayStyleEntryId(12);
+  rec.setClipSettings(1, back);
+  rec.setViewPurpose(L"Plan");
+  rec.setViewDiscipline(L"Civil");
+  rec.dgnOutXAttributes();
+  EXPECT_FALSE(rec.getDisplayStyleChangedFlag());
+  EXPECT_FALSE(rec.getAcsChangedFlag());
+
+  const ZaDgXAttributeSet* set = rec.xAttributeSet();
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->blocks().length(), 5u) << "one of each kind";
+  ZaDgViewPtr copy = newView();
+  copy->impl()->setXAttributeSet(const_cast<ZaDgXAttributeSet*>(set));
+  copy->rec().dgnInXAttributes();
+  EXPECT_EQ(copy->getDisplayStyleEntryId(), 7);
+  EXPECT_EQ(copy->getAcsType(), 3u);
+  EXPECT_TRUE(copy->getAcsViewIndependentFlag());
+  EXPECT_EQ(copy->getAcsOrigin(), ZaGePoint3d(4, 5, 6));
+  EXPECT_EQ(copy->getAcsRotation()[0][1], -1.0);
+  EXPECT_EQ(copy->rec().getAcsHandle(), 0u) << "the moved origin left the element";
+  EXPECT_TRUE(copy->getApplyVolumeClipFlag());
+  EXPECT_FALSE(copy->getBackVolumeClipSettings().getSnapFlag());
+  EXPECT_TRUE(copy->getBackVolumeClipSettings().getLocateFlag());
+  EXPECT_EQ(copy->getBackVolumeClipSettings().getDisplayStyleEntryId(), 12u);
+  EXPECT_FALSE(copy->getCutVolumeClipSettings().getDisplayFlag());
+  EXPECT_STREQ(copy->getViewPurpose().c_str(), L"Plan");
+  EXPECT_STREQ(copy->getViewDiscipline().c_str(), L"Civil");
+
+  // Without a style, a clip volume or texts, nothing of theirs is written.
+  rec.setDisplayStyleEntryId(-1);
+  rec.setApplyVolumeClipFlag(false);
+  rec.setViewPurpose(L"");
+  rec.setViewDiscipline(L"");
+  rec.dgnOutXAttributes();
+  ASSERT_EQ(set->blocks().length(), 1u);
+  EXPECT_EQ(set->blocks()[0].m_handlerId, 0x57170001u);
+}
+
+// Catches a clip element id that is not found again from the view's
+// linkages, or a setter that leaves the old linkage behind.
+TEST_F(DgView, VolumeClipElementsLiveInDependencyLinkages) {
+  GroupFixture fx({{0, true}});
+  ZaDgViewPtr view = fx.group->rec().views()[0];
+  ZaDgElementPtr target = newView();
+  fx.db->addZaDgElement(target.get());
+  EXPECT_TRUE(view->getVolumeClipElementId().isNull());
+  EXPECT_TRUE(newView()->getVolumeClipElementId().isNull()) << "no database";
+
+  view->setVolumeClipElementId(fx.group->elementId());
+  view->setVolumeClipElementId(target->elementId());
+  view->setVolumeClipMaskElementId(fx.group->elementId());
+  EXPECT_EQ(view->impl()->linkages().items().count(22224), 2u) << "one per element";
+
+  ZaDgViewPtr reread = ZaDgView::cast(fromRecord(written(*view)).get());
+  ASSERT_FALSE(reread.isNull());
+  fx.db->addZaDgElement(reread.get());
+  EXPECT_EQ(reread->getVolumeClipElementId(), target->elementId());
+  EXPECT_EQ(reread->getVolumeClipMaskElementId(), fx.group->elementId());
+
+  view->setVolumeClipElementId(ZaDgElementId());
+  EXPECT_EQ(view->impl()->linkages().items().count(22224), 1u);
+  EXPECT_TRUE(view->getVolumeClipElementId().isNull());
+  EXPECT_EQ(view->getVolumeClipMaskElementId(), fx.group->elementId());
+}
+
 // Catches group defaults that differ from the record's.
 TEST_F(DgView, NewGroupDefaults) {
   ZaDgViewGroupPtr group = newGroup();
