@@ -3,6 +3,9 @@
 #include "dgn/colors/ZaDgColorTable.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "runtime/color/ZaCmColorBase.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 
 namespace {
 constexpr std::uint32_t kInvalidInput = 5;
@@ -114,4 +117,78 @@ void ZaDgLevelTableRecord::deleteAssignedMaterial(std::uint32_t index) {
 
 ZaCmEntityColor ZaDgLevelTableRecord::getTrueColorOverride() const {
   return rec().getTrueColorOverride().entityColor();
+}
+
+void ZaDgLevelTableRecord::getElementColor(ZaCmColorBase& color) const {
+  color.setColorIndex(std::int16_t(std::uint16_t(data().elementColor)));
+}
+
+void ZaDgLevelTableRecord::setElementColor(const ZaCmColorBase& color) {
+  setElementColorIndex(std::uint16_t(color.colorIndex()));
+}
+
+void ZaDgLevelTableRecord::getOverrideColor(ZaCmColorBase& color) const {
+  color.setColorIndex(std::int16_t(std::uint16_t(data().overrideColor)));
+}
+
+void ZaDgLevelTableRecord::setOverrideColor(const ZaCmColorBase& color) {
+  setOverrideColorIndex(std::uint16_t(color.colorIndex()));
+}
+
+namespace {
+// The handle and name of a material record; 0 and empty for anything
+// else. The material class is looked up by name: it lives with the
+// materials, above the levels.
+std::uint64_t materialRecord(const ZaDgElementId& id, ZaString& name) {
+  name = ZaString();
+  if (id.isNull()) return 0;
+  ZaRxClass* materialClass = ZaRxClass::cast(zarxClassDictionary()->getAt(L"ZaDgMaterialTableRecord").get());
+  ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
+  if (element.isNull() || !materialClass || !element->isA()->isDerivedFrom(materialClass)) return 0;
+  if (ZaDgTableRecordPtr record = ZaDgTableRecord::cast(element.get()); !record.isNull()) name = record->getName();
+  const std::uint64_t handle = std::uint64_t(id.getHandle());
+  if (handle == 0) name = ZaString();
+  return handle;
+}
+}  // namespace
+
+void ZaDgLevelTableRecord::setOverrideMaterial(const ZaDgElementId& id) {
+  assertWriteEnabled();
+  ZaString name;
+  rec().setOverrideMaterialId(materialRecord(id, name));
+  rec().setOverrideMaterialName(name);
+  rec().setOverrideMaterialPalette(ZaString());
+}
+
+void ZaDgLevelTableRecord::setByLevelMaterial(const ZaDgElementId& id) {
+  assertWriteEnabled();
+  ZaString name;
+  rec().setByLevelMaterialId(materialRecord(id, name));
+  rec().setByLevelMaterialName(name);
+  rec().setByLevelMaterialPalette(ZaString());
+}
+
+void ZaDgLevelTableRecord::setOverrideMaterialName(const ZaString& name) {
+  assertWriteEnabled();
+  rec().setOverrideMaterialName(name);
+}
+
+void ZaDgLevelTableRecord::setOverrideMaterialPalette(const ZaString& palette) {
+  assertWriteEnabled();
+  rec().setOverrideMaterialPalette(palette);
+}
+
+void ZaDgLevelTableRecord::setByLevelMaterialName(const ZaString& name) {
+  assertWriteEnabled();
+  rec().setByLevelMaterialName(name);
+}
+
+void ZaDgLevelTableRecord::setByLevelMaterialPalette(const ZaString& palette) {
+  assertWriteEnabled();
+  rec().setByLevelMaterialPalette(palette);
+}
+
+ZaResult ZaDgLevelTableRecord::subErase(bool erasing) {
+  if (erasing && getEntryId() == 64) return eCannotBeErasedByCaller;
+  return ZaDgTableRecord::subErase(erasing);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DgTestModule.h"
+#include "database/object/ZaCmColor.h"
 #include "database/DgCfbScan.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
@@ -266,6 +267,69 @@ std::wstring storedName(const Bytes& r) {
 
 /// The level records (type 95, level field 1) of "Dgn^Nm" in file order,
 /// by the element id of the level table (type 96, level field 1) they
+// Catches a flag setter that touches another bit of the word, a colour
+// object read or written through the wrong field, and a material reference
+// kept for an element that is no material.
+TEST_F(DgLevel, RecordSettersChangeOnlyTheirField) {
+  ZaDgLevelTableRecordPtr level = ZaDgLevelTableRecord::cast(ZaDgLevelTableRecord::desc()->create().get());
+  struct Bit {
+    void (ZaDgLevelTableRecord::*set)(bool);
+    bool (ZaDgLevelTableRecord::*get)() const;
+    std::uint16_t mask;
+  };
+  const Bit bits[] = {{&ZaDgLevelTableRecord::setIsExternalFlag, &ZaDgLevelTableRecord::getIsExternalFlag, 0x0080},
+                      {&ZaDgLevelTableRecord::setIsSnapFlag, &ZaDgLevelTableRecord::getIsSnapFlag, 0x0200},
+                      {&ZaDgLevelTableRecord::setIsReadOnlyFlag, &ZaDgLevelTableRecord::getIsReadOnlyFlag, 0x0400},
+                      {&ZaDgLevelTableRecord::setIsCustomStyleFromMasterFlag,
+                       &ZaDgLevelTableRecord::getIsCustomStyleFromMasterFlag, 0x8000}};
+  for (const Bit& b : bits) {
+    SCOPED_TRACE(b.mask);
+    const std::uint16_t before = level->getFlags();
+    ((*level).*b.set)(!((*level).*b.get)());
+    EXPECT_EQ(level->getFlags(), before ^ b.mask);
+    ((*level).*b.set)(!((*level).*b.get)());
+    EXPECT_EQ(level->getFlags(), before);
+  }
+  EXPECT_FALSE(level->isInUse());
+
+  ZaCmColor color;
+  color.setColorIndex(37);
+  level->setOverrideColor(color);
+  level->setElementColorIndex(0x10005u);
+  EXPECT_EQ(level->getOverrideColorIndex(), 37u);
+  level->getElementColor(color);
+  EXPECT_EQ(color.colorIndex(), 5) << "the low 16 bits";
+  level->getOverrideColor(color);
+  EXPECT_EQ(color.colorIndex(), 37);
+  level->setElementColor(color);
+  EXPECT_EQ(level->getElementColorIndex(), 37u);
+
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaDgLevelTableRecordPtr other = ZaDgLevelTableRecord::cast(ZaDgLevelTableRecord::desc()->create().get());
+  db->addZaDgElement(other.get());
+  level->setOverrideMaterialName(L"Brick");
+  level->setOverrideMaterialPalette(L"Walls");
+  level->setByLevelMaterialName(L"Glass");
+  level->setOverrideMaterial(other->elementId());
+  level->setByLevelMaterial(ZaDgElementId());
+  EXPECT_TRUE(level->getOverrideMaterialName().isEmpty());
+  EXPECT_TRUE(level->getOverrideMaterialPalette().isEmpty());
+  EXPECT_TRUE(level->getByLevelMaterialName().isEmpty());
+  EXPECT_EQ(static_cast<CDGLevel*>(level->impl())->getOverrideMaterialId(), 0u);
+}
+
+// Catches a default level that can be erased, or that cannot come back.
+TEST_F(DgLevel, DefaultLevelRefusesToBeErased) {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  for (std::uint32_t entryId : {64u, 65u}) {
+    ZaDgLevelTableRecordPtr level = ZaDgLevelTableRecord::cast(ZaDgLevelTableRecord::desc()->create().get());
+    static_cast<CDGLevel*>(level->impl())->setEntryId(entryId);
+    db->addZaDgElement(level.get());
+    EXPECT_EQ(level->subErase(true), entryId == 64 ? eCannotBeErasedByCaller : eOk) << entryId;
+    EXPECT_EQ(level->subErase(false), eOk);
+  }
+}
+
 /// follow.
 std::map<std::uint64_t, std::vector<StoredLevel>> storedLevels(const DgCfbFile& cfb) {
   std::map<std::uint64_t, std::vector<StoredLevel>> found;
