@@ -18,6 +18,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/ZaDgRecordStream.h"
+#include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/models/ZaDgModel.h"
@@ -602,6 +603,75 @@ TEST_F(DgView, VolumeClipElementsLiveInDependencyLinkages) {
   EXPECT_EQ(view->impl()->linkages().items().count(22224), 1u);
   EXPECT_TRUE(view->getVolumeClipElementId().isNull());
   EXPECT_EQ(view->getVolumeClipMaskElementId(), fx.group->elementId());
+}
+
+/// A database with a model that holds one 3D line from the origin to `to`,
+/// and a view of that model.
+struct FitFixture {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaDgModelPtr model = ZaDgModel::cast(ZaDgModel::desc()->create().get());
+  ZaDgViewPtr view = newView();
+  explicit FitFixture(const ZaGePoint3d& to) {
+    model->setModelIs3dFlag(true);
+    db->addZaDgElement(model.get());
+    ZaSmartPtr<ZaDgLine3d> line = ZaDgLine3d::cast(ZaDgLine3d::desc()->create().get());
+    line->setEndPoint(to);
+    zadgModelImpl(model.get())->addGraphicsElementId(db->addZaDgElement(line.get()));
+    db->addZaDgElement(view.get());
+    view->rec().bindToModel(model.get());
+  }
+};
+
+// Catches a fitted view box off the model's extents: the rotation into view
+// axes, the depth of half the box diagonal either side, the aspect of the
+// view rectangle and the 1 % margin (numpy from the fitting formulas).
+TEST_F(DgView, FitToViewBoxesTheModel) {
+  struct Case {
+    const char* what;
+    ZaGePoint3d to;
+    double rotation[9];
+    CDGViewRect rect;
+    double extents[3];
+    double lowCorner[2];  // the lower corner in view axes
+  };
+  const double c30 = 0.8660254037844386, s30 = 0.4999999999999999;
+  const Case cases[] = {
+      {"top", {100, 50, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 1024, 768}, {102.0, 77.0, 113.80339887498948},
+       {-1.0, -13.5}},
+      {"oblique", {100, 50, 20}, {1, 0, 0, 0, c30, -s30, 0, s30, c30}, {99, 82, 540, 342},
+       {102.0, 60.956916099773245, 165.28352228899647}, {-1.0, -13.827822955275655}},
+      {"empty rectangle", {100, 50, 20}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {100, 0, 100, 768},
+       {100.0, 50.0, 133.57816691600547}, {0.0, 0.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FitFixture fx(c.to);
+    ZaGeMatrix3d r;
+    for (int i = 0; i < 9; ++i) r[i / 3][i % 3] = c.rotation[i];
+    fx.view->rec().SetRotation(r);
+    fx.view->rec().SetViewRect(c.rect);
+    fx.view->rec().setRecalculateAbstractViewFlag(false);
+    fx.view->rec().fitToView();
+    const ZaGeVector3d e = fx.view->getExtents();
+    EXPECT_NEAR(e.x, c.extents[0], 1e-9);
+    EXPECT_NEAR(e.y, c.extents[1], 1e-9);
+    EXPECT_NEAR(e.z, c.extents[2], 1e-9);
+    const ZaGePoint3d o = fx.view->getOrigin();
+    EXPECT_NEAR(r[0][0] * o.x + r[0][1] * o.y + r[0][2] * o.z, c.lowCorner[0], 1e-9);
+    EXPECT_NEAR(r[1][0] * o.x + r[1][1] * o.y + r[1][2] * o.z, c.lowCorner[1], 1e-9);
+    EXPECT_EQ(fx.view->getActiveDepth(), 0.0);
+    EXPECT_TRUE(fx.view->rec().getRecalculateAbstractViewFlag());
+  }
+  // The top view's box sits at depth -L/2 - 1 (L = |(100, 50, 0)|).
+  FitFixture top({100, 50, 0});
+  top.view->rec().fitToView();
+  EXPECT_NEAR(top.view->getOrigin().z, -56.90169943749474, 1e-9);
+
+  // Without a model nothing moves.
+  ZaDgViewPtr alone = newView();
+  alone->rec().setModelEntryId(-1);
+  alone->rec().fitToView();
+  EXPECT_EQ(alone->getExtents(), ZaGeVector3d(10000000.0, 10000000.0, 0.0));
 }
 
 // Catches group defaults that differ from the record's.

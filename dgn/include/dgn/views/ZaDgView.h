@@ -235,6 +235,14 @@ class CDGView : public CDGComplexGeneral, public ZaDgViewAsPerspectiveCamera, pu
   /// (applied when they are stored), the view discipline and purpose. A
   /// payload too short for its kind is passed over.
   void dgnInXAttributes();
+  /// Sets the view box around the extents of the view's model as the view
+  /// sees them, widened to the aspect of the view rectangle with a margin of
+  /// 1 % (neither for an empty rectangle), as deep again as the box is
+  /// long on either side, and clips the depth to it. Without a model
+  /// nothing changes; an element found by the model entry id that is no
+  /// model throws ZaError_NotThatKindOfClass.
+  void fitToView();
+
   /// Rebuilds the XAttributes that carry the view's state: the display
   /// style number and the ACS when they changed, the clip volume settings
   /// (only while applied), the discipline and the purpose (only when not
@@ -365,6 +373,7 @@ class CDGView : public CDGComplexGeneral, public ZaDgViewAsPerspectiveCamera, pu
   /// keeps what was read before.
   void readAcs(const ZaBinaryData& payload);
   ZaBinaryData acsRecord() const;
+  void fitToRectangle(ZaGePoint3d& lo, ZaGePoint3d& hi) const;
   ZaDgDatabase* viewDatabase() const;
   ZaDgElementId clipElement(int which) const;
   void setClipElement(int which, const ZaDgElementId& id);
