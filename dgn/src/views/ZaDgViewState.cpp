@@ -7,10 +7,13 @@
 
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgRecordStream.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/linkage/ZaDgDependencyLinkage.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/xattributes/ZaDgDisplayStyleXAttributes.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
+#include "runtime/gi/GiTraits.h"
 #include "runtime/rx/ZaError.h"
 
 namespace {
@@ -290,4 +293,31 @@ void ZaDgView::setAcsViewIndependentFlag(bool on) {
 void ZaDgView::setAcsType(std::uint32_t type) {
   assertWriteEnabled();
   rec().setAcsType(type);
+}
+
+// ----- Drawing traits -----
+namespace {
+// Each channel of the ambient light times its intensity, as a byte.
+std::uint8_t ambientChannel(double channel, double intensity) {
+  return std::uint8_t(std::min(255.0, std::max(0.0, channel * intensity * 255.0)));
+}
+}  // namespace
+
+std::uint32_t ZaDgView::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  const std::uint32_t flags = ZaDgElement::subSetAttributes(traits) | 2u;
+  ZaGiViewportTraits* viewport =
+      traits ? static_cast<ZaGiViewportTraits*>(traits->queryX(ZaGiViewportTraits::desc())) : nullptr;
+  if (!viewport) return flags;
+  viewport->setVisualStyle(getDisplayStyleId().stub());
+  if (ZaDgDatabase* database = zadgDatabaseOf(this->database())) {
+    ZaDgDesignFileHeaderPtr header = database->dbImpl()->getFileHeader(ZaDg::kForRead);
+    if (!header.isNull() && header->getAmbientFlag()) {
+      const ZaDgLightColor light = header->getAmbientIntensity();
+      viewport->setAmbientLightColor(ZaCmEntityColor(ambientChannel(light.red, light.intensity),
+                                                     ambientChannel(light.green, light.intensity),
+                                                     ambientChannel(light.blue, light.intensity)));
+    }
+  }
+  viewport->release();
+  return flags;
 }

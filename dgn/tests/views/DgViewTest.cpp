@@ -15,6 +15,8 @@
 #include "DgTestModule.h"
 #include "database/DgCfbScan.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/ZaDgRecordStream.h"
@@ -26,7 +28,9 @@
 #include "dgn/views/ZaDgViewGroup.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "elements/DgCompoundScan.h"
+#include "runtime/gi/GiTraits.h"
 #include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/testsupport/GiNeutralTraits.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_DgViewTest {
@@ -672,6 +676,64 @@ TEST_F(DgView, FitToViewBoxesTheModel) {
   alone->rec().setModelEntryId(-1);
   alone->rec().fitToView();
   EXPECT_EQ(alone->getExtents(), ZaGeVector3d(10000000.0, 10000000.0, 0.0));
+}
+
+/// Viewport traits that keep the visual style and ambient colour given.
+class ViewTraits : public GiNeutralTraitsOf<ZaGiViewportTraits> {
+ public:
+  ZaDbStub* style = reinterpret_cast<ZaDbStub*>(1);
+  std::uint32_t ambient = 0;
+  void setVisualStyle(ZaDbStub* id) override { style = id; }
+  void addLight(ZaDbStub*) override {}
+  bool isDefaultLightingOn() const override { return false; }
+  void setDefaultLightingOn(bool) override {}
+  DefaultLightingType defaultLightingType() const override { return DefaultLightingType(0); }
+  void setDefaultLightingType(DefaultLightingType) override {}
+  ZaGeVector3d userDefinedLightDirection() const override { return {}; }
+  void setUserDefinedLightDirection(const ZaGeVector3d&) override {}
+  double defaultLightingIntensity() const override { return 1; }
+  void setDefaultLightingIntensity(double) override {}
+  ZaCmEntityColor defaultLightingColor() const override { return {}; }
+  void setDefaultLightingColor(const ZaCmEntityColor&) override {}
+  void defaultLightingShadowParameters(ZaGiShadowParameters&) const override {}
+  void setDefaultLightingShadowParameters(const ZaGiShadowParameters&) override {}
+  void setAmbientLightColor(const ZaCmEntityColor& c) override { ambient = c.color(); }
+  ZaCmEntityColor ambientLightColor() const override { return {}; }
+  void setContrast(double) override {}
+  double contrast() const override { return 0; }
+  void setBrightness(double) override {}
+  double brightness() const override { return 0; }
+  void setBackground(ZaDbStub*) override {}
+  ZaDbStub* background() const override { return nullptr; }
+  void setRenderEnvironment(ZaDbStub*) override {}
+  ZaDbStub* renderEnvironment() const override { return nullptr; }
+  void setRenderSettings(ZaDbStub*) override {}
+  ZaDbStub* renderSettings() const override { return nullptr; }
+  void setToneOperatorParameters(const ZaGiToneOperatorParameters&) override {}
+  void toneOperatorParameters(ZaGiToneOperatorParameters&) const override {}
+};
+
+// Catches a view that draws as graphics, leaves the viewport's visual style
+// in place, or lights it with the ambient channels unscaled or uncapped.
+TEST_F(DgView, ViewSetsTheViewportStyleAndAmbientLight) {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaDgElementPtr header = ZaDgElement::cast(ZaDgDesignFileHeader::desc()->create().get());
+  db->dbImpl()->m_designFileHeaderId = db->addZaDgElement(header.get());
+  ZaDgViewPtr view = newView();
+  db->addZaDgElement(view.get());
+  ZaDgDesignFileHeaderPtr settings = db->dbImpl()->getFileHeader(ZaDg::kForWrite);
+  settings->setAmbientFlag(false);
+  ViewTraits traits;
+  EXPECT_EQ(view->subSetAttributes(&traits) & 2u, 2u);
+  EXPECT_EQ(traits.style, nullptr) << "no display style: no visual style";
+  EXPECT_EQ(traits.ambient, 0u) << "ambient light off";
+
+  settings->setAmbientFlag(true);
+  settings->setAmbientIntensity({1.0, 0.5, 2.0, 0.8});
+  view->subSetAttributes(&traits);
+  EXPECT_EQ(traits.ambient, 0xC2CC66FFu) << "204, 102 and 408 capped at 255";
+  GiNeutralTraits plain;
+  EXPECT_EQ(view->subSetAttributes(&plain) & 2u, 2u);
 }
 
 // Catches group defaults that differ from the record's.

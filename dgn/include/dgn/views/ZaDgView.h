@@ -599,6 +599,11 @@ class ZaDgView : public ZaDgElement, public ZaDgViewAsPerspectiveCamera, public 
   double getOrthographyBackClippingDistance() const override { return rec().getOrthographyBackClippingDistance(); }
   void setOrthographyBackClippingDistance(double distance) override;
 
+  /// A view draws as a non-graphic drawable (flag 2 added). Into viewport
+  /// traits it sets its display style as the visual style and, when the
+  /// database has its ambient light on, the ambient light colour.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+
   CDGView& rec() const { return *static_cast<CDGView*>(m_pImpl); }
 
  private:
