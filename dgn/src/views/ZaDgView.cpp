@@ -465,6 +465,31 @@ bool ZaDgView::isLevelVisible(const ZaDgElementId& levelId) const {
   return level.isNull() || mask->getLevelIsVisible(level->getEntryId());
 }
 
+ZaDgElementId ZaDgView::firstLevelMask() const {
+  for (ZaDgElementIteratorPtr it = createIterator(); !it.isNull() && !it->done(); it->step())
+    if (!ZaDgLevelMask::cast(it->item().openObject(ZaDg::kForRead).get()).isNull()) return it->item();
+  return ZaDgElementId();
+}
+
+bool ZaDgView::getLevelIsVisible(std::uint32_t entryId) const {
+  const ZaDgElementId maskId = firstLevelMask();
+  ZaDgLevelMaskPtr mask = maskId.isNull() ? ZaDgLevelMaskPtr() : ZaDgLevelMask::cast(maskId.openObject(ZaDg::kForRead).get());
+  return !mask.isNull() && mask->getLevelIsVisible(entryId);
+}
+
+void ZaDgView::setLevelIsVisible(std::uint32_t entryId, bool visible) {
+  assertWriteEnabled();
+  ZaDgElementId maskId = firstLevelMask();
+  if (maskId.isNull()) {
+    if (!ZaDgLevelMask::desc()) throw ZaError(eNotInitializedYet);
+    ZaDgLevelMaskPtr made = ZaDgLevelMask::createObject();
+    add(made.get());
+    maskId = firstLevelMask();
+  }
+  ZaDgLevelMaskPtr mask = ZaDgLevelMask::cast(maskId.openObject(ZaDg::kForWrite).get());
+  if (!mask.isNull()) mask->setLevelIsVisible(entryId, visible);
+}
+
 void ZaDgView::setViewPurpose(const ZaString& purpose) {
   assertWriteEnabled();
   rec().setViewPurpose(purpose);

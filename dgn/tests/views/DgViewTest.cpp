@@ -736,6 +736,23 @@ TEST_F(DgView, ViewSetsTheViewportStyleAndAmbientLight) {
   EXPECT_EQ(view->subSetAttributes(&plain) & 2u, 2u);
 }
 
+// Catches a view that asks a mask it does not have, or makes a second mask
+// when it already has one.
+TEST_F(DgView, LevelVisibilityGoesThroughTheFirstMask) {
+  GroupFixture fx({{0, true}});
+  ZaDgViewPtr view = ZaDgView::cast(fx.group->rec().views()[0]->elementId().openObject(ZaDg::kForWrite).get());
+  ASSERT_FALSE(view.isNull());
+  EXPECT_FALSE(view->getLevelIsVisible(5)) << "no mask";
+  view->setLevelIsVisible(5, false);
+  EXPECT_FALSE(view->getLevelIsVisible(5));
+  EXPECT_TRUE(view->getLevelIsVisible(6));
+  view->setLevelIsVisible(5, true);
+  EXPECT_TRUE(view->getLevelIsVisible(5));
+  std::size_t children = 0;
+  for (ZaDgElementIteratorPtr it = view->createIterator(); !it->done(); it->step()) ++children;
+  EXPECT_EQ(children, 1u);
+}
+
 // Catches group defaults that differ from the record's.
 TEST_F(DgView, NewGroupDefaults) {
   ZaDgViewGroupPtr group = newGroup();

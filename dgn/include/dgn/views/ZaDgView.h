@@ -572,6 +572,11 @@ class ZaDgView : public ZaDgElement, public ZaDgViewAsPerspectiveCamera, public 
   /// True for a null level id; the view's level mask, where the library
   /// reads one, decides the others.
   bool isLevelVisible(const ZaDgElementId& levelId) const;
+  /// What the view's first level mask says of the level; false without one.
+  bool getLevelIsVisible(std::uint32_t entryId) const;
+  /// Through the view's first level mask, made and added when the view has
+  /// none; needs write access.
+  void setLevelIsVisible(std::uint32_t entryId, bool visible);
 
   // The camera and the orthographic box (the record's rules).
   void getCameraPosition(ZaGePoint3d& position) const override { rec().getCameraPosition(position); }
@@ -610,6 +615,8 @@ class ZaDgView : public ZaDgElement, public ZaDgViewAsPerspectiveCamera, public 
   void setBit(std::uint32_t mask, bool on);
   void setBit2(std::uint32_t mask, bool on);
   void setClip(int which, const ZaDgVolumeClipSettings& s);
+  /// The first child that is a level mask; null when there is none.
+  ZaDgElementId firstLevelMask() const;
   /// After a setter that moves what the view shows.
   void changedView() { rec().setRecalculateAbstractViewFlag(true); }
 };
