@@ -3,7 +3,10 @@
 #include "dgn/colors/ZaDgColorTable.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/colors/ZaDgSymbologyResolution.h"
+#include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "runtime/color/ZaCmColorBase.h"
+#include "runtime/gi/GiTraits.h"
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxInit.h"
 
@@ -191,4 +194,47 @@ void ZaDgLevelTableRecord::setByLevelMaterialPalette(const ZaString& palette) {
 ZaResult ZaDgLevelTableRecord::subErase(bool erasing) {
   if (erasing && getEntryId() == 64) return eCannotBeErasedByCaller;
   return ZaDgTableRecord::subErase(erasing);
+}
+
+// ----- The level as a layer -----
+namespace {
+constexpr std::uint32_t kLayerFrozen = 0x40000, kLayerOff = 0x80000, kLayerPlottable = 0x100000;
+constexpr std::uint32_t kLayerDefault = 0x20000;
+
+std::uint32_t withFlag(std::uint32_t flags, std::uint32_t flag, bool on) { return on ? flags | flag : flags & ~flag; }
+
+// DGN colour indices name colours of the palette; another index draws as
+// index 0.
+ZaCmEntityColor layerColor(std::uint32_t index) {
+  ZaDgCmEntityColor color;
+  color.setColorIndex(std::int16_t(index <= 255 ? index : 0));
+  return color;
+}
+
+// The built-in styles 1 to 7 have a form of their own for a weight above 0.
+ZaDbStub* layerLineType(const ZaDgDatabase* database, std::uint32_t entryId, std::uint32_t weight) {
+  if (!database || entryId == 0) return nullptr;
+  ZaSmartPtr<ZaDgLineStyleTable> table = database->getLineStyleTable(ZaDg::kForRead);
+  if (table.isNull()) return nullptr;
+  const auto* impl = dynamic_cast<const ZaDgLineStyleTableImpl*>(table->impl());
+  const ZaDgElementId id = weight != 0 && entryId <= 7 && impl ? impl->getLineStyleForNonZeroLineWeight(entryId)
+                                                              : table->getAt(entryId, false);
+  return id.stub();
+}
+}  // namespace
+
+std::uint32_t ZaDgLevelTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  std::uint32_t flags = ZaDgTableRecord::subSetAttributes(traits);
+  flags = withFlag(flags, kLayerFrozen, getIsFrozenFlag());
+  flags = withFlag(flags, kLayerOff, !getIsDisplayedFlag());
+  flags = withFlag(flags, kLayerPlottable, getIsPlotFlag());
+  ZaGiLayerTraits* layer = traits ? static_cast<ZaGiLayerTraits*>(traits->queryX(ZaGiLayerTraits::desc())) : nullptr;
+  if (layer) {
+    if (data().elementColor != 0xFFFFFFFFu) layer->setColor(layerColor(data().elementColor));
+    layer->setLinetype(layerLineType(zadgDatabaseOf(database()), data().elementLineStyle, data().elementLineWeight));
+    layer->setLineweight(ZaDb::LineWeight(data().elementLineWeight));
+    layer->release();
+  }
+  if (getEntryId() == 0 || getEntryId() == 64) flags |= kLayerDefault;
+  return flags;
 }

@@ -266,6 +266,11 @@ class ZaDgLevelTableRecord : public ZaDgTableRecord {
   /// The default level (entry id 64) refuses to be erased
   /// (eCannotBeErasedByCaller); it may be un-erased.
   ZaResult subErase(bool erasing) override;
+  /// A level drawn as a layer: frozen (0x40000), off (0x80000), plottable
+  /// (0x100000) and, for entry ids 0 and 64, the default layer (0x20000).
+  /// Layer traits get the element colour (unless it is 0xFFFFFFFF), the
+  /// element line style and the raw element line weight.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   virtual std::uint32_t getAssignedMaterialsCount() const { return rec().getAssignedMaterialsCount(); }
   /// {0, empty} for an index not below the count.
   virtual ZaDgAssignedMaterial getAssignedMaterial(std::uint32_t index) const { return rec().getAssignedMaterial(index); }
