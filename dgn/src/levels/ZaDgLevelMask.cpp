@@ -45,10 +45,34 @@ std::uint32_t typeOf(const ZaDgElementId& id) {
   return element.isNull() ? 0 : element->getElementType();
 }
 
-// TODO-INTEGRATION: waits for reference attachments: until their files are
-// read, the levels of an attached file are not at hand.
-ZaDgLevelTablePtr attachedLevelTable(const ZaDgElementId&) { return ZaDgLevelTablePtr(); }
+// The level table of the file an attachment shows, as the database keeps
+// it for that attachment; null until that file's levels were read.
+ZaDgLevelTablePtr attachedLevelTable(const ZaDgDatabase* database, const ZaDgElementId& attachment) {
+  return database ? database->dbImpl()->getLevelTableForxRef(attachment) : ZaDgLevelTablePtr();
+}
 }  // namespace
+
+ZaArray<ZaDgElementId> ZaDgLevelMaskImpl::m_frozenLevels;
+
+bool ZaDgLevelMaskImpl::isLevelFrozen(const ZaDgElementId& levelId) {
+  for (const ZaDgElementId& id : m_frozenLevels)
+    if (id == levelId) return true;
+  return false;
+}
+
+void ZaDgLevelMaskImpl::addFrozenLevel(const ZaDgElementId& levelId, bool check) {
+  if (!check || !isLevelFrozen(levelId)) m_frozenLevels.append(levelId);
+}
+
+void ZaDgLevelMaskImpl::deleteFrozenLevel(const ZaDgElementId& levelId) {
+  for (std::uint32_t i = 0; i < m_frozenLevels.length(); ++i)
+    if (m_frozenLevels[i] == levelId) {
+      m_frozenLevels.removeAt(i);
+      return;
+    }
+}
+
+void ZaDgLevelMaskImpl::deleteAllFrozenLevels() { m_frozenLevels.clear(); }
 
 // ----- The record -----
 ZaDgLevelMaskImpl::ZaDgLevelMaskImpl() {
@@ -140,7 +164,7 @@ ZaDgLevelTablePtr ZaDgLevelMaskImpl::levelTable(bool ownerOnly, bool& attachedMi
   attachedMissing = false;
   const ZaDgElementId attachment = attachmentId(ownerOnly);
   if (!attachment.isNull()) {
-    ZaDgLevelTablePtr attached = attachedLevelTable(attachment);
+    ZaDgLevelTablePtr attached = attachedLevelTable(maskDatabase(), attachment);
     attachedMissing = attached.isNull();
     return attached;
   }
@@ -360,7 +384,7 @@ void ZaDgLevelMaskImpl::prepareLinkageData() {
     // An empty index table is filled only for a mask of an attachment
     // whose levels are at hand.
     const ZaDgElementId attachment = attachmentId(false);
-    attached = attachment.isNull() ? ZaDgLevelTablePtr() : attachedLevelTable(attachment);
+    attached = attachment.isNull() ? ZaDgLevelTablePtr() : attachedLevelTable(database, attachment);
     if (attached.isNull()) return;
   }
   ZaDgLevelTablePtr own = database->getLevelTable();
@@ -475,6 +499,7 @@ void zadgInitLevelMaskClasses() {
 }
 
 void zadgUninitLevelMaskClasses() {
+  ZaDgLevelMaskImpl::deleteAllFrozenLevels();
   ZaDgReferenceAttachmentLevelMaskGroup::rxUninit();
   ZaDgLevelMask::rxUninit();
   ZaDgLevelMaskIndexTable::rxUninit();

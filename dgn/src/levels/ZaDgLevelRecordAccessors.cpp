@@ -3,6 +3,12 @@
 #include "dgn/colors/ZaDgColorTable.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/colors/ZaDgSymbologyResolution.h"
+#include "dgn/linestyles/ZaDgLineStyleTable.h"
+#include "runtime/color/ZaCmColorBase.h"
+#include "runtime/gi/GiTraits.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 
 namespace {
 constexpr std::uint32_t kInvalidInput = 5;
@@ -114,4 +120,121 @@ void ZaDgLevelTableRecord::deleteAssignedMaterial(std::uint32_t index) {
 
 ZaCmEntityColor ZaDgLevelTableRecord::getTrueColorOverride() const {
   return rec().getTrueColorOverride().entityColor();
+}
+
+void ZaDgLevelTableRecord::getElementColor(ZaCmColorBase& color) const {
+  color.setColorIndex(std::int16_t(std::uint16_t(data().elementColor)));
+}
+
+void ZaDgLevelTableRecord::setElementColor(const ZaCmColorBase& color) {
+  setElementColorIndex(std::uint16_t(color.colorIndex()));
+}
+
+void ZaDgLevelTableRecord::getOverrideColor(ZaCmColorBase& color) const {
+  color.setColorIndex(std::int16_t(std::uint16_t(data().overrideColor)));
+}
+
+void ZaDgLevelTableRecord::setOverrideColor(const ZaCmColorBase& color) {
+  setOverrideColorIndex(std::uint16_t(color.colorIndex()));
+}
+
+namespace {
+// The handle and name of a material record; 0 and empty for anything
+// else. The material class is looked up by name: it lives with the
+// materials, above the levels.
+std::uint64_t materialRecord(const ZaDgElementId& id, ZaString& name) {
+  name = ZaString();
+  if (id.isNull()) return 0;
+  ZaRxClass* materialClass = ZaRxClass::cast(zarxClassDictionary()->getAt(L"ZaDgMaterialTableRecord").get());
+  ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
+  if (element.isNull() || !materialClass || !element->isA()->isDerivedFrom(materialClass)) return 0;
+  if (ZaDgTableRecordPtr record = ZaDgTableRecord::cast(element.get()); !record.isNull()) name = record->getName();
+  const std::uint64_t handle = std::uint64_t(id.getHandle());
+  if (handle == 0) name = ZaString();
+  return handle;
+}
+}  // namespace
+
+void ZaDgLevelTableRecord::setOverrideMaterial(const ZaDgElementId& id) {
+  assertWriteEnabled();
+  ZaString name;
+  rec().setOverrideMaterialId(materialRecord(id, name));
+  rec().setOverrideMaterialName(name);
+  rec().setOverrideMaterialPalette(ZaString());
+}
+
+void ZaDgLevelTableRecord::setByLevelMaterial(const ZaDgElementId& id) {
+  assertWriteEnabled();
+  ZaString name;
+  rec().setByLevelMaterialId(materialRecord(id, name));
+  rec().setByLevelMaterialName(name);
+  rec().setByLevelMaterialPalette(ZaString());
+}
+
+void ZaDgLevelTableRecord::setOverrideMaterialName(const ZaString& name) {
+  assertWriteEnabled();
+  rec().setOverrideMaterialName(name);
+}
+
+void ZaDgLevelTableRecord::setOverrideMaterialPalette(const ZaString& palette) {
+  assertWriteEnabled();
+  rec().setOverrideMaterialPalette(palette);
+}
+
+void ZaDgLevelTableRecord::setByLevelMaterialName(const ZaString& name) {
+  assertWriteEnabled();
+  rec().setByLevelMaterialName(name);
+}
+
+void ZaDgLevelTableRecord::setByLevelMaterialPalette(const ZaString& palette) {
+  assertWriteEnabled();
+  rec().setByLevelMaterialPalette(palette);
+}
+
+ZaResult ZaDgLevelTableRecord::subErase(bool erasing) {
+  if (erasing && getEntryId() == 64) return eCannotBeErasedByCaller;
+  return ZaDgTableRecord::subErase(erasing);
+}
+
+// ----- The level as a layer -----
+namespace {
+constexpr std::uint32_t kLayerFrozen = 0x40000, kLayerOff = 0x80000, kLayerPlottable = 0x100000;
+constexpr std::uint32_t kLayerDefault = 0x20000;
+
+std::uint32_t withFlag(std::uint32_t flags, std::uint32_t flag, bool on) { return on ? flags | flag : flags & ~flag; }
+
+// DGN colour indices name colours of the palette; another index draws as
+// index 0.
+ZaCmEntityColor layerColor(std::uint32_t index) {
+  ZaDgCmEntityColor color;
+  color.setColorIndex(std::int16_t(index <= 255 ? index : 0));
+  return color;
+}
+
+// The built-in styles 1 to 7 have a form of their own for a weight above 0.
+ZaDbStub* layerLineType(const ZaDgDatabase* database, std::uint32_t entryId, std::uint32_t weight) {
+  if (!database || entryId == 0) return nullptr;
+  ZaSmartPtr<ZaDgLineStyleTable> table = database->getLineStyleTable(ZaDg::kForRead);
+  if (table.isNull()) return nullptr;
+  const auto* impl = dynamic_cast<const ZaDgLineStyleTableImpl*>(table->impl());
+  const ZaDgElementId id = weight != 0 && entryId <= 7 && impl ? impl->getLineStyleForNonZeroLineWeight(entryId)
+                                                              : table->getAt(entryId, false);
+  return id.stub();
+}
+}  // namespace
+
+std::uint32_t ZaDgLevelTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  std::uint32_t flags = ZaDgTableRecord::subSetAttributes(traits);
+  flags = withFlag(flags, kLayerFrozen, getIsFrozenFlag());
+  flags = withFlag(flags, kLayerOff, !getIsDisplayedFlag());
+  flags = withFlag(flags, kLayerPlottable, getIsPlotFlag());
+  ZaGiLayerTraits* layer = traits ? static_cast<ZaGiLayerTraits*>(traits->queryX(ZaGiLayerTraits::desc())) : nullptr;
+  if (layer) {
+    if (data().elementColor != 0xFFFFFFFFu) layer->setColor(layerColor(data().elementColor));
+    layer->setLinetype(layerLineType(zadgDatabaseOf(database()), data().elementLineStyle, data().elementLineWeight));
+    layer->setLineweight(ZaDb::LineWeight(data().elementLineWeight));
+    layer->release();
+  }
+  if (getEntryId() == 0 || getEntryId() == 64) flags |= kLayerDefault;
+  return flags;
 }

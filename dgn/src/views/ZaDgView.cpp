@@ -221,8 +221,8 @@ ZaResult CDGView::Scale(double factor) {
   d.activeDepth *= factor;
   m_camera.scale(factor);
   m_cameraChanged = true;
-  m_acs.origin = ZaGePoint3d(m_acs.origin.x * factor, m_acs.origin.y * factor, m_acs.origin.z * factor);
-  m_acs.changed = true;
+  const ZaGePoint3d acs = getAcsOrigin();
+  setAcsOrigin(ZaGePoint3d(acs.x * factor, acs.y * factor, acs.z * factor));
   setScaleFactor(getStoredScale() * factor);
   return eOk;
 }
@@ -463,6 +463,31 @@ bool ZaDgView::isLevelVisible(const ZaDgElementId& levelId) const {
   if (!element.isNull() && level.isNull())
     throw ZaError_NotThatKindOfClass(element->isA(), ZaDgLevelTableRecord::desc());
   return level.isNull() || mask->getLevelIsVisible(level->getEntryId());
+}
+
+ZaDgElementId ZaDgView::firstLevelMask() const {
+  for (ZaDgElementIteratorPtr it = createIterator(); !it.isNull() && !it->done(); it->step())
+    if (!ZaDgLevelMask::cast(it->item().openObject(ZaDg::kForRead).get()).isNull()) return it->item();
+  return ZaDgElementId();
+}
+
+bool ZaDgView::getLevelIsVisible(std::uint32_t entryId) const {
+  const ZaDgElementId maskId = firstLevelMask();
+  ZaDgLevelMaskPtr mask = maskId.isNull() ? ZaDgLevelMaskPtr() : ZaDgLevelMask::cast(maskId.openObject(ZaDg::kForRead).get());
+  return !mask.isNull() && mask->getLevelIsVisible(entryId);
+}
+
+void ZaDgView::setLevelIsVisible(std::uint32_t entryId, bool visible) {
+  assertWriteEnabled();
+  ZaDgElementId maskId = firstLevelMask();
+  if (maskId.isNull()) {
+    if (!ZaDgLevelMask::desc()) throw ZaError(eNotInitializedYet);
+    ZaDgLevelMaskPtr made = ZaDgLevelMask::createObject();
+    add(made.get());
+    maskId = firstLevelMask();
+  }
+  ZaDgLevelMaskPtr mask = ZaDgLevelMask::cast(maskId.openObject(ZaDg::kForWrite).get());
+  if (!mask.isNull()) mask->setLevelIsVisible(entryId, visible);
 }
 
 void ZaDgView::setViewPurpose(const ZaString& purpose) {

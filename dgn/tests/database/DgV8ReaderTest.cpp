@@ -14,6 +14,8 @@
 #include "dgn/fileio/ZaDgElementResolver.h"
 #include "dgn/fileio/ZaDgSummaryInfo.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/levels/ZaDgLevelMask.h"
+#include "dgn/levels/ZaDgLevelMaskIndexTable.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/linestyles/ZaDgLineStyleTable.h"
 #include "dgn/elements/ZaDgProxyElements.h"
@@ -447,6 +449,47 @@ TEST_F(DgV8Reader, LevelTablesOfReferencesAreKeptByAttachment) {
   EXPECT_EQ(db->referenceLevelTables().size(), 3u);
   EXPECT_EQ(handles(db->unassignedLevelTables()), (std::vector<std::uint64_t>{0xA11, 0xA14}));
   EXPECT_EQ(handles(db->nonModelElements()), (std::vector<std::uint64_t>{0x901, 0xA11, 0xA14}));
+}
+
+// Catches a level mask of a reference that answers from the file's own
+// level table instead of the one kept for its attachment.
+TEST_F(DgV8Reader, MaskOfAReferenceAnswersFromTheAttachedLevels) {
+  ZaSmartPtr<ZaDgFile> file = makeFile();
+  ZaDgElementPtr attachmentElement = ZaDgElement::cast(ZaDgProxyElement::desc()->create().get());
+  const ZaDgElementId attachment = m_db->addZaDgElement(attachmentElement.get(), ZaDgElementId(), ZaDbHandle(0x70));
+  addChunk(file->getSubBlockByName(ZaString(L"Dgn^Nm")).get(), L"$2",
+           chunkOf({table(1, 0xA10, 0x70), table(1, 0xA17)}));
+  ASSERT_EQ(read(file.get()), eOk);
+  ZaDgDatabaseImpl* db = m_db->dbImpl();
+  ZaDgLevelTablePtr attached = db->getLevelTableForxRef(attachment);
+  ASSERT_FALSE(attached.isNull());
+  ASSERT_FALSE(db->m_levelTable.isNull());
+  // Entry id 70 is "Walls" in the file and "Roof" in the reference.
+  auto addLevel = [&](ZaDgLevelTable* table, const wchar_t* name) {
+    ZaDgLevelTableRecordPtr l = ZaDgLevelTableRecord::cast(ZaDgLevelTableRecord::desc()->create().get());
+    l->impl()->setOwnDatabase(m_db.get());
+    static_cast<CDGLevel*>(l->impl())->setEntryId(70);
+    l->setName(name);
+    m_db->addZaDgElement(l.get());
+    ZaDgElementPtr writable = table->elementId().openObject(ZaDg::kForWrite);
+    ZaDgLevelTable::cast(writable.get())->add(l);
+  };
+  addLevel(db->m_levelTable.get(), L"Walls");
+  addLevel(attached.get(), L"Roof");
+  ZaDgLevelMaskIndexTablePtr index = ZaDgLevelMaskIndexTable::createObject();
+  m_db->addZaDgElement(index.get());
+  db->m_levelMaskIndexTable = index;
+  ZaDgLevelMaskPtr mask = ZaDgLevelMask::createObject();
+  m_db->addZaDgElement(mask.get());
+  mask->setReferenceAttachId(attachment);
+
+  mask->setLevelIsVisible(70, false);
+  ASSERT_TRUE(mask->rec().getUseLinkageData()) << "the reference's levels fill the cells";
+  EXPECT_FALSE(mask->getLevelIsVisible(70));
+  EXPECT_EQ(mask->getLevelIsVisible(ZaString(L"Roof"), false), ZaDgLevelMask::kLevelHidden);
+  const std::uint32_t walls = index->getLevelMaskIndex(ZaString(L"Walls"));
+  EXPECT_NE(walls, 0u) << "the file's own levels are indexed too";
+  EXPECT_TRUE(mask->rec().linkageData().isAbsent(walls)) << "but only the reference's have cells";
 }
 
 // Catches a named object left in its chunk that is loaded to be filed, or

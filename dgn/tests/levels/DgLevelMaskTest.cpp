@@ -308,6 +308,24 @@ class DgLevelMaskInDatabase : public DgModuleTest {
   ZaDgLevelMaskPtr m_mask;
 };
 
+// Catches a frozen-level list that lists an id twice when asked to check,
+// or removes more than the first occurrence.
+TEST_F(DgLevelMaskInDatabase, FrozenLevelsAreListedOncePerCheck) {
+  const ZaDgElementId walls = level(L"Walls", 70)->elementId();
+  const ZaDgElementId doors = level(L"Doors", 71)->elementId();
+  ZaDgLevelMaskImpl::addFrozenLevel(walls, true);
+  ZaDgLevelMaskImpl::addFrozenLevel(walls, true);
+  EXPECT_EQ(ZaDgLevelMaskImpl::m_frozenLevels.length(), 1u);
+  ZaDgLevelMaskImpl::addFrozenLevel(walls, false);
+  ZaDgLevelMaskImpl::addFrozenLevel(doors, true);
+  ZaDgLevelMaskImpl::deleteFrozenLevel(walls);
+  EXPECT_TRUE(ZaDgLevelMaskImpl::isLevelFrozen(walls)) << "the second listing stays";
+  ZaDgLevelMaskImpl::deleteFrozenLevel(ZaDgElementId());
+  EXPECT_EQ(ZaDgLevelMaskImpl::m_frozenLevels.length(), 2u);
+  ZaDgLevelMaskImpl::deleteAllFrozenLevels();
+  EXPECT_FALSE(ZaDgLevelMaskImpl::isLevelFrozen(doors));
+}
+
 TEST_F(DgLevelMaskInDatabase, IndexTableLookupsAndAdds) {
   m_index->add(indexRecord(L"Walls", 10));
   EXPECT_EQ(m_index->getMaxEntryId(), 10u);

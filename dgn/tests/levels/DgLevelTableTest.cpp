@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DgTestModule.h"
+#include "database/object/ZaCmColor.h"
 #include "database/DgCfbScan.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
@@ -27,6 +28,7 @@
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/xattributes/ZaDgXmlXAttributes.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
+#include "runtime/gi/GiTraits.h"
 #include "runtime/testsupport/GiNeutralTraits.h"
 #include "elements/DgCompoundScan.h"
 #include "runtime/rx/ZaError.h"
@@ -266,6 +268,125 @@ std::wstring storedName(const Bytes& r) {
 
 /// The level records (type 95, level field 1) of "Dgn^Nm" in file order,
 /// by the element id of the level table (type 96, level field 1) they
+// Catches a flag setter that touches another bit of the word, a colour
+// object read or written through the wrong field, and a material reference
+// kept for an element that is no material.
+TEST_F(DgLevel, RecordSettersChangeOnlyTheirField) {
+  ZaDgLevelTableRecordPtr level = ZaDgLevelTableRecord::cast(ZaDgLevelTableRecord::desc()->create().get());
+  struct Bit {
+    void (ZaDgLevelTableRecord::*set)(bool);
+    bool (ZaDgLevelTableRecord::*get)() const;
+    std::uint16_t mask;
+  };
+  const Bit bits[] = {{&ZaDgLevelTableRecord::setIsExternalFlag, &ZaDgLevelTableRecord::getIsExternalFlag, 0x0080},
+                      {&ZaDgLevelTableRecord::setIsSnapFlag, &ZaDgLevelTableRecord::getIsSnapFlag, 0x0200},
+                      {&ZaDgLevelTableRecord::setIsReadOnlyFlag, &ZaDgLevelTableRecord::getIsReadOnlyFlag, 0x0400},
+                      {&ZaDgLevelTableRecord::setIsCustomStyleFromMasterFlag,
+                       &ZaDgLevelTableRecord::getIsCustomStyleFromMasterFlag, 0x8000}};
+  for (const Bit& b : bits) {
+    SCOPED_TRACE(b.mask);
+    const std::uint16_t before = level->getFlags();
+    ((*level).*b.set)(!((*level).*b.get)());
+    EXPECT_EQ(level->getFlags(), before ^ b.mask);
+    ((*level).*b.set)(!((*level).*b.get)());
+    EXPECT_EQ(level->getFlags(), before);
+  }
+  EXPECT_FALSE(level->isInUse());
+
+  ZaCmColor color;
+  color.setColorIndex(37);
+  level->setOverrideColor(color);
+  level->setElementColorIndex(0x10005u);
+  EXPECT_EQ(level->getOverrideColorIndex(), 37u);
+  level->getElementColor(color);
+  EXPECT_EQ(color.colorIndex(), 5) << "the low 16 bits";
+  level->getOverrideColor(color);
+  EXPECT_EQ(color.colorIndex(), 37);
+  level->setElementColor(color);
+  EXPECT_EQ(level->getElementColorIndex(), 37u);
+
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaDgLevelTableRecordPtr other = ZaDgLevelTableRecord::cast(ZaDgLevelTableRecord::desc()->create().get());
+  db->addZaDgElement(other.get());
+  level->setOverrideMaterialName(L"Brick");
+  level->setOverrideMaterialPalette(L"Walls");
+  level->setByLevelMaterialName(L"Glass");
+  level->setOverrideMaterial(other->elementId());
+  level->setByLevelMaterial(ZaDgElementId());
+  EXPECT_TRUE(level->getOverrideMaterialName().isEmpty());
+  EXPECT_TRUE(level->getOverrideMaterialPalette().isEmpty());
+  EXPECT_TRUE(level->getByLevelMaterialName().isEmpty());
+  EXPECT_EQ(static_cast<CDGLevel*>(level->impl())->getOverrideMaterialId(), 0u);
+}
+
+/// Layer traits that keep what a level sets.
+class LevelLayerTraits : public ZaStaticRxObject<ZaGiLayerTraits> {
+ public:
+  std::uint32_t colorWord = 0;
+  bool colorSet = false, linetypeSet = false;
+  int weight = -1;
+  ZaCmEntityColor color() const override { return {}; }
+  ZaDb::LineWeight lineweight() const override { return ZaDb::LineWeight(0); }
+  ZaDbStub* linetype() const override { return nullptr; }
+  ZaDb::PlotStyleNameType plotStyleNameType() const override { return ZaDb::PlotStyleNameType(0); }
+  ZaDbStub* plotStyleNameId() const override { return nullptr; }
+  ZaDbStub* materialId() const override { return nullptr; }
+  ZaCmTransparency transparency() const override { return {}; }
+  void setColor(const ZaCmEntityColor& c) override {
+    colorWord = c.color();
+    colorSet = true;
+  }
+  void setLineweight(ZaDb::LineWeight w) override { weight = int(w); }
+  void setLinetype(ZaDbStub*) override { linetypeSet = true; }
+  void setPlotStyleName(ZaDb::PlotStyleNameType, ZaDbStub*) override {}
+  void setMaterial(ZaDbStub*) override {}
+  void setTransparency(const ZaCmTransparency&) override {}
+};
+
+// Catches layer flags that do not follow the level's frozen, displayed and
+// plot bits, a default layer other than entry ids 0 and 64, and a layer
+// colour set for the "no colour" index.
+TEST_F(DgLevel, LevelDrawsAsALayer) {
+  struct Case {
+    std::uint32_t entryId;
+    bool frozen, displayed, plot;
+    std::uint32_t flags;
+  };
+  const Case cases[] = {{64, false, true, true, 0x120000}, {0, true, false, false, 0xE0000},
+                        {65, false, false, true, 0x180000}, {70, true, true, false, 0x40000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entryId);
+    ZaDgLevelTableRecordPtr level = ZaDgLevelTableRecord::cast(ZaDgLevelTableRecord::desc()->create().get());
+    static_cast<CDGLevel*>(level->impl())->setEntryId(c.entryId);
+    level->setIsFrozenFlag(c.frozen);
+    level->setIsDisplayedFlag(c.displayed);
+    level->setIsPlotFlag(c.plot);
+    level->setElementColorIndex(c.entryId == 70 ? 0xFFFFFFFFu : 3u);
+    level->setElementLineWeight(4);
+    LevelLayerTraits traits;
+    EXPECT_EQ(level->subSetAttributes(&traits), c.flags);
+    EXPECT_EQ(traits.colorSet, c.entryId != 70);
+    if (traits.colorSet) {
+      EXPECT_EQ(traits.colorWord, 0xC7000003u);
+    }
+    EXPECT_TRUE(traits.linetypeSet) << "set whatever the colour";
+    EXPECT_EQ(traits.weight, 4);
+    EXPECT_EQ(level->subSetAttributes(nullptr), c.flags) << "flags without traits too";
+  }
+}
+
+// Catches a default level that can be erased, or that cannot come back.
+TEST_F(DgLevel, DefaultLevelRefusesToBeErased) {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  for (std::uint32_t entryId : {64u, 65u}) {
+    ZaDgLevelTableRecordPtr level = ZaDgLevelTableRecord::cast(ZaDgLevelTableRecord::desc()->create().get());
+    static_cast<CDGLevel*>(level->impl())->setEntryId(entryId);
+    db->addZaDgElement(level.get());
+    EXPECT_EQ(level->subErase(true), entryId == 64 ? eCannotBeErasedByCaller : eOk) << entryId;
+    EXPECT_EQ(level->subErase(false), eOk);
+  }
+}
+
 /// follow.
 std::map<std::uint64_t, std::vector<StoredLevel>> storedLevels(const DgCfbFile& cfb) {
   std::map<std::uint64_t, std::vector<StoredLevel>> found;

@@ -15,9 +15,12 @@
 #include "DgTestModule.h"
 #include "database/DgCfbScan.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/ZaDgRecordStream.h"
+#include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/models/ZaDgModel.h"
@@ -25,7 +28,9 @@
 #include "dgn/views/ZaDgViewGroup.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "elements/DgCompoundScan.h"
+#include "runtime/gi/GiTraits.h"
 #include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/testsupport/GiNeutralTraits.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_DgViewTest {
@@ -484,6 +489,269 @@ struct GroupFixture {
     }
   }
 };
+
+// Catches an ACS setter that detaches the view from its ACS element for an
+// equal value, one that keeps the element for a new value, and a reset
+// that does not go back to the model's ACS.
+TEST_F(DgView, AcsSettersDetachOnlyOnAChange) {
+  ZaDgViewPtr fresh = newView();
+  EXPECT_FALSE(fresh->rec().getAcsInitializedFlag());
+  EXPECT_EQ(fresh->getAcsType(), 1u) << "rectangular until the model says otherwise";
+  EXPECT_TRUE(fresh->rec().getAcsInitializedFlag()) << "filled on first use";
+
+  ZaDgViewPtr view = viewWithAcs(acsRecord(2, 0, 0));
+  CDGView& rec = view->rec();
+  rec.setAcsOrigin(ZaGePoint3d(1, 2, 3 + 1e-12));
+  rec.setAcsType(2);
+  rec.setAcsRotation(rec.getAcsRotation());
+  EXPECT_EQ(rec.getAcsHandle(), 0x77u) << "equal values keep the element";
+  EXPECT_FALSE(rec.getAcsChangedFlag());
+  rec.setAcsViewIndependentFlag(true);
+  EXPECT_EQ(rec.getAcsHandle(), 0x77u) << "view independence is not the element's";
+  EXPECT_TRUE(rec.getAcsChangedFlag());
+
+  struct Case {
+    const char* what;
+    void (*change)(CDGView&);
+  };
+  const Case cases[] = {
+      {"origin", [](CDGView& v) { v.setAcsOrigin(ZaGePoint3d(1, 2, 4)); }},
+      {"rotation", [](CDGView& v) { v.setAcsRotation(ZaGeMatrix3d()); }},
+      {"type", [](CDGView& v) { v.setAcsType(3); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZaDgViewPtr changed = viewWithAcs(acsRecord(2, 0, 0));
+    c.change(changed->rec());
+    EXPECT_EQ(changed->rec().getAcsHandle(), 0u);
+    EXPECT_TRUE(changed->rec().getAcsChangedFlag());
+  }
+
+  rec.applyAcs(ZaDgElementId());
+  EXPECT_EQ(rec.getAcsHandle(), 0u);
+  EXPECT_EQ(rec.getAcsType(), 2u) << "a view without a model keeps its values";
+  EXPECT_TRUE(rec.getAcsChangedFlag());
+  EXPECT_TRUE(view->getAcsId().isNull());
+}
+
+// Catches view state that is lost when the view writes its XAttributes:
+// what a view writes, another view reads back the same.
+TEST_F(DgView, XAttributesWrittenReadBack) {
+  ZaDgViewPtr view = viewWithAcs(acsRecord(3, 1, 0));
+  CDGView& rec = view->rec();
+  rec.setDisplayStyleEntryId(7);
+  rec.setAcsOrigin(ZaGePoint3d(4, 5, 6));
+  rec.setApplyVolumeClipFlag(true);
+  ZaDgVolumeClipSettings back;
+  back.setSnapFlag(false);
+  back.setDisplayStyleEntryId(12);
+  rec.setClipSettings(1, back);
+  rec.setViewPurpose(L"Plan");
+  rec.setViewDiscipline(L"Civil");
+  rec.dgnOutXAttributes();
+  EXPECT_FALSE(rec.getDisplayStyleChangedFlag());
+  EXPECT_FALSE(rec.getAcsChangedFlag());
+
+  const ZaDgXAttributeSet* set = rec.xAttributeSet();
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->blocks().length(), 5u) << "one of each kind";
+  ZaDgViewPtr copy = newView();
+  copy->impl()->setXAttributeSet(const_cast<ZaDgXAttributeSet*>(set));
+  copy->rec().dgnInXAttributes();
+  EXPECT_EQ(copy->getDisplayStyleEntryId(), 7);
+  EXPECT_EQ(copy->getAcsType(), 3u);
+  EXPECT_TRUE(copy->getAcsViewIndependentFlag());
+  EXPECT_EQ(copy->getAcsOrigin(), ZaGePoint3d(4, 5, 6));
+  EXPECT_EQ(copy->getAcsRotation()[0][1], -1.0);
+  EXPECT_EQ(copy->rec().getAcsHandle(), 0u) << "the moved origin left the element";
+  EXPECT_TRUE(copy->getApplyVolumeClipFlag());
+  EXPECT_FALSE(copy->getBackVolumeClipSettings().getSnapFlag());
+  EXPECT_TRUE(copy->getBackVolumeClipSettings().getLocateFlag());
+  EXPECT_EQ(copy->getBackVolumeClipSettings().getDisplayStyleEntryId(), 12u);
+  EXPECT_FALSE(copy->getCutVolumeClipSettings().getDisplayFlag());
+  EXPECT_STREQ(copy->getViewPurpose().c_str(), L"Plan");
+  EXPECT_STREQ(copy->getViewDiscipline().c_str(), L"Civil");
+
+  // Without a style, a clip volume or texts, nothing of theirs is written.
+  rec.setDisplayStyleEntryId(-1);
+  rec.setApplyVolumeClipFlag(false);
+  rec.setViewPurpose(L"");
+  rec.setViewDiscipline(L"");
+  rec.dgnOutXAttributes();
+  ASSERT_EQ(set->blocks().length(), 1u);
+  EXPECT_EQ(set->blocks()[0].m_handlerId, 0x57170001u);
+}
+
+// Catches a clip element id that is not found again from the view's
+// linkages, or a setter that leaves the old linkage behind.
+TEST_F(DgView, VolumeClipElementsLiveInDependencyLinkages) {
+  GroupFixture fx({{0, true}});
+  ZaDgViewPtr view = fx.group->rec().views()[0];
+  ZaDgElementPtr target = newView();
+  fx.db->addZaDgElement(target.get());
+  EXPECT_TRUE(view->getVolumeClipElementId().isNull());
+  EXPECT_TRUE(newView()->getVolumeClipElementId().isNull()) << "no database";
+
+  view->setVolumeClipElementId(fx.group->elementId());
+  view->setVolumeClipElementId(target->elementId());
+  view->setVolumeClipMaskElementId(fx.group->elementId());
+  EXPECT_EQ(view->impl()->linkages().items().count(22224), 2u) << "one per element";
+
+  ZaDgViewPtr reread = ZaDgView::cast(fromRecord(written(*view)).get());
+  ASSERT_FALSE(reread.isNull());
+  fx.db->addZaDgElement(reread.get());
+  EXPECT_EQ(reread->getVolumeClipElementId(), target->elementId());
+  EXPECT_EQ(reread->getVolumeClipMaskElementId(), fx.group->elementId());
+
+  view->setVolumeClipElementId(ZaDgElementId());
+  EXPECT_EQ(view->impl()->linkages().items().count(22224), 1u);
+  EXPECT_TRUE(view->getVolumeClipElementId().isNull());
+  EXPECT_EQ(view->getVolumeClipMaskElementId(), fx.group->elementId());
+}
+
+/// A database with a model that holds one 3D line from the origin to `to`,
+/// and a view of that model.
+struct FitFixture {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaDgModelPtr model = ZaDgModel::cast(ZaDgModel::desc()->create().get());
+  ZaDgViewPtr view = newView();
+  explicit FitFixture(const ZaGePoint3d& to) {
+    model->setModelIs3dFlag(true);
+    db->addZaDgElement(model.get());
+    ZaSmartPtr<ZaDgLine3d> line = ZaDgLine3d::cast(ZaDgLine3d::desc()->create().get());
+    line->setEndPoint(to);
+    zadgModelImpl(model.get())->addGraphicsElementId(db->addZaDgElement(line.get()));
+    db->addZaDgElement(view.get());
+    view->rec().bindToModel(model.get());
+  }
+};
+
+// Catches a fitted view box off the model's extents: the rotation into view
+// axes, the depth of half the box diagonal either side, the aspect of the
+// view rectangle and the 1 % margin (numpy from the fitting formulas).
+TEST_F(DgView, FitToViewBoxesTheModel) {
+  struct Case {
+    const char* what;
+    ZaGePoint3d to;
+    double rotation[9];
+    CDGViewRect rect;
+    double extents[3];
+    double lowCorner[2];  // the lower corner in view axes
+  };
+  const double c30 = 0.8660254037844386, s30 = 0.4999999999999999;
+  const Case cases[] = {
+      {"top", {100, 50, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 1024, 768}, {102.0, 77.0, 113.80339887498948},
+       {-1.0, -13.5}},
+      {"oblique", {100, 50, 20}, {1, 0, 0, 0, c30, -s30, 0, s30, c30}, {99, 82, 540, 342},
+       {102.0, 60.956916099773245, 165.28352228899647}, {-1.0, -13.827822955275655}},
+      {"empty rectangle", {100, 50, 20}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {100, 0, 100, 768},
+       {100.0, 50.0, 133.57816691600547}, {0.0, 0.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FitFixture fx(c.to);
+    ZaGeMatrix3d r;
+    for (int i = 0; i < 9; ++i) r[i / 3][i % 3] = c.rotation[i];
+    fx.view->rec().SetRotation(r);
+    fx.view->rec().SetViewRect(c.rect);
+    fx.view->rec().setRecalculateAbstractViewFlag(false);
+    fx.view->rec().fitToView();
+    const ZaGeVector3d e = fx.view->getExtents();
+    EXPECT_NEAR(e.x, c.extents[0], 1e-9);
+    EXPECT_NEAR(e.y, c.extents[1], 1e-9);
+    EXPECT_NEAR(e.z, c.extents[2], 1e-9);
+    const ZaGePoint3d o = fx.view->getOrigin();
+    EXPECT_NEAR(r[0][0] * o.x + r[0][1] * o.y + r[0][2] * o.z, c.lowCorner[0], 1e-9);
+    EXPECT_NEAR(r[1][0] * o.x + r[1][1] * o.y + r[1][2] * o.z, c.lowCorner[1], 1e-9);
+    EXPECT_EQ(fx.view->getActiveDepth(), 0.0);
+    EXPECT_TRUE(fx.view->rec().getRecalculateAbstractViewFlag());
+  }
+  // The top view's box sits at depth -L/2 - 1 (L = |(100, 50, 0)|).
+  FitFixture top({100, 50, 0});
+  top.view->rec().fitToView();
+  EXPECT_NEAR(top.view->getOrigin().z, -56.90169943749474, 1e-9);
+
+  // Without a model nothing moves.
+  ZaDgViewPtr alone = newView();
+  alone->rec().setModelEntryId(-1);
+  alone->rec().fitToView();
+  EXPECT_EQ(alone->getExtents(), ZaGeVector3d(10000000.0, 10000000.0, 0.0));
+}
+
+/// Viewport traits that keep the visual style and ambient colour given.
+class ViewTraits : public GiNeutralTraitsOf<ZaGiViewportTraits> {
+ public:
+  ZaDbStub* style = reinterpret_cast<ZaDbStub*>(1);
+  std::uint32_t ambient = 0;
+  void setVisualStyle(ZaDbStub* id) override { style = id; }
+  void addLight(ZaDbStub*) override {}
+  bool isDefaultLightingOn() const override { return false; }
+  void setDefaultLightingOn(bool) override {}
+  DefaultLightingType defaultLightingType() const override { return DefaultLightingType(0); }
+  void setDefaultLightingType(DefaultLightingType) override {}
+  ZaGeVector3d userDefinedLightDirection() const override { return {}; }
+  void setUserDefinedLightDirection(const ZaGeVector3d&) override {}
+  double defaultLightingIntensity() const override { return 1; }
+  void setDefaultLightingIntensity(double) override {}
+  ZaCmEntityColor defaultLightingColor() const override { return {}; }
+  void setDefaultLightingColor(const ZaCmEntityColor&) override {}
+  void defaultLightingShadowParameters(ZaGiShadowParameters&) const override {}
+  void setDefaultLightingShadowParameters(const ZaGiShadowParameters&) override {}
+  void setAmbientLightColor(const ZaCmEntityColor& c) override { ambient = c.color(); }
+  ZaCmEntityColor ambientLightColor() const override { return {}; }
+  void setContrast(double) override {}
+  double contrast() const override { return 0; }
+  void setBrightness(double) override {}
+  double brightness() const override { return 0; }
+  void setBackground(ZaDbStub*) override {}
+  ZaDbStub* background() const override { return nullptr; }
+  void setRenderEnvironment(ZaDbStub*) override {}
+  ZaDbStub* renderEnvironment() const override { return nullptr; }
+  void setRenderSettings(ZaDbStub*) override {}
+  ZaDbStub* renderSettings() const override { return nullptr; }
+  void setToneOperatorParameters(const ZaGiToneOperatorParameters&) override {}
+  void toneOperatorParameters(ZaGiToneOperatorParameters&) const override {}
+};
+
+// Catches a view that draws as graphics, leaves the viewport's visual style
+// in place, or lights it with the ambient channels unscaled or uncapped.
+TEST_F(DgView, ViewSetsTheViewportStyleAndAmbientLight) {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaDgElementPtr header = ZaDgElement::cast(ZaDgDesignFileHeader::desc()->create().get());
+  db->dbImpl()->m_designFileHeaderId = db->addZaDgElement(header.get());
+  ZaDgViewPtr view = newView();
+  db->addZaDgElement(view.get());
+  ZaDgDesignFileHeaderPtr settings = db->dbImpl()->getFileHeader(ZaDg::kForWrite);
+  settings->setAmbientFlag(false);
+  ViewTraits traits;
+  EXPECT_EQ(view->subSetAttributes(&traits) & 2u, 2u);
+  EXPECT_EQ(traits.style, nullptr) << "no display style: no visual style";
+  EXPECT_EQ(traits.ambient, 0u) << "ambient light off";
+
+  settings->setAmbientFlag(true);
+  settings->setAmbientIntensity({1.0, 0.5, 2.0, 0.8});
+  view->subSetAttributes(&traits);
+  EXPECT_EQ(traits.ambient, 0xC2CC66FFu) << "204, 102 and 408 capped at 255";
+  GiNeutralTraits plain;
+  EXPECT_EQ(view->subSetAttributes(&plain) & 2u, 2u);
+}
+
+// Catches a view that asks a mask it does not have, or makes a second mask
+// when it already has one.
+TEST_F(DgView, LevelVisibilityGoesThroughTheFirstMask) {
+  GroupFixture fx({{0, true}});
+  ZaDgViewPtr view = ZaDgView::cast(fx.group->rec().views()[0]->elementId().openObject(ZaDg::kForWrite).get());
+  ASSERT_FALSE(view.isNull());
+  EXPECT_FALSE(view->getLevelIsVisible(5)) << "no mask";
+  view->setLevelIsVisible(5, false);
+  EXPECT_FALSE(view->getLevelIsVisible(5));
+  EXPECT_TRUE(view->getLevelIsVisible(6));
+  view->setLevelIsVisible(5, true);
+  EXPECT_TRUE(view->getLevelIsVisible(5));
+  std::size_t children = 0;
+  for (ZaDgElementIteratorPtr it = view->createIterator(); !it->done(); it->step()) ++children;
+  EXPECT_EQ(children, 1u);
+}
 
 // Catches group defaults that differ from the record's.
 TEST_F(DgView, NewGroupDefaults) {

@@ -73,6 +73,17 @@ class ZaDgLevelMaskImpl : public CDGElementGeneral {
   static constexpr std::uint32_t m_rawDataSize = 20;
   /// The most bit words (a million entry ids) the bit array grows to.
   static constexpr std::uint32_t kMaxBitWords = 1u << 16;
+
+  /// The process-wide list of frozen levels (level record ids).
+  static bool isLevelFrozen(const ZaDgElementId& levelId);
+  /// Appends the id; with `check` an id already listed is not added again.
+  static void addFrozenLevel(const ZaDgElementId& levelId, bool check);
+  /// Removes the first occurrence; an id not listed changes nothing.
+  static void deleteFrozenLevel(const ZaDgElementId& levelId);
+  static void deleteAllFrozenLevels();
+  /// The levels frozen in graphics views, shared by every mask; emptied
+  /// when the mask classes go.
+  static ZaArray<ZaDgElementId> m_frozenLevels;
   /// Entry ids 1-64 visible, not in linkage mode, type 99, non-model
   /// component without a display header.
   ZaDgLevelMaskImpl();

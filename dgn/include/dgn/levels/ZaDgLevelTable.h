@@ -14,6 +14,8 @@
 
 /// The level's field block as stored (72 bytes; a block of 64 leaves the
 /// last word 0).
+class ZaCmColorBase;
+
 struct ZaDgLevelData {
   static constexpr std::uint32_t m_rawDataSize = 72;
   std::uint32_t entryId = 0;
@@ -85,6 +87,8 @@ class CDGLevel : public ZaDgTableRecordImpl {
   std::int32_t GetLibraryID() const { return m_data.libraryId; }
   bool getActiveLevelFlag() const { return m_activeLevel; }
   void setActiveLevelFlag(bool on) { m_activeLevel = on; }
+  bool getInUseFlag() const { return m_inUse; }
+  void setInUseFlag(bool on) { m_inUse = on; }
 
   // Materials: the two material records by handle, their names and
   // palettes, and one material per element colour (ascending by colour).
@@ -129,6 +133,7 @@ class CDGLevel : public ZaDgTableRecordImpl {
   ZaBinaryData m_extra;
   bool m_transparencyFlag = false;
   bool m_activeLevel = false;
+  bool m_inUse = false;
   std::uint64_t m_overrideMaterialId = 0;
   std::uint64_t m_byLevelMaterialId = 0;
   ZaString m_materialText[4];
@@ -202,8 +207,11 @@ class ZaDgLevelTableRecord : public ZaDgTableRecord {
   bool getIsPlotFlag() const { return flag(0x0040); }
   void setIsPlotFlag(bool on) { setFlag(0x0040, on); }
   bool getIsExternalFlag() const { return flag(0x0080); }
+  void setIsExternalFlag(bool on) { setFlag(0x0080, on); }
   bool getIsSnapFlag() const { return flag(0x0200); }
+  void setIsSnapFlag(bool on) { setFlag(0x0200, on); }
   bool getIsReadOnlyFlag() const { return flag(0x0400); }
+  void setIsReadOnlyFlag(bool on) { setFlag(0x0400, on); }
   bool getIsHiddenFlag() const { return flag(0x0800); }
   void setIsHiddenFlag(bool on) { setFlag(0x0800, on); }
   ElementAccess getElementAccess() const { return ElementAccess((data().flags >> 12) & 3); }
@@ -211,6 +219,18 @@ class ZaDgLevelTableRecord : public ZaDgTableRecord {
   bool getIsFrozenFlag() const { return flag(0x4000); }
   void setIsFrozenFlag(bool on) { setFlag(0x4000, on); }
   bool getIsCustomStyleFromMasterFlag() const { return flag(0x8000); }
+  void setIsCustomStyleFromMasterFlag(bool on) { setFlag(0x8000, on); }
+  /// Whether elements lie on the level, as the level table's usage scan
+  /// found.
+  bool isInUse() const { return rec().getInUseFlag(); }
+  /// The element colour as a colour object: its index is the low 16 bits
+  /// of the stored index; the setter stores the object's index.
+  virtual void getElementColor(ZaCmColorBase& color) const;
+  virtual void setElementColor(const ZaCmColorBase& color);
+  virtual void getOverrideColor(ZaCmColorBase& color) const;
+  virtual void setOverrideColor(const ZaCmColorBase& color);
+  /// Whether the override colour index names a true colour.
+  virtual bool isTrueColorOverride() const { return rec().isTrueColorOverride(); }
   std::uint16_t getFlags() const { return data().flags; }
   virtual ZaString getDescription() const { return rec().getDescription(); }
   virtual void setDescription(const ZaString& text);
@@ -230,6 +250,27 @@ class ZaDgLevelTableRecord : public ZaDgTableRecord {
   /// database or for handle 0.
   virtual ZaDgElementId getOverrideMaterial() const;
   virtual ZaDgElementId getByLevelMaterial() const;
+  /// A material record gives its handle and name (the palette empties);
+  /// a null id, an id that does not open, another kind of element or a
+  /// record without a handle clear the reference instead of failing.
+  virtual void setOverrideMaterial(const ZaDgElementId& id);
+  virtual void setByLevelMaterial(const ZaDgElementId& id);
+  virtual ZaString getOverrideMaterialName() const { return rec().getOverrideMaterialName(); }
+  virtual void setOverrideMaterialName(const ZaString& name);
+  virtual ZaString getOverrideMaterialPalette() const { return rec().getOverrideMaterialPalette(); }
+  virtual void setOverrideMaterialPalette(const ZaString& palette);
+  virtual ZaString getByLevelMaterialName() const { return rec().getByLevelMaterialName(); }
+  virtual void setByLevelMaterialName(const ZaString& name);
+  virtual ZaString getByLevelMaterialPalette() const { return rec().getByLevelMaterialPalette(); }
+  virtual void setByLevelMaterialPalette(const ZaString& palette);
+  /// The default level (entry id 64) refuses to be erased
+  /// (eCannotBeErasedByCaller); it may be un-erased.
+  ZaResult subErase(bool erasing) override;
+  /// A level drawn as a layer: frozen (0x40000), off (0x80000), plottable
+  /// (0x100000) and, for entry ids 0 and 64, the default layer (0x20000).
+  /// Layer traits get the element colour (unless it is 0xFFFFFFFF), the
+  /// element line style and the raw element line weight.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   virtual std::uint32_t getAssignedMaterialsCount() const { return rec().getAssignedMaterialsCount(); }
   /// {0, empty} for an index not below the count.
   virtual ZaDgAssignedMaterial getAssignedMaterial(std::uint32_t index) const { return rec().getAssignedMaterial(index); }

@@ -32,6 +32,7 @@
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
+class ZaDgDatabase;
 struct ZaGsDCRect;
 
 /// What one clip volume part (forward, back, cut, outside) of a view shows:
@@ -234,20 +235,62 @@ class CDGView : public CDGComplexGeneral, public ZaDgViewAsPerspectiveCamera, pu
   /// (applied when they are stored), the view discipline and purpose. A
   /// payload too short for its kind is passed over.
   void dgnInXAttributes();
+  /// Sets the view box around the extents of the view's model as the view
+  /// sees them, widened to the aspect of the view rectangle with a margin of
+  /// 1 % (neither for an empty rectangle), as deep again as the box is
+  /// long on either side, and clips the depth to it. Without a model
+  /// nothing changes; an element found by the model entry id that is no
+  /// model throws ZaError_NotThatKindOfClass.
+  void fitToView();
+
+  /// Rebuilds the XAttributes that carry the view's state: the display
+  /// style number and the ACS when they changed, the clip volume settings
+  /// (only while applied), the discipline and the purpose (only when not
+  /// empty). ZaError(eNotInitializedYet) when the display style number
+  /// class is not registered.
+  void dgnOutXAttributes();
+
   /// The auxiliary coordinate system: from the view's ACS XAttribute when
-  /// it has one, else the defaults (element handle 0, origin, identity,
-  /// rectangular, view-dependent).
-  std::uint64_t getAcsHandle() const { return m_acs.handle; }
-  const ZaGePoint3d& getAcsOrigin() const { return m_acs.origin; }
-  const ZaGeMatrix3d& getAcsRotation() const { return m_acs.rotation; }
+  /// it has one, else taken from the view's model on first use (element
+  /// handle 0, origin, identity, rectangular, view-dependent).
+  std::uint64_t getAcsHandle() const;
+  /// The ACS element in the view's database; null without a database or
+  /// without an ACS element.
+  ZaDgElementId getAcsId() const;
+  const ZaGePoint3d& getAcsOrigin() const;
+  const ZaGeMatrix3d& getAcsRotation() const;
   /// 0 geographic, 1 rectangular, 2 cylindrical, 3 spherical, 4 military
   /// grid, 5 military grid on WGS84; a stored number is taken as it is.
-  std::uint32_t getAcsType() const { return m_acs.type; }
-  bool getAcsViewIndependentFlag() const { return m_acs.viewIndependent; }
+  std::uint32_t getAcsType() const;
+  bool getAcsViewIndependentFlag() const;
+  /// A value that differs beyond the tolerance detaches the view from its
+  /// ACS element; an equal one changes nothing.
+  void setAcsOrigin(const ZaGePoint3d& origin);
+  void setAcsRotation(const ZaGeMatrix3d& rotation);
+  void setAcsType(std::uint32_t type);
+  void setAcsViewIndependentFlag(bool on);
+  /// A null id drops the ACS element and goes back to the model's ACS. An
+  /// id already applied does nothing; any other element throws
+  /// ZaError_NotThatKindOfClass (no ACS element kind is read yet).
+  void applyAcs(const ZaDgElementId& id);
+  /// Fills the ACS from the model once, unless an ACS XAttribute was read.
+  void updateAcsDataFromModel() const;
+  void initAcsDataFromModel() const;
   /// The 40 bytes after a stored ACS record; empty when it had none.
   const ZaBinaryData& getAcsExtraData() const { return m_acs.extra; }
-  /// Whether an ACS XAttribute was read.
+  /// Whether the ACS was read or taken from the model.
   bool getAcsInitializedFlag() const { return m_acs.initialized; }
+  /// Whether the ACS XAttribute must be rewritten.
+  bool getAcsChangedFlag() const { return m_acs.changed; }
+
+  /// The element that clips the view's volume, and its mask, as the view's
+  /// dependency linkages name them (application values 2 and 11); null
+  /// without a database or without such a linkage.
+  ZaDgElementId getVolumeClipElementId() const { return clipElement(0); }
+  ZaDgElementId getVolumeClipMaskElementId() const { return clipElement(1); }
+  /// Replaces the dependency linkage of the element (a null id removes it).
+  void setVolumeClipElementId(const ZaDgElementId& id) { setClipElement(0, id); }
+  void setVolumeClipMaskElementId(const ZaDgElementId& id) { setClipElement(1, id); }
   const ZaString& getViewPurpose() const { return m_purpose; }
   void setViewPurpose(const ZaString& purpose) { m_purpose = purpose; }
   const ZaString& getViewDiscipline() const { return m_discipline; }
@@ -324,10 +367,18 @@ class CDGView : public CDGComplexGeneral, public ZaDgViewAsPerspectiveCamera, pu
     ZaBinaryData extra;
     bool initialized = false;
     bool changed = true;
-  } m_acs;
+  };
+  mutable Acs m_acs;
   /// The ACS from its stored record; a record that ends inside its fields
   /// keeps what was read before.
   void readAcs(const ZaBinaryData& payload);
+  ZaBinaryData acsRecord() const;
+  void fitToRectangle(ZaGePoint3d& lo, ZaGePoint3d& hi) const;
+  ZaDgDatabase* viewDatabase() const;
+  ZaDgElementId clipElement(int which) const;
+  void setClipElement(int which, const ZaDgElementId& id);
+  mutable ZaDgElementId m_clipElement[2];
+  mutable bool m_clipElementResolved[2] = {false, false};
   bool m_applyClip = false;
   bool m_levelMaskUpdated = false;
   std::vector<ZaDgElementId> m_levelMaskStack;
@@ -495,6 +546,24 @@ class ZaDgView : public ZaDgElement, public ZaDgViewAsPerspectiveCamera, public 
   bool getApplyVolumeClipFlag() const { return rec().getApplyVolumeClipFlag(); }
   void setApplyVolumeClipFlag(bool on);
 
+  ZaDgElementId getVolumeClipElementId() const { return rec().getVolumeClipElementId(); }
+  void setVolumeClipElementId(const ZaDgElementId& id) { rec().setVolumeClipElementId(id); }
+  ZaDgElementId getVolumeClipMaskElementId() const { return rec().getVolumeClipMaskElementId(); }
+  void setVolumeClipMaskElementId(const ZaDgElementId& id) { rec().setVolumeClipMaskElementId(id); }
+
+  // The auxiliary coordinate system (the record's rules; changes need
+  // write access).
+  ZaDgElementId getAcsId() const { return rec().getAcsId(); }
+  void applyAcs(const ZaDgElementId& id);
+  ZaGePoint3d getAcsOrigin() const { return rec().getAcsOrigin(); }
+  void setAcsOrigin(const ZaGePoint3d& origin);
+  ZaGeMatrix3d getAcsRotation() const { return rec().getAcsRotation(); }
+  void setAcsRotation(const ZaGeMatrix3d& rotation);
+  bool getAcsViewIndependentFlag() const { return rec().getAcsViewIndependentFlag(); }
+  void setAcsViewIndependentFlag(bool on);
+  std::uint32_t getAcsType() const { return rec().getAcsType(); }
+  void setAcsType(std::uint32_t type);
+
   ZaString getViewPurpose() const { return rec().getViewPurpose(); }
   void setViewPurpose(const ZaString& purpose);
   ZaString getViewDiscipline() const { return rec().getViewDiscipline(); }
@@ -503,6 +572,11 @@ class ZaDgView : public ZaDgElement, public ZaDgViewAsPerspectiveCamera, public 
   /// True for a null level id; the view's level mask, where the library
   /// reads one, decides the others.
   bool isLevelVisible(const ZaDgElementId& levelId) const;
+  /// What the view's first level mask says of the level; false without one.
+  bool getLevelIsVisible(std::uint32_t entryId) const;
+  /// Through the view's first level mask, made and added when the view has
+  /// none; needs write access.
+  void setLevelIsVisible(std::uint32_t entryId, bool visible);
 
   // The camera and the orthographic box (the record's rules).
   void getCameraPosition(ZaGePoint3d& position) const override { rec().getCameraPosition(position); }
@@ -530,12 +604,19 @@ class ZaDgView : public ZaDgElement, public ZaDgViewAsPerspectiveCamera, public 
   double getOrthographyBackClippingDistance() const override { return rec().getOrthographyBackClippingDistance(); }
   void setOrthographyBackClippingDistance(double distance) override;
 
+  /// A view draws as a non-graphic drawable (flag 2 added). Into viewport
+  /// traits it sets its display style as the visual style and, when the
+  /// database has its ambient light on, the ambient light colour.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+
   CDGView& rec() const { return *static_cast<CDGView*>(m_pImpl); }
 
  private:
   void setBit(std::uint32_t mask, bool on);
   void setBit2(std::uint32_t mask, bool on);
   void setClip(int which, const ZaDgVolumeClipSettings& s);
+  /// The first child that is a level mask; null when there is none.
+  ZaDgElementId firstLevelMask() const;
   /// After a setter that moves what the view shows.
   void changedView() { rec().setRecalculateAbstractViewFlag(true); }
 };

@@ -99,6 +99,8 @@ class CDGViewGroup : public CDGComplexGeneral {
   /// corners of A and B, quartered windows, and the rotations of the eight
   /// standard views (top, isometric, front, right, then their opposites).
   ZaResult Set3DOrientation(const CDGViewRect& a, const CDGViewRect& b);
+  /// Fits every view of the group to its model (CDGView::fitToView).
+  void fitToView();
 
  private:
   /// Takes the group off the view group list of the model with this entry
