@@ -388,7 +388,7 @@ TEST(ZaDbTableContentCorpus, TablesSavedForReleasesWithoutTablesComeBackAsTheirB
   ContentCorpusRuntime rt;
   ScopedRxClass<ZaDbXrecord> xrecord;
   DwgDrawing dwg(dwgFileBytes(path));
-  ZaDbObjectId id, blockId;
+  ZaDbObjectId id;
   {
     const Drawing d = scan(dwg.db.get());
     ASSERT_EQ(d.tables.size(), 1u);
