@@ -55,6 +55,7 @@ struct Filler {
   }
   void boolean(const ZaDbFieldDecl& f, bool& v) { if (in(f)) v = !v; }
   void u8(const ZaDbFieldDecl& f, std::uint8_t& v) { if (in(f)) v = std::uint8_t(next % 6 + 1); }
+  void ubyte(const ZaDbFieldDecl& f, std::uint8_t& v) { u8(f, v); }
   void i16(const ZaDbFieldDecl& f, std::int16_t& v) { if (in(f)) v = std::int16_t(next); }
   void i16Wide(const ZaDbFieldDecl& f, std::int32_t& v) { if (in(f)) v = next % 6 + 1; }
   void u16(const ZaDbFieldDecl& f, std::uint16_t& v) { if (in(f)) v = std::uint16_t(next); }
@@ -119,8 +120,11 @@ struct Declared<ZaDbLinetypeTableRecord> {
 template <>
 struct Declared<ZaDbDimStyleTableRecord> {
   template <class S, class V> static void dwg(S& r, V& v) { ZaDbDimStyleTableRecord::dwgFields(r, v); }
-  // The DXF groups are not declared fields yet.
-  template <class S, class V> static void dxf(S&, V&) {}
+  // R12 files carry the groups of the older form.
+  template <class S, class V> static void dxf(S& r, V& v) {
+    if (v.filedVersion() <= ZaDb::kDHL_1009) ZaDbDimStyleTableRecord::dxfFieldsR14(r, v);
+    else ZaDbDimStyleTableRecord::dxfFields(r, v);
+  }
 };
 template <>
 struct Declared<ZaDbBlockTableRecord> {
