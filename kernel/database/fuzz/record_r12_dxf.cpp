@@ -6,6 +6,7 @@
 
 #include "database/testsupport/FuzzDxfItems.h"
 #include "database/testsupport/FuzzFlatIdFiler.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/entity/ZaDbObjectIteratorImpl.h"
@@ -25,7 +26,7 @@ void classesUp() {
                                ZaDbObjectIterator, ZaDbSymbolTable, ZaDbSymbolTableRecord, ZaDbLayerTableRecord,
                                ZaDbLinetypeTableRecord, ZaDbTextStyleTableRecord, ZaDbRegAppTableRecord,
                                ZaDbUCSTableRecord, ZaDbAbstractViewTableRecord, ZaDbViewTableRecord,
-                               ZaDbViewportTableRecord>();
+                               ZaDbViewportTableRecord, ZaDbDimStyleTableRecord>();
     return true;
   }();
   (void)up;
@@ -38,6 +39,7 @@ ZaSmartPtr<ZaDbObject> makeRecord(std::uint8_t kind) {
     case 2: return ZaSmartPtr<ZaDbObject>(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
     case 3: return ZaSmartPtr<ZaDbObject>(new ZaDbRegAppTableRecord, kZaRxObjAttach);
     case 4: return ZaSmartPtr<ZaDbObject>(new ZaDbUCSTableRecord, kZaRxObjAttach);
+    case 5: return ZaSmartPtr<ZaDbObject>(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
     case 6: return ZaSmartPtr<ZaDbObject>(new ZaDbViewportTableRecord, kZaRxObjAttach);
     default: return ZaSmartPtr<ZaDbObject>(new ZaDbViewTableRecord, kZaRxObjAttach);
   }

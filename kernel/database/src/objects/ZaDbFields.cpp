@@ -171,6 +171,10 @@ void ZaDbDxfOutVisitor::i8(const ZaDbFieldDecl& f, std::int8_t v) {
   if (!zadb_fields::isByteGroup(f.dxfCode)) return i16(f, v);
   if (wanted(f, double(v) == f.dxfDefault)) m_filer->wrInt8(f.dxfCode, v);
 }
+void ZaDbDxfOutVisitor::ubyte(const ZaDbFieldDecl& f, std::uint8_t v) {
+  if (!zadb_fields::isByteGroup(f.dxfCode)) return i16(f, std::int16_t(v));
+  if (wanted(f, double(v) == f.dxfDefault)) m_filer->wrUInt8(f.dxfCode, v);
+}
 void ZaDbDxfOutVisitor::i16(const ZaDbFieldDecl& f, std::int16_t v) {
   if (wanted(f, double(v) == f.dxfDefault)) m_filer->wrInt16(f.dxfCode, v);
 }
@@ -244,6 +248,10 @@ void ZaDbDxfInVisitor::boolean(const ZaDbFieldDecl& f, bool& v) {
 void ZaDbDxfInVisitor::u8(const ZaDbFieldDecl& f, std::uint8_t& v) {
   if (!take(f)) return;
   v = zadb_fields::isByteGroup(f.dxfCode) ? std::uint8_t(m_filer->rdInt8()) : std::uint8_t(m_filer->rdInt16());
+}
+void ZaDbDxfInVisitor::ubyte(const ZaDbFieldDecl& f, std::uint8_t& v) {
+  if (!take(f)) return;
+  v = zadb_fields::isByteGroup(f.dxfCode) ? m_filer->rdUInt8() : std::uint8_t(m_filer->rdInt16());
 }
 void ZaDbDxfInVisitor::i8(const ZaDbFieldDecl& f, std::int8_t& v) {
   if (take(f)) v = zadb_fields::isByteGroup(f.dxfCode) ? m_filer->rdInt8() : std::int8_t(m_filer->rdInt16());

@@ -110,64 +110,12 @@ const std::vector<ZaDbDimVarDesc>& table() {
 #undef ZA_DIMVAR_LW
 #undef ZA_DIMVAR_CLR
 
-/// The defaults the optional DXF writes compare against.
-const ZaDimensionInfo& defaults() {
+}  // namespace zadb_dimvar
+
+const ZaDimensionInfo& zaDbDimVarDefaults() {
   static const ZaDimensionInfo info;
   return info;
 }
-
-bool sameValue(ZaDbDimVarKind kind, const V& a, const V& b) {
-  switch (kind) {
-    case K::kDouble: return a.d == b.d;
-    case K::kString: return a.s == b.s;
-    case K::kObjectId: return a.id == b.id;
-    default: return a.i == b.i;
-  }
-}
-
-/// The integer width of a group code: 8-bit (280-289), boolean (290),
-/// 32-bit (90), else 16-bit.
-int intWidth(int code) {
-  if (code >= 280 && code <= 289) return 8;
-  if (code == 290) return 1;
-  return code == 90 ? 32 : 16;
-}
-
-/// Reads the value of the current group as the variable's kind.
-V readDxf(ZaDbDxfFiler* filer, int code, ZaDbDimVarKind kind) {
-  V v;
-  switch (kind) {
-    case K::kDouble: v.d = filer->rdDouble(); return v;
-    case K::kString: filer->rdString(v.s); return v;
-    case K::kObjectId: v.id = filer->rdObjectId(); return v;
-    default: break;
-  }
-  switch (intWidth(code)) {
-    case 8: v.i = filer->rdUInt8(); break;
-    case 1: v.i = filer->rdBool(); break;
-    case 32: v.i = std::int16_t(filer->rdInt32()); break;
-    default: v.i = filer->rdInt16(); break;
-  }
-  if (kind == K::kUInt8) v.i &= 0xFF;
-  if (kind == K::kBool) v.i = v.i != 0;
-  return v;
-}
-
-void writeDxf(ZaDbDxfFiler* filer, int code, ZaDbDimVarKind kind, const V& v) {
-  switch (kind) {
-    case K::kDouble: return filer->wrDouble(code, v.d);
-    case K::kString: return filer->wrString(code, v.s);
-    case K::kObjectId: return filer->wrObjectId(code, v.id);
-    default: break;
-  }
-  switch (intWidth(code)) {
-    case 8: return filer->wrUInt8(code, std::uint8_t(v.i));
-    case 1: return filer->wrBool(code, v.i != 0);
-    case 32: return filer->wrInt32(code, v.i);
-    default: return filer->wrInt16(code, std::int16_t(v.i));
-  }
-}
-}  // namespace zadb_dimvar
 
 const ZaDbDimVarDesc* zaDbDimVarBegin() { return zadb_dimvar::table().data(); }
 const ZaDbDimVarDesc* zaDbDimVarEnd() { return zadb_dimvar::table().data() + zadb_dimvar::table().size(); }
@@ -207,23 +155,81 @@ bool ZaDbDimStyleTableRecordImpl::isModifiedForRecompute(const ZaDbObject* objec
   return style && style->dimStyleImpl()->m_modifiedForRecompute;
 }
 
-void ZaDbDimStyleTableRecord::dxfInGroup(ZaDbDxfFiler* filer, int code) {
-  ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
-  if (code >= 5 && code <= 7) {
-    ZaString name;
-    filer->rdString(name);
-    ZaDbDatabase* db = database();
-    if (!db || db->getBlockTableId().isNull()) return;
-    const ZaDbObjectId arrow = ZaDmUtil::getArrowId(name, db);
-    if (code == 5) vars.setDimblk(arrow);
-    else if (code == 6) vars.setDimblk1(arrow);
-    else vars.setDimblk2(arrow);
+namespace zadb_dimstyle_arrows {
+/// The arrow of DIMBLK, DIMBLK1 or DIMBLK2 by the group code of its name (5, 6, 7).
+ZaDbObjectId arrowOf(const ZaDimensionInfo& vars, int code) {
+  return code == 5 ? vars.dimblk() : code == 6 ? vars.dimblk1() : vars.dimblk2();
+}
+
+void setArrow(ZaDimensionInfo& vars, int code, const ZaDbObjectId& id) {
+  if (code == 5) vars.setDimblk(id);
+  else if (code == 6) vars.setDimblk1(id);
+  else vars.setDimblk2(id);
+}
+}  // namespace zadb_dimstyle_arrows
+
+namespace zadb_dimstyle_dxf {
+using namespace ZaDbDimStyleTableRecordFields;
+using namespace zadb_dimstyle_arrows;
+
+/// Arrows by name are looked up only in a drawing with a block table.
+void readHook(ZaDbDxfFiler* filer, ZaDbDatabase* db, ZaDimensionInfo& vars, const ZaDbFieldDecl& f) {
+  if (&f == &kUnit) return vars.setDimunit(filer->rdInt16());
+  if (&f == &kFit) return vars.setDimfit(std::int16_t(filer->rdInt16() & 0xFF));
+  if (&f == &kFillColorIndex) {
+    ZaCmColor color;
+    color.setColorIndex(filer->rdInt16());
+    return vars.setDimtfillclr(color);
+  }
+  ZaString name;
+  filer->rdString(name);
+  if (db && !db->getBlockTableId().isNull()) setArrow(vars, f.dxfCode, ZaDmUtil::getArrowId(name, db));
+}
+
+/// `oldForm`: the groups of R14 and before, written whatever their value;
+/// the later form writes the names and the unit value for a bag alone and
+/// the text background colour when the background is set.
+void writeHook(ZaDbDxfFiler* filer, const ZaDimensionInfo& vars, const ZaDbFieldDecl& f, bool oldForm) {
+  if (&f == &kFillColorIndex) {
+    if (vars.dimtfill() != zaDbDimVarDefaults().dimtfill()) filer->wrInt16(70, vars.dimtfillclr().colorIndex());
     return;
   }
-  if (code == 270) return vars.setDimunit(filer->rdInt16());
-  if (code == 287) return vars.setDimfit(std::int16_t(filer->rdInt16() & 0xFF));
-  const ZaDbDimVarDesc* desc = zaDbDimVarByCode(code);
-  if (desc && zadb_dimvar::inStyleGroups(code)) desc->set(vars, zadb_dimvar::readDxf(filer, code, desc->kind));
+  if (&f == &kFit) {
+    if (oldForm && (vars.dimfit() != 0 || filer->includesDefaultValues())) filer->wrUInt8(287, std::uint8_t(vars.dimfit()));
+    return;
+  }
+  if (!oldForm && filer->filerType() != ZaDb::kBagFiler) return;
+  if (&f == &kUnit) return filer->wrInt16(270, vars.dimunit());
+  filer->wrName(f.dxfCode, ZaDmUtil::arrowName(arrowOf(vars, f.dxfCode)));
+}
+
+/// A bag lists every variable, null ids too.
+class BagVisitor : public ZaDbDxfOutVisitor {
+ public:
+  using ZaDbDxfOutVisitor::ZaDbDxfOutVisitor;
+  void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { ZaDbDxfOutVisitor::hardPointer(zaDbDxfAlways(f), v); }
+};
+
+/// Writes `fields` of the record through a visitor of type `V` of `version`.
+template <class V, class Fields>
+void writeGroups(const ZaDbDimStyleTableRecord* r, ZaDbDxfFiler* filer, ZaDb::DwgVersion version, bool all, Fields fields) {
+  const ZaDimensionInfo& vars = r->dimStyleImpl()->m_vars;
+  V v(filer, all);
+  v.version = version;
+  const bool oldForm = version < ZaDb::kDHL_1500;
+  v.onHook = [&](const ZaDbFieldDecl& f) { writeHook(filer, vars, f, oldForm); };
+  fields(*r, v);
+}
+}  // namespace zadb_dimstyle_dxf
+
+// Every version's groups are read from the later form's list, which holds
+// all of them.
+void ZaDbDimStyleTableRecord::dxfInGroups(ZaDbDxfFiler* filer, int code) {
+  ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
+  ZaDbDxfInVisitor v(filer, code);
+  ZaDbDatabase* db = database();
+  v.onHook = [&](const ZaDbFieldDecl& f) { zadb_dimstyle_dxf::readHook(filer, db, vars, f); };
+  dxfFields(*this, v);
 }
 
 ZaResult ZaDbDimStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
@@ -239,13 +245,7 @@ ZaResult ZaDbDimStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
       break;
     }
     // Group 70 right after 69 is the text background colour, not the flags.
-    if (code == 70 && afterFill) {
-      ZaCmColor color;
-      color.setColorIndex(filer->rdInt16());
-      dimStyleImpl()->m_vars.setDimtfillclr(color);
-    } else if (!dxfInNameAndFlags(filer, code)) {
-      dxfInGroup(filer, code);
-    }
+    if ((code == 70 && afterFill) || !dxfInNameAndFlags(filer, code)) dxfInGroups(filer, code);
     afterFill = code == 69;
   }
   return eOk;
@@ -255,73 +255,29 @@ ZaResult ZaDbDimStyleTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
-    if (!dxfInNameAndFlags(filer, code)) dxfInGroup(filer, code);
+    if (!dxfInNameAndFlags(filer, code)) dxfInGroups(filer, code);
   }
   return eOk;
 }
 
-namespace zadb_dimvar {
-/// The groups R12 to R14 files carry for every style, in their order (270
-/// and 287 are the combined unit and fit values, 5 to 7 the arrow names).
-constexpr int kR12Codes[] = {3,   4,   5,   6,   7,   40,  41,  42,  43,  44,  45,  46,  47,  48,  140,
-                             141, 142, 143, 144, 145, 146, 147, 71,  72,  73,  74,  75,  76,  77,  78,
-                             170, 171, 172, 173, 174, 175, 176, 177, 178};
-constexpr int kR14Codes[] = {179, 270, 271, 272, 273, 274, 340, 275, 280, 281, 282, 283, 284, 285, 286, 287, 288};
-
-/// Writes the group `code` of the variables, whatever its value.
-void writeCode(ZaDbDxfFiler* filer, const ZaDimensionInfo& vars, int code) {
-  const ZaDbObjectId arrows[] = {vars.dimblk(), vars.dimblk1(), vars.dimblk2()};
-  if (code >= 5 && code <= 7) return filer->wrName(code, ZaDmUtil::arrowName(arrows[code - 5]));
-  if (code == 270) return filer->wrInt16(270, vars.dimunit());
-  if (code == 287) {
-    if (vars.dimfit() != 0 || filer->includesDefaultValues()) filer->wrUInt8(287, std::uint8_t(vars.dimfit()));
-    return;
-  }
-  if (code == 179 && vars.dimadec() == defaults().dimadec() && !filer->includesDefaultValues()) return;
-  const ZaDbDimVarDesc* d = zaDbDimVarByCode(code);
-  writeDxf(filer, code, d->kind, d->get(vars));
-}
-
-/// The R2000 and later groups: each variable when it differs from its
-/// default (all of them for a listing), the text style always.
-void writeCurrent(ZaDbDxfFiler* filer, const ZaDimensionInfo& vars) {
-  const bool bag = filer->filerType() == ZaDb::kBagFiler;
-  const bool all = filer->includesDefaultValues() || bag;
-  if (bag)
-    for (int code : {5, 6, 7}) writeCode(filer, vars, code);
-  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d) {
-    if (!inStyleGroups(d->code)) continue;
-    if (bag && d->code == 271) filer->wrInt16(270, vars.dimunit());
-    const V value = d->get(vars);
-    if (d->code == 340 || all || !sameValue(d->kind, value, d->get(defaults())))
-      writeDxf(filer, d->code, d->kind, value);
-    if (d->code == 69 && vars.dimtfill() != defaults().dimtfill())
-      filer->wrInt16(70, vars.dimtfillclr().colorIndex());
-  }
-}
-}  // namespace zadb_dimvar
-
 ZaResult ZaDbDimStyleTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
-  using namespace zadb_dimvar;
+  using namespace zadb_dimstyle_dxf;
   assertReadEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
   if (result != eOk) return result;
-  const ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
-  if (filer->dwgVersion() >= ZaDb::kDHL_1500) {
-    writeCurrent(filer, vars);
-    return eOk;
-  }
-  for (int code : kR12Codes) writeCode(filer, vars, code);
-  if (filer->dwgVersion() > ZaDb::kDHL_1009)
-    for (int code : kR14Codes) writeCode(filer, vars, code);
+  const ZaDb::DwgVersion version = filer->dwgVersion();
+  auto current = [](auto& r, auto& v) { dxfFields(r, v); };
+  auto old = [](auto& r, auto& v) { dxfFieldsR14(r, v); };
+  if (version < ZaDb::kDHL_1500) writeGroups<ZaDbDxfOutVisitor>(this, filer, version, false, old);
+  else if (filer->filerType() == ZaDb::kBagFiler) writeGroups<BagVisitor>(this, filer, version, true, current);
+  else writeGroups<ZaDbDxfOutVisitor>(this, filer, version, false, current);
   return eOk;
 }
 
 void ZaDbDimStyleTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
-  assertReadEnabled();
-  filer->wrName(2, getDxfName());
-  filer->wrInt16(70, std::int16_t(recordImpl()->m_flags & 0xBF));
-  for (int code : zadb_dimvar::kR12Codes) zadb_dimvar::writeCode(filer, dimStyleImpl()->m_vars, code);
+  ZaDbSymbolTableRecord::dxfOutFields_R12(filer);
+  zadb_dimstyle_dxf::writeGroups<ZaDbDxfOutVisitor>(this, filer, ZaDb::kDHL_1009, false,
+                                                    [](auto& r, auto& v) { dxfFieldsR14(r, v); });
 }
 
 namespace zadb_dimvar {
@@ -352,15 +308,7 @@ using V = ZaDbDimVarValue;
 /// The R14 flags byte, highest bit first.
 constexpr int kFlagCodes[] = {71, 72, 73, 74, 75, 76, 170, 172};
 
-ZaDbObjectId arrowOf(const ZaDimensionInfo& vars, int code) {
-  return code == 5 ? vars.dimblk() : code == 6 ? vars.dimblk1() : vars.dimblk2();
-}
-
-void setArrow(ZaDimensionInfo& vars, int code, const ZaDbObjectId& id) {
-  if (code == 5) vars.setDimblk(id);
-  else if (code == 6) vars.setDimblk1(id);
-  else vars.setDimblk2(id);
-}
+using namespace zadb_dimstyle_arrows;
 
 /// The name of an arrow's block record, erased ones too; empty for none.
 ZaString arrowBlockName(const ZaDbObjectId& id) {

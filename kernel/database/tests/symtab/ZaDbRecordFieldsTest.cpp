@@ -55,6 +55,7 @@ struct Filler {
   }
   void boolean(const ZaDbFieldDecl& f, bool& v) { if (in(f)) v = !v; }
   void u8(const ZaDbFieldDecl& f, std::uint8_t& v) { if (in(f)) v = std::uint8_t(next % 6 + 1); }
+  void ubyte(const ZaDbFieldDecl& f, std::uint8_t& v) { u8(f, v); }
   void i16(const ZaDbFieldDecl& f, std::int16_t& v) { if (in(f)) v = std::int16_t(next); }
   void i16Wide(const ZaDbFieldDecl& f, std::int32_t& v) { if (in(f)) v = next % 6 + 1; }
   void u16(const ZaDbFieldDecl& f, std::uint16_t& v) { if (in(f)) v = std::uint16_t(next); }
@@ -119,8 +120,11 @@ struct Declared<ZaDbLinetypeTableRecord> {
 template <>
 struct Declared<ZaDbDimStyleTableRecord> {
   template <class S, class V> static void dwg(S& r, V& v) { ZaDbDimStyleTableRecord::dwgFields(r, v); }
-  // The DXF groups are not declared fields yet.
-  template <class S, class V> static void dxf(S&, V&) {}
+  // R12 files carry the groups of the older form.
+  template <class S, class V> static void dxf(S& r, V& v) {
+    if (v.filedVersion() <= ZaDb::kDHL_1009) ZaDbDimStyleTableRecord::dxfFieldsR14(r, v);
+    else ZaDbDimStyleTableRecord::dxfFields(r, v);
+  }
 };
 template <>
 struct Declared<ZaDbBlockTableRecord> {
@@ -251,6 +255,32 @@ TEST(ZaDbRecordFields, EveryDeclaredFieldSurvivesEveryForm) {
     SCOPED_TRACE("BLOCK_RECORD");
     everyFormRoundTrips<ZaDbBlockTableRecord>();
   }
+}
+
+// Catches a declared group of the older DXF forms moved out of the order
+// R12 to R14 files give them, or one they always carry left out (DIMADEC
+// is written by R13 and R14 only when it is set).
+TEST(ZaDbRecordFields, DimStyleOlderDxfFormsKeepTheirGroupOrder) {
+  FieldsRuntime rt;
+  const std::vector<int> r12 = {3,   4,   5,   6,   7,   40,  41,  42,  43,  44,  45,  46,  47,  48,
+                                140, 141, 142, 143, 144, 145, 146, 147, 71,  72,  73,  74,  75,  76,
+                                77,  78,  170, 171, 172, 173, 174, 175, 176, 177, 178};
+  std::vector<int> r14 = {100, 100, 2, 70};
+  r14.insert(r14.end(), r12.begin(), r12.end());
+  for (int code : {270, 271, 272, 273, 274, 340, 275, 280, 281, 282, 283, 284, 285, 286, 287, 288}) r14.push_back(code);
+  ZaSmartPtr<ZaDbDimStyleTableRecord> record = ZaDbDimStyleTableRecord::createObject();
+  record->setName(L"Rec");
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1014;
+  TestDxfFiler out;
+  out.ctrl = &ctrl;
+  ASSERT_EQ(record->dxfOutFields(&out), eOk);
+  EXPECT_EQ(out.codes(), r14);
+  TestDxfFiler old;
+  record->dxfOutFields_R12(&old);
+  std::vector<int> r12Form = {2, 70};
+  r12Form.insert(r12Form.end(), r12.begin(), r12.end());
+  EXPECT_EQ(old.codes(), r12Form);
 }
 
 /// Field name to value of a dump.

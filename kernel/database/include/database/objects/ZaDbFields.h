@@ -109,6 +109,8 @@ class ZaDbDwgOutVisitor {
   explicit ZaDbDwgOutVisitor(ZaDbDwgFiler* filer);
   void boolean(const ZaDbFieldDecl& f, bool v);
   void u8(const ZaDbFieldDecl& f, std::uint8_t v);
+  /// An unsigned byte (unsigned in DXF): as u8.
+  void ubyte(const ZaDbFieldDecl& f, std::uint8_t v) { u8(f, v); }
   void i8(const ZaDbFieldDecl& f, std::int8_t v) { u8(f, std::uint8_t(v)); }
   void i16(const ZaDbFieldDecl& f, std::int16_t v);
   void i32(const ZaDbFieldDecl& f, std::int32_t v);
@@ -154,6 +156,7 @@ class ZaDbDwgInVisitor {
   explicit ZaDbDwgInVisitor(ZaDbDwgFiler* filer);
   void boolean(const ZaDbFieldDecl& f, bool& v);
   void u8(const ZaDbFieldDecl& f, std::uint8_t& v);
+  void ubyte(const ZaDbFieldDecl& f, std::uint8_t& v) { u8(f, v); }
   void i8(const ZaDbFieldDecl& f, std::int8_t& v);
   void i16(const ZaDbFieldDecl& f, std::int16_t& v);
   void i32(const ZaDbFieldDecl& f, std::int32_t& v);
@@ -205,6 +208,8 @@ class ZaDbDxfOutVisitor {
   void boolean(const ZaDbFieldDecl& f, bool v);
   /// Groups 280 to 289 carry 8 bits, others 16.
   void u8(const ZaDbFieldDecl& f, std::uint8_t v) { i8(f, std::int8_t(v)); }
+  /// As u8, but groups 280 to 289 written unsigned.
+  void ubyte(const ZaDbFieldDecl& f, std::uint8_t v);
   void i8(const ZaDbFieldDecl& f, std::int8_t v);
   void i16(const ZaDbFieldDecl& f, std::int16_t v);
   void flags16(const ZaDbFieldDecl& f, std::uint8_t v, std::uint8_t mask) { i16(f, std::int16_t(v & mask)); }
@@ -260,6 +265,8 @@ class ZaDbDxfInVisitor {
   bool loneCoordinates = false;
   void boolean(const ZaDbFieldDecl& f, bool& v);
   void u8(const ZaDbFieldDecl& f, std::uint8_t& v);
+  /// As u8, but groups 280 to 289 read unsigned.
+  void ubyte(const ZaDbFieldDecl& f, std::uint8_t& v);
   void i8(const ZaDbFieldDecl& f, std::int8_t& v);
   void i16(const ZaDbFieldDecl& f, std::int16_t& v);
   void i32(const ZaDbFieldDecl& f, std::int32_t& v);
@@ -310,6 +317,7 @@ class ZaDbFieldDumper {
   std::vector<std::string> lines;
   void boolean(const ZaDbFieldDecl& f, bool v);
   void u8(const ZaDbFieldDecl& f, std::uint8_t v) { integer(f, v); }
+  void ubyte(const ZaDbFieldDecl& f, std::uint8_t v) { integer(f, v); }
   void i8(const ZaDbFieldDecl& f, std::int8_t v) { integer(f, v); }
   void i16(const ZaDbFieldDecl& f, std::int16_t v) { integer(f, v); }
   void flags16(const ZaDbFieldDecl& f, std::uint8_t v, std::uint8_t mask) { integer(f, v & mask); }

@@ -161,12 +161,26 @@ class ZaDbDimStyleTableRecord : public ZaDbSymbolTableRecord {
   template <class Self, class V>
   static void dwgFieldsR2000(Self& r, V& v);
 
+  /// The DXF groups of R2000 and later files in group-code order, each
+  /// written when it differs from its default (the text style always); the
+  /// readers of every version take their groups from this list. Hooks:
+  /// arrows by block name and the combined unit and fit values (written
+  /// for a bag only, never), the text background colour index after 69.
+  template <class Self, class V>
+  static void dxfFields(Self& r, V& v);
+  /// The DXF groups R12 to R14 files write, all of them, in their order:
+  /// those of R12 (the R12 form, the whole list for a visitor of R12),
+  /// then those R13 and R14 add, DIMADEC only when it is set and the
+  /// combined fit value only when it is not 0.
+  template <class Self, class V>
+  static void dxfFieldsR14(Self& r, V& v);
+
  private:
   ZaResult dropDependentStyle(ZaDbDwgFiler* filer);
-  void dxfInGroup(ZaDbDxfFiler* filer, int code);
+  void dxfInGroups(ZaDbDxfFiler* filer, int code);
 };
 
-/// The hooks of the DWG layouts.
+/// The hooks of the DWG and DXF layouts.
 namespace ZaDbDimStyleTableRecordFields {
 inline constexpr ZaDbFieldDecl kFlagsByte{"flagsByte"};
 inline constexpr ZaDbFieldDecl kFit{"dimfit", 287};
@@ -178,6 +192,7 @@ inline constexpr ZaDbFieldDecl kArrow2Name{"dimblk2Name", 7};
 inline constexpr ZaDbFieldDecl kDimensionLineColorIndex{"dimclrdIndex", 176};
 inline constexpr ZaDbFieldDecl kExtensionLineColorIndex{"dimclreIndex", 177};
 inline constexpr ZaDbFieldDecl kTextColorIndex{"dimclrtIndex", 178};
+inline constexpr ZaDbFieldDecl kFillColorIndex{"dimtfillclrIndex", 70};
 }  // namespace ZaDbDimStyleTableRecordFields
 
 /// Files a dimension variable through its getter and setter as the file's
@@ -190,6 +205,56 @@ void zaDbDimVarFiled(Info& info, T (ZaDimensionInfo::*get)() const, void (ZaDime
   if constexpr (!std::is_const_v<Info>) (info.*set)(T(value));
 }
 
+/// The variables at their defaults, which DXF writers leave out.
+const ZaDimensionInfo& zaDbDimVarDefaults();
+
+/// A colour variable as the DXF group of its index: a reader sets the
+/// variable (to the index colour) only when it read the group, so a true
+/// colour the group would not carry stays.
+template <class Info, class V>
+void zaDbDimVarDxfColorIndex(Info& info, ZaCmColor (ZaDimensionInfo::*get)() const,
+                             void (ZaDimensionInfo::*set)(const ZaCmColor&), const ZaDbFieldDecl& f, V& v) {
+  if constexpr (std::is_const_v<Info>) {
+    v.i16Wide(f, (info.*get)().colorIndex());
+  } else {
+    constexpr std::int32_t kUnread = INT32_MIN;
+    std::int32_t index = kUnread;
+    v.i16Wide(f, index);
+    if (index == kUnread) return;
+    ZaCmColor color;
+    color.setColorIndex(std::int16_t(index));
+    (info.*set)(color);
+  }
+}
+
+/// Files a dimension variable as the DXF group `code`, in the form its
+/// type and the group take: reals, strings, ids (hard pointers), colours
+/// by index, unsigned bytes in 280 to 289, a flag in 290, 32 bits in 90,
+/// other integers (booleans as 0 and 1) in 16 bits. `always`: written
+/// even at its default.
+template <int code, class Info, class T, class V>
+void zaDbDimVarDxf(Info& info, T (ZaDimensionInfo::*get)() const, void (ZaDimensionInfo::*set)(const T&),
+                   const char* name, bool always, V& v) {
+  const T dflt = (zaDbDimVarDefaults().*get)();
+  auto decl = [&](double d) { return ZaDbFieldDecl{name, code, d, ZaDb::kDHL_MC0_0, ZaDb::kDHL_Max, always}; };
+  if constexpr (std::is_same_v<T, double>)
+    zaDbDimVarFiled<double>(info, get, set, [&](auto&& x) { v.real(decl(dflt), x); });
+  else if constexpr (std::is_same_v<T, ZaString>)
+    zaDbDimVarFiled<ZaString>(info, get, set, [&](auto&& x) { v.string(decl(0.0), x); });
+  else if constexpr (std::is_same_v<T, ZaDbObjectId>)
+    zaDbDimVarFiled<ZaDbObjectId>(info, get, set, [&](auto&& x) { v.hardPointer(decl(0.0), x); });
+  else if constexpr (std::is_same_v<T, ZaCmColor>)
+    zaDbDimVarDxfColorIndex(info, get, set, decl(dflt.colorIndex()), v);
+  else if constexpr (code >= 280 && code <= 289)
+    zaDbDimVarFiled<std::uint8_t>(info, get, set, [&](auto&& x) { v.ubyte(decl(std::uint8_t(dflt)), x); });
+  else if constexpr (code == 290)
+    zaDbDimVarFiled<bool>(info, get, set, [&](auto&& x) { v.boolean(decl(bool(dflt)), x); });
+  else if constexpr (code == 90)
+    zaDbDimVarFiled<std::int32_t>(info, get, set, [&](auto&& x) { v.i32(decl(std::int32_t(dflt)), x); });
+  else
+    zaDbDimVarFiled<std::int16_t>(info, get, set, [&](auto&& x) { v.i16(decl(std::int16_t(dflt)), x); });
+}
+
 template <class Self, class V>
 void ZaDbDimStyleTableRecord::dwgFields(Self& r, V& v) {
   if (v.filedVersion() <= ZaDb::kDHL_1014) dwgFieldsR14(r, v);
@@ -200,6 +265,8 @@ void ZaDbDimStyleTableRecord::dwgFields(Self& r, V& v) {
 // variable filed in the R14 and in the later layout of the record, in the
 // DWG form and from the version ZA_DB_DIMVAR_CODES gives it (DXF group
 // code as its field's); none for a variable the layout files by a hook.
+// zaDbDimStyleDxf_name: the variable as its DXF group, `always` written
+// even at its default.
 #define ZA_DB_DIMSTYLE_FILE(U, CALL, N, Set, code, since)                                          \
   zaDbDimVarFiled<U>(vars, &ZaDimensionInfo::N, &ZaDimensionInfo::set##Set,                       \
                      [&](auto&& x) { v.CALL({#N, code, 0.0, since}, x); });
@@ -221,6 +288,10 @@ void ZaDbDimStyleTableRecord::dwgFields(Self& r, V& v) {
   template <class Info, class V>                                                                   \
   void zaDbDimStyleDwg_##N(Info& vars, V& v) {                                                      \
     ZA_DB_DIMSTYLE_FORM_##dwg(N, Set, code, zaDbDimStyleSince(above))                              \
+  }                                                                                                \
+  template <class Info, class V>                                                                   \
+  void zaDbDimStyleDxf_##N(Info& vars, V& v, bool always = false) {                                 \
+    zaDbDimVarDxf<code>(vars, &ZaDimensionInfo::N, &ZaDimensionInfo::set##Set, #N, always, v);      \
   }
 /// The first version of a variable filed after the version `above` (the
 /// R2000 layout's own variables: every version of that layout).
@@ -378,4 +449,155 @@ void ZaDbDimStyleTableRecord::dwgFieldsR2000(Self& r, V& v) {
   zaDbDimStyleDwg_dimltype(vars, v);
   zaDbDimStyleDwg_dimltex1(vars, v);
   zaDbDimStyleDwg_dimltex2(vars, v);
+}
+
+// The text background colour (70, a hook after 69) and the R2010
+// variables (294 to 298) are no groups of the record: files of the
+// versions before keep them in the record's extended data.
+template <class Self, class V>
+void ZaDbDimStyleTableRecord::dxfFields(Self& r, V& v) {
+  using namespace ZaDbDimStyleTableRecordFields;
+  std::conditional_t<std::is_const_v<Self>, const ZaDimensionInfo, ZaDimensionInfo>& vars = r.dimStyleImpl()->m_vars;
+  v.hook(kArrowName);
+  v.hook(kArrow1Name);
+  v.hook(kArrow2Name);
+  zaDbDimStyleDxf_dimpost(vars, v);
+  zaDbDimStyleDxf_dimapost(vars, v);
+  zaDbDimStyleDxf_dimscale(vars, v);
+  zaDbDimStyleDxf_dimasz(vars, v);
+  zaDbDimStyleDxf_dimexo(vars, v);
+  zaDbDimStyleDxf_dimdli(vars, v);
+  zaDbDimStyleDxf_dimexe(vars, v);
+  zaDbDimStyleDxf_dimrnd(vars, v);
+  zaDbDimStyleDxf_dimdle(vars, v);
+  zaDbDimStyleDxf_dimtp(vars, v);
+  zaDbDimStyleDxf_dimtm(vars, v);
+  zaDbDimStyleDxf_dimfxl(vars, v);
+  zaDbDimStyleDxf_dimjogang(vars, v);
+  zaDbDimStyleDxf_dimtfill(vars, v);
+  v.hook(kFillColorIndex);
+  zaDbDimStyleDxf_dimtol(vars, v);
+  zaDbDimStyleDxf_dimlim(vars, v);
+  zaDbDimStyleDxf_dimtih(vars, v);
+  zaDbDimStyleDxf_dimtoh(vars, v);
+  zaDbDimStyleDxf_dimse1(vars, v);
+  zaDbDimStyleDxf_dimse2(vars, v);
+  zaDbDimStyleDxf_dimtad(vars, v);
+  zaDbDimStyleDxf_dimzin(vars, v);
+  zaDbDimStyleDxf_dimazin(vars, v);
+  zaDbDimStyleDxf_dimarcsym(vars, v);
+  zaDbDimStyleDxf_dimtxt(vars, v);
+  zaDbDimStyleDxf_dimcen(vars, v);
+  zaDbDimStyleDxf_dimtsz(vars, v);
+  zaDbDimStyleDxf_dimaltf(vars, v);
+  zaDbDimStyleDxf_dimlfac(vars, v);
+  zaDbDimStyleDxf_dimtvp(vars, v);
+  zaDbDimStyleDxf_dimtfac(vars, v);
+  zaDbDimStyleDxf_dimgap(vars, v);
+  zaDbDimStyleDxf_dimaltrnd(vars, v);
+  zaDbDimStyleDxf_dimalt(vars, v);
+  zaDbDimStyleDxf_dimaltd(vars, v);
+  zaDbDimStyleDxf_dimtofl(vars, v);
+  zaDbDimStyleDxf_dimsah(vars, v);
+  zaDbDimStyleDxf_dimtix(vars, v);
+  zaDbDimStyleDxf_dimsoxd(vars, v);
+  zaDbDimStyleDxf_dimclrd(vars, v);
+  zaDbDimStyleDxf_dimclre(vars, v);
+  zaDbDimStyleDxf_dimclrt(vars, v);
+  zaDbDimStyleDxf_dimadec(vars, v);
+  v.hook(kUnit);
+  zaDbDimStyleDxf_dimdec(vars, v);
+  zaDbDimStyleDxf_dimtdec(vars, v);
+  zaDbDimStyleDxf_dimaltu(vars, v);
+  zaDbDimStyleDxf_dimalttd(vars, v);
+  zaDbDimStyleDxf_dimaunit(vars, v);
+  zaDbDimStyleDxf_dimfrac(vars, v);
+  zaDbDimStyleDxf_dimlunit(vars, v);
+  zaDbDimStyleDxf_dimdsep(vars, v);
+  zaDbDimStyleDxf_dimtmove(vars, v);
+  zaDbDimStyleDxf_dimjust(vars, v);
+  zaDbDimStyleDxf_dimsd1(vars, v);
+  zaDbDimStyleDxf_dimsd2(vars, v);
+  zaDbDimStyleDxf_dimtolj(vars, v);
+  zaDbDimStyleDxf_dimtzin(vars, v);
+  zaDbDimStyleDxf_dimaltz(vars, v);
+  zaDbDimStyleDxf_dimalttz(vars, v);
+  v.hook(kFit);
+  zaDbDimStyleDxf_dimupt(vars, v);
+  zaDbDimStyleDxf_dimatfit(vars, v);
+  zaDbDimStyleDxf_dimfxlon(vars, v);
+  zaDbDimStyleDxf_dimtxsty(vars, v, true);
+  zaDbDimStyleDxf_dimldrblk(vars, v);
+  zaDbDimStyleDxf_dimblk(vars, v);
+  zaDbDimStyleDxf_dimblk1(vars, v);
+  zaDbDimStyleDxf_dimblk2(vars, v);
+  zaDbDimStyleDxf_dimltype(vars, v);
+  zaDbDimStyleDxf_dimltex1(vars, v);
+  zaDbDimStyleDxf_dimltex2(vars, v);
+  zaDbDimStyleDxf_dimlwd(vars, v);
+  zaDbDimStyleDxf_dimlwe(vars, v);
+}
+
+template <class Self, class V>
+void ZaDbDimStyleTableRecord::dxfFieldsR14(Self& r, V& v) {
+  using namespace ZaDbDimStyleTableRecordFields;
+  std::conditional_t<std::is_const_v<Self>, const ZaDimensionInfo, ZaDimensionInfo>& vars = r.dimStyleImpl()->m_vars;
+  constexpr bool kAll = true;
+  zaDbDimStyleDxf_dimpost(vars, v, kAll);
+  zaDbDimStyleDxf_dimapost(vars, v, kAll);
+  v.hook(kArrowName);
+  v.hook(kArrow1Name);
+  v.hook(kArrow2Name);
+  zaDbDimStyleDxf_dimscale(vars, v, kAll);
+  zaDbDimStyleDxf_dimasz(vars, v, kAll);
+  zaDbDimStyleDxf_dimexo(vars, v, kAll);
+  zaDbDimStyleDxf_dimdli(vars, v, kAll);
+  zaDbDimStyleDxf_dimexe(vars, v, kAll);
+  zaDbDimStyleDxf_dimrnd(vars, v, kAll);
+  zaDbDimStyleDxf_dimdle(vars, v, kAll);
+  zaDbDimStyleDxf_dimtp(vars, v, kAll);
+  zaDbDimStyleDxf_dimtm(vars, v, kAll);
+  zaDbDimStyleDxf_dimtxt(vars, v, kAll);
+  zaDbDimStyleDxf_dimcen(vars, v, kAll);
+  zaDbDimStyleDxf_dimtsz(vars, v, kAll);
+  zaDbDimStyleDxf_dimaltf(vars, v, kAll);
+  zaDbDimStyleDxf_dimlfac(vars, v, kAll);
+  zaDbDimStyleDxf_dimtvp(vars, v, kAll);
+  zaDbDimStyleDxf_dimtfac(vars, v, kAll);
+  zaDbDimStyleDxf_dimgap(vars, v, kAll);
+  zaDbDimStyleDxf_dimtol(vars, v, kAll);
+  zaDbDimStyleDxf_dimlim(vars, v, kAll);
+  zaDbDimStyleDxf_dimtih(vars, v, kAll);
+  zaDbDimStyleDxf_dimtoh(vars, v, kAll);
+  zaDbDimStyleDxf_dimse1(vars, v, kAll);
+  zaDbDimStyleDxf_dimse2(vars, v, kAll);
+  zaDbDimStyleDxf_dimtad(vars, v, kAll);
+  zaDbDimStyleDxf_dimzin(vars, v, kAll);
+  zaDbDimStyleDxf_dimalt(vars, v, kAll);
+  zaDbDimStyleDxf_dimaltd(vars, v, kAll);
+  zaDbDimStyleDxf_dimtofl(vars, v, kAll);
+  zaDbDimStyleDxf_dimsah(vars, v, kAll);
+  zaDbDimStyleDxf_dimtix(vars, v, kAll);
+  zaDbDimStyleDxf_dimsoxd(vars, v, kAll);
+  zaDbDimStyleDxf_dimclrd(vars, v, kAll);
+  zaDbDimStyleDxf_dimclre(vars, v, kAll);
+  zaDbDimStyleDxf_dimclrt(vars, v, kAll);
+  if (v.filedVersion() <= ZaDb::kDHL_1009) return;
+  zaDbDimStyleDxf_dimadec(vars, v);
+  v.hook(kUnit);
+  zaDbDimStyleDxf_dimdec(vars, v, kAll);
+  zaDbDimStyleDxf_dimtdec(vars, v, kAll);
+  zaDbDimStyleDxf_dimaltu(vars, v, kAll);
+  zaDbDimStyleDxf_dimalttd(vars, v, kAll);
+  zaDbDimStyleDxf_dimtxsty(vars, v, kAll);
+  zaDbDimStyleDxf_dimaunit(vars, v, kAll);
+  zaDbDimStyleDxf_dimjust(vars, v, kAll);
+  zaDbDimStyleDxf_dimsd1(vars, v, kAll);
+  zaDbDimStyleDxf_dimsd2(vars, v, kAll);
+  zaDbDimStyleDxf_dimtolj(vars, v, kAll);
+  zaDbDimStyleDxf_dimtzin(vars, v, kAll);
+  zaDbDimStyleDxf_dimaltz(vars, v, kAll);
+  zaDbDimStyleDxf_dimalttz(vars, v, kAll);
+  v.hook(kFit);
+  zaDbDimStyleDxf_dimupt(vars, v, kAll);
 }
