@@ -9,28 +9,15 @@
 #include <vector>
 
 #include "DgTestModule.h"
+#include "linkage/DgLinkageTestBytes.h"
 #include "dgn/linkage/ZaDgDisplayAttributeLinkages.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_DgDisplayAttributeLinkageTest {
 using zatest_DgTestModule::DgModuleTest;
-using Bytes = std::vector<std::uint8_t>;
+using namespace zatest_DgLinkageTestBytes;
 
-void put16(Bytes& b, std::uint16_t v) {
-  b.push_back(std::uint8_t(v));
-  b.push_back(std::uint8_t(v >> 8));
-}
-void put32(Bytes& b, std::uint32_t v) {
-  put16(b, std::uint16_t(v));
-  put16(b, std::uint16_t(v >> 16));
-}
-void putDouble(Bytes& b, double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, 8);
-  put32(b, std::uint32_t(bits));
-  put32(b, std::uint32_t(bits >> 32));
-}
 Bytes record(std::uint16_t type, std::uint16_t word) {
   Bytes b;
   put32(b, 0x00001041);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "DgTestModule.h"
+#include "linkage/DgLinkageTestBytes.h"
 #include "dgn/elements/ZaDgElement.h"
 #include "dgn/elements/ZaDgElementXDataPE.h"
 #include "dgn/linkage/ZaDgAttributeLinkage.h"
@@ -10,12 +11,8 @@
 #include "dgn/xattributes/ZaDgXAttribute.h"
 
 namespace zatest_DgLinkageDataTest {
-using Bytes = std::vector<std::uint8_t>;
+using namespace zatest_DgLinkageTestBytes;
 using zatest_DgTestModule::DgModuleTest;
-
-void put32(Bytes& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
-}
 
 /// One record: header word, then `payload` bytes of `fill`.
 Bytes record(std::uint32_t word, std::size_t payload, std::uint8_t fill) {

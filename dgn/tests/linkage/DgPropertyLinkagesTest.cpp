@@ -6,31 +6,13 @@
 #include <vector>
 
 #include "DgTestModule.h"
+#include "linkage/DgLinkageTestBytes.h"
 #include "dgn/elements/ZaDgElement.h"
 #include "dgn/linkage/ZaDgPropertyLinkages.h"
 
 namespace zatest_DgPropertyLinkagesTest {
-using Bytes = std::vector<std::uint8_t>;
+using namespace zatest_DgLinkageTestBytes;
 using zatest_DgTestModule::DgModuleTest;
-
-void put16(Bytes& b, std::uint16_t v) {
-  b.push_back(std::uint8_t(v));
-  b.push_back(std::uint8_t(v >> 8));
-}
-void put32(Bytes& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
-}
-void putDouble(Bytes& b, double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, 8);
-  put32(b, std::uint32_t(bits));
-  put32(b, std::uint32_t(bits >> 32));
-}
-Bytes payloadOf(const ZaDgAttributeLinkage& linkage) {
-  ZaBinaryData data;
-  linkage.getData(data);
-  return Bytes(data.getPtr(), data.getPtr() + data.length());
-}
 
 class DgPropertyLinkages : public DgModuleTest {
  protected:

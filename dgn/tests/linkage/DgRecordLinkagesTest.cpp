@@ -6,22 +6,14 @@
 #include <vector>
 
 #include "DgTestModule.h"
+#include "linkage/DgLinkageTestBytes.h"
 #include "dgn/elements/ZaDgElement.h"
 #include "dgn/linkage/ZaDgArrayLinkages.h"
 #include "dgn/linkage/ZaDgRecordLinkages.h"
 
 namespace zatest_DgRecordLinkagesTest {
-using Bytes = std::vector<std::uint8_t>;
+using namespace zatest_DgLinkageTestBytes;
 using zatest_DgTestModule::DgModuleTest;
-
-void put32(Bytes& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
-}
-Bytes payloadOf(const ZaDgAttributeLinkage& linkage) {
-  ZaBinaryData data;
-  linkage.getData(data);
-  return Bytes(data.getPtr(), data.getPtr() + data.length());
-}
 
 class DgRecordLinkages : public DgModuleTest {
  protected:

@@ -7,30 +7,17 @@
 #include <vector>
 
 #include "DgTestModule.h"
+#include "linkage/DgLinkageTestBytes.h"
 #include "dgn/elements/text/ZaDgTextAttributes.h"
 #include "dgn/linkage/ZaDgArrayLinkages.h"
 #include "dgn/linkage/ZaDgTextLinkages.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_DgTextLinkagesTest {
-using Bytes = std::vector<std::uint8_t>;
+using namespace zatest_DgLinkageTestBytes;
 using zatest_DgTestModule::DgModuleTest;
 using P = ZaDgTextExtendedProperties;
 
-void put32(Bytes& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
-}
-void putDouble(Bytes& b, double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, 8);
-  put32(b, std::uint32_t(bits));
-  put32(b, std::uint32_t(bits >> 32));
-}
-Bytes payloadOf(const ZaDgAttributeLinkage& linkage) {
-  ZaBinaryData data;
-  linkage.getData(data);
-  return Bytes(data.getPtr(), data.getPtr() + data.length());
-}
 /// A record of `id` around `payload`, padded as an element stores it.
 Bytes recordOf(std::uint16_t id, const Bytes& payload) {
   ZaDgAttributeLinkageHeader header(id, std::uint32_t(payload.size() + 4));
