@@ -16,10 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     zadbReadDrawing(db.get(), stream.get(), nullptr);
   } catch (const ZaError& e) {
-    // The DWG codes are those of the R13 to R2000 loader (fuzzed by dwg_file).
+    // The DWG codes are those of the R13 to R2000 loader (fuzzed by dwg_file)
+    // and of the R12 loader (dwg_r12_file), which a file of that version
+    // reaches.
     zafuzz::expectCode(e, {eEndOfFile, eInvalidGroupCode, eBadDxfSequence, eInvalidFileVersion, eBadDxfFile,
                            eNotImplementedYet, eDwgCRCError, eDwgNeedsRecovery, eInvalidInput,
-                           eDwgObjectImproperlyRead, eOutOfRange});
+                           eDwgObjectImproperlyRead, eOutOfRange, eBadDwgFile, eUnsupportedEarlyDwgVersion,
+                           eIllegalEntityType, eInvalidIndex});
   }
   ZaSmartPtr<ZaFlatMemStream> again = ZaFlatMemStream::createNew(const_cast<std::uint8_t*>(data), size);
   try {
