@@ -666,23 +666,13 @@ class CIsffTextNode : public CIsffComplexRecord, public I_dgTextNode {
   DG_TEXT_OPTIONS m_textOptions;
 };
 
-/// Cells (2): name, class, levels, range, transformation, origin and the
-/// components up to the end its total length gives. A cell made afresh
-/// has properties 0xC200, class 1, level 1 used, a zero range and origin
-/// and the identity transformation; the reader replaces them all.
-class CIsffCellInst : public CIsffComplexRecord, public I_dgCellInst {
+/// What a cell and a shared cell definition both place: class, levels
+/// used, range and origin, answered through the face `Face`.
+template <class Face>
+class CIsffCellPlacement : public Face {
  public:
-  explicit CIsffCellInst(std::uint16_t headerWord) : CIsffComplexRecord(headerWord) { SetProperties(0xC200); }
-  I_dgEntity* GetEntityItf() override { return static_cast<I_dgCellInst*>(this); }
-  void read(CIsffStream& in) override;
-  ZaString GetName() const override { return m_name.GetString(); }
-  void SetName(const ZaString& name) override { m_name.SetString(name); }
   VN_VERTEX GetOrigin() const override { return m_origin; }
   void SetOrigin(const VN_VERTEX& origin) override { m_origin = origin; }
-  const CMatrix33* GetTransformMatrix() const override { return &m_transformation; }
-  void SetTransformMatrix(const CMatrix33* transformation) override {
-    if (transformation) m_transformation = *transformation;
-  }
   void GetCellRange(VN_VERTEX& low, VN_VERTEX& high) const override {
     low = m_rangeLow;
     high = m_rangeHigh;
@@ -695,11 +685,30 @@ class CIsffCellInst : public CIsffComplexRecord, public I_dgCellInst {
   void SetLevelsUsed(const std::uint64_t& levels) override { m_levels = levels; }
   std::uint16_t GetClass() const { return m_class; }
 
- private:
-  CIsffRad50 m_name;
+ protected:
   std::uint16_t m_class = 1;
   std::uint64_t m_levels = 1;
   VN_VERTEX m_rangeLow, m_rangeHigh, m_origin;
+};
+
+/// Cells (2): name, class, levels, range, transformation, origin and the
+/// components up to the end its total length gives. A cell made afresh
+/// has properties 0xC200, class 1, level 1 used, a zero range and origin
+/// and the identity transformation; the reader replaces them all.
+class CIsffCellInst : public CIsffComplexRecord, public CIsffCellPlacement<I_dgCellInst> {
+ public:
+  explicit CIsffCellInst(std::uint16_t headerWord) : CIsffComplexRecord(headerWord) { SetProperties(0xC200); }
+  I_dgEntity* GetEntityItf() override { return static_cast<I_dgCellInst*>(this); }
+  void read(CIsffStream& in) override;
+  ZaString GetName() const override { return m_name.GetString(); }
+  void SetName(const ZaString& name) override { m_name.SetString(name); }
+  const CMatrix33* GetTransformMatrix() const override { return &m_transformation; }
+  void SetTransformMatrix(const CMatrix33* transformation) override {
+    if (transformation) m_transformation = *transformation;
+  }
+
+ private:
+  CIsffRad50 m_name;
   CMatrix33 m_transformation;
 };
 
@@ -731,38 +740,22 @@ class CIsffCellHeader : public CElHeader, public I_dgCellHeader, public CIsffRec
 /// the record's fixed record index as it is read. A definition made
 /// afresh has properties 0x0200, class 1, level 1 used, a zero range and
 /// origin and the identity rotation.
-class CIsffSharedCellDef : public CIsffComplexRecord, public I_dgSharedCellDef {
+class CIsffSharedCellDef : public CIsffComplexRecord, public CIsffCellPlacement<I_dgSharedCellDef> {
  public:
   explicit CIsffSharedCellDef(std::uint16_t headerWord) : CIsffComplexRecord(headerWord) { SetProperties(0x0200); }
   I_dgEntity* GetEntityItf() override { return static_cast<I_dgSharedCellDef*>(this); }
   void read(CIsffStream& in) override;
   ZaString GetName() const override { return m_name; }
   void SetName(const ZaString& name) override { m_name = name; }
-  VN_VERTEX GetOrigin() const override { return m_origin; }
-  void SetOrigin(const VN_VERTEX& origin) override { m_origin = origin; }
   const CMatrix33* GetRotationMatrix() const override { return &m_rotation; }
   void SetRotationMatrix(const CMatrix33* rotation) override {
     if (rotation) m_rotation = *rotation;
   }
-  void GetCellRange(VN_VERTEX& low, VN_VERTEX& high) const override {
-    low = m_rangeLow;
-    high = m_rangeHigh;
-  }
-  void SetCellRange(const VN_VERTEX& low, const VN_VERTEX& high) override {
-    m_rangeLow = low;
-    m_rangeHigh = high;
-  }
-  std::uint64_t GetLevelsUsed() const override { return m_levels; }
-  void SetLevelsUsed(const std::uint64_t& levels) override { m_levels = levels; }
   ZaString GetUniqueID() const override { return m_uniqueId; }
   const CIsffRad50& GetRad50Name() const { return m_storedName; }
-  std::uint16_t GetClass() const { return m_class; }
 
  private:
   CIsffRad50 m_storedName;
-  std::uint16_t m_class = 1;
-  std::uint64_t m_levels = 1;
-  VN_VERTEX m_rangeLow, m_rangeHigh, m_origin;
   CMatrix33 m_rotation;
   std::uint32_t m_assocId = 0;
   ZaString m_name, m_uniqueId;
