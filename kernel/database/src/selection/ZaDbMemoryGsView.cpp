@@ -298,22 +298,102 @@ bool outlineHit(const ZaDbSelectionOutline& outline, const ZaGeMatrix3d& toDevic
 
 bool windowForm(ZaGsSelectionMode mode) { return mode == ZaGsSelectionMode::kWindow || mode == ZaGsSelectionMode::kWPoly; }
 
+/// Markers in the order first met, each once.
+class MarkerList {
+ public:
+  void add(std::int64_t marker) {
+    if (std::find(m_markers.begin(), m_markers.end(), marker) == m_markers.end()) m_markers.push_back(marker);
+  }
+  std::vector<std::int64_t> take() { return std::move(m_markers); }
+
+ private:
+  std::vector<std::int64_t> m_markers;
+};
+
+double ringArea(const Polygon& ring) {
+  double twice = 0.0;
+  for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+    twice += (ring[j].x - ring[i].x) * (ring[j].y + ring[i].y);
+  return std::fabs(twice) / 2.0;
+}
+
+/// The marker of the ring that holds the point most closely: the smallest
+/// ring around it.
+std::int64_t innermostMarker(const std::vector<Polygon>& rings, const std::vector<std::int64_t>& markers,
+                             const ZaGePoint2d& p) {
+  std::int64_t marker = 0;
+  double smallest = -1.0;
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    if (rings[i].size() < 3 || !inside(rings[i], p)) continue;
+    const double area = ringArea(rings[i]);
+    if (smallest < 0.0 || area < smallest) marker = markers[i], smallest = area;
+  }
+  return marker;
+}
+
+/// The markers of an area's rings that a selection meeting it takes: the
+/// rings it meets, or, lying in the fill off every ring, the ring that
+/// holds it most closely.
+void areaMarkers(const ZaDbSelectionArea& area, const ZaGeMatrix3d& toDevice, const ZaGePoint2d* pts, int n,
+                 ZaGsSelectionMode mode, MarkerList& list) {
+  std::vector<Polygon> rings;
+  for (const std::vector<ZaGePoint3d>& ring : area.rings) rings.push_back(toDevice2d(ring, toDevice));
+  bool met = false;
+  for (std::size_t i = 0; i < rings.size(); ++i)
+    if (pathMeets(rings[i], true, pts, n, mode)) list.add(area.markers[i]), met = true;
+  if (!met && n > 0 && insideArea(rings, pts[0])) list.add(innermostMarker(rings, area.markers, pts[0]));
+}
+
 /// The selection markers of what the outline holds that the selection
 /// takes, each once, paths before areas: in a window all of them (it took
 /// the whole), otherwise those it meets. Just 0 when none tells.
 std::vector<std::int64_t> hitMarkers(const ZaDbSelectionOutline& outline, const ZaGeMatrix3d& toDevice,
                                      const ZaGePoint2d* pts, int n, ZaGsSelectionMode mode) {
   const bool whole = windowForm(mode);
-  std::vector<std::int64_t> markers;
-  const auto add = [&](std::int64_t marker) {
-    if (std::find(markers.begin(), markers.end(), marker) == markers.end()) markers.push_back(marker);
-  };
+  MarkerList list;
   for (const ZaDbSelectionPath& path : outline.paths())
-    if (whole || pathMeets(toDevice2d(path.points, toDevice), path.closed, pts, n, mode)) add(path.marker);
-  for (const ZaDbSelectionArea& area : outline.areas())
-    if (whole || areaHit(area, toDevice, pts, n, mode, false)) add(area.marker);
+    if (whole || pathMeets(toDevice2d(path.points, toDevice), path.closed, pts, n, mode)) list.add(path.marker);
+  for (const ZaDbSelectionArea& area : outline.areas()) {
+    if (!whole) {
+      areaMarkers(area, toDevice, pts, n, mode, list);
+      continue;
+    }
+    for (const std::int64_t marker : area.markers) list.add(marker);
+  }
+  std::vector<std::int64_t> markers = list.take();
   if (markers.empty()) markers.push_back(0);
   return markers;
+}
+
+/// The markers (above 0) whose every piece lies wholly inside a window,
+/// in the order drawn: the parts of an entity that a window holds when it
+/// does not hold all of it.
+std::vector<std::int64_t> insideMarkers(const ZaDbSelectionOutline& outline, const ZaGeMatrix3d& toDevice,
+                                        const ZaGePoint2d* pts, int n) {
+  MarkerList in;
+  std::vector<std::int64_t> out;
+  const auto judge = [&](const Polygon& piece, bool closed, std::int64_t marker) {
+    if (marker <= 0) return;
+    if (pathInside(piece, closed, pts, n)) in.add(marker);
+    else out.push_back(marker);
+  };
+  for (const ZaDbSelectionPath& path : outline.paths()) judge(toDevice2d(path.points, toDevice), path.closed, path.marker);
+  for (const ZaDbSelectionArea& area : outline.areas())
+    for (std::size_t i = 0; i < area.rings.size(); ++i) judge(toDevice2d(area.rings[i], toDevice), true, area.markers[i]);
+  std::vector<std::int64_t> markers = in.take();
+  markers.erase(std::remove_if(markers.begin(), markers.end(),
+                               [&](std::int64_t m) { return std::find(out.begin(), out.end(), m) != out.end(); }),
+                markers.end());
+  return markers;
+}
+
+/// Whether anything the outline holds names a piece by its marker.
+bool hasMarkers(const ZaDbSelectionOutline& outline) {
+  for (const ZaDbSelectionPath& path : outline.paths())
+    if (path.marker > 0) return true;
+  for (const ZaDbSelectionArea& area : outline.areas())
+    if (std::any_of(area.markers.begin(), area.markers.end(), [](std::int64_t m) { return m > 0; })) return true;
+  return false;
 }
 
 /// The eye frame of a camera: x right, y up, z from the target to the eye.
@@ -465,12 +545,12 @@ bool MemoryGsView::reaches(const ZaGeExtents2d& box, const ZaGePoint2d* points, 
   return hits(box, points, count, mode);
 }
 
-bool MemoryGsView::hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& box, const ZaGePoint2d* points,
-                             int count, ZaGsSelectionMode mode, const ZaGeMatrix3d* modelToWorld,
-                             std::vector<std::int64_t>& markers) const {
+MemoryGsView::Taken MemoryGsView::hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& box,
+                                            const ZaGePoint2d* points, int count, ZaGsSelectionMode mode,
+                                            const ZaGeMatrix3d* modelToWorld, std::vector<std::int64_t>& markers) const {
   markers.assign(1, 0);
   // A box that the selection cannot reach needs no closer look.
-  if (!reaches(box, points, count, mode)) return false;
+  if (!reaches(box, points, count, mode)) return Taken::kNone;
   ZaStaticRxObject<ZaDbSelectionOutline> outline;
   const bool exact = outline.measure(entity, deviation(), modelToWorld);
   bool hit = false;
@@ -484,19 +564,33 @@ bool MemoryGsView::hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& box,
     hit = outlineHit(outline, m_worldToDevice, points, count, mode);
   else
     hit = hits(box, points, count, mode);
-  if (hit) markers = hitMarkers(outline, m_worldToDevice, points, count, mode);
-  return hit;
+  if (!hit && !windowForm(mode)) return Taken::kNone;
+  // What is drawn for its extents may name no pieces (a hatch's loops);
+  // as shown, the entity may (its pattern lines).
+  const ZaDbSelectionOutline* marked = &outline;
+  ZaStaticRxObject<ZaDbSelectionOutline> shown;
+  if (!hasMarkers(outline) && shown.measureShown(entity, deviation(), modelToWorld) && hasMarkers(shown)) marked = &shown;
+  if (hit) {
+    markers = hitMarkers(*marked, m_worldToDevice, points, count, mode);
+    return Taken::kWhole;
+  }
+  markers = insideMarkers(*marked, m_worldToDevice, points, count);
+  if (!markers.empty()) return Taken::kPieces;
+  markers.assign(1, 0);
+  return Taken::kNone;
 }
 
-bool MemoryGsView::hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& box, const ZaGePoint2d* points,
-                              int count, ZaGsSelectionMode mode, std::vector<std::int64_t>& markers) const {
+MemoryGsView::Taken MemoryGsView::hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& box,
+                                             const ZaGePoint2d* points, int count, ZaGsSelectionMode mode,
+                                             std::vector<std::int64_t>& markers) const {
   ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(entity);
   if (!vp) return hitsDrawn(entity, box, points, count, mode, nullptr, markers);
   markers.assign(1, 0);
   // The overall viewport is the sheet itself; a floating viewport is seen
   // as its border, so picks inside it reach what it shows instead.
-  if (static_cast<ZaDbViewportImpl*>(ZaDbSystemInternals::getImpl(vp.get()))->isOverallVport()) return false;
-  return windowForm(mode) ? hits(box, points, count, mode) : pathMeets(corners(box), true, points, count, mode);
+  if (static_cast<ZaDbViewportImpl*>(ZaDbSystemInternals::getImpl(vp.get()))->isOverallVport()) return Taken::kNone;
+  const bool hit = windowForm(mode) ? hits(box, points, count, mode) : pathMeets(corners(box), true, points, count, mode);
+  return hit ? Taken::kWhole : Taken::kNone;
 }
 
 namespace zadb_memview {
@@ -531,6 +625,25 @@ MemoryGsView::Answer MemoryGsView::report(ZaGiLocalDrawableDesc& leaf, const ZaG
     if (top.isMarkedToSkip()) return Answer::kDone;
   }
   return Answer::kGoOn;
+}
+
+MemoryGsView::Answer MemoryGsView::reportPieces(ZaGiLocalDrawableDesc& leaf, const std::vector<std::int64_t>& markers,
+                                                ZaGsSelectionReactor* reactor) {
+  // A drawable that a window holds only in part is never taken whole: its
+  // pieces inside go to the path form alone.
+  leaf.setMark(ZaGiDrawableDesc::kSubGeometry, true);
+  leaf.setMark(ZaGiDrawableDesc::kSubSelection, false);
+  m_piece = true;
+  Answer result = Answer::kGoOn;
+  for (const std::int64_t marker : markers) {
+    leaf.ZaGiDrawableDesc::selectionMarker = marker;
+    const std::uint32_t answer = reactor->selected(static_cast<const ZaGiPathNode&>(leaf), this);
+    if (answer & ZaGsSelectionReactor::kNotHandled) break;
+    if (answer & ZaGsSelectionReactor::kStop) result = Answer::kStop;
+    if (answer & (ZaGsSelectionReactor::kStop | ZaGsSelectionReactor::kSkip)) break;
+  }
+  m_piece = false;
+  return result;
 }
 
 MemoryGsView::Answer MemoryGsView::selectNested(const Nesting& at, const ZaGePoint2d* points, int count,
@@ -568,9 +681,10 @@ MemoryGsView::Answer MemoryGsView::selectInBlock(const ZaDbBlockTableRecord* blo
     if (!entity || entity->visibility() != ZaDb::kVisible || !deviceBox(entity.get(), m_worldToDevice * inner, box))
       continue;
     const ZaDbBlockReference* ref = plainReference(entity.get());
-    const bool hit = hitsDrawn(entity.get(), box, points, count, mode, &inner, markers);
+    const Taken taken = hitsDrawn(entity.get(), box, points, count, mode, &inner, markers);
+    const bool hit = taken == Taken::kWhole;
     // A window looks into a reference that lies partly inside as well.
-    if (!hit && !(ref && windowForm(mode) && reaches(box, points, count, mode))) continue;
+    if (!hit && !(ref && windowForm(mode) && reaches(box, points, count, mode)) && taken != Taken::kPieces) continue;
     ZaGiLocalDrawableDesc leaf;
     leaf.ZaGiDrawableDesc::parent = &blockDesc;
     leaf.persistentId = it->objectId();
@@ -579,6 +693,10 @@ MemoryGsView::Answer MemoryGsView::selectInBlock(const ZaDbBlockTableRecord* blo
       const Answer answer = selectNested({ref, inner, &leaf, at.top, at.depth + 1}, points, count, reactor, mode, below);
       if (answer != Answer::kGoOn) return answer;
       markers.assign(1, 0);
+    }
+    if (!ref && taken == Taken::kPieces) {
+      if (reportPieces(leaf, markers, reactor) == Answer::kStop) return Answer::kStop;
+      continue;
     }
     reported = reported || hit || below;
     if (below || !hit) continue;
@@ -597,12 +715,17 @@ MemoryGsView::Answer MemoryGsView::selectAttributes(const Nesting& at, const ZaG
     ZaSmartPtr<ZaDbEntity> attribute = it->entity();
     ZaGeExtents2d box;
     if (!attribute || attribute->visibility() != ZaDb::kVisible ||
-        !deviceBox(attribute.get(), m_worldToDevice * at.modelToWorld, box) ||
-        !hitsDrawn(attribute.get(), box, points, count, mode, &at.modelToWorld, markers))
+        !deviceBox(attribute.get(), m_worldToDevice * at.modelToWorld, box))
       continue;
+    const Taken taken = hitsDrawn(attribute.get(), box, points, count, mode, &at.modelToWorld, markers);
+    if (taken == Taken::kNone) continue;
     ZaGiLocalDrawableDesc leaf;
     leaf.ZaGiDrawableDesc::parent = at.desc;
     leaf.persistentId = it->objectId();
+    if (taken == Taken::kPieces) {
+      if (reportPieces(leaf, markers, reactor) == Answer::kStop) return Answer::kStop;
+      continue;
+    }
     reported = true;
     if (const Answer answer = report(leaf, *at.top, markers, true, reactor); answer != Answer::kGoOn) return answer;
   }
@@ -624,10 +747,11 @@ void MemoryGsView::select(const ZaGePoint2d* points, int count, ZaGsSelectionRea
     ZaGeExtents2d box;
     if (!entity || entity->visibility() != ZaDb::kVisible || !deviceBox(entity.get(), m_worldToDevice, box)) continue;
     const ZaDbBlockReference* ref = plainReference(entity.get());
-    const bool hit = hitsEntity(entity.get(), box, points, count, mode, markers);
+    const Taken taken = hitsEntity(entity.get(), box, points, count, mode, markers);
+    const bool hit = taken == Taken::kWhole;
     // A window looks into a reference that lies partly inside as well:
     // the reactor decides what of it counts.
-    if (!hit && !(ref && windowForm(mode) && reaches(box, points, count, mode))) continue;
+    if (!hit && !(ref && windowForm(mode) && reaches(box, points, count, mode)) && taken != Taken::kPieces) continue;
     m_walking.assign(1, m_block);
     m_toDescriptor = false;
     ZaGiLocalDrawableDesc desc;
@@ -645,6 +769,10 @@ void MemoryGsView::select(const ZaGePoint2d* points, int count, ZaGsSelectionRea
       markers.assign(1, 0);
     }
     entity = nullptr;
+    if (!ref && taken == Taken::kPieces) {
+      if (reportPieces(desc, markers, reactor) == Answer::kStop) return;
+      continue;
+    }
     const bool wholeAfterContents = windowForm(mode) && m_toDescriptor && !desc.isMarkedToSkip();
     if (hit && (!reported || wholeAfterContents) && report(desc, desc, markers, !reported, reactor) == Answer::kStop)
       return;

@@ -197,8 +197,30 @@ void ZaDbSelectionOutline::keepArea(std::int32_t n, const ZaGePoint3d* points) {
   if (ring.empty()) return;
   // The polygons one drawable draws in a row are the rings of one fill.
   const int drawable = m_drawables.empty() ? 0 : m_drawables.back();
-  if (!m_areas.empty() && m_areas.back().drawable == drawable) return m_areas.back().rings.push_back(std::move(ring));
-  m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}, drawable, m_marker});
+  if (m_areas.empty() || m_areas.back().drawable != drawable) m_areas.push_back(ZaDbSelectionArea{{}, drawable, {}});
+  m_areas.back().add(std::move(ring), m_marker);
+}
+
+void ZaDbSelectionOutline::keepPoints(std::int32_t n, const ZaGePoint3d* points, const std::int64_t* markers) {
+  if (n <= 0 || !points || thickness() != 0.0) return inexact();
+  m_curvesOnly = false;
+  for (std::int32_t i = 0; i < n && m_exact; ++i) {
+    const std::int64_t current = m_marker;
+    if (markers) m_marker = markers[i];
+    keep(1, points + i, false);
+    m_marker = current;
+  }
+}
+
+void ZaDbSelectionOutline::rowOfDots(std::int32_t n, const ZaGePoint3d& start, const ZaGeVector3d& step) {
+  if (n > 0 && std::size_t(n) <= kMaxPoints - m_points) {
+    std::vector<ZaGePoint3d> dots;
+    for (std::int32_t i = 0; i < n; ++i) dots.push_back(start + step * double(i));
+    keepPoints(n, dots.data(), nullptr);
+  } else {
+    inexact();
+  }
+  ZaGiFastExtCalc::rowOfDots(n, start, step);
 }
 
 namespace zadb_selectoutline {
@@ -224,7 +246,7 @@ void ZaDbSelectionOutline::collect(std::int32_t n, const ZaGePoint3d* points, st
   const std::int64_t* faceMarkers = faceData ? faceData->selectionMarkers() : nullptr;
   const std::uint8_t* faceVisible = faceData ? faceData->visibility() : nullptr;
   std::vector<ZaDbSelectionArea> areas(1);
-  areas.back().marker = m_marker;
+  std::int64_t faceMarker = m_marker;
   std::size_t face = 0, edge = 0;
   // Each face is its count (negative for a hole) and that many indices; a
   // marked face is an area of its own, with its holes.
@@ -241,12 +263,12 @@ void ZaDbSelectionOutline::collect(std::int32_t n, const ZaGePoint3d* points, st
     if (faceMarkers && !hole) {
       if (!areas.back().rings.empty()) areas.emplace_back();
       const std::int64_t marker = elementMarker(faceMarkers, faceVisible, face++);
-      areas.back().marker = marker < 0 ? m_marker : marker;
+      faceMarker = marker < 0 ? m_marker : marker;
     }
     for (std::int32_t k = 0; k < count && edges; ++k)
       keepEdge(ring[std::size_t(k)], ring[std::size_t((k + 1) % count)],
                elementMarker(edges->selectionMarkers(), edges->visibility(), edge++));
-    areas.back().rings.push_back(ringOf(count, ring.data()));
+    areas.back().add(ringOf(count, ring.data()), faceMarker);
     if (areas.back().rings.back().empty()) return;
     at += count + 1;
   }
@@ -281,8 +303,8 @@ void ZaDbSelectionOutline::collect(std::int32_t rows, std::int32_t columns, cons
       const ZaGePoint3d quad[4] = {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j)};
       std::vector<ZaGePoint3d> ring = ringOf(4, quad);
       if (ring.empty()) return;
-      const std::int64_t marker = faceMarkers ? faceMarkers[face] : m_marker;
-      m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}, -1, marker});
+      m_areas.emplace_back();
+      m_areas.back().add(std::move(ring), faceMarkers ? faceMarkers[face] : m_marker);
     }
 }
 
@@ -324,7 +346,9 @@ void ZaDbSelectionOutline::collect(const ZaGePoint3d& position, const ZaGeVector
   const ZaGePoint3d box[4] = {place * lo, place * ZaGePoint3d(hi.x, lo.y, 0.0), place * ZaGePoint3d(hi.x, hi.y, 0.0),
                               place * ZaGePoint3d(lo.x, hi.y, 0.0)};
   std::vector<ZaGePoint3d> ring = ringOf(4, box);
-  if (!ring.empty()) m_areas.push_back(ZaDbSelectionArea{{std::move(ring)}, -1, m_marker});
+  if (ring.empty()) return;
+  m_areas.emplace_back();
+  m_areas.back().add(std::move(ring), m_marker);
 }
 
 void ZaDbSelectionOutline::collect(const ZaGePoint3d points[2]) {
@@ -333,6 +357,21 @@ void ZaDbSelectionOutline::collect(const ZaGePoint3d points[2]) {
 }
 
 bool ZaDbSelectionOutline::measure(const ZaDbEntity* entity, double deviation, const ZaGeMatrix3d* modelToWorld) {
+  m_shown = false;
+  if (drawOnce(entity, deviation, modelToWorld) || !m_stated) return m_exact && (!m_paths.empty() || !m_areas.empty());
+  // Stated extents say nothing of the shape: what the entity shows does.
+  return measureShown(entity, deviation, modelToWorld);
+}
+
+bool ZaDbSelectionOutline::measureShown(const ZaDbEntity* entity, double deviation,
+                                        const ZaGeMatrix3d* modelToWorld) {
+  m_shown = true;
+  const bool exact = drawOnce(entity, deviation, modelToWorld);
+  m_shown = false;
+  return exact;
+}
+
+bool ZaDbSelectionOutline::drawOnce(const ZaDbEntity* entity, double deviation, const ZaGeMatrix3d* modelToWorld) {
   m_paths.clear();
   m_areas.clear();
   m_anchors.clear();
@@ -341,7 +380,11 @@ bool ZaDbSelectionOutline::measure(const ZaDbEntity* entity, double deviation, c
   m_points = 0;
   m_drawables.clear();
   m_drawableCount = 0;
+  m_stated = false;
   m_deviation = deviation;
+  // As shown, an entity that draws per viewport draws through the
+  // calculator's own viewport.
+  setFlags(m_shown ? std::uint8_t(flags() | kViewportDrawToo) : std::uint8_t(flags() & ~kViewportDrawToo));
   m_marker = 0;
   resetExtents();
   ZaStaticRxObject<ZaGiContextForDbDatabase> context;

@@ -28,24 +28,33 @@ struct ZaDbSelectionArea {
   std::vector<std::vector<ZaGePoint3d>> rings;
   /// The drawable whose polygons these are; -1 for one shell or text box.
   int drawable = -1;
-  /// The selection marker it was drawn under.
-  std::int64_t marker = 0;
+  /// The selection marker each ring was drawn under, one per ring.
+  std::vector<std::int64_t> markers;
+
+  void add(std::vector<ZaGePoint3d> ring, std::int64_t marker) {
+    rings.push_back(std::move(ring));
+    markers.push_back(marker);
+  }
 };
 
 /// Measures like the extents calculator (which draws a hatch as the
-/// polygons of its loops) and keeps what is drawn, in world coordinates:
+/// polygons of its loops) and keeps what is drawn, in world coordinates.
+/// An entity that only states its extents there (a face, a solid, a
+/// leader) is drawn again as it shows, its viewport drawing included:
 /// lines, polylines and curves become paths (curves flattened to the
 /// deviation given), polygons and shells become filled areas, text becomes
 /// the filled box of its characters placed along the text's own axes.
 /// Meshes become their faces, and the marked edges of shells and meshes
-/// paths of their own. Points, rows of dots, infinite lines, clip
-/// boundaries, stated extents, polylines with widths, any thickness and
+/// paths of their own; points and dots become paths of one point.
+/// Infinite lines, clip boundaries, stated extents (as shown too),
+/// polylines with widths, any thickness and
 /// more than about a million points make the outline inexact, and the
 /// caller falls back to the entity's box. Each path and area keeps the
 /// selection marker it was drawn under: the traits' marker, one per
 /// segment of a `pline` (its index plus 1) and of a `polyline` given a
 /// marker (that marker plus the segment's index), the markers of a shell's
-/// or mesh's edge and face data. An entity that draws only lines and
+/// or mesh's edge and face data and of each point of a `polypoint`; each
+/// polygon of a fill keeps its own. An entity that draws only lines and
 /// curves also leaves a point on each of them, so that the caller can
 /// judge it by its own intersections instead.
 class ZaDbSelectionOutline : public ZaGiFastExtCalc {
@@ -64,23 +73,29 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   using ZaGiFastExtCalc::polypoint;
   void polypoint(std::int32_t n, const ZaGePoint3d* v, const ZaCmEntityColor* c, const ZaCmTransparency* t,
                  const ZaGeVector3d* normals, const std::int64_t* markers, std::int32_t size) override {
-    inexact();
+    keepPoints(n, v, markers);
     ZaGiFastExtCalc::polypoint(n, v, c, t, normals, markers, size);
   }
-  void rowOfDots(std::int32_t n, const ZaGePoint3d& start, const ZaGeVector3d& step) override {
-    inexact();
-    ZaGiFastExtCalc::rowOfDots(n, start, step);
-  }
+  void rowOfDots(std::int32_t n, const ZaGePoint3d& start, const ZaGeVector3d& step) override;
   void setExtents(const ZaGePoint3d* extents) override {
+    m_stated = true;
     inexact();
     ZaGiFastExtCalc::setExtents(extents);
   }
   void setSelectionMarker(std::int64_t marker) override { m_marker = marker; }
+  ZaGiRegenType regenType() const override { return m_shown ? kZaGiStandardDisplay : kZaGiForExtents; }
+  // As a section does, the outline asks for plain geometry: a pattern
+  // hatch draws its strokes as marked lines instead of a fill object.
+  bool sectionable() const override { return m_shown; }
 
   /// Draws the entity (open for read), under `modelToWorld` when given,
   /// with curves flattened to `deviation` world units; true when its outline
   /// is exact and not empty.
   bool measure(const ZaDbEntity* entity, double deviation, const ZaGeMatrix3d* modelToWorld = nullptr);
+  /// Draws the entity as it shows, for the marked pieces of what it draws
+  /// (a hatch's pattern lines); true when its outline is exact and not
+  /// empty.
+  bool measureShown(const ZaDbEntity* entity, double deviation, const ZaGeMatrix3d* modelToWorld = nullptr);
   const std::vector<ZaDbSelectionPath>& paths() const { return m_paths; }
   const std::vector<ZaDbSelectionArea>& areas() const { return m_areas; }
   /// Whether the entity drew only lines and curves (at least one curve),
@@ -137,6 +152,10 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   /// no marker (-1).
   void keepEdge(const ZaGePoint3d& from, const ZaGePoint3d& to, std::int64_t marker);
   void keepArea(std::int32_t n, const ZaGePoint3d* points);
+  /// Points as paths of one point each, under their own markers when given.
+  void keepPoints(std::int32_t n, const ZaGePoint3d* points, const std::int64_t* markers);
+  /// One draw of the entity in the current regeneration kind.
+  bool drawOnce(const ZaDbEntity* entity, double deviation, const ZaGeMatrix3d* modelToWorld);
   /// Flattens a bounded curve in model coordinates into a path, with
   /// `segments` chords.
   void flatten(const ZaGeCurve3d& curve, int segments);
@@ -161,4 +180,7 @@ class ZaDbSelectionOutline : public ZaGiFastExtCalc {
   bool m_exact = true;
   bool m_curvesOnly = true;
   bool m_hasCurves = false;
+  /// Whether the entity stated its extents, and whether it draws as shown.
+  bool m_stated = false;
+  bool m_shown = false;
 };

@@ -110,7 +110,9 @@ std::uint32_t SelectionReactor::selected(const ZaGiPathNode& path, const ZaDbSel
   if (nesting.isEmpty()) return 0;
   bool found = false;
   if (m_c.flags & kRecordSubentPaths) found = appendSubentPaths(path, view, nesting);
-  if (!found && (m_c.flags & kRecordNestedPaths)) {
+  // A piece of a drawable that a window holds only in part is no nested
+  // whole entity.
+  if (!found && (m_c.flags & kRecordNestedPaths) && !(view && view->reportsPiece())) {
     ZaDbFullSubentPath whole;
     prependNesting(whole, nesting);
     m_c.set->append(whole, nullptr);

@@ -117,6 +117,43 @@ class TestAttribute : public EntTestAttribute {
 ZaRxObjectPtr makeTestAttribute() { return ZaRxObjectPtr(new TestAttribute, kZaRxObjAttach); }
 ZA_DEFINE_MEMBERS_EX(TestAttribute, EntTestAttribute, L"TestAttribute", makeTestAttribute)
 
+/// Two polygons of one fill under their own markers: the ring
+/// (60, 0)-(70, 10) under 7 and the hole (64, 4)-(66, 6) under 8; and the
+/// points (80, 0) and (82, 0) under 11 and 12. Each marker above 0 names
+/// the edge of that index.
+class TestMarked : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(TestMarked);
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override {
+    extents.addPoint(ZaGePoint3d(60, 0, 0));
+    extents.addPoint(ZaGePoint3d(82, 10, 0));
+    return eOk;
+  }
+  ZaResult subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d&,
+                                       const ZaGeMatrix3d&, ZaDbFullSubentPathArray& paths,
+                                       const ZaArray<ZaDbObjectId>*) const override {
+    if (type != ZaDb::kEdgeSubentType || marker <= 0) return eInvalidInput;
+    paths.append(ZaDbFullSubentPath(objectId(), type, marker));
+    return eOk;
+  }
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    const ZaGePoint3d outer[4] = {{60, 0, 0}, {70, 0, 0}, {70, 10, 0}, {60, 10, 0}};
+    const ZaGePoint3d hole[4] = {{64, 4, 0}, {64, 6, 0}, {66, 6, 0}, {66, 4, 0}};
+    wd->subEntityTraits().setSelectionMarker(7);
+    wd->geometry().polygon(4, outer);
+    wd->subEntityTraits().setSelectionMarker(8);
+    wd->geometry().polygon(4, hole);
+    const ZaGePoint3d points[2] = {{80, 0, 0}, {82, 0, 0}};
+    const std::int64_t markers[2] = {11, 12};
+    wd->geometry().polypoint(2, points, nullptr, nullptr, nullptr, markers, 0);
+    return true;
+  }
+};
+ZaRxObjectPtr makeTestMarked() { return ZaRxObjectPtr(new TestMarked, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(TestMarked, ZaDbEntity, L"TestMarked", makeTestMarked)
+
 /// Rejects one entity.
 class RejectOne : public ZaDbSelectionFilter {
  public:
@@ -390,6 +427,47 @@ TEST(ZaDbDrawnSelection, AWindowOverAPartOfAReference) {
     paths.insert(std::vector<ZaDbObjectId>(path.objectIds().begin(), path.objectIds().end()));
   EXPECT_EQ(paths, (std::set<std::vector<ZaDbObjectId>>{{x.outerRef, x.innerRef, x.innerLine},
                                                         {x.outerRef, x.outerLine}}));
+}
+
+// Catches the polygons of one fill sharing the first one's marker, and
+// points left to the box without their markers: a pick on the hole's ring
+// gives 8, one in the fill between the rings 7 (the ring that holds it
+// most closely), one in the hole nothing; a point gives its own marker; a
+// window holding the hole and one point but not the ring takes their
+// pieces alone, and no whole entity.
+TEST(ZaDbDrawnSelection, EachPolygonAndPointKeepsItsMarker) {
+  Fixture x;
+  ScopedRxClass<TestMarked> markedClass;
+  const ZaDbObjectId id = x.f.db->append(x.model, new TestMarked);
+  const auto edges = [&](V::Mode mode, std::vector<ZaGePoint3d> pts, unsigned flags) {
+    ZaSmartPtr<ZaDbSelectionSet> set = x.select(mode, std::move(pts), flags);
+    std::set<std::int64_t> out;
+    ZaDbFullSubentPath path;
+    for (std::uint32_t i = 0; set->getSubentity(id, i, path); ++i) out.insert(path.subentId().index());
+    return out;
+  };
+  const struct {
+    const char* name;
+    V::Mode mode;
+    std::vector<ZaGePoint3d> points;
+    std::set<std::int64_t> expected;
+  } cases[] = {
+      {"pick on the hole's ring", V::kPoint, {{64, 5, 0}}, {8}},
+      {"pick in the fill", V::kPoint, {{62, 2, 0}}, {7}},
+      {"pick on the outer ring", V::kPoint, {{60, 5, 0}}, {7}},
+      {"pick in the hole", V::kPoint, {{65, 5, 0}}, {}},
+      {"pick on the second point", V::kPoint, {{82, 0, 0}}, {12}},
+      {"crossing over both rings", V::kCrossing, {{63, 4.5, 0}, {71, 5.5, 0}}, {7, 8}},
+      {"window holding the hole and the first point", V::kWindow, {{63, -1, 0}, {81, 7, 0}}, {8, 11}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(edges(row.mode, row.points, kRecordSubentPaths), row.expected);
+  }
+  const std::vector<ZaGePoint3d> part = {{63, -1, 0}, {81, 7, 0}};
+  EXPECT_EQ(x.ids(V::kWindow, part), std::set<ZaDbObjectId>{});
+  EXPECT_FALSE(x.select(V::kWindow, part, kRecordNestedPaths)->isMember(id));
+  EXPECT_EQ(edges(V::kWindow, {{59, -1, 0}, {83, 11, 0}}, kRecordSubentPaths), (std::set<std::int64_t>{7, 8, 11, 12}));
 }
 
 }  // namespace zatest_ZaDbDrawnSelectionTest

@@ -9,7 +9,9 @@
 #include "DxfEntityTestSupport.h"
 #include "database/testsupport/GiDrawRecorder.h"
 #include "database/database/ZaDbHostAppServices.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "entities/module/ZaDbMInsertBlock.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaDbDxfGeometryReadTest {

@@ -90,7 +90,7 @@ TEST(ZaDbPolylineSelection, EverySegmentTakenIsRecorded) {
       {"crossing over the top right corner", V::kCrossing, {{9, 9, 0}, {11, 11, 0}}, {2, 3}},
       {"fence across bottom and top", V::kFence, {{5, -1, 0}, {5, 11, 0}}, {1, 3}},
       {"window around the square", V::kWindow, {{-1, -1, 0}, {11, 11, 0}}, {1, 2, 3}},
-      {"window cutting the square", V::kWindow, {{-1, -1, 0}, {11, 9, 0}}, {}},
+      {"window cutting the square: the bottom it holds", V::kWindow, {{-1, -1, 0}, {11, 9, 0}}, {1}},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

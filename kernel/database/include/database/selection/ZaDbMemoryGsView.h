@@ -28,11 +28,11 @@ class ZaGiLocalDrawableDesc;
 /// what an entity draws: lines and curves (curves flattened to half a device
 /// unit; a top-level entity of lines and curves by its own intersections
 /// with the selection outline when it can tell them), filled areas such as
-/// a hatch's loops with their holes and the faces of a mesh, and the
-/// character boxes of text along the text's axes; the box stands in only
-/// for what cannot be followed (points, clipped or stated extents). A
-/// window takes what lies
-/// wholly inside, a crossing what it meets or what holds it, a fence what a
+/// a hatch's loops with their holes, the faces of a mesh, the outline of a
+/// face or solid as it shows (its extents only state a box), points, and
+/// the character boxes of text along the text's axes; the box stands in
+/// only for what cannot be followed (clipped extents, or extents stated as
+/// shown too). A window takes what lies wholly inside, a crossing what it meets or what holds it, a fence what a
 /// segment crosses or what it runs in, a polygon what lies inside it
 /// (window) or meets it (crossing); a point pick is a crossing of the pick
 /// box that stops at the first hit. A block reference is hit through the
@@ -43,9 +43,12 @@ class ZaGiLocalDrawableDesc;
 /// never.
 ///
 /// Each hit carries the selection markers its drawing set (a segment of a
-/// polyline, a loop of a hatch): it is reported once for each marker the
-/// selection takes, in the order drawn, and a drawable that drew geometry
-/// is marked by sub-geometry. A window walks a reference even when only a
+/// polyline, an edge of a face or solid, a pattern line of a hatch as it
+/// shows): it is reported once for each marker the selection takes, in the
+/// order drawn, and a drawable that drew geometry is marked by
+/// sub-geometry. Of an entity that a window holds only in part, the marked
+/// pieces it holds are reported to the reactor's path form alone (sub-entity
+/// paths of the edges inside). A window walks a reference even when only a
 /// part of it lies inside, and reports what lies wholly inside; the
 /// reference itself is reported after its contents when all of it lies
 /// inside and a report below was left to the descriptor form (a reactor
@@ -82,6 +85,7 @@ class MemoryGsView : public ZaDbSelectionView {
   void select(const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor, ZaGsSelectionMode mode) override;
   bool pointInViewport(const ZaGePoint2d& point) const override;
   void setViewportClipRegion(int contours, const int* counts, const ZaGePoint2d* points) override;
+  bool reportsPiece() const override { return m_piece; }
   /// The block drawn.
   ZaDbObjectId blockId() const { return m_block; }
 
@@ -98,6 +102,9 @@ class MemoryGsView : public ZaDbSelectionView {
   /// What a reported hit leaves to do: go on, finish the outermost
   /// drawable, or stop the selection.
   enum class Answer { kGoOn, kDone, kStop };
+  /// What a selection takes of one entity: nothing, pieces of it (those a
+  /// window holds of an entity it does not hold whole), or the entity.
+  enum class Taken { kNone, kPieces, kWhole };
   /// Where a walk into a block reference stands.
   struct Nesting {
     const ZaDbBlockReference* reference;
@@ -116,13 +123,15 @@ class MemoryGsView : public ZaDbSelectionView {
   /// top-level entity of lines and curves by its own intersections with
   /// the outline; the box alone when its drawing cannot be followed.
   /// `markers` receives the selection markers of what is hit, each once
-  /// (0 when nothing drawn tells).
-  bool hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count,
-                 ZaGsSelectionMode mode, const ZaGeMatrix3d* modelToWorld, std::vector<std::int64_t>& markers) const;
+  /// (0 when nothing drawn tells): those of the entity as shown when what
+  /// it draws for its extents names none. For pieces, the markers whose
+  /// every piece a window holds.
+  Taken hitsDrawn(const ZaDbEntity* entity, const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count,
+                  ZaGsSelectionMode mode, const ZaGeMatrix3d* modelToWorld, std::vector<std::int64_t>& markers) const;
   /// As hitsDrawn, with viewports seen by their border (the overall one
   /// never).
-  bool hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count,
-                  ZaGsSelectionMode mode, std::vector<std::int64_t>& markers) const;
+  Taken hitsEntity(const ZaDbEntity* entity, const ZaGeExtents2d& deviceBox, const ZaGePoint2d* points, int count,
+                   ZaGsSelectionMode mode, std::vector<std::int64_t>& markers) const;
   /// The flattening deviation of curves in world units: half a device unit.
   double deviation() const;
   /// Tells the reactor of one hit, path node first, once for each of its
@@ -130,6 +139,11 @@ class MemoryGsView : public ZaDbSelectionView {
   /// is marked by sub-geometry when it drew what was tested.
   Answer report(ZaGiLocalDrawableDesc& leaf, const ZaGiLocalDrawableDesc& top, const std::vector<std::int64_t>& markers,
                 bool drewGeometry, ZaGsSelectionReactor* reactor);
+  /// Tells the reactor's path form of each piece a window holds of a
+  /// drawable it does not hold whole, marked by sub-geometry and not by
+  /// sub-selection; a reactor that takes whole drawables only hears none.
+  Answer reportPieces(ZaGiLocalDrawableDesc& leaf, const std::vector<std::int64_t>& markers,
+                      ZaGsSelectionReactor* reactor);
   /// Reports the entities of a reference's block that are hit, references
   /// inside it followed down; `reported` tells whether any was.
   Answer selectNested(const Nesting& at, const ZaGePoint2d* points, int count, ZaGsSelectionReactor* reactor,
@@ -160,6 +174,8 @@ class MemoryGsView : public ZaDbSelectionView {
   /// Whether a report under the current outermost drawable went to the
   /// descriptor form.
   bool m_toDescriptor = false;
+  /// Whether the hit being reported is a piece of a drawable.
+  bool m_piece = false;
 };
 
 /// The graphics module "KV_Gs.dll": the module loaded under that name, else

@@ -66,4 +66,7 @@ class ZaDbSelectionView {
   /// Limits the viewport to polygons of device points; no contours clears it.
   virtual void setViewportClipRegion(int contours, const int* counts, const ZaGePoint2d* points) = 0;
   void removeViewportClipRegion() { setViewportClipRegion(0, nullptr, nullptr); }
+  /// Whether the hit being reported is a piece of a drawable that a window
+  /// holds only in part (so it is not to be recorded whole).
+  virtual bool reportsPiece() const { return false; }
 };
