@@ -129,6 +129,36 @@ class Figures {
     }
     m_cx = x1, m_cy = y1;
   }
+  /// An elliptical arc to (x, y): radii, the x axis turned by `degrees`,
+  /// the larger of the two arcs or the smaller, clockwise on the page (y
+  /// down) or not. Radii too small to reach are grown as needed; a zero
+  /// radius or no movement is a straight line.
+  void arc(double rx, double ry, double degrees, bool large, bool clockwise, double x, double y) {
+    const double x0 = m_x, y0 = m_y;
+    rx = std::fabs(rx), ry = std::fabs(ry);
+    if (rx < 1e-12 || ry < 1e-12 || (x == x0 && y == y0)) return add(x, y);
+    const double phi = degrees * kTurn / 360.0, c = std::cos(phi), s = std::sin(phi);
+    const double hx = (x0 - x) / 2, hy = (y0 - y) / 2;
+    const double px = c * hx + s * hy, py = -s * hx + c * hy;
+    const double grow = px * px / (rx * rx) + py * py / (ry * ry);
+    if (grow > 1) rx *= std::sqrt(grow), ry *= std::sqrt(grow);
+    const double num = rx * rx * ry * ry - rx * rx * py * py - ry * ry * px * px;
+    const double den = rx * rx * py * py + ry * ry * px * px;
+    double k = den > 0 ? std::sqrt(std::max(0.0, num / den)) : 0.0;
+    if (large == clockwise) k = -k;
+    const double cxp = k * rx * py / ry, cyp = -k * ry * px / rx;
+    const double cx = c * cxp - s * cyp + (x0 + x) / 2, cy = s * cxp + c * cyp + (y0 + y) / 2;
+    const double a0 = std::atan2((py - cyp) / ry, (px - cxp) / rx);
+    double sweep = std::atan2((-py - cyp) / ry, (-px - cxp) / rx) - a0;
+    if (clockwise && sweep < 0) sweep += kTurn;
+    if (!clockwise && sweep > 0) sweep -= kTurn;
+    const int pieces = std::max(4, int(std::ceil(std::fabs(sweep) / kTurn * 64)));
+    for (int i = 1; i < pieces; ++i) {
+      const double a = a0 + sweep * i / pieces, ex = rx * std::cos(a), ey = ry * std::sin(a);
+      add(cx + c * ex - s * ey, cy + s * ex + c * ey);
+    }
+    add(x, y);
+  }
   void close() {
     if (figures.empty()) return;
     figures.back().closed = true;
@@ -198,9 +228,10 @@ void readPathData(const std::string& text, Figures& f) {
         break;
       }
       case 'a': {
-        for (int i = 0; i < 5; ++i) n.number();  // radii, rotation, large-arc and sweep flags
+        const double rx = n.number(), ry = n.number(), degrees = n.number();
+        const bool large = n.number() != 0, clockwise = n.number() != 0;
         const double x = n.number() + ox;
-        f.add(x, n.number() + oy);
+        f.arc(rx, ry, degrees, large, clockwise, x, n.number() + oy);
         ++f.arcs;
         break;
       }
@@ -223,12 +254,17 @@ void readFigures(const DwfXmlElement& geometry, Figures& f) {
     for (const auto& segment : figure->children) {
       const std::string& kind = segment->name;
       Numbers pts(segment->attr(kind == "LineSegment" || kind == "ArcSegment" ? "Point" : "Points"));
-      if (kind == "LineSegment" || kind == "PolyLineSegment" || kind == "ArcSegment") {
+      if (kind == "ArcSegment") {
+        Numbers size(segment->attr("Size", "0,0"));
+        const double rx = size.number(), ry = size.number(), x = pts.number(), y = pts.number();
+        f.arc(rx, ry, numberOf(segment->attr("RotationAngle"), 0.0), segment->attr("IsLargeArc") == "true",
+              segment->attr("SweepDirection") == "Clockwise", x, y);
+        ++f.arcs;
+      } else if (kind == "LineSegment" || kind == "PolyLineSegment") {
         while (!pts.atEnd()) {
           const double x = pts.number();
           f.add(x, pts.number());
         }
-        if (kind == "ArcSegment") ++f.arcs;
       } else if (kind == "PolyBezierSegment" || kind == "PolyQuadraticBezierSegment") {
         const bool cubic = kind == "PolyBezierSegment";
         while (!pts.atEnd()) {

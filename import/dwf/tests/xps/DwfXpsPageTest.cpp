@@ -81,7 +81,7 @@ void expectPoints(const Points& got, const Points& want) {
 // curves through the wrong control points (their middle points by hand:
 // t = 1/2 of the cubic (0,0) (0,10) (10,10) (10,0) is (5, 7.5), of the
 // quadratic (0,0) (10,10) (20,0) is (10, 5)), canvas transforms applied
-// in the wrong order, and path figures ignored.
+// in the wrong order, path figures ignored, and arcs bent the wrong way.
 TEST(XpsPage, PathsKeepTheirPoints) {
   struct Row {
     std::string element;
@@ -102,7 +102,13 @@ TEST(XpsPage, PathsKeepTheirPoints) {
        "</Path.RenderTransform><Path.Data><PathGeometry><PathFigure StartPoint=\"0,0\" IsClosed=\"true\">"
        "<PolyLineSegment Points=\"10,0 10,10\"/></PathFigure></PathGeometry></Path.Data></Path>",
        2, {{0, 50}, {0, 50}}, {10, 60}, 4},
-      {"<Path Stroke=\"#000000\" Data=\"M0,0 A 5,5 0 0 1 10,0\"/>", 0, {{0, 0}, {10, 0}}, {0, 0}, 2},
+      // Half circles about (5, 0): clockwise on the page (y down) passes
+      // above, at (5, -5); radii too short to reach grow to reach.
+      {"<Path Stroke=\"#000000\" Data=\"M0,0 A 5,5 0 0 1 10,0\"/>", 16, {{0, 0}, {10, 0}}, {5, -5}, 33},
+      {"<Path Stroke=\"#000000\" Data=\"M0,0 a 1,1 0 0 1 10,0\"/>", 16, {{0, 0}, {10, 0}}, {5, -5}, 33},
+      {"<Path Stroke=\"#000000\"><Path.Data><PathGeometry><PathFigure StartPoint=\"0,0\"><ArcSegment "
+       "Point=\"10,0\" Size=\"5,5\" SweepDirection=\"Counterclockwise\"/></PathFigure></PathGeometry></Path.Data></Path>",
+       16, {{0, 0}, {10, 0}}, {5, 5}, 33},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.element);

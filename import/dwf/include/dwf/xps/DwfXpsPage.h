@@ -22,7 +22,7 @@ struct XpsPageStats {
   double width = 0.0, height = 0.0;  // page units (1/96 inch)
   std::uint64_t paths = 0;    // drawn
   std::uint64_t glyphs = 0;   // glyph runs drawn as texts
-  std::uint64_t arcs = 0;     // elliptical arc segments drawn as their chord
+  std::uint64_t arcs = 0;     // elliptical arc segments (drawn as point chains)
   std::uint64_t pictures = 0; // pictures drawn
   std::uint64_t picturesLeftOut = 0;  // image brushes whose picture could not be read
 };
