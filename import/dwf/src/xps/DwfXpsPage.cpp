@@ -108,6 +108,8 @@ class Figures {
   }
   void add(double x, double y) {
     if (figures.empty()) figures.emplace_back();
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e12 || std::fabs(y) > 1e12)
+      bad("a path point out of range");
     if (++m_points > kMaxPoints) bad("a path of more than 4,194,304 points");
     figures.back().points.emplace_back(x, y);
     m_x = x, m_y = y;

@@ -171,6 +171,7 @@ TEST(XpsPage, DamagedPagesGiveAClearError) {
       pageOf("<Path Data=\"M 0\" Stroke=\"#000000\"/>"),
       pageOf("<Path Data=\"10,10\" Stroke=\"#000000\"/>"),
       pageOf("<Path Data=\"M 0,0 L 1e999,0\" Stroke=\"#000000\"/>"),
+      pageOf("<Path Data=\"M 0,0 L 1e300,0\" Stroke=\"#000000\"/>"),
       "<Canvas/>",
       pageOf("", 0, 100),
   };
