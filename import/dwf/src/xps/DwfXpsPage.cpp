@@ -34,9 +34,10 @@ struct Matrix {
 [[noreturn]] void bad(const std::string& what) { throw W2dError("DWFx page: " + what); }
 
 /// A cursor over number lists: numbers separated by white space or commas.
+/// It keeps its own copy of the text (attribute fallbacks are temporaries).
 class Numbers {
  public:
-  explicit Numbers(std::string_view text) : m_text(text) {}
+  explicit Numbers(std::string text) : m_text(std::move(text)) {}
   void blank() {
     while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == ',' || m_text[m_pos] == '\t' ||
                                      m_text[m_pos] == '\n' || m_text[m_pos] == '\r'))
@@ -55,13 +56,13 @@ class Numbers {
     if (at < m_text.size() && m_text[at] == '+') ++at;
     double v = 0;
     const auto [end, ec] = std::from_chars(m_text.data() + at, m_text.data() + m_text.size(), v);
-    if (ec != std::errc() || !std::isfinite(v)) bad("a number is missing in \"" + std::string(m_text.substr(0, 40)) + "\"");
+    if (ec != std::errc() || !std::isfinite(v)) bad("a number is missing in \"" + m_text.substr(0, 40) + "\"");
     m_pos = std::size_t(end - m_text.data());
     return v;
   }
 
  private:
-  std::string_view m_text;
+  std::string m_text;
   std::size_t m_pos = 0;
 };
 

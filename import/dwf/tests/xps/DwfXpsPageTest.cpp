@@ -163,6 +163,20 @@ TEST(XpsPage, FillsGlyphsAndPicturesReachTheSink) {
   EXPECT_EQ(stats.glyphs, 1u);
 }
 
+// Catches attributes left out read as anything but their defaults: a
+// glyph run without origin starts at the page's corner, a figure without
+// start point at (0, 0).
+TEST(XpsPage, MissingAttributesTakeTheirDefaults) {
+  PageRecorder r;
+  decodeXpsPage(pageOf("<Glyphs FontRenderingEmSize=\"10\" UnicodeString=\"A\"/><Path Stroke=\"#000000\"><Path.Data>"
+                       "<PathGeometry><PathFigure><LineSegment Point=\"3,4\"/></PathFigure></PathGeometry></Path.Data>"
+                       "</Path>"),
+                r);
+  expectPoints({r.textAt}, {{0, 0}});
+  ASSERT_EQ(r.lines.size(), 1u);
+  expectPoints(r.lines[0], {{0, 0}, {3, 4}});
+}
+
 // Catches pages that are no page taken as drawings, and path data that
 // cannot be read run past or read as zeros.
 TEST(XpsPage, DamagedPagesGiveAClearError) {
