@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -290,9 +291,15 @@ class PageWalker {
   void element(const DwfXmlElement& e, const Matrix& outer) {
     Matrix m = outer;
     if (auto own = ownTransform(e)) m = own->then(outer);
-    if (e.name == "Path") return path(e, m);
-    if (e.name == "Glyphs") return glyphs(e, m);
-    for (const auto& c : e.children) element(*c, m);
+    // A clip holds for the element and what it holds; the innermost one
+    // is kept (the sink shows one outline at a time).
+    const W2dRendition::Outline before = m_clip;
+    if (W2dRendition::Outline clip = clipOf(e, m)) m_clip = clip;
+    if (e.name == "Path") path(e, m);
+    else if (e.name == "Glyphs") glyphs(e, m);
+    else
+      for (const auto& c : e.children) element(*c, m);
+    m_clip = before;
   }
 
  private:
@@ -339,15 +346,33 @@ class PageWalker {
         image.max.x = std::max(image.max.x, p.x), image.max.y = std::max(image.max.y, p.y);
       }
     image.file = bytes.data(), image.fileSize = bytes.size();
+    image.viewport = m_clip;
     ++m_stats.pictures;
     m_sink.image(image);
+  }
+  /// The element's Clip geometry, as attribute or property element, as an
+  /// outline on the sink; null without one.
+  W2dRendition::Outline clipOf(const DwfXmlElement& e, const Matrix& m) const {
+    Figures f;
+    if (e.has("Clip")) readPathData(e.attr("Clip"), f);
+    for (const auto& c : e.children)
+      if (c->name == e.name + ".Clip")
+        for (const auto& g : c->children) readFigures(*g, f);
+    auto outline = std::make_shared<std::vector<std::vector<W2dPoint>>>();
+    for (const Figure& figure : f.figures) {
+      std::vector<W2dPoint> contour;
+      for (const auto& [x, y] : figure.points) contour.push_back(onSink(m, x, y));
+      if (contour.size() > 2) outline->push_back(std::move(contour));
+    }
+    return outline->empty() ? W2dRendition::Outline() : outline;
   }
   W2dPoint onSink(const Matrix& m, double x, double y) const {
     const W2dPoint p = m.apply(x, y);
     return {p.x * kScale, (m_height - p.y) * kScale};
   }
-  static W2dRendition stateOf(const std::array<std::uint8_t, 4>& c, double opacity) {
+  W2dRendition stateOf(const std::array<std::uint8_t, 4>& c, double opacity) const {
     W2dRendition s;
+    s.viewport = m_clip;
     s.r = c[0], s.g = c[1], s.b = c[2], s.a = std::uint8_t(std::clamp(c[3] * opacity, 0.0, 255.0));
     return s;
   }
@@ -396,6 +421,11 @@ class PageWalker {
     const auto fill = brush(e, "Fill");
     W2dRendition s = stateOf(fill ? *fill : std::array<std::uint8_t, 4>{0, 0, 0, 255}, 1.0);
     const double em = numberOf(e.attr("FontRenderingEmSize"), 0.0);
+    // Bold and italic as the page simulates them (bit 1 bold, 2 italic).
+    const std::string& simulated = e.attr("StyleSimulations");
+    if (simulated == "BoldSimulation") s.fontStyle = 1;
+    else if (simulated == "ItalicSimulation") s.fontStyle = 2;
+    else if (simulated == "BoldItalicSimulation") s.fontStyle = 3;
     s.fontHeight = std::int32_t(std::lround(std::clamp(em * stretch(m) * kScale, 0.0, 1e9)));
     // The page's y runs down: a run along +x turns counter-clockwise by
     // minus the map's angle.
@@ -427,6 +457,7 @@ class PageWalker {
   W2dSink& m_sink;
   XpsPageStats& m_stats;
   const XpsPartReader& m_parts;
+  W2dRendition::Outline m_clip;
 };
 
 }  // namespace dwfxpspage

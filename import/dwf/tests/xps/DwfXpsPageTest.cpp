@@ -36,6 +36,9 @@ class PageRecorder : public W2dSink {
   void triangles(const std::vector<W2dPoint>&, const W2dRendition&) override {}
   void ellipse(const W2dPoint&, double, double, double, double, double, const W2dRendition&) override {}
   void text(const W2dPoint& at, const std::wstring& t, const W2dRendition& s) override {
+    clips.push_back(s.viewport ? s.viewport->size() : 0);
+    styles.push_back(s.fontStyle);
+    if (s.viewport) clip = page(s.viewport->front());
     texts.push_back(t);
     textAt = page({at}).front();
     textState = s;
@@ -47,6 +50,9 @@ class PageRecorder : public W2dSink {
   std::vector<std::vector<std::array<double, 2>>> lines, fills;
   std::vector<std::int32_t> weights;
   std::vector<std::wstring> texts;
+  std::vector<std::size_t> clips;  // contours of each text's clip
+  std::vector<int> styles;
+  std::vector<std::array<double, 2>> clip;
   std::array<double, 2> textAt{};
   W2dRendition fillState, textState;
   std::vector<std::array<double, 2>> imageBox;
@@ -175,6 +181,19 @@ TEST(XpsPage, MissingAttributesTakeTheirDefaults) {
   expectPoints({r.textAt}, {{0, 0}});
   ASSERT_EQ(r.lines.size(), 1u);
   expectPoints(r.lines[0], {{0, 0}, {3, 4}});
+}
+
+// Catches a clip lost, left in force after its element, not moved by the
+// element's transform, or a simulated style not passed on.
+TEST(XpsPage, ClipsHoldForWhatTheyHold) {
+  PageRecorder r;
+  decodeXpsPage(pageOf("<Canvas RenderTransform=\"1,0,0,1,10,0\" Clip=\"M 0,0 L 50,0 50,50 Z\">"
+                       "<Glyphs UnicodeString=\"in\" StyleSimulations=\"BoldSimulation\"/></Canvas>"
+                       "<Glyphs UnicodeString=\"out\"/>"),
+                r);
+  ASSERT_EQ(r.clips, (std::vector<std::size_t>{1, 0}));
+  expectPoints(r.clip, {{10, 0}, {60, 0}, {60, 50}});
+  EXPECT_EQ(r.styles, (std::vector<int>{1, 0}));
 }
 
 // Catches pages that are no page taken as drawings, and path data that
