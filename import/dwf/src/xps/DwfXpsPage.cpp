@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -289,6 +290,7 @@ class PageWalker {
       : m_sink(sink), m_stats(stats), m_parts(parts) {}
 
   void element(const DwfXmlElement& e, const Matrix& outer) {
+    gatherResources(e);
     Matrix m = outer;
     if (auto own = ownTransform(e)) m = own->then(outer);
     // A clip holds for the element and what it holds; the innermost one
@@ -303,30 +305,96 @@ class PageWalker {
   }
 
  private:
-  /// The element's RenderTransform, as attribute or property element.
-  static std::optional<Matrix> ownTransform(const DwfXmlElement& e) {
-    if (e.has("RenderTransform")) return matrixOf(e.attr("RenderTransform"));
+  /// The keyed entries of the element's resource dictionaries, its own
+  /// and those it reads from other parts; later keys replace earlier ones.
+ public:
+  void gatherResources(const DwfXmlElement& e) {
+    for (const auto& c : e.children) {
+      if (c->name != e.name + ".Resources") continue;
+      for (const auto& d : c->children) {
+        if (d->name != "ResourceDictionary") continue;
+        if (d->has("Source")) remoteDictionary(d->attr("Source"));
+        for (const auto& entry : d->children)
+          if (entry->has("Key")) m_resources[entry->attr("Key")] = entry.get();
+      }
+    }
+  }
+
+ private:
+  void remoteDictionary(const std::string& source) {
+    if (!m_parts || m_remote.size() >= 64) return;
+    std::vector<std::uint8_t> bytes;
+    try {
+      bytes = m_parts(source);
+    } catch (const std::exception&) {
+      return;
+    }
+    m_remote.push_back(parseDwfXml(std::string(bytes.begin(), bytes.end())));
+    for (const auto& entry : m_remote.back()->children)
+      if (entry->has("Key")) m_resources[entry->attr("Key")] = entry.get();
+  }
+  /// The entry an attribute value "{StaticResource key}" names; null for
+  /// any other value or an unknown key.
+  const DwfXmlElement* resource(const std::string& value) const {
+    static const std::string prefix = "{StaticResource ";
+    if (value.rfind(prefix, 0) != 0 || value.back() != '}') return nullptr;
+    std::string key = value.substr(prefix.size(), value.size() - prefix.size() - 1);
+    while (!key.empty() && key.back() == ' ') key.pop_back();
+    const auto it = m_resources.find(key);
+    return it == m_resources.end() ? nullptr : it->second;
+  }
+  /// The element's RenderTransform, as attribute, resource or property
+  /// element.
+  std::optional<Matrix> ownTransform(const DwfXmlElement& e) const {
+    if (e.has("RenderTransform")) {
+      if (const DwfXmlElement* t = resource(e.attr("RenderTransform"))) return matrixOf(t->attr("Matrix"));
+      return matrixOf(e.attr("RenderTransform"));
+    }
     for (const auto& c : e.children)
       if (c->name == e.name + ".RenderTransform")
         if (const DwfXmlElement* t = c->child("MatrixTransform")) return matrixOf(t->attr("Matrix"));
     return std::nullopt;
   }
-  /// A brush given as attribute or as a solid colour brush element.
-  static std::optional<std::array<std::uint8_t, 4>> brush(const DwfXmlElement& e, const std::string& what) {
-    if (e.has(what)) return colourOf(e.attr(what));
-    for (const auto& c : e.children) {
-      if (c->name != e.name + "." + what) continue;
-      if (const DwfXmlElement* solid = c->child("SolidColorBrush")) return colourOf(solid->attr("Color"));
-    }
-    return std::nullopt;
+  /// The brush element behind an attribute or property element; null
+  /// for a plain colour or none.
+  const DwfXmlElement* brushElement(const DwfXmlElement& e, const std::string& what) const {
+    if (e.has(what)) return resource(e.attr(what));
+    for (const auto& c : e.children)
+      if (c->name == e.name + "." + what && !c->children.empty()) return c->children.front().get();
+    return nullptr;
+  }
+  /// A brush's colour: a solid brush's own, a gradient's stops mixed
+  /// evenly; pictures and visuals have none.
+  std::optional<std::array<std::uint8_t, 4>> brush(const DwfXmlElement& e, const std::string& what) const {
+    if (e.has(what) && !resource(e.attr(what))) return colourOf(e.attr(what));
+    const DwfXmlElement* b = brushElement(e, what);
+    if (!b) return std::nullopt;
+    if (b->name == "SolidColorBrush") return colourOf(b->attr("Color"));
+    if (b->name != "LinearGradientBrush" && b->name != "RadialGradientBrush") return std::nullopt;
+    std::vector<const DwfXmlElement*> stops;
+    b->collect("GradientStop", stops);
+    double sum[4] = {0, 0, 0, 0};
+    int n = 0;
+    for (const DwfXmlElement* stop : stops)
+      if (const auto c = colourOf(stop->attr("Color"))) {
+        for (int i = 0; i < 4; ++i) sum[i] += (*c)[std::size_t(i)];
+        ++n;
+      }
+    if (n == 0) return std::nullopt;
+    std::array<std::uint8_t, 4> mean{};
+    for (int i = 0; i < 4; ++i) mean[std::size_t(i)] = std::uint8_t(std::lround(sum[i] / n));
+    return mean;
   }
   /// The picture part of an image brush that fills the element; empty
   /// when there is none.
-  static std::string pictureFill(const DwfXmlElement& e) {
-    for (const auto& c : e.children)
-      if (c->name == e.name + ".Fill")
-        if (const DwfXmlElement* image = c->child("ImageBrush")) return image->attr("ImageSource");
-    return std::string();
+  std::string pictureFill(const DwfXmlElement& e) const {
+    const DwfXmlElement* b = brushElement(e, "Fill");
+    return b && b->name == "ImageBrush" ? b->attr("ImageSource") : std::string();
+  }
+  /// A geometry attribute: path data, or a geometry resource.
+  void geometry(const std::string& value, Figures& f) const {
+    if (const DwfXmlElement* g = resource(value)) return readFigures(*g, f);
+    readPathData(value, f);
   }
   void picture(const std::string& source, const std::vector<std::vector<W2dPoint>>& chains) {
     std::vector<std::uint8_t> bytes;
@@ -354,7 +422,7 @@ class PageWalker {
   /// outline on the sink; null without one.
   W2dRendition::Outline clipOf(const DwfXmlElement& e, const Matrix& m) const {
     Figures f;
-    if (e.has("Clip")) readPathData(e.attr("Clip"), f);
+    if (e.has("Clip")) geometry(e.attr("Clip"), f);
     for (const auto& c : e.children)
       if (c->name == e.name + ".Clip")
         for (const auto& g : c->children) readFigures(*g, f);
@@ -383,7 +451,7 @@ class PageWalker {
 
   void path(const DwfXmlElement& e, const Matrix& m) {
     Figures f;
-    if (e.has("Data")) readPathData(e.attr("Data"), f);
+    if (e.has("Data")) geometry(e.attr("Data"), f);
     for (const auto& c : e.children)
       if (c->name == "Path.Data")
         for (const auto& g : c->children) readFigures(*g, f);
@@ -458,6 +526,8 @@ class PageWalker {
   XpsPageStats& m_stats;
   const XpsPartReader& m_parts;
   W2dRendition::Outline m_clip;
+  std::map<std::string, const DwfXmlElement*> m_resources;
+  std::vector<std::unique_ptr<DwfXmlElement>> m_remote;  // dictionaries read from other parts
 };
 
 }  // namespace dwfxpspage
@@ -472,6 +542,7 @@ XpsPageStats decodeXpsPage(const std::string& xml, W2dSink& sink, const XpsPartR
     dwfxpspage::bad("the page has no size");
   dwfxpspage::PageWalker walker(sink, stats, parts);
   walker.m_height = stats.height;
+  walker.gatherResources(*root);
   for (const auto& c : root->children) walker.element(*c, dwfxpspage::Matrix());
   return stats;
 }

@@ -196,6 +196,42 @@ TEST(XpsPage, ClipsHoldForWhatTheyHold) {
   EXPECT_EQ(r.styles, (std::vector<int>{1, 0}));
 }
 
+// Catches geometries, brushes and transforms named as resources (of the
+// page or of a dictionary part) not found, and gradient fills lost (their
+// stops mixed: black and white give grey 128, 127.5 rounded up).
+TEST(XpsPage, ResourcesAreFoundByTheirKey) {
+  const XpsPartReader parts = [](const std::string& name) {
+    const std::string xml = name == "/r.dict" ? "<ResourceDictionary xmlns:x=\"x\"><SolidColorBrush x:Key=\"R\" "
+                                                "Color=\"#FFFF0000\"/></ResourceDictionary>"
+                                              : "";
+    return std::vector<std::uint8_t>(xml.begin(), xml.end());
+  };
+  struct Red : PageRecorder {
+    void polyline(const std::vector<W2dPoint>& p, const W2dRendition& s) override {
+      PageRecorder::polyline(p, s);
+      reds.push_back(s.r);
+    }
+    std::vector<int> reds;
+  } red;
+  decodeXpsPage(
+      "<FixedPage xmlns:x=\"x\" Width=\"200\" Height=\"100\"><FixedPage.Resources><ResourceDictionary>"
+      "<PathGeometry x:Key=\"G\" Figures=\"M 0,0 L 5,5\"/><SolidColorBrush x:Key=\"B\" Color=\"#FF00FF00\"/>"
+      "<MatrixTransform x:Key=\"M\" Matrix=\"1,0,0,1,10,0\"/></ResourceDictionary><ResourceDictionary "
+      "Source=\"/r.dict\"/></FixedPage.Resources>"
+      "<Path Data=\"{StaticResource G}\" Stroke=\"{StaticResource B}\" RenderTransform=\"{StaticResource M}\"/>"
+      "<Path Data=\"M 0,0 L 1,1\" Stroke=\"{StaticResource R}\"/>"
+      "<Path Data=\"M 0,0 L 1,0 1,1 Z\"><Path.Fill><LinearGradientBrush><LinearGradientBrush.GradientStops>"
+      "<GradientStop Color=\"#FF000000\" Offset=\"0\"/><GradientStop Color=\"#FFFFFFFF\" Offset=\"1\"/>"
+      "</LinearGradientBrush.GradientStops></LinearGradientBrush></Path.Fill></Path></FixedPage>",
+      red, parts);
+  ASSERT_EQ(red.lines.size(), 2u);
+  expectPoints(red.lines[0], {{10, 0}, {15, 5}});
+  EXPECT_EQ(red.reds, (std::vector<int>{0, 255}));
+  ASSERT_EQ(red.fills.size(), 1u);
+  EXPECT_EQ(red.fillState.r, 128);
+  EXPECT_EQ(red.fillState.b, 128);
+}
+
 // Catches pages that are no page taken as drawings, and path data that
 // cannot be read run past or read as zeros.
 TEST(XpsPage, DamagedPagesGiveAClearError) {
