@@ -3,6 +3,7 @@
 // point chains; glyph runs as texts at their origin.
 #include "dwf/xps/DwfXpsPage.h"
 
+#include "dwf/package/DwfToolkitError.h"
 #include "dwf/package/DwfXml.h"
 
 #include <algorithm>
@@ -329,7 +330,12 @@ class PageWalker {
     } catch (const std::exception&) {
       return;
     }
-    m_remote.push_back(parseDwfXml(std::string(bytes.begin(), bytes.end())));
+    // A dictionary part that cannot be read names nothing; the page goes on.
+    try {
+      m_remote.push_back(parseDwfXml(std::string(bytes.begin(), bytes.end())));
+    } catch (const DwfToolkitError&) {
+      return;
+    }
     for (const auto& entry : m_remote.back()->children)
       if (entry->has("Key")) m_resources[entry->attr("Key")] = entry.get();
   }
