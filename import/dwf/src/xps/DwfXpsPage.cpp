@@ -19,7 +19,7 @@ namespace KV_DWF_IMPORT {
 namespace dwfxpspage {
 
 constexpr double kScale = kXpsSinkUnitsPerInch / 96.0;  // sink units per page unit
-constexpr int kCurvePieces = 16;
+constexpr int kCurveSteps = 16;
 constexpr std::size_t kMaxPoints = 4u << 20;  // per path
 constexpr double kTurn = 6.283185307179586;
 
@@ -120,8 +120,8 @@ class Figures {
   }
   void cubic(double x1, double y1, double x2, double y2, double x, double y) {
     const double x0 = m_x, y0 = m_y;
-    for (int i = 1; i <= kCurvePieces; ++i) {
-      const double t = double(i) / kCurvePieces, u = 1 - t;
+    for (int i = 1; i <= kCurveSteps; ++i) {
+      const double t = double(i) / kCurveSteps, u = 1 - t;
       add(u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x,
           u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y);
     }
@@ -129,8 +129,8 @@ class Figures {
   }
   void quadratic(double x1, double y1, double x, double y) {
     const double x0 = m_x, y0 = m_y;
-    for (int i = 1; i <= kCurvePieces; ++i) {
-      const double t = double(i) / kCurvePieces, u = 1 - t;
+    for (int i = 1; i <= kCurveSteps; ++i) {
+      const double t = double(i) / kCurveSteps, u = 1 - t;
       add(u * u * x0 + 2 * u * t * x1 + t * t * x, u * u * y0 + 2 * u * t * y1 + t * t * y);
     }
     m_cx = x1, m_cy = y1;
@@ -158,9 +158,9 @@ class Figures {
     double sweep = std::atan2((-py - cyp) / ry, (-px - cxp) / rx) - a0;
     if (clockwise && sweep < 0) sweep += kTurn;
     if (!clockwise && sweep > 0) sweep -= kTurn;
-    const int pieces = std::max(4, int(std::ceil(std::fabs(sweep) / kTurn * 64)));
-    for (int i = 1; i < pieces; ++i) {
-      const double a = a0 + sweep * i / pieces, ex = rx * std::cos(a), ey = ry * std::sin(a);
+    const int steps = std::max(4, int(std::ceil(std::fabs(sweep) / kTurn * 64)));
+    for (int i = 1; i < steps; ++i) {
+      const double a = a0 + sweep * i / steps, ex = rx * std::cos(a), ey = ry * std::sin(a);
       add(cx + c * ex - s * ey, cy + s * ex + c * ey);
     }
     add(x, y);
