@@ -320,6 +320,18 @@ std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSec
       const std::int32_t base = meterPosition();
       const std::vector<std::uint8_t> data = reader.extract(r->href);
       if (!data.empty()) resourceRead(base);
+      // A DWFx sheet draws on an XPS page instead of a 2D stream.
+      if (m_isXps && r->mime == DwfLiterals::kMimeXpsFixedPage) {
+        const std::string page = r->href;
+        const XpsPartReader parts = [&reader, page](const std::string& name) {
+          const std::string part = dwfResolvePart(page, name);
+          if (part.empty()) throw DwfToolkitError("DWFx picture leaves the package: " + name);
+          return reader.extract(part);
+        };
+        loadXpsPageIntoBlock(m_database.get(), target.blockId, std::string(data.begin(), data.end()), target.inches,
+                             colourIndices(), nullptr, parts);
+        continue;
+      }
       loadW2dIntoBlock(m_database.get(), target.blockId, data.data(), data.size(), r->transform,
                        target.inches, colourIndices(), imageBaseName(), m_properties->processGradients);
     } catch (const DwfToolkitError& e) {

@@ -446,6 +446,18 @@ class ExtentsSink : public W2dSink {
 
 }  // namespace dwfsheetloader
 
+DwfSheetStats loadXpsPageIntoBlock(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::string& page,
+                                   bool inches, const DwfColourMap* indices, XpsPageStats* pageStats,
+                                   const XpsPartReader& parts) {
+  const double unit = (inches ? 1.0 : 25.4) / kXpsSinkUnitsPerInch;
+  const std::array<double, 16> transform{unit, 0, 0, 0, 0, unit, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  dwfsheetloader::BlockSink sink(db, blockId, transform, inches, indices, ZaString(L"DwfImage"), false);
+  dwfsheetloader::GuardedSink guarded(sink);
+  const XpsPageStats stats = decodeXpsPage(page, guarded, parts);
+  if (pageStats) *pageStats = stats;
+  return sink.m_stats;
+}
+
 bool w2dExtents(const std::uint8_t* data, std::size_t size, std::array<double, 4>& box) {
   dwfsheetloader::ExtentsSink sink;
   decodeW2d(data, size, sink);

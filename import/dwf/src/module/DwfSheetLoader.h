@@ -9,6 +9,7 @@
 
 #include "database/database/ZaDbDatabase.h"
 #include "dwf/w2d/DwfW2dReader.h"
+#include "dwf/xps/DwfXpsPage.h"
 
 namespace KV_DWF_IMPORT {
 
@@ -38,6 +39,14 @@ DwfSheetStats loadW2dIntoBlock(ZaDbDatabase* db, const ZaDbObjectId& blockId, co
                                std::size_t size, const std::array<double, 16>& transform, bool inches,
                                const DwfColourMap* indices = nullptr, const ZaString& imageBase = ZaString(L"DwfImage"),
                                bool gradients = true);
+
+/// Loads one DWFx page (XPS fixed page) into the block, in paper units
+/// (`inches` or millimetres) from the page's 1/96 inch, its origin at the
+/// page's lower left corner; its pictures read through `parts`. Throws
+/// as decodeXpsPage does.
+DwfSheetStats loadXpsPageIntoBlock(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::string& page,
+                                   bool inches, const DwfColourMap* indices = nullptr,
+                                   XpsPageStats* pageStats = nullptr, const XpsPartReader& parts = nullptr);
 
 /// The box of the stream's geometry in logical units (first pass of a
 /// plain stream); false when it draws nothing. Throws W2dError as

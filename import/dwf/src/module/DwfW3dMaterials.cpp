@@ -3,6 +3,9 @@
 
 #include "DwfImages.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbMaterial.h"
 #include "gi/materials/GiMaterialTraitsTaker.h"
@@ -27,6 +30,41 @@ bool lit(const W3dColour& colour, Channel c) {
 }
 
 float unit(std::uint8_t v) { return float(v) / 255.0f; }
+
+/// One "x=number" of a colour text; false when the text holds no such
+/// number next.
+bool component(std::string_view& text, char name, float& value) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (text.size() < 3 || text[0] != name || text[1] != '=') return false;
+  text.remove_prefix(2);
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc()) return false;
+  text.remove_prefix(std::size_t(end - text.data()));
+  return true;
+}
+
+}  // namespace dwfw3dmaterials
+
+bool dwfColourAfterQuote(const std::string& name, std::array<std::uint8_t, 3>& rgb) {
+  using dwfw3dmaterials::component;
+  const std::size_t close = name.size() > 1 && name[0] == '"' ? name.find('"', 1) : std::string::npos;
+  if (close == std::string::npos) return false;
+  std::string_view rest(name);
+  rest.remove_prefix(close + 1);
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  if (rest.empty() || rest.front() != '(') return false;
+  rest.remove_prefix(1);
+  float r, g, b;
+  if (!component(rest, 'r', r) || !component(rest, 'g', g) || !component(rest, 'b', b)) return false;
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  if (rest.empty() || rest.front() != ')') return false;
+  // Each byte the truncated 255 x value + 0.5, in single precision.
+  const float values[3] = {r, g, b};
+  for (int i = 0; i < 3; ++i) rgb[std::size_t(i)] = std::uint8_t(std::int64_t(255.0f * values[i] + 0.5f) & 0xFF);
+  return true;
+}
+
+namespace dwfw3dmaterials {
 
 
 /// Equal traits, the highlight override aside: a material of the drawing
@@ -104,12 +142,19 @@ void DwfW3dMaterials::applyColour(ZaGiMaterialTraitsData& t, const W3dColour& co
     ZaSmartPtr<ZaGiMaterialTexture> found = texture(name);
     if (found) map.setTexture(found);
   };
+  // A channel given by a quoted texture name with a colour after it takes
+  // that colour as well as the texture.
+  const auto tint = [&](ZaGiMaterialColor& target, Channel c) {
+    std::array<std::uint8_t, 3> rgb{};
+    if (colour.hasRgb[c]) target = overrideColour(target, colour.rgb[c]);
+    else if (dwfColourAfterQuote(colour.texture[c], rgb)) target = overrideColour(target, rgb);
+  };
   if (ch & 0x01) {
-    if (colour.hasRgb[kDiffuse]) t.diffuse = overrideColour(t.diffuse, colour.rgb[kDiffuse]);
+    tint(t.diffuse, kDiffuse);
     resolve(t.diffuseMap, colour.texture[kDiffuse]);
   }
   if (ch & 0x02) {
-    if (colour.hasRgb[kSpecular]) t.specular = overrideColour(t.specular, colour.rgb[kSpecular]);
+    tint(t.specular, kSpecular);
     resolve(t.specularMap, colour.texture[kSpecular]);
   }
   if (ch & 0x200) resolve(t.bumpMap, colour.bump);

@@ -15,10 +15,16 @@
 
 namespace KV_DWF_IMPORT {
 
+/// The colour a texture name carries after its quoted title, as in
+/// "\"wood\" (r=0.5 g=0.25 b=1)": the bytes of each component (255 x
+/// value + 0.5, truncated). False for a name without one.
+bool dwfColourAfterQuote(const std::string& name, std::array<std::uint8_t, 3>& rgb);
+
 class DwfW3dMaterials {
  public:
-  /// The traits with the opcode's channels applied: plain colours as
-  /// override colours; mirror, transmission and emission only when one of
+  /// The traits with the opcode's channels applied: plain colours, and the
+  /// colour after a quoted diffuse or specular texture name, as override
+  /// colours; mirror, transmission and emission only when one of
   /// their components is above 0 (transmission gives the opacity and the
   /// ambient colour); gloss. A texture name that resolves gives its map
   /// that texture (diffuse, specular, emission, bump); one that does not

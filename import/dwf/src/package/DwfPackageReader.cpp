@@ -153,8 +153,12 @@ std::vector<std::uint8_t> DwfPackageReader::extract(const std::string& href) {
 }
 
 void DwfPackageReader::readManifest() {
-  if (dwfZipLibrary().zip_name_locate(m_archive->zip, DwfLiterals::kManifestName, ZIP_FL_ENC_RAW) < 0)
-    throw DwfToolkitError("package has no manifest");
+  const bool hasManifest =
+      dwfZipLibrary().zip_name_locate(m_archive->zip, DwfLiterals::kManifestName, ZIP_FL_ENC_RAW) >= 0;
+  if (!hasManifest && dwfZipLibrary().zip_name_locate(m_archive->zip, DwfLiterals::kOpcRootRelationships,
+                                                      ZIP_FL_ENC_RAW) >= 0)
+    return readFixedPages();
+  if (!hasManifest) throw DwfToolkitError("package has no manifest");
   const std::vector<std::uint8_t> bytes = extract(DwfLiterals::kManifestName);
   if (bytes.size() > dwfpackagereader::kMaxXmlBytes) throw DwfToolkitError("manifest too large");
   const auto root = parseDwfXml(std::string(bytes.begin(), bytes.end()));
@@ -171,7 +175,87 @@ void DwfPackageReader::readManifest() {
   }
 }
 
+std::unique_ptr<DwfXmlElement> DwfPackageReader::partXml(const std::string& name) {
+  const std::vector<std::uint8_t> bytes = extract(name);
+  if (bytes.size() > dwfpackagereader::kMaxXmlBytes) throw DwfToolkitError(name + " too large");
+  return parseDwfXml(std::string(bytes.begin(), bytes.end()));
+}
+
+void DwfPackageReader::readFixedPages() {
+  constexpr std::size_t kMaxPages = 10000;
+  const std::string rels = DwfLiterals::kOpcRootRelationships;
+  std::vector<const DwfXmlElement*> found;
+  const auto root = partXml(rels);
+  root->collect("Relationship", found);
+  std::vector<std::string> pages;
+  for (const DwfXmlElement* r : found) {
+    if (!r->attr("Type").ends_with(DwfLiterals::kXpsFixedRepresentation)) continue;
+    const std::string sequence = dwfResolvePart("", r->attr("Target"));
+    if (sequence.empty()) throw DwfToolkitError("DWFx document sequence leaves the package");
+    std::vector<const DwfXmlElement*> documents;
+    const auto sequenceXml = partXml(sequence);
+    sequenceXml->collect(DwfLiterals::kXpsDocumentReference, documents);
+    for (const DwfXmlElement* d : documents) {
+      const std::string document = dwfResolvePart(sequence, d->attr("Source"));
+      if (document.empty()) throw DwfToolkitError("DWFx document leaves the package");
+      std::vector<const DwfXmlElement*> contents;
+      const auto documentXml = partXml(document);
+      documentXml->collect(DwfLiterals::kXpsPageContent, contents);
+      for (const DwfXmlElement* c : contents) {
+        const std::string page = dwfResolvePart(document, c->attr("Source"));
+        if (page.empty()) throw DwfToolkitError("DWFx page leaves the package");
+        if (pages.size() >= kMaxPages) throw DwfToolkitError("DWFx package of more than 10000 pages");
+        pages.push_back(page);
+      }
+    }
+  }
+  if (pages.empty()) throw DwfToolkitError("DWFx package has no pages");
+  for (const std::string& page : pages) {
+    const auto xml = partXml(page);
+    DwfSection s;
+    s.type = DwfLiterals::kSectionEPlot;
+    s.name = page;
+    s.title = DwfLiterals::kXpsPageLayoutPrefix + std::to_string(m_sections.size() + 1);
+    s.descriptorRead = true;
+    s.properties.push_back({DwfLiterals::kLayoutNameProperty, s.title, ""});
+    // A page measures in 1/96 inch.
+    double size[2] = {0, 0};
+    s.paper.present = dwfParseNumbers(xml->attr("Width"), &size[0], 1) == 1 &&
+                      dwfParseNumbers(xml->attr("Height"), &size[1], 1) == 1 && size[0] > 0 && size[1] > 0;
+    s.paper.width = size[0] / 96.0, s.paper.height = size[1] / 96.0;
+    DwfResource r;
+    r.element = DwfLiterals::kElementGraphicResource;
+    r.role = DwfLiterals::kRole2dStreaming;
+    r.mime = DwfLiterals::kMimeXpsFixedPage;
+    r.href = page;
+    s.resources.push_back(r);
+    s.toc.push_back(r);
+    m_sections.push_back(std::move(s));
+  }
+}
+
+int DwfPackageReader::partInput(const DwfSection& section, const std::string& name, std::vector<std::uint8_t>& out) {
+  std::string part = name;
+  if (part.rfind("./", 0) == 0) part.erase(0, 2);
+  else if (part.find('/') != std::string::npos) return 15;
+  const DwfResource* r = section.resourceByHref(part);
+  const std::vector<DwfResource>& table = section.resources.empty() ? section.toc : section.resources;
+  if (!r && !table.empty()) {
+    const std::string& first = table.front().href;
+    const std::size_t slash = first.rfind('/');
+    if (slash != std::string::npos) r = section.resourceByHref(first.substr(0, slash + 1) + part);
+  }
+  if (!r) return 17;
+  try {
+    out = extract(r->href);
+  } catch (const DwfToolkitError&) {
+    return 10;
+  }
+  return 0;
+}
+
 void DwfPackageReader::readDescriptor(DwfSection& section) {
+  if (section.descriptorRead) return;
   section.descriptorRead = true;
   const DwfResource* descriptor = nullptr;
   for (const DwfResource& r : section.toc)
@@ -200,6 +284,55 @@ std::vector<const DwfResource*> DwfSection::resourcesByRole(const std::string& r
   std::vector<const DwfResource*> out;
   for (const DwfResource& r : descriptorRead && !resources.empty() ? resources : toc)
     if (r.role == role) out.push_back(&r);
+  return out;
+}
+
+const DwfResource* DwfSection::resourceByObjectId(const std::string& id) const {
+  for (const auto* list : {&resources, &toc})
+    for (const DwfResource& r : *list)
+      if (!id.empty() && r.objectId == id) return &r;
+  return nullptr;
+}
+
+const DwfResource* DwfSection::resourceByHref(const std::string& href) const {
+  for (const auto* list : {&resources, &toc})
+    for (const DwfResource& r : *list)
+      if (r.href == href) return &r;
+  return nullptr;
+}
+
+std::string dwfResolvePart(const std::string& base, const std::string& target) {
+  std::string decoded;
+  for (std::size_t i = 0; i < target.size(); ++i) {
+    const auto hex = [](char c) { return c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1; };
+    if (target[i] == '%' && i + 2 < target.size() && hex(target[i + 1]) >= 0 && hex(target[i + 2]) >= 0) {
+      decoded.push_back(char(hex(target[i + 1]) * 16 + hex(target[i + 2])));
+      i += 2;
+    } else {
+      decoded.push_back(target[i]);
+    }
+  }
+  std::string path = decoded;
+  if (path.empty() || path[0] != '/') {
+    const std::size_t slash = base.rfind('/');
+    path = (slash == std::string::npos ? std::string() : base.substr(0, slash + 1)) + path;
+  }
+  std::vector<std::string> segments;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string segment = path.substr(start, end - start);
+    if (segment == "..") {
+      if (segments.empty()) return std::string();
+      segments.pop_back();
+    } else if (!segment.empty() && segment != ".") {
+      segments.push_back(segment);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (const std::string& segment : segments) out += (out.empty() ? "" : "/") + segment;
   return out;
 }
 

@@ -15,6 +15,7 @@ namespace dwfw3dreader {
 
 constexpr std::size_t kMaxInflated = 256u << 20;
 constexpr int kMaxSegmentDepth = 1024;
+constexpr std::size_t kMaxPackedPoints = std::size_t(1) << 24;
 
 /// The compressed run inflated, up to its end or the bound.
 std::vector<std::uint8_t> inflateRun(const std::uint8_t* data, std::size_t size) {
@@ -103,6 +104,11 @@ class Walker {
   void shell();
   void nurbs();
   void nurbsSurface();
+  void trims(bool inCollection);
+  void mesh();
+  void packedSamples(std::size_t samples, std::vector<double>* out);
+  void shellOptionals();
+  std::vector<W3dPoint> compressedPoints(std::size_t n);
   void view(bool named);
   void polypoint(bool polygon);
   void textOpcode(bool encoded);
@@ -166,6 +172,21 @@ void Walker::shell() {
   if (!(sub & 0x01) && m_version >= 651 && points > 0) {
     for (std::size_t i = 0, n = count(points, 12); i < n; ++i) vertices.push_back(point());
   }
+  shellOptionals();
+  // Edgebreaker connectivity over plain points; a shell whose faces
+  // cannot be read is passed over.
+  std::vector<W3dTriangle> faces;
+  std::string why;
+  if ((sub & 0x40) && scheme == 5 && !vertices.empty() &&
+      decodeEdgebreaker(connectivity, w, vertices.size(), faces, why)) {
+    ++m_stats.shellsDecoded;
+    m_sink.shell(vertices, faces);
+  }
+}
+
+/// The optionals after a shell's or a mesh's points: texture coordinates
+/// (code 3) are the only ones of known layout.
+void Walker::shellOptionals() {
   for (;;) {
     const std::uint8_t code = u8();
     if (code == 0) break;
@@ -176,15 +197,87 @@ void Walker::shell() {
     u8();
     skip(count(i32(), 1));
   }
-  // Edgebreaker connectivity over plain points; a shell whose faces
-  // cannot be read is passed over.
-  std::vector<W3dTriangle> faces;
-  std::string why;
-  if ((sub & 0x40) && scheme == 5 && !vertices.empty() &&
-      decodeEdgebreaker(connectivity, w, vertices.size(), faces, why)) {
-    ++m_stats.shellsDecoded;
-    m_sink.shell(vertices, faces);
+}
+
+/// Samples packed with `bits` bits each, most significant bit first;
+/// with `out`, each as a fraction of the largest sample.
+void Walker::packedSamples(std::size_t samples, std::vector<double>* out) {
+  const unsigned bits = u8();
+  if (bits < 1 || bits > 24) fail("packed points of unknown sample width");
+  const std::size_t n = count(i32(), 1);
+  if (samples > n * 8 / bits) fail("packed points run past their data");
+  need(n);
+  const std::uint8_t* data = m_p + m_pos;
+  m_pos += n;
+  if (!out) return;
+  const double top = double((1u << bits) - 1);
+  std::size_t bit = 0;
+  for (std::size_t i = 0; i < samples; ++i) {
+    std::uint32_t q = 0;
+    for (unsigned b = 0; b < bits; ++b, ++bit) q = q << 1 | ((data[bit / 8] >> (7 - bit % 8)) & 1u);
+    out->push_back(double(q) / top);
   }
+}
+
+void Walker::mesh() {
+  ++m_stats.meshes;
+  const std::int64_t rows = i32(), columns = i32();
+  if (rows < 2 || columns < 2) fail("mesh of fewer than 2 rows or columns");
+  const std::size_t points = count(rows, 12) * count(columns, 12);
+  const std::uint8_t scheme = m_version >= 650 ? u8() : 0;
+  if (scheme == 0) {
+    skip(12 * points);
+  } else {
+    skip(6 * 4);
+    packedSamples(3 * points, nullptr);
+  }
+  shellOptionals();
+}
+
+/// The points of a polyline or polygon stored with options: axes left
+/// out (all zero or all one value) and the rest plain or packed into a box.
+std::vector<W3dPoint> Walker::compressedPoints(std::size_t n) {
+  const std::uint16_t options = u16();
+  if (options & ~0x3F01u) fail("polypoint option of unknown layout");
+  int axisMode[3];
+  double same[3] = {0, 0, 0};
+  std::size_t present = 0;
+  for (int a = 0; a < 3; ++a) {
+    axisMode[a] = (options >> (8 + 2 * a)) & 3;
+    if (axisMode[a] == 3) fail("polypoint option of unknown layout");
+    if (axisMode[a] == 0) ++present;
+  }
+  // Points that carry no data of their own are a degenerate polyline: a
+  // few are read, a flood of them is refused.
+  if (present == 0 && n > 4096) fail("polypoint of more identical points than its data allow");
+  if (n > kMaxPackedPoints) fail("polypoint of more than 16,777,216 points");
+  for (int a = 0; a < 3; ++a)
+    if (axisMode[a] == 2) same[a] = f32();
+  std::vector<double> values;
+  double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+  const bool packed = options & 0x01;
+  if (packed) {
+    for (double& v : low) v = f32();
+    for (double& v : high) v = f32();
+    if (n > (m_n - m_pos) * 8) fail("packed points run past their data");
+    packedSamples(n * present, &values);
+  } else {
+    for (std::size_t i = 0, k = count(std::int64_t(n * present), 4); i < k; ++i) values.push_back(f32());
+  }
+  std::vector<W3dPoint> points(n);
+  std::size_t next = 0;
+  for (W3dPoint& p : points) {
+    double* xyz[3] = {&p.x, &p.y, &p.z};
+    for (int a = 0; a < 3; ++a) {
+      if (axisMode[a] != 0) {
+        *xyz[a] = same[a];
+        continue;
+      }
+      const double v = values[next++];
+      *xyz[a] = packed ? low[a] + (high[a] - low[a]) * v : v;
+    }
+  }
+  return points;
 }
 
 void Walker::nurbs() {
@@ -203,10 +296,36 @@ void Walker::nurbs() {
   m_sink.nurbsCurve(degree, points, weights, knots);
 }
 
-/// NURBS surface: read and not drawn. Trims are of unknown layout.
+/// A NURBS surface's trims: polylines and curves in the surface's
+/// parameters, and collections of them; read and counted.
+void Walker::trims(bool inCollection) {
+  for (;;) {
+    const std::uint8_t kind = u8() & 0x0F;
+    if (kind == 0) return;
+    ++m_stats.trims;
+    if (kind == 1) {
+      skip(8 * count(i32(), 8));
+    } else if (kind == 2) {
+      const std::uint8_t options = u8();
+      const int degree = u8();
+      const std::size_t n = count(i32(), 8);
+      skip(8 * n);
+      if (options & 0x01) skip(4 * n);
+      if (options & 0x02) skip(4 * count(std::int64_t(n) + degree + 1, 4));
+      if (options & 0x04) f32();
+      if (options & 0x08) f32();
+    } else if (kind == 3 && !inCollection) {
+      trims(true);
+    } else {
+      fail("NURBS surface trim of unknown layout");
+    }
+  }
+}
+
+/// NURBS surface: read and not drawn.
 void Walker::nurbsSurface() {
   const std::uint8_t options = u8();
-  if (options & ~0x03u) fail("NURBS surface option of unknown layout");
+  if (options & ~0x07u) fail("NURBS surface option of unknown layout");
   const int du = u8(), dv = u8();
   const std::int64_t nu = i32(), nv = i32();
   if (nu < 0 || nv < 0) fail("count runs past the end of the model");
@@ -214,25 +333,38 @@ void Walker::nurbsSurface() {
   skip(12 * n);
   if (options & 0x01) skip(4 * count(std::int64_t(n), 4));
   if (options & 0x02) skip(4 * count(nu + du + 1 + nv + dv + 1, 4));
+  if (options & 0x04) trims(false);
 }
 
 void Walker::polypoint(bool polygon) {
-  const std::int32_t n = i32();
-  if (n < 0) fail("compressed polypoint of unknown layout");
+  const std::int64_t n = i32();
   std::vector<W3dPoint> points;
-  for (std::size_t i = 0, k = count(n, 12); i < k; ++i) points.push_back(point());
+  if (n < 0) {
+    points = compressedPoints(std::size_t(-n));
+  } else {
+    for (std::size_t i = 0, k = count(n, 12); i < k; ++i) points.push_back(point());
+  }
   m_sink.polypoint(polygon, points);
 }
 
 /// Text and Text_With_Encoding. From version 10.02 an options byte
-/// follows the characters; regions and per-character attributes, its only
-/// options, are of unknown layout.
+/// follows the characters: a region the text is fitted to is read (the
+/// text stays at its position); per-character attributes are of unknown
+/// layout.
 void Walker::textOpcode(bool encoded) {
   ++m_stats.texts;
   const W3dPoint at = point();
   const int encoding = encoded ? u8() : 0;
   const std::string bytes = text(count(i32(), 1));
-  if (m_version >= 1002 && u8() != 0) fail("text options of unknown layout");
+  const std::uint8_t options = m_version >= 1002 ? u8() : 0;
+  if (options & ~0x01u) fail("text options of unknown layout");
+  if (options & 0x01) {
+    ++m_stats.regions;
+    u8();
+    const std::size_t points = u8();
+    if (points < 1 || points > 4) fail("text region of unknown layout");
+    skip(12 * points);
+  }
   m_sink.text(at, bytes, encoding);
 }
 
@@ -355,6 +487,8 @@ bool Walker::skipOnly(std::uint8_t op) {
     case 'o': u8(), skip(4 * 4); break;  // clip rectangle
     case 'O': { u8(); skip(12 * count(i32(), 12)); break; }  // clip region
     case 'A': nurbsSurface(); break;
+    case 'M': mesh(); break;
+    case '&': skip(5 * 4 + 12 * 4), ++m_stats.repeats; break;  // repeated object
     default: return false;
   }
   return true;

@@ -450,6 +450,48 @@ TEST_F(W3dLoader, TextureNamesFindTheirPictures) {
   EXPECT_EQ(materials.texture("\"thread_9\" (r=1)").get(), nullptr);
 }
 
+// Catches the colour after a quoted texture name lost, read from a name
+// that is not quoted, or taken from a half-written colour text; the
+// bytes round the half up as the plain colours do.
+TEST_F(W3dLoader, QuotedTextureNamesCarryTheirColour) {
+  struct Row {
+    const char* name;
+    bool found;
+    std::array<std::uint8_t, 3> rgb;
+  };
+  const Row rows[] = {
+      {"\"wood\" (r=1 g=0.5 b=0)", true, {255, 128, 0}},
+      {"\"wood\"(r=0.2 g=0.4 b=0.6 )", true, {51, 102, 153}},
+      {"wood (r=1 g=0.5 b=0)", false, {}},
+      {"\"wood\" (r=1 g=0.5)", false, {}},
+      {"\"wood\" (r=1 g=0.5 b=0", false, {}},
+      {"\"wood\" (g=1 r=0.5 b=0)", false, {}},
+      {"\"wood\"", false, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::array<std::uint8_t, 3> rgb{};
+    EXPECT_EQ(dwfColourAfterQuote(row.name, rgb), row.found);
+    if (row.found) {
+      EXPECT_EQ(rgb, row.rgb);
+    }
+  }
+  // The channel takes the colour and its texture.
+  DwfW3dMaterials materials;
+  ASSERT_TRUE(materials.addTexture("\"wood\"", reinterpret_cast<const std::uint8_t*>(kPng.data()), kPng.size(), L"A"));
+  W3dColour colour;
+  colour.channels = 0x03;
+  colour.texture[0] = "\"wood\" (r=1 g=0.5 b=0)";
+  colour.texture[1] = "\"wood\" (r=0 g=0 b=1)";
+  ZaGiMaterialTraitsData traits;
+  materials.applyColour(traits, colour);
+  EXPECT_EQ(traits.diffuse.method(), 1);
+  EXPECT_EQ(traits.diffuse.color().red(), 255);
+  EXPECT_EQ(traits.diffuse.color().green(), 128);
+  EXPECT_EQ(traits.specular.color().blue(), 255);
+  EXPECT_NE(traits.diffuseMap.texture(), nullptr);
+}
+
 // Catches chords and wedges drawn as arcs, or lost when their points are
 // collinear (then they are a line from the first to the last point, as a
 // circle's are).
@@ -579,6 +621,12 @@ TEST(W3dReader, TextsFontsAndPolypointsReachTheSink) {
 TEST(W3dReader, SkippedOpcodesKeepTheGrid) {
   const std::string surface = std::string("A\x03\x01\x01", 4) + i32(2) + i32(2) + std::string(48, '\0') +
                               f32({1, 1, 1, 1}) + f32({0, 0, 1, 1, 0, 0, 1, 1});
+  // The same surface trimmed by a polyline of 2 points, a curve of degree
+  // 1 through 2 points with its 4 knots, and a collection of one polyline.
+  const std::string trimmed = std::string("A\x07\x01\x01", 4) + i32(2) + i32(2) + std::string(48, '\0') +
+                              f32({1, 1, 1, 1}) + f32({0, 0, 1, 1, 0, 0, 1, 1}) + "\x01" + i32(2) +
+                              f32({0, 0, 1, 1}) + std::string("\x02\x02\x01", 3) + i32(2) + f32({0, 0, 1, 0}) +
+                              f32({0, 0, 1, 1}) + "\x03\x01" + i32(1) + f32({0.5f, 0.5f}) + std::string(2, '\0');
   const std::string cases[] = {
       "s" + i32(7),
       "P\x02", "p\x02", "@\x03", "*\x01", "#\x01", "h\x01",
@@ -586,6 +634,11 @@ TEST(W3dReader, SkippedOpcodesKeepTheGrid) {
       "o\x01" + f32({-1, 1, -1, 1}),
       std::string("O\x00", 2) + i32(3) + f32({0, 0, 0, 1, 0, 0, 0, 1, 0}),
       surface,
+      trimmed,
+      "M" + i32(2) + i32(2) + std::string(1, '\0') + std::string(48, '\x01') + std::string(1, '\0'),
+      "M" + i32(2) + i32(3) + "\x01" + f32({0, 0, 0, 1, 1, 1}) + "\x04" + i32(9) + std::string(9, '\x5a') +
+          std::string("\x03\x00", 2) + f32({0, 0, 1, 1, 1, 1}) + "\x08" + i32(2) + "ab" + std::string(1, '\0'),
+      "&" + i32(1) + i32(0) + i32(2) + i32(0) + i32(0) + f32({1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7}),
   };
   for (const std::string& c : cases) {
     SCOPED_TRACE(tableRow(cases, c));
@@ -598,14 +651,72 @@ TEST(W3dReader, SkippedOpcodesKeepTheGrid) {
   }
 }
 
+struct PointSink : Recorder {
+  void polypoint(bool, const std::vector<W3dPoint>& pts) override { points = pts; }
+  std::vector<W3dPoint> points;
+};
+
+// Catches stored points decoded in the wrong place: an axis left out
+// (zero, or one value for all) shifting the others, packed samples read
+// least significant bit first or scaled to the wrong box. Values by hand:
+// 4-bit samples over 0..15 are 0, 1/15, ... of the box; the bytes 0xF0
+// 0x0F 0x80 hold x = 15, y = 0, x = 0, y = 15, x = 8, y = 0.
+TEST(W3dReader, StoredPolypointsKeepTheirPoints) {
+  struct Row {
+    std::string data;
+    std::vector<std::array<double, 3>> points;
+  };
+  const Row rows[] = {
+      {i32(-2) + std::string("\x00\x10", 2) + f32({1, 2, 3, 4}), {{1, 2, 0}, {3, 4, 0}}},
+      {i32(-2) + std::string("\x00\x28", 2) + f32({-1, 7}) + f32({5, 6}), {{5, -1, 7}, {6, -1, 7}}},
+      {i32(-3) + std::string("\x01\x10", 2) + f32({0, 0, 0, 30, 150, 0}) + "\x04" + i32(3) +
+           std::string("\xf0\x0f\x80", 3),
+       {{30, 0, 0}, {0, 150, 0}, {16, 0, 0}}},
+      {i32(-1) + std::string("\x00\x25", 2) + f32({9}), {{0, 0, 9}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    PointSink sink;
+    const std::string s = stream("L" + row.data + kLine + "z");
+    EXPECT_TRUE(decodeW3d(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), sink).ended);
+    ASSERT_EQ(sink.points.size(), row.points.size());
+    for (std::size_t i = 0; i < row.points.size(); ++i) {
+      EXPECT_NEAR(sink.points[i].x, row.points[i][0], 1e-4);
+      EXPECT_NEAR(sink.points[i].y, row.points[i][1], 1e-4);
+      EXPECT_NEAR(sink.points[i].z, row.points[i][2], 1e-4);
+    }
+  }
+}
+
+// Catches a text fitted to a region lost or its region read with the
+// wrong length (the line after it would be misread).
+TEST(W3dReader, RegionTextsStayAtTheirPosition) {
+  Recorder r;
+  const std::string s = stream("T" + f32({1, 2, 3}) + i32(2) + "ab" + std::string("\x01\x00\x02", 3) +
+                               f32({0, 0, 0, 10, 0, 0}) + kLine + "z");
+  const W3dStats stats = decodeW3d(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), r);
+  EXPECT_EQ(stats.regions, 1u);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"text 1,2,3 e0 2", "line 0,0,0 1,2,3"}));
+}
+
 // Catches a count or length taken without a check against the data left,
 // and options of unknown layout read as if they were known.
 TEST(W3dReader, DamagedTextsFontsAndPolypointsGiveAClearError) {
   const std::string cases[] = {
       stream("T" + f32({0, 0, 0}) + i32(1000) + "ab"),
       stream("T" + f32({0, 0, 0}) + i32(-1)),
-      stream("T" + f32({0, 0, 0}) + i32(2) + "ab" + "\x01" + kLine + "z"),  // a text region
+      stream("T" + f32({0, 0, 0}) + i32(2) + "ab" + "\x02" + kLine + "z"),  // character attributes
+      stream("T" + f32({0, 0, 0}) + i32(2) + "ab" + std::string("\x01\x00\x09", 3) + kLine + "z"),
+      stream("L" + i32(-100000) + std::string("\x00\x25", 2) + f32({9})),  // identical points flood
+      stream("L" + i32(-100) + std::string("\x01\x00", 2) + f32({0, 0, 0, 1, 1, 1}) + "\x08" + i32(10) +
+             std::string(10, '\0')),  // samples past their data
+      stream("L" + i32(-1) + std::string("\x00\x30", 2) + f32({0, 0})),  // per-primitive axis
+      stream("M" + i32(1) + i32(5)),
+      stream("M" + i32(60000) + i32(60000) + std::string(1, '\0')),
+      stream("&" + i32(1)),
+      stream(std::string("A\x04\x01\x01", 4) + i32(1) + i32(1) + f32({0, 0, 0}) + "\x03\x03"),  // nested collections
       stream("L" + i32(-3)),
+      stream("L" + i32(-3) + std::string("\x00\x01", 2)),
       stream("G" + i32(0x7fffffff) + f32({0, 0, 0})),
       stream(std::string("F\x80\x80\x80\x80\x00\x01\x00\x01", 9)),  // bit 0x01000000
       stream(std::string("F\x01\x01\x09", 4) + "Ari"),

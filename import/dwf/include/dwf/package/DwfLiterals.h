@@ -23,6 +23,8 @@ inline constexpr const char* kRoleThumbnail = "thumbnail";
 // MIME types.
 inline constexpr const char* kMimeW2d = "application/x-w2d";
 inline constexpr const char* kMimeW2dStreaming = "application/x-w2d-s";
+/// A DWFx sheet's page: an XPS fixed page.
+inline constexpr const char* kMimeXpsFixedPage = "application/vnd.ms-package.xps-fixedpage+xml";
 inline constexpr const char* kMimeW3d = "application/x-w3d";
 inline constexpr const char* kMimeW3dStreaming = "application/x-w3d-s";
 inline constexpr const char* kMimeFont = "application/x-font";
@@ -30,12 +32,22 @@ inline constexpr const char* kMimeFont = "application/x-font";
 // The package's table of sections.
 inline constexpr const char* kManifestName = "manifest.xml";
 
+// DWFx (OPC and XPS) parts: the package's relationships, the type of the
+// one that leads to the fixed pages (by its ending, so that both XPS
+// namespaces match), and the elements that list documents and pages.
+inline constexpr const char* kOpcRootRelationships = "_rels/.rels";
+inline constexpr const char* kXpsFixedRepresentation = "/fixedrepresentation";
+inline constexpr const char* kXpsDocumentReference = "DocumentReference";
+inline constexpr const char* kXpsPageContent = "PageContent";
+inline constexpr const char* kXpsPageLayoutPrefix = "Page ";
+
 // Stream headers (12 bytes with the version digits "nn.nn)").
 inline constexpr const char* kDwfHeader = "(DWF V";
 inline constexpr const char* kW2dHeader = "(W2D V";
 
 // The descriptor element of a picture resource.
 inline constexpr const char* kElementImageResource = "ImageResource";
+inline constexpr const char* kElementGraphicResource = "GraphicResource";
 
 // Sheet properties.
 inline constexpr const char* kLayoutNameProperty = "Layout Name";

@@ -56,6 +56,9 @@ struct DwfSection {
   /// The resources of a role in descriptor order (the table of contents
   /// when the descriptor gives none).
   std::vector<const DwfResource*> resourcesByRole(const std::string& role) const;
+  /// The resource of that object id or href; null when absent.
+  const DwfResource* resourceByObjectId(const std::string& id) const;
+  const DwfResource* resourceByHref(const std::string& href) const;
   /// The value of a property of that name and category; null when absent.
   const std::string* property(const std::string& name, const std::string& category) const;
 };
@@ -85,19 +88,34 @@ class DwfPackageReader {
   /// for an unknown name, a wrong or missing password, damaged data or an
   /// entry past the bounds.
   std::vector<std::uint8_t> extract(const std::string& href);
-  /// Reads the section's descriptor into it. Throws DwfToolkitError when
-  /// it cannot be read.
+  /// Reads the section's descriptor into it (once). Throws
+  /// DwfToolkitError when it cannot be read.
   void readDescriptor(DwfSection& section);
+  /// A part a page of the section names, as the page's part reader finds
+  /// it: 0 with its bytes; 15 for a name holding '/' that does not start
+  /// with "./"; 17 when no resource of the section has that href (nor the
+  /// folder of the section's first href followed by it); 10 when it
+  /// cannot be read.
+  int partInput(const DwfSection& section, const std::string& name, std::vector<std::uint8_t>& out);
 
  private:
   struct Archive;
   void readManifest();
+  /// A DWFx package read as its XPS pages: one sheet per fixed page, in
+  /// document order, with the page's size as paper.
+  void readFixedPages();
+  std::unique_ptr<struct DwfXmlElement> partXml(const std::string& name);
   ::zip* openAt(std::size_t offset, std::string& why);
   std::unique_ptr<Archive> m_archive;
   std::vector<DwfSection> m_sections;
   std::uint64_t m_inflated = 0;
   std::uint64_t m_entryLimit;
 };
+
+/// The part a name given in part `base` points to: a name starting with
+/// '/' from the package root, any other from base's folder; "%XX" decoded,
+/// "." and ".." resolved. Empty for a name that climbs above the root.
+std::string dwfResolvePart(const std::string& base, const std::string& target);
 
 /// Parses "r g b" (decimal) into 0xRRGGBB; `fallback` when malformed.
 std::uint32_t dwfParseColour(const std::string& text, std::uint32_t fallback);

@@ -118,15 +118,41 @@ struct W3dStats {
   std::uint64_t skipped = 0;   // other opcodes read and not drawn
   std::uint64_t texts = 0;     // text opcodes met
   std::uint64_t solids = 0;    // cylinders and spheres (read, not drawn)
+  std::uint64_t meshes = 0;    // row-and-column meshes (read, not drawn)
+  std::uint64_t repeats = 0;   // repeated objects (read, not drawn)
+  std::uint64_t trims = 0;     // trim curves of NURBS surfaces (read, not drawn)
+  std::uint64_t regions = 0;   // texts fitted to a region (drawn at their position)
   bool ended = false;          // the closing 'z' met
 };
 
 /// Decodes one stream. Throws W3dError for a stream that is not W3D, an
-/// opcode of unknown layout (meshes, NURBS surfaces with trims, repeated
-/// objects, texts with regions or per-character attributes and compressed
-/// polypoints among them), an opcode or count that runs past the data, a
-/// compressed part that is damaged or inflates past 256 MiB, or segments
-/// nested deeper than 1024.
+/// opcode of unknown layout (texts with per-character attributes among
+/// them), an opcode or count that runs past the data, a compressed part
+/// that is damaged or inflates past 256 MiB, or segments nested deeper
+/// than 1024.
+///
+/// Layouts of the less common opcodes, as read here:
+///   'M' mesh          i32 rows, i32 columns (each at least 2); from version
+///                     6.50 a u8 point scheme (0: rows x columns x 3 f32;
+///                     else a packed form: 6 f32 box, u8 bits, i32 n, n
+///                     bytes); then the optionals of a shell (u8 code, 0 ends)
+///   '&' repeat        i32 from index, from variant, to index, to variant,
+///                     options; 12 f32 matrix
+///   'A' surface trims option 0x04: after the knots, a list of trims, each a
+///                     u8 kind (low nibble; 0 ends the list): 1 polyline
+///                     (i32 n, n x 2 f32), 2 curve (u8 options, u8 degree,
+///                     i32 n, n x 2 f32, weights 0x01, n + degree + 1 knots
+///                     0x02, start 0x04, end 0x08), 3 a collection: a list
+///                     of polylines and curves to its own 0
+///   'T'/'x' region    options 0x01: u8 region options, u8 count (1 to 4),
+///                     count x 3 f32 (the box or path the text is fitted to)
+///   'L'/'G' negative  -count points, then u16 options (0x01 packed; axis
+///   count             x bits 8-9, y 10-11, z 12-13: 1 all zero, 2 all the
+///                     same, one f32): packed: 6 f32 box, u8 bits (1 to 24),
+///                     i32 n and n bytes of samples, the present axes point
+///                     after point, most significant bit first, a sample q
+///                     standing for min + (max - min) q / (2^bits - 1);
+///                     plain: f32 per present axis per point
 W3dStats decodeW3d(const std::uint8_t* data, std::size_t size, W3dSink& sink);
 
 }  // namespace KV_DWF_IMPORT
