@@ -21,6 +21,14 @@ struct HandleLess {
   bool operator()(const ZaDbObjectId& a, const ZaDbObjectId& b) const { return a.getHandle() < b.getHandle(); }
 };
 
+/// The model of the former owner's node, else of the entity's own.
+ZaGsModel* formerModel(const ZaDbEntity* entity, const ZaDbObjectId& from) {
+  ZaSmartPtr<ZaDbObject> owner;
+  if (!from.isNull() && from.openObject(owner, ZaDb::kForRead) == eOk)
+    if (ZaGsModel* model = zadbGsModelOfNode(owner.get())) return model;
+  return zadbGsModelOfNode(entity);
+}
+
 /// What the checks found: the opened entities, their owners and places.
 struct Move {
   ZaArray<ZaSmartPtr<ZaDbEntity>> entities;
@@ -81,6 +89,7 @@ void perform(ZaDbBlockTableRecord* self, Move& move) {
   self->assertWriteEnabled(false, true);
   zadbWriteAssumeOwnershipUndo(self, impl->hasAttributes(), move.entities, move.positions);
   impl->setHasAttributes(move.hasAttributes);
+  ZaGsModel* model = zadbGsModelOfNode(self);
   auto owners = openOwners(move);
   for (const ZaSmartPtr<ZaDbEntity>& entity : move.entities) {
     entity->assertWriteEnabled(false, true);
@@ -95,7 +104,7 @@ void perform(ZaDbBlockTableRecord* self, Move& move) {
   for (ZaArray<ZaSmartPtr<ZaDbEntity>>::size_type i = 0; i < move.entities.length(); ++i) {
     const ZaDbObjectId entityId = impl->append(move.entities[i].get());
     zadbNoteEntityAppended(self->database(), self->objectId(), entityId);
-    zadbMoveEntToGsModel(move.entities[i].get(), move.owners[i], self->objectId(), nullptr);
+    zadbMoveEntToGsModel(move.entities[i].get(), move.owners[i], self->objectId(), model);
   }
   for (auto& [id, owner] : owners)
     if (owner) owner->blockImpl()->updateSortEntsTable(nullptr);
@@ -121,9 +130,16 @@ ZaResult ZaDbBlockTableRecord::assumeOwnershipOf(ZaArray<ZaDbObjectId> ids) {
 }
 
 void zadbMoveEntToGsModel(ZaDbEntity* entity, const ZaDbObjectId& from, const ZaDbObjectId& to, ZaGsModel* model) {
-  // TODO-INTEGRATION: waits for the graphics cache, whose nodes of the
-  // former owner or the entity give the old model to tell of the erase
-  // (and the block's node the model of a move); a model given hears of it.
-  (void)from;
+  ZaGsModel* former = zadb_blockown::formerModel(entity, from);
+  if (!model) model = former;
+  if (former) former->onErased(entity, static_cast<ZaDbStub*>(from));
   if (model) model->onAdded(entity, static_cast<ZaDbStub*>(to));
+}
+
+ZaGsModel* zadbGsModelOfNode(const ZaDbObject* object) {
+  // TODO-INTEGRATION: waits for the graphics cache, whose nodes name the
+  // model they belong to; until then no node leads to a model, so no
+  // former model hears of an entity leaving its block.
+  (void)object;
+  return nullptr;
 }

@@ -34,7 +34,9 @@ std::vector<ZaRxClass*> classesOf(const std::vector<ZaDbObjectId>& ids) {
 }
 
 /// A cloned block mapped onto the existing block `existing` of another
-/// database: its cloned entities are orphaned, and when both blocks hold
+/// database. A block's wblock clone maps onto its namesake before anything
+/// is copied, so this only meets a clash that check could not see: its
+/// cloned entities are orphaned, and when both blocks hold
 /// entities of the same classes in the same order, each source entity maps
 /// onto the existing block's entity at its place.
 void remapBlockContents(const ZaDbIdPair& pair, ZaDbIdMapping& mapping, const ZaDbBlockTableRecord* clone,

@@ -342,6 +342,7 @@ void moveEntity(ZaDbEntity* entity, ZaDbBlockTableRecord* from, ZaDbBlockTableRe
   from->blockImpl()->remove(entity->objectId());
   ZaDbSystemInternals::getImpl(entity)->setOwnerId(to->objectId());
   to->blockImpl()->insertEntityAt(position < 0 ? to->blockImpl()->numEntries() : position, entity->objectId());
+  zadbMoveEntToGsModel(entity, from->objectId(), to->objectId(), zadbGsModelOfNode(to));
 }
 
 struct HandleLess {
@@ -373,8 +374,6 @@ void applyAssumeOwnership(ZaDbDatabase* db, ZaDbDwgFiler* filer) {
   // The draw-order tables of the blocks involved follow their entities.
   block->blockImpl()->setSortentsNeedUpdate(true);
   for (auto& [id, owner] : owners) owner->blockImpl()->setSortentsNeedUpdate(true);
-  // TODO-INTEGRATION: waits for the graphics cache, which follows the
-  // entities once blocks keep it.
 }
 
 // Kind 444: the block takes the same entities over again, recording 443.

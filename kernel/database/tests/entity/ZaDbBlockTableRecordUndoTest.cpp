@@ -3,6 +3,9 @@
 // translation of its references to another block's entities.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbBlockBegin.h"
 #include "database/entity/ZaDbBlockEnd.h"
@@ -11,6 +14,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/testsupport/DbEntityTestSupport.h"
 #include "database/undo/ZaDbUndoFiler.h"
+#include "GsNeutralModel.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbBlockTableRecordUndoTest {
@@ -366,6 +370,29 @@ TEST(ZaDbBlockTableRecordUndo, BlockDrawsOncePerNestingAndItsOwnDefinitions) {
   apart.drawTop(outside.get());
   EXPECT_EQ(countOf(apart.log, "draw EntTestLine"), 1);
   EXPECT_EQ(countOf(apart.log, attdefLine()), 0);
+}
+
+/// Records which parent each notice named.
+struct MoveLogModel : GsNeutralModel {
+  std::vector<std::pair<char, ZaDbStub*>> heard;
+  void onAdded(ZaGiDrawable*, ZaDbStub* parent) override { heard.push_back({'+', parent}); }
+  void onErased(ZaGiDrawable*, ZaDbStub* parent) override { heard.push_back({'-', parent}); }
+};
+
+// Moving an entity in the graphics: a model given hears that it arrived
+// under its new block (none of these blocks draws through a cached model,
+// so no erase is heard); without a model nothing is told. Catches the
+// arrival reported under the former owner.
+TEST(ZaDbBlockTableRecordUndo, MoveInGraphicsTellsTheModelGiven) {
+  BlockUndoFixture f;
+  const ZaDbObjectId a = f.db->addBlock(L"A"), b = f.db->addBlock(L"B");
+  const ZaDbObjectId line = f.db->append(a, new EntTestLine);
+  ZaStaticRxObject<MoveLogModel> model;
+  zadbMoveEntToGsModel(f.write<ZaDbEntity>(line).get(), a, b, &model);
+  using Heard = std::vector<std::pair<char, ZaDbStub*>>;
+  EXPECT_EQ(model.heard, (Heard{{'+', static_cast<ZaDbStub*>(b)}}));
+  zadbMoveEntToGsModel(f.write<ZaDbEntity>(line).get(), a, b, nullptr);
+  EXPECT_EQ(model.heard.size(), 1u);
 }
 
 }  // namespace zatest_ZaDbBlockTableRecordUndoTest

@@ -536,7 +536,8 @@ ZaDbEntity* newReference() { return new ZaDbBlockReference; }
 
 // A block cloned into another drawing that has a block of its name maps
 // onto it, and its entities map onto that block's entities one for one
-// when their classes match in order; otherwise they stay unmapped.
+// when their classes match in order; otherwise they stay unmapped. Either
+// way nothing is copied. Catches entities cloned and then left ownerless.
 TEST(ZaDbRecordCloneBlocks, DuplicateBlockMapsOntoExistingEntities) {
   for (bool matching : {true, false}) {
     SCOPED_TRACE(matching);
@@ -554,9 +555,15 @@ TEST(ZaDbRecordCloneBlocks, DuplicateBlockMapsOntoExistingEntities) {
     ASSERT_EQ(from.size(), 2u);
     for (std::size_t i = 0; i < from.size(); ++i) {
       ZaDbIdPair pair(from[i]);
-      ASSERT_TRUE(m->compute(pair));
-      EXPECT_EQ(pair.value() == to[i], matching);
-      EXPECT_EQ(pair.isCloned(), !matching);
+      EXPECT_EQ(m->compute(pair), matching);
+      if (matching) {
+        EXPECT_EQ(pair.value(), to[i]);
+      }
+    }
+    for (auto it = m->newIterator(); !it->done(); it->next()) {
+      ZaDbIdPair pair;
+      it->getMap(pair);
+      EXPECT_FALSE(pair.isCloned());
     }
     EXPECT_EQ(f.contents(existing), to);  // the existing block keeps its own entities
   }

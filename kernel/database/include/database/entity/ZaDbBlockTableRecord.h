@@ -440,6 +440,14 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// reference lists whole: a list stays with the id that its references
   /// insert.
   void subSwapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) override;
+  /// Null when the block was mapped instead of copied: onto the dead-end
+  /// block for an overlay met while a reference is loaded, onto its
+  /// namesake in the destination for a reference, or for a named block
+  /// whose clashes are ignored (its entities then map onto the namesake's
+  /// one for one when their classes match in order). Otherwise the
+  /// record's clone; a resolved reference's clone is unresolved again
+  /// (ZaDbBlockTableRecordWblock.cpp).
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
   /// The reference's file dependency counts while the record lives.
   void subClose() override;
   ZaResult subErase(bool erasing) override;
@@ -590,6 +598,9 @@ bool isAttributeDefinition(const ZaDbEntity* entity);
 
 class ZaGsModel;
 /// Moves `entity` from the block `from` to the block `to` in the graphics
-/// models: the old model hears of the erase, `model` (or the old one) of
-/// the addition.
+/// models: the old model (of `from`'s node, else of the entity's) hears of
+/// the erase, `model` (or the old one) of the addition.
 void zadbMoveEntToGsModel(ZaDbEntity* entity, const ZaDbObjectId& from, const ZaDbObjectId& to, ZaGsModel* model);
+/// The model that draws `object` through its graphics node; null without
+/// one.
+ZaGsModel* zadbGsModelOfNode(const ZaDbObject* object);
