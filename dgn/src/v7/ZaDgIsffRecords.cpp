@@ -633,6 +633,7 @@ CIsffComplexShape::CIsffComplexShape(std::uint16_t headerWord) : CIsffComplexRec
 }
 
 void CIsffComplexShape::read(CIsffStream& in) {
+  m_read = true;
   const std::uint16_t properties = GetProperties();
   readDisplayHeader(in);
   SetProperties(std::uint16_t(GetProperties() | (properties & 0x0800)));
@@ -642,6 +643,7 @@ void CIsffComplexShape::read(CIsffStream& in) {
 }
 
 void CIsffSurface3D::read(CIsffStream& in) {
+  m_read = true;
   readDisplayHeader(in);
   m_totalLength = in.readWord();
   m_componentCount = in.readWord();

@@ -291,6 +291,8 @@ class I_dgSharedCellInst : public I_dgEntity {
 class I_dgRecordsList {
  public:
   virtual ~I_dgRecordsList() = default;
+  /// Deletes the list with its records.
+  virtual void Release() = 0;
   virtual CRecHeader* GetColorMap() const = 0;
   virtual CRecHeader* GetFileSettings() const = 0;
   /// The level symbology record; a list without one makes it (type 10)
@@ -399,6 +401,7 @@ struct CExtViewInfo {
   VN_VERTEX position;
   bool usesCamera() const { return (flags & 1u << 22) != 0; }
   void read(CIsffStream& in);
+  void write(CIsffOutStream& out) const;
 };
 
 /// The MicroStation control block (type 66, level 9): the cameras of the
