@@ -236,14 +236,10 @@ void CIsffOutStream::writeAttribData(const CAttribData& data, std::size_t first)
     putByte(std::uint8_t(words - 1));
     putByte(link.flags);
     writeWord(link.userId);
-    if (link.userId == kOutFillLinkage) {
-      writeInt(0x00010802);
-      writeWord(link.body.size() > 4 ? link.body[4] : 0);
-    } else if (link.userId == kOutAssocLinkage) {
-      putBytes(link.body.data(), std::min<std::size_t>(link.body.size(), 4));
-    } else {
-      putBytes(link.body.data(), std::min<std::size_t>(link.body.size(), 2 * words - 4));
-    }
+    // A fill linkage keeps the four bytes before its colour as read (files
+    // hold the lead word pair in either order).
+    if (link.userId == kOutAssocLinkage) putBytes(link.body.data(), std::min<std::size_t>(link.body.size(), 4));
+    else putBytes(link.body.data(), std::min<std::size_t>(link.body.size(), 2 * words - 4));
     const std::uint64_t end = start + 2 * words;
     if (GetFilePosition() < end) writeZeros(end - GetFilePosition());
   }

@@ -115,6 +115,10 @@ inline void expectSameFields(const CRecHeader& a, const CRecHeader& b) {
   }
 }
 
+inline unsigned complexBitAside(const CRecHeader& r) {
+  return r.GetType() == 9 ? r.headerWord() : r.headerWord() & ~0x80u;
+}
+
 /// Same records in the same order: type, level, headers, linkages, the
 /// fields above and the components.
 inline void expectSameRecords(const CIsffRecordsList& a, const CIsffRecordsList& b) {
@@ -125,7 +129,9 @@ inline void expectSameRecords(const CIsffRecordsList& a, const CIsffRecordsList&
     CRecHeader* s = b.GetRecordAt(i);
     EXPECT_EQ(r->GetType(), s->GetType());
     EXPECT_EQ(r->GetLevel(), s->GetLevel());
-    EXPECT_EQ(r->headerWord(), s->headerWord());
+    // The complex bit is written from the nesting (a file may set it on a
+    // record of its top level).
+    EXPECT_EQ(complexBitAside(*r), complexBitAside(*s));
     if (CDispHeader* d = r->GetDispHeader()) {
       CDispHeader* e = s->GetDispHeader();
       ASSERT_NE(e, nullptr);
