@@ -609,6 +609,26 @@ void CIsffPointString::read(CIsffStream& in) {
     for (double& c : o) c = in.readInt();
 }
 
+VN_VERTEX CIsffShape::GetPointAt(std::size_t i) const {
+  if (i >= m_vertices.size()) throw ZaError_InvalidIndex();
+  return m_vertices[i];
+}
+
+void CIsffShape::SetPointAt(std::size_t i, const VN_VERTEX& point) {
+  if (i >= m_vertices.size()) throw ZaError_InvalidIndex();
+  m_vertices[i] = point;
+}
+
+void CIsffShape::SetPointsCount(std::size_t count) { m_vertices.resize(count); }
+
+VN_VERTEX CIsffArc::GetPointByAngle(double angle) const {
+  const double local[3] = {m_primary * std::cos(angle), m_secondary * std::sin(angle), 0.0};
+  double p[3] = {m_origin.x, m_origin.y, m_origin.z};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) p[r] += m_rotation.m[r][c] * local[c];
+  return {p[0], p[1], p[2]};
+}
+
 double CIsffArc::sweepDegrees() const {
   const double magnitude = (m_sweepAngle & 0x7FFFFFFFu) / 360000.0;
   return (m_sweepAngle & 0x80000000u) ? -magnitude : magnitude;

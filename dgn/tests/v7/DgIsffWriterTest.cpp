@@ -313,4 +313,42 @@ TEST(DgIsffWriter, KindsWithoutAWriterFail) {
   ZaDgIsffLibrary::SaveEntity(out, &other);
   EXPECT_TRUE(written(out).empty());
 }
+
+TEST(DgIsffWriter, ChangesThroughTheFacesAreWritten) {
+  auto list = load(file({settings(false), lineString(false, 4, {0, 0, 5, 5, 9, 0}), arc(false, 0, 9000000, 2.0, 1.0),
+                         unknown66(25), endOfDesign()}));
+  auto* shape = dynamic_cast<I_dgShape*>(list->GetRecordAt(1)->GetEntityItf());
+  ASSERT_NE(shape, nullptr);
+  EXPECT_THROW(shape->GetPointAt(3), ZaError);
+  EXPECT_THROW(shape->SetPointAt(3, {}), ZaError);
+  shape->SetPointsCount(4);
+  shape->SetPointAt(3, {-7, 8, 0});
+  auto* a = dynamic_cast<I_dgArc*>(list->GetRecordAt(2)->GetEntityItf());
+  ASSERT_NE(a, nullptr);
+  // The centre (100, 200), the major axis turned by 25 degrees.
+  const VN_VERTEX onMajor = a->GetPointByAngle(0.0);
+  EXPECT_NEAR(onMajor.x, 100.0 + 2.0 * std::cos(25.0 * M_PI / 180.0), 1e-9);
+  EXPECT_NEAR(onMajor.y, 200.0 + 2.0 * std::sin(25.0 * M_PI / 180.0), 1e-9);
+  a->SetRadiusMajor(3.5);
+  a->SetStartAngle(-4500000);
+  auto* unknown = dynamic_cast<I_dgUnknownRecord*>(list->GetRecordAt(3)->GetEntityItf());
+  ASSERT_NE(unknown, nullptr);
+  std::uint32_t count = 0;
+  const std::uint8_t* data = unknown->GetEntityData(count);
+  ASSERT_EQ(count, 8u);
+  EXPECT_EQ(data[6] | data[7] << 8, 0xBEEF);
+  auto again = load(ZaDgIsffLibrary::SaveFile(list.get()));
+  const auto* s = dynamic_cast<const CIsffShape*>(again->GetRecordAt(1));
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->GetPointsCount(), 4u);
+  EXPECT_EQ(s->GetPointAt(3).x, -7.0);
+  const auto* b = dynamic_cast<const CIsffArc*>(again->GetRecordAt(2));
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->GetRadiusMajor(), 3.5);
+  EXPECT_EQ(b->GetStartAngle(), -4500000);
+  // A line keeps two vertices whatever count it is given.
+  CIsffLine line(0x0301);
+  line.SetPointsCount(5);
+  EXPECT_EQ(line.GetPointsCount(), 2u);
+}
 }  // namespace zatest_DgIsffWriterTest

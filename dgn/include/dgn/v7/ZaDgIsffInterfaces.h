@@ -155,6 +155,43 @@ class I_dgCustLineStyles : public I_dgEntity {
   virtual void SetAccordanceAt(int index, const ACCORDANCE& accordance) = 0;
 };
 
+/// The vertices of a line, line string, shape or curve.
+class I_dgShape : public I_dgEntity {
+ public:
+  /// ZaError_InvalidIndex outside the vertices.
+  virtual VN_VERTEX GetPointAt(std::size_t index) const = 0;
+  virtual std::size_t GetPointsCount() const = 0;
+  virtual void SetPointAt(std::size_t index, const VN_VERTEX& point) = 0;
+  /// New vertices are 0; a line keeps two whatever the count.
+  virtual void SetPointsCount(std::size_t count) = 0;
+};
+
+/// An ellipse or arc: centre, semi-axes, rotation and the angles in
+/// 1/360000 degree (the sweep as a sign bit and a magnitude).
+class I_dgArc : public I_dgEntity {
+ public:
+  virtual VN_VERTEX GetCenter() const = 0;
+  /// The point of the ellipse at the angle (radians) from its major axis.
+  virtual VN_VERTEX GetPointByAngle(double angle) const = 0;
+  virtual double GetRadiusMajor() const = 0;
+  virtual double GetRadiusMinor() const = 0;
+  virtual const CMatrix33* GetRotationMatrix() const = 0;
+  virtual std::int32_t GetStartAngle() const = 0;
+  virtual std::uint32_t GetSweepAngle() const = 0;
+  virtual void SetCenter(const VN_VERTEX& center) = 0;
+  virtual void SetRadiusMajor(double radius) = 0;
+  virtual void SetRadiusMinor(double radius) = 0;
+  virtual void SetRotationMatrix(const CMatrix33* rotation) = 0;
+  virtual void SetStartAngle(std::int32_t angle) = 0;
+  virtual void SetSweepAngle(std::uint32_t angle) = 0;
+};
+
+/// A record kept as its bytes after the words to follow.
+class I_dgUnknownRecord : public I_dgEntity {
+ public:
+  virtual const std::uint8_t* GetEntityData(std::uint32_t& count) const = 0;
+};
+
 /// An application's signature and its opaque bytes.
 class I_dgAppDataRecord : public I_dgEntity {
  public:

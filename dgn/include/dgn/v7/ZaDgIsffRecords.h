@@ -236,9 +236,14 @@ class CIsffRecordsList : public I_dgRecordsList {
 };
 
 /// A record kept as its body bytes.
-class CIsffUnknown : public CRecHeader {
+class CIsffUnknown : public CRecHeader, public I_dgUnknownRecord {
  public:
   using CRecHeader::CRecHeader;
+  I_dgEntity* GetEntityItf() override { return this; }
+  const std::uint8_t* GetEntityData(std::uint32_t& count) const override {
+    count = std::uint32_t(body.size());
+    return body.data();
+  }
   bool IsKnownRecordType() const override { return false; }
   void read(CIsffStream& in) override;
   void write(CIsffOutStream& out) const override;
@@ -436,13 +441,16 @@ class CIsffMicroStationViews : public CIsffDispHeaderUnknown, public I_dgMSViews
 };
 
 /// Line strings, shapes and curves (4, 6, 11) and lines (3, two vertices).
-class CIsffShape : public CDispHeader {
+class CIsffShape : public CDispHeader, public I_dgShape {
  public:
   using CDispHeader::CDispHeader;
+  I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
   void write(CIsffOutStream& out) const override;
-  std::size_t GetPointsCount() const { return m_vertices.size(); }
-  VN_VERTEX GetPointAt(std::size_t i) const { return m_vertices.at(i); }
+  std::size_t GetPointsCount() const override { return m_vertices.size(); }
+  VN_VERTEX GetPointAt(std::size_t i) const override;
+  void SetPointAt(std::size_t i, const VN_VERTEX& point) override;
+  void SetPointsCount(std::size_t count) override;
   std::vector<VN_VERTEX> m_vertices;
 };
 
@@ -451,6 +459,8 @@ class CIsffLine : public CIsffShape {
   using CIsffShape::CIsffShape;
   void read(CIsffStream& in) override;
   void write(CIsffOutStream& out) const override;
+  /// A line keeps its two vertices.
+  void SetPointsCount(std::size_t) override { m_vertices.resize(2); }
 };
 
 /// Point strings (22): vertices and one orientation per vertex (the four
@@ -465,11 +475,27 @@ class CIsffPointString : public CDispHeader {
 };
 
 /// Ellipses (15) and arcs (16).
-class CIsffArc : public CDispHeader {
+class CIsffArc : public CDispHeader, public I_dgArc {
  public:
   using CDispHeader::CDispHeader;
+  I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
   void write(CIsffOutStream& out) const override;
+  VN_VERTEX GetCenter() const override { return m_origin; }
+  VN_VERTEX GetPointByAngle(double angle) const override;
+  double GetRadiusMajor() const override { return m_primary; }
+  double GetRadiusMinor() const override { return m_secondary; }
+  const CMatrix33* GetRotationMatrix() const override { return &m_rotation; }
+  std::int32_t GetStartAngle() const override { return m_startAngle; }
+  std::uint32_t GetSweepAngle() const override { return m_sweepAngle; }
+  void SetCenter(const VN_VERTEX& center) override { m_origin = center; }
+  void SetRadiusMajor(double radius) override { m_primary = radius; }
+  void SetRadiusMinor(double radius) override { m_secondary = radius; }
+  void SetRotationMatrix(const CMatrix33* rotation) override {
+    if (rotation) m_rotation = *rotation;
+  }
+  void SetStartAngle(std::int32_t angle) override { m_startAngle = angle; }
+  void SetSweepAngle(std::uint32_t angle) override { m_sweepAngle = angle; }
   std::int32_t m_startAngle = 0;
   std::uint32_t m_sweepAngle = 0;
   double m_primary = 0.0, m_secondary = 0.0;
@@ -667,6 +693,8 @@ class CIsffTextNode : public CIsffComplexRecord, public I_dgTextNode {
     if (getAttribData().setTextOptions(options)) m_textOptions = options;
   }
   std::uint8_t GetMaxUsedLength() const override;
+  /// The count of component texts as read (0 for a node made afresh).
+  std::uint16_t GetStringsCount() const { return m_componentCount; }
   VN_VERTEX GetOrigin() const override { return m_origin; }
   std::uint16_t GetTextNodeNumber() const override { return m_nodeNumber; }
   std::uint8_t GetMaxLength() const override { return m_maxLength; }
