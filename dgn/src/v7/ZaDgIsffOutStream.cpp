@@ -43,7 +43,13 @@ void encodeVaxDouble(double value, std::uint8_t* out) {
 }
 }  // namespace ZaDgIsff
 
-CIsffOutStream::~CIsffOutStream() = default;
+CIsffOutStream::~CIsffOutStream() { RemoveSharedCellDefs(); }
+
+void CIsffOutStream::RemoveSharedCellDefs() {
+  for (auto& definition : m_sharedCellDefs)
+    if (definition) definition->detachAll();
+  m_sharedCellDefs.clear();
+}
 
 void CIsffOutStream::store(const std::uint8_t* data, std::size_t count) {
   if (m_pos + count > m_bytes.size()) m_bytes.resize(m_pos + count, 0);

@@ -352,3 +352,51 @@ TEST(DgIsffWriter, ChangesThroughTheFacesAreWritten) {
   EXPECT_EQ(line.GetPointsCount(), 2u);
 }
 }  // namespace zatest_DgIsffWriterTest
+
+namespace zatest_DgIsffWriterTest {
+TEST(DgIsffWriter, CellNamesStayUnique) {
+  DPCellNameMap names;
+  names.AddCellName("DOOR");
+  EXPECT_TRUE(names.IsCellNamePresent("door"));
+  EXPECT_FALSE(names.IsCellNamePresent("DOO"));
+  EXPECT_EQ(names.GenerateTempCellName("ABCDEFGH"), "ABCDE0");
+  for (int i = 1; i < 10; ++i) names.AddCellName("ABCDE" + std::to_string(i));
+  EXPECT_EQ(names.GenerateTempCellName("ABCDEFGH"), "ABCD10");
+  EXPECT_EQ(names.GenerateTempCellName("AB CD"), "AB0");
+  EXPECT_EQ(DPCellNameMap::MapCellNameIndex('7'), 33);
+  EXPECT_EQ(DPCellNameMap::MapCellNameIndex('$'), 36);
+}
+
+TEST(DgIsffWriter, SharedCellDefinitionsFromARunOfRecords) {
+  CIsffRecordsList list;
+  for (unsigned level : {1u, 0u, 5u}) {
+    auto* line = static_cast<CIsffShape*>(list.Create(3, level));
+    line->m_vertices = {{0, 0, 0}, {1, 1, 0}};
+    line->SetRange({double(level), -2, 0}, {10.0 + level, 3, 0});
+    line->SetProperties(std::uint16_t(level & 0xF));
+  }
+  VN_VERTEX low{1e15, 1e15, 1e15}, high{-1e15, -1e15, -1e15};
+  std::uint64_t levels = 0;
+  std::uint16_t classes = 0;
+  ZaDgIsffLibrary::QueryElemValuesRecursive(list.GetRecordAt(1), low, high, levels, classes);
+  EXPECT_EQ(levels, std::uint64_t(1) << 63);  // level 0
+  // Positions past the end are clamped; the records move into the
+  // definition with their range and masks.
+  auto def = ZaDgIsffLibrary::CreateSharedCellDef(&list, -3, 9, ZaString(L"BOLT"));
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(def->GetCount(), 3u);
+  EXPECT_EQ(list.GetCount(), 0u);
+  EXPECT_EQ(def->GetLevelsUsed(), (std::uint64_t(1) << 63) | 1u | (1u << 4));
+  EXPECT_EQ(def->GetClass() & 0x23, 0x23);  // classes 0, 1 and 5 besides its own
+  VN_VERTEX l, h;
+  def->GetCellRange(l, h);
+  EXPECT_EQ(l.x, 0.0);
+  EXPECT_EQ(h.x, 15.0);
+  EXPECT_EQ(ZaDgIsffLibrary::CreateSharedCellDef(nullptr, 0, 1, ZaString(L"X")), nullptr);
+  std::uint32_t count = 0;
+  std::vector<std::uint32_t> blocks;
+  ASSERT_TRUE(ZaDgIsffLibrary::QuerySplitBlock(def.get(), count, blocks));
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(blocks, std::vector<std::uint32_t>{3});
+}
+}  // namespace zatest_DgIsffWriterTest

@@ -24,6 +24,8 @@ class CIsffOutStream {
  public:
   CIsffOutStream() = default;
   virtual ~CIsffOutStream();
+  /// Deletes the definitions collected, keeping their components.
+  void RemoveSharedCellDefs();
   CIsffOutStream(const CIsffOutStream&) = delete;
   CIsffOutStream& operator=(const CIsffOutStream&) = delete;
 
@@ -96,8 +98,9 @@ class CIsffOutStream {
   /// multiple of 512 bytes.
   void writeTermination();
 
-  /// Shared cell definitions to write after the records; the stream owns
-  /// them.
+  /// Shared cell definitions to write after the records. The stream owns
+  /// them, not their components (the records of another list): they are
+  /// detached before a definition is deleted.
   void AddSharedCellDef(std::unique_ptr<CIsffSharedCellDef> definition);
   std::size_t GetSharedCellDefCount() const { return m_sharedCellDefs.size(); }
   /// Null past the count.

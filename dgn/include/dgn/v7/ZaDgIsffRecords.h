@@ -196,6 +196,12 @@ class CIsffRecordsList : public I_dgRecordsList {
   void append(std::unique_ptr<CRecHeader> record) { m_records.push_back(std::move(record)); }
   /// Takes the record out of the list (the list no longer owns it).
   std::unique_ptr<CRecHeader> remove(CRecHeader* record);
+  /// Empties the list without deleting its records, which another list
+  /// owns.
+  void detachAll() {
+    for (auto& record : m_records) (void)record.release();
+    m_records.clear();
+  }
   /// The first record at or after `start` of the type (and the level when
   /// it is not 0), looking into sub-lists when `recursive`.
   CRecHeader* Find(unsigned type, unsigned level, bool recursive, std::uint32_t start = 0) const;
@@ -741,6 +747,7 @@ class CIsffCellPlacement : public Face {
   std::uint64_t GetLevelsUsed() const override { return m_levels; }
   void SetLevelsUsed(const std::uint64_t& levels) override { m_levels = levels; }
   std::uint16_t GetClass() const { return m_class; }
+  void SetClass(std::uint16_t classWord) { m_class = classWord; }
 
  protected:
   std::uint16_t m_class = 1;
