@@ -16,7 +16,48 @@ constexpr std::uint16_t kWriterVertexLinkage = 20905;
 
 void CRecHeader::write(CIsffOutStream&) const { throw ZaError(eInvalidInput); }
 
-void CIsffBSplineCurve::write(CIsffOutStream&) const { throw ZaError(eNotImplementedYet); }
+void CIsffBSplineCurve::write(CIsffOutStream& out) const {
+  out.WriteRecHeader(*this);
+  out.writeDisplayHeader(*this);
+  const std::uint64_t p = out.GetFilePosition();
+  out.writeInt(0);
+  out.writeWord(m_curveWord);
+  out.writeWord(std::uint16_t(m_poles.size()));
+  out.writeWord(std::uint16_t(m_knots.size()));
+  out.WriteAttributes(*this);
+  ++out.m_depth;
+  // The knots, poles and weights follow as components without linkages.
+  auto component = [&](unsigned type, auto&& body) {
+    CDispHeader part(std::uint16_t((m_headerWord & 0x80FF) | type << 8));
+    VN_VERTEX low, high;
+    GetRange(low, high);
+    part.SetRange(low, high);
+    part.SetGGroup(GetGGroup());
+    part.SetLineSymb(GetLineSymb());
+    part.SetProperties(std::uint16_t(GetProperties() & ~0x0800u));
+    out.WriteRecHeader(part);
+    out.writeDisplayHeader(part);
+    body();
+    out.WriteAttributes(part);
+  };
+  if (!m_knots.empty())
+    component(26, [&] {
+      for (std::int32_t k : m_knots) out.writeInt(k);
+    });
+  component(21, [&] {
+    out.writeWord(std::uint16_t(m_poles.size()));
+    for (const VN_VERTEX& v : m_poles) out.writeVertex(v);
+  });
+  if (IsRational())
+    component(28, [&] {
+      for (std::int32_t w : m_weights) out.writeInt(w);
+    });
+  --out.m_depth;
+  const std::uint64_t end = out.GetFilePosition();
+  out.SetFilePosition(p);
+  out.writeInt(std::int32_t((end - p - 4) / 2));
+  out.SetFilePosition(end);
+}
 
 std::vector<VN_VERTEX> CDispHeader::storedVertices(const CIsffOutStream& out, const VN_VERTEX* points,
                                                    std::size_t count) const {

@@ -170,7 +170,7 @@ TEST(DgIsffRealWorld, RecordCensusEqualsPlainScan) {
 /// The records of a file as the loader keeps them, in file order: deleted
 /// records, group data other than colour tables of screen 0, named views
 /// and references, design-file headers after the first and named level
-/// records (gathered into one) left out.
+/// records (gathered into one) and B-spline curve parts left out.
 std::vector<zatest_DgIsffRoundTrip::RawRecord> keptRecords(const Bytes& b) {
   std::vector<zatest_DgIsffRoundTrip::RawRecord> out;
   bool first = true;
@@ -182,6 +182,8 @@ std::vector<zatest_DgIsffRoundTrip::RawRecord> keptRecords(const Bytes& b) {
       kept = kept && (level == 3 || level == 9 || (level == 1 && r.bytes.size() >= 38 && word(r.bytes, 36) == 0));
     if (type == 9) kept = kept && level == 8 && first;
     if (type == 66 && level == 6) kept = false;
+    // The parts of B-spline curves are written from the curve's arrays.
+    if (type == 21 || type == 26 || type == 28) kept = false;
     if (!deleted) first = false;
     if (kept) out.push_back(std::move(r));
   }
@@ -232,7 +234,7 @@ TEST(DgIsffRealWorld, FilesWrittenAgainReadBackToTheSameRecords) {
     try {
       saved = ZaDgIsffLibrary::SaveFile(first.get());
     } catch (const ZaError& e) {
-      // B-spline curves and store components have no writer yet.
+      // Store components have no writer yet.
       EXPECT_EQ(e.code(), eNotImplementedYet);
       std::printf("%s: not written (%d)\n", path.substr(path.rfind('/') + 1).c_str(), int(e.code()));
       continue;
@@ -261,6 +263,6 @@ TEST(DgIsffRealWorld, FilesWrittenAgainReadBackToTheSameRecords) {
     }
     std::printf("%s: %zu records, %d byte for byte\n", path.substr(path.rfind('/') + 1).c_str(), before.size(), same);
   }
-  EXPECT_GE(roundTrips, 8);
+  EXPECT_EQ(roundTrips, 10);
 }
 }  // namespace zatest_DgIsffRealWorldTest

@@ -83,6 +83,20 @@ inline void expectSameFields(const CRecHeader& a, const CRecHeader& b) {
     expectSameVertex(s->m_origin, t->m_origin, "text origin");
     expectSameMatrix(s->m_rotation, t->m_rotation);
   }
+  if (auto* s = dynamic_cast<const CIsffBSplineCurve*>(&a)) {
+    auto* t = dynamic_cast<const CIsffBSplineCurve*>(&b);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(s->m_curveWord, t->m_curveWord);
+    EXPECT_EQ(s->m_knots, t->m_knots);
+    EXPECT_EQ(s->m_weights, t->m_weights);
+    ASSERT_EQ(s->m_poles.size(), t->m_poles.size());
+    // A pole keeps its fractions only in a linkage, which is not written.
+    for (std::size_t i = 0; i < s->m_poles.size(); ++i) {
+      EXPECT_NEAR(s->m_poles[i].x, t->m_poles[i].x, 0.5);
+      EXPECT_NEAR(s->m_poles[i].y, t->m_poles[i].y, 0.5);
+      EXPECT_NEAR(s->m_poles[i].z, t->m_poles[i].z, 0.5);
+    }
+  }
   if (auto* s = dynamic_cast<const CIsffUnknown*>(&a)) {
     auto* t = dynamic_cast<const CIsffUnknown*>(&b);
     ASSERT_NE(t, nullptr);

@@ -400,3 +400,36 @@ TEST(DgIsffWriter, SharedCellDefinitionsFromARunOfRecords) {
   EXPECT_EQ(blocks, std::vector<std::uint32_t>{3});
 }
 }  // namespace zatest_DgIsffWriterTest
+
+namespace zatest_DgIsffWriterTest {
+TEST(DgIsffWriter, BSplineCurvesWriteTheirPartsAfterThem) {
+  CIsffBSplineCurve curve(0x1B01);
+  curve.m_curveWord = 0x00C2;  // order 4, rational, closed
+  curve.m_poles = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  curve.m_weights = {2147483647, 1073741823, 1073741823, 2147483647};
+  CIsffOutStream out;
+  curve.write(out);
+  out.UpdateRecHeader();
+  const Bytes b = written(out);
+  // The header (body 10 bytes), the poles (2 + 32) and the weights (16),
+  // both components; the description counts the words from byte 40 of the
+  // header to the end of the weights.
+  ASSERT_EQ(b.size(), 46u + 70u + 52u);
+  EXPECT_EQ(b[46 + 1], 0x15);
+  EXPECT_EQ(b[46] & 0x80, 0x80);
+  EXPECT_EQ(b[116 + 1], 0x1C);
+  EXPECT_EQ(b[38] | b[39] << 8, (6 + 70 + 52) / 2);
+  Bytes whole = settings(false);
+  whole.insert(whole.end(), b.begin(), b.end());
+  whole.push_back(0xFF);
+  whole.push_back(0xFF);
+  auto list = load(whole);
+  const auto* again = dynamic_cast<const CIsffBSplineCurve*>(list->Find(27, 0, false));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetOrder(), 4u);
+  EXPECT_TRUE(again->IsRational());
+  EXPECT_EQ(again->m_weights, curve.m_weights);
+  ASSERT_EQ(again->GetPolesCount(), 4u);
+  EXPECT_EQ(again->GetPoleAt(2).y, 10.0);
+}
+}  // namespace zatest_DgIsffWriterTest

@@ -44,7 +44,7 @@ void SaveDGNFile(CIsffOutStream& out, const CIsffRecordsList& list);
 /// (type 5) other than colour tables, named views and references, and
 /// design-file headers (type 9) of a level other than 8 write nothing; a
 /// null record, or a known kind without a writer, throws
-/// ZaError(eInvalidInput), a DGN store component or a B-spline curve
+/// ZaError(eInvalidInput), a DGN store component
 /// ZaError(eNotImplementedYet).
 void SaveEntity(CIsffOutStream& out, const CRecHeader* record);
 /// The hook for writing a large cell in blocks: writes nothing, false.

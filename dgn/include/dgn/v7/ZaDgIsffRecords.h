@@ -551,7 +551,8 @@ class CIsffBSplineCurve : public CDispHeader {
  public:
   using CDispHeader::CDispHeader;
   void read(CIsffStream& in) override;
-  /// Not written yet: the curve's component records are not held apart.
+  /// The header, then the knot, pole and (for a rational curve) weight
+  /// records as its components, without linkages.
   void write(CIsffOutStream& out) const override;
   /// Bits 0-3 order - 2, bit 4 curve display, bit 5 polygon display, bit 6
   /// rational, bit 7 closed, bits 8-15 the curve type.
