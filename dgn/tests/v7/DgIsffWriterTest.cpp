@@ -330,7 +330,7 @@ TEST(DgIsffWriter, ChangesThroughTheFacesAreWritten) {
   EXPECT_NEAR(onMajor.x, 100.0 + 2.0 * std::cos(25.0 * M_PI / 180.0), 1e-9);
   EXPECT_NEAR(onMajor.y, 200.0 + 2.0 * std::sin(25.0 * M_PI / 180.0), 1e-9);
   a->SetRadiusMajor(3.5);
-  a->SetStartAngle(-4500000);
+  a->SetStartAngle(-M_PI / 2);
   auto* unknown = dynamic_cast<I_dgUnknownRecord*>(list->GetRecordAt(3)->GetEntityItf());
   ASSERT_NE(unknown, nullptr);
   std::uint32_t count = 0;
@@ -345,7 +345,37 @@ TEST(DgIsffWriter, ChangesThroughTheFacesAreWritten) {
   const auto* b = dynamic_cast<const CIsffArc*>(again->GetRecordAt(2));
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->GetRadiusMajor(), 3.5);
-  EXPECT_EQ(b->GetStartAngle(), -4500000);
+  EXPECT_EQ(b->m_startAngle, -32400000);
+  EXPECT_DOUBLE_EQ(b->GetStartAngle(), -M_PI / 2);
+  // Sweeps: the sign bit and a magnitude, tiny ones held at 1e-7.
+  CIsffArc sweep(0x1001);
+  sweep.SetSweepAngle(-M_PI);
+  EXPECT_EQ(sweep.m_sweepAngle, 0x80000000u | 64800000u);
+  EXPECT_DOUBLE_EQ(sweep.GetSweepAngle(), -M_PI);
+  const std::pair<std::uint32_t, double> tiny[] = {
+      {1u, 1e-7}, {0x80000002u, -1e-7}, {3u, 3 / 360000.0 * M_PI / 180.0}, {0x80000000u, 0.0}};
+  for (const auto& [stored, radians] : tiny) {
+    sweep.m_sweepAngle = stored;
+    EXPECT_DOUBLE_EQ(sweep.GetSweepAngle(), radians) << stored;
+  }
+  // A direction on an ellipse of radii 4 and 2 about (1, 2, 3); a rotation
+  // whose row 1 is (1, 0, 0) turns the point by a quarter.
+  sweep.SetCenter({1, 2, 3});
+  sweep.SetRadiusMajor(4);
+  sweep.SetRadiusMinor(2);
+  const VN_VERTEX up = sweep.GetPointByAngle(M_PI / 2);
+  EXPECT_NEAR(up.x, 1.0, 1e-12);
+  EXPECT_NEAR(up.y, 4.0, 1e-12);
+  EXPECT_EQ(up.z, 3.0);
+  CMatrix33 quarter;
+  quarter.m[1][0] = 1, quarter.m[1][1] = 0;
+  sweep.SetRotationMatrix(&quarter);
+  const VN_VERTEX turned = sweep.GetPointByAngle(0);
+  EXPECT_NEAR(turned.x, 1.0, 1e-12);
+  EXPECT_NEAR(turned.y, 6.0, 1e-12);
+  CIsffUnknown empty(0x4219);
+  std::uint32_t none = 0;
+  EXPECT_THROW(empty.GetEntityData(none), ZaError);
   // A line keeps two vertices whatever count it is given.
   CIsffLine line(0x0301);
   line.SetPointsCount(5);

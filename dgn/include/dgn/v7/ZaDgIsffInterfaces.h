@@ -166,29 +166,35 @@ class I_dgShape : public I_dgEntity {
   virtual void SetPointsCount(std::size_t count) = 0;
 };
 
-/// An ellipse or arc: centre, semi-axes, rotation and the angles in
-/// 1/360000 degree (the sweep as a sign bit and a magnitude).
+/// An ellipse or arc: centre, semi-axes, rotation, and the start and sweep
+/// angles in radians (stored in 1/360000 degree, the sweep as a sign bit
+/// and a magnitude).
 class I_dgArc : public I_dgEntity {
  public:
   virtual VN_VERTEX GetCenter() const = 0;
-  /// The point of the ellipse at the angle (radians) from its major axis.
+  /// The point of the ellipse in the direction of the angle (radians) from
+  /// its major axis, in the plane of the centre turned by the in-plane
+  /// rotation.
   virtual VN_VERTEX GetPointByAngle(double angle) const = 0;
   virtual double GetRadiusMajor() const = 0;
   virtual double GetRadiusMinor() const = 0;
   virtual const CMatrix33* GetRotationMatrix() const = 0;
-  virtual std::int32_t GetStartAngle() const = 0;
-  virtual std::uint32_t GetSweepAngle() const = 0;
+  virtual double GetStartAngle() const = 0;
+  /// A sweep not 0 but within 1e-7 is 1e-7 with its sign.
+  virtual double GetSweepAngle() const = 0;
   virtual void SetCenter(const VN_VERTEX& center) = 0;
   virtual void SetRadiusMajor(double radius) = 0;
   virtual void SetRadiusMinor(double radius) = 0;
   virtual void SetRotationMatrix(const CMatrix33* rotation) = 0;
-  virtual void SetStartAngle(std::int32_t angle) = 0;
-  virtual void SetSweepAngle(std::uint32_t angle) = 0;
+  /// Stored truncated toward zero.
+  virtual void SetStartAngle(double angle) = 0;
+  virtual void SetSweepAngle(double angle) = 0;
 };
 
 /// A record kept as its bytes after the words to follow.
 class I_dgUnknownRecord : public I_dgEntity {
  public:
+  /// ZaError_InvalidIndex for a record without bytes.
   virtual const std::uint8_t* GetEntityData(std::uint32_t& count) const = 0;
 };
 

@@ -246,10 +246,7 @@ class CIsffUnknown : public CRecHeader, public I_dgUnknownRecord {
  public:
   using CRecHeader::CRecHeader;
   I_dgEntity* GetEntityItf() override { return this; }
-  const std::uint8_t* GetEntityData(std::uint32_t& count) const override {
-    count = std::uint32_t(body.size());
-    return body.data();
-  }
+  const std::uint8_t* GetEntityData(std::uint32_t& count) const override;
   bool IsKnownRecordType() const override { return false; }
   void read(CIsffStream& in) override;
   void write(CIsffOutStream& out) const override;
@@ -492,16 +489,16 @@ class CIsffArc : public CDispHeader, public I_dgArc {
   double GetRadiusMajor() const override { return m_primary; }
   double GetRadiusMinor() const override { return m_secondary; }
   const CMatrix33* GetRotationMatrix() const override { return &m_rotation; }
-  std::int32_t GetStartAngle() const override { return m_startAngle; }
-  std::uint32_t GetSweepAngle() const override { return m_sweepAngle; }
+  double GetStartAngle() const override;
+  double GetSweepAngle() const override;
   void SetCenter(const VN_VERTEX& center) override { m_origin = center; }
   void SetRadiusMajor(double radius) override { m_primary = radius; }
   void SetRadiusMinor(double radius) override { m_secondary = radius; }
   void SetRotationMatrix(const CMatrix33* rotation) override {
     if (rotation) m_rotation = *rotation;
   }
-  void SetStartAngle(std::int32_t angle) override { m_startAngle = angle; }
-  void SetSweepAngle(std::uint32_t angle) override { m_sweepAngle = angle; }
+  void SetStartAngle(double angle) override;
+  void SetSweepAngle(double angle) override;
   std::int32_t m_startAngle = 0;
   std::uint32_t m_sweepAngle = 0;
   double m_primary = 0.0, m_secondary = 0.0;
