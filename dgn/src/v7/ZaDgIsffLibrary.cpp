@@ -54,8 +54,17 @@ std::uint32_t GetLength(const CIsffRecordsList* list, bool is3D) {
 std::vector<std::uint8_t> SaveFile(const CIsffRecordsList* list) {
   if (!list) throw ZaError(eInvalidInput);
   CIsffOutStream out;
-  SaveDGNFile(out, *list);
-  for (std::size_t i = 0; i < out.GetSharedCellDefCount(); ++i) SaveEntity(out, out.GetSharedCellDefByIndex(i));
+  // The names of the file's cells, for names made while it is written.
+  DPCellNameMap names(list);
+  out.m_cellNames = &names;
+  try {
+    SaveDGNFile(out, *list);
+    for (std::size_t i = 0; i < out.GetSharedCellDefCount(); ++i) SaveEntity(out, out.GetSharedCellDefByIndex(i));
+  } catch (...) {
+    out.m_cellNames = nullptr;
+    throw;
+  }
+  out.m_cellNames = nullptr;
   out.writeTermination();
   return out.bytes();
 }

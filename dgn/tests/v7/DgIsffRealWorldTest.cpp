@@ -3,12 +3,15 @@
 // holds, per record type, the records of a plain scan of the file's record
 // headers written here (type from bits 8 to 14 of word 0, words to follow
 // from word 1, end at the word 0xFFFF), less the file-level records the
-// loader leaves out by rule. A census per type is printed. Skipped without
-// the files.
+// loader leaves out by rule. A census per type is printed. Each file, and
+// each V7 file of the corpus beside them, is also written and read again:
+// the same records, and the same bytes for the kinds whose writer makes no
+// field anew. Skipped without the files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -220,15 +223,35 @@ Bytes comparedBytes(const zatest_DgIsffRoundTrip::RawRecord& r, bool is3D) {
   return b;
 }
 
+/// The files of the corpus beside the real-world drawings that start with
+/// a V7 design-file header (type 9, level 8), whatever their names.
+std::vector<std::string> v7CorpusFiles() {
+  std::vector<std::string> out;
+  const std::filesystem::path corpus = std::filesystem::path(kRoot) / ".." / "corpus";
+  std::error_code error;
+  if (!std::filesystem::is_directory(corpus, error)) return out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus, error)) {
+    if (!entry.is_regular_file(error)) continue;
+    std::ifstream f(entry.path(), std::ios::binary);
+    unsigned char head[2] = {0, 0};
+    if (f.read(reinterpret_cast<char*>(head), 2) && (head[0] & 0x3F) == 8 && (head[1] & 0x7F) == 9)
+      out.push_back(entry.path().string());
+  }
+  return out;
+}
+
 TEST(DgIsffRealWorld, FilesWrittenAgainReadBackToTheSameRecords) {
-  const std::vector<std::string> files = v7Files();
-  if (files.empty()) GTEST_SKIP() << "no V7 files under " << kRoot;
+  std::vector<std::string> files = v7Files();
+  const std::size_t realWorld = files.size();
+  for (const std::string& path : v7CorpusFiles()) files.push_back(path);
+  if (files.empty()) GTEST_SKIP() << "no V7 files under " << kRoot << " or the corpus beside it";
   ScopedRxRuntime runtime;
-  int roundTrips = 0;
+  int roundTrips = 0, notWritten = 0, checked = 0;
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
     const Bytes bytes = readAll(path);
     if (bytes.empty()) continue;
+    ++checked;
     std::unique_ptr<CIsffRecordsList> first = ZaDgIsffLoader::LoadFile(bytes.data(), bytes.size());
     Bytes saved;
     try {
@@ -236,6 +259,7 @@ TEST(DgIsffRealWorld, FilesWrittenAgainReadBackToTheSameRecords) {
     } catch (const ZaError& e) {
       // Store components have no writer yet.
       EXPECT_EQ(e.code(), eNotImplementedYet);
+      ++notWritten;
       std::printf("%s: not written (%d)\n", path.substr(path.rfind('/') + 1).c_str(), int(e.code()));
       continue;
     }
@@ -263,6 +287,10 @@ TEST(DgIsffRealWorld, FilesWrittenAgainReadBackToTheSameRecords) {
     }
     std::printf("%s: %zu records, %d byte for byte\n", path.substr(path.rfind('/') + 1).c_str(), before.size(), same);
   }
-  EXPECT_EQ(roundTrips, 10);
+  // Every file is written but those holding a store component.
+  EXPECT_EQ(roundTrips + notWritten, checked);
+  if (realWorld) {
+    EXPECT_GE(roundTrips, 10);
+  }
 }
 }  // namespace zatest_DgIsffRealWorldTest

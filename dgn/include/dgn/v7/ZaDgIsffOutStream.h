@@ -19,6 +19,7 @@ class CElHeader;
 class CDispHeader;
 class CAttribData;
 class CIsffSharedCellDef;
+class DPCellNameMap;
 
 class CIsffOutStream {
  public:
@@ -116,6 +117,8 @@ class CIsffOutStream {
   std::uint64_t m_attrPos = 0;
   std::int32_t m_recordsWritten = 0;
   std::int16_t m_depth = 0;
+  /// The cell names of the file being saved, null outside a save.
+  DPCellNameMap* m_cellNames = nullptr;
 
  protected:
   virtual void store(const std::uint8_t* data, std::size_t count);
