@@ -609,6 +609,54 @@ void CIsffPointString::read(CIsffStream& in) {
     for (double& c : o) c = in.readInt();
 }
 
+VN_VERTEX CIsffShape::GetPointAt(std::size_t i) const {
+  if (i >= m_vertices.size()) throw ZaError_InvalidIndex();
+  return m_vertices[i];
+}
+
+void CIsffShape::SetPointAt(std::size_t i, const VN_VERTEX& point) {
+  if (i >= m_vertices.size()) throw ZaError_InvalidIndex();
+  m_vertices[i] = point;
+}
+
+void CIsffShape::SetPointsCount(std::size_t count) { m_vertices.resize(count); }
+
+VN_VERTEX CIsffArc::GetPointByAngle(double angle) const {
+  const double t = std::atan2(std::sin(angle) * m_primary, std::cos(angle) * m_secondary);
+  const double lx = std::cos(t) * m_primary, ly = std::sin(t) * m_secondary;
+  const double r = std::atan2(m_rotation.m[1][0], m_rotation.m[1][1]);
+  return {lx * std::cos(r) + m_origin.x - ly * std::sin(r), ly * std::cos(r) + m_origin.y + lx * std::sin(r), m_origin.z};
+}
+
+namespace {
+constexpr double kArcPi = 3.14159265358979323846;
+/// Radians to 1/360000 degree, truncated toward zero to 32 bits.
+std::int32_t arcUnits(double radians) {
+  return std::int32_t(std::clamp(std::trunc(radians / kArcPi * 180.0 * 360000.0), -2147483648.0, 2147483647.0));
+}
+}  // namespace
+
+double CIsffArc::GetStartAngle() const { return m_startAngle / 360000.0 * kArcPi / 180.0; }
+
+double CIsffArc::GetSweepAngle() const {
+  const double a = sweepDegrees() * kArcPi / 180.0;
+  if (a != 0.0 && std::fabs(a) <= 1e-7) return a < 0 ? -1e-7 : 1e-7;
+  return a;
+}
+
+void CIsffArc::SetStartAngle(double angle) { m_startAngle = arcUnits(angle); }
+
+void CIsffArc::SetSweepAngle(double angle) {
+  const std::int32_t v = arcUnits(angle);
+  m_sweepAngle = v < 0 ? (std::uint32_t(-std::int64_t(v)) & 0x7FFFFFFFu) | 0x80000000u : std::uint32_t(v);
+}
+
+const std::uint8_t* CIsffUnknown::GetEntityData(std::uint32_t& count) const {
+  if (body.empty()) throw ZaError_InvalidIndex();
+  count = std::uint32_t(body.size());
+  return body.data();
+}
+
 double CIsffArc::sweepDegrees() const {
   const double magnitude = (m_sweepAngle & 0x7FFFFFFFu) / 360000.0;
   return (m_sweepAngle & 0x80000000u) ? -magnitude : magnitude;
@@ -633,6 +681,7 @@ CIsffComplexShape::CIsffComplexShape(std::uint16_t headerWord) : CIsffComplexRec
 }
 
 void CIsffComplexShape::read(CIsffStream& in) {
+  m_read = true;
   const std::uint16_t properties = GetProperties();
   readDisplayHeader(in);
   SetProperties(std::uint16_t(GetProperties() | (properties & 0x0800)));
@@ -642,6 +691,7 @@ void CIsffComplexShape::read(CIsffStream& in) {
 }
 
 void CIsffSurface3D::read(CIsffStream& in) {
+  m_read = true;
   readDisplayHeader(in);
   m_totalLength = in.readWord();
   m_componentCount = in.readWord();

@@ -56,7 +56,7 @@ void ZaDgn7IOModuleImpl::fillAssociationArray(const CIsffRecordsList& records) {
     if (Dgn7to8::HasAssociatedOrigin(records.GetRecordAt(p))) m_associativeRecords.push_back(p);
 }
 
-void ZaDgn7IOModuleImpl::writeToDatabase(CDGFile7& file, ZaDgDatabase* database) {
+void ZaDgn7IOModuleImpl::writeToZuv(CDGFile7& file, ZaDgDatabase* database) {
   if (file.getRecords()) fillAssociationArray(*file.getRecords());
   Dgn7to8::writeToZav(file, database);
 }
@@ -75,7 +75,7 @@ void ZaDgn7IOModuleImpl::readFile(ZaDgDatabase* database, const ZaString& path) 
     if (m_bMultithreadLoading) m_nThreads = 0;
     CDGFile7 file;
     file.load(path);
-    writeToDatabase(file, database);
+    writeToZuv(file, database);
   });
 }
 
@@ -83,7 +83,7 @@ void ZaDgn7IOModuleImpl::readFile(ZaDgDatabase* database, ZaSmartPtr<ZaStreamBuf
   guardedRead([&] {
     CDGFile7 file;
     file.load(stream.get());
-    writeToDatabase(file, database);
+    writeToZuv(file, database);
   });
 }
 

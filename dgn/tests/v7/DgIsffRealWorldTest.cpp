@@ -3,18 +3,25 @@
 // holds, per record type, the records of a plain scan of the file's record
 // headers written here (type from bits 8 to 14 of word 0, words to follow
 // from word 1, end at the word 0xFFFF), less the file-level records the
-// loader leaves out by rule. A census per type is printed. Skipped without
-// the files.
+// loader leaves out by rule. A census per type is printed. Each file, and
+// each V7 file of the corpus beside them, is also written and read again:
+// the same records, and the same bytes for the kinds whose writer makes no
+// field anew. Skipped without the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "DgIsffRoundTrip.h"
+#include "dgn/v7/ZaDgIsffLibrary.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
+#include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_DgIsffRealWorldTest {
@@ -161,5 +168,129 @@ TEST(DgIsffRealWorld, RecordCensusEqualsPlainScan) {
     }
   }
   EXPECT_EQ(checked, 10);
+}
+
+/// The records of a file as the loader keeps them, in file order: deleted
+/// records, group data other than colour tables of screen 0, named views
+/// and references, design-file headers after the first and named level
+/// records (gathered into one) and B-spline curve parts left out.
+std::vector<zatest_DgIsffRoundTrip::RawRecord> keptRecords(const Bytes& b) {
+  std::vector<zatest_DgIsffRoundTrip::RawRecord> out;
+  bool first = true;
+  for (zatest_DgIsffRoundTrip::RawRecord& r : zatest_DgIsffRoundTrip::scanRecords(b)) {
+    const unsigned type = r.type(), level = r.level();
+    const bool deleted = (r.headerWord & 0x8000) != 0;
+    bool kept = !deleted;
+    if (type == 5)
+      kept = kept && (level == 3 || level == 9 || (level == 1 && r.bytes.size() >= 38 && word(r.bytes, 36) == 0));
+    if (type == 9) kept = kept && level == 8 && first;
+    if (type == 66 && level == 6) kept = false;
+    // The parts of B-spline curves are written from the curve's arrays.
+    if (type == 21 || type == 26 || type == 28) kept = false;
+    if (!deleted) first = false;
+    if (kept) out.push_back(std::move(r));
+  }
+  return out;
+}
+
+/// Records with no field the writer makes anew: their bytes come back as
+/// read. The others are the design-file header (unit names, the 2D view
+/// bytes), the control block and view layout (values the reader drops),
+/// line style names and colour tables (names), arcs and ellipses (doubles
+/// through IEEE ones), cells and text nodes (lengths and the longest text
+/// made again). Of a text, the rotation passes through its matrix (a
+/// quaternion of a 3D file can come back one unit off) and the pad byte
+/// after an odd count of characters and fields is written 0: those bytes
+/// are left out of the comparison.
+bool keepsItsBytes(const zatest_DgIsffRoundTrip::RawRecord& r) {
+  switch (r.type()) {
+    case 3: case 4: case 6: case 11: case 12: case 14: case 17: case 22: case 37: case 33: return true;
+    case 66: return r.level() != 7 && r.level() != 9 && r.level() != 23 && r.level() != 6;
+    default: return false;
+  }
+}
+
+Bytes comparedBytes(const zatest_DgIsffRoundTrip::RawRecord& r, bool is3D) {
+  Bytes b = r.bytes;
+  b[0] &= 0x7F;
+  if (r.type() != 17 || b.size() < 62) return b;
+  const std::size_t rotation = is3D ? 16 : 4, counts = 46 + rotation + (is3D ? 12 : 8);
+  std::fill(b.begin() + 46, b.begin() + 46 + std::ptrdiff_t(rotation), 0);
+  if (counts + 2 <= b.size() && (b[counts] + b[counts + 1]) % 2 == 1) {
+    const std::size_t pad = counts + 2 + b[counts] + 3u * b[counts + 1];
+    if (pad < b.size()) b[pad] = 0;
+  }
+  return b;
+}
+
+/// The files of the corpus beside the real-world drawings that start with
+/// a V7 design-file header (type 9, level 8), whatever their names.
+std::vector<std::string> v7CorpusFiles() {
+  std::vector<std::string> out;
+  const std::filesystem::path corpus = std::filesystem::path(kRoot) / ".." / "corpus";
+  std::error_code error;
+  if (!std::filesystem::is_directory(corpus, error)) return out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus, error)) {
+    if (!entry.is_regular_file(error)) continue;
+    std::ifstream f(entry.path(), std::ios::binary);
+    unsigned char head[2] = {0, 0};
+    if (f.read(reinterpret_cast<char*>(head), 2) && (head[0] & 0x3F) == 8 && (head[1] & 0x7F) == 9)
+      out.push_back(entry.path().string());
+  }
+  return out;
+}
+
+TEST(DgIsffRealWorld, FilesWrittenAgainReadBackToTheSameRecords) {
+  std::vector<std::string> files = v7Files();
+  const std::size_t realWorld = files.size();
+  for (const std::string& path : v7CorpusFiles()) files.push_back(path);
+  if (files.empty()) GTEST_SKIP() << "no V7 files under " << kRoot << " or the corpus beside it";
+  ScopedRxRuntime runtime;
+  int roundTrips = 0, notWritten = 0, checked = 0;
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    const Bytes bytes = readAll(path);
+    if (bytes.empty()) continue;
+    ++checked;
+    std::unique_ptr<CIsffRecordsList> first = ZaDgIsffLoader::LoadFile(bytes.data(), bytes.size());
+    Bytes saved;
+    try {
+      saved = ZaDgIsffLibrary::SaveFile(first.get());
+    } catch (const ZaError& e) {
+      // Store components have no writer yet.
+      EXPECT_EQ(e.code(), eNotImplementedYet);
+      ++notWritten;
+      std::printf("%s: not written (%d)\n", path.substr(path.rfind('/') + 1).c_str(), int(e.code()));
+      continue;
+    }
+    ++roundTrips;
+    std::unique_ptr<CIsffRecordsList> again = ZaDgIsffLoader::LoadFile(saved.data(), saved.size());
+    zatest_DgIsffRoundTrip::expectSameRecords(*first, *again);
+    std::vector<zatest_DgIsffRoundTrip::RawRecord> before = keptRecords(bytes), after = keptRecords(saved);
+    ASSERT_EQ(before.size(), after.size());
+    const bool is3D = (bytes[0] & 0x80) != 0;
+    int same = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      // Only the complex bit may change: it is written from the nesting.
+      EXPECT_EQ(before[i].headerWord & ~0x80u, after[i].headerWord & ~0x80u) << i;
+      if (i == 0) {
+        EXPECT_EQ(before[i].headerWord, after[i].headerWord);
+      }
+      if (!keepsItsBytes(before[i])) continue;
+      const Bytes read = comparedBytes(before[i], is3D), wrote = comparedBytes(after[i], is3D);
+      const auto diff = std::mismatch(read.begin(), read.end(), wrote.begin(), wrote.end());
+      EXPECT_TRUE(diff.first == read.end() && diff.second == wrote.end())
+          << "record " << i << " of type " << before[i].type() << " differs from byte "
+          << (diff.first - read.begin()) << " of " << read.size() << " ("
+          << after[i].bytes.size() << " written)";
+      ++same;
+    }
+    std::printf("%s: %zu records, %d byte for byte\n", path.substr(path.rfind('/') + 1).c_str(), before.size(), same);
+  }
+  // Every file is written but those holding a store component.
+  EXPECT_EQ(roundTrips + notWritten, checked);
+  if (realWorld) {
+    EXPECT_GE(roundTrips, 10);
+  }
 }
 }  // namespace zatest_DgIsffRealWorldTest

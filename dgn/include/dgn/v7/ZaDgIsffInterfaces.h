@@ -155,6 +155,49 @@ class I_dgCustLineStyles : public I_dgEntity {
   virtual void SetAccordanceAt(int index, const ACCORDANCE& accordance) = 0;
 };
 
+/// The vertices of a line, line string, shape or curve.
+class I_dgShape : public I_dgEntity {
+ public:
+  /// ZaError_InvalidIndex outside the vertices.
+  virtual VN_VERTEX GetPointAt(std::size_t index) const = 0;
+  virtual std::size_t GetPointsCount() const = 0;
+  virtual void SetPointAt(std::size_t index, const VN_VERTEX& point) = 0;
+  /// New vertices are 0; a line keeps two whatever the count.
+  virtual void SetPointsCount(std::size_t count) = 0;
+};
+
+/// An ellipse or arc: centre, semi-axes, rotation, and the start and sweep
+/// angles in radians (stored in 1/360000 degree, the sweep as a sign bit
+/// and a magnitude).
+class I_dgArc : public I_dgEntity {
+ public:
+  virtual VN_VERTEX GetCenter() const = 0;
+  /// The point of the ellipse in the direction of the angle (radians) from
+  /// its major axis, in the plane of the centre turned by the in-plane
+  /// rotation.
+  virtual VN_VERTEX GetPointByAngle(double angle) const = 0;
+  virtual double GetRadiusMajor() const = 0;
+  virtual double GetRadiusMinor() const = 0;
+  virtual const CMatrix33* GetRotationMatrix() const = 0;
+  virtual double GetStartAngle() const = 0;
+  /// A sweep not 0 but within 1e-7 is 1e-7 with its sign.
+  virtual double GetSweepAngle() const = 0;
+  virtual void SetCenter(const VN_VERTEX& center) = 0;
+  virtual void SetRadiusMajor(double radius) = 0;
+  virtual void SetRadiusMinor(double radius) = 0;
+  virtual void SetRotationMatrix(const CMatrix33* rotation) = 0;
+  /// Stored truncated toward zero.
+  virtual void SetStartAngle(double angle) = 0;
+  virtual void SetSweepAngle(double angle) = 0;
+};
+
+/// A record kept as its bytes after the words to follow.
+class I_dgUnknownRecord : public I_dgEntity {
+ public:
+  /// ZaError_InvalidIndex for a record without bytes.
+  virtual const std::uint8_t* GetEntityData(std::uint32_t& count) const = 0;
+};
+
 /// An application's signature and its opaque bytes.
 class I_dgAppDataRecord : public I_dgEntity {
  public:
@@ -291,6 +334,8 @@ class I_dgSharedCellInst : public I_dgEntity {
 class I_dgRecordsList {
  public:
   virtual ~I_dgRecordsList() = default;
+  /// Deletes the list with its records.
+  virtual void Release() = 0;
   virtual CRecHeader* GetColorMap() const = 0;
   virtual CRecHeader* GetFileSettings() const = 0;
   /// The level symbology record; a list without one makes it (type 10)
@@ -399,6 +444,7 @@ struct CExtViewInfo {
   VN_VERTEX position;
   bool usesCamera() const { return (flags & 1u << 22) != 0; }
   void read(CIsffStream& in);
+  void write(CIsffOutStream& out) const;
 };
 
 /// The MicroStation control block (type 66, level 9): the cameras of the

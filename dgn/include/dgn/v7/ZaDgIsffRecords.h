@@ -54,6 +54,9 @@ class CRecHeader : public I_dgRecHeader {
 
   /// Reads the record from the stream positioned after its words to follow.
   virtual void read(CIsffStream& in);
+  /// Writes the whole record, its components included; a kind without a
+  /// writer throws ZaError(eNotImplementedYet).
+  virtual void write(CIsffOutStream& out) const;
 
  protected:
   std::uint16_t m_headerWord;
@@ -157,6 +160,9 @@ class CDispHeader : public CElHeader, public I_dgDispElemHeader {
   /// Adds the fractions of the vertex linkage to the first `count` points
   /// when it holds exactly that many.
   void correctVertices(const CIsffStream& in, VN_VERTEX* points, std::size_t count) const;
+  /// The points less the fractions the vertex linkage adds to them, as
+  /// they are stored in the record.
+  std::vector<VN_VERTEX> storedVertices(const CIsffOutStream& out, const VN_VERTEX* points, std::size_t count) const;
 
  private:
   void ReadAttributes(CIsffStream& in, std::uint64_t end);
@@ -176,6 +182,7 @@ class CIsffRecordsList : public I_dgRecordsList {
   CIsffRecordsList(const CIsffRecordsList&) = delete;
   CIsffRecordsList& operator=(const CIsffRecordsList&) = delete;
 
+  void Release() override { delete this; }
   std::uint32_t GetCount() const override { return std::uint32_t(m_records.size()); }
   CRecHeader* GetRecordAt(std::uint32_t index) const override {
     return index < m_records.size() ? m_records[index].get() : nullptr;
@@ -189,6 +196,12 @@ class CIsffRecordsList : public I_dgRecordsList {
   void append(std::unique_ptr<CRecHeader> record) { m_records.push_back(std::move(record)); }
   /// Takes the record out of the list (the list no longer owns it).
   std::unique_ptr<CRecHeader> remove(CRecHeader* record);
+  /// Empties the list without deleting its records, which another list
+  /// owns.
+  void detachAll() {
+    for (auto& record : m_records) (void)record.release();
+    m_records.clear();
+  }
   /// The first record at or after `start` of the type (and the level when
   /// it is not 0), looking into sub-lists when `recursive`.
   CRecHeader* Find(unsigned type, unsigned level, bool recursive, std::uint32_t start = 0) const;
@@ -229,11 +242,14 @@ class CIsffRecordsList : public I_dgRecordsList {
 };
 
 /// A record kept as its body bytes.
-class CIsffUnknown : public CRecHeader {
+class CIsffUnknown : public CRecHeader, public I_dgUnknownRecord {
  public:
   using CRecHeader::CRecHeader;
+  I_dgEntity* GetEntityItf() override { return this; }
+  const std::uint8_t* GetEntityData(std::uint32_t& count) const override;
   bool IsKnownRecordType() const override { return false; }
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   std::vector<std::uint8_t> body;
 };
 
@@ -243,6 +259,7 @@ class CIsffDispHeaderUnknown : public CDispHeader {
   using CDispHeader::CDispHeader;
   bool IsKnownRecordType() const override { return false; }
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   std::vector<std::uint8_t> data;
 };
 
@@ -259,6 +276,7 @@ struct CIsffViewInfo : public I_dgViewInfo {
   double value = 0.0;
   std::int32_t activeZ = 0;
   void read(CIsffStream& in);
+  void write(CIsffOutStream& out) const;
 
   std::int32_t GetActiveZ() const override { return activeZ; }
   std::uint64_t GetLevelsDisplayed() const override { return levels; }
@@ -295,6 +313,7 @@ class CIsffSettings : public CElHeader, public I_dgSettings {
   I_dgEntity* GetEntityItf() override { return this; }
   /// A record that ends before its last field throws ZaError(eEndOfFile).
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   bool Is3D() const override { return (m_headerWord & 0x80) != 0; }
   void Set3D(bool is3d) override {
     m_headerWord = std::uint16_t(is3d ? m_headerWord | 0x80 : m_headerWord & ~0x80u);
@@ -342,6 +361,7 @@ class CIsffNamedViewInfo : public CDispHeader, public I_dgNamedViewInfo {
   using CDispHeader::CDispHeader;
   I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   std::int32_t GetActiveZ() const override { return m_view.GetActiveZ(); }
   std::uint64_t GetLevelsDisplayed() const override { return m_view.GetLevelsDisplayed(); }
   void SetLevelsDisplayed(const std::uint64_t& levels) override { m_view.SetLevelsDisplayed(levels); }
@@ -380,6 +400,7 @@ class CIsffMicroStationTCB : public CDispHeader, public I_dgMicroStationTCB {
   using CDispHeader::CDispHeader;
   I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   void GetMSTCB(MSTCB& block) const override;
   void SetMSTCB(const MSTCB& block) override;
   double value1 = 0.0, value2 = 0.0;
@@ -407,6 +428,7 @@ class CIsffMicroStationViews : public CIsffDispHeaderUnknown, public I_dgMSViews
   /// the rectangle); a window's rectangle is read only when its open word
   /// is not 0, and a field past the record's bytes stays zero.
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   const RECT* GetWorkSpaceRect() const override { return &m_workSpace; }
   const RECT* GetViewRectAt(int window) const override {
     return window >= 0 && window < 8 ? &m_views[std::size_t(window)] : nullptr;
@@ -422,12 +444,16 @@ class CIsffMicroStationViews : public CIsffDispHeaderUnknown, public I_dgMSViews
 };
 
 /// Line strings, shapes and curves (4, 6, 11) and lines (3, two vertices).
-class CIsffShape : public CDispHeader {
+class CIsffShape : public CDispHeader, public I_dgShape {
  public:
   using CDispHeader::CDispHeader;
+  I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
-  std::size_t GetPointsCount() const { return m_vertices.size(); }
-  VN_VERTEX GetPointAt(std::size_t i) const { return m_vertices.at(i); }
+  void write(CIsffOutStream& out) const override;
+  std::size_t GetPointsCount() const override { return m_vertices.size(); }
+  VN_VERTEX GetPointAt(std::size_t i) const override;
+  void SetPointAt(std::size_t i, const VN_VERTEX& point) override;
+  void SetPointsCount(std::size_t count) override;
   std::vector<VN_VERTEX> m_vertices;
 };
 
@@ -435,6 +461,9 @@ class CIsffLine : public CIsffShape {
  public:
   using CIsffShape::CIsffShape;
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
+  /// A line keeps its two vertices.
+  void SetPointsCount(std::size_t) override { m_vertices.resize(2); }
 };
 
 /// Point strings (22): vertices and one orientation per vertex (the four
@@ -443,15 +472,33 @@ class CIsffPointString : public CDispHeader {
  public:
   using CDispHeader::CDispHeader;
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   std::vector<VN_VERTEX> m_vertices;
   std::vector<std::array<double, 4>> m_orientations;
 };
 
 /// Ellipses (15) and arcs (16).
-class CIsffArc : public CDispHeader {
+class CIsffArc : public CDispHeader, public I_dgArc {
  public:
   using CDispHeader::CDispHeader;
+  I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
+  VN_VERTEX GetCenter() const override { return m_origin; }
+  VN_VERTEX GetPointByAngle(double angle) const override;
+  double GetRadiusMajor() const override { return m_primary; }
+  double GetRadiusMinor() const override { return m_secondary; }
+  const CMatrix33* GetRotationMatrix() const override { return &m_rotation; }
+  double GetStartAngle() const override;
+  double GetSweepAngle() const override;
+  void SetCenter(const VN_VERTEX& center) override { m_origin = center; }
+  void SetRadiusMajor(double radius) override { m_primary = radius; }
+  void SetRadiusMinor(double radius) override { m_secondary = radius; }
+  void SetRotationMatrix(const CMatrix33* rotation) override {
+    if (rotation) m_rotation = *rotation;
+  }
+  void SetStartAngle(double angle) override;
+  void SetSweepAngle(double angle) override;
   std::int32_t m_startAngle = 0;
   std::uint32_t m_sweepAngle = 0;
   double m_primary = 0.0, m_secondary = 0.0;
@@ -476,6 +523,12 @@ class CIsffComplexShape : public CIsffComplexRecord {
  public:
   explicit CIsffComplexShape(std::uint16_t headerWord);
   void read(CIsffStream& in) override;
+  /// A header read from a file writes the linkages it read, not the one
+  /// every header starts with (reading again adds that one back).
+  void write(CIsffOutStream& out) const override;
+
+ protected:
+  bool m_read = false;
 };
 
 /// 3D surfaces and solids (18, 19): the next N records.
@@ -483,6 +536,7 @@ class CIsffSurface3D : public CIsffComplexShape {
  public:
   using CIsffComplexShape::CIsffComplexShape;
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   std::uint8_t m_surfaceType = 0, m_boundaryCount = 0;
 };
 
@@ -494,6 +548,9 @@ class CIsffBSplineCurve : public CDispHeader {
  public:
   using CDispHeader::CDispHeader;
   void read(CIsffStream& in) override;
+  /// The header, then the knot, pole and (for a rational curve) weight
+  /// records as its components, without linkages.
+  void write(CIsffOutStream& out) const override;
   /// Bits 0-3 order - 2, bit 4 curve display, bit 5 polygon display, bit 6
   /// rational, bit 7 closed, bits 8-15 the curve type.
   std::uint16_t m_curveWord = 0x0011;
@@ -583,6 +640,7 @@ class CIsffText : public CDispHeader, public I_dgText {
   using CDispHeader::CDispHeader;
   I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   double GetCharWidth() const override { return m_width; }
   std::uint8_t GetFontID() const override { return m_font; }
   double GetCharHeight() const override { return m_height; }
@@ -632,12 +690,15 @@ class CIsffTextNode : public CIsffComplexRecord, public I_dgTextNode {
   using CIsffComplexRecord::CIsffComplexRecord;
   I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   const DG_TEXT_OPTIONS& GetTextOptions() const { return m_textOptions; }
   void GetTextOptions(DG_TEXT_OPTIONS& options) const override { options = m_textOptions; }
   void SetTextOptions(const DG_TEXT_OPTIONS& options) override {
     if (getAttribData().setTextOptions(options)) m_textOptions = options;
   }
   std::uint8_t GetMaxUsedLength() const override;
+  /// The count of component texts as read (0 for a node made afresh).
+  std::uint16_t GetStringsCount() const { return m_componentCount; }
   VN_VERTEX GetOrigin() const override { return m_origin; }
   std::uint16_t GetTextNodeNumber() const override { return m_nodeNumber; }
   std::uint8_t GetMaxLength() const override { return m_maxLength; }
@@ -684,6 +745,7 @@ class CIsffCellPlacement : public Face {
   std::uint64_t GetLevelsUsed() const override { return m_levels; }
   void SetLevelsUsed(const std::uint64_t& levels) override { m_levels = levels; }
   std::uint16_t GetClass() const { return m_class; }
+  void SetClass(std::uint16_t classWord) { m_class = classWord; }
 
  protected:
   std::uint16_t m_class = 1;
@@ -700,6 +762,7 @@ class CIsffCellInst : public CIsffComplexRecord, public CIsffCellPlacement<I_dgC
   explicit CIsffCellInst(std::uint16_t headerWord) : CIsffComplexRecord(headerWord) { SetProperties(0xC200); }
   I_dgEntity* GetEntityItf() override { return static_cast<I_dgCellInst*>(this); }
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   ZaString GetName() const override { return m_name.GetString(); }
   void SetName(const ZaString& name) override { m_name.SetString(name); }
   const CMatrix33* GetTransformMatrix() const override { return &m_transformation; }
@@ -720,6 +783,7 @@ class CIsffCellHeader : public CElHeader, public I_dgCellHeader, public CIsffRec
   CIsffRecordsList* GetSubRecordsList() override { return this; }
   I_dgEntity* GetEntityItf() override { return static_cast<I_dgCellHeader*>(this); }
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   ZaString GetName() const override { return m_name.GetString(); }
   void SetName(const ZaString& name) override { m_name.SetString(name); }
   /// The 30 RAD50 characters of the nine description words, without the
@@ -745,6 +809,7 @@ class CIsffSharedCellDef : public CIsffComplexRecord, public CIsffCellPlacement<
   explicit CIsffSharedCellDef(std::uint16_t headerWord) : CIsffComplexRecord(headerWord) { SetProperties(0x0200); }
   I_dgEntity* GetEntityItf() override { return static_cast<I_dgSharedCellDef*>(this); }
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   ZaString GetName() const override { return m_name; }
   void SetName(const ZaString& name) override { m_name = name; }
   const CMatrix33* GetRotationMatrix() const override { return &m_rotation; }

@@ -28,6 +28,7 @@ class CIsffSharedCellInst : public CDispHeader, public I_dgSharedCellInst {
   void SetAssocID(std::uint32_t id) override { m_elementId = id; }
   /// A record shorter than its fields throws ZaError(eEndOfFile).
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
 
   std::uint16_t GetOverrides() const { return m_overrides; }
   std::uint32_t GetElementId() const { return m_elementId; }

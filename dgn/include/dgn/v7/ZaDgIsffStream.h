@@ -13,6 +13,8 @@
 
 #include "runtime/text/ZaString.h"
 
+class CIsffOutStream;
+
 struct VN_VERTEX {
   double x = 0.0, y = 0.0, z = 0.0;
 };

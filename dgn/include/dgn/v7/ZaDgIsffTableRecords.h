@@ -24,6 +24,7 @@ class CIsffColorMap : public CDispHeader, public I_dgColorMap {
   using CDispHeader::CDispHeader;
   I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   const PaletteEntry* GetColors() const override { return m_colors.data(); }
   int SetColors(int first, int count, const PaletteEntry* entries) override;
   const PaletteEntry* GetBackground() const override { return m_colors.data(); }
@@ -61,6 +62,7 @@ class CIsffNamedLevel : public CRecHeader, public I_dgNamedLevel {
   /// Reads one more record into the definitions; a count of entries past
   /// the record's bytes throws ZaError(eEndOfFile).
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   const CDispHeader& displayHeader() const { return m_display; }
 
   int GetLevelsCount() const override { return int(m_levels.size()); }
@@ -104,6 +106,7 @@ class CIsffLevelSymbology : public CRecHeader, public I_dgLevelSymbology {
   using CRecHeader::CRecHeader;
   I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   bool IsColorOverridden() const override { return (m_flags & kColor) != 0; }
   bool IsStyleOverridden() const override { return (m_flags & kStyleKept) == 0; }
   bool IsWeightOverridden() const override { return (m_flags & kWeight) != 0; }
@@ -137,6 +140,7 @@ class CIsffCustLineStyleDef : public CRecHeader, public I_dgCustLineStyles {
   /// After the display header and a 32-bit length, entries of a number
   /// and a zero-ended name up to an empty name or the record's end.
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   int GetAccordancesCount() const override { return int(m_definitions.size()); }
   void SetAccordancesCount(int count) override;
   const ACCORDANCE* GetAccordanceAt(int index) const override;
@@ -156,6 +160,7 @@ class CIsffAppData : public CDispHeader, public I_dgAppDataRecord {
   using CDispHeader::CDispHeader;
   I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   std::uint16_t GetSignature() const override { return m_signature; }
   ZaBinaryData GetEntityData() const override { return m_data; }
   void SetSignature(std::uint16_t signature) { m_signature = signature; }
@@ -174,6 +179,7 @@ class CIsffDgnStoreComponent : public CRecHeader, public I_dgDgnStoreComponent {
   using CRecHeader::CRecHeader;
   I_dgEntity* GetEntityItf() override { return this; }
   void read(CIsffStream& in) override;
+  void write(CIsffOutStream& out) const override;
   std::uint32_t getPartSize() const override { return m_partSize; }
   void setPartSize(std::uint32_t size) override { m_partSize = size; }
   std::uint32_t getSequenceNumber() const override { return m_sequence; }

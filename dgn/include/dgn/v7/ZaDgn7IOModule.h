@@ -65,7 +65,7 @@ class ZaDgn7IOModuleImpl : public ZaDgn7IOModule {
   template <class Load>
   void guardedRead(Load load);
   /// The loaded records list converted into the database.
-  void writeToDatabase(CDGFile7& file, ZaDgDatabase* database);
+  void writeToZuv(CDGFile7& file, ZaDgDatabase* database);
 
   ZaRxModulePtr m_dbModule;
   std::vector<ZaDgn7IOModuleContent> m_contents;
