@@ -27,13 +27,6 @@ constexpr std::uint32_t kStateGrid = 4, kStateGridWgs84 = 5;
 constexpr std::uint16_t kClipAppId = 10000;
 constexpr std::uint16_t kClipAppValue[2] = {2, 11};
 
-ZaBinaryData bytesOf(const ZaDgRecordWriter& out) {
-  ZaBinaryData data;
-  data.resize(out.data().length());
-  if (data.length()) std::memcpy(data.asArrayPtr(), out.data().getPtr(), data.length());
-  return data;
-}
-
 // Region flags: bit 0 displayed, bit 1 snapping off, bit 2 locating off.
 void writeClipRegion(ZaDgRecordWriter& out, const ZaDgVolumeClipSettings& s) {
   out.wrUInt32((s.getDisplayFlag() ? 1u : 0u) | (s.getSnapFlag() ? 0u : 2u) | (s.getLocateFlag() ? 0u : 4u));
@@ -46,7 +39,7 @@ ZaBinaryData stringRecord(const ZaString& text) {
   out.wrUInt16(1);
   for (const wchar_t* p = text.c_str(); *p; ++p) out.wrUInt16(std::uint16_t(*p));
   out.wrUInt16(0);
-  return bytesOf(out);
+  return out.data();
 }
 
 void replaceString(ZaDgXAttributeSet& set, std::uint32_t handler, const ZaString& text) {
@@ -200,7 +193,7 @@ ZaBinaryData CDGView::acsRecord() const {
                                                              : ZaDgModelPtr();
   if (!model.isNull() && model->getModelIs3dFlag() && m_acs.extra.length())
     out.wrBytes(m_acs.extra.getPtr(), m_acs.extra.length());
-  return bytesOf(out);
+  return out.data();
 }
 
 // ----- XAttributes written back -----
@@ -212,7 +205,7 @@ void CDGView::dgnOutXAttributes() {
     if (m_displayStyleEntryId >= 0) {
       ZaDgRecordWriter out;
       out.wrInt32(m_displayStyleEntryId);
-      set.addXAttributeData(ZaDgXAttributeData(kZaDgDisplayStyleNumberHandlerId, 0, bytesOf(out)));
+      set.addXAttributeData(ZaDgXAttributeData(kZaDgDisplayStyleNumberHandlerId, 0, out.data()));
     }
     m_displayStyleChanged = false;
   }
@@ -227,7 +220,7 @@ void CDGView::dgnOutXAttributes() {
     ZaDgRecordWriter out;
     out.wrUInt32(0);
     for (const ZaDgVolumeClipSettings& s : m_clip) writeClipRegion(out, s);
-    set.addXAttributeData(ZaDgXAttributeData(kStateClipHandler, 0, bytesOf(out)));
+    set.addXAttributeData(ZaDgXAttributeData(kStateClipHandler, 0, out.data()));
   }
   replaceString(set, kStateDisciplineHandler, m_discipline);
   replaceString(set, kStatePurposeHandler, m_purpose);

@@ -19,12 +19,10 @@ namespace {
 constexpr std::uint32_t kMethodPlain = 2;
 constexpr std::uint32_t kMethodZlib = 3;
 
-ZaBinaryData bytesOf(const ZaDgRecordWriter& out) { return out.data(); }
-
 ZaBinaryData utf16Content(const ZaString& text) {
   ZaDgRecordWriter out;
   zadgAppendUtf16(out, text);
-  return bytesOf(out);
+  return out.data();
 }
 }  // namespace
 
@@ -86,7 +84,7 @@ void ZaDgZippedXAttributeImpl::writeContent(const ZaBinaryData& content, ZaBinar
   ZaBinaryData packed;
   if (!content.isEmpty() && _zip(content.getPtr(), content.length(), packed) == eOk)
     out.wrBytes(packed.getPtr(), packed.length());
-  payload = bytesOf(out);
+  payload = out.data();
 }
 
 // ----- XML text -----
@@ -154,7 +152,7 @@ void ZaDgStringXAttribute::writeData(ZaBinaryData& payload) const {
   out.wrUInt32(1);
   out.wrUInt32(std::uint32_t(2 * m_string.getLength() + 2));
   zadgAppendUtf16(out, m_string);
-  payload = bytesOf(out);
+  payload = out.data();
 }
 
 void ZaDgSingleStringXAttribute::readData(const ZaBinaryData& payload, ZaRxObject*) {
@@ -167,7 +165,7 @@ void ZaDgSingleStringXAttribute::writeData(ZaBinaryData& payload) const {
   ZaDgRecordWriter out;
   out.wrUInt16(1);
   zadgAppendUtf16(out, m_string);
-  payload = bytesOf(out);
+  payload = out.data();
 }
 
 // ----- Registration -----
