@@ -122,7 +122,8 @@ class ZaDgFontTablePE : public ZaRxObject {
   ZA_DECLARE_MEMBERS(ZaDgFontTablePE);
   void addRef() override { ++m_refs; }
   void release() override { --m_refs; }
-  /// TODO-INTEGRATION: waits for the SHX writer of resource fonts; false.
+  /// Writes the resource font of that name as an SHX font at `path`; false
+  /// for no such font, a TrueType font, or no file.
   virtual bool convertRscFontToShxFont(const ZaDgFontTable* table, const ZaString& name, const ZaString& path);
   virtual bool getRscFontFractionInterval(const ZaDgFontTable* table, const ZaString& name, wchar_t& first,
                                           wchar_t& last);
