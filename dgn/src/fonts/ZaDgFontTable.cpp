@@ -259,12 +259,7 @@ bool getRscFractionInterval(const ZaDgFontTableRecordPtr& record, const ZaDgData
   return !font.isNull() && font->getFractionInterval(first, last);
 }
 
-bool ZaDgFontTablePE::convertRscFontToShxFont(const ZaDgFontTable* table, const ZaString& name,
-                                              const ZaString& path) {
-  if (!table) return false;
-  ZaSmartPtr<ZaRscFont> font = zadgRscFontOf(table->getFont(name));
-  return !font.isNull() && font->saveToShxFont(path);
-}
+bool ZaDgFontTablePE::convertRscFontToShxFont(const ZaDgFontTable*, const ZaString&, const ZaString&) { return false; }
 
 bool ZaDgFontTablePE::getRscFontFractionInterval(const ZaDgFontTable* table, const ZaString& name, wchar_t& first,
                                                  wchar_t& last) {

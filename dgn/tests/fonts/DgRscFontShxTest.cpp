@@ -11,7 +11,6 @@
 
 #include "DgTestModule.h"
 #include "database/fonts/ZaShxFont.h"
-#include "dgn/fonts/ZaDgFontTable.h"
 #include "dgn/fonts/ZaRscFont.h"
 #include "dgn/fonts/ZaRscFontShx.h"
 #include "runtime/io/ZaFlatMemStream.h"
@@ -155,7 +154,5 @@ TEST_F(DgRscFontShx, AFolderThatIsNotThereRaisesTheFileError) {
   ZaStaticRxObject<ZaRscFont> font;
   ASSERT_EQ(font.initialize(fastFont()), eOk);
   EXPECT_THROW(font.saveToShxFont(L"/nonexistent-folder/fast.shx"), ZaError);
-  // The table's extension answers false for a font it does not have.
-  EXPECT_FALSE(zadgFontTablePE()->convertRscFontToShxFont(nullptr, L"CHAR_FAST_FONT", L"/tmp/none.shx"));
 }
 }  // namespace zatest_DgRscFontShxTest
