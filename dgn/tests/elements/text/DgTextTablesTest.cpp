@@ -291,6 +291,31 @@ TEST_F(DgTextTables, TextNodeMarkersShowTheCrossAndTheNumber) {
   EXPECT_TRUE(lines().empty());
 }
 
+// Catches a view-independent node drawn by the world pass (then it would
+// not face the viewer), and one with thickness that the world pass skips.
+TEST_F(DgTextTables, ViewIndependentNodesDrawPerViewportUnlessThick) {
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaDgTextNode2d::createObject();
+  node->setLengthMultiplier(2.0);
+  node->setHeightMultiplier(4.0);
+  node->setOrigin(ZaGePoint3d(10, 20, 0));
+  node->setFontEntryId(1024);
+  m_db->addZaDgElement(node.get());
+  node->setViewIndependentFlag(true);
+  GiDrawRecorder rec;
+  EXPECT_FALSE(node->worldDraw(&rec.worldDraw()));
+  EXPECT_TRUE(rec.geometryLines().empty());
+  // The viewport pass draws it, about its origin (the recorder's view
+  // looks straight down, so nothing turns).
+  rec.drawTop(node.get());
+  const std::vector<std::string> lines = rec.geometryLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(0, lines[0].find(" {")), "polyline (9,20,0) (11,20,0)");
+  static_cast<CDGElementGeneral*>(node->impl())->setThickness(5.0);
+  GiDrawRecorder thick;
+  EXPECT_TRUE(node->worldDraw(&thick.worldDraw()));
+  EXPECT_EQ(thick.geometryLines().size(), 3u);
+}
+
 // Catches an annotation scale asked of a text outside a model, of a plain
 // text, or by data that does not use annotation scale, and a scale taken
 // when the text already stands at it.

@@ -473,7 +473,11 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement,
  protected:
   /// The texts of the node's dimension, opened as asked.
   std::vector<ZaSmartPtr<ZaDgTextBody<Dim>>> dimensionTexts(ZaDg::OpenMode mode) const;
+  /// A view-independent node without thickness draws per viewport (false
+  /// here), else the marker and the texts.
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  /// The node turned about its origin to face the viewer.
+  void subViewportDraw(ZaGiViewportDraw* draw) const override;
   bool overrideBit(int word, int bit) const override;
   void setOverrideBit(int word, int bit, bool on) override;
   const TextExtendedFeatures& textFeatures() const override { return node()->m_features; }
@@ -489,7 +493,10 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement,
   bool showsMarker(ZaGiCommonDraw* draw) const;
   /// The cross at the origin and, in the node's font, its number at the
   /// node's justification; nothing without a database.
-  void drawMarker(ZaGiWorldDraw* draw) const;
+  void drawMarker(ZaGiCommonDraw* draw, ZaGiGeometry& geometry) const;
+  /// The marker where shown, then the texts at the drawing's annotation
+  /// scale.
+  void drawTextNode(ZaGiCommonDraw* draw, ZaGiGeometry& geometry) const;
   /// The node's frame: origin, baseline, up direction and normal.
   void getFrame(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& normal) const;
   void setNodeMirrorFlag(bool on, bool backwards, bool keepRotation);
