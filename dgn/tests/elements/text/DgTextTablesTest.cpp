@@ -316,6 +316,55 @@ TEST_F(DgTextTables, ViewIndependentNodesDrawPerViewportUnlessThick) {
   EXPECT_EQ(thick.geometryLines().size(), 3u);
 }
 
+// Catches node extents in a view that keep the marker the view hides, a
+// 3D node that drops the extents it is given, and a view-independent 3D
+// marker that does not turn with the view.
+TEST_F(DgTextTables, TextNodeExtentsInAView) {
+  ZaDgViewPtr view = ZaDgView::cast(ZaDgView::desc()->create().get());
+  m_db->addZaDgElement(view.get());
+  ZaSmartPtr<ZaDgTextNode2d> flat = ZaDgTextNode2d::createObject();
+  flat->setLengthMultiplier(2.0);
+  flat->setHeightMultiplier(4.0);
+  flat->setOrigin(ZaGePoint3d(10, 20, 0));
+  m_db->addZaDgElement(flat.get());
+  ZaGeExtents3d e;
+  view->setShowTextNodesFlag(true);
+  ASSERT_EQ(flat->getGeomExtents(view->elementId(), e), eOk);
+  EXPECT_EQ(e.minPoint(), ZaGePoint3d(9, 18, 0));
+  EXPECT_EQ(e.maxPoint(), ZaGePoint3d(11, 22, 0));
+  view->setShowTextNodesFlag(false);
+  ASSERT_EQ(flat->getGeomExtents(view->elementId(), e), eOk);
+  EXPECT_FALSE(e.isValidExtents());
+  // A view id that does not open: as without a view.
+  ASSERT_EQ(flat->getGeomExtents(ZaDgElementId(), e), eOk);
+  EXPECT_EQ(e.maxPoint(), ZaGePoint3d(11, 22, 0));
+  // Another kind of object for a view.
+  EXPECT_THROW(flat->getGeomExtents(flat->elementId(), e), ZaError_NotThatKindOfClass);
+
+  ZaSmartPtr<ZaDgTextNode3d> node = ZaDgTextNode3d::createObject();
+  node->setLengthMultiplier(2.0);
+  node->setHeightMultiplier(4.0);
+  node->setTextNodeNumber(123);
+  m_db->addZaDgElement(node.get());
+  ASSERT_EQ(node->getGeomExtents(e), eOk);
+  EXPECT_EQ(e.minPoint(), ZaGePoint3d(-6, -4, 0));
+  EXPECT_EQ(e.maxPoint(), ZaGePoint3d(6, 4, 0));
+  e.set(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 1, 1));
+  ASSERT_EQ(node->getGeomExtents(view->elementId(), e), eOk);  // markers hidden
+  EXPECT_EQ(e.minPoint(), ZaGePoint3d(0, 0, 0));
+  EXPECT_EQ(e.maxPoint(), ZaGePoint3d(1, 1, 1));
+  // Turned a quarter about z, a view-independent marker lies along y.
+  view->setShowTextNodesFlag(true);
+  ZaGeMatrix3d quarter;
+  quarter.setToRotation(1.5707963267948966, ZaGeVector3d::kZAxis);
+  view->setOrthographyRotation(quarter);
+  node->setViewIndependentFlag(true);
+  e.set(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+  ASSERT_EQ(node->getGeomExtents(view->elementId(), e), eOk);
+  EXPECT_NEAR(e.minPoint().x, -4, 1e-9);
+  EXPECT_NEAR(e.maxPoint().y, 6, 1e-9);
+}
+
 // Catches an annotation scale asked of a text outside a model, of a plain
 // text, or by data that does not use annotation scale, and a scale taken
 // when the text already stands at it.

@@ -446,6 +446,7 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement,
   /// along x and height along y; 3D: the width of the node number on either
   /// side along x, the height along y) and of its texts.
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  using ZaDgGraphicsElement::getGeomExtents;
   /// Copies of the graphic members; the texts of the node's dimension go
   /// on the node's level.
   ZaResult explode(ZaArray<ZaRxObjectPtr>& out) const;
@@ -478,6 +479,12 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement,
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
   /// The node turned about its origin to face the viewer.
   void subViewportDraw(ZaGiViewportDraw* draw) const override;
+  /// In a view: the marker box only where the view shows text nodes (a
+  /// view-independent 3D marker turned with the view), then the texts as
+  /// that view measures them. A 2D node starts from empty extents, a 3D
+  /// one widens the given ones; a view that does not open measures as
+  /// without one, another kind of object throws ZaError_NotThatKindOfClass.
+  ZaResult subGetGeomExtents(const ZaDgElementId& viewId, std::uint32_t flags, ZaGeExtents3d& extents) const override;
   bool overrideBit(int word, int bit) const override;
   void setOverrideBit(int word, int bit, bool on) override;
   const TextExtendedFeatures& textFeatures() const override { return node()->m_features; }
@@ -494,6 +501,12 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement,
   /// The cross at the origin and, in the node's font, its number at the
   /// node's justification; nothing without a database.
   void drawMarker(ZaGiCommonDraw* draw, ZaGiGeometry& geometry) const;
+  /// The marker's box: its cross (2D), the number's width either side and
+  /// its height (3D).
+  void addMarkerBox(ZaGeExtents3d& extents, const ZaGeVector3d& x, const ZaGeVector3d& y) const;
+  /// The texts' extents (in that view when one is given) at the database's
+  /// annotation scale.
+  void addTextExtents(ZaGeExtents3d& extents, const ZaDgElementId& viewId, std::uint32_t flags) const;
   /// The marker where shown, then the texts at the drawing's annotation
   /// scale.
   void drawTextNode(ZaGiCommonDraw* draw, ZaGiGeometry& geometry) const;
