@@ -467,8 +467,11 @@ const ZaDgTextLayoutData* zadgTextLayoutOf(const ZaDgElement* element) {
 
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::add(ZaDgElement* child) {
-  assertWriteEnabled(true, true);
+  assertWriteEnabled(false, true);
   node()->add(child);
+  if (!child || child->elementId().isNull()) return;
+  ZaDgTextNodeItemReactor::attach(child->elementId());
+  node()->recalculateTextNodeAfterItemUpdate();
 }
 
 template <int Dim>
@@ -707,24 +710,28 @@ template <int Dim>
 void ZaDgTextNodeBody<Dim>::setFirstLineIndentation(double indentation) {
   assertWriteEnabled(true, true);
   node()->m_firstLineIndentation = indentation;
+  node()->recalculateTextNodeAfterItemUpdate();
 }
 
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::setParagraphIndentation(double indentation) {
   assertWriteEnabled(true, true);
   node()->m_paragraphIndentation = indentation;
+  node()->recalculateTextNodeAfterItemUpdate();
 }
 
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::setTabStopArray(const std::vector<double>& tabs) {
   assertWriteEnabled(true, true);
   node()->m_tabStops = tabs;
+  node()->recalculateTextNodeAfterItemUpdate();
 }
 
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::setTextNodeStartSpecialSymbols(const std::vector<std::uint32_t>& symbols) {
   assertWriteEnabled(true, true);
   node()->m_specialSymbols = symbols;
+  node()->recalculateTextNodeAfterItemUpdate();
 }
 
 template <int Dim>
@@ -738,13 +745,13 @@ void ZaDgTextNodeBody<Dim>::setFontEntryId(std::uint32_t id) {
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::setMaxLength(std::uint16_t length) {
   assertWriteEnabled(true, true);
-  node()->m_maxLength = length;
+  node()->SetMaxLength(length);
 }
 
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::setJustification(ZaDg::TextJustification justification) {
   assertWriteEnabled(true, true);
-  node()->m_justification = justification;
+  node()->SetJustification(justification);
   setJustificationOverrideFlag(true);
 }
 
@@ -764,7 +771,7 @@ void ZaDgTextNodeBody<Dim>::setLengthMultiplier(double w) {
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::setHeightMultiplier(double h) {
   assertWriteEnabled(true, true);
-  node()->m_heightMult = h / 0.006;
+  node()->SetHeightMultiplier(h);
   setHeightOverrideFlag(true);
 }
 

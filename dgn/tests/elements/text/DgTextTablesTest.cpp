@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "DgTestModule.h"
 #include "database/testsupport/GiDrawRecorder.h"
@@ -363,6 +364,87 @@ TEST_F(DgTextTables, TextNodeExtentsInAView) {
   ASSERT_EQ(node->getGeomExtents(view->elementId(), e), eOk);
   EXPECT_NEAR(e.minPoint().x, -4, 1e-9);
   EXPECT_NEAR(e.maxPoint().y, 6, 1e-9);
+}
+
+// A node record that counts its layouts; each layout changes the node, as
+// a layout moving the texts would.
+class CountingNode2D : public ETextNode2D {
+ public:
+  void recalculateTextNode() override {
+    ++layouts;
+    SetMaxLength(std::uint16_t(GetMaxLength() + 1));
+  }
+  int layouts = 0;
+};
+
+// Catches layouts asked for while the host does not recalculate text nodes,
+// for a node outside the database or after setters that do not lay out,
+// and a layout that starts itself again.
+TEST_F(DgTextTables, TextNodeChangesAskForALayoutWhenTheHostRecalculates) {
+  auto* record = new CountingNode2D;
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaRxObjectImpl<ZaDgTextNode2d>::createObject(record);
+  node->setMaxLength(5);
+  EXPECT_EQ(record->layouts, 0);  // not in a database
+  m_db->addZaDgElement(node.get());
+  node->setMaxLength(6);
+  EXPECT_EQ(record->layouts, 0);  // the host's default: no automatic layout
+  m_host.setDG_AUTO_TEXTNODE_RECALCULATION(true);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int layouts;
+  } cases[] = {
+      {"max length", [&] { node->setMaxLength(7); }, 1},
+      {"justification", [&] { node->setJustification(ZaDg::kCenterCenter); }, 1},
+      {"line spacing", [&] { node->setLineSpacing(2.0); }, 1},
+      {"refused line spacing", [&] { node->setLineSpacing(-1.0); }, 0},
+      {"height", [&] { node->setHeightMultiplier(3.0); }, 1},
+      {"tab stops", [&] { node->setTabStopArray({1.0, 2.0}); }, 1},
+      {"vertical", [&] { node->setVerticalFlag(true); }, 1},
+      {"word wrap length", [&] { node->setTextnodeWordWrapLength(10.0); }, 1},
+      {"width", [&] { node->setLengthMultiplier(3.0); }, 0},
+      {"node number", [&] { node->setTextNodeNumber(4); }, 0},
+      {"underline", [&] { node->setUnderlineFlag(true); }, 0},
+  };
+  for (const Case& c : cases) {
+    const int before = record->layouts;
+    c.change();
+    EXPECT_EQ(record->layouts - before, c.layouts) << c.name;
+  }
+  EXPECT_FALSE(record->isRecalculating());
+  // Asked for directly, the layout runs whatever the host says.
+  m_host.setDG_AUTO_TEXTNODE_RECALCULATION(false);
+  const int before = record->layouts;
+  node->recalculateTextNode();
+  EXPECT_EQ(record->layouts, before + 1);
+}
+
+// Catches a child added without the item reactor, a second reactor on a
+// second attach, and a child change that does not reach its node.
+TEST_F(DgTextTables, TextNodeChildrenCarryOneItemReactor) {
+  auto* record = new CountingNode2D;
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaRxObjectImpl<ZaDgTextNode2d>::createObject(record);
+  m_db->addZaDgElement(node.get());
+  m_host.setDG_AUTO_TEXTNODE_RECALCULATION(true);
+  ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"A");
+  node->add(t.get());
+  EXPECT_EQ(record->layouts, 1);
+  ZaDgTextNodeItemReactor::attach(t->elementId());
+  int reactors = 0;
+  for (const ZaDgElementReactorPtr& r : t->impl()->transientReactors())
+    reactors += dynamic_cast<const ZaDgTextNodeItemReactor*>(r.get()) ? 1 : 0;
+  ASSERT_EQ(reactors, 1);
+  for (const ZaDgElementReactorPtr& r : t->impl()->transientReactors()) {
+    r->modified(t.get());
+    r->erased(t.get(), true);
+  }
+  EXPECT_EQ(record->layouts, 3);
+  // A text whose owner is no text node asks nothing.
+  ZaSmartPtr<ZaDgText2d> loose = text<ZaDgText2d>(L"B");
+  ZaSmartPtr<ZaDgTextNodeItemReactor> item =
+      ZaRxObjectImpl<ZaDgTextNodeItemReactor, ZaDgTextNodeItemReactor>::createObject();
+  item->modified(loose.get());
+  EXPECT_EQ(record->layouts, 3);
 }
 
 // Catches an annotation scale asked of a text outside a model, of a plain

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/text/ZaDgTextExtendedProperties.h"
@@ -437,7 +438,12 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement,
   /// The settings, then every member. Needs write access.
   ZaResult transformBy(const ZaGeMatrix3d& m) override;
   /// Adds a text (needs write access).
+  /// Appends a child; a child with an element id gets the node's item
+  /// reactor and the node asks for its recalculation.
   void add(ZaDgElement* child);
+  /// Lays the texts out at once, whatever the host's setting and the open
+  /// transactions.
+  void recalculateTextNode();
   std::vector<ZaDgElementId> children() const;
   /// The node's members from the first, erased ones skipped (the flags are
   /// accepted and change nothing).
@@ -492,6 +498,7 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement,
   std::uint32_t elementColor() const override;
   void setElementColor(std::uint32_t color, bool doSubents) override;
   ZaRxObject* textDatabase() const override { return database(); }
+  void layoutChanged() override { node()->recalculateTextNodeAfterItemUpdate(); }
 
  private:
   std::vector<ZaDgElementPtr> openTexts() const;
@@ -552,6 +559,19 @@ class ZaDgTextNode3d : public ZaDgTextNodeBody<3> {
 
 /// Registration in the module's order: the text nodes before the
 /// design-file header, the texts after the arcs.
+/// The listener every child of a text node carries: a change of the child
+/// asks the node that owns it for a recalculation (when the host
+/// recalculates text nodes automatically).
+class ZaDgTextNodeItemReactor : public ZaDgElementReactor {
+ public:
+  /// Gives the child one item reactor (none more when it has one); nothing
+  /// for a null id or a child that does not open.
+  static void attach(const ZaDgElementId& childId);
+  void modified(const ZaDgElement* child) override;
+  /// As modified, erasing or not.
+  void erased(const ZaDgElement* child, bool) override { modified(child); }
+};
+
 void zadgInitTextNodeClasses();
 void zadgInitTextClasses();
 void zadgUninitTextClasses();
