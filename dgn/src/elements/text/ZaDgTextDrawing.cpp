@@ -6,6 +6,7 @@
 #include "dgn/colors/ZaDgSymbologyResolution.h"
 #include "dgn/elements/cells/ZaDgSymbology.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiGeometry.h"
@@ -215,23 +216,51 @@ bool ZaDgTextBody<Dim>::getDrawing(ZaDgTextDrawing& d, ZaGiContext* context) con
 }
 
 template <int Dim>
-bool ZaDgTextBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
+void ZaDgTextBody<Dim>::drawScaled(ZaGiCommonDraw* draw, ZaGiGeometry& g) const {
   // An annotative text draws at the annotation scale the drawing asks for.
   double modelScale = 1.0;
-  if (!zadgDrawAnnotationScale(*this, getAnnotationScaleFlag(), getAnnotationScale(), draw, modelScale))
-    return drawText(draw);
+  if (!zadgDrawAnnotationScale(*this, getAnnotationScaleFlag(), getAnnotationScale(), draw, modelScale)) {
+    drawText(draw, g);
+    return;
+  }
   const double own = getAnnotationScale();
   scaleAboutJustification(modelScale / own);
-  drawText(draw);
+  drawText(draw, g);
   scaleAboutJustification(own / modelScale);
+}
+
+template <int Dim>
+bool ZaDgTextBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
+  // A text node turns its texts itself.
+  if (getViewIndependentFlag() && std::fabs(text()->thickness()) <= kDrawZero) {
+    ZaDgElementPtr owner = ownerId().openObject(ZaDg::kForRead, false);
+    const auto* ownerRecord = owner.isNull() ? nullptr : dynamic_cast<const CDGElementGeneral*>(owner->impl());
+    if (!ownerRecord || ownerRecord->getElementHeader().header().type != 7) return false;
+  }
+  drawScaled(draw, draw->geometry());
   return true;
 }
 
 template <int Dim>
-bool ZaDgTextBody<Dim>::drawText(ZaGiWorldDraw* draw) const {
+void ZaDgTextBody<Dim>::subViewportDraw(ZaGiViewportDraw* draw) const {
+  const ZaGeMatrix3d eye = draw->viewport().getEyeToModelTransform();
+  ZaGeVector3d x = ZaGeVector3d::kXAxis, y = ZaGeVector3d::kYAxis, z = ZaGeVector3d::kZAxis;
+  for (ZaGeVector3d* axis : {&x, &y, &z})
+    if (!axis->transformBy(eye).isZeroLength()) axis->normalize();
+  ZaGeMatrix3d turn;
+  turn.setCoordSystem(ZaGePoint3d::kOrigin, x, y, z);
+  const ZaGePoint3d origin = text()->m_origin;
+  const ZaGeMatrix3d facing = ZaGeMatrix3d::translation(origin - ZaGePoint3d(origin).transformBy(turn)) * turn;
+  ZaGiViewportGeometry& g = draw->geometry();
+  g.pushModelTransform(facing);
+  drawScaled(draw, g);
+  g.popModelTransform();
+}
+
+template <int Dim>
+bool ZaDgTextBody<Dim>::drawText(ZaGiCommonDraw* draw, ZaGiGeometry& g) const {
   ZaDgTextDrawing d;
   if (!getDrawing(d, draw->context())) return true;
-  ZaGiGeometry& g = draw->geometry();
   const TextExtendedFeatures& f = text()->m_features;
   ZaGiSubEntityTraits& traits = draw->subEntityTraits();
   const Record* r = text();
@@ -271,5 +300,9 @@ template bool ZaDgTextBody<2>::getDrawing(ZaDgTextDrawing&, ZaGiContext*) const;
 template bool ZaDgTextBody<3>::getDrawing(ZaDgTextDrawing&, ZaGiContext*) const;
 template bool ZaDgTextBody<2>::subWorldDraw(ZaGiWorldDraw*) const;
 template bool ZaDgTextBody<3>::subWorldDraw(ZaGiWorldDraw*) const;
-template bool ZaDgTextBody<2>::drawText(ZaGiWorldDraw*) const;
-template bool ZaDgTextBody<3>::drawText(ZaGiWorldDraw*) const;
+template bool ZaDgTextBody<2>::drawText(ZaGiCommonDraw*, ZaGiGeometry&) const;
+template bool ZaDgTextBody<3>::drawText(ZaGiCommonDraw*, ZaGiGeometry&) const;
+template void ZaDgTextBody<2>::drawScaled(ZaGiCommonDraw*, ZaGiGeometry&) const;
+template void ZaDgTextBody<3>::drawScaled(ZaGiCommonDraw*, ZaGiGeometry&) const;
+template void ZaDgTextBody<2>::subViewportDraw(ZaGiViewportDraw*) const;
+template void ZaDgTextBody<3>::subViewportDraw(ZaGiViewportDraw*) const;

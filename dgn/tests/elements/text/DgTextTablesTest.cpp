@@ -317,6 +317,29 @@ TEST_F(DgTextTables, ViewIndependentNodesDrawPerViewportUnlessThick) {
   EXPECT_EQ(thick.geometryLines().size(), 3u);
 }
 
+// Catches a view-independent text left to the world pass outside a text
+// node, or to the viewport pass inside one (the node turns it) or with a
+// thickness.
+TEST_F(DgTextTables, ViewIndependentTextsDrawPerViewportOutsideNodes) {
+  ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"AB");
+  t->setViewIndependentFlag(true);
+  GiDrawRecorder world;
+  EXPECT_FALSE(t->worldDraw(&world.worldDraw()));
+  GiDrawRecorder rec;
+  rec.drawTop(t.get());
+  std::size_t texts = 0;
+  for (const std::string& l : rec.geometryLines()) texts += l.rfind("text ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(texts, 1u);
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaDgTextNode2d::createObject();
+  m_db->addZaDgElement(node.get());
+  node->add(t.get());
+  EXPECT_TRUE(t->worldDraw(&world.worldDraw()));
+  ZaSmartPtr<ZaDgText2d> thick = text<ZaDgText2d>(L"C");
+  thick->setViewIndependentFlag(true);
+  static_cast<CDGElementGeneral*>(thick->impl())->setThickness(2.0);
+  EXPECT_TRUE(thick->worldDraw(&world.worldDraw()));
+}
+
 // Catches node extents in a view that keep the marker the view hides, a
 // 3D node that drops the extents it is given, and a view-independent 3D
 // marker that does not turn with the view.

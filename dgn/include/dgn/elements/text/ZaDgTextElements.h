@@ -222,7 +222,11 @@ class ZaDgTextBody : public ZaDgGraphicsElement,
   /// their filing and put it back.
   void mirrorInPlace(bool on, bool backwards) const;
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+  /// A view-independent text without thickness outside a text node draws
+  /// per viewport (false here).
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  /// The text turned about its origin to face the viewer.
+  void subViewportDraw(ZaGiViewportDraw* draw) const override;
   bool overrideBit(int word, int bit) const override;
   void setOverrideBit(int word, int bit, bool on) override;
   const TextExtendedFeatures& textFeatures() const override { return text()->m_features; }
@@ -266,7 +270,9 @@ class ZaDgTextBody : public ZaDgGraphicsElement,
   /// by the ratio; `keepJustification` scales about the origin.
   void applyAnnotationScale(double scale, bool scaleGeometry, bool keepJustification);
   /// The background, the lines and the characters as the record stands.
-  bool drawText(ZaGiWorldDraw* draw) const;
+  bool drawText(ZaGiCommonDraw* draw, ZaGiGeometry& g) const;
+  /// drawText at the annotation scale the drawing asks for.
+  void drawScaled(ZaGiCommonDraw* draw, ZaGiGeometry& g) const;
   /// Sizes, multipliers and the length-valued features by the factors
   /// along and across the baseline. The record changes in place.
   void scaleSizes(double sx, double sy) const;
