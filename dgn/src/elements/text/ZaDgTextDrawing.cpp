@@ -265,7 +265,15 @@ bool ZaDgTextBody<Dim>::drawText(ZaGiCommonDraw* draw, ZaGiGeometry& g) const {
   ZaGiSubEntityTraits& traits = draw->subEntityTraits();
   const Record* r = text();
   ZaDgTextTraitsData memo;
-  if (!d.background.empty()) {
+  // A text with thickness is extruded: its background is an outline in
+  // the traits it received, and its characters keep the fill in force.
+  const bool thick = std::fabs(r->thickness()) > kDrawZero;
+  ZaGeVector3d lineNormal = d.direction.crossProduct(d.up);
+  if (thick && !d.background.empty() && !d.dataField) {
+    std::vector<ZaGePoint3d> outline = d.background;
+    if (outline.front() != outline.back()) outline.push_back(outline.front());
+    g.polyline(std::int32_t(outline.size()), outline.data(), &lineNormal, -1);
+  } else if (!d.background.empty()) {
     memo.setFillType(traits, kZaGiFillAlways);
     if (d.dataField)
       r->setSubItemSettings(traits, f, memo, Record::kDataFieldSetting, false, kDataFieldGrey);
@@ -274,7 +282,6 @@ bool ZaDgTextBody<Dim>::drawText(ZaGiCommonDraw* draw, ZaGiGeometry& g) const {
     g.polygon(std::int32_t(d.background.size()), d.background.data());
     memo.restore(traits);
   }
-  ZaGeVector3d lineNormal = d.direction.crossProduct(d.up);
   ZaDgTextLine lines[] = {{d.underline, true, Record::kUnderlineSetting},
                           {d.overline, true, Record::kOverlineSetting},
                           {d.fractionBar, false, Record::kUnderlineSetting}};
@@ -285,7 +292,7 @@ bool ZaDgTextBody<Dim>::drawText(ZaGiCommonDraw* draw, ZaGiGeometry& g) const {
     g.polyline(std::int32_t(line.points.size()), line.points.data(), &lineNormal, -1);
     memo.restore(traits);
   }
-  memo.setFillType(traits, kZaGiFillAlways);
+  if (!thick) memo.setFillType(traits, kZaGiFillAlways);
   ZaGiTextStyle style;
   zadgFillStyle(r->m_features, r->GetCharHeight(), r->GetCharWidth(), d.font, Dim == 3, style);
   style.setTextSize(d.size);

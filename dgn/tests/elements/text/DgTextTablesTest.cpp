@@ -340,6 +340,23 @@ TEST_F(DgTextTables, ViewIndependentTextsDrawPerViewportOutsideNodes) {
   EXPECT_TRUE(thick->worldDraw(&world.worldDraw()));
 }
 
+// Catches an extruded text whose background is a filled face: with a
+// thickness it is a closed five-point outline, filled without one.
+TEST_F(DgTextTables, ThickTextsOutlineTheirBackground) {
+  ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"AB");
+  t->setBackground(0, 0, 3, 4, ZaGePoint2d(0.5, 0.5));
+  auto kinds = [&] {
+    GiDrawRecorder rec;
+    rec.drawTop(t.get());
+    std::vector<std::string> out;
+    for (const std::string& l : rec.geometryLines()) out.push_back(l.substr(0, l.find(' ')));
+    return out;
+  };
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"polygon", "text"}));
+  static_cast<CDGElementGeneral*>(t->impl())->setThickness(2.0);
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"polyline", "text"}));
+}
+
 // Catches node extents in a view that keep the marker the view hides, a
 // 3D node that drops the extents it is given, and a view-independent 3D
 // marker that does not turn with the view.
