@@ -47,6 +47,9 @@ ZaResult CDGElementGeneral::directCopyFrom(const CDGElementGeneral* source) {
   m_thickness = source->m_thickness;
   m_thicknessDirection = source->m_thicknessDirection;
   m_thicknessModified = source->m_thicknessModified;
+  m_display = source->m_display;
+  m_materialName = source->m_materialName;
+  m_materialPaletteIndex = source->m_materialPaletteIndex;
   copyRecordDataFrom(*source);
   return eOk;
 }
@@ -92,8 +95,18 @@ void CDGElementGeneral::readThickness() {
   if (std::fabs(m_scale - 1.0) > 1e-10) m_thickness *= m_scale;
 }
 
-void CDGElementGeneral::updateLinkageBasedData(std::uint16_t linkageId, bool) {
+void CDGElementGeneral::updateLinkageBasedData(std::uint16_t linkageId, bool present) {
   if (linkageId == ZaDgThicknessLinkage::kPrimaryId) readThickness();
+  if (linkageId == ZaDgDisplayStyleLinkage::kPrimaryId) {
+    // The palette index is not read again with them.
+    const std::uint32_t palette = m_materialPaletteIndex;
+    readDisplayAttributes();
+    m_materialPaletteIndex = palette;
+  }
+  if (linkageId == ZaDgMaterialLinkage::kPrimaryId) {
+    if (!present) m_materialName = ZaString();
+    else readMaterialName();
+  }
 }
 
 void CDGElementGeneral::writeLinkageArea(ZaBinaryData& area, bool clearModified) const {

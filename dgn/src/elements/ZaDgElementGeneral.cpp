@@ -55,6 +55,8 @@ ZaResult CDGElementGeneral::dgnInLinkages(ZaDgRecordReader& in, std::uint32_t) {
   linkages().readData(in.here(), in.remaining());
   in.seek(in.size());
   readThickness();
+  readDisplayAttributes();
+  readMaterialName();
   return eOk;
 }
 

@@ -42,6 +42,23 @@ const BuiltIn& builtIn(std::uint32_t index) {
   return kBuiltIns[index];
 }
 
+// The wide-line forms of styles 1, 4 and 6: the dots are 0.005 long and
+// the other lengths multiples of the base factor b (1, or 0.5 when the host
+// does not double the internal scale); the gaps are the built-ins' gap.
+struct WideStyle {
+  std::uint32_t entryId;
+  double patternLength;
+  std::initializer_list<double> dashes;  // 0 stands for the dot
+};
+constexpr double kWideDot = 0.005;
+const WideStyle kWideStyles[3] = {
+    {1, 0.042077157049069724, {0.0, -0.03707715704906973}},
+    {4, 0.1038724187975193, {0.049436209398759645, kGap, 0.0, kGap}},
+    {6, 0.12741099732205416, {0.0, kGap, 0.04325668322391468, kGap, 0.0, kGap}},
+};
+
+int wideIndex(std::uint32_t entryId) { return entryId == 1 ? 0 : entryId == 4 ? 1 : entryId == 6 ? 2 : -1; }
+
 bool isDashPattern(std::uint32_t index) { return index >= 1 && index <= 7; }
 
 bool residentId(const ZaDgElementId& id) { return !id.isNull() && id.database() && !id.getHandle().isNull(); }
@@ -69,6 +86,7 @@ ZaDgLineStyleTableImpl::ZaDgLineStyleTableImpl() {
 
 ZaDgLineStyleTableImpl::~ZaDgLineStyleTableImpl() {
   for (ZaDbStub*& stub : m_builtIns) dropStub(m_factory, std::exchange(stub, nullptr), true);
+  for (ZaDbStub*& stub : m_wideStyles) dropStub(m_factory, std::exchange(stub, nullptr), true);
   m_rscLineStyleIds.clear();
   for (ZaDbStub* stub : m_createdStubs) dropStub(m_factory, stub, false);
   m_createdStubs.clear();
@@ -105,12 +123,42 @@ void ZaDgLineStyleTableImpl::makeBuiltIn(std::uint32_t index) {
   record->addRef();
 }
 
+void ZaDgLineStyleTableImpl::makeWideLineStyles(double base) {
+  for (std::uint32_t k = 0; k < 3; ++k) {
+    const WideStyle& style = kWideStyles[k];
+    ZaDgLineStyleTableRecordPtr record = ZaDgLineStyleTableRecord::createObject();
+    ZaDbStub* stub = m_factory.createStub(tableDatabase(), ZaDbHandle(-int(kBuiltInCount + k)));
+    static_cast<ZaDgStub*>(stub)->bindObject(record.get());
+    m_wideStyles[k] = stub;
+    ZaDgLineStyleTableRecordImpl& rec = record->rec();
+    rec.setEntryId(style.entryId);
+    rec.setCached(true);
+    rec.setPatternLength(base * style.patternLength);
+    for (double length : style.dashes) {
+      ZaGiLinetypeDash dash;
+      dash.length = length == 0.0 ? kWideDot : base * length;
+      dash.shapeScale = base * kDashShapeScale;
+      rec.dashes().append(dash);
+    }
+    rec.setHasExtentsFlag(false);
+    rec.setName(ZaString(builtIn(style.entryId).name));
+    record->addRef();
+  }
+}
+
 void ZaDgLineStyleTableImpl::initializeDefaults() {
   if (m_builtIns[0]) return;
   ZaDgDatabasePtr database = ZaDgDatabase::cast(tableDatabase());
   ZaDgHostAppServices* host = database.isNull() ? nullptr : database->appServices();
   for (std::uint32_t index : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 0u, 8u, 9u}) makeBuiltIn(index);
-  if (host && !host->getDG_DOUBLE_INTERNAL_LINESTYLE_SCALE()) scaleDefaultLineStyles(0.5);
+  const bool halved = host && !host->getDG_DOUBLE_INTERNAL_LINESTYLE_SCALE();
+  if (halved) scaleDefaultLineStyles(0.5);
+  makeWideLineStyles(halved ? 0.5 : 1.0);
+}
+
+ZaDgElementId ZaDgLineStyleTableImpl::wideLineStyleId(std::uint32_t entryId) const {
+  const int k = wideIndex(entryId);
+  return k >= 0 && m_wideStyles[std::size_t(k)] ? ZaDgElementId(m_wideStyles[std::size_t(k)]) : ZaDgElementId();
 }
 
 ZaDgElementId ZaDgLineStyleTableImpl::getByEntryId(std::uint32_t entryId, bool getErased) const {
@@ -143,9 +191,8 @@ void ZaDgLineStyleTableImpl::add(ZaDgElement* record) {
 }
 
 ZaDgElementId ZaDgLineStyleTableImpl::getLineStyleForNonZeroLineWeight(std::uint32_t entryId) const {
-  // TODO-INTEGRATION: waits for the database's wide-line variants of
-  // styles 1, 4 and 6: until they exist every style draws as its own.
-  return getByEntryId(entryId, false);
+  const ZaDgElementId wide = wideLineStyleId(entryId);
+  return wide.isNull() ? getByEntryId(entryId, false) : wide;
 }
 
 void ZaDgLineStyleTableImpl::scaleDefaultLineStyle(ZaDgLineStyleTableRecord* record, double factor) {
@@ -167,6 +214,14 @@ void ZaDgLineStyleTableImpl::scaleDefaultLineStyles(double factor) {
     ZaDgLineStyleTableRecordPtr record = ZaDgLineStyleTableRecord::cast(element.get());
     if (record.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgLineStyleTableRecord::desc());
     scaleDefaultLineStyle(record.get(), factor);
+  }
+}
+
+void ZaDgLineStyleTableImpl::scaleWideLineStyles(double factor) {
+  for (ZaDbStub* stub : m_wideStyles) {
+    if (!stub) continue;
+    ZaDgElementPtr element = ZaDgElementId(stub).openObject(ZaDg::kForRead);
+    scaleDefaultLineStyle(ZaDgLineStyleTableRecord::cast(element.get()).get(), factor);
   }
 }
 

@@ -176,9 +176,56 @@ TEST_F(DgLineStyles, LookupsByEntryIdAndName) {
   EXPECT_EQ(nameAt(m_table->getAt(0x7FFFFFFFu)), L"By Level");
   EXPECT_EQ(nameAt(m_table->getAt(0x7FFFFFFEu)), L"Own 2147483646");
   EXPECT_EQ(nameAt(m_table->getAt(ZaString(L"Own 3"))), L"Own 3");
-  // Without variants of their own, wide lines draw with the style itself.
-  EXPECT_EQ(t.getLineStyleForNonZeroLineWeight(4), t.builtInId(4));
+  // Wide lines of 1, 4 and 6 take their wide forms, the others the style.
+  EXPECT_EQ(t.getLineStyleForNonZeroLineWeight(4), t.wideLineStyleId(4));
+  EXPECT_NE(t.wideLineStyleId(4), t.builtInId(4));
   EXPECT_EQ(t.getLineStyleForNonZeroLineWeight(2), m_table->getAt(2u));
+  EXPECT_TRUE(t.wideLineStyleId(2).isNull());
+}
+
+// The wide-line forms: dots 0.005 long whatever the base factor, the other
+// lengths the base factor times the listed ones.
+TEST_F(DgLineStyles, WideLineFormsOfDottedDashDotAndDashDotDot) {
+  constexpr double g = -0.024718104699379823;
+  struct Case {
+    std::uint32_t entryId;
+    const wchar_t* name;
+    double patternLength;
+    std::vector<double> dashes;  // 0: the dot
+  } cases[] = {
+      {1, L"Dotted", 0.042077157049069724, {0, -0.03707715704906973}},
+      {4, L"Dash Dot", 0.1038724187975193, {0.049436209398759645, g, 0, g}},
+      {6, L"Dash Dot Dot", 0.12741099732205416, {0, g, 0.04325668322391468, g, 0, g}},
+  };
+  DgTestHost host;
+  host.setDG_DOUBLE_INTERNAL_LINESTYLE_SCALE(false);
+  ZaDgDatabasePtr halvedDb = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  halvedDb->setAppServices(&host);
+  ZaDgLineStyleTablePtr halved = halvedDb->getLineStyleTable();
+  ASSERT_FALSE(halved.isNull());
+  for (double base : {1.0, 0.5}) {
+    const ZaDgLineStyleTableImpl& t = base == 1.0 ? m_table->rec() : halved->rec();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.entryId);
+      ZaDgLineStyleTableRecordPtr record = open(t.wideLineStyleId(c.entryId));
+      ASSERT_FALSE(record.isNull());
+      EXPECT_EQ(record->getName(), ZaString(c.name));
+      EXPECT_EQ(record->getEntryId(), c.entryId);
+      EXPECT_TRUE(record->rec().isCached());
+      EXPECT_DOUBLE_EQ(record->rec().patternLength(), base * c.patternLength);
+      ASSERT_EQ(record->rec().dashes().length(), c.dashes.size());
+      for (std::size_t i = 0; i < c.dashes.size(); ++i) {
+        EXPECT_DOUBLE_EQ(record->rec().dashes()[i].length, c.dashes[i] == 0 ? 0.005 : base * c.dashes[i]) << i;
+        EXPECT_DOUBLE_EQ(record->rec().dashes()[i].shapeScale, base * 0.06179526174844955);
+      }
+    }
+  }
+  // They scale with the built-ins, and are no records of the table.
+  m_table->rec().scaleWideLineStyles(2.0);
+  EXPECT_DOUBLE_EQ(open(m_table->rec().wideLineStyleId(1))->rec().dashes()[0].length, 0.01);
+  EXPECT_EQ(m_table->getItemCount(false), 0u);
+  EXPECT_EQ(nameAt(m_table->getAt(ZaString(L"Dotted"))), L"Dotted");
+  EXPECT_EQ(m_table->getAt(ZaString(L"Dotted")), m_table->rec().builtInId(1));
 }
 
 TEST_F(DgLineStyles, AddedRecordsTakeTheLowestFreeEntryIdFromTen) {

@@ -8,7 +8,10 @@
 #include "dgn/elements/ZaDgCollection.h"
 #include "dgn/elements/ZaDgElementHeaders.h"
 #include "dgn/elements/ZaDgElementImpl.h"
+#include "dgn/linkage/ZaDgDisplayAttributeLinkages.h"
 #include "geometry/basics/ZaGeVector3d.h"
+#include "runtime/color/ZaCmTransparency.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDgCmEntityColor;
 class ZaDgGraphicsElement;
@@ -129,13 +132,58 @@ class CDGElementGeneral : public ZaDgElementImpl {
   /// the record is written (none for a thickness within 1e-10 of 0).
   void setThickness(double thickness);
   void setThicknessDirection(const ZaGeVector3d& direction);
-  /// The thickness follows a thickness linkage added or removed.
+  /// The thickness, the display attributes and the material name follow
+  /// a linkage of theirs added or removed.
   void updateLinkageBasedData(std::uint16_t linkageId, bool present) override;
+
+  // The display attributes the element keeps in its 0x41 linkages and its
+  // material linkage (0x4F5A), read with the linkages
+  // (elements/ZaDgElementDisplayAttributes.cpp).
+  /// By alpha; opaque (0x020000FF) without a transparency linkage.
+  ZaCmTransparency getElmTransparency() const { return m_display.transparency; }
+  std::uint64_t getElementMaterialId() const { return m_display.elementMaterial; }
+  std::uint64_t getByLevelMaterialId() const { return m_display.byLevelMaterial; }
+  std::uint64_t getOverrideMaterialId() const { return m_display.overrideMaterial; }
+  /// -1 without a display style linkage.
+  std::int32_t getDisplayStyleEntryId() const { return m_display.displayStyle; }
+  /// 0 no fill, 1 the fill colour, 2 the gradient.
+  std::uint32_t getFillType() const { return m_display.fillType; }
+  std::uint32_t getElmFillColor() const { return m_display.fillColor; }
+  ZaDgGradientFill getGradientFill() const { return m_display.gradient; }
+  ZaString getMaterialName() const { return m_materialName; }
+  std::uint32_t getMaterialPaletteIndex() const { return m_materialPaletteIndex; }
+  /// Whether elements of the header's type take a material, and a fill
+  /// colour (a B-spline curve only when closed).
+  bool isOperateWithMaterial() const;
+  bool isOperateWithFillColor() const;
+  /// Whether a curve record closes on itself; the records of closable
+  /// curves answer, others never close.
+  virtual bool isClosedCurve() const { return false; }
+  /// The element's resolved fill colour: false without a context, for a
+  /// fill type other than 1 or when the context fails. `indexZero` is true
+  /// unless the fill resolved to a colour other than index 0.
+  static bool getElementFillColor(ZaGiContextForDgDatabase* context, const ZaGiAuxDataForDgDatabase* aux,
+                                  const ZaDgGraphicsElement* element, const ZaDgLevelTableRecord* level,
+                                  ZaDgCmEntityColor& color, bool& indexZero);
+  /// The element's transparency composed with its level's (when the level
+  /// is loaded and uses one) and the reference attachment's: the alphas
+  /// multiply. Opaque when the view hides transparency.
+  static ZaCmTransparency getTransparency(const ZaGiContextForDgDatabase* context,
+                                          const ZaGiAuxDataForDgDatabase* aux, const ZaDgGraphicsElement* element);
+  static ZaCmTransparency getTransparency(const ZaGiContextForDgDatabase* context,
+                                          const ZaGiAuxDataForDgDatabase* aux, const CDGElementGeneral& record);
 
  protected:
   void updateRange();
   /// The thickness and its direction from the linkages.
   void readThickness();
+  /// The display attributes from the 0x41 linkages, in stored order: the
+  /// first transparency, the first material of each kind, the first fill
+  /// (colour or gradient), the last display style.
+  void readDisplayAttributes();
+  /// The material name and palette index of the first material linkage;
+  /// without one the name stays.
+  void readMaterialName();
   /// The linkage area to write: the linkages, with the thickness linkage
   /// made anew when the thickness changed since it was read.
   void writeLinkageArea(ZaBinaryData& area, bool clearModified) const;
@@ -147,6 +195,17 @@ class CDGElementGeneral : public ZaDgElementImpl {
   double m_thickness = 0.0;
   ZaGeVector3d m_thicknessDirection{0, 0, 0};
   bool m_thicknessModified = false;
+
+  struct DisplayAttributes {
+    ZaCmTransparency transparency{std::uint8_t(255)};
+    std::uint64_t elementMaterial = 0, byLevelMaterial = 0, overrideMaterial = 0;
+    std::int32_t displayStyle = -1;
+    std::uint32_t fillType = 0, fillColor = 0;
+    ZaDgGradientFill gradient;
+  };
+  DisplayAttributes m_display;
+  ZaString m_materialName;
+  std::uint32_t m_materialPaletteIndex = 0;
 };
 
 class CDGComplexGeneral : public ZaDgCollection<CDGElementGeneral> {

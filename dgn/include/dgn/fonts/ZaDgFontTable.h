@@ -122,7 +122,10 @@ class ZaDgFontTablePE : public ZaRxObject {
   ZA_DECLARE_MEMBERS(ZaDgFontTablePE);
   void addRef() override { ++m_refs; }
   void release() override { --m_refs; }
-  /// TODO-INTEGRATION: waits for the SHX writer of resource fonts; false.
+  /// TODO-INTEGRATION: false until the DGN import gives the shape files a
+  /// folder of the run's own: it would write them where the converter runs
+  /// and draw resource fonts through them rather than through their
+  /// TrueType substitutes. ZaRscFont::saveToShxFont writes the file.
   virtual bool convertRscFontToShxFont(const ZaDgFontTable* table, const ZaString& name, const ZaString& path);
   virtual bool getRscFontFractionInterval(const ZaDgFontTable* table, const ZaString& name, wchar_t& first,
                                           wchar_t& last);

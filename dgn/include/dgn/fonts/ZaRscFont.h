@@ -65,6 +65,11 @@ class ZaRscFont : public ZaFont {
   std::uint16_t getLastWidth() const;
   void setLastWidth(std::uint16_t width);
   const ZaRscFontDescriptor& descriptor() const { return m_desc; }
+  /// Writes the font as an SHX shape font in the unifont layout at `path`
+  /// (replacing a file there; fonts/ZaRscFontShx.cpp). False when no file
+  /// comes back; the system services' error for a path that cannot be
+  /// created passes to the caller.
+  bool saveToShxFont(const ZaString& path) const;
 
   /// Marks as holes (negative counts) the contours lying inside an odd
   /// number of others; the first face is never a hole.

@@ -147,10 +147,18 @@ class ZaDgLineStyleTableImpl : public EUniqueNameTable {
   /// Adds as a complex element does; a line style is then found by its
   /// name and entry id.
   void add(ZaDgElement* record) override;
-  /// The style drawn for `entryId` with a non-zero line weight.
+  /// The style drawn for `entryId` with a non-zero line weight: for 1, 4
+  /// and 6 their wide-line form, whose dots have a length of their own so
+  /// that they show on a wide line; else getByEntryId.
   ZaDgElementId getLineStyleForNonZeroLineWeight(std::uint32_t entryId) const;
+  /// The wide-line form of style 1, 4 or 6; null for another id and
+  /// before initializeDefaults.
+  ZaDgElementId wideLineStyleId(std::uint32_t entryId) const;
   /// Scales the dashes of the seven built-in patterns.
   void scaleDefaultLineStyles(double factor);
+  /// Scales the dashes of the three wide-line forms (with the built-ins
+  /// when the internal line style scale is doubled or halved).
+  void scaleWideLineStyles(double factor);
   static void scaleDefaultLineStyle(ZaDgLineStyleTableRecord* record, double factor);
   /// Keeps a line style of a symbol resource; eAlreadyInDb for a record
   /// that already has a database-resident id.
@@ -164,9 +172,12 @@ class ZaDgLineStyleTableImpl : public EUniqueNameTable {
 
  private:
   void makeBuiltIn(std::uint32_t index);
+  /// The wide-line forms of 1, 4 and 6 with the base factor `base`.
+  void makeWideLineStyles(double base);
   ZaDgElementId rscLookup(const ZaString* name, std::uint32_t entryId) const;
 
   std::array<ZaDbStub*, kBuiltInCount> m_builtIns{};
+  std::array<ZaDbStub*, 3> m_wideStyles{};
   ZaArray<ZaDgElementId> m_rscLineStyleIds;
   ZaArray<ZaDbStub*> m_createdStubs;
   ZaDgStubFactory m_factory;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "dgn/elements/ZaDgElementId.h"
 #include "runtime/rx/RxClass.h"
 #include "runtime/text/ZaString.h"
 

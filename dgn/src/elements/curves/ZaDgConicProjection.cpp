@@ -70,6 +70,7 @@ ZaDgElementPtr zadgProjectedLine(const ZaDgCurveElement3d& source, const ZaGeEll
     if (id == 0x0041 && item.data.length() >= 6 && zadgLoad16(item.data.getPtr() + 4) == 8) continue;
     line->impl()->linkages().addItem(item.data.getPtr(), item.data.length());
   }
+  line->impl()->updateLinkageBasedData(0x0041, true);
   ZaArray<ZaRxObjectPtr> xAttributes;
   source.getXAttributes(xAttributes);
   if (const ZaDgXAttributeSet* set = source.impl()->xAttributeSet())

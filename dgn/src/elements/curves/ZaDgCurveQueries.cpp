@@ -6,6 +6,8 @@
 #include "dgn/elements/ZaDgPolygonTests.h"
 #include "dgn/elements/cells/ZaDgSymbology.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgn/views/ZaGiAuxDataForDgDatabase.h"
+#include "dgn/views/ZaGiContextForDgDatabase.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeInterval.h"
 #include "runtime/gi/GiSubEntityTraits.h"
@@ -305,7 +307,10 @@ ZaResult ZaDgViewCurveQueries::getArea(double& area) const {
 }
 
 bool zadgGetFillColor(const ZaDgElementImpl& record, std::uint32_t& color) {
-  return zadgDisplayAttributeFillColor(record.linkages(), color);
+  const auto* general = dynamic_cast<const CDGElementGeneral*>(&record);
+  if (!general || general->getFillType() != 1) return false;
+  color = general->getElmFillColor();
+  return true;
 }
 
 std::uint32_t zadgSetCurveAttributes(const CDGElementGeneral& record, ZaGiDrawableTraits* traits) {
@@ -314,8 +319,9 @@ std::uint32_t zadgSetCurveAttributes(const CDGElementGeneral& record, ZaGiDrawab
   ZaDgSymbology s = zadgEffectiveSymbology(record);
   ZaRxObject* database = record.isDBRO() ? record.elementId().database() : record.ownDatabase();
   sub->setTrueColor(Dgn8::drawingColor(s.color, s.level, database));
-  std::uint32_t fill;
-  if (zadgGetFillColor(record, fill)) sub->setDrawFlags(sub->drawFlags() | 0x8000);
+  if (record.getFillType() == 1) sub->setDrawFlags(sub->drawFlags() | 0x8000);
+  const ZaGiAuxDataForDgDatabasePtr aux = ZaGiAuxDataForDgDatabase::getAuxData(traits);
+  sub->setTransparency(CDGElementGeneral::getTransparency(ZaGiContextForDgDatabase::getContext(traits), aux.get(), record));
   return (record.getElementHeader().GetProperties() & Dgn8::kPropInvisible) ? 0x10 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include "dgn/colors/ZaDgSymbologyResolution.h"
 #include "dgn/elements/cells/ZaDgSymbology.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiGeometry.h"
@@ -215,28 +216,64 @@ bool ZaDgTextBody<Dim>::getDrawing(ZaDgTextDrawing& d, ZaGiContext* context) con
 }
 
 template <int Dim>
-bool ZaDgTextBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
+void ZaDgTextBody<Dim>::drawScaled(ZaGiCommonDraw* draw, ZaGiGeometry& g) const {
   // An annotative text draws at the annotation scale the drawing asks for.
   double modelScale = 1.0;
-  if (!zadgDrawAnnotationScale(*this, getAnnotationScaleFlag(), getAnnotationScale(), draw, modelScale))
-    return drawText(draw);
+  if (!zadgDrawAnnotationScale(*this, getAnnotationScaleFlag(), getAnnotationScale(), draw, modelScale)) {
+    drawText(draw, g);
+    return;
+  }
   const double own = getAnnotationScale();
   scaleAboutJustification(modelScale / own);
-  drawText(draw);
+  drawText(draw, g);
   scaleAboutJustification(own / modelScale);
+}
+
+template <int Dim>
+bool ZaDgTextBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
+  // A text node turns its texts itself.
+  if (getViewIndependentFlag() && std::fabs(text()->thickness()) <= kDrawZero) {
+    ZaDgElementPtr owner = ownerId().openObject(ZaDg::kForRead, false);
+    const auto* ownerRecord = owner.isNull() ? nullptr : dynamic_cast<const CDGElementGeneral*>(owner->impl());
+    if (!ownerRecord || ownerRecord->getElementHeader().header().type != 7) return false;
+  }
+  drawScaled(draw, draw->geometry());
   return true;
 }
 
 template <int Dim>
-bool ZaDgTextBody<Dim>::drawText(ZaGiWorldDraw* draw) const {
+void ZaDgTextBody<Dim>::subViewportDraw(ZaGiViewportDraw* draw) const {
+  const ZaGeMatrix3d eye = draw->viewport().getEyeToModelTransform();
+  ZaGeVector3d x = ZaGeVector3d::kXAxis, y = ZaGeVector3d::kYAxis, z = ZaGeVector3d::kZAxis;
+  for (ZaGeVector3d* axis : {&x, &y, &z})
+    if (!axis->transformBy(eye).isZeroLength()) axis->normalize();
+  ZaGeMatrix3d turn;
+  turn.setCoordSystem(ZaGePoint3d::kOrigin, x, y, z);
+  const ZaGePoint3d origin = text()->m_origin;
+  const ZaGeMatrix3d facing = ZaGeMatrix3d::translation(origin - ZaGePoint3d(origin).transformBy(turn)) * turn;
+  ZaGiViewportGeometry& g = draw->geometry();
+  g.pushModelTransform(facing);
+  drawScaled(draw, g);
+  g.popModelTransform();
+}
+
+template <int Dim>
+bool ZaDgTextBody<Dim>::drawText(ZaGiCommonDraw* draw, ZaGiGeometry& g) const {
   ZaDgTextDrawing d;
   if (!getDrawing(d, draw->context())) return true;
-  ZaGiGeometry& g = draw->geometry();
   const TextExtendedFeatures& f = text()->m_features;
   ZaGiSubEntityTraits& traits = draw->subEntityTraits();
   const Record* r = text();
   ZaDgTextTraitsData memo;
-  if (!d.background.empty()) {
+  // A text with thickness is extruded: its background is an outline in
+  // the traits it received, and its characters keep the fill in force.
+  const bool thick = std::fabs(r->thickness()) > kDrawZero;
+  ZaGeVector3d lineNormal = d.direction.crossProduct(d.up);
+  if (thick && !d.background.empty() && !d.dataField) {
+    std::vector<ZaGePoint3d> outline = d.background;
+    if (outline.front() != outline.back()) outline.push_back(outline.front());
+    g.polyline(std::int32_t(outline.size()), outline.data(), &lineNormal, -1);
+  } else if (!d.background.empty()) {
     memo.setFillType(traits, kZaGiFillAlways);
     if (d.dataField)
       r->setSubItemSettings(traits, f, memo, Record::kDataFieldSetting, false, kDataFieldGrey);
@@ -245,7 +282,6 @@ bool ZaDgTextBody<Dim>::drawText(ZaGiWorldDraw* draw) const {
     g.polygon(std::int32_t(d.background.size()), d.background.data());
     memo.restore(traits);
   }
-  ZaGeVector3d lineNormal = d.direction.crossProduct(d.up);
   ZaDgTextLine lines[] = {{d.underline, true, Record::kUnderlineSetting},
                           {d.overline, true, Record::kOverlineSetting},
                           {d.fractionBar, false, Record::kUnderlineSetting}};
@@ -256,7 +292,7 @@ bool ZaDgTextBody<Dim>::drawText(ZaGiWorldDraw* draw) const {
     g.polyline(std::int32_t(line.points.size()), line.points.data(), &lineNormal, -1);
     memo.restore(traits);
   }
-  memo.setFillType(traits, kZaGiFillAlways);
+  if (!thick) memo.setFillType(traits, kZaGiFillAlways);
   ZaGiTextStyle style;
   zadgFillStyle(r->m_features, r->GetCharHeight(), r->GetCharWidth(), d.font, Dim == 3, style);
   style.setTextSize(d.size);
@@ -271,5 +307,9 @@ template bool ZaDgTextBody<2>::getDrawing(ZaDgTextDrawing&, ZaGiContext*) const;
 template bool ZaDgTextBody<3>::getDrawing(ZaDgTextDrawing&, ZaGiContext*) const;
 template bool ZaDgTextBody<2>::subWorldDraw(ZaGiWorldDraw*) const;
 template bool ZaDgTextBody<3>::subWorldDraw(ZaGiWorldDraw*) const;
-template bool ZaDgTextBody<2>::drawText(ZaGiWorldDraw*) const;
-template bool ZaDgTextBody<3>::drawText(ZaGiWorldDraw*) const;
+template bool ZaDgTextBody<2>::drawText(ZaGiCommonDraw*, ZaGiGeometry&) const;
+template bool ZaDgTextBody<3>::drawText(ZaGiCommonDraw*, ZaGiGeometry&) const;
+template void ZaDgTextBody<2>::drawScaled(ZaGiCommonDraw*, ZaGiGeometry&) const;
+template void ZaDgTextBody<3>::drawScaled(ZaGiCommonDraw*, ZaGiGeometry&) const;
+template void ZaDgTextBody<2>::subViewportDraw(ZaGiViewportDraw*) const;
+template void ZaDgTextBody<3>::subViewportDraw(ZaGiViewportDraw*) const;

@@ -10,6 +10,8 @@
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/text/ZaDgTextResources.h"
+#include "dgn/views/ZaDgView.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiGeometry.h"
@@ -465,8 +467,11 @@ const ZaDgTextLayoutData* zadgTextLayoutOf(const ZaDgElement* element) {
 
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::add(ZaDgElement* child) {
-  assertWriteEnabled(true, true);
+  assertWriteEnabled(false, true);
   node()->add(child);
+  if (!child || child->elementId().isNull()) return;
+  ZaDgTextNodeItemReactor::attach(child->elementId());
+  node()->recalculateTextNodeAfterItemUpdate();
 }
 
 template <int Dim>
@@ -495,11 +500,8 @@ void ZaDgTextNodeBody<Dim>::getMarkerAxes(ZaGeVector3d& x, ZaGeVector3d& y) cons
 }
 
 template <int Dim>
-ZaResult ZaDgTextNodeBody<Dim>::getGeomExtents(ZaGeExtents3d& extents) const {
-  extents.set(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+void ZaDgTextNodeBody<Dim>::addMarkerBox(ZaGeExtents3d& extents, const ZaGeVector3d& x, const ZaGeVector3d& y) const {
   const Record* r = node();
-  ZaGeVector3d x, y;
-  getMarkerAxes(x, y);
   double l = r->GetCharWidth(), h = r->GetCharHeight();
   const ZaGePoint3d& o = r->m_origin;
   // The box of the node's marker: its cross in 2D; in 3D the width of the
@@ -510,6 +512,11 @@ ZaResult ZaDgTextNodeBody<Dim>::getGeomExtents(ZaGeExtents3d& extents) const {
     up = h;
   }
   for (const ZaGePoint3d& p : {o - x * along, o + x * along, o - y * up, o + y * up}) extents.addPoint(p);
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::addTextExtents(ZaGeExtents3d& extents, const ZaDgElementId& viewId,
+                                           std::uint32_t flags) const {
   // The texts measured where the annotation scale of the database puts
   // them.
   double modelScale = 1.0;
@@ -520,11 +527,51 @@ ZaResult ZaDgTextNodeBody<Dim>::getGeomExtents(ZaGeExtents3d& extents) const {
     ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
     auto* text = dynamic_cast<const ZaDgTextBody<Dim>*>(child.get());
     ZaGeExtents3d e;
-    if (!text || text->getGeomExtents(e) != eOk) continue;
+    if (!text) continue;
+    const ZaDgGraphicsElement* graphic = text;
+    const ZaResult r = viewId.isNull() ? text->getGeomExtents(e) : graphic->getGeomExtents(viewId, e, flags);
+    if (r != eOk || !e.isValidExtents()) continue;
     extents.addPoint(e.minPoint());
     extents.addPoint(e.maxPoint());
   }
   if (scaled) removeAnnotationScale(modelScale);
+}
+
+template <int Dim>
+ZaResult ZaDgTextNodeBody<Dim>::getGeomExtents(ZaGeExtents3d& extents) const {
+  extents.set(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+  ZaGeVector3d x, y;
+  getMarkerAxes(x, y);
+  addMarkerBox(extents, x, y);
+  addTextExtents(extents, ZaDgElementId(), 0);
+  return eOk;
+}
+
+template <int Dim>
+ZaResult ZaDgTextNodeBody<Dim>::subGetGeomExtents(const ZaDgElementId& viewId, std::uint32_t flags,
+                                                  ZaGeExtents3d& extents) const {
+  ZaDgElementPtr opened = viewId.isNull() ? ZaDgElementPtr() : viewId.openObject(ZaDg::kForRead, false);
+  if (opened.isNull()) return getGeomExtents(extents);
+  ZaDgViewPtr view = ZaDgView::cast(opened.get());
+  if (view.isNull()) throw ZaError_NotThatKindOfClass(opened->isA(), ZaDgView::desc());
+  ZaGeVector3d x, y;
+  getMarkerAxes(x, y);
+  if constexpr (Dim == 2) {
+    // A 2D node measures afresh; a 3D one widens what it is given.
+    extents.set(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+  } else if (getViewIndependentFlag()) {
+    // The marker of a view-independent node turns with the view.
+    ZaGeMatrix3d rotation;
+    if (view->getUseCameraFlag())
+      view->getCameraRotation(rotation);
+    else
+      view->getOrthographyRotation(rotation);
+    rotation.transposeIt();
+    x.transformBy(rotation);
+    y.transformBy(rotation);
+  }
+  if (view->getShowTextNodesFlag()) addMarkerBox(extents, x, y);
+  addTextExtents(extents, viewId, flags);
   return eOk;
 }
 
@@ -663,24 +710,28 @@ template <int Dim>
 void ZaDgTextNodeBody<Dim>::setFirstLineIndentation(double indentation) {
   assertWriteEnabled(true, true);
   node()->m_firstLineIndentation = indentation;
+  node()->recalculateTextNodeAfterItemUpdate();
 }
 
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::setParagraphIndentation(double indentation) {
   assertWriteEnabled(true, true);
   node()->m_paragraphIndentation = indentation;
+  node()->recalculateTextNodeAfterItemUpdate();
 }
 
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::setTabStopArray(const std::vector<double>& tabs) {
   assertWriteEnabled(true, true);
   node()->m_tabStops = tabs;
+  node()->recalculateTextNodeAfterItemUpdate();
 }
 
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::setTextNodeStartSpecialSymbols(const std::vector<std::uint32_t>& symbols) {
   assertWriteEnabled(true, true);
   node()->m_specialSymbols = symbols;
+  node()->recalculateTextNodeAfterItemUpdate();
 }
 
 template <int Dim>
@@ -694,13 +745,13 @@ void ZaDgTextNodeBody<Dim>::setFontEntryId(std::uint32_t id) {
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::setMaxLength(std::uint16_t length) {
   assertWriteEnabled(true, true);
-  node()->m_maxLength = length;
+  node()->SetMaxLength(length);
 }
 
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::setJustification(ZaDg::TextJustification justification) {
   assertWriteEnabled(true, true);
-  node()->m_justification = justification;
+  node()->SetJustification(justification);
   setJustificationOverrideFlag(true);
 }
 
@@ -720,7 +771,7 @@ void ZaDgTextNodeBody<Dim>::setLengthMultiplier(double w) {
 template <int Dim>
 void ZaDgTextNodeBody<Dim>::setHeightMultiplier(double h) {
   assertWriteEnabled(true, true);
-  node()->m_heightMult = h / 0.006;
+  node()->SetHeightMultiplier(h);
   setHeightOverrideFlag(true);
 }
 

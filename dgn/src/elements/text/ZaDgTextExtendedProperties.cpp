@@ -15,6 +15,7 @@ template <class I>
 void ZaDgTextFeatureAccess<I>::setLineSpacingType(Props::LineSpacingType type) {
   featuresForWrite().lineSpacingType = std::uint8_t(type);
   this->setOverrideBit(2, 8, true);
+  layoutChanged();
 }
 
 template <class I>
@@ -105,6 +106,7 @@ void ZaDgTextFeatureAccess<I>::setTextnodeWordWrapLength(double length) {
   TextExtendedFeatures& f = featuresForWrite();
   f.wordWrapLength = length;
   f.wordWrapNode = true;
+  layoutChanged();
 }
 
 template <class I>

@@ -1,6 +1,7 @@
 // Drawing of text nodes: the node's marker (a cross at its origin and its
 // number) where the view shows text nodes, then its texts, moved to the
-// annotation scale the drawing asks for and back.
+// annotation scale the drawing asks for and back; a view-independent node
+// turned to face each viewport.
 #include <cmath>
 #include <cstdio>
 
@@ -11,6 +12,7 @@
 #include "dgn/views/ZaDgAuxDataDependantAccessors.h"
 #include "dgn/views/ZaGiAuxDataForDgDatabase.h"
 #include "dgn/views/ZaGiContextForDgDatabase.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiGeometry.h"
@@ -79,7 +81,7 @@ ZaGeVector3d zadgMarkerShift(std::uint16_t justification, const ZaGeVector3d& x,
 }
 
 /// The node's number beside its cross, in the node's font and text style.
-void zadgDrawMarkerNumber(ZaGiWorldDraw* draw, ZaRxObject* db, const ZaDgFontTableRecord& font,
+void zadgDrawMarkerNumber(ZaGiCommonDraw* draw, ZaGiGeometry& geometry, ZaRxObject* db, const ZaDgFontTableRecord& font,
                           TextExtendedFeatures f, std::uint32_t nodeNumber, std::uint16_t justification,
                           const ZaDgMarkerFrame& m) {
   ZaGiTextStyle style;
@@ -106,7 +108,7 @@ void zadgDrawMarkerNumber(ZaGiWorldDraw* draw, ZaRxObject* db, const ZaDgFontTab
   ZaGiSubEntityTraits& traits = draw->subEntityTraits();
   const ZaGiFillType fill = traits.fillType();
   traits.setFillType(kZaGiFillAlways);
-  draw->geometry().text(at, m.normal, xDir, number.c_str(), number.getLength(), true, &style);
+  geometry.text(at, m.normal, xDir, number.c_str(), number.getLength(), true, &style);
   traits.setFillType(fill);
 }
 }  // namespace
@@ -137,7 +139,7 @@ bool ZaDgTextNodeBody<Dim>::showsMarker(ZaGiCommonDraw* draw) const {
 }
 
 template <int Dim>
-void ZaDgTextNodeBody<Dim>::drawMarker(ZaGiWorldDraw* draw) const {
+void ZaDgTextNodeBody<Dim>::drawMarker(ZaGiCommonDraw* draw, ZaGiGeometry& g) const {
   ZaRxObject* db = database();
   if (!ZaDgDatabase::cast(db).get()) return;
   const Record* r = node();
@@ -148,34 +150,59 @@ void ZaDgTextNodeBody<Dim>::drawMarker(ZaGiWorldDraw* draw) const {
   m.origin = r->m_origin;
   m.length = r->GetCharWidth();
   m.height = r->GetCharHeight();
-  ZaGiGeometry& g = draw->geometry();
   const ZaGePoint3d cross[2][2] = {{m.origin - m.x * (0.5 * m.length), m.origin + m.x * (0.5 * m.length)},
                                    {m.origin - m.y * (0.5 * m.height), m.origin + m.y * (0.5 * m.height)}};
   for (const auto& line : cross) g.polyline(2, line, nullptr, -1);
   ZaDgFontTableRecordPtr font = zadgTextFontRecord(db, r->m_fontId);
   if (font.isNull()) return;
-  zadgDrawMarkerNumber(draw, db, *font, r->m_features, r->m_nodeNumber, r->m_justification, m);
+  zadgDrawMarkerNumber(draw, g, db, *font, r->m_features, r->m_nodeNumber, r->m_justification, m);
 }
 
 template <int Dim>
-bool ZaDgTextNodeBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
-  if (showsMarker(draw)) drawMarker(draw);
+void ZaDgTextNodeBody<Dim>::drawTextNode(ZaGiCommonDraw* draw, ZaGiGeometry& geometry) const {
+  if (showsMarker(draw)) drawMarker(draw, geometry);
   double modelScale = 1.0;
   const bool scaled = zadgDrawAnnotationScale(*this, getAnnotationScaleFlag(), getAnnotationScale(), draw, modelScale);
   if (scaled) applyAnnotationScale(modelScale);
   // The texts are stored placed: the node draws them as they are.
   for (const ZaDgElementId& id : children()) {
     ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
-    if (!child.isNull()) draw->geometry().draw(child.get());
+    if (!child.isNull()) geometry.draw(child.get());
   }
   if (scaled) removeAnnotationScale(modelScale);
+}
+
+template <int Dim>
+bool ZaDgTextNodeBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
+  const auto* record = static_cast<const CDGElementGeneral*>(m_pImpl);
+  if (getViewIndependentFlag() && std::fabs(record->thickness()) <= kMarkerZero) return false;
+  drawTextNode(draw, draw->geometry());
   return true;
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::subViewportDraw(ZaGiViewportDraw* draw) const {
+  const ZaGeMatrix3d eye = draw->viewport().getEyeToModelTransform();
+  ZaGeVector3d x = ZaGeVector3d::kXAxis, y = ZaGeVector3d::kYAxis, z = ZaGeVector3d::kZAxis;
+  x.transformBy(eye).normalize();
+  y.transformBy(eye).normalize();
+  z.transformBy(eye).normalize();
+  ZaGeMatrix3d turn;
+  turn.setCoordSystem(ZaGePoint3d::kOrigin, x, y, z);
+  const ZaGePoint3d origin = node()->m_origin;
+  const ZaGeMatrix3d facing = ZaGeMatrix3d::translation(origin - ZaGePoint3d(origin).transformBy(turn)) * turn;
+  ZaGiViewportGeometry& geometry = draw->geometry();
+  geometry.pushModelTransform(facing);
+  drawTextNode(draw, geometry);
+  geometry.popModelTransform();
 }
 
 #define ZA_DG_TEXT_NODE_DRAWING_MEMBERS(D)                                                                \
   template bool ZaDgTextNodeBody<D>::showsMarker(ZaGiCommonDraw*) const;                                  \
-  template void ZaDgTextNodeBody<D>::drawMarker(ZaGiWorldDraw*) const;                                    \
+  template void ZaDgTextNodeBody<D>::drawMarker(ZaGiCommonDraw*, ZaGiGeometry&) const;                    \
+  template void ZaDgTextNodeBody<D>::drawTextNode(ZaGiCommonDraw*, ZaGiGeometry&) const;                  \
   template bool ZaDgTextNodeBody<D>::subWorldDraw(ZaGiWorldDraw*) const;                                  \
+  template void ZaDgTextNodeBody<D>::subViewportDraw(ZaGiViewportDraw*) const;                            \
   static_assert(true)
 ZA_DG_TEXT_NODE_DRAWING_MEMBERS(2);
 ZA_DG_TEXT_NODE_DRAWING_MEMBERS(3);

@@ -333,6 +333,7 @@ template <int Dim>
 ZaResult ETextNode<Dim>::SetCharHeight(double h) {
   if (!(h > 0.0)) return eInvalidInput;
   m_heightMult = h / 0.006;
+  recalculateTextNodeAfterItemUpdate();
   return eOk;
 }
 
@@ -340,6 +341,7 @@ template <int Dim>
 ZaResult ETextNode<Dim>::SetLineSpacing(double spacing) {
   if (spacing < 0.0) return eInvalidInput;
   m_lineSpacing = spacing;
+  recalculateTextNodeAfterItemUpdate();
   return eOk;
 }
 

@@ -647,7 +647,7 @@ TEST_F(DgCurveElements, TheChainOfAComplexStringJoinsItsMembersEndToEnd) {
   EXPECT_NE(colourOf(chainLines[0]), colourOf(drawn(c.get(), true)[0]));  // colour 3
   // Filled, the shape is one face over its chain.
   const Bytes fill = fillColorLinkage(4);
-  shape->impl()->linkages().addItem(fill.data(), std::uint32_t(fill.size()));
+  shape->addLinkage(0x41, fill.data() + 4, std::uint32_t(fill.size() - 4), true);
   std::vector<std::string> face = drawn(shape.get());
   ASSERT_EQ(face.size(), 1u);
   EXPECT_EQ(face[0].rfind("shell vertices=3 faceList=4", 0), 0u) << face[0];

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "DgTestModule.h"
 #include "database/testsupport/GiDrawRecorder.h"
@@ -289,6 +290,201 @@ TEST_F(DgTextTables, TextNodeMarkersShowTheCrossAndTheNumber) {
   EXPECT_EQ(lines().back(), "text (10,20,0) \"12\" dir=(1,0,0) n=(0,0,1)");
   node->setSkipTextNodeDrawFlag(true);
   EXPECT_TRUE(lines().empty());
+}
+
+// Catches a view-independent node drawn by the world pass (then it would
+// not face the viewer), and one with thickness that the world pass skips.
+TEST_F(DgTextTables, ViewIndependentNodesDrawPerViewportUnlessThick) {
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaDgTextNode2d::createObject();
+  node->setLengthMultiplier(2.0);
+  node->setHeightMultiplier(4.0);
+  node->setOrigin(ZaGePoint3d(10, 20, 0));
+  node->setFontEntryId(1024);
+  m_db->addZaDgElement(node.get());
+  node->setViewIndependentFlag(true);
+  GiDrawRecorder rec;
+  EXPECT_FALSE(node->worldDraw(&rec.worldDraw()));
+  EXPECT_TRUE(rec.geometryLines().empty());
+  // The viewport pass draws it, about its origin (the recorder's view
+  // looks straight down, so nothing turns).
+  rec.drawTop(node.get());
+  const std::vector<std::string> lines = rec.geometryLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(0, lines[0].find(" {")), "polyline (9,20,0) (11,20,0)");
+  static_cast<CDGElementGeneral*>(node->impl())->setThickness(5.0);
+  GiDrawRecorder thick;
+  EXPECT_TRUE(node->worldDraw(&thick.worldDraw()));
+  EXPECT_EQ(thick.geometryLines().size(), 3u);
+}
+
+// Catches a view-independent text left to the world pass outside a text
+// node, or to the viewport pass inside one (the node turns it) or with a
+// thickness.
+TEST_F(DgTextTables, ViewIndependentTextsDrawPerViewportOutsideNodes) {
+  ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"AB");
+  t->setViewIndependentFlag(true);
+  GiDrawRecorder world;
+  EXPECT_FALSE(t->worldDraw(&world.worldDraw()));
+  GiDrawRecorder rec;
+  rec.drawTop(t.get());
+  std::size_t texts = 0;
+  for (const std::string& l : rec.geometryLines()) texts += l.rfind("text ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(texts, 1u);
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaDgTextNode2d::createObject();
+  m_db->addZaDgElement(node.get());
+  node->add(t.get());
+  EXPECT_TRUE(t->worldDraw(&world.worldDraw()));
+  ZaSmartPtr<ZaDgText2d> thick = text<ZaDgText2d>(L"C");
+  thick->setViewIndependentFlag(true);
+  static_cast<CDGElementGeneral*>(thick->impl())->setThickness(2.0);
+  EXPECT_TRUE(thick->worldDraw(&world.worldDraw()));
+}
+
+// Catches an extruded text whose background is a filled face: with a
+// thickness it is a closed five-point outline, filled without one.
+TEST_F(DgTextTables, ThickTextsOutlineTheirBackground) {
+  ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"AB");
+  t->setBackground(0, 0, 3, 4, ZaGePoint2d(0.5, 0.5));
+  auto kinds = [&] {
+    GiDrawRecorder rec;
+    rec.drawTop(t.get());
+    std::vector<std::string> out;
+    for (const std::string& l : rec.geometryLines()) out.push_back(l.substr(0, l.find(' ')));
+    return out;
+  };
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"polygon", "text"}));
+  static_cast<CDGElementGeneral*>(t->impl())->setThickness(2.0);
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"polyline", "text"}));
+}
+
+// Catches node extents in a view that keep the marker the view hides, a
+// 3D node that drops the extents it is given, and a view-independent 3D
+// marker that does not turn with the view.
+TEST_F(DgTextTables, TextNodeExtentsInAView) {
+  ZaDgViewPtr view = ZaDgView::cast(ZaDgView::desc()->create().get());
+  m_db->addZaDgElement(view.get());
+  ZaSmartPtr<ZaDgTextNode2d> flat = ZaDgTextNode2d::createObject();
+  flat->setLengthMultiplier(2.0);
+  flat->setHeightMultiplier(4.0);
+  flat->setOrigin(ZaGePoint3d(10, 20, 0));
+  m_db->addZaDgElement(flat.get());
+  ZaGeExtents3d e;
+  view->setShowTextNodesFlag(true);
+  ASSERT_EQ(flat->getGeomExtents(view->elementId(), e), eOk);
+  EXPECT_EQ(e.minPoint(), ZaGePoint3d(9, 18, 0));
+  EXPECT_EQ(e.maxPoint(), ZaGePoint3d(11, 22, 0));
+  view->setShowTextNodesFlag(false);
+  ASSERT_EQ(flat->getGeomExtents(view->elementId(), e), eOk);
+  EXPECT_FALSE(e.isValidExtents());
+  // A view id that does not open: as without a view.
+  ASSERT_EQ(flat->getGeomExtents(ZaDgElementId(), e), eOk);
+  EXPECT_EQ(e.maxPoint(), ZaGePoint3d(11, 22, 0));
+  // Another kind of object for a view.
+  EXPECT_THROW(flat->getGeomExtents(flat->elementId(), e), ZaError_NotThatKindOfClass);
+
+  ZaSmartPtr<ZaDgTextNode3d> node = ZaDgTextNode3d::createObject();
+  node->setLengthMultiplier(2.0);
+  node->setHeightMultiplier(4.0);
+  node->setTextNodeNumber(123);
+  m_db->addZaDgElement(node.get());
+  ASSERT_EQ(node->getGeomExtents(e), eOk);
+  EXPECT_EQ(e.minPoint(), ZaGePoint3d(-6, -4, 0));
+  EXPECT_EQ(e.maxPoint(), ZaGePoint3d(6, 4, 0));
+  e.set(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 1, 1));
+  ASSERT_EQ(node->getGeomExtents(view->elementId(), e), eOk);  // markers hidden
+  EXPECT_EQ(e.minPoint(), ZaGePoint3d(0, 0, 0));
+  EXPECT_EQ(e.maxPoint(), ZaGePoint3d(1, 1, 1));
+  // Turned a quarter about z, a view-independent marker lies along y.
+  view->setShowTextNodesFlag(true);
+  ZaGeMatrix3d quarter;
+  quarter.setToRotation(1.5707963267948966, ZaGeVector3d::kZAxis);
+  view->setOrthographyRotation(quarter);
+  node->setViewIndependentFlag(true);
+  e.set(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+  ASSERT_EQ(node->getGeomExtents(view->elementId(), e), eOk);
+  EXPECT_NEAR(e.minPoint().x, -4, 1e-9);
+  EXPECT_NEAR(e.maxPoint().y, 6, 1e-9);
+}
+
+// A node record that counts its layouts; each layout changes the node, as
+// a layout moving the texts would.
+class CountingNode2D : public ETextNode2D {
+ public:
+  void recalculateTextNode() override {
+    ++layouts;
+    SetMaxLength(std::uint16_t(GetMaxLength() + 1));
+  }
+  int layouts = 0;
+};
+
+// Catches layouts asked for while the host does not recalculate text nodes,
+// for a node outside the database or after setters that do not lay out,
+// and a layout that starts itself again.
+TEST_F(DgTextTables, TextNodeChangesAskForALayoutWhenTheHostRecalculates) {
+  auto* record = new CountingNode2D;
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaRxObjectImpl<ZaDgTextNode2d>::createObject(record);
+  node->setMaxLength(5);
+  EXPECT_EQ(record->layouts, 0);  // not in a database
+  m_db->addZaDgElement(node.get());
+  node->setMaxLength(6);
+  EXPECT_EQ(record->layouts, 0);  // the host's default: no automatic layout
+  m_host.setDG_AUTO_TEXTNODE_RECALCULATION(true);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int layouts;
+  } cases[] = {
+      {"max length", [&] { node->setMaxLength(7); }, 1},
+      {"justification", [&] { node->setJustification(ZaDg::kCenterCenter); }, 1},
+      {"line spacing", [&] { node->setLineSpacing(2.0); }, 1},
+      {"refused line spacing", [&] { node->setLineSpacing(-1.0); }, 0},
+      {"height", [&] { node->setHeightMultiplier(3.0); }, 1},
+      {"tab stops", [&] { node->setTabStopArray({1.0, 2.0}); }, 1},
+      {"vertical", [&] { node->setVerticalFlag(true); }, 1},
+      {"word wrap length", [&] { node->setTextnodeWordWrapLength(10.0); }, 1},
+      {"width", [&] { node->setLengthMultiplier(3.0); }, 0},
+      {"node number", [&] { node->setTextNodeNumber(4); }, 0},
+      {"underline", [&] { node->setUnderlineFlag(true); }, 0},
+  };
+  for (const Case& c : cases) {
+    const int before = record->layouts;
+    c.change();
+    EXPECT_EQ(record->layouts - before, c.layouts) << c.name;
+  }
+  EXPECT_FALSE(record->isRecalculating());
+  // Asked for directly, the layout runs whatever the host says.
+  m_host.setDG_AUTO_TEXTNODE_RECALCULATION(false);
+  const int before = record->layouts;
+  node->recalculateTextNode();
+  EXPECT_EQ(record->layouts, before + 1);
+}
+
+// Catches a child added without the item reactor, a second reactor on a
+// second attach, and a child change that does not reach its node.
+TEST_F(DgTextTables, TextNodeChildrenCarryOneItemReactor) {
+  auto* record = new CountingNode2D;
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaRxObjectImpl<ZaDgTextNode2d>::createObject(record);
+  m_db->addZaDgElement(node.get());
+  m_host.setDG_AUTO_TEXTNODE_RECALCULATION(true);
+  ZaSmartPtr<ZaDgText2d> t = text<ZaDgText2d>(L"A");
+  node->add(t.get());
+  EXPECT_EQ(record->layouts, 1);
+  ZaDgTextNodeItemReactor::attach(t->elementId());
+  int reactors = 0;
+  for (const ZaDgElementReactorPtr& r : t->impl()->transientReactors())
+    reactors += dynamic_cast<const ZaDgTextNodeItemReactor*>(r.get()) ? 1 : 0;
+  ASSERT_EQ(reactors, 1);
+  for (const ZaDgElementReactorPtr& r : t->impl()->transientReactors()) {
+    r->modified(t.get());
+    r->erased(t.get(), true);
+  }
+  EXPECT_EQ(record->layouts, 3);
+  // A text whose owner is no text node asks nothing.
+  ZaSmartPtr<ZaDgText2d> loose = text<ZaDgText2d>(L"B");
+  ZaSmartPtr<ZaDgTextNodeItemReactor> item =
+      ZaRxObjectImpl<ZaDgTextNodeItemReactor, ZaDgTextNodeItemReactor>::createObject();
+  item->modified(loose.get());
+  EXPECT_EQ(record->layouts, 3);
 }
 
 // Catches an annotation scale asked of a text outside a model, of a plain

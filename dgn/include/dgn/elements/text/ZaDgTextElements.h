@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/text/ZaDgTextExtendedProperties.h"
@@ -221,7 +222,11 @@ class ZaDgTextBody : public ZaDgGraphicsElement,
   /// their filing and put it back.
   void mirrorInPlace(bool on, bool backwards) const;
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+  /// A view-independent text without thickness outside a text node draws
+  /// per viewport (false here).
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  /// The text turned about its origin to face the viewer.
+  void subViewportDraw(ZaGiViewportDraw* draw) const override;
   bool overrideBit(int word, int bit) const override;
   void setOverrideBit(int word, int bit, bool on) override;
   const TextExtendedFeatures& textFeatures() const override { return text()->m_features; }
@@ -265,7 +270,9 @@ class ZaDgTextBody : public ZaDgGraphicsElement,
   /// by the ratio; `keepJustification` scales about the origin.
   void applyAnnotationScale(double scale, bool scaleGeometry, bool keepJustification);
   /// The background, the lines and the characters as the record stands.
-  bool drawText(ZaGiWorldDraw* draw) const;
+  bool drawText(ZaGiCommonDraw* draw, ZaGiGeometry& g) const;
+  /// drawText at the annotation scale the drawing asks for.
+  void drawScaled(ZaGiCommonDraw* draw, ZaGiGeometry& g) const;
   /// Sizes, multipliers and the length-valued features by the factors
   /// along and across the baseline. The record changes in place.
   void scaleSizes(double sx, double sy) const;
@@ -437,7 +444,12 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement,
   /// The settings, then every member. Needs write access.
   ZaResult transformBy(const ZaGeMatrix3d& m) override;
   /// Adds a text (needs write access).
+  /// Appends a child; a child with an element id gets the node's item
+  /// reactor and the node asks for its recalculation.
   void add(ZaDgElement* child);
+  /// Lays the texts out at once, whatever the host's setting and the open
+  /// transactions.
+  void recalculateTextNode();
   std::vector<ZaDgElementId> children() const;
   /// The node's members from the first, erased ones skipped (the flags are
   /// accepted and change nothing).
@@ -446,6 +458,7 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement,
   /// along x and height along y; 3D: the width of the node number on either
   /// side along x, the height along y) and of its texts.
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  using ZaDgGraphicsElement::getGeomExtents;
   /// Copies of the graphic members; the texts of the node's dimension go
   /// on the node's level.
   ZaResult explode(ZaArray<ZaRxObjectPtr>& out) const;
@@ -473,7 +486,17 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement,
  protected:
   /// The texts of the node's dimension, opened as asked.
   std::vector<ZaSmartPtr<ZaDgTextBody<Dim>>> dimensionTexts(ZaDg::OpenMode mode) const;
+  /// A view-independent node without thickness draws per viewport (false
+  /// here), else the marker and the texts.
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  /// The node turned about its origin to face the viewer.
+  void subViewportDraw(ZaGiViewportDraw* draw) const override;
+  /// In a view: the marker box only where the view shows text nodes (a
+  /// view-independent 3D marker turned with the view), then the texts as
+  /// that view measures them. A 2D node starts from empty extents, a 3D
+  /// one widens the given ones; a view that does not open measures as
+  /// without one, another kind of object throws ZaError_NotThatKindOfClass.
+  ZaResult subGetGeomExtents(const ZaDgElementId& viewId, std::uint32_t flags, ZaGeExtents3d& extents) const override;
   bool overrideBit(int word, int bit) const override;
   void setOverrideBit(int word, int bit, bool on) override;
   const TextExtendedFeatures& textFeatures() const override { return node()->m_features; }
@@ -481,6 +504,7 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement,
   std::uint32_t elementColor() const override;
   void setElementColor(std::uint32_t color, bool doSubents) override;
   ZaRxObject* textDatabase() const override { return database(); }
+  void layoutChanged() override { node()->recalculateTextNodeAfterItemUpdate(); }
 
  private:
   std::vector<ZaDgElementPtr> openTexts() const;
@@ -489,7 +513,16 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement,
   bool showsMarker(ZaGiCommonDraw* draw) const;
   /// The cross at the origin and, in the node's font, its number at the
   /// node's justification; nothing without a database.
-  void drawMarker(ZaGiWorldDraw* draw) const;
+  void drawMarker(ZaGiCommonDraw* draw, ZaGiGeometry& geometry) const;
+  /// The marker's box: its cross (2D), the number's width either side and
+  /// its height (3D).
+  void addMarkerBox(ZaGeExtents3d& extents, const ZaGeVector3d& x, const ZaGeVector3d& y) const;
+  /// The texts' extents (in that view when one is given) at the database's
+  /// annotation scale.
+  void addTextExtents(ZaGeExtents3d& extents, const ZaDgElementId& viewId, std::uint32_t flags) const;
+  /// The marker where shown, then the texts at the drawing's annotation
+  /// scale.
+  void drawTextNode(ZaGiCommonDraw* draw, ZaGiGeometry& geometry) const;
   /// The node's frame: origin, baseline, up direction and normal.
   void getFrame(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& normal) const;
   void setNodeMirrorFlag(bool on, bool backwards, bool keepRotation);
@@ -532,6 +565,19 @@ class ZaDgTextNode3d : public ZaDgTextNodeBody<3> {
 
 /// Registration in the module's order: the text nodes before the
 /// design-file header, the texts after the arcs.
+/// The listener every child of a text node carries: a change of the child
+/// asks the node that owns it for a recalculation (when the host
+/// recalculates text nodes automatically).
+class ZaDgTextNodeItemReactor : public ZaDgElementReactor {
+ public:
+  /// Gives the child one item reactor (none more when it has one); nothing
+  /// for a null id or a child that does not open.
+  static void attach(const ZaDgElementId& childId);
+  void modified(const ZaDgElement* child) override;
+  /// As modified, erasing or not.
+  void erased(const ZaDgElement* child, bool) override { modified(child); }
+};
+
 void zadgInitTextNodeClasses();
 void zadgInitTextClasses();
 void zadgUninitTextClasses();

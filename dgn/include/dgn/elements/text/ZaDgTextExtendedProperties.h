@@ -102,6 +102,7 @@ class ZaDgTextFeatureAccess : public Interfaces {
   void set##Name##Flag(bool on) override {                                          \
     featuresForWrite().member = on;                                                 \
     if (word != 0) this->setOverrideBit(word, bit, true);                           \
+    if (changesLayout(&TextExtendedFeatures::member)) layoutChanged();              \
   }
   ZA_DG_TEXT_FEATURE_FLAGS(ZA_DG_TEXT_FLAG_ACCESSORS)
 #undef ZA_DG_TEXT_FLAG_ACCESSORS
@@ -181,6 +182,15 @@ class ZaDgTextFeatureAccess : public Interfaces {
   /// The database whose tables the element's numbers refer to; may be null.
   virtual ZaRxObject* textDatabase() const = 0;
   virtual void setElementColor(std::uint32_t color, bool doSubents) = 0;
+  /// After a change of what lays the lines out: a text node asks for its
+  /// recalculation.
+  virtual void layoutChanged() {}
+  /// The flags that lay a text node's lines out: vertical, right to left,
+  /// word wrap and fitted text.
+  static bool changesLayout(bool TextExtendedFeatures::*member) {
+    return member == &TextExtendedFeatures::vertical || member == &TextExtendedFeatures::rightToLeft ||
+           member == &TextExtendedFeatures::wordWrapNode || member == &TextExtendedFeatures::zevuFitted;
+  }
   void markOverrides(int word, int firstBit, int lastBit) {
     for (int bit = firstBit; bit <= lastBit; ++bit) this->setOverrideBit(word, bit, true);
   }

@@ -260,17 +260,34 @@ class ETextNode : public ZaDgKeptTail<CDGComplexGeneral>, public ZaDgTextLinkedD
   std::uint32_t GetTextNodeNumber() const { return m_nodeNumber; }
   void SetTextNodeNumber(std::uint32_t number) { m_nodeNumber = number; }
   std::uint16_t GetMaxLength() const { return m_maxLength; }
-  void SetMaxLength(std::uint16_t length) { m_maxLength = length; }
+  void SetMaxLength(std::uint16_t length) { m_maxLength = length, recalculateTextNodeAfterItemUpdate(); }
   ZaDg::TextJustification GetJustification() const { return ZaDg::TextJustification(m_justification); }
-  void SetJustification(ZaDg::TextJustification j) { m_justification = std::uint16_t(j); }
+  void SetJustification(ZaDg::TextJustification j) {
+    m_justification = std::uint16_t(j);
+    recalculateTextNodeAfterItemUpdate();
+  }
   double GetLineSpacing() const { return m_lineSpacing; }
   /// The character sizes, any value (the raw multiplier is value / 0.006).
   double GetLengthMultiplier() const { return GetCharWidth(); }
   void SetLengthMultiplier(double w) { m_lengthMult = w / 0.006; }
   double GetHeightMultiplier() const { return GetCharHeight(); }
-  void SetHeightMultiplier(double h) { m_heightMult = h / 0.006; }
+  void SetHeightMultiplier(double h) { m_heightMult = h / 0.006, recalculateTextNodeAfterItemUpdate(); }
   bool getSkipTextNodeDrawFlag() const { return m_skipDraw; }
   void setSkipTextNodeDrawFlag(bool on) { m_skipDraw = on; }
+
+  /// Lays the texts out; nothing here: the stored layout stands until the
+  /// node's layout engine takes this over.
+  virtual void recalculateTextNode() {}
+  /// The recalculation asked for after a change of the node or of one of
+  /// its texts: nothing while one runs, for a node outside a database or
+  /// while the host does not recalculate text nodes automatically; else
+  /// recalculateTextNode, whose failures are dropped.
+  void recalculateTextNodeAfterItemUpdate();
+  /// recalculateTextNode under the recalculating mark, failures dropped.
+  void runRecalculation();
+  bool isRecalculating() const { return m_recalculating; }
+  /// Whether a recalculation waits for the open transactions to end.
+  bool isRecalculationPending() const { return m_recalculationPending; }
 
   std::uint32_t m_nodeNumber = 0;
   std::uint32_t m_fontId = 0;
@@ -288,6 +305,10 @@ class ETextNode : public ZaDgKeptTail<CDGComplexGeneral>, public ZaDgTextLinkedD
   /// scaled about while the annotation scale of a drawing is applied.
   std::vector<std::uint16_t> m_savedJustifications;
   ZaGePoint3d m_savedPosition;
+  /// Never filed: set while recalculateTextNode runs, and while a
+  /// recalculation waits for a transaction.
+  bool m_recalculating = false;
+  bool m_recalculationPending = false;
 };
 class ETextNode2D : public ETextNode<2> {};
 class ETextNode3D : public ETextNode<3> {};
