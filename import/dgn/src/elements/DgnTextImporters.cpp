@@ -152,7 +152,7 @@ class TextImportPE : public ZaDgnImportPE {
     if (!dgn || !context || !block) return ZaDgnImportPE::subImportElement(element, block);
     if (std::fabs(dgn->getHeightMultiplier()) <= kZero) return DgnImportRoute::kLeftOut;
     checkFinite(dgn);
-    if (context->properties && context->properties->importTextsAsMTexts) return convertTextToMText(dgn, block);
+    if (ZaDgnImportContext::isImportDgTextAsDbMText()) return convertTextToMText(dgn, block);
     constexpr bool threeD = std::is_same_v<Text, ZaDgText3d>;
     ZaSmartPtr<ZaDbText> text = ZaDbText::createObject();
     text->setDatabaseDefaults(context->database);

@@ -95,6 +95,23 @@ class ZaDgnImportViewFlags {
   bool m_useLevelSymbology = false;
 };
 
+/// What the elements of a run come in as, and what a shared cell being
+/// imported imposes on its members (its locks).
+struct DgnImportModes {
+  /// Element importers make outlines only: no fills, patterns or regions.
+  bool curvesOnly = false;
+  bool textAsMText = false;
+  bool emptyDataFieldsToSpaces = true;
+  bool underlineDataFields = false;
+  bool lockColor = false, lockLineStyle = false, lockLineWeight = false, lockLevel = false;
+  std::uint32_t lockedColor = 0, lockedLineWeight = 0, lockedLineStyle = 0;
+  ZaDgElementId lockedLevelId;
+  /// The transform of the cell whose members are being imported.
+  ZaGeMatrix3d cellHeaderTransform;
+  /// Multiplies the length variables of imported dimensions.
+  double dimDataScale = 1.0;
+};
+
 struct DgnImportContext {
   DgnProperties* properties = nullptr;
   ZaDgDatabase* dgnDatabase = nullptr;
@@ -152,6 +169,8 @@ struct DgnImportContext {
   bool internalImport = false;
   /// Patterns are left out of what the elements draw.
   bool skipPatternDraw = false;
+  /// The modes and locks of the import context's accessors below.
+  DgnImportModes modes;
 };
 
 /// The operations element importers use on the record on top of the
@@ -192,6 +211,48 @@ class ZaDgnImportContext {
   static void setInternalImportFlag(bool on);
   static bool getSkipPatternDrawFlag();
   static void setSkipPatternDrawFlag(bool on);
+
+  /// The import modes of the run's properties ("2dEllipseImportMode" and
+  /// the others); without a run 0, and 1 for 3D shapes.
+  static std::uint8_t getEllipse2dImportMode();
+  static std::uint8_t getEllipse3dImportMode();
+  static std::uint8_t getShape2dImportMode();
+  static std::uint8_t getShape3dImportMode();
+  static bool getImportCurvesOnlyFlag();
+  static void setImportCurvesOnlyFlag(bool on);
+  static bool isImportDgTextAsDbMText();
+  static void setImportDgTextAsDbMText(bool on);
+  /// True without a run.
+  static bool getConvertEmptyDataFieldsToSpacesFlag();
+  static void setConvertEmptyDataFieldsToSpacesFlag(bool on);
+  static bool getUnderlineDataFieldsFlag();
+  static void setUnderlineDataFieldsFlag(bool on);
+
+  /// The locks: while one is on, imported entities take the locked value
+  /// instead of their element's.
+  static bool getLockColorMode();
+  static void setLockColorMode(bool on);
+  static std::uint32_t getLockColor();
+  static void setLockColor(std::uint32_t color);
+  static bool getLockLineStyleMode();
+  static void setLockLineStyleMode(bool on);
+  static std::uint32_t getLockLineStyle();
+  static void setLockLineStyle(std::uint32_t entryId);
+  static bool getLockLineWeightMode();
+  static void setLockLineWeightMode(bool on);
+  static std::uint32_t getLockLineWeight();
+  static void setLockLineWeight(std::uint32_t weight);
+  static bool getLockLevelFlag();
+  static ZaDgElementId getLockedLevelId();
+  /// Sets the level lock and the locked level together.
+  static void setLockLevelId(bool on, const ZaDgElementId& level);
+
+  /// The identity without a run.
+  static ZaGeMatrix3d getCellHeaderTransform();
+  static void setCellHeaderTransform(const ZaGeMatrix3d& transform);
+  /// 1.0 without a run.
+  static double getDimDataScale();
+  static void setDimDataScale(double scale);
 };
 
 /// Six "1"/"0" characters of the view flags in force: show texts, tags,

@@ -1,0 +1,77 @@
+// The import modes, flags and locks of the import context record on top
+// of the stack; without a run each answers its default and a change does
+// nothing.
+#include "DgnImportContext.h"
+
+namespace KV_DGN_IMPORT {
+
+namespace dgncontextmodes {
+
+const DgnImportModes& defaults() {
+  static const DgnImportModes modes;
+  return modes;
+}
+
+const DgnImportModes& current() {
+  const DgnImportContext* context = currentImportContext();
+  return context ? context->modes : defaults();
+}
+
+template <class Value>
+void set(Value DgnImportModes::*member, const Value& value) {
+  if (DgnImportContext* context = currentImportContext()) context->modes.*member = value;
+}
+
+template <class Mode>
+std::uint8_t mode(Mode DgnPropertyValues::*member, std::uint8_t byDefault) {
+  const DgnImportContext* context = currentImportContext();
+  return context && context->properties ? context->properties->*member : byDefault;
+}
+
+}  // namespace dgncontextmodes
+
+namespace m = dgncontextmodes;
+
+std::uint8_t ZaDgnImportContext::getEllipse2dImportMode() { return m::mode(&DgnPropertyValues::ellipseImportMode2d, 0); }
+std::uint8_t ZaDgnImportContext::getEllipse3dImportMode() { return m::mode(&DgnPropertyValues::ellipseImportMode3d, 0); }
+std::uint8_t ZaDgnImportContext::getShape2dImportMode() { return m::mode(&DgnPropertyValues::shapeImportMode2d, 0); }
+std::uint8_t ZaDgnImportContext::getShape3dImportMode() { return m::mode(&DgnPropertyValues::shapeImportMode3d, 1); }
+
+bool ZaDgnImportContext::getImportCurvesOnlyFlag() { return m::current().curvesOnly; }
+void ZaDgnImportContext::setImportCurvesOnlyFlag(bool on) { m::set(&DgnImportModes::curvesOnly, on); }
+bool ZaDgnImportContext::isImportDgTextAsDbMText() { return m::current().textAsMText; }
+void ZaDgnImportContext::setImportDgTextAsDbMText(bool on) { m::set(&DgnImportModes::textAsMText, on); }
+bool ZaDgnImportContext::getConvertEmptyDataFieldsToSpacesFlag() { return m::current().emptyDataFieldsToSpaces; }
+void ZaDgnImportContext::setConvertEmptyDataFieldsToSpacesFlag(bool on) {
+  m::set(&DgnImportModes::emptyDataFieldsToSpaces, on);
+}
+bool ZaDgnImportContext::getUnderlineDataFieldsFlag() { return m::current().underlineDataFields; }
+void ZaDgnImportContext::setUnderlineDataFieldsFlag(bool on) { m::set(&DgnImportModes::underlineDataFields, on); }
+
+bool ZaDgnImportContext::getLockColorMode() { return m::current().lockColor; }
+void ZaDgnImportContext::setLockColorMode(bool on) { m::set(&DgnImportModes::lockColor, on); }
+std::uint32_t ZaDgnImportContext::getLockColor() { return m::current().lockedColor; }
+void ZaDgnImportContext::setLockColor(std::uint32_t color) { m::set(&DgnImportModes::lockedColor, color); }
+bool ZaDgnImportContext::getLockLineStyleMode() { return m::current().lockLineStyle; }
+void ZaDgnImportContext::setLockLineStyleMode(bool on) { m::set(&DgnImportModes::lockLineStyle, on); }
+std::uint32_t ZaDgnImportContext::getLockLineStyle() { return m::current().lockedLineStyle; }
+void ZaDgnImportContext::setLockLineStyle(std::uint32_t entryId) { m::set(&DgnImportModes::lockedLineStyle, entryId); }
+bool ZaDgnImportContext::getLockLineWeightMode() { return m::current().lockLineWeight; }
+void ZaDgnImportContext::setLockLineWeightMode(bool on) { m::set(&DgnImportModes::lockLineWeight, on); }
+std::uint32_t ZaDgnImportContext::getLockLineWeight() { return m::current().lockedLineWeight; }
+void ZaDgnImportContext::setLockLineWeight(std::uint32_t weight) { m::set(&DgnImportModes::lockedLineWeight, weight); }
+bool ZaDgnImportContext::getLockLevelFlag() { return m::current().lockLevel; }
+ZaDgElementId ZaDgnImportContext::getLockedLevelId() { return m::current().lockedLevelId; }
+void ZaDgnImportContext::setLockLevelId(bool on, const ZaDgElementId& level) {
+  m::set(&DgnImportModes::lockLevel, on);
+  m::set(&DgnImportModes::lockedLevelId, level);
+}
+
+ZaGeMatrix3d ZaDgnImportContext::getCellHeaderTransform() { return m::current().cellHeaderTransform; }
+void ZaDgnImportContext::setCellHeaderTransform(const ZaGeMatrix3d& transform) {
+  m::set(&DgnImportModes::cellHeaderTransform, transform);
+}
+double ZaDgnImportContext::getDimDataScale() { return m::current().dimDataScale; }
+void ZaDgnImportContext::setDimDataScale(double scale) { m::set(&DgnImportModes::dimDataScale, scale); }
+
+}  // namespace KV_DGN_IMPORT
