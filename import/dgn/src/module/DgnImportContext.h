@@ -110,6 +110,10 @@ struct DgnImportModes {
   ZaGeMatrix3d cellHeaderTransform;
   /// Multiplies the length variables of imported dimensions.
   double dimDataScale = 1.0;
+  bool cropXRefExtraClipByExtents = true;
+  bool supportPriorityFor2dElements = true;
+  bool showNewXRefLevels = false;
+  std::uint8_t viewportImportMode = 1;
 };
 
 struct DgnImportContext {
@@ -246,6 +250,20 @@ class ZaDgnImportContext {
   static ZaDgElementId getLockedLevelId();
   /// Sets the level lock and the locked level together.
   static void setLockLevelId(bool on, const ZaDgElementId& level);
+
+  static bool getConvertColorIndexToTrueColorFlag();
+  static void setConvertColorIndexToTrueColorFlag(bool on);
+  /// True without a run.
+  static bool getCropXRefExtraClipByExtentsFlag();
+  static void setCropXRefExtraClipByExtentsFlag(bool on);
+  /// True without a run.
+  static bool getSupportPriorityFor2dElementsFlag();
+  static void setSupportPriorityFor2dElementsFlag(bool on);
+  static bool getShowNewXRefLevelsFlag();
+  static void setShowNewXRefLevelsFlag(bool on);
+  /// 1 without a run.
+  static std::uint8_t getViewportImportMode();
+  static void setViewportImportMode(std::uint8_t mode);
 
   /// The identity without a run.
   static ZaGeMatrix3d getCellHeaderTransform();

@@ -67,6 +67,26 @@ void ZaDgnImportContext::setLockLevelId(bool on, const ZaDgElementId& level) {
   m::set(&DgnImportModes::lockedLevelId, level);
 }
 
+bool ZaDgnImportContext::getConvertColorIndexToTrueColorFlag() {
+  const DgnImportContext* context = currentImportContext();
+  return context && context->convertColorIndexToTrueColor;
+}
+void ZaDgnImportContext::setConvertColorIndexToTrueColorFlag(bool on) {
+  if (DgnImportContext* context = currentImportContext()) context->convertColorIndexToTrueColor = on;
+}
+bool ZaDgnImportContext::getCropXRefExtraClipByExtentsFlag() { return m::current().cropXRefExtraClipByExtents; }
+void ZaDgnImportContext::setCropXRefExtraClipByExtentsFlag(bool on) {
+  m::set(&DgnImportModes::cropXRefExtraClipByExtents, on);
+}
+bool ZaDgnImportContext::getSupportPriorityFor2dElementsFlag() { return m::current().supportPriorityFor2dElements; }
+void ZaDgnImportContext::setSupportPriorityFor2dElementsFlag(bool on) {
+  m::set(&DgnImportModes::supportPriorityFor2dElements, on);
+}
+bool ZaDgnImportContext::getShowNewXRefLevelsFlag() { return m::current().showNewXRefLevels; }
+void ZaDgnImportContext::setShowNewXRefLevelsFlag(bool on) { m::set(&DgnImportModes::showNewXRefLevels, on); }
+std::uint8_t ZaDgnImportContext::getViewportImportMode() { return m::current().viewportImportMode; }
+void ZaDgnImportContext::setViewportImportMode(std::uint8_t mode) { m::set(&DgnImportModes::viewportImportMode, mode); }
+
 ZaGeMatrix3d ZaDgnImportContext::getCellHeaderTransform() { return m::current().cellHeaderTransform; }
 void ZaDgnImportContext::setCellHeaderTransform(const ZaGeMatrix3d& transform) {
   m::set(&DgnImportModes::cellHeaderTransform, transform);

@@ -35,7 +35,7 @@ std::int64_t keyOf(const ZaDgElementId& id, const DgnImportContext& context) {
 std::vector<ZaDgElementId> sortElementsByPriority(const ZaArray<ZaDgElementId>& ids) {
   std::vector<ZaDgElementId> out(ids.begin(), ids.end());
   DgnImportContext* context = currentImportContext();
-  if (!context || !context->properties || !context->properties->supportPriorityFor2dElements || out.empty())
+  if (!context || !ZaDgnImportContext::getSupportPriorityFor2dElementsFlag() || out.empty())
     return out;
   if (!context->levelPrioritiesRead) dgnpriority::readLevelPriorities(*context);
   std::map<std::int64_t, std::vector<ZaDgElementId>> groups;
