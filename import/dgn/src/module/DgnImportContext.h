@@ -131,9 +131,9 @@ struct DgnImportContext {
   ZaGeMatrix3d toDrawing;
   /// Per block base name, the next suffix a cell block of that name takes.
   std::map<std::wstring, std::uint32_t> cellBlockNextIndex;
-  /// Level entry id to the level's priority, read once per run.
-  std::map<std::uint32_t, std::int32_t> levelPriorities;
-  bool levelPrioritiesRead = false;
+  /// Per DGN database, level entry id to the level's priority, read once
+  /// per run.
+  std::map<const ZaRxObject*, std::map<std::uint32_t, std::int32_t>> levelPriorities;
   /// The text styles the run made, with the graphics style each came from.
   std::vector<std::pair<ZaDbObjectId, ZaGiTextStyle>> textStyles;
   /// Resource fonts whose shape file was asked for already.
@@ -264,6 +264,10 @@ class ZaDgnImportContext {
   /// 1 without a run.
   static std::uint8_t getViewportImportMode();
   static void setViewportImportMode(std::uint8_t mode);
+
+  /// The level priorities kept for a DGN database; false when none are.
+  static bool getLevelPriorityMap(const ZaRxObject* dgn, std::map<std::uint32_t, std::int32_t>& priorities);
+  static void setLevelPriorityMap(const ZaRxObject* dgn, const std::map<std::uint32_t, std::int32_t>& priorities);
 
   /// The identity without a run.
   static ZaGeMatrix3d getCellHeaderTransform();

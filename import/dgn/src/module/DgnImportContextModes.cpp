@@ -87,6 +87,21 @@ void ZaDgnImportContext::setShowNewXRefLevelsFlag(bool on) { m::set(&DgnImportMo
 std::uint8_t ZaDgnImportContext::getViewportImportMode() { return m::current().viewportImportMode; }
 void ZaDgnImportContext::setViewportImportMode(std::uint8_t mode) { m::set(&DgnImportModes::viewportImportMode, mode); }
 
+bool ZaDgnImportContext::getLevelPriorityMap(const ZaRxObject* dgn,
+                                             std::map<std::uint32_t, std::int32_t>& priorities) {
+  const DgnImportContext* context = currentImportContext();
+  if (!context) return false;
+  const auto it = context->levelPriorities.find(dgn);
+  if (it == context->levelPriorities.end()) return false;
+  priorities = it->second;
+  return true;
+}
+
+void ZaDgnImportContext::setLevelPriorityMap(const ZaRxObject* dgn,
+                                             const std::map<std::uint32_t, std::int32_t>& priorities) {
+  if (DgnImportContext* context = currentImportContext()) context->levelPriorities[dgn] = priorities;
+}
+
 ZaGeMatrix3d ZaDgnImportContext::getCellHeaderTransform() { return m::current().cellHeaderTransform; }
 void ZaDgnImportContext::setCellHeaderTransform(const ZaGeMatrix3d& transform) {
   m::set(&DgnImportModes::cellHeaderTransform, transform);
