@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "dgn/elements/ZaDgElementHeaders.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgnimport/elements/DgnImportPE.h"
 #include "entities/curves/ZaDbArc.h"
@@ -30,6 +31,46 @@ void checkFinite(const ZaGePoint3d& p) {
     throw ZaError(eInvalidInput);
 }
 
+bool isZero(double v) { return !(v > 1e-10) && !(v < -1e-10); }
+
+Thickness thicknessOf(const ZaDgElement* element) {
+  const auto* record = element ? dynamic_cast<const CDGElementGeneral*>(element->impl()) : nullptr;
+  if (!record) return {};
+  Thickness out{record->thickness(), record->getThicknessDirection()};
+  if (!std::isfinite(out.t) || !std::isfinite(out.direction.x) || !std::isfinite(out.direction.y) ||
+      !std::isfinite(out.direction.z))
+    throw ZaError(eInvalidInput);
+  return out;
+}
+
+bool hasDirection(const Thickness& thickness) { return !thickness.direction.isEqualTo(ZaGeVector3d::kIdentity); }
+
+bool thicknessNormal(const Thickness& thickness, const ZaGePoint3d& start, const ZaGePoint3d& end,
+                     ZaGeVector3d& normal) {
+  if (hasDirection(thickness)) {
+    normal = thickness.direction;
+    return true;
+  }
+  if (isZero(thickness.t)) return false;
+  ZaGeVector3d v = end - start;
+  if (v.isZeroLength()) return false;
+  v.normalize();
+  ZaGeVector3d reference = ZaGeVector3d::kZAxis;
+  if (v.isEqualTo(ZaGeVector3d::kZAxis) || v.isEqualTo(-ZaGeVector3d::kZAxis)) reference = ZaGeVector3d::kXAxis;
+  else if (v.z < 0.0) v = -v;
+  normal = v.rotateBy(M_PI / 2, v.crossProduct(reference));
+  return true;
+}
+
+void setLineThickness(ZaDbLine& line, const Thickness& thickness, bool flat) {
+  line.setThickness(thickness.t);
+  ZaGeVector3d normal;
+  if (!flat && thicknessNormal(thickness, line.startPoint(), line.endPoint(), normal)) {
+    normal.normalize();
+    line.setNormal(normal);
+  }
+}
+
 template <class Line>
 class LineImportPE : public ZaDgnImportPE {
  public:
@@ -42,6 +83,8 @@ class LineImportPE : public ZaDgnImportPE {
     ZaSmartPtr<ZaDbLine> entity = ZaDbLine::createObject();
     entity->setStartPoint(s);
     entity->setEndPoint(e);
+    // A 2D line extrudes along Z; a 3D one along its thickness normal.
+    setLineThickness(*entity, thicknessOf(element), std::is_same_v<Line, ZaDgLine2d>);
     appendImportedEntity(entity.get(), element, block);
     return DgnImportRoute::kOwnImporter;
   }
@@ -63,6 +106,7 @@ class LineStringImportPE : public ZaDgnImportPE {
     constexpr bool flat = std::is_same_v<LineString, ZaDgLineString2d>;
     ZaSmartPtr<ZaDbEntity> entity = flat ? lineString2dEntity(points) : lineString3dEntity(points);
     if (!entity) return DgnImportRoute::kLeftOut;
+    if (auto* line = dynamic_cast<ZaDbLine*>(entity.get())) setLineThickness(*line, thicknessOf(element), false);
     appendImportedEntity(entity.get(), element, block);
     return DgnImportRoute::kOwnImporter;
   }
@@ -128,14 +172,40 @@ ZaSmartPtr<ZaDbEntity> conicOf(const ZaGeEllipArc3d& arc) {
   return ZaSmartPtr<ZaDbEntity>(ellipse.get());
 }
 
+/// A 3D arc or ellipse whose thickness no drawing entity keeps: an
+/// extruded ellipse, or a circle extruded askew.
+bool thicknessNeedsDrawing(const ZaGeEllipArc3d& arc, const Thickness& thickness) {
+  if (isZero(thickness.t)) return false;
+  if (std::fabs(arc.majorRadius() - arc.minorRadius()) > 1e-10) return true;
+  return hasDirection(thickness) && !thickness.direction.isParallelTo(arc.normal());
+}
+
+/// A circle or arc takes the thickness; in 3D with the sign that keeps the
+/// extrusion on the side of the thickness direction.
+void setConicThickness(ZaDbEntity& entity, const Thickness& thickness, bool flat) {
+  auto* circle = dynamic_cast<ZaDbCircle*>(&entity);
+  auto* arc = dynamic_cast<ZaDbArc*>(&entity);
+  if (!circle && !arc) return;
+  const ZaGeVector3d normal = circle ? circle->normal() : arc->normal();
+  const bool against = !flat && hasDirection(thickness) && !normal.isCodirectionalTo(thickness.direction);
+  const double t = against ? -thickness.t : thickness.t;
+  if (circle) circle->setThickness(t);
+  else arc->setThickness(t);
+}
+
 template <class Conic>
 class ConicImportPE : public ZaDgnImportPE {
  public:
   DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) override {
     const auto* conic = dynamic_cast<const Conic*>(element);
     if (!conic) return ZaDgnImportPE::subImportElement(element, block);
-    ZaSmartPtr<ZaDbEntity> entity = conicOf(conic->getEllipArc());
+    constexpr bool flat = std::is_same_v<Conic, ZaDgArc2d> || std::is_same_v<Conic, ZaDgEllipse2d>;
+    const ZaGeEllipArc3d geometry = conic->getEllipArc();
+    const Thickness thickness = thicknessOf(element);
+    if (!flat && thicknessNeedsDrawing(geometry, thickness)) return ZaDgnImportPE::subImportElement(element, block);
+    ZaSmartPtr<ZaDbEntity> entity = conicOf(geometry);
     if (!entity) return DgnImportRoute::kLeftOut;
+    setConicThickness(*entity, thickness, flat);
     appendImportedEntity(entity.get(), element, block);
     return DgnImportRoute::kOwnImporter;
   }

@@ -11,6 +11,7 @@
 #include "entities/polylines/ZaDbPolyline.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaDbBlockTableRecord;
 
@@ -30,6 +31,19 @@ void appendFilledOutline(const ZaDgElement* element, const ZaDgElement* base, Za
                          std::uint32_t fill, ZaDbBlockTableRecord* block);
 
 namespace dgncurves {
+/// An element's extrusion: its thickness and direction (zero for none).
+struct Thickness {
+  double t = 0.0;
+  ZaGeVector3d direction;
+};
+/// eInvalidInput for values that are not finite.
+Thickness thicknessOf(const ZaDgElement* element);
+/// The normal a line extrudes along: the thickness direction when there is
+/// one; else, for a thick line of some length, the unit vector
+/// perpendicular to it in its plane with Z (with X for a vertical line),
+/// pointing up. False leaves the normal as it is.
+bool thicknessNormal(const Thickness& thickness, const ZaGePoint3d& start, const ZaGePoint3d& end,
+                     ZaGeVector3d& normal);
 /// Throws eInvalidInput for a point that is not finite or out of range.
 void checkFinite(const ZaGePoint3d& p);
 /// The entity of an arc or ellipse: a circle, an arc, an ellipse (or its

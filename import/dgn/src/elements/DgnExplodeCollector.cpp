@@ -3,6 +3,7 @@
 // explode handlers, which make the entities; this collector gives each one
 // the symbology of the DGN drawable being drawn and keeps it.
 #include "DgnExplodeCollector.h"
+#include "DgnTextStyles.h"
 
 #include <type_traits>
 
@@ -141,6 +142,14 @@ void ZaVNDrawObjectForExplode::addTransformedCopy(const ZaSmartPtr<ZaDbEntity>& 
 }
 
 void ZaVNDrawObjectForExplode::getEntityArray(ZaArray<ZaRxObjectPtr>& pieces) const { pieces.append(m_made); }
+
+ZaDbObjectId ZaVNDrawObjectForExplode::getStyleForDbText(const ZaGiTextStyle& style) const {
+  return KV_DGN_IMPORT::getStyleForDbText(database(), style);
+}
+
+ZaDbObjectId ZaVNDrawObjectForExplode::createStyleForDbText(const ZaGiTextStyle& style) const {
+  return database() ? KV_DGN_IMPORT::createStyleForDbText(database(), style, true, false) : ZaDbObjectId();
+}
 
 void ZaVNDrawObjectForExplode::setTraitsTo(ZaDbEntity* entity) const {
   const Drawn none;

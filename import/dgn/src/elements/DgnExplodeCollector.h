@@ -30,6 +30,11 @@ class ZaVNDrawObjectForExplode : public ZaGiDrawObjectForExplode {
   void addEntity(const ZaSmartPtr<ZaDbEntity>& entity, bool transform) override;
   void addTransformedCopy(const ZaSmartPtr<ZaDbEntity>& entity) override;
   void getEntityArray(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// Single-line text takes the drawing's text style that draws like the
+  /// DGN text's (its own name first, the text size and flags compared);
+  /// a new one is made as the import makes text styles.
+  ZaDbObjectId getStyleForDbText(const ZaGiTextStyle& style) const override;
+  ZaDbObjectId createStyleForDbText(const ZaGiTextStyle& style) const override;
 
  private:
   void setTraitsTo(ZaDbEntity* entity) const;

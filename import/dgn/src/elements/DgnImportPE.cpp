@@ -49,6 +49,22 @@ bool levelShown(std::uint32_t entryId) {
   return level.isNull() || (level->getIsDisplayedFlag() && !level->getIsFrozenFlag());
 }
 
+/// The symbology an imported entity takes: the element's, with what the
+/// locks of the context impose (a locked level that opens as no level
+/// leaves the element's).
+ZaDgSymbology importedSymbology(const CDGElementGeneral& record) {
+  ZaDgSymbology s = zadgEffectiveSymbology(record);
+  using C = ZaDgnImportContext;
+  if (C::getLockColorMode()) s.color = C::getLockColor();
+  if (C::getLockLineStyleMode()) s.style = std::int32_t(C::getLockLineStyle());
+  if (C::getLockLineWeightMode()) s.weight = C::getLockLineWeight();
+  if (C::getLockLevelFlag() && !C::getLockedLevelId().isNull()) {
+    auto level = ZaDgLevelTableRecord::cast(C::getLockedLevelId().openObject(ZaDg::kForRead).get());
+    if (!level.isNull()) s.level = level->getEntryId();
+  }
+  return s;
+}
+
 }  // namespace dgnimportpe
 
 const DgnImportCensus& lastImportCensus() { return dgnimportpe::census(); }
@@ -138,7 +154,7 @@ std::uint32_t levelSymbologyColor(std::uint32_t color, std::uint32_t levelEntryI
 ZaCmColor importedColorOf(const ZaDgElement* element) {
   const CDGElementGeneral* record = dgnimportpe::recordOf(element);
   if (!record || !record->getElementHeader().displayData()) return ZaCmColor();
-  const ZaDgSymbology s = zadgEffectiveSymbology(*record);
+  const ZaDgSymbology s = dgnimportpe::importedSymbology(*record);
   ZaRxObject* dgn = record->isDBRO() ? record->elementId().database() : record->ownDatabase();
   const std::uint32_t color = levelSymbologyColor(s.color, s.level, dgn);
   return dwgColorOf(color, s.level, Dgn8::drawingColor(color, s.level, dgn));
@@ -148,7 +164,7 @@ void appendImportedEntity(ZaDbEntity* entity, const ZaDgElement* element, ZaDbBl
   const CDGElementGeneral* record = dgnimportpe::recordOf(element);
   const DgnImportContext* context = currentImportContext();
   if (record && record->getElementHeader().displayData()) {
-    const ZaDgSymbology s = zadgEffectiveSymbology(*record);
+    const ZaDgSymbology s = dgnimportpe::importedSymbology(*record);
     entity->setLayer(layerOfLevel(s.level), false, false);
     entity->setColor(importedColorOf(element), false);
     if (context && context->database)

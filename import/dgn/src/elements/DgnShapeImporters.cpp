@@ -5,7 +5,8 @@
 // filled shape and, for an unfilled one of three or four vertices with a
 // continuous line style, a 3D face (a line when it folds onto one side).
 // A shape of two points or fewer (a closing vertex not counted) makes
-// nothing.
+// nothing. The polyline keeps the shape's thickness; with curves only
+// every shape becomes its polyline.
 #include <type_traits>
 #include <vector>
 
@@ -30,9 +31,7 @@ namespace dgnshapes {
 constexpr std::uint32_t kBackgroundFill = 255;
 
 std::uint8_t shapeMode(bool is3d) {
-  const DgnImportContext* context = currentImportContext();
-  if (!context || !context->properties) return is3d ? 1 : 0;
-  return is3d ? context->properties->shapeImportMode3d : context->properties->shapeImportMode2d;
+  return is3d ? ZaDgnImportContext::getShape3dImportMode() : ZaDgnImportContext::getShape2dImportMode();
 }
 
 /// The solid hatch over a 2D polyline, in its plane.
@@ -83,7 +82,7 @@ namespace dgnshapes {
 /// to the outline; the background fill as a wipeout alone. False for
 /// points off one plane, which have no hatch.
 bool importFilled(const ZaDgElement* element, std::vector<ZaGePoint3d> points, std::uint32_t fill,
-                            ZaDbBlockTableRecord* block) {
+                  double thickness, ZaDbBlockTableRecord* block) {
   if (fill == kBackgroundFill) {
     points.push_back(points.front());
     ZaArray<ZaGePoint3d> boundary;
@@ -94,7 +93,7 @@ bool importFilled(const ZaDgElement* element, std::vector<ZaGePoint3d> points, s
     return true;
   }
   ZaSmartPtr<ZaDbPolyline> outline;
-  if (!createVertexPolyline(points, outline, 0.0, ZaGeVector3d())) return false;
+  if (!createVertexPolyline(points, outline, thickness, ZaGeVector3d())) return false;
   appendFilledOutline(element, element, outline, fill, block);
   return true;
 }
@@ -124,7 +123,10 @@ class ZaDgShapeImportPE : public ZaDgnImportPE {
   DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) override {
     const auto* shape = dynamic_cast<const Shape*>(element);
     const std::uint8_t mode = shapeMode(std::is_same_v<Shape, ZaDgShape3d>);
-    if (!shape || mode == 2) return ZaDgnImportPE::subImportElement(element, block);
+    // Curves only: the outline, whatever the mode.
+    const bool curvesOnly = ZaDgnImportContext::getImportCurvesOnlyFlag();
+    if (!shape || (mode == 2 && !curvesOnly)) return ZaDgnImportPE::subImportElement(element, block);
+    const double thickness = dgncurves::thicknessOf(element).t;
     std::vector<ZaGePoint3d> points = dgncurves::verticesOf(shape);
     for (const ZaGePoint3d& p : points) dgncurves::checkFinite(p);
     if (points.size() > 1 && points.front().isEqualTo(points.back())) points.pop_back();
@@ -132,13 +134,13 @@ class ZaDgShapeImportPE : public ZaDgnImportPE {
     std::uint32_t fill = 0;
     // Points off one plane have no hatch: the collector draws the fill.
     if (shape->getFillColor(fill))
-      return importFilled(element, points, fill, block) ? DgnImportRoute::kOwnImporter
+      return importFilled(element, points, fill, thickness, block) ? DgnImportRoute::kOwnImporter
                                                         : ZaDgnImportPE::subImportElement(element, block);
     ZaSmartPtr<ZaDbEntity> entity;
     ZaSmartPtr<ZaDbPolyline> outline;
-    if (mode != 0 && points.size() <= 4 && continuousStyle(element)) entity = faceOf(points);
+    if (mode != 0 && !curvesOnly && points.size() <= 4 && continuousStyle(element)) entity = faceOf(points);
     // The region of the other solid forms is not made: the outline stands.
-    else if (createVertexPolyline(points, outline, 0.0, ZaGeVector3d())) entity = ZaSmartPtr<ZaDbEntity>(outline.get());
+    else if (createVertexPolyline(points, outline, thickness, ZaGeVector3d())) entity = ZaSmartPtr<ZaDbEntity>(outline.get());
     // Points that span no plane: the collector draws the shape.
     else return ZaDgnImportPE::subImportElement(element, block);
     appendImportedEntity(entity.get(), element, block);

@@ -4,6 +4,7 @@
 // is no scaled rotation, comes in through the explode collector, which
 // draws the definition under those overrides.
 #include "DgnSharedCells.h"
+#include "DgnBlockTransforms.h"
 
 #include <vector>
 
@@ -93,7 +94,8 @@ class ZaDgSharedCellReferenceImportPE : public ZaDgnImportPE {
     // storage coordinates; the common properties then move it into
     // drawing units like every other entity.
     ZaGeMatrix3d placement = ref->getPlacement(def->getOrigin()) * context->toDrawing.inverse();
-    if (!placement.isScaledOrtho()) return ZaDgnImportPE::subImportElement(element, owner);
+    // A skewed placement is squared (each axis keeps its length).
+    if (!prepareMatrixToBlockTransform(placement, false)) return ZaDgnImportPE::subImportElement(element, owner);
     ZaSmartPtr<ZaDbBlockReference> insert = ZaDbBlockReference::createObject();
     insert->setBlockTableRecord(block);
     if (insert->setBlockTransform(placement) != eOk) return ZaDgnImportPE::subImportElement(element, owner);

@@ -174,9 +174,8 @@ ZaString convertEmptyDataFieldsTo_(const ZaString& text, const ZaDgTextEditField
 template <class Text>
 ZaString withDataFields(const Text* text, const ZaString& chars, bool underlined, const wchar_t* on,
                         const wchar_t* off) {
-  const DgnImportContext* context = currentImportContext();
-  const bool toSpaces = !context || !context->properties || context->properties->convertEmptyDataFieldsToSpaces;
-  const bool underline = context && context->properties && context->properties->underlineTextDataFields;
+  const bool toSpaces = ZaDgnImportContext::getConvertEmptyDataFieldsToSpacesFlag();
+  const bool underline = ZaDgnImportContext::getUnderlineDataFieldsFlag();
   const std::uint16_t count = text->getTextEditFieldCount();
   if (!toSpaces && !underline) {
     ZaString s = chars;

@@ -23,6 +23,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/fonts/ZaDgFontTable.h"
+#include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgnimport/elements/DgnImportPE.h"
 #include "dgnimport/module/DgnProperties.h"
@@ -74,6 +75,13 @@ bool nodeLevel(const ZaDgElement* text, std::uint32_t& level) {
   if (!record) return false;
   level = record->getLevelEntryId();
   return true;
+}
+
+/// The level record of an entry id in the element's file; null for none.
+ZaDgElementId levelIdOf(const ZaDgElement* element, std::uint32_t entryId) {
+  const auto* dgn = dynamic_cast<const ZaDgDatabase*>(element->database());
+  ZaDgLevelTablePtr table = dgn ? dgn->getLevelTable() : ZaDgLevelTablePtr();
+  return table.isNull() ? ZaDgElementId() : table->getAt(entryId);
 }
 
 /// The string with the characters only a missing font carried replaced,
@@ -152,7 +160,7 @@ class TextImportPE : public ZaDgnImportPE {
     if (!dgn || !context || !block) return ZaDgnImportPE::subImportElement(element, block);
     if (std::fabs(dgn->getHeightMultiplier()) <= kZero) return DgnImportRoute::kLeftOut;
     checkFinite(dgn);
-    if (context->properties && context->properties->importTextsAsMTexts) return convertTextToMText(dgn, block);
+    if (ZaDgnImportContext::isImportDgTextAsDbMText()) return convertTextToMText(dgn, block);
     constexpr bool threeD = std::is_same_v<Text, ZaDgText3d>;
     ZaSmartPtr<ZaDbText> text = ZaDbText::createObject();
     text->setDatabaseDefaults(context->database);
@@ -164,9 +172,21 @@ class TextImportPE : public ZaDgnImportPE {
     else text->setRotation(dgn->getRotation());
     setTextJustification(text.get(), dgn->getJustification());
     place(dgn, text.get(), frame, context->database);
-    appendImportedEntity(text.get(), element, block);
+    // A text of a text node takes the node's level (its layer and what
+    // comes by level) while its properties are copied.
     std::uint32_t level = 0;
-    if (nodeLevel<Node>(element, level)) text->setLayer(layerOfLevel(level), false, false);
+    const bool inNode = nodeLevel<Node>(element, level);
+    const ZaDgElementId levelId = inNode ? levelIdOf(element, level) : ZaDgElementId();
+    if (!levelId.isNull()) ZaDgnImportContext::setLockLevelId(true, levelId);
+    try {
+      appendImportedEntity(text.get(), element, block);
+    } catch (...) {
+      ZaDgnImportContext::setLockLevelId(false, ZaDgElementId());
+      throw;
+    }
+    ZaDgnImportContext::setLockLevelId(false, ZaDgElementId());
+    // A level the table does not hold still names the node's layer.
+    if (inNode && levelId.isNull()) text->setLayer(layerOfLevel(level), false, false);
     return DgnImportRoute::kOwnImporter;
   }
 };

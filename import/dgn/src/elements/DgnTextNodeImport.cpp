@@ -14,6 +14,7 @@
 #include "../module/DgnImportContext.h"
 #include "DgnTextContents.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/fonts/ZaDgFontTable.h"

@@ -95,6 +95,27 @@ class ZaDgnImportViewFlags {
   bool m_useLevelSymbology = false;
 };
 
+/// What the elements of a run come in as, and what a shared cell being
+/// imported imposes on its members (its locks).
+struct DgnImportModes {
+  /// Element importers make outlines only: no fills, patterns or regions.
+  bool curvesOnly = false;
+  bool textAsMText = false;
+  bool emptyDataFieldsToSpaces = true;
+  bool underlineDataFields = false;
+  bool lockColor = false, lockLineStyle = false, lockLineWeight = false, lockLevel = false;
+  std::uint32_t lockedColor = 0, lockedLineWeight = 0, lockedLineStyle = 0;
+  ZaDgElementId lockedLevelId;
+  /// The transform of the cell whose members are being imported.
+  ZaGeMatrix3d cellHeaderTransform;
+  /// Multiplies the length variables of imported dimensions.
+  double dimDataScale = 1.0;
+  bool cropXRefExtraClipByExtents = true;
+  bool supportPriorityFor2dElements = true;
+  bool showNewXRefLevels = false;
+  std::uint8_t viewportImportMode = 1;
+};
+
 struct DgnImportContext {
   DgnProperties* properties = nullptr;
   ZaDgDatabase* dgnDatabase = nullptr;
@@ -110,9 +131,9 @@ struct DgnImportContext {
   ZaGeMatrix3d toDrawing;
   /// Per block base name, the next suffix a cell block of that name takes.
   std::map<std::wstring, std::uint32_t> cellBlockNextIndex;
-  /// Level entry id to the level's priority, read once per run.
-  std::map<std::uint32_t, std::int32_t> levelPriorities;
-  bool levelPrioritiesRead = false;
+  /// Per DGN database, level entry id to the level's priority, read once
+  /// per run.
+  std::map<const ZaRxObject*, std::map<std::uint32_t, std::int32_t>> levelPriorities;
   /// The text styles the run made, with the graphics style each came from.
   std::vector<std::pair<ZaDbObjectId, ZaGiTextStyle>> textStyles;
   /// Resource fonts whose shape file was asked for already.
@@ -152,6 +173,8 @@ struct DgnImportContext {
   bool internalImport = false;
   /// Patterns are left out of what the elements draw.
   bool skipPatternDraw = false;
+  /// The modes and locks of the import context's accessors below.
+  DgnImportModes modes;
 };
 
 /// The operations element importers use on the record on top of the
@@ -192,6 +215,66 @@ class ZaDgnImportContext {
   static void setInternalImportFlag(bool on);
   static bool getSkipPatternDrawFlag();
   static void setSkipPatternDrawFlag(bool on);
+
+  /// The import modes of the run's properties ("2dEllipseImportMode" and
+  /// the others); without a run 0, and 1 for 3D shapes.
+  static std::uint8_t getEllipse2dImportMode();
+  static std::uint8_t getEllipse3dImportMode();
+  static std::uint8_t getShape2dImportMode();
+  static std::uint8_t getShape3dImportMode();
+  static bool getImportCurvesOnlyFlag();
+  static void setImportCurvesOnlyFlag(bool on);
+  static bool isImportDgTextAsDbMText();
+  static void setImportDgTextAsDbMText(bool on);
+  /// True without a run.
+  static bool getConvertEmptyDataFieldsToSpacesFlag();
+  static void setConvertEmptyDataFieldsToSpacesFlag(bool on);
+  static bool getUnderlineDataFieldsFlag();
+  static void setUnderlineDataFieldsFlag(bool on);
+
+  /// The locks: while one is on, imported entities take the locked value
+  /// instead of their element's.
+  static bool getLockColorMode();
+  static void setLockColorMode(bool on);
+  static std::uint32_t getLockColor();
+  static void setLockColor(std::uint32_t color);
+  static bool getLockLineStyleMode();
+  static void setLockLineStyleMode(bool on);
+  static std::uint32_t getLockLineStyle();
+  static void setLockLineStyle(std::uint32_t entryId);
+  static bool getLockLineWeightMode();
+  static void setLockLineWeightMode(bool on);
+  static std::uint32_t getLockLineWeight();
+  static void setLockLineWeight(std::uint32_t weight);
+  static bool getLockLevelFlag();
+  static ZaDgElementId getLockedLevelId();
+  /// Sets the level lock and the locked level together.
+  static void setLockLevelId(bool on, const ZaDgElementId& level);
+
+  static bool getConvertColorIndexToTrueColorFlag();
+  static void setConvertColorIndexToTrueColorFlag(bool on);
+  /// True without a run.
+  static bool getCropXRefExtraClipByExtentsFlag();
+  static void setCropXRefExtraClipByExtentsFlag(bool on);
+  /// True without a run.
+  static bool getSupportPriorityFor2dElementsFlag();
+  static void setSupportPriorityFor2dElementsFlag(bool on);
+  static bool getShowNewXRefLevelsFlag();
+  static void setShowNewXRefLevelsFlag(bool on);
+  /// 1 without a run.
+  static std::uint8_t getViewportImportMode();
+  static void setViewportImportMode(std::uint8_t mode);
+
+  /// The level priorities kept for a DGN database; false when none are.
+  static bool getLevelPriorityMap(const ZaRxObject* dgn, std::map<std::uint32_t, std::int32_t>& priorities);
+  static void setLevelPriorityMap(const ZaRxObject* dgn, const std::map<std::uint32_t, std::int32_t>& priorities);
+
+  /// The identity without a run.
+  static ZaGeMatrix3d getCellHeaderTransform();
+  static void setCellHeaderTransform(const ZaGeMatrix3d& transform);
+  /// 1.0 without a run.
+  static double getDimDataScale();
+  static void setDimDataScale(double scale);
 };
 
 /// Six "1"/"0" characters of the view flags in force: show texts, tags,

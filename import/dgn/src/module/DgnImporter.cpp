@@ -76,6 +76,13 @@ std::int32_t DgnImporter::import() {
   m_context.continuousLineStyle = continuous;
   m_context.properties = &p;
   m_context.convertColorIndexToTrueColor = p.convertColorIndicesToTrueColors;
+  m_context.modes.textAsMText = p.importTextsAsMTexts;
+  m_context.modes.emptyDataFieldsToSpaces = p.convertEmptyDataFieldsToSpaces;
+  m_context.modes.underlineDataFields = p.underlineTextDataFields;
+  m_context.modes.cropXRefExtraClipByExtents = p.cropXRefExtraClipByExtents;
+  m_context.modes.viewportImportMode = p.viewportImportMode;
+  m_context.modes.supportPriorityFor2dElements = p.supportPriorityFor2dElements;
+  m_context.modes.showNewXRefLevels = p.showNewXRefLevels;
   if (outer) {
     // A nested import starts from the enclosing run's colours and view.
     m_context.palette = outer->palette;

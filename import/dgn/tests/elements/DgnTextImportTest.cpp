@@ -11,7 +11,9 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
 #include "dgn/models/ZaDgModel.h"
+#include "elements/DgnTextContents.h"
 #include "elements/DgnTextImporters.h"
+#include "elements/DgnTextStyles.h"
 #include "entities/text/ZaDbText.h"
 
 namespace zatest_dgnimport {
@@ -210,6 +212,38 @@ TEST_F(DgnChangedText, SizesSlantsAndScriptsOfAChangedTextComeThrough) {
     const ZaGePoint3d want = ZaGePoint3d::kOrigin + (at.asVector() + up * c.upShift) * s;
     const ZaGePoint3d placed = c.justification == 2 || c.justification == 15 ? got->position() : got->alignmentPoint();
     EXPECT_LE(placed.distanceTo(want), 1e-9 * (1 + want.asVector().length()));
+  }
+}
+
+// Catches a spacing kind read as another: the AutoCAD-style kind is the
+// tracking itself, the inter-character and fixed-width kinds add to 0.7
+// of the length multiplier.
+class DgnTextRuns : public ImportFixture {};
+
+TEST_F(DgnTextRuns, TrackingFollowsTheSpacingKind) {
+  using P = ZaDgTextExtendedProperties;
+  struct Row {
+    P::Spacing kind;
+    double value, length;
+    const wchar_t* code;
+  };
+  const Row rows[] = {
+      {P::kZevuInterCharacter, 1.2, 1.0, L"\\T1.200000;"},
+      {P::kInterCharacter, 0.35, 1.0, L"\\T1.500000;"},
+      {P::kFixedWidth, 0.35, 1.0, L"\\T1.500000;"},
+      {P::kInterCharacter, 0.7, 2.0, L"\\T1.500000;"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.value);
+    ZaSmartPtr<ZaDgText2d> text = ZaDgText2d::createObject();
+    text->setText(ZaString(L"ab"));
+    text->setHeightMultiplier(row.length);
+    text->setLengthMultiplier(row.length);
+    text->setSpacing(row.value, row.kind);
+    KV_DGN_IMPORT::ZaDgTextNodeImportData state;
+    state.height = row.length;
+    const std::wstring run = KV_DGN_IMPORT::addTextItem(text.get(), state).c_str();
+    EXPECT_NE(run.find(row.code), std::wstring::npos) << std::string(run.begin(), run.end());
   }
 }
 

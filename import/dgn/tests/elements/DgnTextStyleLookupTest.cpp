@@ -7,7 +7,9 @@
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/fonts/ZaDgFontTable.h"
+#include "elements/DgnExplodeCollector.h"
 #include "elements/DgnTextStyles.h"
+#include "entities/text/ZaDbText.h"
 #include "module/DgnImportContext.h"
 #include "runtime/gi/GiTextStyle.h"
 
@@ -98,6 +100,31 @@ TEST_F(DgnTextStyleLookup, FontIsMissingWhenItIsTheFastFont) {
   }
   if (v8Files().empty()) GTEST_SKIP() << "no real-world drawings";
   EXPECT_GT(checked, 0u);
+}
+
+// Catches backwards text drawn by a DGN element that takes the first
+// style of equal fonts whatever its size (the kernel's own choice) rather
+// than the one of the same text size.
+TEST_F(DgnTextStyleLookup, CollectedSingleLineTextTakesTheStyleOfItsSize) {
+  const ZaDbObjectId small = addStyle(L"Small", L"Liberation Sans", kSans, 1.0);
+  const ZaDbObjectId large = addStyle(L"Large", L"Liberation Sans", kSans, 2.5);
+  for (const ZaDbObjectId& id : {small, large}) {
+    auto record = ZaDbTextStyleTableRecord::cast(id.openObject(ZaDb::kForWrite).get());
+    record->setIsBackwards(true);
+  }
+  ZaGiTextStyle style = loaded(large);
+  style.setStyleName(ZaString(L"Other"));
+  ZaStaticRxObject<ki::ZaVNDrawObjectForExplode> collector;
+  collector.setDatabase(db.get());
+  collector.text(ZaGePoint3d(1, 2, 0), ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, L"AB", -1, false, &style);
+  ZaArray<ZaRxObjectPtr> made;
+  collector.getEntityArray(made);
+  ASSERT_EQ(made.length(), 1u);
+  auto* text = dynamic_cast<ZaDbText*>(made[0].get());
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->isMirroredInX());
+  EXPECT_TRUE(text->textStyle() == large);
+  EXPECT_DOUBLE_EQ(text->height(), 2.5);
 }
 
 }  // namespace zatest_dgnimport
