@@ -53,6 +53,11 @@ ZaResult ZaDgCurveElement2d::extend(bool extendStart, const ZaGePoint3d& toPoint
       this, [&](const ZaDgCurveElement2dPE& pe) { return pe.extend(this, extendStart, toPoint); });
 }
 
+ZaResult ZaDgCurveElement2d::getSpline(ZaSmartPtr<ZaDgBSplineCurve2d>& spline) const {
+  return zadgAskCurvePE<ZaDgCurveElement2dPE>(
+      this, [&](const ZaDgCurveElement2dPE& pe) { return pe.getSpline(this, spline); });
+}
+
 ZaResult ZaDgCurveElement2d::getClosestPointTo(const ZaGePoint3d& given, ZaGePoint3d& closest, bool extend) const {
   return zadgAskCurvePE<ZaDgCurveElement2dPE>(
       this, [&](const ZaDgCurveElement2dPE& pe) { return pe.getClosestPointTo(this, given, closest, extend); });
@@ -102,6 +107,11 @@ ZaResult ZaDgCurveElement3d::extend(double newParam) {
 ZaResult ZaDgCurveElement3d::extend(bool extendStart, const ZaGePoint3d& toPoint) {
   return zadgAskCurvePE<ZaDgCurveElement3dPE>(
       this, [&](const ZaDgCurveElement3dPE& pe) { return pe.extend(this, extendStart, toPoint); });
+}
+
+ZaResult ZaDgCurveElement3d::getSpline(ZaSmartPtr<ZaDgBSplineCurve3d>& spline) const {
+  return zadgAskCurvePE<ZaDgCurveElement3dPE>(
+      this, [&](const ZaDgCurveElement3dPE& pe) { return pe.getSpline(this, spline); });
 }
 
 ZaResult ZaDgCurveElement3d::getClosestPointTo(const ZaGePoint3d& given, ZaGePoint3d& closest, bool extend) const {
