@@ -203,8 +203,12 @@ void ZaDgBSplineCurveImpl::dgnOutFields(ZaDgRecordWriter& out) const {
     return;
   }
   out.wrUInt32(m_flags);
-  out.wrUInt32(getInternalPolesCount());
-  out.wrUInt32(getInternalKnotsConut());
+  // The counts of the components; a header read without them (a record
+  // on its own) keeps the counts it was read with.
+  updateChildElements();
+  const bool alone = numItemsIntoContainer() == 0;
+  out.wrUInt32(alone ? m_storedPoles : getInternalPolesCount());
+  out.wrUInt32(alone ? m_storedKnots : getInternalKnotsConut());
   writeTail(out);
 }
 
