@@ -437,3 +437,34 @@ TEST_F(DgBSpline, ACurveElementGivesItsNurbsCurve) {
   EXPECT_TRUE(out.evalPoint(0.3 * out.endParam()).isEqualTo(p));
 }
 }  // namespace zatest_DgBSplineElementsTest
+
+namespace zatest_DgBSplineElementsTest {
+// Catches a chain that refuses its B-spline member, a member sampled
+// coarser than the chain's size asks, and a joint kept twice.
+TEST_F(DgBSpline, AChainTakesItsBSplineMemberAsSamples) {
+  auto line = ZaDgLine3d::createObject();
+  line->setStartPoint(ZaGePoint3d(-2, 0, 0));
+  line->setEndPoint(ZaGePoint3d(0, 0, 0));
+  const std::vector<ZaGePoint3d> bezier{{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}};
+  auto curve = ZaDgBSplineCurve3d::createObject();
+  ASSERT_EQ(curve->setNurbsData(4, false, false, bezier, ZaGeKnotVector(), {}), eOk);
+  auto chain = ZaDgComplexString::createObject();
+  chain->add(line.get());
+  chain->add(curve.get());
+  ZaDgBulgePolyline polyline;
+  ASSERT_TRUE(chain->getBulgePolyline(polyline));
+  ASSERT_GT(polyline.points.size(), 10u);
+  EXPECT_EQ(polyline.points[0], ZaGePoint3d(-2, 0, 0));
+  EXPECT_EQ(polyline.points[1], ZaGePoint3d(0, 0, 0));
+  EXPECT_TRUE(polyline.points.back().isEqualTo(ZaGePoint3d(4, 0, 0)));
+  for (double b : polyline.bulges) EXPECT_EQ(b, 0.0);
+  // Each chord's middle stays within the deviation (1/500 of the chain's
+  // size, at most 0.01) of the curve.
+  ZaGeNurbCurve3d nurb;
+  ASSERT_EQ(curve->generateGeCurve(nurb), eOk);
+  for (std::size_t i = 2; i < polyline.points.size(); ++i) {
+    const ZaGePoint3d mid = polyline.points[i - 1] + (polyline.points[i] - polyline.points[i - 1]) / 2;
+    EXPECT_LT(nurb.evalPoint(nurb.paramOf(mid)).distanceTo(mid), 0.0101) << i;
+  }
+}
+}  // namespace zatest_DgBSplineElementsTest
