@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "dgn/elements/ZaDgElementDrawing.h"
 #include "dgn/elements/bspline/ZaDgBSplineKnotTools.h"
@@ -18,6 +19,11 @@
 
 namespace {
 constexpr double kParamTol = 1e-10;
+
+template <int Dim>
+using ZaDgBSplinePEOf = std::conditional_t<Dim == 2, ZaDgBSplineCurve2dPE, ZaDgBSplineCurve3dPE>;
+template <int Dim>
+using ZaDgBSplineCurveOf = std::conditional_t<Dim == 2, ZaDgBSplineCurve2d, ZaDgBSplineCurve3d>;
 
 ZaGePoint3d zadgFlat(const ZaGePoint3d& p, int dim) { return ZaGePoint3d(p.x, p.y, dim == 3 ? p.z : 0.0); }
 
@@ -35,6 +41,19 @@ double zadgPolygonLength(const ZaGeNurbCurve3d& c) {
 }  // namespace
 
 // ----- Class records -----
+ZA_NO_CONS_DEFINE_MEMBERS(ZaDgBSplineCurve2dPE, ZaRxObject)
+ZA_NO_CONS_DEFINE_MEMBERS(ZaDgBSplineCurve3dPE, ZaRxObject)
+
+void zadgInitBSplineCurvePEClasses() {
+  ZaDgBSplineCurve2dPE::rxInit();
+  ZaDgBSplineCurve3dPE::rxInit();
+}
+
+void zadgUninitBSplineCurvePEClasses() {
+  ZaDgBSplineCurve3dPE::rxUninit();
+  ZaDgBSplineCurve2dPE::rxUninit();
+}
+
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgBSplinePoles2d, ZaDgElement, 21, 0,
                              (&zadgNewObjectWithImpl<ZaDgBSplinePoles2d, EBSplinePoles2D>))
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgBSplinePoles3d, ZaDgElement, 21, 1,
@@ -336,6 +355,9 @@ ZaResult ZaDgBSplineCurveBody<Base, Record, Dim>::getPointAtParam(double param, 
 
 template <class Base, class Record, int Dim>
 ZaResult ZaDgBSplineCurveBody<Base, Record, Dim>::getParamAtPoint(const ZaGePoint3d& point, double& param) const {
+  const auto* self = static_cast<const ZaDgBSplineCurveOf<Dim>*>(this);
+  ZaSmartPtr<ZaDgBSplinePEOf<Dim>> pe = ZaDgBSplinePEOf<Dim>::cast(self);
+  if (!pe.isNull()) return pe->getParamAtPoint(self, point, param);
   const ZaGeNurbCurve3d* c = curve();
   if (!c) return eDegenerateGeometry;
   const double t = c->paramOf(point, ZaGeContext::gTol);
@@ -390,12 +412,63 @@ ZaResult ZaDgBSplineCurveBody<Base, Record, Dim>::getSecondDeriv(double param, Z
 
 template <class Base, class Record, int Dim>
 ZaResult ZaDgBSplineCurveBody<Base, Record, Dim>::getArea(double& area) const {
+  const auto* self = static_cast<const ZaDgBSplineCurveOf<Dim>*>(this);
+  ZaSmartPtr<ZaDgBSplinePEOf<Dim>> pe = ZaDgBSplinePEOf<Dim>::cast(self);
+  if (!pe.isNull()) return pe->getArea(self, area);
   const ZaGeNurbCurve3d* c = curve();
   if (!c) return eDegenerateGeometry;
   ZaGeExtents3d box;
   for (int i = 0; i < c->numControlPoints(); ++i) box.addPoint(c->controlPointAt(i));
   const double t = std::max(1e-4 * box.minPoint().distanceTo(box.maxPoint()), 1e-10);
   return c->area(c->startParam(), c->endParam(), area, ZaGeTol(t, t)) ? eOk : eNotApplicable;
+}
+
+template <class Base, class Record, int Dim>
+ZaResult ZaDgBSplineCurveBody<Base, Record, Dim>::reverseCurve() {
+  this->assertWriteEnabled(true, true);
+  Record* r = bspline();
+  if (!r->initData()) return eDegenerateGeometry;
+  if (r->getFitDataFlag()) {
+    std::vector<ZaGePoint3d> fit(r->fitPoints().rbegin(), r->fitPoints().rend());
+    r->setFit(fit, -r->endTangent(), -r->startTangent());
+    return eOk;
+  }
+  std::vector<ZaGePoint3d> poles(r->poles().rbegin(), r->poles().rend());
+  std::vector<double> weights(r->weights().rbegin(), r->weights().rend());
+  const int k = r->getOrder(), n = int(poles.size());
+  const bool closed = r->getClosedFlag();
+  ZaGeKnotVector full = NURBSTools::convertDgnKnotsToGeKnots(r->knots(), k, n, closed, false);
+  full.reverse();
+  // A closed curve's period runs over [0, 1] again.
+  if (closed && full.length() > 1) {
+    const double a = full.startParam();
+    for (int i = 0; i < full.length(); ++i) full[i] -= a;
+  }
+  r->setData(poles, weights, NURBSTools::convertGeKnotsToDgnCompressedKnots(full, k, false, closed));
+  return eOk;
+}
+
+template <class Base, class Record, int Dim>
+void ZaDgBSplineCurveBody<Base, Record, Dim>::setHoleFlag(bool hole) {
+  this->assertWriteEnabled(true, true);
+  this->setHbitFlag(hole);
+}
+
+template <class Base, class Record, int Dim>
+ZaResult ZaDgBSplineCurveBody<Base, Record, Dim>::setClosedFlag(bool closed) {
+  this->assertWriteEnabled(true, true);
+  if (closed == isClosed()) return eOk;
+  Record* r = bspline();
+  if (!r->initData()) return eDegenerateGeometry;
+  r->setClosedFlag(closed);
+  if (r->getFitDataFlag()) {
+    r->setFit(r->fitPoints(), r->startTangent(), r->endTangent());
+    return eOk;
+  }
+  // Default knots of the new form: the old ones describe the other.
+  r->setData(r->poles(), r->weights(), ZaGeKnotVector(1e-9));
+  r->resetSelfIntersectCheck();
+  return eOk;
 }
 
 template <class Base, class Record, int Dim>

@@ -2,12 +2,14 @@
 // extension attached to their class.
 #include "dgn/elements/curves/ZaDgCurveElementPE.h"
 
+#include "dgn/elements/bspline/ZaDgBSplineElements.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDgCurveElement2dPE, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDgCurveElement3dPE, ZaRxObject)
 
 void zadgInitCurveElementPEClasses() {
+  zadgInitBSplineCurvePEClasses();
   ZaDgCurveElement2dPE::rxInit();
   ZaDgCurveElement3dPE::rxInit();
 }
@@ -15,6 +17,7 @@ void zadgInitCurveElementPEClasses() {
 void zadgUninitCurveElementPEClasses() {
   ZaDgCurveElement3dPE::rxUninit();
   ZaDgCurveElement2dPE::rxUninit();
+  zadgUninitBSplineCurvePEClasses();
 }
 
 namespace {

@@ -468,3 +468,63 @@ TEST_F(DgBSpline, AChainTakesItsBSplineMemberAsSamples) {
   }
 }
 }  // namespace zatest_DgBSplineElementsTest
+
+namespace zatest_DgBSplineElementsTest {
+class AreaPE : public ZaStaticRxObject<ZaDgBSplineCurve3dPE> {
+ public:
+  ZaResult getParamAtPoint(const ZaDgBSplineCurve3d*, const ZaGePoint3d&, double& param) const override {
+    param = 42.0;
+    return eNotApplicable;
+  }
+  ZaResult getArea(const ZaDgBSplineCurve3d*, double& area) const override {
+    area = 7.0;
+    return eOk;
+  }
+};
+
+// Catches a reversed curve whose knots are not mirrored (the points at u
+// and 1 − u differ), a closed flag that changes the poles, and the
+// extension not asked before the curve.
+TEST_F(DgBSpline, EditsAndExtensionsOfTheCurve) {
+  auto curve = ZaDgBSplineCurve3d::createObject();
+  ASSERT_EQ(curve->setNurbsData(4, true, false, kSix, vectorOf({0.2, 0.7}), {1, 2, 1, 1, 3, 1}), eOk);
+  ZaGeNurbCurve3d before;
+  ASSERT_EQ(curve->generateGeCurve(before), eOk);
+  ASSERT_EQ(curve->reverseCurve(), eOk);
+  for (double u : {0.0, 0.1, 0.35, 0.8}) {
+    ZaGePoint3d p;
+    ASSERT_EQ(curve->getPointAtParam(u, p), eOk);
+    EXPECT_TRUE(p.isEqualTo(before.evalPoint(1.0 - u))) << u;
+  }
+  expectKnots(listOf(curve->bspline()->knots()), {0.3, 0.8}, "reversed knots");
+  EXPECT_EQ(curve->weightAt(1), 3.0);
+  // Closing keeps the poles and makes the curve end where it starts.
+  ASSERT_EQ(curve->setClosedFlag(true), eOk);
+  EXPECT_TRUE(curve->isClosed());
+  EXPECT_EQ(curve->numControlPoints(), 6u);
+  ZaGePoint3d s, e;
+  ASSERT_EQ(curve->getStartPoint(s), eOk);
+  ASSERT_EQ(curve->getEndPoint(e), eOk);
+  EXPECT_TRUE(s.isEqualTo(e));
+  EXPECT_EQ(curve->setClosedFlag(true), eOk);
+
+  AreaPE pe;
+  ZaDgBSplineCurve3d::desc()->addX(ZaDgBSplineCurve3dPE::desc(), &pe);
+  double area = 0, param = 0;
+  EXPECT_EQ(curve->getArea(area), eOk);
+  EXPECT_EQ(area, 7.0);
+  EXPECT_EQ(curve->getParamAtPoint(s, param), eNotApplicable);
+  EXPECT_EQ(param, 42.0);
+  ZaDgBSplineCurve3d::desc()->delX(ZaDgBSplineCurve3dPE::desc());
+  EXPECT_EQ(curve->getParamAtPoint(s, param), eOk);
+  EXPECT_NEAR(param, 0.0, 1e-9);
+  // The closed quadratic of a square lies inside it and passes through its
+  // edges' midpoints: its area is between the two squares'.
+  auto round = ZaDgBSplineCurve3d::createObject();
+  ASSERT_EQ(round->setNurbsData(3, false, true, {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, ZaGeKnotVector(), {}),
+            eOk);
+  ASSERT_EQ(round->getArea(area), eOk);
+  EXPECT_GT(area, 8.0);
+  EXPECT_LT(area, 16.0);
+}
+}  // namespace zatest_DgBSplineElementsTest

@@ -65,6 +65,33 @@ class ZaDgBSplineWeights : public ZaDgElement {
 };
 
 // ----- Curves -----
+class ZaDgBSplineCurve2d;
+class ZaDgBSplineCurve3d;
+
+/// Hooks through which a host answers the parameter of a point and the
+/// area of a B-spline curve in place of the curve itself; this library
+/// attaches none.
+class ZaDgBSplineCurve2dPE : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgBSplineCurve2dPE);
+  virtual ZaResult getParamAtPoint(const ZaDgBSplineCurve2d* curve, const ZaGePoint3d& point,
+                                   double& param) const = 0;
+  virtual ZaResult getArea(const ZaDgBSplineCurve2d* curve, double& area) const = 0;
+};
+
+class ZaDgBSplineCurve3dPE : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgBSplineCurve3dPE);
+  virtual ZaResult getParamAtPoint(const ZaDgBSplineCurve3d* curve, const ZaGePoint3d& point,
+                                   double& param) const = 0;
+  virtual ZaResult getArea(const ZaDgBSplineCurve3d* curve, double& area) const = 0;
+};
+
+/// Registration of the two extensions (before the curve elements' own),
+/// and removal.
+void zadgInitBSplineCurvePEClasses();
+void zadgUninitBSplineCurvePEClasses();
+
 /// The curve interface of both B-spline curve classes. A 2D curve holds its
 /// points with z 0.
 template <class Base, class Record, int Dim>
@@ -83,7 +110,13 @@ class ZaDgBSplineCurveBody : public Base {
   std::uint32_t getOrder() const { return std::uint32_t(bspline()->getOrder()); }
   bool hasFitData() const { return bspline()->getFitDataFlag(); }
   bool getHoleFlag() const { return this->getHbitFlag(); }
+  /// Needs write access.
+  void setHoleFlag(bool hole);
   bool getClosedFlag() const { return isClosed(); }
+  /// Closes or opens the curve over the same poles (a fit curve over the
+  /// same fit points); eOk without change for the current value. Needs
+  /// write access.
+  ZaResult setClosedFlag(bool closed);
   bool isClosed() const override { return bspline()->getClosedFlag(); }
   /// Whether the curve is periodic; false without one.
   bool isPeriodic() const override;
@@ -118,13 +151,18 @@ class ZaDgBSplineCurveBody : public Base {
   ZaResult getStartPoint(ZaGePoint3d& point) const override;
   ZaResult getEndPoint(ZaGePoint3d& point) const override;
   ZaResult getPointAtParam(double param, ZaGePoint3d& point) const override;
-  /// eInvalidInput also when the closest point is not the given one.
+  /// eInvalidInput also when the closest point is not the given one; an
+  /// extension attached to the class answers instead of the curve.
   ZaResult getParamAtPoint(const ZaGePoint3d& point, double& param) const override;
   ZaResult getDistAtParam(double param, double& dist) const override;
   ZaResult getParamAtDist(double dist, double& param) const override;
   ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const override;
+  /// An extension attached to the class answers instead of the curve.
   ZaResult getArea(double& area) const override;
+  /// The poles, weights and knots (or fit points and tangents) the other
+  /// way. Needs write access.
+  ZaResult reverseCurve() override;
   /// A copy of the cached curve.
   ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const override;
   /// Takes a NURBS curve's definition (as an open curve); another kind
