@@ -7,11 +7,13 @@
 #include <type_traits>
 
 #include "dgn/elements/ZaDgElementDrawing.h"
+#include "dgn/elements/ZaDgPolygonTests.h"
 #include "dgn/elements/bspline/ZaDgBSplineKnotTools.h"
 #include "dgn/registry/ZaDgObjectWithImpl.h"
 #include "geometry/basics/ZaGeContext.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeInterval.h"
+#include "geometry/curves/ZaGeLine3d.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/GiSubEntityTraits.h"
@@ -547,7 +549,9 @@ bool ZaDgBSplineCurveBody<Base, Record, Dim>::subWorldDraw(ZaGiWorldDraw* draw) 
   const ZaGiFillType previous = traits.fillType();
   if (filled) traits.setFillType(kZaGiFillAlways);
   try {
-    if (!getCurveDisplayFlag()) {
+    if (Dim == 3 && std::fabs(this->general()->thickness()) > 1e-10) {
+      drawThick(draw, *c);
+    } else if (!getCurveDisplayFlag()) {
       // The curve itself is hidden.
     } else if (!closed) {
       draw->geometry().nurbs(*c);
@@ -564,6 +568,32 @@ bool ZaDgBSplineCurveBody<Base, Record, Dim>::subWorldDraw(ZaGiWorldDraw* draw) 
   if (filled) traits.setFillType(previous);
   if (getPolygonDisplayFlag() && !hasFitData()) drawControlPolygon(draw);
   return true;
+}
+
+template <class Base, class Record, int Dim>
+void ZaDgBSplineCurveBody<Base, Record, Dim>::drawThick(ZaGiWorldDraw* draw, const ZaGeNurbCurve3d& c) const {
+  const ZaGePoint3d start = c.evalPoint(c.startParam());
+  std::vector<ZaGePoint3d> points = zadgSamples(c, Dgn8::getDeviation(draw, kZaGiMaxDevForCurve, start));
+  if (points.size() < 2) return;
+  // The extrusion normal: a straight run's turned direction, else the
+  // plane's normal; samples off one plane draw nothing.
+  std::size_t second = 1;
+  while (second < points.size() && points[second].distanceTo(points[0]) <= 1e-10) ++second;
+  if (second == points.size()) return;
+  const ZaGeLine3d line(points[0], points[second]);
+  bool straight = true;
+  for (const ZaGePoint3d& p : points) straight = straight && line.isOn(p);
+  ZaGeVector3d normal;
+  if (straight) {
+    if (!zadgLineThicknessNormal(*this->general(), points[0], points[second], normal)) return;
+  } else {
+    if (!Dgn8::isPlanarPts(std::uint32_t(points.size()), points.data(), ZaGeContext::gTol.equalPoint())) return;
+    if (!zadgLineStringThicknessNormal(*this->general(), points, normal)) return;
+  }
+  if (!getCurveDisplayFlag()) return;
+  ZaGiSubEntityTraits& traits = draw->subEntityTraits();
+  traits.setDrawFlags(traits.drawFlags() | 0x400000);
+  draw->geometry().polyline(std::int32_t(points.size()), points.data(), &normal, -1);
 }
 
 template <class Base, class Record, int Dim>

@@ -415,6 +415,19 @@ TEST_F(DgBSpline, DrawingAndExtentsFollowTheCurve) {
   EXPECT_EQ(box.minPoint().x, -5.0);
   EXPECT_EQ(box.maxPoint().y, 10.0);
   EXPECT_EQ(box.maxPoint().x, 4.0);
+  // A thick 3D curve is a polyline of its samples, extruded; one off a
+  // plane draws nothing.
+  for (bool flat : {true, false}) {
+    auto thick = ZaDgBSplineCurve3d::createObject();
+    std::vector<ZaGePoint3d> poles{{0, 0, 2}, {1, 2, 2}, {3, 2, 2}, {4, 0, flat ? 2.0 : 5.0}};
+    ASSERT_EQ(thick->setNurbsData(4, false, false, poles, ZaGeKnotVector(), {}), eOk);
+    thick->general()->setThickness(0.5);
+    GiDrawRecorder thickRec;
+    thickRec.drawTop(thick.get());
+    std::vector<std::string> kinds;
+    for (const std::string& l : thickRec.geometryLines()) kinds.push_back(l.substr(0, l.find(' ')));
+    EXPECT_EQ(kinds, flat ? std::vector<std::string>{"polyline"} : std::vector<std::string>{}) << flat;
+  }
   // Without poles there is no curve.
   auto empty = ZaDgBSplineCurve2d::createObject();
   EXPECT_EQ(empty->getGeomExtents(box), eDegenerateGeometry);

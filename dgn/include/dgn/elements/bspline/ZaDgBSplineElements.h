@@ -184,6 +184,9 @@ class ZaDgBSplineCurveBody : public Base {
   double toCurve(const ZaGeNurbCurve3d& c, double u) const;
   double toNormal(const ZaGeNurbCurve3d& c, double t) const;
   void drawControlPolygon(ZaGiWorldDraw* draw) const;
+  /// A 3D curve of a thickness: its samples as a polyline along the
+  /// extrusion normal.
+  void drawThick(ZaGiWorldDraw* draw, const ZaGeNurbCurve3d& curve) const;
 };
 
 class ZaDgBSplineCurve2d : public ZaDgBSplineCurveBody<ZaDgCurveElement2d, EBSpline2D, 2> {
