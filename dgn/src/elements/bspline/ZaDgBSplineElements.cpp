@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <type_traits>
 
 #include "dgn/elements/ZaDgElementDrawing.h"
@@ -499,6 +500,41 @@ ZaResult ZaDgBSplineCurveBody<Base, Record, Dim>::setFromZaGeCurve(const ZaGeCur
   const double a = knots.startParam(), span = knots.endParam() - knots.startParam();
   for (int i = 0; i < knots.length(); ++i) unit.append(span != 0.0 ? (knots[i] - a) / span : 0.0);
   return setNurbsData(std::uint32_t(degree + 1), rational, false, poles, unit, w);
+}
+
+template <class Base, class Record, int Dim>
+ZaResult ZaDgBSplineCurveBody<Base, Record, Dim>::getSplitCurves(const ZaGeDoubleArray& params,
+                                                                ZaArray<ZaRxObjectPtr>& curves) const {
+  const ZaGeNurbCurve3d* c = curve();
+  if (!c) return eDegenerateGeometry;
+  std::vector<double> sorted(params.begin(), params.end());
+  std::sort(sorted.begin(), sorted.end());
+  curves.setLogicalLength(0);
+  auto emit = [&](const ZaGeCurve3d& piece) {
+    ZaSmartPtr<ZaDgBSplineCurveOf<Dim>> made = ZaDgBSplineCurveOf<Dim>::createObject();
+    made->setPropertiesFrom(this, true);
+    if (made->setFromZaGeCurve(piece) == eOk) curves.append(ZaRxObjectPtr(made.get()));
+  };
+  std::unique_ptr<ZaGeCurve3d> working(new ZaGeNurbCurve3d(*c));
+  const double lo = c->startParam(), hi = c->endParam(), tol = c->knots().tolerance();
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    const double p = toCurve(*c, sorted[i]);
+    if (p < lo + tol) continue;
+    if (p > hi - tol) break;
+    if (i > 0 && std::fabs(sorted[i] - sorted[i - 1]) <= kParamTol) continue;
+    ZaGeCurve3d *first = nullptr, *second = nullptr;
+    working->getSplitCurves(p, first, second);
+    std::unique_ptr<ZaGeCurve3d> a(first), b(second);
+    if (!a && !b) break;
+    if (a && b) {
+      emit(*a);
+      working = std::move(b);
+    } else {
+      working = a ? std::move(a) : std::move(b);
+    }
+  }
+  emit(*working);
+  return eOk;
 }
 
 template <class Base, class Record, int Dim>

@@ -541,3 +541,31 @@ TEST_F(DgBSpline, EditsAndExtensionsOfTheCurve) {
   EXPECT_LT(area, 16.0);
 }
 }  // namespace zatest_DgBSplineElementsTest
+
+namespace zatest_DgBSplineElementsTest {
+// Catches parameters at the ends or repeated that make empty pieces, and
+// pieces that are not the curve between their parameters.
+TEST_F(DgBSpline, SplittingGivesTheCurveBetweenTheParameters) {
+  auto curve = ZaDgBSplineCurve3d::createObject();
+  ASSERT_EQ(curve->setNurbsData(4, false, false, kSix, vectorOf({0.2, 0.7}), {}), eOk);
+  ZaGeNurbCurve3d whole;
+  ASSERT_EQ(curve->generateGeCurve(whole), eOk);
+  ZaArray<ZaRxObjectPtr> pieces;
+  ZaGeDoubleArray none;
+  ASSERT_EQ(curve->getSplitCurves(none, pieces), eOk);
+  EXPECT_EQ(pieces.length(), 1u);
+  ZaGeDoubleArray params;
+  for (double u : {1.0, 0.5, 0.0, 0.5}) params.append(u);
+  ASSERT_EQ(curve->getSplitCurves(params, pieces), eOk);
+  ASSERT_EQ(pieces.length(), 2u);
+  auto a = ZaDgBSplineCurve3d::cast(pieces[0].get()), b = ZaDgBSplineCurve3d::cast(pieces[1].get());
+  ASSERT_FALSE(a.isNull() || b.isNull());
+  for (double u : {0.0, 0.3, 1.0}) {
+    ZaGePoint3d p, q;
+    ASSERT_EQ(a->getPointAtParam(u, p), eOk);
+    ASSERT_EQ(b->getPointAtParam(u, q), eOk);
+    EXPECT_LT(p.distanceTo(whole.evalPoint(0.5 * u)), 1e-9) << u;
+    EXPECT_LT(q.distanceTo(whole.evalPoint(0.5 + 0.5 * u)), 1e-9) << u;
+  }
+}
+}  // namespace zatest_DgBSplineElementsTest

@@ -100,6 +100,7 @@ class ZaDgBSplineCurveBody : public Base {
   using Base::Base;
   using Base::getFirstDeriv;
   using Base::getSecondDeriv;
+  using Base::getSplitCurves;
   Record* bspline() const { return static_cast<Record*>(this->m_pImpl); }
 
   bool getCurveDisplayFlag() const { return bspline()->getCurveDisplayFlag(); }
@@ -170,6 +171,10 @@ class ZaDgBSplineCurveBody : public Base {
   ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve) override;
   ZaResult transformBy(const ZaGeMatrix3d& m) override;
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// New curves of this one's class and properties between the sorted
+  /// normalised parameters; parameters at the ends and repeats within 1e-10
+  /// are passed over.
+  ZaResult getSplitCurves(const ZaGeDoubleArray& params, ZaArray<ZaRxObjectPtr>& curves) const override;
 
  protected:
   /// Closed curves add 0x40.
