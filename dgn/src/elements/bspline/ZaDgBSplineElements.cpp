@@ -538,6 +538,31 @@ ZaResult ZaDgBSplineCurveBody<Base, Record, Dim>::getSplitCurves(const ZaGeDoubl
 }
 
 template <class Base, class Record, int Dim>
+ZaDgElementPtr ZaDgBSplineCurveBody<Base, Record, Dim>::convertDimension(ZaRxClass* curveClass,
+                                                                       ZaRxClass* polesClass,
+                                                                       ZaDg::FilerType filer) const {
+  ZaDgElementPtr made = zadgConvertDimension(this, curveClass, filer);
+  ZaDgElementIteratorPtr it = this->m_pImpl->createIterator(true, true);
+  for (; !it.isNull() && !it->done(); it->step(true, true)) {
+    ZaDgElementPtr child = it->item().openObject(ZaDg::kForRead, false);
+    if (child.isNull()) continue;
+    const bool poles = child->getElementType() == 21;
+    ZaDgElementPtr copy =
+        zadgConvertDimension(child.get(), poles ? polesClass : child->isA(), poles ? filer : ZaDg::kCopyFiler);
+    made->impl()->add(copy.get());
+  }
+  return made;
+}
+
+ZaDgElementPtr ZaDgBSplineCurve2d::convertTo3d() const {
+  return convertDimension(ZaDgBSplineCurve3d::desc(), ZaDgBSplinePoles3d::desc(), ZaDg::kTo3dFiler);
+}
+
+ZaDgElementPtr ZaDgBSplineCurve3d::convertTo2d() const {
+  return convertDimension(ZaDgBSplineCurve2d::desc(), ZaDgBSplinePoles2d::desc(), ZaDg::kTo2dFiler);
+}
+
+template <class Base, class Record, int Dim>
 ZaResult ZaDgBSplineCurveBody<Base, Record, Dim>::transformBy(const ZaGeMatrix3d& m) {
   this->assertWriteEnabled(true, true);
   return bspline()->transformBy(m);

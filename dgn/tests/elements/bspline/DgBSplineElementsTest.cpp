@@ -569,3 +569,31 @@ TEST_F(DgBSpline, SplittingGivesTheCurveBetweenTheParameters) {
   }
 }
 }  // namespace zatest_DgBSplineElementsTest
+
+namespace zatest_DgBSplineElementsTest {
+// Catches components left behind by the conversion, poles that keep z in
+// 2D, and knots or weights that change on the way.
+TEST_F(DgBSpline, ACurveChangesDimensionWithItsComponents) {
+  const std::vector<ZaGePoint3d> flat{{0, 0, 0}, {1, 2, 0}, {3, 3, 0}, {5, 1, 0}, {6, -1, 0}, {8, 0, 0}};
+  auto curve2 = ZaDgBSplineCurve2d::cast(curveOf(headerRecord(false, flagsOf(4, kRational), 6, 2, 3),
+                                                 {polesRecord(false, flat), plainRecord(26, {0.2, 0.7}),
+                                                  plainRecord(28, {1, 2, 1, 1, 3, 1})})
+                                             .get());
+  ZaDgElementPtr made = curve2->convertTo3d();
+  auto curve3 = ZaDgBSplineCurve3d::cast(made.get());
+  ASSERT_FALSE(curve3.isNull());
+  EXPECT_TRUE(curve3->isRational());
+  EXPECT_EQ(curve3->weightAt(4), 3.0);
+  expectKnots(listOf(curve3->bspline()->knots()), {0.2, 0.7}, "knots kept");
+  ZaGePoint3d p;
+  ASSERT_EQ(curve3->getControlPointAt(2, p), eOk);
+  EXPECT_EQ(p, ZaGePoint3d(3, 3, 0));
+  // Back to 2D: z dropped.
+  ASSERT_EQ(curve3->setNurbsData(4, false, false, kSix, ZaGeKnotVector(), {}), eOk);
+  auto back = ZaDgBSplineCurve2d::cast(curve3->convertTo2d().get());
+  ASSERT_FALSE(back.isNull());
+  ASSERT_EQ(back->getControlPointAt(4, p), eOk);
+  EXPECT_EQ(p, ZaGePoint3d(6, -1, 0));
+  EXPECT_FALSE(back->isRational());
+}
+}  // namespace zatest_DgBSplineElementsTest

@@ -177,6 +177,9 @@ class ZaDgBSplineCurveBody : public Base {
   ZaResult getSplitCurves(const ZaGeDoubleArray& params, ZaArray<ZaRxObjectPtr>& curves) const override;
 
  protected:
+  /// The curve in the other dimension: the header through `filer`, the
+  /// poles as poles of `polesClass`, the knots and weights as they are.
+  ZaDgElementPtr convertDimension(ZaRxClass* curveClass, ZaRxClass* polesClass, ZaDg::FilerType filer) const;
   /// Closed curves add 0x40.
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   /// The curve (exact when open, a sampled outline when closed, filled as
@@ -199,6 +202,8 @@ class ZaDgBSplineCurve2d : public ZaDgBSplineCurveBody<ZaDgCurveElement2d, EBSpl
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgBSplineCurve2d);
   ZaDgBSplineCurve2d();
   explicit ZaDgBSplineCurve2d(ZaDgElementImpl* record) : ZaDgBSplineCurveBody(record) {}
+  /// The 3D curve: poles with z 0, the same knots and weights.
+  ZaDgElementPtr convertTo3d() const override;
 };
 
 class ZaDgBSplineCurve3d : public ZaDgBSplineCurveBody<ZaDgCurveElement3d, EBSpline3D, 3> {
@@ -206,6 +211,8 @@ class ZaDgBSplineCurve3d : public ZaDgBSplineCurveBody<ZaDgCurveElement3d, EBSpl
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgBSplineCurve3d);
   ZaDgBSplineCurve3d();
   explicit ZaDgBSplineCurve3d(ZaDgElementImpl* record) : ZaDgBSplineCurveBody(record) {}
+  /// The 2D curve: z of the poles dropped.
+  ZaDgElementPtr convertTo2d() const override;
 };
 
 /// Registration of the pole classes (before the point strings) and of the
