@@ -271,6 +271,22 @@ ZaResult ZaDgBSplineCurveBody<Base, Record, Dim>::getFitTangents(ZaGeVector3d& s
 }
 
 template <class Base, class Record, int Dim>
+ZaResult ZaDgBSplineCurveBody<Base, Record, Dim>::getFitData(std::vector<ZaGePoint3d>& points, std::uint32_t& order,
+                                                            bool& tangentsExist, ZaGeVector3d& start,
+                                                            ZaGeVector3d& end, bool& uniform) const {
+  ZaGeVector3d s, e;
+  if (ZaResult r = getFitTangents(s, e); r != eOk) return r;
+  points.clear();
+  for (const ZaGePoint3d& p : bspline()->fitPoints()) points.push_back(zadgFlat(p, Dim));
+  order = 4;
+  tangentsExist = !s.isZeroLength(ZaGeContext::gTol) || !e.isZeroLength(ZaGeContext::gTol);
+  start = s;
+  end = e;
+  uniform = !bspline()->getChordLenKnotsFlag();
+  return eOk;
+}
+
+template <class Base, class Record, int Dim>
 double ZaDgBSplineCurveBody<Base, Record, Dim>::weightAt(std::uint32_t i) const {
   const Record* r = bspline();
   if (!r->initData()) return 1.0;

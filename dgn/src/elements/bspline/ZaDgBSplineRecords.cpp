@@ -501,7 +501,31 @@ ZaResult ZaDgBSplineCurveImpl::directCopyFrom(const CDGElementGeneral* source) {
   m_curveInit = other->m_curveInit;
   m_checkNeeded = other->m_checkNeeded;
   m_selfIntersects = other->m_selfIntersects;
+  m_snapshot = other->m_snapshot;
   return ZaDgKeptTail::directCopyFrom(source);
+}
+
+void ZaDgBSplineCurveImpl::saveState() {
+  m_snapshot = Snapshot{m_flags,      m_storedPoles,  m_storedKnots, m_poles,    m_fitPoints, m_weights,
+                        m_knots,      m_startTangent, m_endTangent,  m_curve,    m_modified,  m_dataInit,
+                        m_curveInit};
+}
+
+void ZaDgBSplineCurveImpl::restoreState() {
+  const Snapshot& s = m_snapshot;
+  m_flags = s.flags;
+  m_storedPoles = s.storedPoles;
+  m_storedKnots = s.storedKnots;
+  m_poles = s.poles;
+  m_fitPoints = s.fitPoints;
+  m_weights = s.weights;
+  m_knots = s.knots;
+  m_startTangent = s.startTangent;
+  m_endTangent = s.endTangent;
+  m_curve = s.curve;
+  m_modified = s.modified;
+  m_dataInit = s.dataInit;
+  m_curveInit = s.curveInit;
 }
 
 // ----- The geometry-library curve -----

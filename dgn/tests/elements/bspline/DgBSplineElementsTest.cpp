@@ -258,6 +258,14 @@ TEST_F(DgBSpline, AFitCurveReadsItsFitPointsAndTangentsAndPassesThem) {
   ASSERT_EQ(curve->getFitTangents(s, e), eOk);
   EXPECT_EQ(s, start);
   EXPECT_EQ(e, end);
+  std::vector<ZaGePoint3d> got{{9, 9, 9}};
+  std::uint32_t order = 0;
+  bool tangents = false, uniform = true;
+  ASSERT_EQ(curve->getFitData(got, order, tangents, s, e, uniform), eOk);
+  EXPECT_EQ(got, fit);
+  EXPECT_EQ(order, 4u);
+  EXPECT_TRUE(tangents);
+  EXPECT_FALSE(uniform);
   ZaGeNurbCurve3d built;
   ASSERT_EQ(curve->generateGeCurve(built), eOk);
   EXPECT_EQ(built.degree(), 3);
@@ -511,6 +519,14 @@ TEST_F(DgBSpline, EditsAndExtensionsOfTheCurve) {
   }
   expectKnots(listOf(curve->bspline()->knots()), {0.3, 0.8}, "reversed knots");
   EXPECT_EQ(curve->weightAt(1), 3.0);
+  // A kept state comes back with its curve.
+  curve->bspline()->saveState();
+  ASSERT_EQ(curve->setNurbsData(2, false, false, kSix, ZaGeKnotVector(), {}), eOk);
+  curve->bspline()->restoreState();
+  EXPECT_EQ(curve->getOrder(), 4u);
+  ZaGePoint3d kept;
+  ASSERT_EQ(curve->getPointAtParam(0.1, kept), eOk);
+  EXPECT_TRUE(kept.isEqualTo(before.evalPoint(0.9)));
   // Closing keeps the poles and makes the curve end where it starts.
   ASSERT_EQ(curve->setClosedFlag(true), eOk);
   EXPECT_TRUE(curve->isClosed());

@@ -138,6 +138,11 @@ class ZaDgBSplineCurveBody : public Base {
   std::uint32_t numFitPoints() const;
   ZaResult getFitPointAt(std::uint32_t i, ZaGePoint3d& point) const;
   ZaResult getFitTangents(ZaGeVector3d& start, ZaGeVector3d& end) const;
+  /// The fit points, order 4, whether either tangent has a length, the
+  /// tangents and whether the knots are uniform; eWrongObjectType for a
+  /// plain curve.
+  ZaResult getFitData(std::vector<ZaGePoint3d>& points, std::uint32_t& order, bool& tangentsExist,
+                      ZaGeVector3d& start, ZaGeVector3d& end, bool& uniform) const;
   /// 1.0 for a curve without weights and an index past them.
   double weightAt(std::uint32_t i) const;
   /// Sets a plain curve: knots in stored or full form (stored compressed),

@@ -191,8 +191,21 @@ class ZaDgBSplineCurveImpl : public ZaDgKeptTail<CDGComplexGeneral> {
 
   /// The points, moved; the curve is rebuilt.
   ZaResult transformBy(const ZaGeMatrix3d& m);
+  /// Keeps the data, the cached curve and the state flags (not the
+  /// component ids nor the self-intersection state) for restoreState.
+  void saveState();
+  void restoreState();
 
  private:
+  struct Snapshot {
+    std::uint32_t flags = kDefaultFlags, storedPoles = 0, storedKnots = 0;
+    std::vector<ZaGePoint3d> poles, fitPoints;
+    std::vector<double> weights;
+    ZaGeKnotVector knots{1e-9};
+    ZaGeVector3d startTangent, endTangent;
+    ZaGeNurbCurve3d curve;
+    bool modified = false, dataInit = false, curveInit = false;
+  };
   bool bit(int b) const { return (m_flags >> b) & 1u; }
   void setBit(int b, bool on) { m_flags = on ? (m_flags | (1u << b)) : (m_flags & ~(1u << b)); }
   void buildFitCurve() const;
@@ -216,6 +229,7 @@ class ZaDgBSplineCurveImpl : public ZaDgKeptTail<CDGComplexGeneral> {
   mutable ZaGeNurbCurve3d m_curve;
   mutable bool m_modified = false, m_dataInit = false, m_curveInit = false;
   mutable bool m_checkNeeded = true, m_selfIntersects = false;
+  Snapshot m_snapshot;
 };
 
 class EBSpline2D : public ZaDgBSplineCurveImpl {
