@@ -526,10 +526,10 @@ ZaResult ZaDgBSplineCurveBody<Base, Record, Dim>::getSplitCurves(const ZaGeDoubl
   std::vector<double> sorted(params.begin(), params.end());
   std::sort(sorted.begin(), sorted.end());
   curves.setLogicalLength(0);
-  auto emit = [&](const ZaGeCurve3d& piece) {
+  auto emit = [&](const ZaGeCurve3d& portion) {
     ZaSmartPtr<ZaDgBSplineCurveOf<Dim>> made = ZaDgBSplineCurveOf<Dim>::createObject();
     made->setPropertiesFrom(this, true);
-    if (made->setFromZaGeCurve(piece) == eOk) curves.append(ZaRxObjectPtr(made.get()));
+    if (made->setFromZaGeCurve(portion) == eOk) curves.append(ZaRxObjectPtr(made.get()));
   };
   std::unique_ptr<ZaGeCurve3d> working(new ZaGeNurbCurve3d(*c));
   const double lo = c->startParam(), hi = c->endParam(), tol = c->knots().tolerance();

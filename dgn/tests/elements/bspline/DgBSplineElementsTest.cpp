@@ -559,22 +559,22 @@ TEST_F(DgBSpline, EditsAndExtensionsOfTheCurve) {
 }  // namespace zatest_DgBSplineElementsTest
 
 namespace zatest_DgBSplineElementsTest {
-// Catches parameters at the ends or repeated that make empty pieces, and
-// pieces that are not the curve between their parameters.
+// Catches parameters at the ends or repeated that make empty portions, and
+// portions that are not the curve between their parameters.
 TEST_F(DgBSpline, SplittingGivesTheCurveBetweenTheParameters) {
   auto curve = ZaDgBSplineCurve3d::createObject();
   ASSERT_EQ(curve->setNurbsData(4, false, false, kSix, vectorOf({0.2, 0.7}), {}), eOk);
   ZaGeNurbCurve3d whole;
   ASSERT_EQ(curve->generateGeCurve(whole), eOk);
-  ZaArray<ZaRxObjectPtr> pieces;
+  ZaArray<ZaRxObjectPtr> portions;
   ZaGeDoubleArray none;
-  ASSERT_EQ(curve->getSplitCurves(none, pieces), eOk);
-  EXPECT_EQ(pieces.length(), 1u);
+  ASSERT_EQ(curve->getSplitCurves(none, portions), eOk);
+  EXPECT_EQ(portions.length(), 1u);
   ZaGeDoubleArray params;
   for (double u : {1.0, 0.5, 0.0, 0.5}) params.append(u);
-  ASSERT_EQ(curve->getSplitCurves(params, pieces), eOk);
-  ASSERT_EQ(pieces.length(), 2u);
-  auto a = ZaDgBSplineCurve3d::cast(pieces[0].get()), b = ZaDgBSplineCurve3d::cast(pieces[1].get());
+  ASSERT_EQ(curve->getSplitCurves(params, portions), eOk);
+  ASSERT_EQ(portions.length(), 2u);
+  auto a = ZaDgBSplineCurve3d::cast(portions[0].get()), b = ZaDgBSplineCurve3d::cast(portions[1].get());
   ASSERT_FALSE(a.isNull() || b.isNull());
   for (double u : {0.0, 0.3, 1.0}) {
     ZaGePoint3d p, q;
