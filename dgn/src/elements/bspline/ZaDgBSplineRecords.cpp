@@ -593,6 +593,32 @@ const ZaGeNurbCurve3d* ZaDgBSplineCurveImpl::getGeCurvePtr(bool build) const {
   return updateNurbsCurve() && m_curve.numControlPoints() > 0 ? &m_curve : nullptr;
 }
 
+bool ZaDgBSplineCurveImpl::getPoints(std::vector<ZaGePoint3d>& points, double deviation) const {
+  const ZaGeNurbCurve3d* c = getGeCurvePtr(true);
+  if (!c) return false;
+  try {
+    ZaGePoint3dArray samples;
+    c->appendSamplePoints(c->startParam(), c->endParam(), deviation, samples, nullptr);
+    points.insert(points.end(), samples.begin(), samples.end());
+  } catch (const ZaError&) {
+    points = getFitDataFlag() ? m_fitPoints : m_poles;
+  }
+  return true;
+}
+
+bool ZaDgBSplineCurveImpl::getNormal(ZaGeVector3d& normal) const {
+  if (m_dim == 2) {
+    normal = ZaGeVector3d::kZAxis;
+    return true;
+  }
+  const ZaGeNurbCurve3d* c = getGeCurvePtr(true);
+  if (!c) return false;
+  std::vector<ZaGePoint3d> points;
+  for (int i = 0; i < c->numControlPoints(); ++i) points.push_back(c->controlPointAt(i));
+  normal = Dgn8::getNormal(points, true, 1e-5, 0.01);
+  return true;
+}
+
 bool ZaDgBSplineCurveImpl::hasSelfIntersect() const {
   if (!m_checkNeeded) return m_selfIntersects;
   m_selfIntersects = false;

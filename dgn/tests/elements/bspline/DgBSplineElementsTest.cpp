@@ -436,6 +436,15 @@ TEST_F(DgBSpline, DrawingAndExtentsFollowTheCurve) {
     for (const std::string& l : thickRec.geometryLines()) kinds.push_back(l.substr(0, l.find(' ')));
     EXPECT_EQ(kinds, flat ? std::vector<std::string>{"polyline"} : std::vector<std::string>{}) << flat;
   }
+  // The samples run from the start to the end; a 2D curve's normal is +z.
+  std::vector<ZaGePoint3d> samples;
+  ASSERT_TRUE(curve->bspline()->getPoints(samples, 0.01));
+  ASSERT_GT(samples.size(), 4u);
+  EXPECT_EQ(samples.front(), bezier.front());
+  EXPECT_TRUE(samples.back().isEqualTo(bezier.back()));
+  ZaGeVector3d normal;
+  ASSERT_TRUE(curve->bspline()->getNormal(normal));
+  EXPECT_EQ(normal, ZaGeVector3d::kZAxis);
   // Without poles there is no curve.
   auto empty = ZaDgBSplineCurve2d::createObject();
   EXPECT_EQ(empty->getGeomExtents(box), eDegenerateGeometry);

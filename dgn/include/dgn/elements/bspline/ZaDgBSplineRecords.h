@@ -184,6 +184,11 @@ class ZaDgBSplineCurveImpl : public ZaDgKeptTail<CDGComplexGeneral> {
   /// The cached curve; null when stale and `build` is false or it cannot be
   /// built.
   const ZaGeNurbCurve3d* getGeCurvePtr(bool build = true) const;
+  /// The curve's samples within `deviation` appended (the fit points or
+  /// poles when sampling fails); false without a curve.
+  bool getPoints(std::vector<ZaGePoint3d>& points, double deviation) const;
+  /// 2D: the z axis. 3D: the normal of the curve's control points.
+  bool getNormal(ZaGeVector3d& normal) const;
   /// Whether the closed curve's outline crosses itself; computed once per
   /// change.
   bool hasSelfIntersect() const;
