@@ -1,7 +1,7 @@
 // Fuzz target of the line, curve and cell elements. The first byte picks
 // the kind (lines, line strings, shapes, curves, complex strings and
 // shapes, ellipses, arcs, point strings, cells, shared cell definitions and
-// instances), the second its form (bit 0: 3D) and the stored descendant
+// instances, B-spline curves with their poles, knots and weights), the second its form (bit 0: 3D) and the stored descendant
 // count of a complex kind; then a 16-bit length, a 16-bit fixed length,
 // that many bytes of fields and linkages, and after them whole member
 // records. The target builds the record's headers, makes the element, adds
@@ -19,6 +19,7 @@
 #include "DgFuzzRecords.h"
 #include "database/testsupport/GiDrawRecorder.h"
 #include "dgn/elements/ZaDgRecordHead.h"
+#include "dgn/elements/bspline/ZaDgBSplineElements.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/cells/ZaDgStoredCells.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
@@ -28,7 +29,7 @@
 #include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
-constexpr std::uint16_t kTypes[] = {3, 4, 6, 11, 12, 14, 15, 16, 22, 2, 34, 35};
+constexpr std::uint16_t kTypes[] = {3, 4, 6, 11, 12, 14, 15, 16, 22, 2, 34, 35, 27};
 
 void moduleUp() {
   static const bool up = [] {
@@ -41,7 +42,7 @@ void moduleUp() {
 
 std::vector<std::uint8_t> buildRecord(std::uint16_t type, bool is3d, std::int32_t count, const std::uint8_t* fields,
                                       std::uint32_t fieldsSize, std::uint32_t fixedSize) {
-  bool complex = type == 2 || type == 12 || type == 14 || type == 34;
+  bool complex = type == 2 || type == 12 || type == 14 || type == 34 || type == 27;
   std::vector<std::uint8_t> r(108, 0);
   r[4] = std::uint8_t(type);
   std::uint16_t flags = 0x1000 | (complex ? 0x2000 : 0);
@@ -62,6 +63,27 @@ std::vector<std::uint8_t> buildRecord(std::uint16_t type, bool is3d, std::int32_
 }
 
 using zafuzz_dgn::tolerate;
+
+/// The B-spline questions, then the same curve set again from its data.
+template <class Curve>
+void askBSpline(Curve& curve) {
+  std::uint32_t order = 0;
+  bool rational = false, closed = false;
+  std::vector<ZaGePoint3d> poles;
+  ZaGeKnotVector knots;
+  std::vector<double> weights;
+  ZaGePoint3d p;
+  ZaGeVector3d s, e;
+  tolerate([&] { curve.getNurbsData(order, rational, closed, poles, knots, weights); });
+  tolerate([&] { curve.getKnots(); });
+  tolerate([&] { curve.weightAt(1); });
+  tolerate([&] { curve.getControlPointAt(0, p); });
+  tolerate([&] { curve.getFitPointAt(0, p); });
+  tolerate([&] { curve.getFitTangents(s, e); });
+  tolerate([&] { curve.isPeriodic(); });
+  tolerate([&] { curve.bspline()->hasSelfIntersect(); });
+  tolerate([&] { curve.setNurbsData(order, rational, closed, poles, knots, weights); });
+}
 
 void askCurve(ZaDgElement* element) {
   auto* curve = dynamic_cast<ZaDgCurveQueries*>(element);
@@ -87,6 +109,8 @@ void askCurve(ZaDgElement* element) {
     ZaDgBulgePolyline pl;
     tolerate([&] { complex->getBulgePolyline(pl); });
   }
+  if (auto* b2 = dynamic_cast<ZaDgBSplineCurve2d*>(element)) askBSpline(*b2);
+  if (auto* b3 = dynamic_cast<ZaDgBSplineCurve3d*>(element)) askBSpline(*b3);
 }
 
 /// The cell record's services: children's class bits and colour, scaling
@@ -164,6 +188,7 @@ void fuzzElement(const std::uint8_t* data, std::uint32_t size) {
     }
     tolerate([&] {
       if (auto* complex = dynamic_cast<ZaDgComplexCurve*>(element.get())) complex->add(member.get());
+      else if (element->getElementType() == 27) element->impl()->add(member.get());
       else if (auto* c2 = dynamic_cast<ZaDgCellHeader2d*>(element.get())) c2->add(member.get());
       else if (auto* c3 = dynamic_cast<ZaDgCellHeader3d*>(element.get())) c3->add(member.get());
       else if (auto* def = dynamic_cast<ZaDgSharedCellDefinition*>(element.get())) def->add(member.get());

@@ -8,7 +8,7 @@ import os
 import struct
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "seeds", "curve_elements")
-KINDS = [3, 4, 6, 11, 12, 14, 15, 16, 22, 2, 34, 35]
+KINDS = [3, 4, 6, 11, 12, 14, 15, 16, 22, 2, 34, 35, 27]
 
 
 def d(*values):
@@ -27,6 +27,25 @@ def member(etype, fields, is3d=False, complex_count=None):
     head = struct.pack("<iHHIIIQd", 0, etype, flags, (total - 4) // 2, (total - 4) // 2, 7, 0x42, 0.0)
     display = struct.pack("<IiHhiII6q", 0, 0, 0x0800 if is3d else 0, 0, 0, 1, 3, 0, 0, 0, 0, 0, 0)
     return head + display + body
+
+
+def component(etype, values, linkage=b""):
+    """A knots (26) or weights (28) record: no display header, the doubles,
+    then the linkage bytes."""
+    body = d(*values)
+    fixed = 36 + len(body)
+    total = fixed + len(linkage)
+    head = struct.pack("<iHHIIIQd", 0, etype, 0, (total - 4) // 2, (fixed - 4) // 2, 0, 0x43, 0.0)
+    return head + body + linkage
+
+
+def poles(points, is3d=False):
+    flat = [c for p in points for c in (p if is3d else p[:2])]
+    return member(21, i32(len(points), 0) + d(*flat), is3d)
+
+
+def bspline(flags, npoles, nknots):
+    return struct.pack("<III", flags, npoles, nknots)
 
 
 def seed(kind, is3d, fields, fixed=None, members=b"", count=0):
@@ -82,6 +101,20 @@ SEEDS = {
                             + d(0, -1, 0, 1, 0, 0, 0, 0, 1) + d(10, 20, 0),
                             members=member(34, struct.pack("<bbh", 0, 0, 1) + d(0, 0, 0, 1, 1, 0)
                                            + d(1, 0, 0, 0, 1, 0, 0, 0, 1) + d(0, 0, 0), True, 0)),
+    "bspline-open-rational": seed(27, True, bspline(0x22 | 0x80, 6, 2), count=3,
+                                  members=poles([(0, 0, 0), (1, 2, 0), (3, 3, 1), (5, 1, 0), (6, -1, 2), (8, 0, 0)], True)
+                                  + component(26, [0.7, 0.2]) + component(28, [1, -2, 0.5])),
+    "bspline-closed2d": seed(27, False, bspline(0x21 | 0x100 | 0x40, 4, 0), count=1,
+                             members=poles([(0, 0), (4, 0), (4, 4), (0, 4)])),
+    "bspline-fit": seed(27, True, bspline(0x22 | (1 << 17) | (1 << 24), 7, 0), count=1,
+                        members=poles([(0, 0, 0), (2, 1, 0), (4, 0, 0), (6, 2, 0), (8, 0, 0), (1, 1, 0), (7, 1, 0)],
+                                      True)),
+    "bspline-order-past-poles": seed(27, False, bspline(0x3F, 2, 0), count=1, members=poles([(0, 0), (1, 1)])),
+    "bspline-knots-wild": seed(27, False, bspline(0x22, 5, 9), count=2,
+                               members=poles([(0, 0), (1, 1), (2, 0), (3, 1), (4, 0)])
+                               + component(26, [0, 0, 0, 0.5, 0.4, 1e300, float("nan"), 1, 1],
+                                           struct.pack("<IHHI", (0x41 << 16) | 0x1000 | 7, 8, 0, 5) + bytes(4))),
+    "bspline-no-poles": seed(27, True, bspline(0x22, 1000, 1000), count=5, members=component(26, [0.5])),
     "shared-instance-no-def": seed(35, True, i32(0) + struct.pack("<HH", 0, 1) + d(*([0] * 6 + [1, 0, 0, 0, 1, 0, 0, 0, 1] + [0] * 3))),
 }
 

@@ -78,11 +78,12 @@ TEST_F(DgElementClasses, AbstractElementClassesTakeNoSlot) {
   // the registered-application table and its entries, the 18 line and
   // curve classes, the 25 cell classes, the colour table, the level, font,
   // text style, line style and level-mask index tables with their records,
-  // the 4 text and text node classes, the view, the view group, the level
+  // the 4 text and text node classes, the 6 B-spline curve and component
+  // classes, the view, the view group, the level
   // mask, the level-mask group of reference attachments, the display
   // style table and record, and the dictionary, dictionary table and
   // dictionary table record.
-  EXPECT_EQ(zaDgnClassMap()->classCount(), 70u);
+  EXPECT_EQ(zaDgnClassMap()->classCount(), 76u);
   EXPECT_EQ(zaDgnClassMap()->findClass(95, 250), ZaDgDictionary::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(96, 9), ZaDgDictionaryTable::desc());
   EXPECT_EQ(zaDgnClassMap()->findClass(95, 9), ZaDgDictionaryTableRecord::desc());

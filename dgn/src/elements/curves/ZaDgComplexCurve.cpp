@@ -10,6 +10,7 @@
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/curves/ZaGiPolylineImplForDgComplexString.h"
 #include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeInterval.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "geometry/polylines/ZaGeCompositeCurve3d.h"
 #include "runtime/base/ZaSharedPtr.h"
@@ -317,9 +318,10 @@ ZaDgCurveView ZaDgComplexCurve::curveView() const {
 }
 
 namespace {
-/// Appends one member to the bulge polyline; false for a member it cannot
-/// take (an elliptical arc, a curve, a member out of the plane).
-bool zadgContinueBulges(const ZaDgElementPtr& member, ZaDgBulgePolyline& pl) {
+/// Appends one member to the bulge polyline, a B-spline curve as its
+/// samples within `deviation`; false for a member it cannot take (an
+/// elliptical arc, a curve, a member out of the plane).
+bool zadgContinueBulges(const ZaDgElementPtr& member, ZaDgBulgePolyline& pl, double deviation) {
   auto append = [&](const ZaGePoint3d& p) {
     if (pl.points.empty() || !pl.points.back().isEqualTo(p)) {
       if (!pl.points.empty()) pl.bulges.push_back(0.0);
@@ -348,6 +350,14 @@ bool zadgContinueBulges(const ZaDgElementPtr& member, ZaDgBulgePolyline& pl) {
     append(e);
     return true;
   }
+  if (member->getElementType() == ZaDgElement::kTypeBSplineCurve && ge->isKindOf(ZaGe::kNurbCurve3d)) {
+    ZaGePoint3dArray samples;
+    ZaGeInterval range;
+    ge->getInterval(range);
+    ge->getSamplePoints(range.lowerBound(), range.upperBound(), deviation, samples, nullptr);
+    for (const ZaGePoint3d& p : samples) append(p);
+    return samples.length() > 1;
+  }
   if (!ge->isKindOf(ZaGe::kEllipArc3d)) return false;
   const auto& arc = static_cast<const ZaGeEllipArc3d&>(*ge);
   if (std::fabs(arc.majorRadius() - arc.minorRadius()) > 1e-10 * (1.0 + arc.majorRadius())) return false;
@@ -367,8 +377,15 @@ bool zadgContinueBulges(const ZaDgElementPtr& member, ZaDgBulgePolyline& pl) {
 
 bool ZaDgComplexCurve::getBulgePolyline(ZaDgBulgePolyline& polyline) const {
   polyline = ZaDgBulgePolyline();
+  // Curved members are sampled within 1/500 of the chain's size, at most
+  // 0.01.
+  ZaGeExtents3d box;
+  double deviation = 1e-6;
+  if (getGeomExtents(box) == eOk && box.isValidExtents())
+    deviation = std::min(box.minPoint().distanceTo(box.maxPoint()) / 500.0, 0.01);
+  if (!(deviation > 0.0)) deviation = 1e-6;
   for (const ZaDgElementPtr& member : zadgMembers(*m_pImpl))
-    if (!zadgContinueBulges(member, polyline)) return false;
+    if (!zadgContinueBulges(member, polyline, deviation)) return false;
   if (polyline.points.empty()) return false;
   // The chain lies in one plane of the normal.
   double level = polyline.points[0].asVector().dotProduct(polyline.normal);

@@ -2,12 +2,14 @@
 // extension attached to their class.
 #include "dgn/elements/curves/ZaDgCurveElementPE.h"
 
+#include "dgn/elements/bspline/ZaDgBSplineElements.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDgCurveElement2dPE, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDgCurveElement3dPE, ZaRxObject)
 
 void zadgInitCurveElementPEClasses() {
+  zadgInitBSplineCurvePEClasses();
   ZaDgCurveElement2dPE::rxInit();
   ZaDgCurveElement3dPE::rxInit();
 }
@@ -15,6 +17,7 @@ void zadgInitCurveElementPEClasses() {
 void zadgUninitCurveElementPEClasses() {
   ZaDgCurveElement3dPE::rxUninit();
   ZaDgCurveElement2dPE::rxUninit();
+  zadgUninitBSplineCurvePEClasses();
 }
 
 namespace {
@@ -51,6 +54,11 @@ ZaResult ZaDgCurveElement2d::extend(double newParam) {
 ZaResult ZaDgCurveElement2d::extend(bool extendStart, const ZaGePoint3d& toPoint) {
   return zadgAskCurvePE<ZaDgCurveElement2dPE>(
       this, [&](const ZaDgCurveElement2dPE& pe) { return pe.extend(this, extendStart, toPoint); });
+}
+
+ZaResult ZaDgCurveElement2d::getSpline(ZaSmartPtr<ZaDgBSplineCurve2d>& spline) const {
+  return zadgAskCurvePE<ZaDgCurveElement2dPE>(
+      this, [&](const ZaDgCurveElement2dPE& pe) { return pe.getSpline(this, spline); });
 }
 
 ZaResult ZaDgCurveElement2d::getClosestPointTo(const ZaGePoint3d& given, ZaGePoint3d& closest, bool extend) const {
@@ -102,6 +110,11 @@ ZaResult ZaDgCurveElement3d::extend(double newParam) {
 ZaResult ZaDgCurveElement3d::extend(bool extendStart, const ZaGePoint3d& toPoint) {
   return zadgAskCurvePE<ZaDgCurveElement3dPE>(
       this, [&](const ZaDgCurveElement3dPE& pe) { return pe.extend(this, extendStart, toPoint); });
+}
+
+ZaResult ZaDgCurveElement3d::getSpline(ZaSmartPtr<ZaDgBSplineCurve3d>& spline) const {
+  return zadgAskCurvePE<ZaDgCurveElement3dPE>(
+      this, [&](const ZaDgCurveElement3dPE& pe) { return pe.getSpline(this, spline); });
 }
 
 ZaResult ZaDgCurveElement3d::getClosestPointTo(const ZaGePoint3d& given, ZaGePoint3d& closest, bool extend) const {

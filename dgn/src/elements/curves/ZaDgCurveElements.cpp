@@ -543,6 +543,14 @@ ZaResult ZaDgCurveBody<Base, Dim>::getZaGeCurve(ZaGeCurve3d*& curve) const {
 }
 
 template <class Base, int Dim>
+bool ZaDgCurveBody<Base, Dim>::getGeNurbCurve(ZaGeNurbCurve3d& curve) const {
+  const ZaGeNurbCurve3d* nurb = curveRecord()->getGeCurvePtr();
+  if (!nurb) return false;
+  curve = *nurb;
+  return true;
+}
+
+template <class Base, int Dim>
 ZaResult ZaDgCurveBody<Base, Dim>::setFromZaGeCurve(const ZaGeCurve3d& curve) {
   if (!curve.isKindOf(ZaGe::kNurbCurve3d)) return eWrongObjectType;
   const auto& nurb = static_cast<const ZaGeNurbCurve3d&>(curve);

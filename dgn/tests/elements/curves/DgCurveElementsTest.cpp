@@ -9,6 +9,7 @@
 
 #include "DgTestModule.h"
 #include "database/testsupport/GiDrawRecorder.h"
+#include "dgn/elements/bspline/ZaDgBSplineElements.h"
 #include "dgn/elements/curves/ZaDgComplexStringsParser.h"
 #include "dgn/elements/curves/ZaDgCurveElementPE.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
@@ -988,6 +989,9 @@ class Recording2dPE : public ZaStaticRxObject<ZaDgCurveElement2dPE> {
   }
   ZaResult extend(ZaDgCurveElement2d* e, double) const override { return note("extend-param ", e); }
   ZaResult extend(ZaDgCurveElement2d* e, bool, const ZaGePoint3d&) const override { return note("extend-point ", e); }
+  ZaResult getSpline(const ZaDgCurveElement2d* e, ZaSmartPtr<ZaDgBSplineCurve2d>&) const override {
+    return note("spline ", e);
+  }
   ZaResult getClosestPointTo(const ZaDgCurveElement2d* e, const ZaGePoint3d&, ZaGePoint3d&, bool) const override {
     return note("closest ", e);
   }
@@ -1010,6 +1014,8 @@ TEST_F(DgCurveElementPE, QuestionsGoToTheExtensionOfTheClassOrAParent) {
   EXPECT_EQ(ellipse->getOrthoProjectedCurve(plane, &projected), eNotImplementedYet);
   EXPECT_EQ(ellipse->getSplitCurves(ZaGeDoubleArray(), out), eNotImplementedYet);
   EXPECT_EQ(ellipse->getClosestPointTo(ZaGePoint3d(), ZaGeVector3d::kXAxis, p), eNotImplementedYet);
+  ZaSmartPtr<ZaDgBSplineCurve3d> spline3d;
+  EXPECT_EQ(ellipse->getSpline(spline3d), eNotImplementedYet);
   // The extensions are abstract: their classes make no object.
   ASSERT_NE(ZaDgCurveElement2dPE::desc(), nullptr);
   ASSERT_NE(ZaDgCurveElement3dPE::desc(), nullptr);
@@ -1024,10 +1030,12 @@ TEST_F(DgCurveElementPE, QuestionsGoToTheExtensionOfTheClassOrAParent) {
   EXPECT_EQ(line->extend(0.5), eOk);
   EXPECT_EQ(line->extend(true, ZaGePoint3d()), eOk);
   EXPECT_EQ(line->getClosestPointTo(ZaGePoint3d(), p), eOk);
+  ZaSmartPtr<ZaDgBSplineCurve2d> spline;
+  EXPECT_EQ(line->getSpline(spline), eOk);
   // The 3D family asks its own extension, not the 2D one.
   EXPECT_EQ(ellipse->getOffsetCurves(1.0, out), eNotImplementedYet);
   ZaDgCurveElement2d::desc()->delX(ZaDgCurveElement2dPE::desc());
-  EXPECT_EQ(pe.asked, "offset split-params split-points extend-param extend-point closest ");
+  EXPECT_EQ(pe.asked, "offset split-params split-points extend-param extend-point closest spline ");
   EXPECT_EQ(pe.element, line.get());
   EXPECT_EQ(line->getOffsetCurves(1.0, out), eNotImplementedYet);
 }

@@ -1,8 +1,9 @@
 // Lines become lines; line strings lightweight polylines (in XY for a 2D
 // string, in the points' plane for a 3D one, a 3D polyline for points off
 // one plane, a line for one or two points); arcs arcs (elliptical ones ellipse arcs) and ellipses
-// circles or ellipses. Geometry that is not finite is refused
-// (eInvalidInput), which leaves the element out.
+// circles or ellipses; B-spline curves splines of their NURBS curve.
+// Geometry that is not finite is refused (eInvalidInput), which leaves the
+// element out.
 #include "DgnCurveImporters.h"
 #include "DgnPolylines.h"
 
@@ -13,13 +14,16 @@
 
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "dgn/elements/ZaDgElementHeaders.h"
+#include "dgn/elements/bspline/ZaDgBSplineElements.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgnimport/elements/DgnImportPE.h"
 #include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbCircle.h"
 #include "entities/curves/ZaDbEllipse.h"
 #include "entities/curves/ZaDbLine.h"
+#include "entities/curves/ZaDbSpline.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeContext.h"
 #include "runtime/rx/ZaError.h"
 
 namespace KV_DGN_IMPORT {
@@ -211,6 +215,40 @@ class ConicImportPE : public ZaDgnImportPE {
   }
 };
 
+ZaSmartPtr<ZaDbEntity> splineOf(const ZaGeNurbCurve3d& curve) {
+  int degree;
+  bool rational, periodic;
+  ZaGeKnotVector knots;
+  ZaGePoint3dArray points;
+  ZaGeDoubleArray weights;
+  curve.getDefinitionData(degree, rational, periodic, knots, points, weights);
+  if (points.length() < 2) return {};
+  for (const ZaGePoint3d& p : points) checkFinite(p);
+  for (double w : weights)
+    if (!std::isfinite(w) || !(w > 0.0)) throw ZaError(eInvalidInput);
+  ZaSmartPtr<ZaDbSpline> spline = ZaDbSpline::createObject();
+  // The curve is in normal form: clamped and open, a closed one ending
+  // where it starts.
+  spline->setNurbsData(degree, rational, false, false, points, knots, weights, ZaGeContext::gTol.equalPoint());
+  return ZaSmartPtr<ZaDbEntity>(spline.get());
+}
+
+template <class Curve>
+class BSplineCurveImportPE : public ZaDgnImportPE {
+ public:
+  DgnImportRoute subImportElement(const ZaDgElement* element, ZaDbBlockTableRecord* block) override {
+    const auto* curve = dynamic_cast<const Curve*>(element);
+    ZaGeNurbCurve3d nurb;
+    if (!curve || !curve->getCurveDisplayFlag() || curve->getPolygonDisplayFlag() ||
+        curve->generateGeCurve(nurb) != eOk)
+      return ZaDgnImportPE::subImportElement(element, block);
+    ZaSmartPtr<ZaDbEntity> entity = splineOf(nurb);
+    if (!entity) return DgnImportRoute::kLeftOut;
+    appendImportedEntity(entity.get(), element, block);
+    return DgnImportRoute::kOwnImporter;
+  }
+};
+
 template <class PE, class Element>
 struct Row {
   static ZaDgnImportPE* pe() {
@@ -235,12 +273,16 @@ using ZaDgnEllipse2dImportPE = ConicImportPE<ZaDgEllipse2d>;
 using ZaDgnEllipse3dImportPE = ConicImportPE<ZaDgEllipse3d>;
 using ZaDgLineString2dImportPE = LineStringImportPE<ZaDgLineString2d>;
 using ZaDgLineString3dImportPE = LineStringImportPE<ZaDgLineString3d>;
+using ZaDgnBSplineCurve2dImportPE = BSplineCurveImportPE<ZaDgBSplineCurve2d>;
+using ZaDgnBSplineCurve3dImportPE = BSplineCurveImportPE<ZaDgBSplineCurve3d>;
 
 using CurveTable = Table<Row<ZaDgnLine2dImportPE, ZaDgLine2d>, Row<ZaDgnLine3dImportPE, ZaDgLine3d>,
                          Row<ZaDgnArc3dImportPE, ZaDgArc3d>, Row<ZaDgnArc2dImportPE, ZaDgArc2d>,
                          Row<ZaDgLineString2dImportPE, ZaDgLineString2d>,
                          Row<ZaDgLineString3dImportPE, ZaDgLineString3d>,
-                         Row<ZaDgnEllipse2dImportPE, ZaDgEllipse2d>, Row<ZaDgnEllipse3dImportPE, ZaDgEllipse3d>>;
+                         Row<ZaDgnEllipse2dImportPE, ZaDgEllipse2d>, Row<ZaDgnEllipse3dImportPE, ZaDgEllipse3d>,
+                         Row<ZaDgnBSplineCurve2dImportPE, ZaDgBSplineCurve2d>,
+                         Row<ZaDgnBSplineCurve3dImportPE, ZaDgBSplineCurve3d>>;
 
 }  // namespace dgncurves
 

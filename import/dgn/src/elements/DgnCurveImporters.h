@@ -1,5 +1,6 @@
 // The importers of the DGN line and curve elements that become drawing
-// entities of their own: lines, line strings, shapes, arcs and ellipses.
+// entities of their own: lines, line strings, shapes, arcs, ellipses and
+// B-spline curves.
 // Every other kind takes the default import through the explode collector.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include "dgn/elements/ZaDgElement.h"
 #include "entities/polylines/ZaDbPolyline.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
@@ -51,6 +53,9 @@ void checkFinite(const ZaGePoint3d& p);
 /// ellipse below 1e-6 across; eInvalidInput for values that are not finite
 /// and for a circle of no radius.
 ZaSmartPtr<ZaDbEntity> conicOf(const ZaGeEllipArc3d& arc);
+/// The spline of a NURBS curve; null for fewer than two control points;
+/// eInvalidInput for points that are not finite and weights not above 0.
+ZaSmartPtr<ZaDbEntity> splineOf(const ZaGeNurbCurve3d& curve);
 /// The stored vertices of a line string or shape, in order.
 template <class Vertices>
 std::vector<ZaGePoint3d> verticesOf(const Vertices* element) {

@@ -217,3 +217,71 @@ TEST_F(DgnPolylines, ACurveSetBecomesOnePolylineInItsPlane) {
 }
 
 }  // namespace zatest_dgnimport
+
+#include "dgn/elements/bspline/ZaDgBSplineElements.h"
+#include "entities/curves/ZaDbSpline.h"
+
+namespace zatest_dgnimport {
+
+// Catches a B-spline curve left to the collector (drawn, not a spline), a
+// spline of other control points than the curve's, and a closed curve
+// whose spline does not end where it starts.
+TEST_F(DgnPolylines, BSplineCurvesBecomeSplinesOfTheirNurbsCurve) {
+  std::size_t checked = 0;
+  for (const std::string& source : v8Files()) {
+    ZaSmartPtr<ZaDgDatabase> dgn = readDgn(source);
+    if (dgn.isNull()) continue;
+    auto model = ZaDgModel::cast(dgn->getActiveModelId().openObject(ZaDg::kForRead).get());
+    if (model.isNull()) continue;
+    std::vector<ZaGeNurbCurve3d> curves;
+    for (const ZaDgElementId& id : model->graphicElementIds()) {
+      auto curve = ZaDgBSplineCurve3d::cast(id.openObject(ZaDg::kForRead).get());
+      ZaGeNurbCurve3d nurb;
+      if (!curve.isNull() && !curve->getPolygonDisplayFlag() && curve->generateGeCurve(nurb) == eOk)
+        curves.push_back(nurb);
+    }
+    if (curves.empty()) continue;
+    SCOPED_TRACE(source);
+    ZaSmartPtr<ZaDbDatabase> db = importDgn(dgn.get());
+    const double s = model->getMeasuresConversion(ZaDgModel::kWuUnitOfResolution, ZaDgModel::kWuMasterUnit);
+    auto space = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForRead).get());
+    // Every curve has its spline (other elements may make splines too).
+    auto same = [&](const ZaDbSpline& spline, const ZaGeNurbCurve3d& want) {
+      if (spline.numControlPoints() != want.numControlPoints() || spline.degree() != want.degree()) return false;
+      for (int k = 0; k < want.numControlPoints(); ++k) {
+        ZaGePoint3d p;
+        spline.getControlPointAt(k, p);
+        const ZaGePoint3d q = ZaGePoint3d::kOrigin + want.controlPointAt(k).asVector() * s;
+        if (p.distanceTo(q) > 1e-6 * (1 + q.asVector().length())) return false;
+      }
+      return true;
+    };
+    for (const ZaGeNurbCurve3d& want : curves) {
+      bool found = false;
+      for (auto it = space->newIterator(); !found && !it->done(); it->step()) {
+        auto spline = ZaDbSpline::cast(it->entity().get());
+        found = spline && same(*spline, want);
+      }
+      EXPECT_TRUE(found);
+      checked += found;
+    }
+  }
+  if (!checked) GTEST_SKIP() << "no real-world drawings with B-spline curves";
+  EXPECT_GE(checked, 3u);
+  // A closed curve in normal form ends where it starts.
+  const std::vector<ZaGePoint3d> square{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+  auto closed = ZaDgBSplineCurve3d::createObject();
+  ASSERT_EQ(closed->setNurbsData(3, false, true, square, ZaGeKnotVector(), {}), eOk);
+  ZaGeNurbCurve3d nurb;
+  ASSERT_EQ(closed->generateGeCurve(nurb), eOk);
+  ZaSmartPtr<ZaDbEntity> made = KV_DGN_IMPORT::dgncurves::splineOf(nurb);
+  auto spline = ZaDbSpline::cast(made.get());
+  ASSERT_FALSE(spline.isNull());
+  ZaGePoint3d a, b;
+  spline->getStartPoint(a);
+  spline->getEndPoint(b);
+  EXPECT_TRUE(a.isEqualTo(b));
+  EXPECT_TRUE(a.isEqualTo(ZaGePoint3d(2, 0, 0)));
+}
+
+}  // namespace zatest_dgnimport

@@ -1,6 +1,6 @@
 // The protocol extensions through which a host gives the curve elements
-// their editing questions: closest point, extension, offset, split and (3D)
-// projection. The curve elements forward these questions to the extension
+// their editing questions: closest point, extension, offset, split, the
+// curve as a B-spline and (3D) projection. The curve elements forward these questions to the extension
 // attached to their run-time class (or a parent's) and answer
 // eNotImplementedYet without one; this library attaches none.
 #pragma once
@@ -13,6 +13,8 @@
 #include "runtime/rx/RxClass.h"
 #include "runtime/rx/RxObject.h"
 
+class ZaDgBSplineCurve2d;
+class ZaDgBSplineCurve3d;
 class ZaDgCurveElement2d;
 class ZaDgCurveElement3d;
 class ZaGePlane;
@@ -31,6 +33,8 @@ class ZaDgCurveElement2dPE : public ZaRxObject {
                                   ZaArray<ZaRxObjectPtr>& curves) const = 0;
   virtual ZaResult extend(ZaDgCurveElement2d* curve, double newParam) const = 0;
   virtual ZaResult extend(ZaDgCurveElement2d* curve, bool extendStart, const ZaGePoint3d& toPoint) const = 0;
+  /// The curve as a new B-spline curve element.
+  virtual ZaResult getSpline(const ZaDgCurveElement2d* curve, ZaSmartPtr<ZaDgBSplineCurve2d>& spline) const = 0;
   virtual ZaResult getClosestPointTo(const ZaDgCurveElement2d* curve, const ZaGePoint3d& given,
                                      ZaGePoint3d& closest, bool extend) const = 0;
 };
@@ -55,6 +59,7 @@ class ZaDgCurveElement3dPE : public ZaRxObject {
                                   ZaArray<ZaRxObjectPtr>& curves) const = 0;
   virtual ZaResult extend(ZaDgCurveElement3d* curve, double newParam) const = 0;
   virtual ZaResult extend(ZaDgCurveElement3d* curve, bool extendStart, const ZaGePoint3d& toPoint) const = 0;
+  virtual ZaResult getSpline(const ZaDgCurveElement3d* curve, ZaSmartPtr<ZaDgBSplineCurve3d>& spline) const = 0;
   virtual ZaResult getClosestPointTo(const ZaDgCurveElement3d* curve, const ZaGePoint3d& given,
                                      ZaGePoint3d& closest, bool extend) const = 0;
   virtual ZaResult getClosestPointTo(const ZaDgCurveElement3d* curve, const ZaGePoint3d& given,

@@ -19,6 +19,8 @@
 #include "geometry/polylines/ZaGeCompositeCurve3d.h"
 
 class ZaGePlane;
+class ZaDgBSplineCurve2d;
+class ZaDgBSplineCurve3d;
 
 /// What the curve queries of an element work on: a polyline whose
 /// parameter is the distance along it, a geometry curve with the element's
@@ -165,6 +167,8 @@ class ZaDgCurveElement2d : public ZaDgGraphicsElement, public ZaDgViewCurveQueri
   virtual ZaResult getSplitCurves(const ZaGePoint3dArray& points, ZaArray<ZaRxObjectPtr>& curves) const;
   virtual ZaResult extend(double newParam);
   virtual ZaResult extend(bool extendStart, const ZaGePoint3d& toPoint);
+  /// The curve as a new B-spline curve element.
+  virtual ZaResult getSpline(ZaSmartPtr<ZaDgBSplineCurve2d>& spline) const;
   virtual ZaResult getClosestPointTo(const ZaGePoint3d& given, ZaGePoint3d& closest, bool extend = false) const;
 
  protected:
@@ -202,6 +206,7 @@ class ZaDgCurveElement3d : public ZaDgGraphicsElement, public ZaDgViewCurveQueri
   virtual ZaResult getSplitCurves(const ZaGePoint3dArray& points, ZaArray<ZaRxObjectPtr>& curves) const;
   virtual ZaResult extend(double newParam);
   virtual ZaResult extend(bool extendStart, const ZaGePoint3d& toPoint);
+  virtual ZaResult getSpline(ZaSmartPtr<ZaDgBSplineCurve3d>& spline) const;
   virtual ZaResult getClosestPointTo(const ZaGePoint3d& given, ZaGePoint3d& closest, bool extend = false) const;
   virtual ZaResult getClosestPointTo(const ZaGePoint3d& given, const ZaGeVector3d& direction, ZaGePoint3d& closest,
                                      bool extend = false) const;
@@ -363,6 +368,8 @@ class ZaDgCurveBody : public Base {
   ZaDgCurveView curveView() const override;
   ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const override;
   ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve) override;
+  /// The fitted curve copied into `curve`; false (untouched) without one.
+  bool getGeNurbCurve(ZaGeNurbCurve3d& curve) const;
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
