@@ -162,11 +162,11 @@ ZaResult ZaDbEntity::subGetGeomExtents(ZaGeExtents3d& extents) const {
 ZaResult ZaDbEntity::subOpen(ZaDb::OpenMode mode) {
   if (mode <= ZaDb::kForRead) return eOk;
   ZaDbDatabase* db = database();
-  const auto* host = db ? dynamic_cast<const ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  const auto* host = db ? zaRxKindCast<ZaDbHostAppServices>(db->appServices()) : nullptr;
   if (!host || !host->getHonourLockedLayer()) return eOk;
   ZaSmartPtr<ZaDbObject> layer;
   if (entityImpl()->m_layerId.openObject(layer, ZaDb::kForRead) != eOk) return eOk;
-  const auto* record = dynamic_cast<const ZaDbLayerTableRecord*>(layer.get());
+  const auto* record = zaRxKindCast<ZaDbLayerTableRecord>(layer.get());
   return record && record->isLocked() ? eOnLockedLayer : eOk;
 }
 

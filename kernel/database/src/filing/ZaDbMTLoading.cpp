@@ -66,7 +66,7 @@ ZaDbObject* zadbResidentObject(ZaDbStub* stub) {
   if (!stub) return nullptr;
   // Read from the file, or back from a page, first.
   if (stub->hasFlag(ZaDbStub::kStubHoldsResolver)) ZaDbObject::cast(stub->getObject());
-  return dynamic_cast<ZaDbObject*>(stub->getObject());
+  return zaRxKindCast<ZaDbObject>(stub->getObject());
 }
 
 void ZaObjLoadResolver::install(const ZaDbObjectId& id, std::uint64_t filePosition) {

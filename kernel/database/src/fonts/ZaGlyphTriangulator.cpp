@@ -101,8 +101,9 @@ bool isEar(const std::vector<ZaGePoint3d>& p, const Loop& loop, std::size_t i, b
   if (cross(a, b, c) <= 0) return false;
   for (int k : loop) {
     const ZaGePoint3d& q = p[std::size_t(k)];
-    if (k == ia || k == ib || k == ic || q.isEqualTo(a) || q.isEqualTo(b) || q.isEqualTo(c)) continue;
-    if (insideTriangle(a, b, c, q, closed)) return false;
+    // The cheap test first: only a point inside is compared with the corners.
+    if (k == ia || k == ib || k == ic || !insideTriangle(a, b, c, q, closed)) continue;
+    if (!q.isEqualTo(a) && !q.isEqualTo(b) && !q.isEqualTo(c)) return false;
   }
   return true;
 }

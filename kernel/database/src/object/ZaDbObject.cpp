@@ -61,7 +61,7 @@ int ZaDbObject::numRefs() const { return m_pImpl->refCount(); }
 // that leaves other references only counts down.
 void ZaDbObject::release() {
   ZaDbStub* stub = isDBRO() ? id() : nullptr;
-  const ZaDbDatabase* db = stub ? dynamic_cast<const ZaDbDatabase*>(stub->database()) : nullptr;
+  const ZaDbDatabase* db = stub ? zaRxKindCast<ZaDbDatabase>(stub->database()) : nullptr;
   if (db == this) db = nullptr;
   const ZaDbDatabaseImpl* dbImpl = db ? ZaDbDatabaseImpl::getImpl(db) : nullptr;
   if (dbImpl && dbImpl->multiThreadedMode() == ZaDb::kMTLoading && dbImpl->isMultiThreadedLoading() &&

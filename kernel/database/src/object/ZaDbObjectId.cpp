@@ -18,7 +18,7 @@ const ZaDbObjectId ZaDbObjectId::kNull;
 
 namespace {
 ZaDbDatabaseImpl* databaseImplOf(const ZaDbStub* stub) {
-  auto* db = stub ? dynamic_cast<ZaDbDatabase*>(stub->database()) : nullptr;
+  auto* db = stub ? zaRxKindCast<ZaDbDatabase>(stub->database()) : nullptr;
   return db ? ZaDbDatabaseImpl::getImpl(db) : nullptr;
 }
 
@@ -46,7 +46,7 @@ ZaResult refusalOfReopen(const ZaDbObjectImpl* impl, ZaDb::OpenMode mode) {
 // database's lock pool.
 ZaResult mtOpenObject(ZaDbStub* stub, ZaSmartPtr<ZaDbObject>& object, ZaDb::OpenMode mode, bool openErased) {
   const ZaDbDatabaseImpl* own = databaseImplOf(stub);
-  ZaMutexAutoLockId lock(stub, own ? dynamic_cast<const ZaDbDatabase*>(stub->database()) : nullptr);
+  ZaMutexAutoLockId lock(stub, own ? zaRxKindCast<ZaDbDatabase>(stub->database()) : nullptr);
   if (stub->isObjectLocked() && mode == ZaDb::kForRead) {
     object = ZaDbObject::cast(stub->getObject());
     return eOk;
@@ -68,7 +68,7 @@ bool isObjectIdMTValid(const ZaDbStub* stub) {
 ZaDbDatabase* ZaDbObjectId::database() const {
   if (!m_Id) return nullptr;
   ZaDbStub* stub = m_Id->hasFlag(ZaDbStub::kStubRedirected) ? redirectTargetOf(m_Id) : m_Id;
-  return stub ? dynamic_cast<ZaDbDatabase*>(stub->database()) : nullptr;
+  return stub ? zaRxKindCast<ZaDbDatabase>(stub->database()) : nullptr;
 }
 
 ZaDbHandle ZaDbObjectId::getHandle() const {

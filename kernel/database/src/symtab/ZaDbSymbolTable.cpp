@@ -20,7 +20,7 @@ ZaDbSymbolTableRecordImpl* recordImplOf(const ZaDbObjectId& id) {
   if (id.isNull()) return nullptr;
   // No opening (and no reference): the record may be open for write. One
   // a partially opened drawing has not read yet is read for its name.
-  auto* record = dynamic_cast<ZaDbSymbolTableRecord*>(zadbResidentObject(id));
+  auto* record = zaRxKindCast<ZaDbSymbolTableRecord>(zadbResidentObject(id));
   return record ? record->recordImpl() : nullptr;
 }
 }  // namespace zadb_symtab

@@ -19,7 +19,7 @@ T* inMemory(const ZaDbObjectId& id) {
   if (id.isNull()) return nullptr;
   ZaDbObjectId target = id;
   target.convertToRedirectedId();
-  return target.isNull() ? nullptr : dynamic_cast<T*>(zadbResidentObject(target));
+  return target.isNull() ? nullptr : zaRxKindCast<T>(zadbResidentObject(target));
 }
 
 ZaDbObjectId find(const ZaDbObjectId& tableId, const ZaString& name) {

@@ -79,7 +79,7 @@ void ZaDbSymbolTableRecordImpl::setName(ZaDbSymbolTableRecord* record, const ZaS
   ZaDbSymbolTable* table = opened.get();
   if (!table && !owner.isNull()) {
     // A table the caller already holds open for write.
-    table = dynamic_cast<ZaDbSymbolTable*>(zadbResidentObject(owner));
+    table = zaRxKindCast<ZaDbSymbolTable>(zadbResidentObject(owner));
     if (table && !table->isWriteEnabled()) table = nullptr;
   }
   if (!table) {
@@ -108,7 +108,7 @@ namespace zadb_symrec {
 // The owning table in memory (no opening), or null.
 ZaDbSymbolTable* ownerTable(const ZaDbObjectId& owner) {
   if (owner.isNull()) return nullptr;
-  return dynamic_cast<ZaDbSymbolTable*>(zadbResidentObject(owner));
+  return zaRxKindCast<ZaDbSymbolTable>(zadbResidentObject(owner));
 }
 }  // namespace zadb_symrec
 

@@ -22,17 +22,12 @@ constexpr std::size_t kCodeLineMax = 256;
 void readString(ZaStreamBuf* s, std::string& line, std::size_t maxLength) {
   if (s->isEof()) throw ZaError(eEndOfFile);
   line.clear();
-  while (line.size() < maxLength && !s->isEof()) {
-    std::uint8_t b = s->getByte();
-    if (b != '\r' && b != '\n') {
-      line.push_back(char(b));
-      continue;
-    }
-    if (!s->isEof()) {
-      std::uint8_t next = s->getByte();
-      if ((next != '\r' && next != '\n') || next == b) s->seek(-1, ZaDb::kSeekFromCurrent);
-    }
-    return;
+  s->getBytesToLineEnd(line, maxLength);
+  if (line.size() >= maxLength || s->isEof()) return;
+  const std::uint8_t b = s->getByte();
+  if (!s->isEof()) {
+    std::uint8_t next = s->getByte();
+    if ((next != '\r' && next != '\n') || next == b) s->seek(-1, ZaDb::kSeekFromCurrent);
   }
 }
 

@@ -31,7 +31,9 @@ namespace zadxf_real {
 /// holds them, so they replay whole.
 bool replayable(const ZaDxfRawItems& items) {
   return std::none_of(items.begin(), items.end(), [&](const ZaDxfRawItem& item) {
-    return item.value.find_first_of("\r\n") != std::string::npos;
+    // Two scans for one byte each: a scan for either byte of a set costs
+    // a search of the set per character.
+    return item.value.find('\n') != std::string::npos || item.value.find('\r') != std::string::npos;
   });
 }
 

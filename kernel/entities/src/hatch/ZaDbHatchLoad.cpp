@@ -209,6 +209,8 @@ void ZaDbHatchImpl::readGradientRoundTrip(const ZaResBuf* chain) {
 }
 
 void ZaDbHatchImpl::markDuplicateLoops() {
+  // A lone loop has no other to repeat; its curves need no sampling.
+  if (m_loops.length() < 2) return;
   const Loops l = segmentLoops(m_loops);
   std::vector<Desc> d;
   for (unsigned i = 0; i < l.size(); ++i)

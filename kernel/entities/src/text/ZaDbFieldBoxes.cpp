@@ -70,14 +70,14 @@ ZaGeMatrix3d shear(double a) {
 
 bool shown(const ZaGiCommonDraw* draw, ZaDbDatabase* db, const ZaGiGeometry& geometry) {
   if (!draw || !db || draw->regenType() == kZaGiForExtents) return false;
-  if (dynamic_cast<const ZaGiDrawObjectForExplode*>(&geometry)) return false;
   if (draw->context() && draw->context()->isPlotGeneration()) return false;
-  auto* services = dynamic_cast<ZaDbHostAppServices*>(db->appServices());
-  return services && services->getFIELDDISPLAY() != 0;
+  auto* services = zaRxKindCast<ZaDbHostAppServices>(db->appServices());
+  if (!services || services->getFIELDDISPLAY() == 0) return false;
+  return !dynamic_cast<const ZaGiDrawObjectForExplode*>(&geometry);
 }
 
 void draw(ZaGiGeometry& geometry, ZaGiSubEntityTraits& traits, ZaDbDatabase* db, const ZaGePoint3d* corners) {
-  auto* services = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  auto* services = db ? zaRxKindCast<ZaDbHostAppServices>(db->appServices()) : nullptr;
   const ZaCmEntityColor color = traits.trueColor();
   const ZaGiFillType fill = traits.fillType();
   ZaCmEntityColor indicator;

@@ -171,6 +171,23 @@ void ZaRdFileBuf::getBytes(void* buffer, std::uint32_t numBytes) {
   }
 }
 
+std::size_t ZaRdFileBuf::getBytesToLineEnd(std::string& out, std::size_t maxBytes) {
+  std::size_t n = 0;
+  while (n < maxBytes && !isEof()) {
+    stamp();
+    const std::uint8_t* end = m_pNext + std::min<std::size_t>(std::size_t(m_bytesLeft), maxBytes - n);
+    const std::uint8_t* p = m_pNext;
+    while (p != end && *p != '\r' && *p != '\n') ++p;
+    const std::size_t run = std::size_t(p - m_pNext);
+    out.append(reinterpret_cast<const char*>(m_pNext), run);
+    m_pNext = p;
+    m_bytesLeft -= static_cast<std::int32_t>(run);
+    n += run;
+    if (p != end) break;
+  }
+  return n;
+}
+
 void ZaRdFileBuf::putByte(std::uint8_t) { throw ZaError(eNotApplicable); }
 void ZaRdFileBuf::putBytes(const void*, std::uint32_t) { throw ZaError(eNotApplicable); }
 void ZaRdFileBuf::truncate() { throw ZaError(eNotApplicable); }

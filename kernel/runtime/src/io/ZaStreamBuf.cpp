@@ -30,6 +30,20 @@ std::uint8_t ZaStreamBuf::getByte() {
 
 void ZaStreamBuf::getBytes(void*, std::uint32_t) { throw ZaError(eNotApplicable); }
 
+std::size_t ZaStreamBuf::getBytesToLineEnd(std::string& out, std::size_t maxBytes) {
+  std::size_t n = 0;
+  while (n < maxBytes && !isEof()) {
+    const std::uint8_t b = getByte();
+    if (b == '\r' || b == '\n') {
+      seek(-1, ZaDb::kSeekFromCurrent);
+      break;
+    }
+    out.push_back(char(b));
+    ++n;
+  }
+  return n;
+}
+
 void ZaStreamBuf::putByte(std::uint8_t value) { putBytes(&value, 1); }
 
 void ZaStreamBuf::putBytes(const void*, std::uint32_t) { throw ZaError(eNotApplicable); }

@@ -9,11 +9,14 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/io/ZaFileBuf.h"
 #include "runtime/io/ZaFilePath.h"
+#include "runtime/io/ZaFlatMemStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 namespace zatest_ZaFileBufTest {
 
@@ -111,6 +114,42 @@ TEST_F(ZaFileBufTest, ReadBufferEndOnBlockBoundary) {
   }
   EXPECT_TRUE(s->isEof());
   EXPECT_EQ(s->tell(), 16384u);
+}
+
+// The runs up to each line end, at most 4,000 bytes, then the line end:
+// the file buffer's and the flat stream's scans against a memory stream's
+// byte-by-byte default,
+// over a line across the block boundary, CR, LF and CR LF ends, a line
+// longer than the limit and a last line without an end.
+std::vector<std::string> runsAndEnds(ZaStreamBuf& s) {
+  std::vector<std::string> out;
+  while (!s.isEof()) {
+    std::string run;
+    const std::size_t n = s.getBytesToLineEnd(run, 4000);
+    EXPECT_EQ(n, run.size());
+    out.push_back(run);
+    if (run.size() < 4000 && !s.isEof()) out.push_back(std::string(1, char(s.getByte())));
+  }
+  return out;
+}
+
+TEST_F(ZaFileBufTest, BytesToLineEndAcrossBlocks) {
+  const std::string a(4000, 'a'), z(4000, 'z');
+  const std::string text = a + a + std::string(190, 'a') + "\r\nbcd\rxy\n" + z + std::string(1000, 'z') + "\nend";
+  std::ofstream(pathOf("t"), std::ios::binary) << text;
+  const std::vector<std::string> expected = {a,  a,    std::string(190, 'a'), "\r", "", "\n", "bcd", "\r",
+                                             "xy", "\n", z, std::string(1000, 'z'), "\n", "end"};
+  ZaSmartPtr<ZaStreamBuf> file = openRead(zpath("t"));
+  EXPECT_EQ(runsAndEnds(*file), expected);
+  EXPECT_EQ(file->tell(), text.size());
+  ZaSmartPtr<ZaMemoryStream> memory = ZaMemoryStream::createNew(4096);
+  memory->putBytes(text.data(), std::uint32_t(text.size()));
+  memory->rewind();
+  EXPECT_EQ(runsAndEnds(*memory), expected);
+  std::string copy = text;
+  ZaSmartPtr<ZaFlatMemStream> flat =
+      ZaFlatMemStream::createNew(reinterpret_cast<std::uint8_t*>(copy.data()), copy.size());
+  EXPECT_EQ(runsAndEnds(*flat), expected);
 }
 
 // Random seeks and reads over twelve blocks: the eight slots are reused

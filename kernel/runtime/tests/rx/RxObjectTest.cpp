@@ -29,6 +29,12 @@ class Valued : public ZaRxObject {
   int value = 0;
 };
 
+// A Thing in C++ that answers as another registered class.
+class Disguised : public Thing {
+ public:
+  ZaRxClass* isA() const override { return Valued::desc(); }
+};
+
 std::vector<ZaRxObject*> g_seen;
 void recordDestroyed(ZaRxObject* object) { g_seen.push_back(object); }
 void ignoreDestroyed(ZaRxObject*) {}
@@ -122,6 +128,22 @@ TEST_F(RxObject, SmartPtrQueryOfWrongClassThrowsAndStaysNull) {
   ZaSmartPtr<Thing> same(ZaRxObjectPtr(thing.get()));
   EXPECT_EQ(same.get(), thing.get());
   EXPECT_EQ(thing->numRefs(), 2);
+}
+
+// Catches a kind cast that trusts only the class description (a Thing
+// answering as another class is still a Thing) or that casts what is no
+// Thing.
+TEST_F(RxObject, KindCastAsksTheClassThenTheLanguage) {
+  ZaSmartPtr<Thing> thing = ZaRxObjectImpl<Thing>::createObject();
+  ZaSmartPtr<Valued> valued = ZaRxObjectImpl<Valued>::createObject();
+  ZaSmartPtr<Disguised> disguised = ZaRxObjectImpl<Disguised>::createObject();
+  ZaRxObject* objects[] = {thing.get(), valued.get(), disguised.get(), nullptr};
+  Thing* expected[] = {thing.get(), nullptr, disguised.get(), nullptr};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(zaRxKindCast<Thing>(objects[i]), expected[i]) << i;
+    EXPECT_EQ(zaRxKindCast<Thing>(static_cast<const ZaRxObject*>(objects[i])), expected[i]) << i;
+  }
+  EXPECT_EQ(zaRxKindCast<Valued>(static_cast<ZaRxObject*>(valued.get())), valued.get());
 }
 
 // Catches x() reporting a null class as a failed cast, and x() results

@@ -105,6 +105,8 @@ class ZaRdFileBuf : public ZaBaseFileBuf {
   std::uint64_t seek(std::int64_t offset, ZaDb::FilerSeekType seekType) override;
   std::uint8_t getByte() override;
   void getBytes(void* buffer, std::uint32_t numBytes) override;
+  /// Scans the cached block, block after block, without a call per byte.
+  std::size_t getBytesToLineEnd(std::string& out, std::size_t maxBytes) override;
   void putByte(std::uint8_t value) override;
   void putBytes(const void* buffer, std::uint32_t numBytes) override;
   void truncate() override;

@@ -43,6 +43,16 @@ class ZaFlatMemStreamImpl : public ZaStreamPosImpl<TBase> {
     if (Pos::m_nCurPos >= Pos::m_nEndPos) throw ZaError(eEndOfFile);
     m_pData[Pos::m_nCurPos++] = value;
   }
+  /// Scans the block up to the next CR or LF.
+  std::size_t getBytesToLineEnd(std::string& out, std::size_t maxBytes) {
+    const std::uint8_t* from = m_pData + Pos::m_nCurPos;
+    const std::uint8_t* end = from + std::min<std::uint64_t>(Pos::m_nEndPos - Pos::m_nCurPos, maxBytes);
+    const std::uint8_t* p = from;
+    while (p != end && *p != '\r' && *p != '\n') ++p;
+    out.append(reinterpret_cast<const char*>(from), std::size_t(p - from));
+    Pos::m_nCurPos += std::uint64_t(p - from);
+    return std::size_t(p - from);
+  }
   void getBytes(void* buffer, std::uint32_t numBytes) {
     checkRoom(numBytes);
     if (numBytes) std::memcpy(buffer, m_pData + Pos::m_nCurPos, numBytes);

@@ -2,7 +2,9 @@
 // everything binary: files, in-memory copies, recorded geometry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "runtime/rx/RxClass.h"
 #include "runtime/text/ZaString.h"
@@ -45,6 +47,11 @@ class ZaStreamBuf : public ZaRxObject {
   virtual std::uint8_t getByte();
   /// Reads exactly `numBytes`; throws ZaError(eNotApplicable).
   virtual void getBytes(void* buffer, std::uint32_t numBytes);
+  /// Appends to `out` the bytes up to the next CR or LF, at most `maxBytes`,
+  /// and leaves that line end unread; stops at the end of the data too.
+  /// Returns how many bytes it appended. Byte by byte here (a line end read
+  /// is sought back over); buffered streams scan their buffer.
+  virtual std::size_t getBytesToLineEnd(std::string& out, std::size_t maxBytes);
   /// One byte through putBytes; throws what putBytes throws.
   virtual void putByte(std::uint8_t value);
   /// Writes `numBytes`; throws ZaError(eNotApplicable).

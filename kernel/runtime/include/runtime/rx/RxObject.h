@@ -79,6 +79,24 @@ void zarxRegisterDestructorCallback(ZaRxDestructorCallback callback);
 /// Clears the slot.
 void zarxUnregisterDestructorCallback();
 
+/// `object` as a T, or null when it is none. The class description answers
+/// first (a walk up the registered parents); the language's cast runs only
+/// when it says no, for objects whose class is unregistered or registered
+/// apart from their C++ base. T must be registered (have `desc()`).
+template <class T>
+T* zaRxKindCast(ZaRxObject* object) {
+  if (!object) return nullptr;
+  if (object->isKindOf(T::desc())) return static_cast<T*>(object);
+  return dynamic_cast<T*>(object);
+}
+
+template <class T>
+const T* zaRxKindCast(const ZaRxObject* object) {
+  if (!object) return nullptr;
+  if (object->isKindOf(T::desc())) return static_cast<const T*>(object);
+  return dynamic_cast<const T*>(object);
+}
+
 /// Holds a run-time object pointer without counting.
 class ZaBaseObjectPtr {
  public:
