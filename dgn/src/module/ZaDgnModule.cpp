@@ -15,6 +15,9 @@
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/linkage/ZaDgDependencyLinkage.h"
 #include "dgn/linkage/ZaDgArrayLinkages.h"
+#include "dgn/linkage/ZaDgCellLinkages.h"
+#include "dgn/linkage/ZaDgDataLinkages.h"
+#include "dgn/linkage/ZaDgLineStyleModificationLinkage.h"
 #include "dgn/linkage/ZaDgPropertyLinkages.h"
 #include "dgn/linkage/ZaDgRecordLinkages.h"
 #include "dgn/linkage/ZaDgTextLinkages.h"
@@ -179,32 +182,29 @@ void ZaDgnModule::initApp() {
   ZaDgAttributeLinkage::rxInit();
   ZaDgStringLinkage::rxInit();
   ZaDgThicknessLinkage::rxInit();
+  ZaDgLineStyleModificationLinkage::rxInit();
   ZaDgMaterialLinkage::rxInit();
+  ZaDgOleLinkage::rxInit();
   ZaDgProxyLinkage::rxInit();
   ZaDgDependencyLinkage::rxInit();
   ZaDgDepLinkageElementId::rxInit();
-  zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, &zadgReadDependencyLinkage);
   ZaDgBrepLinkage::rxInit();
   ZaDgElementVersionLinkage::rxInit();
+  ZaDgDBLinkage::rxInit();
   ZaDgByteArrayLinkage::rxInit();
   ZaDgDoubleArrayLinkage::rxInit();
   ZaDgBitMaskLinkage::rxInit();
   ZaDgTextWhiteSpaceLinkage::rxInit();
   ZaDgTextIndentationLinkage::rxInit();
+  ZaDgFilterMemberLinkage::rxInit();
   zadgInitDisplayAttributeLinkageClasses();
+  ZaDgBoundaryClipLinkage::rxInit();
+  zadgInitDisplayStyleLinkageClass();
   ZaDgInfiniteLineLinkage::rxInit();
+  ZaDgXmlLinkage::rxInit();
   ZaDgTextAnnotationLinkage::rxInit();
-  zadgSetLinkageHandler(ZaDgByteArrayLinkage::kPrimaryId, &ZaDgByteArrayLinkageImpl::createObject);
-  zadgSetLinkageHandler(ZaDgDoubleArrayLinkage::kPrimaryId, &ZaDgDoubleArrayLinkageImpl::createObject);
-  zadgSetLinkageHandler(ZaDgStringLinkage::kPrimaryId, &ZaDgStringLinkageImpl::createObject);
-  zadgSetLinkageHandler(ZaDgElementVersionLinkage::kPrimaryId, &ZaDgElementVersionLinkageImpl::createObject);
-  zadgSetLinkageHandler(ZaDgBrepLinkage::kPrimaryId, &ZaDgBrepLinkageImpl::createObject);
-  zadgSetLinkageHandler(ZaDgThicknessLinkage::kPrimaryId, &zadgReadThicknessLinkage);
-  zadgSetLinkageHandler(ZaDgMaterialLinkage::kPrimaryId, &zadgReadMaterialLinkage);
-  zadgSetLinkageHandler(ZaDgInfiniteLineLinkage::kPrimaryId, &zadgReadInfiniteLineLinkage);
-  zadgSetLinkageHandler(ZaDgBitMaskLinkage::kPrimaryId, &readBitMaskLinkage);
-  zadgSetLinkageHandler(ZaDgTextIndentationLinkage::kPrimaryId, &readTextIndentationLinkage);
-  zadgSetLinkageHandler(ZaDgTextAnnotationLinkage::kPrimaryId, &readTextAnnotationLinkage);
+  ZaDgSharedCellFlagsLinkage::rxInit();
+  setLinkageHandlers();
   ZaDgXAttribute::rxInit();
   ZaDgProxyXAttribute::rxInit();
   zadgInitXmlXAttributeBaseClasses();
@@ -249,35 +249,31 @@ void ZaDgnModule::uninitApp() {
   zadgUninitXmlXAttributeBaseClasses();
   ZaDgXAttribute::rxUninit();
   ZaDgProxyXAttribute::rxUninit();
+  removeLinkageHandlers();
   zadgUninitDisplayAttributeLinkageClasses();
-  zadgSetLinkageHandler(ZaDgInfiniteLineLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgBrepLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgByteArrayLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgDoubleArrayLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgBitMaskLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgTextIndentationLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgTextAnnotationLinkage::kPrimaryId, nullptr);
+  ZaDgSharedCellFlagsLinkage::rxUninit();
   ZaDgTextAnnotationLinkage::rxUninit();
+  ZaDgXmlLinkage::rxUninit();
+  ZaDgInfiniteLineLinkage::rxUninit();
+  ZaDgBoundaryClipLinkage::rxUninit();
+  ZaDgFilterMemberLinkage::rxUninit();
   ZaDgTextIndentationLinkage::rxUninit();
   ZaDgTextWhiteSpaceLinkage::rxUninit();
   ZaDgBitMaskLinkage::rxUninit();
   ZaDgDoubleArrayLinkage::rxUninit();
   ZaDgByteArrayLinkage::rxUninit();
-  zadgSetLinkageHandler(ZaDgElementVersionLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgStringLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgMaterialLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgThicknessLinkage::kPrimaryId, nullptr);
-  ZaDgInfiniteLineLinkage::rxUninit();
-  ZaDgMaterialLinkage::rxUninit();
-  ZaDgThicknessLinkage::rxUninit();
+  ZaDgDBLinkage::rxUninit();
   ZaDgElementVersionLinkage::rxUninit();
   ZaDgBrepLinkage::rxUninit();
-  ZaDgStringLinkage::rxUninit();
-  zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, nullptr);
   ZaDgDepLinkageElementId::rxUninit();
   ZaDgDependencyLinkage::rxUninit();
-  ZaDgAttributeLinkage::rxUninit();
   ZaDgProxyLinkage::rxUninit();
+  ZaDgOleLinkage::rxUninit();
+  ZaDgMaterialLinkage::rxUninit();
+  ZaDgLineStyleModificationLinkage::rxUninit();
+  ZaDgThicknessLinkage::rxUninit();
+  ZaDgStringLinkage::rxUninit();
+  ZaDgAttributeLinkage::rxUninit();
   ZaDgXAttributeSet::rxUninit();
   detachExtensions();
   zadgUninitDisplayStyleViewPE();
