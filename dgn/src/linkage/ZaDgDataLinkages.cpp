@@ -1,4 +1,5 @@
-// The database, filter member and XML linkages and their readers.
+// The database, filter member, XML and reference attach path linkages and
+// their readers.
 #include "dgn/linkage/ZaDgDataLinkages.h"
 #include "ZaDgLinkageHelpers.h"
 
@@ -12,6 +13,8 @@ ZA_NO_CONS_DEFINE_MEMBERS(ZaDgDBLinkage, ZaDgAttributeLinkage)
 ZA_DEFINE_MEMBERS_EX(ZaDgFilterMemberLinkage, ZaDgAttributeLinkage, L"ZaDgFilterMemberLinkage",
                      ::zaRxNewObject<ZaDgFilterMemberLinkageImpl>)
 ZA_DEFINE_MEMBERS_EX(ZaDgXmlLinkage, ZaDgAttributeLinkage, L"ZaDgXmlLinkage", ::zaRxNewObject<ZaDgXmlLinkageImpl>)
+ZA_DEFINE_MEMBERS_EX(ZaDgReferenceAttachPathLinkage, ZaDgAttributeLinkage, L"ZaDgReferenceAttachPathLinkage",
+                     ::zaRxNewObject<ZaDgReferenceAttachPathLinkageImpl>)
 
 namespace {
 /// Primary id by database type.
@@ -199,4 +202,46 @@ ZaDgAttributeLinkagePtr readXmlLinkage(const std::uint8_t* record, std::uint32_t
   ZaSmartPtr<ZaDgXmlLinkage> linkage = zadg_linkage::createThrough<ZaDgXmlLinkage>();
   linkage->readData(record, size);
   return ZaDgAttributeLinkagePtr(linkage.get());
+}
+
+// ----- Reference attach path linkage -----
+void ZaDgReferenceAttachPathLinkageImpl::readData(const std::uint8_t* record, std::uint32_t size) {
+  ZaDgRecordReader in(record, size);
+  m_header.setLinkageHeaderValue(in.rdUInt32());
+  m_keptWords[0] = in.rdUInt32();
+  m_keptWords[1] = in.rdUInt32();
+  const std::uint32_t length = in.rdUInt32();
+  if (length > in.remaining() / 8) throw ZaError(eEndOfFile);
+  for (std::uint32_t i = 0; i < length; ++i) m_path.append(in.rdUInt64());
+}
+
+void ZaDgReferenceAttachPathLinkageImpl::getData(ZaBinaryData& data) const {
+  ZaDgRecordWriter out;
+  out.wrUInt32(m_keptWords[0]);
+  out.wrUInt32(m_keptWords[1]);
+  out.wrUInt32(getPathLength());
+  for (std::uint64_t id : m_path) out.wrUInt64(id);
+  zadg_linkage::copyOut(out, data);
+}
+
+std::uint64_t ZaDgReferenceAttachPathLinkageImpl::getPathItem(std::uint32_t index) const {
+  return index < getPathLength() ? m_path[index] : 0;
+}
+
+void ZaDgReferenceAttachPathLinkageImpl::setPathItem(std::uint64_t id, std::uint32_t index) {
+  if (index < getPathLength()) m_path.setAt(index, id);
+}
+
+void ZaDgReferenceAttachPathLinkageImpl::deletePathItem(std::uint32_t index) {
+  if (index < getPathLength()) m_path.removeAt(index);
+}
+
+ZaDgAttributeLinkagePtr readReferenceAttachPathLinkage(const std::uint8_t* record, std::uint32_t size) {
+  try {
+    ZaSmartPtr<ZaDgReferenceAttachPathLinkage> linkage = zadg_linkage::createThrough<ZaDgReferenceAttachPathLinkage>();
+    linkage->readData(record, size);
+    return ZaDgAttributeLinkagePtr(linkage.get());
+  } catch (const ZaError&) {
+    return {};
+  }
 }

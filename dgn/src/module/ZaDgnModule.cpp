@@ -198,6 +198,7 @@ void ZaDgnModule::initApp() {
   ZaDgTextIndentationLinkage::rxInit();
   ZaDgFilterMemberLinkage::rxInit();
   zadgInitDisplayAttributeLinkageClasses();
+  ZaDgReferenceAttachPathLinkage::rxInit();
   ZaDgBoundaryClipLinkage::rxInit();
   zadgInitDisplayStyleLinkageClass();
   ZaDgInfiniteLineLinkage::rxInit();
@@ -256,6 +257,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgXmlLinkage::rxUninit();
   ZaDgInfiniteLineLinkage::rxUninit();
   ZaDgBoundaryClipLinkage::rxUninit();
+  ZaDgReferenceAttachPathLinkage::rxUninit();
   ZaDgFilterMemberLinkage::rxUninit();
   ZaDgTextIndentationLinkage::rxUninit();
   ZaDgTextWhiteSpaceLinkage::rxUninit();

@@ -43,6 +43,7 @@ const LinkageHandler kLinkageHandlers[] = {
     {0x6091, &readDBLinkage},
     {0x71FB, &readDBLinkage},
     {ZaDgMaterialLinkage::kPrimaryId, &zadgReadMaterialLinkage},
+    {ZaDgReferenceAttachPathLinkage::kPrimaryId, &readReferenceAttachPathLinkage},
     {ZaDgOleLinkage::kPrimaryId, &readOleLinkage},
     {ZaDgDoubleArrayLinkage::kPrimaryId, &ZaDgDoubleArrayLinkageImpl::createObject},
     {ZaDgBitMaskLinkage::kPrimaryId, &readBitMaskLinkage},

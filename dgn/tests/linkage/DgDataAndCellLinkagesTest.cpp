@@ -140,6 +140,30 @@ TEST_F(DgDataAndCellLinkages, XmlLinkageTextsReadAndWriteBack) {
   EXPECT_STREQ(back->getXmlData().c_str(), L"<a>b</a>xy");
 }
 
+// The path of element ids keeps its two words; a record too short for its
+// length stays as its bytes instead of failing the query.
+TEST_F(DgDataAndCellLinkages, ReferenceAttachPathKeepsItsWordsAndItems) {
+  ZaSmartPtr<ZaDgReferenceAttachPathLinkage> fresh = ZaDgReferenceAttachPathLinkage::createObject();
+  EXPECT_EQ(payloadOf(*fresh), (Bytes{0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(fresh->getLinkageHeader(true).getLinkageHeaderValue(), 0x56F11007u);
+  Bytes payload;
+  put32(payload, 7), put32(payload, 9), put32(payload, 2), put32(payload, 0x1A), put32(payload, 0);
+  put32(payload, 0x2B), put32(payload, 0);
+  auto path = ZaDgReferenceAttachPathLinkage::cast(read(0x56F1, withHeader(0x56F1, payload)).get());
+  ASSERT_FALSE(path.isNull());
+  EXPECT_EQ(payloadOf(*path), payload);
+  EXPECT_EQ(path->getPathItem(1), 0x2Bu);
+  EXPECT_EQ(path->getPathItem(2), 0u);
+  path->deletePathItem(5);
+  path->deletePathItem(0);
+  EXPECT_EQ(path->getPathLength(), 1u);
+  EXPECT_EQ(path->getPathItem(0), 0x2Bu);
+  payload.resize(20);
+  EXPECT_TRUE(isProxy(read(0x56F1, withHeader(0x56F1, payload))));
+  payload.resize(8);
+  EXPECT_TRUE(isProxy(read(0x56F1, withHeader(0x56F1, payload))));
+}
+
 // Short OLE records fill what they hold; the written form is always whole
 // and keeps flag bits without accessors.
 TEST_F(DgDataAndCellLinkages, OleLinkageReadsWhatTheRecordHolds) {

@@ -1,6 +1,7 @@
 // Linkages that tie an element to data kept elsewhere: a row of an outside
 // database (one layout under ten primary ids), a member of a level filter,
-// and a named piece of XML text.
+// a named piece of XML text, and the chain of reference attachments that
+// leads to a nested reference.
 //
 // Example: the database record 20 00 .. .. | 81 0F | 0C 00 | E8 03 00 00 |
 // 00 00 00 00 is a link of database type 1 (primary id 0x0020) to table
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "dgn/linkage/ZaDgAttributeLinkage.h"
+#include "runtime/base/ZaArray.h"
 #include "runtime/text/ZaString.h"
 
 class ZaDgDBLinkage : public ZaDgAttributeLinkage {
@@ -139,3 +141,40 @@ class ZaDgXmlLinkageImpl : public ZaDgLinkageImplBase<ZaDgXmlLinkage, ZaDgXmlLin
 };
 
 ZaDgAttributeLinkagePtr readXmlLinkage(const std::uint8_t* record, std::uint32_t size);
+
+class ZaDgReferenceAttachPathLinkage : public ZaDgAttributeLinkage {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgReferenceAttachPathLinkage);
+  static constexpr std::uint16_t kPrimaryId = 0x56F1;
+  /// Appends the stored path; ZaError(eEndOfFile) when the record is
+  /// shorter than its fields or its path length.
+  virtual void readData(const std::uint8_t* record, std::uint32_t size) = 0;
+  virtual std::uint32_t getPathLength() const = 0;
+  /// 0 for an index past the end.
+  virtual std::uint64_t getPathItem(std::uint32_t index) const = 0;
+  /// Ignored for an index past the end, as is `deletePathItem`.
+  virtual void setPathItem(std::uint64_t id, std::uint32_t index) = 0;
+  virtual void deletePathItem(std::uint32_t index) = 0;
+  virtual void addPathItem(std::uint64_t id) = 0;
+};
+
+class ZaDgReferenceAttachPathLinkageImpl
+    : public ZaDgLinkageImplBase<ZaDgReferenceAttachPathLinkage, ZaDgReferenceAttachPathLinkage::kPrimaryId> {
+ public:
+  /// The two kept words, the length and the element ids.
+  void getData(ZaBinaryData& data) const override;
+  void readData(const std::uint8_t* record, std::uint32_t size) override;
+  std::uint32_t getPathLength() const override { return std::uint32_t(m_path.length()); }
+  std::uint64_t getPathItem(std::uint32_t index) const override;
+  void setPathItem(std::uint64_t id, std::uint32_t index) override;
+  void deletePathItem(std::uint32_t index) override;
+  void addPathItem(std::uint64_t id) override { m_path.append(id); }
+
+ private:
+  std::uint32_t m_keptWords[2] = {0, 1};
+  ZaArray<std::uint64_t> m_path;
+};
+
+/// The reader of id 0x56F1: null (a proxy then) for a record it cannot
+/// read, never an error.
+ZaDgAttributeLinkagePtr readReferenceAttachPathLinkage(const std::uint8_t* record, std::uint32_t size);
