@@ -52,6 +52,7 @@
 #include "dgn/views/ZaDgDisplayStyleTable.h"
 #include "dgn/views/ZaDgDisplayStyleViewPE.h"
 #include "dgn/xattributes/ZaDgDisplayStyleXAttributes.h"
+#include "dgn/xattributes/ZaDgFixedXAttributes.h"
 #include "dgn/xattributes/ZaDgTrueColorXAttribute.h"
 #include "dgn/views/ZaDgDisplayStyleTableRecord.h"
 #include "dgn/views/ZaDgLineStyleScaleReactors.h"
@@ -210,10 +211,17 @@ void ZaDgnModule::initApp() {
   ZaDgProxyXAttribute::rxInit();
   zadgInitXmlXAttributeBaseClasses();
   zadgInitTrueColorXAttributeClass();
+  ZaDgAnnotationCellXAttribute::rxInit();
+  ZaDgAcsXAttribute::rxInit();
+  ZaDgTemplateHeaderXAttribute::rxInit();
+  ZaDgTemplateIdXAttribute::rxInit();
   ZaDgDefaultTextStyleXAttribute::rxInit();
   zadgInitDisplayStyleXAttributeClasses();
+  ZaDgExtendedElementTypeXAttribute::rxInit();
   ZaDgTextStyleDataXAttribute::rxInit();
   zadgInitStringXAttributeClasses();
+  ZaDgKMLPlacemarkXAttribute::rxInit();
+  zadgSetFixedXAttributeHandlers();
   // R34.
   ZaRscFont::rxInit();
   ZaDgIdMapping::rxInit();
@@ -242,10 +250,17 @@ void ZaDgnModule::uninitApp() {
   ZaDgFiler::rxUninit();
   ZaDgn8FileController::rxUninit();
   ZaDgFilerController::rxUninit();
+  zadgRemoveFixedXAttributeHandlers();
+  ZaDgKMLPlacemarkXAttribute::rxUninit();
   zadgUninitStringXAttributeClasses();
   ZaDgTextStyleDataXAttribute::rxUninit();
+  ZaDgExtendedElementTypeXAttribute::rxUninit();
   zadgUninitDisplayStyleXAttributeClasses();
   ZaDgDefaultTextStyleXAttribute::rxUninit();
+  ZaDgTemplateIdXAttribute::rxUninit();
+  ZaDgTemplateHeaderXAttribute::rxUninit();
+  ZaDgAcsXAttribute::rxUninit();
+  ZaDgAnnotationCellXAttribute::rxUninit();
   zadgUninitTrueColorXAttributeClass();
   zadgUninitXmlXAttributeBaseClasses();
   ZaDgXAttribute::rxUninit();

@@ -3,7 +3,8 @@
 // back byte for byte, every XAttribute set does the same, and a census per
 // element type of how many records the class map gives a class and how many
 // of those its class reads without error, and a census per linkage id of how
-// many records read as typed linkages and write the stored payload back.
+// many records read as typed linkages and write the stored payload back, and
+// the same per XAttribute handler.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/linkage/ZaDgAttributeLinkage.h"
+#include "dgn/xattributes/ZaDgXAttribute.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "elements/DgCompoundScan.h"
 
@@ -41,7 +43,7 @@ struct Totals {
     std::size_t records = 0, typed = 0, writtenBack = 0;
   };
   std::map<std::uint16_t, LinkageCount> byLinkageId;
-  std::map<std::uint32_t, std::size_t> byHandlerId;
+  std::map<std::uint32_t, LinkageCount> byHandlerId;
 };
 
 Bytes writtenBytes(const ZaBinaryData& data) { return Bytes(data.getPtr(), data.getPtr() + data.length()); }
@@ -126,6 +128,23 @@ class DgRealWorldRecords : public DgModuleTest {
     }
   }
 
+  // Every XAttribute through the factory: no kind throws on a real block.
+  void countXAttribute(const ZaDgXAttributeData& block) {
+    auto& count = m_totals.byHandlerId[block.m_handlerId];
+    ++count.records;
+    ZaRxObjectPtr object;
+    ASSERT_NO_THROW(object = zadgGetXAttributeFactory()->createObject(block.m_handlerId, block.m_xAttrId, block.m_data,
+                                                                      nullptr))
+        << "handler " << block.m_handlerId;
+    if (ZaDgProxyXAttribute::cast(object.get()).get()) return;
+    ++count.typed;
+    ZaBinaryData written;
+    ZaDgXAttribute::cast(object.get())->writeData(written);
+    if (written.length() == block.m_data.length() &&
+        std::memcmp(written.getPtr(), block.m_data.getPtr(), written.length()) == 0)
+      ++count.writtenBack;
+  }
+
   // The payload written is the stored one, up to zero padding.
   static bool writesBack(const ZaDgAttributeLinkage& linkage, const ZaBinaryData& record) {
     ZaBinaryData payload;
@@ -163,7 +182,7 @@ class DgRealWorldRecords : public DgModuleTest {
       ZaDgRecordWriter out;
       set->write(out);
       ++m_totals.sets;
-      for (const ZaDgXAttributeData& block : set->blocks()) ++m_totals.byHandlerId[block.m_handlerId];
+      for (const ZaDgXAttributeData& block : set->blocks()) countXAttribute(block);
       std::uint32_t length = in.tell() - start;
       if (out.data().length() == length && std::memcmp(out.data().getPtr(), chunk.data() + start, length) == 0)
         ++m_totals.setsExact;
@@ -206,8 +225,9 @@ TEST_F(DgRealWorldRecords, RecordsAndXAttributeSetsWriteBackAndGetTheirClasses) 
   std::printf("linkage id  records  typed  written back\n");
   for (const auto& [id, count] : m_totals.byLinkageId)
     std::printf("    0x%04x  %7zu  %5zu  %12zu\n", id, count.records, count.typed, count.writtenBack);
-  std::printf("XAttribute handler  blocks\n");
-  for (const auto& [id, count] : m_totals.byHandlerId) std::printf("        0x%08x  %6zu\n", id, count);
+  std::printf("XAttribute handler  blocks  typed  written back\n");
+  for (const auto& [id, count] : m_totals.byHandlerId)
+    std::printf("        0x%08x  %6zu  %5zu  %12zu\n", id, count.records, count.typed, count.writtenBack);
   for (std::uint32_t type : kCurveAndCellTypes) {
     auto it = m_totals.byType.find(type);
     if (it == m_totals.byType.end()) continue;

@@ -31,6 +31,15 @@ class ZaDgModel : public ZaDgElement {
  public:
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgModel);
   enum Type : std::int32_t { kDesignModel = 0, kSheetModel = 1, kExtractionModel = 2, kDrawingModel = 3 };
+  /// The kind of an auxiliary coordinate system.
+  enum AcsType : std::int32_t {
+    kGeographic = 0,
+    kRectangular = 1,
+    kCylindrical = 2,
+    kSpherical = 3,
+    kMilitaryGrid = 4,
+    kMilitaryGridWGS84 = 5,
+  };
   enum WorkingUnit : std::int32_t {
     kWuUnitOfResolution = 0,
     kWuStorageUnit = 1,
