@@ -153,6 +153,7 @@ void ZaDgnModule::initApp() {
   zadgInitDrawingClasses();
   // R19.
   ZaDgElementIterator::rxInit();
+  ZaDgDictionaryIterator::rxInit();
   attachKernelExtensions();
   // R21.
   ZaDgTextMirrorControlPE::rxInit();
@@ -305,6 +306,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgRxEventImpl::rxUninit();
   ZaDgEditorImpl::rxUninit();
   ZaDgRxEventReactor::rxUninit();
+  ZaDgDictionaryIterator::rxUninit();
   ZaDgElementIterator::rxUninit();
   ZaDgProxyElement::rxUninit();
   ZaDgProxyGraphicsElement::rxUninit();

@@ -55,6 +55,12 @@ class ZaDgElement : public ZaGiDrawable {
   ZaGsCache* gsNode() const override { return m_pImpl->gsNode(); }
   /// The empty box and eNotApplicable in the base.
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// Makes this element equal to another of its class by writing the source
+  /// through a copy filer and reading it back; the XAttributes are copied
+  /// too. Throws ZaError(eNullObjectPointer) for no source,
+  /// ZaError(eWrongObjectType) for another class and ZaError(eWrongDatabase)
+  /// when both have different databases, before anything changes.
+  void copyFrom(const ZaRxObject* other) override;
 
   virtual std::uint32_t getElementType() const { return 0; }
   virtual std::uint32_t getElementSubType() const { return 0xFFFFFFFFu; }
