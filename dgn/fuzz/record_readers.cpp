@@ -175,6 +175,26 @@ void askTextLinkage(const ZaDgAttributeLinkage& object, std::uint32_t recordSize
   }
 }
 
+// A typed linkage stored as a record and read again writes the same
+// payload: what a reader makes of its own output is stable.
+void checkRereads(const ZaDgAttributeLinkage& linkage) {
+  if (!ZaDgProxyLinkage::cast(const_cast<ZaDgAttributeLinkage*>(&linkage)).isNull()) return;
+  ZaBinaryData payload;
+  linkage.getData(payload);
+  ZaDgAttributeLinkageHeader header = linkage.getLinkageHeader(false);
+  header.setLinkageDataSize(payload.length() + 4);
+  if (header.getLinkageDataSize() < payload.length() + 4) return;
+  ZaBinaryData record;
+  record.resize(header.getLinkageDataSize(), 0);
+  zadgStore32(record.asArrayPtr(), header.getLinkageHeaderValue());
+  std::memcpy(record.asArrayPtr() + 4, payload.getPtr(), payload.length());
+  ZaDgAttributeLinkagePtr again =
+      zadgGetLinkageFactory()->createObject(linkage.getPrimaryId(), record.getPtr(), record.length());
+  ZaBinaryData second;
+  again->getData(second);
+  zafuzz::check(second == payload, "typed linkage payload changed on a second read");
+}
+
 void fuzzLinkages(const std::uint8_t* data, std::uint32_t size) {
   ZaDgLinkageData linkages;
   linkages.readData(data, size);
@@ -195,6 +215,7 @@ void fuzzLinkages(const std::uint8_t* data, std::uint32_t size) {
     }
     if (id == ZaDgTextIndentationLinkage::kPrimaryId || id == ZaDgTextWhiteSpaceLinkage::kPrimaryId)
       askTextLinkage(*object, item.data.length());
+    checkRereads(*object);
     ZaDgDepLinkageElementIdPtr dependency = ZaDgDepLinkageElementId::cast(object.get());
     if (dependency.isNull()) continue;
     ZaBinaryData payload;

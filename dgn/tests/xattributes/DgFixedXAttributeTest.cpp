@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "DgTestModule.h"
+#include "dgn/elements/ZaDgElement.h"
+#include "dgn/elements/ZaDgElementImpl.h"
 #include "dgn/xattributes/ZaDgFixedXAttributes.h"
+#include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "linkage/DgLinkageTestBytes.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
@@ -68,6 +71,18 @@ TEST_F(DgFixedXAttribute, SmallKindsReadAndWriteBack) {
   EXPECT_ZA_ERROR(make<ZaDgExtendedElementTypeXAttribute>(Bytes(7, 0)), eEndOfFile);
   EXPECT_ZA_ERROR(make<ZaDgTemplateIdXAttribute>(Bytes(8, 0)), eEndOfFile);
   EXPECT_ZA_ERROR(make<ZaDgKMLPlacemarkXAttribute>(Bytes(4, 0)), eEndOfFile);
+}
+
+// An element's extended type comes from its first XAttribute of the kind.
+TEST_F(DgFixedXAttribute, ElementExtendedTypeFromItsXAttribute) {
+  ZaDgElementPtr element(new ZaDgElement(), kZaRxObjAttach);
+  EXPECT_EQ(ZaDgElement::getElementExtendedType(nullptr), 0u);
+  EXPECT_EQ(ZaDgElement::getElementExtendedType(element.get()), 0u);
+  Bytes payload;
+  put32(payload, 0x006E0000), put32(payload, 0xFFFFFFFF);
+  element->impl()->xAttributeSetForWrite()->addXAttributeData(
+      ZaDgXAttributeData(ZaDgExtendedElementTypeXAttribute::kHandlerId, 0, data(payload)));
+  EXPECT_EQ(ZaDgElement::getElementExtendedType(element.get()), 0x006E0000u);
 }
 
 // The parent id is optional; a name longer than the payload fails before

@@ -141,6 +141,9 @@ class ZaDgElement : public ZaGiDrawable {
   /// Replaces every XAttribute of the handler by the objects, in their order.
   void setXAttributes(std::uint32_t handlerId, const ZaArray<ZaRxObjectPtr>& xAttributes);
   bool hasXAttributes(std::uint32_t handlerId) const { return m_pImpl->hasXAttributes(handlerId); }
+  /// The type of the element's first extended element type XAttribute; 0
+  /// for a null element or one without such an XAttribute.
+  static std::uint32_t getElementExtendedType(const ZaDgElement* element);
 
   // Reactors.
   /// Appends a transient reactor (duplicates are notified twice).
