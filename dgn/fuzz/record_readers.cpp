@@ -28,6 +28,7 @@
 #include "dgn/linkage/ZaDgDataLinkages.h"
 #include "dgn/linkage/ZaDgDependencyLinkage.h"
 #include "dgn/linkage/ZaDgLineStyleModificationLinkage.h"
+#include "dgn/linkage/ZaDgSheetLinkages.h"
 #include "dgn/linkage/ZaDgLinkageData.h"
 #include "dgn/linkage/ZaDgPropertyLinkages.h"
 #include "dgn/linkage/ZaDgTextLinkages.h"
@@ -189,7 +190,10 @@ bool keepsValuesExactly(std::uint16_t id) {
     case ZaDgReferenceAttachPathLinkage::kPrimaryId:
     case ZaDgOleLinkage::kPrimaryId:
     case ZaDgSharedCellFlagsLinkage::kPrimaryId:
-    case ZaDgBoundaryClipLinkage::kPrimaryId: return true;
+    case ZaDgBoundaryClipLinkage::kPrimaryId:
+    case ZaDgSheetModelLinkage::kPrimaryId:
+    case ZaDgSheetAnnotationScaleLinkage::kPrimaryId:
+    case ZaDgSheetModelExtensionLinkage::kPrimaryId: return true;
     default: return ZaDgDBLinkage::typeOf(id, type);
   }
 }

@@ -18,6 +18,7 @@
 #include "dgn/linkage/ZaDgCellLinkages.h"
 #include "dgn/linkage/ZaDgDataLinkages.h"
 #include "dgn/linkage/ZaDgLineStyleModificationLinkage.h"
+#include "dgn/linkage/ZaDgSheetLinkages.h"
 #include "dgn/linkage/ZaDgPropertyLinkages.h"
 #include "dgn/linkage/ZaDgRecordLinkages.h"
 #include "dgn/linkage/ZaDgTextLinkages.h"
@@ -184,6 +185,9 @@ void ZaDgnModule::initApp() {
   ZaDgAttributeLinkage::rxInit();
   ZaDgStringLinkage::rxInit();
   ZaDgThicknessLinkage::rxInit();
+  ZaDgSheetModelLinkage::rxInit();
+  ZaDgSheetAnnotationScaleLinkage::rxInit();
+  ZaDgSheetModelExtensionLinkage::rxInit();
   ZaDgLineStyleModificationLinkage::rxInit();
   ZaDgMaterialLinkage::rxInit();
   ZaDgOleLinkage::rxInit();
@@ -289,6 +293,9 @@ void ZaDgnModule::uninitApp() {
   ZaDgOleLinkage::rxUninit();
   ZaDgMaterialLinkage::rxUninit();
   ZaDgLineStyleModificationLinkage::rxUninit();
+  ZaDgSheetModelExtensionLinkage::rxUninit();
+  ZaDgSheetAnnotationScaleLinkage::rxUninit();
+  ZaDgSheetModelLinkage::rxUninit();
   ZaDgThicknessLinkage::rxUninit();
   ZaDgStringLinkage::rxUninit();
   ZaDgAttributeLinkage::rxUninit();

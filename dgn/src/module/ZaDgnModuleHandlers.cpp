@@ -12,6 +12,7 @@
 #include "dgn/linkage/ZaDgLineStyleModificationLinkage.h"
 #include "dgn/linkage/ZaDgPropertyLinkages.h"
 #include "dgn/linkage/ZaDgRecordLinkages.h"
+#include "dgn/linkage/ZaDgSheetLinkages.h"
 #include "dgn/linkage/ZaDgTextLinkages.h"
 
 namespace {
@@ -32,6 +33,9 @@ const LinkageHandler kLinkageHandlers[] = {
     {ZaDgThicknessLinkage::kPrimaryId, &zadgReadThicknessLinkage},
     {ZaDgInfiniteLineLinkage::kPrimaryId, &zadgReadInfiniteLineLinkage},
     {ZaDgXmlLinkage::kPrimaryId, &readXmlLinkage},
+    {ZaDgSheetModelLinkage::kPrimaryId, &readSheetModelLinkage},
+    {ZaDgSheetAnnotationScaleLinkage::kPrimaryId, &readSheetAnnotationScaleLinkage},
+    {ZaDgSheetModelExtensionLinkage::kPrimaryId, &readSheetModelExtensionLinkage},
     {0x0020, &readDBLinkage},
     {0x0F81, &readDBLinkage},
     {0x1971, &readDBLinkage},
