@@ -5,9 +5,9 @@
 // style record and written from it; 5 the XML text parser (the rest taken
 // as UTF-8); 6 a display style table whose XAttributes are the rest cut
 // into payloads at 0xFF bytes (every second one a type filter), rebuilt,
-// saved and rebuilt again; 7 to 12 the kinds with fixed payloads
+// saved and rebuilt again; 7 to 14 the kinds with fixed payloads
 // (annotation cell, ACS, template header and id, extended element type,
-// KML placemark), each written and read again to the same payload. A reader
+// KML placemark, the two clip volume kinds), each written and read again to the same payload. A reader
 // may refuse its input only with eEndOfFile.
 #include <cstdint>
 #include <string>
@@ -37,7 +37,8 @@ constexpr std::uint32_t kHandlers[] = {kZaDgDisplayStyleExtHandlerId, kZaDgDispl
 constexpr std::uint32_t kFixedHandlers[] = {
     ZaDgAnnotationCellXAttribute::kHandlerId,   ZaDgAcsXAttribute::kHandlerId,
     ZaDgTemplateHeaderXAttribute::kHandlerId,   ZaDgTemplateIdXAttribute::kHandlerId,
-    ZaDgExtendedElementTypeXAttribute::kHandlerId, ZaDgKMLPlacemarkXAttribute::kHandlerId};
+    ZaDgExtendedElementTypeXAttribute::kHandlerId, ZaDgKMLPlacemarkXAttribute::kHandlerId,
+    ZaDgClipVolumeSettingsXAttribute::kHandlerId, ZaDgXRefClipVolumeSettingsXAttribute::kHandlerId};
 
 ZaBinaryData bytesOf(const std::uint8_t* data, std::size_t size) {
   ZaBinaryData out;
@@ -101,7 +102,7 @@ void readTable(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   moduleUp();
   if (size < 1) return 0;
-  const std::uint8_t pick = data[0] % 13;
+  const std::uint8_t pick = data[0] % 15;
   try {
     if (pick < 5) {
       readKind(kHandlers[pick], bytesOf(data + 1, size - 1));

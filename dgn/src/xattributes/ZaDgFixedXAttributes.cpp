@@ -16,6 +16,10 @@ ZA_DEFINE_MEMBERS_EX(ZaDgTemplateIdXAttribute, ZaDgXAttribute, L"ZaDgTemplateIdX
                      ::zaRxNewObject<ZaDgTemplateIdXAttributeImpl>)
 ZA_DEFINE_MEMBERS_EX(ZaDgExtendedElementTypeXAttribute, ZaDgXAttribute, L"ZaDgExtendedElementTypeXAttribute",
                      ::zaRxNewObject<ZaDgExtendedElementTypeXAttributeImpl>)
+ZA_DEFINE_MEMBERS_EX(ZaDgClipVolumeSettingsXAttribute, ZaDgXAttribute, L"ZaDgClipVolumeSettingsXAttribute",
+                     ::zaRxNewObject<ZaDgClipVolumeSettingsXAttributeImpl>)
+ZA_DEFINE_MEMBERS_EX(ZaDgXRefClipVolumeSettingsXAttribute, ZaDgXAttribute, L"ZaDgXRefClipVolumeSettingsXAttribute",
+                     ::zaRxNewObject<ZaDgXRefClipVolumeSettingsXAttributeImpl>)
 ZA_DEFINE_MEMBERS_EX(ZaDgKMLPlacemarkXAttribute, ZaDgXAttribute, L"ZaDgKMLPlacemarkXAttribute",
                      ::zaRxNewObject<ZaDgKMLPlacemarkXAttributeImpl>)
 
@@ -165,6 +169,63 @@ void ZaDgKMLPlacemarkXAttributeImpl::writeData(ZaBinaryData& payload) const {
   payload = out.data();
 }
 
+// ----- Clip volume regions -----
+ZaDgClipRegions::ZaDgClipRegions() {
+  m_regions[kCut].display = false;
+  m_regions[kOutside] = ZaDgClipRegion{false, false, false, 0xFFFFFFFFu};
+}
+
+void ZaDgClipRegions::read(ZaDgRecordReader& in) {
+  in.rdUInt32();
+  for (ZaDgClipRegion& region : m_regions) {
+    const std::uint32_t flags = in.rdUInt32();
+    region.displayStyle = in.rdUInt32();
+    region.display = (flags & 1) != 0;
+    region.snap = (flags & 2) == 0;
+    region.locate = (flags & 4) == 0;
+  }
+}
+
+void ZaDgClipRegions::write(ZaDgRecordWriter& out) const {
+  out.wrUInt32(0);
+  for (const ZaDgClipRegion& region : m_regions) {
+    out.wrUInt32((region.display ? 1u : 0u) | (region.snap ? 0u : 2u) | (region.locate ? 0u : 4u));
+    out.wrUInt32(region.displayStyle);
+  }
+}
+
+void ZaDgClipVolumeSettingsXAttributeImpl::readData(const ZaBinaryData& payload, ZaRxObject*) {
+  ZaDgRecordReader in = readerOf(payload);
+  m_regions.read(in);
+}
+
+void ZaDgClipVolumeSettingsXAttributeImpl::writeData(ZaBinaryData& payload) const {
+  ZaDgRecordWriter out;
+  m_regions.write(out);
+  payload = out.data();
+}
+
+void ZaDgXRefClipVolumeSettingsXAttributeImpl::readData(const ZaBinaryData& payload, ZaRxObject*) {
+  ZaDgRecordReader in = readerOf(payload);
+  m_regions.read(in);
+  in.rdUInt32();
+  m_boundaryId = in.rdUInt64();
+  m_maskId = in.rdUInt64();
+  m_presentationStyle = in.rdUInt32();
+  m_presentationFlags = in.rdUInt32();
+}
+
+void ZaDgXRefClipVolumeSettingsXAttributeImpl::writeData(ZaBinaryData& payload) const {
+  ZaDgRecordWriter out;
+  m_regions.write(out);
+  out.wrUInt32(0);
+  out.wrUInt64(m_boundaryId);
+  out.wrUInt64(m_maskId);
+  out.wrUInt32(m_presentationStyle);
+  out.wrUInt32(m_presentationFlags);
+  payload = out.data();
+}
+
 namespace {
 struct FixedHandler {
   std::uint32_t handlerId;
@@ -177,6 +238,8 @@ const FixedHandler kFixedHandlers[] = {
     {ZaDgTemplateHeaderXAttribute::kHandlerId, &ZaDgTemplateHeaderXAttribute::desc},
     {ZaDgTemplateIdXAttribute::kHandlerId, &ZaDgTemplateIdXAttribute::desc},
     {ZaDgExtendedElementTypeXAttribute::kHandlerId, &ZaDgExtendedElementTypeXAttribute::desc},
+    {ZaDgClipVolumeSettingsXAttribute::kHandlerId, &ZaDgClipVolumeSettingsXAttribute::desc},
+    {ZaDgXRefClipVolumeSettingsXAttribute::kHandlerId, &ZaDgXRefClipVolumeSettingsXAttribute::desc},
 };
 }  // namespace
 

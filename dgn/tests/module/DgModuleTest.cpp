@@ -52,7 +52,7 @@ TEST(DgModule, ClassesRegisterInTheFixedOrder) {
     registered.push_back(entry.name);
   }
   // The classes this library has so far, each at its place in the order.
-  EXPECT_EQ(registered.size(), 190u);
+  EXPECT_EQ(registered.size(), 192u);
   for (std::size_t i = 1; i < ids.size(); ++i) EXPECT_LT(ids[i - 1], ids[i]) << registered[i].c_str();
   EXPECT_EQ(registered.front(), L"ZaDgHostAppServices");
   EXPECT_EQ(ZaDgGraphicsElement::desc()->myParent(), ZaDgElement::desc());

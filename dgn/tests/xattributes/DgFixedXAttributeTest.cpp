@@ -85,6 +85,42 @@ TEST_F(DgFixedXAttribute, ElementExtendedTypeFromItsXAttribute) {
   EXPECT_EQ(ZaDgElement::getElementExtendedType(element.get()), 0x006E0000u);
 }
 
+// Region flags are negative for snapping and locating; bits above bit 2
+// go; the reference kind needs all 64 bytes (as real files store it) and
+// keeps 64-bit ids.
+TEST_F(DgFixedXAttribute, ClipVolumeRegions) {
+  Bytes fresh;
+  for (std::uint32_t w : {0u, 1u, 0xFFFFFFFFu, 1u, 0xFFFFFFFFu, 0u, 0xFFFFFFFFu, 6u, 0xFFFFFFFFu}) put32(fresh, w);
+  EXPECT_EQ(written(*ZaDgClipVolumeSettingsXAttribute::createObject()), fresh);
+
+  Bytes stored;
+  for (std::uint32_t w : {7u, 0u, 3u, 0x19u, 4u, 6u, 5u, 1u, 6u}) put32(stored, w);
+  auto clip = make<ZaDgClipVolumeSettingsXAttribute>(stored);
+  ASSERT_FALSE(clip.isNull());
+  EXPECT_FALSE(clip->getForwardDisplayFlag());
+  EXPECT_TRUE(clip->getForwardSnapFlag());
+  EXPECT_TRUE(clip->getBackDisplayFlag());
+  EXPECT_EQ(clip->getBackDisplayStyleEntryId(), 4u);
+  EXPECT_FALSE(clip->getCutSnapFlag());
+  EXPECT_FALSE(clip->getCutLocateFlag());
+  EXPECT_TRUE(clip->getOutsideLocateFlag());
+  Bytes back = written(*clip);
+  EXPECT_EQ(back[0], 0);
+  EXPECT_EQ(back[12], 1);
+
+  ZaSmartPtr<ZaDgXRefClipVolumeSettingsXAttribute> xref = ZaDgXRefClipVolumeSettingsXAttribute::createObject();
+  xref->setBoundaryId(0x123456789ull);
+  xref->setPresentationFlags(0xA5);
+  Bytes whole = written(*xref);
+  ASSERT_EQ(whole.size(), 64u);
+  auto reread = make<ZaDgXRefClipVolumeSettingsXAttribute>(whole);
+  EXPECT_EQ(reread->getBoundaryId(), 0x123456789ull);
+  EXPECT_EQ(reread->getPresentationFlags(), 0xA5u);
+  EXPECT_EQ(reread->getPresentationDisplayStyleEntryId(), 0xFFFFFFFFu);
+  whole.resize(36);
+  EXPECT_ZA_ERROR(make<ZaDgXRefClipVolumeSettingsXAttribute>(whole), eEndOfFile);
+}
+
 // The parent id is optional; a name longer than the payload fails before
 // anything is built from it.
 TEST_F(DgFixedXAttribute, TemplateHeaderNameAndParent) {

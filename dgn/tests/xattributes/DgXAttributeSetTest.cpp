@@ -174,7 +174,8 @@ TEST_F(DgXAttributeSet, TheFactoryTakesOnlyXAttributeClasses) {
   EXPECT_EQ(factory->setHandler(5, nullptr), ZaDgProxyXAttribute::desc());
   // The module's own handlers: the two text style kinds, the five
   // display style kinds, the true colours, and the annotation cell, ACS,
-  // template header and id, extended element type and KML placemark kinds.
-  EXPECT_EQ(factory->handlerCount(), 14u);
+  // template header and id, extended element type, KML placemark and the
+  // two clip volume kinds.
+  EXPECT_EQ(factory->handlerCount(), 16u);
 }
 }  // namespace zatest_DgXAttributeSetTest

@@ -1,7 +1,7 @@
 // XAttributes with small fixed binary payloads: the annotation scale of an
 // annotation cell, an auxiliary coordinate system, a template's header and
-// id, the extended type of an element and the active flag of a KML
-// placemark.
+// id, the extended type of an element, the active flag of a KML placemark
+// and how the regions of a view's or a reference's clip volume show.
 //
 // Example: the extended element type payload 00 00 6E 00 FF FF FF FF gives
 // element type 0x006E0000 with flags 0xFFFFFFFF.
@@ -14,6 +14,9 @@
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "runtime/text/ZaString.h"
+
+class ZaDgRecordReader;
+class ZaDgRecordWriter;
 
 /// What every kind here holds besides its fields: the XAttribute id.
 template <class Interface, std::uint32_t HandlerId>
@@ -224,6 +227,113 @@ class ZaDgKMLPlacemarkXAttributeImpl
  private:
   std::uint32_t m_leadingWord = 1;
   bool m_active = false;
+};
+
+/// How one region of a clip volume (forward, back, cut, outside) shows.
+struct ZaDgClipRegion {
+  bool display = true;
+  bool snap = true;
+  bool locate = true;
+  std::uint32_t displayStyle = 0xFFFFFFFFu;
+};
+
+/// The four regions: a flags word (bit 0 displayed, bit 1 no snapping,
+/// bit 2 no locating) and a display style entry id each, after a reserved
+/// word. Shared by the view and the reference kinds.
+class ZaDgClipRegions {
+ public:
+  enum Region { kForward = 0, kBack = 1, kCut = 2, kOutside = 3 };
+  ZaDgClipRegions();
+  ZaDgClipRegion& operator[](Region r) { return m_regions[r]; }
+  const ZaDgClipRegion& operator[](Region r) const { return m_regions[r]; }
+  /// ZaError(eEndOfFile) when the payload ends first; regions read before
+  /// keep their new values.
+  void read(ZaDgRecordReader& in);
+  void write(ZaDgRecordWriter& out) const;
+
+ private:
+  ZaDgClipRegion m_regions[4];
+};
+
+#define ZA_DG_CLIP_REGION_ACCESSORS(Name, Region)                                                          \
+  bool get##Name##DisplayFlag() const { return regions()[ZaDgClipRegions::Region].display; }              \
+  void set##Name##DisplayFlag(bool on) { regions()[ZaDgClipRegions::Region].display = on; }               \
+  bool get##Name##SnapFlag() const { return regions()[ZaDgClipRegions::Region].snap; }                    \
+  void set##Name##SnapFlag(bool on) { regions()[ZaDgClipRegions::Region].snap = on; }                     \
+  bool get##Name##LocateFlag() const { return regions()[ZaDgClipRegions::Region].locate; }                \
+  void set##Name##LocateFlag(bool on) { regions()[ZaDgClipRegions::Region].locate = on; }                 \
+  std::uint32_t get##Name##DisplayStyleEntryId() const { return regions()[ZaDgClipRegions::Region].displayStyle; } \
+  void set##Name##DisplayStyleEntryId(std::uint32_t id) { regions()[ZaDgClipRegions::Region].displayStyle = id; }
+
+class ZaDgClipVolumeSettingsXAttribute : public ZaDgXAttribute {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgClipVolumeSettingsXAttribute);
+  static constexpr std::uint32_t kHandlerId = 0x58620000u;
+  virtual ZaDgClipRegions& regions() = 0;
+  virtual const ZaDgClipRegions& regions() const = 0;
+  ZA_DG_CLIP_REGION_ACCESSORS(Forward, kForward)
+  ZA_DG_CLIP_REGION_ACCESSORS(Back, kBack)
+  ZA_DG_CLIP_REGION_ACCESSORS(Cut, kCut)
+  ZA_DG_CLIP_REGION_ACCESSORS(Outside, kOutside)
+};
+
+class ZaDgClipVolumeSettingsXAttributeImpl
+    : public ZaDgFixedXAttributeBase<ZaDgClipVolumeSettingsXAttribute, ZaDgClipVolumeSettingsXAttribute::kHandlerId> {
+ public:
+  void readData(const ZaBinaryData& payload, ZaRxObject* database) override;
+  /// 36 bytes.
+  void writeData(ZaBinaryData& payload) const override;
+  ZaDgClipRegions& regions() override { return m_regions; }
+  const ZaDgClipRegions& regions() const override { return m_regions; }
+
+ private:
+  ZaDgClipRegions m_regions;
+};
+
+class ZaDgXRefClipVolumeSettingsXAttribute : public ZaDgXAttribute {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgXRefClipVolumeSettingsXAttribute);
+  static constexpr std::uint32_t kHandlerId = 0x586C0000u;
+  virtual ZaDgClipRegions& regions() = 0;
+  virtual const ZaDgClipRegions& regions() const = 0;
+  ZA_DG_CLIP_REGION_ACCESSORS(Forward, kForward)
+  ZA_DG_CLIP_REGION_ACCESSORS(Back, kBack)
+  ZA_DG_CLIP_REGION_ACCESSORS(Cut, kCut)
+  ZA_DG_CLIP_REGION_ACCESSORS(Outside, kOutside)
+  virtual std::uint64_t getBoundaryId() const = 0;
+  virtual void setBoundaryId(std::uint64_t id) = 0;
+  virtual std::uint64_t getMaskId() const = 0;
+  virtual void setMaskId(std::uint64_t id) = 0;
+  virtual std::uint32_t getPresentationDisplayStyleEntryId() const = 0;
+  virtual void setPresentationDisplayStyleEntryId(std::uint32_t id) = 0;
+  virtual std::uint32_t getPresentationFlags() const = 0;
+  virtual void setPresentationFlags(std::uint32_t flags) = 0;
+};
+
+class ZaDgXRefClipVolumeSettingsXAttributeImpl
+    : public ZaDgFixedXAttributeBase<ZaDgXRefClipVolumeSettingsXAttribute, ZaDgXRefClipVolumeSettingsXAttribute::kHandlerId> {
+ public:
+  void readData(const ZaBinaryData& payload, ZaRxObject* database) override;
+  /// 64 bytes: the regions, a reserved word, the two ids, the presentation
+  /// display style and flags.
+  void writeData(ZaBinaryData& payload) const override;
+  ZaDgClipRegions& regions() override { return m_regions; }
+  const ZaDgClipRegions& regions() const override { return m_regions; }
+  std::uint64_t getBoundaryId() const override { return m_boundaryId; }
+  void setBoundaryId(std::uint64_t id) override { m_boundaryId = id; }
+  std::uint64_t getMaskId() const override { return m_maskId; }
+  void setMaskId(std::uint64_t id) override { m_maskId = id; }
+  std::uint32_t getPresentationDisplayStyleEntryId() const override { return m_presentationStyle; }
+  void setPresentationDisplayStyleEntryId(std::uint32_t id) override { m_presentationStyle = id; }
+  std::uint32_t getPresentationFlags() const override { return m_presentationFlags; }
+  void setPresentationFlags(std::uint32_t flags) override { m_presentationFlags = flags; }
+
+ private:
+  ZaDgClipRegions m_regions;
+  std::uint64_t m_boundaryId = 0;
+  std::uint64_t m_maskId = 0;
+  std::uint32_t m_presentationStyle = 0xFFFFFFFFu;
+  std::uint32_t m_presentationFlags = 0;
 };
 
 /// The handlers of these kinds in the XAttribute factory, set and removed
