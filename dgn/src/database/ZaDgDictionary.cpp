@@ -192,14 +192,8 @@ void ZaDgDictionary::remove(const ZaDgElementId& id) {
 
 ZaRxObjectPtr ZaDgDictionary::clone() const {
   ZaRxObjectPtr copy = ZaDgElement::clone();
-  ZaDgDictionaryPtr dictionary = ZaDgDictionary::cast(copy.get());
-  if (dictionary.isNull()) return copy;
-  for (ZaDgElementIteratorPtr it = createIterator(true, true); !it->done(); it->step(true, true)) {
-    ZaDgDictionaryPtr child = ZaDgDictionary::cast(it->item().openObject(ZaDg::kForRead).get());
-    if (child.isNull()) continue;
-    ZaDgDictionaryPtr childCopy = ZaDgDictionary::cast(child->clone().get());
-    if (!childCopy.isNull()) dictionary->rec()->add(childCopy.get(), true);
-  }
+  ZaDgElementPtr element = ZaDgElement::cast(copy.get());
+  if (!element.isNull()) rec()->cloneSubItems(element);
   return copy;
 }
 

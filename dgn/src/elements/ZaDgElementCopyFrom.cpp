@@ -1,8 +1,12 @@
 // Copying one element into another of its class through the copy filer,
-// and the extended type an element carries in an XAttribute.
+// copies of a complex record's children, and the extended type an element
+// carries in an XAttribute.
 #include "dgn/elements/ZaDgElement.h"
 
+#include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgElementImpl.h"
+#include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/xattributes/ZaDgFixedXAttributes.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
@@ -35,4 +39,29 @@ std::uint32_t ZaDgElement::getElementExtendedType(const ZaDgElement* element) {
   ZaSmartPtr<ZaDgExtendedElementTypeXAttribute> type = ZaDgExtendedElementTypeXAttribute::cast(found[0].get());
   if (type.isNull()) throw ZaError_NotThatKindOfClass(found[0]->isA(), ZaDgExtendedElementTypeXAttribute::desc());
   return type->getElementType();
+}
+
+// Complex records hand copies of their children to a copy of themselves, or
+// to an explode set.
+void CDGComplexGeneral::cloneSubItems(ZaSmartPtr<ZaDgElement>& destination) const {
+  if (destination.isNull()) return;
+  auto* record = dynamic_cast<CDGComplexGeneral*>(destination->impl());
+  if (!record) return;
+  for (ZaDgElementIteratorPtr it = createIterator(true, true); !it->done(); it->step(true, true)) {
+    ZaDgElementPtr child = it->item().openObject(ZaDg::kForRead);
+    if (child.isNull()) continue;
+    ZaRxObjectPtr copy = child->clone();
+    ZaDgElementPtr element = ZaDgElement::cast(copy.get());
+    if (element.isNull()) throw ZaError_NotThatKindOfClass(copy.isNull() ? nullptr : copy->isA(), ZaDgElement::desc());
+    record->add(element.get());
+  }
+  record->updateElementData();
+}
+
+void CDGComplexGeneral::createExplodeSet(ZaArray<ZaRxObjectPtr>& set) const {
+  for (ZaDgElementIteratorPtr it = createIterator(true, true); !it->done(); it->step(true, true)) {
+    ZaDgElementPtr child = it->item().openObject(ZaDg::kForRead);
+    if (ZaDgGraphicsElement::cast(child.get()).isNull()) continue;
+    set.append(child->clone());
+  }
 }
