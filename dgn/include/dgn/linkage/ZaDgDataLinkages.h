@@ -1,6 +1,6 @@
 // Linkages that tie an element to data kept elsewhere: a row of an outside
 // database (one layout under ten primary ids), a member of a level filter,
-// a named piece of XML text, and the chain of reference attachments that
+// a named XML text, and the chain of reference attachments that
 // leads to a nested reference.
 //
 // Example: the database record 20 00 .. .. | 81 0F | 0C 00 | E8 03 00 00 |
