@@ -193,7 +193,8 @@ bool keepsValuesExactly(std::uint16_t id) {
     case ZaDgBoundaryClipLinkage::kPrimaryId:
     case ZaDgSheetModelLinkage::kPrimaryId:
     case ZaDgSheetAnnotationScaleLinkage::kPrimaryId:
-    case ZaDgSheetModelExtensionLinkage::kPrimaryId: return true;
+    case ZaDgSheetModelExtensionLinkage::kPrimaryId:
+    case ZaDgAssocRegionLinkage::kPrimaryId: return true;
     default: return ZaDgDBLinkage::typeOf(id, type);
   }
 }

@@ -196,6 +196,8 @@ void ZaDgnModule::initApp() {
   ZaDgDepLinkageElementId::rxInit();
   ZaDgBrepLinkage::rxInit();
   ZaDgElementVersionLinkage::rxInit();
+  ZaDgSeedPointsLinkage::rxInit();
+  ZaDgAssocRegionLinkage::rxInit();
   ZaDgDBLinkage::rxInit();
   ZaDgByteArrayLinkage::rxInit();
   ZaDgDoubleArrayLinkage::rxInit();
@@ -285,6 +287,8 @@ void ZaDgnModule::uninitApp() {
   ZaDgDoubleArrayLinkage::rxUninit();
   ZaDgByteArrayLinkage::rxUninit();
   ZaDgDBLinkage::rxUninit();
+  ZaDgAssocRegionLinkage::rxUninit();
+  ZaDgSeedPointsLinkage::rxUninit();
   ZaDgElementVersionLinkage::rxUninit();
   ZaDgBrepLinkage::rxUninit();
   ZaDgDepLinkageElementId::rxUninit();

@@ -30,6 +30,7 @@ const LinkageHandler kLinkageHandlers[] = {
     {ZaDgByteArrayLinkage::kPrimaryId, &ZaDgByteArrayLinkageImpl::createObject},
     {ZaDgFilterMemberLinkage::kPrimaryId, &ZaDgFilterMemberLinkageImpl::createObject},
     {ZaDgLineStyleModificationLinkage::kPrimaryId, &readLineStyleModificationLinkage},
+    {ZaDgSeedPointsLinkage::kPrimaryId, &readSeedPointsLinkage},
     {ZaDgThicknessLinkage::kPrimaryId, &zadgReadThicknessLinkage},
     {ZaDgInfiniteLineLinkage::kPrimaryId, &zadgReadInfiniteLineLinkage},
     {ZaDgXmlLinkage::kPrimaryId, &readXmlLinkage},
@@ -54,6 +55,7 @@ const LinkageHandler kLinkageHandlers[] = {
     {ZaDgTextIndentationLinkage::kPrimaryId, &readTextIndentationLinkage},
     {ZaDgBoundaryClipLinkage::kPrimaryId, &readBoundaryClipLinkage},
     {ZaDgTextAnnotationLinkage::kPrimaryId, &readTextAnnotationLinkage},
+    {ZaDgAssocRegionLinkage::kPrimaryId, &readAssocRegionLinkage},
     {ZaDgSharedCellFlagsLinkage::kPrimaryId, &readSharedCellFlagsLinkage},
 };
 }  // namespace

@@ -244,3 +244,60 @@ TEST_F(DgDataAndCellLinkages, BoundaryClipPointsAndFields) {
   EXPECT_ZA_ERROR(read(0x56DC, withHeader(0x56DC, stored)), eEndOfFile);
 }
 }  // namespace zatest_DgDataAndCellLinkagesTest
+
+namespace zatest_DgDataAndCellLinkagesTest {
+// Seed points are stored whole; a record ending at a point boundary gives
+// origins for what it lacks, one ending inside a point fails, and a count
+// far beyond the bytes fails before anything grows.
+TEST_F(DgDataAndCellLinkages, SeedPointsAreWholeAndBounded) {
+  Bytes payload;
+  put32(payload, 2), putDouble(payload, 1.7), putDouble(payload, -2.9), putDouble(payload, 3.0);
+  auto seeds = ZaDgSeedPointsLinkage::cast(read(0x56DA, withHeader(0x56DA, payload)).get());
+  ASSERT_FALSE(seeds.isNull());
+  ASSERT_EQ(seeds->getPointsCount(), 2u);
+  EXPECT_TRUE(seeds->getPointAt(1).isEqualTo(ZaGePoint3d(0, 0, 0)));
+  EXPECT_TRUE(seeds->getPointAt(2).isEqualTo(ZaGePoint3d(0, 0, 0)));
+  Bytes whole;
+  put32(whole, 2), putDouble(whole, 1.0), putDouble(whole, -2.0), putDouble(whole, 3.0);
+  for (int i = 0; i < 3; ++i) putDouble(whole, 0.0);
+  EXPECT_EQ(payloadOf(*seeds), whole);
+  payload.resize(payload.size() - 4);
+  EXPECT_ZA_ERROR(read(0x56DA, withHeader(0x56DA, payload)), eEndOfFile);
+  Bytes huge;
+  put32(huge, 0x10000000u);
+  EXPECT_ZA_ERROR(read(0x56DA, withHeader(0x56DA, huge)), eEndOfFile);
+}
+
+// The region flags word: bit 14 wins over the type bits, both fill bits
+// alternate, and the written word always carries 0x1880.
+TEST_F(DgDataAndCellLinkages, AssocRegionFlagsWord) {
+  struct Case {
+    std::uint32_t flags;
+    ZaDgAssocRegionLinkage::ZaDgAssocRegionType type;
+    ZaDgAssocRegionLinkage::ZaDgAssocRegionFillModeInteriorShapes fill;
+    std::uint32_t written;
+  };
+  using R = ZaDgAssocRegionLinkage;
+  const Case cases[] = {{0x4003, R::kFromElements, R::kIgnore, 0x5880}, {0x100, R::kHatchFill, R::kIgnore, 0x1880},
+                        {0x300, R::kHatchFill, R::kIdentifyAlternating, 0x1B80}, {0x603, R::kDifference, R::kLocate, 0x1E83}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    Bytes payload;
+    put32(payload, c.flags), putDouble(payload, 2.5);
+    auto region = R::cast(read(R::kPrimaryId, withHeader(R::kPrimaryId, payload)).get());
+    ASSERT_FALSE(region.isNull());
+    EXPECT_EQ(region->getRegionType(), c.type);
+    EXPECT_EQ(region->getFillModeInteriorShapes(), c.fill);
+    Bytes expected;
+    put32(expected, c.written), putDouble(expected, 2.5);
+    EXPECT_EQ(payloadOf(*region), expected);
+  }
+  Bytes flagsOnly;
+  put32(flagsOnly, 0x400);
+  auto shortOne = R::cast(read(R::kPrimaryId, withHeader(R::kPrimaryId, flagsOnly)).get());
+  EXPECT_EQ(shortOne->getFillModeMaxGap(), 1.0);
+  EXPECT_TRUE(shortOne->getLocateInteriorTextsFlag());
+  flagsOnly.push_back(1);
+  EXPECT_ZA_ERROR(read(R::kPrimaryId, withHeader(R::kPrimaryId, flagsOnly)), eEndOfFile);
+}
+}  // namespace zatest_DgDataAndCellLinkagesTest

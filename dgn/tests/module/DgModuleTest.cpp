@@ -52,7 +52,7 @@ TEST(DgModule, ClassesRegisterInTheFixedOrder) {
     registered.push_back(entry.name);
   }
   // The classes this library has so far, each at its place in the order.
-  EXPECT_EQ(registered.size(), 192u);
+  EXPECT_EQ(registered.size(), 194u);
   for (std::size_t i = 1; i < ids.size(); ++i) EXPECT_LT(ids[i - 1], ids[i]) << registered[i].c_str();
   EXPECT_EQ(registered.front(), L"ZaDgHostAppServices");
   EXPECT_EQ(ZaDgGraphicsElement::desc()->myParent(), ZaDgElement::desc());
@@ -100,9 +100,9 @@ TEST(DgModule, StartsAgainAfterAShutdownWithNewClassRecords) {
   EXPECT_TRUE(zarxSysRegistry()->has(kZaDgEditorKey));
   // The module's own readers: dependency, display attribute, string, version, B-rep, byte and double array, thickness,
   // material, infinite-line, bit mask, text indentation, text annotation, line style modification, filter member,
-  // XML, three sheet, reference attach path, OLE, boundary clip and shared cell flags linkages, and the ten database
-  // ids.
-  EXPECT_EQ(zadgGetLinkageFactory()->handlerCount(), 33u);
+  // XML, three sheet, reference attach path, OLE, boundary clip, shared cell flags, seed point and associative region
+  // linkages, and the ten database ids.
+  EXPECT_EQ(zadgGetLinkageFactory()->handlerCount(), 35u);
 }
 
 TEST(DgModule, TheFactoriesExistOnlyWithTheModuleObject) {

@@ -1,6 +1,7 @@
 // Linkages that cells carry: how an OLE frame shows its object, the flags
-// word of a shared cell definition, and the 2D clip boundary of a cell or
-// shared cell instance.
+// word of a shared cell definition, the 2D clip boundary of a cell or
+// shared cell instance, and how an associative region is formed with its
+// seed points.
 //
 // Example: the shared cell flags record EA 56 .. .. | 04 00 00 00 has the
 // annotation scale bit (bit 2) set and nothing else.
@@ -155,3 +156,85 @@ class ZaDgBoundaryClipLinkageImpl
 };
 
 ZaDgAttributeLinkagePtr readBoundaryClipLinkage(const std::uint8_t* record, std::uint32_t size);
+
+class ZaDgSeedPointsLinkage : public ZaDgAttributeLinkage {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgSeedPointsLinkage);
+  static constexpr std::uint16_t kPrimaryId = 0x56DA;
+  /// Appends the stored points; a record that ends at a point boundary
+  /// gives origins for the points it lacks (a bounded number of them),
+  /// one that ends inside a point throws ZaError(eEndOfFile).
+  virtual void readData(const std::uint8_t* record, std::uint32_t size) = 0;
+  virtual std::uint32_t getPointsCount() const = 0;
+  /// The origin for an index past the end.
+  virtual ZaGePoint3d getPointAt(std::uint32_t index) const = 0;
+  /// Ignored for an index past the end, as is `deletePoint`.
+  virtual void setPointAt(std::uint32_t index, const ZaGePoint3d& point) = 0;
+  virtual void addPoint(const ZaGePoint3d& point) = 0;
+  virtual void deletePoint(std::uint32_t index) = 0;
+};
+
+class ZaDgSeedPointsLinkageImpl : public ZaDgLinkageImplBase<ZaDgSeedPointsLinkage, ZaDgSeedPointsLinkage::kPrimaryId> {
+ public:
+  /// The count, then each coordinate cut to a whole 32-bit number.
+  void getData(ZaBinaryData& data) const override;
+  void readData(const std::uint8_t* record, std::uint32_t size) override;
+  std::uint32_t getPointsCount() const override { return std::uint32_t(m_points.length()); }
+  ZaGePoint3d getPointAt(std::uint32_t index) const override;
+  void setPointAt(std::uint32_t index, const ZaGePoint3d& point) override;
+  void addPoint(const ZaGePoint3d& point) override { m_points.append(point); }
+  void deletePoint(std::uint32_t index) override;
+
+ private:
+  ZaArray<ZaGePoint3d> m_points;
+};
+
+class ZaDgAssocRegionLinkage : public ZaDgAttributeLinkage {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgAssocRegionLinkage);
+  static constexpr std::uint16_t kPrimaryId = 0x56D8;
+  enum ZaDgAssocRegionType : std::uint32_t {
+    kFromElements = 0, kHatchFill = 1, kUnion = 2, kIntersect = 3, kDifference = 4,
+  };
+  enum ZaDgAssocRegionFillModeInteriorShapes : std::uint32_t { kIgnore = 0, kLocate = 1, kIdentifyAlternating = 2 };
+  /// The flags word and, in a record longer than 8 bytes, the gap;
+  /// ZaError(eEndOfFile) when the record ends inside either.
+  virtual void readData(const std::uint8_t* record, std::uint32_t size) = 0;
+  virtual ZaDgAssocRegionType getRegionType() const = 0;
+  virtual void setRegionType(ZaDgAssocRegionType type) = 0;
+  virtual ZaDgAssocRegionFillModeInteriorShapes getFillModeInteriorShapes() const = 0;
+  virtual void setFillModeInteriorShapes(ZaDgAssocRegionFillModeInteriorShapes mode) = 0;
+  virtual bool getLocateInteriorTextsFlag() const = 0;
+  virtual void setLocateInteriorTextsFlag(bool on) = 0;
+  virtual double getFillModeMaxGap() const = 0;
+  virtual void setFillModeMaxGap(double gap) = 0;
+};
+
+class ZaDgAssocRegionLinkageImpl
+    : public ZaDgLinkageImplBase<ZaDgAssocRegionLinkage, ZaDgAssocRegionLinkage::kPrimaryId, true> {
+ public:
+  /// The flags word as built from the fields, then the gap: 12 bytes.
+  void getData(ZaBinaryData& data) const override;
+  void readData(const std::uint8_t* record, std::uint32_t size) override;
+  /// Takes the whole header word.
+  void setLinkageHeader(const ZaDgAttributeLinkageHeader& header) override {
+    m_header.setLinkageHeaderValue(header.getLinkageHeaderValue());
+  }
+  ZaDgAssocRegionType getRegionType() const override { return m_type; }
+  void setRegionType(ZaDgAssocRegionType type) override { m_type = type; }
+  ZaDgAssocRegionFillModeInteriorShapes getFillModeInteriorShapes() const override { return m_fillMode; }
+  void setFillModeInteriorShapes(ZaDgAssocRegionFillModeInteriorShapes mode) override { m_fillMode = mode; }
+  bool getLocateInteriorTextsFlag() const override { return m_locateTexts; }
+  void setLocateInteriorTextsFlag(bool on) override { m_locateTexts = on; }
+  double getFillModeMaxGap() const override { return m_maxGap; }
+  void setFillModeMaxGap(double gap) override { m_maxGap = gap; }
+
+ private:
+  ZaDgAssocRegionType m_type = kFromElements;
+  ZaDgAssocRegionFillModeInteriorShapes m_fillMode = kIgnore;
+  bool m_locateTexts = false;
+  double m_maxGap = 1.0;
+};
+
+ZaDgAttributeLinkagePtr readSeedPointsLinkage(const std::uint8_t* record, std::uint32_t size);
+ZaDgAttributeLinkagePtr readAssocRegionLinkage(const std::uint8_t* record, std::uint32_t size);
