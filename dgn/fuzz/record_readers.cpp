@@ -8,7 +8,8 @@
 // record is read as a level-mask group too),
 // 1 a linkage area (split and written
 // back, each record made an object, a text layout linkage written and read
-// again), 2 a run of XAttribute sets (each read and written back, then
+// again, a kind that keeps its values exactly stored and read to the same
+// payload), 2 a run of XAttribute sets (each read and written back, then
 // read by a view). The rest
 // is the input. A reader may refuse its input only with eEndOfFile or
 // eInvalidInput.
@@ -23,7 +24,11 @@
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/levels/ZaDgReferenceAttachmentLevelMaskGroup.h"
 #include "dgn/linestyles/ZaDgLineStyleTable.h"
+#include "dgn/linkage/ZaDgCellLinkages.h"
+#include "dgn/linkage/ZaDgDataLinkages.h"
 #include "dgn/linkage/ZaDgDependencyLinkage.h"
+#include "dgn/linkage/ZaDgLineStyleModificationLinkage.h"
+#include "dgn/linkage/ZaDgSheetLinkages.h"
 #include "dgn/linkage/ZaDgLinkageData.h"
 #include "dgn/linkage/ZaDgPropertyLinkages.h"
 #include "dgn/linkage/ZaDgTextLinkages.h"
@@ -175,6 +180,46 @@ void askTextLinkage(const ZaDgAttributeLinkage& object, std::uint32_t recordSize
   }
 }
 
+// The kinds that keep their values exactly (no double is recomputed).
+bool keepsValuesExactly(std::uint16_t id) {
+  ZaDgDBLinkage::DBType type;
+  switch (id) {
+    case ZaDgLineStyleModificationLinkage::kPrimaryId:
+    case ZaDgFilterMemberLinkage::kPrimaryId:
+    case ZaDgXmlLinkage::kPrimaryId:
+    case ZaDgReferenceAttachPathLinkage::kPrimaryId:
+    case ZaDgOleLinkage::kPrimaryId:
+    case ZaDgSharedCellFlagsLinkage::kPrimaryId:
+    case ZaDgBoundaryClipLinkage::kPrimaryId:
+    case ZaDgSheetModelLinkage::kPrimaryId:
+    case ZaDgSheetAnnotationScaleLinkage::kPrimaryId:
+    case ZaDgSheetModelExtensionLinkage::kPrimaryId:
+    case ZaDgAssocRegionLinkage::kPrimaryId: return true;
+    default: return ZaDgDBLinkage::typeOf(id, type);
+  }
+}
+
+// A typed linkage of such a kind stored as a record and read again writes
+// the same payload: what its reader makes of its own output is stable.
+void checkRereads(const ZaDgAttributeLinkage& linkage) {
+  if (!keepsValuesExactly(linkage.getPrimaryId())) return;
+  if (!ZaDgProxyLinkage::cast(const_cast<ZaDgAttributeLinkage*>(&linkage)).isNull()) return;
+  ZaBinaryData payload;
+  linkage.getData(payload);
+  ZaDgAttributeLinkageHeader header = linkage.getLinkageHeader(false);
+  header.setLinkageDataSize(payload.length() + 4);
+  if (header.getLinkageDataSize() < payload.length() + 4) return;
+  ZaBinaryData record;
+  record.resize(header.getLinkageDataSize(), 0);
+  zadgStore32(record.asArrayPtr(), header.getLinkageHeaderValue());
+  std::memcpy(record.asArrayPtr() + 4, payload.getPtr(), payload.length());
+  ZaDgAttributeLinkagePtr again =
+      zadgGetLinkageFactory()->createObject(linkage.getPrimaryId(), record.getPtr(), record.length());
+  ZaBinaryData second;
+  again->getData(second);
+  zafuzz::check(second == payload, "typed linkage payload changed on a second read");
+}
+
 void fuzzLinkages(const std::uint8_t* data, std::uint32_t size) {
   ZaDgLinkageData linkages;
   linkages.readData(data, size);
@@ -195,6 +240,7 @@ void fuzzLinkages(const std::uint8_t* data, std::uint32_t size) {
     }
     if (id == ZaDgTextIndentationLinkage::kPrimaryId || id == ZaDgTextWhiteSpaceLinkage::kPrimaryId)
       askTextLinkage(*object, item.data.length());
+    checkRereads(*object);
     ZaDgDepLinkageElementIdPtr dependency = ZaDgDepLinkageElementId::cast(object.get());
     if (dependency.isNull()) continue;
     ZaBinaryData payload;

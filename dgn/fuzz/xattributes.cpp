@@ -5,14 +5,17 @@
 // style record and written from it; 5 the XML text parser (the rest taken
 // as UTF-8); 6 a display style table whose XAttributes are the rest cut
 // into payloads at 0xFF bytes (every second one a type filter), rebuilt,
-// saved and rebuilt again. A reader may refuse its input only with
-// eEndOfFile.
+// saved and rebuilt again; 7 to 14 the kinds with fixed payloads
+// (annotation cell, ACS, template header and id, extended element type,
+// KML placemark, the two clip volume kinds), each written and read again to the same payload. A reader
+// may refuse its input only with eEndOfFile.
 #include <cstdint>
 #include <string>
 
 #include "dgn/module/ZaDgnModule.h"
 #include "dgn/views/ZaDgDisplayStyleTable.h"
 #include "dgn/xattributes/ZaDgDisplayStyleXAttributes.h"
+#include "dgn/xattributes/ZaDgFixedXAttributes.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "runtime/gi/RxRootInterfaces.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
@@ -30,6 +33,12 @@ void moduleUp() {
 constexpr std::uint32_t kHandlers[] = {kZaDgDisplayStyleExtHandlerId, kZaDgDisplayStyleNumberHandlerId,
                                        kZaDgDisplayStyleTypeFilterHandlerId, kZaDgDisplayStyleLegendHandlerId,
                                        kZaDgDisplayStyleAzimuthAltitudeHandlerId};
+
+constexpr std::uint32_t kFixedHandlers[] = {
+    ZaDgAnnotationCellXAttribute::kHandlerId,   ZaDgAcsXAttribute::kHandlerId,
+    ZaDgTemplateHeaderXAttribute::kHandlerId,   ZaDgTemplateIdXAttribute::kHandlerId,
+    ZaDgExtendedElementTypeXAttribute::kHandlerId, ZaDgKMLPlacemarkXAttribute::kHandlerId,
+    ZaDgClipVolumeSettingsXAttribute::kHandlerId, ZaDgXRefClipVolumeSettingsXAttribute::kHandlerId};
 
 ZaBinaryData bytesOf(const std::uint8_t* data, std::size_t size) {
   ZaBinaryData out;
@@ -62,6 +71,17 @@ void readKind(std::uint32_t handlerId, const ZaBinaryData& payload) {
   asRecord(object);
 }
 
+// What a fixed kind writes reads back to the same payload.
+void readFixedKind(std::uint32_t handlerId, const ZaBinaryData& payload) {
+  ZaDgXAttributeFactory* factory = zadgGetXAttributeFactory();
+  ZaDgXAttributePtr first(factory->createObject(handlerId, 1, payload, nullptr).get());
+  ZaBinaryData written, again;
+  first->writeData(written);
+  ZaDgXAttributePtr second(factory->createObject(handlerId, 1, written, nullptr).get());
+  second->writeData(again);
+  zafuzz::check(written == again, "fixed XAttribute payload changed on a second read");
+}
+
 void readTable(const std::uint8_t* data, std::size_t size) {
   ZaDgDisplayStyleTablePtr table = ZaDgDisplayStyleTable::cast(ZaDgDisplayStyleTable::desc()->create().get());
   ZaDgXAttributeSet* set = table->tableImpl()->xAttributeSetForWrite();
@@ -82,7 +102,7 @@ void readTable(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   moduleUp();
   if (size < 1) return 0;
-  const std::uint8_t pick = data[0] % 7;
+  const std::uint8_t pick = data[0] % 15;
   try {
     if (pick < 5) {
       readKind(kHandlers[pick], bytesOf(data + 1, size - 1));
@@ -92,8 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      data[0] & 0x80);
       ZaString text;
       createXMLString(text, node);
-    } else {
+    } else if (pick == 6) {
       readTable(data + 1, size - 1);
+    } else {
+      readFixedKind(kFixedHandlers[pick - 7], bytesOf(data + 1, size - 1));
     }
   } catch (const ZaError& e) {
     zafuzz::expectCode(e, {eEndOfFile});

@@ -1,6 +1,7 @@
 // The DGN database object: construction with its own stub, the reference
 // count and end of life, element addition, and reading design files.
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/views/ZaDgViewGroup.h"
 
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgDictionary.h"
@@ -64,6 +65,10 @@ ZaDgDatabase::ZaDgDatabase() : ZaDgElement(new ZaDgDatabaseImpl()) {
 ZaDgModelTablePtr ZaDgDatabase::getModelTable() const { return dbImpl()->modelTable(); }
 
 ZaDgModelTablePtr ZaDgDatabase::getModelTableExt() const { return dbImpl()->modelTableExt(); }
+
+ZaDgViewGroupTablePtr ZaDgDatabase::getViewGroupTable() { return zadgViewGroupTable(this); }
+
+ZaDgNamedViewTablePtr ZaDgDatabase::getNamedViewTable() { return zadgNamedViewTable(this); }
 
 ZaDgNonModelElementCollectionPtr ZaDgDatabase::getNonModelElementCollection() const {
   return dbImpl()->nonModelCollection();

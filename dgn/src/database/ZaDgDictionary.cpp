@@ -13,6 +13,7 @@ ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgDictionary, ZaDgElement, 95, 250,
                              (&zadgNewObjectWithImpl<ZaDgDictionary, ZaDgDictionaryImpl>))
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgDictionaryTable, ZaDgTable, 96, 9,
                              (&zadgNewObjectWithImpl<ZaDgDictionaryTable, ZaDgDictionaryTableImpl>))
+ZA_NO_CONS_DEFINE_MEMBERS(ZaDgDictionaryIterator, ZaRxIterator)
 
 namespace {
 constexpr std::uint32_t kDictionarySubtype = 9;
@@ -39,12 +40,74 @@ ZaDgDictionaryImpl::ZaDgDictionaryImpl() {
   m_header.header().level = kDictionarySubtype;
 }
 
-ZaDgElementId ZaDgDictionaryImpl::getByName(const ZaString& name, bool getErased) const {
-  for (ZaDgElementIteratorPtr it = createIterator(true, !getErased); !it->done(); it->step(true, !getErased)) {
+ZaDgDictionaryImpl* ZaDgDictionaryImpl::ownerDictionary() const {
+  const ZaDgElementId owner = elementId().isNull() ? ZaDgElementId() : ownerId();
+  if (owner.isNull()) return nullptr;
+  ZaDgDictionaryPtr dictionary = ZaDgDictionary::cast(owner.openObject(ZaDg::kForRead, true).get());
+  return dictionary.isNull() ? nullptr : dictionary->rec();
+}
+
+void ZaDgDictionaryImpl::updateNameMap() const {
+  if (!m_updateNames) return;
+  m_nameMap.clear();
+  for (ZaDgElementIteratorPtr it = createIterator(true, false); !it->done(); it->step(true, false)) {
     ZaDgDictionaryPtr child = ZaDgDictionary::cast(it->item().openObject(ZaDg::kForRead, true).get());
-    if (!child.isNull() && child->getName() == name) return it->item();
+    if (!child.isNull()) m_nameMap[child->getName().c_str()] = it->item();
   }
-  return ZaDgElementId();
+  m_updateNames = false;
+}
+
+ZaDgElementId ZaDgDictionaryImpl::getByName(const ZaString& name, bool getErased) const {
+  updateNameMap();
+  auto it = m_nameMap.find(name.c_str());
+  if (it == m_nameMap.end() || (!getErased && it->second.isErased())) return ZaDgElementId();
+  return it->second;
+}
+
+void ZaDgDictionaryImpl::registerElementAdd(const ZaString& name, const ZaDgElementId& id) {
+  updateNameMap();
+  m_nameMap.emplace(name.c_str(), id);
+}
+
+void ZaDgDictionaryImpl::registerElementDel(const ZaString& name, const ZaDgElementId&) {
+  updateNameMap();
+  m_nameMap.erase(name.c_str());
+}
+
+void ZaDgDictionaryImpl::registerNameChange(const ZaString& oldName, const ZaString& newName, const ZaDgElementId& id) {
+  updateNameMap();
+  auto old = m_nameMap.find(oldName.c_str());
+  if (old == m_nameMap.end()) return;
+  if (old->second == id) {
+    m_nameMap.erase(old);
+    m_nameMap[newName.c_str()] = id;
+  } else if (m_nameMap.count(newName.c_str())) {
+    m_updateNames = true;
+  } else {
+    m_nameMap[newName.c_str()] = id;
+  }
+}
+
+bool ZaDgDictionaryImpl::setName(const ZaString& name) {
+  if (!allowToSetName(name)) return false;
+  const ZaString old = m_name;
+  m_name = name;
+  if (old != name)
+    if (ZaDgDictionaryImpl* owner = ownerDictionary()) owner->registerNameChange(old, name, elementId());
+  return true;
+}
+
+void ZaDgDictionaryImpl::add(ZaDgElement* child, bool addToList) {
+  ZaDgDictionaryPtr dictionary = ZaDgDictionary::cast(child);
+  if (dictionary.isNull()) return;
+  // A dictionary that belongs elsewhere stays there; its copy comes here.
+  const ZaDgElementId owner = dictionary->elementId().isNull() ? ZaDgElementId() : dictionary->ownerId();
+  if (!owner.isNull() && owner != elementId()) {
+    dictionary = ZaDgDictionary::cast(dictionary->clone().get());
+    if (dictionary.isNull()) throw ZaError_NotThatKindOfClass(child->isA(), ZaDgDictionary::desc());
+  }
+  CDGComplexGeneral::add(dictionary.get(), addToList);
+  registerElementAdd(dictionary->getName(), dictionary->elementId());
 }
 
 ZaResult ZaDgDictionaryImpl::dgnInFields(ZaDgRecordReader& in) {
@@ -114,6 +177,53 @@ void ZaDgDictionary::add(const ZaSmartPtr<ZaDgDictionary>& child, bool flag) {
 }
 
 ZaDgElementId ZaDgDictionary::idOf(std::uint64_t handle) const { return idInDatabase(database(), handle); }
+
+ZaDgDictionaryIteratorPtr ZaDgDictionary::newIterator(bool, bool) const {
+  return ZaDgDictionaryIteratorImpl::createObject(rec()->createIterator(true, true));
+}
+
+void ZaDgDictionary::remove(const ZaDgElementId& id) {
+  assertWriteEnabled(true, true);
+  rec()->removeItem(id, false);
+  if (id.isNull()) return;
+  ZaDgDictionaryPtr child = ZaDgDictionary::cast(id.openObject(ZaDg::kForRead, true).get());
+  if (!child.isNull()) rec()->registerElementDel(child->getName(), id);
+}
+
+ZaRxObjectPtr ZaDgDictionary::clone() const {
+  ZaRxObjectPtr copy = ZaDgElement::clone();
+  ZaDgElementPtr element = ZaDgElement::cast(copy.get());
+  if (!element.isNull()) rec()->cloneSubItems(element);
+  return copy;
+}
+
+// Dictionary iterator.
+
+ZaDgDictionaryIteratorPtr ZaDgDictionaryIteratorImpl::createObject(const ZaDgElementIteratorPtr& children) {
+  ZaSmartPtr<ZaDgDictionaryIteratorImpl> it = ZaRxObjectImpl<ZaDgDictionaryIteratorImpl>::createObject();
+  it->m_children = children;
+  return ZaDgDictionaryIteratorPtr(it.get());
+}
+
+bool ZaDgDictionaryIteratorImpl::next() {
+  m_children->step(true, true);
+  return !m_children->done();
+}
+
+ZaDgElementId ZaDgDictionaryIteratorImpl::elementId() const {
+  return m_children->done() ? ZaDgElementId() : m_children->item();
+}
+
+ZaDgElementPtr ZaDgDictionaryIteratorImpl::getElement(ZaDg::OpenMode mode) const {
+  return m_children->done() ? ZaDgElementPtr() : m_children->item().openObject(mode, false);
+}
+
+ZaRxObjectPtr ZaDgDictionaryIteratorImpl::object() const { return ZaRxObjectPtr(getElement(ZaDg::kForRead).get()); }
+
+ZaString ZaDgDictionaryIteratorImpl::name() const {
+  ZaDgDictionaryPtr child = ZaDgDictionary::cast(getElement(ZaDg::kForRead).get());
+  return child.isNull() ? ZaString() : child->getName();
+}
 
 // Dictionary table.
 

@@ -277,6 +277,9 @@ void zadgInitDisplayAttributeLinkageClasses() {
   ZaDgGradientFillLinkage::rxInit();
   ZaDgInternalMaterialLinkage::rxInit();
   ZaDgTransparencyLinkage::rxInit();
+}
+
+void zadgInitDisplayStyleLinkageClass() {
   ZaDgDisplayStyleLinkage::rxInit();
   zadgSetLinkageHandler(ZaDgDisplayStyleLinkage::kPrimaryId, &readDisplayAttributeLinkage);
 }

@@ -78,6 +78,41 @@ std::uint32_t ZaDgModel::getEntryId() const { return rec(this).m_entryId; }
 Dgn8::MeasureUnit ZaDgModel::getMasterUnit() const { return rec(this).m_masterUnit; }
 Dgn8::MeasureUnit ZaDgModel::getSubUnit() const { return rec(this).m_subUnit; }
 Dgn8::MeasureUnit ZaDgModel::getStorageUnit() const { return rec(this).m_storageUnit; }
+
+namespace {
+ZaDgModel::UnitDescription describe(const Dgn8::MeasureUnit& stored) {
+  ZaDgModel::UnitDescription unit;
+  unit.m_base = stored.base == ZaDgModel::kMeter ? ZaDgModel::kMeter : ZaDgModel::kNone;
+  const bool named = stored.system == ZaDgModel::kEnglish || stored.system == ZaDgModel::kMetric;
+  unit.m_system = named ? ZaDgModel::UnitSystem(stored.system) : ZaDgModel::kCustom;
+  unit.m_numerator = stored.numerator;
+  unit.m_denominator = stored.denominator;
+  unit.m_name = stored.name;
+  return unit;
+}
+
+bool isUnitFactor(double v) { return v >= 0 && v > 1e-20; }
+}  // namespace
+
+void ZaDgModel::getMasterUnit(UnitDescription& unit) const { unit = describe(rec(this).m_masterUnit); }
+void ZaDgModel::getSubUnit(UnitDescription& unit) const { unit = describe(rec(this).m_subUnit); }
+void ZaDgModel::setMasterUnit(const UnitDescription& unit) { setUnit(rec(this).m_masterUnit, kWuMasterUnit, unit); }
+void ZaDgModel::setSubUnit(const UnitDescription& unit) { setUnit(rec(this).m_subUnit, kWuSubUnit, unit); }
+
+// Coordinates held in the unit being changed go to units of resolution
+// first and come back in the new unit.
+void ZaDgModel::setUnit(Dgn8::MeasureUnit& stored, WorkingUnit unitKind, const UnitDescription& unit) {
+  if (!isUnitFactor(unit.m_numerator) || !isUnitFactor(unit.m_denominator)) throw ZaError(eInvalidInput);
+  assertWriteEnabled(true, true);
+  const bool switching = getWorkingUnit() == unitKind;
+  if (switching) setWorkingUnit(kWuUnitOfResolution);
+  stored.base = unit.m_base == kMeter ? kMeter : kNone;
+  stored.system = unit.m_system == kEnglish || unit.m_system == kMetric ? unit.m_system : kCustom;
+  stored.numerator = unit.m_numerator;
+  stored.denominator = unit.m_denominator;
+  stored.name = unit.m_name;
+  if (switching) setWorkingUnit(unitKind);
+}
 double ZaDgModel::getUorPerStorage() const { return rec(this).m_uorPerStorage; }
 ZaGePoint3d ZaDgModel::getGlobalOrigin() const { return rec(this).m_globalOrigin; }
 ZaDgModel::WorkingUnit ZaDgModel::getWorkingUnit() const { return rec(this).GetWorkingUnit(); }

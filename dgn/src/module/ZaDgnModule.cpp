@@ -15,6 +15,10 @@
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/linkage/ZaDgDependencyLinkage.h"
 #include "dgn/linkage/ZaDgArrayLinkages.h"
+#include "dgn/linkage/ZaDgCellLinkages.h"
+#include "dgn/linkage/ZaDgDataLinkages.h"
+#include "dgn/linkage/ZaDgLineStyleModificationLinkage.h"
+#include "dgn/linkage/ZaDgSheetLinkages.h"
 #include "dgn/linkage/ZaDgPropertyLinkages.h"
 #include "dgn/linkage/ZaDgRecordLinkages.h"
 #include "dgn/linkage/ZaDgTextLinkages.h"
@@ -49,6 +53,7 @@
 #include "dgn/views/ZaDgDisplayStyleTable.h"
 #include "dgn/views/ZaDgDisplayStyleViewPE.h"
 #include "dgn/xattributes/ZaDgDisplayStyleXAttributes.h"
+#include "dgn/xattributes/ZaDgFixedXAttributes.h"
 #include "dgn/xattributes/ZaDgTrueColorXAttribute.h"
 #include "dgn/views/ZaDgDisplayStyleTableRecord.h"
 #include "dgn/views/ZaDgLineStyleScaleReactors.h"
@@ -149,6 +154,7 @@ void ZaDgnModule::initApp() {
   zadgInitDrawingClasses();
   // R19.
   ZaDgElementIterator::rxInit();
+  ZaDgDictionaryIterator::rxInit();
   attachKernelExtensions();
   // R21.
   ZaDgTextMirrorControlPE::rxInit();
@@ -179,40 +185,50 @@ void ZaDgnModule::initApp() {
   ZaDgAttributeLinkage::rxInit();
   ZaDgStringLinkage::rxInit();
   ZaDgThicknessLinkage::rxInit();
+  ZaDgSheetModelLinkage::rxInit();
+  ZaDgSheetAnnotationScaleLinkage::rxInit();
+  ZaDgSheetModelExtensionLinkage::rxInit();
+  ZaDgLineStyleModificationLinkage::rxInit();
   ZaDgMaterialLinkage::rxInit();
+  ZaDgOleLinkage::rxInit();
   ZaDgProxyLinkage::rxInit();
   ZaDgDependencyLinkage::rxInit();
   ZaDgDepLinkageElementId::rxInit();
-  zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, &zadgReadDependencyLinkage);
   ZaDgBrepLinkage::rxInit();
   ZaDgElementVersionLinkage::rxInit();
+  ZaDgSeedPointsLinkage::rxInit();
+  ZaDgAssocRegionLinkage::rxInit();
+  ZaDgDBLinkage::rxInit();
   ZaDgByteArrayLinkage::rxInit();
   ZaDgDoubleArrayLinkage::rxInit();
   ZaDgBitMaskLinkage::rxInit();
   ZaDgTextWhiteSpaceLinkage::rxInit();
   ZaDgTextIndentationLinkage::rxInit();
+  ZaDgFilterMemberLinkage::rxInit();
   zadgInitDisplayAttributeLinkageClasses();
+  ZaDgReferenceAttachPathLinkage::rxInit();
+  ZaDgBoundaryClipLinkage::rxInit();
+  zadgInitDisplayStyleLinkageClass();
   ZaDgInfiniteLineLinkage::rxInit();
+  ZaDgXmlLinkage::rxInit();
   ZaDgTextAnnotationLinkage::rxInit();
-  zadgSetLinkageHandler(ZaDgByteArrayLinkage::kPrimaryId, &ZaDgByteArrayLinkageImpl::createObject);
-  zadgSetLinkageHandler(ZaDgDoubleArrayLinkage::kPrimaryId, &ZaDgDoubleArrayLinkageImpl::createObject);
-  zadgSetLinkageHandler(ZaDgStringLinkage::kPrimaryId, &ZaDgStringLinkageImpl::createObject);
-  zadgSetLinkageHandler(ZaDgElementVersionLinkage::kPrimaryId, &ZaDgElementVersionLinkageImpl::createObject);
-  zadgSetLinkageHandler(ZaDgBrepLinkage::kPrimaryId, &ZaDgBrepLinkageImpl::createObject);
-  zadgSetLinkageHandler(ZaDgThicknessLinkage::kPrimaryId, &zadgReadThicknessLinkage);
-  zadgSetLinkageHandler(ZaDgMaterialLinkage::kPrimaryId, &zadgReadMaterialLinkage);
-  zadgSetLinkageHandler(ZaDgInfiniteLineLinkage::kPrimaryId, &zadgReadInfiniteLineLinkage);
-  zadgSetLinkageHandler(ZaDgBitMaskLinkage::kPrimaryId, &readBitMaskLinkage);
-  zadgSetLinkageHandler(ZaDgTextIndentationLinkage::kPrimaryId, &readTextIndentationLinkage);
-  zadgSetLinkageHandler(ZaDgTextAnnotationLinkage::kPrimaryId, &readTextAnnotationLinkage);
+  ZaDgSharedCellFlagsLinkage::rxInit();
+  setLinkageHandlers();
   ZaDgXAttribute::rxInit();
   ZaDgProxyXAttribute::rxInit();
   zadgInitXmlXAttributeBaseClasses();
   zadgInitTrueColorXAttributeClass();
+  ZaDgAnnotationCellXAttribute::rxInit();
+  ZaDgAcsXAttribute::rxInit();
+  ZaDgTemplateHeaderXAttribute::rxInit();
+  ZaDgTemplateIdXAttribute::rxInit();
   ZaDgDefaultTextStyleXAttribute::rxInit();
   zadgInitDisplayStyleXAttributeClasses();
+  ZaDgExtendedElementTypeXAttribute::rxInit();
   ZaDgTextStyleDataXAttribute::rxInit();
   zadgInitStringXAttributeClasses();
+  ZaDgKMLPlacemarkXAttribute::rxInit();
+  zadgSetFixedXAttributeHandlers();
   // R34.
   ZaRscFont::rxInit();
   ZaDgIdMapping::rxInit();
@@ -241,43 +257,52 @@ void ZaDgnModule::uninitApp() {
   ZaDgFiler::rxUninit();
   ZaDgn8FileController::rxUninit();
   ZaDgFilerController::rxUninit();
+  zadgRemoveFixedXAttributeHandlers();
+  ZaDgKMLPlacemarkXAttribute::rxUninit();
   zadgUninitStringXAttributeClasses();
   ZaDgTextStyleDataXAttribute::rxUninit();
+  ZaDgExtendedElementTypeXAttribute::rxUninit();
   zadgUninitDisplayStyleXAttributeClasses();
   ZaDgDefaultTextStyleXAttribute::rxUninit();
+  ZaDgTemplateIdXAttribute::rxUninit();
+  ZaDgTemplateHeaderXAttribute::rxUninit();
+  ZaDgAcsXAttribute::rxUninit();
+  ZaDgAnnotationCellXAttribute::rxUninit();
   zadgUninitTrueColorXAttributeClass();
   zadgUninitXmlXAttributeBaseClasses();
   ZaDgXAttribute::rxUninit();
   ZaDgProxyXAttribute::rxUninit();
+  removeLinkageHandlers();
   zadgUninitDisplayAttributeLinkageClasses();
-  zadgSetLinkageHandler(ZaDgInfiniteLineLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgBrepLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgByteArrayLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgDoubleArrayLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgBitMaskLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgTextIndentationLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgTextAnnotationLinkage::kPrimaryId, nullptr);
+  ZaDgSharedCellFlagsLinkage::rxUninit();
   ZaDgTextAnnotationLinkage::rxUninit();
+  ZaDgXmlLinkage::rxUninit();
+  ZaDgInfiniteLineLinkage::rxUninit();
+  ZaDgBoundaryClipLinkage::rxUninit();
+  ZaDgReferenceAttachPathLinkage::rxUninit();
+  ZaDgFilterMemberLinkage::rxUninit();
   ZaDgTextIndentationLinkage::rxUninit();
   ZaDgTextWhiteSpaceLinkage::rxUninit();
   ZaDgBitMaskLinkage::rxUninit();
   ZaDgDoubleArrayLinkage::rxUninit();
   ZaDgByteArrayLinkage::rxUninit();
-  zadgSetLinkageHandler(ZaDgElementVersionLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgStringLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgMaterialLinkage::kPrimaryId, nullptr);
-  zadgSetLinkageHandler(ZaDgThicknessLinkage::kPrimaryId, nullptr);
-  ZaDgInfiniteLineLinkage::rxUninit();
-  ZaDgMaterialLinkage::rxUninit();
-  ZaDgThicknessLinkage::rxUninit();
+  ZaDgDBLinkage::rxUninit();
+  ZaDgAssocRegionLinkage::rxUninit();
+  ZaDgSeedPointsLinkage::rxUninit();
   ZaDgElementVersionLinkage::rxUninit();
   ZaDgBrepLinkage::rxUninit();
-  ZaDgStringLinkage::rxUninit();
-  zadgSetLinkageHandler(ZaDgDependencyLinkage::kPrimaryId, nullptr);
   ZaDgDepLinkageElementId::rxUninit();
   ZaDgDependencyLinkage::rxUninit();
-  ZaDgAttributeLinkage::rxUninit();
   ZaDgProxyLinkage::rxUninit();
+  ZaDgOleLinkage::rxUninit();
+  ZaDgMaterialLinkage::rxUninit();
+  ZaDgLineStyleModificationLinkage::rxUninit();
+  ZaDgSheetModelExtensionLinkage::rxUninit();
+  ZaDgSheetAnnotationScaleLinkage::rxUninit();
+  ZaDgSheetModelLinkage::rxUninit();
+  ZaDgThicknessLinkage::rxUninit();
+  ZaDgStringLinkage::rxUninit();
+  ZaDgAttributeLinkage::rxUninit();
   ZaDgXAttributeSet::rxUninit();
   detachExtensions();
   zadgUninitDisplayStyleViewPE();
@@ -292,6 +317,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgRxEventImpl::rxUninit();
   ZaDgEditorImpl::rxUninit();
   ZaDgRxEventReactor::rxUninit();
+  ZaDgDictionaryIterator::rxUninit();
   ZaDgElementIterator::rxUninit();
   ZaDgProxyElement::rxUninit();
   ZaDgProxyGraphicsElement::rxUninit();

@@ -1,6 +1,7 @@
 // The display style XAttributes: the number of a view, the element type
 // filter, the legend and the azimuth and altitude, and their registration.
 #include "dgn/xattributes/ZaDgDisplayStyleXAttributes.h"
+#include "dgn/xattributes/ZaDgFixedXAttributes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -377,6 +378,8 @@ void zadgInitDisplayStyleXAttributeClasses() {
   ZaDgDisplayStyleLegendXAttribute::rxInit();
   ZaDgDisplayStyleAzimuthAltitudeXAttribute::rxInit();
   ZaDgDisplayStyleNumberXAttribute::rxInit();
+  ZaDgClipVolumeSettingsXAttribute::rxInit();
+  ZaDgXRefClipVolumeSettingsXAttribute::rxInit();
   ZaDgDisplayStyleExtXAttribute::rxInit();
   for (const HandlerClass& h : kDisplayStyleHandlers) zadgSetXAttributeHandler(h.handlerId, h.desc());
 }
@@ -384,6 +387,8 @@ void zadgInitDisplayStyleXAttributeClasses() {
 void zadgUninitDisplayStyleXAttributeClasses() {
   for (const HandlerClass& h : kDisplayStyleHandlers) zadgSetXAttributeHandler(h.handlerId, nullptr);
   ZaDgDisplayStyleExtXAttribute::rxUninit();
+  ZaDgXRefClipVolumeSettingsXAttribute::rxUninit();
+  ZaDgClipVolumeSettingsXAttribute::rxUninit();
   ZaDgDisplayStyleNumberXAttribute::rxUninit();
   ZaDgDisplayStyleAzimuthAltitudeXAttribute::rxUninit();
   ZaDgDisplayStyleLegendXAttribute::rxUninit();

@@ -227,6 +227,10 @@ TEST_F(DgV8Reader, TheIndexListsTheModelsToLoadInItsOrder) {
   EXPECT_TRUE(table->list()->loadedModels().empty());
   EXPECT_EQ(m_db->getModelTable().get(), table.get());
   EXPECT_NE(m_db->getModelTableExt().get(), table.get());
+  // The view tables are held too, the same objects on every call.
+  ASSERT_FALSE(m_db->getViewGroupTable().isNull());
+  EXPECT_EQ(m_db->getViewGroupTable().get(), m_db->getViewGroupTable().get());
+  EXPECT_EQ(m_db->getNamedViewTable().get(), zadgNamedViewTable(m_db.get()).get());
   // Reordering changes the order only.
   const ZaDgElementId plan = model(0)->elementId(), section = model(1)->elementId();
   EXPECT_EQ(table->moveToStart(section), eOk);

@@ -1,9 +1,12 @@
 // Whole-record copies of the general element record, the uniform scale it
-// carries over beside the geometry, and the thickness it keeps from its
-// thickness linkage.
+// carries over beside the geometry, the thickness it keeps from its
+// thickness linkage, and the copies of a complex element's children.
 #include <cstring>
 
 #include "DgTestModule.h"
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDictionary.h"
+#include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "elements/curves/DgCurveFixtures.h"
 #include "runtime/rx/ZaError.h"
@@ -132,5 +135,36 @@ TEST_F(DgElementCopy, AnAddedThicknessLinkageIsBroughtToTheStoredScale) {
   EXPECT_DOUBLE_EQ(record->thickness(), 6.0);
   record->removeLinkages(0x56D4, true);
   EXPECT_EQ(record->thickness(), 0.0);
+}
+}  // namespace zatest_DgElementCopyTest
+
+namespace zatest_DgElementCopyTest {
+// A copy of a cell carries copies of its children; its explode set holds a
+// copy of each graphic child, and nothing for a child that is no graphic.
+TEST_F(DgElementCopy, ComplexCopiesCarryCopiesOfTheirChildren) {
+  ZaSmartPtr<ZaDgDatabase> db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaSmartPtr<ZaDgCellHeader2d> cell = ZaDgCellHeader2d::createObject();
+  db->addZaDgElement(cell.get());
+  ZaSmartPtr<ZaDgLine2d> line = ZaDgLine2d::createObject();
+  cell->add(line.get());
+  ZaDgElementPtr copy = ZaDgElement::cast(cell->clone().get());
+  ASSERT_FALSE(copy.isNull());
+  auto* record = dynamic_cast<CDGComplexGeneral*>(cell->impl());
+  ASSERT_NE(record, nullptr);
+  record->cloneSubItems(copy);
+  ZaArray<ZaRxObjectPtr> exploded;
+  dynamic_cast<CDGComplexGeneral*>(copy->impl())->createExplodeSet(exploded);
+  ASSERT_EQ(exploded.length(), 1u);
+  EXPECT_EQ(exploded[0]->isA(), ZaDgLine2d::desc());
+  EXPECT_NE(exploded[0].get(), static_cast<ZaRxObject*>(line.get()));
+
+  ZaDgDictionaryPtr dictionary = ZaDgDictionary::createObject();
+  db->addZaDgElement(dictionary.get());
+  ZaDgDictionaryPtr sub = ZaDgDictionary::createObject();
+  db->addZaDgElement(sub.get());
+  dictionary->add(sub);
+  exploded.clear();
+  dictionary->rec()->createExplodeSet(exploded);
+  EXPECT_TRUE(exploded.isEmpty());
 }
 }  // namespace zatest_DgElementCopyTest

@@ -2,7 +2,9 @@
 // at run time: every record head parses, its headers and linkage area write
 // back byte for byte, every XAttribute set does the same, and a census per
 // element type of how many records the class map gives a class and how many
-// of those its class reads without error.
+// of those its class reads without error, and a census per linkage id of how
+// many records read as typed linkages and write the stored payload back, and
+// the same per XAttribute handler.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -10,6 +12,8 @@
 #include "DgTestModule.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/ZaDgRecordHead.h"
+#include "dgn/linkage/ZaDgAttributeLinkage.h"
+#include "dgn/xattributes/ZaDgXAttribute.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "elements/DgCompoundScan.h"
 
@@ -35,6 +39,11 @@ struct Totals {
   std::size_t files = 0, records = 0, headerExact = 0, recordExact = 0, recordEligible = 0, linkageRecords = 0;
   std::size_t sets = 0, setsExact = 0;
   std::map<std::uint32_t, Census> byType;
+  struct LinkageCount {
+    std::size_t records = 0, typed = 0, writtenBack = 0;
+  };
+  std::map<std::uint16_t, LinkageCount> byLinkageId;
+  std::map<std::uint32_t, LinkageCount> byHandlerId;
 };
 
 Bytes writtenBytes(const ZaBinaryData& data) { return Bytes(data.getPtr(), data.getPtr() + data.length()); }
@@ -89,6 +98,7 @@ class DgRealWorldRecords : public DgModuleTest {
       return element;
     }
     m_totals.linkageRecords += element->impl()->linkages().count();
+    countLinkages(*element);
     ZaDgRecordWriter out(ZaDg::kCopyFiler);
     element->dgnOut(out);
     Bytes written = writtenBytes(out.data());
@@ -101,6 +111,49 @@ class DgRealWorldRecords : public DgModuleTest {
     }
     EXPECT_EQ(written.size(), head.recordSize);
     return element;
+  }
+
+  // Every linkage through the factory: no reader throws on a real record.
+  void countLinkages(const ZaDgElement& element) {
+    for (const auto& [id, item] : element.impl()->linkages().items()) {
+      auto& count = m_totals.byLinkageId[id];
+      ++count.records;
+      ZaDgAttributeLinkagePtr linkage;
+      ASSERT_NO_THROW(linkage = zadgGetLinkageFactory()->createObject(id, item.data.getPtr(),
+                                                                     std::uint32_t(item.data.length())))
+          << "linkage id " << id;
+      if (ZaDgProxyLinkage::cast(linkage.get()).get()) continue;
+      ++count.typed;
+      if (writesBack(*linkage, item.data)) ++count.writtenBack;
+    }
+  }
+
+  // Every XAttribute through the factory: no kind throws on a real block.
+  void countXAttribute(const ZaDgXAttributeData& block) {
+    auto& count = m_totals.byHandlerId[block.m_handlerId];
+    ++count.records;
+    ZaRxObjectPtr object;
+    ASSERT_NO_THROW(object = zadgGetXAttributeFactory()->createObject(block.m_handlerId, block.m_xAttrId, block.m_data,
+                                                                      nullptr))
+        << "handler " << block.m_handlerId;
+    if (ZaDgProxyXAttribute::cast(object.get()).get()) return;
+    ++count.typed;
+    ZaBinaryData written;
+    ZaDgXAttribute::cast(object.get())->writeData(written);
+    if (written.length() == block.m_data.length() &&
+        std::memcmp(written.getPtr(), block.m_data.getPtr(), written.length()) == 0)
+      ++count.writtenBack;
+  }
+
+  // The payload written is the stored one, up to zero padding.
+  static bool writesBack(const ZaDgAttributeLinkage& linkage, const ZaBinaryData& record) {
+    ZaBinaryData payload;
+    linkage.getData(payload);
+    const std::uint32_t stored = record.length() - 4, written = payload.length();
+    if (written > stored || std::memcmp(payload.getPtr(), record.getPtr() + 4, written) != 0) return false;
+    for (std::uint32_t i = 4 + written; i < record.length(); ++i)
+      if (record.getPtr()[i]) return false;
+    return true;
   }
 
   static bool linkagesSorted(const std::uint8_t* area, std::uint32_t size) {
@@ -129,6 +182,7 @@ class DgRealWorldRecords : public DgModuleTest {
       ZaDgRecordWriter out;
       set->write(out);
       ++m_totals.sets;
+      for (const ZaDgXAttributeData& block : set->blocks()) countXAttribute(block);
       std::uint32_t length = in.tell() - start;
       if (out.data().length() == length && std::memcmp(out.data().getPtr(), chunk.data() + start, length) == 0)
         ++m_totals.setsExact;
@@ -168,6 +222,12 @@ TEST_F(DgRealWorldRecords, RecordsAndXAttributeSetsWriteBackAndGetTheirClasses) 
   std::printf("type  records  with class  read by class\n");
   for (const auto& [type, census] : m_totals.byType)
     std::printf("%4u  %7u  %10u  %13u\n", type, census.records, census.withClass, census.readByClass);
+  std::printf("linkage id  records  typed  written back\n");
+  for (const auto& [id, count] : m_totals.byLinkageId)
+    std::printf("    0x%04x  %7zu  %5zu  %12zu\n", id, count.records, count.typed, count.writtenBack);
+  std::printf("XAttribute handler  blocks  typed  written back\n");
+  for (const auto& [id, count] : m_totals.byHandlerId)
+    std::printf("        0x%08x  %6zu  %5zu  %12zu\n", id, count.records, count.typed, count.writtenBack);
   for (std::uint32_t type : kCurveAndCellTypes) {
     auto it = m_totals.byType.find(type);
     if (it == m_totals.byType.end()) continue;

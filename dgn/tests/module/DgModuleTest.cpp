@@ -52,7 +52,7 @@ TEST(DgModule, ClassesRegisterInTheFixedOrder) {
     registered.push_back(entry.name);
   }
   // The classes this library has so far, each at its place in the order.
-  EXPECT_EQ(registered.size(), 180u);
+  EXPECT_EQ(registered.size(), 202u);
   for (std::size_t i = 1; i < ids.size(); ++i) EXPECT_LT(ids[i - 1], ids[i]) << registered[i].c_str();
   EXPECT_EQ(registered.front(), L"ZaDgHostAppServices");
   EXPECT_EQ(ZaDgGraphicsElement::desc()->myParent(), ZaDgElement::desc());
@@ -99,8 +99,10 @@ TEST(DgModule, StartsAgainAfterAShutdownWithNewClassRecords) {
   ASSERT_NE(ZaDgProxyElement::desc(), nullptr);
   EXPECT_TRUE(zarxSysRegistry()->has(kZaDgEditorKey));
   // The module's own readers: dependency, display attribute, string, version, B-rep, byte and double array, thickness,
-  // material, infinite-line, bit mask, text indentation and text annotation linkages.
-  EXPECT_EQ(zadgGetLinkageFactory()->handlerCount(), 13u);
+  // material, infinite-line, bit mask, text indentation, text annotation, line style modification, filter member,
+  // XML, three sheet, reference attach path, OLE, boundary clip, shared cell flags, seed point and associative region
+  // linkages, and the ten database ids.
+  EXPECT_EQ(zadgGetLinkageFactory()->handlerCount(), 35u);
 }
 
 TEST(DgModule, TheFactoriesExistOnlyWithTheModuleObject) {

@@ -173,7 +173,9 @@ TEST_F(DgXAttributeSet, TheFactoryTakesOnlyXAttributeClasses) {
   EXPECT_EQ(factory->setHandler(5, ZaDgProxyXAttribute::desc()), nullptr);
   EXPECT_EQ(factory->setHandler(5, nullptr), ZaDgProxyXAttribute::desc());
   // The module's own handlers: the two text style kinds, the five
-  // display style kinds and the true colours.
-  EXPECT_EQ(factory->handlerCount(), 8u);
+  // display style kinds, the true colours, and the annotation cell, ACS,
+  // template header and id, extended element type, KML placemark and the
+  // two clip volume kinds.
+  EXPECT_EQ(factory->handlerCount(), 16u);
 }
 }  // namespace zatest_DgXAttributeSetTest

@@ -17,6 +17,8 @@ class ZaDgTextStyleTable;
 class ZaDgDisplayStyleTable;
 class ZaDgLineStyleTable;
 class ZaDgSharedCellDefinitionTable;
+class ZaDgViewGroupTable;
+class ZaDgNamedViewTable;
 class ZaStreamBuf;
 
 class ZaDgDatabase : public ZaDgElement {
@@ -105,6 +107,10 @@ class ZaDgDatabase : public ZaDgElement {
   /// The shared cell definitions, made on first use
   /// (elements/cells/ZaDgSharedCellDefinitionTable.cpp).
   ZaSmartPtr<ZaDgSharedCellDefinitionTable> getSharedCellDefinitionTable() const;
+  /// The view groups and the named views the database holds, whether or
+  /// not they have an id yet (views/ZaDgViewTables.cpp); nothing is opened.
+  ZaSmartPtr<ZaDgViewGroupTable> getViewGroupTable();
+  ZaSmartPtr<ZaDgNamedViewTable> getNamedViewTable();
   /// The model whose entry id the header element names; null when none.
   ZaDgElementId getActiveModelId() const;
   /// Makes the model active (its entry id in the header), then a view group

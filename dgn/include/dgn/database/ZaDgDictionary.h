@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "dgn/database/ZaDgTable.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
+#include "runtime/rx/RxDictionary.h"
 
 /// The record of a dictionary: its sub-dictionaries are its children.
 class ZaDgDictionaryImpl : public CDGComplexGeneral {
@@ -16,7 +19,10 @@ class ZaDgDictionaryImpl : public CDGComplexGeneral {
   ZaDgDictionaryImpl();
 
   virtual ZaString getName() const { return m_name; }
-  virtual void setName(const ZaString& name) { m_name = name; }
+  /// Stores the name and tells a dictionary owner of the change; false,
+  /// changing nothing, when allowToSetName refuses.
+  virtual bool setName(const ZaString& name);
+  virtual bool allowToSetName(const ZaString&) const { return true; }
   virtual std::uint64_t getItemId() const { return m_itemId; }
   virtual void setItemId(std::uint64_t handle) { m_itemId = handle; }
   virtual std::uint64_t getDefaultId() const { return m_defaultId; }
@@ -29,8 +35,23 @@ class ZaDgDictionaryImpl : public CDGComplexGeneral {
   /// split.
   virtual ZaDgElementId getTableId() const { return m_tableId; }
   virtual void setTableId(const ZaDgElementId& id) { m_tableId = id; }
-  /// The first child of that exact name (letter case matters).
+  /// The child the name map gives for that exact name (letter case
+  /// matters); null for none, and for an erased child unless `getErased`.
   virtual ZaDgElementId getByName(const ZaString& name, bool getErased) const;
+  /// Set when the name map must be rebuilt before its next use.
+  virtual bool getUpdateNameFlag() const { return m_updateNames; }
+  virtual void setUpdateNameFlag(bool on) { m_updateNames = on; }
+  /// A child's rename: the map follows when the old name was that child's;
+  /// an old name held by a sibling keeps it, and a new name already taken
+  /// makes the map stale.
+  virtual void registerNameChange(const ZaString& oldName, const ZaString& newName, const ZaDgElementId& id);
+  /// A new child: an earlier child of the same name keeps the name.
+  virtual void registerElementAdd(const ZaString& name, const ZaDgElementId& id);
+  virtual void registerElementDel(const ZaString& name, const ZaDgElementId& id);
+  /// Adds a dictionary (other elements are ignored): a copy of one that has
+  /// an owner already, else the dictionary itself.
+  void add(ZaDgElement* child, bool addToList) override;
+  using CDGComplexGeneral::add;
 
   /// Item, default, flags and the name as 16-bit units.
   ZaResult dgnInFields(ZaDgRecordReader& in) override;
@@ -39,6 +60,14 @@ class ZaDgDictionaryImpl : public CDGComplexGeneral {
   bool isValidChildClass(ZaRxClass* cls) const override;
 
  private:
+  /// The map from the children's names, rebuilt from the children when
+  /// stale: a later child of a name replaces an earlier one.
+  void updateNameMap() const;
+  /// The owner when it opens and is a dictionary.
+  ZaDgDictionaryImpl* ownerDictionary() const;
+
+  mutable std::map<std::wstring, ZaDgElementId> m_nameMap;
+  mutable bool m_updateNames = true;
   ZaDgElementId m_tableId;
   std::uint16_t m_ownerFlags = 0;
   std::uint16_t m_cloneFlags = 0;
@@ -46,6 +75,8 @@ class ZaDgDictionaryImpl : public CDGComplexGeneral {
   ZaString m_name;
   std::uint64_t m_itemId = 0;
 };
+
+class ZaDgDictionaryIterator;
 
 class ZaDgDictionary : public ZaDgElement {
  public:
@@ -75,6 +106,15 @@ class ZaDgDictionary : public ZaDgElement {
   virtual ZaDgElementIteratorPtr createIterator(bool atBeginning = true, bool skipErased = true) const {
     return rec()->createIterator(atBeginning, skipErased);
   }
+  /// A walk over the sub-dictionaries from the start, erased ones skipped
+  /// (the arguments are not used).
+  virtual ZaSmartPtr<ZaDgDictionaryIterator> newIterator(bool atBeginning = true, bool skipErased = true) const;
+  /// Takes the first entry of the id out of the children (needs write
+  /// access); the dictionary removed is neither erased nor given another
+  /// owner. An id that is not a child changes nothing.
+  virtual void remove(const ZaDgElementId& id);
+  /// A copy of the dictionary with copies of its sub-dictionaries.
+  ZaRxObjectPtr clone() const override;
 
   ZaDgDictionaryImpl* rec() const { return static_cast<ZaDgDictionaryImpl*>(m_pImpl); }
 
@@ -82,6 +122,36 @@ class ZaDgDictionary : public ZaDgElement {
   ZaDgElementId idOf(std::uint64_t handle) const;
 };
 using ZaDgDictionaryPtr = ZaSmartPtr<ZaDgDictionary>;
+
+/// A walk over the sub-dictionaries of one dictionary.
+class ZaDgDictionaryIterator : public ZaRxIterator {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgDictionaryIterator);
+  /// The current sub-dictionary's name; empty when done or when it does not
+  /// open as a dictionary.
+  virtual ZaString name() const = 0;
+  /// The current child opened in `mode` (erased ones not); null when done.
+  virtual ZaDgElementPtr getElement(ZaDg::OpenMode mode) const = 0;
+  /// The current child; null when done.
+  virtual ZaDgElementId elementId() const = 0;
+};
+using ZaDgDictionaryIteratorPtr = ZaSmartPtr<ZaDgDictionaryIterator>;
+
+class ZaDgDictionaryIteratorImpl : public ZaDgDictionaryIterator {
+ public:
+  static ZaDgDictionaryIteratorPtr createObject(const ZaDgElementIteratorPtr& children);
+  bool done() const override { return m_children->done(); }
+  /// Steps on past erased children; false when the walk is done.
+  bool next() override;
+  /// The current child opened for read; null when done.
+  ZaRxObjectPtr object() const override;
+  ZaString name() const override;
+  ZaDgElementPtr getElement(ZaDg::OpenMode mode) const override;
+  ZaDgElementId elementId() const override;
+
+ private:
+  ZaDgElementIteratorPtr m_children;
+};
 
 /// The record of a dictionary table: the flags and the default handle of
 /// the dictionary it stands for.

@@ -55,6 +55,12 @@ class ZaDgElement : public ZaGiDrawable {
   ZaGsCache* gsNode() const override { return m_pImpl->gsNode(); }
   /// The empty box and eNotApplicable in the base.
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// Makes this element equal to another of its class by writing the source
+  /// through a copy filer and reading it back; the XAttributes are copied
+  /// too. Throws ZaError(eNullObjectPointer) for no source,
+  /// ZaError(eWrongObjectType) for another class and ZaError(eWrongDatabase)
+  /// when both have different databases, before anything changes.
+  void copyFrom(const ZaRxObject* other) override;
 
   virtual std::uint32_t getElementType() const { return 0; }
   virtual std::uint32_t getElementSubType() const { return 0xFFFFFFFFu; }
@@ -135,6 +141,9 @@ class ZaDgElement : public ZaGiDrawable {
   /// Replaces every XAttribute of the handler by the objects, in their order.
   void setXAttributes(std::uint32_t handlerId, const ZaArray<ZaRxObjectPtr>& xAttributes);
   bool hasXAttributes(std::uint32_t handlerId) const { return m_pImpl->hasXAttributes(handlerId); }
+  /// The type of the element's first extended element type XAttribute; 0
+  /// for a null element or one without such an XAttribute.
+  static std::uint32_t getElementExtendedType(const ZaDgElement* element);
 
   // Reactors.
   /// Appends a transient reactor (duplicates are notified twice).

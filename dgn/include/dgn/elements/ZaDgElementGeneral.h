@@ -226,6 +226,15 @@ class CDGComplexGeneral : public ZaDgCollection<CDGElementGeneral> {
   void addElementId(const ZaDgElementId& id) override { m_ids.append(id); }
   /// Appends an id to the list in use.
   virtual void addElementIdDbroNonDbro(const ZaDgElementId& id) { list().append(id); }
+  /// Adds to `destination`'s record a copy of each child that opens (erased
+  /// ones skipped), then lets it update its data; ZaError_NotThatKindOfClass
+  /// when a copy is no element.
+  virtual void cloneSubItems(ZaSmartPtr<ZaDgElement>& destination) const;
+  /// What a record derives from its children; nothing here.
+  virtual void updateElementData() {}
+  virtual void prepareToDBROConversion() {}
+  /// Appends a copy of each graphic child that opens, in child order.
+  virtual void createExplodeSet(ZaArray<ZaRxObjectPtr>& set) const;
   /// The length of the list in use, erased entries included.
   virtual std::uint32_t numItemsIntoContainer() const { return list().length(); }
   /// Writes the resident ids' count and handles (undo filer, resident

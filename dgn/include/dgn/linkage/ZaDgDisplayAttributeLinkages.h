@@ -220,5 +220,8 @@ ZaDgAttributeLinkagePtr readDisplayAttributeLinkage(const std::uint8_t* record, 
 /// colour or gradient fill linkage decides); false for no solid fill.
 bool zadgDisplayAttributeFillColor(const ZaDgLinkageData& linkages, std::uint32_t& colorIndex);
 
+/// The fill, gradient, material and transparency classes; the display
+/// style class and the reader of id 0x41 come later in the start-up.
 void zadgInitDisplayAttributeLinkageClasses();
+void zadgInitDisplayStyleLinkageClass();
 void zadgUninitDisplayAttributeLinkageClasses();

@@ -31,6 +31,25 @@ class ZaDgModel : public ZaDgElement {
  public:
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgModel);
   enum Type : std::int32_t { kDesignModel = 0, kSheetModel = 1, kExtractionModel = 2, kDrawingModel = 3 };
+  enum UnitBase : std::int32_t { kNone = 0, kMeter = 1 };
+  enum UnitSystem : std::int32_t { kCustom = 0, kEnglish = 1, kMetric = 2 };
+  /// One unit is denominator / numerator meters.
+  struct UnitDescription {
+    UnitBase m_base = kMeter;
+    UnitSystem m_system = kMetric;
+    double m_numerator = 1.0;
+    double m_denominator = 1.0;
+    ZaString m_name;
+  };
+  /// The kind of an auxiliary coordinate system.
+  enum AcsType : std::int32_t {
+    kGeographic = 0,
+    kRectangular = 1,
+    kCylindrical = 2,
+    kSpherical = 3,
+    kMilitaryGrid = 4,
+    kMilitaryGridWGS84 = 5,
+  };
   enum WorkingUnit : std::int32_t {
     kWuUnitOfResolution = 0,
     kWuStorageUnit = 1,
@@ -58,6 +77,15 @@ class ZaDgModel : public ZaDgElement {
   Dgn8::MeasureUnit getMasterUnit() const;
   Dgn8::MeasureUnit getSubUnit() const;
   Dgn8::MeasureUnit getStorageUnit() const;
+  /// A base other than meter reads as none, a system other than English or
+  /// metric as custom.
+  void getMasterUnit(UnitDescription& unit) const;
+  void getSubUnit(UnitDescription& unit) const;
+  /// Throws ZaError(eInvalidInput), changing nothing, for a numerator or
+  /// denominator that is negative or within 1e-20 of 0. A model working in
+  /// the unit changed is switched to units of resolution meanwhile.
+  void setMasterUnit(const UnitDescription& unit);
+  void setSubUnit(const UnitDescription& unit);
   double getUorPerStorage() const;
   ZaGePoint3d getGlobalOrigin() const;
   WorkingUnit getWorkingUnit() const;
@@ -91,6 +119,7 @@ class ZaDgModel : public ZaDgElement {
 
  private:
   void setModelFlag(std::uint32_t bit, bool on);
+  void setUnit(Dgn8::MeasureUnit& stored, WorkingUnit unitKind, const UnitDescription& unit);
 };
 using ZaDgModelPtr = ZaSmartPtr<ZaDgModel>;
 

@@ -25,6 +25,10 @@ class ZaDgnModule : public ZaRxModule {
   void attachKernelExtensions();
   /// Detaches every protocol extension attachKernelExtensions attached.
   void detachExtensions();
+  /// Fills the linkage factory with the readers of the linkage classes, in
+  /// the fixed order, and takes them out again.
+  void setLinkageHandlers();
+  void removeLinkageHandlers();
 
   // Destroyed bottom up: the linkage factory, the XAttribute factory, then
   // the class map, which holds the classes the others may name.
