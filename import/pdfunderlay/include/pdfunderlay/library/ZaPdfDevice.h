@@ -190,6 +190,12 @@ class ZaPdfDeviceSink {
   virtual ~ZaPdfDeviceSink() = default;
   /// The box of the clip in force, set by the device before each call.
   ZaPdfDeviceBox clip;
+  /// The optional content of the object being delivered: the name of its
+  /// innermost optional-content group (UTF-8; empty when it has none) and
+  /// whether its optional content is on. Content whose optional content is
+  /// off is delivered too, with `visible` false.
+  std::string layerName;
+  bool visible = true;
   virtual void fillPath(const ZaPdfDevicePath&, bool /*evenOdd*/, const ZaPdfDeviceColor&) {}
   virtual void strokePath(const ZaPdfDevicePath&, const ZaPdfDeviceStroke&, const ZaPdfDeviceColor&) {}
   virtual void clipPath(const ZaPdfDevicePath&, bool /*evenOdd*/) {}
