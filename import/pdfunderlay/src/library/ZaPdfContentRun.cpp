@@ -233,3 +233,5 @@ float zaPdfShadingAlpha(float alpha) {
   if (!s || !s->shadingObject || s->frames.empty() || !s->frames.back().group) return alpha;
   return 0.6f;
 }
+
+bool zaPdfDrawingShadingObject() { return tRun && tRun->shadingObject; }

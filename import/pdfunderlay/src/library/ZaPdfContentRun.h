@@ -19,3 +19,7 @@ void zaPdfRunContents(fz_context* ctx, pdf_page* page, fz_device* dev, ZaPdfDevi
 /// content stream is a transparency group (a form with a group, or a page
 /// with one), else its own.
 float zaPdfShadingAlpha(float alpha);
+
+/// Whether the shading being drawn is a shading object (`sh`) rather than
+/// the fill of a shading pattern; a shading object has no background.
+bool zaPdfDrawingShadingObject();

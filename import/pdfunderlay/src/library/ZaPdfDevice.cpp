@@ -721,7 +721,7 @@ bool offerGradient(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix c
   g.radiusDelta = g.type == 3 ? double(c[1][2]) - c[0][2] : 0;
   g.ends[0] = rampColor(ctx, shade, 0, alpha), g.ends[1] = rampColor(ctx, shade, 255, alpha);
   g.quarters[0] = rampColor(ctx, shade, 64, alpha), g.quarters[1] = rampColor(ctx, shade, 191, alpha);
-  g.hasBackground = shade->use_background != 0;
+  g.hasBackground = shade->use_background != 0 && !zaPdfDrawingShadingObject();
   if (g.hasBackground) g.background = toColor(ctx, shade->colorspace, shade->background, alpha, fz_default_color_params);
   const fz_rect& b = self(dev)->bounds;
   g.min = {double(box.x0) - b.x0, double(b.y1) - box.y1};

@@ -42,10 +42,11 @@ struct LayerGrabber : ZaPdfImportBaseObjectGrabber {
     note("image", m->e, visible, layer);
   }
   bool addShadingAsHatch(const ZaPdfImportRect* area, ImportShadingType, const ZaPdfImportColor (&)[2],
-                         const double (&)[2], double, double, const ZaPdfImportColor*, bool visible,
+                         const double (&)[2], double, double, const ZaPdfImportColor* background, bool visible,
                          const wchar_t* layer, int alpha, const char*) override {
     note("shading", area->left, visible, layer);
     lines.back() += " alpha=" + std::to_string(alpha);
+    if (background) lines.back() += " background";
     return true;
   }
   void addClipPath(const ZaPdfImportPathData*, unsigned long count) override {
@@ -71,6 +72,7 @@ std::vector<std::string> layerObjects(const std::string& content, const std::str
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
       "/Properties << /W 5 0 R /D 6 0 R /I 7 0 R >> "
       "/XObject << /F1 8 0 R /F2 9 0 R /Off 10 0 R /Im 11 0 R >> /Shading << /Sh 12 0 R >> "
+      "/Pattern << /P << /PatternType 2 /Shading 12 0 R >> >> "
       "/ExtGState << /Half << /ca 0.5 >> /Mul << /BM /Multiply >> /Mask << /SMask << /S /Luminosity /G 13 0 R >> >> >> "
       "/Font << /F 14 0 R >> >> >>",
       stream("", content),
@@ -86,7 +88,7 @@ std::vector<std::string> layerObjects(const std::string& content, const std::str
       stream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
              "/Filter /ASCIIHexDecode",
              "FF0000>"),
-      "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 0 200 0] "
+      "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 0 200 0] /Background [0 1 0] "
       "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>",
       stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Group << /S /Transparency /CS /DeviceGray >>",
              "1 g 500 0 50 50 re f"),
@@ -169,6 +171,18 @@ TEST(PdfImportLayers, ShadingsInTransparencyGroups) {
       "shading x=0  on alpha=128",
       "shading x=0  on alpha=255",
       "shading x=0  on alpha=153",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+// Catches a shading's background given to a shading object, which has
+// none, or lost for the fill of a shading pattern, which keeps it.
+TEST(PdfImportLayers, BackgroundOnlyForShadingPatterns) {
+  const std::vector<std::string> lines =
+      import("background", layerObjects("/Sh sh /Pattern cs /P scn 300 300 50 50 re f"));
+  const std::vector<std::string> expected = {
+      "shading x=0  on alpha=255",
+      "shading x=300  on alpha=255 background",
   };
   EXPECT_EQ(lines, expected);
 }
