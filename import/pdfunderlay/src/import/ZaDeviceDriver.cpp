@@ -286,5 +286,5 @@ const char* ZaDeviceDriver::getHyperlink(const ZaPdfDeviceBox& objectBox) {
 bool FPDF_ImportPage(FPDF_PAGE page, ZaPdfImportBaseObjectGrabber* grabber, std::int64_t flags) {
   if (!page || !grabber) return false;
   ZaDeviceDriver driver(*grabber, page, flags);
-  return zaPdfRunPageDevice(page, driver, true);
+  return zaPdfRunPageDevice(page, driver, true, (flags & kZaImportWidgets) != 0);
 }

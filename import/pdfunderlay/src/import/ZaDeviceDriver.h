@@ -20,6 +20,8 @@ enum ZaPdfImportFlag : std::int64_t {
   kZaImportType3AsText = 2,
   /// The driver tests that the font has every character of a run.
   kZaImportCheckGlyphs = 4,
+  /// Form fields (widget annotations) are imported after the annotations.
+  kZaImportWidgets = 8,
   /// The face's character map may give a glyph's character.
   kZaImportFaceCharMap = 16,
   /// Text in a pattern colour is drawn in plain colour, and clip-only text

@@ -931,7 +931,7 @@ ZaPdfDeviceBox zaPdfPathBox(const ZaPdfDevicePath& path) {
   return box;
 }
 
-bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotations) {
+bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotations, bool withWidgets) {
   if (!page) return false;
   fz_context* ctx = page->owner->ctx;
   fz_device* dev = nullptr;
@@ -959,6 +959,7 @@ bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotati
     install(d);
     zaPdfRunContents(ctx, page->page, dev, sink);
     if (withAnnotations) fz_run_page_annots(ctx, &page->page->super, dev, fz_identity, nullptr);
+    if (withWidgets) fz_run_page_widgets(ctx, &page->page->super, dev, fz_identity, nullptr);
     fz_close_device(ctx, dev);
   });
   fz_drop_device(ctx, dev);

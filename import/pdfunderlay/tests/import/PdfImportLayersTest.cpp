@@ -238,4 +238,17 @@ TEST(PdfImportLayers, FlagsReachFormContent) {
   EXPECT_TRUE(plain.empty());
 }
 
+// Catches form fields imported without being asked for, or left out when
+// asked for: the field's appearance draws a square at x=250.
+TEST(PdfImportLayers, WidgetsOnlyWithTheirFlag) {
+  std::vector<std::string> objects = layerObjects("10 0 10 10 re f");
+  objects[0].insert(objects[0].size() - 2, " /AcroForm << /Fields [15 0 R] >>");
+  objects[2].insert(objects[2].size() - 2, " /Annots [15 0 R]");
+  objects.push_back("<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [250 0 260 10] /P 3 0 R "
+                    "/AP << /N 16 0 R >> >>");
+  objects.push_back(stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 10 10 re f"));
+  EXPECT_EQ(import("nowidgets", objects, 0), (std::vector<std::string>{"path x=10  on"}));
+  EXPECT_EQ(import("widgets", objects, 8), (std::vector<std::string>{"path x=10  on", "path x=250  on"}));
+}
+
 }  // namespace zatest_PdfImportLayersTest

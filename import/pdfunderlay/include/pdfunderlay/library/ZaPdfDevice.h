@@ -226,10 +226,12 @@ class ZaPdfDeviceSink {
   virtual void endLayer() {}
 };
 
-/// Runs the page's content (and its annotations when withAnnotations) through
-/// the sink; false when the interpreter stopped on an error (what was
-/// delivered before stays delivered).
-bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotations = false);
+/// Runs the page's content (then its annotations when withAnnotations, and
+/// its form fields when withWidgets) through the sink; false when the
+/// interpreter stopped on an error (what was delivered before stays
+/// delivered).
+bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotations = false,
+                        bool withWidgets = false);
 
 /// A point of the page's PDF space (as link rectangles are given) in the
 /// device's page coordinates.
