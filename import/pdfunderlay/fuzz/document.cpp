@@ -66,11 +66,11 @@ void readPage(FPDF_DOCUMENT doc, FPDF_OBJECT groups, FPDF_OBJECT on, FPDF_OBJECT
   zaPdfRunPageDevice(page, sink);
   TakingGrabber grabber;
   FPDF_ImportPage(page, &grabber, 0);
-  // Again with every text flag (Type 3 text as runs, all text filled) and
-  // images cut to their clips.
+  // Again with every text flag (Type 3 text as runs, all text filled), the
+  // form fields, and images cut to their clips.
   TakingGrabber clipping;
   clipping.imageClipping = true;
-  FPDF_ImportPage(page, &clipping, 2 | 4 | 16 | 32);
+  FPDF_ImportPage(page, &clipping, 2 | 4 | 8 | 16 | 32);
   FPDF_ClosePage(page);
 }
 

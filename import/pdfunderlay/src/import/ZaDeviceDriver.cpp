@@ -7,9 +7,22 @@
 
 namespace {
 
+// UTF-8 to wide characters; a malformed byte stands for itself.
 std::wstring widenUtf8(const std::string& utf8) {
   std::wstring out;
-  for (unsigned char c : utf8) out.push_back(wchar_t(c));
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    std::uint32_t rune = extra == 0 ? c : c & (0x3F >> extra);
+    bool ok = i + extra < utf8.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      const unsigned char t = i + k < utf8.size() ? static_cast<unsigned char>(utf8[i + k]) : 0;
+      ok = (t & 0xC0) == 0x80;
+      rune = (rune << 6) | (t & 0x3F);
+    }
+    out.push_back(wchar_t(ok ? rune : c));
+    i += ok ? std::size_t(extra) + 1 : 1;
+  }
   return out;
 }
 
@@ -193,7 +206,7 @@ void ZaDeviceDriver::addPath(const std::vector<ZaPdfImportPathData>& points, con
                              const LineTypeInfo* lineType) {
   const ClipClass c = classify(width ? deflate(box, *width / 100) : box);
   if (c == ClipClass::kOutside) return;
-  m_grabber.addPath(points.data(), points.size(), &fill, &stroke, width, true, layerName(), c != ClipClass::kInside,
+  m_grabber.addPath(points.data(), points.size(), &fill, &stroke, width, visible, currentLayer(), c != ClipClass::kInside,
                     lineType, getHyperlink(box), false);
 }
 
@@ -209,7 +222,7 @@ void ZaDeviceDriver::addCosmeticLine(const std::vector<ZaPdfImportPathData>& poi
   const ClipClass c = classify(normal);
   if (c == ClipClass::kOutside) return;
   const ZaPdfImportColor col = zaToImportColor(color);
-  m_grabber.addCosmeticLine(&from, &to, &col, true, layerName(), getHyperlink(normal), c != ClipClass::kInside);
+  m_grabber.addCosmeticLine(&from, &to, &col, visible, currentLayer(), getHyperlink(normal), c != ClipClass::kInside);
 }
 
 void ZaDeviceDriver::fillPath(const ZaPdfDevicePath& path, bool, const ZaPdfDeviceColor& color) {
@@ -239,10 +252,12 @@ void ZaDeviceDriver::strokePath(const ZaPdfDevicePath& path, const ZaPdfDeviceSt
           dashes.empty() ? nullptr : &lineType);
 }
 
-void ZaDeviceDriver::beginLayer(const std::string& name) { m_layers.push_back(widenUtf8(name)); }
-
-void ZaDeviceDriver::endLayer() {
-  if (!m_layers.empty()) m_layers.pop_back();
+const wchar_t* ZaDeviceDriver::currentLayer() {
+  if (m_layerSource != ZaPdfDeviceSink::layerName) {
+    m_layerSource = ZaPdfDeviceSink::layerName;
+    m_layerName = widenUtf8(m_layerSource);
+  }
+  return m_layerName.c_str();
 }
 
 // The innermost link whose rectangle (grown by 5 %) holds the object's box
@@ -271,5 +286,5 @@ const char* ZaDeviceDriver::getHyperlink(const ZaPdfDeviceBox& objectBox) {
 bool FPDF_ImportPage(FPDF_PAGE page, ZaPdfImportBaseObjectGrabber* grabber, std::int64_t flags) {
   if (!page || !grabber) return false;
   ZaDeviceDriver driver(*grabber, page, flags);
-  return zaPdfRunPageDevice(page, driver, true);
+  return zaPdfRunPageDevice(page, driver, true, (flags & kZaImportWidgets) != 0);
 }

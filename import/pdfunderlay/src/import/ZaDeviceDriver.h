@@ -20,6 +20,8 @@ enum ZaPdfImportFlag : std::int64_t {
   kZaImportType3AsText = 2,
   /// The driver tests that the font has every character of a run.
   kZaImportCheckGlyphs = 4,
+  /// Form fields (widget annotations) are imported after the annotations.
+  kZaImportWidgets = 8,
   /// The face's character map may give a glyph's character.
   kZaImportFaceCharMap = 16,
   /// Text in a pattern colour is drawn in plain colour, and clip-only text
@@ -84,8 +86,6 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
   bool wantShadePixels() const override;
   void fillShade(const ZaPdfDeviceShade& shade) override;
   bool takeGradient(const ZaPdfDeviceGradient& gradient) override;
-  void beginLayer(const std::string& name) override;
-  void endLayer() override;
 
   /// One clip as it was set: its path in page points, its box in page
   /// points, whether it is an axis-parallel rectangle and whether it clips
@@ -101,7 +101,9 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
   enum class ClipClass { kInside, kCrossing, kOutside };
 
  private:
-  const wchar_t* layerName() const { return m_layers.empty() ? L"" : m_layers.back().c_str(); }
+  /// The layer of the object being handed over: its innermost
+  /// optional-content group's name, as the content run last set it.
+  const wchar_t* currentLayer();
   void addPath(const std::vector<ZaPdfImportPathData>& points, const ZaPdfDeviceBox& box, const ZaPdfImportColor& fill,
                const ZaPdfImportColor& stroke, const float* width, const LineTypeInfo* lineType);
   void addCosmeticLine(const std::vector<ZaPdfImportPathData>& points, const ZaPdfDeviceColor& color);
@@ -151,7 +153,8 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
     std::uint8_t charset = 0;
   } m_pending;
   std::vector<LinkInfo> m_links;
-  std::vector<std::wstring> m_layers;
+  std::string m_layerSource;
+  std::wstring m_layerName;
   /// The clips in force, outermost first; each clip of the page opens a
   /// level (its first entry, and whether the grabber was told of it).
   struct ClipLevel {

@@ -55,7 +55,7 @@ void ZaDeviceDriver::fillShade(const ZaPdfDeviceShade& shade) {
   BmiHeaderInfo header = header32(shade.width, shade.height);
   ZaPdfImportRect rect(0, 0, shade.width / 72.0, shade.height / 72.0);
   ZaPdfImportMatrix placement(1, 0, 0, 1, shade.min.x / 72, shade.min.y / 72);
-  m_grabber.addShading(&header, shade.bgra.data(), &rect, &placement, true, layerName(), nullptr);
+  m_grabber.addShading(&header, shade.bgra.data(), &rect, &placement, visible, currentLayer(), nullptr);
 }
 
 // A grabber that does not want the shading answers for it; one that takes
@@ -76,7 +76,7 @@ bool ZaDeviceDriver::takeGradient(const ZaPdfDeviceGradient& g) {
   ZaPdfDeviceBox box;
   box.min = g.min, box.max = g.max;
   return m_grabber.addShadingAsHatch(&area, kind, colors, stops, angle, g.radiusDelta,
-                                     g.hasBackground ? &background : nullptr, true, layerName(), g.alpha,
+                                     g.hasBackground ? &background : nullptr, visible, currentLayer(), g.alpha,
                                      getHyperlink(box));
 }
 
@@ -164,6 +164,6 @@ void ZaDeviceDriver::passImage(const ZaPdfDeviceImage& image, const ZaPdfDeviceI
   const ZaPdfDevicePoint &o = shown.origin, &u = shown.uCorner, &v = shown.vCorner;
   ZaPdfImportMatrix placement((u.x - o.x) / 72 / w, (u.y - o.y) / 72 / w, (v.x - o.x) / 72 / h, (v.y - o.y) / 72 / h,
                               o.x / 72, o.y / 72);
-  m_grabber.addImage(&header, shown.bgra.data(), &rect, &placement, true, layerName(), getHyperlink(imageBox(image)),
+  m_grabber.addImage(&header, shown.bgra.data(), &rect, &placement, visible, currentLayer(), getHyperlink(imageBox(image)),
                      image.imageTag ? &index : nullptr);
 }

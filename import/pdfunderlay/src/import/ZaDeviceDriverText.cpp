@@ -60,7 +60,7 @@ void ZaDeviceDriver::addOutlines(const ZaPdfDeviceText& text, const ZaPdfImportC
     const ZaPdfDeviceBox box = zaPdfPathBox(outline);
     const ClipClass c = classify(box);
     if (c == ClipClass::kOutside) continue;
-    m_grabber.addPath(points.data(), points.size(), &fill, &stroke, width, true, layerName(), c != ClipClass::kInside,
+    m_grabber.addPath(points.data(), points.size(), &fill, &stroke, width, visible, currentLayer(), c != ClipClass::kInside,
                       nullptr, getHyperlink(box), true);
   }
 }
@@ -98,7 +98,7 @@ bool ZaDeviceDriver::addTextRun(const ZaImportTextRun& run, const ZaPdfDeviceTex
   font.charset = run.charset;
   font.rightToLeft = run.charset == 177 || run.charset == 178;
   ZaPdfImportColor fill = zaToImportColor(color);
-  m_grabber.addText(chars.c_str(), &font, &fill, &placement, true, layerName(), getHyperlink(box));
+  m_grabber.addText(chars.c_str(), &font, &fill, &placement, visible, currentLayer(), getHyperlink(box));
   return true;
 }
 

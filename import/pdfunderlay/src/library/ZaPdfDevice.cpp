@@ -11,6 +11,7 @@
 #include FT_FREETYPE_H
 #include FT_FONT_FORMATS_H
 
+#include "ZaPdfContentRun.h"
 #include "ZaPdfDeviceTiling.h"
 #include "ZaPdfForwardingDevice.h"
 #include "ZaPdfLibraryInternal.h"
@@ -30,6 +31,8 @@ struct SinkDevice {
   fz_rect clips[kMaxClipDepth];
   int clipDepth;
   int clipOverflow;
+  // Inside a soft mask's content, which shapes the mask and is not drawn.
+  int maskDepth;
   ZaPdfTileFill tile;
   int tileDepth;
   // The text object delivered last, kept alive so that the next object
@@ -376,6 +379,7 @@ ZaPdfDeviceBox clipBox(fz_device* dev);
 // Every delivery first tells the sink the clip in force.
 template <class F>
 void deliver(fz_device* dev, F&& call) {
+  if (self(dev)->maskDepth > 0) return;
   self(dev)->sink->clip = clipBox(dev);
   guardedCall(call);
 }
@@ -717,7 +721,7 @@ bool offerGradient(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix c
   g.radiusDelta = g.type == 3 ? double(c[1][2]) - c[0][2] : 0;
   g.ends[0] = rampColor(ctx, shade, 0, alpha), g.ends[1] = rampColor(ctx, shade, 255, alpha);
   g.quarters[0] = rampColor(ctx, shade, 64, alpha), g.quarters[1] = rampColor(ctx, shade, 191, alpha);
-  g.hasBackground = shade->use_background != 0;
+  g.hasBackground = shade->use_background != 0 && !zaPdfDrawingShadingObject();
   if (g.hasBackground) g.background = toColor(ctx, shade->colorspace, shade->background, alpha, fz_default_color_params);
   const fz_rect& b = self(dev)->bounds;
   g.min = {double(box.x0) - b.x0, double(b.y1) - box.y1};
@@ -727,6 +731,7 @@ bool offerGradient(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix c
 }
 
 void onFillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha, fz_color_params) {
+  alpha = zaPdfShadingAlpha(alpha);
   deliver(dev, [&] {
     ZaPdfDeviceShade out;
     out.type = shade->type;
@@ -748,8 +753,13 @@ void onPopClip(fz_context*, fz_device* dev) {
   deliver(dev, [&] { self(dev)->sink->popClip(); });
 }
 
+void onBeginMask(fz_context*, fz_device* dev, fz_rect, int, fz_colorspace*, const float*, fz_color_params) {
+  ++self(dev)->maskDepth;
+}
+
 // A soft mask acts as a clip until its pop; the box stays the one in force.
 void onEndMask(fz_context*, fz_device* dev) {
+  if (self(dev)->maskDepth > 0) --self(dev)->maskDepth;
   pushClip(dev, fz_infinite_rect);
   deliver(dev, [&] { self(dev)->sink->clipMask(self(dev)->sink->clip); });
 }
@@ -873,7 +883,7 @@ void install(SinkDevice* d) {
   v.begin_layer = onBeginLayer;
   v.end_layer = onEndLayer;
   v.ignore_text = nullptr;
-  v.begin_mask = nullptr;
+  v.begin_mask = onBeginMask;
   v.begin_group = nullptr;
   v.end_group = nullptr;
   v.begin_tile = onBeginTile;
@@ -921,7 +931,7 @@ ZaPdfDeviceBox zaPdfPathBox(const ZaPdfDevicePath& path) {
   return box;
 }
 
-bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotations) {
+bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotations, bool withWidgets) {
   if (!page) return false;
   fz_context* ctx = page->owner->ctx;
   fz_device* dev = nullptr;
@@ -935,6 +945,7 @@ bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotati
     d->bounds = fz_bound_page(ctx, &page->page->super);
     d->clipDepth = 0;
     d->clipOverflow = 0;
+    d->maskDepth = 0;
     d->tile = ZaPdfTileFill();
     d->fwd.target = nullptr;
     d->tileDepth = 0;
@@ -946,8 +957,9 @@ bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotati
     d->images = &images;
     d->faceMaps = &faceMaps;
     install(d);
-    fz_run_page_contents(ctx, &page->page->super, dev, fz_identity, nullptr);
+    zaPdfRunContents(ctx, page->page, dev, sink);
     if (withAnnotations) fz_run_page_annots(ctx, &page->page->super, dev, fz_identity, nullptr);
+    if (withWidgets) fz_run_page_widgets(ctx, &page->page->super, dev, fz_identity, nullptr);
     fz_close_device(ctx, dev);
   });
   fz_drop_device(ctx, dev);

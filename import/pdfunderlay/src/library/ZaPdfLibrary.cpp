@@ -141,9 +141,11 @@ pdf_obj* inheritable(FPDF_PAGE page, pdf_obj* key) {
 
 // Source pixels are premultiplied (MuPDF's draw device); the bitmap keeps
 // straight colours, as the callers read them.
-void compositeOver(const unsigned char* src, int srcStride, ZaPdfBitmap* dst) {
-  for (int y = 0; y < dst->height; ++y) {
-    const unsigned char* s = src + std::size_t(y) * srcStride;
+// Rows firstRow to firstRow + rows of the bitmap take the source's rows 0
+// onwards.
+void compositeOver(const unsigned char* src, int srcStride, ZaPdfBitmap* dst, int firstRow, int rows) {
+  for (int y = firstRow; y < std::min(dst->height, firstRow + rows); ++y) {
+    const unsigned char* s = src + std::size_t(y - firstRow) * srcStride;
     unsigned char* d = dst->pixels.data() + std::size_t(y) * dst->stride;
     for (int x = 0; x < dst->width; ++x, s += 4, d += 4) {
       unsigned a = s[3];
@@ -169,6 +171,14 @@ fz_matrix placement(FPDF_PAGE page, int startX, int startY, int sizeX, int sizeY
   return fz_concat(m, fz_translate(float(startX), float(startY)));
 }
 
+// The page's contents, annotations and form fields as the flags ask.
+void runParts(fz_context* ctx, FPDF_PAGE page, fz_device* dev, fz_matrix ctm, int flags, RunWhat what) {
+  fz_page* p = &page->page->super;
+  if (what == RunWhat::kPage) fz_run_page_contents(ctx, p, dev, ctm, nullptr);
+  if (what == RunWhat::kPage && (flags & FPDF_ANNOT)) fz_run_page_annots(ctx, p, dev, ctm, nullptr);
+  if (what == RunWhat::kWidgets || (flags & FPDF_ANNOT)) fz_run_page_widgets(ctx, p, dev, ctm, nullptr);
+}
+
 bool runInto(FPDF_BITMAP bitmap, FPDF_PAGE page, fz_matrix ctm, int flags, RunWhat what) {
   fz_context* ctx = page->owner->ctx;
   fz_pixmap* pix = nullptr;
@@ -178,12 +188,9 @@ bool runInto(FPDF_BITMAP bitmap, FPDF_PAGE page, fz_matrix ctm, int flags, RunWh
     pix = fz_new_pixmap(ctx, fz_device_bgr(ctx), bitmap->width, bitmap->height, nullptr, 1);
     fz_clear_pixmap(ctx, pix);
     dev = zaPdfNewDrawDevice(ctx, pix);
-    fz_page* p = &page->page->super;
-    if (what == RunWhat::kPage) fz_run_page_contents(ctx, p, dev, ctm, nullptr);
-    if (what == RunWhat::kPage && (flags & FPDF_ANNOT)) fz_run_page_annots(ctx, p, dev, ctm, nullptr);
-    if (what == RunWhat::kWidgets || (flags & FPDF_ANNOT)) fz_run_page_widgets(ctx, p, dev, ctm, nullptr);
+    runParts(ctx, page, dev, ctm, flags, what);
     fz_close_device(ctx, dev);
-    compositeOver(fz_pixmap_samples(ctx, pix), int(fz_pixmap_stride(ctx, pix)), bitmap);
+    compositeOver(fz_pixmap_samples(ctx, pix), int(fz_pixmap_stride(ctx, pix)), bitmap, 0, bitmap->height);
   });
   fz_drop_device(ctx, dev);
   fz_drop_pixmap(ctx, pix);
@@ -198,6 +205,59 @@ bool render(FPDF_BITMAP bitmap, FPDF_PAGE page, int startX, int startY, int size
   if (!ok) return false;
   if (what == RunWhat::kPage) ++g_renderCount;
   return runInto(bitmap, page, ctm, flags, what);
+}
+
+// A progressive render records the page once and then draws it band by
+// band, at most this many pixels a band, asking to pause after each.
+constexpr std::int64_t kProgressiveBandPixels = std::int64_t(1) << 20;
+
+void dropPending(FPDF_PAGE page) {
+  if (page->pending.list) fz_drop_display_list(page->owner->ctx, page->pending.list);
+  page->pending = ZaPdfPage::Pending();
+}
+
+bool recordPage(FPDF_PAGE page, ZaPdfPage::Pending& p) {
+  bool ok = false;
+  const fz_matrix ctm = placement(page, p.startX, p.startY, p.sizeX, p.sizeY, ok);
+  if (!ok) return false;
+  fz_context* ctx = page->owner->ctx;
+  fz_display_list* list = nullptr;
+  fz_device* dev = nullptr;
+  ok = zaPdfTry(ctx, [&] {
+    list = fz_new_display_list(ctx, fz_infinite_rect);
+    dev = fz_new_list_device(ctx, list);
+    runParts(ctx, page, dev, ctm, p.flags, RunWhat::kPage);
+    fz_close_device(ctx, dev);
+  });
+  fz_drop_device(ctx, dev);
+  if (!ok) {
+    fz_drop_display_list(ctx, list);
+    return false;
+  }
+  p.list = list;
+  ++g_renderCount;
+  return true;
+}
+
+// Draws rows nextRow to nextRow + rows of the recorded page over the bitmap.
+bool drawBand(FPDF_PAGE page, const ZaPdfPage::Pending& p, int rows) {
+  fz_context* ctx = page->owner->ctx;
+  ZaPdfBitmap* bitmap = p.bitmap;
+  fz_pixmap* pix = nullptr;
+  fz_device* dev = nullptr;
+  bool ok = zaPdfTry(ctx, [&] {
+    fz_set_aa_level(ctx, (p.flags & FPDF_RENDER_NO_SMOOTHPATH) ? 0 : 8);
+    const fz_irect band = fz_make_irect(0, p.nextRow, bitmap->width, p.nextRow + rows);
+    pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), band, nullptr, 1);
+    fz_clear_pixmap(ctx, pix);
+    dev = zaPdfNewDrawDevice(ctx, pix);
+    fz_run_display_list(ctx, p.list, dev, fz_identity, fz_rect_from_irect(band), nullptr);
+    fz_close_device(ctx, dev);
+    compositeOver(fz_pixmap_samples(ctx, pix), int(fz_pixmap_stride(ctx, pix)), bitmap, p.nextRow, rows);
+  });
+  fz_drop_device(ctx, dev);
+  fz_drop_pixmap(ctx, pix);
+  return ok;
 }
 
 }  // namespace
@@ -267,6 +327,7 @@ FPDF_PAGE FPDF_LoadPage(FPDF_DOCUMENT document, int index) {
 
 void FPDF_ClosePage(FPDF_PAGE page) {
   if (!page) return;
+  dropPending(page);
   fz_drop_page(page->owner->ctx, &page->page->super);
   --page->owner->openPages;
   delete page;
@@ -369,19 +430,40 @@ bool FPDF_FFLDraw(FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y, 
 int FPDF_RenderPageBitmap_Start(FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y, int size_x, int size_y,
                                 int rotate, int flags, IFSDK_PAUSE* pause) {
   if (!bitmap || !page || rotate != 0) return FPDF_RENDER_FAILED;
-  page->pending = ZaPdfPage::Pending{true, bitmap, start_x, start_y, size_x, size_y, flags};
+  dropPending(page);
+  page->pending.active = true;
+  page->pending.bitmap = bitmap;
+  page->pending.startX = start_x, page->pending.startY = start_y;
+  page->pending.sizeX = size_x, page->pending.sizeY = size_y;
+  page->pending.flags = flags;
   if (pause && pause->NeedToPauseNow && pause->NeedToPauseNow(pause)) return FPDF_RENDER_TOBECONTINUED;
-  return FPDF_RenderPage_Continue(page, nullptr);
+  return FPDF_RenderPage_Continue(page, pause);
 }
 
-int FPDF_RenderPage_Continue(FPDF_PAGE page, IFSDK_PAUSE* /*pause*/) {
+// Without a pause question the rest is drawn in one band.
+int FPDF_RenderPage_Continue(FPDF_PAGE page, IFSDK_PAUSE* pause) {
   if (!page || !page->pending.active) return FPDF_RENDER_FAILED;
-  ZaPdfPage::Pending p = page->pending;
-  page->pending.active = false;
-  return render(p.bitmap, page, p.startX, p.startY, p.sizeX, p.sizeY, 0, p.flags, RunWhat::kPage) ? FPDF_RENDER_DONE
-                                                                                                  : FPDF_RENDER_FAILED;
+  ZaPdfPage::Pending& p = page->pending;
+  if (!p.list && !recordPage(page, p)) {
+    dropPending(page);
+    return FPDF_RENDER_FAILED;
+  }
+  const int height = p.bitmap->height;
+  const bool pausable = pause && pause->NeedToPauseNow;
+  const std::int64_t band = std::max<std::int64_t>(16, kProgressiveBandPixels / p.bitmap->width);
+  const int rows = pausable ? int(std::min<std::int64_t>(height, band)) : height - p.nextRow;
+  while (p.nextRow < height) {
+    if (!drawBand(page, p, rows)) {
+      dropPending(page);
+      return FPDF_RENDER_FAILED;
+    }
+    p.nextRow += rows;
+    if (p.nextRow < height && pausable && pause->NeedToPauseNow(pause)) return FPDF_RENDER_TOBECONTINUED;
+  }
+  dropPending(page);
+  return FPDF_RENDER_DONE;
 }
 
 void FPDF_RenderPage_Close(FPDF_PAGE page) {
-  if (page) page->pending.active = false;
+  if (page) dropPending(page);
 }

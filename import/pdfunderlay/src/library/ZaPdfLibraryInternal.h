@@ -31,11 +31,14 @@ struct ZaPdfDocument {
 struct ZaPdfPage {
   ZaPdfDocument* owner = nullptr;
   pdf_page* page = nullptr;
-  // A progressive render that paused before drawing.
+  // A progressive render in progress: the page recorded once (null until
+  // the first step) and the first bitmap row not drawn yet.
   struct Pending {
     bool active = false;
     FPDF_BITMAP bitmap = nullptr;
     int startX = 0, startY = 0, sizeX = 0, sizeY = 0, flags = 0;
+    fz_display_list* list = nullptr;
+    int nextRow = 0;
   } pending;
 };
 

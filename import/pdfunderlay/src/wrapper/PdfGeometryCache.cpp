@@ -80,10 +80,12 @@ void ZaGeomCacheObjectGrabber::split(const ZaPdfImportPathData* points, unsigned
   if (count > 0 && points[count - 1].type != kMove && !current.isEmpty()) finish(points[count - 1].type);
 }
 
+// Paths of layers that are switched off give no geometry: what is not
+// drawn is neither snapped to nor exploded.
 void ZaGeomCacheObjectGrabber::addPath(const ZaPdfImportPathData* points, unsigned long count, const ZaPdfImportColor*,
-                                       const ZaPdfImportColor*, const float*, bool, const wchar_t*, bool,
+                                       const ZaPdfImportColor*, const float*, bool visible, const wchar_t*, bool,
                                        const LineTypeInfo*, const char*, bool) {
-  if (!points || count == 0) return;
+  if (!points || count == 0 || !visible) return;
   try {
     std::vector<Run> runs;
     split(points, count, runs);

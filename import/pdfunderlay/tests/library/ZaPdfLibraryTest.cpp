@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "PdfUnderlayTestSupport.h"
 #include "pdfunderlay/library/ZaPdfDevice.h"
@@ -216,6 +218,62 @@ TEST(ZaPdfLibrary, RegionRenderMatchesPoppler) {
                                       int(std::trunc(s * (792 - c.region.y1))), ours.width, ours.height);
     expectCloseToPoppler(ours, theirs);
   }
+}
+
+// Counts the pause questions and answers yes from the given one on.
+struct CountingPause : IFSDK_PAUSE {
+  int asked = 0;
+  int pauseFrom = 0;
+  CountingPause() {
+    NeedToPauseNow = [](IFSDK_PAUSE* self) {
+      auto* me = static_cast<CountingPause*>(self);
+      return ++me->asked > me->pauseFrom ? 1 : 0;
+    };
+  }
+};
+
+// Catches a progressive render that draws everything in one step, loses or
+// repeats bands when it continues, or ends with other pixels than the
+// one-step render: 1200 rows of 1000 pixels make two bands of 1048 and
+// 152 rows; a pause asked before drawing draws nothing yet.
+TEST(ZaPdfLibrary, ProgressiveRenderPausesBetweenBands) {
+  OpenDocument d(makePdf("progressive", sampleObjects()));
+  FPDF_PAGE page = d.page(0);
+  FPDF_BITMAP whole = FPDFBitmap_Create(1000, 1200, 1);
+  ASSERT_TRUE(FPDF_RenderPageBitmap(whole, page, 0, 0, 1000, 1200, 0, 0));
+  struct Case {
+    int pauseFrom;
+    std::vector<int> statuses;
+  } cases[] = {
+      {0, {FPDF_RENDER_TOBECONTINUED, FPDF_RENDER_TOBECONTINUED, FPDF_RENDER_DONE}},
+      {1, {FPDF_RENDER_TOBECONTINUED, FPDF_RENDER_DONE}},
+      {5, {FPDF_RENDER_DONE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pauseFrom);
+    FPDF_BITMAP bitmap = FPDFBitmap_Create(1000, 1200, 1);
+    CountingPause pause;
+    pause.pauseFrom = c.pauseFrom;
+    std::vector<int> statuses = {FPDF_RenderPageBitmap_Start(bitmap, page, 0, 0, 1000, 1200, 0, 0, &pause)};
+    if (c.pauseFrom == 0) {
+      const std::uint8_t* px = FPDFBitmap_GetBuffer(bitmap);
+      EXPECT_EQ(std::count(px, px + 1000 * 1200 * 4, 0), 1000 * 1200 * 4);
+    }
+    while (statuses.back() == FPDF_RENDER_TOBECONTINUED && statuses.size() < 10)
+      statuses.push_back(FPDF_RenderPage_Continue(page, &pause));
+    EXPECT_EQ(statuses, c.statuses);
+    EXPECT_EQ(std::memcmp(FPDFBitmap_GetBuffer(bitmap), FPDFBitmap_GetBuffer(whole), 1000 * 1200 * 4), 0);
+    FPDF_RenderPage_Close(page);
+    FPDFBitmap_Destroy(bitmap);
+  }
+  // A render closed half-way leaves nothing to continue.
+  FPDF_BITMAP bitmap = FPDFBitmap_Create(1000, 1200, 1);
+  CountingPause pause;
+  EXPECT_EQ(FPDF_RenderPageBitmap_Start(bitmap, page, 0, 0, 1000, 1200, 0, 0, &pause), FPDF_RENDER_TOBECONTINUED);
+  FPDF_RenderPage_Close(page);
+  EXPECT_EQ(FPDF_RenderPage_Continue(page, &pause), FPDF_RENDER_FAILED);
+  FPDFBitmap_Destroy(bitmap);
+  FPDFBitmap_Destroy(whole);
 }
 
 // Catches an oversized render allocated before it is capped.

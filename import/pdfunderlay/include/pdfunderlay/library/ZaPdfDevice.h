@@ -190,6 +190,12 @@ class ZaPdfDeviceSink {
   virtual ~ZaPdfDeviceSink() = default;
   /// The box of the clip in force, set by the device before each call.
   ZaPdfDeviceBox clip;
+  /// The optional content of the object being delivered: the name of its
+  /// innermost optional-content group (UTF-8; empty when it has none) and
+  /// whether its optional content is on. Content whose optional content is
+  /// off is delivered too, with `visible` false.
+  std::string layerName;
+  bool visible = true;
   virtual void fillPath(const ZaPdfDevicePath&, bool /*evenOdd*/, const ZaPdfDeviceColor&) {}
   virtual void strokePath(const ZaPdfDevicePath&, const ZaPdfDeviceStroke&, const ZaPdfDeviceColor&) {}
   virtual void clipPath(const ZaPdfDevicePath&, bool /*evenOdd*/) {}
@@ -220,10 +226,12 @@ class ZaPdfDeviceSink {
   virtual void endLayer() {}
 };
 
-/// Runs the page's content (and its annotations when withAnnotations) through
-/// the sink; false when the interpreter stopped on an error (what was
-/// delivered before stays delivered).
-bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotations = false);
+/// Runs the page's content (then its annotations when withAnnotations, and
+/// its form fields when withWidgets) through the sink; false when the
+/// interpreter stopped on an error (what was delivered before stays
+/// delivered).
+bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotations = false,
+                        bool withWidgets = false);
 
 /// A point of the page's PDF space (as link rectangles are given) in the
 /// device's page coordinates.

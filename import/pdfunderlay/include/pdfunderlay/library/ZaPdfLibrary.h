@@ -117,9 +117,12 @@ void zaPdfBitmapTakePixels(FPDF_BITMAP bitmap, std::vector<std::uint8_t>& out);
 /// (the bitmap may then hold part of it).
 bool FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y, int size_x, int size_y,
                            int rotate, int flags);
-/// The progressive form: MuPDF draws a page in one step, so the pause is
-/// asked once before drawing; a pause then gives FPDF_RENDER_TOBECONTINUED
-/// and the drawing happens on FPDF_RenderPage_Continue.
+/// The progressive form: the page is recorded once and drawn in bands of
+/// rows (about a million pixels each), and the pause question is asked
+/// before the first step and after every band; a pause gives
+/// FPDF_RENDER_TOBECONTINUED and FPDF_RenderPage_Continue draws on from
+/// there. Without a pause question the render runs to its end. The bitmap
+/// must live until the render is done or closed.
 int FPDF_RenderPageBitmap_Start(FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y, int size_x, int size_y,
                                 int rotate, int flags, IFSDK_PAUSE* pause);
 int FPDF_RenderPage_Continue(FPDF_PAGE page, IFSDK_PAUSE* pause);
