@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "DwfImages.h"
 #include "DwfSheetLoader.h"
@@ -318,26 +319,32 @@ void DwfImporter::loadRasterResources(DwfPackageReader& reader, const DwfSection
 std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSection& section, const char* role,
                                           const DwfSheetTarget& target, ZaString& errors) {
   // A stream that extends a DWFx page is drawn with its page, not alone.
-  std::vector<std::string> extensions;
-  if (m_isXps)
+  std::map<const DwfResource*, std::string> extensionOf;
+  std::set<std::string> extensions;
+  if (m_isXps) {
+    const auto index = section.objectIndex();
     for (const DwfResource* r : section.resourcesByRole(role)) {
       if (r->mime != DwfLiterals::kMimeXpsFixedPage) continue;
       try {
-        extensions.push_back(reader.graphicsExtensionOf(section, *r));
+        const std::string extension = reader.graphicsExtensionOf(section, *r, &index);
+        if (!extension.empty()) extensionOf[r] = extension, extensions.insert(extension);
       } catch (const DwfToolkitError& e) {
         addWarning(errors, dwfimporter::toolkitMessage(e));
       }
     }
+  }
   for (const DwfResource* r : section.resourcesByRole(role)) {
     if (r->mime == DwfLiterals::kMimeW2dStreaming) return 5;
-    if (std::find(extensions.begin(), extensions.end(), r->href) != extensions.end()) continue;
+    if (extensions.count(r->href)) continue;
     try {
       const std::int32_t base = meterPosition();
       const std::vector<std::uint8_t> data = reader.extract(r->href);
       if (!data.empty()) resourceRead(base);
       // A DWFx sheet draws on an XPS page instead of a 2D stream.
       if (m_isXps && r->mime == DwfLiterals::kMimeXpsFixedPage) {
-        loadXpsPage(reader, section, *r, data, target, errors);
+        const auto extension = extensionOf.find(r);
+        loadXpsPage(reader, *r, data, extension == extensionOf.end() ? std::string() : extension->second, target,
+                    errors);
         continue;
       }
       loadW2dIntoBlock(m_database.get(), target.blockId, data.data(), data.size(), r->transform,
@@ -351,8 +358,8 @@ std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSec
   return 0;
 }
 
-void DwfImporter::loadXpsPage(DwfPackageReader& reader, const DwfSection& section, const DwfResource& page,
-                              const std::vector<std::uint8_t>& data, const DwfSheetTarget& target, ZaString& errors) {
+void DwfImporter::loadXpsPage(DwfPackageReader& reader, const DwfResource& page, const std::vector<std::uint8_t>& data,
+                              const std::string& extension, const DwfSheetTarget& target, ZaString& errors) {
   const std::string href = page.href;
   const XpsPartReader parts = [&reader, href](const std::string& name) {
     const std::string part = dwfResolvePart(href, name);
@@ -364,7 +371,6 @@ void DwfImporter::loadXpsPage(DwfPackageReader& reader, const DwfSection& sectio
   // What the page markup cannot hold comes in a 2D stream beside it, in
   // the logical units the page's transform takes to paper units, as the
   // stream of a DWF sheet.
-  const std::string extension = reader.graphicsExtensionOf(section, page);
   if (extension.empty()) return;
   const std::vector<std::uint8_t> stream = reader.extract(extension);
   const DwfInputKind kind = dwfInputKind(stream.data(), stream.size());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <locale>
+#include <set>
 #include <sstream>
 
 #include "dwf/package/DwfLiterals.h"
@@ -250,11 +251,13 @@ void DwfPackageReader::readDwfx() {
       manifests.push_back(manifest);
     }
   }
-  for (const std::string& manifest : manifests) readManifestPart(manifest);
+  std::set<std::string> read;
+  for (const std::string& manifest : manifests)
+    if (read.insert(manifest).second) readManifestPart(manifest);
   // Pages that no section of a manifest lists (in its table of contents
   // or its descriptor) become sheets of their own. A descriptor that
   // cannot be read here is read again, and reported, when its sheet loads.
-  std::vector<std::string> listed;
+  std::set<std::string> listed;
   for (DwfSection& s : m_sections) {
     try {
       readDescriptor(s);
@@ -263,11 +266,11 @@ void DwfPackageReader::readDwfx() {
       s.paper = DwfPaper(), s.properties.clear(), s.resources.clear(), s.units.clear();
     }
     for (const auto* list : {&s.toc, &s.resources})
-      for (const DwfResource& r : *list) listed.push_back(r.href);
+      for (const DwfResource& r : *list) listed.insert(r.href);
   }
   const std::vector<std::string> pages = fixedPages();
   for (std::size_t i = 0; i < pages.size(); ++i)
-    if (std::find(listed.begin(), listed.end(), pages[i]) == listed.end()) addPageSection(pages[i], i + 1);
+    if (!listed.count(pages[i])) addPageSection(pages[i], i + 1);
   if (m_sections.empty()) throw DwfToolkitError("DWFx package has no pages");
 }
 
@@ -294,10 +297,13 @@ void DwfPackageReader::addPageSection(const std::string& page, std::size_t numbe
   m_sections.push_back(std::move(s));
 }
 
-std::string DwfPackageReader::graphicsExtensionOf(const DwfSection& section, const DwfResource& page) {
+std::string DwfPackageReader::graphicsExtensionOf(const DwfSection& section, const DwfResource& page,
+                                                  const std::map<std::string, const DwfResource*>* index) {
   for (const DwfRelationship& r : page.relationships) {
     if (!r.type.ends_with(DwfLiterals::kDwfxGraphicsExtension)) continue;
-    const DwfResource* target = section.resourceByObjectId(r.target);
+    const DwfResource* target = nullptr;
+    if (!index) target = section.resourceByObjectId(r.target);
+    else if (const auto it = index->find(r.target); it != index->end()) target = it->second;
     if (target) return target->href;
     break;
   }
@@ -367,6 +373,14 @@ const DwfResource* DwfSection::resourceByObjectId(const std::string& id) const {
     for (const DwfResource& r : *list)
       if (!id.empty() && r.objectId == id) return &r;
   return nullptr;
+}
+
+std::map<std::string, const DwfResource*> DwfSection::objectIndex() const {
+  std::map<std::string, const DwfResource*> out;
+  for (const auto* list : {&resources, &toc})
+    for (const DwfResource& r : *list)
+      if (!r.objectId.empty()) out.emplace(r.objectId, &r);
+  return out;
 }
 
 const DwfResource* DwfSection::resourceByHref(const std::string& href) const {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ struct DwfSection {
   /// The resource of that object id or href; null when absent.
   const DwfResource* resourceByObjectId(const std::string& id) const;
   const DwfResource* resourceByHref(const std::string& href) const;
+  /// The resources by object id (the first of an id wins), for many look-ups.
+  std::map<std::string, const DwfResource*> objectIndex() const;
   /// The value of a property of that name and category; null when absent.
   const std::string* property(const std::string& name, const std::string& category) const;
 };
@@ -107,8 +110,10 @@ class DwfPackageReader {
   /// The part of a DWFx page's 2D graphics extension stream: the target of
   /// the page's first extension relationship, from its descriptor (by
   /// object id) or else from the page part's own relationships; empty when
-  /// the page has none.
-  std::string graphicsExtensionOf(const DwfSection& section, const DwfResource& page);
+  /// the page has none. `index` (the section's objectIndex) spares a walk
+  /// over the section's resources.
+  std::string graphicsExtensionOf(const DwfSection& section, const DwfResource& page,
+                                  const std::map<std::string, const DwfResource*>* index = nullptr);
   /// True for a DWFx package (hrefs are part names).
   bool isDwfx() const { return m_dwfx; }
 
