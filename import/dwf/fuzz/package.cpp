@@ -1,6 +1,6 @@
 // Fuzz target of the package layer: the archive, its manifest and every
-// section's descriptor and entries, read under the package bounds; only a
-// DwfToolkitError may stop it.
+// section's descriptor, entries and DWFx page extensions, read under the
+// package bounds; only a DwfToolkitError may stop it.
 #include <cstddef>
 #include <cstdint>
 
@@ -23,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (KV_DWF_IMPORT::DwfSection& s : reader.sections()) {
       try {
         reader.readDescriptor(s);
-        for (const auto& r : s.resources) reader.extract(r.href);
+        for (const auto& r : s.resources) {
+          reader.extract(r.href);
+          reader.graphicsExtensionOf(s, r);
+        }
       } catch (const KV_DWF_IMPORT::DwfToolkitError&) {
       }
     }

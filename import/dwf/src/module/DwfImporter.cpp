@@ -3,7 +3,9 @@
 // with its paper, and the plain 2D stream.
 #include "DwfImporter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "DwfImages.h"
 #include "DwfSheetLoader.h"
@@ -268,8 +270,10 @@ std::int32_t DwfImporter::loadSheet(DwfPackageReader& reader, DwfSection& sectio
   target.paperWidth = paper.width, target.paperHeight = paper.height, target.inches = paper.inches;
   if (target.blockId != m_database->modelSpaceId()) setPaper(target.blockId, paper);
   loadRasterResources(reader, section, target);
-  loadFontResources(reader, section, errors);
+  // A DWFx sheet has no embedded fonts nor markup of its own.
+  if (!m_isXps) loadFontResources(reader, section, errors);
   for (const char* role : {DwfLiterals::kRole2dStreaming, DwfLiterals::kRole2dOverlay, DwfLiterals::kRole2dMarkup}) {
+    if (m_isXps && role == DwfLiterals::kRole2dMarkup) continue;
     const std::int32_t result = load2dResources(reader, section, role, target, errors);
     if (result) return result;
   }
@@ -314,22 +318,33 @@ void DwfImporter::loadRasterResources(DwfPackageReader& reader, const DwfSection
 
 std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSection& section, const char* role,
                                           const DwfSheetTarget& target, ZaString& errors) {
+  // A stream that extends a DWFx page is drawn with its page, not alone.
+  std::map<const DwfResource*, std::string> extensionOf;
+  std::set<std::string> extensions;
+  if (m_isXps) {
+    const auto index = section.objectIndex();
+    for (const DwfResource* r : section.resourcesByRole(role)) {
+      if (r->mime != DwfLiterals::kMimeXpsFixedPage) continue;
+      try {
+        const std::string extension = reader.graphicsExtensionOf(section, *r, &index);
+        if (!extension.empty()) extensionOf[r] = extension, extensions.insert(extension);
+      } catch (const DwfToolkitError& e) {
+        addWarning(errors, dwfimporter::toolkitMessage(e));
+      }
+    }
+  }
   for (const DwfResource* r : section.resourcesByRole(role)) {
     if (r->mime == DwfLiterals::kMimeW2dStreaming) return 5;
+    if (extensions.count(r->href)) continue;
     try {
       const std::int32_t base = meterPosition();
       const std::vector<std::uint8_t> data = reader.extract(r->href);
       if (!data.empty()) resourceRead(base);
       // A DWFx sheet draws on an XPS page instead of a 2D stream.
       if (m_isXps && r->mime == DwfLiterals::kMimeXpsFixedPage) {
-        const std::string page = r->href;
-        const XpsPartReader parts = [&reader, page](const std::string& name) {
-          const std::string part = dwfResolvePart(page, name);
-          if (part.empty()) throw DwfToolkitError("DWFx picture leaves the package: " + name);
-          return reader.extract(part);
-        };
-        loadXpsPageIntoBlock(m_database.get(), target.blockId, std::string(data.begin(), data.end()), target.inches,
-                             colourIndices(), nullptr, parts);
+        const auto extension = extensionOf.find(r);
+        loadXpsPage(reader, *r, data, extension == extensionOf.end() ? std::string() : extension->second, target,
+                    errors);
         continue;
       }
       loadW2dIntoBlock(m_database.get(), target.blockId, data.data(), data.size(), r->transform,
@@ -341,6 +356,30 @@ std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSec
     }
   }
   return 0;
+}
+
+void DwfImporter::loadXpsPage(DwfPackageReader& reader, const DwfResource& page, const std::vector<std::uint8_t>& data,
+                              const std::string& extension, const DwfSheetTarget& target, ZaString& errors) {
+  const std::string href = page.href;
+  const XpsPartReader parts = [&reader, href](const std::string& name) {
+    const std::string part = dwfResolvePart(href, name);
+    if (part.empty()) throw DwfToolkitError("DWFx picture leaves the package: " + name);
+    return reader.extract(part);
+  };
+  loadXpsPageIntoBlock(m_database.get(), target.blockId, std::string(data.begin(), data.end()), target.inches,
+                       colourIndices(), nullptr, parts);
+  // What the page markup cannot hold comes in a 2D stream beside it, in
+  // the logical units the page's transform takes to paper units, as the
+  // stream of a DWF sheet.
+  if (extension.empty()) return;
+  const std::vector<std::uint8_t> stream = reader.extract(extension);
+  const DwfInputKind kind = dwfInputKind(stream.data(), stream.size());
+  if (kind != kW2dStream && kind != kOldDwfStream) {
+    addWarning(errors, dwfimporter::wide("DWFx page extension is not a 2D stream: " + extension));
+    return;
+  }
+  loadW2dIntoBlock(m_database.get(), target.blockId, stream.data(), stream.size(), page.transform, target.inches,
+                   colourIndices(), imageBaseName(), m_properties->processGradients);
 }
 
 void DwfImporter::loadTextures(DwfPackageReader& reader, const DwfSection& section, ZaString& errors) {

@@ -48,6 +48,10 @@ class DwfImporter : public ZaDwfImport {
   void setPaper(const ZaDbObjectId& blockId, const DwfPaper& paper);
   std::int32_t load2dResources(DwfPackageReader& reader, const DwfSection& section, const char* role,
                                const DwfSheetTarget& target, ZaString& errors);
+  /// One DWFx page, then the 2D stream that extends it (the part found
+  /// through the page's relationship; none when empty).
+  void loadXpsPage(DwfPackageReader& reader, const DwfResource& page, const std::vector<std::uint8_t>& data,
+                   const std::string& extension, const DwfSheetTarget& target, ZaString& errors);
   /// The sheet's "raster overlay" pictures as images, placed by their
   /// resource's transform and extents (paper units for one unit of the
   /// extents), the first one centred on the paper.

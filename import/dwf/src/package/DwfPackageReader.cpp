@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <locale>
+#include <set>
 #include <sstream>
 
 #include "dwf/package/DwfLiterals.h"
@@ -50,6 +51,9 @@ DwfResource resourceOf(const DwfXmlElement& e) {
   r.canonicalName = e.attr("canonicalName");
   r.logfontName = e.attr("logfontName");
   readTransform(e, r);
+  std::vector<const DwfXmlElement*> links;
+  e.collect("Relationship", links);
+  for (const DwfXmlElement* l : links) r.relationships.push_back({l->attr("type"), l->attr("objectId")});
   return r;
 }
 
@@ -152,16 +156,19 @@ std::vector<std::uint8_t> DwfPackageReader::extract(const std::string& href) {
   return out;
 }
 
+bool DwfPackageReader::hasEntry(const std::string& name) const {
+  return dwfZipLibrary().zip_name_locate(m_archive->zip, name.c_str(), ZIP_FL_ENC_RAW) >= 0;
+}
+
 void DwfPackageReader::readManifest() {
-  const bool hasManifest =
-      dwfZipLibrary().zip_name_locate(m_archive->zip, DwfLiterals::kManifestName, ZIP_FL_ENC_RAW) >= 0;
-  if (!hasManifest && dwfZipLibrary().zip_name_locate(m_archive->zip, DwfLiterals::kOpcRootRelationships,
-                                                      ZIP_FL_ENC_RAW) >= 0)
-    return readFixedPages();
+  const bool hasManifest = hasEntry(DwfLiterals::kManifestName);
+  if (!hasManifest && hasEntry(DwfLiterals::kOpcRootRelationships)) return readDwfx();
   if (!hasManifest) throw DwfToolkitError("package has no manifest");
-  const std::vector<std::uint8_t> bytes = extract(DwfLiterals::kManifestName);
-  if (bytes.size() > dwfpackagereader::kMaxXmlBytes) throw DwfToolkitError("manifest too large");
-  const auto root = parseDwfXml(std::string(bytes.begin(), bytes.end()));
+  readManifestPart(DwfLiterals::kManifestName);
+}
+
+void DwfPackageReader::readManifestPart(const std::string& part) {
+  const auto root = partXml(part);
   std::vector<const DwfXmlElement*> sections;
   root->collect("Section", sections);
   for (const DwfXmlElement* e : sections) {
@@ -170,7 +177,10 @@ void DwfPackageReader::readManifest() {
     s.name = e->attr("name");
     s.title = e->attr("title");
     if (const DwfXmlElement* toc = e->child("Toc"))
-      for (const auto& r : toc->children) s.toc.push_back(dwfpackagereader::resourceOf(*r));
+      for (const auto& r : toc->children) {
+        s.toc.push_back(dwfpackagereader::resourceOf(*r));
+        if (m_dwfx) s.toc.back().href = dwfResolvePart(part, s.toc.back().href);
+      }
     m_sections.push_back(std::move(s));
   }
 }
@@ -181,22 +191,35 @@ std::unique_ptr<DwfXmlElement> DwfPackageReader::partXml(const std::string& name
   return parseDwfXml(std::string(bytes.begin(), bytes.end()));
 }
 
-void DwfPackageReader::readFixedPages() {
-  constexpr std::size_t kMaxPages = 10000;
-  const std::string rels = DwfLiterals::kOpcRootRelationships;
+std::vector<DwfRelationship> DwfPackageReader::partRelationships(const std::string& part) {
+  const std::size_t slash = part.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+  const std::string rels = folder + DwfLiterals::kOpcRelationshipsFolder +
+                           part.substr(folder.size()) + DwfLiterals::kOpcRelationshipsSuffix;
+  std::vector<DwfRelationship> out;
+  if (!hasEntry(rels)) return out;
   std::vector<const DwfXmlElement*> found;
   const auto root = partXml(rels);
   root->collect("Relationship", found);
-  std::vector<std::string> pages;
   for (const DwfXmlElement* r : found) {
-    if (!r->attr("Type").ends_with(DwfLiterals::kXpsFixedRepresentation)) continue;
-    const std::string sequence = dwfResolvePart("", r->attr("Target"));
-    if (sequence.empty()) throw DwfToolkitError("DWFx document sequence leaves the package");
+    if (r->attr("TargetMode") == "External") continue;
+    // Targets count from the part the relationships belong to.
+    const std::string target = dwfResolvePart(part, r->attr("Target"));
+    if (!target.empty()) out.push_back({r->attr("Type"), target});
+  }
+  return out;
+}
+
+std::vector<std::string> DwfPackageReader::fixedPages() {
+  constexpr std::size_t kMaxPages = 10000;
+  std::vector<std::string> pages;
+  for (const DwfRelationship& r : partRelationships("")) {
+    if (!r.type.ends_with(DwfLiterals::kXpsFixedRepresentation)) continue;
     std::vector<const DwfXmlElement*> documents;
-    const auto sequenceXml = partXml(sequence);
+    const auto sequenceXml = partXml(r.target);
     sequenceXml->collect(DwfLiterals::kXpsDocumentReference, documents);
     for (const DwfXmlElement* d : documents) {
-      const std::string document = dwfResolvePart(sequence, d->attr("Source"));
+      const std::string document = dwfResolvePart(r.target, d->attr("Source"));
       if (document.empty()) throw DwfToolkitError("DWFx document leaves the package");
       std::vector<const DwfXmlElement*> contents;
       const auto documentXml = partXml(document);
@@ -209,29 +232,85 @@ void DwfPackageReader::readFixedPages() {
       }
     }
   }
-  if (pages.empty()) throw DwfToolkitError("DWFx package has no pages");
-  for (const std::string& page : pages) {
-    const auto xml = partXml(page);
-    DwfSection s;
-    s.type = DwfLiterals::kSectionEPlot;
-    s.name = page;
-    s.title = DwfLiterals::kXpsPageLayoutPrefix + std::to_string(m_sections.size() + 1);
-    s.descriptorRead = true;
-    s.properties.push_back({DwfLiterals::kLayoutNameProperty, s.title, ""});
-    // A page measures in 1/96 inch.
-    double size[2] = {0, 0};
-    s.paper.present = dwfParseNumbers(xml->attr("Width"), &size[0], 1) == 1 &&
-                      dwfParseNumbers(xml->attr("Height"), &size[1], 1) == 1 && size[0] > 0 && size[1] > 0;
-    s.paper.width = size[0] / 96.0, s.paper.height = size[1] / 96.0;
-    DwfResource r;
-    r.element = DwfLiterals::kElementGraphicResource;
-    r.role = DwfLiterals::kRole2dStreaming;
-    r.mime = DwfLiterals::kMimeXpsFixedPage;
-    r.href = page;
-    s.resources.push_back(r);
-    s.toc.push_back(r);
-    m_sections.push_back(std::move(s));
+  return pages;
+}
+
+void DwfPackageReader::readDwfx() {
+  m_dwfx = true;
+  constexpr std::size_t kMaxManifests = 1000;
+  std::vector<std::string> manifests;
+  for (const DwfRelationship& r : partRelationships("")) {
+    if (!r.type.ends_with(DwfLiterals::kDwfxDocumentSequence)) continue;
+    std::vector<const DwfXmlElement*> found;
+    const auto sequence = partXml(r.target);
+    sequence->collect(DwfLiterals::kDwfxManifestReference, found);
+    for (const DwfXmlElement* m : found) {
+      const std::string manifest = dwfResolvePart(r.target, m->attr("Source"));
+      if (manifest.empty()) throw DwfToolkitError("DWFx manifest leaves the package");
+      if (manifests.size() >= kMaxManifests) throw DwfToolkitError("DWFx package of more than 1000 manifests");
+      manifests.push_back(manifest);
+    }
   }
+  std::set<std::string> read;
+  for (const std::string& manifest : manifests)
+    if (read.insert(manifest).second) readManifestPart(manifest);
+  // Pages that no section of a manifest lists (in its table of contents
+  // or its descriptor) become sheets of their own. A descriptor that
+  // cannot be read here is read again, and reported, when its sheet loads.
+  std::set<std::string> listed;
+  for (DwfSection& s : m_sections) {
+    try {
+      readDescriptor(s);
+    } catch (const DwfToolkitError&) {
+      s.descriptorRead = false;
+      s.paper = DwfPaper(), s.properties.clear(), s.resources.clear(), s.units.clear();
+    }
+    for (const auto* list : {&s.toc, &s.resources})
+      for (const DwfResource& r : *list) listed.insert(r.href);
+  }
+  const std::vector<std::string> pages = fixedPages();
+  for (std::size_t i = 0; i < pages.size(); ++i)
+    if (!listed.count(pages[i])) addPageSection(pages[i], i + 1);
+  if (m_sections.empty()) throw DwfToolkitError("DWFx package has no pages");
+}
+
+void DwfPackageReader::addPageSection(const std::string& page, std::size_t number) {
+  const auto xml = partXml(page);
+  DwfSection s;
+  s.type = DwfLiterals::kSectionEPlot;
+  s.name = page;
+  s.title = DwfLiterals::kXpsPageLayoutPrefix + std::to_string(number);
+  s.descriptorRead = true;
+  s.properties.push_back({DwfLiterals::kLayoutNameProperty, s.title, ""});
+  // A page measures in 1/96 inch.
+  double size[2] = {0, 0};
+  s.paper.present = dwfParseNumbers(xml->attr("Width"), &size[0], 1) == 1 &&
+                    dwfParseNumbers(xml->attr("Height"), &size[1], 1) == 1 && size[0] > 0 && size[1] > 0;
+  s.paper.width = size[0] / 96.0, s.paper.height = size[1] / 96.0;
+  DwfResource r;
+  r.element = DwfLiterals::kElementGraphicResource;
+  r.role = DwfLiterals::kRole2dStreaming;
+  r.mime = DwfLiterals::kMimeXpsFixedPage;
+  r.href = page;
+  s.resources.push_back(r);
+  s.toc.push_back(r);
+  m_sections.push_back(std::move(s));
+}
+
+std::string DwfPackageReader::graphicsExtensionOf(const DwfSection& section, const DwfResource& page,
+                                                  const std::map<std::string, const DwfResource*>* index) {
+  for (const DwfRelationship& r : page.relationships) {
+    if (!r.type.ends_with(DwfLiterals::kDwfxGraphicsExtension)) continue;
+    const DwfResource* target = nullptr;
+    if (!index) target = section.resourceByObjectId(r.target);
+    else if (const auto it = index->find(r.target); it != index->end()) target = it->second;
+    if (target) return target->href;
+    break;
+  }
+  if (!m_dwfx) return std::string();
+  for (const DwfRelationship& r : partRelationships(page.href))
+    if (r.type.ends_with(DwfLiterals::kDwfxGraphicsExtension) && hasEntry(r.target)) return r.target;
+  return std::string();
 }
 
 int DwfPackageReader::partInput(const DwfSection& section, const std::string& name, std::vector<std::uint8_t>& out) {
@@ -274,8 +353,10 @@ void DwfPackageReader::readDescriptor(DwfSection& section) {
   while (!todo.empty()) {
     const DwfXmlElement* e = todo.back();
     todo.pop_back();
-    if (e != root.get() && dwfpackagereader::isResourceElement(e->name) && e->has("href"))
+    if (e != root.get() && dwfpackagereader::isResourceElement(e->name) && e->has("href")) {
       section.resources.push_back(dwfpackagereader::resourceOf(*e));
+      if (m_dwfx) section.resources.back().href = dwfResolvePart(descriptor->href, section.resources.back().href);
+    }
     for (auto it = e->children.rbegin(); it != e->children.rend(); ++it) todo.push_back(it->get());
   }
 }
@@ -292,6 +373,14 @@ const DwfResource* DwfSection::resourceByObjectId(const std::string& id) const {
     for (const DwfResource& r : *list)
       if (!id.empty() && r.objectId == id) return &r;
   return nullptr;
+}
+
+std::map<std::string, const DwfResource*> DwfSection::objectIndex() const {
+  std::map<std::string, const DwfResource*> out;
+  for (const auto* list : {&resources, &toc})
+    for (const DwfResource& r : *list)
+      if (!r.objectId.empty()) out.emplace(r.objectId, &r);
+  return out;
 }
 
 const DwfResource* DwfSection::resourceByHref(const std::string& href) const {

@@ -4,6 +4,7 @@
 // layout per page at the page's size.
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <fstream>
@@ -12,10 +13,12 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/images/ZaDbRasterImage.h"
 #include "database/layout/ZaDbLayout.h"
+#include "dwf/package/DwfLiterals.h"
 #include "dwf/package/DwfPackage.h"
 #include "dwf/package/DwfToolkitError.h"
 #include "dwf/xps/DwfXpsPage.h"
 #include "entities/text/ZaDbText.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_DwfXpsPageTest {
@@ -397,6 +400,172 @@ TEST_F(DwfxImport, BrokenPackagesGiveClearErrors) {
   EXPECT_EQ(reader.partInput(section, "./a.png", out), 10);  // listed, but the package lacks it
   EXPECT_EQ(reader.partInput(section, "./1.fpage", out), 0);
   EXPECT_FALSE(out.empty());
+}
+
+// ----- A DWFx package with its DWF manifest -----
+
+std::string f32(std::initializer_list<float> v) {
+  std::string s;
+  for (float x : v) s.append(reinterpret_cast<const char*>(&x), 4);
+  return s;
+}
+
+/// A 3D stream of one segment holding one ellipse.
+std::string modelStream() {
+  const std::string body = "(" + std::string(1, char(3)) + "top" + "E" + f32({10, 0, 0, 12, 0, 0, 10, 1, 0}) + ")z";
+  uLongf size = compressBound(uLong(body.size()));
+  std::string z(size, '\0');
+  compress(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(body.data()), uLong(body.size()));
+  z.resize(size);
+  const auto i32 = [](std::int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  return std::string(";; HSF V11.70 ") + std::string(1, '\0') + "I" + i32(0x1A06) + ";W3D V01.00\n" + "I" + i32(0) +
+         "Z" + z + std::string(1, '\0');
+}
+
+const std::string kDwfxRel = "http://schemas.autodesk.com/dwfx/2007/relationships/";
+const std::string kFixedPageMime = "application/vnd.ms-package.xps-fixedpage+xml";
+
+/// Three sections in the manifest: a sheet whose descriptor alone lists
+/// its page and links it to its extension stream by object id, a sheet
+/// whose page part links its extension through the page's relationships,
+/// and a model; the document's third page belongs to no section.
+std::vector<std::pair<std::string, std::string>> manifestEntries() {
+  const std::string d = "dwf/documents/1/";
+  const auto section = [](const char* type, const char* name, const char* title, const std::string& toc) {
+    return "<dwf:Section type=\"com.autodesk.dwf." + std::string(type) + "\" name=\"" + name + "\" title=\"" + title +
+           "\"><dwf:Toc><dwf:Resource role=\"descriptor\" mime=\"text/xml\" href=\"" + name + "/descriptor.xml\"/>" +
+           toc + "</dwf:Toc></dwf:Section>";
+  };
+  return {
+      {"_rels/.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+       "Type=\"http://schemas.microsoft.com/xps/2005/06/fixedrepresentation\" Target=\"/FixedDocumentSequence.fdseq\" "
+       "Id=\"R1\"/><Relationship Type=\"" + kDwfxRel + "documentsequence\" Target=\"/DWFDocumentSequence.dwfseq\" "
+       "Id=\"R2\"/></Relationships>"},
+      {"DWFDocumentSequence.dwfseq",
+       "<DWFDocumentSequence xmlns=\"http://schemas.autodesk.com/dwfx/2007/documentsequence\"><ManifestReference "
+       "Source=\"/" + d + "manifest.xml\"/></DWFDocumentSequence>"},
+      {"FixedDocumentSequence.fdseq",
+       "<FixedDocumentSequence xmlns=\"http://schemas.microsoft.com/xps/2005/06\"><DocumentReference "
+       "Source=\"Documents/1/FixedDocument.fdoc\"/></FixedDocumentSequence>"},
+      {"Documents/1/FixedDocument.fdoc",
+       "<FixedDocument xmlns=\"http://schemas.microsoft.com/xps/2005/06\"><PageContent Source=\"/" + d +
+           "s1/1.fpage\"/><PageContent Source=\"/" + d + "s2/2.fpage\"/><PageContent Source=\"Pages/3.fpage\"/>"
+           "</FixedDocument>"},
+      {d + "manifest.xml",
+       "<dwf:Manifest xmlns:dwf=\"DWF-Manifest:6.0\" version=\"6.0\"><dwf:Sections>" + section("ePlot", "s1", "Ground Floor", "") +
+           section("ePlot", "s2", "Second",
+                   "<dwf:Resource role=\"2d streaming graphics\" mime=\"" + kFixedPageMime + "\" href=\"s2/2.fpage\"/>") +
+           section("eModel", "m", "Model", "") + "</dwf:Sections></dwf:Manifest>"},
+      {d + "s1/descriptor.xml",
+       "<ePlot:Page xmlns:ePlot=\"DWF-ePlot:1.2\"><ePlot:Paper units=\"mm\" width=\"420\" height=\"297\" "
+       "color=\"255 255 255\"/><ePlot:Properties><ePlot:Property name=\"Layout Name\" value=\"\"/></ePlot:Properties>"
+       "<ePlot:Resources><ePlot:GraphicResource role=\"2d streaming graphics\" mime=\"" + kFixedPageMime +
+           "\" href=\"1.fpage\" objectId=\"P1\" transform=\"0.01 0 0 0 0 0.01 0 0 0 0 1 0 10 20 0 1\">"
+           "<ePlot:Relationships><ePlot:Relationship type=\"" + kDwfxRel +
+           "graphics2dextensionresource\" objectId=\"X1\"/></ePlot:Relationships></ePlot:GraphicResource>"
+           "<ePlot:GraphicResource role=\"2d streaming graphics\" mime=\"application/x-w2d\" href=\"1.w2d\" "
+           "objectId=\"X1\"/></ePlot:Resources></ePlot:Page>"},
+      {d + "s1/1.fpage", pageOf("<Path Stroke=\"#FF000000\" Data=\"M 0,0 L 96,0\"/>", 1587, 1123)},
+      {d + "s1/1.w2d", "(W2D V06.00)L 0,0 1000,0 (EndOfDWF)"},
+      {d + "s2/descriptor.xml",
+       "<ePlot:Page xmlns:ePlot=\"DWF-ePlot:1.2\"><ePlot:Paper units=\"in\" width=\"11\" height=\"8.5\"/>"
+       "<ePlot:Properties><ePlot:Property name=\"Layout Name\" value=\"Roof\"/></ePlot:Properties><ePlot:Resources>"
+       "<ePlot:GraphicResource role=\"2d streaming graphics\" mime=\"" + kFixedPageMime + "\" href=\"2.fpage\" "
+       "transform=\"0.5 0 0 0 0 0.5 0 0 0 0 1 0 0 0 0 1\"/></ePlot:Resources></ePlot:Page>"},
+      {d + "s2/2.fpage", pageOf("", 1056, 816)},
+      {d + "s2/_rels/2.fpage.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Type=\"" +
+           kDwfxRel + "graphics2dextensionresource\" Target=\"missing.w2d\" Id=\"E0\"/><Relationship Type=\"" +
+           kDwfxRel + "graphics2dextensionresource\" Target=\"extension/2.w2dx\" Id=\"E1\"/></Relationships>"},
+      {d + "s2/extension/2.w2dx", "(W2D V06.00)L 0,0 4,2 (EndOfDWF)"},
+      {d + "m/descriptor.xml",
+       "<eModel:Space xmlns:eModel=\"DWF-eModel:1.0\"><eModel:Units type=\"mm\"/><eModel:GraphicResource "
+       "role=\"3d streaming graphics\" mime=\"application/x-w3d\" href=\"model.w3d\"/></eModel:Space>"},
+      {d + "m/model.w3d", modelStream()},
+      {"Documents/1/Pages/3.fpage", pageOf("<Path Stroke=\"#FF000000\" Data=\"M 0,0 L 96,192\"/>", 96, 192)},
+  };
+}
+
+// Catches the manifest inside a DWFx not read (sections lost, out of
+// order, hrefs not taken from their part's folder), a page that only its
+// descriptor lists made a sheet twice, and a page of no section lost.
+TEST(DwfxManifest, SectionsComeFromTheManifestThenUnlistedPages) {
+  DwfPackageReader reader(makeDwfx(manifestEntries()), "");
+  ASSERT_TRUE(reader.isDwfx());
+  std::vector<std::string> got;
+  for (const DwfSection& s : reader.sections()) got.push_back(s.type.substr(s.type.rfind('.') + 1) + " " + s.title);
+  EXPECT_EQ(got, (std::vector<std::string>{"ePlot Ground Floor", "ePlot Second", "eModel Model", "ePlot Page 3"}));
+  std::vector<DwfSection>& sections = reader.sections();
+  ASSERT_EQ(sections.size(), 4u);
+  for (DwfSection& s : sections) ASSERT_NO_THROW(reader.readDescriptor(s));
+  // The extension by its descriptor's object id, and by the page part's
+  // relationships (the first whose target the package holds).
+  const auto page = [](const DwfSection& s) { return s.resourcesByRole(DwfLiterals::kRole2dStreaming).front(); };
+  EXPECT_EQ(reader.graphicsExtensionOf(sections[0], *page(sections[0])), "dwf/documents/1/s1/1.w2d");
+  EXPECT_EQ(reader.graphicsExtensionOf(sections[1], *page(sections[1])), "dwf/documents/1/s2/extension/2.w2dx");
+  EXPECT_EQ(reader.graphicsExtensionOf(sections[3], *page(sections[3])), "");
+}
+
+// Catches sheets not named by the rule of DWF sheets (an empty "Layout
+// Name" gives the title), paper not the descriptor's, an extension stream
+// not drawn, drawn twice, or not placed by its page's transform (logical
+// 1000 x 0.01 + 10 = 20 mm; 4 x 0.5 = 2 in), and the model not loaded.
+TEST_F(DwfxImport, ManifestSheetsTakeTheirNamesPaperExtensionsAndModel) {
+  const std::string path = write(makeDwfx(manifestEntries()));
+  ZaString errors;
+  ASSERT_EQ(importFile(path, &errors), 0) << (const char*)errors;
+  std::remove(path.c_str());
+  struct Want {
+    const wchar_t* name;
+    double width, height;  // mm
+    int entities;
+    ZaGeExtents3d extension;  // the extension's line in paper units; empty for none
+  };
+  const std::vector<Want> wants = {
+      {L"Ground Floor", 420, 297, 2, ZaGeExtents3d(ZaGePoint3d(10, 20, 0), ZaGePoint3d(20, 20, 0))},
+      {L"Roof", 279.4, 215.9, 1, ZaGeExtents3d(ZaGePoint3d(0, 0, 0), ZaGePoint3d(2, 1, 0))},
+      {L"Page 3", 25.4, 50.8, 1, ZaGeExtents3d::kInvalid},
+  };
+  for (const Want& want : wants) {
+    SCOPED_TRACE(std::string((const char*)ZaString(want.name)));
+    ZaSmartPtr<ZaDbObject> o;
+    ASSERT_EQ(db->findLayoutNamed(ZaString(want.name)).openObject(o, ZaDb::kForRead), eOk);
+    auto& layout = dynamic_cast<ZaDbLayout&>(*o);
+    double w = 0, h = 0;
+    layout.getPlotPaperSize(w, h);
+    EXPECT_NEAR(w, want.width, 1e-6);
+    EXPECT_NEAR(h, want.height, 1e-6);
+    ZaSmartPtr<ZaDbObject> b;
+    ASSERT_EQ(layout.getBlockTableRecordId().openObject(b, ZaDb::kForRead), eOk);
+    int entities = 0, extensions = 0;
+    for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*b).newIterator(); !it->done(); it->step()) {
+      ++entities;
+      ZaGeExtents3d box;
+      if (it->entity()->getGeomExtents(box) != eOk || !want.extension.isValidExtents()) continue;
+      extensions += box.minPoint().distanceTo(want.extension.minPoint()) < 1e-9 &&
+                    box.maxPoint().distanceTo(want.extension.maxPoint()) < 1e-9;
+    }
+    EXPECT_EQ(entities, want.entities);
+    EXPECT_EQ(extensions, !want.extension.isValidExtents() ? 0 : 1);
+  }
+  ZaSmartPtr<ZaDbObject> model;
+  ASSERT_EQ(db->modelSpaceId().openObject(model, ZaDb::kForRead), eOk);
+  EXPECT_FALSE(dynamic_cast<ZaDbBlockTableRecord&>(*model).newIterator()->done());
+}
+
+// Catches an extension part that is no 2D stream read as one (or failing
+// the sheet) instead of a warning.
+TEST_F(DwfxImport, ExtensionThatIsNoStreamIsAWarning) {
+  std::vector<std::pair<std::string, std::string>> entries = manifestEntries();
+  for (auto& [name, data] : entries)
+    if (name.ends_with("1.w2d")) data = "<W2X/>";
+  const std::string path = write(makeDwfx(entries));
+  ZaString errors;
+  ASSERT_EQ(importFile(path, &errors), 0);
+  std::remove(path.c_str());
+  EXPECT_GE(errors.find(ZaString(L"not a 2D stream")), 0) << (const char*)errors;
+  EXPECT_FALSE(db->findLayoutNamed(ZaString(L"Ground Floor")).isNull());
 }
 
 }  // namespace zatest_DwfXpsPageTest

@@ -40,6 +40,15 @@ inline constexpr const char* kXpsFixedRepresentation = "/fixedrepresentation";
 inline constexpr const char* kXpsDocumentReference = "DocumentReference";
 inline constexpr const char* kXpsPageContent = "PageContent";
 inline constexpr const char* kXpsPageLayoutPrefix = "Page ";
+// The DWF side of a DWFx package: the root relationship to the sequence of
+// DWF manifests, its element naming one, and a page's relationship to the
+// 2D stream that carries what the page markup cannot (matched by their
+// endings, as for the XPS types).
+inline constexpr const char* kDwfxDocumentSequence = "/dwfx/2007/relationships/documentsequence";
+inline constexpr const char* kDwfxManifestReference = "ManifestReference";
+inline constexpr const char* kDwfxGraphicsExtension = "/dwfx/2007/relationships/graphics2dextensionresource";
+inline constexpr const char* kOpcRelationshipsFolder = "_rels/";
+inline constexpr const char* kOpcRelationshipsSuffix = ".rels";
 
 // Stream headers (12 bytes with the version digits "nn.nn)").
 inline constexpr const char* kDwfHeader = "(DWF V";

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@
 struct zip;  // libzip's archive
 
 namespace KV_DWF_IMPORT {
+
+/// A link from a resource to another of its section: its type and the
+/// object id of its target.
+struct DwfRelationship {
+  std::string type, target;
+};
 
 /// One resource of a section, as its descriptor gives it (the manifest's
 /// table of contents gives only role, MIME type and href).
@@ -27,6 +34,7 @@ struct DwfResource {
   std::array<double, 4> extents{0, 0, 0, 0};  // minimum x, y, maximum x, y
   bool hasExtents = false;
   std::string canonicalName, logfontName;  // fonts
+  std::vector<DwfRelationship> relationships;
 };
 
 /// The sheet's paper.
@@ -59,6 +67,8 @@ struct DwfSection {
   /// The resource of that object id or href; null when absent.
   const DwfResource* resourceByObjectId(const std::string& id) const;
   const DwfResource* resourceByHref(const std::string& href) const;
+  /// The resources by object id (the first of an id wins), for many look-ups.
+  std::map<std::string, const DwfResource*> objectIndex() const;
   /// The value of a property of that name and category; null when absent.
   const std::string* property(const std::string& name, const std::string& category) const;
 };
@@ -97,19 +107,41 @@ class DwfPackageReader {
   /// folder of the section's first href followed by it); 10 when it
   /// cannot be read.
   int partInput(const DwfSection& section, const std::string& name, std::vector<std::uint8_t>& out);
+  /// The part of a DWFx page's 2D graphics extension stream: the target of
+  /// the page's first extension relationship, from its descriptor (by
+  /// object id) or else from the page part's own relationships; empty when
+  /// the page has none. `index` (the section's objectIndex) spares a walk
+  /// over the section's resources.
+  std::string graphicsExtensionOf(const DwfSection& section, const DwfResource& page,
+                                  const std::map<std::string, const DwfResource*>* index = nullptr);
+  /// True for a DWFx package (hrefs are part names).
+  bool isDwfx() const { return m_dwfx; }
 
  private:
   struct Archive;
   void readManifest();
-  /// A DWFx package read as its XPS pages: one sheet per fixed page, in
-  /// document order, with the page's size as paper.
-  void readFixedPages();
+  /// Sections of the manifest part `part`; hrefs of a DWFx manifest are
+  /// part names resolved from it.
+  void readManifestPart(const std::string& part);
+  /// A DWFx package: the sections of the DWF manifests its document
+  /// sequence names, then one sheet for every fixed page that no section
+  /// lists. Without manifests its pages alone.
+  void readDwfx();
+  /// The fixed pages of the XPS documents in document order.
+  std::vector<std::string> fixedPages();
+  /// One sheet per fixed page, named by its number, with its size as paper.
+  void addPageSection(const std::string& page, std::size_t number);
+  /// The relationships of a part (type, target part) from its ".rels"
+  /// part; none when it has no such part.
+  std::vector<DwfRelationship> partRelationships(const std::string& part);
+  bool hasEntry(const std::string& name) const;
   std::unique_ptr<struct DwfXmlElement> partXml(const std::string& name);
   ::zip* openAt(std::size_t offset, std::string& why);
   std::unique_ptr<Archive> m_archive;
   std::vector<DwfSection> m_sections;
   std::uint64_t m_inflated = 0;
   std::uint64_t m_entryLimit;
+  bool m_dwfx = false;
 };
 
 /// The part a name given in part `base` points to: a name starting with
