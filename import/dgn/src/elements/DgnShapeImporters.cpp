@@ -4,6 +4,7 @@
 // the background, makes a wipeout instead); mode 1 makes the same for a
 // filled shape and, for an unfilled one of three or four vertices with a
 // continuous line style, a 3D face (a line when it folds onto one side).
+// A shape with a gradient fill has its gradient hatch under its polyline.
 // A shape of two points or fewer (a closing vertex not counted) makes
 // nothing. The polyline keeps the shape's thickness; with curves only
 // every shape becomes its polyline.
@@ -12,6 +13,7 @@
 
 #include "../module/DgnImportContext.h"
 #include "DgnCurveImporters.h"
+#include "DgnElementFills.h"
 #include "DgnPolylines.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/wipeout/ZaDbWipeout.h"
@@ -143,7 +145,8 @@ class ZaDgShapeImportPE : public ZaDgnImportPE {
     else if (createVertexPolyline(points, outline, thickness, ZaGeVector3d())) entity = ZaSmartPtr<ZaDbEntity>(outline.get());
     // Points that span no plane: the collector draws the shape.
     else return ZaDgnImportPE::subImportElement(element, block);
-    appendImportedEntity(entity.get(), element, block);
+    if (outline) importClosedElementFill(element, element, outline.get(), block);
+    else appendImportedEntity(entity.get(), element, block);
     return DgnImportRoute::kOwnImporter;
   }
 };
