@@ -29,11 +29,13 @@ const CDGElementGeneral* recordOf(const ZaDgElement* element) {
   return element ? dynamic_cast<const CDGElementGeneral*>(element->impl()) : nullptr;
 }
 
-/// The drawing colour of a DGN fill colour index on the element's level.
+/// The drawing colour of a DGN fill colour index on the element's level
+/// (its override colour when the view shows level symbology).
 ZaCmColor fillColorOf(const CDGElementGeneral& record, std::uint32_t fill) {
   const std::uint32_t level = zadgEffectiveSymbology(record).level;
   ZaRxObject* dgn = record.isDBRO() ? record.elementId().database() : record.ownDatabase();
-  return dwgColorOf(fill, level, Dgn8::drawingColor(fill, level, dgn));
+  const std::uint32_t index = levelSymbologyColor(fill, level, dgn);
+  return dwgColorOf(index, level, Dgn8::drawingColor(index, level, dgn));
 }
 
 /// The gradient names by DGN gradient type (1 to 5), plain and inverted.

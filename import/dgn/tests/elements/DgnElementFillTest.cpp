@@ -210,8 +210,9 @@ TEST_F(DgnElementFill, GradientsTakeTheirNameAngleAndEndColours) {
   }
 }
 
-// Catches a gradient shape imported as its outline alone or with the
-// gradient over it, and a gradient imported while patterns are hidden.
+// Catches a gradient shape imported as its outline alone (or as a face),
+// with the gradient over it or off its plane, and a gradient imported
+// while patterns are hidden.
 TEST_F(DgnElementFill, GradientShapesLieUnderAGradientHatch) {
   const auto shape = [&] {
     ZaSmartPtr<ZaDgShape2d> square = ZaDgShape2d::createObject();
@@ -233,6 +234,18 @@ TEST_F(DgnElementFill, GradientShapesLieUnderAGradientHatch) {
   double area = 0;
   ASSERT_EQ(hatch->getArea(area), eOk);
   EXPECT_NEAR(area, 7.5, 1e-9);  // the 2 by 3 rectangle and a triangle of base 3, height 1
+
+  // A 3D square would be a face (which has no fill) without its gradient.
+  ZaSmartPtr<ZaDgShape3d> solid = ZaDgShape3d::createObject();
+  for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 5), ZaGePoint3d(2, 0, 5), ZaGePoint3d(2, 2, 5), ZaGePoint3d(0, 2, 5)})
+    solid->addVertex(p);
+  gradientWith(solid.get(), ZaDgGradientFill());
+  made = import(solid.get());
+  hatch = hatchUnder(made);
+  ASSERT_TRUE(hatch);
+  EXPECT_TRUE(ZaDbPolyline::cast(made[1].get()));
+  EXPECT_EQ(hatch->gradientName(), ZaString(L"LINEAR"));
+  EXPECT_NEAR(hatch->elevation(), 5.0, 1e-12);
 
   ki::ZaDgnImportViewFlags hidden;
   hidden.setShowPatternsFlag(false);
