@@ -1,7 +1,8 @@
 // Complex strings and shapes whose members (lines, line strings, circular
 // arcs) lie in one plane become one lightweight polyline with bulges,
 // closed for a shape or when the chain ends where it starts; a filled
-// complex shape lies under a solid hatch tied to it. The polyline takes
+// complex shape lies under a solid hatch tied to it, one with a gradient
+// under a gradient hatch. The polyline takes
 // the properties of the first member when all members share theirs, else
 // those of the complex element. Other chains are drawn through the explode
 // collector.
@@ -9,6 +10,7 @@
 #include <type_traits>
 
 #include "DgnCurveImporters.h"
+#include "DgnElementFills.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/cells/ZaDgSymbology.h"
@@ -94,6 +96,8 @@ class ComplexImportPE : public ZaDgnImportPE {
       // The background fill has no hatch: the collector draws it.
       if (fill == 255) return ZaDgnImportPE::subImportElement(element, block);
       appendFilledOutline(element, base, polyline, fill, block);
+    } else if (shape) {
+      importClosedElementFill(element, base, polyline.get(), block);
     } else {
       appendImportedEntity(polyline.get(), base, block);
     }

@@ -1,10 +1,11 @@
 // Lines become lines; line strings lightweight polylines (in XY for a 2D
 // string, in the points' plane for a 3D one, a 3D polyline for points off
 // one plane, a line for one or two points); arcs arcs (elliptical ones ellipse arcs) and ellipses
-// circles or ellipses; B-spline curves splines of their NURBS curve.
-// Geometry that is not finite is refused (eInvalidInput), which leaves the
-// element out.
+// circles or ellipses, with their fill; B-spline curves splines of their NURBS
+// curve. Geometry that is not finite is refused (eInvalidInput), which leaves
+// the element out.
 #include "DgnCurveImporters.h"
+#include "DgnElementFills.h"
 #include "DgnPolylines.h"
 
 #include <algorithm>
@@ -210,7 +211,10 @@ class ConicImportPE : public ZaDgnImportPE {
     ZaSmartPtr<ZaDbEntity> entity = conicOf(geometry);
     if (!entity) return DgnImportRoute::kLeftOut;
     setConicThickness(*entity, thickness, flat);
-    appendImportedEntity(entity.get(), element, block);
+    if constexpr (std::is_same_v<Conic, ZaDgEllipse2d> || std::is_same_v<Conic, ZaDgEllipse3d>)
+      importClosedElementFill(element, element, entity.get(), block);
+    else
+      appendImportedEntity(entity.get(), element, block);
     return DgnImportRoute::kOwnImporter;
   }
 };

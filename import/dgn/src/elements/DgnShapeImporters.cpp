@@ -3,7 +3,9 @@
 // solid hatch in the fill colour when the shape is filled (fill colour 255,
 // the background, makes a wipeout instead); mode 1 makes the same for a
 // filled shape and, for an unfilled one of three or four vertices with a
-// continuous line style, a 3D face (a line when it folds onto one side).
+// continuous line style and no gradient, a 3D face (a line when it folds
+// onto one side).
+// A shape with a gradient fill has its gradient hatch under its polyline.
 // A shape of two points or fewer (a closing vertex not counted) makes
 // nothing. The polyline keeps the shape's thickness; with curves only
 // every shape becomes its polyline.
@@ -12,6 +14,7 @@
 
 #include "../module/DgnImportContext.h"
 #include "DgnCurveImporters.h"
+#include "DgnElementFills.h"
 #include "DgnPolylines.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/wipeout/ZaDbWipeout.h"
@@ -52,13 +55,15 @@ ZaSmartPtr<ZaDbHatch> solidHatchOver(const ZaDbPolyline& outline) {
   return hatch;
 }
 
-/// The fill colour of the element as a drawing colour.
+/// The fill colour of the element as a drawing colour (the level's
+/// override colour when the view shows level symbology).
 ZaCmColor fillColorOf(const ZaDgElement* element, std::uint32_t fill) {
   const auto* record = dynamic_cast<const CDGElementGeneral*>(element->impl());
   if (!record) return ZaCmColor();
   const std::uint32_t level = zadgEffectiveSymbology(*record).level;
   ZaRxObject* dgn = record->isDBRO() ? record->elementId().database() : record->ownDatabase();
-  return dwgColorOf(fill, level, Dgn8::drawingColor(fill, level, dgn));
+  const std::uint32_t index = levelSymbologyColor(fill, level, dgn);
+  return dwgColorOf(index, level, Dgn8::drawingColor(index, level, dgn));
 }
 
 }  // namespace dgnshapes
@@ -112,9 +117,10 @@ ZaSmartPtr<ZaDbEntity> faceOf(const std::vector<ZaGePoint3d>& p) {
   return ZaSmartPtr<ZaDbEntity>(face.get());
 }
 
-bool continuousStyle(const ZaDgElement* element) {
+/// A face for a continuous line style and no gradient (a face has no fill).
+bool faceFits(const ZaDgElement* element) {
   const auto* record = dynamic_cast<const CDGElementGeneral*>(element->impl());
-  return record && zadgEffectiveSymbology(*record).style == 0;
+  return record && zadgEffectiveSymbology(*record).style == 0 && record->getFillType() != 2;
 }
 
 template <class Shape>
@@ -138,12 +144,13 @@ class ZaDgShapeImportPE : public ZaDgnImportPE {
                                                         : ZaDgnImportPE::subImportElement(element, block);
     ZaSmartPtr<ZaDbEntity> entity;
     ZaSmartPtr<ZaDbPolyline> outline;
-    if (mode != 0 && !curvesOnly && points.size() <= 4 && continuousStyle(element)) entity = faceOf(points);
+    if (mode != 0 && !curvesOnly && points.size() <= 4 && faceFits(element)) entity = faceOf(points);
     // The region of the other solid forms is not made: the outline stands.
     else if (createVertexPolyline(points, outline, thickness, ZaGeVector3d())) entity = ZaSmartPtr<ZaDbEntity>(outline.get());
     // Points that span no plane: the collector draws the shape.
     else return ZaDgnImportPE::subImportElement(element, block);
-    appendImportedEntity(entity.get(), element, block);
+    if (outline) importClosedElementFill(element, element, outline.get(), block);
+    else appendImportedEntity(entity.get(), element, block);
     return DgnImportRoute::kOwnImporter;
   }
 };

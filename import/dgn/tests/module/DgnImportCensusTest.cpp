@@ -12,6 +12,7 @@
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/models/ZaDgModel.h"
+#include "entities/curves/ZaDbCurve.h"
 #include "entities/hatch/ZaDbHatch.h"
 #include "entities/polylines/ZaDbPolyline.h"
 #include "dgn/levels/ZaDgLevelTable.h"
@@ -67,7 +68,19 @@ class DgnImportCensus : public ImportFixture {
     }
     return shapes;
   }
-  /// The solid hatches of a block, each tied to one closed polyline of it.
+  /// The filled ellipses of the active design model (in a fill other than
+  /// the background's).
+  template <class Ellipse>
+  static std::size_t filledEllipses(const ZaDgModel& model) {
+    std::size_t ellipses = 0;
+    for (const ZaDgElementId& id : model.graphicElementIds()) {
+      auto ellipse = Ellipse::cast(id.openObject(ZaDg::kForRead).get());
+      std::uint32_t fill = 0;
+      ellipses += !ellipse.isNull() && zadgGetFillColor(*ellipse->impl(), fill) && fill != 255 ? 1 : 0;
+    }
+    return ellipses;
+  }
+  /// The solid hatches of a block, each tied to one closed curve of it.
   static std::size_t solidHatchesOf(const ZaDbBlockTableRecord& block) {
     std::size_t hatches = 0;
     for (auto it = block.newIterator(); !it->done(); it->step()) {
@@ -78,20 +91,21 @@ class DgnImportCensus : public ImportFixture {
       hatch->getAssocObjIdsAt(0, sources);
       EXPECT_EQ(sources.length(), 1u);
       if (sources.length() != 1) continue;
-      auto outline = ZaDbPolyline::cast(sources[0].openObject(ZaDb::kForRead).get());
+      auto outline = ZaDbCurve::cast(sources[0].openObject(ZaDb::kForRead).get());
       EXPECT_TRUE(outline && outline->isClosed() && outline->ownerId() == block.objectId());
     }
     return hatches;
   }
-  /// Filled shapes of model space give as many solid hatches there.
+  /// Filled shapes and ellipses of model space give as many solid hatches
+  /// there (a thick 3D ellipse is drawn through the collector).
   static void expectFilledShapesHatched(ZaDgDatabase* dgn, ZaDbDatabase* db) {
     auto model = ZaDgModel::cast(dgn->getActiveModelId().openObject(ZaDg::kForRead).get());
     if (model.isNull() || model->getType() == ZaDgModel::kSheetModel) return;
     const std::size_t flat = filledShapes<ZaDgShape2d>(*model), solid = filledShapes<ZaDgShape3d>(*model);
     auto space = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForRead).get());
-    const std::size_t hatches = solidHatchesOf(*space);
-    EXPECT_GE(hatches, flat);
-    EXPECT_LE(hatches, flat + solid + filledChains(*model));
+    const std::size_t hatches = solidHatchesOf(*space), round = filledEllipses<ZaDgEllipse2d>(*model);
+    EXPECT_GE(hatches, flat + round);
+    EXPECT_LE(hatches, flat + solid + filledChains(*model) + round + filledEllipses<ZaDgEllipse3d>(*model));
   }
   /// The solid hatches of every block.
   static std::size_t tiedHatches(ZaDbDatabase* db) {
