@@ -32,18 +32,6 @@ ZaDbIOModule* ioModule(ZaRxModulePtr& holder) {
   return module;
 }
 
-/// Anonymous and layout blocks whose file gave them no number take the
-/// names of their record numbers; the numbers files gave stay, as the
-/// readers need not keep the blocks in the file's order (a DWG read puts
-/// the layout blocks last). Unreferenced anonymous blocks are kept: the
-/// readers do not mark every block their objects use (a dimension's block
-/// carries no mark after a read), so such a block is no sign of disuse.
-void renumberAnonymousBlocks(ZaDbDatabase* db) {
-  ZaSmartPtr<ZaDbObject> object;
-  if (db->getBlockTableId().isNull() || db->getBlockTableId().openObject(object, ZaDb::kForRead) != eOk) return;
-  ZaSmartPtr<ZaDbBlockTable> table = ZaDbBlockTable::cast(object.get());
-  if (table) table->blockTableImpl()->updateAnonymousBlocks(false, true);
-}
 }  // namespace zadb_fileentry
 
 void ZaDbDatabase::readFile(ZaStreamBuf* stream, bool partialLoad, ZaAuditInfo* audit, const ZaString& password,
@@ -54,7 +42,6 @@ void ZaDbDatabase::readFile(ZaStreamBuf* stream, bool partialLoad, ZaAuditInfo* 
   m_pImpl->setFileName(name);
   m_pImpl->setOriginalFileName(name);
   module->ReadFile(this, stream, partialLoad, audit, password, allowCPConversion);
-  zadb_fileentry::renumberAnonymousBlocks(this);
   m_pImpl->updateEntLastCache(this);
   zaAdjustLayouts(this);
   zadbAttachLayoutUpdater(this);

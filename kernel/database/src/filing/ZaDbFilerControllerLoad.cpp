@@ -16,6 +16,7 @@
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/object/ZaDbObjectImpl.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbSymbolTables.h"
 #include "runtime/text/ZaCharMapper.h"
 #include "database/database/ZaDbUndoRecordingOff.h"
 #include "runtime/rx/ZaError.h"
@@ -133,6 +134,7 @@ void ZaDbFilerController::closeInput() {
   try {
     LoadControllerRelease release(m_pDb, this);
     endDbLoading();
+    updateAnonymousBlocks();
   } catch (...) {
     forgetCallersMeter();
     throw;
@@ -142,6 +144,19 @@ void ZaDbFilerController::closeInput() {
   // used, which reads their entities then.
   if (!m_partiallyOpened) completeBlockTable();
   if (m_partiallyOpened) dropDecomposedData();
+}
+
+// Anonymous and layout blocks whose file gave them no number take the
+// names of their record numbers; the numbers files gave stay, as the
+// readers need not keep the blocks in the file's order (a DWG read puts
+// the layout blocks last). Unreferenced anonymous blocks are kept: by the
+// end of a read the blocks of dimensions carry no mark of their use, so
+// the lack of one is no sign of disuse.
+void ZaDbFilerController::updateAnonymousBlocks() {
+  ZaSmartPtr<ZaDbObject> object;
+  if (m_pDb->getBlockTableId().isNull() || m_pDb->getBlockTableId().openObject(object, ZaDb::kForRead) != eOk) return;
+  ZaSmartPtr<ZaDbBlockTable> table = ZaDbBlockTable::cast(object.get());
+  if (table) table->blockTableImpl()->updateAnonymousBlocks(false, true);
 }
 
 void ZaDbFilerController::completeBlockTable() {

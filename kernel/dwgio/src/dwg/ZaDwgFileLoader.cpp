@@ -3,12 +3,14 @@
 #include "dwgio/dwg/ZaDwgFileLoader.h"
 
 #include <cstring>
+#include <string>
 #include <set>
 #include <cwchar>
 #include <utility>
 
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxInit.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/root/ZaAuditInfo.h"
 #include "runtime/io/ZaByteReader.h"
 #include "database/filing/ZaDbClassList.h"
@@ -211,10 +213,32 @@ void ZaDwgFileLoader::readFile() {
   if (length) in->getBytes(m_file.data(), std::uint32_t(length));
 }
 
+// The meter counts the map in blocks of 2032 bytes, the most a chunk of
+// the map holds.
 void ZaDwgFileLoader::loadHandles() {
   ZaByteReader file(m_file.data(), m_file.size());
-  m_map = zadwgReadObjectMap(file, m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap], m_checkCrc);
+  const ZaDwgSectionLocator& section = m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap];
+  startMeter(L"Loading Handles...", int(section.size / 2032) + 1);
+  m_map = zadwgReadObjectMap(file, section, m_checkCrc);
+  for (std::uint32_t block = 0; block < section.size / 2032; ++block) pmMeterProgress();
+  pmStop();
   bindHandles();
+}
+
+void ZaDwgFileLoader::startMeter(const ZaString& text, int limit) {
+  startProgressMeter(database(), text);
+  if (ZaDbHostAppProgressMeter* meter = progressMeter(); meter && limit >= 0) meter->setLimit(limit);
+}
+
+/// "Loading from <name> ...", with the drawing's file name without its
+/// folders, or "Loading .dwg file..." for a drawing without one.
+ZaString ZaDwgFileLoader::objectsMeterText() const {
+  std::wstring name = database()->getFilename().c_str();
+  for (wchar_t& c : name)
+    if (c == L'\\') c = L'/';
+  name = name.substr(name.find_last_of(L'/') + 1);
+  if (name.empty()) return ZaString(L"Loading .dwg file...");
+  return ZaString().format(L"Loading from %ls ...", name.c_str());
 }
 
 void ZaDwgFileLoader::bindHandles() {
@@ -400,7 +424,9 @@ void ZaDwgFileLoader::loadTemplateBytes(std::span<const std::uint8_t> record) {
 void ZaDwgFileLoader::endDbLoading() {
   {
     ZaDbDatabaseLoadingScope loading(database());
+    if (!isPartiallyOpened()) startMeter(objectsMeterText(), -1);
     loadObjects();
+    if (!isPartiallyOpened()) pmStop();
   }
   loadFileDepList();
   ZaAuditInfo* audit = getAuditInfo();
@@ -524,7 +550,9 @@ void ZaDwgFileLoader::resolveDocumentProperties() {
 
 void ZaDwgFileLoader::convertR14ArrowNames() {
   if (getDwgVer(nullptr) > ZaDb::kDHL_1014) return;
+  startMeter(L"Pre-Loading R14 .dwg file...", -1);
   m_headerInfo.loadR14Dimblk(database());
+  pmStop();
 }
 
 void ZaDwgFileLoader::loadMapObject(std::uint64_t handle, std::uint32_t offset) {

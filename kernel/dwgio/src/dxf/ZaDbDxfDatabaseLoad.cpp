@@ -11,6 +11,7 @@
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxInit.h"
 #include "database/root/ZaAuditInfo.h"
+#include "database/root/ZaDbAuditReporter.h"
 #include "database/object/ZaCmColor.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -363,6 +364,31 @@ ZaDbObjectId ZaDbDxfLoader::mergeTableRecord(const ZaDbDxfStandIn& read, ZaRxCla
   return existing;
 }
 
+// An R12 file's later record of a name gives its data to the earlier one
+// and goes; in later files the later record is reported and left out of
+// the table (a text style of a shape file the table holds already is such
+// a record).
+void ZaDbDxfLoader::settleRepeatedRecord(ZaDbSymbolTableRecord* record, const ZaDbObjectId& earlier) {
+  if (getDwgVer(nullptr) <= ZaDb::kDHL_1009 && !earlier.isNull()) {
+    ZaSmartPtr<ZaDbObject> kept = earlier.openObject(ZaDb::kForWrite);
+    if (kept && kept->isA() == record->isA()) {
+      kept->copyFrom(record);
+      record->erase();
+      return;
+    }
+  }
+  ZaDbDatabase* db = database();
+  const ZaString value = zadbHostMessage(db, 688, record->getName().c_str());
+  const ZaString ignored = zadbHostMessage(db, 714);
+  if (ZaAuditInfo* audit = getAuditInfo()) {
+    audit->printError(record, value, zadbHostMessage(db, 563), ignored);
+    audit->errorsFound(1);
+    audit->errorsFixed(1);
+    return;
+  }
+  warning(zaDbGetObjectName(record) + L": " + value + L" - " + ignored);
+}
+
 void ZaDbDxfLoader::addToTable(const ZaDbObjectId& id, const std::string& recordName) {
   m_fileRecords.insert(static_cast<ZaDbStub*>(id));
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(m_table.openObject(ZaDb::kForWrite).get());
@@ -370,10 +396,10 @@ void ZaDbDxfLoader::addToTable(const ZaDbObjectId& id, const std::string& record
   if (!table || !record) return;
   try {
     table->add(record.get());
-  } catch (const ZaError_DuplicateRecordName&) {
+  } catch (const ZaError_DuplicateRecordName& clash) {
     // Viewport configurations repeat "*Active"; the record stays the table's.
     record->setOwnerId(m_table);
-    if (!placeSame(recordName, R::kTableViewport)) warnAt("Repeated record name; the record is kept outside its table");
+    if (!placeSame(recordName, R::kTableViewport)) settleRepeatedRecord(record.get(), clash.getObjectId());
     return;
   } catch (const ZaError& e) {
     record->setOwnerId(m_table);

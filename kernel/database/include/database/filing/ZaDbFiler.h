@@ -144,6 +144,9 @@ class ZaDbFilerController : public ZaRxObject {
   /// its objects as they are first opened, and joins each block's entity
   /// list at its first use.
   virtual void closeInput();
+  /// The end of a read: anonymous and layout blocks without a number from
+  /// the file take their record numbers.
+  void updateAnonymousBlocks();
   /// True once closeInput has begun.
   bool isInputClosed() const { return m_inputClosed; }
   /// The object at a file position; ZaError(eNotImplementedYet) in the base.

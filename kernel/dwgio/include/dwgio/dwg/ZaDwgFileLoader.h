@@ -272,6 +272,10 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void loadClassSection();
 
   void loadHandles();
+  /// The progress meter started with `text`; its limit the drawing's
+  /// approximate object count, or `limit` when not negative.
+  void startMeter(const ZaString& text, int limit);
+  ZaString objectsMeterText() const;
   void loadClasses();
   void loadHeader();
   void loadTemplate();

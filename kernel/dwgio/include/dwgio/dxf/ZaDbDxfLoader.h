@@ -22,6 +22,7 @@
 
 class ZaDbDxfStandIn;
 class ZaDbSymbolTable;
+class ZaDbSymbolTableRecord;
 class ZaRxClass;
 
 // The header variables and the class list live in the database; the layout
@@ -279,6 +280,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// A record of the file that a record already in the table (a standard
   /// one) takes: its handle and data. Null when there is none.
   ZaDbObjectId mergeTableRecord(const ZaDbDxfStandIn& read, ZaRxClass* cls);
+  void settleRepeatedRecord(ZaDbSymbolTableRecord* record, const ZaDbObjectId& earlier);
   void addToTable(const ZaDbObjectId& id, const std::string& recordName);
   /// Moves the object of `id` to `handle` when that handle is free.
   void takeFileHandle(const ZaDbObjectId& id, const ZaDbHandle& handle);
