@@ -334,8 +334,9 @@ void ZaDbDxfInVisitor::color(const ZaDbFieldDecl& f, ZaCmColor& v) {
   v.setNames(read.colorName(), read.bookName());
 }
 
-void zaDbDxfInFields(ZaDbDxfFiler* filer, const std::function<void(ZaDbDxfInVisitor&)>& fields) {
-  while (!filer->atEOF()) {
+void zaDbDxfInFields(ZaDbDxfFiler* filer, const std::function<void(ZaDbDxfInVisitor&)>& fields,
+                     bool toExtendedData) {
+  while (!filer->atEOF() && !(toExtendedData && (filer->atEndOfObject() || filer->atExtendedData()))) {
     ZaDbDxfInVisitor v(filer, filer->nextItem());
     fields(v);
   }

@@ -3,6 +3,7 @@
 // versions and by DXF, and read into a new object; every field comes back.
 #include <gtest/gtest.h>
 
+#include "database/annotation/ZaDbScale.h"
 #include "database/sysvars/ZaDbDictionaryVar.h"
 #include "database/sysvars/ZaDbFrameVariables.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
@@ -19,6 +20,9 @@ struct Filler {
   void i32(const ZaDbFieldDecl&, std::int32_t& v) { v = 70000 + next++; }
   void i16Byte(const ZaDbFieldDecl&, std::int16_t& v) { v = std::int16_t(200 + next++); }
   void string(const ZaDbFieldDecl&, ZaString& v) { v = L"s" + ZaString(std::to_wstring(next++).c_str()); }
+  void real(const ZaDbFieldDecl&, double& v) { v = next++ + 0.25; }
+  void boolean(const ZaDbFieldDecl&, bool& v) { v = !v; }
+  void hook(const ZaDbFieldDecl&) {}
 };
 
 template <class Impl>
@@ -68,6 +72,10 @@ TEST(ZaDbDeclaredObjectFields, EveryDeclaredFieldSurvivesEveryForm) {
   {
     SCOPED_TRACE("DICTIONARYVAR");
     everyFormRoundTrips<ZaDbDictionaryVar, ZaDbDictionaryVarImpl>();
+  }
+  {
+    SCOPED_TRACE("SCALE");
+    everyFormRoundTrips<ZaDbScale, ZaDbScaleImpl>();
   }
 }
 

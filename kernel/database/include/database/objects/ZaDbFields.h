@@ -320,8 +320,10 @@ class ZaDbDxfInVisitor {
 
 /// Reads the groups up to the end of the object's data, each through a
 /// visitor at its code that `fields` runs over the record's field list; a
-/// group no field takes is passed over.
-void zaDbDxfInFields(ZaDbDxfFiler* filer, const std::function<void(ZaDbDxfInVisitor&)>& fields);
+/// group no field takes is passed over. With `toExtendedData` the reading
+/// also ends at the object's end or its extended data.
+void zaDbDxfInFields(ZaDbDxfFiler* filer, const std::function<void(ZaDbDxfInVisitor&)>& fields,
+                     bool toExtendedData = false);
 
 /// One line "name = value" per field, values in the classic locale with
 /// 17 significant digits, ids as their hexadecimal handle.
