@@ -4,6 +4,7 @@
 #include "database/annotation/ZaDbScale.h"
 
 #include <cmath>
+#include <utility>
 
 #include "runtime/rx/RxInit.h"
 #include "database/database/ZaDbDatabase.h"
@@ -119,12 +120,9 @@ void zadbSetScaleNameOnly(ZaDbScale* scale, const ZaString& name) {
 ZaResult ZaDbScale::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   ZaDbObject::dwgOutFields(filer);
-  const ZaDbAnnotationScaleImpl& s = scaleImpl()->m_scale;
-  filer->wrInt16(0);
-  filer->wrString(s.m_name);
-  filer->wrDouble(s.m_paperUnits);
-  filer->wrDouble(s.m_drawingUnits);
-  filer->wrBool(s.m_isUnitScale);
+  ZaDbDwgOutVisitor v(filer);
+  v.onHook = [filer](const ZaDbFieldDecl&) { filer->wrInt16(0); };
+  ZaDbScaleImpl::fields(std::as_const(*scaleImpl()), v);
   return eOk;
 }
 
@@ -132,12 +130,10 @@ ZaResult ZaDbScale::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbObject::dwgInFields(filer);
   if (result != eOk) return result;
-  ZaDbAnnotationScaleImpl& s = scaleImpl()->m_scale;
-  s.m_isTemporary = filer->rdInt16() == 1;
-  s.m_name = filer->rdString();
-  s.m_paperUnits = filer->rdDouble();
-  s.m_drawingUnits = filer->rdDouble();
-  s.m_isUnitScale = filer->rdBool();
+  ZaDbScaleImpl* impl = scaleImpl();
+  ZaDbDwgInVisitor v(filer);
+  v.onHook = [filer, impl](const ZaDbFieldDecl&) { impl->m_scale.m_isTemporary = filer->rdInt16() == 1; };
+  ZaDbScaleImpl::fields(*impl, v);
   return eOk;
 }
 
@@ -145,13 +141,10 @@ ZaResult ZaDbScale::dxfOutFields(ZaDbDxfFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbObject::dxfOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbAnnotationScaleImpl& s = scaleImpl()->m_scale;
   filer->wrSubclassMarker(ZaDbFileLiterals::kScaleClassName);
-  filer->wrInt16(70, 0);
-  filer->wrString(300, s.m_name);
-  filer->wrDouble(140, s.m_paperUnits);
-  filer->wrDouble(141, s.m_drawingUnits);
-  filer->wrBool(290, s.m_isUnitScale);
+  ZaDbDxfOutVisitor v(filer, true);
+  v.onHook = [filer](const ZaDbFieldDecl& f) { filer->wrInt16(f.dxfCode, 0); };
+  ZaDbScaleImpl::fields(std::as_const(*scaleImpl()), v);
   return eOk;
 }
 
@@ -160,16 +153,8 @@ ZaResult ZaDbScale::dxfInFields(ZaDbDxfFiler* filer) {
   ZaResult result = ZaDbObject::dxfInFields(filer);
   if (result != eOk) return result;
   if (!filer->atSubclassData(ZaDbFileLiterals::kScaleClassName)) return eOk;
-  ZaDbAnnotationScaleImpl& s = scaleImpl()->m_scale;
-  while (!filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData()) {
-    switch (filer->nextItem()) {
-      case 300: filer->rdString(s.m_name); break;
-      case 140: s.m_paperUnits = filer->rdDouble(); break;
-      case 141: s.m_drawingUnits = filer->rdDouble(); break;
-      case 290: s.m_isUnitScale = filer->rdBool(); break;
-      default: break;
-    }
-  }
+  ZaDbScaleImpl* impl = scaleImpl();
+  zaDbDxfInFields(filer, [impl](ZaDbDxfInVisitor& v) { ZaDbScaleImpl::fields(*impl, v); }, true);
   return eOk;
 }
 

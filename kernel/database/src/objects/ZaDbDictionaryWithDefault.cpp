@@ -1,6 +1,8 @@
 // The dictionary with a default entry and the place holder.
 #include "database/objects/ZaDbDictionaryWithDefault.h"
 
+#include <utility>
+
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/root/ZaDbFileLiterals.h"
@@ -55,7 +57,8 @@ ZaResult ZaDbDictionaryWithDefault::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled(true, true);
   ZaResult result = ZaDbDictionary::dwgInFields(filer);
   if (result != eOk) return result;
-  defaultImpl()->m_defaultId = filer->rdHardPointerId();
+  ZaDbDwgInVisitor v(filer);
+  ZaDbDictionaryWithDefaultImpl::fields(*defaultImpl(), v);
   return eOk;
 }
 
@@ -63,7 +66,8 @@ ZaResult ZaDbDictionaryWithDefault::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbDictionary::dwgOutFields(filer);
   if (result != eOk) return result;
-  filer->wrHardPointerId(defaultImpl()->m_defaultId);
+  ZaDbDwgOutVisitor v(filer);
+  ZaDbDictionaryWithDefaultImpl::fields(std::as_const(*defaultImpl()), v);
   return eOk;
 }
 
@@ -72,8 +76,8 @@ ZaResult ZaDbDictionaryWithDefault::dxfInFields(ZaDbDxfFiler* filer) {
   ZaResult result = ZaDbDictionary::dxfInFields(filer);
   if (result != eOk) return result;
   if (!filer->atSubclassData(ZaDbFileLiterals::kDictWithDefaultClassName)) return eOk;
-  while (!filer->atEOF())
-    if (filer->nextItem() == 340) defaultImpl()->m_defaultId = filer->rdObjectId();
+  ZaDbDictionaryWithDefaultImpl* impl = defaultImpl();
+  zaDbDxfInFields(filer, [impl](ZaDbDxfInVisitor& v) { ZaDbDictionaryWithDefaultImpl::fields(*impl, v); });
   return eOk;
 }
 
@@ -82,7 +86,8 @@ ZaResult ZaDbDictionaryWithDefault::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbDictionary::dxfOutFields(filer);
   if (result != eOk) return result;
   filer->wrSubclassMarker(ZaDbFileLiterals::kDictWithDefaultClassName);
-  filer->wrObjectId(340, defaultImpl()->m_defaultId);
+  ZaDbDxfOutVisitor v(filer, true);
+  ZaDbDictionaryWithDefaultImpl::fields(std::as_const(*defaultImpl()), v);
   return eOk;
 }
 

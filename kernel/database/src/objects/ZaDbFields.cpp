@@ -105,6 +105,9 @@ void ZaDbDwgInVisitor::i16(const ZaDbFieldDecl& f, std::int16_t& v) {
 void ZaDbDwgInVisitor::i32(const ZaDbFieldDecl& f, std::int32_t& v) {
   if (wanted(f)) v = m_filer->rdInt32();
 }
+void ZaDbDwgInVisitor::i16Byte(const ZaDbFieldDecl& f, std::int16_t& v) {
+  if (wanted(f)) v = std::int16_t(m_filer->rdUInt8());
+}
 void ZaDbDwgInVisitor::i16Wide(const ZaDbFieldDecl& f, std::int32_t& v) {
   if (wanted(f)) v = m_filer->rdInt16();
 }
@@ -274,6 +277,11 @@ void ZaDbDxfInVisitor::i16(const ZaDbFieldDecl& f, std::int16_t& v) {
 void ZaDbDxfInVisitor::u16(const ZaDbFieldDecl& f, std::uint16_t& v) {
   if (take(f)) v = std::uint16_t(m_filer->rdInt16());
 }
+void ZaDbDxfInVisitor::i16Byte(const ZaDbFieldDecl& f, std::int16_t& v) {
+  if (!take(f)) return;
+  const bool byte = zadb_fields::isByteGroup(f.dxfCode);
+  v = std::int16_t(byte ? std::uint8_t(m_filer->rdInt8()) : std::uint8_t(m_filer->rdInt16()));
+}
 void ZaDbDxfInVisitor::i16Wide(const ZaDbFieldDecl& f, std::int32_t& v) {
   if (take(f)) v = m_filer->rdInt16();
 }
@@ -324,6 +332,14 @@ void ZaDbDxfInVisitor::color(const ZaDbFieldDecl& f, ZaCmColor& v) {
   if ((read.color() >> 24) != 0) return;
   v.setColor(read.color() | 0xC2000000);
   v.setNames(read.colorName(), read.bookName());
+}
+
+void zaDbDxfInFields(ZaDbDxfFiler* filer, const std::function<void(ZaDbDxfInVisitor&)>& fields,
+                     bool toExtendedData) {
+  while (!filer->atEOF() && !(toExtendedData && (filer->atEndOfObject() || filer->atExtendedData()))) {
+    ZaDbDxfInVisitor v(filer, filer->nextItem());
+    fields(v);
+  }
 }
 
 // ----- dump -----

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <utility>
 
 #include "runtime/text/ZaDToStr.h"
 #include "database/database/ZaDbDatabase.h"
@@ -14,7 +15,6 @@
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGePoint2d.h"
 #include "geometry/basics/ZaGePoint3d.h"
-#include "database/object/ZaResBuf.h"
 #include "runtime/text/ZaStrToD.h"
 
 namespace zadb_dictvar {
@@ -158,8 +158,8 @@ ZaResult ZaDbDictionaryVar::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled(false, true);
   ZaResult result = ZaDbObject::dwgInFields(filer);
   if (result != eOk) return result;
-  varImpl()->m_schema = std::int16_t(filer->rdUInt8());
-  varImpl()->m_value = filer->rdString();
+  ZaDbDwgInVisitor v(filer);
+  ZaDbDictionaryVarImpl::fields(*varImpl(), v);
   if (filer->filerType() == ZaDb::kFileFiler) zadb_dictvar::convertWhenAllowed(this, filer);
   return eOk;
 }
@@ -167,8 +167,8 @@ ZaResult ZaDbDictionaryVar::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbObject::dwgOutFields(filer);
   if (result != eOk) return result;
-  filer->wrUInt8(std::uint8_t(varImpl()->m_schema));
-  filer->wrString(varImpl()->m_value);
+  ZaDbDwgOutVisitor v(filer);
+  ZaDbDictionaryVarImpl::fields(std::as_const(*varImpl()), v);
   return eOk;
 }
 ZaResult ZaDbDictionaryVar::dxfInFields(ZaDbDxfFiler* filer) {
@@ -176,12 +176,8 @@ ZaResult ZaDbDictionaryVar::dxfInFields(ZaDbDxfFiler* filer) {
   ZaResult result = ZaDbObject::dxfInFields(filer);
   if (result != eOk) return result;
   if (!filer->atSubclassData(ZaDbFileLiterals::kDictionaryVarSubclass)) return eOk;
-  while (!filer->atEOF()) {
-    ZaSmartPtr<ZaResBuf> rb = filer->nextRb();
-    if (rb.isNull()) break;
-    if (rb->restype() == 1) varImpl()->m_value = rb->getString();
-    else if (rb->restype() == 280) varImpl()->m_schema = std::int16_t(std::uint8_t(rb->getInt8()));
-  }
+  ZaDbDictionaryVarImpl* impl = varImpl();
+  zaDbDxfInFields(filer, [impl](ZaDbDxfInVisitor& v) { ZaDbDictionaryVarImpl::fields(*impl, v); });
   zadb_dictvar::convertWhenAllowed(this, filer);
   return eOk;
 }
@@ -190,8 +186,8 @@ ZaResult ZaDbDictionaryVar::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbObject::dxfOutFields(filer);
   if (result != eOk) return result;
   filer->wrSubclassMarker(ZaDbFileLiterals::kDictionaryVarSubclass);
-  filer->wrInt8(280, std::int8_t(varImpl()->m_schema));
-  filer->wrString(1, varImpl()->m_value);
+  ZaDbDxfOutVisitor v(filer, true);
+  ZaDbDictionaryVarImpl::fields(std::as_const(*varImpl()), v);
   return eOk;
 }
 

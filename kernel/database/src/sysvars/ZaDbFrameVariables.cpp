@@ -11,7 +11,6 @@
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
-#include "database/object/ZaResBuf.h"
 
 namespace zadb_framevars {
 namespace lit = ZaDbFileLiterals::FrameVariables;
@@ -45,6 +44,46 @@ void addUnder(ZaDbDictionary* nod, const wchar_t* key, ZaDbObject* object, ZaDb:
   nod->database()->addZaDbObject(object, nod->objectId());
   nod->setAt(key, object);
   if (mode == ZaDb::kForRead) object->downgradeOpen();
+}
+
+// The filers of both objects: the object's base, then the declared fields
+// of its implementation `Impl`; the DXF form under its subclass marker,
+// every field written.
+template <class Impl>
+ZaResult dwgIn(ZaDbObject* object, ZaDbDwgFiler* filer) {
+  const ZaResult result = object->ZaDbObject::dwgInFields(filer);
+  if (result != eOk) return result;
+  ZaDbDwgInVisitor v(filer);
+  Impl::fields(*static_cast<Impl*>(ZaDbSystemInternals::getImpl(object)), v);
+  return eOk;
+}
+
+template <class Impl>
+ZaResult dwgOut(const ZaDbObject* object, ZaDbDwgFiler* filer) {
+  const ZaResult result = object->ZaDbObject::dwgOutFields(filer);
+  if (result != eOk) return result;
+  ZaDbDwgOutVisitor v(filer);
+  Impl::fields(*static_cast<const Impl*>(ZaDbSystemInternals::getImpl(object)), v);
+  return eOk;
+}
+
+template <class Impl>
+ZaResult dxfIn(ZaDbObject* object, ZaDbDxfFiler* filer, const wchar_t* subclass) {
+  const ZaResult result = object->ZaDbObject::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(subclass)) return result;
+  Impl* impl = static_cast<Impl*>(ZaDbSystemInternals::getImpl(object));
+  zaDbDxfInFields(filer, [impl](ZaDbDxfInVisitor& v) { Impl::fields(*impl, v); });
+  return eOk;
+}
+
+template <class Impl>
+ZaResult dxfOut(const ZaDbObject* object, ZaDbDxfFiler* filer, const wchar_t* subclass) {
+  const ZaResult result = object->ZaDbObject::dxfOutFields(filer);
+  if (result != eOk) return result;
+  filer->wrSubclassMarker(subclass);
+  ZaDbDxfOutVisitor v(filer, true);
+  Impl::fields(*static_cast<const Impl*>(ZaDbSystemInternals::getImpl(object)), v);
+  return eOk;
 }
 }  // namespace zadb_framevars
 
@@ -106,59 +145,22 @@ ZaSmartPtr<ZaDbRasterVariables> ZaDbRasterVariables::openRasterVariables(ZaDbDat
 
 ZaResult ZaDbRasterVariables::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled(false, true);
-  const ZaResult result = ZaDbObject::dwgInFields(filer);
-  if (result != eOk) return result;
-  ZaDbRasterVariablesImpl* v = varsImpl();
-  v->m_classVersion = filer->rdInt32();
-  v->m_imageFrame = filer->rdInt16();
-  v->m_imageQuality = filer->rdInt16();
-  v->m_userScale = filer->rdInt16();
-  return eOk;
+  return zadb_framevars::dwgIn<ZaDbRasterVariablesImpl>(this, filer);
 }
 
 ZaResult ZaDbRasterVariables::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
-  const ZaResult result = ZaDbObject::dwgOutFields(filer);
-  if (result != eOk) return result;
-  const ZaDbRasterVariablesImpl* v = varsImpl();
-  filer->wrInt32(v->m_classVersion);
-  filer->wrInt16(v->m_imageFrame);
-  filer->wrInt16(v->m_imageQuality);
-  filer->wrInt16(v->m_userScale);
-  return eOk;
+  return zadb_framevars::dwgOut<ZaDbRasterVariablesImpl>(this, filer);
 }
 
 ZaResult ZaDbRasterVariables::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled(false, true);
-  const ZaResult result = ZaDbObject::dxfInFields(filer);
-  if (result != eOk) return result;
-  if (!filer->atSubclassData(ZaDbFileLiterals::FrameVariables::kRasterClassName)) return eOk;
-  ZaDbRasterVariablesImpl* v = varsImpl();
-  while (!filer->atEOF()) {
-    ZaSmartPtr<ZaResBuf> rb = filer->nextRb();
-    if (rb.isNull()) break;
-    switch (rb->restype()) {
-      case 90: v->m_classVersion = rb->getInt32(); break;
-      case 70: v->m_imageFrame = rb->getInt16(); break;
-      case 71: v->m_imageQuality = rb->getInt16(); break;
-      case 72: v->m_userScale = rb->getInt16(); break;
-      default: break;
-    }
-  }
-  return eOk;
+  return zadb_framevars::dxfIn<ZaDbRasterVariablesImpl>(this, filer, zadb_framevars::lit::kRasterClassName);
 }
 
 ZaResult ZaDbRasterVariables::dxfOutFields(ZaDbDxfFiler* filer) const {
   assertReadEnabled();
-  const ZaResult result = ZaDbObject::dxfOutFields(filer);
-  if (result != eOk) return result;
-  const ZaDbRasterVariablesImpl* v = varsImpl();
-  filer->wrSubclassMarker(ZaDbFileLiterals::FrameVariables::kRasterClassName);
-  filer->wrInt32(90, v->m_classVersion);
-  filer->wrInt16(70, v->m_imageFrame);
-  filer->wrInt16(71, v->m_imageQuality);
-  filer->wrInt16(72, v->m_userScale);
-  return eOk;
+  return zadb_framevars::dxfOut<ZaDbRasterVariablesImpl>(this, filer, zadb_framevars::lit::kRasterClassName);
 }
 
 // ----- Wipeout variables -----
@@ -204,38 +206,20 @@ ZaSmartPtr<ZaDbWipeoutVariables> ZaDbWipeoutVariables::openWipeoutVariables(ZaDb
 
 ZaResult ZaDbWipeoutVariables::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled(false, true);
-  const ZaResult result = ZaDbObject::dwgInFields(filer);
-  if (result != eOk) return result;
-  varsImpl()->m_displayFrame = filer->rdInt16();
-  return eOk;
+  return zadb_framevars::dwgIn<ZaDbWipeoutVariablesImpl>(this, filer);
 }
 
 ZaResult ZaDbWipeoutVariables::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
-  const ZaResult result = ZaDbObject::dwgOutFields(filer);
-  if (result != eOk) return result;
-  filer->wrInt16(varsImpl()->m_displayFrame);
-  return eOk;
+  return zadb_framevars::dwgOut<ZaDbWipeoutVariablesImpl>(this, filer);
 }
 
 ZaResult ZaDbWipeoutVariables::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled(false, true);
-  const ZaResult result = ZaDbObject::dxfInFields(filer);
-  if (result != eOk) return result;
-  if (!filer->atSubclassData(ZaDbFileLiterals::FrameVariables::kWipeoutClassName)) return eOk;
-  while (!filer->atEOF()) {
-    ZaSmartPtr<ZaResBuf> rb = filer->nextRb();
-    if (rb.isNull()) break;
-    if (rb->restype() == 70) varsImpl()->m_displayFrame = rb->getInt16();
-  }
-  return eOk;
+  return zadb_framevars::dxfIn<ZaDbWipeoutVariablesImpl>(this, filer, zadb_framevars::lit::kWipeoutClassName);
 }
 
 ZaResult ZaDbWipeoutVariables::dxfOutFields(ZaDbDxfFiler* filer) const {
   assertReadEnabled();
-  const ZaResult result = ZaDbObject::dxfOutFields(filer);
-  if (result != eOk) return result;
-  filer->wrSubclassMarker(ZaDbFileLiterals::FrameVariables::kWipeoutClassName);
-  filer->wrInt16(70, varsImpl()->m_displayFrame);
-  return eOk;
+  return zadb_framevars::dxfOut<ZaDbWipeoutVariablesImpl>(this, filer, zadb_framevars::lit::kWipeoutClassName);
 }

@@ -2,6 +2,8 @@
 // accessors, copying from a frame, transformation, DWG and DXF forms.
 #include "entities/dimensions/ZaDbFcfObjectContextData.h"
 
+#include <utility>
+
 #include "runtime/rx/RxInit.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
@@ -26,15 +28,15 @@ void ZaDbFcfObjectContextData::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
 ZaResult ZaDbFcfObjectContextDataImpl::dwgInContextData(ZaDbDwgFiler* filer) {
   const ZaResult result = ZaDbAnnotScaleObjectContextDataImpl::dwgInContextData(filer);
   if (result != eOk) return result;
-  m_location = filer->rdPoint3d();
-  m_horizontal = filer->rdVector3d();
+  ZaDbDwgInVisitor v(filer);
+  fields(*this, v);
   return eOk;
 }
 
 void ZaDbFcfObjectContextDataImpl::dwgOutContextData(ZaDbDwgFiler* filer) const {
   ZaDbAnnotScaleObjectContextDataImpl::dwgOutContextData(filer);
-  filer->wrPoint3d(m_location);
-  filer->wrVector3d(m_horizontal);
+  ZaDbDwgOutVisitor v(filer);
+  fields(*this, v);
 }
 
 ZaGeVector3d ZaDbFcfObjectContextData::horizontal() const { return assertReadEnabled(), fcfDataImpl()->m_horizontal; }
@@ -66,17 +68,18 @@ void ZaDbFcfObjectContextData::copyFrom(const ZaRxObject* source) {
 
 ZaResult ZaDbFcfObjectContextData::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaDbAnnotScaleObjectContextData::dxfOutFields(filer);
-  filer->wrPoint3d(10, fcfDataImpl()->m_location);
-  filer->wrVector3d(11, fcfDataImpl()->m_horizontal);
+  ZaDbDxfOutVisitor v(filer, true);
+  ZaDbFcfObjectContextDataImpl::fields(std::as_const(*fcfDataImpl()), v);
   return eOk;
 }
 
 ZaResult ZaDbFcfObjectContextData::dxfInFields(ZaDbDxfFiler* filer) {
   const ZaResult result = ZaDbAnnotScaleObjectContextData::dxfInFields(filer);
   if (result != eOk) return result;
+  ZaDbFcfObjectContextDataImpl* impl = fcfDataImpl();
   for (int code; (code = zaDbContextDataNextGroup(filer)) != -1;) {
-    if (code == 10) filer->rdPoint3d(fcfDataImpl()->m_location);
-    else if (code == 11) filer->rdVector3d(fcfDataImpl()->m_horizontal);
+    ZaDbDxfInVisitor v(filer, code);
+    ZaDbFcfObjectContextDataImpl::fields(*impl, v);
   }
   return eOk;
 }

@@ -297,3 +297,36 @@ TEST(ZaDbDimensionObjectContextData, OwnersTransformTheirScaleData) {
 }
 
 }  // namespace zatest_ZaDbDimensionObjectContextDataTest
+namespace zatest_ZaDbDimensionObjectContextDataTest {
+
+// Catches the frame's location or direction left out of a form, filed
+// under the other's group, or read into the other.
+TEST(ZaDbDimensionObjectContextData, FrameDataFilesLocationAndDirection) {
+  DimDataRuntime rt;
+  auto f = dimDataMake<ZaDbFcfObjectContextData>();
+  f->setLocation(ZaGePoint3d(1, 2, 3));
+  f->setHorizontal(ZaGeVector3d(0, 1, 0));
+  auto* impl = static_cast<ZaDbFcfObjectContextDataImpl*>(ZaDbSystemInternals::getImpl(f.get()));
+  for (bool dxf : {false, true}) {
+    SCOPED_TRACE(dxf ? "dxf" : "dwg");
+    auto back = dimDataMake<ZaDbFcfObjectContextData>();
+    auto* backImpl = static_cast<ZaDbFcfObjectContextDataImpl*>(ZaDbSystemInternals::getImpl(back.get()));
+    if (dxf) {
+      TestDxfFiler filer;
+      filer.ctrl = &rt.ctrl;
+      ASSERT_EQ(f->dxfOutFields(&filer), eOk);
+      filer.pos = 0;
+      ASSERT_EQ(back->dxfInFields(&filer), eOk);
+    } else {
+      TestDwgFiler filer;
+      filer.ctrl = &rt.ctrl;
+      impl->dwgOutContextData(&filer);
+      ASSERT_EQ(backImpl->dwgInContextData(&filer), eOk);
+      EXPECT_EQ(filer.bytesLeft(), 0u);
+    }
+    EXPECT_EQ(back->location(), ZaGePoint3d(1, 2, 3));
+    EXPECT_EQ(back->horizontal(), ZaGeVector3d(0, 1, 0));
+  }
+}
+
+}  // namespace zatest_ZaDbDimensionObjectContextDataTest

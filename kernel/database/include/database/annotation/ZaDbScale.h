@@ -8,6 +8,7 @@
 #pragma once
 
 #include "database/object/ZaDbObject.h"
+#include "database/objects/ZaDbFields.h"
 
 class ZaDbDatabase;
 
@@ -33,6 +34,17 @@ class ZaDbScaleImpl : public ZaDbObjectImpl {
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbObjectImpl::composeForLoad;
   ZaDbAnnotationScaleImpl m_scale;
+
+  /// The fields, in the same order for DWG and DXF. A file's entry is never
+  /// temporary: the flag is a hook, written as 0 and read by DWG alone.
+  template <class Self, class V>
+  static void fields(Self& r, V& v) {
+    v.hook(ZaDbFieldDecl{"temporary", 70});
+    v.string(ZaDbFieldDecl{"name", 300}, r.m_scale.m_name);
+    v.real(ZaDbFieldDecl{"paperUnits", 140, 1.0}, r.m_scale.m_paperUnits);
+    v.real(ZaDbFieldDecl{"drawingUnits", 141, 1.0}, r.m_scale.m_drawingUnits);
+    v.boolean(ZaDbFieldDecl{"unitScale", 290}, r.m_scale.m_isUnitScale);
+  }
 };
 
 /// A scale list entry. Getters need read access, setters write access.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbFields.h"
 
 /// Record of a dictionary with a default entry. It always files as its
 /// class's version (AC1500) at least, so the merge style and hard-owner
@@ -11,6 +12,13 @@ class ZaDbDictionaryWithDefaultImpl : public ZaDbDictionaryImpl {
  public:
   ZaDbDictionaryWithDefaultImpl() { setFlag(kSaveVersionOverride, true); }
   ZaDbObjectId m_defaultId;
+
+  /// The fields after the dictionary's, in the same order for DWG and DXF;
+  /// DXF writes the default even when null.
+  template <class Self, class V>
+  static void fields(Self& r, V& v) {
+    v.hardPointer(zaDbDxfAlways(ZaDbFieldDecl{"defaultId", 340}), r.m_defaultId);
+  }
 };
 
 /// A dictionary that names one of its objects as the default.

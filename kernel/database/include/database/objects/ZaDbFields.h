@@ -117,6 +117,8 @@ class ZaDbDwgOutVisitor {
   /// A 32-bit value the file keeps in 16 bits.
   void i16Wide(const ZaDbFieldDecl& f, std::int32_t v) { i16(f, std::int16_t(v)); }
   void u16(const ZaDbFieldDecl& f, std::uint16_t v) { i16(f, std::int16_t(v)); }
+  /// A 16-bit value the file keeps in one unsigned byte.
+  void i16Byte(const ZaDbFieldDecl& f, std::int16_t v) { u8(f, std::uint8_t(v)); }
   /// The version filed, for the fields whose gate is not a range.
   ZaDb::DwgVersion filedVersion() const;
   /// A byte written as 16 bits, masked.
@@ -162,6 +164,8 @@ class ZaDbDwgInVisitor {
   void i32(const ZaDbFieldDecl& f, std::int32_t& v);
   void i16Wide(const ZaDbFieldDecl& f, std::int32_t& v);
   void u16(const ZaDbFieldDecl& f, std::uint16_t& v);
+  /// The unsigned byte the file keeps.
+  void i16Byte(const ZaDbFieldDecl& f, std::int16_t& v);
   ZaDb::DwgVersion filedVersion() const;
   /// The low byte of 16 bits.
   void flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t mask);
@@ -218,6 +222,8 @@ class ZaDbDxfOutVisitor {
   void i32(const ZaDbFieldDecl& f, std::int32_t v);
   void i16Wide(const ZaDbFieldDecl& f, std::int32_t v) { i16(f, std::int16_t(v)); }
   void u16(const ZaDbFieldDecl& f, std::uint16_t v) { i16(f, std::int16_t(v)); }
+  /// The low byte, in an 8-bit group for groups 280 to 289.
+  void i16Byte(const ZaDbFieldDecl& f, std::int16_t v) { i8(f, std::int8_t(v)); }
   ZaDb::DwgVersion filedVersion() const { return version; }
   void real(const ZaDbFieldDecl& f, double v);
   void angle(const ZaDbFieldDecl& f, double v);
@@ -272,6 +278,8 @@ class ZaDbDxfInVisitor {
   void i32(const ZaDbFieldDecl& f, std::int32_t& v);
   void i16Wide(const ZaDbFieldDecl& f, std::int32_t& v);
   void u16(const ZaDbFieldDecl& f, std::uint16_t& v);
+  /// The group's value as an unsigned byte.
+  void i16Byte(const ZaDbFieldDecl& f, std::int16_t& v);
   ZaDb::DwgVersion filedVersion() const { return version; }
   void flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t);
   void entityColor(const ZaDbFieldDecl& f, ZaCmEntityColor& v);
@@ -310,6 +318,13 @@ class ZaDbDxfInVisitor {
   int m_code;
 };
 
+/// Reads the groups up to the end of the object's data, each through a
+/// visitor at its code that `fields` runs over the record's field list; a
+/// group no field takes is passed over. With `toExtendedData` the reading
+/// also ends at the object's end or its extended data.
+void zaDbDxfInFields(ZaDbDxfFiler* filer, const std::function<void(ZaDbDxfInVisitor&)>& fields,
+                     bool toExtendedData = false);
+
 /// One line "name = value" per field, values in the classic locale with
 /// 17 significant digits, ids as their hexadecimal handle.
 class ZaDbFieldDumper {
@@ -326,6 +341,7 @@ class ZaDbFieldDumper {
   void i32(const ZaDbFieldDecl& f, std::int32_t v) { integer(f, v); }
   void i16Wide(const ZaDbFieldDecl& f, std::int32_t v) { integer(f, std::int16_t(v)); }
   void u16(const ZaDbFieldDecl& f, std::uint16_t v) { integer(f, v); }
+  void i16Byte(const ZaDbFieldDecl& f, std::int16_t v) { integer(f, v); }
   /// Every field whatever its version.
   ZaDb::DwgVersion filedVersion() const { return ZaDb::kDHL_Max; }
   void real(const ZaDbFieldDecl& f, double v);

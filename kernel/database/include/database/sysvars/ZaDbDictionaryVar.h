@@ -5,6 +5,7 @@
 #pragma once
 
 #include "database/object/ZaDbObject.h"
+#include "database/objects/ZaDbFields.h"
 
 class ZaGePoint2d;
 class ZaGePoint3d;
@@ -14,6 +15,13 @@ class ZaDbDictionaryVarImpl : public ZaDbObjectImpl {
  public:
   std::int16_t m_schema = 0;
   ZaString m_value;
+
+  /// The fields, in the same order for DWG and DXF.
+  template <class Self, class V>
+  static void fields(Self& r, V& v) {
+    v.i16Byte(ZaDbFieldDecl{"schema", 280}, r.m_schema);
+    v.string(ZaDbFieldDecl{"value", 1}, r.m_value);
+  }
 };
 
 /// Reading needs read access, setting write access (errors of the object
@@ -52,8 +60,8 @@ class ZaDbDictionaryVar : public ZaDbObject {
   /// The schema's low 8 bits, then the text.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
-  /// Subclass "DictionaryVariables", 280 schema, 1 text; other groups are
-  /// passed over on reading.
+  /// Subclass "DictionaryVariables", 280 schema, 1 text (both always
+  /// written); other groups are passed over on reading.
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 

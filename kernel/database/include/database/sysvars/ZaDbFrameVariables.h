@@ -6,6 +6,7 @@
 #pragma once
 
 #include "database/object/ZaDbObject.h"
+#include "database/objects/ZaDbFields.h"
 
 class ZaDbDatabase;
 
@@ -15,7 +16,27 @@ class ZaDbRasterVariablesImpl : public ZaDbObjectImpl {
   std::int16_t m_imageFrame = 1;
   std::int16_t m_imageQuality = 1;
   std::int16_t m_userScale = 0;
+
+  /// The fields, in the same order for DWG and DXF.
+  template <class Self, class V>
+  static void fields(Self& r, V& v);
 };
+
+namespace ZaDbRasterVariablesFields {
+inline constexpr ZaDbFieldDecl kClassVersion{"classVersion", 90};
+inline constexpr ZaDbFieldDecl kImageFrame{"imageFrame", 70, 1.0};
+inline constexpr ZaDbFieldDecl kImageQuality{"imageQuality", 71, 1.0};
+inline constexpr ZaDbFieldDecl kUserScale{"userScale", 72};
+}  // namespace ZaDbRasterVariablesFields
+
+template <class Self, class V>
+void ZaDbRasterVariablesImpl::fields(Self& r, V& v) {
+  using namespace ZaDbRasterVariablesFields;
+  v.i32(kClassVersion, r.m_classVersion);
+  v.i16(kImageFrame, r.m_imageFrame);
+  v.i16(kImageQuality, r.m_imageQuality);
+  v.i16(kUserScale, r.m_userScale);
+}
 
 /// Frame display, image quality and the unit of image scaling.
 class ZaDbRasterVariables : public ZaDbObject {
@@ -46,7 +67,8 @@ class ZaDbRasterVariables : public ZaDbObject {
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
-  /// Groups 90, 70, 71, 72 in any order; others are passed over.
+  /// The declared fields, each always written to DXF; groups 90, 70, 71
+  /// and 72 are read in any order, others passed over.
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
@@ -59,6 +81,11 @@ class ZaDbRasterVariables : public ZaDbObject {
 class ZaDbWipeoutVariablesImpl : public ZaDbObjectImpl {
  public:
   std::int16_t m_displayFrame = 1;
+
+  template <class Self, class V>
+  static void fields(Self& r, V& v) {
+    v.i16(ZaDbFieldDecl{"displayFrame", 70, 1.0}, r.m_displayFrame);
+  }
 };
 
 /// Whether wipeout frames are shown; files up to R2010 carry WIPEOUTFRAME

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "database/annotation/ZaDbObjectContextData.h"
+#include "database/objects/ZaDbFields.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGeMatrix3d;
@@ -14,6 +15,13 @@ class ZaDbFcfObjectContextDataImpl : public ZaDbAnnotScaleObjectContextDataImpl 
 
   ZaGePoint3d m_location;
   ZaGeVector3d m_horizontal;
+
+  /// The fields after the scale data's, in the same order for DWG and DXF.
+  template <class Self, class V>
+  static void fields(Self& r, V& v) {
+    v.point(ZaDbFieldDecl{"location", 10}, r.m_location);
+    v.vector(ZaDbFieldDecl{"horizontal", 11}, r.m_horizontal);
+  }
 };
 
 /// A frame's location and horizontal direction under one scale. Getters
