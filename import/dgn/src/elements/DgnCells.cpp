@@ -74,9 +74,11 @@ class ZaDgnCellHeaderImportPE : public ZaDgnImportPE {
     block->setName(uniqueBlockName(name.isEmpty() ? ZaString(L"AnonymusCell") : name, *table, database));
     const ZaDbObjectId blockId = table->add(block.get());
     table = ZaSmartPtr<ZaDbSymbolTable>();
-    // A polygon with holes without a fill comes in member by member.
-    if (!cell->isPolygonWithHoles() || !importPolygonWithHoles(cell, cell->children(), block.get()))
-      for (const ZaDgElementId& id : cell->children()) {
+    // A polygon with holes without a fill comes in member by member; so
+    // does one without holes, whose member's own fill is tied to it.
+    const std::vector<ZaDgElementId> members = cell->children();
+    if (members.size() < 2 || !cell->isPolygonWithHoles() || !importPolygonWithHoles(cell, members, block.get()))
+      for (const ZaDgElementId& id : members) {
         ZaDgElementPtr child = id.openObject(ZaDg::kForRead);
         if (child.isNull()) continue;
         if (ZaDgnImportPE* pe = importPEOf(child.get())) pe->importElement(child.get(), block.get());

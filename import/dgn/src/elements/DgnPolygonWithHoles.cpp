@@ -82,10 +82,17 @@ void moveAheadOfCurves(ZaDbHatch& hatch, ZaArray<ZaDbObjectId>& curves) {
   const ZaDbObjectId hatchId = hatch.objectId();
   hatch.swapIdWith(curves[0], false, false);
   curves[0] = hatchId;
-  if (!hatch.associative()) return;
-  ZaArray<ZaDbObjectId> first;
-  first.append(curves[0]);
-  hatch.setAssocObjIdsAt(0, first);
+}
+
+/// Each loop of the hatch tied to the curve it was made from.
+void tieLoops(ZaDbHatch& hatch, const ZaArray<ZaDbObjectId>& curves) {
+  if (hatch.numLoops() != int(curves.length())) return;
+  hatch.setAssociative(true);
+  for (int i = 0; i < hatch.numLoops(); ++i) {
+    ZaArray<ZaDbObjectId> one;
+    one.append(curves[unsigned(i)]);
+    hatch.setAssocObjIdsAt(i, one);
+  }
 }
 
 }  // namespace dgnholes
@@ -121,6 +128,7 @@ bool importPolygonWithHoles(const ZaDgElement* cell, const std::vector<ZaDgEleme
       hatch->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"), ZaDbHatch::kCloseOnSolid);
       dgnholes::moveAheadOfCurves(*hatch, curves);
     }
+    dgnholes::tieLoops(*hatch, curves);
     ZaCmColor color;
     if (fill.solid && importFillColor(fill.solid, color)) hatch->setColor(color, false);
   } catch (const ZaError&) {

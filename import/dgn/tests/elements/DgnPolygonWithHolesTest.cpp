@@ -104,7 +104,14 @@ TEST_F(DgnPolygonWithHoles, TheAreaIsOneHatchWithTheHolesAsInnerLoops) {
     }
     ASSERT_EQ(hatches, 1u);
     EXPECT_EQ(curves, 3u);
-    EXPECT_EQ(hatch->numLoops(), 3);
+    ASSERT_EQ(hatch->numLoops(), 3);
+    // Each loop is tied to a boundary curve of the block.
+    for (int i = 0; i < 3; ++i) {
+      ZaArray<ZaDbObjectId> sources;
+      hatch->getAssocObjIdsAt(i, sources);
+      ASSERT_EQ(sources.length(), 1u);
+      EXPECT_TRUE(ZaDbPolyline::cast(sources[0].openObject(ZaDb::kForRead).get()));
+    }
     double a = 0;
     ASSERT_EQ(hatch->getArea(a), eOk);
     EXPECT_NEAR(a, 92.0, 1e-9);
