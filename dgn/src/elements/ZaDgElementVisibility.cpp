@@ -5,6 +5,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/levels/ZaDgLevelMask.h"
 #include "dgn/levels/ZaDgLevelTable.h"
@@ -41,10 +42,12 @@ std::uint32_t elementClass(const CDGElementGeneral& record) {
 
 bool isCellHeader(const ZaDgGraphicsElement* element) { return element->getElementType() == ZaDgElement::kTypeCellHeader; }
 
-// TODO-INTEGRATION: waits for the polygon-with-holes question of cell
-// headers and their B-rep protocol extension: until then no cell is a
-// polygon with holes or a B-rep.
-bool isPolygonWithHoles(const ZaDgGraphicsElement*) { return false; }
+// A cell drawn as one area with holes shows with its primary members.
+bool isPolygonWithHoles(const ZaDgGraphicsElement* element) {
+  if (const auto* cell = dynamic_cast<const ZaDgCellHeader2d*>(element)) return cell->isPolygonWithHoles();
+  if (const auto* cell = dynamic_cast<const ZaDgCellHeader3d*>(element)) return cell->isPolygonWithHoles();
+  return false;
+}
 
 bool visibleByType(const ZaGiAuxDataForDgDatabase* aux, const ZaDgView* view, std::uint32_t type) {
   // TODO-INTEGRATION: waits for the dimension class, whose thickness makes

@@ -12,6 +12,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgUtil.h"
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
+#include "ZaDgPolygonWithHoles.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/gi/GiCommonDraw.h"
@@ -553,7 +554,25 @@ ZaResult ZaDgCellHeaderBody<Record, Dim>::getGeomExtents(ZaGeExtents3d& extents)
 }
 
 template <class Record, int Dim>
+bool ZaDgCellHeaderBody<Record, Dim>::isPolygonWithHoles() const {
+  std::int8_t& answer = cell()->m_groupedHole;
+  if (answer >= 0) return answer == 1;
+  const bool hole = (cell()->getElementHeader().GetProperties() & Dgn8::kPropHBit) != 0;
+  const std::vector<ZaDgElementId> members = zadgChildren(*m_pImpl);
+  bool closed = hole && !members.empty();
+  for (std::size_t i = 0; closed && i < members.size(); ++i) {
+    ZaDgElementPtr member = members[i].openObject(ZaDg::kForRead, false);
+    closed = zadgholes::isClosedBoundary(member.get());
+  }
+  answer = closed ? 1 : 0;
+  return closed;
+}
+
+template <class Record, int Dim>
 bool ZaDgCellHeaderBody<Record, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
+  if (isPolygonWithHoles() && draw->regenType() != kZaGiForExtents &&
+      zadgholes::drawPolygonWithHoles(*this, zadgChildren(*m_pImpl), draw))
+    return true;
   // The members are stored placed: they draw as they are.
   zadgDrawChildren(*m_pImpl, draw);
   return true;

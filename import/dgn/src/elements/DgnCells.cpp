@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../module/DgnImportContext.h"
+#include "DgnPolygonWithHoles.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -73,11 +74,15 @@ class ZaDgnCellHeaderImportPE : public ZaDgnImportPE {
     block->setName(uniqueBlockName(name.isEmpty() ? ZaString(L"AnonymusCell") : name, *table, database));
     const ZaDbObjectId blockId = table->add(block.get());
     table = ZaSmartPtr<ZaDbSymbolTable>();
-    for (const ZaDgElementId& id : cell->children()) {
-      ZaDgElementPtr child = id.openObject(ZaDg::kForRead);
-      if (child.isNull()) continue;
-      if (ZaDgnImportPE* pe = importPEOf(child.get())) pe->importElement(child.get(), block.get());
-    }
+    // A polygon with holes without a fill comes in member by member; so
+    // does one without holes, whose member's own fill is tied to it.
+    const std::vector<ZaDgElementId> members = cell->children();
+    if (members.size() < 2 || !cell->isPolygonWithHoles() || !importPolygonWithHoles(cell, members, block.get()))
+      for (const ZaDgElementId& id : members) {
+        ZaDgElementPtr child = id.openObject(ZaDg::kForRead);
+        if (child.isNull()) continue;
+        if (ZaDgnImportPE* pe = importPEOf(child.get())) pe->importElement(child.get(), block.get());
+      }
     // In drawing units: to = S · M · S⁻¹ moves the members into the block.
     const ZaGeMatrix3d m = cellToBlock(cell->getOrigin(), cell->getTransformation());
     const ZaGeMatrix3d to = context->toDrawing * m * context->toDrawing.inverse();

@@ -130,6 +130,14 @@ void importClosedElementFill(const ZaDgElement* element, const ZaDgElement* base
   }
 }
 
+bool importFillColor(const ZaDgElement* element, ZaCmColor& color) {
+  const CDGElementGeneral* record = dgnfills::recordOf(element);
+  std::uint32_t fill = 0;
+  if (!record || !zadgGetFillColor(*record, fill)) return false;
+  color = dgnfills::fillColorOf(*record, fill);
+  return true;
+}
+
 void importGradient(ZaDbHatch* hatch, const ZaDgGradientFill& gradient) {
   hatch->setHatchObjectType(ZaDbHatch::kGradientObject);
   if (const wchar_t* name = dgnfills::gradientName(gradient.getGradientType(), gradient.getInvertFlag()))

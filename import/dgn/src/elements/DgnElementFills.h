@@ -26,6 +26,10 @@ namespace KV_DGN_IMPORT {
 /// boundary stays.
 void importClosedElementFill(const ZaDgElement* element, const ZaDgElement* base, ZaDbEntity* boundary,
                              ZaDbBlockTableRecord* block);
+/// The drawing colour of the element's fill colour index (the level's
+/// override colour when the view shows level symbology); false when the
+/// element has no fill colour.
+bool importFillColor(const ZaDgElement* element, ZaCmColor& color);
 /// Makes the hatch the DGN gradient: its predefined name by type and
 /// invert flag, its angle, and the colours of the first and last key (a
 /// one-colour gradient against the grey of the white intensity below two

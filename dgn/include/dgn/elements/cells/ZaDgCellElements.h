@@ -94,6 +94,9 @@ class ECellT : public ZaDgKeptTail<CDGComplexGeneral> {
 
   std::uint16_t m_classBitMap = 1;
   std::int16_t m_cellFlags = 0;
+  /// Whether the cell is a polygon with holes: -1 not decided yet, 0 no,
+  /// 1 yes.
+  mutable std::int8_t m_groupedHole = -1;
   ZaGePoint3d m_rangeLow, m_rangeHigh;
   ZaGeMatrix3d m_transformation;
   ZaGePoint3d m_origin;
@@ -369,6 +372,13 @@ class ZaDgCellHeaderBody : public ZaDgGraphicsElement, public ZaDgTransformable 
   /// them), taking the cell's colour, line style and weight where a member
   /// has "by cell"; an OLE frame gives eCannotExplodeEntity and nothing.
   ZaResult explode(ZaArray<ZaRxObjectPtr>& out) const;
+  /// A polygon with holes: the cell's H bit is set and its members are
+  /// closed boundaries (shapes, complex shapes, ellipses), the first the
+  /// outer one and the others holes. Decided once and kept.
+  bool isPolygonWithHoles() const;
+  /// The cell is an ordinary cell from now on (its members could not be
+  /// drawn as one area).
+  void resetHoleFlag() const { cell()->m_groupedHole = 0; }
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
