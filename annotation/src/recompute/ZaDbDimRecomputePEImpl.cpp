@@ -18,6 +18,7 @@
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/sysvars/ZaDbDimVarExchange.h"
+#include "database/sysvars/ZaDbDimVarOverrides.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "entities/curves/ZaDbArc.h"
@@ -36,6 +37,7 @@ namespace za_dim_recompute_pe {
 ZaSmartPtr<ZaDbDimStyleTableRecord> effectiveStyle(const ZaDbDimension* dim) {
   ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
   ZaDimensionInfo& vars = style->dimStyleImpl()->m_vars;
+  const ZaDbDimOverrideSnapshot overrides(dim);
   for (const ZaDbDimVarDesc* var = zaDbDimVarBegin(); var != zaDbDimVarEnd(); ++var) var->set(vars, dim->dimVar(var->code));
   return style;
 }

@@ -120,8 +120,23 @@ ZaSmartPtr<ZaResBuf> findDimOverride(const ZaResBuf* open, int code) {
   return ZaSmartPtr<ZaResBuf>();
 }
 
+namespace zadb_dimvar {
+thread_local const ZaDbDimOverrideSnapshot* t_snapshot = nullptr;
+}  // namespace zadb_dimvar
+
+ZaDbDimOverrideSnapshot::ZaDbDimOverrideSnapshot(const ZaDbObject* object)
+    : m_object(object), m_outer(zadb_dimvar::t_snapshot) {
+  if (object) m_open = zadb_dimvar::findOpen(object->xData(ZaDbFileLiterals::kRegAppAcad));
+  zadb_dimvar::t_snapshot = this;
+}
+
+ZaDbDimOverrideSnapshot::~ZaDbDimOverrideSnapshot() { zadb_dimvar::t_snapshot = m_outer; }
+
 ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObject* object, int code) {
   if (!object) return ZaSmartPtr<ZaResBuf>();
+  const ZaDbDimOverrideSnapshot* snapshot = zadb_dimvar::t_snapshot;
+  if (snapshot && snapshot->m_object == object)
+    return snapshot->m_open.isNull() ? snapshot->m_open : findDimOverride(snapshot->m_open.get(), code);
   ZaSmartPtr<ZaResBuf> open = zadb_dimvar::findOpen(object->xData(ZaDbFileLiterals::kRegAppAcad));
   return open.isNull() ? open : findDimOverride(open.get(), code);
 }

@@ -537,4 +537,30 @@ TEST(ZaDbDimVarOverrides, StyleValuesThenTheStandardStyle) {
   EXPECT_THROW(zaDbEffectiveDimVar(bigId, 9999, o), ZaError);
 }
 
+// Catches a snapshot that answers for another object, one left in force
+// after its scope, and values that differ from the lookups without it.
+TEST(ZaDbDimVarOverrides, SnapshotGivesTheSameValues) {
+  StyleFixture f;
+  ZaDbObject* o = f.object.get();
+  ZaSmartPtr<ZaDbObject> other = f.db->getTextStyleStandardId().safeOpenObject(ZaDb::kForWrite);
+  zadbSetDimtxt(o, 0.5, true);
+  zadbSetDimtxt(other.get(), 0.8, true);
+  const double centerMark = zaDbEffectiveDimVar(ZaDbObjectId(), 141, o).d;  // not overridden
+  {
+    const ZaDbDimOverrideSnapshot snapshot(o);
+    EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), o), 0.5);
+    EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), other.get()), 0.8);
+    {
+      const ZaDbDimOverrideSnapshot inner(other.get());
+      EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), other.get()), 0.8);
+      EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), o), 0.5);
+    }
+    EXPECT_EQ(zaDbEffectiveDimVar(ZaDbObjectId(), 140, o).d, 0.5);
+    EXPECT_EQ(zaDbEffectiveDimVar(ZaDbObjectId(), 141, o).d, centerMark);
+  }
+  zadbSetDimtxt(o, 0.9, true);
+  EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), o), 0.9);
+  other = nullptr;
+}
+
 }  // namespace zatest_ZaDbDimVarOverridesTest

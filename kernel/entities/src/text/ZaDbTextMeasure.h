@@ -32,11 +32,12 @@ inline ZaDbObjectId styleOrStandard(const ZaDbObjectId& id, ZaDbDatabase* db) {
 }
 /// The drawing style of the text style record `id`, its fonts loaded for
 /// the record's database; `style` is left as it is when `id` opens no
-/// text style record.
+/// text style record. The record keeps its loaded style until it is
+/// changed, and `style` takes a copy of it: no style is built per call.
 inline void styleFromRecord(const ZaDbObjectId& id, ZaGiTextStyle& style) {
   ZaSmartPtr<ZaDbObject> obj;
   if (id.isNull() || id.openObject(obj, ZaDb::kForRead, false) != eOk) return;
-  if (const ZaDbTextStyleTableRecord* rec = ZaDbTextStyleTableRecord::cast(obj.get())) style = rec->textStyle();
+  if (const ZaDbTextStyleTableRecord* rec = ZaDbTextStyleTableRecord::cast(obj.get())) giFromDbTextStyle(rec, style);
 }
 
 /// Sets `id` to the text style named `name` in the database of `object`

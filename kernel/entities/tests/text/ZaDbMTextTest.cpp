@@ -17,6 +17,7 @@
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextLayout.h"
 #include "entities/text/ZaDbText.h"
+#include "text/ZaDbTextMeasure.h"
 #include "database/testsupport/ZaDbTableTestClasses.h"
 
 namespace zatest_ZaDbMTextTest {
@@ -429,6 +430,28 @@ TEST(ZaDbMText, StyleChangeClearsLayout) {
   EXPECT_EQ(openStyle()->changeCount(), count + 1);
   r->makeFragments(db.get());
   EXPECT_NE(r->renderData.actualWidth, kMarker);
+}
+
+// Catches a measuring style kept from before its record changed, one
+// without the record's name, and an id of no text style record
+// overwriting the caller's style.
+TEST(ZaDbMText, MeasuringStyleFollowsItsRecord) {
+  StyleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId id = addStyle(db.get(), L"Wide");
+  ZaGiTextStyle style;
+  style.setXScale(5.0);
+  ZaDbTextMeasure::styleFromRecord(id, style);
+  EXPECT_EQ(style.styleName(), ZaString(L"Wide"));
+  EXPECT_EQ(style.xScale(), 1.0);
+  ZaDbTextStyleTableRecord::cast(id.openObject(ZaDb::kForWrite).get())->setXScale(2.0);
+  ZaDbTextMeasure::styleFromRecord(id, style);
+  EXPECT_EQ(style.xScale(), 2.0);
+  ZaGiTextStyle kept;
+  kept.setXScale(5.0);
+  ZaDbTextMeasure::styleFromRecord(db->getLayerZeroId(), kept);
+  ZaDbTextMeasure::styleFromRecord(ZaDbObjectId(), kept);
+  EXPECT_EQ(kept.xScale(), 5.0);
 }
 
 // Catches an entity modify that stores its groups unchecked like a file

@@ -31,6 +31,23 @@ ZaSmartPtr<ZaResBuf> findDimOverride(const ZaResBuf* open, int code);
 /// The object's override for `code`, or null.
 ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObject* object, int code);
 ZaSmartPtr<ZaResBuf> getVarFromDbDimension(int code, const ZaDbObject* object);
+/// While it lives, the override lookups of `object` on this thread read its
+/// "ACAD" data taken once here instead of taking it again per variable.
+/// For a run of reads (all variables of one object) during which nothing
+/// changes the object's extended data; the values found are the same.
+class ZaDbDimOverrideSnapshot {
+ public:
+  explicit ZaDbDimOverrideSnapshot(const ZaDbObject* object);
+  ~ZaDbDimOverrideSnapshot();
+  ZaDbDimOverrideSnapshot(const ZaDbDimOverrideSnapshot&) = delete;
+  ZaDbDimOverrideSnapshot& operator=(const ZaDbDimOverrideSnapshot&) = delete;
+
+ private:
+  const ZaDbObject* m_object;
+  ZaSmartPtr<ZaResBuf> m_open;  // the group's "{" item, or null
+  const ZaDbDimOverrideSnapshot* m_outer;
+  friend ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObject* object, int code);
+};
 /// The override, else the value of the style `styleId` names, or null.
 ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObjectId& styleId, int code, const ZaDbObject* object);
 /// The value of the style `styleId` names (else of the drawing's standard
