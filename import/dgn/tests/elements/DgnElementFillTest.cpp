@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "DgnImportTestSupport.h"
+#include "ModelSpaceImportFixture.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/wipeout/ZaDbWipeout.h"
 #include "dgn/elements/ZaDgElementHeaders.h"
@@ -24,20 +24,8 @@ namespace zatest_dgnimport {
 namespace ki = KV_DGN_IMPORT;
 constexpr double kPi = std::numbers::pi;
 
-class DgnElementFill : public ImportFixture {
+class DgnElementFill : public ModelSpaceImportFixture {
  protected:
-  DgnElementFill() {
-    db = host.createDatabase(true, ZaDb::kEnglish);
-    context.database = db.get();
-    ki::pushImportContext(&context);
-    ki::setImportPEToElements();
-    space = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForWrite).get());
-  }
-  ~DgnElementFill() override {
-    space = ZaSmartPtr<ZaDbBlockTableRecord>();
-    ki::removeImportPEFromElements();
-    ki::popImportContext();
-  }
   static void fillWith(ZaDgElement* element, std::uint32_t colorIndex) {
     auto linkage = ZaDgFillColorLinkage::cast(ZaDgFillColorLinkage::desc()->create().get());
     linkage->setColorIndex(colorIndex);
@@ -85,9 +73,6 @@ class DgnElementFill : public ImportFixture {
     return hatch;
   }
 
-  ZaSmartPtr<ZaDbDatabase> db;
-  ki::DgnImportContext context;
-  ZaSmartPtr<ZaDbBlockTableRecord> space;
 };
 
 // Catches a filled ellipse or circle imported as its outline alone, a fill

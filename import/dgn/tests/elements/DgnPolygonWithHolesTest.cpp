@@ -3,7 +3,7 @@
 // whose area is the outer square's minus the holes' (100 - 2 · 4 = 92).
 #include <vector>
 
-#include "DgnImportTestSupport.h"
+#include "ModelSpaceImportFixture.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
@@ -17,20 +17,8 @@ namespace zatest_dgnimport {
 
 namespace ki = KV_DGN_IMPORT;
 
-class DgnPolygonWithHoles : public ImportFixture {
+class DgnPolygonWithHoles : public ModelSpaceImportFixture {
  protected:
-  DgnPolygonWithHoles() {
-    db = host.createDatabase(true, ZaDb::kEnglish);
-    context.database = db.get();
-    ki::pushImportContext(&context);
-    ki::setImportPEToElements();
-    space = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForWrite).get());
-  }
-  ~DgnPolygonWithHoles() override {
-    space = ZaSmartPtr<ZaDbBlockTableRecord>();
-    ki::removeImportPEFromElements();
-    ki::popImportContext();
-  }
   static ZaSmartPtr<ZaDgShape2d> square(double x, double y, double side, bool hole) {
     ZaSmartPtr<ZaDgShape2d> s = ZaDgShape2d::createObject();
     for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {side, 0.0}, {side, side}, {0.0, side}, {0.0, 0.0}})
@@ -74,9 +62,6 @@ class DgnPolygonWithHoles : public ImportFixture {
     element->addLinkage(ZaDgDisplayStyleLinkage::kPrimaryId, ZaRxObjectPtr(linkage.get()));
   }
 
-  ZaSmartPtr<ZaDbDatabase> db;
-  ki::DgnImportContext context;
-  ZaSmartPtr<ZaDbBlockTableRecord> space;
 };
 
 // Catches holes filled over (one loop, area 100), a hatch per member, a

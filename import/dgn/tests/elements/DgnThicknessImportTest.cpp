@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "DgnImportTestSupport.h"
+#include "ModelSpaceImportFixture.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "dgn/elements/ZaDgElementHeaders.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
@@ -23,20 +23,8 @@ namespace zatest_dgnimport {
 namespace ki = KV_DGN_IMPORT;
 constexpr double kPi = std::numbers::pi;
 
-class DgnThicknessImport : public ImportFixture {
+class DgnThicknessImport : public ModelSpaceImportFixture {
  protected:
-  DgnThicknessImport() {
-    db = host.createDatabase(true, ZaDb::kEnglish);
-    context.database = db.get();
-    ki::pushImportContext(&context);
-    ki::setImportPEToElements();
-    space = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForWrite).get());
-  }
-  ~DgnThicknessImport() override {
-    space = ZaSmartPtr<ZaDbBlockTableRecord>();
-    ki::removeImportPEFromElements();
-    ki::popImportContext();
-  }
   static void thicken(ZaDgElement* element, double t, const ZaGeVector3d& direction = ZaGeVector3d::kIdentity) {
     auto* record = dynamic_cast<CDGElementGeneral*>(element->impl());
     ASSERT_TRUE(record);
@@ -73,9 +61,6 @@ class DgnThicknessImport : public ImportFixture {
     return arc;
   }
 
-  ZaSmartPtr<ZaDbDatabase> db;
-  ki::DgnImportContext context;
-  ZaSmartPtr<ZaDbBlockTableRecord> space;
 };
 
 // Catches a thickness lost on the way, a 3D line extruded along the wrong
