@@ -31,22 +31,25 @@ void ZaDbObject::composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion versio
   m_pImpl->composeForLoad(this, saveType, version, auditInfo);
 }
 
+void ZaDbObjectImpl::recordBeforeConversion(ZaDbObject* object) {
+  // The whole object is recorded: the save undoes its conversion, also
+  // changes that record no undo of their own (dictionary entries, extended
+  // data). An object the conversion does not change stays unmodified, and
+  // an entity's graphics unchanged (its close would place it again).
+  if (!m_pDatabase || !isWriteEnabled()) return;
+  const bool wasModified = hasFlag(kModifiedItself), graphicsWere = hasFlag(kModifiedGraphics);
+  object->assertWriteEnabled(true, true);
+  if (!wasModified) setFlag(kModifiedItself, false);
+  if (!graphicsWere) setFlag(kModifiedGraphics, false);
+}
+
 void ZaDbObjectImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbStub* stub = m_id;
   if (stub) {
     if (stub->hasFlag(ZaDbStub::kStubSaveReached)) return;
     stub->setFlag(ZaDbStub::kStubSaveReached, true);
   }
-  // The whole object is recorded first: the save undoes its conversion,
-  // also changes that record no undo of their own (dictionary entries).
-  // An object the conversion does not change stays unmodified, and an
-  // entity's graphics unchanged (its close would place it again).
-  if (m_pDatabase && isWriteEnabled()) {
-    const bool wasModified = hasFlag(kModifiedItself), graphicsWere = hasFlag(kModifiedGraphics);
-    object->assertWriteEnabled(true, true);
-    if (!wasModified) setFlag(kModifiedItself, false);
-    if (!graphicsWere) setFlag(kModifiedGraphics, false);
-  }
+  recordBeforeConversion(object);
   bool exchangeXData = true;
   ZaDbObjectId replaceId;
   ZaSmartPtr<ZaDbObject> replacement =

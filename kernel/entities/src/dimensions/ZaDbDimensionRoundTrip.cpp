@@ -224,8 +224,16 @@ void ZaDbDimensionImpl::readRoundTripItems(ZaDbDimension* dim) {
 }
 
 void ZaDbDimensionImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
-  if (version >= ZaDb::kDHL_1500 && version <= ZaDb::kDHL_1800)
-    if (ZaDbDimension* dim = ZaDbDimension::cast(object).get()) writeRoundTripItems(dim);
+  // The items go into the drawing's own dimension: recorded first, they
+  // leave it again with the undo after the write, as the applications
+  // they register do. Once per save pass, like the rest of the conversion.
+  const ZaDbStub* stub = objectId();
+  const bool reached = stub && stub->hasFlag(ZaDbStub::kStubSaveReached);
+  if (!reached && version >= ZaDb::kDHL_1500 && version <= ZaDb::kDHL_1800)
+    if (ZaDbDimension* dim = ZaDbDimension::cast(object).get()) {
+      recordBeforeConversion(object);
+      writeRoundTripItems(dim);
+    }
   ZaDbEntityImpl::decomposeForSave(object, saveType, version);
 }
 

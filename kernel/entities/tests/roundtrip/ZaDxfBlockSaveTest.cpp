@@ -11,7 +11,9 @@
 #include "DxfEntityTestSupport.h"
 #include "database/entity/ZaDbBlockBegin.h"
 #include "database/entity/ZaDbBlockEnd.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "entities/curves/ZaDbLine.h"
 #include "database/symtab/ZaDbSymbolTable.h"
@@ -296,6 +298,74 @@ TEST(DxfBlockSave, BlockRenamedForTheVersionKeepsItsFrame) {
   readDrawing(again.get(), savedAsDxf(db.get(), ZaDb::kDHL_1014));
   EXPECT_EQ(blockCounts(again.get()), (BlockCounts{{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {1}}}));
   EXPECT_EQ(blockCounts(db.get()), read);
+}
+
+}  // namespace zatest_ZaDxfBlockSaveTest
+namespace zatest_ZaDxfBlockSaveTest {
+
+/// Adds a block named `name` holding `lines` lines and gives its id.
+ZaDbObjectId addBlockOfLines(ZaDbDatabase* db, const wchar_t* name, int lines) {
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
+  block->setName(name);
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForWrite).get());
+  const ZaDbObjectId id = table->add(block.get());
+  for (int i = 0; i < lines; ++i) {
+    ZaSmartPtr<ZaDbLine> line(new ZaDbLine({0, 0, 0}, {1.0 + i, 2, 0}), kZaRxObjAttach);
+    block->appendZaDbEntity(line.get());
+  }
+  return id;
+}
+
+void addToModelSpace(ZaDbDatabase* db, ZaDbEntity* entity) {
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForWrite).get());
+  space->appendZaDbEntity(entity);
+}
+
+// Anonymous blocks made by code, one named by an insert and one by a
+// dimension, reach DXF and DWG files with their entities, and what names
+// them still names them when the file is read back.
+TEST(DxfBlockSave, AnonymousBlocksMadeInMemoryKeptWithTheirUsers) {
+  DimBlockRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  const ZaDbObjectId inserted = addBlockOfLines(db.get(), L"*U1", 2);
+  const ZaDbObjectId dimBlock = addBlockOfLines(db.get(), L"*D1", 3);
+  ZaDbObjectId dimId;
+  {
+    ZaSmartPtr<ZaDbBlockReference> insert = ZaDbBlockReference::createObject();
+    insert->setBlockTableRecord(inserted);
+    addToModelSpace(db.get(), insert.get());
+    ZaSmartPtr<ZaDbRotatedDimension> dim = ZaDbRotatedDimension::createObject();
+    dim->setDimBlockId(dimBlock);
+    addToModelSpace(db.get(), dim.get());
+    dimId = dim->objectId();
+  }
+  const BlockCounts expected = {{"*PAPER_SPACE0", {0}}, {"*U1", {2}}, {"*D1", {3}}};
+  ASSERT_EQ(blockCounts(db.get()), expected);
+  const std::map<std::string, std::string> dims = dimensionBlocks(db.get());
+  ASSERT_EQ(dims.size(), 1u);
+  ASSERT_EQ(dims.begin()->second, "*D1");
+  // An R2000 file holds the dimension's values its style lacks as extended
+  // data; the save takes them off the drawing's dimension again, so that a
+  // later save does not write them under applications it no longer has.
+  for (const SaveTarget& target : kSaveTargets) {
+    if (target.version <= ZaDb::kDHL_1009) continue;
+    SCOPED_TRACE(target.text);
+    const std::string bytes = savedAsDxf(db.get(), target.version);
+    EXPECT_EQ(bytes.find("ACAD_DSTYLE_DIMJOGGED_JOGANGLE_SYMBOL") != std::string::npos,
+              target.version == ZaDb::kDHL_1015);
+    EXPECT_FALSE(dimId.openObject(ZaDb::kForRead)->xData(ZaDbFileLiterals::kRtJogAngleApp));
+    ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+    readDrawing(again.get(), bytes);
+    EXPECT_EQ(dimensionBlocks(again.get()), dims);
+  }
+  expectBlocksKept(db.get(), expected);
+  std::vector<std::uint8_t> out;
+  zadwgSaveAs(db.get(), ZaDb::kDHL_1032, out);
+  DwgDrawing dwg(std::string(out.begin(), out.end()));
+  EXPECT_EQ(blockCounts(dwg.db.get()), expected);
+  EXPECT_EQ(dimensionBlocks(dwg.db.get()), dims);
 }
 
 }  // namespace zatest_ZaDxfBlockSaveTest

@@ -229,6 +229,10 @@ class ZaDbObjectImpl {
   // ----- Conversion between file versions -----
   /// The object part of converting for an older file, once per save pass.
   virtual void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  /// Records the whole object for the undo that follows the save's write;
+  /// a conversion that changes the object before its base part runs calls
+  /// it first. Recording twice is harmless (undo keeps the first state).
+  void recordBeforeConversion(ZaDbObject* object);
   /// Checks the extension dictionary link after loading; a link to a
   /// missing object or a non-dictionary is cleared.
   virtual void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
