@@ -161,8 +161,9 @@ ZaDgElementPtr convertBSpline(CRecHeader* record, ZaDgDatabase* database) {
     for (int i = 0; i < weightCount; ++i) weights.push_back(spline->GetWeightAt(i));
   e->setCurveDisplayFlag(spline->IsCurveDisplay());
   e->setPolygonDisplayFlag(spline->IsPolyDisplay());
-  // Data the curve refuses leaves it as it stands; it is still converted.
-  (void)e->setNurbsData(order, rational, closed, poles, knots, weights);
+  // A curve that refuses its data (order out of range, fewer poles than
+  // the order, hostile counts) would stand without a curve: left out.
+  if (e->setNurbsData(order, rational, closed, poles, knots, weights) != eOk) return ZaDgElementPtr();
   return ZaDgElementPtr(e.get());
 }
 
