@@ -2,6 +2,7 @@
 // lines, line strings, shapes, curves, point strings, ellipses, arcs,
 // complex chains and shapes, cells and shared cell definitions. Coordinates
 // stay in units of resolution; angles become radians.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -147,9 +148,15 @@ ZaDgElementPtr convertBSpline(CRecHeader* record, ZaDgDatabase* database) {
   e->setDatabaseDefaults(database, false);
   const std::uint32_t order = spline->GetOrder() & 0xFF;
   const bool closed = spline->IsClosed();
-  ZaGeKnotVector knots;
+  // Knots may be stored out of order; they are sorted here (the knot
+  // vector's own insert puts a value below its first knot second).
   const int knotCount = int(std::uint16_t(spline->GetKnotsCount()));
-  for (int i = 0; i < knotCount; ++i) knots.insert(spline->GetKnotAt(i));
+  std::vector<double> sorted;
+  sorted.reserve(std::size_t(knotCount));
+  for (int i = 0; i < knotCount; ++i) sorted.push_back(spline->GetKnotAt(i));
+  std::sort(sorted.begin(), sorted.end());
+  ZaGeKnotVector knots(1e-9);
+  for (double k : sorted) knots.append(k);
   const int poleCount = int(std::uint16_t(spline->GetPolesCount()));
   std::vector<ZaGePoint3d> poles;
   poles.reserve(std::size_t(poleCount));

@@ -265,7 +265,6 @@ class DgV7Convert : public DgModuleTest {
   void checkBSplineCurves();
 
   std::string m_path;
-  bool m_compareCurves = false;
 };
 
 TEST_F(DgV7Convert, OwnersTakeComponentsThroughTheirExtension) {
@@ -483,10 +482,6 @@ Bytes curvePart(unsigned type, const std::vector<std::int32_t>& values) {
 // flags or symbology lost, and poles or knots handed on in another form
 // than the curve's own.
 TEST_F(DgV7Convert, BSplineCurvesBecomeNurbsCurves) { checkBSplineCurves(); }
-TEST_F(DgV7Convert, DISABLED_BSplineCurvesBuildTheHandMadeNurbsCurve) {
-  m_compareCurves = true;
-  checkBSplineCurves();
-}
 
 void DgV7Convert::checkBSplineCurves() {
   constexpr double kUnit = 2147483647.0;
@@ -525,10 +520,8 @@ void DgV7Convert::checkBSplineCurves() {
     EXPECT_EQ(curve->isRational(), c == 0);
     EXPECT_EQ(curve->getPolygonDisplayFlag(), c == 0);
     EXPECT_TRUE(curve->getCurveDisplayFlag());
-    // The curve the element builds from the handed data. Its poles and
-    // knots do not come back yet (the element loses them once filed or
-    // asked again): run with --gtest_also_run_disabled_tests.
-    if (m_compareCurves) {
+    // The curve the element builds from the handed data.
+    {
       ZaGeNurbCurve3d built;
       ASSERT_EQ(curve->generateGeCurve(built), eOk) << c;
       ASSERT_EQ(built.knots().length(), 8) << c;
