@@ -55,6 +55,7 @@ ZaDgElementPtr chooseConverter(ZaDgDatabase* database, DG7Context& context, CRec
     case 16: return is3d ? ConvertArc3D(record) : ConvertArc2D(record);
     case 17: return is3d ? ConvertText3D(record) : ConvertText2D(record);
     case 22: return is3d ? ConvertPointString3D(record) : ConvertPointString2D(record);
+    case 27: return is3d ? ConvertBSpline3D(record, database) : ConvertBSpline2D(record, database);
     case 35: return ConvertSharedCellInstance(record, is3d);
     case 34:
       return ConvertSharedCellDefinition(database, record, is3d, context.getHighestDefinedHandle());

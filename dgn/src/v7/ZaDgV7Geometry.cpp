@@ -2,6 +2,7 @@
 // lines, line strings, shapes, curves, point strings, ellipses, arcs,
 // complex chains and shapes, cells and shared cell definitions. Coordinates
 // stay in units of resolution; angles become radians.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
+#include "dgn/elements/bspline/ZaDgBSplineElements.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
@@ -136,6 +138,42 @@ ZaDgElementPtr convertArc(CRecHeader* record) {
   return ZaDgElementPtr(e.get());
 }
 
+/// A B-spline curve from the header's order, closed flag, knots, poles and
+/// weights; rational exactly when there are as many weights as poles.
+template <int Dim, class Curve>
+ZaDgElementPtr convertBSpline(CRecHeader* record, ZaDgDatabase* database) {
+  auto* spline = dynamic_cast<CIsffBSplineCurve*>(record);
+  if (!spline) return ZaDgElementPtr();
+  ZaSmartPtr<Curve> e = createObjectOf<Curve>();
+  e->setDatabaseDefaults(database, false);
+  const std::uint32_t order = spline->GetOrder() & 0xFF;
+  const bool closed = spline->IsClosed();
+  // Knots may be stored out of order; they are sorted here (the knot
+  // vector's own insert puts a value below its first knot second).
+  const int knotCount = int(std::uint16_t(spline->GetKnotsCount()));
+  std::vector<double> sorted;
+  sorted.reserve(std::size_t(knotCount));
+  for (int i = 0; i < knotCount; ++i) sorted.push_back(spline->GetKnotAt(i));
+  std::sort(sorted.begin(), sorted.end());
+  ZaGeKnotVector knots(1e-9);
+  for (double k : sorted) knots.append(k);
+  const int poleCount = int(std::uint16_t(spline->GetPolesCount()));
+  std::vector<ZaGePoint3d> poles;
+  poles.reserve(std::size_t(poleCount));
+  for (int i = 0; i < poleCount; ++i) poles.push_back(flat(spline->GetPoleAt(i), Dim));
+  const int weightCount = int(std::uint16_t(spline->GetWeightsCount()));
+  const bool rational = weightCount == poleCount;
+  std::vector<double> weights;
+  if (rational)
+    for (int i = 0; i < weightCount; ++i) weights.push_back(spline->GetWeightAt(i));
+  e->setCurveDisplayFlag(spline->IsCurveDisplay());
+  e->setPolygonDisplayFlag(spline->IsPolyDisplay());
+  // A curve that refuses its data (order out of range, fewer poles than
+  // the order, hostile counts) would stand without a curve: left out.
+  if (e->setNurbsData(order, rational, closed, poles, knots, weights) != eOk) return ZaDgElementPtr();
+  return ZaDgElementPtr(e.get());
+}
+
 template <class Cell>
 ZaDgElementPtr convertCell(CRecHeader* record) {
   auto* inst = record ? dynamic_cast<I_dgCellInst*>(record->GetEntityItf()) : nullptr;
@@ -202,6 +240,13 @@ ZaDgElementPtr ConvertComplex(CRecHeader* record) {
   if (record->GetType() == 12) return ZaDgElementPtr(createObjectOf<ZaDgComplexString>().get());
   if (record->GetType() == 14) return ZaDgElementPtr(createObjectOf<ZaDgComplexShape>().get());
   return ZaDgElementPtr();
+}
+
+ZaDgElementPtr ConvertBSpline2D(CRecHeader* record, ZaDgDatabase* database) {
+  return convertBSpline<2, ZaDgBSplineCurve2d>(record, database);
+}
+ZaDgElementPtr ConvertBSpline3D(CRecHeader* record, ZaDgDatabase* database) {
+  return convertBSpline<3, ZaDgBSplineCurve3d>(record, database);
 }
 
 ZaDgElementPtr ConvertCell2D(CRecHeader* record) { return convertCell<ZaDgCellHeader2d>(record); }

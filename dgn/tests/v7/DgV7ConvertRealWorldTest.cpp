@@ -48,7 +48,7 @@ using Bytes = std::vector<std::uint8_t>;
 using Counts = std::map<unsigned, int>;
 
 /// The record kinds the conversion makes elements of.
-const std::set<unsigned> kConverted = {2, 3, 4, 6, 7, 11, 12, 14, 15, 16, 17, 22, 34};
+const std::set<unsigned> kConverted = {2, 3, 4, 6, 7, 11, 12, 14, 15, 16, 17, 22, 27, 34};
 /// The kinds whose components follow them.
 const std::set<unsigned> kComplex = {1, 2, 7, 12, 14, 18, 19, 34, 87};
 
@@ -158,7 +158,9 @@ void countElements(const ZaDgElementId& id, Counts& out) {
   ZaDgElementPtr e = id.openObject(ZaDg::kForRead);
   if (e.isNull()) return;
   ++out[e->getElementType()];
-  if (!dynamic_cast<CDGComplexGeneral*>(e->impl())) return;
+  // A B-spline curve's poles, knots and weights are its own data, as in
+  // the scan.
+  if (e->getElementType() == 27 || !dynamic_cast<CDGComplexGeneral*>(e->impl())) return;
   for (ZaDgElementIteratorPtr it = e->impl()->createIterator(true, true); !it->done(); it->step())
     countElements(it->item(), out);
 }

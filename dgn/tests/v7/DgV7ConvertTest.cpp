@@ -18,6 +18,8 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
+#include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/bspline/ZaDgBSplineElements.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/cells/ZaDgSharedCellDefinitionTable.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
@@ -29,6 +31,7 @@
 #include "dgn/v7/ZaDgV7Complexity.h"
 #include "dgn/v7/ZaDgV7Convert.h"
 #include "dgn/v7/ZaDgn7IOModule.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_DgV7ConvertTest {
@@ -257,6 +260,10 @@ class DgV7Convert : public DgModuleTest {
     return out;
   }
 
+  /// Two B-spline curves (rational, and with a weight too few) through
+  /// the database and through the converter alone.
+  void checkBSplineCurves();
+
   std::string m_path;
 };
 
@@ -448,6 +455,95 @@ TEST_F(DgV7Convert, ElementsWithTheirHeadersAndIds) {
   // Records numbered in file order get ids above the association ids.
   EXPECT_GT(e[0]->elementId().getHandle(), ZaDbHandle(0));
   EXPECT_NE(e[0]->elementId().getHandle(), e[2]->elementId().getHandle());
+}
+
+/// A B-spline curve header (27): curve word, pole and knot counts.
+Bytes curveHeader(unsigned curveWord, unsigned poles, unsigned knots, unsigned symbology, unsigned level) {
+  IsffWriter w;
+  displayHeader(w, symbology);
+  w.int32(0);
+  w.word(curveWord);
+  w.word(poles);
+  w.word(knots);
+  return record(27, level, w.b);
+}
+
+/// A curve component: 32-bit values (knots 26, weights 28) or the count
+/// word and the 2D poles (21).
+Bytes curvePart(unsigned type, const std::vector<std::int32_t>& values) {
+  IsffWriter w;
+  displayHeader(w);
+  if (type == 21) w.word(unsigned(values.size() / 2));
+  for (std::int32_t v : values) w.int32(v);
+  return record(type, 1, w.b, 0x80);
+}
+
+// Catches knots kept in file order, weights taken without one per pole, the
+// flags or symbology lost, and poles or knots handed on in another form
+// than the curve's own.
+TEST_F(DgV7Convert, BSplineCurvesBecomeNurbsCurves) { checkBSplineCurves(); }
+
+void DgV7Convert::checkBSplineCurves() {
+  constexpr double kUnit = 2147483647.0;
+  const std::vector<std::int32_t> xy = {0, 0, 100, 200, 300, 200, 400, 0, 600, 100};
+  // Interior knots stored out of order: 0.5 before 0.25.
+  const std::vector<std::int32_t> knots = {1073741824, 536870912};
+  const std::vector<std::int32_t> weights = {2147483647, 1073741824, 2147483647, 1073741824, 2147483647};
+  // Order 3 (word 1), curve display, rational flag set on both; polygon
+  // display on the first.
+  const Bytes rational = file({curveHeader(0x0071, 5, 2, 0x1A2B, 7), curvePart(26, knots), curvePart(21, xy),
+                               curvePart(28, weights)});
+  const Bytes fourWeights = file({curveHeader(0x0051, 5, 2, 0, 3), curvePart(26, knots), curvePart(21, xy),
+                                  curvePart(28, {weights.begin(), weights.end() - 1})});
+  const Bytes bytes = file({settingsRecord(false, 12, 1000, "FT", "IN", 0, 0, 0), rational, fourWeights, endOfDesign()});
+  ZaSmartPtr<ZaDgDatabase> db = read(bytes);
+  std::vector<ZaDgElementPtr> e = elements(db);
+  ASSERT_EQ(e.size(), 2u);
+  // The converter's own result on the loaded records.
+  std::unique_ptr<CIsffRecordsList> records = ZaDgIsffLoader::LoadFile(bytes.data(), bytes.size());
+  ASSERT_EQ(records->GetCount(), 3u);
+  ZaGePoint3dArray poles;
+  for (std::size_t i = 0; i < xy.size(); i += 2) poles.append(ZaGePoint3d(xy[i], xy[i + 1], 0));
+  const double k0 = knots[1] / kUnit, k1 = knots[0] / kUnit;
+  const double full[] = {0, 0, 0, k0, k1, 1, 1, 1};
+  ZaGeDoubleArray w;
+  for (std::int32_t v : weights) w.append(v / kUnit);
+  const ZaGeNurbCurve3d wanted[] = {ZaGeNurbCurve3d(2, ZaGeKnotVector(8, full), poles, w, false),
+                                    ZaGeNurbCurve3d(2, ZaGeKnotVector(8, full), poles, false)};
+  for (int c = 0; c < 2; ++c) {
+    ZaDgElementPtr made = Dgn7to8::ConvertBSpline2D(records->GetRecordAt(std::uint32_t(c + 1)), db.get());
+    auto* curve = dynamic_cast<ZaDgBSplineCurve2d*>(made.get());
+    ASSERT_NE(curve, nullptr) << c;
+    EXPECT_EQ(curve->getOrder(), 3u);
+    EXPECT_FALSE(curve->isClosed());
+    // Five weights for five poles: rational; four: none kept.
+    EXPECT_EQ(curve->isRational(), c == 0);
+    EXPECT_EQ(curve->getPolygonDisplayFlag(), c == 0);
+    EXPECT_TRUE(curve->getCurveDisplayFlag());
+    // The curve the element builds from the handed data.
+    {
+      ZaGeNurbCurve3d built;
+      ASSERT_EQ(curve->generateGeCurve(built), eOk) << c;
+      ASSERT_EQ(built.knots().length(), 8) << c;
+      for (int i = 0; i < 8; ++i) EXPECT_NEAR(built.knots()[i], full[i], 1e-12) << c << " knot " << i;
+      for (double t : {0.0, 0.1, 0.25, 0.4, 0.5, 0.8, 1.0})
+        EXPECT_TRUE(built.evalPoint(t).isEqualTo(wanted[c].evalPoint(t))) << c << " at " << t;
+    }
+    // In the database: the same flags, and poles, knots and (rational only)
+    // weights as its components.
+    auto* filed = dynamic_cast<ZaDgBSplineCurve2d*>(e[std::size_t(c)].get());
+    ASSERT_NE(filed, nullptr) << c;
+    EXPECT_EQ(filed->isRational(), c == 0);
+    std::vector<unsigned> parts;
+    for (ZaDgElementIteratorPtr it = filed->impl()->createIterator(true, true); !it->done(); it->step())
+      parts.push_back(it->item().openObject(ZaDg::kForRead)->getElementType());
+    EXPECT_EQ(parts, (c == 0 ? std::vector<unsigned>{21, 26, 28} : std::vector<unsigned>{21, 26})) << c;
+  }
+  const CDGDispHeader& h = static_cast<CDGElementGeneral*>(e[0]->impl())->getElementHeader();
+  EXPECT_EQ(e[0]->impl()->getLevelEntryId(), 7u);
+  EXPECT_EQ(h.GetColor(), 0x1Au);
+  EXPECT_EQ(h.GetLineWeight(), 5u);
+  EXPECT_EQ(h.GetLineStyle(), 3);
 }
 
 TEST_F(DgV7Convert, SharedCellDefinitionAndInstance) {

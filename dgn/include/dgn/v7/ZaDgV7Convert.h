@@ -232,6 +232,10 @@ ZaDgElementPtr ConvertArc2D(CRecHeader* record);
 ZaDgElementPtr ConvertArc3D(CRecHeader* record);
 /// An empty complex string (12) or shape (14).
 ZaDgElementPtr ConvertComplex(CRecHeader* record);
+/// A B-spline curve (27) with its poles, knots and weights, given the
+/// defaults of `database` (which must be given).
+ZaDgElementPtr ConvertBSpline2D(CRecHeader* record, ZaDgDatabase* database);
+ZaDgElementPtr ConvertBSpline3D(CRecHeader* record, ZaDgDatabase* database);
 ZaDgElementPtr ConvertCell2D(CRecHeader* record);
 ZaDgElementPtr ConvertCell3D(CRecHeader* record);
 /// A cell of a cell library: a new model (extraction type, the cell's

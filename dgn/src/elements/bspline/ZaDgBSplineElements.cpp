@@ -587,7 +587,7 @@ ZaResult ZaDgBSplineCurveBody<Base, Record, Dim>::transformBy(const ZaGeMatrix3d
 template <class Base, class Record, int Dim>
 ZaResult ZaDgBSplineCurveBody<Base, Record, Dim>::getGeomExtents(ZaGeExtents3d& extents) const {
   const ZaGeNurbCurve3d* c = curve();
-  if (!c) return Dim == 2 ? eDegenerateGeometry : eOk;
+  if (!c || c->knots().length() == 0) return Dim == 2 ? eDegenerateGeometry : eOk;
   // Fifteen steps across every span between distinct knots.
   const ZaGeKnotVector& k = c->knots();
   std::vector<double> params{k[0]};

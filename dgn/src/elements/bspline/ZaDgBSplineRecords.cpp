@@ -588,7 +588,7 @@ void ZaDgBSplineCurveImpl::updateNurbsData() const {
 }
 
 const ZaGeNurbCurve3d* ZaDgBSplineCurveImpl::getGeCurvePtr(bool build) const {
-  if (m_curveInit) return &m_curve;
+  if (m_curveInit) return m_curve.numControlPoints() > 0 ? &m_curve : nullptr;
   if (!build) return nullptr;
   return updateNurbsCurve() && m_curve.numControlPoints() > 0 ? &m_curve : nullptr;
 }
