@@ -328,10 +328,31 @@ std::vector<std::pair<std::string, std::string>> dwfxEntries(const std::string& 
 
 class DwfxImport : public zatest_dwf::ImportFixture {
  protected:
-  std::string write(const std::vector<std::uint8_t>& bytes) {
+  /// Imports the package made of `entries` through a scratch file; the
+  /// importer's code, its messages in `errors`.
+  int importPackage(const std::vector<std::pair<std::string, std::string>>& entries, ZaString& errors) {
+    const std::vector<std::uint8_t> bytes = makeDwfx(entries);
     const std::string path = zatest_dwf::scratch("page.dwfx");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return path;
+    const int code = importFile(path, &errors);
+    std::remove(path.c_str());
+    return code;
+  }
+  /// The space of the layout `name` after checking its paper (mm); null,
+  /// with a failure, when the layout or its space cannot be opened.
+  ZaSmartPtr<ZaDbBlockTableRecord> layoutSpace(const wchar_t* name, double width, double height, double tol) {
+    ZaSmartPtr<ZaDbObject> o, b;
+    if (db->findLayoutNamed(ZaString(name)).openObject(o, ZaDb::kForRead) != eOk) {
+      ADD_FAILURE() << "no layout";
+      return ZaSmartPtr<ZaDbBlockTableRecord>();
+    }
+    auto& layout = dynamic_cast<ZaDbLayout&>(*o);
+    double w = 0, h = 0;
+    layout.getPlotPaperSize(w, h);
+    EXPECT_NEAR(w, width, tol);
+    EXPECT_NEAR(h, height, tol);
+    if (layout.getBlockTableRecordId().openObject(b, ZaDb::kForRead) != eOk) ADD_FAILURE() << "no space";
+    return ZaDbBlockTableRecord::cast(b.get());
   }
 };
 
@@ -340,10 +361,8 @@ class DwfxImport : public zatest_dwf::ImportFixture {
 // page not read from its part, and text not where the page puts it
 // (x 96/96 = 1 in; y from the top 720 of 816 -> 1 in from the bottom).
 TEST_F(DwfxImport, EachPageIsALayoutAtItsSize) {
-  const std::string path = write(makeDwfx(dwfxEntries()));
   ZaString errors;
-  ASSERT_EQ(importFile(path, &errors), 0) << (const char*)errors;
-  std::remove(path.c_str());
+  ASSERT_EQ(importPackage(dwfxEntries(), errors), 0) << (const char*)errors;
   struct Want {
     const wchar_t* name;
     double width, height;  // mm
@@ -351,17 +370,10 @@ TEST_F(DwfxImport, EachPageIsALayoutAtItsSize) {
   };
   for (const Want& want : {Want{L"Page 1", 279.4, 215.9, 3}, Want{L"Page 2", 25.4, 50.8, 1}}) {
     SCOPED_TRACE(std::string(want.name, want.name + 6));
-    ZaSmartPtr<ZaDbObject> o;
-    ASSERT_EQ(db->findLayoutNamed(ZaString(want.name)).openObject(o, ZaDb::kForRead), eOk);
-    auto& layout = dynamic_cast<ZaDbLayout&>(*o);
-    double w = 0, h = 0;
-    layout.getPlotPaperSize(w, h);
-    EXPECT_NEAR(w, want.width, 1e-9);
-    EXPECT_NEAR(h, want.height, 1e-9);
-    ZaSmartPtr<ZaDbObject> b;
-    ASSERT_EQ(layout.getBlockTableRecordId().openObject(b, ZaDb::kForRead), eOk);
+    const ZaSmartPtr<ZaDbBlockTableRecord> space = layoutSpace(want.name, want.width, want.height, 1e-9);
+    ASSERT_TRUE(space);
     int entities = 0, images = 0;
-    for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*b).newIterator(); !it->done(); it->step()) {
+    for (auto it = space->newIterator(); !it->done(); it->step()) {
       const ZaSmartPtr<ZaDbEntity> e = it->entity();
       ++entities;
       images += dynamic_cast<ZaDbRasterImage*>(e.get()) != nullptr;
@@ -512,10 +524,8 @@ TEST(DwfxManifest, SectionsComeFromTheManifestThenUnlistedPages) {
 // not drawn, drawn twice, or not placed by its page's transform (logical
 // 1000 x 0.01 + 10 = 20 mm; 4 x 0.5 = 2 in), and the model not loaded.
 TEST_F(DwfxImport, ManifestSheetsTakeTheirNamesPaperExtensionsAndModel) {
-  const std::string path = write(makeDwfx(manifestEntries()));
   ZaString errors;
-  ASSERT_EQ(importFile(path, &errors), 0) << (const char*)errors;
-  std::remove(path.c_str());
+  ASSERT_EQ(importPackage(manifestEntries(), errors), 0) << (const char*)errors;
   struct Want {
     const wchar_t* name;
     double width, height;  // mm
@@ -529,17 +539,10 @@ TEST_F(DwfxImport, ManifestSheetsTakeTheirNamesPaperExtensionsAndModel) {
   };
   for (const Want& want : wants) {
     SCOPED_TRACE(std::string((const char*)ZaString(want.name)));
-    ZaSmartPtr<ZaDbObject> o;
-    ASSERT_EQ(db->findLayoutNamed(ZaString(want.name)).openObject(o, ZaDb::kForRead), eOk);
-    auto& layout = dynamic_cast<ZaDbLayout&>(*o);
-    double w = 0, h = 0;
-    layout.getPlotPaperSize(w, h);
-    EXPECT_NEAR(w, want.width, 1e-6);
-    EXPECT_NEAR(h, want.height, 1e-6);
-    ZaSmartPtr<ZaDbObject> b;
-    ASSERT_EQ(layout.getBlockTableRecordId().openObject(b, ZaDb::kForRead), eOk);
+    const ZaSmartPtr<ZaDbBlockTableRecord> space = layoutSpace(want.name, want.width, want.height, 1e-6);
+    ASSERT_TRUE(space);
     int entities = 0, extensions = 0;
-    for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*b).newIterator(); !it->done(); it->step()) {
+    for (auto it = space->newIterator(); !it->done(); it->step()) {
       ++entities;
       ZaGeExtents3d box;
       if (it->entity()->getGeomExtents(box) != eOk || !want.extension.isValidExtents()) continue;
@@ -560,10 +563,8 @@ TEST_F(DwfxImport, ExtensionThatIsNoStreamIsAWarning) {
   std::vector<std::pair<std::string, std::string>> entries = manifestEntries();
   for (auto& [name, data] : entries)
     if (name.ends_with("1.w2d")) data = "<W2X/>";
-  const std::string path = write(makeDwfx(entries));
   ZaString errors;
-  ASSERT_EQ(importFile(path, &errors), 0);
-  std::remove(path.c_str());
+  ASSERT_EQ(importPackage(entries, errors), 0);
   EXPECT_GE(errors.find(ZaString(L"not a 2D stream")), 0) << (const char*)errors;
   EXPECT_FALSE(db->findLayoutNamed(ZaString(L"Ground Floor")).isNull());
 }
